@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace fnd {
+
+// The app's private data root, chosen once at start (tests use a temporary
+// folder). Folders are made 0700 on first use, files written 0600.
+class AppFolders {
+public:
+    static void setRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& root();
+    static std::filesystem::path documents();     // root/Documents
+    static std::filesystem::path caches();        // root/Library/Caches
+    static std::filesystem::path preferences();   // root/Library/Preferences
+    static std::filesystem::path tmp();           // root/tmp
+    // The read-only resources shipped with the app (assets/, config/, sandbox data).
+    static void setResourceRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& resourceRoot();
+};
+
+namespace files {
+// Writes atomically (temp file in the same folder, then rename), mode 0600.
+bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);
+std::optional<std::string> read(const std::filesystem::path& path);
+bool exists(const std::filesystem::path& path);
+bool remove(const std::filesystem::path& path);  // false when it failed or was missing
+uint64_t folderSize(const std::filesystem::path& path);
+bool makePrivateFolder(const std::filesystem::path& path);  // mkdir -p, 0700
+} // namespace files
+} // namespace fnd

@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace fnd {
+
+// Keyed archives: a dictionary of keys to values, stored as JSON bytes.
+namespace archiver {
+std::string archive(const Value& keyed);                    // bytes
+std::optional<Value> unarchive(std::string_view bytes);     // nothing when not an archive
+} // namespace archiver
+
+} // namespace fnd

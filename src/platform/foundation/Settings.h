@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace fnd {
+
+// The deployment settings (server bases, service keys, signing secrets),
+// read from a JSON file. "{sandbox}" inside a text is replaced with the
+// address of the server the app talks to.
+class Settings {
+public:
+    static Settings& shared();
+
+    // Loads a settings file; false (and the old values kept) when unreadable.
+    bool load(const std::filesystem::path& file, const std::string& sandboxRoot);
+    void loadValue(const Value& values, const std::string& sandboxRoot);
+
+    // The text under a key ("a.b" reaches into nested dictionaries); "" when missing.
+    std::string text(const std::string& key) const;
+    std::optional<std::string> find(const std::string& key) const;
+    const Value& values() const { return values_; }
+    const std::string& sandboxRoot() const { return sandboxRoot_; }
+
+    // The development settings file of the source tree.
+    static std::filesystem::path developmentFile();
+
+private:
+    Value values_ = Value::object();
+    std::string sandboxRoot_;
+};
+
+} // namespace fnd

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+
+namespace net {
+
+// The domain every transport failure carries; screens compare with it.
+inline constexpr const char* kNetworkErrorDomain = "网络请求出现异常";
+
+struct MultipartPart {
+    std::string name;
+    std::string bytes;
+    std::string fileName;     // empty: a plain data part
+    std::string contentType;  // empty: none sent
+};
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET", "POST", ...
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    // Body, one of: form fields (URL-encoded, or multipart when parts exist),
+    // or a raw body with its content type given in the headers.
+    std::vector<std::pair<std::string, std::string>> formFields;
+    std::vector<MultipartPart> parts;
+    std::string rawBody;
+    bool hasRawBody = false;
+    double timeout = 120;
+    bool keepAlive = false;
+    // GET only: store the reply and fall back to it when loading fails.
+    bool useReplyCache = false;
+};
+
+struct HttpResponse {
+    long status = 0;
+    std::string body;  // decoded to UTF-8 by the declared charset
+    std::map<std::string, std::string> headers;  // lower-case names
+    bool fromCache = false;
+};
+
+// One exchange; cancel() guarantees that no callback runs afterwards, even
+// when the reply has already arrived.
+class HttpTask {
+public:
+    virtual ~HttpTask() = default;
+    virtual void cancel() = 0;
+    virtual bool isCancelled() const = 0;
+    virtual bool isFinished() const = 0;
+};
+
+// Asynchronous HTTP on a libcurl multi handle driven by the main run loop.
+// Completions and failures arrive on the main loop.
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+    using Failure = std::function<void(const fnd::Error&)>;  // domain kNetworkErrorDomain, code = curl's code
+
+    static HttpClient& shared();
+
+    std::shared_ptr<HttpTask> start(HttpRequest request, Completion done, Failure failed);
+
+    // Extra CA bundle to trust (tests with a throwaway CA); empty: the system's.
+    void setCaFile(const std::string& path);
+    size_t liveCount() const;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace net
