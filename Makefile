@@ -1,5 +1,6 @@
 # Entry points for a fresh machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
 
 .PHONY: deps build run test bench fuzz fuzz-run clean
 
@@ -32,7 +33,8 @@ fuzz-run: fuzz
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); mkdir -p build/fuzz/corpus/$$name; \
 	  echo "fuzzing $$name"; \
-	  "$$f" -max_total_time=20 -print_final_stats=0 build/fuzz/corpus/$$name fuzz/seeds/$$name 2>build/fuzz/$$name.log || { tail -50 build/fuzz/$$name.log; exit 1; }; \
+	  seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 build/fuzz/corpus/$$name $$seeds 2>build/fuzz/$$name.log || { tail -50 build/fuzz/$$name.log; exit 1; }; \
 	done
 
 clean:

@@ -16,6 +16,7 @@ public:
     static std::filesystem::path preferences();   // root/Library/Preferences
     static std::filesystem::path tmp();           // root/tmp
     // The read-only resources shipped with the app (assets/, config/, sandbox data).
+    // Unset (or set to an empty path): the source tree the app was built from.
     static void setResourceRoot(const std::filesystem::path& root);
     static const std::filesystem::path& resourceRoot();
 };
@@ -23,6 +24,9 @@ public:
 namespace files {
 // Writes atomically (temp file in the same folder, then rename), mode 0600.
 bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same without waiting for the disk: readers never see a half-written
+// file and an app crash loses nothing, but a power cut may lose the write.
+bool writeAtomicallyUnsynced(const std::filesystem::path& path, std::string_view bytes);
 std::optional<std::string> read(const std::filesystem::path& path);
 bool exists(const std::filesystem::path& path);
 bool remove(const std::filesystem::path& path);  // false when it failed or was missing

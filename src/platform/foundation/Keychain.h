@@ -1,6 +1,9 @@
 #pragma once
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace fnd {
 
@@ -9,7 +12,8 @@ namespace fnd {
 class Keychain {
 public:
     static Keychain& shared();
-    static void resetShared();  // drops memory state; reloads from the current root
+    // Drops memory state and the unavailable switch; reloads from the current root.
+    static void resetShared();
 
     std::optional<std::string> password(const std::string& account, const std::string& service);
     bool setPassword(const std::string& account, const std::string& service, const std::string& secret);  // replaces
@@ -18,8 +22,16 @@ public:
     void setUnavailable(bool unavailable) { unavailable_ = unavailable; }
     bool unavailable() const { return unavailable_; }
 
+    // root/Library/Keychain/keychain.json
+    static std::filesystem::path filePath();
+
 private:
+    void loadIfNeeded();
+    bool save(const std::map<std::pair<std::string, std::string>, std::string>& items) const;
+
     bool unavailable_ = false;
+    bool loaded_ = false;
+    std::map<std::pair<std::string, std::string>, std::string> items_;
 };
 
 } // namespace fnd

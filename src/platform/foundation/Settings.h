@@ -13,12 +13,14 @@ namespace fnd {
 class Settings {
 public:
     static Settings& shared();
+    static void resetShared();  // forgets every value (tests)
 
     // Loads a settings file; false (and the old values kept) when unreadable.
     bool load(const std::filesystem::path& file, const std::string& sandboxRoot);
     void loadValue(const Value& values, const std::string& sandboxRoot);
 
-    // The text under a key ("a.b" reaches into nested dictionaries); "" when missing.
+    // The text under a key ("a.b" reaches into nested dictionaries); "" when
+    // missing. A number or boolean reads as its JSON text; a dictionary or list as nothing.
     std::string text(const std::string& key) const;
     std::optional<std::string> find(const std::string& key) const;
     const Value& values() const { return values_; }

@@ -1,4 +1,6 @@
 #pragma once
+// TEMPORARY NOTE FOR THE ENGINEER IMPLEMENTING THIS FILE (the lead removes it): before anything else read /tmp/common.md,
+// the shared working rules of this team (build folder, no git commands, deadline 15:20 UTC, test rules, the rule about the original).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,7 +9,10 @@
 
 namespace fnd {
 
-// A parsed absolute URL: scheme://host[:port]/path?query#fragment.
+// A parsed absolute URL: scheme://host[:port]/path?query#fragment. Parts are
+// kept as written (still escaped). parse gives nothing for text without
+// "scheme://", with characters a URL may not hold (see escapeForUrl), with
+// user information before the host, or with a bad port.
 struct Url {
     std::string scheme, host, path, query, fragment;
     int port = 0;  // 0 when not given

@@ -19,7 +19,7 @@ public:
     void registerDefaults(const Value& fallbacks);
 
     std::optional<Value> object(const std::string& key) const;  // stored, else registered
-    void setObject(const std::string& key, Value v);
+    void setObject(const std::string& key, Value v);  // null removes
     void remove(const std::string& key);
     bool has(const std::string& key) const;  // stored or registered
 
@@ -27,20 +27,24 @@ public:
     bool boolean(const std::string& key) const;      // number or text read leniently; missing: false
     int64_t integer(const std::string& key) const;
     double number(const std::string& key) const;
-    std::optional<std::string> data(const std::string& key) const;  // bytes set with setData
+    // Bytes set with setData, kept as {"$data": "<Base64>"} in the file.
+    std::optional<std::string> data(const std::string& key) const;
     void setString(const std::string& key, const std::string& v) { setObject(key, v); }
     void setBool(const std::string& key, bool v) { setObject(key, v); }
     void setInteger(const std::string& key, int64_t v) { setObject(key, v); }
     void setNumber(const std::string& key, double v) { setObject(key, v); }
     void setData(const std::string& key, std::string_view bytes);
 
-    // Writes the stored values out now (temp file + rename); false on failure.
+    // Every change is written through at once (temp file + rename), so an app
+    // crash loses nothing; synchronize also waits until the disk has it.
+    // False on failure.
     bool synchronize();
     const Value& storedValues() const { return stored_; }
     std::filesystem::path filePath() const;
 
 private:
     void load();
+    bool writeOut(bool durable);
     Value stored_ = Value::object();
     Value registered_ = Value::object();
 };

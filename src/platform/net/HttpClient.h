@@ -51,11 +51,17 @@ public:
     virtual ~HttpTask() = default;
     virtual void cancel() = 0;
     virtual bool isCancelled() const = 0;
+    // True once the reply or failure has arrived; its callback may still be
+    // queued on the main loop (and cancel() still stops it).
     virtual bool isFinished() const = 0;
 };
 
 // Asynchronous HTTP on a libcurl multi handle driven by the main run loop.
-// Completions and failures arrive on the main loop.
+// Completions and failures arrive on the main loop, as loop tasks of their
+// own, never inside curl. Any HTTP status is a completion; only transport
+// failures (curl's codes) fail. Use from the main thread only.
+// Certificates are always verified. A GET URL is used exactly as given (the
+// caller escapes it); form fields and parts are sent only with other methods.
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
@@ -67,6 +73,7 @@ public:
 
     // Extra CA bundle to trust (tests with a throwaway CA); empty: the system's.
     void setCaFile(const std::string& path);
+    // Requests started and not yet arrived (nor cancelled).
     size_t liveCount() const;
 
     HttpClient();

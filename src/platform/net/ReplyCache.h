@@ -1,11 +1,13 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace net {
 
 // GET replies stored on disk by full URL (under Library/Caches) for a
-// lifetime of 86,400 s; read only after a failed load.
+// lifetime of 86,400 s; read only after a failed load. The store time is the
+// main loop's clock, so a manual clock moves replies towards expiry.
 class ReplyCache {
 public:
     static ReplyCache& shared();
@@ -13,6 +15,13 @@ public:
     std::optional<std::string> lookup(const std::string& url);  // nothing when missing or expired
     void clear();
     double lifetime = 86400;
+
+    // Where the replies live: AppFolders::caches()/replies unless set.
+    std::filesystem::path folder() const;
+    void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+
+private:
+    std::filesystem::path folder_;
 };
 
 } // namespace net

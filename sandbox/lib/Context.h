@@ -1,0 +1,57 @@
+#pragma once
+#include "sandbox/lib/RecordedRequest.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sandbox {
+
+class Server;
+
+// What a route answers: JSON (the usual) or a text body.
+struct Reply {
+    Reply(Json json); // NOLINT(google-explicit-constructor): routes return JSON directly
+    static Reply text(std::string body, std::string contentType = "text/plain; charset=UTF-8");
+
+    int httpStatus = 200;
+    std::string body;
+    std::string contentType = "application/json;charset=UTF-8";
+
+private:
+    Reply() = default;
+};
+
+// Which checks a route needs before its handler runs.
+struct RouteOptions {
+    bool envelope = true; // envelope "signature" must verify
+    bool headers = true;  // signature headers must verify
+    bool member = false;  // envelope "token" must name a live session
+
+    static RouteOptions gateway() { return {}; }
+    static RouteOptions memberOnly() { return {true, true, true}; }
+    static RouteOptions open() { return {false, false, false}; }
+};
+
+// Everything a route handler may use. Identity comes only from the token.
+struct Context {
+    Server& server;
+    const RecordedRequest& request;
+    const Json& envelope;
+    const Json& data;                 // parsed "data", null when absent
+    std::string token;                // the envelope's token when it names a live session
+    std::string userId;               // the member of that token, empty otherwise
+    std::optional<Json> member;       // that member's record
+    std::string path;                 // the route's path (the portal path for a proxied call)
+
+    std::string field(std::string_view name) const { return request.field(name); }
+    // A "data" field as text ("" when missing).
+    std::string dataField(std::string_view name) const;
+
+    static Json ok(Json data = nullptr);
+    static Json fail(const std::string& status, const std::string& message);
+};
+
+using Handler = std::function<Reply(const Context&)>;
+
+} // namespace sandbox

@@ -1,0 +1,487 @@
+#include "sandbox/lib/Server.h"
+
+#include "sandbox/lib/Settings.h"
+#include "sandbox/lib/Signing.h"
+#include "sandbox/lib/routes/Routes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace {
+
+constexpr const char* kProxyPath = "/common/getRemoteService.action";
+constexpr std::size_t kMaxBody = 32u << 20;
+constexpr std::size_t kMaxRecorded = 10000;
+// A test asking for a longer delay would only slow the suite down.
+constexpr std::chrono::milliseconds kMaxDelay{30000};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isServerSideHeader(const std::string& name) {
+    // httplib files the peer's addresses among the headers; they were never sent.
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+bool hasDotSegment(std::string_view path) {
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string_view::npos) slash = path.size();
+        std::string_view seg = path.substr(pos, slash - pos);
+        if (seg == "." || seg == "..") return true;
+        pos = slash + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+Server::Server(Json settings, std::filesystem::path dataDir)
+    : rawSettings_(std::move(settings)), dataDir_(std::move(dataDir)), settings_(rawSettings_) {
+    members_.load(dataDir_ / "members.json");
+    registerCoreRoutes(*this);
+    registerPortalRoutes(*this);
+    registerCollectorRoutes(*this);
+    registerStoreRoutes(*this);
+}
+
+Server::~Server() { stop(); }
+
+int Server::start(int port) {
+    std::lock_guard life(lifeMu_);
+    if (http_) throw std::logic_error("the sandbox is already running");
+    auto http = std::make_unique<httplib::Server>();
+    // Delayed answers hold a worker each; enough of them keeps other requests flowing.
+    http->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    http->set_keep_alive_timeout(2);
+    http->set_payload_max_length(kMaxBody);
+    http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res, nullptr); });
+    http->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& reader) { serve(req, res, &reader); });
+
+    int bound = -1;
+    if (port == 0)
+        bound = http->bind_to_any_port("127.0.0.1");
+    else if (http->bind_to_port("127.0.0.1", port))
+        bound = port;
+    if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+
+    {
+        std::lock_guard lock(mu_);
+        port_ = bound;
+        stopping_ = false;
+        settings_ = substituteBase(rawSettings_, "http://127.0.0.1:" + std::to_string(bound));
+    }
+    http_ = std::move(http);
+    thread_ = std::thread([h = http_.get()] { h->listen_after_bind(); });
+    // httplib ignores stop() until its accept loop runs, so do not return before it does.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!http_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return bound;
+}
+
+void Server::stop() {
+    std::lock_guard life(lifeMu_);
+    if (!http_) return;
+    {
+        std::lock_guard lock(mu_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    http_->stop();
+    if (thread_.joinable()) thread_.join();
+    http_.reset();
+}
+
+bool Server::running() const {
+    std::lock_guard life(lifeMu_);
+    return http_ && http_->is_running();
+}
+
+int Server::port() const {
+    std::lock_guard lock(mu_);
+    return port_;
+}
+
+std::string Server::baseUrl() const {
+    std::lock_guard lock(mu_);
+    return port_ ? "http://127.0.0.1:" + std::to_string(port_) : std::string();
+}
+
+Json Server::settings() const {
+    std::lock_guard lock(mu_);
+    return settings_;
+}
+
+std::string Server::setting(const std::string& key) const {
+    std::lock_guard lock(mu_);
+    auto it = settings_.find(key);
+    return it != settings_.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+void Server::route(const std::string& method, const std::string& path, Handler handler, RouteOptions options) {
+    std::string m = method;
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::lock_guard lock(mu_);
+    routes_[{m, path}] = RouteEntry{std::move(handler), options};
+}
+
+void Server::script(const std::string& path, Scripted scripted, int times) {
+    if (times == 0) return;
+    if (scripted.delay > kMaxDelay) scripted.delay = kMaxDelay;
+    std::lock_guard lock(mu_);
+    scripts_[path].push_back(ScriptEntry{std::move(scripted), times});
+}
+
+void Server::clearScripts() {
+    std::lock_guard lock(mu_);
+    scripts_.clear();
+}
+
+std::optional<Scripted> Server::takeScript(const std::string& path) {
+    std::lock_guard lock(mu_);
+    auto it = scripts_.find(path);
+    if (it == scripts_.end() || it->second.empty()) return std::nullopt;
+    auto& entry = it->second.back();
+    Scripted s = entry.scripted;
+    if (entry.remaining > 0 && --entry.remaining == 0) it->second.pop_back();
+    if (it->second.empty()) scripts_.erase(it);
+    return s;
+}
+
+std::vector<RecordedRequest> Server::requests() const {
+    std::lock_guard lock(mu_);
+    std::vector<RecordedRequest> out;
+    out.reserve(requests_.size());
+    for (const auto& r : requests_) out.push_back(*r);
+    return out;
+}
+
+std::vector<RecordedRequest> Server::requestsTo(const std::string& path) const {
+    std::lock_guard lock(mu_);
+    std::vector<RecordedRequest> out;
+    for (const auto& r : requests_)
+        if (r->matches(path)) out.push_back(*r);
+    return out;
+}
+
+std::optional<RecordedRequest> Server::lastRequest(const std::string& path) const {
+    std::lock_guard lock(mu_);
+    for (auto it = requests_.rbegin(); it != requests_.rend(); ++it)
+        if ((*it)->matches(path)) return **it;
+    return std::nullopt;
+}
+
+void Server::clearRequests() {
+    std::lock_guard lock(mu_);
+    requests_.clear();
+}
+
+bool Server::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mu_);
+    return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+bool Server::waitForRequestsTo(const std::string& path, std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mu_);
+    return changed_.wait_for(lock, timeout, [&] {
+        return static_cast<std::size_t>(std::count_if(requests_.begin(), requests_.end(),
+                                                      [&](const auto& r) { return r->matches(path); })) >= count;
+    });
+}
+
+std::optional<RecordedRequest> Server::waitForRequest(const std::string& path,
+                                                      std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mu_);
+    std::shared_ptr<const RecordedRequest> found;
+    changed_.wait_for(lock, timeout, [&] {
+        for (auto it = requests_.rbegin(); it != requests_.rend(); ++it)
+            if ((*it)->matches(path)) {
+                found = *it;
+                return true;
+            }
+        return false;
+    });
+    if (!found) return std::nullopt;
+    return *found;
+}
+
+std::optional<Json> Server::member(const std::string& userId) const {
+    auto record = members_.record(userId);
+    if (!record) return std::nullopt;
+    return substituteBase(*record, baseUrl());
+}
+
+void Server::setCartQuantity(const std::string& userId, int quantity) {
+    members_.setState(userId, "cartQuantity", quantity);
+}
+
+void Server::setRedPacketCount(const std::string& userId, int count) {
+    members_.setState(userId, "redPacketCount", count);
+}
+
+void Server::setStoreRelease(StoreRelease release) {
+    std::lock_guard lock(mu_);
+    storeRelease_ = std::move(release);
+}
+
+Server::StoreRelease Server::storeRelease() const {
+    std::lock_guard lock(mu_);
+    return storeRelease_;
+}
+
+void Server::readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r) {
+    if (!reader) {
+        r.body = req.body;
+    } else if (req.is_multipart_form_data()) {
+        (*reader)(
+            [&](const httplib::MultipartFormData& part) {
+                r.parts.push_back(FilePart{part.name, part.filename, part.content_type, {}});
+                return true;
+            },
+            [&](const char* bytes, std::size_t n) {
+                if (r.parts.empty() || r.parts.back().bytes.size() + n > kMaxBody) return false;
+                r.parts.back().bytes.append(bytes, n);
+                return true;
+            });
+        for (const auto& p : r.parts)
+            if (p.filename.empty() && p.contentType.empty()) r.form.emplace_back(p.name, p.bytes);
+    } else {
+        (*reader)([&](const char* bytes, std::size_t n) {
+            if (r.body.size() + n > kMaxBody) return false;
+            r.body.append(bytes, n);
+            return true;
+        });
+    }
+    if (startsWith(r.contentType, "application/x-www-form-urlencoded")) r.form = parseFormText(r.body);
+}
+
+void Server::checkSignatures(RecordedRequest& r) const {
+    std::string envelopeKey, requestSecret, memberKey;
+    {
+        std::lock_guard lock(mu_);
+        auto text = [&](const char* key) {
+            auto it = settings_.find(key);
+            return it != settings_.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        envelopeKey = text("envelopeSigningKey");
+        requestSecret = text("requestSigningSecret");
+        memberKey = text("memberSigningKey");
+    }
+
+    r.envelopeSigned = r.hasField("signature");
+    if (r.envelopeSigned && !envelopeKey.empty()) {
+        std::vector<std::string> values{r.field("version"), r.field("clientType")};
+        if (r.hasField("token")) values.push_back(r.field("token"));
+        r.signatureValid =
+            sameSecret(r.field("signature"), envelopeSignature(envelopeKey, values, r.field("timestamp")));
+    }
+
+    auto appKey = r.header("app-key");
+    auto signature = r.header("signature");
+    auto timestamp = r.header("timestamp");
+    if (appKey) {
+        r.variant = HeaderVariant::Installation;
+        r.headerSignatureValid = signature && timestamp && !requestSecret.empty() &&
+                                 sameSecret(*signature, installationSignature(requestSecret, *appKey, *timestamp));
+    } else if (r.header("Aid") || r.header("AName") || r.header("Sign")) {
+        r.variant = HeaderVariant::Member;
+        auto sign = r.header("Sign");
+        // httplib hands header values over percent-decoded, so the name is escaped again the ways a
+        // client escapes it; the decoded text itself never verifies, as the client signs the escaped form.
+        std::string aid = r.header("Aid").value_or("");
+        std::string aname = r.header("AName").value_or("");
+        for (const auto& escaped : {percentEncode(aname, false), percentEncode(aname, true)})
+            if (sign && !memberKey.empty() && sameSecret(*sign, memberSignature(memberKey, aid, escaped)))
+                r.headerSignatureValid = true;
+    } else if (signature) {
+        r.variant = HeaderVariant::Plain;
+        // Without the installation key in the envelope there is nothing to check against.
+        std::string imei = r.field("imei");
+        r.headerSignatureValid =
+            timestamp && (imei.empty() || (!requestSecret.empty() &&
+                                           sameSecret(*signature, installationSignature(requestSecret, imei, *timestamp))));
+    }
+}
+
+std::string Server::resolveProxy(const RecordedRequest& r) const {
+    const std::string* target = r.queryField("httpUrl");
+    if (!target) return {};
+    std::lock_guard lock(mu_);
+    std::string root = "http://127.0.0.1:" + std::to_string(port_);
+    for (const char* key : {"mallPortalBase", "flowerPortalBase", "hotelPortalBase", "flightPortalBase"}) {
+        auto it = settings_.find(key);
+        if (it == settings_.end() || !it->is_string()) continue;
+        const std::string base = it->get<std::string>();
+        // Only the sandbox's own services are reachable; nothing outside is ever fetched.
+        if (!startsWith(base, root + "/") || !startsWith(*target, base + "/")) continue;
+        std::string path = base.substr(root.size()) + target->substr(base.size());
+        path = path.substr(0, path.find_first_of("?#"));
+        if (hasDotSegment(path)) return {};
+        return path;
+    }
+    return {};
+}
+
+const RecordedRequest& Server::record(RecordedRequest r, std::shared_ptr<const RecordedRequest>& keep) {
+    {
+        std::lock_guard lock(mu_);
+        r.sequence = ++sequence_;
+        keep = std::make_shared<const RecordedRequest>(std::move(r));
+        requests_.push_back(keep);
+        if (requests_.size() > kMaxRecorded) requests_.pop_front();
+    }
+    changed_.notify_all();
+    return *keep;
+}
+
+bool Server::waitDelay(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mu_);
+    return !changed_.wait_for(lock, std::min(delay, kMaxDelay), [&] { return stopping_; });
+}
+
+void Server::send(httplib::Response& res, const Reply& reply) const {
+    res.status = reply.httpStatus;
+    res.set_content(reply.body, reply.contentType);
+}
+
+void Server::serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader) {
+    RecordedRequest r;
+    r.method = req.method;
+    r.path = req.path;
+    r.target = req.target;
+    r.query = parseQueryOfTarget(req.target);
+    for (const auto& [name, value] : req.headers)
+        if (!isServerSideHeader(name)) r.headers.emplace_back(name, value);
+    r.contentType = req.get_header_value("Content-Type");
+    readBody(req, reader, r);
+
+    if (r.method == "GET") {
+        for (const auto& [k, v] : r.query)
+            if (!r.envelope.contains(k)) r.envelope[k] = v;
+    } else if (r.contentType.find("application/json") != std::string::npos) {
+        auto parsed = Json::parse(r.body, nullptr, false);
+        if (parsed.is_object()) r.envelope = std::move(parsed);
+    } else {
+        for (const auto& [k, v] : r.form)
+            if (!r.envelope.contains(k)) r.envelope[k] = v;
+    }
+    if (auto it = r.envelope.find("data"); it != r.envelope.end()) {
+        if (it->is_string()) {
+            auto parsed = Json::parse(it->get<std::string>(), nullptr, false);
+            r.dataIsJson = !parsed.is_discarded();
+            if (r.dataIsJson) r.data = std::move(parsed);
+        } else {
+            r.data = *it;
+            r.dataIsJson = true;
+        }
+    }
+    checkSignatures(r);
+    if (r.path == kProxyPath) r.proxiedPath = resolveProxy(r);
+
+    // The script is claimed before the request shows in the recording, so a test that waits for
+    // the request knows which request got it.
+    std::optional<Scripted> scripted;
+    if (!r.proxiedPath.empty()) scripted = takeScript(r.proxiedPath);
+    if (!scripted) scripted = takeScript(r.path);
+
+    std::shared_ptr<const RecordedRequest> keep;
+    const RecordedRequest& rec = record(std::move(r), keep);
+
+    if (scripted) {
+        bool stopping = scripted->delay.count() > 0 && !waitDelay(scripted->delay);
+        if (stopping || scripted->kind == Scripted::Kind::Drop) {
+            // A reply whose body never comes: the client sees the connection close mid-answer.
+            res.set_content_provider(
+                1024, "application/json;charset=UTF-8", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        switch (scripted->kind) {
+        case Scripted::Kind::Status: {
+            Json reply = {{"status", scripted->status}};
+            if (!scripted->message.empty()) reply["error_msg"] = {{"msg", scripted->message}};
+            send(res, reply);
+            return;
+        }
+        case Scripted::Kind::Json:
+            send(res, scripted->json);
+            return;
+        case Scripted::Kind::Raw:
+        case Scripted::Kind::Http:
+            res.status = scripted->kind == Scripted::Kind::Http ? scripted->httpStatus : 200;
+            res.set_content(scripted->body, scripted->contentType);
+            return;
+        case Scripted::Kind::Route:
+        case Scripted::Kind::Drop:
+            break;
+        }
+    }
+    answer(rec, res);
+}
+
+void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
+    const bool proxied = rec.path == kProxyPath;
+    const std::string routePath = proxied ? rec.proxiedPath : rec.path;
+    if (proxied && routePath.empty()) {
+        send(res, Context::fail("400", "不支持的服务地址"));
+        return;
+    }
+
+    std::optional<RouteEntry> entry;
+    {
+        std::lock_guard lock(mu_);
+        auto it = routes_.find({rec.method, routePath});
+        if (it != routes_.end()) entry = it->second;
+    }
+    if (!entry) {
+        if (proxied) {
+            send(res, Context::fail("404", "服务不存在"));
+        } else {
+            res.status = 404;
+            res.set_content("<html><body><h1>404 Not Found</h1></body></html>", "text/html; charset=UTF-8");
+        }
+        return;
+    }
+
+    RouteOptions options = entry->options;
+    if (proxied) options.envelope = options.headers = true; // the gateway checks whatever it forwards
+    if (options.envelope && !rec.signatureValid) {
+        send(res, Context::fail("401", "签名校验失败"));
+        return;
+    }
+    if (options.headers && !rec.headerSignatureValid) {
+        send(res, Context::fail("401", "请求签名错误"));
+        return;
+    }
+
+    std::string token = rec.field("token");
+    auto userId = members_.userIdForToken(token);
+    if (options.member && !userId) {
+        send(res, Context::fail("-1", token.empty() ? "请先登录" : "您的账号已在其他设备登录"));
+        return;
+    }
+
+    Context ctx{*this,
+                rec,
+                rec.envelope,
+                rec.data,
+                userId ? token : std::string(),
+                userId.value_or(std::string()),
+                userId ? member(*userId) : std::nullopt,
+                routePath};
+    try {
+        send(res, entry->handler(ctx));
+    } catch (const std::exception&) {
+        res.status = 500;
+        res.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
+    }
+}
+
+} // namespace sandbox

@@ -1,0 +1,141 @@
+#pragma once
+#include "sandbox/lib/Context.h"
+#include "sandbox/lib/MemberStore.h"
+#include "sandbox/lib/RecordedRequest.h"
+#include "sandbox/lib/Scripted.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+class ContentReader;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace sandbox {
+
+// The local stand-in for the club's servers: serves on 127.0.0.1 from its own thread, checks
+// envelope and header signatures and tokens like the real servers, records every request and
+// lets tests script a route's answer. Every method may be called from any thread.
+class Server {
+public:
+    // `settings` as read from the settings file; its "{sandbox}" texts become baseUrl() once started.
+    Server(Json settings, std::filesystem::path dataDir);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds 127.0.0.1:port (0: any free port) and serves on a thread of its own; returns the port.
+    int start(int port = 0);
+    void stop();
+    bool running() const;
+    int port() const;
+    std::string baseUrl() const; // "http://127.0.0.1:PORT"
+
+    Json settings() const;                         // substituted once started
+    std::string setting(const std::string& key) const; // a text setting, "" when missing
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Routes. A later registration for the same method and path replaces the earlier one.
+    void route(const std::string& method, const std::string& path, Handler handler,
+               RouteOptions options = RouteOptions::gateway());
+
+    // Overrides the answer of `path` (a gateway path, or a portal path reached through the proxy)
+    // for the next `times` requests, or for all when times < 0. The latest script wins.
+    void script(const std::string& path, Scripted scripted, int times = -1);
+    void clearScripts();
+
+    // Recording.
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    std::optional<RecordedRequest> lastRequest(const std::string& path) const;
+    void clearRequests();
+    // Waits (real time, bounded) until at least `count` requests were recorded since the last clear.
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Waits until at least `count` requests to `path` were recorded since the last clear.
+    bool waitForRequestsTo(const std::string& path, std::size_t count,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Waits until a request to `path` was recorded and returns the latest.
+    std::optional<RecordedRequest> waitForRequest(const std::string& path,
+                                                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Members and sessions.
+    MemberStore& members() { return members_; }
+    std::string createSession(const std::string& userId) { return members_.createSession(userId); }
+    void revokeSession(const std::string& token) { members_.revokeSession(token); }
+    // A member's record with "{sandbox}" in its addresses replaced by baseUrl().
+    std::optional<Json> member(const std::string& userId) const;
+    void setCartQuantity(const std::string& userId, int quantity);
+    void setRedPacketCount(const std::string& userId, int count);
+
+    // What the store lookup answers.
+    struct StoreRelease {
+        std::string version = "4.2.0";
+        std::string releaseNotes = "1. 全新会员中心，积分与现金券一目了然\n2. 修复已知问题，提升稳定性";
+    };
+    void setStoreRelease(StoreRelease release);
+    StoreRelease storeRelease() const;
+
+    // In-memory state of later features' routes ("orders", "payments"...): runs fn under its lock.
+    template <class F>
+    auto withState(F&& fn) {
+        std::lock_guard lock(stateMu_);
+        return fn(state_);
+    }
+
+private:
+    struct RouteEntry {
+        Handler handler;
+        RouteOptions options;
+    };
+    struct ScriptEntry {
+        Scripted scripted;
+        int remaining;
+    };
+
+    void serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
+    void readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r);
+    void checkSignatures(RecordedRequest& r) const;
+    std::string resolveProxy(const RecordedRequest& r) const;
+    std::optional<Scripted> takeScript(const std::string& path);
+    bool waitDelay(std::chrono::milliseconds delay);
+    const RecordedRequest& record(RecordedRequest r, std::shared_ptr<const RecordedRequest>& keep);
+    void answer(const RecordedRequest& r, httplib::Response& res);
+    void send(httplib::Response& res, const Reply& reply) const;
+
+    const Json rawSettings_;
+    const std::filesystem::path dataDir_;
+    MemberStore members_;
+
+    mutable std::mutex mu_; // guards everything below up to the state
+    Json settings_;
+    int port_ = 0;
+    std::map<std::pair<std::string, std::string>, RouteEntry> routes_;
+    std::map<std::string, std::vector<ScriptEntry>> scripts_;
+    std::deque<std::shared_ptr<const RecordedRequest>> requests_;
+    std::uint64_t sequence_ = 0;
+    StoreRelease storeRelease_;
+    bool stopping_ = false;
+    mutable std::condition_variable changed_;
+
+    std::mutex stateMu_;
+    Json state_ = Json::object();
+
+    mutable std::mutex lifeMu_; // start and stop
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+};
+
+} // namespace sandbox

@@ -1,0 +1,66 @@
+#include "sandbox/lib/Signing.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace {
+
+std::string toHex(const unsigned char* bytes, std::size_t n) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(n * 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 0x0f]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string md5Hex(std::string_view bytes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("MD5 digest failed");
+    return toHex(md, len);
+}
+
+std::string envelopeSignature(const std::string& key, std::vector<std::string> signedValues,
+                              const std::string& timestamp) {
+    // std::string compares as unsigned bytes, the plain character-code order the client uses.
+    std::sort(signedValues.begin(), signedValues.end());
+    std::string text = key;
+    for (const auto& v : signedValues) text += v;
+    text += timestamp;
+    return md5Hex(text);
+}
+
+std::string installationSignature(const std::string& secret, const std::string& appKey,
+                                  const std::string& timestamp) {
+    return md5Hex(secret + appKey + timestamp);
+}
+
+std::string memberSignature(const std::string& key, const std::string& aid, const std::string& aname) {
+    return md5Hex(key + aid + aname + key);
+}
+
+std::string randomHex(std::size_t bytes) {
+    std::string raw(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
+        throw std::runtime_error("random bytes unavailable");
+    return toHex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
+}
+
+bool sameSecret(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+} // namespace sandbox

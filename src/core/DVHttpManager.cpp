@@ -1,0 +1,273 @@
+#include "core/DVHttpManager.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "core/KXConstants.h"
+#include "core/KXUserInfo.h"
+#include "core/RWBaseRequest.h"
+#include "core/StringAddition.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Url.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ReplyCache.h"
+
+namespace {
+
+const char* const kKeychainAccount = "vantoria";
+const char* const kKeychainService = "GKTO459";
+
+std::mutex& transportLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::shared_ptr<DVHttpManager>& transportSlot() {
+    static std::shared_ptr<DVHttpManager> instance;
+    return instance;
+}
+
+// A field value as the server receives it: texts as they are, numbers as
+// their decimal text, anything else as JSON text.
+std::string transportFieldText(const fnd::Value& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+    if (v.is_null()) return "";
+    return fnd::json::write(v);
+}
+
+std::string transportBytes(const fnd::Value& v) {
+    const auto& bin = v.get_binary();
+    return std::string(bin.begin(), bin.end());
+}
+
+} // namespace
+
+DVHttpManager& DVHttpManager::getInstantane() {
+    std::lock_guard<std::mutex> g(transportLock());
+    auto& slot = transportSlot();
+    if (!slot) slot = std::make_shared<DVHttpManager>();
+    return *slot;
+}
+
+void DVHttpManager::clean() {
+    std::lock_guard<std::mutex> g(transportLock());
+    auto& slot = transportSlot();
+    if (slot) {
+        slot->requestTag = 0;
+        slot->requestDic_.clear();
+    }
+    slot.reset();
+}
+
+DVHttpManager::DVHttpManager() = default;
+
+void DVHttpManager::sendPostRequestWithParam(const std::shared_ptr<RWBaseRequest>& request) {
+    sendPostRequestWithParamTag(request, request->tag);
+}
+
+void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequest>& request, int64_t tag) {
+    const bool isPost = request->httpMethod == "POST";
+    net::HttpRequest http;
+    http.method = isPost ? "POST" : (request->httpMethod.empty() ? "GET" : request->httpMethod);
+    if (http.method != "POST") http.method = "GET";  // anything but POST goes the GET way
+
+    std::string urlText = isPost ? request->interfaceURL
+                                 : serializeURLParamsHttpMethod(request->interfaceURL,
+                                                               *request->getJsonDictionary(), "GET");
+    http.url = fnd::url::escapeForUrl(urlText);
+    http.keepAlive = false;
+    http.timeout = 120;
+    http.useReplyCache = !isPost;
+
+    if (isPost) {
+        const fnd::Value& env = *request->getJsonDictionary();
+        if (request->postType == 2) {
+            try {
+                (void)env.dump(-1, ' ', false, fnd::Value::error_handler_t::strict);
+            } catch (...) {
+                return;  // an envelope that cannot be written as JSON is not sent
+            }
+            http.rawBody = fnd::json::write(env);
+            http.hasRawBody = true;
+            http.headers.emplace_back("Content-Type", "application/json;");
+        } else if (request->postType == 1) {
+            auto addBytes = [&http](const std::string& key, const fnd::Value& v) {
+                std::string bytes = transportBytes(v);
+                if (auto type = contentTypeForImageData(bytes))
+                    http.parts.push_back({key, std::move(bytes), "upload.jpg", *type});
+                else
+                    http.parts.push_back({key, std::move(bytes), "", ""});
+            };
+            for (auto it = env.begin(); it != env.end(); ++it) {
+                const fnd::Value& v = it.value();
+                if (v.is_binary()) {
+                    addBytes(it.key(), v);
+                } else if (v.is_array()) {
+                    for (const auto& element : v) {
+                        if (!element.is_object()) continue;
+                        for (auto e = element.begin(); e != element.end(); ++e) {
+                            if (e.value().is_binary()) addBytes(e.key(), e.value());
+                            else http.formFields.emplace_back(e.key(), transportFieldText(e.value()));
+                        }
+                    }
+                    if (v.empty() || !v.back().is_object()) http.formFields.emplace_back(it.key(), transportFieldText(v));
+                } else {
+                    http.formFields.emplace_back(it.key(), transportFieldText(v));
+                }
+            }
+        }
+    }
+
+    for (auto& h : headersForInterfaceType(request->interfaceType)) http.headers.push_back(std::move(h));
+
+    // The handlers keep the request alive until its callback has run; the
+    // entry is removed only if it still belongs to this exchange, so a newer
+    // send under the same tag keeps its own entry.
+    auto owner = weakSelf<DVHttpManager>();
+    auto taskSlot = std::make_shared<std::weak_ptr<net::HttpTask>>();
+    auto forget = [owner, tag, taskSlot] {
+        auto transport = owner.lock();
+        if (!transport || tag == 0) return;
+        auto it = transport->requestDic_.find(tag);
+        if (it != transport->requestDic_.end() && it->second == taskSlot->lock()) transport->requestDic_.erase(it);
+    };
+    auto task = net::HttpClient::shared().start(
+        std::move(http),
+        [request, forget](const net::HttpResponse& reply) {
+            request->requestCompletionCallback(reply.body);
+            forget();
+        },
+        [request, forget](const fnd::Error& error) {
+            request->requestFailedCallback(error);
+            forget();
+        });
+    *taskSlot = task;
+    if (tag != 0) requestDic_[tag] = task;
+}
+
+void DVHttpManager::cancelRequestWithParamTag(int64_t tag) {
+    if (tag == 0) return;
+    auto it = requestDic_.find(tag);
+    if (it == requestDic_.end()) return;
+    auto task = it->second;
+    requestDic_.erase(it);
+    if (task) task->cancel();
+}
+
+void DVHttpManager::cleanRequestCacheWithTag(int64_t tag) {
+    if (tag > 0) requestDic_.erase(tag);
+}
+
+void DVHttpManager::cancelAll() {
+    auto live = std::move(requestDic_);
+    requestDic_.clear();
+    for (auto& [tag, task] : live)
+        if (task) task->cancel();
+}
+
+void DVHttpManager::cleanCache() { net::ReplyCache::shared().clear(); }
+
+std::optional<std::string> DVHttpManager::contentTypeForImageData(std::string_view data) {
+    if (data.empty()) return std::nullopt;
+    switch (static_cast<unsigned char>(data[0])) {
+    case 0x47: return "image/gif";
+    case 0x49:
+    case 0x4D: return "image/tiff";
+    case 0x89: return "image/png";
+    case 0xFF: return "image/jpeg";
+    default: return std::nullopt;
+    }
+}
+
+std::string DVHttpManager::serializeURLParamsHttpMethod(const std::string& url, const fnd::Value& params,
+                                                        const std::string& /*method*/) {
+    std::string pairs;
+    if (params.is_object()) {
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            if (it.value().is_binary()) continue;
+            if (!pairs.empty()) pairs += "&";
+            pairs += it.key() + "=" + transportFieldText(it.value());
+        }
+    }
+    return pairs.empty() ? url : url + "?" + pairs;
+}
+
+std::string DVHttpManager::stringFromDictionary(const fnd::Value& dict) {
+    std::string out;
+    if (!dict.is_object()) return out;
+    for (auto it = dict.begin(); it != dict.end(); ++it) {
+        if (!it.value().is_string()) continue;
+        if (!out.empty()) out += "&";
+        out += it.key() + "=" + URLEncodedString(it.value().get<std::string>());
+    }
+    return out;
+}
+
+void DVHttpManager::appendUTF8BodyDataString(std::string& body, const std::string& text) { body += text; }
+
+std::string DVHttpManager::appKey() {
+    if (appKeyValue) return *appKeyValue;
+    if (auto stored = readAuthorizeDataFromKeychain()) {
+        appKeyValue = stored;
+        return *stored;
+    }
+    return saveAuthorizeDataToKeychain();
+}
+
+std::string DVHttpManager::timestamp() {
+    auto ms = static_cast<unsigned long long>(std::trunc(fnd::RunLoop::main().now() * 1000.0));
+    return std::to_string(ms);
+}
+
+std::string DVHttpManager::saveAuthorizeDataToKeychain() {
+    std::string key = MD5EncodedString(timestamp() + GUIDString());
+    fnd::Keychain::shared().setPassword(kKeychainAccount, kKeychainService, key);  // a failed write still leaves the key in use
+    appKeyValue = key;
+    return key;
+}
+
+std::optional<std::string> DVHttpManager::readAuthorizeDataFromKeychain() {
+    return fnd::Keychain::shared().password(kKeychainAccount, kKeychainService);
+}
+
+void DVHttpManager::deleteAuthorizeDataInKeychain() { fnd::Keychain::shared().remove(kKeychainAccount, kKeychainService); }
+
+std::string DVHttpManager::getSigantureWittTimestpamp(const std::string& stamp) {
+    return MD5EncodedString(kRequestSigningSecret() + appKey() + stamp);
+}
+
+std::vector<std::pair<std::string, std::string>> DVHttpManager::headersForInterfaceType(int interfaceType) {
+    std::vector<std::pair<std::string, std::string>> h;
+    const bool signedIn = fnd::UserDefaults::standard().boolean(kIsLogin);
+    if (interfaceType == 1) {
+        std::string stamp = timestamp();
+        h.emplace_back("app-key", appKey());
+        h.emplace_back("timestamp", stamp);
+        h.emplace_back("signature", getSigantureWittTimestpamp(stamp));
+        h.emplace_back("app-from", "ios");
+        h.emplace_back("imei", "");
+        h.emplace_back("internal_version", "20150408001");
+    } else if (interfaceType == 3 && signedIn) {
+        auto user = KXUserInfo::getUserInfo();
+        std::string aid = user && user->userId ? *user->userId : "";
+        std::string name;
+        if (user && user->realName && !user->realName->empty()) name = *user->realName;
+        else if (user && user->mobilePhone) name = *user->mobilePhone;
+        std::string aname = fnd::url::escapeForUrl(name);
+        std::string key = kMemberSigningKey();
+        h.emplace_back("Aid", aid);
+        h.emplace_back("AName", aname);
+        h.emplace_back("Sign", MD5EncodedString(key + aid + aname + key));
+    } else {
+        std::string stamp = timestamp();
+        h.emplace_back("timestamp", stamp);
+        h.emplace_back("signature", getSigantureWittTimestpamp(stamp));
+    }
+    h.emplace_back("User-Agent", "iOS");
+    h.emplace_back("Accept-Charset", "UTF-8");
+    return h;
+}

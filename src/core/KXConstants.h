@@ -1,0 +1,97 @@
+#pragma once
+#include <string>
+
+// The app's shared configuration: user-defaults key names and fixed codes
+// are constants; server bases, service keys, secrets and merchant data come
+// from the deployment settings (config/*.json), never from code.
+
+// User-defaults keys.
+inline constexpr const char* kCurrentCity = "CurrentCity";
+inline constexpr const char* kLastStartCity = "LastStartCity";
+inline constexpr const char* kLastComeCity = "LastComeCity";
+inline constexpr const char* kIsLogin = "isLogin";
+inline constexpr const char* kUserInfo = "UserInfo";
+inline constexpr const char* kPhoneNumber = "PhoneNumber";
+inline constexpr const char* kToken = "Token";
+inline constexpr const char* kHotelDefCity = "kHotelDefCity";
+inline constexpr const char* kHotelCheckInDate = "HotelCheckInDate";
+inline constexpr const char* kHotelCheckOutDate = "HotelCheckOutDate";
+inline constexpr const char* kUserLocation = "kUserLocation";
+inline constexpr const char* kUserAddress = "kUserAddress";
+inline constexpr const char* kHotelCityInfoUpdate = "kHotelCityInfoUpdate";
+inline constexpr const char* kIsShowRedpacket = "kIsShowRedpacket";
+inline constexpr const char* kRedpacketCount = "kRedpacketCount";
+inline constexpr const char* kShoppingCarHasNew = "kShoppingCarHasNew";
+inline constexpr const char* kInputHistoryForStart = "inputHistoryForStart";
+inline constexpr const char* kInputHistoryForEnd = "inputHistoryForEnd";
+inline constexpr const char* kHomeDataUpdateTime = "HomeDataUpdateTime";
+inline constexpr const char* kStoreDataUpdateTime = "StoreDataUpdateTime";
+inline constexpr const char* kBrandDataUpdateTime = "BrandDataUpdateTime";
+inline constexpr const char* kRemoteNotificationUserInfo = "RemoteNotificationUserInfo";
+inline constexpr const char* kIsSupportCarInsurance = "IsSupportCarInsurance";
+inline constexpr const char* kReviewed = "reviewed";
+
+// Lucky draw.
+inline constexpr const char* kLotteryCode = "showHandMay";
+inline constexpr const char* kLotteryType = "showHand";
+inline constexpr const char* kLotteryVersion = "1.0.0";
+
+// Picture size suffixes.
+inline constexpr const char* kImageSizeBig = "800X800.jpg";
+inline constexpr const char* kImageSizeMiddle = "300X300.jpg";
+inline constexpr const char* kImageSizeSmall = "160X160.jpg";
+
+// Business types.
+inline constexpr const char* kBusinessTypeMall = "01";
+inline constexpr const char* kBusinessTypeFlight = "02";
+inline constexpr const char* kBusinessTypeHotel = "03";
+inline constexpr const char* kBusinessTypeFlower = "04";
+inline constexpr const char* kBusinessTypeLocal = "08";
+inline constexpr const char* kBusinessTypeTaxi = "22";
+
+inline constexpr const char* kUnionPayMode = "00";
+inline constexpr const char* kAnalyticsChannelId = "1";
+
+// Application-wide notification names.
+inline constexpr const char* kLoginSuccNotification = "LoginSuccNotification";
+inline constexpr const char* kAlipayResultNotification = "AlipayResultNotification";
+inline constexpr const char* kShowMoreTypeViewNotification = "ShowMoreTypeViewNotification";
+inline constexpr const char* kWeixinLoginNotification = "WeixinLoginNotification";
+
+// Settings (deployment values).
+std::string kAnalyticsAppKey();
+std::string kShareText();
+std::string kFlightPayResultURL();
+std::string kMallPortalBase();
+std::string kFlowerPortalBase();
+std::string kHotelPortalBase();
+std::string kFlightPortalBase();
+std::string kGatewayBase();
+std::string kLotteryBase();
+std::string kCollectorBase();
+std::string kAppStoreLookupURL();
+std::string kCustomerServiceQQMallOrder();
+std::string kCustomerServiceQQFlightOrder();
+std::string kCustomerServiceQQFlowerOrder();
+std::string kCustomerServiceQQHotelOrder();
+std::string kCustomerServiceQQGroupBuy();
+std::string kCustomerServiceQQMine();
+std::string kAppStoreId();
+std::string kPushApiKey();
+std::string kWechatAppId();
+std::string kWechatAppSecret();
+std::string kQQAppId();
+std::string kQQAppKey();
+std::string kEnvelopeSigningKey();
+std::string kRequestSigningSecret();
+std::string kMemberSigningKey();
+std::string kDESKey();
+std::string kAlipayPartner();
+std::string kAlipaySeller();
+std::string kAlipayPrivateKey();
+
+// The app's short version text.
+std::string kAppShortVersion();
+
+// The gateway proxy address of a service path: gateway, service base, path.
+std::string gatewayProxyURL(const std::string& serviceBase, const std::string& path);

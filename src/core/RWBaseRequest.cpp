@@ -1,0 +1,197 @@
+#include "core/RWBaseRequest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/DVHttpManager.h"
+#include "core/KXAppSeam.h"
+#include "core/KXConstants.h"
+#include "core/KXUserInfo.h"
+#include "core/StringAddition.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+const char* const kParseErrorDomain = "服务器请求异常";
+const int64_t kParseErrorCode = 100000;
+const char* const kDefaultFailureDomain = "请求失败, 请稍后再试";
+
+} // namespace
+
+RWBaseRequest::RWBaseRequest() {
+    clientVersion = kAppShortVersion();
+    if (auto user = KXUserInfo::getUserInfo(); user && user->userId) userId = *user->userId;
+
+    field("httpMethod", &httpMethod);
+    field("interfaceURL", &interfaceURL);
+    field("tag", [this]() -> std::optional<fnd::Value> { return fnd::Value(tag); });
+    field("postType", [this]() -> std::optional<fnd::Value> { return fnd::Value(postType); });
+    field("interfaceType", [this]() -> std::optional<fnd::Value> { return fnd::Value(interfaceType); });
+    field("imei", &imei);
+    field("app_key", &app_key);
+    field("timestamp", &timestamp);
+    field("app_from", &app_from);
+    field("signature", &signature);
+    field("javaSignature", &javaSignature);
+    field("javaTimestamp", &javaTimestamp);
+    field("clientType", &clientType);
+    field("clientVersion", &clientVersion);
+    field("businessType", &businessType);
+    field("version", &version);
+    field("token", &token);
+    field("userId", &userId);
+    field("repIsJsonData", [this]() -> std::optional<fnd::Value> { return fnd::Value(repIsJsonData); });
+    field("jsonDictionary", [this]() -> std::optional<fnd::Value> { return jsonDictionary; });
+}
+
+RWBaseRequest::~RWBaseRequest() { requestResult = nullptr; }
+
+std::optional<fnd::Value> RWBaseRequest::getDataDictionary() { return std::nullopt; }
+
+fnd::Value* RWBaseRequest::getJsonDictionary() {
+    if (!jsonDictionary) {
+        fnd::Value env = fnd::Value::object();
+        env["version"] = version;
+        env["clientType"] = clientType;
+        env["clientVersion"] = clientVersion;
+        if (!businessType.empty()) env["businessType"] = businessType;
+        std::string key = DVHttpManager::getInstantane().appKey();
+        if (!key.empty()) env["imei"] = key;
+
+        std::vector<std::string> signedValues{version, clientType};
+        if (fnd::UserDefaults::standard().boolean(kIsLogin)) {
+            auto stored = KXUserInfo::storedToken();
+            if (stored && !stored->empty()) {
+                env["token"] = *stored;
+                signedValues.push_back(*stored);
+            }
+            if (!userId.empty()) env["userId"] = userId;
+        }
+        std::sort(signedValues.begin(), signedValues.end());
+
+        auto ms = static_cast<long long>(std::trunc(fnd::RunLoop::main().now() * 1000.0));
+        std::string stamp = std::to_string(ms);
+        env["timestamp"] = stamp;
+        std::string joined;
+        for (auto& v : signedValues) joined += v;
+        env["signature"] = MD5EncodedString(kEnvelopeSigningKey() + joined + stamp);
+        jsonDictionary = std::move(env);
+    }
+    if (auto data = getDataDictionary()) {
+        std::string text = fnd::json::write(*data);
+        if (!text.empty()) (*jsonDictionary)["data"] = text;
+    }
+    return &*jsonDictionary;
+}
+
+std::shared_ptr<RWBaseResponse> RWBaseRequest::getResponseWithInfo(const fnd::Value& dict) {
+    return RWBaseResponse::withJsonDictionary(dict);
+}
+
+void RWBaseRequest::sendReuqest(ResultBlock block) {
+    requestResult = std::move(block);
+    auto& transport = DVHttpManager::getInstantane();
+    auto me = self<RWBaseRequest>();
+    if (tag < 1) {
+        tag = transport.getRequestTag();
+        transport.sendPostRequestWithParam(me);
+    } else {
+        transport.sendPostRequestWithParamTag(me, tag);
+    }
+}
+
+void RWBaseRequest::cancel() {
+    DVHttpManager::getInstantane().cancelRequestWithParamTag(tag);
+    requestResult = nullptr;
+    jsonDictionary.reset();
+}
+
+void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {
+    if (!repIsJsonData || !requestResult) {
+        if (requestResult) requestResult(RequestResult{nullptr, std::nullopt, replyText}, std::nullopt);
+        return;
+    }
+    // Keep the block alive even if it replaces itself while running.
+    auto block = requestResult;
+    auto parsed = fnd::json::parseNumbersAsText(replyText);
+    if (!parsed) {
+        block(RequestResult{}, fnd::Error{kParseErrorDomain, kParseErrorCode});
+        return;
+    }
+    if (!parsed->is_object()) {
+        block(RequestResult{nullptr, std::move(*parsed), std::nullopt}, std::nullopt);
+        return;
+    }
+    auto reply = getResponseWithInfo(*parsed);
+    if (!reply) {
+        block(RequestResult{nullptr, std::move(*parsed), std::nullopt}, std::nullopt);
+        return;
+    }
+    switch (reply->status) {
+    case 200:
+    case 0:
+        block(RequestResult{reply, std::nullopt, std::nullopt}, std::nullopt);
+        return;
+    case -1:
+        KXAppSeam::shared().loginOther(true);
+        KXAppSeam::shared().dismissLoadHub();
+        if (centrallyHandled) centrallyHandled(reply->status);
+        return;
+    case 918:
+        KXAppSeam::shared().showUpGrade();
+        KXAppSeam::shared().dismissLoadHub();
+        if (centrallyHandled) centrallyHandled(reply->status);
+        return;
+    default:
+        block(RequestResult{reply, std::nullopt, std::nullopt},
+              fnd::Error{reply->rspDesc.value_or(kDefaultFailureDomain), reply->status});
+    }
+}
+
+void RWBaseRequest::requestFailedCallback(const fnd::Error& error) {
+    if (!requestResult) return;
+    auto block = std::move(requestResult);
+    requestResult = nullptr;
+    block(RequestResult{}, error);
+}
+
+void RWBaseRequest::field(std::string name, std::function<std::optional<fnd::Value>()> read) {
+    fields_.emplace_back(std::move(name), std::move(read));
+}
+
+void RWBaseRequest::field(std::string name, std::string* member) {
+    // An empty text counts as never set.
+    field(std::move(name), [member]() -> std::optional<fnd::Value> {
+        if (member->empty()) return std::nullopt;
+        return fnd::Value(*member);
+    });
+}
+
+void RWBaseRequest::field(std::string name, std::optional<std::string>* member) {
+    field(std::move(name), [member]() -> std::optional<fnd::Value> {
+        if (!*member) return std::nullopt;
+        return fnd::Value(**member);
+    });
+}
+
+fnd::Value RWBaseRequest::getDicFromProperty() {
+    static const char* const kSkipped[] = {"reqType", "postType", "tag", "url", "requestResult",
+                                           "debugDescription", "description", "hash", "superclass"};
+    fnd::Value out = fnd::Value::object();
+    for (auto& [name, read] : fields_) {
+        if (std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped)) continue;
+        if (auto v = read()) out[name] = std::move(*v);
+    }
+    return out;
+}
+
+void setIfLength(fnd::Value& envelope, const char* key, const std::string& value) {
+    if (!value.empty()) envelope[key] = value;
+}
+
+void setIfLength(fnd::Value& envelope, const char* key, const std::optional<std::string>& value) {
+    if (value && !value->empty()) envelope[key] = *value;
+}

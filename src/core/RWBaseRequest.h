@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/RWBaseResponse.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+
+// What a request's result block receives: a reply object, another parsed
+// JSON value (an array, a text), the raw reply text, or nothing.
+struct RequestResult {
+    std::shared_ptr<RWBaseResponse> response;
+    std::optional<fnd::Value> json;
+    std::optional<std::string> text;
+
+    template <class T>
+    std::shared_ptr<T> as() const { return std::dynamic_pointer_cast<T>(response); }
+    bool isNothing() const { return !response && !json && !text; }
+};
+
+// Every server call is an object of a subclass: it owns the URL, method,
+// body form, header variant, the signed envelope, the tag, and maps the reply
+// to a reply object and an outcome.
+class RWBaseRequest : public fnd::Object {
+public:
+    using ResultBlock = std::function<void(const RequestResult& result, const std::optional<fnd::Error>& error)>;
+    // Runs (silently, without the result block) after a reply was handled
+    // centrally (-1 signed in elsewhere, 918 not a paid member), so screens
+    // can drop busy flags and overlays; gets the status.
+    using CentralBlock = std::function<void(int64_t status)>;
+
+    FND_CREATE(RWBaseRequest)
+    RWBaseRequest();
+    ~RWBaseRequest() override;
+
+    std::string httpMethod;
+    std::string interfaceURL;
+    int64_t tag = 0;
+    int postType = 1;       // 1 form fields (multipart with file parts), 2 one JSON body
+    int interfaceType = 1;  // header variant: 1 installation, 3 member, other: time stamp and signature
+    std::optional<std::string> imei, app_key, timestamp, app_from, signature, javaSignature, javaTimestamp;
+    std::string clientType = "IPHONE";
+    std::string clientVersion;
+    std::string businessType;
+    std::string version = "1.0.0";
+    std::optional<std::string> token;
+    std::string userId;
+    bool repIsJsonData = true;
+    std::optional<fnd::Value> jsonDictionary;  // the envelope, built once
+    ResultBlock requestResult;
+    CentralBlock centrallyHandled;
+
+    // Business data sent as one JSON text in "data"; nothing by default.
+    virtual std::optional<fnd::Value> getDataDictionary();
+    // The envelope; subclasses call the base, then add their fields.
+    virtual fnd::Value* getJsonDictionary();
+    virtual void getReqParam() {}
+    virtual std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict);
+
+    void sendReuqest(ResultBlock block);
+    void cancel();
+
+    // Called by the transport on the main loop.
+    virtual void requestCompletionCallback(const std::string& replyText);
+    virtual void requestFailedCallback(const fnd::Error& error);
+
+    // Every registered property with a value, name to value (see field()).
+    fnd::Value getDicFromProperty();
+
+protected:
+    // Registers a property for getDicFromProperty; subclasses call it in their constructor.
+    void field(std::string name, std::function<std::optional<fnd::Value>()> read);
+    void field(std::string name, std::string* member);
+    void field(std::string name, std::optional<std::string>* member);
+
+private:
+    std::vector<std::pair<std::string, std::function<std::optional<fnd::Value>()>>> fields_;
+};
+
+// Helpers for subclasses writing business fields: only texts with length.
+void setIfLength(fnd::Value& envelope, const char* key, const std::string& value);
+void setIfLength(fnd::Value& envelope, const char* key, const std::optional<std::string>& value);

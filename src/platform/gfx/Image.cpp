@@ -1,0 +1,349 @@
+#include "platform/gfx/Image.h"
+
+#include <cairo.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gfx/Context.h"
+
+namespace gfx {
+
+struct Image::Bits {
+    cairo_surface_t* surface = nullptr;
+    explicit Bits(cairo_surface_t* s) : surface(s) {}
+    ~Bits() { cairo_surface_destroy(surface); }
+    Bits(const Bits&) = delete;
+    Bits& operator=(const Bits&) = delete;
+};
+
+namespace {
+cairo_surface_t* newSurface(int w, int h) {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h));
+}
+
+// Straight RGBA rows into a premultiplied ARGB32 surface.
+cairo_surface_t* surfaceFromRGBA(const unsigned char* rgba, int w, int h, size_t rowBytes) {
+    cairo_surface_t* s = newSurface(w, h);
+    cairo_surface_flush(s);
+    unsigned char* dst = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* src = rgba + y * rowBytes;
+        auto* row = reinterpret_cast<uint32_t*>(dst + y * stride);
+        for (int x = 0; x < w; ++x) {
+            unsigned r = src[4 * x], g = src[4 * x + 1], b = src[4 * x + 2], a = src[4 * x + 3];
+            if (a != 255) {
+                r = (r * a + 127) / 255; g = (g * a + 127) / 255; b = (b * a + 127) / 255;
+            }
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+std::string surfaceToRGBA(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::string out(size_t(w) * h * 4, '\0');
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            char* d = &out[(size_t(y) * w + x) * 4];
+            d[0] = (char)r; d[1] = (char)g; d[2] = (char)b; d[3] = (char)a;
+        }
+    }
+    return out;
+}
+
+cairo_surface_t* decodePNG(std::string_view bytes) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return nullptr;
+    img.format = PNG_FORMAT_RGBA;
+    std::string buf(PNG_IMAGE_SIZE(img), '\0');
+    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return nullptr;
+    }
+    return surfaceFromRGBA(reinterpret_cast<const unsigned char*>(buf.data()), (int)img.width, (int)img.height,
+                           PNG_IMAGE_ROW_STRIDE(img));
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+void jpegSilence(j_common_ptr) {}
+
+cairo_surface_t* decodeJPEG(std::string_view bytes) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.output_message = jpegSilence;
+    std::string rgba;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    int w = (int)cinfo.output_width, h = (int)cinfo.output_height;
+    rgba.assign(size_t(w) * h * 4, '\0');
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(&rgba[size_t(cinfo.output_scanline) * w * 4]);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return surfaceFromRGBA(reinterpret_cast<const unsigned char*>(rgba.data()), w, h, size_t(w) * 4);
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool writeWholeFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+    return bool(out);
+}
+} // namespace
+
+Image::Image() = default;
+Image::~Image() = default;
+Image::Image(const Image&) = default;
+Image& Image::operator=(const Image&) = default;
+Image::Image(Image&&) noexcept = default;
+Image& Image::operator=(Image&&) noexcept = default;
+
+Image Image::blank(int w, int h, double scale) {
+    Image img;
+    img.bits_ = std::make_shared<Bits>(newSurface(w, h));
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+Image Image::filled(Size size, const Color& color, double scale) {
+    return draw(size, scale, [&](Context& ctx) { ctx.fillRect({0, 0, size.width, size.height}, color); });
+}
+
+Image Image::decode(std::string_view bytes, double scale) {
+    cairo_surface_t* s = nullptr;
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) s = decodePNG(bytes);
+    else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) s = decodeJPEG(bytes);
+    if (!s) return {};
+    Image img;
+    img.bits_ = std::make_shared<Bits>(s);
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+Image Image::fromFile(const std::filesystem::path& path, double scale) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) return {};
+    if (scale <= 0) {
+        std::string stem = path.stem().string();
+        scale = stem.ends_with("@3x") ? 3 : stem.ends_with("@2x") ? 2 : 1;
+    }
+    return decode(*bytes, scale);
+}
+
+Image Image::draw(Size size, double scale, const std::function<void(Context&)>& fn) {
+    Context ctx(size, scale);
+    if (fn) fn(ctx);
+    return ctx.makeImage();
+}
+
+Image Image::fromRGBA(const unsigned char* rgba, int w, int h, double scale) {
+    Image img;
+    img.bits_ = std::make_shared<Bits>(surfaceFromRGBA(rgba, w, h, size_t(w) * 4));
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+int Image::pixelWidth() const { return bits_ ? cairo_image_surface_get_width(bits_->surface) : 0; }
+int Image::pixelHeight() const { return bits_ ? cairo_image_surface_get_height(bits_->surface) : 0; }
+Size Image::size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
+cairo_surface_t* Image::surface() const { return bits_ ? bits_->surface : nullptr; }
+
+Color Image::pixel(int x, int y) const {
+    if (!bits_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
+    cairo_surface_flush(bits_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(bits_->surface);
+    int stride = cairo_image_surface_get_stride(bits_->surface);
+    uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+    double a = (p >> 24) / 255.0;
+    if (a == 0) return Color::clear();
+    return {((p >> 16) & 255) / 255.0 / a, ((p >> 8) & 255) / 255.0 / a, (p & 255) / 255.0 / a, a};
+}
+
+std::string Image::rgba() const { return bits_ ? surfaceToRGBA(bits_->surface) : std::string(); }
+
+Image Image::stretchable(double left, double top) const {
+    Size s = size();
+    EdgeInsets caps;
+    if (left > 0) { caps.left = left; caps.right = std::max(0.0, s.width - left - 1); }
+    if (top > 0) { caps.top = top; caps.bottom = std::max(0.0, s.height - top - 1); }
+    return resizable(caps);
+}
+
+Image Image::resizable(const EdgeInsets& caps) const {
+    Image img = *this;
+    img.stretchable_ = true;
+    img.caps_ = caps;
+    return img;
+}
+
+Image Image::tinted(const Color& color) const {
+    if (!bits_) return {};
+    Image out = blank(pixelWidth(), pixelHeight(), scale_);
+    cairo_t* cr = cairo_create(out.bits_->surface);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_mask_surface(cr, bits_->surface, 0, 0);
+    cairo_destroy(cr);
+    out.stretchable_ = stretchable_;
+    out.caps_ = caps_;
+    return out;
+}
+
+Image Image::asTemplate() const {
+    Image img = *this;
+    img.template_ = true;
+    return img;
+}
+
+Image Image::scaledTo(Size target, double scale) const {
+    if (!bits_) return {};
+    if (scale <= 0) scale = scale_;
+    Image plain = *this;
+    plain.stretchable_ = false;
+    plain.template_ = false;
+    Image out = draw(target, scale, [&](Context& ctx) { ctx.drawImage(plain, Rect{0, 0, target.width, target.height}); });
+    out.template_ = template_;
+    return out;
+}
+
+Image Image::cropped(const Rect& r) const {
+    if (!bits_) return {};
+    Rect px = r.scaled(scale_).integral().intersection({0, 0, (double)pixelWidth(), (double)pixelHeight()});
+    if (px.isEmpty()) return {};
+    Image out = blank((int)px.width(), (int)px.height(), scale_);
+    cairo_t* cr = cairo_create(out.bits_->surface);
+    cairo_set_source_surface(cr, bits_->surface, -px.x(), -px.y());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
+Image Image::withScale(double scale) const {
+    Image img = *this;
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+std::optional<std::string> Image::encodePNG() const {
+    if (!bits_) return std::nullopt;
+    std::string rgba = surfaceToRGBA(bits_->surface);
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = (png_uint_32)pixelWidth();
+    img.height = (png_uint_32)pixelHeight();
+    img.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgba.data(), 0, nullptr)) return std::nullopt;
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&img, out.data(), &size, 0, rgba.data(), 0, nullptr)) return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+bool Image::writePNG(const std::filesystem::path& path) const {
+    auto bytes = encodePNG();
+    return bytes && writeWholeFile(path, *bytes);
+}
+
+std::optional<std::string> Image::encodeJPEG(double quality) const {
+    if (!bits_) return std::nullopt;
+    std::string rgba = surfaceToRGBA(bits_->surface);
+    int w = pixelWidth(), h = pixelHeight();
+    // JPEG has no alpha: composite over white like a saved photo.
+    std::string rgb(size_t(w) * h * 3, '\0');
+    for (size_t i = 0, n = size_t(w) * h; i < n; ++i) {
+        unsigned a = (unsigned char)rgba[i * 4 + 3];
+        for (int c = 0; c < 3; ++c) {
+            unsigned v = (unsigned char)rgba[i * 4 + c];
+            rgb[i * 3 + c] = (char)((v * a + 255 * (255 - a) + 127) / 255);
+        }
+    }
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.output_message = jpegSilence;
+    unsigned char* mem = nullptr;
+    unsigned long memSize = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        free(mem);
+        return std::nullopt;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &mem, &memSize);
+    cinfo.image_width = (JDIMENSION)w;
+    cinfo.image_height = (JDIMENSION)h;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, std::clamp((int)std::lround(quality * 100), 1, 100), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(&rgb[size_t(cinfo.next_scanline) * w * 3]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string out(reinterpret_cast<char*>(mem), memSize);
+    jpeg_destroy_compress(&cinfo);
+    free(mem);
+    return out;
+}
+
+bool Image::writeJPEG(const std::filesystem::path& path, double quality) const {
+    auto bytes = encodeJPEG(quality);
+    return bytes && writeWholeFile(path, *bytes);
+}
+
+} // namespace gfx

@@ -1,0 +1,94 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Rect.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gfx {
+
+class Context;
+
+// A decoded RGBA bitmap with a point size and a scale (pixels per point).
+// A value: copies share the immutable pixels. Stretchable images carry cap
+// insets and draw as nine-patch; template images draw in a tint colour.
+class Image {
+public:
+    Image();
+    ~Image();
+    Image(const Image&);
+    Image& operator=(const Image&);
+    Image(Image&&) noexcept;
+    Image& operator=(Image&&) noexcept;
+
+    // A transparent bitmap of whole pixels.
+    static Image blank(int pixelWidth, int pixelHeight, double scale = 1);
+    static Image filled(Size size, const Color& color, double scale = 2);
+    // PNG or JPEG bytes, sniffed. Null image on failure.
+    static Image decode(std::string_view bytes, double scale = 1);
+    // Reads a file; scale 0 takes it from an "@2x"/"@3x" name, else 1.
+    static Image fromFile(const std::filesystem::path& path, double scale = 0);
+    // Draws fn into a fresh transparent size x scale bitmap.
+    static Image draw(Size size, double scale, const std::function<void(Context&)>& fn);
+    // Straight RGBA8 rows (width*4 bytes each).
+    static Image fromRGBA(const unsigned char* rgba, int pixelWidth, int pixelHeight, double scale = 1);
+
+    bool isNull() const { return !bits_; }
+    explicit operator bool() const { return !isNull(); }
+    Size size() const;  // points
+    double scale() const { return scale_; }
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Straight colour of a pixel; clear outside.
+    Color pixel(int x, int y) const;
+    // Straight RGBA8 rows.
+    std::string rgba() const;
+
+    // Caps in points (right = width - left - 1, bottom = height - top - 1
+    // like the classic two-number form; 0 leaves that axis unstretched).
+    Image stretchable(double leftCapWidth, double topCapHeight) const;
+    Image resizable(const EdgeInsets& caps) const;
+    bool isStretchable() const { return stretchable_; }
+    const EdgeInsets& capInsets() const { return caps_; }
+    double leftCapWidth() const { return caps_.left; }
+    double topCapHeight() const { return caps_.top; }
+
+    // Template colouring: every pixel takes color, keeping its alpha.
+    Image tinted(const Color& color) const;
+    // Marks the image so views draw it in their tint colour.
+    Image asTemplate() const;
+    bool isTemplate() const { return template_; }
+    // A copy redrawn to size in points (same scale unless given).
+    Image scaledTo(Size size, double scale = 0) const;
+    // The pixels inside a rect in points.
+    Image cropped(const Rect& rect) const;
+    Image withScale(double scale) const;
+
+    std::optional<std::string> encodePNG() const;
+    bool writePNG(const std::filesystem::path& path) const;
+    // quality 0..1.
+    std::optional<std::string> encodeJPEG(double quality = 0.9) const;
+    bool writeJPEG(const std::filesystem::path& path, double quality = 0.9) const;
+
+    // Premultiplied ARGB32 Cairo image surface (owned by the image).
+    cairo_surface_t* surface() const;
+    // Same pixels object (cheap identity check).
+    bool sharesPixelsWith(const Image& o) const { return bits_ == o.bits_; }
+
+private:
+    struct Bits;
+    std::shared_ptr<Bits> bits_;
+    double scale_ = 1;
+    bool stretchable_ = false;
+    bool template_ = false;
+    EdgeInsets caps_;
+    friend class Context;
+};
+
+} // namespace gfx

@@ -1,0 +1,245 @@
+#include "platform/gfx/TextLayout.h"
+
+#include <climits>
+#include <cmath>
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/TextEngine.h"
+
+namespace gfx {
+
+struct TextLayout::Built {
+    PangoLayout* layout = nullptr;
+    int totalLines = 0;
+    int visibleLines = 0;
+    double width = 0, height = 0;
+    bool truncated = false;
+    ~Built() {
+        if (layout) g_object_unref(layout);
+    }
+};
+
+namespace {
+PangoAttribute* ranged(PangoAttribute* a, size_t start, size_t end) {
+    a->start_index = (guint)start;
+    a->end_index = (guint)end;
+    return a;
+}
+
+guint16 channel16(double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0) * 65535); }
+} // namespace
+
+TextLayout::TextLayout() = default;
+TextLayout::TextLayout(AttributedString text) : text_(std::move(text)) {}
+TextLayout::TextLayout(std::string text, const Font& font, const Color& color)
+    : text_(std::move(text), font, color) {}
+TextLayout::TextLayout(const TextLayout& o)
+    : text_(o.text_), alignment_(o.alignment_), breakMode_(o.breakMode_), maxWidth_(o.maxWidth_),
+      maxHeight_(o.maxHeight_), numberOfLines_(o.numberOfLines_), lineSpacing_(o.lineSpacing_),
+      singleLine_(o.singleLine_) {}
+TextLayout& TextLayout::operator=(const TextLayout& o) {
+    if (this != &o) {
+        TextLayout copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+TextLayout::TextLayout(TextLayout&&) noexcept = default;
+TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
+TextLayout::~TextLayout() = default;
+
+void TextLayout::invalidate() { built_.reset(); }
+void TextLayout::setText(std::string text) { text_.text = std::move(text); text_.runs.clear(); invalidate(); }
+void TextLayout::setAttributedText(AttributedString text) { text_ = std::move(text); invalidate(); }
+void TextLayout::setFont(const Font& f) { text_.font = f; invalidate(); }
+void TextLayout::setColor(const Color& c) { text_.color = c; }
+void TextLayout::setAlignment(TextAlignment a) { alignment_ = a; invalidate(); }
+void TextLayout::setLineBreakMode(LineBreakMode m) { breakMode_ = m; invalidate(); }
+void TextLayout::setMaxWidth(double w) { maxWidth_ = w; invalidate(); }
+void TextLayout::setMaxHeight(double h) { maxHeight_ = h; invalidate(); }
+void TextLayout::setNumberOfLines(int n) { numberOfLines_ = std::max(0, n); invalidate(); }
+void TextLayout::setLineSpacing(double s) { lineSpacing_ = s; invalidate(); }
+void TextLayout::setSingleLine(bool s) { singleLine_ = s; invalidate(); }
+
+void TextLayout::build() const {
+    if (built_) return;
+    auto b = std::make_unique<Built>();
+    PangoLayout* l = pango_layout_new(detail::pangoContext());
+    b->layout = l;
+    PangoFontDescription* desc = text_.font.makePangoDescription();
+    pango_layout_set_font_description(l, desc);
+    pango_font_description_free(desc);
+    const std::string& s = text_.text;
+    pango_layout_set_text(l, s.data(), (int)s.size());
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (auto& run : text_.runs) {
+        size_t start = detail::utf16ToByte(s, run.location);
+        size_t end = detail::utf16ToByte(s, run.location + run.length);
+        if (end <= start) continue;
+        const TextAttributes& a = run.attributes;
+        if (a.font) {
+            PangoFontDescription* d = a.font->makePangoDescription();
+            pango_attr_list_insert(attrs, ranged(pango_attr_font_desc_new(d), start, end));
+            pango_font_description_free(d);
+        }
+        if (a.color) {
+            pango_attr_list_insert(attrs, ranged(pango_attr_foreground_new(channel16(a.color->r), channel16(a.color->g),
+                                                                           channel16(a.color->b)), start, end));
+            pango_attr_list_insert(attrs, ranged(pango_attr_foreground_alpha_new(channel16(a.color->a)), start, end));
+        }
+        if (a.backgroundColor) {
+            auto& c = *a.backgroundColor;
+            pango_attr_list_insert(attrs, ranged(pango_attr_background_new(channel16(c.r), channel16(c.g), channel16(c.b)), start, end));
+            pango_attr_list_insert(attrs, ranged(pango_attr_background_alpha_new(channel16(c.a)), start, end));
+        }
+        if (a.underline) pango_attr_list_insert(attrs, ranged(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end));
+        if (a.strikethrough) pango_attr_list_insert(attrs, ranged(pango_attr_strikethrough_new(TRUE), start, end));
+    }
+    pango_layout_set_attributes(l, attrs);
+    pango_attr_list_unref(attrs);
+
+    switch (alignment_) {
+    case TextAlignment::Left: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
+    case TextAlignment::Center: pango_layout_set_alignment(l, PANGO_ALIGN_CENTER); break;
+    case TextAlignment::Right: pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT); break;
+    case TextAlignment::Justified:
+        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+        pango_layout_set_justify(l, TRUE);
+        break;
+    }
+    if (lineSpacing_ != 0) pango_layout_set_spacing(l, (int)std::lround(lineSpacing_ * PANGO_SCALE));
+
+    bool truncating = breakMode_ == LineBreakMode::TruncateHead || breakMode_ == LineBreakMode::TruncateTail ||
+                      breakMode_ == LineBreakMode::TruncateMiddle;
+    bool oneLine = singleLine_ || numberOfLines_ == 1;
+    bool hasWidth = maxWidth_ > 0;
+    if (hasWidth) pango_layout_set_width(l, (int)std::floor(maxWidth_ * PANGO_SCALE));
+    pango_layout_set_wrap(l, breakMode_ == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    if (truncating && hasWidth) {
+        pango_layout_set_ellipsize(l, breakMode_ == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
+                                      : breakMode_ == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                    : PANGO_ELLIPSIZE_END);
+        if (oneLine) pango_layout_set_height(l, -1);
+        else if (numberOfLines_ > 0 && maxHeight_ <= 0) pango_layout_set_height(l, -numberOfLines_);
+        else if (maxHeight_ > 0) pango_layout_set_height(l, (int)std::floor(maxHeight_ * PANGO_SCALE));
+        else pango_layout_set_height(l, INT_MIN);
+    }
+    if (oneLine && !hasWidth) pango_layout_set_single_paragraph_mode(l, TRUE);
+
+    b->truncated = pango_layout_is_ellipsized(l);
+    b->totalLines = pango_layout_get_line_count(l);
+    // Lines that fit the line-count and height limits (Pango ellipsizing
+    // has already applied them when truncating).
+    int limit = b->totalLines;
+    if (numberOfLines_ > 0) limit = std::min(limit, numberOfLines_);
+    if (singleLine_) limit = std::min(limit, 1);
+    double maxW = 0, bottom = 0;
+    int visible = 0;
+    PangoLayoutIter* it = pango_layout_get_iter(l);
+    do {
+        if (visible >= limit) break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        double lineBottom = (logical.y + logical.height) / (double)PANGO_SCALE;
+        if (maxHeight_ > 0 && visible > 0 && lineBottom > maxHeight_ + 0.01) break;
+        maxW = std::max(maxW, logical.width / (double)PANGO_SCALE);
+        bottom = lineBottom;
+        ++visible;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    if (s.empty()) {
+        visible = 0;
+        bottom = 0;
+    }
+    if (visible < b->totalLines && !s.empty()) b->truncated = true;
+    b->visibleLines = visible;
+    b->width = maxW;
+    b->height = bottom;
+    built_ = std::move(b);
+}
+
+Size TextLayout::exactSize() const {
+    build();
+    return {built_->width, built_->height};
+}
+
+Size TextLayout::size() const {
+    Size e = exactSize();
+    // Tiny float noise must not add a whole point.
+    double w = std::ceil(e.width - 1e-6), h = std::ceil(e.height - 1e-6);
+    if (maxWidth_ > 0 && !singleLine_) w = std::min(w, std::ceil(maxWidth_ - 1e-6));
+    return {std::max(0.0, w), std::max(0.0, h)};
+}
+
+int TextLayout::lineCount() const {
+    build();
+    return built_->visibleLines;
+}
+
+bool TextLayout::isTruncated() const {
+    build();
+    return built_->truncated;
+}
+
+double TextLayout::firstBaseline() const {
+    build();
+    return pango_layout_get_baseline(built_->layout) / (double)PANGO_SCALE;
+}
+
+double TextLayout::inkOffsetX() const {
+    build();
+    PangoRectangle logical;
+    pango_layout_get_extents(built_->layout, nullptr, &logical);
+    return logical.x / (double)PANGO_SCALE;
+}
+
+PangoLayout* TextLayout::pangoLayout() const {
+    build();
+    return built_->layout;
+}
+
+void TextLayout::draw(Context& ctx, Point origin) const { ctx.drawText(*this, origin); }
+
+void TextLayout::drawInRect(Context& ctx, const Rect& rect) const {
+    if (maxWidth_ > 0) {
+        ctx.drawText(*this, rect.origin);
+        return;
+    }
+    TextLayout copy(*this);
+    copy.setMaxWidth(rect.size.width);
+    if (maxHeight_ <= 0 && rect.size.height > 0) copy.setMaxHeight(rect.size.height);
+    ctx.drawText(copy, rect.origin);
+}
+
+std::optional<size_t> TextLayout::indexAt(Point p) const {
+    build();
+    Size s = exactSize();
+    if (p.y < 0 || p.y > s.height) return std::nullopt;
+    int index = 0, trailing = 0;
+    if (!pango_layout_xy_to_index(built_->layout, (int)(p.x * PANGO_SCALE), (int)(p.y * PANGO_SCALE), &index, &trailing))
+        return std::nullopt;
+    return detail::byteToUtf16(text_.text, (size_t)index);
+}
+
+std::optional<std::string> TextLayout::linkAt(Point p) const {
+    auto i = indexAt(p);
+    if (!i) return std::nullopt;
+    return text_.linkAt(*i);
+}
+
+Rect TextLayout::rectForIndex(size_t index) const {
+    build();
+    PangoRectangle r;
+    pango_layout_index_to_pos(built_->layout, (int)detail::utf16ToByte(text_.text, index), &r);
+    return {r.x / (double)PANGO_SCALE, r.y / (double)PANGO_SCALE, r.width / (double)PANGO_SCALE,
+            r.height / (double)PANGO_SCALE};
+}
+
+Size measureText(std::string_view text, const Font& font, double maxWidth) {
+    TextLayout l(std::string(text), font);
+    if (maxWidth > 0) l.setMaxWidth(maxWidth);
+    return l.size();
+}
+
+} // namespace gfx

@@ -1,0 +1,376 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/Charset.h"
+#include "platform/net/ReplyCache.h"
+
+namespace net {
+
+namespace {
+
+class CurlEngine;
+
+std::string lowerHeaderName(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+bool hasHeader(const std::vector<std::pair<std::string, std::string>>& headers, const std::string& lowerName) {
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& h) { return lowerHeaderName(h.first) == lowerName; });
+}
+
+// Adds the system's roots to a context that curl set up with the extra CA file.
+CURLcode addSystemRoots(CURL*, void* sslctx, void*) {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
+    if (store) X509_STORE_set_default_paths(store);
+    ERR_clear_error();  // a missing system folder is not an error of this transfer
+    return CURLE_OK;
+}
+
+} // namespace
+
+// One exchange: the easy handle, what it sends, and what it has received.
+class Transfer final : public HttpTask, public std::enable_shared_from_this<Transfer> {
+public:
+    HttpClient::Impl* owner = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    curl_mime* mime = nullptr;
+    std::string url;
+    bool isGet = false;
+    bool useCache = false;
+    std::string body;
+    std::map<std::string, std::string> headers;
+    HttpClient::Completion done;
+    HttpClient::Failure failed;
+    bool cancelled = false;
+    bool arrived = false;
+
+    ~Transfer() override { releaseHandle(); }
+
+    void cancel() override;
+    bool isCancelled() const override { return cancelled; }
+    bool isFinished() const override { return arrived; }
+
+    void releaseHandle() {
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (mime) curl_mime_free(mime);
+        mime = nullptr;
+        if (headerList) curl_slist_free_all(headerList);
+        headerList = nullptr;
+    }
+
+    void dropHandlers() {
+        done = nullptr;
+        failed = nullptr;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        static_cast<Transfer*>(user)->body.append(data, size * count);
+        return size * count;
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        std::string_view line(data, size * count);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        // A new status line (interim reply or redirect) starts a fresh header set.
+        if (line.substr(0, 5) == "HTTP/") {
+            t->headers.clear();
+            return size * count;
+        }
+        size_t colon = line.find(':');
+        if (colon == std::string_view::npos) return size * count;
+        std::string name = lowerHeaderName(std::string(line.substr(0, colon)));
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        auto [it, inserted] = t->headers.emplace(name, std::string(value));
+        if (!inserted) it->second += ", " + std::string(value);
+        return size * count;
+    }
+};
+
+struct HttpClient::Impl {
+    std::string caFile;
+    std::set<Transfer*> live;
+
+    void arrive(const std::shared_ptr<Transfer>& t, CURLcode code);
+    void abort(Transfer* t);
+};
+
+namespace {
+
+// The process's one multi handle. It is the main loop's poller for as long as
+// it exists, so the loop's wait is curl's and posting from another thread
+// wakes curl.
+class CurlEngine final : public fnd::RunLoop::Poller {
+public:
+    static CurlEngine& get() {
+        static CurlEngine engine;
+        return engine;
+    }
+
+    void add(const std::shared_ptr<Transfer>& t) {
+        running_[t->easy] = t;
+        if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
+            running_.erase(t->easy);
+            t->owner->arrive(t, CURLE_FAILED_INIT);
+        }
+    }
+
+    void remove(Transfer* t) {
+        if (!t->easy) return;
+        auto it = running_.find(t->easy);
+        if (it == running_.end()) return;
+        curl_multi_remove_handle(multi_, t->easy);
+        auto keep = it->second;  // released after the map entry
+        running_.erase(it);
+    }
+
+    void poll(double maxWait) override {
+        int ms = int(std::ceil(std::clamp(maxWait, 0.0, 3600.0) * 1000));
+        curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
+        int still = 0;
+        curl_multi_perform(multi_, &still);
+        // Collect first: handlers never run while curl walks its own lists.
+        std::vector<std::pair<std::shared_ptr<Transfer>, CURLcode>> ended;
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            auto it = running_.find(m->easy_handle);
+            if (it == running_.end()) continue;
+            ended.emplace_back(it->second, m->data.result);
+        }
+        for (auto& [t, code] : ended) {
+            curl_multi_remove_handle(multi_, t->easy);
+            running_.erase(t->easy);
+        }
+        for (auto& [t, code] : ended)
+            if (t->owner) t->owner->arrive(t, code);
+    }
+
+    void wake() override { curl_multi_wakeup(multi_); }
+
+private:
+    CurlEngine() {
+        fnd::RunLoop::main();  // made first, so it outlives the engine
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        fnd::RunLoop::main().setPoller(this);
+    }
+
+    ~CurlEngine() override {
+        if (fnd::RunLoop::main().poller() == this) fnd::RunLoop::main().setPoller(nullptr);
+        for (auto& [easy, t] : running_) curl_multi_remove_handle(multi_, easy);
+        running_.clear();
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+    }
+
+    CURLM* multi_ = nullptr;
+    std::map<CURL*, std::shared_ptr<Transfer>> running_;
+};
+
+// The completion or failure that a transfer hands back, decided on arrival.
+void deliverLater(const std::shared_ptr<Transfer>& t, std::optional<HttpResponse> response, CURLcode code) {
+    fnd::RunLoop::main().post([t, response = std::move(response), code] {
+        if (t->cancelled) return;
+        auto done = std::move(t->done);
+        auto failed = std::move(t->failed);
+        t->dropHandlers();
+        if (response) {
+            if (done) done(*response);
+        } else if (failed) {
+            failed(fnd::Error{kNetworkErrorDomain, int64_t(code)});
+        }
+    });
+}
+
+} // namespace
+
+void Transfer::cancel() {
+    if (cancelled) return;
+    cancelled = true;
+    auto keep = shared_from_this();
+    if (!arrived && owner) owner->abort(this);
+    dropHandlers();
+}
+
+void HttpClient::Impl::abort(Transfer* t) {
+    CurlEngine::get().remove(t);
+    live.erase(t);
+    t->owner = nullptr;
+    t->releaseHandle();
+}
+
+void HttpClient::Impl::arrive(const std::shared_ptr<Transfer>& t, CURLcode code) {
+    live.erase(t.get());
+    t->owner = nullptr;
+    t->arrived = true;
+    std::optional<HttpResponse> response;
+    if (code == CURLE_OK) {
+        HttpResponse r;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+        r.headers = std::move(t->headers);
+        auto ct = r.headers.find("content-type");
+        r.body = decodeToUtf8(t->body, ct == r.headers.end() ? std::string() : charsetOf(ct->second));
+        if (t->isGet && t->useCache && r.status >= 200 && r.status < 300) ReplyCache::shared().store(t->url, r.body);
+        response = std::move(r);
+    } else if (t->isGet && t->useCache) {
+        if (auto stored = ReplyCache::shared().lookup(t->url)) {
+            HttpResponse r;
+            r.status = 200;
+            r.body = std::move(*stored);
+            r.fromCache = true;
+            response = std::move(r);
+        }
+    }
+    t->body.clear();
+    t->body.shrink_to_fit();
+    t->releaseHandle();
+    deliverLater(t, std::move(response), code);
+}
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) { CurlEngine::get(); }
+
+HttpClient::~HttpClient() {
+    auto live = impl_->live;
+    for (Transfer* t : live) t->cancel();
+}
+
+void HttpClient::setCaFile(const std::string& path) { impl_->caFile = path; }
+
+size_t HttpClient::liveCount() const { return impl_->live.size(); }
+
+std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done, Failure failed) {
+    auto t = std::make_shared<Transfer>();
+    t->owner = impl_.get();
+    t->url = request.url;
+    t->isGet = request.method == "GET";
+    t->useCache = request.useReplyCache;
+    t->done = std::move(done);
+    t->failed = std::move(failed);
+    impl_->live.insert(t.get());
+
+    CURL* e = t->easy = curl_easy_init();
+    if (!e) {
+        impl_->live.erase(t.get());
+        t->owner = nullptr;
+        t->arrived = true;
+        deliverLater(t, std::nullopt, CURLE_FAILED_INIT);
+        return t;
+    }
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    if (request.timeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::ceil(request.timeout * 1000)));
+    if (!request.keepAlive) {
+        curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    }
+
+    // Certificates are always verified; a test CA is trusted alongside the system's roots.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!impl_->caFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, impl_->caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);  // the context's store is changed below
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addSystemRoots);
+    }
+
+    const std::string& m = request.method;
+    // POST always carries a body (maybe empty); other methods only when one is given.
+    bool hasBody = !request.parts.empty() || !request.formFields.empty() || request.hasRawBody;
+    bool sendsBody = m == "POST" || (m != "GET" && m != "HEAD" && hasBody);
+    if (m == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (m == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (m != "POST") {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.c_str());
+    }
+
+    std::vector<std::pair<std::string, std::string>> headers = request.headers;
+    std::vector<std::string> suppressed = {"Expect"};  // no 100-continue round trip before the body
+    if (sendsBody) {
+        if (!request.parts.empty()) {
+            t->mime = curl_mime_init(e);
+            for (auto& [name, value] : request.formFields) {
+                curl_mimepart* p = curl_mime_addpart(t->mime);
+                curl_mime_name(p, name.c_str());
+                curl_mime_data(p, value.data(), value.size());
+            }
+            for (auto& part : request.parts) {
+                curl_mimepart* p = curl_mime_addpart(t->mime);
+                curl_mime_name(p, part.name.c_str());
+                curl_mime_data(p, part.bytes.data(), part.bytes.size());
+                if (!part.fileName.empty()) curl_mime_filename(p, part.fileName.c_str());
+                if (!part.contentType.empty()) curl_mime_type(p, part.contentType.c_str());
+            }
+            curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
+        } else {
+            std::string payload;
+            if (request.hasRawBody) {
+                payload = request.rawBody;
+                // Without a declared type, send none rather than curl's form default.
+                if (!hasHeader(headers, "content-type")) suppressed.push_back("Content-Type");
+            } else {
+                for (auto& [name, value] : request.formFields) {
+                    char* k = curl_easy_escape(e, name.data(), int(name.size()));
+                    char* v = curl_easy_escape(e, value.data(), int(value.size()));
+                    if (!payload.empty()) payload += '&';
+                    payload += k ? k : "";
+                    payload += '=';
+                    payload += v ? v : "";
+                    curl_free(k);
+                    curl_free(v);
+                }
+                if (!hasHeader(headers, "content-type"))
+                    headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+            }
+            if (m != "POST") curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(payload.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, payload.c_str());
+        }
+    }
+
+    // curl's forms: "Name: value" sends, "Name;" sends an empty value, "Name:" removes.
+    for (auto& [name, value] : headers) {
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t->headerList = curl_slist_append(t->headerList, line.c_str());
+    }
+    for (auto& name : suppressed)
+        if (!hasHeader(headers, lowerHeaderName(name))) t->headerList = curl_slist_append(t->headerList, (name + ":").c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+
+    CurlEngine::get().add(t);
+    return t;
+}
+
+} // namespace net

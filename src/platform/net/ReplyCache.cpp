@@ -1,0 +1,122 @@
+#include "platform/net/ReplyCache.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace net {
+
+namespace {
+
+constexpr std::string_view kReplyMagic = "VTREPLY1\n";
+
+// File names are digests so that no URL (with its signature) shows on disk.
+std::string replyFileName(const std::string& url) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(url.data(), url.size(), md, &len, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < len; ++i) {
+        out += hex[md[i] >> 4];
+        out += hex[md[i] & 15];
+    }
+    return out;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+// Temp file in the same folder, 0600, renamed into place.
+bool writeReplyFile(const std::filesystem::path& path, std::string_view head, std::string_view body) {
+    static std::atomic<unsigned> counter{0};
+    auto tmp = path;
+    tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, head) && writeAll(fd, body);
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool makeReplyFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return false;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    return !ec;
+}
+
+} // namespace
+
+ReplyCache& ReplyCache::shared() {
+    static ReplyCache cache;
+    return cache;
+}
+
+std::filesystem::path ReplyCache::folder() const {
+    return folder_.empty() ? fnd::AppFolders::caches() / "replies" : folder_;
+}
+
+void ReplyCache::store(const std::string& url, const std::string& body) {
+    auto dir = folder();
+    if (!makeReplyFolder(dir)) return;
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%.6f\n", fnd::RunLoop::main().now());
+    std::string head = std::string(kReplyMagic) + stamp;
+    writeReplyFile(dir / replyFileName(url), head, body);
+}
+
+std::optional<std::string> ReplyCache::lookup(const std::string& url) {
+    auto path = folder() / replyFileName(url);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string all = ss.str();
+    in.close();
+
+    bool valid = all.compare(0, kReplyMagic.size(), kReplyMagic) == 0;
+    size_t eol = valid ? all.find('\n', kReplyMagic.size()) : std::string::npos;
+    double storedAt = 0;
+    if (eol != std::string::npos) {
+        std::string stamp = all.substr(kReplyMagic.size(), eol - kReplyMagic.size());
+        char* end = nullptr;
+        storedAt = std::strtod(stamp.c_str(), &end);
+        valid = end && *end == '\0' && !stamp.empty();
+    } else {
+        valid = false;
+    }
+    if (valid && fnd::RunLoop::main().now() - storedAt < lifetime) return all.substr(eol + 1);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // expired or unreadable: gone for good
+    return std::nullopt;
+}
+
+void ReplyCache::clear() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder(), ec);
+}
+
+} // namespace net

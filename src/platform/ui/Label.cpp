@@ -1,0 +1,103 @@
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+#include "platform/gfx/Context.h"
+
+namespace ui {
+
+Label::Label(const gfx::Rect& frame) : View(frame) { userInteractionEnabled = false; }
+
+void Label::changed() {
+    setNeedsDisplay();
+    setNeedsLayout();
+}
+
+void Label::setText(const std::string& text) {
+    text_ = text;
+    attributed_.reset();
+    changed();
+}
+
+void Label::setAttributedText(std::optional<gfx::AttributedString> text) {
+    attributed_ = std::move(text);
+    text_ = attributed_ ? attributed_->text : std::string();
+    changed();
+}
+
+void Label::setFont(const gfx::Font& f) {
+    font_ = f;
+    changed();
+}
+
+void Label::setTextColor(const gfx::Color& c) {
+    textColor_ = c;
+    changed();
+}
+
+void Label::setTextAlignment(gfx::TextAlignment a) {
+    alignment_ = a;
+    changed();
+}
+
+void Label::setNumberOfLines(int n) {
+    lines_ = n;
+    changed();
+}
+
+void Label::setLineBreakMode(gfx::LineBreakMode m) {
+    breakMode_ = m;
+    changed();
+}
+
+void Label::setLineSpacing(double s) {
+    lineSpacing_ = s;
+    changed();
+}
+
+gfx::TextLayout Label::textLayout(double width, double height) const {
+    gfx::TextLayout layout;
+    gfx::Color color = textColor_;
+    if (highlighted && highlightedTextColor) color = *highlightedTextColor;
+    if (!enabled) color = color.withAlpha(color.a * 0.45);
+    if (attributed_) {
+        gfx::AttributedString a = *attributed_;
+        if (highlighted && highlightedTextColor) a.color = color;
+        layout.setAttributedText(std::move(a));
+    } else {
+        layout.setAttributedText(gfx::AttributedString(text_, font_, color));
+    }
+    layout.setAlignment(alignment_);
+    layout.setNumberOfLines(lines_);
+    layout.setLineSpacing(lineSpacing_);
+    layout.setLineBreakMode(breakMode_);
+    layout.setSingleLine(lines_ == 1 && width <= 0);
+    if (width > 0) layout.setMaxWidth(width);
+    if (height > 0 && lines_ != 1) layout.setMaxHeight(height);
+    return layout;
+}
+
+gfx::Size Label::sizeThatFits(gfx::Size size) const {
+    if (text_.empty()) return {0, 0};
+    double width = lines_ == 1 ? 0 : (size.width > 0 ? size.width : preferredMaxLayoutWidth);
+    return textLayout(width).size();
+}
+
+gfx::Rect Label::textRect() const {
+    gfx::Rect b = bounds();
+    gfx::TextLayout layout = textLayout(b.width(), b.height());
+    gfx::Size s = layout.size();
+    double h = std::min(s.height, b.height());
+    return {b.x(), b.y() + (b.height() - h) / 2, b.width(), h};
+}
+
+void Label::draw(gfx::Context& ctx, const gfx::Rect&) {
+    if (text_.empty()) return;
+    gfx::Rect b = bounds();
+    gfx::TextLayout layout = textLayout(b.width(), b.height());
+    gfx::Size s = layout.size();
+    double y = b.y() + (b.height() - std::min(s.height, b.height())) / 2;
+    layout.draw(ctx, {b.x(), y});
+}
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Read-only text, vertically centred in its bounds. Measuring (sizeThatFits)
+// and drawing use the same text layout.
+class Label : public View {
+    FND_CREATE(Label)
+public:
+    explicit Label(const gfx::Rect& frame = {});
+
+    const std::string& text() const { return text_; }
+    virtual void setText(const std::string& text);
+    const std::optional<gfx::AttributedString>& attributedText() const { return attributed_; }
+    void setAttributedText(std::optional<gfx::AttributedString> text);
+    const gfx::Font& font() const { return font_; }
+    void setFont(const gfx::Font& font);
+    const gfx::Color& textColor() const { return textColor_; }
+    void setTextColor(const gfx::Color& color);
+    std::optional<gfx::Color> highlightedTextColor;
+    gfx::TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(gfx::TextAlignment a);
+    // 0: as many lines as fit.
+    int numberOfLines() const { return lines_; }
+    void setNumberOfLines(int n);
+    gfx::LineBreakMode lineBreakMode() const { return breakMode_; }
+    void setLineBreakMode(gfx::LineBreakMode m);
+    // Extra points between lines.
+    void setLineSpacing(double s);
+    bool highlighted = false;
+    bool enabled = true;
+    // Width used by sizeToFit for several lines (0: current width).
+    double preferredMaxLayoutWidth = 0;
+
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    // The layout used to draw within width (0: unlimited).
+    gfx::TextLayout textLayout(double width, double height = 0) const;
+    // Where the text is drawn in bounds space.
+    gfx::Rect textRect() const;
+
+private:
+    void changed();
+    std::string text_;
+    std::optional<gfx::AttributedString> attributed_;
+    gfx::Font font_ = gfx::Font::system(17);
+    gfx::Color textColor_ = gfx::Color::black();
+    gfx::TextAlignment alignment_ = gfx::TextAlignment::Left;
+    int lines_ = 1;
+    gfx::LineBreakMode breakMode_ = gfx::LineBreakMode::TruncateTail;
+    double lineSpacing_ = 0;
+};
+
+} // namespace ui

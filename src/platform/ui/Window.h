@@ -1,0 +1,49 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ViewController;
+
+// The root of a view tree and the screen it fills. Touch events enter here
+// (sendEvent) and go to gesture recognizers first, then to the touched views.
+class Window : public View {
+    FND_CREATE(Window)
+public:
+    static constexpr gfx::Size kSmallScreen{320, 568};
+    static constexpr gfx::Size kMediumScreen{375, 667};
+
+    explicit Window(gfx::Size screenSize = kSmallScreen, double scale = 2);
+    ~Window() override;
+
+    gfx::Size screenSize() const { return bounds().size; }
+    double scale() const { return scale_; }
+
+    std::shared_ptr<ViewController> rootViewController() const { return root_; }
+    void setRootViewController(const std::shared_ptr<ViewController>& vc);
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    // The controller on top: the root's deepest presented controller.
+    std::shared_ptr<ViewController> topViewController() const;
+
+    void sendEvent(Event& event);
+
+    std::shared_ptr<Responder> nextResponder() const override { return nullptr; }
+    void dispatchMemoryWarning();
+
+    // The window's content at its scale (presentation values while animating).
+    gfx::Image snapshot() const;
+    bool writePNG(const std::filesystem::path& path) const;
+
+private:
+    void deliverToRecognizers(Event& event);
+    void deliverToViews(Event& event);
+    std::shared_ptr<ViewController> root_;
+    double scale_;
+};
+
+} // namespace ui

@@ -1,0 +1,440 @@
+#include <algorithm>
+#include <atomic>
+
+#include "core/CoreTestEnv.h"
+#include "core/KXConstants.h"
+#include "core/RWBaseRequest.h"
+#include "core/StringAddition.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Url.h"
+
+namespace {
+
+class ProbeRequest : public RWBaseRequest {
+public:
+    FND_CREATE(ProbeRequest)
+    explicit ProbeRequest(const std::string& path, const std::string& method = "POST") {
+        interfaceURL = kGatewayBase() + "/" + path;
+        httpMethod = method;
+    }
+    std::optional<fnd::Value> data;
+    std::string keyword;
+    fnd::Value extra = fnd::Value::object();
+
+    std::optional<fnd::Value> getDataDictionary() override { return data; }
+    fnd::Value* getJsonDictionary() override {
+        fnd::Value* env = RWBaseRequest::getJsonDictionary();
+        setIfLength(*env, "keyword", keyword);
+        for (auto it = extra.begin(); it != extra.end(); ++it) (*env)[it.key()] = it.value();
+        return env;
+    }
+};
+
+// One send's outcome as the screen's block saw it.
+struct Outcome {
+    int calls = 0;
+    RequestResult result;
+    std::optional<fnd::Error> error;
+};
+
+RWBaseRequest::ResultBlock recordInto(std::shared_ptr<Outcome> out) {
+    return [out](const RequestResult& r, const std::optional<fnd::Error>& e) {
+        ++out->calls;
+        out->result = r;
+        out->error = e;
+    };
+}
+
+std::string independentEnvelopeSignature(const std::string& key, std::vector<std::string> values,
+                                          const std::string& stamp) {
+    std::sort(values.begin(), values.end());
+    std::string joined;
+    for (auto& v : values) joined += v;
+    return fnd::crypto::hex(fnd::crypto::md5(key + joined + stamp));
+}
+
+} // namespace
+
+class RequestLayer : public CoreTestEnv {
+protected:
+    std::shared_ptr<Outcome> send(const std::shared_ptr<RWBaseRequest>& req) {
+        auto out = std::make_shared<Outcome>();
+        req->sendReuqest(recordInto(out));
+        return out;
+    }
+    std::shared_ptr<Outcome> sendAndWait(const std::shared_ptr<RWBaseRequest>& req, size_t expectRequests) {
+        auto out = send(req);
+        EXPECT_TRUE(runUntil([&] { return out->calls > 0; })) << "no callback after " << expectRequests << " requests";
+        return out;
+    }
+};
+
+TEST_F(RequestLayer, SignedOutEnvelopeIsSignedOverVersionClientTypeAndTimeStamp) {
+    fnd::UserDefaults::standard().setBool(kIsLogin, false);
+    KXUserInfo::setStoredToken(std::string("leftover-token"));
+    auto req = ProbeRequest::create("order/orderList.action");
+    req->businessType = "01";
+    auto out = sendAndWait(req, 1);
+    auto rec = server->lastRequest("/order/orderList.action");
+    ASSERT_TRUE(rec);
+    EXPECT_FALSE(rec->hasField("token"));
+    EXPECT_FALSE(rec->hasField("userId"));
+    EXPECT_EQ(rec->field("version"), "1.0.0");
+    EXPECT_EQ(rec->field("clientType"), "IPHONE");
+    EXPECT_EQ(rec->field("clientVersion"), kAppShortVersion());
+    EXPECT_EQ(rec->field("businessType"), "01");
+    EXPECT_EQ(rec->field("imei"), DVHttpManager::getInstantane().appKey());
+    EXPECT_EQ(rec->field("timestamp"), "1767225600000");
+    EXPECT_EQ(rec->field("signature"),
+              independentEnvelopeSignature(setting("envelopeSigningKey"), {"1.0.0", "IPHONE"}, "1767225600000"));
+    EXPECT_TRUE(rec->signatureValid);
+    EXPECT_EQ(req->tag, 1001);
+}
+
+TEST_F(RequestLayer, TokenTakesItsPlaceInTheSortedSignature) {
+    // A token beginning with a lower-case letter sorts after "1.0.0" and "IPHONE"; one beginning with 0 before.
+    for (std::string token : {"abc123", "0abc", "Zed"}) {
+        signIn("100861");
+        KXUserInfo::setStoredToken(token);
+        auto req = ProbeRequest::create("order/orderList.action");
+        sendAndWait(req, 1);
+        auto rec = server->lastRequest("/order/orderList.action");
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->field("token"), token);
+        EXPECT_EQ(rec->field("userId"), "100861");
+        EXPECT_EQ(rec->field("signature"), independentEnvelopeSignature(setting("envelopeSigningKey"),
+                                                                        {"1.0.0", "IPHONE", token},
+                                                                        rec->field("timestamp")))
+            << token;
+        EXPECT_TRUE(rec->signatureValid) << token;
+    }
+}
+
+TEST_F(RequestLayer, SignedInWithEmptyTokenSendsUserIdOnly) {
+    signIn("100861");
+    KXUserInfo::setStoredToken(std::string());
+    auto req = ProbeRequest::create("order/orderList.action");
+    sendAndWait(req, 1);
+    auto rec = server->lastRequest("/order/orderList.action");
+    ASSERT_TRUE(rec);
+    EXPECT_FALSE(rec->hasField("token"));
+    EXPECT_EQ(rec->field("userId"), "100861");
+}
+
+TEST_F(RequestLayer, DataFieldAndEnvelopeReuseUntilCancel) {
+    auto req = ProbeRequest::create("order/orderList.action");
+    sendAndWait(req, 1);
+    auto first = server->lastRequest("/order/orderList.action");
+    EXPECT_FALSE(first->hasField("data"));
+
+    req->data = fnd::Value::object();
+    clock->set(clock->now() + 5);
+    sendAndWait(req, 2);
+    auto second = server->lastRequest("/order/orderList.action");
+    EXPECT_EQ(second->field("data"), "{}");
+    EXPECT_EQ(second->field("timestamp"), first->field("timestamp"));
+    EXPECT_EQ(second->field("signature"), first->field("signature"));
+    EXPECT_EQ(req->tag, 1001);
+
+    req->cancel();
+    req->data = fnd::Value{{"city", "深圳/南山"}, {"price", "12.5"}};
+    sendAndWait(req, 3);
+    auto third = server->lastRequest("/order/orderList.action");
+    EXPECT_NE(third->field("timestamp"), first->field("timestamp"));
+    EXPECT_NE(third->field("signature"), first->field("signature"));
+    EXPECT_EQ(third->field("data"), R"({"city":"深圳/南山","price":"12.5"})");
+    EXPECT_EQ(req->tag, 1001);
+}
+
+struct ReplyCase {
+    const char* name;
+    sandbox::Scripted scripted;
+    int blockCalls;
+    std::optional<std::string> errorDomain;
+    int64_t errorCode;
+    std::vector<std::string> seamCalls;
+};
+
+TEST_F(RequestLayer, RepliesMapToOutcomesAndCentralPrompts) {
+    using sandbox::Scripted;
+    std::vector<ReplyCase> cases = {
+        {"success text status", Scripted::reply("200", ""), 1, std::nullopt, 0, {}},
+        {"success zero", Scripted::reply("0", ""), 1, std::nullopt, 0, {}},
+        {"not a paid member", Scripted::reply("918", "升级"), 0, std::nullopt, 0, {"showUpGrade", "dismiss"}},
+        {"signed in elsewhere", Scripted::reply("-1", "别处登录"), 0, std::nullopt, 0, {"loginOther:YES", "dismiss"}},
+        {"business failure", Scripted::reply("500", "库存不足"), 1, "库存不足", 500, {}},
+        {"failure without message", Scripted::withJson({{"status", "500"}}), 1, "请求失败, 请稍后再试", 500, {}},
+        {"numeric status is read as text", Scripted::withJson({{"status", 500}, {"msg", "x"}}), 1, "x", 500, {}},
+        {"no status is success", Scripted::withJson({{"data", {{"a", 1}}}}), 1, std::nullopt, 0, {}},
+        {"not JSON", Scripted::raw("<html>oops</html>"), 1, "服务器请求异常", 100000, {}},
+        {"array reply", Scripted::withJson(fnd::Value::array({1, 2})), 1, std::nullopt, 0, {}},
+    };
+    for (auto& c : cases) {
+        seam->calls.clear();
+        server->script("/order/orderList.action", c.scripted, 1);
+        auto req = ProbeRequest::create("order/orderList.action");
+        int64_t central = 0;
+        req->centrallyHandled = [&](int64_t status) { central = status; };
+        auto out = send(req);
+        ASSERT_TRUE(runUntil([&] { return out->calls > 0 || central != 0; })) << c.name;
+        EXPECT_EQ(out->calls, c.blockCalls) << c.name;
+        EXPECT_EQ(seam->calls, c.seamCalls) << c.name;
+        if (c.errorDomain) {
+            ASSERT_TRUE(out->error) << c.name;
+            EXPECT_EQ(out->error->domain, *c.errorDomain) << c.name;
+            EXPECT_EQ(out->error->code, c.errorCode) << c.name;
+        } else if (c.blockCalls) {
+            EXPECT_FALSE(out->error) << c.name;
+        }
+        if (c.blockCalls == 0) EXPECT_NE(central, 0) << c.name;
+    }
+}
+
+TEST_F(RequestLayer, ArrayReplyAndRawTextReachTheBlockAsThemselves) {
+    server->script("/order/orderList.action", sandbox::Scripted::withJson(fnd::Value::array({1, "a"})), 1);
+    auto req = ProbeRequest::create("order/orderList.action");
+    auto out = sendAndWait(req, 1);
+    ASSERT_TRUE(out->result.json);
+    EXPECT_EQ(*out->result.json, fnd::Value::array({"1", "a"}));
+
+    server->script("/order/orderList.action", sandbox::Scripted::raw("plain words"), 1);
+    auto raw = ProbeRequest::create("order/orderList.action");
+    raw->repIsJsonData = false;
+    auto rawOut = sendAndWait(raw, 2);
+    ASSERT_TRUE(rawOut->result.text);
+    EXPECT_EQ(*rawOut->result.text, "plain words");
+}
+
+TEST_F(RequestLayer, ReplyNumbersArriveAsTextInTheReplyObject) {
+    server->script("/order/orderList.action",
+                   sandbox::Scripted::withJson({{"status", 200}, {"code", 7}, {"data", {{"price", 12.50}}}}), 1);
+    auto out = sendAndWait(ProbeRequest::create("order/orderList.action"), 1);
+    ASSERT_TRUE(out->result.response);
+    EXPECT_EQ(out->result.response->status, 200);
+    EXPECT_EQ(out->result.response->code, 7);
+    EXPECT_EQ(out->result.response->jsonDic["data"]["price"], "12.5");
+}
+
+TEST_F(RequestLayer, TransportFailureCarriesTheNetworkDomainAndReleasesTheBlock) {
+    server->script("/order/orderList.action", sandbox::Scripted::drop(), 1);
+    auto req = ProbeRequest::create("order/orderList.action");
+    auto out = sendAndWait(req, 1);
+    ASSERT_TRUE(out->error);
+    EXPECT_EQ(out->error->domain, "网络请求出现异常");
+    EXPECT_NE(out->error->code, 0);
+    EXPECT_FALSE(req->requestResult);
+    EXPECT_EQ(DVHttpManager::getInstantane().liveCount(), 0u);
+}
+
+TEST_F(RequestLayer, CancelAndCancelAllCallNoBlock) {
+    server->script("/order/orderList.action", sandbox::Scripted::delayed(std::chrono::milliseconds(300)));
+    auto& transport = DVHttpManager::getInstantane();
+    std::vector<std::shared_ptr<Outcome>> outs;
+    std::vector<std::shared_ptr<ProbeRequest>> reqs;
+    for (int i = 0; i < 4; ++i) {
+        reqs.push_back(ProbeRequest::create("order/orderList.action"));
+        outs.push_back(send(reqs.back()));
+    }
+    EXPECT_EQ(transport.liveCount(), 4u);
+    reqs[0]->cancel();
+    EXPECT_FALSE(transport.hasLiveRequest(reqs[0]->tag));
+    transport.cancelAll();
+    EXPECT_EQ(transport.liveCount(), 0u);
+    runUntil([] { return false; }, 0.8);  // long enough for any stray reply to arrive
+    for (auto& o : outs) EXPECT_EQ(o->calls, 0);
+    // Cancelling a finished or unknown tag does nothing.
+    transport.cancelRequestWithParamTag(reqs[1]->tag);
+    transport.cancelRequestWithParamTag(0);
+}
+
+TEST_F(RequestLayer, ResentRequestKeepsTheNewerExchangeInTheLiveTable) {
+    auto req = ProbeRequest::create("order/orderList.action");
+    auto first = send(req);
+    ASSERT_TRUE(runUntil([&] { return server->requests().size() == 1; }));
+    server->script("/order/orderList.action", sandbox::Scripted::delayed(std::chrono::milliseconds(600)), 1);
+    req->sendReuqest(recordInto(first));
+    ASSERT_TRUE(runUntil([&] { return first->calls == 1; }));
+    EXPECT_TRUE(DVHttpManager::getInstantane().hasLiveRequest(req->tag));
+    ASSERT_TRUE(runUntil([&] { return first->calls == 2; }));
+    EXPECT_FALSE(DVHttpManager::getInstantane().hasLiveRequest(req->tag));
+}
+
+TEST_F(RequestLayer, GetCarriesTheEnvelopeInTheQueryAndFallsBackToTheCache) {
+    std::atomic<int> served{0};
+    server->route("GET", "/goods/list.action", [&](const sandbox::Context&) {
+        int n = ++served;
+        return sandbox::Context::ok({{"served", std::to_string(n)}});
+    });
+    auto req = ProbeRequest::create("goods/list.action", "GET");
+    req->keyword = "手机 壳&a=b";
+    req->data = fnd::Value{{"page", "1"}};
+    auto out = sendAndWait(req, 1);
+    ASSERT_FALSE(out->error);
+    auto rec = server->lastRequest("/goods/list.action");
+    ASSERT_TRUE(rec);
+    EXPECT_TRUE(rec->signatureValid);
+    // Values are not escaped of their own before the whole URL is: "&" and "=" stay delimiters.
+    EXPECT_NE(rec->target.find("keyword=%E6%89%8B%E6%9C%BA%20%E5%A3%B3&a=b"), std::string::npos) << rec->target;
+    EXPECT_NE(rec->target.find("data=%7B%22page%22:%221%22%7D"), std::string::npos) << rec->target;
+
+    server->script("/goods/list.action", sandbox::Scripted::drop(), 1);
+    auto again = sendAndWait(req, 2);
+    ASSERT_FALSE(again->error);
+    EXPECT_EQ(again->result.response->jsonDic["data"]["served"], "1");
+    EXPECT_EQ(served, 1);
+
+    // A new envelope (after cancel) has another URL, so nothing cached matches.
+    req->cancel();
+    clock->set(clock->now() + 1);
+    server->script("/goods/list.action", sandbox::Scripted::drop(), 1);
+    auto third = sendAndWait(req, 3);
+    ASSERT_TRUE(third->error);
+    EXPECT_EQ(third->error->domain, "网络请求出现异常");
+}
+
+TEST_F(RequestLayer, MultipartAndJsonBodiesAsTheServerReceivedThem) {
+    auto upload = ProbeRequest::create("comment/upload.action");
+    std::string png = "\x89PNG\r\n\x1a\nrest";
+    std::string zero("\x00\x01\x02", 3);
+    upload->extra["photo"] = fnd::Value::binary(std::vector<uint8_t>(png.begin(), png.end()));
+    upload->extra["blob"] = fnd::Value::binary(std::vector<uint8_t>(zero.begin(), zero.end()));
+    upload->extra["pics"] = fnd::Value::array({fnd::Value{{"pic1", fnd::Value::binary({0xFF, 0xD8, 0xFF})}}});
+    upload->keyword = "好评";
+    sendAndWait(upload, 1);
+    auto rec = server->lastRequest("/comment/upload.action");
+    ASSERT_TRUE(rec);
+    auto* photo = rec->part("photo");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->filename, "upload.jpg");
+    EXPECT_EQ(photo->contentType, "image/png");
+    EXPECT_EQ(photo->bytes, png);
+    auto* blob = rec->part("blob");
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(blob->filename, "");
+    EXPECT_EQ(blob->bytes, zero);
+    auto* pic = rec->part("pic1");
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->contentType, "image/jpeg");
+    EXPECT_FALSE(rec->part("pics"));
+    EXPECT_EQ(rec->field("keyword"), "好评");
+    EXPECT_TRUE(rec->signatureValid);
+
+    auto json = ProbeRequest::create("order/submit.action");
+    json->postType = 2;
+    json->keyword = "a/b";
+    sendAndWait(json, 2);
+    auto jrec = server->lastRequest("/order/submit.action");
+    ASSERT_TRUE(jrec);
+    EXPECT_EQ(jrec->header("Content-Type").value_or(""), "application/json;");
+    EXPECT_TRUE(jrec->form.empty());
+    auto body = fnd::json::parse(jrec->body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["keyword"], "a/b");
+    EXPECT_NE(jrec->body.find("\"a/b\""), std::string::npos);
+    EXPECT_TRUE(jrec->signatureValid);
+}
+
+TEST_F(RequestLayer, HeaderVariants) {
+    auto& transport = DVHttpManager::getInstantane();
+    auto installation = ProbeRequest::create("order/orderList.action");
+    sendAndWait(installation, 1);
+    auto rec = server->lastRequest("/order/orderList.action");
+    EXPECT_EQ(rec->variant, sandbox::HeaderVariant::Installation);
+    EXPECT_TRUE(rec->headerSignatureValid);
+    EXPECT_EQ(rec->header("imei").value_or(""), "");  // sent empty; the server may drop an empty header
+    EXPECT_EQ(rec->header("app-key").value_or(""), transport.appKey());
+    EXPECT_EQ(rec->header("internal_version").value_or(""), "20150408001");
+    EXPECT_EQ(rec->header("User-Agent").value_or(""), "iOS");
+    EXPECT_EQ(rec->header("Accept-Charset").value_or(""), "UTF-8");
+
+    auto signedOutMember = ProbeRequest::create("order/orderList.action");
+    signedOutMember->interfaceType = 3;
+    sendAndWait(signedOutMember, 2);
+    rec = server->lastRequest("/order/orderList.action");
+    EXPECT_EQ(rec->variant, sandbox::HeaderVariant::Plain);
+    EXPECT_TRUE(rec->headerSignatureValid);
+
+    // A member without a legal name is named by the escaped phone; without an id, Aid is empty.
+    auto user = signIn("100861");
+    user->realName = std::string();
+    user->userId.reset();
+    user->mobilePhone = std::string("138 0013 8000");
+    user->saveData();
+    auto member = ProbeRequest::create("order/orderList.action");
+    member->interfaceType = 3;
+    sendAndWait(member, 3);
+    rec = server->lastRequest("/order/orderList.action");
+    EXPECT_EQ(rec->variant, sandbox::HeaderVariant::Member);
+    EXPECT_TRUE(rec->headerSignatureValid);
+    EXPECT_EQ(rec->header("Aid").value_or(""), "");
+    EXPECT_EQ(rec->header("AName").value_or(""), "138 0013 8000");  // the server hands it over decoded
+    std::string key = setting("memberSigningKey");
+    EXPECT_EQ(rec->header("Sign").value_or(""), fnd::crypto::md5Hex(key + "" + "138%200013%208000" + key));
+}
+
+TEST_F(RequestLayer, MemberRouteKnowsTheMemberOnlyByToken) {
+    server->setCartQuantity("100861", 3);
+    signIn("100861");
+    auto req = ProbeRequest::create("cart/countUserCartQuantity.action");
+    auto out = sendAndWait(req, 1);
+    ASSERT_TRUE(out->result.response);
+    EXPECT_EQ(out->result.response->jsonDic["data"]["totalQuantity"], "3");
+
+    // A revoked token is "signed in elsewhere": handled centrally, block not called.
+    server->revokeSession(*KXUserInfo::storedToken());
+    auto again = ProbeRequest::create("cart/countUserCartQuantity.action");
+    bool central = false;
+    again->centrallyHandled = [&](int64_t) { central = true; };
+    auto out2 = send(again);
+    ASSERT_TRUE(runUntil([&] { return central; }));
+    EXPECT_EQ(out2->calls, 0);
+    EXPECT_EQ(seam->calls, (std::vector<std::string>{"loginOther:YES", "dismiss"}));
+}
+
+TEST_F(RequestLayer, InstallationKeySurvivesARestartAndFallsBackWhenTheKeychainIsUnavailable) {
+    std::string key = DVHttpManager::getInstantane().appKey();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+    DVHttpManager::clean();
+    fnd::Keychain::resetShared();
+    EXPECT_EQ(DVHttpManager::getInstantane().appKey(), key);
+    EXPECT_EQ(DVHttpManager::getInstantane().getRequestTag(), 1001);
+
+    DVHttpManager::clean();
+    fnd::Keychain::shared().setUnavailable(true);
+    std::string run1 = DVHttpManager::getInstantane().appKey();
+    DVHttpManager::clean();
+    clock->set(clock->now() + 1);
+    std::string run2 = DVHttpManager::getInstantane().appKey();
+    EXPECT_NE(run1, key);
+    EXPECT_NE(run1, run2);
+    fnd::Keychain::shared().setUnavailable(false);
+}
+
+TEST_F(RequestLayer, GetUrlAndHelpers) {
+    fnd::Value params = {{"a", "1"}, {"b", "x y"}, {"pic", fnd::Value::binary({1, 2})}};
+    EXPECT_EQ(DVHttpManager::serializeURLParamsHttpMethod("http://h/p", params, "GET"), "http://h/p?a=1&b=x y");
+    EXPECT_EQ(DVHttpManager::serializeURLParamsHttpMethod("http://h/p", fnd::Value{{"pic", fnd::Value::binary({1})}}, "GET"),
+              "http://h/p");
+    EXPECT_EQ(DVHttpManager::stringFromDictionary({{"a", "x&y"}, {"n", 5}}), "a=x%26y");
+    struct TypeCase {
+        std::string bytes;
+        std::optional<std::string> type;
+    };
+    for (auto& c : std::vector<TypeCase>{{"\x47", "image/gif"}, {"\x49", "image/tiff"}, {"\x4D", "image/tiff"},
+                                          {"\x89", "image/png"}, {"\xFF", "image/jpeg"}, {"\x01", std::nullopt},
+                                          {"", std::nullopt}})
+        EXPECT_EQ(DVHttpManager::contentTypeForImageData(c.bytes), c.type);
+}
+
+TEST_F(RequestLayer, PropertiesListSkipsBookkeepingNames) {
+    auto req = ProbeRequest::create("order/orderList.action");
+    req->businessType = "02";
+    auto d = req->getDicFromProperty();
+    EXPECT_EQ(d["businessType"], "02");
+    EXPECT_EQ(d["clientType"], "IPHONE");
+    EXPECT_FALSE(d.contains("tag"));
+    EXPECT_FALSE(d.contains("postType"));
+    EXPECT_FALSE(d.contains("requestResult"));
+    EXPECT_FALSE(d.contains("imei"));
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "support/TempDir.h"
+
+using namespace gfx;
+
+namespace gfxtest {
+
+// A 20x10 pixel image: left half red, right half blue, a green top row.
+Image makeTestImage() {
+    std::vector<unsigned char> px(20 * 10 * 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            unsigned char* p = &px[(y * 20 + x) * 4];
+            if (y == 0) { p[0] = 0; p[1] = 255; p[2] = 0; }
+            else if (x < 10) { p[0] = 255; p[1] = 0; p[2] = 0; }
+            else { p[0] = 0; p[1] = 0; p[2] = 255; }
+            p[3] = 255;
+        }
+    return Image::fromRGBA(px.data(), 20, 10, 1);
+}
+
+} // namespace gfxtest
+
+TEST(Image, PngRoundTripKeepsPixelsAndAlpha) {
+    testsupport::TempDir dir;
+    Image img = Image::draw({10, 10}, 2, [](Context& ctx) {
+        ctx.fillRect({0, 0, 5, 10}, Color::red());
+        ctx.fillRect({5, 0, 5, 10}, Color::blue().withAlpha(0.5));
+    });
+    EXPECT_EQ(img.pixelWidth(), 20);
+    EXPECT_EQ(img.size(), Size(10, 10));
+    auto path = dir.path() / "pic@2x.png";
+    ASSERT_TRUE(img.writePNG(path));
+    Image back = Image::fromFile(path);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.scale(), 2);  // from the @2x name
+    EXPECT_EQ(back.size(), Size(10, 10));
+    EXPECT_TRUE(back.pixel(2, 2).approxEquals(Color::red()));
+    EXPECT_TRUE(back.pixel(15, 15).approxEquals(Color(0, 0, 1, 0.5), 2.0 / 255));
+    auto bytes = img.encodePNG();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->substr(1, 3), "PNG");
+    EXPECT_EQ(Image::decode(*bytes).rgba(), back.rgba());
+}
+
+TEST(Image, JpegRoundTripIsCloseAndQualityMatters) {
+    testsupport::TempDir dir;
+    Image img = Image::draw({64, 64}, 1, [](Context& ctx) {
+        ctx.fillRect({0, 0, 64, 32}, Color::fromHex("#A02E2A"));
+        ctx.fillRect({0, 32, 64, 32}, Color::fromHex("#F0E0C0"));
+        ctx.fillPath(Path::ellipse({16, 16, 32, 32}), Color::blue());
+    });
+    auto high = img.encodeJPEG(0.95), low = img.encodeJPEG(0.1);
+    ASSERT_TRUE(high && low);
+    EXPECT_LT(low->size(), high->size());
+    ASSERT_TRUE(img.writeJPEG(dir.path() / "photo.jpg", 0.9));
+    Image back = Image::fromFile(dir.path() / "photo.jpg");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.pixelWidth(), 64);
+    EXPECT_TRUE(back.pixel(2, 2).approxEquals(Color::fromHex("#A02E2A"), 0.06));
+    EXPECT_TRUE(back.pixel(60, 60).approxEquals(Color::fromHex("#F0E0C0"), 0.06));
+    EXPECT_TRUE(Image::decode("not an image").isNull());
+    EXPECT_TRUE(Image::decode(std::string("\xFF\xD8\xFF\xE0 broken", 12)).isNull());
+}
+
+TEST(Image, NinePatchStretchKeepsTheCaps) {
+    // 30x30 pixels: 10-pixel green caps around a red centre.
+    Image src = Image::draw({30, 30}, 1, [](Context& ctx) {
+        ctx.fillRect({0, 0, 30, 30}, Color::green());
+        ctx.fillRect({10, 10, 10, 10}, Color::red());
+    });
+    Image nine = src.resizable(EdgeInsets{10, 10, 10, 10});
+    EXPECT_TRUE(nine.isStretchable());
+    Image out = Image::draw({120, 60}, 1, [&](Context& ctx) { ctx.drawImage(nine, Rect{0, 0, 120, 60}); });
+    struct Probe { int x, y; Color c; };
+    const Probe probes[] = {
+        {5, 5, Color::green()},    {114, 5, Color::green()},  {5, 54, Color::green()}, {114, 54, Color::green()},
+        {60, 5, Color::green()},   {5, 30, Color::green()},   // edges stay cap-thick
+        {12, 30, Color::red()},    {107, 30, Color::red()},   {60, 12, Color::red()},   {60, 47, Color::red()},
+    };
+    for (const auto& p : probes) EXPECT_TRUE(out.pixel(p.x, p.y).approxEquals(p.c, 0.02)) << p.x << "," << p.y;
+    // A plain scale would have made the green border 40 pixels wide.
+    Image plain = Image::draw({120, 60}, 1, [&](Context& ctx) { ctx.drawImage(src, Rect{0, 0, 120, 60}); });
+    EXPECT_TRUE(plain.pixel(30, 30).approxEquals(Color::green(), 0.02));
+    // The two-number form takes the right/bottom cap from the rest.
+    Image classic = src.stretchable(10, 10);
+    EXPECT_EQ(classic.capInsets(), EdgeInsets(10, 10, 19, 19));
+}
+
+TEST(Image, TintScaleAndCrop) {
+    Image src = gfxtest::makeTestImage();
+    Image tinted = src.tinted(Color::white());
+    EXPECT_TRUE(tinted.pixel(3, 5).approxEquals(Color::white()));
+    Image scaled = src.scaledTo({40, 20});
+    EXPECT_EQ(scaled.pixelWidth(), 40);
+    EXPECT_TRUE(scaled.pixel(5, 10).approxEquals(Color::red(), 0.02));
+    EXPECT_TRUE(scaled.pixel(35, 10).approxEquals(Color::blue(), 0.02));
+    Image crop = src.cropped({10, 1, 10, 9});
+    EXPECT_EQ(crop.pixelWidth(), 10);
+    EXPECT_TRUE(crop.pixel(0, 0).approxEquals(Color::blue()));
+    // A template image draws in the fill colour.
+    Image out = Image::draw({20, 10}, 1, [&](Context& ctx) {
+        ctx.setFillColor(Color::fromHex("#808000"));
+        ctx.drawImage(src.asTemplate(), Rect{0, 0, 20, 10});
+    });
+    EXPECT_TRUE(out.pixel(5, 5).approxEquals(Color::fromHex("#808000"), 0.02));
+}
+
+TEST(ImageCatalog, LoadsManifestImagesAtTheirPointSize) {
+    fnd::AppFolders::setResourceRoot(testsupport::sourceDir());
+    ImageCatalog::reset();
+    Image tab = imageNamed("tab_mall_sel");
+    ASSERT_FALSE(tab.isNull());
+    EXPECT_EQ(tab.size(), Size(25, 25));
+    EXPECT_EQ(tab.scale(), 2);
+    EXPECT_TRUE(ImageCatalog::shared().contains("nav_btn_bg"));
+    Image bar = imageNamed("nav_btn_bg");
+    EXPECT_EQ(bar.size(), Size(320, 64));
+    EXPECT_GT(bar.pixel(10, 10).r, 0.5);  // red-brown
+    EXPECT_TRUE(ImageCatalog::shared().missingNames().empty());
+}
+
+TEST(ImageCatalog, MissingNameGivesLabelledPlaceholder) {
+    testsupport::TempDir dir;
+    ImageCatalog::reset();
+    std::ofstream(dir.path() / "manifest.json") << R"({"images": {"ghost": {"file": "ghost.png", "width": 60, "height": 30}}})";
+    ImageCatalog::shared().setFolder(dir.path());
+    Image declared = imageNamed("ghost");  // declared, but the file is missing
+    EXPECT_EQ(declared.size(), Size(60, 30));
+    Image unknown = imageNamed("no_such_image");
+    EXPECT_EQ(unknown.size(), Size(40, 40));
+    // Grey field with the label's darker ink somewhere in the middle.
+    EXPECT_TRUE(unknown.pixel(4, 4).approxEquals(Color::rgb255(0xE8, 0xE8, 0xE8), 0.02));
+    bool ink = false;
+    for (int x = 0; x < unknown.pixelWidth(); ++x)
+        for (int y = 10; y < unknown.pixelHeight() - 10; ++y) ink = ink || unknown.pixel(x, y).r < 0.7;
+    EXPECT_TRUE(ink);
+    EXPECT_EQ(ImageCatalog::shared().missingNames(), (std::set<std::string>{"ghost", "no_such_image"}));
+    EXPECT_TRUE(ImageCatalog::shared().find("no_such_image").sharesPixelsWith(unknown));  // cached once
+    ImageCatalog::reset();
+}

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/TextLayout.h"
+
+using namespace gfx;
+
+namespace gfxtest {
+
+// Bounding box, in points, of pixels with ink (alpha above a threshold).
+Rect inkBounds(const Image& img, double threshold = 0.1) {
+    int x0 = img.pixelWidth(), y0 = img.pixelHeight(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.pixelHeight(); ++y)
+        for (int x = 0; x < img.pixelWidth(); ++x)
+            if (img.pixel(x, y).a > threshold) {
+                x0 = std::min(x0, x); y0 = std::min(y0, y);
+                x1 = std::max(x1, x); y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    double s = img.scale();
+    return {x0 / s, y0 / s, (x1 - x0 + 1) / s, (y1 - y0 + 1) / s};
+}
+
+} // namespace gfxtest
+
+TEST(Text, FontMetricsAreConsistent) {
+    Font f = Font::system(17);
+    EXPECT_GT(f.ascender(), 10);
+    EXPECT_LT(f.descender(), 0);
+    EXPECT_NEAR(f.lineHeight(), f.ascender() - f.descender(), 1e-9);
+    EXPECT_NEAR(Font::system(34).lineHeight(), 2 * f.lineHeight(), 1.0);
+    // A single line measures one line height.
+    EXPECT_EQ(measureText("会员 Club", f).height, std::ceil(f.lineHeight()));
+    // Bold is wider than regular for the same text.
+    EXPECT_GT(measureText("Vantoria 会员", Font::boldSystem(17)).width, measureText("Vantoria 会员", f).width - 0.5);
+}
+
+TEST(Text, MeasuredSizeHoldsTheDrawnInk) {
+    const char* samples[] = {"会员中心 Member Centre", "¥128.00 满减优惠", "Vantoria"};
+    for (double scale : {1.0, 2.0}) {
+        for (const char* s : samples) {
+            TextLayout layout(s, Font::system(17), Color::black());
+            Size size = layout.size();
+            ASSERT_GT(size.width, 20);
+            Rect canvas{0, 0, size.width + 40, size.height + 40};
+            Image img = Image::draw(canvas.size, scale, [&](Context& ctx) { layout.draw(ctx, {20, 20}); });
+            Rect ink = gfxtest::inkBounds(img);
+            ASSERT_FALSE(ink.isEmpty()) << s;
+            Rect measured{20, 20, size.width, size.height};
+            EXPECT_TRUE(measured.inset(-0.5, -0.5).contains(ink)) << s << " scale " << scale;
+            // And the ink fills most of the measured width.
+            EXPECT_GT(ink.width(), size.width * 0.8) << s;
+        }
+    }
+}
+
+struct WrapCase {
+    const char* text;
+    double width;
+    LineBreakMode mode;
+    int numberOfLines;
+    int expectedLines;
+    bool truncated;
+};
+
+TEST(Text, WrappingAndTruncationLineCounts) {
+    const std::string longText = "会员专享超值优惠活动火热进行中，满三百元减五十元，更有积分翻倍等你来拿";
+    const WrapCase cases[] = {
+        {"短文本", 200, LineBreakMode::WordWrap, 0, 1, false},
+        {longText.c_str(), 100, LineBreakMode::WordWrap, 0, 0, false},  // 0: many lines, checked below
+        {longText.c_str(), 100, LineBreakMode::WordWrap, 2, 2, true},
+        {longText.c_str(), 100, LineBreakMode::TruncateTail, 1, 1, true},
+        {longText.c_str(), 100, LineBreakMode::TruncateTail, 3, 3, true},
+        {"Hello world again and again", 60, LineBreakMode::CharWrap, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        TextLayout l(c.text, Font::system(14));
+        l.setMaxWidth(c.width);
+        l.setLineBreakMode(c.mode);
+        l.setNumberOfLines(c.numberOfLines);
+        if (c.expectedLines > 0) {
+            EXPECT_EQ(l.lineCount(), c.expectedLines) << c.text << " " << c.numberOfLines;
+            EXPECT_NEAR(l.size().height, std::ceil(c.expectedLines * Font::system(14).lineHeight() - 1e-6), 1.01);
+        } else {
+            EXPECT_GT(l.lineCount(), 2) << c.text;
+        }
+        EXPECT_EQ(l.isTruncated(), c.truncated) << c.text << " " << c.numberOfLines;
+        EXPECT_LE(l.size().width, c.width);
+    }
+    // A height limit keeps only whole lines that fit.
+    TextLayout tall(longText, Font::system(14));
+    tall.setMaxWidth(100);
+    tall.setMaxHeight(Font::system(14).lineHeight() * 2.5);
+    EXPECT_EQ(tall.lineCount(), 2);
+    // Line spacing adds between lines only.
+    TextLayout spaced(longText, Font::system(14));
+    spaced.setMaxWidth(100);
+    spaced.setNumberOfLines(3);
+    TextLayout plain = spaced;
+    spaced.setLineSpacing(4);
+    EXPECT_NEAR(spaced.exactSize().height - plain.exactSize().height, 8, 0.6);
+}
+
+TEST(Text, TailTruncationEndsWithEllipsisInk) {
+    TextLayout l("一段很长很长很长很长很长很长的商品标题文字", Font::system(16));
+    l.setMaxWidth(120);
+    l.setNumberOfLines(1);
+    l.setLineBreakMode(LineBreakMode::TruncateTail);
+    EXPECT_TRUE(l.isTruncated());
+    EXPECT_EQ(l.lineCount(), 1);
+    EXPECT_LE(l.size().width, 120);
+    Image img = Image::draw({140, 40}, 2, [&](Context& ctx) { l.draw(ctx, {0, 0}); });
+    EXPECT_LE(gfxtest::inkBounds(img).maxX(), 120.5);
+}
+
+TEST(Text, AlignmentPlacesLinesWithinWidth) {
+    struct Case { TextAlignment align; double minCentre, maxCentre; };
+    const Case cases[] = {{TextAlignment::Left, 0, 60}, {TextAlignment::Center, 90, 110}, {TextAlignment::Right, 140, 200}};
+    for (const auto& c : cases) {
+        TextLayout l("中文", Font::system(17));
+        l.setMaxWidth(200);
+        l.setAlignment(c.align);
+        Image img = Image::draw({200, 30}, 1, [&](Context& ctx) { l.draw(ctx, {0, 0}); });
+        double mid = gfxtest::inkBounds(img).midX();
+        EXPECT_GE(mid, c.minCentre);
+        EXPECT_LE(mid, c.maxCentre);
+    }
+}
+
+TEST(Text, AttributedRunsDrawColoursAndFindLinks) {
+    AttributedString s("价格 ", Font::system(20), Color::black());
+    s.append("¥99", TextAttributes{Font::boldSystem(20), Color::red(), std::nullopt, false, true, std::nullopt});
+    s.append(" 详情", TextAttributes{std::nullopt, Color::blue(), std::nullopt, true, false, std::string("vt://detail")});
+    EXPECT_EQ(s.length(), 8u);  // UTF-16 units
+    TextLayout l(s);
+    Size size = l.size();
+    Image img = Image::draw(size, 2, [&](Context& ctx) { l.draw(ctx, {0, 0}); });
+    bool red = false, blue = false, black = false;
+    for (int y = 0; y < img.pixelHeight(); ++y)
+        for (int x = 0; x < img.pixelWidth(); ++x) {
+            Color c = img.pixel(x, y);
+            if (c.a < 0.9) continue;
+            red = red || (c.r > 0.8 && c.g < 0.2 && c.b < 0.2);
+            blue = blue || (c.b > 0.8 && c.r < 0.2 && c.g < 0.2);
+            black = black || (c.r < 0.2 && c.g < 0.2 && c.b < 0.2);
+        }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
+    EXPECT_TRUE(black);
+    Rect detail = l.rectForIndex(7);
+    EXPECT_EQ(l.linkAt({detail.midX(), detail.midY()}), std::optional<std::string>("vt://detail"));
+    Rect price = l.rectForIndex(0);
+    EXPECT_EQ(l.linkAt({price.midX(), price.midY()}), std::nullopt);
+}
+
+TEST(Text, EmptyTextMeasuresZero) {
+    EXPECT_EQ(measureText("", Font::system(17)), Size());
+    TextLayout l;
+    EXPECT_EQ(l.lineCount(), 0);
+}
