@@ -58,6 +58,17 @@ void BM_ParseNumbersAsText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseNumbersAsText)->Unit(benchmark::kMillisecond);
 
+void BM_Parse(benchmark::State& state) {
+    const std::string& text = reply();
+    for (auto _ : state) {
+        auto v = fnd::json::parse(text);
+        if (!v) state.SkipWithError("reply did not parse");
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
 void BM_NlohmannParse(benchmark::State& state) {
     const std::string& text = reply();
     for (auto _ : state) {

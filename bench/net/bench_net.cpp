@@ -1,5 +1,6 @@
 // Round trips through the client on the main loop against a loopback
 // server, with and without fresh connections, and GBK reply decoding.
+// Batches stay small: the loopback server's listen backlog is only 5.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -16,6 +17,7 @@ struct Loopback {
     std::thread thread;
     int port = 0;
     Loopback() {
+        server.set_tcp_nodelay(true);
         server.Get("/reply", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(4096, 'a'), "application/json; charset=utf-8");
         });
@@ -44,7 +46,7 @@ void roundTrips(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(roundTrips)->ArgNames({"keepAlive", "batch"})->Args({0, 1})->Args({1, 1})->Args({0, 16})->Args({1, 16})
+BENCHMARK(roundTrips)->ArgNames({"keepAlive", "batch"})->Args({0, 1})->Args({1, 1})->Args({0, 4})->Args({1, 4})
     ->UseRealTime();
 
 void decodeGbk(benchmark::State& state) {

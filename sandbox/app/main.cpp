@@ -15,7 +15,7 @@ int usage(const char* self) {
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     int port = 18080;

@@ -28,4 +28,4 @@ Json Context::fail(const std::string& status, const std::string& message) {
     return Json{{"status", status}, {"error_msg", {{"msg", message}}}};
 }
 
-} // namespace sandbox
+}  // namespace sandbox

@@ -11,7 +11,7 @@ class Server;
 
 // What a route answers: JSON (the usual) or a text body.
 struct Reply {
-    Reply(Json json); // NOLINT(google-explicit-constructor): routes return JSON directly
+    Reply(Json json);  // NOLINT(google-explicit-constructor): routes return JSON directly
     static Reply text(std::string body, std::string contentType = "text/plain; charset=UTF-8");
 
     int httpStatus = 200;
@@ -24,9 +24,9 @@ private:
 
 // Which checks a route needs before its handler runs.
 struct RouteOptions {
-    bool envelope = true; // envelope "signature" must verify
-    bool headers = true;  // signature headers must verify
-    bool member = false;  // envelope "token" must name a live session
+    bool envelope = true;  // envelope "signature" must verify
+    bool headers = true;   // signature headers must verify
+    bool member = false;   // envelope "token" must name a live session
 
     static RouteOptions gateway() { return {}; }
     static RouteOptions memberOnly() { return {true, true, true}; }
@@ -38,11 +38,11 @@ struct Context {
     Server& server;
     const RecordedRequest& request;
     const Json& envelope;
-    const Json& data;                 // parsed "data", null when absent
-    std::string token;                // the envelope's token when it names a live session
-    std::string userId;               // the member of that token, empty otherwise
-    std::optional<Json> member;       // that member's record
-    std::string path;                 // the route's path (the portal path for a proxied call)
+    const Json& data;            // parsed "data", null when absent
+    std::string token;           // the envelope's token when it names a live session
+    std::string userId;          // the member of that token, empty otherwise
+    std::optional<Json> member;  // that member's record
+    std::string path;            // the route's path (the portal path for a proxied call)
 
     std::string field(std::string_view name) const { return request.field(name); }
     // A "data" field as text ("" when missing).
@@ -54,4 +54,4 @@ struct Context {
 
 using Handler = std::function<Reply(const Context&)>;
 
-} // namespace sandbox
+}  // namespace sandbox

@@ -15,7 +15,7 @@ std::string textOf(const nlohmann::ordered_json& v) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 void MemberStore::load(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -106,4 +106,4 @@ std::optional<std::string> MemberStore::userIdForToken(const std::string& token)
     return it->second;
 }
 
-} // namespace sandbox
+}  // namespace sandbox

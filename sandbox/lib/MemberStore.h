@@ -44,7 +44,7 @@ private:
     mutable std::mutex mu_;
     std::vector<std::string> order_;
     std::map<std::string, Entry> members_;
-    std::map<std::string, std::string> sessions_; // token -> userId
+    std::map<std::string, std::string> sessions_;  // token -> userId
 };
 
-} // namespace sandbox
+}  // namespace sandbox

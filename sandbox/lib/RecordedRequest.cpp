@@ -28,4 +28,4 @@ const FilePart* RecordedRequest::part(std::string_view name) const {
     return nullptr;
 }
 
-} // namespace sandbox
+}  // namespace sandbox

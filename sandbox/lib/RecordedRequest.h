@@ -14,10 +14,10 @@ using Json = nlohmann::ordered_json;
 
 // Which signature headers a request carried.
 enum class HeaderVariant {
-    None = 0,         // no signature headers at all
-    Installation = 1, // "app-key", "timestamp", "signature"
-    Member = 3,       // "Aid", "AName", "Sign"
-    Plain = 4,        // "timestamp" and "signature" without "app-key"
+    None = 0,          // no signature headers at all
+    Installation = 1,  // "app-key", "timestamp", "signature"
+    Member = 3,        // "Aid", "AName", "Sign"
+    Plain = 4,         // "timestamp" and "signature" without "app-key"
 };
 
 struct FilePart {
@@ -29,24 +29,24 @@ struct FilePart {
 
 // One request as the sandbox received it, kept for tests to inspect.
 struct RecordedRequest {
-    std::uint64_t sequence = 0; // 1 for the first request the server saw
+    std::uint64_t sequence = 0;  // 1 for the first request the server saw
     std::string method;
-    std::string path;            // as requested, without the query
-    std::string target;          // path and query as sent
-    std::string proxiedPath;     // the portal path a gateway proxy call was sent on to
-    Fields query;                // in the order sent
-    Fields headers;              // names as sent; httplib percent-decodes the values
-    Fields form;                 // URL-encoded fields, or multipart parts without a file name
-    std::vector<FilePart> parts; // every multipart part, in the order sent
-    std::string body;            // raw body (empty for multipart, whose parts are kept instead)
+    std::string path;             // as requested, without the query
+    std::string target;           // path and query as sent
+    std::string proxiedPath;      // the portal path a gateway proxy call was sent on to
+    Fields query;                 // in the order sent
+    Fields headers;               // names as sent; httplib percent-decodes the values
+    Fields form;                  // URL-encoded fields, or multipart parts without a file name
+    std::vector<FilePart> parts;  // every multipart part, in the order sent
+    std::string body;             // raw body (empty for multipart, whose parts are kept instead)
     std::string contentType;
 
-    Json envelope = Json::object(); // query (GET), form fields or the JSON body (POST)
-    Json data;                      // the envelope's "data" parsed, null when absent or not JSON
+    Json envelope = Json::object();  // query (GET), form fields or the JSON body (POST)
+    Json data;                       // the envelope's "data" parsed, null when absent or not JSON
     bool dataIsJson = false;
 
-    bool envelopeSigned = false; // "signature" present
-    bool signatureValid = false; // and it matched
+    bool envelopeSigned = false;  // "signature" present
+    bool signatureValid = false;  // and it matched
     HeaderVariant variant = HeaderVariant::None;
     bool headerSignatureValid = false;
 
@@ -64,4 +64,4 @@ struct RecordedRequest {
 
 std::string jsonText(const Json& value);
 
-} // namespace sandbox
+}  // namespace sandbox

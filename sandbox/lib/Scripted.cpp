@@ -46,4 +46,4 @@ Scripted Scripted::delayed(std::chrono::milliseconds delay) {
     return s;
 }
 
-} // namespace sandbox
+}  // namespace sandbox

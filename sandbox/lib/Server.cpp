@@ -3,6 +3,7 @@
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/routes/Routes.h"
+#include "sandbox/lib/routes/Account.h"
 
 #include <httplib.h>
 
@@ -40,7 +41,7 @@ bool hasDotSegment(std::string_view path) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 Server::Server(Json settings, std::filesystem::path dataDir)
     : rawSettings_(std::move(settings)), dataDir_(std::move(dataDir)), settings_(rawSettings_) {
@@ -49,6 +50,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerPortalRoutes(*this);
     registerCollectorRoutes(*this);
     registerStoreRoutes(*this);
+    registerAccountRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -62,8 +64,9 @@ int Server::start(int port) {
     http->set_keep_alive_timeout(2);
     http->set_payload_max_length(kMaxBody);
     http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res, nullptr); });
-    http->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
-                            const httplib::ContentReader& reader) { serve(req, res, &reader); });
+    http->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        serve(req, res, &reader);
+    });
 
     int bound = -1;
     if (port == 0)
@@ -306,8 +309,9 @@ void Server::checkSignatures(RecordedRequest& r) const {
         // Without the installation key in the envelope there is nothing to check against.
         std::string imei = r.field("imei");
         r.headerSignatureValid =
-            timestamp && (imei.empty() || (!requestSecret.empty() &&
-                                           sameSecret(*signature, installationSignature(requestSecret, imei, *timestamp))));
+            timestamp &&
+            (imei.empty() || (!requestSecret.empty() &&
+                              sameSecret(*signature, installationSignature(requestSecret, imei, *timestamp))));
     }
 }
 
@@ -399,28 +403,28 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
         bool stopping = scripted->delay.count() > 0 && !waitDelay(scripted->delay);
         if (stopping || scripted->kind == Scripted::Kind::Drop) {
             // A reply whose body never comes: the client sees the connection close mid-answer.
-            res.set_content_provider(
-                1024, "application/json;charset=UTF-8", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            res.set_content_provider(1024, "application/json;charset=UTF-8",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
             return;
         }
         switch (scripted->kind) {
-        case Scripted::Kind::Status: {
-            Json reply = {{"status", scripted->status}};
-            if (!scripted->message.empty()) reply["error_msg"] = {{"msg", scripted->message}};
-            send(res, reply);
-            return;
-        }
-        case Scripted::Kind::Json:
-            send(res, scripted->json);
-            return;
-        case Scripted::Kind::Raw:
-        case Scripted::Kind::Http:
-            res.status = scripted->kind == Scripted::Kind::Http ? scripted->httpStatus : 200;
-            res.set_content(scripted->body, scripted->contentType);
-            return;
-        case Scripted::Kind::Route:
-        case Scripted::Kind::Drop:
-            break;
+            case Scripted::Kind::Status: {
+                Json reply = {{"status", scripted->status}};
+                if (!scripted->message.empty()) reply["error_msg"] = {{"msg", scripted->message}};
+                send(res, reply);
+                return;
+            }
+            case Scripted::Kind::Json:
+                send(res, scripted->json);
+                return;
+            case Scripted::Kind::Raw:
+            case Scripted::Kind::Http:
+                res.status = scripted->kind == Scripted::Kind::Http ? scripted->httpStatus : 200;
+                res.set_content(scripted->body, scripted->contentType);
+                return;
+            case Scripted::Kind::Route:
+            case Scripted::Kind::Drop:
+                break;
         }
     }
     answer(rec, res);
@@ -451,7 +455,7 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     }
 
     RouteOptions options = entry->options;
-    if (proxied) options.envelope = options.headers = true; // the gateway checks whatever it forwards
+    if (proxied) options.envelope = options.headers = true;  // the gateway checks whatever it forwards
     if (options.envelope && !rec.signatureValid) {
         send(res, Context::fail("401", "签名校验失败"));
         return;
@@ -484,4 +488,4 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     }
 }
 
-} // namespace sandbox
+}  // namespace sandbox

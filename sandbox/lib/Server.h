@@ -22,7 +22,7 @@ class Server;
 class ContentReader;
 struct Request;
 struct Response;
-} // namespace httplib
+}  // namespace httplib
 
 namespace sandbox {
 
@@ -42,10 +42,10 @@ public:
     void stop();
     bool running() const;
     int port() const;
-    std::string baseUrl() const; // "http://127.0.0.1:PORT"
+    std::string baseUrl() const;  // "http://127.0.0.1:PORT"
 
-    Json settings() const;                         // substituted once started
-    std::string setting(const std::string& key) const; // a text setting, "" when missing
+    Json settings() const;                              // substituted once started
+    std::string setting(const std::string& key) const;  // a text setting, "" when missing
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // Routes. A later registration for the same method and path replaces the earlier one.
@@ -119,7 +119,7 @@ private:
     const std::filesystem::path dataDir_;
     MemberStore members_;
 
-    mutable std::mutex mu_; // guards everything below up to the state
+    mutable std::mutex mu_;  // guards everything below up to the state
     Json settings_;
     int port_ = 0;
     std::map<std::pair<std::string, std::string>, RouteEntry> routes_;
@@ -133,9 +133,9 @@ private:
     std::mutex stateMu_;
     Json state_ = Json::object();
 
-    mutable std::mutex lifeMu_; // start and stop
+    mutable std::mutex lifeMu_;  // start and stop
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
 };
 
-} // namespace sandbox
+}  // namespace sandbox

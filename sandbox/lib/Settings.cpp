@@ -37,4 +37,4 @@ nlohmann::ordered_json substituteBase(const nlohmann::ordered_json& settings, co
     return settings;
 }
 
-} // namespace sandbox
+}  // namespace sandbox

@@ -16,4 +16,4 @@ std::filesystem::path defaultDataDir(const std::filesystem::path& sourceRoot);
 // Every "{sandbox}" in the settings' texts replaced by the server's root address.
 nlohmann::ordered_json substituteBase(const nlohmann::ordered_json& settings, const std::string& base);
 
-} // namespace sandbox
+}  // namespace sandbox

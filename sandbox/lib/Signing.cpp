@@ -22,7 +22,7 @@ std::string toHex(const unsigned char* bytes, std::size_t n) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string md5Hex(std::string_view bytes) {
     unsigned char md[EVP_MAX_MD_SIZE];
@@ -42,8 +42,7 @@ std::string envelopeSignature(const std::string& key, std::vector<std::string> s
     return md5Hex(text);
 }
 
-std::string installationSignature(const std::string& secret, const std::string& appKey,
-                                  const std::string& timestamp) {
+std::string installationSignature(const std::string& secret, const std::string& appKey, const std::string& timestamp) {
     return md5Hex(secret + appKey + timestamp);
 }
 
@@ -63,4 +62,4 @@ bool sameSecret(std::string_view a, std::string_view b) {
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-} // namespace sandbox
+}  // namespace sandbox

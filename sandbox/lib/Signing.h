@@ -13,8 +13,7 @@ std::string envelopeSignature(const std::string& key, std::vector<std::string> s
                               const std::string& timestamp);
 
 // MD5(secret + installation key + timestamp): the "signature" header.
-std::string installationSignature(const std::string& secret, const std::string& appKey,
-                                  const std::string& timestamp);
+std::string installationSignature(const std::string& secret, const std::string& appKey, const std::string& timestamp);
 
 // MD5(key + Aid + AName + key), AName as sent on the wire.
 std::string memberSignature(const std::string& key, const std::string& aid, const std::string& aname);
@@ -25,4 +24,4 @@ std::string randomHex(std::size_t bytes);
 // Compares two texts in time independent of where they differ.
 bool sameSecret(std::string_view a, std::string_view b);
 
-} // namespace sandbox
+}  // namespace sandbox

@@ -13,7 +13,7 @@ int hexValue(char c) {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-} // namespace
+}  // namespace
 
 std::string percentDecode(std::string_view text, bool plusIsSpace) {
     std::string out;
@@ -41,7 +41,8 @@ std::string percentEncode(std::string_view text, bool strict) {
     for (unsigned char c : text) {
         bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                           c == '.' || c == '_' || c == '~';
-        bool keep = strict ? unreserved : (c > 0x20 && c < 0x7f && unsafe.find(static_cast<char>(c)) == std::string_view::npos);
+        bool keep =
+            strict ? unreserved : (c > 0x20 && c < 0x7f && unsafe.find(static_cast<char>(c)) == std::string_view::npos);
         if (keep) {
             out.push_back(static_cast<char>(c));
         } else {
@@ -93,4 +94,4 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-} // namespace sandbox
+}  // namespace sandbox

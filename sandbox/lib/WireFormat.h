@@ -27,4 +27,4 @@ const std::string* findField(const Fields& fields, std::string_view name);
 // Case-insensitive ASCII comparison, for header names.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
-} // namespace sandbox
+}  // namespace sandbox

@@ -46,7 +46,7 @@ int idCardReadDigits(std::string_view s, size_t& i, size_t maxDigits) {
     return i == start ? -1 : v;
 }
 
-bool isTextBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0 || cp == 0x3000; }
+bool idCardValidationIsBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0xA0 || cp == 0x3000; }
 
 } // namespace
 
@@ -189,7 +189,7 @@ int calculateCountWord(std::string_view text) {
     int wide = 0, narrow = 0;
     bool onlyBlanks = true;
     for (char16_t c : u) {
-        bool blank = isTextBlank(c);
+        bool blank = idCardValidationIsBlank(c);
         if (!blank) onlyBlanks = false;
         if (c < 0x80 || blank)
             ++narrow;
@@ -203,6 +203,6 @@ int calculateCountWord(std::string_view text) {
 int calculateUnicharCount(std::string_view text) {
     std::u16string u = fnd::toU16(text);
     int n = 0;
-    for (char16_t c : u) n += (c < 0x80 || isTextBlank(c)) ? 1 : 2;
+    for (char16_t c : u) n += (c < 0x80 || idCardValidationIsBlank(c)) ? 1 : 2;
     return n;
 }

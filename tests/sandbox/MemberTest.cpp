@@ -72,9 +72,10 @@ TEST_F(MemberTest, StoreHoldsTheFixtureMembers) {
     EXPECT_THROW(server->createSession("999999"), std::invalid_argument);
 
     // Tests may add their own.
-    server->members().put({{"userId", "300001"}, {"mobilePhone", "13500000001"}, {"realName", "赵敏"}, {"userLevel", "1"}});
+    server->members().put(
+        {{"userId", "300001"}, {"mobilePhone", "13500000001"}, {"realName", "赵敏"}, {"userLevel", "1"}});
     std::string token = server->createSession("300001");
     EXPECT_EQ(*server->members().userIdForToken(token), "300001");
 }
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

@@ -11,7 +11,7 @@ TEST_F(ProxyTest, PortalRoutesAnswerThroughTheGateway) {
 
     auto res = postSigned(proxyPath(mall + "/api/red_packet/red_packet_count"), token);
     Json reply = parse(res);
-    EXPECT_EQ(reply["status"], 200); // the portal answers with numbers
+    EXPECT_EQ(reply["status"], 200);  // the portal answers with numbers
     EXPECT_EQ(reply["data"], "5");
 
     auto recorded = server->lastRequest("/mall/v2/api/red_packet/red_packet_count");
@@ -68,4 +68,4 @@ TEST_F(ProxyTest, ForeignOrOddAddressesAreRefusedAndNeverFetched) {
     outside.stop();
 }
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

@@ -8,8 +8,9 @@ class RecordingTest : public SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
-        server->route("POST", "/test/upload.action", [](const sandbox::Context&) { return sandbox::Context::ok(); },
-                      sandbox::RouteOptions::open());
+        server->route(
+            "POST", "/test/upload.action", [](const sandbox::Context&) { return sandbox::Context::ok(); },
+            sandbox::RouteOptions::open());
     }
 };
 
@@ -67,7 +68,7 @@ TEST_F(RecordingTest, MultipartPartsAreKeptInOrderWithTheirBytes) {
 TEST_F(RecordingTest, JsonBodyIsTheEnvelope) {
     Json envelope = Json::object();
     for (const auto& [k, v] : signedEnvelope(settings, "", R"({"orderId":"M20261213001"})")) envelope[k] = v;
-    envelope["pageSize"] = 20; // a number in the body is read as its digits
+    envelope["pageSize"] = 20;  // a number in the body is read as its digits
     const std::string body = envelope.dump();
     auto res = client->Post("/test/upload.action", installationHeaders(settings), body, "application/json;");
     ASSERT_TRUE(res);
@@ -109,4 +110,4 @@ TEST_F(RecordingTest, RequestsAreNumberedClearedAndAwaited) {
     sender.get();
 }
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

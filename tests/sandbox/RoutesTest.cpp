@@ -10,8 +10,10 @@ TEST_F(RoutesTest, CollectorRecordsEachEventsData) {
         Json event;
     };
     const Case cases[] = {
-        {"/collector/xclk/vo", {{"xres_uid", "aB3dE5fG7hJ9kL1mN3pQ"}, {"site_id", "1001"}, {"obj_cod", "APP"}, {"obj_type", "1"}}},
-        {"/collector/xclk/pi", {{"site_id", "1001"}, {"order_detail", R"([{"item_code":"P1001","quantity":"2","color":null}])"}}},
+        {"/collector/xclk/vo",
+         {{"xres_uid", "aB3dE5fG7hJ9kL1mN3pQ"}, {"site_id", "1001"}, {"obj_cod", "APP"}, {"obj_type", "1"}}},
+        {"/collector/xclk/pi",
+         {{"site_id", "1001"}, {"order_detail", R"([{"item_code":"P1001","quantity":"2","color":null}])"}}},
         {"/collector/xclk/fb", {{"fb_type", "2"}, {"fb_detail", R"([{"item_code":"P1001"}])"}}},
         {"/collector/xclk/sk", {{"key_words", "真丝围巾"}, {"result_ind", "1"}, {"longitude", "114.050000"}}},
     };
@@ -20,7 +22,8 @@ TEST_F(RoutesTest, CollectorRecordsEachEventsData) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         // The collector takes no envelope: only "data", with installation headers.
-        auto res = client->Get(std::string(c.path) + "?data=" + percentEncode(c.event.dump()), installationHeaders(settings));
+        auto res =
+            client->Get(std::string(c.path) + "?data=" + percentEncode(c.event.dump()), installationHeaders(settings));
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
         EXPECT_EQ(res->body, "ok");
@@ -56,7 +59,8 @@ TEST_F(RoutesTest, UnknownPathsAndPingNeedNoEnvelope) {
     auto ping = client->Get("/ping");
     ASSERT_TRUE(ping);
     EXPECT_EQ(ping->body, "pong");
-    auto missing = client->Post("/no/such.action", formBody(signedEnvelope(settings)), "application/x-www-form-urlencoded");
+    auto missing =
+        client->Post("/no/such.action", formBody(signedEnvelope(settings)), "application/x-www-form-urlencoded");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
     EXPECT_TRUE(server->lastRequest("/no/such.action"));
@@ -76,16 +80,17 @@ TEST_F(RoutesTest, SettingsNameTheSandboxOnceStarted) {
 }
 
 TEST_F(RoutesTest, RouteRegistrationReplacesAndAnswersText) {
-    server->route("POST", "/test/hello.action", [](const sandbox::Context&) { return sandbox::Context::fail("300", "一"); });
-    server->route("post", "/test/hello.action", [](const sandbox::Context& ctx) {
-        return sandbox::Context::ok(ctx.dataField("name") + "，你好");
-    });
+    server->route("POST", "/test/hello.action",
+                  [](const sandbox::Context&) { return sandbox::Context::fail("300", "一"); });
+    server->route("post", "/test/hello.action",
+                  [](const sandbox::Context& ctx) { return sandbox::Context::ok(ctx.dataField("name") + "，你好"); });
     Json reply = parse(postSigned("/test/hello.action", "", R"({"name":"李娜"})"));
     EXPECT_EQ(reply["status"], "200");
     EXPECT_EQ(reply["data"], "李娜，你好");
 
-    server->route("GET", "/test/plain", [](const sandbox::Context&) { return sandbox::Reply::text("纯文本"); },
-                  sandbox::RouteOptions::open());
+    server->route(
+        "GET", "/test/plain", [](const sandbox::Context&) { return sandbox::Reply::text("纯文本"); },
+        sandbox::RouteOptions::open());
     auto res = client->Get("/test/plain");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "纯文本");
@@ -101,7 +106,7 @@ TEST(SandboxServer, TwoServersRunSideBySideAndRestart) {
     EXPECT_NE(pa, pb);
     EXPECT_TRUE(a.running());
     a.stop();
-    a.stop(); // twice is harmless
+    a.stop();  // twice is harmless
     EXPECT_FALSE(a.running());
     httplib::Client cb("127.0.0.1", pb);
     EXPECT_TRUE(cb.Get("/ping"));
@@ -112,4 +117,4 @@ TEST(SandboxServer, TwoServersRunSideBySideAndRestart) {
     EXPECT_EQ(res->body, "pong");
 }
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

@@ -53,16 +53,20 @@ Fields signedEnvelope(const Json& settings, const std::string& token, const std:
                       const std::string& imei) {
     const std::string version = "1.0.0", clientType = "IPHONE";
     std::vector<std::string> signedValues{version, clientType};
-    Fields f{{"version", version}, {"clientType", clientType}, {"clientVersion", "4.2.0"}, {"businessType", "01"},
+    Fields f{{"version", version},
+             {"clientType", clientType},
+             {"clientVersion", "4.2.0"},
+             {"businessType", "01"},
              {"imei", imei}};
     if (!token.empty()) {
         f.emplace_back("token", token);
-        f.emplace_back("userId", "100862"); // what a client claims; the server must not believe it
+        f.emplace_back("userId", "100862");  // what a client claims; the server must not believe it
         signedValues.push_back(token);
     }
     std::sort(signedValues.begin(), signedValues.end());
     const std::string timestamp = std::to_string(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     std::string text = settings.at("envelopeSigningKey").get<std::string>();
     for (const auto& v : signedValues) text += v;
     text += timestamp;
@@ -132,4 +136,4 @@ std::string SandboxTest::proxyPath(const std::string& serviceUrl) const {
     return "/common/getRemoteService.action?httpUrl=" + serviceUrl;
 }
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

@@ -29,7 +29,8 @@ Fields signedEnvelope(const Json& settings, const std::string& token = "", const
 std::string fieldOf(const Fields& fields, const std::string& name);
 void setField(Fields& fields, const std::string& name, const std::string& value);
 
-httplib::Headers installationHeaders(const Json& settings, const std::string& appKey = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39");
+httplib::Headers installationHeaders(const Json& settings,
+                                     const std::string& appKey = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39");
 
 Json parse(const httplib::Result& res);
 
@@ -49,4 +50,4 @@ protected:
     std::unique_ptr<httplib::Client> client;
 };
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

@@ -29,8 +29,7 @@ TEST_F(ScriptTest, EachScriptedAnswerReachesTheClient) {
         {"status and message", Scripted::reply("500", "库存不足"), 200,
          R"({"status":"500","error_msg":{"msg":"库存不足"}})", "application/json;charset=UTF-8"},
         {"paid members only", Scripted::reply("918", ""), 200, R"({"status":"918"})", "application/json;charset=UTF-8"},
-        {"json object with numbers",
-         Scripted::withJson({{"status", 200}, {"data", {{"totalQuantity", 12}}}}), 200,
+        {"json object with numbers", Scripted::withJson({{"status", 200}, {"data", {{"totalQuantity", 12}}}}), 200,
          R"({"status":200,"data":{"totalQuantity":12}})", "application/json;charset=UTF-8"},
         {"json array", Scripted::withJson(Json::array({1, "二", nullptr})), 200, R"([1,"二",null])",
          "application/json;charset=UTF-8"},
@@ -53,8 +52,8 @@ TEST_F(ScriptTest, EachScriptedAnswerReachesTheClient) {
 }
 
 TEST_F(ScriptTest, ScriptsCountDownStackAndClear) {
-    server->script("/cart/countUserCartQuantity.action", Scripted::reply("500", "A"));    // for good
-    server->script("/cart/countUserCartQuantity.action", Scripted::reply("501", "B"), 2); // on top, twice
+    server->script("/cart/countUserCartQuantity.action", Scripted::reply("500", "A"));     // for good
+    server->script("/cart/countUserCartQuantity.action", Scripted::reply("501", "B"), 2);  // on top, twice
     EXPECT_EQ(parse(cartCount())["status"], "501");
     EXPECT_EQ(parse(cartCount())["status"], "501");
     EXPECT_EQ(parse(cartCount())["status"], "500");
@@ -119,4 +118,4 @@ TEST_F(ScriptTest, DelayedAnswerIsTheRoutesOwnOrTheScripted) {
     EXPECT_FALSE(cartCount());
 }
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

@@ -34,7 +34,8 @@ TEST_F(SignatureTest, EnvelopeSignatureIsCheckedOnEveryCarrier) {
     const std::string key = settings.at("envelopeSigningKey");
     const Case cases[] = {
         {"as the app signs", [](Fields&) {}, true},
-        {"missing signature", [](Fields& f) { std::erase_if(f, [](auto& p) { return p.first == "signature"; }); }, false},
+        {"missing signature", [](Fields& f) { std::erase_if(f, [](auto& p) { return p.first == "signature"; }); },
+         false},
         {"other timestamp", [](Fields& f) { setField(f, "timestamp", fieldOf(f, "timestamp") + "1"); }, false},
         {"upper-case digest",
          [](Fields& f) {
@@ -44,14 +45,21 @@ TEST_F(SignatureTest, EnvelopeSignatureIsCheckedOnEveryCarrier) {
          },
          false},
         {"wrong key",
-         [](Fields& f) { setField(f, "signature", md5("00000000000000000000000000000000" "1.0.0IPHONE" + fieldOf(f, "timestamp"))); },
+         [](Fields& f) {
+             setField(f, "signature",
+                      md5("00000000000000000000000000000000"
+                          "1.0.0IPHONE" +
+                          fieldOf(f, "timestamp")));
+         },
          false},
         {"other version than signed", [](Fields& f) { setField(f, "version", "1.0.1"); }, false},
-        {"unsigned fields changed", [](Fields& f) {
+        {"unsigned fields changed",
+         [](Fields& f) {
              setField(f, "clientVersion", "9.9.9");
              setField(f, "businessType", "02");
              setField(f, "data", R"({"changed":true})");
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +73,8 @@ TEST_F(SignatureTest, EnvelopeSignatureIsCheckedOnEveryCarrier) {
         auto viaMultipart = client->Post("/test/echo.action", installationHeaders(settings), items);
         Json body = Json::object();
         for (const auto& [k, v] : f) body[k] = v;
-        auto viaJson = client->Post("/test/echo.action", installationHeaders(settings), body.dump(), "application/json;");
+        auto viaJson =
+            client->Post("/test/echo.action", installationHeaders(settings), body.dump(), "application/json;");
 
         for (const auto* res : {&viaForm, &viaQuery, &viaMultipart, &viaJson}) {
             ASSERT_TRUE(*res);
@@ -107,7 +116,7 @@ TEST_F(SignatureTest, HeaderVariantsAreRecognisedAndVerified) {
     const std::string secret = settings.at("requestSigningSecret");
     const std::string memberKey = settings.at("memberSigningKey");
     const std::string imei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
-    const std::string escapedName = "%E5%BC%A0%E4%BC%9F"; // 张伟 as the app escapes it
+    const std::string escapedName = "%E5%BC%A0%E4%BC%9F";  // 张伟 as the app escapes it
     struct Case {
         const char* name;
         httplib::Headers headers;
@@ -118,22 +127,32 @@ TEST_F(SignatureTest, HeaderVariantsAreRecognisedAndVerified) {
         {"installation", installationHeaders(settings, imei), sandbox::HeaderVariant::Installation, true},
         {"installation, signed with another key",
          {{"app-key", imei}, {"timestamp", "1765600000123"}, {"signature", md5(secret + "other" + "1765600000123")}},
-         sandbox::HeaderVariant::Installation, false},
-        {"member", {{"Aid", "100861"}, {"AName", escapedName}, {"Sign", md5(memberKey + "100861" + escapedName + memberKey)}},
-         sandbox::HeaderVariant::Member, true},
-        {"member with a Latin name", {{"Aid", "300002"}, {"AName", "Anna%20Lee"}, {"Sign", md5(memberKey + "300002" + "Anna%20Lee" + memberKey)}},
-         sandbox::HeaderVariant::Member, true},
-        {"member without id", {{"Aid", ""}, {"AName", "18612345678"}, {"Sign", md5(memberKey + "" + "18612345678" + memberKey)}},
-         sandbox::HeaderVariant::Member, true},
+         sandbox::HeaderVariant::Installation,
+         false},
+        {"member",
+         {{"Aid", "100861"}, {"AName", escapedName}, {"Sign", md5(memberKey + "100861" + escapedName + memberKey)}},
+         sandbox::HeaderVariant::Member,
+         true},
+        {"member with a Latin name",
+         {{"Aid", "300002"}, {"AName", "Anna%20Lee"}, {"Sign", md5(memberKey + "300002" + "Anna%20Lee" + memberKey)}},
+         sandbox::HeaderVariant::Member,
+         true},
+        {"member without id",
+         {{"Aid", ""}, {"AName", "18612345678"}, {"Sign", md5(memberKey + "" + "18612345678" + memberKey)}},
+         sandbox::HeaderVariant::Member,
+         true},
         {"member signed over the unescaped name",
          {{"Aid", "100861"}, {"AName", escapedName}, {"Sign", md5(memberKey + "100861" + "张伟" + memberKey)}},
-         sandbox::HeaderVariant::Member, false},
+         sandbox::HeaderVariant::Member,
+         false},
         {"plain, checked against the envelope's imei",
          {{"timestamp", "1765600000999"}, {"signature", md5(secret + imei + "1765600000999")}},
-         sandbox::HeaderVariant::Plain, true},
+         sandbox::HeaderVariant::Plain,
+         true},
         {"plain, another installation's signature",
          {{"timestamp", "1765600000999"}, {"signature", md5(secret + "someone-else" + "1765600000999")}},
-         sandbox::HeaderVariant::Plain, false},
+         sandbox::HeaderVariant::Plain,
+         false},
         {"no signature headers", {{"User-Agent", "iOS"}}, sandbox::HeaderVariant::None, false},
     };
     for (const auto& c : cases) {
@@ -169,4 +188,4 @@ TEST_F(SignatureTest, HandlersGetTheParsedDataAndTheRoutePath) {
     EXPECT_EQ(reply["data"]["userId"], "");
 }
 
-} // namespace sandboxtest
+}  // namespace sandboxtest

@@ -13,10 +13,11 @@ int coreStateInt(const Json& v) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void registerCoreRoutes(Server& server) {
-    server.route("GET", "/ping", [](const Context&) { return Reply::text("pong"); }, RouteOptions::open());
+    server.route(
+        "GET", "/ping", [](const Context&) { return Reply::text("pong"); }, RouteOptions::open());
 
     server.route(
         "POST", "/cart/countUserCartQuantity.action",
@@ -27,4 +28,4 @@ void registerCoreRoutes(Server& server) {
         RouteOptions::memberOnly());
 }
 
-} // namespace sandbox
+}  // namespace sandbox

@@ -17,12 +17,12 @@ void registerPortalRoutes(Server& server) {
     server.route("POST", "/mall/v2/api/help/getExperienceUrl", [](const Context& ctx) {
         std::string url = ctx.server.baseUrl() + "/share/experience.html?type=" + ctx.field("type");
         if (!ctx.userId.empty()) url += "&inviter=" + ctx.userId;
-        return Json{{"status", 200},
-                    {"code", 0},
-                    {"data",
-                     {{"url", url},
-                      {"msg", "Vantoria 会员俱乐部邀您体验：轻奢好物、机票酒店、鲜花速递，注册即领现金券！"}}}};
+        return Json{
+            {"status", 200},
+            {"code", 0},
+            {"data",
+             {{"url", url}, {"msg", "Vantoria 会员俱乐部邀您体验：轻奢好物、机票酒店、鲜花速递，注册即领现金券！"}}}};
     });
 }
 
-} // namespace sandbox
+}  // namespace sandbox

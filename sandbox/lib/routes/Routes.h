@@ -5,9 +5,9 @@ namespace sandbox {
 class Server;
 
 // Each file under routes/ registers one area's routes; the Server's constructor calls them all.
-void registerCoreRoutes(Server& server);      // health check, cart count
-void registerPortalRoutes(Server& server);    // mall portal paths reached through the gateway proxy
-void registerCollectorRoutes(Server& server); // click-stream collector
-void registerStoreRoutes(Server& server);     // app store lookup
+void registerCoreRoutes(Server& server);       // health check, cart count
+void registerPortalRoutes(Server& server);     // mall portal paths reached through the gateway proxy
+void registerCollectorRoutes(Server& server);  // click-stream collector
+void registerStoreRoutes(Server& server);      // app store lookup
 
-} // namespace sandbox
+}  // namespace sandbox

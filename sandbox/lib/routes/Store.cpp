@@ -22,4 +22,4 @@ void registerStoreRoutes(Server& server) {
         RouteOptions::open());
 }
 
-} // namespace sandbox
+}  // namespace sandbox

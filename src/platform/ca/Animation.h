@@ -71,8 +71,8 @@ public:
 // bounds+position), opacity, transform, transform.rotation(.z),
 // transform.scale(.x/.y), transform.translation(.x/.y), backgroundColor,
 // borderColor, borderWidth, cornerRadius, shadowOpacity, shadowRadius,
-// shadowOffset, strokeStart, strokeEnd, lineWidth, fillColor, strokeColor,
-// colors are not animatable.
+// shadowOffset, and on shape layers strokeStart, strokeEnd, lineWidth,
+// fillColor, strokeColor. Gradient colours do not animate.
 class BasicAnimation : public Animation {
 public:
     static std::shared_ptr<BasicAnimation> create(std::string keyPath) {

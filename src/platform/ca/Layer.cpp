@@ -1,9 +1,12 @@
 #include "platform/ca/Layer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/ca/Transaction.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/gfx/Context.h"
 
 namespace ca {
@@ -13,6 +16,9 @@ struct AnimationEngine {
     std::vector<std::weak_ptr<fnd::Object>> layers;
     std::vector<std::function<void()>> pending;
     int observer = 0;
+    // Wakes the loop when the next animation ends, so completions come on
+    // time (and a manual clock's advance() stops there).
+    std::shared_ptr<fnd::Timer> wake;
 
     void ensureObserver() {
         if (observer) return;
@@ -24,6 +30,9 @@ AnimationEngine& engine() {
     static AnimationEngine e;
     return e;
 }
+
+// Finishing tolerates clock rounding (media times are large numbers).
+constexpr double kTimeSlack = 1e-6;
 
 std::optional<double> asDouble(const AnimValue& v) {
     if (auto d = std::get_if<double>(&v)) return *d;
@@ -357,6 +366,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& anim, const std::stri
         bool listed = std::any_of(eng.layers.begin(), eng.layers.end(), [&](auto& w) { return w.lock() == self.lock(); });
         if (!listed) eng.layers.push_back(self);
     }
+    scheduleWake();
 }
 
 void Layer::finishEntry(Entry& e, bool finished) {
@@ -409,7 +419,7 @@ void Layer::applyAnimations(Layer& presentation, double layerTime) const {
 void Layer::step(double) {
     double t = localTime();
     for (auto it = animations_.begin(); it != animations_.end();) {
-        if (!it->done && it->anim->isFinishedAt(animationTime(*it, t))) {
+        if (!it->done && it->anim->isFinishedAt(animationTime(*it, t) + kTimeSlack)) {
             finishEntry(*it, true);
             if (it->anim->removedOnCompletion) {
                 it = animations_.erase(it);
@@ -436,6 +446,42 @@ void Layer::stepAnimations() {
     auto pending = std::move(eng.pending);
     eng.pending.clear();
     for (auto& fn : pending) fn();
+    scheduleWake();
+}
+
+double Layer::nextAnimationEnd() const {
+    double best = std::numeric_limits<double>::infinity();
+    for (auto& e : animations_) {
+        if (e.done || e.anim->speed == 0) continue;
+        double active = e.anim->activeDuration();
+        if (!std::isfinite(active)) continue;
+        best = std::min(best, e.anim->beginTime + (active - e.anim->timeOffset) / e.anim->speed);
+    }
+    // Local time back to media time through each ancestor's clock.
+    for (const Layer* l = this; l && std::isfinite(best);) {
+        if (l->speed == 0) return std::numeric_limits<double>::infinity();
+        best = (best - l->timeOffset) / l->speed + l->beginTime;
+        auto parent = l->superlayer();
+        l = parent.get();
+    }
+    return best;
+}
+
+void Layer::scheduleWake() {
+    auto& eng = engine();
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& w : eng.layers)
+        if (auto obj = w.lock()) next = std::min(next, std::static_pointer_cast<Layer>(obj)->nextAnimationEnd());
+    if (!eng.pending.empty()) next = std::min(next, mediaTime());
+    if (!std::isfinite(next)) {
+        if (eng.wake) eng.wake->invalidate();
+        eng.wake.reset();
+        return;
+    }
+    double date = std::max(next + 2 * kTimeSlack, mediaTime());
+    if (eng.wake && eng.wake->isValid() && std::abs(eng.wake->fireDate() - date) < kTimeSlack) return;
+    if (eng.wake) eng.wake->invalidate();
+    eng.wake = fnd::Timer::scheduled(std::max(0.0, date - mediaTime()), false, [](fnd::Timer&) {});
 }
 
 size_t Layer::animatingLayerCount() {

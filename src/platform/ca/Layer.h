@@ -154,7 +154,8 @@ public:
     static double mediaTime();
 
     // Animations. A copy is stored; an empty key gets a unique one. A key in
-    // use replaces the old animation (which completes with false).
+    // use replaces the old animation (which completes with false). Completions
+    // are called from the run loop's animation step, never inside these calls.
     void addAnimation(const std::shared_ptr<Animation>& anim, const std::string& key = {});
     void removeAnimation(const std::string& key);
     void removeAllAnimations();
@@ -194,6 +195,9 @@ private:
     std::optional<AnimValue> implicitFrom(const char* keyPath) const;
     double animationTime(const Entry& e, double layerTime) const;
     void finishEntry(Entry& e, bool finished);
+    // Media time when the next of this layer's animations ends (infinity if none).
+    double nextAnimationEnd() const;
+    static void scheduleWake();
     void step(double now);
     gfx::Rect bounds_;
     gfx::Point position_;

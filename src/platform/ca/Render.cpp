@@ -68,7 +68,11 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
         ctx.drawImage(img, cr);
         ctx.restore();
     }
+    // Own drawing stays inside the bounds, as on a bounds-sized backing store.
+    ctx.save();
+    ctx.clipToRect(b);
     l.drawInContext(ctx);
+    ctx.restore();
     if (!model.sublayers().empty()) {
         // Stable by zPosition, so equal ones keep their order.
         std::vector<const Layer*> order;
@@ -107,7 +111,10 @@ void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx) {
     }
     ctx.save();
     if (shadow) ctx.setShadow(l.shadowOffset(), l.shadowRadius(), sc);
-    ctx.beginTransparencyLayer(opacity);
+    // Without sublayers sticking out, the group needs only the bounds.
+    std::optional<gfx::Rect> extent;
+    if (l.masksToBounds || model.sublayers().empty()) extent = l.bounds();
+    ctx.beginTransparencyLayer(opacity, extent);
     if (l.mask) {
         ctx.beginMaskedGroup();
         drawBody(model, l, ctx);

@@ -13,9 +13,10 @@ namespace json_detail {
 constexpr int kMaxJsonDepth = 512;
 
 // A reader that builds ordered values directly, handing every number over as
-// its decimal text for replies or as a number for ordinary reading. Members and elements are gathered on scratch stacks first
-// so each container is allocated once at its final size (growing a vector of
-// pairs with a const key would deep-copy the values).
+// its decimal text for replies or as a number for ordinary reading. Members
+// and elements are gathered on scratch stacks first so each container is
+// allocated once at its final size (growing a vector of pairs with a const
+// key would deep-copy the values).
 class JsonReader {
 public:
     JsonReader(std::string_view text, bool numbersAsText)

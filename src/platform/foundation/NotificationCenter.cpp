@@ -37,9 +37,10 @@ void NotificationCenter::post(const Notification& n) {
     std::vector<std::pair<std::weak_ptr<void>, std::shared_ptr<Block>>> targets;
     for (auto& e : entries_)
         if (e.name == n.name) targets.emplace_back(e.owner, e.block);
-    for (auto& [owner, block] : targets) {
-        auto alive = owner.lock();
+    for (auto& target : targets) {
+        auto alive = target.first.lock();
         if (!alive) continue;
+        const auto& block = target.second;
         bool still = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.block == block; });
         if (still) (*block)(n);
     }

@@ -1,6 +1,4 @@
 #pragma once
-// TEMPORARY NOTE FOR THE ENGINEER IMPLEMENTING THIS FILE (the lead removes it): before anything else read /tmp/common.md,
-// the shared working rules of this team (build folder, no git commands, deadline 15:20 UTC, test rules, the rule about the original).
 #include <optional>
 #include <string>
 #include <string_view>

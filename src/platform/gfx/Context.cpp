@@ -456,6 +456,19 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
         double sy[4] = {0, c.top * s, ph - c.bottom * s, ph};
         double dx[4] = {rect.minX(), rect.minX() + c.left * fx, rect.maxX() - c.right * fx, rect.maxX()};
         double dy[4] = {rect.minY(), rect.minY() + c.top * fy, rect.maxY() - c.bottom * fy, rect.maxY()};
+        // Inner seams on whole device pixels, so neighbouring pieces do not
+        // both half-cover a pixel and leave a faint line.
+        for (int i = 1; i <= 2; ++i) {
+            double x = dx[i], y = dy[i];
+            cairo_user_to_device(cr_, &x, &y);
+            x = std::round(x);
+            y = std::round(y);
+            cairo_device_to_user(cr_, &x, &y);
+            dx[i] = std::clamp(x, dx[0], dx[3]);
+            dy[i] = std::clamp(y, dy[0], dy[3]);
+        }
+        dx[2] = std::max(dx[2], dx[1]);
+        dy[2] = std::max(dy[2], dy[1]);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 paintPiece(cr_, surf, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},

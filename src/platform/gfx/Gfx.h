@@ -4,6 +4,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Format.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageCatalog.h"

@@ -283,8 +283,12 @@ std::optional<std::string> Image::encodePNG() const {
     img.width = (png_uint_32)pixelWidth();
     img.height = (png_uint_32)pixelHeight();
     img.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgba.data(), 0, nullptr)) return std::nullopt;
+#ifdef PNG_IMAGE_FLAG_FAST
+    // Screenshots are written often; speed matters more than a few bytes.
+    img.flags |= PNG_IMAGE_FLAG_FAST;
+#endif
+    // One pass into a buffer of the worst-case size.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
     std::string out(size, '\0');
     if (!png_image_write_to_memory(&img, out.data(), &size, 0, rgba.data(), 0, nullptr)) return std::nullopt;
     out.resize(size);

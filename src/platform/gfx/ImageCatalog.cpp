@@ -23,6 +23,7 @@ void ImageCatalog::reset() {
     c.folder_.reset();
     c.manifest_.clear();
     c.cache_.clear();
+    c.placeholders_.clear();
     c.missing_.clear();
 }
 
@@ -32,6 +33,7 @@ void ImageCatalog::setFolder(const std::filesystem::path& folder) {
     loaded_ = false;
     manifest_.clear();
     cache_.clear();
+    placeholders_.clear();
 }
 
 std::filesystem::path ImageCatalog::folder() {
@@ -97,6 +99,7 @@ Image ImageCatalog::named(const std::string& name) {
     std::lock_guard<std::recursive_mutex> g(mutex_);
     Image img = find(name);
     if (!img.isNull()) return img;
+    if (auto it = placeholders_.find(name); it != placeholders_.end()) return it->second;
     Size size = declaredSize(name).value_or(Size{40, 40});
     if (missing_.insert(name).second) {
 #ifndef NDEBUG
@@ -104,7 +107,7 @@ Image ImageCatalog::named(const std::string& name) {
 #endif
     }
     img = placeholder(name, size);
-    cache_[name] = img;
+    placeholders_[name] = img;
     return img;
 }
 

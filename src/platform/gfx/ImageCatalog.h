@@ -45,6 +45,7 @@ private:
     std::optional<std::filesystem::path> folder_;
     std::map<std::string, Entry> manifest_;
     std::map<std::string, Image> cache_;
+    std::map<std::string, Image> placeholders_;
     std::set<std::string> missing_;
 };
 

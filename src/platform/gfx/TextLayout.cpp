@@ -125,7 +125,6 @@ void TextLayout::build() const {
         else if (maxHeight_ > 0) pango_layout_set_height(l, (int)std::floor(maxHeight_ * PANGO_SCALE));
         else pango_layout_set_height(l, INT_MIN);
     }
-    if (oneLine && !hasWidth) pango_layout_set_single_paragraph_mode(l, TRUE);
 
     b->truncated = pango_layout_is_ellipsized(l);
     b->totalLines = pango_layout_get_line_count(l);

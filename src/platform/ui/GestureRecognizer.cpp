@@ -12,6 +12,10 @@ GestureRecognizer::GestureRecognizer(Action action) { addAction(std::move(action
 
 GestureRecognizer::~GestureRecognizer() = default;
 
+std::shared_ptr<View> GestureRecognizer::view() const {
+    return view_ ? std::static_pointer_cast<View>(view_->weak_from_this().lock()) : nullptr;
+}
+
 void GestureRecognizer::addTarget(const std::weak_ptr<void>& target, Action action) {
     targets_.push_back({target, false, std::move(action)});
 }

@@ -60,7 +60,7 @@ public:
     bool cancelsTouchesInView = true;
     std::weak_ptr<GestureRecognizerDelegate> delegate;
 
-    std::shared_ptr<View> view() const { return view_.lock(); }
+    std::shared_ptr<View> view() const;
     // Centroid of the touches (the last one seen after they ended).
     gfx::Point locationInView(const View* v) const;
     gfx::Point locationOfTouch(size_t index, const View* v) const;
@@ -97,7 +97,7 @@ private:
         Action action;
     };
     std::vector<Target> targets_;
-    std::weak_ptr<View> view_;
+    View* view_ = nullptr;  // the view owns its recognizers and clears this
     GestureState state_ = GestureState::Possible;
     bool enabled_ = true;
     Touches touches_;

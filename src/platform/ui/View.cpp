@@ -41,7 +41,12 @@ void View::setup(const gfx::Rect& frame) {
 
 View::~View() {
     layer_->drawFn = nullptr;
-    for (auto& s : subviews_) s->superview_.reset();
+    for (auto& s : subviews_) s->superview_ = nullptr;
+    for (auto& g : recognizers_) g->view_ = nullptr;
+}
+
+std::shared_ptr<View> View::superview() const {
+    return superview_ ? std::static_pointer_cast<View>(superview_->weak_from_this().lock()) : nullptr;
 }
 
 // Geometry
@@ -149,7 +154,7 @@ void View::setBorder(double width, const gfx::Color& color) {
 }
 
 gfx::Color View::effectiveTintColor() const {
-    for (const View* v = this; v; v = v->superview_.lock().get())
+    for (const View* v = this; v; v = v->superview_)
         if (v->tintColor) return *v->tintColor;
     return gfx::Color::rgb255(0, 122, 255);
 }
@@ -174,9 +179,9 @@ std::shared_ptr<View> View::viewWithTestId(const std::string& id) {
 
 std::shared_ptr<Window> View::window() const {
     const View* v = this;
-    while (auto s = v->superview_.lock()) v = s.get();
+    while (v->superview_) v = v->superview_;
     auto* w = dynamic_cast<const Window*>(v);
-    return w ? std::static_pointer_cast<Window>(const_cast<Window*>(w)->shared_from_this()) : nullptr;
+    return w ? std::static_pointer_cast<Window>(std::const_pointer_cast<fnd::Object>(w->weak_from_this().lock())) : nullptr;
 }
 
 std::shared_ptr<ViewController> View::enclosingViewController() const {
@@ -218,7 +223,7 @@ void View::attach(const std::shared_ptr<View>& view, size_t index) {
     }
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<long>(index), view);
-    view->superview_ = weakSelf<View>();
+    view->superview_ = this;
     view->layer_->removeFromSuperlayer();
     // Sublayers that are not views' stay below the subviews' layers.
     if (index + 1 < subviews_.size()) layer_->insertSublayerBelow(view->layer_, subviews_[index + 1]->layer_.get());
@@ -258,7 +263,7 @@ void View::removeFromSuperview() {
         Responder::firstResponder()->resignFirstResponder();
     auto& sv = sup->subviews_;
     sv.erase(std::remove(sv.begin(), sv.end(), keep), sv.end());
-    superview_.reset();
+    superview_ = nullptr;
     layer_->removeFromSuperlayer();
     didMoveToSuperview();
     if (oldWindow) notifyDidMoveToWindow();
@@ -283,7 +288,7 @@ void View::exchangeSubviewAt(size_t a, size_t b) {
 }
 
 bool View::isDescendantOf(const View* ancestor) const {
-    for (const View* v = this; v; v = v->superview_.lock().get())
+    for (const View* v = this; v; v = v->superview_)
         if (v == ancestor) return true;
     return false;
 }
@@ -348,14 +353,14 @@ bool View::endEditing(bool force) {
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
     if (!g) return;
     if (auto old = g->view()) old->removeGestureRecognizer(g.get());
-    g->view_ = weakSelf<View>();
+    g->view_ = this;
     recognizers_.push_back(g);
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* g) {
     auto it = std::find_if(recognizers_.begin(), recognizers_.end(), [&](auto& x) { return x.get() == g; });
     if (it == recognizers_.end()) return;
-    (*it)->view_.reset();
+    (*it)->view_ = nullptr;
     recognizers_.erase(it);
 }
 
@@ -407,7 +412,8 @@ void View::installLoopObservers() {
     if (installed) return;
     installed = true;
     auto& loop = fnd::RunLoop::main();
-    loop.addObserver(100, [] { layoutPendingViews(); });
+    // After the animation step (order 100), as the loop runs layout last.
+    loop.addObserver(200, [] { layoutPendingViews(); });
 }
 
 void View::setNeedsDisplay() { layer_->setNeedsDisplay(); }

@@ -86,7 +86,7 @@ public:
     std::shared_ptr<View> viewWithTestId(const std::string& id);
 
     // Tree.
-    std::shared_ptr<View> superview() const { return superview_.lock(); }
+    std::shared_ptr<View> superview() const;
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     void addSubview(const std::shared_ptr<View>& view);
     void insertSubviewAt(const std::shared_ptr<View>& view, size_t index);
@@ -184,7 +184,8 @@ private:
     void boundsSizeChanged(const gfx::Size& oldSize);
 
     std::shared_ptr<ca::Layer> layer_;
-    std::weak_ptr<View> superview_;
+    // Raw: the superview owns this view and clears the link when it goes.
+    View* superview_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::weak_ptr<ViewController> viewController_;

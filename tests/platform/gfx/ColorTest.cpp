@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/GfxPrinters.h"
+
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Format.h"
 
 using namespace gfx;
 
@@ -34,4 +37,13 @@ TEST(Color, ConstantsAlphaAndHexText) {
     EXPECT_EQ(Color::fromHex("#A02E2A").toHex(), "#A02E2A");
     EXPECT_EQ(Color::black().withAlpha(0.5).toHex(), "#00000080");
     EXPECT_TRUE(Color::lerp(Color::black(), Color::white(), 0.5).approxEquals(Color(0.5, 0.5, 0.5, 1)));
+}
+
+TEST(Format, ValueTexts) {
+    EXPECT_EQ(toString(Rect(0, 0.5, 320, 568)), "{0, 0.5, 320, 568}");
+    EXPECT_EQ(toString(Point(-1, 2)), "(-1, 2)");
+    EXPECT_EQ(toString(Size(100, 44)), "100x44");
+    EXPECT_EQ(toString(EdgeInsets(1, 2, 3, 4)), "{1, 2, 3, 4}");
+    EXPECT_EQ(toString(Color::red()), "#FF0000");
+    EXPECT_EQ(toString(AffineTransform::translation(3, 4)), "[1 0 0 1 3 4]");
 }

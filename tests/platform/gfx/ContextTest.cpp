@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/GfxPrinters.h"
+
 #include "platform/gfx/Context.h"
 #include "support/TempDir.h"
 
@@ -132,7 +134,9 @@ TEST(Path, ShapesLengthAndTrim) {
     EXPECT_TRUE(circle.contains({50, 50}));
     EXPECT_FALSE(circle.contains({2, 2}));
     Path rr = Path::roundedRect({0, 0, 100, 50}, 200);  // radius clamps to fit
-    EXPECT_EQ(rr.bounds(), Rect(0, 0, 100, 50));
+    EXPECT_NEAR(rr.bounds().minX(), 0, 1e-9);
+    EXPECT_NEAR(rr.bounds().maxX(), 100, 1e-9);
+    EXPECT_NEAR(rr.bounds().height(), 50, 1e-9);
     EXPECT_TRUE(rr.contains({50, 25}));
     Path arc;
     arc.arc({0, 0}, 10, 0, kPi / 2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/GfxPrinters.h"
+
 #include "platform/gfx/Geometry.h"
 
 using namespace gfx;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/GfxPrinters.h"
+
 #include <fstream>
 
 #include "platform/foundation/AppFolders.h"
@@ -142,6 +144,19 @@ TEST(ImageCatalog, MissingNameGivesLabelledPlaceholder) {
         for (int y = 10; y < unknown.pixelHeight() - 10; ++y) ink = ink || unknown.pixel(x, y).r < 0.7;
     EXPECT_TRUE(ink);
     EXPECT_EQ(ImageCatalog::shared().missingNames(), (std::set<std::string>{"ghost", "no_such_image"}));
-    EXPECT_TRUE(ImageCatalog::shared().find("no_such_image").sharesPixelsWith(unknown));  // cached once
+    EXPECT_TRUE(imageNamed("no_such_image").sharesPixelsWith(unknown));  // drawn once
+    EXPECT_TRUE(ImageCatalog::shared().find("no_such_image").isNull());
+    EXPECT_FALSE(ImageCatalog::shared().contains("ghost"));
     ImageCatalog::reset();
+}
+
+TEST(Image, NinePatchHasNoSeamsAtFractionalSizes) {
+    Image solid = Image::filled({12, 12}, Color::green(), 2).resizable(EdgeInsets{5, 5, 5, 5});
+    for (double w : {40.0, 101.3, 57.75}) {
+        Image out = Image::draw({120, 60}, 2, [&](Context& ctx) { ctx.drawImage(solid, Rect{0.25, 0.5, w, 47.7}); });
+        int seams = 0;
+        for (int y = 4; y < (int)(47.7 * 2) - 2; ++y)
+            for (int x = 4; x < (int)(w * 2) - 2; ++x) seams += out.pixel(x, y).a < 0.99;
+        EXPECT_EQ(seams, 0) << w;
+    }
 }

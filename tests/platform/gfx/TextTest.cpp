@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/GfxPrinters.h"
+
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -131,7 +133,7 @@ TEST(Text, AttributedRunsDrawColoursAndFindLinks) {
     AttributedString s("价格 ", Font::system(20), Color::black());
     s.append("¥99", TextAttributes{Font::boldSystem(20), Color::red(), std::nullopt, false, true, std::nullopt});
     s.append(" 详情", TextAttributes{std::nullopt, Color::blue(), std::nullopt, true, false, std::string("vt://detail")});
-    EXPECT_EQ(s.length(), 8u);  // UTF-16 units
+    EXPECT_EQ(s.length(), 9u);  // UTF-16 units
     TextLayout l(s);
     Size size = l.size();
     Image img = Image::draw(size, 2, [&](Context& ctx) { l.draw(ctx, {0, 0}); });

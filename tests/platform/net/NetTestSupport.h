@@ -31,6 +31,7 @@ public:
     explicit LocalServer(A&&... a) : server(std::forward<A>(a)...) {}
 
     void begin() {
+        server.set_tcp_nodelay(true);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread_ = std::thread([this] {

@@ -1,0 +1,136 @@
+// Frame rendering and text measuring speed of the drawing layers.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ca/CA.h"
+#include "platform/foundation/AppFolders.h"
+#include "platform/gfx/Gfx.h"
+
+namespace {
+
+using gfx::Color;
+
+std::shared_ptr<ca::TextLayer> label(const std::string& text, gfx::Rect frame, double size, Color color) {
+    auto t = ca::TextLayer::create();
+    t->setFrame(frame);
+    t->string = text;
+    t->font = gfx::Font::system(size);
+    t->foregroundColor = color;
+    return t;
+}
+
+// A 320x568 screen: navigation bar, a 20-row table of image+text cells, a tab bar.
+std::shared_ptr<ca::Layer> makeScreen() {
+    fnd::AppFolders::setResourceRoot(VT_SOURCE_DIR_DEFAULT);
+    auto root = ca::Layer::create();
+    root->setFrame({0, 0, 320, 568});
+    root->setBackgroundColor(Color::fromHex("#F2F2F2"));
+
+    auto table = ca::Layer::create();
+    table->setFrame({0, 64, 320, 455});
+    table->masksToBounds = true;
+    root->addSublayer(table);
+    gfx::Image thumb = gfx::imageNamed("default_img");
+    for (int i = 0; i < 20; ++i) {
+        auto cell = ca::Layer::create();
+        cell->setFrame({0, i * 90.0, 320, 90});
+        cell->setBackgroundColor(Color::white());
+        auto img = ca::Layer::create();
+        img->setFrame({10, 10, 70, 70});
+        img->contents = thumb;
+        img->setCornerRadius(4);
+        img->masksToBounds = true;
+        cell->addSublayer(img);
+        auto title = label("精选好物 No." + std::to_string(i + 1) + " 会员专享 Vantoria Club 限时特惠",
+                           {90, 8, 220, 44}, 15, Color::fromHex("#333333"));
+        title->wrapped = true;
+        cell->addSublayer(title);
+        cell->addSublayer(label("¥" + std::to_string(99 + i * 7) + ".00", {90, 56, 100, 20}, 16, Color::fromHex("#E4393C")));
+        cell->addSublayer(label("已售 " + std::to_string(1000 + i * 37) + " 件", {200, 58, 110, 18}, 12, Color::gray()));
+        auto sep = ca::Layer::create();
+        sep->setFrame({10, 89.5, 310, 0.5});
+        sep->setBackgroundColor(Color::fromHex("#DDDDDD"));
+        cell->addSublayer(sep);
+        table->addSublayer(cell);
+    }
+
+    auto nav = ca::Layer::create();
+    nav->setFrame({0, 0, 320, 64});
+    nav->contents = gfx::imageNamed("nav_btn_bg");
+    auto navTitle = label("会员商城", {0, 30, 320, 24}, 18, Color::white());
+    navTitle->alignment = gfx::TextAlignment::Center;
+    nav->addSublayer(navTitle);
+    root->addSublayer(nav);
+
+    auto tabs = ca::Layer::create();
+    tabs->setFrame({0, 519, 320, 49});
+    tabs->setBackgroundColor(Color::white());
+    const char* names[] = {"tab_mall_sel", "tab_shop", "tab_earn", "tab_mine"};
+    const char* titles[] = {"商城", "门店", "赚钱", "我的"};
+    for (int i = 0; i < 4; ++i) {
+        auto icon = ca::Layer::create();
+        icon->setFrame({i * 80 + 27.5, 4, 25, 25});
+        icon->contents = gfx::imageNamed(names[i]);
+        tabs->addSublayer(icon);
+        auto t = label(titles[i], {i * 80.0, 31, 80, 14}, 10, i == 0 ? Color::fromHex("#A02E2A") : Color::gray());
+        t->alignment = gfx::TextAlignment::Center;
+        tabs->addSublayer(t);
+    }
+    root->addSublayer(tabs);
+    return root;
+}
+
+void BM_RenderTableFrame(benchmark::State& state) {
+    auto screen = makeScreen();
+    gfx::Context ctx({320, 568}, 2);
+    for (auto _ : state) {
+        ctx.clearRect({0, 0, 320, 568});
+        ca::render(*screen, ctx);
+    }
+}
+BENCHMARK(BM_RenderTableFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RenderTableToPNG(benchmark::State& state) {
+    auto screen = makeScreen();
+    for (auto _ : state) {
+        gfx::Image img = ca::renderToImage(*screen, 2);
+        auto png = img.encodePNG();
+        benchmark::DoNotOptimize(png);
+    }
+}
+BENCHMARK(BM_RenderTableToPNG)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> mixedStrings() {
+    const char* zh[] = {"会员", "商城", "优惠券", "酒店预订", "机票", "鲜花速递", "积分兑换", "满减活动"};
+    const char* en[] = {"Club", "VIP", "Hotel", "Flight", "Gift card", "Vantoria", "Plus", "Express"};
+    std::vector<std::string> out;
+    for (int i = 0; i < 1000; ++i) {
+        std::string s = zh[i % 8];
+        s += " ";
+        s += en[(i / 8) % 8];
+        s += " ¥" + std::to_string(10 + i * 13 % 997) + ".00 ";
+        s += zh[(i / 3) % 8];
+        if (i % 4 == 0) s += "，限时特惠仅剩最后几天 Limited time offer";
+        out.push_back(s);
+    }
+    return out;
+}
+
+void BM_MeasureMixedStrings(benchmark::State& state) {
+    auto strings = mixedStrings();
+    gfx::Font font = gfx::Font::system(15);
+    for (auto _ : state) {
+        for (const auto& s : strings) benchmark::DoNotOptimize(gfx::measureText(s, font, 200));
+    }
+    state.SetItemsProcessed(state.iterations() * (int64_t)strings.size());
+    state.counters["us_per_string"] =
+        benchmark::Counter((double)state.iterations() * strings.size(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MeasureMixedStrings)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,336 @@
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/Signing.h"
+#include "sandbox/lib/routes/Account.h"
+#include "sandbox/lib/routes/AccountState.h"
+
+#include <fstream>
+
+namespace sandbox {
+
+namespace {
+
+using acct::refuse;
+
+Json membershipReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return Json();
+    return Json::parse(in, nullptr, false);
+}
+
+const Json* insuranceTypeOf(const Json& s, const std::string& code) {
+    const Json& types = s["insuranceTypes"];
+    if (!types.is_array()) return nullptr;
+    for (const auto& t : types)
+        if (t.value("insuranceTypeCode", std::string()) == code) return &t;
+    return nullptr;
+}
+
+bool knownSexLetter(const std::string& sex) { return sex == "M" || sex == "F"; }
+
+// Activation progress of a card: 1 card and password checked, 2 code sent, 3 phone confirmed.
+int cardStep(const Json& card) { return card.value("step", 0); }
+
+std::string nextOrderCode(Json& s, const char* prefix) {
+    Json& next = s["nextOrder"];
+    if (!next.is_number_integer()) next = 1;
+    int n = next.get<int>();
+    next = n + 1;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s20261213%04d", prefix, n);
+    return buf;
+}
+
+void registerActivationRoutes(Server& server) {
+    server.route("POST", "/user/activateUserStepOne.action", [](const Context& ctx) {
+        std::string number = ctx.field("memberCardNumber");
+        std::string password = ctx.field("memberCardPassword");
+        return ctx.server.withState([&](Json& root) -> Json {
+            Json& cards = acct::accountState(root)["cards"];
+            auto it = cards.find(number);
+            if (number.empty() || it == cards.end() || !acct::passwordMatches((*it)["passwordHash"], password))
+                return refuse("300", "卡号或密码错误");
+            Json& card = *it;
+            if (card.value("status", std::string()) != "0") return refuse("300", "该卡已激活");
+            card["step"] = 1;
+            const Json* type = insuranceTypeOf(acct::accountState(root), card.value("insuranceTypeCode", std::string()));
+            Json info{{"memberCardNumber", number},
+                      // The member typed it; the later steps send it back as the member's password.
+                      {"memberCardPassword", password},
+                      {"policyType", card.value("policyType", std::string())},
+                      {"insuranceTypeCode", card.value("insuranceTypeCode", std::string())},
+                      {"insuranceTypeName", type ? type->value("insuranceTypeName", std::string()) : std::string()},
+                      {"insuranceProvision", type ? type->value("insuranceProvision", std::string()) : std::string()},
+                      {"memberCardId", card.value("memberCardId", std::string())},
+                      {"Activateid", card.value("memberCardId", std::string())},
+                      {"status", "0"},
+                      {"deadline", card.value("deadline", std::string())},
+                      {"agency_id", card.value("agency_id", std::string())},
+                      {"company_id", card.value("company_id", std::string())},
+                      {"active_time", ""},
+                      {"phone_mob", ""}};
+            return Context::ok(info);
+        });
+    });
+
+    server.route("POST", "/user/activateUserStepTwo.action", [](const Context& ctx) {
+        std::string number = ctx.field("memberCardNumber");
+        std::string phone = ctx.field("mobilePhone");
+        if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
+        if (acct::memberIdByPhone(ctx.server, phone)) return refuse("300", "该手机号码已注册会员");
+        bool ready = ctx.server.withState([&](Json& root) {
+            Json& cards = acct::accountState(root)["cards"];
+            auto it = cards.find(number);
+            if (it == cards.end() || cardStep(*it) < 1 || it->value("status", std::string()) != "0") return false;
+            (*it)["step"] = 2;
+            (*it)["pendingPhone"] = phone;
+            return true;
+        });
+        if (!ready) return refuse("300", "请先验证会员卡");
+        acct::issueSms(ctx.server, phone, "activate:" + number);
+        // The code goes to the phone only, never into the reply.
+        return Context::ok(Json::object());
+    });
+
+    server.route("POST", "/user/activateUserStepThree.action", [](const Context& ctx) {
+        std::string number = ctx.field("memberCardNumber");
+        std::string phone = ctx.server.withState([&](Json& root) {
+            Json& cards = acct::accountState(root)["cards"];
+            auto it = cards.find(number);
+            if (it == cards.end() || cardStep(*it) < 2) return std::string();
+            return it->value("pendingPhone", std::string());
+        });
+        if (phone.empty()) return refuse("300", "请先获取验证码");
+        auto check = acct::checkSms(ctx.server, phone, "activate:" + number, ctx.field("checkCode"));
+        if (check != acct::SmsCheck::Ok) return acct::smsFailure(check);
+        ctx.server.withState([&](Json& root) {
+            Json& card = acct::accountState(root)["cards"][number];
+            card["step"] = 3;
+            card["phone"] = phone;
+            return 0;
+        });
+        return Context::ok(true);
+    });
+
+    server.route("POST", "/user/activateUserStepFourAndFive.action", [](const Context& ctx) {
+        std::string number = ctx.field("memberCardNumber");
+        std::string password = ctx.field("password");
+        std::string gender = ctx.field("gender");
+        bool insured = ctx.field("isBuyPolicy") == "1";
+        if (!gender.empty() && !knownSexLetter(gender)) return refuse("300", "性别不正确");
+        if (insured && (ctx.field("realName").empty() || ctx.field("certificateNumber").empty()))
+            return refuse("300", "投保需要真实姓名和证件号码");
+        std::string code = ctx.field("certificateCode");
+        if (insured && code == "01" && !acct::validResidentId(ctx.field("certificateNumber")))
+            return refuse("300", "身份证号码不正确");
+        std::string failure;
+        Json card;
+        ctx.server.withState([&](Json& root) {
+            Json& s = acct::accountState(root);
+            auto it = s["cards"].find(number);
+            if (it == s["cards"].end() || cardStep(*it) < 3) failure = "请先验证手机号码";
+            else if (!acct::passwordMatches((*it)["passwordHash"], password)) failure = "会员卡密码不正确";
+            else if (insured && ctx.field("policyType") != it->value("policyType", std::string()))
+                failure = "保险类型不正确";
+            else {
+                (*it)["status"] = "1";
+                (*it)["step"] = 4;
+                card = *it;
+            }
+            return 0;
+        });
+        if (!failure.empty()) return refuse("300", failure);
+        std::string phone = card.value("phone", std::string());
+        Json record = acct::newMemberRecord(phone);
+        record["memberCardNumber"] = number;
+        record["realName"] = ctx.field("realName");
+        record["gender"] = gender;
+        record["certificateCode"] = code;
+        record["certificateNumber"] = ctx.field("certificateNumber");
+        record["birthday"] = ctx.field("birthday");
+        record["points"] = "2000";
+        record["userLevel"] = "1";
+        if (insured) {
+            record["policy"] = Json{{"renewal", "0"},
+                                    {"expiredDay", card.value("deadline", std::string())},
+                                    {"policyType", card.value("policyType", std::string())},
+                                    {"insuranceTypeCode", card.value("insuranceTypeCode", std::string())}};
+        }
+        // The card's password becomes the member's password.
+        std::string id = acct::addMember(ctx.server, std::move(record), password);
+        std::string token = ctx.server.createSession(id);
+        return Context::ok(acct::withToken(ctx.server.member(id).value_or(Json::object()), token));
+    });
+
+    server.route("POST", "/user/queryCertifacate.action", [](const Context& ctx) {
+        static const Json membership = Json::array({{{"certifacateCode", "01"}, {"certifacateName", "身份证"}},
+                                                    {{"certifacateCode", "02"}, {"certifacateName", "护照"}},
+                                                    {{"certifacateCode", "03"}, {"certifacateName", "军官证"}},
+                                                    {{"certifacateCode", "04"}, {"certifacateName", "港澳通行证"}}});
+        static const Json travel = Json::array({{{"certifacateCode", "01"}, {"certifacateName", "身份证"}},
+                                                {{"certifacateCode", "02"}, {"certifacateName", "护照"}},
+                                                {{"certifacateCode", "04"}, {"certifacateName", "港澳通行证"}},
+                                                {{"certifacateCode", "05"}, {"certifacateName", "台胞证"}},
+                                                {{"certifacateCode", "99"}, {"certifacateName", "其他"}}});
+        return Context::ok(ctx.field("applicationType") == "2" ? travel : membership);
+    });
+}
+
+void registerPurchaseRoutes(Server& server) {
+    server.route("POST", "/order/buy_card_online_send_sms.action", [](const Context& ctx) {
+        std::string phone = ctx.field("phoneMob");
+        if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
+        acct::issueSms(ctx.server, phone, "buycard");
+        return Context::ok(true);
+    });
+
+    server.route("POST", "/order/buy_card_online_check_sms_code.action", [](const Context& ctx) {
+        std::string phone = ctx.field("phoneMob");
+        if (ctx.field("invitationCode").empty()) return refuse("300", "请输入邀请码");
+        auto check = acct::checkSms(ctx.server, phone, "buycard", ctx.field("checkCode"));
+        if (check != acct::SmsCheck::Ok) return acct::smsFailure(check);
+        ctx.server.withState([&](Json& root) {
+            acct::accountState(root)["verifiedBuyers"][phone] = true;
+            return 0;
+        });
+        return Context::ok(true);
+    });
+
+    server.route("POST", "/order/buy_card_online.action", [](const Context& ctx) {
+        std::string phone = ctx.field("phone");
+        std::string sex = ctx.field("sex");
+        if (!sex.empty() && !knownSexLetter(sex)) return refuse("300", "性别不正确");
+        if (ctx.field("invitationCode").empty()) return refuse("300", "请输入邀请码");
+        if (ctx.field("idCardType") == "01" && !ctx.field("idCardNum").empty() &&
+            !acct::validResidentId(ctx.field("idCardNum")))
+            return refuse("300", "身份证号码不正确");
+        bool insured = ctx.field("hasPolicy") == "1";
+        return ctx.server.withState([&](Json& root) -> Json {
+            Json& s = acct::accountState(root);
+            if (!s["verifiedBuyers"].value(phone, false)) return refuse("300", "请先验证手机号码");
+            if (insured && !insuranceTypeOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
+            // The price is the server's, whatever the client names.
+            std::string code = nextOrderCode(s, "BC");
+            Json order{{"orderId", std::to_string(700000 + s["nextOrder"].get<int>())},
+                       {"orderCode", code},
+                       {"orderName", "锦葵坊会员卡"},
+                       {"orderActualAmount", "100.00"},
+                       {"phone", phone},
+                       {"kind", "card"},
+                       {"sex", sex},
+                       {"hasPolicy", insured ? "1" : "0"}};
+            s["orders"].push_back(order);
+            return Context::ok(Json{{"orderId", order["orderId"]},
+                                    {"orderCode", code},
+                                    {"orderName", order["orderName"]},
+                                    {"orderActualAmount", order["orderActualAmount"]}});
+        });
+    });
+
+    server.route(
+        "POST", "/order/memberUpgrade.action",
+        [](const Context& ctx) {
+            if (ctx.member && ctx.member->value("userLevel", std::string("0")) != "0")
+                return refuse("300", "您已经是正式会员");
+            std::string type = ctx.field("orderType");
+            if (type != "4" && type != "5") return refuse("300", "订单类型不正确");
+            bool insured = ctx.field("isBuyPolicy") == "1";
+            std::string sex = ctx.field("sex");
+            if (insured) {
+                if (ctx.field("realName").empty() || ctx.field("certificateNumber").empty())
+                    return refuse("300", "投保需要真实姓名和证件号码");
+                if (!knownSexLetter(sex)) return refuse("300", "性别不正确");
+            }
+            return ctx.server.withState([&](Json& root) -> Json {
+                Json& s = acct::accountState(root);
+                if (insured && !insuranceTypeOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
+                std::string code = nextOrderCode(s, "UP");
+                Json order{{"orderId", std::to_string(800000 + s["nextOrder"].get<int>())},
+                           {"orderCode", code},
+                           {"orderActualAmount", "100"},
+                           {"userId", ctx.userId},
+                           {"kind", "upgrade"},
+                           {"sex", sex},
+                           {"isBuyPolicy", insured ? "1" : "0"}};
+                s["orders"].push_back(order);
+                return Context::ok(Json{{"orderId", order["orderId"]},
+                                        {"orderCode", code},
+                                        {"orderActualAmount", order["orderActualAmount"]}});
+            });
+        },
+        RouteOptions::memberOnly());
+}
+
+void registerMembershipPortalRoutes(Server& server) {
+    // The portal is a Java service of its own: numbers stay numbers in its replies.
+    server.route(
+        "POST", "/mall/v2/api/users/my_employee_list",
+        [](const Context& ctx) -> Json {
+            if (!ctx.member || ctx.member->value("userType", std::string()) != "2")
+                return Json{{"status", 300}, {"code", 300}, {"msg", "您不是企业账户"}};
+            long page = std::max(1L, std::atol(ctx.field("page").c_str()));
+            long size = std::max(1L, std::atol(ctx.field("pageSize").c_str()));
+            Json all = ctx.server.withState(
+                [&](Json& root) { return acct::accountState(root)["employees"].value(ctx.userId, Json::array()); });
+            Json pageItems = Json::array();
+            for (long i = (page - 1) * size; i < page * size && i < static_cast<long>(all.size()); ++i)
+                pageItems.push_back(all[static_cast<size_t>(i)]);
+            return Json{{"status", 200}, {"code", 0}, {"data", pageItems}};
+        },
+        RouteOptions::memberOnly());
+
+    server.route("POST", "/mall/v2/api/users/rand_invitation_code", [](const Context&) {
+        static const char* codes[] = {"VT2026", "VT8866", "JKF518", "JKF777"};
+        return Json{{"status", 200}, {"code", 0}, {"data", {{"code", codes[randomHex(1)[0] % 4]}}}};
+    });
+}
+
+} // namespace
+
+namespace acct {
+
+void loadMembershipData(Server& server) {
+    Json stock = membershipReadJson(server.dataDir() / "cards.json");
+    Json employees = membershipReadJson(server.dataDir() / "employees.json");
+    server.withState([&](Json& root) {
+        Json& s = accountState(root);
+        s["cards"] = Json::object();
+        s["insuranceTypes"] = stock.is_object() ? stock.value("insuranceTypes", Json::array()) : Json::array();
+        if (stock.is_object() && stock["cards"].is_array())
+            for (const auto& c : stock["cards"]) {
+                Json card = c;
+                // Only the salted hash of a card's password is kept.
+                card["passwordHash"] = passwordEntry(card.value("password", std::string()));
+                card.erase("password");
+                s["cards"][card.value("memberCardNumber", std::string())] = card;
+            }
+        s["employees"] = employees.is_object() ? employees : Json::object();
+        s["orders"] = Json::array();
+        s["verifiedBuyers"] = Json::object();
+        return 0;
+    });
+}
+
+void registerMembershipRoutes(Server& server) {
+    registerActivationRoutes(server);
+    registerPurchaseRoutes(server);
+    registerMembershipPortalRoutes(server);
+}
+
+} // namespace acct
+
+Json cardOfStock(Server& server, const std::string& cardNumber) {
+    return server.withState([&](Json& root) {
+        const Json& cards = acct::accountState(root)["cards"];
+        auto it = cards.find(cardNumber);
+        if (it == cards.end()) return Json();
+        Json card = *it;
+        card.erase("passwordHash");
+        return card;
+    });
+}
+
+Json accountOrders(Server& server) {
+    return server.withState([](Json& root) { return acct::accountState(root)["orders"]; });
+}
+
+} // namespace sandbox

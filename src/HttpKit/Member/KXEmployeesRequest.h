@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/RWBaseRequest.h"
+
+// One employee of an enterprise account.
+class KXEmployee {
+public:
+    std::string user_id, number, real_name, phone_mob, policy_end;
+    static KXEmployee initWithData(const fnd::Value& dict);
+};
+
+class KXGetMyEmployeesListResponse : public RWBaseResponse {
+public:
+    FND_CREATE(KXGetMyEmployeesListResponse)
+    std::optional<std::vector<KXEmployee>> employees;  // nothing unless "data" is a non-empty array
+    void initWithJsonDictionary(const fnd::Value& dict) override;
+};
+
+// A page of the account's employees from the mall portal, through the gateway proxy.
+class KXGetMyEmployeesListRequest : public RWBaseRequest {
+public:
+    FND_CREATE(KXGetMyEmployeesListRequest)
+    KXGetMyEmployeesListRequest();
+    int64_t page = 1;
+    int64_t pageSize = 20;
+    std::optional<std::string> user_id;
+    fnd::Value* getJsonDictionary() override;
+    std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict) override;
+};

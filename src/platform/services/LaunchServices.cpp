@@ -1,0 +1,175 @@
+#include "platform/services/LaunchServices.h"
+
+#include <filesystem>
+
+#include "platform/foundation/Url.h"
+#include "platform/services/ServiceLog.h"
+
+namespace sdk {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& i : items) out += (out.empty() ? "" : ",") + i;
+    return out;
+}
+
+template <class T>
+std::shared_ptr<T>& slot() {
+    static std::shared_ptr<T> s;
+    return s;
+}
+
+template <class T>
+T& sharedOf() {
+    auto& s = slot<T>();
+    if (!s) s = std::make_shared<T>();
+    return *s;
+}
+
+std::function<std::shared_ptr<MapManager>()>& mapFactory() {
+    static std::function<std::shared_ptr<MapManager>()> f;
+    return f;
+}
+
+} // namespace
+
+bool MapManager::start(const std::string& licenceKey, std::weak_ptr<MapManagerDelegate>) {
+    ServiceLog::record("map.start " + licenceKey);
+    return true;
+}
+std::shared_ptr<MapManager> MapManager::make() {
+    if (mapFactory()) return mapFactory()();
+    return std::make_shared<MapManager>();
+}
+void MapManager::setFactory(std::function<std::shared_ptr<MapManager>()> factory) { mapFactory() = std::move(factory); }
+
+void SocialService::setShareAppKey(const std::string& key) { ServiceLog::record("share.appKey " + key); }
+void SocialService::startAnalytics(const std::string& key, int reportPolicy, const std::string& channelId) {
+    ServiceLog::record("analytics.start " + key + " policy=" + std::to_string(reportPolicy) + " channel=" + channelId);
+}
+void SocialService::setAppVersion(const std::string& version) { ServiceLog::record("analytics.version " + version); }
+void SocialService::setWXAppId(const std::string& appId, const std::string& secret, const std::string& url) {
+    ServiceLog::record("share.wechat " + appId + " " + url + (secret.empty() ? "" : " secret"));
+}
+void SocialService::hideNotInstalledPlatforms(const std::vector<std::string>& platforms) {
+    ServiceLog::record("share.hideNotInstalled " + joined(platforms));
+}
+void SocialService::openSinaSSO(const std::string& redirectUrl) { ServiceLog::record("share.sinaSSO " + redirectUrl); }
+void SocialService::setQQSupportWebView(bool support) {
+    ServiceLog::record(std::string("share.qqWebView ") + (support ? "YES" : "NO"));
+}
+void SocialService::setQQAppId(const std::string& appId, const std::string& appKey, const std::string& url) {
+    ServiceLog::record("share.qq " + appId + " " + url + (appKey.empty() ? "" : " key"));
+}
+bool SocialService::handleOpenURL(const std::string& url) {
+    ServiceLog::record("share.handleOpenURL " + url);
+    return false;
+}
+void SocialService::applicationDidBecomeActive() { ServiceLog::record("share.didBecomeActive"); }
+void SocialService::beginLogPageView(const std::string& page) { ServiceLog::record("analytics.begin " + page); }
+void SocialService::endLogPageView(const std::string& page) { ServiceLog::record("analytics.end " + page); }
+void SocialService::setShareContent(const std::string& setting, const std::string& value) {
+    ServiceLog::record("share.set " + setting + "=" + value);
+}
+void SocialService::presentShareSheet(const std::string& appKey, const std::string& text, const std::string& image,
+                                      const std::vector<std::string>& platforms) {
+    ServiceLog::record("share.sheet " + text + " image=" + image + " platforms=" + joined(platforms));
+}
+SocialService& SocialService::shared() { return sharedOf<SocialService>(); }
+void SocialService::setShared(std::shared_ptr<SocialService> s) { slot<SocialService>() = std::move(s); }
+
+namespace {
+std::string& wechatAppId() {
+    static std::string id;
+    return id;
+}
+} // namespace
+
+bool WeChatService::registerApp(const std::string& appId) {
+    wechatAppId() = appId;
+    ServiceLog::record("wechat.register " + appId);
+    return true;
+}
+bool WeChatService::handleOpenURL(const std::string& url, WeChatDelegate* delegate) {
+    ServiceLog::record("wechat.handleOpenURL " + url);
+    auto u = fnd::Url::parse(url);
+    if (!u || wechatAppId().empty() || u->scheme != wechatAppId()) return false;
+    auto resp = std::make_shared<WeChatResponse>();
+    for (const auto& [k, v] : u->queryItems()) {
+        if (k == "ret" || k == "errCode") resp->errCode = std::atoi(v.c_str());
+        if (k == "code") resp->code = v;
+    }
+    if (u->host == "pay") resp->kind = WeChatResponse::Kind::Pay;
+    else if (u->host == "oauth") resp->kind = WeChatResponse::Kind::Auth;
+    if (delegate) delegate->onResp(resp);
+    return true;
+}
+WeChatService& WeChatService::shared() { return sharedOf<WeChatService>(); }
+void WeChatService::setShared(std::shared_ptr<WeChatService> s) { slot<WeChatService>() = std::move(s); }
+
+void QQService::createAuthorization(const std::string& appId) { ServiceLog::record("qq.auth " + appId); }
+bool QQService::handleOpenURL(const std::string& url) {
+    ServiceLog::record("qq.handleOpenURL " + url);
+    return url.rfind("tencent", 0) == 0;
+}
+bool QQService::isQQInstalled() { return installed; }
+QQService& QQService::shared() { return sharedOf<QQService>(); }
+void QQService::setShared(std::shared_ptr<QQService> s) { slot<QQService>() = std::move(s); }
+
+void PushService::registerChannel(const fnd::Value&, const std::string& apiKey, int mode, bool debug) {
+    ServiceLog::record("push.register " + apiKey + " mode=" + std::to_string(mode) + (debug ? " debug" : ""));
+}
+void PushService::registerDeviceToken(const std::string& token) { ServiceLog::record("push.deviceToken " + token); }
+void PushService::bindChannel() {
+    ServiceLog::record("push.bind");
+    if (auto d = delegate.lock())
+        d->onMethod("bind", fnd::Value{{"channel_id", channelId}, {"user_id", pushUserId}, {"error_code", "0"}});
+}
+void PushService::handleNotification(const fnd::Value&) { ServiceLog::record("push.handleNotification"); }
+PushService& PushService::shared() { return sharedOf<PushService>(); }
+void PushService::setShared(std::shared_ptr<PushService> s) { slot<PushService>() = std::move(s); }
+
+void WalletService::processOrderWithPaymentResult(const std::string& url,
+                                                  std::function<void(const fnd::Value&)> done) {
+    ServiceLog::record("wallet.processResult " + url);
+    fnd::Value result = fnd::Value::object();
+    if (auto u = fnd::Url::parse(url))
+        for (const auto& [k, v] : u->queryItems()) result[k] = fnd::url::percentDecode(v).value_or(v);
+    if (done) done(result);
+}
+WalletService& WalletService::shared() { return sharedOf<WalletService>(); }
+void WalletService::setShared(std::shared_ptr<WalletService> s) { slot<WalletService>() = std::move(s); }
+
+void ReachabilityMonitor::startMonitoring() {
+    monitoring = true;
+    ServiceLog::record("reachability.start");
+}
+ReachabilityMonitor& ReachabilityMonitor::shared() { return sharedOf<ReachabilityMonitor>(); }
+void ReachabilityMonitor::setShared(std::shared_ptr<ReachabilityMonitor> s) { slot<ReachabilityMonitor>() = std::move(s); }
+
+unsigned SystemSound::createSound(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return 0;
+    ServiceLog::record("sound.create " + std::filesystem::path(path).filename().string());
+    return 1;
+}
+void SystemSound::play(unsigned soundId) { ServiceLog::record("sound.play " + std::to_string(soundId)); }
+SystemSound& SystemSound::shared() { return sharedOf<SystemSound>(); }
+void SystemSound::setShared(std::shared_ptr<SystemSound> s) { slot<SystemSound>() = std::move(s); }
+
+void resetLaunchServices() {
+    MapManager::setFactory(nullptr);
+    SocialService::setShared(nullptr);
+    WeChatService::setShared(nullptr);
+    wechatAppId().clear();
+    QQService::setShared(nullptr);
+    PushService::setShared(nullptr);
+    WalletService::setShared(nullptr);
+    ReachabilityMonitor::setShared(nullptr);
+    SystemSound::setShared(nullptr);
+    ServiceLog::clear();
+}
+
+} // namespace sdk

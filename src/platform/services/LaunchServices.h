@@ -1,0 +1,149 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+// The outside services the application registers at launch: map licence,
+// analytics and social share (with its WeChat, QQ and microblog handlers),
+// WeChat, QQ, push channel, reachability and system sounds. Each is an
+// interface with a recording stand-in (ServiceLog); setShared swaps it.
+namespace sdk {
+
+// Map and location service licence.
+class MapManagerDelegate {
+public:
+    virtual ~MapManagerDelegate() = default;
+    virtual void onGetNetworkState(int state) {}
+    virtual void onGetPermissionState(int state) {}
+};
+
+class MapManager {
+public:
+    virtual ~MapManager() = default;
+    virtual bool start(const std::string& licenceKey, std::weak_ptr<MapManagerDelegate> delegate);
+    static std::shared_ptr<MapManager> make();
+    static void setFactory(std::function<std::shared_ptr<MapManager>()> factory);
+};
+
+// Analytics and social share.
+class SocialService {
+public:
+    virtual ~SocialService() = default;
+    virtual void setShareAppKey(const std::string& key);
+    virtual void startAnalytics(const std::string& key, int reportPolicy, const std::string& channelId);
+    virtual void setAppVersion(const std::string& version);
+    virtual void setWXAppId(const std::string& appId, const std::string& secret, const std::string& url);
+    virtual void hideNotInstalledPlatforms(const std::vector<std::string>& platforms);
+    virtual void openSinaSSO(const std::string& redirectUrl);
+    virtual void setQQSupportWebView(bool support);
+    virtual void setQQAppId(const std::string& appId, const std::string& appKey, const std::string& url);
+    virtual bool handleOpenURL(const std::string& url);
+    virtual void applicationDidBecomeActive();
+    virtual void beginLogPageView(const std::string& page);
+    virtual void endLogPageView(const std::string& page);
+    // Share content settings (name, value) applied before a sheet opens.
+    virtual void setShareContent(const std::string& setting, const std::string& value);
+    virtual void presentShareSheet(const std::string& appKey, const std::string& text, const std::string& image,
+                                   const std::vector<std::string>& platforms);
+    static SocialService& shared();
+    static void setShared(std::shared_ptr<SocialService> s);
+};
+
+// WeChat's answers to the app (pay result, authorisation).
+struct WeChatResponse {
+    enum class Kind { Pay, Auth, Other } kind = Kind::Other;
+    int errCode = 0;
+    std::string code;  // authorisation code
+};
+
+class WeChatDelegate {
+public:
+    virtual ~WeChatDelegate() = default;
+    virtual void onResp(const std::shared_ptr<WeChatResponse>& resp) {}
+};
+
+class WeChatService {
+public:
+    virtual ~WeChatService() = default;
+    virtual bool registerApp(const std::string& appId);
+    // The stand-in answers URLs of the registered id: "...://pay/?ret=0" as a pay
+    // response, "...://oauth?code=X" as an authorisation.
+    virtual bool handleOpenURL(const std::string& url, WeChatDelegate* delegate);
+    static WeChatService& shared();
+    static void setShared(std::shared_ptr<WeChatService> s);
+};
+
+// QQ open platform: the authorisation object and the installed check.
+class QQService {
+public:
+    virtual ~QQService() = default;
+    virtual void createAuthorization(const std::string& appId);
+    virtual bool handleOpenURL(const std::string& url);
+    virtual bool isQQInstalled();
+    bool installed = false;  // the stand-in's answer
+    static QQService& shared();
+    static void setShared(std::shared_ptr<QQService> s);
+};
+
+// Push channel.
+class PushServiceDelegate {
+public:
+    virtual ~PushServiceDelegate() = default;
+    virtual void onMethod(const std::string& method, const fnd::Value& response) {}
+};
+
+class PushService {
+public:
+    virtual ~PushService() = default;
+    std::weak_ptr<PushServiceDelegate> delegate;
+    virtual void registerChannel(const fnd::Value& launchOptions, const std::string& apiKey, int mode, bool debug);
+    virtual void registerDeviceToken(const std::string& token);
+    // The stand-in answers "bind" at once with the channel and user ids below.
+    virtual void bindChannel();
+    virtual void handleNotification(const fnd::Value& payload);
+    std::string channelId = "4512876390123456789";
+    std::string pushUserId = "771234567890123456";
+    static PushService& shared();
+    static void setShared(std::shared_ptr<PushService> s);
+};
+
+// Wallet payment result processing for the "safepay" return.
+class WalletService {
+public:
+    virtual ~WalletService() = default;
+    // The stand-in reads the URL's query into the result dictionary
+    // (resultStatus, memo, result) and answers at once.
+    virtual void processOrderWithPaymentResult(const std::string& url,
+                                               std::function<void(const fnd::Value& result)> done);
+    static WalletService& shared();
+    static void setShared(std::shared_ptr<WalletService> s);
+};
+
+// Network reachability monitor.
+class ReachabilityMonitor {
+public:
+    virtual ~ReachabilityMonitor() = default;
+    virtual void startMonitoring();
+    bool monitoring = false;
+    static ReachabilityMonitor& shared();
+    static void setShared(std::shared_ptr<ReachabilityMonitor> s);
+};
+
+// System sounds.
+class SystemSound {
+public:
+    virtual ~SystemSound() = default;
+    // 0 when the file does not exist.
+    virtual unsigned createSound(const std::string& path);
+    virtual void play(unsigned soundId);
+    static SystemSound& shared();
+    static void setShared(std::shared_ptr<SystemSound> s);
+};
+
+// Resets every launch service to its recording stand-in and clears the log.
+void resetLaunchServices();
+
+} // namespace sdk

@@ -1,0 +1,77 @@
+#include "platform/services/QQAuth.h"
+
+#include <deque>
+
+#include "platform/foundation/Queue.h"
+#include "platform/services/ServiceLog.h"
+
+namespace sdk {
+
+namespace {
+
+struct QQStandInState {
+    std::deque<QQAuthAnswer> scripted;
+    QQAuthAnswer fallback = QQAuthAnswer::failed();
+    std::vector<std::string> seen;
+};
+
+QQStandInState& qqStandIn() {
+    static QQStandInState state;
+    return state;
+}
+
+} // namespace
+
+QQAuthAnswer QQAuthAnswer::authorized(std::string accessToken, std::string openId) {
+    return {Kind::Authorized, std::move(accessToken), std::move(openId)};
+}
+QQAuthAnswer QQAuthAnswer::cancelled() { return {Kind::Cancelled, {}, {}}; }
+QQAuthAnswer QQAuthAnswer::failed() { return {Kind::Failed, {}, {}}; }
+QQAuthAnswer QQAuthAnswer::noNetwork() { return {Kind::NoNetwork, {}, {}}; }
+
+TencentOAuth::TencentOAuth(std::string appId, std::weak_ptr<TencentSessionDelegate> delegate)
+    : appId(std::move(appId)), sessionDelegate(std::move(delegate)) {}
+
+bool TencentOAuth::authorize(const std::vector<std::string>& permissions, bool inSafari) {
+    std::string joined;
+    for (const auto& p : permissions) joined += (joined.empty() ? "" : ",") + p;
+    if (inSafari) joined += " safari";
+    auto& state = qqStandIn();
+    state.seen.push_back(joined);
+    ServiceLog::record("qq.authorize " + joined);
+    QQAuthAnswer answer = state.fallback;
+    if (!state.scripted.empty()) {
+        answer = state.scripted.front();
+        state.scripted.pop_front();
+    }
+    // QQ answers after the member comes back from its app, never inside the call.
+    fnd::Queue::main().async([weak = weakSelf<TencentOAuth>(), answer] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto delegate = self->sessionDelegate.lock();
+        switch (answer.kind) {
+        case QQAuthAnswer::Kind::Authorized:
+            self->accessToken = answer.accessToken;
+            self->openId = answer.openId;
+            if (delegate) delegate->tencentDidLogin();
+            break;
+        case QQAuthAnswer::Kind::Cancelled:
+            if (delegate) delegate->tencentDidNotLogin(true);
+            break;
+        case QQAuthAnswer::Kind::Failed:
+            if (delegate) delegate->tencentDidNotLogin(false);
+            break;
+        case QQAuthAnswer::Kind::NoNetwork:
+            if (delegate) delegate->tencentDidNotNetWork();
+            break;
+        }
+    });
+    return true;
+}
+
+void TencentOAuth::scriptAnswer(QQAuthAnswer answer) { qqStandIn().scripted.push_back(std::move(answer)); }
+void TencentOAuth::setDefaultAnswer(QQAuthAnswer answer) { qqStandIn().fallback = std::move(answer); }
+const std::vector<std::string>& TencentOAuth::authorizations() { return qqStandIn().seen; }
+void TencentOAuth::resetStandIn() { qqStandIn() = QQStandInState{}; }
+
+} // namespace sdk

@@ -1,0 +1,104 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+class Touch;
+class PickerView;
+class ScrollView;
+}
+
+namespace testing {
+
+// Drives a window the way a person would: finds views, touches them through
+// hit testing (so gesture recognizers and controls decide), types through
+// the first responder's text input, answers alerts and waits on the loop
+// clock. Used by tests and by the simulator's scripts.
+class Driver {
+public:
+    explicit Driver(std::shared_ptr<ui::Window> window);
+
+    ui::Window& window() const { return *window_; }
+
+    // Finding; only views that are visible in the window count.
+    template <class T>
+    std::vector<std::shared_ptr<T>> findAll() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& v : visibleViews())
+            if (auto t = std::dynamic_pointer_cast<T>(v)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    std::shared_ptr<T> find() const {
+        auto all = findAll<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+    // Labels, buttons (current title), text fields (text or placeholder),
+    // text views and link labels whose text equals text.
+    std::vector<std::shared_ptr<ui::View>> findAllByText(const std::string& text) const;
+    std::shared_ptr<ui::View> findByText(const std::string& text) const;
+    // Views whose text contains part.
+    std::shared_ptr<ui::View> findByTextContaining(const std::string& part) const;
+    std::shared_ptr<ui::View> findByTag(int tag) const;
+    std::shared_ptr<ui::View> findByTestId(const std::string& id) const;
+    std::vector<std::shared_ptr<ui::View>> visibleViews() const;
+    bool isVisible(const ui::View& v) const;
+    // The text a view shows, if it shows one.
+    static std::optional<std::string> textOf(const ui::View& v);
+
+    // Touches; a tap lands on the centre of the view's visible part. The
+    // result tells whether the touch reached v (or the ancestor that takes
+    // touches for it) rather than a view covering it.
+    bool tap(const ui::View& v);
+    bool tap(const std::string& text);
+    bool tapTestId(const std::string& id);
+    void tapAt(gfx::Point windowPoint, int tapCount = 1);
+    bool doubleTap(const ui::View& v);
+    bool longPress(const ui::View& v, double seconds = 0.8);
+    // A quick stroke (a swipe or a fling) and a slow drag that rests before lifting.
+    void swipe(gfx::Point from, gfx::Point to);
+    void drag(gfx::Point from, gfx::Point to, double seconds = 0.5, int steps = 10);
+    // Drags the content of a scroll view by (dx, dy) points and lets it settle.
+    void scroll(const ui::ScrollView& view, double dx, double dy);
+
+    std::shared_ptr<ui::Touch> touchDown(gfx::Point windowPoint, int tapCount = 1);
+    void touchMove(const std::shared_ptr<ui::Touch>& t, gfx::Point windowPoint);
+    void touchUp(const std::shared_ptr<ui::Touch>& t);
+    void touchCancel(const std::shared_ptr<ui::Touch>& t);
+
+    // Text into the first responder, one character at a time (the input's
+    // delegate may veto each); false when no text input is first responder.
+    bool typeText(const std::string& text);
+    bool deleteBackward(int times = 1);
+    bool pressReturn();
+
+    // Taps the button titled title on the visible alert or action sheet.
+    bool answerAlert(const std::string& buttonTitle);
+    // The visible alert's or sheet's title and message (empty when none).
+    std::string alertText() const;
+    // Selects a row of a picker as a person scrolling it would.
+    bool pickRow(ui::PickerView& picker, int row, int component = 0);
+
+    // Moves the manual clock (or the real one) forward, running the loop.
+    void wait(double seconds);
+    void runLoop();
+
+    std::string dumpTree() const;
+    gfx::Image snapshot() const;
+    bool snapshotPNG(const std::filesystem::path& path) const;
+
+private:
+    void send(const std::vector<std::shared_ptr<ui::Touch>>& touches);
+    void settleGestures();
+    gfx::Point tapPoint(const ui::View& v) const;
+    std::shared_ptr<ui::Window> window_;
+    std::vector<std::shared_ptr<ui::Touch>> down_;
+};
+
+} // namespace testing

@@ -1,0 +1,66 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/View.h"
+
+namespace fnd {
+class Timer;
+}
+
+namespace ui {
+
+class Label;
+class ActivityIndicatorView;
+
+enum class HudMode { Spinner, Text, SpinnerWithText };
+
+// A dark rounded box in the middle of the key window (or a given view)
+// with a spinner and/or a text. Toasts hide themselves after a duration
+// on the loop clock and then run their completion.
+class Hud : public View {
+    FND_CREATE(Hud)
+public:
+    static constexpr double kFadeDuration = 0.2;
+
+    Hud();
+    ~Hud() override;
+
+    static std::shared_ptr<Hud> show(HudMode mode, const std::string& text = "",
+                                     const std::shared_ptr<View>& in = nullptr);
+    static std::shared_ptr<Hud> showToast(const std::string& text, double duration = 2.0,
+                                          std::function<void()> completion = nullptr,
+                                          const std::shared_ptr<View>& in = nullptr);
+    // Huds on screen, oldest first.
+    static std::vector<std::shared_ptr<Hud>> visibleHuds();
+    static void hideAll();
+
+    HudMode mode() const { return mode_; }
+    void setMode(HudMode m);
+    const std::string& text() const;
+    void setText(const std::string& t);
+    // Whether touches under the box's screen are stopped (spinner huds).
+    bool blocksTouches = false;
+    std::function<void()> completion;
+
+    void hide(bool animated = true);
+    void hideAfter(double seconds);
+    bool isShown() const { return shown_; }
+
+    const std::shared_ptr<View>& box() const { return box_; }
+    std::shared_ptr<View> hitTest(gfx::Point p, const Event* event = nullptr) override;
+    void layoutSubviews() override;
+
+private:
+    void finish();
+    HudMode mode_ = HudMode::Spinner;
+    std::shared_ptr<View> box_;
+    std::shared_ptr<Label> label_;
+    std::shared_ptr<ActivityIndicatorView> spinner_;
+    std::shared_ptr<fnd::Timer> timer_;
+    bool shown_ = false;
+};
+
+} // namespace ui

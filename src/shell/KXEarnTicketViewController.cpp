@@ -1,0 +1,253 @@
+#include "shell/KXEarnTicketViewController.h"
+
+#include "account/KXUpdateToOfficialUserViewController.h"
+#include "core/KXUserInfo.h"
+#include "flight/KXFlightSearchViewController.h"
+#include "hotel/KXHotelMainViewController.h"
+#include "insurance/KXCIBaseInfoViewController.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/services/LaunchServices.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "shops/KXGroupProtocolViewController.h"
+#include "shops/KXQRCodeEncoderViewController.h"
+#include "shell/KXAppDelegate.h"
+#include "shell/KXScreen.h"
+#include "shell/KXTabbarViewController.h"
+#include "taxi/KXCallTaxiViewController.h"
+
+namespace {
+
+constexpr const char* kPageName = "PageKXEarnTicketViewController";
+
+struct EarnType {
+    const char* picture;
+    bool left;
+};
+
+const EarnType* earnType(int64_t type) {
+    static const EarnType types[] = {{"filght_type_icon", true}, {"hotel_type_icon", true},
+                                     {"folwer_type_icon", false}, {nullptr, false},
+                                     {"baoxian_type_icon", false}, {"gourp_type_icon", true},
+                                     {"taxi_type_icon", false}};
+    if (type < 1 || type > 7) return nullptr;
+    return &types[type - 1];
+}
+
+bool hasMemberId() {
+    auto user = KXUserInfo::getUserInfo();
+    return user && fnd::hasLength(user->userId);
+}
+
+} // namespace
+
+KXEarnTicketCell::KXEarnTicketCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    setBackgroundColor(gfx::Color::clear());
+    contentView()->setBackgroundColor(gfx::Color::clear());
+    leftView = ui::Button::createWithType(ui::ButtonType::Custom);
+    leftView->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
+    leftView->setBackgroundColor(gfx::Color::red());
+    leftView->exclusiveTouch = true;
+    rightView = ui::Button::createWithType(ui::ButtonType::Custom);
+    rightView->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Right;
+    rightView->setBackgroundColor(gfx::Color::green());
+    rightView->exclusiveTouch = true;
+    for (auto& b : {leftView, rightView}) {
+        b->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control& c) { buttonAction(static_cast<ui::Button&>(c)); });
+        contentView()->addSubview(b);
+    }
+}
+
+void KXEarnTicketCell::setLeftType(int64_t t) {
+    if (t == leftType) return;
+    leftType = t;
+    updateViewIconWith(t);
+}
+
+void KXEarnTicketCell::setRightType(int64_t t) {
+    if (t == rightType) return;
+    rightType = t;
+    updateViewIconWith(t);
+}
+
+void KXEarnTicketCell::updateViewIconWith(int64_t type) {
+    const EarnType* e = earnType(type);
+    if (!e || !e->picture) return;
+    auto& button = e->left ? leftView : rightView;
+    button->setBackgroundImageForState(gfx::imageNamed(e->picture), ui::ControlStateBit::Normal);
+    button->testId = std::string("earn-") + std::to_string(type);
+}
+
+void KXEarnTicketCell::buttonAction(ui::Button& b) {
+    auto d = delegate.lock();
+    if (!d) return;
+    d->didSelectWithEarnType(&b == leftView.get() ? leftType : rightType);
+}
+
+void KXEarnTicketCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    auto b = bounds();
+    if (isFull) {
+        leftView->setFrame(b);
+        return;
+    }
+    double w = (b.width() - 10) / 2;
+    leftView->setFrame({0, 0, w, b.height()});
+    rightView->setFrame({w + 10, 0, w, b.height()});
+}
+
+void KXEarnTicketCell::prepareForReuse() {
+    ui::TableViewCell::prepareForReuse();
+    isFull = false;
+}
+
+KXEarnTicketHeaderView::KXEarnTicketHeaderView(const gfx::Rect& frame) : ui::View(frame) {
+    // The label shows the text part; the link part is a tappable red underlined button.
+    content = ui::Label::create(gfx::Rect{0, 0, frame.width() - 80, frame.height()});
+    content->setBackgroundColor(gfx::Color::clear());
+    content->setTextColor(gfx::Color::whiteLevel(0.5));
+    content->setFont(gfx::Font::system(15));
+    content->setTextAlignment(gfx::TextAlignment::Right);
+    content->setText("升级为付费会员即可获得等额现金券 ");
+    addSubview(content);
+    link = ui::Button::createWithType(ui::ButtonType::Custom);
+    link->setFrame({frame.width() - 80, 0, 80, frame.height()});
+    link->setTitleForState("立即升级", ui::ControlStateBit::Normal);
+    link->setTitleColorForState(gfx::Color::red(), ui::ControlStateBit::Normal);
+    link->setFont(gfx::Font::system(15));
+    link->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
+    link->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { didSelectLinkWithURL("update"); });
+    addSubview(link);
+}
+
+void KXEarnTicketHeaderView::didSelectLinkWithURL(const std::string& url) {
+    if (url == "update" && didClickUpdate) didClickUpdate();
+}
+
+KXEarnTicketFooterView::KXEarnTicketFooterView(const gfx::Rect& frame) : ui::View(frame) {
+    expectLabel = ui::Label::create(gfx::Rect{0, 10, frame.width(), 20});
+    expectLabel->setTextAlignment(gfx::TextAlignment::Center);
+    expectLabel->setTextColor(gfx::Color::whiteLevel(0.6));
+    expectLabel->setFont(gfx::Font::system(13));
+    expectLabel->setText("更多服务 敬请期待");
+    addSubview(expectLabel);
+}
+
+void KXEarnTicketViewController::loadView() {
+    auto screen = KXScreen::bounds();
+    auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
+    v->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
+    setView(v);
+    double barHeight = screen.width() / 320 * 48;
+    tableView = ui::TableView::create(gfx::Rect{0, 0, screen.width(), v->bounds().height() - barHeight},
+                                      ui::TableViewStyle::Plain);
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->setBackgroundColor(gfx::Color::clear());
+    tableView->setBackgroundView(nullptr);
+    tableView->rowHeight = screen.width() * 0.29;
+    tableView->registerCell("cell", [] { return KXEarnTicketCell::create("cell"); });
+    tableView->setTableFooterView(KXEarnTicketFooterView::create(gfx::Rect{0, 0, screen.width(), 60}));
+    v->addSubview(tableView);
+}
+
+void KXEarnTicketViewController::viewDidLoad() {
+    KXMallViewBaseController::viewDidLoad();
+    setTitle("赚现金券");
+    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self<KXEarnTicketViewController>()));
+    tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self<KXEarnTicketViewController>()));
+}
+
+void KXEarnTicketViewController::viewWillAppear(bool animated) {
+    KXMallViewBaseController::viewWillAppear(animated);
+    sdk::SocialService::shared().beginLogPageView(kPageName);
+    if (auto base = baseViewController.lock()) base->setTabbarShow(true);
+    auto user = KXUserInfo::getUserInfo();
+    if (user && user->userLevel == 0) {
+        auto header = KXEarnTicketHeaderView::create(gfx::Rect{0, 0, view()->bounds().width(), 50});
+        auto weak = weakSelf<KXEarnTicketViewController>();
+        header->didClickUpdate = [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            auto upgrade = KXUpdateToOfficialUserViewController::create();
+            upgrade->setTitle("升级");
+            if (auto base = self->baseViewController.lock()) base->setTabbarShow(false);
+            if (auto nav = self->navigationController()) nav->pushViewController(upgrade, true);
+        };
+        tableView->setTableHeaderView(header);
+    } else {
+        tableView->setTableHeaderView(nullptr);
+    }
+}
+
+void KXEarnTicketViewController::viewWillDisappear(bool animated) {
+    KXMallViewBaseController::viewWillDisappear(animated);
+    sdk::SocialService::shared().endLogPageView(kPageName);
+}
+
+std::shared_ptr<ui::TableViewCell> KXEarnTicketViewController::cellForRowAtIndexPath(ui::TableView& tv,
+                                                                                     const ui::IndexPath& ip) {
+    static const int64_t rows[3][2] = {{1, 7}, {2, 3}, {6, 5}};
+    auto cell = std::dynamic_pointer_cast<KXEarnTicketCell>(tv.dequeueReusableCell("cell"));
+    if (!cell) cell = KXEarnTicketCell::create("cell");
+    cell->delegate = std::weak_ptr<KXEarnTicketDelegate>(self<KXEarnTicketViewController>());
+    int s = ip.section >= 0 && ip.section < 3 ? ip.section : 0;
+    cell->setLeftType(rows[s][0]);
+    cell->setRightType(rows[s][1]);
+    return cell;
+}
+
+void KXEarnTicketViewController::didSelectWithEarnType(int64_t type) { route(type, false); }
+
+void KXEarnTicketViewController::didSelectContinue(KXVipUpdateViewController& vc) {
+    if (vc.curType >= 1 && vc.curType <= 6) route(vc.curType, true);
+}
+
+void KXEarnTicketViewController::didSelectUpgrad() {
+    if (auto nav = navigationController()) nav->pushViewController(KXUpdateToOfficialUserViewController::create(), true);
+}
+
+void KXEarnTicketViewController::route(int64_t type, bool) {
+    auto nav = navigationController();
+    auto base = baseViewController.lock();
+    auto push = [&](const std::shared_ptr<ui::ViewController>& vc) {
+        if (base) base->setTabbarShow(false);
+        if (nav) nav->pushViewController(vc, true);
+    };
+    auto signIn = [] {
+        if (auto d = KXAppDelegate::shared()) d->loadLoginView();
+    };
+    switch (type) {
+    case 1: push(KXFlightSearchViewController::create()); break;
+    case 2: {
+        auto hotel = KXHotelMainViewController::create();
+        hotel->navbarTheme = 2;
+        push(hotel);
+        break;
+    }
+    case 3:
+    case 6: {
+        auto notice = KXGroupProtocolViewController::create();
+        notice->type = type;
+        push(notice);
+        break;
+    }
+    case 4: {
+        auto qr = KXQRCodeEncoderViewController::create();
+        qr->showBottom = true;
+        push(qr);
+        ui::Application::shared().statusBarStyle = 1;  // light content
+        break;
+    }
+    case 5:
+        if (hasMemberId()) push(KXCIBaseInfoViewController::create());
+        else signIn();
+        break;
+    case 7:
+        if (hasMemberId()) push(KXCallTaxiViewController::create(std::string("KXCallTaxiViewController")));
+        else signIn();
+        break;
+    default: break;
+    }
+}

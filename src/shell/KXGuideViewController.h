@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+#include "shell/KXPageDots.h"
+
+namespace ui {
+class ImageView;
+}
+
+// Five full-screen guide pictures shown on the first launch of a version;
+// a button on the last one enters the app.
+class KXGuideViewController : public ui::ViewController, public ui::ScrollViewDelegate {
+    FND_CREATE(KXGuideViewController)
+public:
+    static constexpr int kPages = 5;
+    KXGuideViewController() = default;
+
+    std::shared_ptr<KXPageDots> pageControl;
+    std::shared_ptr<ui::ScrollView> scrollView;
+
+    // "guidanceNew" on screens taller than 480 points, else "guidanceNew_4s".
+    static std::string pictureBase();
+
+    void viewDidLoad() override;
+    void setupScrollView();
+    void setupPageControl();
+    void setupLastImageView(const std::shared_ptr<ui::ImageView>& last);
+    void scrollViewDidScroll(ui::ScrollView& sv) override;
+    void start();
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// The image loader's caches as local sign-out sees them. The shell talks to
+// this adapter; the image loader plugs its own operations in when it lands.
+// Until then the disk cache is the folder Library/Caches/ImageCache.
+struct KXImageCache {
+    static constexpr uint64_t kDiskLimit = 52428800;  // 50 MiB
+    struct Backend {
+        std::function<void()> clearMemory;
+        std::function<uint64_t()> diskBytes;
+        std::function<void()> clearDisk;
+    };
+    static void setBackend(Backend backend);
+    static void clearMemory();
+    static uint64_t diskBytes();
+    static void clearDisk();
+    static int memoryClears();  // how often the memory cache was cleared (for tests)
+    static void reset();
+};

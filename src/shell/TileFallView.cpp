@@ -1,0 +1,174 @@
+#include "shell/TileFallView.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/services/LaunchServices.h"
+#include "platform/ui/Application.h"
+#include "shell/KXScreen.h"
+
+const char* TileFallView::launchImageName(double h) {
+    if (h <= 480) return "LaunchImage";
+    if (h <= 568) return "LaunchImage-568h";
+    if (h <= 667) return "LaunchImage-800-667h";
+    return "LaunchImage-800-Portrait-736h";
+}
+
+int TileFallView::textureSideFor(gfx::Size pixels) {
+    int side = 512;
+    while (side < pixels.width || side < pixels.height) side *= 2;
+    return side;
+}
+
+std::shared_ptr<TileFallView> TileFallView::createWithFrameDelegate(const gfx::Rect& frame,
+                                                                    std::shared_ptr<TileFallViewDelegate> delegate) {
+    if (frame.width() <= 0 || frame.height() <= 0 || !delegate) return nullptr;
+    auto view = std::make_shared<TileFallView>(frame, std::move(delegate));
+    auto weak = std::weak_ptr<TileFallView>(view);
+    fnd::NotificationCenter::defaultCenter().addObserver(view, ui::kApplicationWillResignActiveNotification,
+                                                         [weak](const fnd::Notification&) {
+                                                             if (auto v = weak.lock()) v->handleWillResign();
+                                                         });
+    view->delegate->setupTransition(*view);
+    return view;
+}
+
+TileFallView::TileFallView(const gfx::Rect& frame, std::shared_ptr<TileFallViewDelegate> d)
+    : ui::View(frame), delegate(std::move(d)) {
+    double scale = KXScreen::scale();
+    size = gfx::Size{frame.width() * scale, frame.height() * scale};
+    maxTextureSize = textureSideFor(size);
+    // The launch picture, drawn once at the drawing size.
+    gfx::Image launch = gfx::ImageCatalog::shared().find(launchImageName(KXScreen::bounds().height()));
+    textureFromView = gfx::Image::draw(frame.size, scale, [&](gfx::Context& ctx) {
+        if (!launch.isNull()) ctx.drawImage(launch, gfx::Rect{0, 0, frame.width(), frame.height()});
+    });
+    userInteractionEnabled = false;
+    opaque = false;
+}
+
+TileFallView::~TileFallView() {
+    if (timer_) timer_->invalidate();
+    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void TileFallView::setTransitionFrameInterval(int64_t n) {
+    if (n < 1) return;
+    frameInterval_ = n;
+    if (animating_) {
+        stopTransition();
+        startTransition();
+    }
+}
+
+void TileFallView::startTransition() {
+    auto path = (fnd::AppFolders::resourceRoot() / "sound.wav").string();
+    auto& sounds = sdk::SystemSound::shared();
+    sound = sounds.createSound(path);
+    if (sound) sounds.play(sound);
+    if (animating_) return;
+    auto weak = weakSelf<TileFallView>();
+    timer_ = fnd::Timer::scheduled(static_cast<double>(frameInterval_) / 60.0, true, [weak](fnd::Timer&) {
+        if (auto v = weak.lock()) v->drawView();
+    });
+    animating_ = true;
+}
+
+void TileFallView::stopTransition() {
+    if (!animating_) return;
+    if (timer_) timer_->invalidate();
+    timer_ = nullptr;
+    animating_ = false;
+}
+
+void TileFallView::drawView() {
+    if (resigned_) return;
+    auto self = this->self<TileFallView>();  // the view may leave its superview below
+    if (render()) return;
+    stopTransition();
+    delegate->transitionEnded();
+    removeFromSuperview();
+}
+
+bool TileFallView::render() {
+    bool more = true;
+    frame_ = gfx::Image::draw(bounds().size, KXScreen::scale(), [&](gfx::Context& ctx) {
+        ctx.fillRect(bounds(), gfx::Color{clearColor[0], clearColor[1], clearColor[2], clearColor[3]});
+        ctx.save();
+        double s = KXScreen::scale();
+        ctx.scaleBy(1 / s, 1 / s);  // the delegate draws in pixels
+        more = delegate->drawTransitionFrameWithTextureFromTextureTo(ctx, textureFromView, textureToView);
+        ctx.restore();
+    });
+    ++framesDrawn;
+    setNeedsDisplay();
+    return more;
+}
+
+void TileFallView::draw(gfx::Context& ctx, const gfx::Rect&) {
+    if (!frame_.isNull()) ctx.drawImage(frame_, bounds());
+    else if (!textureFromView.isNull()) ctx.drawImage(textureFromView, bounds());
+}
+
+void TileFallView::setClearColorRedGreenBlueAlpha(float r, float g, float b, float a) {
+    clearColor[0] = r;
+    clearColor[1] = g;
+    clearColor[2] = b;
+    clearColor[3] = a;
+    if (a > 0.9f) opaque = true;
+}
+
+void TileFallView::handleWillResign() {
+    // Like releasing the drawing surface: nothing more is drawn.
+    resigned_ = true;
+}
+
+KXTileTransition::KXTileTransition(std::optional<unsigned> seed)
+    : random_(seed.value_or(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()))) {}
+
+void KXTileTransition::setupTransition(TileFallView& view) {
+    pixels = view.size;
+    tiles.assign(kColumns * kRows, Tile{});
+}
+
+bool KXTileTransition::drawTransitionFrameWithTextureFromTextureTo(gfx::Context& ctx, const gfx::Image& from,
+                                                                   const gfx::Image&) {
+    double tw = pixels.width / kColumns, th = pixels.height / kRows;
+    double unit = pixels.height / 2;  // one unit is half the screen
+    // Start one more tile of the lowest row that has not wholly started, in about half the frames.
+    if (random_() % 2 == 0) {
+        for (int row = kRows - 1; row >= 0; --row) {
+            std::vector<int> waiting;
+            for (int c = 0; c < kColumns; ++c)
+                if (!tiles[row * kColumns + c].started) waiting.push_back(c);
+            if (waiting.empty()) continue;
+            Tile& t = tiles[row * kColumns + waiting[random_() % waiting.size()]];
+            t.started = true;
+            t.velocity = 0.01;
+            break;
+        }
+    }
+    bool done = true;
+    for (int row = 0; row < kRows; ++row) {
+        for (int c = 0; c < kColumns; ++c) {
+            Tile& t = tiles[row * kColumns + c];
+            if (t.started) {
+                t.offset += t.velocity;
+                t.velocity *= 1.1;
+            }
+            if (t.offset < 3) done = false;
+            gfx::Rect dest{c * tw, row * th + t.offset * unit, tw, th};
+            if (dest.y() >= pixels.height || from.isNull()) continue;
+            ctx.save();
+            ctx.clipToRect(dest);
+            ctx.drawImage(from, gfx::Rect{0, t.offset * unit, pixels.width, pixels.height});
+            ctx.restore();
+        }
+    }
+    return !done;
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "platform/ca/CA.h"
+#include "platform/gfx/GfxPrinters.h"
+#include "support/TempDir.h"
+
+using namespace ca;
+using gfx::Color;
+using gfx::Rect;
+
+namespace catest {
+
+std::shared_ptr<Layer> box(Rect frame, std::optional<Color> bg) {
+    auto l = Layer::create();
+    l->setFrame(frame);
+    l->setBackgroundColor(bg);
+    return l;
+}
+
+// Colour at a point (in points) of an image at scale 2.
+Color at(const gfx::Image& img, double x, double y) { return img.pixel((int)(x * 2), (int)(y * 2)); }
+
+} // namespace catest
+
+using catest::at;
+using catest::box;
+
+TEST(Render, BackgroundBorderAndCornerRadius) {
+    auto root = box({0, 0, 100, 100}, Color::white());
+    auto card = box({10, 10, 80, 80}, Color::red());
+    card->setBorderWidth(4);
+    card->setBorderColor(Color::blue());
+    card->setCornerRadius(20);
+    root->addSublayer(card);
+    gfx::Image img = renderToImage(*root, 2);
+    EXPECT_EQ(img.size(), gfx::Size(100, 100));
+    EXPECT_TRUE(at(img, 50, 50).approxEquals(Color::red()));
+    EXPECT_TRUE(at(img, 11, 50).approxEquals(Color::blue()));   // border at the left edge
+    EXPECT_TRUE(at(img, 50, 88.5).approxEquals(Color::blue())); // and the bottom
+    EXPECT_TRUE(at(img, 11, 11).approxEquals(Color::white()));  // corner cut away
+    EXPECT_TRUE(at(img, 5, 5).approxEquals(Color::white()));
+}
+
+TEST(Render, MasksToBoundsClipsChildren) {
+    for (bool masks : {false, true}) {
+        auto root = box({0, 0, 100, 100}, Color::white());
+        auto parent = box({10, 10, 40, 40}, Color::green());
+        parent->masksToBounds = masks;
+        parent->addSublayer(box({20, 20, 50, 50}, Color::blue()));  // sticks out
+        root->addSublayer(parent);
+        gfx::Image img = renderToImage(*root, 2);
+        EXPECT_TRUE(at(img, 45, 45).approxEquals(Color::blue()));
+        EXPECT_TRUE(at(img, 70, 70).approxEquals(masks ? Color::white() : Color::blue())) << masks;
+    }
+    // Rounded clipping uses the corner radius.
+    auto root = box({0, 0, 100, 100}, Color::white());
+    auto round = box({0, 0, 100, 100}, std::nullopt);
+    round->setCornerRadius(50);
+    round->masksToBounds = true;
+    round->addSublayer(box({0, 0, 100, 100}, Color::red()));
+    root->addSublayer(round);
+    gfx::Image img = renderToImage(*root, 2);
+    EXPECT_TRUE(at(img, 3, 3).approxEquals(Color::white()));
+    EXPECT_TRUE(at(img, 50, 50).approxEquals(Color::red()));
+}
+
+TEST(Render, OpacityHiddenOrderAndTransform) {
+    auto root = box({0, 0, 100, 100}, Color::white());
+    auto half = box({0, 0, 50, 50}, Color::black());
+    half->setOpacity(0.5);
+    half->addSublayer(box({0, 0, 25, 25}, Color::black()));  // one group: no double darkening
+    auto hidden = box({50, 0, 50, 50}, Color::red());
+    hidden->setHidden(true);
+    auto under = box({0, 50, 50, 50}, Color::red());
+    auto over = box({25, 50, 50, 50}, Color::blue());
+    auto turned = box({60, 60, 30, 10}, Color::green());
+    turned->setAffineTransform(gfx::AffineTransform::rotation(gfx::kPi / 2));  // about its centre
+    for (auto& l : {half, hidden, under, over, turned}) root->addSublayer(l);
+    gfx::Image img = renderToImage(*root, 2);
+    EXPECT_NEAR(at(img, 10, 10).r, 0.5, 0.01);
+    EXPECT_TRUE(at(img, 10, 10).approxEquals(at(img, 40, 40)));
+    EXPECT_TRUE(at(img, 75, 25).approxEquals(Color::white()));
+    EXPECT_TRUE(at(img, 10, 75).approxEquals(Color::red()));
+    EXPECT_TRUE(at(img, 30, 75).approxEquals(Color::blue()));  // later sibling on top
+    EXPECT_TRUE(at(img, 75, 52).approxEquals(Color::green()));  // turned upright: 10 wide, 30 tall
+    EXPECT_TRUE(at(img, 85, 65).approxEquals(Color::white()));
+    EXPECT_EQ(turned->frame().size.width, 10);
+}
+
+TEST(Render, ContentsCustomDrawingShapesGradientsAndText) {
+    auto root = box({0, 0, 200, 100}, Color::white());
+    auto pic = box({0, 0, 50, 50}, std::nullopt);
+    pic->contents = gfx::Image::filled({10, 10}, Color::red(), 2);
+    pic->contentsGravity = ContentsGravity::Center;  // stays 10x10 in the middle
+    auto custom = box({50, 0, 50, 50}, std::nullopt);
+    custom->drawFn = [](gfx::Context& ctx, const Rect& b) { ctx.fillRect(b.inset(10, 10), Color::blue()); };
+    auto shape = ShapeLayer::create();
+    shape->setFrame({100, 0, 50, 50});
+    shape->path = gfx::Path::line({0, 25}, {50, 25});
+    shape->fillColor.reset();
+    shape->strokeColor = Color::black();
+    shape->lineWidth = 6;
+    shape->strokeEnd = 0.5;
+    auto grad = GradientLayer::create();
+    grad->setFrame({150, 0, 50, 50});
+    grad->colors = {Color::black(), Color::white()};
+    auto text = TextLayer::create();
+    text->setFrame({0, 50, 200, 50});
+    text->string = "会员 Club";
+    text->foregroundColor = Color::black();
+    for (std::shared_ptr<Layer> l : {pic, custom, std::shared_ptr<Layer>(shape), std::shared_ptr<Layer>(grad), std::shared_ptr<Layer>(text)})
+        root->addSublayer(l);
+    gfx::Image img = renderToImage(*root, 2);
+    EXPECT_TRUE(at(img, 25, 25).approxEquals(Color::red()));
+    EXPECT_TRUE(at(img, 15, 15).approxEquals(Color::white()));
+    EXPECT_TRUE(at(img, 75, 25).approxEquals(Color::blue()));
+    EXPECT_TRUE(at(img, 55, 5).approxEquals(Color::white()));
+    EXPECT_TRUE(at(img, 110, 25).approxEquals(Color::black()));  // first half stroked
+    EXPECT_TRUE(at(img, 140, 25).approxEquals(Color::white()));  // strokeEnd 0.5
+    EXPECT_LT(at(img, 175, 2).r, 0.1);                            // gradient top to bottom
+    EXPECT_GT(at(img, 175, 48).r, 0.9);
+    int ink = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) ink += img.pixel(x, y).r < 0.5;
+    EXPECT_GT(ink, 50);
+}
+
+TEST(Render, MaskLayerAndShadow) {
+    auto root = box({0, 0, 100, 100}, Color::white());
+    auto masked = box({0, 0, 50, 50}, Color::red());
+    auto mask = box({0, 0, 25, 50}, Color::black());  // left half only
+    masked->mask = mask;
+    auto shadowed = box({50, 50, 30, 30}, Color::blue());
+    shadowed->setShadowOpacity(1);
+    shadowed->setShadowOffset({8, 8});
+    shadowed->setShadowRadius(1);
+    root->addSublayer(masked);
+    root->addSublayer(shadowed);
+    gfx::Image img = renderToImage(*root, 2);
+    EXPECT_TRUE(at(img, 10, 25).approxEquals(Color::red()));
+    EXPECT_TRUE(at(img, 40, 25).approxEquals(Color::white()));
+    EXPECT_TRUE(at(img, 65, 65).approxEquals(Color::blue()));
+    EXPECT_LT(at(img, 85, 85).r, 0.2);  // the shadow, down-right
+    EXPECT_TRUE(at(img, 45, 45).approxEquals(Color::white()));
+}
+
+TEST(Render, WritesPngOfALayer) {
+    testsupport::TempDir dir;
+    auto root = box({0, 0, 320, 568}, Color::fromHex("#F5F5F5"));
+    ASSERT_TRUE(writePNG(*root, 2, dir.path() / "screen.png"));
+    gfx::Image back = gfx::Image::fromFile(dir.path() / "screen.png", 2);
+    EXPECT_EQ(back.pixelWidth(), 640);
+    EXPECT_EQ(back.pixelHeight(), 1136);
+    EXPECT_TRUE(back.pixel(5, 5).approxEquals(Color::fromHex("#F5F5F5")));
+}
+
+TEST(Render, PerspectiveTurnForeshortens) {
+    struct Case { bool onSublayerTransform; };
+    for (Case c : {Case{false}, Case{true}}) {
+        auto root = box({0, 0, 100, 100}, Color::white());
+        auto card = box({10, 10, 80, 80}, Color::blue());
+        gfx::Transform3D turn = gfx::Transform3D::rotation(gfx::kPi / 3, 0, 1, 0);
+        if (c.onSublayerTransform) {
+            root->sublayerTransform = gfx::Transform3D::perspective(400);
+            card->setTransform(turn);
+        } else {
+            card->setTransform(turn.concat(gfx::Transform3D::perspective(400)));
+        }
+        root->addSublayer(card);
+        gfx::Image img = renderToImage(*root, 2);
+        EXPECT_TRUE(at(img, 50, 50).approxEquals(Color::blue()));
+        // Turned 60 degrees the card is about half as wide: its old edges show the background.
+        EXPECT_TRUE(at(img, 15, 50).approxEquals(Color::white())) << c.onSublayerTransform;
+        EXPECT_TRUE(at(img, 85, 50).approxEquals(Color::white())) << c.onSublayerTransform;
+    }
+}

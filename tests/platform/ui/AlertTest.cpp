@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/App.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/TextField.h"
+
+namespace ui {
+
+namespace {
+class Recorder : public AlertViewDelegate, public ActionSheetDelegate {
+public:
+    std::vector<std::string> calls;
+    void alertViewClickedButtonAtIndex(AlertView& a, int i) override { calls.push_back("clicked " + std::to_string(i)); }
+    void alertViewDidDismissWithButtonIndex(AlertView&, int i) override { calls.push_back("dismissed " + std::to_string(i)); }
+    void actionSheetClickedButtonAtIndex(ActionSheet&, int i) override { calls.push_back("sheet " + std::to_string(i)); }
+};
+} // namespace
+
+TEST(Alert, AnsweredThroughTheDriverTellsDelegateThenBlock) {
+    testing::App app;
+    auto rec = std::make_shared<Recorder>();
+    auto alert = AlertView::createWith("提示", "确定要退出吗？", rec, "取消", {"确定"});
+    alert->tag = 918;
+    int blockIndex = -1;
+    alert->showWithCompletion([&](AlertView& a, int i) {
+        blockIndex = i;
+        rec->calls.push_back("block tag " + std::to_string(a.tag));
+    });
+    EXPECT_EQ(app.driver().alertText(), "提示\n确定要退出吗？");
+    EXPECT_TRUE(app.driver().findByText("确定要退出吗？"));
+    EXPECT_FALSE(app.driver().answerAlert("不存在"));
+    EXPECT_TRUE(app.driver().answerAlert("确定"));
+    EXPECT_EQ(blockIndex, 1);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"clicked 1", "block tag 918", "dismissed 1"}));
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_FALSE(app.driver().findByText("确定要退出吗？"));
+}
+
+TEST(Alert, TextInputStyleTakesTypedText) {
+    testing::App app;
+    auto alert = AlertView::createWith("输入密码", "", {}, "取消", {"好"});
+    alert->alertViewStyle = AlertViewStyle::SecureTextInput;
+    std::string typed;
+    alert->showWithCompletion([&](AlertView& a, int) { typed = a.textFieldAtIndex(0)->text(); });
+    EXPECT_TRUE(app.driver().typeText("123456"));
+    EXPECT_EQ(alert->textFieldAtIndex(0)->displayText(), "••••••");
+    app.driver().answerAlert("好");
+    EXPECT_EQ(typed, "123456");
+}
+
+TEST(ActionSheet, IndexesOthersThenDestructiveThenCancelAndCancelsOnOutsideTap) {
+    testing::App app;
+    auto rec = std::make_shared<Recorder>();
+    auto sheet = ActionSheet::createWith("选择", rec, "取消", "删除", {"拍照", "相册"});
+    EXPECT_EQ(sheet->destructiveButtonIndex, 2);
+    EXPECT_EQ(sheet->cancelButtonIndex, 3);
+    sheet->show();
+    EXPECT_TRUE(app.driver().answerAlert("相册"));
+    sheet->show();
+    app.driver().tapAt({160, 50});
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"sheet 1", "sheet 3"}));
+    EXPECT_TRUE(ActionSheet::visibleSheets().empty());
+}
+
+} // namespace ui

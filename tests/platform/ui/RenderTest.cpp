@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/Context.h"
+#include "platform/testing/App.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+namespace {
+// Whether any pixel of rect (points) differs from background.
+bool hasInk(const gfx::Image& img, const gfx::Rect& rect, const gfx::Color& background) {
+    double s = img.scale();
+    for (int y = static_cast<int>(rect.minY() * s); y < static_cast<int>(rect.maxY() * s); ++y)
+        for (int x = static_cast<int>(rect.minX() * s); x < static_cast<int>(rect.maxX() * s); ++x)
+            if (!img.pixel(x, y).approxEquals(background, 0.1)) return true;
+    return false;
+}
+} // namespace
+
+TEST(Render, WindowShowsBackgroundAndAButtonsTitleInk) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    auto bg = gfx::Color::fromHex("#F2F2F2");
+    vc->view()->setBackgroundColor(bg);
+    auto button = Button::create(gfx::Rect{60, 200, 200, 50});
+    button->setBackgroundColor(gfx::Color::fromHex("#E4393C"));
+    button->setTitleForState("立即购买", ControlStateBit::Normal);
+    vc->view()->addSubview(button);
+
+    gfx::Image img = app.driver().snapshot();
+    EXPECT_EQ(img.pixelWidth(), 640);
+    EXPECT_TRUE(img.pixel(20, 20).approxEquals(bg));
+    EXPECT_TRUE(img.pixel(2 * 62, 2 * 202).approxEquals(gfx::Color::fromHex("#E4393C")));
+    gfx::Rect title = button->titleLabel()->convertRectTo(button->titleLabel()->bounds(), nullptr);
+    EXPECT_TRUE(hasInk(img, title, gfx::Color::fromHex("#E4393C"))) << "white title on red";
+    EXPECT_FALSE(hasInk(img, {60, 200, title.x() - 61, 50}, gfx::Color::fromHex("#E4393C")));
+}
+
+TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {
+    struct Case { std::string text; int lines; double width; };
+    std::vector<Case> cases = {
+        {"会员专享价 ¥199.00", 1, 0},
+        {"每位会员每天可领取一次现金券，领取后七天内有效，过期作废。", 0, 150},
+        {"Long English words wrap", 2, 120},
+    };
+    for (auto& c : cases) {
+        auto label = Label::create();
+        label->setFont(gfx::Font::system(15));
+        label->setText(c.text);
+        label->setNumberOfLines(c.lines);
+        gfx::Size fit = label->sizeThatFits({c.width, 0});
+        label->setFrame({0, 0, fit.width, fit.height});
+        EXPECT_EQ(label->textLayout(fit.width).size(), fit) << c.text;
+        EXPECT_FALSE(label->textLayout(fit.width).isTruncated()) << c.text;
+        if (c.width > 0) {
+            EXPECT_LE(fit.width, c.width) << c.text;
+        }
+
+        // Drawn into a larger canvas, the ink stays inside the measured size.
+        gfx::Context ctx({fit.width + 40, fit.height + 40}, 2);
+        ctx.translate(20, 20);
+        label->draw(ctx, label->bounds());
+        gfx::Image img = ctx.makeImage();
+        gfx::Color clear = gfx::Color::clear();
+        EXPECT_TRUE(hasInk(img, {20, 20, fit.width, fit.height}, clear)) << c.text;
+        EXPECT_FALSE(hasInk(img, {20 + fit.width + 1, 0, 19, fit.height + 40}, clear)) << c.text;
+        EXPECT_FALSE(hasInk(img, {0, 20 + fit.height + 1, fit.width + 40, 19}, clear)) << c.text;
+    }
+}
+
+} // namespace ui

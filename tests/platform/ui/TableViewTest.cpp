@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/App.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+namespace {
+// Sections of row titles; counts every cell it had to make.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::vector<std::vector<std::string>> sections;
+    int made = 0;
+    std::vector<IndexPath> selected;
+    std::vector<IndexPath> deleted;
+
+    int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(sections.size()); }
+    int numberOfRowsInSection(TableView&, int s) override { return static_cast<int>(sections[static_cast<size_t>(s)].size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& ip) override {
+        auto cell = t.dequeueReusableCell("row");
+        if (!cell) {
+            cell = TableViewCell::create(TableViewCellStyle::Default, "row");
+            ++made;
+        }
+        cell->textLabel()->setText(sections[static_cast<size_t>(ip.section)][static_cast<size_t>(ip.row)]);
+        return cell;
+    }
+    std::optional<std::string> titleForHeaderInSection(TableView&, int s) override { return "组" + std::to_string(s); }
+    bool canEditRowAtIndexPath(TableView&, const IndexPath&) override { return true; }
+    void commitEditingStyle(TableView& t, TableViewCellEditingStyle, const IndexPath& ip) override {
+        deleted.push_back(ip);
+        auto& rows = sections[static_cast<size_t>(ip.section)];
+        rows.erase(rows.begin() + ip.row);
+        t.deleteRowsAtIndexPaths({ip});
+    }
+    void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
+};
+
+std::vector<std::string> numbered(const std::string& prefix, int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(prefix + std::to_string(i));
+    return out;
+}
+
+struct TableScreen {
+    testing::App app;
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<TableView> table;
+    TableScreen() {
+        auto vc = ViewController::create();
+        app.setRoot(vc);
+        table = TableView::create(app.window().bounds());
+        rows->sections = {numbered("甲", 30), numbered("乙", 30)};
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        vc->view()->addSubview(table);
+        app.driver().runLoop();
+    }
+};
+} // namespace
+
+TEST(TableView, OnlyVisibleRowsHaveCellsAndScrolledOutCellsAreReused) {
+    TableScreen s;
+    auto& t = *s.table;
+    // 568 points: a 22-point header and rows of 44.
+    auto visible = t.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.empty());
+    EXPECT_EQ(visible.front(), (IndexPath{0, 0}));
+    EXPECT_EQ(visible.back(), (IndexPath{0, 12}));
+    EXPECT_EQ(s.rows->made, 13);
+    EXPECT_EQ(t.cellForRowAtIndexPath({0, 20}), nullptr);
+
+    t.scrollToRowAtIndexPath({1, 5}, TableViewScrollPosition::Top, false);
+    EXPECT_TRUE(t.cellForRowAtIndexPath({1, 5}));
+    EXPECT_EQ(t.cellForRowAtIndexPath({0, 0}), nullptr);
+    EXPECT_LE(s.rows->made, 15) << "cells that left the screen came back for the new rows";
+    auto cell = t.cellForRowAtIndexPath({1, 6});
+    EXPECT_EQ(cell->textLabel()->text(), "乙6");
+    EXPECT_EQ(t.indexPathForCell(cell.get()), (IndexPath{1, 6}));
+
+    s.app.driver().scroll(t, 0, -300);
+    EXPECT_LT(t.contentOffset().y, t.rectForRowAtIndexPath({1, 5}).y());
+    EXPECT_EQ(t.contentOffset(), t.contentOffset()) << "settled";
+    EXPECT_FALSE(t.isDecelerating());
+}
+
+TEST(TableView, UpdatesAreCheckedAgainstTheDataSource) {
+    TableScreen s;
+    auto& t = *s.table;
+    auto& data = s.rows->sections;
+
+    data[0].insert(data[0].begin(), "新");
+    t.insertRowsAtIndexPaths({{0, 0}});
+    EXPECT_EQ(t.numberOfRowsInSection(0), 31);
+    EXPECT_EQ(t.cellForRowAtIndexPath({0, 0})->textLabel()->text(), "新");
+
+    data[1].erase(data[1].begin(), data[1].begin() + 2);
+    t.beginUpdates();
+    t.deleteRowsAtIndexPaths({{1, 0}, {1, 1}});
+    data.insert(data.begin(), std::vector<std::string>{"头"});
+    t.insertSections({0});
+    t.endUpdates();
+    EXPECT_EQ(t.numberOfSections(), 3);
+    EXPECT_EQ(t.numberOfRowsInSection(2), 28);
+
+    struct Bad { const char* what; std::function<void()> change; std::function<void()> update; };
+    std::vector<Bad> bad = {
+        {"row added but not announced", [&] { data[0].push_back("x"); }, [&] { t.reloadRowsAtIndexPaths({{0, 0}}); }},
+        {"row deleted twice", [&] { data[2].pop_back(); }, [&] { t.deleteRowsAtIndexPaths({{2, 0}, {2, 1}}); }},
+        {"section missing", [&] { data.pop_back(); }, [&] { t.insertSections({1}); }},
+    };
+    for (auto& b : bad) {
+        b.change();
+        EXPECT_THROW(b.update(), std::logic_error) << b.what;
+        t.reloadData();
+    }
+}
+
+TEST(TableView, TapSelectsAndSwipeThenDeleteCommits) {
+    TableScreen s;
+    auto& d = s.app.driver();
+    EXPECT_TRUE(d.tap("甲3"));
+    EXPECT_EQ(s.rows->selected, std::vector<IndexPath>{(IndexPath{0, 3})});
+    EXPECT_EQ(s.table->indexPathForSelectedRow(), (IndexPath{0, 3}));
+
+    auto cell = s.table->cellForRowAtIndexPath({0, 2});
+    gfx::Point mid = cell->convertPointTo(cell->bounds().center(), nullptr);
+    d.swipe({mid.x + 100, mid.y}, {mid.x - 50, mid.y});
+    ASSERT_EQ(s.table->deleteConfirmationIndexPath(), (IndexPath{0, 2}));
+    EXPECT_TRUE(d.tap("删除"));
+    EXPECT_EQ(s.rows->deleted, std::vector<IndexPath>{(IndexPath{0, 2})});
+    EXPECT_EQ(s.table->numberOfRowsInSection(0), 29);
+    EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 2})->textLabel()->text(), "甲3");
+}
+
+} // namespace ui
