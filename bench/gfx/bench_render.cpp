@@ -1,6 +1,7 @@
 // Frame rendering and text measuring speed of the drawing layers.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,12 @@ BENCHMARK(BM_RenderTableFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RenderTableToPNG(benchmark::State& state) {
     auto screen = makeScreen();
+    auto path = std::filesystem::temp_directory_path() / "vantoria-bench-render.png";
     for (auto _ : state) {
-        gfx::Image img = ca::renderToImage(*screen, 2);
-        auto png = img.encodePNG();
-        benchmark::DoNotOptimize(png);
+        if (!ca::writePNG(*screen, 2, path)) state.SkipWithError("could not write the PNG");
     }
+    state.counters["png_bytes"] = (double)std::filesystem::file_size(path);
+    std::filesystem::remove(path);
 }
 BENCHMARK(BM_RenderTableToPNG)->Unit(benchmark::kMillisecond);
 

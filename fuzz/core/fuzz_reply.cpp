@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    auto req = RWBaseRequest::create();
+    // One request object for the run: making one reads the stored member record.
+    static auto req = RWBaseRequest::create();
     int calls = 0;
     req->requestResult = [&calls](const RequestResult& r, const std::optional<fnd::Error>& e) {
         ++calls;

@@ -50,7 +50,9 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerPortalRoutes(*this);
     registerCollectorRoutes(*this);
     registerStoreRoutes(*this);
+    registerShellRoutes(*this);
     registerAccountRoutes(*this);
+    registerRegionRoutes(*this);
 }
 
 Server::~Server() { stop(); }

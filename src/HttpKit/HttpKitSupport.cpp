@@ -40,15 +40,19 @@ std::optional<double> strictDecimal(std::string_view text) {
 }
 
 void putOrErase(fnd::Value& envelope, const char* key, const std::optional<std::string>& value) {
-    if (value && !value->empty()) envelope[key] = *value;
-    else envelope.erase(key);
+    if (value && !value->empty())
+        envelope[key] = *value;
+    else
+        envelope.erase(key);
 }
 
 void putOrErase(fnd::Value& envelope, const char* key, const std::string& value) {
-    if (!value.empty()) envelope[key] = value;
-    else envelope.erase(key);
+    if (!value.empty())
+        envelope[key] = value;
+    else
+        envelope.erase(key);
 }
 
 std::string sexCode(int sex) { return sex == 1 ? "M" : "F"; }
 
-} // namespace httpkit
+}  // namespace httpkit

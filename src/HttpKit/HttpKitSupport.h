@@ -29,4 +29,4 @@ void putOrErase(fnd::Value& envelope, const char* key, const std::string& value)
 // How every form sends the sex: 1 (男) as "M", 0 (女) as "F".
 std::string sexCode(int sex);
 
-} // namespace httpkit
+}  // namespace httpkit

@@ -28,7 +28,7 @@ KXCashierHandOver::Result handOverOf(const std::optional<double>& amount, const 
     return result;
 }
 
-} // namespace
+}  // namespace
 
 KXCashierHandOver::Result KXCashierHandOver::cardPurchase(const KXOnlineBuyCardResp& reply, bool singlePageForm) {
     std::string code = reply.order_no.value_or("");

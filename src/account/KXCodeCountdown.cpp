@@ -7,17 +7,22 @@ namespace {
 
 std::string countdownDefaultTitle(KXCodeCountdown::Style style) {
     switch (style) {
-    case KXCodeCountdown::Style::CodeRow:
-    case KXCodeCountdown::Style::Activation: return "验证";
-    case KXCodeCountdown::Style::Recovery: return "发送验证码";
-    case KXCodeCountdown::Style::PurchaseForm: return "获取验证码";
+        case KXCodeCountdown::Style::CodeRow:
+        case KXCodeCountdown::Style::Activation:
+            return "验证";
+        case KXCodeCountdown::Style::Recovery:
+            return "发送验证码";
+        case KXCodeCountdown::Style::PurchaseForm:
+            return "获取验证码";
     }
     return {};
 }
 
-std::string countdownResendTitle(int64_t seconds) { return fnd::format("%llds后重发", static_cast<long long>(seconds)); }
+std::string countdownResendTitle(int64_t seconds) {
+    return fnd::format("%llds后重发", static_cast<long long>(seconds));
+}
 
-} // namespace
+}  // namespace
 
 KXCodeCountdown::KXCodeCountdown(Style s, std::string normalTitle)
     : style(s), normalTitle_(normalTitle.empty() ? countdownDefaultTitle(s) : std::move(normalTitle)) {
@@ -40,19 +45,19 @@ void KXCodeCountdown::start() {
     stop();
     enabled = false;
     switch (style) {
-    case Style::CodeRow:
-        count = 60;
-        title = std::to_string(count);
-        break;
-    case Style::Activation:
-        count = 120;
-        break;
-    case Style::Recovery:
-        count = 120;
-        title = countdownResendTitle(count);
-        break;
-    case Style::PurchaseForm:
-        break;  // the form keeps its count between runs (120 after each)
+        case Style::CodeRow:
+            count = 60;
+            title = std::to_string(count);
+            break;
+        case Style::Activation:
+            count = 120;
+            break;
+        case Style::Recovery:
+            count = 120;
+            title = countdownResendTitle(count);
+            break;
+        case Style::PurchaseForm:
+            break;  // the form keeps its count between runs (120 after each)
     }
     timer_ = fnd::Timer::scheduled(1.0, true, [weak = weakSelf<KXCodeCountdown>()](fnd::Timer&) {
         if (auto self = weak.lock()) self->tick();
@@ -63,37 +68,39 @@ void KXCodeCountdown::start() {
 void KXCodeCountdown::tick() {
     bool done = false;
     switch (style) {
-    case Style::CodeRow:
-        --count;
-        title = std::to_string(count);
-        done = count <= 0;
-        break;
-    case Style::Activation:
-        title = std::to_string(count);
-        --count;
-        done = count <= 0;
-        break;
-    case Style::Recovery:
-    case Style::PurchaseForm:
-        --count;
-        title = countdownResendTitle(count);
-        done = count <= 0;
-        break;
+        case Style::CodeRow:
+            --count;
+            title = std::to_string(count);
+            done = count <= 0;
+            break;
+        case Style::Activation:
+            title = std::to_string(count);
+            --count;
+            done = count <= 0;
+            break;
+        case Style::Recovery:
+        case Style::PurchaseForm:
+            --count;
+            title = countdownResendTitle(count);
+            done = count <= 0;
+            break;
     }
     if (done) {
         stop();
         enabled = true;
         switch (style) {
-        case Style::CodeRow:
-        case Style::Activation: title = normalTitle_; break;
-        case Style::Recovery:
-            count = 120;
-            title = "重发验证码";
-            break;
-        case Style::PurchaseForm:
-            count = 120;
-            title = "获取验证码";
-            break;
+            case Style::CodeRow:
+            case Style::Activation:
+                title = normalTitle_;
+                break;
+            case Style::Recovery:
+                count = 120;
+                title = "重发验证码";
+                break;
+            case Style::PurchaseForm:
+                count = 120;
+                title = "获取验证码";
+                break;
         }
     }
     notify();

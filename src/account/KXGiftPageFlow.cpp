@@ -16,16 +16,23 @@ void KXGiftPageFlow::updateUserInfo() {
     request = KXGetUserInfoRequest::create();
     request->userId = *stored->userId;
     if (loadingIndicator) loadingIndicator(true);
-    request->sendReuqest([weak = weakSelf<KXGiftPageFlow>()](const RequestResult& r,
-                                                             const std::optional<fnd::Error>& error) {
+    // A reply the request layer handles itself (-1, 918) still ends the wait.
+    request->centrallyHandled = [weak = weakSelf<KXGiftPageFlow>()](int64_t) {
         auto self = weak.lock();
-        if (!self) return;
-        if (self->loadingIndicator) self->loadingIndicator(false);
-        auto reply = r.as<KXGetPersonResponse>();
-        if (reply && reply->status == 200 && !error) self->updateViewWithDataError(reply->userInfo, error);
-        else self->updateViewWithDataError(nullptr, error);
-        self->request.reset();
-    });
+        if (self && self->loadingIndicator) self->loadingIndicator(false);
+    };
+    request->sendReuqest(
+        [weak = weakSelf<KXGiftPageFlow>()](const RequestResult& r, const std::optional<fnd::Error>& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->loadingIndicator) self->loadingIndicator(false);
+            auto reply = r.as<KXGetPersonResponse>();
+            if (reply && reply->status == 200 && !error)
+                self->updateViewWithDataError(reply->userInfo, error);
+            else
+                self->updateViewWithDataError(nullptr, error);
+            self->request.reset();
+        });
 }
 
 void KXGiftPageFlow::updateViewWithDataError(const std::shared_ptr<KXUserInfo>& record,

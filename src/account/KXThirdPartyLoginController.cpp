@@ -14,7 +14,7 @@ namespace {
 const char* const kWeixinScope = "snsapi_base,snsapi_userinfo";
 const char* const kWeixinState = "123";
 
-} // namespace
+}  // namespace
 
 KXThirdPartyLoginController::~KXThirdPartyLoginController() {
     // The WeChat registration must not outlive the controller.
@@ -31,7 +31,8 @@ void KXThirdPartyLoginController::loginWithTencent() {
 
 void KXThirdPartyLoginController::tencentDidLogin() {
     auto d = delegate.lock();
-    if (d && tencentAuth) d->didGetThirdLoginTokenOpenIdLoginType(tencentAuth->accessToken, tencentAuth->openId, kLoginTypeQQ);
+    if (d && tencentAuth)
+        d->didGetThirdLoginTokenOpenIdLoginType(tencentAuth->accessToken, tencentAuth->openId, kLoginTypeQQ);
 }
 
 void KXThirdPartyLoginController::tencentDidNotLogin(bool) {
@@ -42,10 +43,10 @@ void KXThirdPartyLoginController::loginWithWeixin() {
     sdk::WeChatAuth::sendReq({kWeixinScope, kWeixinState});
     auto& center = fnd::NotificationCenter::defaultCenter();
     center.removeObserver(this);
-    center.addObserver(self<KXThirdPartyLoginController>(), kWeixinLoginNotification, [weak = weakSelf<KXThirdPartyLoginController>()](
-                                                            const fnd::Notification& n) {
-        if (auto self = weak.lock()) self->wxResponse(n);
-    });
+    center.addObserver(self<KXThirdPartyLoginController>(), kWeixinLoginNotification,
+                       [weak = weakSelf<KXThirdPartyLoginController>()](const fnd::Notification& n) {
+                           if (auto self = weak.lock()) self->wxResponse(n);
+                       });
 }
 
 std::string KXThirdPartyLoginController::weixinTokenExchangeURL(const std::string& code) {

@@ -14,7 +14,7 @@ std::optional<std::string> serviceMessage(const std::optional<fnd::Error>& error
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 KXUserService::~KXUserService() {
     cancel();
@@ -23,6 +23,13 @@ KXUserService::~KXUserService() {
 
 void KXUserService::showLoading(bool visible) const {
     if (loadingIndicator) loadingIndicator(visible);
+}
+
+void KXUserService::hideLoadingWhenCentrallyHandled(RWBaseRequest& request) {
+    // The request layer answers -1 and 918 itself and never calls back.
+    request.centrallyHandled = [weak = weakSelf<KXUserService>()](int64_t) {
+        if (auto self = weak.lock()) self->showLoading(false);
+    };
 }
 
 void KXUserService::checkUserIsRegisterdCallback(const std::string& phone, CheckBlock callback) {
@@ -51,20 +58,25 @@ void KXUserService::getExuserCodeWithPhoneCallback(const std::string& phone, Sen
     getCodeRequest->sendReuqest(
         [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
             if (!weak.lock() || !callback) return;
-            if (serviceSucceeded(r, error)) callback(true, std::nullopt);
-            else callback(false, serviceMessage(error));
+            if (serviceSucceeded(r, error))
+                callback(true, std::nullopt);
+            else
+                callback(false, serviceMessage(error));
         });
 }
 
-void KXUserService::exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(
-    const std::string& phone, const std::string& checkCode, const std::string& invitationCode, int64_t loginFlag,
-    MemberBlock callback) {
+void KXUserService::exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(const std::string& phone,
+                                                                                 const std::string& checkCode,
+                                                                                 const std::string& invitationCode,
+                                                                                 int64_t loginFlag,
+                                                                                 MemberBlock callback) {
     if (!exloginRequest) exloginRequest = KXExuserLoginRequest::create();
     exloginRequest->mobilePhone = phone;
     exloginRequest->checkCode = checkCode;
     exloginRequest->invitationCode = invitationCode;
     exloginRequest->loginFlag = loginFlag;
     showLoading(true);
+    hideLoadingWhenCentrallyHandled(*exloginRequest);
     exloginRequest->sendReuqest(
         [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
             auto self = weak.lock();
@@ -78,8 +90,10 @@ void KXUserService::exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback
             auto reply = r.as<KXExuserLoginResponse>();
             auto member = reply ? reply->userinfo : nullptr;
             // A success without a record that can hold a session is no sign-in.
-            if (!KXSessionStart::canStart(member)) callback(nullptr, std::string(KXSessionStart::kRefusedMessage));
-            else callback(member, std::nullopt);
+            if (!KXSessionStart::canStart(member))
+                callback(nullptr, std::string(KXSessionStart::kRefusedMessage));
+            else
+                callback(member, std::nullopt);
         });
 }
 
@@ -90,6 +104,7 @@ void KXUserService::thirdpartyLoginOpenidTypeCallback(const std::string& accessT
     loginRequest->thirdpartyOpenid = openId;
     loginRequest->thirdpartyType = type;
     showLoading(true);
+    hideLoadingWhenCentrallyHandled(*loginRequest);
     loginRequest->sendReuqest(
         [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
             auto self = weak.lock();
@@ -106,8 +121,10 @@ void KXUserService::thirdpartyLoginOpenidTypeCallback(const std::string& accessT
             }
             auto reply = r.as<KXThirdPartyLoginResponse>();
             auto member = reply ? reply->userinfo : nullptr;
-            if (!KXSessionStart::canStart(member)) callback(1, nullptr, std::string(KXSessionStart::kRefusedMessage));
-            else callback(0, member, std::nullopt);
+            if (!KXSessionStart::canStart(member))
+                callback(1, nullptr, std::string(KXSessionStart::kRefusedMessage));
+            else
+                callback(0, member, std::nullopt);
         });
 }
 
@@ -115,6 +132,7 @@ void KXUserService::getThirdpartyCheckCodeWithPhoneCallback(const std::string& p
     if (!validateRequest) validateRequest = KXThirdpartyValidateRequest::create();
     validateRequest->mobilePhone = phone;
     showLoading(true);
+    hideLoadingWhenCentrallyHandled(*validateRequest);
     validateRequest->sendReuqest(
         [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
             if (!weak.lock() || !callback) return;
@@ -135,6 +153,7 @@ void KXUserService::thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTyp
     registerRequest->thirdpartyOpenid = openId;
     registerRequest->thirdpartyType = type;
     showLoading(true);
+    hideLoadingWhenCentrallyHandled(*registerRequest);
     registerRequest->sendReuqest(
         [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
             if (!weak.lock() || !callback) return;
@@ -144,8 +163,10 @@ void KXUserService::thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTyp
             }
             auto reply = r.as<KXThirdPartyRegisterResponse>();
             auto member = reply ? reply->userinfo : nullptr;
-            if (!KXSessionStart::canStart(member)) callback(nullptr, std::string(KXSessionStart::kRefusedMessage));
-            else callback(member, std::nullopt);
+            if (!KXSessionStart::canStart(member))
+                callback(nullptr, std::string(KXSessionStart::kRefusedMessage));
+            else
+                callback(member, std::nullopt);
         });
 }
 

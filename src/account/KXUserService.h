@@ -43,9 +43,9 @@ public:
     void checkUserIsRegisterdCallback(const std::string& phone, CheckBlock callback);
     void getExuserCodeWithPhoneCallback(const std::string& phone, SentBlock callback);
     void exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(const std::string& phone,
-                                                                    const std::string& checkCode,
-                                                                    const std::string& invitationCode,
-                                                                    int64_t loginFlag, MemberBlock callback);
+                                                                      const std::string& checkCode,
+                                                                      const std::string& invitationCode,
+                                                                      int64_t loginFlag, MemberBlock callback);
     void thirdpartyLoginOpenidTypeCallback(const std::string& accessToken, const std::string& openId,
                                            const std::string& type, ThirdpartyBlock callback);
     // Shows the indicator; the caller's callback hides it.
@@ -72,6 +72,7 @@ public:
 
 private:
     void showLoading(bool visible) const;
+    void hideLoadingWhenCentrallyHandled(RWBaseRequest& request);
     std::string checkedPhone_;
     int64_t checkedState_ = -1;
 };

@@ -6,14 +6,18 @@ namespace {
 
 const char* vipTipKey(int type) {
     switch (type) {
-    case 1: return "tips_airTikcets";
-    case 2: return "tips_hotel";
-    case 5: return "tips_carIndsurance";
-    default: return nullptr;
+        case 1:
+            return "tips_airTikcets";
+        case 2:
+            return "tips_hotel";
+        case 5:
+            return "tips_carIndsurance";
+        default:
+            return nullptr;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool KXVipTipFlags::isShowWithBusnessType(int type) {
     const char* key = vipTipKey(type);

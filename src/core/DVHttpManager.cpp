@@ -190,7 +190,8 @@ std::string DVHttpManager::serializeURLParamsHttpMethod(const std::string& url, 
         for (auto it = params.begin(); it != params.end(); ++it) {
             if (it.value().is_binary()) continue;
             if (!pairs.empty()) pairs += "&";
-            pairs += it.key() + "=" + transportFieldText(it.value());
+            // Each value is escaped on its own, so "&", "=" or "+" inside it cannot add or change fields.
+            pairs += it.key() + "=" + fnd::url::escapeComponent(transportFieldText(it.value()));
         }
     }
     return pairs.empty() ? url : url + "?" + pairs;

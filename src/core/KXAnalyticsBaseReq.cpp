@@ -121,9 +121,8 @@ fnd::Value* KXAnalyticsBaseReq::getJsonDictionary() {
         jsonDictionary = fnd::Value::object();
         return &*jsonDictionary;
     }
-    // The transport puts GET values into the query as they are, so the value is
-    // escaped here: "&", "=", "%" or "+" in a keyword must not change the fields.
-    jsonDictionary = fnd::Value{{"data", fnd::url::escapeComponent(*text)}};
+    // The transport escapes each query value, so "&" or "=" in a keyword cannot add fields.
+    jsonDictionary = fnd::Value{{"data", *text}};
     return &*jsonDictionary;
 }
 

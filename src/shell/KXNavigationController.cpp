@@ -139,7 +139,7 @@ void KXNavigationController::paningGestureReceive(ui::GestureRecognizer& g) {
     }
     case ui::GestureState::Ended:
         if (touch.x - startTouch.x > kPopDistance) {
-            ui::View::animate(kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(kDragWidth); },
+            ui::View::animate(ui::kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(kDragWidth); },
                               [weak](bool) {
                                   auto s = weak.lock();
                                   if (!s) return;
@@ -152,7 +152,7 @@ void KXNavigationController::paningGestureReceive(ui::GestureRecognizer& g) {
                                   s->isMoving = false;
                               });
         } else {
-            ui::View::animate(kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(0); },
+            ui::View::animate(ui::kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(0); },
                               [weak](bool) {
                                   auto s = weak.lock();
                                   if (!s) return;
@@ -162,7 +162,7 @@ void KXNavigationController::paningGestureReceive(ui::GestureRecognizer& g) {
         }
         return;
     case ui::GestureState::Cancelled:
-        ui::View::animate(kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(0); },
+        ui::View::animate(ui::kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(0); },
                           [weak](bool) {
                               auto s = weak.lock();
                               if (!s) return;

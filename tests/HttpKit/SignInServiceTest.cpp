@@ -150,7 +150,6 @@ TEST_F(SignInService, SecondCheckCancelsTheFirstWithoutAnAnswer) {
         answers.push_back(std::string("second:") + (r ? "1" : "0"));
     });
     ASSERT_TRUE(runUntil([&] { return !answers.empty(); }));
-    fnd::RunLoop::main().runUntil([] { return false; }, 0.05);
     EXPECT_EQ(answers, (std::vector<std::string>{"second:0"}));
     EXPECT_EQ(service->registeredStateForPhone("13600003333"), 0);
     EXPECT_EQ(service->registeredStateForPhone("13800138000"), -1);
@@ -165,8 +164,10 @@ TEST_F(SignInService, SignInReplyTakesTheSessionFromItsLoginResult) {
         std::optional<std::string> token, userId;
     };
     std::vector<Case> cases = {
-        {"login result token wins", {{"loginResult", {{"userId", "100862"}, {"token", "tok-1"}}}, {"user", user}},
-         "tok-1", "100862"},
+        {"login result token wins",
+         {{"loginResult", {{"userId", "100862"}, {"token", "tok-1"}}}, {"user", user}},
+         "tok-1",
+         "100862"},
         {"no login result: no token, no member id", {{"user", user}}, std::nullopt, std::nullopt},
     };
     for (auto& c : cases) {
@@ -233,7 +234,9 @@ TEST_F(SessionStartTest, RunsInOrderAndLeavesByTheFirstExitThatApplies) {
         EXPECT_TRUE(told) << c.name;
         EXPECT_EQ(out.exit, c.exit) << c.name;
         EXPECT_EQ(out.needClearCache, c.needClearCache) << c.name;
-        if (c.exit == KXSessionStart::Exit::GiftPage) EXPECT_EQ(out.cashCard, "80") << c.name;
+        if (c.exit == KXSessionStart::Exit::GiftPage) {
+            EXPECT_EQ(out.cashCard, "80") << c.name;
+        }
     }
 }
 

@@ -273,9 +273,11 @@ TEST_F(RequestLayer, GetCarriesTheEnvelopeInTheQueryAndFallsBackToTheCache) {
     auto rec = server->lastRequest("/goods/list.action");
     ASSERT_TRUE(rec);
     EXPECT_TRUE(rec->signatureValid);
-    // Values are not escaped of their own before the whole URL is: "&" and "=" stay delimiters.
-    EXPECT_NE(rec->target.find("keyword=%E6%89%8B%E6%9C%BA%20%E5%A3%B3&a=b"), std::string::npos) << rec->target;
-    EXPECT_NE(rec->target.find("data=%7B%22page%22:%221%22%7D"), std::string::npos) << rec->target;
+    // Each value is escaped on its own: "&" and "=" in a value cannot add fields.
+    EXPECT_NE(rec->target.find("keyword=%E6%89%8B%E6%9C%BA%20%E5%A3%B3%26a%3Db"), std::string::npos) << rec->target;
+    EXPECT_EQ(rec->queryField("keyword") ? *rec->queryField("keyword") : "", "手机 壳&a=b");
+    EXPECT_FALSE(rec->queryField("a"));
+    EXPECT_NE(rec->target.find("data=%7B%22page%22%3A%221%22%7D"), std::string::npos) << rec->target;
 
     server->script("/goods/list.action", sandbox::Scripted::drop(), 1);
     auto again = sendAndWait(req, 2);
@@ -413,7 +415,7 @@ TEST_F(RequestLayer, InstallationKeySurvivesARestartAndFallsBackWhenTheKeychainI
 
 TEST_F(RequestLayer, GetUrlAndHelpers) {
     fnd::Value params = {{"a", "1"}, {"b", "x y"}, {"pic", fnd::Value::binary({1, 2})}};
-    EXPECT_EQ(DVHttpManager::serializeURLParamsHttpMethod("http://h/p", params, "GET"), "http://h/p?a=1&b=x y");
+    EXPECT_EQ(DVHttpManager::serializeURLParamsHttpMethod("http://h/p", params, "GET"), "http://h/p?a=1&b=x%20y");
     EXPECT_EQ(DVHttpManager::serializeURLParamsHttpMethod("http://h/p", fnd::Value{{"pic", fnd::Value::binary({1})}}, "GET"),
               "http://h/p");
     EXPECT_EQ(DVHttpManager::stringFromDictionary({{"a", "x&y"}, {"n", 5}}), "a=x%26y");

@@ -18,10 +18,10 @@ Json signInReadJson(const std::filesystem::path& file) {
     return Json::parse(in, nullptr, false);
 }
 
-std::string thirdKey(const std::string& type, const std::string& openId) { return type + "|" + openId; }
+std::string thirdpartyAccountKey(const std::string& type, const std::string& openId) { return type + "|" + openId; }
 
 // The member part of a sign-in reply: the session sits in "loginResult".
-Json signInPayload(Server& server, const std::string& userId, const std::string& token, bool created) {
+Json acctSignInPayload(Server& server, const std::string& userId, const std::string& token, bool created) {
     Json record = server.member(userId).value_or(Json::object());
     Json login{{"userId", userId},
                {"memberCardNumber", record.value("memberCardNumber", std::string())},
@@ -35,7 +35,7 @@ bool thirdpartyTokenValid(Server& server, const std::string& type, const std::st
     if (token.empty()) return false;
     return server.withState([&](Json& root) {
         Json& accounts = acct::accountState(root)["thirdparty"];
-        auto it = accounts.find(thirdKey(type, openId));
+        auto it = accounts.find(thirdpartyAccountKey(type, openId));
         if (it == accounts.end()) return false;
         for (const auto& t : (*it)["accessTokens"])
             if (sameSecret(t.get<std::string>(), token)) return true;
@@ -43,20 +43,21 @@ bool thirdpartyTokenValid(Server& server, const std::string& type, const std::st
     });
 }
 
-void bindThirdparty(Server& server, const std::string& type, const std::string& openId, const std::string& userId) {
+void bindThirdpartyAccount(Server& server, const std::string& type, const std::string& openId,
+                           const std::string& userId) {
     server.withState([&](Json& root) {
-        acct::accountState(root)["thirdparty"][thirdKey(type, openId)]["userId"] = userId;
+        acct::accountState(root)["thirdparty"][thirdpartyAccountKey(type, openId)]["userId"] = userId;
         return 0;
     });
 }
 
-Json thirdpartyUserOf(const std::string& type, const std::string& openId, const std::string& userId,
-                      const std::string& phone) {
-    return Json{{"uid", userId},          {"userId", userId},           {"mobilephone", phone},
+Json acctThirdpartyUserOf(const std::string& type, const std::string& openId, const std::string& userId,
+                          const std::string& phone) {
+    return Json{{"uid", userId},         {"userId", userId},           {"mobilephone", phone},
                 {"thirdpartyToken", ""}, {"thirdpartyOpenId", openId}, {"thirdpartyType", type}};
 }
 
-void loadSignInData(Server& server) {
+void loadAcctSignInData(Server& server) {
     // Member passwords are kept only as salted hashes.
     for (const auto& id : server.members().userIds()) {
         Json clear = server.members().state(id, "password");
@@ -73,13 +74,13 @@ void loadSignInData(Server& server) {
             for (const auto& a : fixture["accounts"]) {
                 std::string type = a.value("type", std::string());
                 std::string openId = a.value("openId", std::string());
-                accounts[thirdKey(type, openId)] = a;
+                accounts[thirdpartyAccountKey(type, openId)] = a;
             }
         return 0;
     });
 }
 
-void registerSignInRoutes(Server& server) {
+void registerAcctSignInRoutes(Server& server) {
     server.route("POST", "/user/experienceUserRegisterCheck.action", [](const Context& ctx) {
         std::string phone = ctx.dataField("mobilephone");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
@@ -96,18 +97,18 @@ void registerSignInRoutes(Server& server) {
     server.route("POST", "/user/experienceUserLogin.action", [](const Context& ctx) {
         std::string phone = ctx.dataField("mobilephone");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
-        auto check = acct::checkSms(ctx.server, phone, "login", ctx.dataField("checkCode"));
-        if (check != acct::SmsCheck::Ok) return acct::smsFailure(check);
         // The server decides whether the phone is new; the client's loginFlag is a hint only.
         auto id = acct::memberIdByPhone(ctx.server, phone);
+        if (!id && ctx.dataField("invitationCode").empty()) return refuse("300", "请输入邀请码");
+        auto check = acct::checkSms(ctx.server, phone, "login", ctx.dataField("checkCode"));
+        if (check != acct::SmsCheck::Ok) return acct::smsFailure(check);
         bool created = false;
         if (!id) {
-            if (ctx.dataField("invitationCode").empty()) return refuse("300", "请输入邀请码");
             id = acct::addMember(ctx.server, acct::newMemberRecord(phone), "");
             created = true;
         }
         std::string token = ctx.server.createSession(*id);
-        return Context::ok(signInPayload(ctx.server, *id, token, created));
+        return Context::ok(acctSignInPayload(ctx.server, *id, token, created));
     });
 
     server.route("POST", "/user/thirdpartyUserLogin.action", [](const Context& ctx) {
@@ -119,9 +120,9 @@ void registerSignInRoutes(Server& server) {
         if (userId.empty() || !ctx.server.members().record(userId))
             return Json{{"status", "200"}, {"code", "100"}, {"msg", "该账号尚未绑定手机号码"}};
         std::string token = ctx.server.createSession(userId);
-        Json payload = signInPayload(ctx.server, userId, token, false);
+        Json payload = acctSignInPayload(ctx.server, userId, token, false);
         payload["thirdpartyUser"] =
-            thirdpartyUserOf(type, openId, userId, payload["user"].value("mobilePhone", std::string()));
+            acctThirdpartyUserOf(type, openId, userId, payload["user"].value("mobilePhone", std::string()));
         return Context::ok(payload);
     });
 
@@ -140,19 +141,19 @@ void registerSignInRoutes(Server& server) {
             return refuse("300", "授权已失效，请重新授权");
         if (!thirdpartyBinding(ctx.server, type, openId).empty()) return refuse("300", "该账号已绑定手机号码");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
+        auto id = acct::memberIdByPhone(ctx.server, phone);
+        if (!id && ctx.dataField("invitationCode").empty()) return refuse("300", "请输入邀请码");
         auto check = acct::checkSms(ctx.server, phone, "bind", ctx.dataField("checkCode"));
         if (check != acct::SmsCheck::Ok) return acct::smsFailure(check);
-        auto id = acct::memberIdByPhone(ctx.server, phone);
         bool created = false;
         if (!id) {
-            if (ctx.dataField("invitationCode").empty()) return refuse("300", "请输入邀请码");
             id = acct::addMember(ctx.server, acct::newMemberRecord(phone), "");
             created = true;
         }
-        bindThirdparty(ctx.server, type, openId, *id);
+        bindThirdpartyAccount(ctx.server, type, openId, *id);
         std::string token = ctx.server.createSession(*id);
-        Json payload = signInPayload(ctx.server, *id, token, created);
-        payload["thirdpartyUser"] = thirdpartyUserOf(type, openId, *id, phone);
+        Json payload = acctSignInPayload(ctx.server, *id, token, created);
+        payload["thirdpartyUser"] = acctThirdpartyUserOf(type, openId, *id, phone);
         return Context::ok(payload);
     });
 
@@ -166,11 +167,10 @@ void registerSignInRoutes(Server& server) {
         if (!id) {
             // A card of the stock that was never activated.
             Json card = cardOfStock(ctx.server, name);
-            bool initial = card.is_object() && card.value("status", std::string()) == "0" &&
-                           ctx.server.withState([&](Json& root) {
-                               return acct::passwordMatches(
-                                   acct::accountState(root)["cards"][name]["passwordHash"], password);
-                           });
+            bool initial =
+                card.is_object() && card.value("status", std::string()) == "0" && ctx.server.withState([&](Json& root) {
+                    return acct::passwordMatches(acct::accountState(root)["cards"][name]["passwordHash"], password);
+                });
             return initial ? refuse("-90010", "该卡暂未激活") : refuse("300", wrong);
         }
         if (!acct::passwordMatches(ctx.server.members().state(*id, "passwordHash"), password))
@@ -191,7 +191,7 @@ void registerSignInRoutes(Server& server) {
         RouteOptions::memberOnly());
 }
 
-void registerPasswordRoutes(Server& server) {
+void registerAcctPasswordRoutes(Server& server) {
     server.route("POST", "/user/findPasswordFirst.action", [](const Context& ctx) {
         std::string phone = ctx.field("mobile");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
@@ -247,7 +247,7 @@ void registerPasswordRoutes(Server& server) {
 }
 
 // WeChat's OAuth access-token endpoint, as the sandbox plays it.
-void registerWechatRoutes(Server& server) {
+void registerAcctWechatRoutes(Server& server) {
     server.route(
         "GET", "/wechat/sns/oauth2/access_token",
         [](const Context& ctx) -> Reply {
@@ -268,7 +268,7 @@ void registerWechatRoutes(Server& server) {
                     return std::string();
                 (*it)["used"] = true;
                 std::string id = (*it)["openId"].get<std::string>();
-                Json& account = s["thirdparty"][thirdKey("02", id)];
+                Json& account = s["thirdparty"][thirdpartyAccountKey("02", id)];
                 account["type"] = "02";
                 account["openId"] = id;
                 if (!account["accessTokens"].is_array()) account["accessTokens"] = Json::array();
@@ -288,20 +288,22 @@ void registerWechatRoutes(Server& server) {
     // For the simulator: a code for an open id, and the SMS log.
     server.route(
         "GET", "/sandbox/wechat/code",
-        [](const Context& ctx) { return Json{{"code", issueWechatCode(ctx.server, ctx.field("openid"))}}; },
+        [](const Context& ctx) {
+            return Json{{"code", issueWechatCode(ctx.server, ctx.field("openid"))}};
+        },
         RouteOptions::open());
     server.route(
         "GET", "/sandbox/sms", [](const Context& ctx) { return smsLog(ctx.server); }, RouteOptions::open());
 }
 
-} // namespace
+}  // namespace
 
 void registerAccountRoutes(Server& server) {
-    loadSignInData(server);
+    loadAcctSignInData(server);
     acct::loadMembershipData(server);
-    registerSignInRoutes(server);
-    registerPasswordRoutes(server);
-    registerWechatRoutes(server);
+    registerAcctSignInRoutes(server);
+    registerAcctPasswordRoutes(server);
+    registerAcctWechatRoutes(server);
     acct::registerMembershipRoutes(server);
 }
 
@@ -311,8 +313,8 @@ Json smsLog(Server& server) {
         const Json& sms = acct::accountState(root)["sms"];
         if (sms.is_array())
             for (const auto& e : sms)
-                out.push_back(Json{{"phone", e["phone"]}, {"purpose", e["purpose"]}, {"code", e["code"]},
-                                   {"text", e["text"]}});
+                out.push_back(
+                    Json{{"phone", e["phone"]}, {"purpose", e["purpose"]}, {"code", e["code"]}, {"text", e["text"]}});
         return out;
     });
 }
@@ -349,7 +351,7 @@ std::string issueWechatCode(Server& server, const std::string& openId) {
 std::string thirdpartyBinding(Server& server, const std::string& type, const std::string& openId) {
     return server.withState([&](Json& root) {
         Json& accounts = acct::accountState(root)["thirdparty"];
-        auto it = accounts.find(thirdKey(type, openId));
+        auto it = accounts.find(thirdpartyAccountKey(type, openId));
         if (it == accounts.end()) return std::string();
         return it->value("userId", std::string());
     });
@@ -363,4 +365,4 @@ bool memberPasswordIs(Server& server, const std::string& userId, const std::stri
     return acct::passwordMatches(server.members().state(userId, "passwordHash"), password);
 }
 
-} // namespace sandbox
+}  // namespace sandbox

@@ -34,4 +34,4 @@ Json cardOfStock(Server& server, const std::string& cardNumber);
 // The card orders and upgrade orders placed so far.
 Json accountOrders(Server& server);
 
-} // namespace sandbox
+}  // namespace sandbox

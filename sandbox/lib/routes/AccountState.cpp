@@ -51,7 +51,7 @@ const char* smsPurposeText(const std::string& purpose) {
     return "您正在激活锦葵坊会员卡，验证码";
 }
 
-} // namespace
+}  // namespace
 
 Json& accountState(Json& root) {
     Json& s = root["account"];
@@ -175,14 +175,12 @@ std::string addMember(Server& server, Json record, const std::string& password) 
 }
 
 Json newMemberRecord(const std::string& phone) {
-    return Json{{"userId", ""},          {"userName", phone},       {"nickName", ""},
-                {"email", ""},           {"realName", ""},          {"gender", ""},
-                {"birthday", ""},        {"memberCardNumber", ""},  {"certificateCode", ""},
-                {"certificateName", ""}, {"certificateNumber", ""}, {"mobilePhone", phone},
-                {"points", "100"},       {"lastLoginTime", ""},     {"promotersId", ""},
-                {"promotersUserId", ""}, {"isCompany", "0"},        {"isAgency", "0"},
-                {"idAuthentication", "0"}, {"enterpriseId", ""},    {"userLevel", "0"},
-                {"userType", "1"}};
+    return Json{{"userId", ""},          {"userName", phone},     {"nickName", ""},          {"email", ""},
+                {"realName", ""},        {"gender", ""},          {"birthday", ""},          {"memberCardNumber", ""},
+                {"certificateCode", ""}, {"certificateName", ""}, {"certificateNumber", ""}, {"mobilePhone", phone},
+                {"points", "100"},       {"lastLoginTime", ""},   {"promotersId", ""},       {"promotersUserId", ""},
+                {"isCompany", "0"},      {"isAgency", "0"},       {"idAuthentication", "0"}, {"enterpriseId", ""},
+                {"userLevel", "0"},      {"userType", "1"}};
 }
 
 Json withToken(Json record, const std::string& token) {
@@ -190,4 +188,4 @@ Json withToken(Json record, const std::string& token) {
     return record;
 }
 
-} // namespace sandbox::acct
+}  // namespace sandbox::acct

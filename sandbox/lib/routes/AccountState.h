@@ -42,5 +42,5 @@ double sandboxNow();
 void loadMembershipData(Server& server);
 void registerMembershipRoutes(Server& server);
 
-} // namespace acct
-} // namespace sandbox
+}  // namespace acct
+}  // namespace sandbox

@@ -17,7 +17,7 @@ Json membershipReadJson(const std::filesystem::path& file) {
     return Json::parse(in, nullptr, false);
 }
 
-const Json* insuranceTypeOf(const Json& s, const std::string& code) {
+const Json* memberGiftInsuranceOf(const Json& s, const std::string& code) {
     const Json& types = s["insuranceTypes"];
     if (!types.is_array()) return nullptr;
     for (const auto& t : types)
@@ -25,12 +25,12 @@ const Json* insuranceTypeOf(const Json& s, const std::string& code) {
     return nullptr;
 }
 
-bool knownSexLetter(const std::string& sex) { return sex == "M" || sex == "F"; }
+bool memberSexLetterOk(const std::string& sex) { return sex == "M" || sex == "F"; }
 
 // Activation progress of a card: 1 card and password checked, 2 code sent, 3 phone confirmed.
-int cardStep(const Json& card) { return card.value("step", 0); }
+int memberCardStep(const Json& card) { return card.value("step", 0); }
 
-std::string nextOrderCode(Json& s, const char* prefix) {
+std::string memberOrderCode(Json& s, const char* prefix) {
     Json& next = s["nextOrder"];
     if (!next.is_number_integer()) next = 1;
     int n = next.get<int>();
@@ -40,7 +40,7 @@ std::string nextOrderCode(Json& s, const char* prefix) {
     return buf;
 }
 
-void registerActivationRoutes(Server& server) {
+void registerAcctActivationRoutes(Server& server) {
     server.route("POST", "/user/activateUserStepOne.action", [](const Context& ctx) {
         std::string number = ctx.field("memberCardNumber");
         std::string password = ctx.field("memberCardPassword");
@@ -52,7 +52,8 @@ void registerActivationRoutes(Server& server) {
             Json& card = *it;
             if (card.value("status", std::string()) != "0") return refuse("300", "该卡已激活");
             card["step"] = 1;
-            const Json* type = insuranceTypeOf(acct::accountState(root), card.value("insuranceTypeCode", std::string()));
+            const Json* type =
+                memberGiftInsuranceOf(acct::accountState(root), card.value("insuranceTypeCode", std::string()));
             Json info{{"memberCardNumber", number},
                       // The member typed it; the later steps send it back as the member's password.
                       {"memberCardPassword", password},
@@ -80,7 +81,7 @@ void registerActivationRoutes(Server& server) {
         bool ready = ctx.server.withState([&](Json& root) {
             Json& cards = acct::accountState(root)["cards"];
             auto it = cards.find(number);
-            if (it == cards.end() || cardStep(*it) < 1 || it->value("status", std::string()) != "0") return false;
+            if (it == cards.end() || memberCardStep(*it) < 1 || it->value("status", std::string()) != "0") return false;
             (*it)["step"] = 2;
             (*it)["pendingPhone"] = phone;
             return true;
@@ -96,7 +97,7 @@ void registerActivationRoutes(Server& server) {
         std::string phone = ctx.server.withState([&](Json& root) {
             Json& cards = acct::accountState(root)["cards"];
             auto it = cards.find(number);
-            if (it == cards.end() || cardStep(*it) < 2) return std::string();
+            if (it == cards.end() || memberCardStep(*it) < 2) return std::string();
             return it->value("pendingPhone", std::string());
         });
         if (phone.empty()) return refuse("300", "请先获取验证码");
@@ -116,7 +117,7 @@ void registerActivationRoutes(Server& server) {
         std::string password = ctx.field("password");
         std::string gender = ctx.field("gender");
         bool insured = ctx.field("isBuyPolicy") == "1";
-        if (!gender.empty() && !knownSexLetter(gender)) return refuse("300", "性别不正确");
+        if (!gender.empty() && !memberSexLetterOk(gender)) return refuse("300", "性别不正确");
         if (insured && (ctx.field("realName").empty() || ctx.field("certificateNumber").empty()))
             return refuse("300", "投保需要真实姓名和证件号码");
         std::string code = ctx.field("certificateCode");
@@ -127,8 +128,10 @@ void registerActivationRoutes(Server& server) {
         ctx.server.withState([&](Json& root) {
             Json& s = acct::accountState(root);
             auto it = s["cards"].find(number);
-            if (it == s["cards"].end() || cardStep(*it) < 3) failure = "请先验证手机号码";
-            else if (!acct::passwordMatches((*it)["passwordHash"], password)) failure = "会员卡密码不正确";
+            if (it == s["cards"].end() || memberCardStep(*it) < 3)
+                failure = "请先验证手机号码";
+            else if (!acct::passwordMatches((*it)["passwordHash"], password))
+                failure = "会员卡密码不正确";
             else if (insured && ctx.field("policyType") != it->value("policyType", std::string()))
                 failure = "保险类型不正确";
             else {
@@ -175,7 +178,7 @@ void registerActivationRoutes(Server& server) {
     });
 }
 
-void registerPurchaseRoutes(Server& server) {
+void registerAcctPurchaseRoutes(Server& server) {
     server.route("POST", "/order/buy_card_online_send_sms.action", [](const Context& ctx) {
         std::string phone = ctx.field("phoneMob");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
@@ -198,7 +201,7 @@ void registerPurchaseRoutes(Server& server) {
     server.route("POST", "/order/buy_card_online.action", [](const Context& ctx) {
         std::string phone = ctx.field("phone");
         std::string sex = ctx.field("sex");
-        if (!sex.empty() && !knownSexLetter(sex)) return refuse("300", "性别不正确");
+        if (!sex.empty() && !memberSexLetterOk(sex)) return refuse("300", "性别不正确");
         if (ctx.field("invitationCode").empty()) return refuse("300", "请输入邀请码");
         if (ctx.field("idCardType") == "01" && !ctx.field("idCardNum").empty() &&
             !acct::validResidentId(ctx.field("idCardNum")))
@@ -207,9 +210,9 @@ void registerPurchaseRoutes(Server& server) {
         return ctx.server.withState([&](Json& root) -> Json {
             Json& s = acct::accountState(root);
             if (!s["verifiedBuyers"].value(phone, false)) return refuse("300", "请先验证手机号码");
-            if (insured && !insuranceTypeOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
+            if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
             // The price is the server's, whatever the client names.
-            std::string code = nextOrderCode(s, "BC");
+            std::string code = memberOrderCode(s, "BC");
             Json order{{"orderId", std::to_string(700000 + s["nextOrder"].get<int>())},
                        {"orderCode", code},
                        {"orderName", "锦葵坊会员卡"},
@@ -238,12 +241,13 @@ void registerPurchaseRoutes(Server& server) {
             if (insured) {
                 if (ctx.field("realName").empty() || ctx.field("certificateNumber").empty())
                     return refuse("300", "投保需要真实姓名和证件号码");
-                if (!knownSexLetter(sex)) return refuse("300", "性别不正确");
+                if (!memberSexLetterOk(sex)) return refuse("300", "性别不正确");
             }
             return ctx.server.withState([&](Json& root) -> Json {
                 Json& s = acct::accountState(root);
-                if (insured && !insuranceTypeOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
-                std::string code = nextOrderCode(s, "UP");
+                if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType")))
+                    return refuse("300", "请选择保险类型");
+                std::string code = memberOrderCode(s, "UP");
                 Json order{{"orderId", std::to_string(800000 + s["nextOrder"].get<int>())},
                            {"orderCode", code},
                            {"orderActualAmount", "100"},
@@ -260,7 +264,7 @@ void registerPurchaseRoutes(Server& server) {
         RouteOptions::memberOnly());
 }
 
-void registerMembershipPortalRoutes(Server& server) {
+void registerAcctPortalRoutes(Server& server) {
     // The portal is a Java service of its own: numbers stay numbers in its replies.
     server.route(
         "POST", "/mall/v2/api/users/my_employee_list",
@@ -284,7 +288,7 @@ void registerMembershipPortalRoutes(Server& server) {
     });
 }
 
-} // namespace
+}  // namespace
 
 namespace acct {
 
@@ -311,12 +315,12 @@ void loadMembershipData(Server& server) {
 }
 
 void registerMembershipRoutes(Server& server) {
-    registerActivationRoutes(server);
-    registerPurchaseRoutes(server);
-    registerMembershipPortalRoutes(server);
+    registerAcctActivationRoutes(server);
+    registerAcctPurchaseRoutes(server);
+    registerAcctPortalRoutes(server);
 }
 
-} // namespace acct
+}  // namespace acct
 
 Json cardOfStock(Server& server, const std::string& cardNumber) {
     return server.withState([&](Json& root) {
@@ -333,4 +337,4 @@ Json accountOrders(Server& server) {
     return server.withState([](Json& root) { return acct::accountState(root)["orders"]; });
 }
 
-} // namespace sandbox
+}  // namespace sandbox

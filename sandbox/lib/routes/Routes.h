@@ -9,5 +9,7 @@ void registerCoreRoutes(Server& server);       // health check, cart count
 void registerPortalRoutes(Server& server);     // mall portal paths reached through the gateway proxy
 void registerCollectorRoutes(Server& server);  // click-stream collector
 void registerStoreRoutes(Server& server);      // app store lookup
+void registerShellRoutes(Server& server);      // update info, review status, push channel, web links
+void registerRegionRoutes(Server& server);     // provinces, cities and areas of the address picker
 
 }  // namespace sandbox

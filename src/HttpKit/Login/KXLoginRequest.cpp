@@ -29,8 +29,10 @@ void KXSignoutResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     // Replies read with every number as text: only a real boolean or number counts.
     const fnd::Value* d = fnd::child(dict, "data");
-    if (d && d->is_boolean()) data = d->get<bool>();
-    else if (d && d->is_number()) data = d->get<double>() != 0;
+    if (d && d->is_boolean())
+        data = d->get<bool>();
+    else if (d && d->is_number())
+        data = d->get<double>() != 0;
 }
 
 KXSignoutRequest::KXSignoutRequest() {

@@ -13,7 +13,7 @@ void signInPreset(RWBaseRequest& r, const char* path) {
     r.httpMethod = "POST";
 }
 
-} // namespace
+}  // namespace
 
 void KXExuserCheckResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
@@ -80,7 +80,9 @@ std::shared_ptr<RWBaseResponse> KXThirdpartyValidateRequest::getResponseWithInfo
     return RWBaseResponse::withJsonDictionary<KXThirdpartyValidateResponse>(dict);
 }
 
-KXThirdPartyRegisterRequest::KXThirdPartyRegisterRequest() { signInPreset(*this, "user/thirdpartyUserRegister.action"); }
+KXThirdPartyRegisterRequest::KXThirdPartyRegisterRequest() {
+    signInPreset(*this, "user/thirdpartyUserRegister.action");
+}
 std::optional<fnd::Value> KXThirdPartyRegisterRequest::getDataDictionary() {
     fnd::Value d = fnd::Value::object();
     signInPutIfSet(d, "thirdpartyType", thirdpartyType);

@@ -22,8 +22,10 @@ void activationPutPair(fnd::Value& env, const char* k1, const std::optional<std:
 }
 
 void activationPutPresent(fnd::Value& env, const char* key, const std::optional<std::string>& v) {
-    if (v) env[key] = *v;
-    else env.erase(key);
+    if (v)
+        env[key] = *v;
+    else
+        env.erase(key);
 }
 
 std::shared_ptr<KXUserInfo> activationRecordOf(const fnd::Value& dict) {
@@ -31,7 +33,7 @@ std::shared_ptr<KXUserInfo> activationRecordOf(const fnd::Value& dict) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void KXCardActiveOneResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);

@@ -27,8 +27,10 @@ fnd::Value* KXUserUpgradeRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     auto& e = *env;
     auto putIf = [&e](const char* key, const std::optional<std::string>& v, bool when) {
-        if (when && v) e[key] = *v;
-        else e.erase(key);
+        if (when && v)
+            e[key] = *v;
+        else
+            e.erase(key);
     };
     bool insured = isBuypolicy && fnd::boolValue(*isBuypolicy);
     putIf("orderType", orderType, true);

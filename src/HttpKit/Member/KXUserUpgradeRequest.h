@@ -18,8 +18,8 @@ class KXUserUpgradeRequest : public RWBaseRequest {
 public:
     FND_CREATE(KXUserUpgradeRequest)
     KXUserUpgradeRequest();
-    std::optional<std::string> orderType, policyType, isBuypolicy, certificateCode, certificateNumber, realName, birthday,
-        mobilephone;
+    std::optional<std::string> orderType, policyType, isBuypolicy, certificateCode, certificateNumber, realName,
+        birthday, mobilephone;
     int sex = 0;  // 1 男, 0 女
     fnd::Value* getJsonDictionary() override;
     std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict) override;

@@ -126,6 +126,16 @@ Context::Context(Size size, double scale, bool opaque) : owns_(true), size_(size
     states_.emplace_back();
 }
 
+Context::Context(const Image& image) : Context(image.size(), image.isNull() ? 1 : image.scale()) {
+    if (image.isNull()) return;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, image.surface(), 0, 0);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
 Context::Context(cairo_t* cr, Size size, double scale) : cr_(cairo_reference(cr)), size_(size), scale_(scale) {
     states_.emplace_back();
 }
@@ -419,22 +429,22 @@ Rect Context::clipBounds() const {
 
 namespace {
 // Paints the pixel rect src of surf scaled into dst (user points).
-void paintPiece(cairo_t* cr, cairo_surface_t* surf, const Rect& src, const Rect& dst, double alpha, bool whole) {
+void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src, const Rect& dst, double alpha, bool whole) {
     if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
-    cairo_surface_t* piece = whole ? cairo_surface_reference(surf)
+    cairo_surface_t* tile = whole ? cairo_surface_reference(surf)
                                    : cairo_surface_create_for_rectangle(surf, src.x(), src.y(), src.width(), src.height());
     cairo_save(cr);
     cairo_rectangle(cr, dst.x(), dst.y(), dst.width(), dst.height());
     cairo_clip(cr);
     cairo_translate(cr, dst.x(), dst.y());
     cairo_scale(cr, dst.width() / src.width(), dst.height() / src.height());
-    cairo_set_source_surface(cr, piece, 0, 0);
+    cairo_set_source_surface(cr, tile, 0, 0);
     cairo_pattern_t* pat = cairo_get_source(cr);
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
-    cairo_surface_destroy(piece);
+    cairo_surface_destroy(tile);
 }
 } // namespace
 
@@ -445,7 +455,7 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
     double pw = img.pixelWidth(), ph = img.pixelHeight(), s = img.scale();
     auto paintAll = [&](double a) {
         if (!img.isStretchable()) {
-            paintPiece(cr_, surf, {0, 0, pw, ph}, rect, a, true);
+            paintTile(cr_, surf, {0, 0, pw, ph}, rect, a, true);
             return;
         }
         EdgeInsets c = img.capInsets();
@@ -456,7 +466,7 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
         double sy[4] = {0, c.top * s, ph - c.bottom * s, ph};
         double dx[4] = {rect.minX(), rect.minX() + c.left * fx, rect.maxX() - c.right * fx, rect.maxX()};
         double dy[4] = {rect.minY(), rect.minY() + c.top * fy, rect.maxY() - c.bottom * fy, rect.maxY()};
-        // Inner seams on whole device pixels, so neighbouring pieces do not
+        // Inner seams on whole device pixels, so neighbouring tiles do not
         // both half-cover a pixel and leave a faint line.
         for (int i = 1; i <= 2; ++i) {
             double x = dx[i], y = dy[i];
@@ -471,7 +481,7 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
         dy[2] = std::max(dy[2], dy[1]);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                paintPiece(cr_, surf, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
+                paintTile(cr_, surf, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
                            {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, a, false);
     };
     BlendMode savedBlend = st().blend;

@@ -33,6 +33,8 @@ class Context {
 public:
     // A transparent (or opaque white) bitmap.
     explicit Context(Size size, double scale = 2, bool opaque = false);
+    // A bitmap starting as a copy of image's pixels, at its size and scale.
+    explicit Context(const Image& image);
     // Wraps cr without owning it; size is in points.
     Context(cairo_t* cr, Size size, double scale);
     ~Context();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/gfx/Context.h"
 
@@ -274,24 +275,104 @@ Image Image::withScale(double scale) const {
     return img;
 }
 
+namespace {
+// One box pass of radius r over premultiplied ARGB32 rows or columns.
+void boxPassARGB(uint32_t* data, int w, int h, int strideWords, int r, bool horizontal, std::vector<uint32_t>& tmp) {
+    int lines = horizontal ? h : w, len = horizontal ? w : h;
+    int step = horizontal ? 1 : strideWords, lineStep = horizontal ? strideWords : 1;
+    tmp.resize(len);
+    int win = 2 * r + 1;
+    for (int l = 0; l < lines; ++l) {
+        uint32_t* p = data + l * lineStep;
+        int sum[4] = {0, 0, 0, 0};
+        auto addPixel = [&](uint32_t v, int sign) {
+            for (int c = 0; c < 4; ++c) sum[c] += sign * int((v >> (8 * c)) & 255);
+        };
+        // Edges repeat outwards, so borders keep their colour.
+        auto at = [&](int i) { return p[std::clamp(i, 0, len - 1) * step]; };
+        for (int i = -r; i <= r; ++i) addPixel(at(i), 1);
+        for (int i = 0; i < len; ++i) {
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) out |= uint32_t((sum[c] + win / 2) / win) << (8 * c);
+            tmp[i] = out;
+            addPixel(at(i - r), -1);
+            addPixel(at(i + r + 1), 1);
+        }
+        for (int i = 0; i < len; ++i) p[i * step] = tmp[i];
+    }
+}
+} // namespace
+
+Image Image::blurred(double radius) const {
+    if (!bits_) return {};
+    Image out = cropped({0, 0, size().width, size().height});
+    double sigma = radius * scale_ / 2;
+    if (sigma < 0.5) return out;
+    int r = std::max(1, (int)std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+    cairo_surface_t* s = out.bits_->surface;
+    cairo_surface_flush(s);
+    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+    int strideWords = cairo_image_surface_get_stride(s) / 4;
+    std::vector<uint32_t> tmp;
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPassARGB(data, out.pixelWidth(), out.pixelHeight(), strideWords, r, true, tmp);
+        boxPassARGB(data, out.pixelWidth(), out.pixelHeight(), strideWords, r, false, tmp);
+    }
+    cairo_surface_mark_dirty(s);
+    return out;
+}
+
+namespace {
+void pngAppend(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void pngFlush(png_structp) {}
+void pngWarning(png_structp, png_const_charp) {}
+void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+} // namespace
+
 std::optional<std::string> Image::encodePNG() const {
     if (!bits_) return std::nullopt;
-    std::string rgba = surfaceToRGBA(bits_->surface);
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width = (png_uint_32)pixelWidth();
-    img.height = (png_uint_32)pixelHeight();
-    img.format = PNG_FORMAT_RGBA;
-#ifdef PNG_IMAGE_FLAG_FAST
-    // Screenshots are written often; speed matters more than a few bytes.
-    img.flags |= PNG_IMAGE_FLAG_FAST;
-#endif
-    // One pass into a buffer of the worst-case size.
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&img, out.data(), &size, 0, rgba.data(), 0, nullptr)) return std::nullopt;
-    out.resize(size);
+    cairo_surface_t* s = bits_->surface;
+    cairo_surface_flush(s);
+    int w = pixelWidth(), h = pixelHeight();
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::string out;
+    out.reserve(size_t(w) * h / 4 + 1024);
+    std::vector<unsigned char> row(size_t(w) * 4);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return std::nullopt;
+    }
+    png_set_write_fn(png, &out, pngAppend, pngFlush);
+    // Screenshots are written often: fast compression, one cheap filter.
+    png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+        // Premultiplied native ARGB to straight RGBA, a row at a time.
+        auto* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        unsigned char* d = row.data();
+        for (int x = 0; x < w; ++x, d += 4) {
+            uint32_t p = src[x];
+            unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            }
+            d[0] = (unsigned char)r; d[1] = (unsigned char)g; d[2] = (unsigned char)b; d[3] = (unsigned char)a;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 

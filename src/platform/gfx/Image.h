@@ -69,6 +69,8 @@ public:
     // The pixels inside a rect in points.
     Image cropped(const Rect& rect) const;
     Image withScale(double scale) const;
+    // Gaussian-like blur (three box passes), radius in points; same size.
+    Image blurred(double radius) const;
 
     std::optional<std::string> encodePNG() const;
     bool writePNG(const std::filesystem::path& path) const;

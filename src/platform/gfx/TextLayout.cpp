@@ -70,7 +70,14 @@ void TextLayout::build() const {
     pango_layout_set_font_description(l, desc);
     pango_font_description_free(desc);
     const std::string& s = text_.text;
-    pango_layout_set_text(l, s.data(), (int)s.size());
+    if (g_utf8_validate(s.data(), (gssize)s.size(), nullptr)) {
+        pango_layout_set_text(l, s.data(), (int)s.size());
+    } else {
+        // Bad bytes from outside become U+FFFD instead of a Pango warning.
+        gchar* valid = g_utf8_make_valid(s.data(), (gssize)s.size());
+        pango_layout_set_text(l, valid, -1);
+        g_free(valid);
+    }
 
     PangoAttrList* attrs = pango_attr_list_new();
     for (auto& run : text_.runs) {

@@ -19,7 +19,7 @@ enum class TextAlignment { Left, Center, Right, Justified };
 // text stops fitting; clip wraps by word and cuts off.
 enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
 
-// Pango layout of one piece of (attributed) text. The same object measures
+// Pango layout of a text (plain or attributed). The same object measures
 // and draws, so the measured size is what is drawn. Copyable; the Pango
 // layout is rebuilt lazily after a change.
 class TextLayout {

@@ -20,7 +20,7 @@ QQStandInState& qqStandIn() {
     return state;
 }
 
-} // namespace
+}  // namespace
 
 QQAuthAnswer QQAuthAnswer::authorized(std::string accessToken, std::string openId) {
     return {Kind::Authorized, std::move(accessToken), std::move(openId)};
@@ -50,20 +50,20 @@ bool TencentOAuth::authorize(const std::vector<std::string>& permissions, bool i
         if (!self) return;
         auto delegate = self->sessionDelegate.lock();
         switch (answer.kind) {
-        case QQAuthAnswer::Kind::Authorized:
-            self->accessToken = answer.accessToken;
-            self->openId = answer.openId;
-            if (delegate) delegate->tencentDidLogin();
-            break;
-        case QQAuthAnswer::Kind::Cancelled:
-            if (delegate) delegate->tencentDidNotLogin(true);
-            break;
-        case QQAuthAnswer::Kind::Failed:
-            if (delegate) delegate->tencentDidNotLogin(false);
-            break;
-        case QQAuthAnswer::Kind::NoNetwork:
-            if (delegate) delegate->tencentDidNotNetWork();
-            break;
+            case QQAuthAnswer::Kind::Authorized:
+                self->accessToken = answer.accessToken;
+                self->openId = answer.openId;
+                if (delegate) delegate->tencentDidLogin();
+                break;
+            case QQAuthAnswer::Kind::Cancelled:
+                if (delegate) delegate->tencentDidNotLogin(true);
+                break;
+            case QQAuthAnswer::Kind::Failed:
+                if (delegate) delegate->tencentDidNotLogin(false);
+                break;
+            case QQAuthAnswer::Kind::NoNetwork:
+                if (delegate) delegate->tencentDidNotNetWork();
+                break;
         }
     });
     return true;
@@ -74,4 +74,4 @@ void TencentOAuth::setDefaultAnswer(QQAuthAnswer answer) { qqStandIn().fallback 
 const std::vector<std::string>& TencentOAuth::authorizations() { return qqStandIn().seen; }
 void TencentOAuth::resetStandIn() { qqStandIn() = QQStandInState{}; }
 
-} // namespace sdk
+}  // namespace sdk

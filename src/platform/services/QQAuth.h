@@ -51,4 +51,4 @@ public:
     static void resetStandIn();
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -23,7 +23,7 @@ WeChatAuthStandIn& weChatAuthStandIn() {
     return state;
 }
 
-} // namespace
+}  // namespace
 
 WeChatAuthAnswer WeChatAuthAnswer::authorized(std::string code) { return {0, std::move(code)}; }
 WeChatAuthAnswer WeChatAuthAnswer::cancelled() { return {-2, {}}; }
@@ -39,9 +39,9 @@ bool WeChatAuth::sendReq(const SendAuthReq& req) {
         answer = state.scripted.front();
         state.scripted.pop_front();
     }
-    std::string url = fnd::Settings::shared().text("wechatAppId") + "://oauth?code=" +
-                      fnd::url::escapeComponent(answer.code) + "&state=" + fnd::url::escapeComponent(req.state) +
-                      "&errCode=" + std::to_string(answer.errCode);
+    std::string url = fnd::Settings::shared().text("wechatAppId") +
+                      "://oauth?code=" + fnd::url::escapeComponent(answer.code) +
+                      "&state=" + fnd::url::escapeComponent(req.state) + "&errCode=" + std::to_string(answer.errCode);
     fnd::Queue::main().async([url] {
         auto opener = weChatAuthStandIn().opener;
         if (opener) opener(url);
@@ -57,4 +57,4 @@ void WeChatAuth::setURLOpener(std::function<void(const std::string&)> opener) {
 const std::vector<SendAuthReq>& WeChatAuth::sentRequests() { return weChatAuthStandIn().sent; }
 void WeChatAuth::resetStandIn() { weChatAuthStandIn() = WeChatAuthStandIn{}; }
 
-} // namespace sdk
+}  // namespace sdk

@@ -37,4 +37,4 @@ public:
     static void resetStandIn();
 };
 
-} // namespace sdk
+}  // namespace sdk

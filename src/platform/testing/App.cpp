@@ -11,6 +11,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureArena.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ViewController.h"
@@ -58,6 +60,8 @@ App::~App() {
     if (auto r = ui::Responder::firstResponder()) r->resignFirstResponder();
     ui::AlertView::removeAll();
     ui::ActionSheet::removeAll();
+    ui::Hud::hideAll();
+    ui::ImageLoader::reset();
     ui::Keyboard::shared().reset();
     ui::GestureArena::shared().reset();
     window_->setRootViewController(nullptr);

@@ -94,12 +94,29 @@ void ScrollView::setContentOffset(gfx::Point offset) {
 void ScrollView::didScroll() {
     setNeedsLayout();
     if (auto d = scrollDelegate()) d->scrollViewDidScroll(*this);
+    notify(ScrollPhase::Scrolled);
+}
+
+int ScrollView::addScrollObserver(ScrollObserver fn) {
+    observers_.push_back({nextObserver_, std::move(fn)});
+    return nextObserver_++;
+}
+
+void ScrollView::removeScrollObserver(int id) {
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [&](auto& o) { return o.first == id; }),
+                     observers_.end());
+}
+
+void ScrollView::notify(ScrollPhase phase) {
+    auto copy = observers_;
+    for (auto& [id, fn] : copy) fn(*this, phase);
 }
 
 void ScrollView::setContentSize(gfx::Size size) {
     contentSize_ = size;
     setContentOffset(contentOffset());
     setNeedsLayout();
+    notify(ScrollPhase::Scrolled);
 }
 
 void ScrollView::setContentInset(const gfx::EdgeInsets& insets) {
@@ -153,6 +170,7 @@ void ScrollView::handlePan(GestureRecognizer&) {
         tracking_ = dragging_ = true;
         dragStart_ = contentOffset();
         if (d) d->scrollViewWillBeginDragging(*this);
+        notify(ScrollPhase::DragBegan);
         [[fallthrough]];
     }
     case GestureState::Changed: {
@@ -195,6 +213,7 @@ void ScrollView::handlePan(GestureRecognizer&) {
         if (d) d->scrollViewWillEndDragging(*this, v, wanted);
         if (!(wanted == projected)) target = wanted;
         dragging_ = false;
+        notify(ScrollPhase::DragEnded);
         bool outside = !(clamp(contentOffset()) == contentOffset());
         bool decelerate = target.has_value() || outside || std::hypot(v.x, v.y) > kStopSpeed * 5;
         if (d) d->scrollViewDidEndDragging(*this, decelerate);

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/View.h"
 
@@ -26,6 +28,8 @@ public:
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
 };
+
+enum class ScrollPhase { Scrolled, DragBegan, DragEnded };
 
 // Shows a part of a larger content: contentOffset is the bounds origin. A pan
 // drags the content; released with speed it decelerates on the loop clock
@@ -69,6 +73,10 @@ public:
     void scrollRectToVisible(const gfx::Rect& rect, bool animated);
     // Stops deceleration or a scrolling animation where it is.
     void stopScrolling();
+    // Attached helpers (refresh header and footer) follow the scrolling here.
+    using ScrollObserver = std::function<void(ScrollView&, ScrollPhase)>;
+    int addScrollObserver(ScrollObserver fn);
+    void removeScrollObserver(int id);
 
     void didMoveToSuperview() override;
 
@@ -99,6 +107,9 @@ private:
     double animStart_ = 0;
     double lastStep_ = 0;
     std::shared_ptr<fnd::Timer> timer_;
+    std::vector<std::pair<int, ScrollObserver>> observers_;
+    int nextObserver_ = 1;
+    void notify(ScrollPhase phase);
 };
 
 } // namespace ui

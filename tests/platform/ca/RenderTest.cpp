@@ -174,3 +174,26 @@ TEST(Render, PerspectiveTurnForeshortens) {
         EXPECT_TRUE(at(img, 85, 50).approxEquals(Color::white())) << c.onSublayerTransform;
     }
 }
+
+TEST(Render, ShadowPathAndGradientLocations) {
+    auto root = box({0, 0, 100, 60}, Color::white());
+    // A shadow from its path alone: the layer itself draws nothing.
+    auto ghost = box({10, 10, 30, 30}, std::nullopt);
+    ghost->shadowPath = gfx::Path::rect({0, 0, 30, 30});
+    ghost->setShadowOpacity(1);
+    ghost->setShadowOffset({0, 20});
+    ghost->setShadowRadius(0);
+    auto grad = GradientLayer::create();
+    grad->setFrame({50, 0, 50, 60});
+    grad->colors = {Color::red(), Color::red(), Color::blue()};
+    grad->locations = {0, 0.5, 1};
+    grad->startPoint = {0, 0.5};
+    grad->endPoint = {1, 0.5};
+    root->addSublayer(ghost);
+    root->addSublayer(grad);
+    gfx::Image img = renderToImage(*root, 2);
+    EXPECT_TRUE(at(img, 25, 20).approxEquals(Color::white()));  // no body
+    EXPECT_TRUE(at(img, 25, 45).approxEquals(Color::black()));  // its shadow, 20 below
+    EXPECT_TRUE(at(img, 70, 30).approxEquals(Color::red(), 0.02));  // solid up to the middle stop
+    EXPECT_GT(at(img, 98, 30).b, 0.9);
+}

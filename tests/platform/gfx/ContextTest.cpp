@@ -143,3 +143,15 @@ TEST(Path, ShapesLengthAndTrim) {
     EXPECT_NEAR(arc.currentPoint()->y, 10, 1e-9);  // clockwise on screen: +x to +y
     EXPECT_NEAR(arc.length(), kPi * 5, 0.05);
 }
+
+TEST(Context, DrawsOverACopyOfAnImage) {
+    Image base = Image::filled({20, 10}, Color::red(), 2);
+    Context ctx(base);
+    EXPECT_EQ(ctx.size(), Size(20, 10));
+    ctx.fillRect({10, 0, 10, 10}, Color::blue());
+    Image out = ctx.makeImage();
+    EXPECT_EQ(out.scale(), 2);
+    EXPECT_TRUE(out.pixel(5, 5).approxEquals(Color::red()));
+    EXPECT_TRUE(out.pixel(35, 5).approxEquals(Color::blue()));
+    EXPECT_TRUE(base.pixel(35, 5).approxEquals(Color::red()));  // the original stays
+}

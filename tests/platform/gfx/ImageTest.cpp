@@ -160,3 +160,17 @@ TEST(Image, NinePatchHasNoSeamsAtFractionalSizes) {
         EXPECT_EQ(seams, 0) << w;
     }
 }
+
+TEST(Image, BlurSpreadsAnEdgeAndKeepsFlatAreas) {
+    Image src = Image::draw({40, 20}, 1, [](Context& ctx) {
+        ctx.fillRect({0, 0, 20, 20}, Color::black());
+        ctx.fillRect({20, 0, 20, 20}, Color::white());
+    });
+    Image b = src.blurred(4);
+    EXPECT_EQ(b.size(), src.size());
+    EXPECT_TRUE(b.pixel(2, 10).approxEquals(Color::black(), 0.02));    // far from the edge
+    EXPECT_TRUE(b.pixel(37, 10).approxEquals(Color::white(), 0.02));
+    EXPECT_GT(b.pixel(19, 10).r, 0.2);  // the edge is soft now
+    EXPECT_LT(b.pixel(20, 10).r, 0.8);
+    EXPECT_TRUE(src.pixel(19, 10).approxEquals(Color::black()));  // the source is untouched
+}

@@ -160,3 +160,11 @@ TEST(Text, EmptyTextMeasuresZero) {
     TextLayout l;
     EXPECT_EQ(l.lineCount(), 0);
 }
+
+TEST(Text, InvalidUtf8StillMeasuresAndDraws) {
+    TextLayout l(std::string("会员\xFF\xFE Club"), Font::system(17));
+    EXPECT_EQ(l.lineCount(), 1);
+    EXPECT_GT(l.size().width, 40);
+    Image img = Image::draw(l.size(), 1, [&](Context& ctx) { l.draw(ctx, {0, 0}); });
+    EXPECT_FALSE(gfxtest::inkBounds(img).isEmpty());
+}

@@ -1,0 +1,73 @@
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/routes/Routes.h"
+
+namespace sandbox {
+
+namespace {
+
+// Tests and the simulator set these under withState: "appRelease" {version_name, force_update, content, url}
+// and "reviewStatus" {version: "1" or "0"}.
+Json stateOr(Server& server, const char* key, Json fallback) {
+    return server.withState([&](Json& state) {
+        auto it = state.find(key);
+        return it == state.end() ? fallback : *it;
+    });
+}
+
+Json portalOk(Json data) { return Json{{"status", 200}, {"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
+
+}  // namespace
+
+void registerShellRoutes(Server& server) {
+    server.route("POST", "/mall/v2/api/version/get_version", [](const Context& ctx) {
+        Json release = stateOr(ctx.server, "appRelease", Json::object());
+        std::string version = release.value("version_name", ctx.server.storeRelease().version);
+        return portalOk({{"version_no", release.value("version_no", "1")},
+                         {"version_name", version},
+                         {"content", release.value("content", ctx.server.storeRelease().releaseNotes)},
+                         {"url", ctx.server.baseUrl() + "/download"},
+                         {"force_update", release.value("force_update", "N")}});
+    });
+
+    server.route("GET", "/lottery/iosVersion/queryVersionStatus", [](const Context& ctx) {
+        std::string version = ctx.field("version");
+        Json statuses = stateOr(ctx.server, "reviewStatus", Json::object());
+        std::string status = statuses.value(version, "1");
+        return Json{{"status", 200},
+                    {"code", 0},
+                    {"data",
+                     {{"version", version}, {"status", status}, {"startTime", "1767225600000"},
+                      {"endTime", "1798761600000"}}}};
+    });
+
+    server.route("POST", "/mall/v2/api/users/get_push_channelid", [](const Context& ctx) {
+        return portalOk({{"user_id", ctx.field("user_id")}, {"channelid", ctx.field("channelid")}});
+    });
+
+    const char* pages[][2] = {{"/mall/v2/api/help/gethelp", "/pages/help.html"},
+                              {"/mall/v2/api/enterprise/getCompany", "/pages/company.html"},
+                              {"/mall/v2/api/enterprise/getCopyright", "/pages/copyright.html"},
+                              {"/mall/v2/api/enterprise/getContact", "/pages/contact.html"}};
+    for (auto& page : pages) {
+        std::string address = page[1];
+        server.route("POST", page[0], [address](const Context& ctx) {
+            return portalOk({{"url", ctx.server.baseUrl() + address}});
+        });
+    }
+    server.route("POST", "/mall/v2/api/enterprise/getInsurance", [](const Context& ctx) {
+        return portalOk({{"url", ctx.server.baseUrl() + "/pages/insurance.html?card=" + ctx.field("card")}});
+    });
+    server.route("POST", "/mall/v2/api/default/get_copywriting", [](const Context& ctx) {
+        std::string key = ctx.field("copywriting_key");
+        if (key == "how_to_get_invitation_code")
+            return portalOk({{"how_to_get_invitation_code", "邀请码可向已是会员的亲友索取，或拨打客服热线获取。"}});
+        return portalOk(Json::object());
+    });
+
+    server.route(
+        "GET", "/pages/help.html",
+        [](const Context&) { return Reply::text("<html><body><h1>帮助中心</h1></body></html>", "text/html; charset=UTF-8"); },
+        RouteOptions::open());
+}
+
+}  // namespace sandbox

@@ -1,0 +1,108 @@
+#include "app/AppHost.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/Settings.h"
+#include "shell/KXAppDelegate.h"
+#include "shell/KXVersion.h"
+
+namespace fs = std::filesystem;
+
+AppHost::AppHost(AppHostOptions options) : options_(std::move(options)) {}
+
+AppHost::~AppHost() {
+    ui::Application::shared().delegate = nullptr;
+    if (window_) window_->setRootViewController(nullptr);
+    ui::Application::reset();
+    if (server_) server_->stop();
+    if (tempDir_) {
+        std::error_code ec;
+        fs::remove_all(*tempDir_, ec);
+    }
+}
+
+std::optional<fs::path> AppHost::findResourceRoot(const char* argv0) {
+    auto isRoot = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::exists(p / "config" / "development.json", ec) && fs::exists(p / "assets", ec);
+    };
+    if (const char* env = std::getenv("VT_SOURCE_DIR"); env && isRoot(env)) return fs::path(env);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (isRoot(p)) return p;
+    for (fs::path p = fs::current_path(ec); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (isRoot(p)) return p;
+    return std::nullopt;
+}
+
+bool AppHost::prepare(const fs::path& root, std::string& error) {
+    std::error_code ec;
+    if (options_.firstRun || !options_.dataDir) {
+        if (options_.firstRun) {
+            std::string templ = (fs::temp_directory_path() / "vantoria-first-run-XXXXXX").string();
+            if (!mkdtemp(templ.data())) return error = "cannot make a fresh data folder", false;
+            tempDir_ = dataDir_ = templ;
+        } else {
+            const char* xdg = std::getenv("XDG_DATA_HOME");
+            const char* home = std::getenv("HOME");
+            fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : ".") / ".local" / "share";
+            dataDir_ = base / "vantoria";
+        }
+    } else {
+        dataDir_ = *options_.dataDir;
+    }
+    fs::create_directories(dataDir_, ec);
+    fs::permissions(dataDir_, fs::perms::owner_all, ec);
+
+    fnd::RunLoop::resetMain();
+    if (options_.manualClock) fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    fnd::AppFolders::setRoot(dataDir_);
+    fnd::AppFolders::setResourceRoot(root);
+    fnd::UserDefaults::resetStandard();
+    fnd::Keychain::resetShared();
+    gfx::ImageCatalog::reset();
+
+    fs::path config = options_.config.value_or(root / "config" / "development.json");
+    std::string serverRoot;
+    if (options_.gateway) {
+        serverRoot = *options_.gateway;
+    } else {
+        try {
+            server_ = std::make_unique<sandbox::Server>(sandbox::loadSettings(config),
+                                                        sandbox::defaultDataDir(root));
+            server_->start(0);
+        } catch (const std::exception& e) {
+            return error = std::string("cannot start the embedded sandbox: ") + e.what(), false;
+        }
+        serverRoot = server_->baseUrl();
+    }
+    if (!fnd::Settings::shared().load(config, serverRoot)) return error = "cannot read " + config.string(), false;
+    if (options_.pretendVersion) KXAppInfo::overrideShortVersion(options_.pretendVersion);
+
+    ui::Application::reset();
+    window_ = ui::Window::create(options_.screen, 2);
+    ui::Application::shared().addWindow(window_);
+    window_->makeKeyAndVisible();
+    return true;
+}
+
+void AppHost::launch() {
+    delegate_ = KXAppDelegate::create();
+    ui::Application::shared().delegate = delegate_;
+    ui::Application::shared().launch();
+    ui::Application::shared().becomeActive();
+}

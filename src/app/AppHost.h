@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/gfx/Rect.h"
+
+namespace sandbox {
+class Server;
+}
+namespace ui {
+class Window;
+}
+class KXAppDelegate;
+
+// Everything the simulator (and the start-up benchmark) needs to run the app
+// on this machine: the resource root, the data folder, the settings, the
+// embedded sandbox (unless a gateway is given), the window and the delegate.
+struct AppHostOptions {
+    std::optional<std::string> gateway;
+    std::optional<std::filesystem::path> config;
+    std::optional<std::filesystem::path> dataDir;
+    gfx::Size screen{320, 568};
+    bool firstRun = false;
+    bool manualClock = false;
+    std::optional<std::string> pretendVersion;  // another installed version
+};
+
+class AppHost {
+public:
+    explicit AppHost(AppHostOptions options);
+    ~AppHost();
+
+    // Finds the resource root (the folder with config/ and assets/): $VT_SOURCE_DIR, then the
+    // executable's ancestors, then the working folder's.
+    static std::optional<std::filesystem::path> findResourceRoot(const char* argv0);
+
+    // Sets up folders, settings, sandbox and window; false with a message on failure.
+    bool prepare(const std::filesystem::path& resourceRoot, std::string& error);
+    // Launches the app (delegate, launch, become active).
+    void launch();
+
+    const std::shared_ptr<ui::Window>& window() const { return window_; }
+    const std::shared_ptr<KXAppDelegate>& delegate() const { return delegate_; }
+    sandbox::Server* server() const { return server_.get(); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    AppHostOptions options_;
+    std::unique_ptr<sandbox::Server> server_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<KXAppDelegate> delegate_;
+    std::filesystem::path dataDir_;
+    std::optional<std::filesystem::path> tempDir_;
+};

@@ -1,0 +1,121 @@
+#include "app/Script.h"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "shell/KXTabbarViewController.h"
+
+WalkScript::WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log)
+    : driver_(driver), shots_(std::move(shots)), log_(log) {}
+
+std::vector<std::string> WalkScript::words(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) end = line.size();
+            out.push_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            size_t end = line.find_first_of(" \t", i);
+            if (end == std::string::npos) end = line.size();
+            out.push_back(line.substr(i, end - i));
+            i = end;
+        }
+    }
+    return out;
+}
+
+bool WalkScript::goBack(ui::Window& window) {
+    auto top = window.topViewController();
+    if (!top) return false;
+    std::shared_ptr<ui::NavigationController> nav = std::dynamic_pointer_cast<ui::NavigationController>(top);
+    if (!nav)
+        if (auto tabs = std::dynamic_pointer_cast<KXTabbarViewController>(top))
+            nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->currentViewController);
+    if (nav && nav->viewControllers().size() > 1) {
+        nav->popViewController(true);
+        return true;
+    }
+    if (top->presentingViewController()) {
+        top->presentingViewController()->dismissViewController(true);
+        return true;
+    }
+    return false;
+}
+
+int WalkScript::run(std::istream& in) {
+    int failures = 0, number = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        ++number;
+        failures += runLine(line, number);
+    }
+    return failures;
+}
+
+int WalkScript::runLine(const std::string& line, int number) {
+    auto w = words(line);
+    if (w.empty() || w[0][0] == '#') return 0;
+    const std::string& verb = w[0];
+    auto arg = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
+    auto num = [&](size_t i) { return fnd::doubleValue(arg(i)); };
+    auto fail = [&](const std::string& why) {
+        log_ << "line " << number << ": " << line << ": " << why << "\n";
+        return 1;
+    };
+    log_ << "> " << line << "\n";
+    if (verb == "tap") return driver_.tap(arg(1)) ? 0 : fail("nothing to tap");
+    if (verb == "tap_id") return driver_.tapTestId(arg(1)) ? 0 : fail("no view with that test id");
+    if (verb == "tap_at") {
+        driver_.tapAt({num(1), num(2)});
+        return 0;
+    }
+    if (verb == "answer") return driver_.answerAlert(arg(1)) ? 0 : fail("no such alert button");
+    if (verb == "type") return driver_.typeText(arg(1)) ? 0 : fail("no text field is focused");
+    if (verb == "back") return goBack(driver_.window()) ? (driver_.wait(0.4), 0) : fail("nothing to go back from");
+    if (verb == "drag") {
+        driver_.drag({num(1), num(2)}, {num(3), num(4)});
+        driver_.wait(0.4);
+        return 0;
+    }
+    if (verb == "wait") {
+        driver_.wait(num(1));
+        return 0;
+    }
+    if (verb == "open") {
+        ui::Application::shared().handleOpenURL(arg(1));
+        driver_.runLoop();
+        return 0;
+    }
+    if (verb == "push") {
+        std::string json = line.substr(line.find("push") + 4);
+        fnd::Value payload = fnd::Value::parse(json, nullptr, false);
+        if (!payload.is_object()) return fail("the payload is not a JSON object");
+        ui::Application::shared().receiveRemoteNotification(payload);
+        driver_.runLoop();
+        return 0;
+    }
+    if (verb == "shot") {
+        std::error_code ec;
+        std::filesystem::create_directories(shots_, ec);
+        auto file = shots_ / (arg(1) + ".png");
+        return driver_.snapshotPNG(file) ? 0 : fail("cannot write " + file.string());
+    }
+    if (verb == "expect") {
+        const std::string& text = arg(1);
+        auto v = driver_.findByText(text);
+        if (v && driver_.isVisible(*v)) return 0;
+        if (driver_.alertText().find(text) != std::string::npos) return 0;
+        return fail("\"" + text + "\" is not on screen");
+    }
+    return fail("unknown command");
+}

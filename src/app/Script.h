@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/testing/Driver.h"
+
+// Runs a walk script against the running app through the headless driver.
+// One command a line ("#" starts a comment):
+//   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
+//   drag X1 Y1 X2 Y2 | wait SECONDS | open URL | push JSON | shot NAME | expect "text"
+// Returns the number of failed expectations (and unknown commands).
+class WalkScript {
+public:
+    WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log);
+    int run(std::istream& in);
+    int runLine(const std::string& line, int number);
+    // Splits a line into words; "quoted text" is one word.
+    static std::vector<std::string> words(const std::string& line);
+    // Goes back one screen: pops the visible navigation stack or closes what is presented.
+    static bool goBack(ui::Window& window);
+
+private:
+    testing::Driver& driver_;
+    std::filesystem::path shots_;
+    std::ostream& log_;
+};

@@ -1,0 +1,78 @@
+// vantoria: the simulator. Runs the app in a desktop window (SDL2) or headlessly with a walk script.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/AppHost.h"
+#include "app/Script.h"
+#include "app/Simulator.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/Application.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: vantoria [--headless --script FILE [--shots DIR]] [--gateway URL] [--config FILE]\n"
+                 "                [--data-dir DIR] [--screen 320x568|375x667] [--first-run] [--version V]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    AppHostOptions options;
+    bool headless = false;
+    std::string script;
+    std::filesystem::path shots = "shots";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "--headless") headless = true;
+        else if (a == "--first-run") options.firstRun = true;
+        else if (a == "--help" || a == "-h") return usage(), 0;
+        else if (!(v = next())) return usage();
+        else if (a == "--script") script = v;
+        else if (a == "--shots") shots = v;
+        else if (a == "--gateway") options.gateway = v;
+        else if (a == "--config") options.config = v;
+        else if (a == "--data-dir") options.dataDir = v;
+        else if (a == "--version") options.pretendVersion = v;
+        else if (a == "--screen") {
+            if (std::strcmp(v, "320x568") == 0) options.screen = {320, 568};
+            else if (std::strcmp(v, "375x667") == 0) options.screen = {375, 667};
+            else return usage();
+        } else return usage();
+    }
+    if (headless && script.empty()) return usage();
+
+    auto root = AppHost::findResourceRoot(argv[0]);
+    if (!root) {
+        std::fprintf(stderr, "vantoria: cannot find the resource root (config/ and assets/); set VT_SOURCE_DIR\n");
+        return 1;
+    }
+    AppHost host(options);
+    std::string error;
+    if (!host.prepare(*root, error)) {
+        std::fprintf(stderr, "vantoria: %s\n", error.c_str());
+        return 1;
+    }
+    host.launch();
+
+    if (!headless) return runWindow(host.window(), host.dataDir() / "screenshots");
+
+    std::ifstream in(script);
+    if (!in) {
+        std::fprintf(stderr, "vantoria: cannot read %s\n", script.c_str());
+        return 1;
+    }
+    testing::Driver driver(host.window());
+    driver.wait(0.2);
+    WalkScript walk(driver, shots, std::cout);
+    int failures = walk.run(in);
+    std::cout << (failures ? "walk failed: " : "walk passed") << (failures ? std::to_string(failures) : "") << "\n";
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,155 @@
+#include "platform/ui/ImageLoader.h"
+
+#include <algorithm>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+
+namespace ui {
+
+ImageLoader& ImageLoader::shared() {
+    static ImageLoader loader;
+    return loader;
+}
+
+void ImageLoader::reset() {
+    auto& l = shared();
+    for (auto& [url, p] : l.pending_)
+        if (p.task) p.task->cancel();
+    l.pending_.clear();
+    l.memory_.clear();
+    l.order_.clear();
+    l.wanted_.clear();
+}
+
+std::filesystem::path ImageLoader::diskFolder() const { return fnd::AppFolders::caches() / "images"; }
+
+std::filesystem::path ImageLoader::diskPath(const std::string& url) const {
+    return diskFolder() / fnd::crypto::md5Hex(url);
+}
+
+void ImageLoader::remember(const std::string& url, const gfx::Image& image) {
+    if (memory_.count(url)) order_.remove(url);
+    memory_[url] = image;
+    order_.push_back(url);
+    while (memory_.size() > memoryLimit && !order_.empty()) {
+        memory_.erase(order_.front());
+        order_.pop_front();
+    }
+}
+
+gfx::Image ImageLoader::cachedImage(const std::string& url) {
+    if (auto it = memory_.find(url); it != memory_.end()) return it->second;
+    if (auto bytes = fnd::files::read(diskPath(url))) {
+        gfx::Image img = gfx::Image::decode(*bytes, 2);
+        if (img) remember(url, img);
+        return img;
+    }
+    return {};
+}
+
+void ImageLoader::storeImage(const std::string& url, const std::string& bytes) {
+    fnd::files::makePrivateFolder(diskFolder());
+    fnd::files::writeAtomically(diskPath(url), bytes);
+    gfx::Image img = gfx::Image::decode(bytes, 2);
+    if (img) remember(url, img);
+}
+
+void ImageLoader::clearMemory() {
+    memory_.clear();
+    order_.clear();
+}
+
+void ImageLoader::clearDisk() {
+    std::error_code ec;
+    std::filesystem::remove_all(diskFolder(), ec);
+}
+
+uint64_t ImageLoader::diskSize() const {
+    return fnd::files::exists(diskFolder()) ? fnd::files::folderSize(diskFolder()) : 0;
+}
+
+void ImageLoader::finish(const std::string& url, const gfx::Image& image, const std::optional<fnd::Error>& error) {
+    auto it = pending_.find(url);
+    if (it == pending_.end()) return;
+    auto waiting = std::move(it->second.waiting);
+    pending_.erase(it);
+    for (auto& c : waiting)
+        if (c) c(image, error);
+}
+
+void ImageLoader::loadImage(const std::string& url, Completion completion) {
+    if (gfx::Image img = cachedImage(url)) {
+        if (completion) completion(img, std::nullopt);
+        return;
+    }
+    if (url.empty()) {
+        if (completion) completion({}, fnd::Error{"图片地址为空", -1});
+        return;
+    }
+    auto& p = pending_[url];
+    p.waiting.push_back(std::move(completion));
+    if (p.task) return;
+    net::HttpRequest req;
+    req.url = url;
+    req.timeout = 60;
+    p.task = net::HttpClient::shared().start(
+        req,
+        [url](const net::HttpResponse& r) {
+            auto& me = shared();
+            if (r.status < 200 || r.status >= 300) {
+                me.finish(url, {}, fnd::Error{"图片下载失败", r.status});
+                return;
+            }
+            gfx::Image img = gfx::Image::decode(r.body, 2);
+            if (!img) {
+                me.finish(url, {}, fnd::Error{"图片格式无法识别", -2});
+                return;
+            }
+            me.storeImage(url, r.body);
+            me.finish(url, img, std::nullopt);
+        },
+        [url](const fnd::Error& e) { shared().finish(url, {}, e); });
+}
+
+void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::string& url, const gfx::Image& placeholder,
+                           Completion completion) {
+    if (!view) return;
+    wanted_[view.get()] = url;
+    if (gfx::Image img = cachedImage(url)) {
+        view->setImage(img);
+        if (completion) completion(img, std::nullopt);
+        return;
+    }
+    view->setImage(placeholder);
+    std::weak_ptr<ImageView> weak = view;
+    const ImageView* key = view.get();
+    loadImage(url, [weak, key, url, completion](const gfx::Image& img, const std::optional<fnd::Error>& err) {
+        auto& me = shared();
+        auto v = weak.lock();
+        auto it = me.wanted_.find(key);
+        bool stillWanted = v && it != me.wanted_.end() && it->second == url;
+        if (stillWanted) {
+            me.wanted_.erase(it);
+            if (img) v->setImage(img);
+        }
+        if (completion) completion(img, err);
+    });
+}
+
+void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const std::string& url,
+                                 const gfx::Image& placeholder) {
+    if (!button) return;
+    button->setImageForState(placeholder, ControlStateBit::Normal);
+    std::weak_ptr<Button> weak = button;
+    loadImage(url, [weak](const gfx::Image& img, const std::optional<fnd::Error>&) {
+        if (auto b = weak.lock(); b && img) b->setImageForState(img, ControlStateBit::Normal);
+    });
+}
+
+void ImageLoader::cancel(const ImageView* view) { wanted_.erase(view); }
+
+} // namespace ui

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/gfx/Image.h"
+
+namespace net {
+class HttpTask;
+}
+
+namespace ui {
+
+class ImageView;
+class Button;
+
+// Images by URL: from memory, then the disk cache under the app's caches
+// folder, then the network (net::HttpClient). Requests for one URL share a
+// download. An image view asked for a URL shows the placeholder until the
+// image arrives, unless it was asked for another URL since.
+class ImageLoader {
+public:
+    using Completion = std::function<void(const gfx::Image& image, const std::optional<fnd::Error>& error)>;
+
+    static ImageLoader& shared();
+    // Forgets the memory cache and pending loads (tests).
+    static void reset();
+
+    void loadImage(const std::string& url, Completion completion);
+    void setImage(const std::shared_ptr<ImageView>& view, const std::string& url,
+                  const gfx::Image& placeholder = {}, Completion completion = nullptr);
+    void setButtonImage(const std::shared_ptr<Button>& button, const std::string& url, const gfx::Image& placeholder = {});
+    void cancel(const ImageView* view);
+
+    // Cached image (memory, then disk) or a null image.
+    gfx::Image cachedImage(const std::string& url);
+    void storeImage(const std::string& url, const std::string& bytes);
+    void clearMemory();
+    void clearDisk();
+    uint64_t diskSize() const;
+    size_t memoryCount() const { return memory_.size(); }
+    std::filesystem::path diskFolder() const;
+    std::filesystem::path diskPath(const std::string& url) const;
+    size_t memoryLimit = 100;
+
+private:
+    ImageLoader() = default;
+    void remember(const std::string& url, const gfx::Image& image);
+    void finish(const std::string& url, const gfx::Image& image, const std::optional<fnd::Error>& error);
+    std::map<std::string, gfx::Image> memory_;
+    std::list<std::string> order_;
+    struct Pending {
+        std::shared_ptr<net::HttpTask> task;
+        std::vector<Completion> waiting;
+    };
+    std::map<std::string, Pending> pending_;
+    std::map<const ImageView*, std::string> wanted_;
+};
+
+} // namespace ui

@@ -1,0 +1,170 @@
+#include "platform/ui/WebView.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/net/HttpClient.h"
+
+namespace ui {
+
+namespace {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The text between tags, without scripts and styles.
+std::string visibleText(const std::string& html) {
+    std::string out, low = lower(html);
+    size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] != '<') {
+            out += html[i++];
+            continue;
+        }
+        for (const char* skip : {"<script", "<style"}) {
+            if (low.compare(i, std::char_traits<char>::length(skip), skip) == 0) {
+                std::string close = std::string("</") + (skip + 1);
+                size_t end = low.find(close, i);
+                i = end == std::string::npos ? html.size() : end;
+                break;
+            }
+        }
+        size_t gt = html.find('>', i);
+        i = gt == std::string::npos ? html.size() : gt + 1;
+        out += ' ';
+    }
+    return out;
+}
+} // namespace
+
+WebView::WebView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundColor(gfx::Color::white()); }
+
+WebView::~WebView() {
+    if (task_) task_->cancel();
+}
+
+void WebView::loadRequest(const std::string& url) { navigate(url, WebNavigationType::Other, true); }
+
+void WebView::clickLink(const std::string& url) { navigate(url, WebNavigationType::LinkClicked, true); }
+
+void WebView::navigate(const std::string& url, WebNavigationType type, bool record) {
+    auto keep = self<WebView>();
+    if (auto d = delegate_.lock(); d && !d->webViewShouldStartLoad(*this, url, type)) return;
+    stopLoading();
+    url_ = url;
+    if (record) {
+        history_.resize(static_cast<size_t>(index_ + 1));
+        history_.push_back(url);
+        index_ = static_cast<int>(history_.size()) - 1;
+    }
+    loading_ = true;
+    if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
+    net::HttpRequest req;
+    req.url = url;
+    std::weak_ptr<WebView> weak = keep;
+    task_ = net::HttpClient::shared().start(
+        req,
+        [weak](const net::HttpResponse& r) {
+            auto me = weak.lock();
+            if (!me) return;
+            if (r.status >= 400) me->failLoad(fnd::Error{"网页加载失败", r.status});
+            else me->finishLoad(r.body);
+        },
+        [weak](const fnd::Error& e) {
+            if (auto me = weak.lock()) me->failLoad(e);
+        });
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl) {
+    auto keep = self<WebView>();
+    std::string url = baseUrl.empty() ? "about:blank" : baseUrl;
+    if (auto d = delegate_.lock(); d && !d->webViewShouldStartLoad(*this, url, WebNavigationType::Other)) return;
+    stopLoading();
+    url_ = url;
+    loading_ = true;
+    if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
+    std::weak_ptr<WebView> weak = keep;
+    // A page loads in a later turn, as a real one would.
+    fnd::RunLoop::main().post([weak, html] {
+        if (auto me = weak.lock(); me && me->loading_) me->finishLoad(html);
+    });
+}
+
+void WebView::finishLoad(const std::string& html) {
+    auto keep = self<WebView>();
+    task_.reset();
+    html_ = html;
+    loading_ = false;
+    setNeedsDisplay();
+    if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::failLoad(const fnd::Error& e) {
+    auto keep = self<WebView>();
+    task_.reset();
+    loading_ = false;
+    if (auto d = delegate_.lock()) d->webViewDidFailLoad(*this, e);
+}
+
+void WebView::reload() {
+    if (!url_.empty() && url_ != "about:blank") navigate(url_, WebNavigationType::Reload, false);
+}
+
+void WebView::stopLoading() {
+    if (task_) task_->cancel();
+    task_.reset();
+    loading_ = false;
+}
+
+void WebView::goBack() {
+    if (!canGoBack()) return;
+    --index_;
+    navigate(history_[static_cast<size_t>(index_)], WebNavigationType::BackForward, false);
+}
+
+void WebView::goForward() {
+    if (!canGoForward()) return;
+    ++index_;
+    navigate(history_[static_cast<size_t>(index_)], WebNavigationType::BackForward, false);
+}
+
+std::string WebView::title() const {
+    std::string low = lower(html_);
+    size_t open = low.find("<title");
+    if (open == std::string::npos) return {};
+    size_t start = low.find('>', open);
+    size_t end = low.find("</title>", open);
+    if (start == std::string::npos || end == std::string::npos || end < start) return {};
+    return html_.substr(start + 1, end - start - 1);
+}
+
+std::string WebView::evaluateScript(const std::string& script) {
+    evaluated_.push_back(script);
+    if (script == "document.title") return title();
+    auto it = answers_.find(script);
+    return it == answers_.end() ? std::string() : it->second;
+}
+
+void WebView::setScriptAnswer(const std::string& script, const std::string& answer) { answers_[script] = answer; }
+
+void WebView::registerNativeFunction(const std::string& name, NativeFunction fn) { natives_[name] = std::move(fn); }
+
+std::optional<std::string> WebView::callNative(const std::string& name, const std::vector<std::string>& args) {
+    auto it = natives_.find(name);
+    if (it == natives_.end() || !it->second) return std::nullopt;
+    auto fn = it->second;
+    return fn(args);
+}
+
+void WebView::draw(gfx::Context& ctx, const gfx::Rect&) {
+    if (html_.empty()) return;
+    gfx::TextLayout layout(visibleText(html_), gfx::Font::system(14), gfx::Color::black());
+    layout.setMaxWidth(std::max(1.0, bounds().width() - 16));
+    layout.draw(ctx, {8, 8});
+}
+
+} // namespace ui

@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/ScrollView.h"
+
+namespace net {
+class HttpTask;
+}
+
+namespace ui {
+
+class WebView;
+
+enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+class WebViewDelegate : public ScrollViewDelegate {
+public:
+    virtual bool webViewShouldStartLoad(WebView&, const std::string& url, WebNavigationType) { return true; }
+    virtual void webViewDidStartLoad(WebView&) {}
+    virtual void webViewDidFinishLoad(WebView&) {}
+    virtual void webViewDidFailLoad(WebView&, const fnd::Error&) {}
+};
+
+// A stand-in for a browser view: it fetches pages through net::HttpClient
+// (or takes an HTML string), asks its delegate before every navigation and
+// reports start, finish and failure. It runs no script: evaluateScript
+// answers from a table the page or a test fills, and pages reach the app
+// through callNative with functions the app registers.
+class WebView : public ScrollView {
+    FND_CREATE(WebView)
+public:
+    using NativeFunction = std::function<std::string(const std::vector<std::string>& args)>;
+
+    explicit WebView(const gfx::Rect& frame = {});
+    ~WebView() override;
+
+    void setDelegate(const std::weak_ptr<WebViewDelegate>& d) { delegate_ = d; ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(d.lock())); }
+    std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+
+    void loadRequest(const std::string& url);
+    void loadHTMLString(const std::string& html, const std::string& baseUrl = "");
+    // A link in the page followed (asks the delegate as a link click).
+    void clickLink(const std::string& url);
+    void reload();
+    void stopLoading();
+    bool canGoBack() const { return index_ > 0; }
+    bool canGoForward() const { return index_ + 1 < static_cast<int>(history_.size()); }
+    void goBack();
+    void goForward();
+    bool isLoading() const { return loading_; }
+    const std::string& currentURL() const { return url_; }
+    const std::string& html() const { return html_; }
+    // The page's <title>.
+    std::string title() const;
+    bool scalesPageToFit = false;
+
+    // Script: answers registered for exact script texts; every call recorded.
+    std::string evaluateScript(const std::string& script);
+    void setScriptAnswer(const std::string& script, const std::string& answer);
+    const std::vector<std::string>& evaluatedScripts() const { return evaluated_; }
+    // Native functions the page may call.
+    void registerNativeFunction(const std::string& name, NativeFunction fn);
+    std::optional<std::string> callNative(const std::string& name, const std::vector<std::string>& args = {});
+
+    void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+
+private:
+    void navigate(const std::string& url, WebNavigationType type, bool record);
+    void finishLoad(const std::string& html);
+    void failLoad(const fnd::Error& e);
+    std::weak_ptr<WebViewDelegate> delegate_;
+    std::shared_ptr<net::HttpTask> task_;
+    std::string url_, html_;
+    bool loading_ = false;
+    std::vector<std::string> history_;
+    int index_ = -1;
+    std::map<std::string, std::string> answers_;
+    std::vector<std::string> evaluated_;
+    std::map<std::string, NativeFunction> natives_;
+};
+
+} // namespace ui

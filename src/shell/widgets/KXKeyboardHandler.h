@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+
+#include "platform/foundation/Object.h"
+#include "platform/gfx/Rect.h"
+#include "platform/ui/GestureRecognizer.h"
+
+namespace ui {
+class View;
+class TapGestureRecognizer;
+}
+namespace fnd {
+struct Notification;
+}
+
+class KXKeyboardHandlerDelegate {
+public:
+    virtual ~KXKeyboardHandlerDelegate() = default;
+    virtual void keyboardShow() {}
+    virtual void keyboardHide() {}
+    virtual void keyboardWillHide() {}
+    virtual void keyboardChangeFrame(const gfx::Rect& endFrame) {}
+    virtual void keyboardWillChangeFrame(const gfx::Rect& endFrame) {}
+    // The keyboard would cover the bottom of inputView by offset points.
+    virtual void inputViewWillCoveredWithOffset(ui::View& inputView, double offset) {}
+};
+
+// Tells a form about the keyboard and how far it would cover the field being
+// edited; a tap on the form while the keyboard is up ends editing. It moves
+// no view itself.
+class KXKeyboardHandler : public fnd::Object, public ui::GestureRecognizerDelegate {
+public:
+    static std::shared_ptr<KXKeyboardHandler> createWithDelegateView(const std::weak_ptr<KXKeyboardHandlerDelegate>& delegate,
+                                                                     const std::shared_ptr<ui::View>& view);
+    KXKeyboardHandler() = default;
+    ~KXKeyboardHandler() override;
+
+    std::weak_ptr<KXKeyboardHandlerDelegate> delegate;
+    std::weak_ptr<ui::View> view;
+    std::weak_ptr<ui::View> inputView;
+    gfx::Rect keyboardFrame;
+    bool tapToDismiss = true;
+    bool isKeyboardShown() const { return shown_; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapRecognizer() const { return tap_; }
+
+    void startListen();
+    void stopListen();
+
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override;
+
+private:
+    void willChangeFrame(const fnd::Notification& n);
+    void didHide();
+    std::shared_ptr<ui::TapGestureRecognizer> tap_;
+    bool shown_ = false;
+};

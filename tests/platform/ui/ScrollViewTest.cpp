@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/App.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScrollView.h"
+
+namespace ui {
+
+namespace {
+class Events : public ScrollViewDelegate {
+public:
+    std::vector<std::string> seen;
+    void note(const std::string& s) {
+        if (seen.empty() || seen.back() != s) seen.push_back(s);
+    }
+    void scrollViewDidScroll(ScrollView&) override { note("scroll"); }
+    void scrollViewWillBeginDragging(ScrollView&) override { note("beginDrag"); }
+    void scrollViewWillEndDragging(ScrollView&, gfx::Point, gfx::Point&) override { note("willEndDrag"); }
+    void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
+        note(decelerate ? "endDrag+decelerate" : "endDrag");
+    }
+    void scrollViewDidEndDecelerating(ScrollView&) override { note("endDecelerating"); }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { note("endAnimation"); }
+};
+
+std::shared_ptr<ScrollView> makeScroll(testing::App& app, gfx::Size content) {
+    auto s = ScrollView::create(gfx::Rect{0, 0, 320, 400});
+    s->setContentSize(content);
+    app.window().addSubview(s);
+    return s;
+}
+} // namespace
+
+TEST(ScrollView, DragFlingAndSettleWithinTheEdges) {
+    testing::App app;
+    auto s = makeScroll(app, {320, 2000});
+    auto events = std::make_shared<Events>();
+    s->setDelegate(events);
+    auto& d = app.driver();
+
+    d.drag({160, 300}, {160, 100});
+    EXPECT_NEAR(s->contentOffset().y, 200, 1);
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"scroll", "beginDrag", "scroll", "willEndDrag", "endDrag"}));
+
+    events->seen.clear();
+    d.swipe({160, 350}, {160, 50});
+    EXPECT_TRUE(s->isDecelerating());
+    double during = s->contentOffset().y;
+    d.wait(3);
+    EXPECT_FALSE(s->isDecelerating());
+    EXPECT_GT(s->contentOffset().y, during) << "it kept moving after the finger left";
+    EXPECT_LE(s->contentOffset().y, s->maximumContentOffset().y);
+    EXPECT_EQ(events->seen.back(), "endDecelerating");
+
+    // Dragged beyond the top it springs back.
+    d.drag({160, 100}, {160, 390}, 0.3, 5);
+    d.drag({160, 100}, {160, 390}, 0.3, 5);
+    d.wait(2);
+    EXPECT_EQ(s->contentOffset().y, 0);
+}
+
+TEST(ScrollView, PagingSettlesOnAPageAndAnimatedOffsetsReportTheirEnd) {
+    testing::App app;
+    auto s = makeScroll(app, {320 * 4, 400});
+    s->pagingEnabled = true;
+    auto events = std::make_shared<Events>();
+    s->setDelegate(events);
+    app.driver().drag({250, 200}, {100, 200}, 0.3, 5);
+    app.wait(1);
+    EXPECT_EQ(s->contentOffset().x, 320) << "past half a page";
+    app.driver().drag({250, 200}, {200, 200}, 0.3, 5);
+    app.wait(1);
+    EXPECT_EQ(s->contentOffset().x, 320) << "a short drag stays";
+    app.driver().swipe({200, 200}, {150, 200});
+    app.wait(1);
+    EXPECT_EQ(s->contentOffset().x, 640) << "a quick flick turns the page";
+
+    events->seen.clear();
+    s->setContentOffsetAnimated({0, 0}, true);
+    app.wait(0.15);
+    EXPECT_GT(s->contentOffset().x, 0);
+    app.wait(0.3);
+    EXPECT_EQ(s->contentOffset().x, 0);
+    EXPECT_EQ(events->seen.back(), "endAnimation");
+}
+
+TEST(RefreshControls, PullToRefreshAndLoadMoreStates) {
+    testing::App app;
+    auto s = makeScroll(app, {320, 1000});
+    int refreshes = 0, loads = 0;
+    auto header = RefreshHeader::attachTo(s, [&] { ++refreshes; });
+    auto footer = RefreshFooter::attachTo(s, [&] { ++loads; });
+    header->setTitleForState("松手刷新", RefreshState::Pulling);
+
+    auto t = app.driver().touchDown({160, 50});
+    for (int y = 60; y <= 300; y += 20) {
+        app.wait(0.02);
+        app.driver().touchMove(t, {160, static_cast<double>(y)});
+    }
+    EXPECT_EQ(header->state(), RefreshState::Pulling);
+    EXPECT_EQ(header->titleLabel()->text(), "松手刷新");
+    app.wait(0.2);
+    app.driver().touchUp(t);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    app.wait(1);
+    EXPECT_EQ(s->contentOffset().y, -RefreshHeader::kHeight) << "held open while refreshing";
+    header->endRefreshing();
+    app.wait(1);
+    EXPECT_EQ(s->contentOffset().y, 0);
+
+    s->setContentOffset({0, s->maximumContentOffset().y});
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->state(), RefreshState::Refreshing);
+    footer->endRefreshingWithNoMoreData();
+    s->setContentOffset({0, 0});
+    s->setContentOffset({0, s->maximumContentOffset().y});
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->titleLabel()->text(), "已经全部加载完毕");
+}
+
+} // namespace ui

@@ -1,0 +1,109 @@
+#include "ShellTestEnv.h"
+#include "shell/KXGuideViewController.h"
+#include "shell/TileFallView.h"
+
+namespace {
+
+std::vector<std::string> launchEntries() {
+    std::vector<std::string> out;
+    for (const auto& e : sdk::ServiceLog::entries())
+        if (e.rfind("sound.", 0) != 0) out.push_back(e);
+    return out;
+}
+
+bool hasTileFall(ui::Window& w) {
+    for (auto& v : w.subviews())
+        if (std::dynamic_pointer_cast<TileFallView>(v)) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ShellTestEnv, LaunchRegistersOutsideServicesInOrder) {
+    launch();
+    std::string wx = kWechatAppId(), qq = kQQAppId();
+    std::vector<std::string> expected = {
+        std::string("map.start ") + KXAppDelegate::kMapLicenceKey,
+        "share.appKey " + kAnalyticsAppKey(),
+        "analytics.start " + kAnalyticsAppKey() + " policy=1 channel=1",
+        "analytics.version 4.2.0",
+        "share.wechat " + wx + " " + KXAppDelegate::kShareRedirectURL + " secret",
+        "share.hideNotInstalled qq,qzone,wxsession,wxtimeline",
+        std::string("share.sinaSSO ") + KXAppDelegate::kShareRedirectURL,
+        "share.qqWebView NO",
+        "share.qq " + qq + " " + KXAppDelegate::kShareRedirectURL + " key",
+        "qq.auth " + qq,
+        "wechat.register " + wx,
+        "push.register " + kPushApiKey() + " mode=1",
+    };
+    EXPECT_EQ(launchEntries(), expected);
+    EXPECT_EQ(ui::Application::shared().registeredRemoteNotificationTypes(), 7);
+    driver().wait(0.6);  // reachability starts one second after launch
+    EXPECT_EQ(launchEntries().back(), "reachability.start");
+    EXPECT_EQ(fnd::UserDefaults::standard().string(kCurrentCity), "深圳");
+}
+
+TEST_F(ShellTestEnv, RootFollowsTheGuideFlagOfTheVersion) {
+    struct Case {
+        bool seen;
+        bool tabRoot;
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.seen);
+        defaults().remove("Guidance4.2.0");
+        sdk::ServiceLog::clear();
+        launch(c.seen);
+        auto root = app->window().rootViewController();
+        EXPECT_EQ(std::dynamic_pointer_cast<KXTabbarViewController>(root) != nullptr, c.tabRoot);
+        EXPECT_EQ(std::dynamic_pointer_cast<KXGuideViewController>(root) != nullptr, !c.tabRoot);
+        EXPECT_EQ(hasTileFall(app->window()), c.tabRoot);
+        EXPECT_EQ(ui::Application::shared().statusBarHidden, !c.tabRoot);
+        EXPECT_TRUE(defaults().boolean("Guidance4.2.0"));
+        ui::Application::shared().statusBarHidden = false;
+    }
+}
+
+TEST_F(ShellTestEnv, GuideEntersTheTabsWithTheTransition) {
+    launch(false);
+    auto guide = std::dynamic_pointer_cast<KXGuideViewController>(app->window().rootViewController());
+    ASSERT_TRUE(guide);
+    double w = guide->scrollView->bounds().width();
+    guide->scrollView->setContentOffset({4 * w, 0});
+    driver().runLoop();
+    EXPECT_TRUE(guide->pageControl->isHidden());
+    guide->scrollView->setContentOffset({3 * w, 0});
+    driver().runLoop();
+    EXPECT_FALSE(guide->pageControl->isHidden());
+    EXPECT_EQ(guide->pageControl->currentPage, 3);
+    guide->scrollView->setContentOffset({4 * w, 0});
+    driver().runLoop();
+    ASSERT_TRUE(driver().tapTestId("guide-enter"));
+    ASSERT_TRUE(tabs());
+    EXPECT_EQ(delegate->baseContentView, tabs());
+    EXPECT_FALSE(ui::Application::shared().statusBarHidden);
+    EXPECT_TRUE(hasTileFall(app->window()));
+    driver().wait(10);  // the tiles fall away and the view removes itself
+    EXPECT_FALSE(hasTileFall(app->window()));
+}
+
+TEST(TileFallViewTest, TextureSideAndLaunchPicture) {
+    EXPECT_EQ(TileFallView::textureSideFor({640, 1136}), 2048);
+    EXPECT_EQ(TileFallView::textureSideFor({750, 1334}), 2048);
+    EXPECT_EQ(TileFallView::textureSideFor({1242, 2208}), 4096);
+    EXPECT_EQ(TileFallView::textureSideFor({300, 400}), 512);
+    EXPECT_STREQ(TileFallView::launchImageName(480), "LaunchImage");
+    EXPECT_STREQ(TileFallView::launchImageName(568), "LaunchImage-568h");
+    EXPECT_STREQ(TileFallView::launchImageName(667), "LaunchImage-800-667h");
+    EXPECT_STREQ(TileFallView::launchImageName(736), "LaunchImage-800-Portrait-736h");
+}
+
+TEST_F(ShellTestEnv, TransitionFrameIntervalRefusesBelowOne) {
+    launch();
+    auto t = TileFallView::createWithFrameDelegate({0, 0, 320, 568}, std::make_shared<KXTileTransition>(7u));
+    ASSERT_TRUE(t);
+    t->setTransitionFrameInterval(0);
+    t->setTransitionFrameInterval(-3);
+    EXPECT_EQ(t->transitionFrameInterval(), 1);
+    t->setTransitionFrameInterval(2);
+    EXPECT_EQ(t->transitionFrameInterval(), 2);
+}
