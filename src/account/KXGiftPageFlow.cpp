@@ -1,5 +1,6 @@
 #include "account/KXGiftPageFlow.h"
 
+#include "account/KXSessionStart.h"
 #include "core/KXUserInfo.h"
 
 KXGiftPageFlow::~KXGiftPageFlow() { cancel(); }
@@ -38,6 +39,9 @@ void KXGiftPageFlow::updateUserInfo() {
 void KXGiftPageFlow::updateViewWithDataError(const std::shared_ptr<KXUserInfo>& record,
                                              const std::optional<fnd::Error>&) {
     if (!record) return;
+    // Only the member still signed in is refreshed: a record is never saved without its session.
+    auto stored = KXUserInfo::getUserInfo();
+    if (!stored || !KXSessionStart::canStart(stored) || stored->userId != record->userId) return;
     record->updateUserInfo();
     if (refreshed) refreshed(record);
 }

@@ -98,15 +98,14 @@ void KXTabbarViewController::handleRemoteNotifionInfo() {
         break;
     }
     case 9: {
-        setTabbarShow(false);
         auto sale = KXSecondKillViewController::create();
         sale->activityId = param(params, "activityId");
         setCurrentSelectIndexAnimated(0, false);
         auto nav = viewControllers.empty() ? nullptr : viewControllers.front();
-        if (nav) {
-            nav->popToRootViewController(false);
-            nav->pushViewController(sale, true);
-        }
+        if (nav) nav->popToRootViewController(false);
+        // Hidden after the pop, whose root screen shows the bar as it appears.
+        setTabbarShow(false);
+        if (nav) nav->pushViewController(sale, true);
         break;
     }
     default: break;

@@ -75,7 +75,9 @@ TEST_F(CodeCountdown, RestartBeginsAgainAndAGoneOwnerStopsTheTimer) {
     EXPECT_EQ(fnd::RunLoop::main().timerCount(), timers - 1);
 }
 
-TEST_F(CodeCountdown, TipFlagsAreKeptForFlightsHotelsAndCarInsuranceOnly) {
+class VipTipFlags : public AccountTestEnv {};
+
+TEST_F(VipTipFlags, AreKeptForFlightsHotelsAndCarInsuranceOnly) {
     for (int type : {1, 2, 3, 5, 7}) {
         EXPECT_FALSE(KXVipTipFlags::isShowWithBusnessType(type)) << type;
         KXVipTipFlags::updateTipsShowStatus(type);

@@ -7,6 +7,7 @@
 #include "account/KXGiftPageFlow.h"
 #include "core/KXConstants.h"
 #include "core/KXUserInfo.h"
+#include "platform/foundation/UserDefaults.h"
 
 class PasswordAndRecord : public AccountTestEnv {
 protected:
@@ -177,6 +178,25 @@ TEST_F(PasswordAndRecord, SignOutEndsTheSessionAndTheRecordRefreshKeepsTheToken)
     EXPECT_EQ(seam->calls, (std::vector<std::string>{"loginOther:YES", "dismiss"}));
     EXPECT_FALSE(refreshed);
     EXPECT_EQ(KXUserInfo::getUserInfo()->points, "1080");
+}
+
+TEST_F(PasswordAndRecord, RecordRefreshAfterALocalSignOutSavesNothing) {
+    signIn("100862");
+    auto flow = KXGiftPageFlow::create();
+    bool waiting = true;
+    flow->loadingIndicator = [&](bool v) { waiting = v; };
+    bool refreshed = false;
+    flow->refreshed = [&](const std::shared_ptr<KXUserInfo>&) { refreshed = true; };
+    flow->updateUserInfo();
+    // The member signs out locally while the record is on its way.
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.remove(kUserInfo);
+    defaults.setBool(kIsLogin, false);
+    KXUserInfo::setStoredToken(std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return !waiting; }));
+    EXPECT_FALSE(refreshed);
+    EXPECT_FALSE(defaults.boolean(kIsLogin));
+    EXPECT_FALSE(defaults.data(kUserInfo));
 }
 
 TEST_F(PasswordAndRecord, RecordRefreshWithoutAStoredMemberSendsNothing) {

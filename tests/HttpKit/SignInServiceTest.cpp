@@ -117,6 +117,23 @@ TEST_F(SignInService, ExpiredCodeIsRefused) {
     std::string code = smsCode("13800138000");
     sandbox::ageSmsCodes(*server, sandbox::kSmsCodeLifetimeSeconds + 1);
     EXPECT_EQ(signIn("13800138000", code).message, "验证码已过期，请重新获取");
+
+    // The simulator reads the same log over HTTP; the app's replies never carry it.
+    std::optional<fnd::Value> log;
+    net::HttpRequest get;
+    get.url = server->baseUrl() + "/sandbox/sms";
+    auto task = net::HttpClient::shared().start(
+        get, [&](const net::HttpResponse& r) { log = fnd::json::parse(r.body); },
+        [&](const fnd::Error&) { log = fnd::Value(); });
+    ASSERT_TRUE(runUntil([&] { return log.has_value(); }));
+    ASSERT_TRUE(log->is_array() && !log->empty());
+    EXPECT_EQ(log->back()["phone"], "13800138000");
+    EXPECT_EQ(log->back()["code"], code);
+    auto direct = KXExuserGetCodeRequest::create();
+    direct->mobilephone = "13800138000";
+    auto reply = sendAndWait(direct)->result.response;
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->jsonDic.dump().find(smsCode("13800138000")), std::string::npos);
 }
 
 TEST_F(SignInService, FailedRegistrationCheckIsAFailureNeverANewPhone) {

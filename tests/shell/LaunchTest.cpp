@@ -35,6 +35,7 @@ TEST_F(ShellTestEnv, LaunchRegistersOutsideServicesInOrder) {
         "qq.auth " + qq,
         "wechat.register " + wx,
         "push.register " + kPushApiKey() + " mode=1",
+        "share.didBecomeActive",
     };
     EXPECT_EQ(launchEntries(), expected);
     EXPECT_EQ(ui::Application::shared().registeredRemoteNotificationTypes(), 7);
@@ -60,6 +61,7 @@ TEST_F(ShellTestEnv, RootFollowsTheGuideFlagOfTheVersion) {
         EXPECT_EQ(ui::Application::shared().statusBarHidden, !c.tabRoot);
         EXPECT_TRUE(defaults().boolean("Guidance4.2.0"));
         ui::Application::shared().statusBarHidden = false;
+        driver().wait(10);  // the launch transition ends
     }
 }
 

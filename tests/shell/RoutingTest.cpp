@@ -2,6 +2,7 @@
 #include "mall/home/KXMallHomeViewController.h"
 #include "mall/home/KXSecondKillViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "shell/KXPushParams.h"
 
 TEST(PushParamsTest, ValuesKeepTheirOwnSeparators) {
@@ -108,14 +109,15 @@ TEST_F(PushRoutingTest, EachPushAlertRoutesItsOwnPayload) {
     EXPECT_EQ(shown[0]->title, "新品1");
     EXPECT_EQ(shown[0]->buttonTitleAtIndex(shown[0]->cancelButtonIndex), "忽略");
     auto home = tabs()->homeViewController;
-    shown[0]->dismissWithClickedButtonIndex(shown[0]->firstOtherButtonIndex(), false);  // "去逛逛" on the first
+    // The newest alert is on top; each "去逛逛" routes the payload of its own alert.
+    ASSERT_TRUE(driver().answerAlert("去逛逛"));
     driver().wait(0.5);
     ASSERT_EQ(home->checkedItems.size(), 1u);
-    EXPECT_EQ(home->checkedItems[0]->productId, "1");
+    EXPECT_EQ(home->checkedItems[0]->productId, "2");
     ASSERT_TRUE(driver().answerAlert("去逛逛"));
     driver().wait(0.5);
     ASSERT_EQ(home->checkedItems.size(), 2u);
-    EXPECT_EQ(home->checkedItems[1]->productId, "2");
+    EXPECT_EQ(home->checkedItems[1]->productId, "1");
     // "忽略" keeps the stored payload.
     push("3");
     ASSERT_TRUE(driver().answerAlert("忽略"));

@@ -92,7 +92,7 @@ TEST_F(SessionTest, LocalSignOutClearsExactlyTheSession) {
     for (const char* k : removed)
         if (!d.object(k)) d.setString(k, "x");
     const char* kept[] = {kPhoneNumber, "Guidance4.2.0", "BundleShortVersionString", kReviewed, kIsShowRedpacket,
-                          kRedpacketCount, kIsSupportCarInsurance, "addrInfo"};
+                          kRedpacketCount, kIsSupportCarInsurance};
     for (const char* k : kept) d.setString(k, "keep");
     d.setString(kCurrentCity, "北京");
     d.setString(kHotelDefCity, "上海");

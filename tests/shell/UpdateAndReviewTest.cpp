@@ -142,10 +142,11 @@ TEST_F(ShellTestEnv, PushChannelIsReportedForAStoredMember) {
     const char* path = "/mall/v2/api/users/get_push_channelid";
     launch();
     ui::Application::shared().completeRemoteRegistration("token-1");  // no member: nothing sent
+    driver().wait(0.2);
     signIn("100861");
     ui::Application::shared().completeRemoteRegistration("token-2");
-    auto sent = server->waitForRequest(path);
-    ASSERT_TRUE(sent);
+    ASSERT_TRUE(until([&] { return server->lastRequest(path).has_value(); }));
+    auto sent = server->lastRequest(path);
     EXPECT_EQ(server->requestsTo(path).size(), 1u);
     EXPECT_EQ(sent->field("channelid"), sdk::PushService::shared().channelId);
     EXPECT_EQ(sent->field("user_id"), "100861");
@@ -174,7 +175,9 @@ TEST_F(ShellTestEnv, WebLinkRequestsByType) {
         ASSERT_TRUE(until([&] { return reply != nullptr; }));
         auto sent = server->lastRequest(c.path);
         ASSERT_TRUE(sent);
-        if (c.extraKey) EXPECT_EQ(sent->field(c.extraKey), c.extraValue);
+        if (c.extraKey) {
+            EXPECT_EQ(sent->field(c.extraKey), c.extraValue);
+        }
         if (c.type == 7) EXPECT_TRUE(reply->infoStr.has_value());
         else EXPECT_TRUE(reply->link.has_value());
     }

@@ -33,7 +33,8 @@ public:
 };
 
 std::shared_ptr<ButtonBlockDelegate> buttonBlockDelegate(ui::View& v) {
-    return attachedOrMake<ButtonBlockDelegate>(v, kButtonBlockKey, [] { return std::make_shared<ButtonBlockDelegate>(); });
+    return attachedOrMake<ButtonBlockDelegate>(v, kButtonBlockKey,
+                                               [] { return std::make_shared<ButtonBlockDelegate>(); });
 }
 
 // Hears the sheet's dismissal, after it has left the screen.
@@ -76,7 +77,7 @@ const std::vector<std::pair<ui::ControlEvents, const char*>>& eventNames() {
     };
     return names;
 }
-} // namespace
+}  // namespace
 
 void config(ui::AlertView& alert, ButtonIndexBlock block) {
     if (!block) return;
@@ -129,8 +130,8 @@ ui::ControlEvents eventWithName(const std::string& name) {
 }
 
 void handleControlEventWithBlock(ui::Control& control, ui::ControlEvents event, ControlActionBlock block) {
-    auto handlers = attachedOrMake<ControlHandlers>(control, kHandlerTableKey,
-                                                    [] { return std::make_shared<ControlHandlers>(); });
+    auto handlers =
+        attachedOrMake<ControlHandlers>(control, kHandlerTableKey, [] { return std::make_shared<ControlHandlers>(); });
     std::string name = eventName(event);
     handlers->blocks[name] = std::move(block);
     // A value without an entry of its own sends an action that is no handler.

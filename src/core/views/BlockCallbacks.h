@@ -12,7 +12,7 @@ class ActionSheet;
 class AlertView;
 class Control;
 class View;
-}
+}  // namespace ui
 
 // Alerts and action sheets that report the pressed button to one block.
 // The set-up makes the alert or sheet its own delegate (remembering the

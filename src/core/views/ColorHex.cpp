@@ -17,7 +17,7 @@ int readHexPair(std::string_view hex, size_t at) {
     }
     return value;
 }
-} // namespace
+}  // namespace
 
 gfx::Color colorWithHexColorAlpha(std::string_view hex, double alpha) {
     return {readHexPair(hex, 0) / 255.0, readHexPair(hex, 2) / 255.0, readHexPair(hex, 4) / 255.0, alpha};

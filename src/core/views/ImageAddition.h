@@ -8,7 +8,7 @@
 namespace ui {
 class View;
 class ImageView;
-}
+}  // namespace ui
 
 // The named picture; on 4.7-inch screens (height above 568 and at most 667
 // points) the one named name + "_i6" instead.

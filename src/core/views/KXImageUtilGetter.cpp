@@ -8,7 +8,7 @@ std::shared_ptr<KXImageUtilGetter>& sharedGetter() {
     static std::shared_ptr<KXImageUtilGetter> getter;
     return getter;
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<KXImageUtilGetter> KXImageUtilGetter::sharedImageGetter() {
     auto& g = sharedGetter();
@@ -73,7 +73,7 @@ void KXImageUtilGetter::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sh
 }
 
 void KXImageUtilGetter::imagePickerControllerDidFinishPickingMediaWithInfo(sdk::ImagePicker& picker,
-                                                                          const sdk::PickedMedia& media) {
+                                                                           const sdk::PickedMedia& media) {
     picker.dismiss();
     if (picker_.get() == &picker) picker_.reset();
     if (media.mediaType != sdk::kMediaTypeImage) return;

@@ -8,7 +8,7 @@
 namespace sdk {
 class ImagePicker;
 struct PickedMedia;
-}
+}  // namespace sdk
 
 // Lets the member take a photo or pick one from the library (after the
 // camera permission check) and hands the edited picture to the stored block.

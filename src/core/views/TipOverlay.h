@@ -6,7 +6,7 @@
 namespace ui {
 class Hud;
 class View;
-}
+}  // namespace ui
 
 // Short tips on the progress overlay that take themselves away; without a
 // view they go on the key window.

@@ -14,14 +14,14 @@ std::vector<LineImageCacheKey>& lineImageCache() {
     static std::vector<LineImageCacheKey> cache;
     return cache;
 }
-} // namespace
+}  // namespace
 
-gfx::Image UIUtils::getLineImageWithIsVerticalIsFirstPixelOpaqueHighlightColor(bool isVertical,
-                                                                             bool isFirstPixelOpaque,
-                                                                             const gfx::Color& highlightColor) {
+gfx::Image UIUtils::getLineImageWithIsVerticalIsFirstPixelOpaqueHighlightColor(bool isVertical, bool isFirstPixelOpaque,
+                                                                               const gfx::Color& highlightColor) {
     auto& cache = lineImageCache();
     for (auto& e : cache)
-        if (e.isVertical == isVertical && e.isFirstPixelOpaque == isFirstPixelOpaque && e.highlightColor == highlightColor)
+        if (e.isVertical == isVertical && e.isFirstPixelOpaque == isFirstPixelOpaque &&
+            e.highlightColor == highlightColor)
             return e.image;
     int w = isVertical ? 2 : 1, h = isVertical ? 1 : 2;
     std::vector<unsigned char> rgba(static_cast<size_t>(w * h * 4), 0);

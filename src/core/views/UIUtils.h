@@ -10,8 +10,8 @@ public:
     // top) or the second is the colour, the other clear. Cached per
     // orientation, flag and colour.
     static gfx::Image getLineImageWithIsVerticalIsFirstPixelOpaqueHighlightColor(bool isVertical,
-                                                                               bool isFirstPixelOpaque,
-                                                                               const gfx::Color& highlightColor);
+                                                                                 bool isFirstPixelOpaque,
+                                                                                 const gfx::Color& highlightColor);
     // Forgets the cached pictures (tests).
     static void resetCaches();
 };

@@ -32,7 +32,7 @@ void dropOrphans() {
         }
     }
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<void> attachedObject(const fnd::Object& owner, const std::string& key) {
     dropOrphans();

@@ -61,7 +61,7 @@ std::shared_ptr<ui::View> makeBadgePoint(int radius, const gfx::Color& color) {
     dot->setBackgroundColor(color);
     return dot;
 }
-} // namespace
+}  // namespace
 
 void addBadgePointWithPosition(ui::View& v, int radius, int position) {
     if (radius <= 0) return;

@@ -9,7 +9,7 @@
 namespace ui {
 class View;
 class ViewController;
-}
+}  // namespace ui
 
 // Utilities every view carries: circle and border styling, red dots,
 // separator lines, masks, gradients and lookups. The blank page, the loading

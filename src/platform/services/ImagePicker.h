@@ -42,4 +42,4 @@ public:
     static CameraAuthorizationStatus cameraAuthorizationStatus();
 };
 
-} // namespace sdk
+}  // namespace sdk

@@ -47,7 +47,7 @@ std::function<std::shared_ptr<ImagePicker>()>& pickerFactory() {
     static std::function<std::shared_ptr<ImagePicker>()> f;
     return f;
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<ImagePicker> ImagePicker::make() {
     if (auto& f = pickerFactory()) return f();
@@ -106,4 +106,4 @@ bool PhotoDevice::cancel() {
     return true;
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -37,4 +37,4 @@ private:
     std::weak_ptr<class StandInImagePicker> waiting_;
 };
 
-} // namespace sdk
+}  // namespace sdk

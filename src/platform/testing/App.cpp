@@ -14,6 +14,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -61,6 +62,7 @@ App::~App() {
     ui::AlertView::removeAll();
     ui::ActionSheet::removeAll();
     ui::Hud::hideAll();
+    ui::MenuController::shared().reset();
     ui::ImageLoader::reset();
     ui::Keyboard::shared().reset();
     ui::GestureArena::shared().reset();

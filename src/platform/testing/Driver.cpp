@@ -20,6 +20,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Touch.h"
 
 namespace testing {
@@ -95,6 +96,7 @@ std::optional<std::string> Driver::textOf(const ui::View& v) {
     if (auto* l = dynamic_cast<const ui::Label*>(&v)) return l->text();
     if (auto* b = dynamic_cast<const ui::Button*>(&v)) return b->currentTitle();
     if (auto* f = dynamic_cast<const ui::TextField*>(&v)) return f->text().empty() ? f->placeholder : f->text();
+    if (auto* t = dynamic_cast<const ui::TextView*>(&v)) return t->text();
     return std::nullopt;
 }
 

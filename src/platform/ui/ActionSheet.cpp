@@ -12,7 +12,7 @@ namespace ui {
 
 namespace {
 constexpr double kRow = 44;
-constexpr double kMargin = 8;
+constexpr double kSheetMargin = 8;
 
 std::vector<std::shared_ptr<ActionSheet>>& sheets() {
     static std::vector<std::shared_ptr<ActionSheet>> s;
@@ -96,7 +96,7 @@ void ActionSheet::showInView(const std::shared_ptr<View>& view) {
 void ActionSheet::layoutSubviews() {
     View::layoutSubviews();
     gfx::Rect b = bounds();
-    double w = b.width() - 2 * kMargin;
+    double w = b.width() - 2 * kSheetMargin;
     double y = 0;
     if (!title.empty()) {
         gfx::Size s = titleLabel_->sizeThatFits({w - 20, 0});
@@ -109,11 +109,11 @@ void ActionSheet::layoutSubviews() {
         y += kRow;
     }
     if (cancelButtonIndex >= 0 && cancelButtonIndex < numberOfButtons()) {
-        y += kMargin;
+        y += kSheetMargin;
         buttons_[static_cast<size_t>(cancelButtonIndex)]->setFrame({0, y, w, kRow});
         y += kRow;
     }
-    panel_->setFrame({kMargin, b.height() - y - kMargin, w, y});
+    panel_->setFrame({kSheetMargin, b.height() - y - kSheetMargin, w, y});
 }
 
 void ActionSheet::touchesEnded(const Touches& touches, const Event&) {

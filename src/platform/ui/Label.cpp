@@ -74,6 +74,15 @@ gfx::TextLayout Label::textLayout(double width, double height) const {
     layout.setSingleLine(lines_ == 1 && width <= 0);
     if (width > 0) layout.setMaxWidth(width);
     if (height > 0 && lines_ != 1) layout.setMaxHeight(height);
+    if (adjustsFontSizeToFitWidth && lines_ == 1 && width > 0 && !attributed_) {
+        gfx::TextLayout probe(text_, font_, color);
+        probe.setSingleLine(true);
+        double natural = probe.exactSize().width;
+        if (natural > width) {
+            double scale = std::max(minimumScaleFactor, width / natural);
+            layout.setFont(font_.withSize(std::floor(font_.size * scale * 2) / 2));
+        }
+    }
     return layout;
 }
 

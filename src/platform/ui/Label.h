@@ -36,6 +36,9 @@ public:
     void setLineSpacing(double s);
     bool highlighted = false;
     bool enabled = true;
+    // One-line text that is too wide shrinks, down to minimumScaleFactor.
+    bool adjustsFontSizeToFitWidth = false;
+    double minimumScaleFactor = 0.5;
     // Width used by sizeToFit for several lines (0: current width).
     double preferredMaxLayoutWidth = 0;
 

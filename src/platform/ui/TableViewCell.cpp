@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 constexpr double kAccessoryWidth = 20;
-constexpr double kMargin = 15;
+constexpr double kCellMargin = 15;
 constexpr double kDeleteWidth = 82;
 } // namespace
 
@@ -148,22 +148,22 @@ void TableViewCell::layoutSubviews() {
     }
     if (accessoryView_) {
         gfx::Rect f = accessoryView_->frame();
-        accessoryView_->setFrame({right - kMargin - f.width(), (b.height() - f.height()) / 2, f.width(), f.height()});
+        accessoryView_->setFrame({right - kCellMargin - f.width(), (b.height() - f.height()) / 2, f.width(), f.height()});
         right = accessoryView_->frame().x() - 5;
     } else if (accessoryType != TableViewCellAccessoryType::None) {
-        right -= kMargin + kAccessoryWidth;
+        right -= kCellMargin + kAccessoryWidth;
     }
     contentView_->setFrame({0, 0, std::max(0.0, right), b.height()});
     separator_->setFrame({separatorInset.left, b.height() - 0.5, b.width() - separatorInset.left - separatorInset.right, 0.5});
 
     gfx::Rect c = contentView_->bounds();
-    double x = kMargin;
+    double x = kCellMargin;
     if (imageView_ && imageView_->image()) {
         gfx::Size s = imageView_->image().size();
         imageView_->setFrame({x, (c.height() - s.height) / 2, s.width, s.height});
-        x += s.width + kMargin;
+        x += s.width + kCellMargin;
     }
-    double width = std::max(0.0, c.width() - x - kMargin);
+    double width = std::max(0.0, c.width() - x - kCellMargin);
     gfx::Size ts = textLabel_ ? textLabel_->sizeThatFits({0, 0}) : gfx::Size{};
     gfx::Size ds = detailTextLabel_ ? detailTextLabel_->sizeThatFits({0, 0}) : gfx::Size{};
     switch (style_) {
@@ -182,7 +182,7 @@ void TableViewCell::layoutSubviews() {
         double tw = std::min(ts.width, width);
         if (textLabel_) textLabel_->setFrame({x, 0, tw, c.height()});
         double dw = std::min(ds.width, std::max(0.0, width - tw - 10));
-        if (detailTextLabel_) detailTextLabel_->setFrame({c.width() - kMargin - dw, 0, dw, c.height()});
+        if (detailTextLabel_) detailTextLabel_->setFrame({c.width() - kCellMargin - dw, 0, dw, c.height()});
         break;
     }
     }
@@ -191,7 +191,7 @@ void TableViewCell::layoutSubviews() {
 void TableViewCell::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (accessoryView_) return;
     gfx::Rect b = bounds();
-    double right = b.width() - (deleteButton_ ? kDeleteWidth : 0) - kMargin;
+    double right = b.width() - (deleteButton_ ? kDeleteWidth : 0) - kCellMargin;
     double cy = b.height() / 2;
     gfx::Color grey = gfx::Color::rgb255(199, 199, 204);
     switch (accessoryType) {

@@ -252,7 +252,18 @@ void TextField::draw(gfx::Context& ctx, const gfx::Rect&) {
     gfx::Size s = layout.size();
     ctx.save();
     ctx.clipToRect(r);
-    layout.draw(ctx, {r.x(), r.y() + (r.height() - s.height) / 2});
+    gfx::Point origin{r.x(), r.y() + (r.height() - s.height) / 2};
+    layout.draw(ctx, origin);
+    if (editing_) {
+        // The caret sits before the character at the selection, or after the last one.
+        double x = r.x() + (empty ? 0 : layout.inkOffsetX());
+        size_t n = fnd::u16len(text_);
+        if (!empty && selection_.location > 0) {
+            gfx::Rect c = layout.rectForIndex(std::min(selection_.location, n) - 1);
+            x = origin.x + c.maxX();
+        }
+        ctx.fillRect({x, r.y() + (r.height() - font.lineHeight()) / 2, 2, font.lineHeight()}, effectiveTintColor());
+    }
     ctx.restore();
 }
 

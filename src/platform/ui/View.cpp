@@ -377,15 +377,16 @@ void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         auto keep = weak_from_this().lock();
+        auto vc = viewController_.lock();
+        if (vc) vc->viewWillLayoutSubviews();
         layoutSubviews();
+        if (vc) vc->viewDidLayoutSubviews();
     }
     auto copy = subviews_;
     for (auto& s : copy) s->layoutIfNeeded();
 }
 
-void View::layoutSubviews() {
-    if (auto vc = viewController_.lock()) vc->viewDidLayoutSubviews();
-}
+void View::layoutSubviews() {}
 
 gfx::Size View::sizeThatFits(gfx::Size) const { return bounds().size; }
 

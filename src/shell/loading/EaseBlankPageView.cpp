@@ -17,34 +17,47 @@ struct PageLook {
 
 PageLook lookWithoutError(int type) {
     switch (type) {
-    case 1: return {"noconnect", "网络异常，请检查网络状态"};
-    case 2: return {"load_logo", "获取定位信息失败，请选择一个城市\n或者打开定位服务后重试"};
-    case 3: return {"load_hub_light", "定位失败，请在设置打开定位服务\n或者检查网络状态后重试"};
-    case 5: return {"forbidden", "此球台已禁用\n请选择其他球台"};
-    case 6: return {"using", "此球台正被使用\n请选择其他球台"};
-    case 7: return {"abate", "此球台二维码已失效\n请选择其他球台"};
-    case 8: return {"nomerchant", "暂无商家数据"};
-    case 9: return {"noorder", "暂无订单信息"};
-    default: return {"nomerchant", "暂无商家数据，敬请期待"};
+        case 1:
+            return {"noconnect", "网络异常，请检查网络状态"};
+        case 2:
+            return {"load_logo", "获取定位信息失败，请选择一个城市\n或者打开定位服务后重试"};
+        case 3:
+            return {"load_hub_light", "定位失败，请在设置打开定位服务\n或者检查网络状态后重试"};
+        case 5:
+            return {"forbidden", "此球台已禁用\n请选择其他球台"};
+        case 6:
+            return {"using", "此球台正被使用\n请选择其他球台"};
+        case 7:
+            return {"abate", "此球台二维码已失效\n请选择其他球台"};
+        case 8:
+            return {"nomerchant", "暂无商家数据"};
+        case 9:
+            return {"noorder", "暂无订单信息"};
+        default:
+            return {"nomerchant", "暂无商家数据，敬请期待"};
     }
 }
 
 PageLook lookWithError(int type) {
     switch (type) {
-    case 1: return {"noconnect", "网络异常,请检查网络状态"};
-    case 8: return {"nomerchant", "请打开定位后点击“重试”重新加载数据"};
-    case 3: return {"load_logo", "定位失败，请检查网络状态\n或者在设置打开定位服务后重试"};
-    default: return {"load_logo", "数据异常,加载失败\n请点击重新加载"};
+        case 1:
+            return {"noconnect", "网络异常,请检查网络状态"};
+        case 8:
+            return {"nomerchant", "请打开定位后点击“重试”重新加载数据"};
+        case 3:
+            return {"load_logo", "定位失败，请检查网络状态\n或者在设置打开定位服务后重试"};
+        default:
+            return {"load_logo", "数据异常,加载失败\n请点击重新加载"};
     }
 }
-} // namespace
+}  // namespace
 
 EaseBlankPageView::EaseBlankPageView(const gfx::Rect& frame) : ui::View(frame) {
     setBackgroundColor(gfx::Color::clear());
 }
 
 void EaseBlankPageView::configWithTypeHasDataHasErrorReloadButtonBlock(int type, bool hasData, bool hasError,
-                                                                     ReloadBlock block) {
+                                                                       ReloadBlock block) {
     if (hasData) {
         removeFromSuperview();
         return;

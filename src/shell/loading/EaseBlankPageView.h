@@ -8,12 +8,12 @@ namespace ui {
 class Button;
 class ImageView;
 class Label;
-}
+}  // namespace ui
 
 // Page types of the blank page.
 namespace EaseBlankPageType {
-inline constexpr int NoData = 0, NoNetwork = 1, NoLocation = 2, LocateFailed = 3, TableDisabled = 5,
-                     TableInUse = 6, TableCodeExpired = 7, NoMerchant = 8, NoOrder = 9;
+inline constexpr int NoData = 0, NoNetwork = 1, NoLocation = 2, LocateFailed = 3, TableDisabled = 5, TableInUse = 6,
+                     TableCodeExpired = 7, NoMerchant = 8, NoOrder = 9;
 }
 
 // The full-size page laid over a list or detail with nothing to show: a

@@ -62,6 +62,7 @@ void KXBaseLineHeadView::createLine() {
     lineView_ = ui::ImageView::create(gfx::Rect{separatorLeftInset_, 0, bounds().width() - separatorLeftInset_, 1});
     lineView_->setImage(baseLineSeparatorImage());
     addSubview(lineView_);
+    setNeedsLayout();
 }
 
 void KXBaseLineHeadView::setSeparatorLeftInset(double inset) {

@@ -17,7 +17,7 @@ std::shared_ptr<KXLoadHubView>& hubInstance() {
     return hub;
 }
 constexpr double kHubFade = 0.4;
-} // namespace
+}  // namespace
 
 KXLoadHubView::KXLoadHubView(const gfx::Rect& frame) : ui::View(frame) {
     userInteractionEnabled = false;
@@ -111,15 +111,17 @@ void KXLoadHubView::doShowAndDismiss() {
         hiding_ = true;
         uint64_t phase = ++phase_;
         std::weak_ptr<KXLoadHubView> weak = self<KXLoadHubView>();
-        ui::View::animate(kHubFade, [this] { setAlpha(0); }, [weak, phase](bool finished) {
-            auto hub = weak.lock();
-            if (!hub || !finished || phase != hub->phase_) return;
-            hub->loadView_->removeAllAnimations();
-            hub->leave();
-            hub->dismissCount = 0;
-            hub->isShow = false;
-            hub->hiding_ = false;
-        });
+        ui::View::animate(
+            kHubFade, [this] { setAlpha(0); },
+            [weak, phase](bool finished) {
+                auto hub = weak.lock();
+                if (!hub || !finished || phase != hub->phase_) return;
+                hub->loadView_->removeAllAnimations();
+                hub->leave();
+                hub->dismissCount = 0;
+                hub->isShow = false;
+                hub->hiding_ = false;
+            });
     }
 }
 
@@ -128,18 +130,20 @@ void KXLoadHubView::fadeIn(bool afterHiding) {
     if (afterHiding) dismissCount = 0;
     uint64_t phase = ++phase_;
     std::weak_ptr<KXLoadHubView> weak = self<KXLoadHubView>();
-    ui::View::animate(kHubFade, [this] { setAlpha(1); }, [weak, phase, afterHiding](bool finished) {
-        auto hub = weak.lock();
-        if (!hub || !finished || phase != hub->phase_) return;
-        if (afterHiding) {
-            if (!hub->timer_) hub->start();
-            return;
-        }
-        // Never below zero: a late completion must not absorb a later show.
-        if (hub->showCount > 0) hub->showCount--;
-        hub->doShowAndDismiss();
-        hub->start();
-    });
+    ui::View::animate(
+        kHubFade, [this] { setAlpha(1); },
+        [weak, phase, afterHiding](bool finished) {
+            auto hub = weak.lock();
+            if (!hub || !finished || phase != hub->phase_) return;
+            if (afterHiding) {
+                if (!hub->timer_) hub->start();
+                return;
+            }
+            // Never below zero: a late completion must not absorb a later show.
+            if (hub->showCount > 0) hub->showCount--;
+            hub->doShowAndDismiss();
+            hub->start();
+        });
 }
 
 void KXLoadHubView::start() {

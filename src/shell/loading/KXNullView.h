@@ -7,7 +7,7 @@
 namespace ui {
 class ImageView;
 class Label;
-}
+}  // namespace ui
 
 // The empty-state view: a logo and a description, sized against a 320-point
 // design width. Screens attach their reload action to touch-up-inside and

@@ -6,7 +6,7 @@
 namespace ui {
 class ActivityIndicatorView;
 class Label;
-}
+}  // namespace ui
 
 // The footer of paged lists: "正在加载更多..." with a spinner while the next
 // page loads, "加载完成" once it has arrived.

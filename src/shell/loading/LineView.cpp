@@ -9,15 +9,15 @@ LineView::LineView(const gfx::Rect& frame) : ui::ImageView(frame) {
 }
 
 std::shared_ptr<LineView> LineView::initGrayLineWithFrameVerticalIsFirstPixelOpaque(const gfx::Rect& frame,
-                                                                                  bool vertical,
-                                                                                  bool isFirstPixelOpaque) {
+                                                                                    bool vertical,
+                                                                                    bool isFirstPixelOpaque) {
     return initWithFrameVerticalIsFirstPixelOpaqueLineColor(frame, vertical, isFirstPixelOpaque, kGray);
 }
 
 std::shared_ptr<LineView> LineView::initWithFrameVerticalIsFirstPixelOpaqueLineColor(const gfx::Rect& frame,
-                                                                                   bool vertical,
-                                                                                   bool isFirstPixelOpaque,
-                                                                                   const gfx::Color& lineColor) {
+                                                                                     bool vertical,
+                                                                                     bool isFirstPixelOpaque,
+                                                                                     const gfx::Color& lineColor) {
     auto v = std::make_shared<LineView>(frame);
     v->notDrawing_ = true;
     v->vertical_ = vertical;
@@ -52,7 +52,7 @@ std::shared_ptr<LineView> LineView::initWithFrameColorVertical(const gfx::Rect& 
 }
 
 void LineView::drawLineFromToPointAndWidthAndColorInContext(gfx::Point from, gfx::Point to, double width,
-                                                           const gfx::Color& color, gfx::Context& ctx) {
+                                                            const gfx::Color& color, gfx::Context& ctx) {
     ctx.setStrokeColor(color);
     ctx.beginPath();
     ctx.moveTo(from);

@@ -11,12 +11,13 @@ public:
     static constexpr gfx::Color kGray = gfx::Color::rgb255(0xE5, 0xE5, 0xE5);
 
     // Image mode in #E5E5E5.
-    static std::shared_ptr<LineView> initGrayLineWithFrameVerticalIsFirstPixelOpaque(const gfx::Rect& frame, bool vertical,
-                                                                                   bool isFirstPixelOpaque);
+    static std::shared_ptr<LineView> initGrayLineWithFrameVerticalIsFirstPixelOpaque(const gfx::Rect& frame,
+                                                                                     bool vertical,
+                                                                                     bool isFirstPixelOpaque);
     static std::shared_ptr<LineView> initWithFrameVerticalIsFirstPixelOpaqueLineColor(const gfx::Rect& frame,
-                                                                                    bool vertical,
-                                                                                    bool isFirstPixelOpaque,
-                                                                                    const gfx::Color& lineColor);
+                                                                                      bool vertical,
+                                                                                      bool isFirstPixelOpaque,
+                                                                                      const gfx::Color& lineColor);
     // Drawn mode.
     static std::shared_ptr<LineView> initWithFrameColor(const gfx::Rect& frame, const gfx::Color& color);
     static std::shared_ptr<LineView> initWithFrameColorVertical(const gfx::Rect& frame, const gfx::Color& color,
@@ -29,7 +30,7 @@ public:
     const std::optional<gfx::Color>& color() const { return color_; }
 
     static void drawLineFromToPointAndWidthAndColorInContext(gfx::Point from, gfx::Point to, double width,
-                                                            const gfx::Color& color, gfx::Context& ctx);
+                                                             const gfx::Color& color, gfx::Context& ctx);
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
 
 private:

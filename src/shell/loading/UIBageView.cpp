@@ -19,7 +19,7 @@ void fillBubble(gfx::Context& ctx, const gfx::Rect& r) {
         ctx.fillEllipse(r);
     }
 }
-} // namespace
+}  // namespace
 
 UIBageView::UIBageView(const gfx::Rect& frame) : ui::View(frame) { setBackgroundColor(gfx::Color::clear()); }
 
@@ -38,7 +38,8 @@ std::shared_ptr<UIBageView> UIBageView::viewWithBadgeTip(const std::optional<std
     return badge;
 }
 
-gfx::Size UIBageView::badgeSizeWithStrFont(const std::optional<std::string>& text, const std::optional<gfx::Font>& font) {
+gfx::Size UIBageView::badgeSizeWithStrFont(const std::optional<std::string>& text,
+                                           const std::optional<gfx::Font>& font) {
     if (!text || text->empty()) return {0, 0};
     if (*text == kBadgeTip) return {4, 4};
     auto s = getSizeWithFontConstrainedToSize(*text, font.value_or(defaultFont()), {100, 20});

@@ -1,6 +1,5 @@
 #include "shell/loading/ViewCommonPages.h"
 
-
 #include "core/views/ViewAttachments.h"
 #include "core/views/ViewCommon.h"
 #include "platform/ui/TableView.h"
@@ -16,7 +15,8 @@ void placeBadge(ui::View& host, const std::optional<std::string>& text, const st
         removeBadgeTips(host);
         return;
     }
-    std::shared_ptr<UIBageView> badge = std::dynamic_pointer_cast<UIBageView>(host.viewWithTag(ViewCommonTag::BadgeTip));
+    std::shared_ptr<UIBageView> badge =
+        std::dynamic_pointer_cast<UIBageView>(host.viewWithTag(ViewCommonTag::BadgeTip));
     if (badge) {
         badge->setBadgeValue(text);
         badge->setHidden(false);
@@ -28,7 +28,7 @@ void placeBadge(ui::View& host, const std::optional<std::string>& text, const st
     auto s = badge->frame().size;
     badge->setCenter(center ? *center : gfx::Point{host.frame().width() - s.width / 2 - 2, s.height / 2 + 2});
 }
-} // namespace
+}  // namespace
 
 void configBlankPageHasDataHasErrorReloadButtonBlock(ui::View& host, int type, bool hasData,
                                                      const std::optional<fnd::Error>& error,
@@ -77,7 +77,9 @@ std::shared_ptr<ui::View> blankPageContainer(ui::View& host) {
     return host.self<ui::View>();
 }
 
-std::shared_ptr<EaseLoadingView> loadingView(const ui::View& host) { return attached<EaseLoadingView>(host, kLoadingViewKey); }
+std::shared_ptr<EaseLoadingView> loadingView(const ui::View& host) {
+    return attached<EaseLoadingView>(host, kLoadingViewKey);
+}
 
 void setLoadingView(ui::View& host, std::shared_ptr<EaseLoadingView> view) {
     setAttachedObject(host, kLoadingViewKey, std::move(view));

@@ -85,10 +85,12 @@ void KXBottomSheet::slideOut(bool animated) {
         removeFromSuperview();
         return;
     }
-    auto keep = self<KXBottomSheet>();
+    auto weak = weakSelf<KXBottomSheet>();
     int slide = ++slides_;
     // A sheet shown again while it slides out stays on screen.
     ui::View::animate(
-        0.3, [keep, target] { keep->setCenter(target); },
-        [keep, slide](bool) { if (keep->slides_ == slide) keep->removeFromSuperview(); });
+        0.3, [weak, target] { if (auto s = weak.lock()) s->setCenter(target); },
+        [weak, slide](bool) {
+            if (auto s = weak.lock(); s && s->slides_ == slide) s->removeFromSuperview();
+        });
 }

@@ -159,6 +159,29 @@ TEST(Gestures, LongPressPanAndSwipeOnTheLoopClock) {
     EXPECT_EQ(states, (std::vector<GestureState>{GestureState::Began, GestureState::Changed, GestureState::Ended}));
     target->removeGestureRecognizer(pan.get());
 
+    // Two pans on the same view: the second only runs when the delegate allows both.
+    struct Together : GestureRecognizerDelegate {
+        bool allow = false;
+        bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) override {
+            return allow;
+        }
+    };
+    auto together = std::make_shared<Together>();
+    int first = 0, second = 0;
+    auto p1 = PanGestureRecognizer::create([&](GestureRecognizer& g) { first += g.state() == GestureState::Began; });
+    auto p2 = PanGestureRecognizer::create([&](GestureRecognizer& g) { second += g.state() == GestureState::Began; });
+    p2->delegate = together;
+    target->addGestureRecognizer(p1);
+    target->addGestureRecognizer(p2);
+    for (bool allow : {false, true}) {
+        together->allow = allow;
+        d.drag({100, 200}, {200, 200}, 0.2, 4);
+    }
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1);
+    target->removeGestureRecognizer(p1.get());
+    target->removeGestureRecognizer(p2.get());
+
     int lefts = 0, rights = 0;
     auto left = SwipeGestureRecognizer::create([&](GestureRecognizer&) { ++lefts; });
     left->direction = SwipeDirection::Left;

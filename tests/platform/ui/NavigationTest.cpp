@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -116,6 +117,65 @@ TEST(MemoryWarning, DropsTheViewOfACoveredScreenOnly) {
     log.clear();
     nav->popViewController(false);
     EXPECT_EQ(log.front(), "A:load") << "the view is made again when needed";
+}
+
+} // namespace ui
+
+namespace ui {
+
+TEST(TabBar, SwitchingTabsSendsAppearanceToTheTabsOnly) {
+    Log log;
+    testing::App app;
+    auto a = std::make_shared<Screen>("A", &log);
+    auto b = std::make_shared<Screen>("B", &log);
+    auto tabs = TabBarController::create();
+    tabs->setViewControllers({NavigationController::createWithRoot(a), b});
+    app.setRoot(tabs);
+    EXPECT_EQ(log, (Log{"A:load", "A:willAppear", "A:didAppear"}));
+    log.clear();
+    tabs->setSelectedIndex(1);
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(log, (Log{"B:load", "A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear"}));
+    EXPECT_FALSE(a->view()->window());
+    EXPECT_EQ(b->tabBarController(), tabs);
+}
+
+} // namespace ui
+
+namespace ui {
+
+TEST(NavigationBar, ShowsTheTopItemsTitleViewAndBarButtonsThatTrigger) {
+    Log log;
+    testing::App app;
+    auto a = std::make_shared<Screen>("A", &log);
+    auto b = std::make_shared<Screen>("B", &log);
+    a->setTitle("商城");
+    int shares = 0;
+    b->navigationItem()->setRightBarButtonItems(
+        {BarButtonItem::createWithTitle("分享", [&](BarButtonItem&) { ++shares; }), BarButtonItem::createWithTitle("收藏")});
+    auto nav = NavigationController::createWithRoot(a);
+    app.setRoot(nav);
+    auto& d = app.driver();
+    EXPECT_FALSE(d.findByTestId("navigation.back")) << "the root has nothing to go back to";
+    nav->pushViewController(b, false);
+    EXPECT_TRUE(d.findByTestId("navigation.back"));
+    auto share = d.findByText("分享");
+    auto keep = d.findByText("收藏");
+    ASSERT_TRUE(share && keep);
+    EXPECT_GT(share->frame().x(), keep->frame().x()) << "the first right item sits at the edge";
+    d.tap("分享");
+    EXPECT_EQ(shares, 1);
+
+    b->navigationItem()->setHidesBackButton(true);
+    auto title = Label::create(gfx::Rect{0, 0, 100, 30});
+    title->setText("商品详情");
+    b->navigationItem()->setTitleView(title);
+    EXPECT_FALSE(d.findByTestId("navigation.back"));
+    EXPECT_NEAR(title->convertPointTo(title->bounds().center(), nullptr).x, 160, 0.5);
+
+    nav->setNavigationBarHidden(true, false);
+    EXPECT_FALSE(d.findByText("商品详情"));
+    EXPECT_EQ(b->view()->frame().y(), 0);
 }
 
 } // namespace ui

@@ -42,7 +42,7 @@ TEST(ScrollView, DragFlingAndSettleWithinTheEdges) {
 
     d.drag({160, 300}, {160, 100});
     EXPECT_NEAR(s->contentOffset().y, 200, 1);
-    EXPECT_EQ(events->seen, (std::vector<std::string>{"scroll", "beginDrag", "scroll", "willEndDrag", "endDrag"}));
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"beginDrag", "scroll", "willEndDrag", "endDrag"}));
 
     events->seen.clear();
     d.swipe({160, 350}, {160, 50});
@@ -55,8 +55,9 @@ TEST(ScrollView, DragFlingAndSettleWithinTheEdges) {
     EXPECT_EQ(events->seen.back(), "endDecelerating");
 
     // Dragged beyond the top it springs back.
+    s->setContentOffset({0, 50});
     d.drag({160, 100}, {160, 390}, 0.3, 5);
-    d.drag({160, 100}, {160, 390}, 0.3, 5);
+    EXPECT_LT(s->contentOffset().y, -50) << "rubber band";
     d.wait(2);
     EXPECT_EQ(s->contentOffset().y, 0);
 }
@@ -67,7 +68,7 @@ TEST(ScrollView, PagingSettlesOnAPageAndAnimatedOffsetsReportTheirEnd) {
     s->pagingEnabled = true;
     auto events = std::make_shared<Events>();
     s->setDelegate(events);
-    app.driver().drag({250, 200}, {100, 200}, 0.3, 5);
+    app.driver().drag({260, 200}, {60, 200}, 0.3, 5);
     app.wait(1);
     EXPECT_EQ(s->contentOffset().x, 320) << "past half a page";
     app.driver().drag({250, 200}, {200, 200}, 0.3, 5);

@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "WidgetTestEnv.h"
+#include "platform/ca/Layer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "shell/widgets/KXDatePickerView.h"
 #include "shell/widgets/KXMonthPickerView.h"
@@ -111,7 +113,8 @@ TEST_F(PickerSheetTest, DateSheetReportsToBothDelegateMethodsWithinItsHundredYea
     sheet->showWithAnimation(false);
     auto& wheel = *sheet->pickerView();
     ASSERT_TRUE(driver().pickRow(wheel, wheel.numberOfRowsInComponent(0) - 1, 0));  // 2026
-    ASSERT_TRUE(driver().pickRow(wheel, 11, 1));                                      // December
+    EXPECT_FALSE(driver().pickRow(wheel, 11, 1));  // December lies after the limit: back to June
+    EXPECT_EQ(wheel.selectedRowInComponent(1), 5);
     EXPECT_TRUE(fnd::Calendar::current().isSameDay(sheet->date(), localDate(2026, 6, 15)));
 
     // Cancel tells nobody.

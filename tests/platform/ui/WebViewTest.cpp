@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/App.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/WebView.h"
+
+namespace ui {
+
+namespace {
+class Browser : public WebViewDelegate {
+public:
+    std::vector<std::string> seen;
+    bool webViewShouldStartLoad(WebView&, const std::string& url, WebNavigationType type) override {
+        seen.push_back("should " + url);
+        // The app catches its own scheme instead of loading it.
+        return url.rfind("vantoria:", 0) != 0;
+    }
+    void webViewDidStartLoad(WebView&) override { seen.push_back("start"); }
+    void webViewDidFinishLoad(WebView& w) override { seen.push_back("finish " + w.title()); }
+};
+} // namespace
+
+TEST(WebView, AsksBeforeEachNavigationAndAnswersScriptsFromItsTable) {
+    testing::App app;
+    auto web = WebView::create(app.window().bounds());
+    auto browser = std::make_shared<Browser>();
+    web->setDelegate(browser);
+    app.window().addSubview(web);
+
+    web->loadHTMLString("<html><head><title>赚现金券</title></head><body>活动<script>x()</script></body></html>",
+                        "https://club.example/earn");
+    EXPECT_TRUE(web->isLoading());
+    app.driver().runLoop();
+    EXPECT_FALSE(web->isLoading());
+    web->clickLink("vantoria://checkUpdate");
+    EXPECT_EQ(browser->seen, (std::vector<std::string>{"should https://club.example/earn", "start", "finish 赚现金券",
+                                                       "should vantoria://checkUpdate"}));
+    EXPECT_EQ(web->currentURL(), "https://club.example/earn") << "the vetoed link did not navigate";
+
+    web->setScriptAnswer("document.body.scrollHeight", "800");
+    EXPECT_EQ(web->evaluateScript("document.body.scrollHeight"), "800");
+    EXPECT_EQ(web->evaluateScript("document.title"), "赚现金券");
+    EXPECT_EQ(web->evaluateScript("unknown()"), "");
+    EXPECT_EQ(web->evaluatedScripts().size(), 3u);
+
+    std::vector<std::string> got;
+    web->registerNativeFunction("checkUpdate", [&](const std::vector<std::string>& args) {
+        got = args;
+        return std::string("ok");
+    });
+    EXPECT_EQ(web->callNative("checkUpdate", {"4.2.0"}), "ok");
+    EXPECT_EQ(got, std::vector<std::string>{"4.2.0"});
+    EXPECT_EQ(web->callNative("missing"), std::nullopt);
+}
+
+TEST(ImageLoader, CachesInMemoryAndOnDiskUnderTheAppsCaches) {
+    testing::App app;
+    auto& loader = ImageLoader::shared();
+    gfx::Image red = gfx::Image::filled({10, 10}, gfx::Color::red(), 2);
+    std::string url = "https://img.club.example/p/1.png";
+    loader.storeImage(url, *red.encodePNG());
+    EXPECT_EQ(loader.memoryCount(), 1u);
+    EXPECT_GT(loader.diskSize(), 0u);
+    EXPECT_EQ(loader.diskPath(url).parent_path().parent_path(), app.dataFolder() / "Library" / "Caches");
+
+    loader.clearMemory();
+    auto view = ImageView::create(gfx::Rect{0, 0, 10, 10});
+    int calls = 0;
+    loader.setImage(view, url, {}, [&](const gfx::Image& img, const std::optional<fnd::Error>& err) {
+        ++calls;
+        EXPECT_FALSE(err);
+        EXPECT_EQ(img.pixelWidth(), 20);
+    });
+    EXPECT_EQ(calls, 1) << "found on disk without a download";
+    EXPECT_TRUE(view->image().pixel(5, 5).approxEquals(gfx::Color::red()));
+
+    loader.clearDisk();
+    loader.clearMemory();
+    EXPECT_EQ(loader.diskSize(), 0u);
+    EXPECT_FALSE(loader.cachedImage(url));
+}
+
+} // namespace ui
