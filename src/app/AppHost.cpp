@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "core/DVHttpManager.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
+#include "shell/DVAppStoreHelper.h"
 #include "shell/KXAppDelegate.h"
 #include "shell/KXVersion.h"
 
@@ -23,6 +25,9 @@ namespace fs = std::filesystem;
 AppHost::AppHost(AppHostOptions options) : options_(std::move(options)) {}
 
 AppHost::~AppHost() {
+    // Before the process-wide singletons go at exit.
+    DVAppStoreHelper::reset();
+    DVHttpManager::getInstantane().cancelAll();
     ui::Application::shared().delegate = nullptr;
     if (window_) window_->setRootViewController(nullptr);
     ui::Application::reset();

@@ -1,3 +1,4 @@
+#include "shell/KXShellImages.h"
 #include "shell/KXCustomNavItemViewController.h"
 
 #include "platform/gfx/ImageCatalog.h"
@@ -53,8 +54,8 @@ void KXCustomNavItemViewController::viewDidLoad() {
     checkTheme();
     if (leftItemType == 2) {
         auto b = barButton();
-        b->setBackgroundImageForState(gfx::imageNamed("bg_topbar_btn.png"), ui::ControlStateBit::Normal);
-        b->setImageForState(gfx::imageNamed("icon_top_cancer.png"), ui::ControlStateBit::Normal);
+        b->setBackgroundImageForState(shellImage("bg_topbar_btn.png"), ui::ControlStateBit::Normal);
+        b->setImageForState(shellImage("icon_top_cancer.png"), ui::ControlStateBit::Normal);
         b->adjustsImageWhenHighlighted = false;
         std::weak_ptr<KXCustomNavItemViewController> weak = weakSelf<KXCustomNavItemViewController>();
         b->addTarget(weak, [weak](ui::Control&) { if (auto s = weak.lock()) s->backToRootViewController(); },
@@ -95,15 +96,15 @@ void KXCustomNavItemViewController::reloadNavbarTheme() {
     default: break;
     }
     auto nav = navigationController();
-    if (name && nav) nav->navigationBar()->setBackgroundImage(gfx::imageNamed(name).stretchable(1, 0));
+    if (name && nav) nav->navigationBar()->setBackgroundImage(shellImage(name).stretchable(1, 0));
     ui::Application::shared().statusBarStyle = 0;
 }
 
 std::shared_ptr<ui::BarButtonItem> KXCustomNavItemViewController::makeBackItem(const char* normal,
                                                                               const char* highlighted) {
     auto b = barButton();
-    b->setImageForState(gfx::imageNamed(normal), ui::ControlStateBit::Normal);
-    if (highlighted) b->setImageForState(gfx::imageNamed(highlighted), ui::ControlStateBit::Highlighted);
+    b->setImageForState(shellImage(normal), ui::ControlStateBit::Normal);
+    if (highlighted) b->setImageForState(shellImage(highlighted), ui::ControlStateBit::Highlighted);
     else b->adjustsImageWhenHighlighted = false;
     b->testId = "back";
     std::weak_ptr<KXCustomNavItemViewController> weak = weakSelf<KXCustomNavItemViewController>();
@@ -124,8 +125,8 @@ std::shared_ptr<ui::BarButtonItem> KXCustomNavItemViewController::backItemBar() 
 std::shared_ptr<ui::BarButtonItem> KXCustomNavItemViewController::homeItemBar() {
     if (!homeItemBar_) {
         auto b = barButton();
-        b->setImageForState(gfx::imageNamed("home_itembar_normal"), ui::ControlStateBit::Normal);
-        b->setImageForState(gfx::imageNamed("home_itembar_press"), ui::ControlStateBit::Highlighted);
+        b->setImageForState(shellImage("home_itembar_normal"), ui::ControlStateBit::Normal);
+        b->setImageForState(shellImage("home_itembar_press"), ui::ControlStateBit::Highlighted);
         b->adjustsImageWhenHighlighted = false;
         std::weak_ptr<KXCustomNavItemViewController> weak = weakSelf<KXCustomNavItemViewController>();
         b->addTarget(weak, [weak](ui::Control&) { if (auto s = weak.lock()) s->backToHomeViewController(); },

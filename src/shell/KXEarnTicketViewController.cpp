@@ -1,3 +1,4 @@
+#include "shell/KXShellImages.h"
 #include "shell/KXEarnTicketViewController.h"
 
 #include "account/KXUpdateToOfficialUserViewController.h"
@@ -76,7 +77,7 @@ void KXEarnTicketCell::updateViewIconWith(int64_t type) {
     const EarnType* e = earnType(type);
     if (!e || !e->picture) return;
     auto& button = e->left ? leftView : rightView;
-    button->setBackgroundImageForState(gfx::imageNamed(e->picture), ui::ControlStateBit::Normal);
+    button->setBackgroundImageForState(shellImage(e->picture), ui::ControlStateBit::Normal);
     button->testId = std::string("earn-") + std::to_string(type);
 }
 

@@ -1,3 +1,4 @@
+#include "shell/KXShellImages.h"
 #include "shell/KXGuideViewController.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ void KXGuideViewController::setupScrollView() {
     for (int n = 1; n <= kPages; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "%s_%d", base.c_str(), n);
-        gfx::Image picture = gfx::imageNamed(name);
+        gfx::Image picture = shellImage(name);
         gfx::Size ps = picture.isNull() ? gfx::Size{} : picture.size();
         double h = ps.width > 0 ? w * ps.height / ps.width : 0;
         auto page = ui::ImageView::create(picture);
@@ -58,7 +59,7 @@ void KXGuideViewController::setupLastImageView(const std::shared_ptr<ui::ImageVi
     last->userInteractionEnabled = true;
     double s = KXScreen::factor();
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
-    button->setBackgroundImageForState(gfx::imageNamed("guidanceNew_btn"), ui::ControlStateBit::Normal);
+    button->setBackgroundImageForState(shellImage("guidanceNew_btn"), ui::ControlStateBit::Normal);
     button->setBounds({0, 0, 140 * s, 40 * s});
     button->setCenter({view()->bounds().width() / 2, last->bounds().height() * 0.9});
     button->testId = "guide-enter";

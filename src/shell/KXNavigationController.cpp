@@ -1,3 +1,4 @@
+#include "shell/KXShellImages.h"
 #include "shell/KXNavigationController.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::shared_ptr<KXNavigationController> KXNavigationController::createWithRootVi
 void KXNavigationController::viewDidLoad() {
     ui::NavigationController::viewDidLoad();
     interactivePopGestureRecognizer()->setEnabled(false);
-    auto shadow = ui::ImageView::create(gfx::imageNamed("leftside_shadow_bg"));
+    auto shadow = ui::ImageView::create(shellImage("leftside_shadow_bg"));
     shadow->setFrame({-10, 0, 10, view()->bounds().height()});
     shadow->autoresizingMask = ui::Autoresizing::FlexibleHeight;
     view()->addSubview(shadow);

@@ -1,4 +1,5 @@
 #include "shell/KXScreen.h"
+#include "shell/KXShellImages.h"
 
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
@@ -16,6 +17,6 @@ double KXScreen::scale() {
 
 gfx::Image imageWithNamedAutoLayout(const std::string& name) {
     auto& catalog = gfx::ImageCatalog::shared();
-    if (KXScreen::bounds().height() > 568 && catalog.contains(name + "_i6")) return catalog.named(name + "_i6");
-    return catalog.named(name);
+    if (KXScreen::bounds().height() > 568 && catalog.contains(name + "_i6")) return shellImage(name + "_i6");
+    return shellImage(name);
 }

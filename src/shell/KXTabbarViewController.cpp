@@ -1,3 +1,4 @@
+#include "shell/KXShellImages.h"
 #include "shell/KXTabbarViewController.h"
 
 #include "core/KXConstants.h"
@@ -48,7 +49,7 @@ void KXTabbarViewController::viewDidLoad() {
         tabbar->setBackgroundColor(gfx::Color::clear());
         tabbar->normalColor = gfx::Color{0.5, 0.5, 0.5, 1};
         tabbar->selectedColor = gfx::Color::fromHex("AD1F24", 1);
-        tabbar->backgroudImage = gfx::imageNamed("store_bg_tab");
+        tabbar->backgroudImage = shellImage("store_bg_tab");
         tabbar->delegate = std::weak_ptr<KXTabbarBaseViewDelegate>(self<KXTabbarViewController>());
         tabbar->testId = "tabbar";
         initTabbarItems();
@@ -73,9 +74,9 @@ void KXTabbarViewController::initTabbarItems() {
     for (int i = 0; i < 4; ++i) {
         auto item = KXTabbarItem::create();
         item->title = tabs[i].title;
-        item->normalImage = tabs[i].autoLayout ? imageWithNamedAutoLayout(tabs[i].normal) : gfx::imageNamed(tabs[i].normal);
+        item->normalImage = tabs[i].autoLayout ? imageWithNamedAutoLayout(tabs[i].normal) : shellImage(tabs[i].normal);
         item->selectImage =
-            tabs[i].autoLayout ? imageWithNamedAutoLayout(tabs[i].selected) : gfx::imageNamed(tabs[i].selected);
+            tabs[i].autoLayout ? imageWithNamedAutoLayout(tabs[i].selected) : shellImage(tabs[i].selected);
         item->index = i;
         if (i == 3) item->hasNew = defaults.boolean(kIsLogin) && !defaults.boolean(kIsShowRedpacket);
         list.push_back(item);
@@ -114,7 +115,7 @@ void KXTabbarViewController::setCurrentSelectIndexAnimated(uint64_t index, bool)
 void KXTabbarViewController::updateTitleView() {
     auto item = navigationItem();
     if (activeIndex == 0) {
-        auto logo = ui::ImageView::create(gfx::imageNamed("navtitleview_logo"));
+        auto logo = ui::ImageView::create(shellImage("navtitleview_logo"));
         logo->setFrame({0, 0, 70, 25});
         item->setTitleView(logo);
         return;

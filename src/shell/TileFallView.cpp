@@ -11,6 +11,7 @@
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Application.h"
 #include "shell/KXScreen.h"
+#include "shell/KXShellImages.h"
 
 const char* TileFallView::launchImageName(double h) {
     if (h <= 480) return "LaunchImage";
@@ -44,7 +45,7 @@ TileFallView::TileFallView(const gfx::Rect& frame, std::shared_ptr<TileFallViewD
     size = gfx::Size{frame.width() * scale, frame.height() * scale};
     maxTextureSize = textureSideFor(size);
     // The launch picture, drawn once at the drawing size.
-    gfx::Image launch = gfx::ImageCatalog::shared().find(launchImageName(KXScreen::bounds().height()));
+    gfx::Image launch = shellImage(launchImageName(KXScreen::bounds().height()));
     textureFromView = gfx::Image::draw(frame.size, scale, [&](gfx::Context& ctx) {
         if (!launch.isNull()) ctx.drawImage(launch, gfx::Rect{0, 0, frame.width(), frame.height()});
     });

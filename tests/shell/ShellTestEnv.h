@@ -53,6 +53,7 @@ protected:
         if (guideSeen) defaults().setBool("Guidance" + KXAppInfo::shortVersion(), true);
         delegate = KXAppDelegate::create();
         ui::Application::shared().delegate = delegate;
+        ui::Application::shared().exitHandler = [](int) {};  // recorded, the test process stays
         ui::Application::shared().launch(options);
         driver().wait(0.5);
     }

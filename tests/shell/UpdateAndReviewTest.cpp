@@ -63,8 +63,9 @@ TEST_F(UpdateCheckTest, OptionalUpdateCanBeIgnored) {
     };
     for (Case c : {Case{"N", "忽略", 0u}, Case{"y", "立即升级", 1u}, Case{"", "立即升级", 1u}}) {
         SCOPED_TRACE(c.force);
-        ui::Application::reset();
         DVAppStoreHelper::reset();
+        KXLoadHubView::reset();
+        size_t openedBefore = ui::Application::shared().openedURLs().size();
         serverOffers("4.3.0", c.force);
         storeOffers("4.3.0");
         server->clearRequests();
@@ -72,7 +73,7 @@ TEST_F(UpdateCheckTest, OptionalUpdateCanBeIgnored) {
         ASSERT_EQ(alerts().size(), 1u);
         EXPECT_EQ(alerts()[0]->numberOfButtons(), 2);
         ASSERT_TRUE(driver().answerAlert(c.button));
-        EXPECT_EQ(ui::Application::shared().openedURLs().size(), c.opened);
+        EXPECT_EQ(ui::Application::shared().openedURLs().size() - openedBefore, c.opened);
         EXPECT_TRUE(ui::Application::shared().exitRequests().empty());
     }
 }

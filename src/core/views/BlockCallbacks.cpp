@@ -117,6 +117,27 @@ void showInViewWithCompletionHandler(ui::ActionSheet& sheet, const std::shared_p
     sheet.showInView(view);
 }
 
+void showFromToolbarWithCompletionHandler(ui::ActionSheet& sheet, const std::shared_ptr<ui::View>& toolbar,
+                                          ButtonIndexBlock block) {
+    showInViewWithCompletionHandler(sheet, toolbar, std::move(block));
+}
+
+void showFromTabBarWithCompletionHandler(ui::ActionSheet& sheet, const std::shared_ptr<ui::View>& tabBar,
+                                         ButtonIndexBlock block) {
+    showInViewWithCompletionHandler(sheet, tabBar, std::move(block));
+}
+
+void showFromRectInViewAnimatedWithCompletionHandler(ui::ActionSheet& sheet, const gfx::Rect&,
+                                                     const std::shared_ptr<ui::View>& view, bool,
+                                                     ButtonIndexBlock block) {
+    showInViewWithCompletionHandler(sheet, view, std::move(block));
+}
+
+void showFromBarButtonItemAnimatedWithCompletionHandler(ui::ActionSheet& sheet, const ui::BarButtonItem&, bool,
+                                                        ButtonIndexBlock block) {
+    showWithCompletionHandler(sheet, std::move(block));
+}
+
 std::string eventName(ui::ControlEvents event) {
     for (auto& [value, name] : eventNames())
         if (value == event) return name;

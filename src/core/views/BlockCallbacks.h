@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Rect.h"
 #include "platform/ui/ControlEvents.h"
 
 namespace ui {
 class ActionSheet;
+class BarButtonItem;
 class AlertView;
 class Control;
 class View;
@@ -25,6 +27,16 @@ void showWithCompletionHandler(ui::AlertView& alert, ButtonIndexBlock block);
 void showWithCompletionHandler(ui::ActionSheet& sheet, ButtonIndexBlock block);
 void showInViewWithCompletionHandler(ui::ActionSheet& sheet, const std::shared_ptr<ui::View>& view,
                                      ButtonIndexBlock block);
+// The sheet rises over the toolbar's, tab bar's or view's window here.
+void showFromToolbarWithCompletionHandler(ui::ActionSheet& sheet, const std::shared_ptr<ui::View>& toolbar,
+                                          ButtonIndexBlock block);
+void showFromTabBarWithCompletionHandler(ui::ActionSheet& sheet, const std::shared_ptr<ui::View>& tabBar,
+                                         ButtonIndexBlock block);
+void showFromRectInViewAnimatedWithCompletionHandler(ui::ActionSheet& sheet, const gfx::Rect& rect,
+                                                     const std::shared_ptr<ui::View>& view, bool animated,
+                                                     ButtonIndexBlock block);
+void showFromBarButtonItemAnimatedWithCompletionHandler(ui::ActionSheet& sheet, const ui::BarButtonItem& item,
+                                                        bool animated, ButtonIndexBlock block);
 // The set-up alone; nothing happens without a block.
 void config(ui::AlertView& alert, ButtonIndexBlock block);
 void config(ui::ActionSheet& sheet, ButtonIndexBlock block);

@@ -36,6 +36,8 @@ std::vector<KXAdressPick::Info>* KXAdressPick::listOf(int level) {
 void KXAdressPick::showWithAnimation(bool animated) {
     slideIn(animated);
     proInfo.reset(), cityInfo.reset(), regionInfo.reset();
+    // The choices are none again: done waits for an area level, even when nothing can be loaded.
+    doneButton()->setEnabled(false);
     pickerView_->reloadAllComponents();
     setDataSouceWithRow(0);
 }

@@ -4,6 +4,7 @@
 #include "platform/testing/App.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -31,13 +32,35 @@ TEST(BlockCallbacks, AlertBlockGetsTheIndexAndTheDelegateComesBack) {
     EXPECT_EQ(screen->clicks, std::vector<int>{0});
 }
 
-TEST(BlockCallbacks, SheetBlockGetsTheIndex) {
-    testing::App app;
-    auto sheet = ui::ActionSheet::createWith("", {}, std::string("取消"), std::nullopt, {"A", "B"});
-    int pressed = -1;
-    showInViewWithCompletionHandler(*sheet, app.windowPtr(), [&](int index) { pressed = index; });
-    EXPECT_TRUE(app.driver().answerAlert("B"));
-    EXPECT_EQ(pressed, 1);
+TEST(BlockCallbacks, SheetBlockGetsTheIndexWhereverItIsShownFrom) {
+    using Show = std::function<void(ui::ActionSheet&, std::shared_ptr<ui::View>, ButtonIndexBlock)>;
+    auto item = ui::BarButtonItem::createWithTitle("更多");
+    std::vector<Show> shows{
+        [](ui::ActionSheet& s, std::shared_ptr<ui::View> v, ButtonIndexBlock b) {
+            showInViewWithCompletionHandler(s, v, b);
+        },
+        [](ui::ActionSheet& s, std::shared_ptr<ui::View>, ButtonIndexBlock b) { showWithCompletionHandler(s, b); },
+        [](ui::ActionSheet& s, std::shared_ptr<ui::View> v, ButtonIndexBlock b) {
+            showFromToolbarWithCompletionHandler(s, v, b);
+        },
+        [](ui::ActionSheet& s, std::shared_ptr<ui::View> v, ButtonIndexBlock b) {
+            showFromTabBarWithCompletionHandler(s, v, b);
+        },
+        [](ui::ActionSheet& s, std::shared_ptr<ui::View> v, ButtonIndexBlock b) {
+            showFromRectInViewAnimatedWithCompletionHandler(s, {0, 0, 10, 10}, v, true, b);
+        },
+        [&](ui::ActionSheet& s, std::shared_ptr<ui::View>, ButtonIndexBlock b) {
+            showFromBarButtonItemAnimatedWithCompletionHandler(s, *item, true, b);
+        },
+    };
+    for (auto& show : shows) {
+        testing::App app;
+        auto sheet = ui::ActionSheet::createWith("", {}, std::string("取消"), std::nullopt, {"A", "B"});
+        int pressed = -1;
+        show(*sheet, app.windowPtr(), [&](int index) { pressed = index; });
+        EXPECT_TRUE(app.driver().answerAlert("B"));
+        EXPECT_EQ(pressed, 1);
+    }
 }
 
 TEST(BlockCallbacks, ControlKeepsOneBlockPerEvent) {

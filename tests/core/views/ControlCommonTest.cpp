@@ -109,3 +109,32 @@ TEST(ControlCommon, SearchBarBackgroundReachesUnderTheStatusBar) {
     insertBGColor(*bar, std::nullopt);
     EXPECT_EQ(bar->viewWithTag(999), nullptr);
 }
+
+TEST(ControlCommon, GroupCellsGetRoundedEndsAndInnerSeparators) {
+    testing::App app;
+    auto rows = std::make_shared<Rows>();
+    rows->rows = 3;
+    auto table = ui::TableView::create(gfx::Rect{0, 0, 320, 400});
+    table->setDataSource(rows);
+    table->reloadData();
+    struct Case {
+        int row;
+        gfx::CornerRadii corners;
+        bool separator;
+    } cases[] = {{0, {5, 5, 0, 0}, true}, {1, {0}, true}, {2, {0, 0, 5, 5}, false}};
+    for (auto& c : cases) {
+        auto cell = ui::TableViewCell::create();
+        cell->setFrame({0, 0, 320, 44});
+        cell->setBackgroundColor(gfx::Color::yellow());
+        addRadiusforCellForRowAtIndexPath(*table, *cell, ui::IndexPath{0, c.row});
+        EXPECT_EQ(cell->backgroundColor(), gfx::Color::clear());
+        auto shape = std::dynamic_pointer_cast<ca::ShapeLayer>(cell->backgroundView()->layer()->sublayers()[0]);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->fillColor, gfx::Color::yellow());
+        EXPECT_EQ(shape->path, gfx::Path::roundedRect({0, 0, 320, 44}, c.corners)) << c.row;
+        EXPECT_EQ(lineFrames(*cell).size(), c.separator ? 1u : 0u) << c.row;
+        if (c.separator) {
+            EXPECT_EQ(lineFrames(*cell)[0], gfx::Rect(2, 43.5, 318, 0.5));
+        }
+    }
+}

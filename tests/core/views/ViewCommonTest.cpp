@@ -104,3 +104,34 @@ TEST(ViewCommon, FindsTheScreenShowingTheView) {
     EXPECT_EQ(findViewController(*ui::View::create()), nullptr);
     EXPECT_EQ(frameWithOutNav(), gfx::Rect(0, 0, 320, 504));
 }
+
+#include "platform/ui/ScrollView.h"
+
+TEST(ViewCommon, RoundsOnlyTheChosenCorners) {
+    testing::App app;
+    auto vc = ui::ViewController::create();
+    app.setRoot(vc);
+    vc->view()->setBackgroundColor(gfx::Color::white());
+    auto card = ui::View::create(gfx::Rect{50, 100, 100, 60});
+    card->setBackgroundColor(gfx::Color::blue());
+    vc->view()->addSubview(card);
+    addRoundingCornersCornerRadii(*card, RectCorner::TopLeft | RectCorner::BottomRight, {20, 20});
+    auto shot = app.driver().snapshot();
+    auto px = [&](double x, double y) { return shot.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); };
+    EXPECT_TRUE(px(51, 101).approxEquals(gfx::Color::white(), 0.05)) << "top left cut";
+    EXPECT_TRUE(px(148.5, 158.5).approxEquals(gfx::Color::white(), 0.05)) << "bottom right cut";
+    EXPECT_TRUE(px(148.5, 101).approxEquals(gfx::Color::blue(), 0.05)) << "top right square";
+    EXPECT_TRUE(px(51, 158.5).approxEquals(gfx::Color::blue(), 0.05)) << "bottom left square";
+}
+
+TEST(ViewCommon, ScrollingSwitchesOnlyTheFirstScrollView) {
+    auto host = ui::View::create();
+    host->addSubview(ui::View::create());
+    auto first = ui::ScrollView::create();
+    auto second = ui::ScrollView::create();
+    host->addSubview(first);
+    host->addSubview(second);
+    setSubScrollsToTop(*host, false);
+    EXPECT_FALSE(first->isScrollEnabled());
+    EXPECT_TRUE(second->isScrollEnabled());
+}

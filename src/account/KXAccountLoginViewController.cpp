@@ -1,0 +1,212 @@
+#include "account/KXAccountLoginViewController.h"
+
+#include "HttpKit/Login/KXLoginRequest.h"
+#include "account/KXLoginV2TextCell.h"
+#include "account/KXSessionExit.h"
+#include "account/KXSessionStart.h"
+#include "core/KXConstants.h"
+#include "core/KXUserInfo.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KXLoadHubView.h"
+#include "shell/KXPlaceholderScreen.h"
+#include "shell/KXScreen.h"
+#include "shell/widgets/UITextFieldEx.h"
+
+#if __has_include("account/KXForgetViewController.h")
+#include "account/KXForgetViewController.h"
+#define VT_HAS_FORGET_SCREEN 1
+#endif
+#if __has_include("account/KXActivateV2ViewController.h")
+#include "account/KXActivateV2ViewController.h"
+#define VT_HAS_ACTIVATE_SCREEN_2 1
+#endif
+
+namespace {
+
+void accountLoginAlert(const std::string& message) {
+    ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
+}
+
+}  // namespace
+
+KXAccountLoginViewController::~KXAccountLoginViewController() {
+    if (loginRequset) loginRequset->cancel();
+}
+
+void KXAccountLoginViewController::loadView() {
+    gfx::Rect screen = KXScreen::bounds();
+    auto root = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
+    root->setBackgroundColor(gfx::Color::whiteLevel(0.91));
+    setView(root);
+    tableView = ui::TableView::create(root->bounds(), ui::TableViewStyle::Plain);
+    tableView->rowHeight = 60;
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->setBackgroundColor(gfx::Color::clear());
+    tableView->setTableHeaderView(ui::View::create(gfx::Rect{0, 0, screen.width(), 10}));
+    root->addSubview(tableView);
+
+    double w = screen.width();
+    auto footer = ui::View::create(gfx::Rect{0, 0, w, 110});
+    auto login = ui::Button::createWithType(ui::ButtonType::Custom);
+    login->setFrame({24, 15, w - 48, 44});
+    login->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
+    login->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
+                                      ui::ControlStateBit::Disabled);
+    login->setTitleForState(std::string("登录"), ui::ControlStateBit::Normal);
+    login->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
+    login->testId = "account-login";
+    auto forget = ui::Button::createWithType(ui::ButtonType::Custom);
+    forget->setFrame({20, 65, 54, 44});
+    forget->setTitleForState(std::string("忘记密码"), ui::ControlStateBit::Normal);
+    forget->setTitleColorForState(gfx::Color::gray(), ui::ControlStateBit::Normal);
+    forget->setFont(gfx::Font::system(12));
+    footer->addSubview(login);
+    footer->addSubview(forget);
+    tableView->setTableFooterView(footer);
+}
+
+void KXAccountLoginViewController::viewDidLoad() {
+    KXMallViewBaseController::viewDidLoad();
+    setTitle("登录");
+    phone = fnd::UserDefaults::standard().string(kPhoneNumber).value_or("");
+    isLoading = false;
+    auto weak = weakSelf<KXAccountLoginViewController>();
+    auto footer = tableView->tableFooterView();
+    for (auto& sub : footer->subviews()) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(sub);
+        if (!button) continue;
+        bool isLogin = button->testId == "account-login";
+        button->addAction(ui::ControlEvent::TouchUpInside, [weak, isLogin](ui::Control&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (isLogin)
+                self->loginAction();
+            else
+                self->forgetPassAction();
+        });
+    }
+    tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self<KXAccountLoginViewController>()));
+    tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self<KXAccountLoginViewController>()));
+}
+
+void KXAccountLoginViewController::viewWillAppear(bool animated) {
+    KXMallViewBaseController::viewWillAppear(animated);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+void KXAccountLoginViewController::loginAction() { goLogin(); }
+
+void KXAccountLoginViewController::forgetPassAction() {
+    auto nav = navigationController();
+    if (!nav) return;
+#ifdef VT_HAS_FORGET_SCREEN
+    nav->pushViewController(KXForgetViewController::create(), true);
+#else
+    nav->pushViewController(std::make_shared<KXPlaceholderScreen>("找回密码"), true);
+#endif
+}
+
+void KXAccountLoginViewController::goLogin() {
+    view()->endEditing(true);
+    if (isLoading) return;
+    if (phone.empty()) return accountLoginAlert("手机号码或卡号不能为空");
+    if (password.empty()) return accountLoginAlert("密码不能为空");
+    KXLoadHubView::show();
+    if (!loginRequset) loginRequset = KXLoginRequest::create();
+    loginRequset->loginName = phone;
+    loginRequset->password = password;
+    isLoading = true;
+    auto weak = weakSelf<KXAccountLoginViewController>();
+    // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
+    loginRequset->centrallyHandled = [weak](int64_t) {
+        KXLoadHubView::dismiss();
+        if (auto self = weak.lock()) self->isLoading = false;
+    };
+    loginRequset->sendReuqest([weak](const RequestResult& r, const std::optional<fnd::Error>&) {
+        KXLoadHubView::dismiss();
+        auto self = weak.lock();
+        if (!self) return;
+        self->isLoading = false;
+        auto reply = r.as<KXLoginResponse>();
+        int64_t status = r.response ? r.response->status : 0;
+        std::string message = r.response ? r.response->suggestMsg.value_or("") : "";
+        self->finish(self->loginRequset, status, reply ? reply->userInfo : nullptr, message);
+    });
+}
+
+void KXAccountLoginViewController::finish(const std::shared_ptr<KXLoginRequest>&, int64_t status,
+                                          const std::shared_ptr<KXUserInfo>& member, const std::string& message) {
+    if (status == 200) {
+        // Password sign-in never opens the gift page.
+        auto outcome = KXSessionStart::start(member, false, std::nullopt);
+        KXSessionExit::leave(outcome, navigationController());
+        return;
+    }
+    if (status == -90010) {
+        auto alert = ui::AlertView::createWith("提示", "该卡暂未激活,您可以立刻激活",
+                                               std::weak_ptr<ui::AlertViewDelegate>(self<KXAccountLoginViewController>()),
+                                               std::string("取消"), {"激活"});
+        alert->tag = kActivateAlertTag;
+        alert->show();
+        return;
+    }
+    accountLoginAlert(message);
+}
+
+void KXAccountLoginViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) {
+    if (alert.tag != kActivateAlertTag || index == alert.cancelButtonIndex) return;
+    auto nav = navigationController();
+    if (!nav) return;
+#ifdef VT_HAS_ACTIVATE_SCREEN_2
+    nav->pushViewController(KXActivateV2ViewController::create(), true);
+#else
+    nav->pushViewController(std::make_shared<KXPlaceholderScreen>("激活会员卡"), true);
+#endif
+}
+
+std::shared_ptr<ui::TableViewCell> KXAccountLoginViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                       const ui::IndexPath& ip) {
+    auto cell = std::dynamic_pointer_cast<KXLoginV2TextCell>(table.dequeueReusableCell("phoneCell"));
+    if (!cell) {
+        cell = KXLoginV2TextCell::create("phoneCell");
+        cell->textField->delegate = std::weak_ptr<ui::TextFieldDelegate>(self<KXAccountLoginViewController>());
+    }
+    auto& field = *cell->textField;
+    if (ip.row == 0) {
+        field.setPlaceholder("请输入手机号码或卡号");
+        field.setText(phone);
+        field.returnKeyType = ui::ReturnKeyType::Next;
+        field.secureTextEntry = false;
+        field.tag = kNameTag;
+    } else {
+        field.setPlaceholder("密码");
+        field.setText(password);
+        field.returnKeyType = ui::ReturnKeyType::Done;
+        field.secureTextEntry = true;
+        field.tag = kPasswordTag;
+    }
+    return cell;
+}
+
+void KXAccountLoginViewController::textFieldDidBeginEditing(ui::TextField& field) {
+    if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(true);
+}
+
+void KXAccountLoginViewController::textFieldDidEndEditing(ui::TextField& field) {
+    if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(false);
+    if (field.tag == kNameTag) phone = field.text();
+    if (field.tag == kPasswordTag) password = field.text();
+}
+
+bool KXAccountLoginViewController::textFieldShouldReturn(ui::TextField& field) {
+    if (field.tag == kNameTag) {
+        if (auto next = std::dynamic_pointer_cast<ui::TextField>(view()->viewWithTag(kPasswordTag)))
+            next->becomeFirstResponder();
+    } else {
+        goLogin();
+    }
+    return true;
+}

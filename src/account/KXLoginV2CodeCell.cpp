@@ -1,0 +1,49 @@
+#include "account/KXLoginV2CodeCell.h"
+
+#include "account/KXCodeCountdown.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/Button.h"
+#include "shell/widgets/UITextFieldEx.h"
+
+KXLoginV2CodeCell::KXLoginV2CodeCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)) {
+    selectionStyle = ui::TableViewCellSelectionStyle::None;
+    setBackgroundColor(gfx::Color::clear());
+    setBackgroundView(nullptr);
+    contentView()->setBackgroundColor(gfx::Color::clear());
+    textField = UITextFieldEx::create();
+    textField->font = gfx::Font::system(16);
+    textField->setLeftPadding(5);
+    textField->setRightPadding(5);
+    textField->setBackgroundColor(gfx::Color::white());
+    textField->setIsActive(false);
+    textField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
+    contentView()->addSubview(textField);
+
+    codeBtn = ui::Button::createWithType(ui::ButtonType::Custom);
+    codeBtn->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
+    codeBtn->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
+    codeBtn->setFont(gfx::Font::system(16));
+    contentView()->addSubview(codeBtn);
+
+    countdown_ = KXCodeCountdown::create(KXCodeCountdown::Style::CodeRow);
+    // The button is held weakly: a reused row keeps its countdown, the countdown does not keep the row.
+    countdown_->changed = [weak = std::weak_ptr<ui::Button>(codeBtn)](const KXCodeCountdown& c) {
+        auto button = weak.lock();
+        if (!button) return;
+        if (!c.enabled) button->setTitleForState(c.title, ui::ControlStateBit::Disabled);
+        button->setEnabled(c.enabled);
+    };
+}
+
+void KXLoginV2CodeCell::startTiming() { countdown_->start(); }
+
+bool KXLoginV2CodeCell::isTiming() const { return countdown_->isRunning(); }
+
+void KXLoginV2CodeCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    auto b = contentView()->bounds();
+    double w = b.width(), h = b.height();
+    textField->setFrame({24, 0, w - 48 - 80 - 5, h - 18});
+    codeBtn->setFrame({w - 24 - 80, 2, 80, h - 18 - 4});
+}

@@ -1,0 +1,168 @@
+#include "account/KXSiRedPacketsViewController.h"
+
+#include "account/KXGiftPageFlow.h"
+#include "account/KXUpdateToOfficialUserViewController.h"
+#include "platform/foundation/Queue.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "shell/KXAppDelegate.h"
+#include "shell/KXLoadHubView.h"
+#include "shell/KXNavigationController.h"
+#include "shell/KXScreen.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+KXSiRedPacketsViewController::KXSiRedPacketsViewController() { leftItemType = 0; }
+
+KXSiRedPacketsViewController::~KXSiRedPacketsViewController() {
+    if (flow_) flow_->cancel();
+}
+
+void KXSiRedPacketsViewController::loadView() {
+    gfx::Rect screen = KXScreen::bounds();
+    double w = screen.width(), h = screen.height(), s = KXScreen::factor();
+    auto root = ui::View::create(screen);
+    setView(root);
+
+    baseView = ui::View::create(screen);
+    root->addSubview(baseView);
+
+    double ring = 300 * s;
+    gfx::Point centre{w / 2, h * 0.42};
+    circleLight = ui::ImageView::create(gfx::Rect{centre.x - ring / 2, centre.y - ring / 2, ring, ring});
+    circleLight->setImage(gfx::imageNamed("redPackets_circle1"));
+    baseView->addSubview(circleLight);
+
+    double pw = 150 * s, ph = 190 * s;
+    gfx::Rect packet{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
+    redPocket = ui::ImageView::create(packet);
+    redPocket->setImage(gfx::imageNamed("redPackets_closed"));
+    baseView->addSubview(redPocket);
+    redLeft = ui::ImageView::create(gfx::Rect{packet.x(), packet.y(), pw / 2, ph});
+    redLeft->setImage(gfx::imageNamed("redPackets_left"));
+    baseView->addSubview(redLeft);
+    redRight = ui::ImageView::create(gfx::Rect{centre.x, packet.y(), pw / 2, ph});
+    redRight->setImage(gfx::imageNamed("redPackets_right"));
+    baseView->addSubview(redRight);
+
+    cashLabel = ui::Label::create(gfx::Rect{0, centre.y - 25 * s, w, 50 * s});
+    cashLabel->setFont(gfx::Font::boldSystem(36 * s));
+    baseView->addSubview(cashLabel);
+
+    congfirmBtn = ui::Button::createWithType(ui::ButtonType::Custom);
+    congfirmBtn->setFrame({w / 2 - 100 * s, h - 110 * s, 200 * s, 44});
+    baseView->addSubview(congfirmBtn);
+}
+
+void KXSiRedPacketsViewController::viewDidLoad() {
+    KXMallViewBaseController::viewDidLoad();
+    view()->setBackgroundColor(gfx::Color::black());
+
+    congfirmBtn->setBackgroundImageForState(gfx::imageNamed("redPackets_btn").stretchable(20, 10),
+                                            ui::ControlStateBit::Normal);
+    congfirmBtn->setTitleForState(std::string("确   定"), ui::ControlStateBit::Normal);
+    congfirmBtn->setFont(gfx::Font::system(18));
+    congfirmBtn->addAction(ui::ControlEvent::TouchUpInside,
+                           [weak = weakSelf<KXSiRedPacketsViewController>()](ui::Control&) {
+                               if (auto self = weak.lock()) self->pop();
+                           });
+
+    std::vector<gfx::Image> frames;
+    for (int i = 1; i <= 11; ++i) frames.push_back(gfx::imageNamed("redPackets_circle" + std::to_string(i)));
+    circleLight->animationImages = frames;
+    circleLight->animationDuration = 5.0;
+    circleLight->startAnimating();
+
+    redLeft->setHidden(true);
+    redRight->setHidden(true);
+
+    cashLabel->setText(KXGiftPageFlow::cashText(cashCard));
+    cashLabel->setTextAlignment(gfx::TextAlignment::Center);
+    cashLabel->setTextColor(gfx::Color{0.52, 0.15, 0.09, 1});
+    cashLabel->setHidden(true);
+
+    fnd::Queue::main().after(1.0, [weak = weakSelf<KXSiRedPacketsViewController>()] {
+        if (auto self = weak.lock()) self->beginMyAnimating();
+    });
+    updateUserInfo();
+}
+
+void KXSiRedPacketsViewController::viewWillAppear(bool animated) {
+    KXMallViewBaseController::viewWillAppear(animated);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->canDragBack = false;
+    KXLoadHubView::dismiss();
+}
+
+void KXSiRedPacketsViewController::viewWillDisappear(bool animated) {
+    KXMallViewBaseController::viewWillDisappear(animated);
+    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->canDragBack = true;
+    if (flow_) flow_->cancel();
+}
+
+void KXSiRedPacketsViewController::updateUserInfo() {
+    if (!flow_) {
+        flow_ = KXGiftPageFlow::create();
+        flow_->loadingIndicator = [](bool visible) {
+            if (visible)
+                KXLoadHubView::show();
+            else
+                KXLoadHubView::dismiss();
+        };
+    }
+    flow_->updateUserInfo();
+}
+
+void KXSiRedPacketsViewController::beginMyAnimating() {
+    if (redPocket) redPocket->removeFromSuperview();
+    redLeft->setHidden(false);
+    redRight->setHidden(false);
+    double d = KXScreen::factor() * 30;
+    auto left = redLeft, right = redRight;
+    ui::View::animate(
+        1.0,
+        [left, right, d] {
+            left->setTransform(gfx::AffineTransform::translation(-d, d).rotated(-kPi / 4));
+            right->setTransform(gfx::AffineTransform::translation(d, d).rotated(kPi / 4));
+        },
+        [weak = weakSelf<KXSiRedPacketsViewController>()](bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->redPocket.reset();
+            self->cashLabel->setHidden(false);
+            self->opened_ = true;
+        });
+}
+
+void KXSiRedPacketsViewController::pop() {
+    auto nav = navigationController();
+    std::optional<size_t> upgradeIndex;
+    if (nav) {
+        const auto& stack = nav->viewControllers();
+        for (size_t i = 0; i < stack.size(); ++i)
+            if (std::dynamic_pointer_cast<KXUpdateToOfficialUserViewController>(stack[i])) {
+                upgradeIndex = i;
+                break;
+            }
+    }
+    switch (KXGiftPageFlow::popExit(needClearCache, buyCard, upgradeIndex)) {
+        case KXGiftPageFlow::PopExit::RebuildRoot:
+            if (auto app = KXAppDelegate::shared()) {
+                app->loadContentView(true);
+                app->showStarAnimation();
+            }
+            break;
+        case KXGiftPageFlow::PopExit::PopToRoot:
+            if (nav) nav->popToRootViewController(true);
+            break;
+        case KXGiftPageFlow::PopExit::Dismiss:
+            if (nav && nav->presentingViewController()) nav->dismissViewController(true);
+            break;
+    }
+}

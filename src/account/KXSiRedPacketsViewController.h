@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/KXMallViewBaseController.h"
+
+class KXGiftPageFlow;
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}
+
+// The new-member gift page: a red packet opens over a turning glow ring and
+// shows the cash coupons the membership brings; "确   定" leaves it.
+class KXSiRedPacketsViewController : public KXMallViewBaseController {
+    FND_CREATE(KXSiRedPacketsViewController)
+public:
+    KXSiRedPacketsViewController();
+    ~KXSiRedPacketsViewController() override;
+
+    std::optional<std::string> cashCard;
+    bool needClearCache = false;
+    bool buyCard = false;
+    void setCashCard(std::optional<std::string> c) { cashCard = std::move(c); }
+    void setNeedClearCache(bool v) { needClearCache = v; }
+    void setBuyCard(bool v) { buyCard = v; }
+
+    std::shared_ptr<ui::View> baseView;
+    std::shared_ptr<ui::ImageView> circleLight, redPocket, redLeft, redRight;
+    std::shared_ptr<ui::Button> congfirmBtn;
+    std::shared_ptr<ui::Label> cashLabel;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void pop();
+    void updateUserInfo();
+    void beginMyAnimating();
+    bool isOpened() const { return opened_; }
+
+private:
+    std::shared_ptr<KXGiftPageFlow> flow_;
+    bool opened_ = false;
+};

@@ -1,0 +1,210 @@
+#include "account/membership/KXActivateV2ValidateViewController.h"
+
+#include "HttpKit/Member/KXCardActiveRequests.h"
+#include "account/KXCodeCountdown.h"
+#include "account/membership/KXActivateV2InfoViewController.h"
+#include "account/membership/KXMemberAlert.h"
+#include "account/membership/KXMemberCodeCell.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KXScreen.h"
+#include "shell/loading/KXLoadHubView.h"
+
+KXActivateV2ValidateViewController::~KXActivateV2ValidateViewController() {
+    if (isLoading) KXLoadHubView::dismiss();
+    if (countdown) countdown->stop();
+    if (twoRequest) twoRequest->cancel();
+    if (threeRequest) threeRequest->cancel();
+}
+
+std::optional<std::string> KXActivateV2ValidateViewController::cardNumber() const {
+    return activateInfo ? activateInfo->memberCardNumber : std::nullopt;
+}
+
+void KXActivateV2ValidateViewController::loadView() {
+    auto screen = KXScreen::bounds();
+    double w = screen.width(), h = screen.height(), s = w / 320.0;
+    auto v = ui::View::create(gfx::Rect{0, 0, w, h - 64});
+    v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
+    setView(v);
+
+    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
+    tableView->rowHeight = 60;
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->setBackgroundColor(std::nullopt);
+    tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+
+    auto header = ui::View::create(gfx::Rect{0, 0, w, 80 * s});
+    auto logo = ui::ImageView::create(gfx::imageNamed("login_logo"));
+    logo->setFrame({0, 0, 102 * s, 36 * s});
+    logo->setCenter({w / 2, 30 * s});
+    header->addSubview(logo);
+    tableView->setTableHeaderView(header);
+
+    auto footer = ui::View::create(gfx::Rect{0, 0, w, 65});
+    auto next = ui::Button::create(gfx::Rect{24, 15, w - 48, 44});
+    next->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
+    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
+    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
+                                     ui::ControlStateBit::Disabled);
+    next->addTarget(weakSelf<KXActivateV2ValidateViewController>(),
+                    [weak = weakSelf<KXActivateV2ValidateViewController>()](ui::Control&) {
+                        if (auto self = weak.lock()) self->nextAction();
+                    },
+                    ui::ControlEvent::TouchUpInside);
+    footer->addSubview(next);
+    tableView->setTableFooterView(footer);
+
+    tableView->setDataSource(weakSelf<KXActivateV2ValidateViewController>());
+    tableView->setDelegate(weakSelf<KXActivateV2ValidateViewController>());
+    v->addSubview(tableView);
+}
+
+void KXActivateV2ValidateViewController::viewDidLoad() {
+    KXMallViewBaseController::viewDidLoad();
+    setTitle("验证手机号码");
+}
+
+void KXActivateV2ValidateViewController::viewWillAppear(bool animated) {
+    KXMallViewBaseController::viewWillAppear(animated);
+    // The first screen hid the bar.
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
+}
+
+std::shared_ptr<ui::TableViewCell> KXActivateV2ValidateViewController::cellForRowAtIndexPath(
+    ui::TableView& table, const ui::IndexPath& ip) {
+    if (ip.row == 0) {
+        auto cell = std::dynamic_pointer_cast<KXMemberCodeCell>(table.dequeueReusableCell("codeCell"));
+        if (!cell) {
+            cell = KXMemberCodeCell::create("codeCell");
+            cell->codeBtn()->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
+            cell->codeBtn()->addTarget(weakSelf<KXActivateV2ValidateViewController>(),
+                                       [weak = weakSelf<KXActivateV2ValidateViewController>()](ui::Control&) {
+                                           if (auto self = weak.lock()) self->validateAction();
+                                       },
+                                       ui::ControlEvent::TouchUpInside);
+        }
+        auto& field = cell->textField();
+        field->delegate = weakSelf<KXActivateV2ValidateViewController>();
+        field->setPlaceholder("请输入手机号码");
+        field->keyboardType = ui::KeyboardType::NumberPad;
+        field->tag = 200;
+        field->setText(mobilePhone);
+        codeBtn = cell->codeBtn();
+        phoneField = field;
+        showCountdown();
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<KXMemberTextCell>(table.dequeueReusableCell("phoneCell"));
+    if (!cell) cell = KXMemberTextCell::create("phoneCell");
+    auto& field = cell->textField();
+    field->delegate = weakSelf<KXActivateV2ValidateViewController>();
+    field->setPlaceholder("请输入验证码");
+    field->keyboardType = ui::KeyboardType::NumberPad;
+    field->tag = 201;
+    field->setText(validateCode);
+    return cell;
+}
+
+void KXActivateV2ValidateViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
+
+void KXActivateV2ValidateViewController::textFieldDidBeginEditing(ui::TextField& field) {
+    tableView->setContentOffsetAnimated({0, 50}, true);
+    if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(true);
+}
+
+void KXActivateV2ValidateViewController::textFieldDidEndEditing(ui::TextField& field) {
+    if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(false);
+    if (field.tag == 200) mobilePhone = field.text();
+    if (field.tag == 201) validateCode = field.text();
+}
+
+void KXActivateV2ValidateViewController::validateAction() {
+    view()->endEditing(true);
+    if (isLoading) return;
+    if (mobilePhone.empty()) {
+        KXMemberAlert::show("手机号码不能为空");
+        return;
+    }
+    if (twoRequest) twoRequest->cancel();
+    twoRequest = KXCardActiveTwoRequest::create();
+    twoRequest->mobilePhone = mobilePhone;
+    twoRequest->memberCardNumber = cardNumber();
+    KXLoadHubView::show();
+    isLoading = true;
+    auto weak = weakSelf<KXActivateV2ValidateViewController>();
+    twoRequest->centrallyHandled = [weak](int64_t) {
+        if (auto self = weak.lock()) self->isLoading = false;
+    };
+    twoRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>&) {
+        KXLoadHubView::dismiss();
+        auto self = weak.lock();
+        if (!self) return;
+        self->isLoading = false;
+        if (auto reply = result.as<KXCardActiveTwoResponse>()) {
+            if (reply->status == 200)
+                self->startTimming();
+            else if (fnd::hasLength(reply->suggestMsg))
+                KXMemberAlert::show(*reply->suggestMsg);
+        } else {
+            KXMemberAlert::show(KXMemberAlert::kNetworkMessage);
+        }
+    });
+}
+
+void KXActivateV2ValidateViewController::startTimming() {
+    if (!countdown) {
+        countdown = KXCodeCountdown::create(KXCodeCountdown::Style::Activation, "验证");
+        countdown->changed = [weak = weakSelf<KXActivateV2ValidateViewController>()](const KXCodeCountdown&) {
+            if (auto self = weak.lock()) self->showCountdown();
+        };
+    }
+    countdown->start();
+}
+
+void KXActivateV2ValidateViewController::showCountdown() {
+    if (!countdown) return;
+    auto button = codeBtn.lock();
+    auto field = phoneField.lock();
+    if (button) {
+        if (!countdown->enabled) button->setTitleForState(countdown->title, ui::ControlStateBit::Disabled);
+        else button->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
+        button->setEnabled(countdown->enabled);
+    }
+    if (field) field->setEnabled(countdown->enabled);
+}
+
+void KXActivateV2ValidateViewController::nextAction() {
+    view()->endEditing(true);
+    if (isLoading) return;
+    if (validateCode.empty()) {
+        KXMemberAlert::show("请输入验证码");
+        return;
+    }
+    if (threeRequest) threeRequest->cancel();
+    threeRequest = KXCardActiveThreeRequest::create();
+    threeRequest->memberCardNumber = cardNumber();
+    threeRequest->checkCode = validateCode;
+    KXLoadHubView::show();
+    isLoading = true;
+    auto weak = weakSelf<KXActivateV2ValidateViewController>();
+    threeRequest->centrallyHandled = [weak](int64_t) {
+        if (auto self = weak.lock()) self->isLoading = false;
+    };
+    threeRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
+        KXLoadHubView::dismiss();
+        auto self = weak.lock();
+        if (!self) return;
+        self->isLoading = false;
+        auto reply = result.as<KXCardActiveThreeResponse>();
+        if (reply && reply->status == 200) {
+            auto next = KXActivateV2InfoViewController::create();
+            next->activeInfo = self->activateInfo;
+            if (auto nav = self->navigationController()) nav->pushViewController(next, true);
+            return;
+        }
+        KXMemberAlert::show(error ? error->domain : std::string());
+    });
+}

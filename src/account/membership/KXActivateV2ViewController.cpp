@@ -1,0 +1,145 @@
+#include "account/membership/KXActivateV2ViewController.h"
+
+#include "HttpKit/Member/KXCardActiveRequests.h"
+#include "account/KXMembershipForm.h"
+#include "account/membership/KXActivateV2ValidateViewController.h"
+#include "account/membership/KXMemberAlert.h"
+#include "account/membership/KXMemberTextCell.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KXScreen.h"
+#include "shell/loading/KXLoadHubView.h"
+
+KXActivateV2ViewController::~KXActivateV2ViewController() {
+    if (request) request->cancel();
+    if (isLoading) KXLoadHubView::dismiss();
+}
+
+void KXActivateV2ViewController::loadView() {
+    auto screen = KXScreen::bounds();
+    double w = screen.width(), h = screen.height(), s = w / 320.0;
+    auto v = ui::View::create(gfx::Rect{0, 0, w, h - 20});
+    v->setBackgroundColor(gfx::Color::whiteLevel(0.94));
+    setView(v);
+
+    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
+    tableView->rowHeight = 60;
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->setBackgroundColor(std::nullopt);
+    tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+
+    auto header = ui::View::create(gfx::Rect{0, 0, w, 165 * s});
+    auto logo = ui::ImageView::create(gfx::imageNamed("login_logo"));
+    logo->setFrame({0, 0, 102 * s, 36 * s});
+    logo->setCenter({w / 2, 118 * s});
+    header->addSubview(logo);
+    auto close = ui::Button::create(gfx::Rect{10, 10, 44, 44});
+    close->testId = "activate.close";
+    close->setImageForState(gfx::imageNamed("icon_close"), ui::ControlStateBit::Normal);
+    close->addTarget(weakSelf<KXActivateV2ViewController>(),
+                     [weak = weakSelf<KXActivateV2ViewController>()](ui::Control&) {
+                         if (auto self = weak.lock()) self->dismissView();
+                     },
+                     ui::ControlEvent::TouchUpInside);
+    header->addSubview(close);
+    tableView->setTableHeaderView(header);
+
+    auto footer = ui::View::create(gfx::Rect{0, 0, w, std::max(74.0, (h - 20) - 290)});
+    auto next = ui::Button::create(gfx::Rect{24, 30, w - 48, 44});
+    next->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
+    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
+    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
+                                     ui::ControlStateBit::Disabled);
+    next->addTarget(weakSelf<KXActivateV2ViewController>(),
+                    [weak = weakSelf<KXActivateV2ViewController>()](ui::Control&) {
+                        if (auto self = weak.lock()) self->startAction();
+                    },
+                    ui::ControlEvent::TouchUpInside);
+    footer->addSubview(next);
+    tableView->setTableFooterView(footer);
+
+    tableView->setDataSource(weakSelf<KXActivateV2ViewController>());
+    tableView->setDelegate(weakSelf<KXActivateV2ViewController>());
+    v->addSubview(tableView);
+}
+
+void KXActivateV2ViewController::viewWillAppear(bool animated) {
+    KXMallViewBaseController::viewWillAppear(animated);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
+}
+
+std::shared_ptr<ui::TableViewCell> KXActivateV2ViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                     const ui::IndexPath& ip) {
+    auto cell = std::dynamic_pointer_cast<KXMemberTextCell>(table.dequeueReusableCell("phoneCell"));
+    if (!cell) cell = KXMemberTextCell::create("phoneCell");
+    auto& field = cell->textField();
+    field->delegate = weakSelf<KXActivateV2ViewController>();
+    if (ip.row == 0) {
+        field->setPlaceholder("卡号");
+        field->keyboardType = ui::KeyboardType::DecimalPad;
+        field->secureTextEntry = false;
+        field->tag = 201;
+        field->setText(cardNum.value_or(""));
+    } else {
+        field->setPlaceholder("初始密码");
+        field->keyboardType = ui::KeyboardType::Default;
+        field->secureTextEntry = true;
+        field->tag = 202;
+        field->setText(passWord.value_or(""));
+    }
+    return cell;
+}
+
+void KXActivateV2ViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
+
+void KXActivateV2ViewController::textFieldDidBeginEditing(ui::TextField& field) {
+    tableView->setContentOffsetAnimated({0, 50}, true);
+    if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(true);
+}
+
+void KXActivateV2ViewController::textFieldDidEndEditing(ui::TextField& field) {
+    if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(false);
+    if (field.tag == 201) cardNum = field.text();
+    if (field.tag == 202) passWord = field.text();
+}
+
+void KXActivateV2ViewController::dismissView() {
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void KXActivateV2ViewController::startAction() {
+    view()->endEditing(true);
+    if (isLoading) return;
+    if (auto message = KXAccountFormChecks::activationCard(cardNum, passWord)) {
+        KXMemberAlert::show(*message);
+        return;
+    }
+    if (request) request->cancel();
+    request = KXCardActiveOneRequest::create();
+    request->memberCardNumber = cardNum;
+    request->memberCardPassword = passWord;
+    KXLoadHubView::show();
+    isLoading = true;
+    auto weak = weakSelf<KXActivateV2ViewController>();
+    // -1 and 918 never reach the result block: leave the busy state here.
+    request->centrallyHandled = [weak](int64_t) {
+        if (auto self = weak.lock()) self->isLoading = false;
+    };
+    request->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>&) {
+        KXLoadHubView::dismiss();
+        if (auto self = weak.lock()) self->finish(result.as<KXCardActiveOneResponse>());
+    });
+}
+
+void KXActivateV2ViewController::finish(const std::shared_ptr<KXCardActiveOneResponse>& reply) {
+    isLoading = false;
+    if (reply && reply->status == 200) {
+        auto next = KXActivateV2ValidateViewController::create();
+        next->activateInfo = reply->info;
+        if (auto nav = navigationController()) nav->pushViewController(next, true);
+        return;
+    }
+    KXMemberAlert::show(reply ? reply->suggestMsg.value_or("") : std::string());
+}

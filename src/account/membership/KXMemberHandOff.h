@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class NavigationController;
+}
+
+// Screens of neighbouring work the membership forms open. Until the gift
+// page and the insurance terms page land, titled stand-ins are pushed.
+class KXMemberHandOff {
+public:
+    // The new-member gift page "获取现金券".
+    static void openGiftPage(ui::NavigationController& nav, bool needClearCache, const std::string& cashCard,
+                             bool buyCard);
+    // The insurance terms page "保险条款".
+    static void openInsuranceTerms(ui::NavigationController& nav, const std::optional<std::string>& provision);
+};

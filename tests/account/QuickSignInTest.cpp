@@ -1,0 +1,194 @@
+#include "SignInTestEnv.h"
+
+#include "account/KXLoginV2CodeCell.h"
+#include "account/KXSiRedPacketsViewController.h"
+#include "platform/ui/Button.h"
+
+namespace {
+const char* kCheckPath = "/user/experienceUserRegisterCheck.action";
+const char* kSmsPath = "/user/experienceUserLoginSendSMS.action";
+const char* kLoginPath = "/user/experienceUserLogin.action";
+}  // namespace
+
+class QuickSignInTest : public SignInTestEnv {
+protected:
+    void SetUp() override {
+        SignInTestEnv::SetUp();
+        presentSignIn();
+        ASSERT_TRUE(loginScreen());
+    }
+    // Types the phone, taps "验证" and waits for the code to be sent.
+    std::string askCode(const std::string& phone) {
+        fill("请输入手机号码", phone);
+        EXPECT_TRUE(tapId("login-validate"));
+        std::string code = smsCode(phone);
+        EXPECT_TRUE(until([&] { return !loginScreen()->isLoading; }));
+        EXPECT_TRUE(until([&] { return loginScreen()->registered != -1; }));
+        return code;
+    }
+    std::shared_ptr<ui::Button> codeButton() { return loginScreen()->codeCell()->codeBtn; }
+};
+
+TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
+    struct Case {
+        std::optional<std::string> storedPhone;
+        bool rebuildsRoot;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{std::string("13700000000"), true},
+                          Case{std::string(kKnownPhone), false}}) {
+        SCOPED_TRACE(c.storedPhone.value_or("none"));
+        if (c.storedPhone)
+            defaults().setString(kPhoneNumber, *c.storedPhone);
+        else
+            defaults().remove(kPhoneNumber);
+        defaults().setBool(kIsLogin, false);
+        if (!loginScreen()) {
+            delegate->loadLoginView();
+            driver().wait(1);
+        }
+        auto rootBefore = app->window().rootViewController();
+        std::string code = askCode(kKnownPhone);
+        EXPECT_EQ(loginScreen()->registered, 1);
+        EXPECT_EQ(driver().findByText("请输入邀请码"), nullptr);
+        fill("请输入验证码", code);
+        int notices = 0;
+        auto token = std::make_shared<int>(0);
+        fnd::NotificationCenter::defaultCenter().addObserver(token, kLoginSuccNotification,
+                                                             [&](const fnd::Notification&) { ++notices; });
+        ASSERT_TRUE(tapId("login-start"));
+        ASSERT_TRUE(until([&] { return defaults().boolean(kIsLogin); }));
+        driver().wait(1);
+        EXPECT_EQ(notices, 1);
+        EXPECT_TRUE(KXUserInfo::storedToken().has_value());
+        EXPECT_EQ(defaults().string(kPhoneNumber), std::string(kKnownPhone));
+        EXPECT_EQ(KXUserInfo::getUserInfo()->userId, std::string("100861"));
+        EXPECT_FALSE(signInShown());
+        EXPECT_EQ(app->window().rootViewController() != rootBefore, c.rebuildsRoot);
+        EXPECT_FALSE(KXLoadHubView::isShowing());
+        fnd::NotificationCenter::defaultCenter().removeObserver(token.get());
+        delegate->baseLoginView = nullptr;
+    }
+}
+
+TEST_F(QuickSignInTest, NewPhoneNeedsAnInvitationCodeAndGetsTheGiftPage) {
+    defaults().setString(kPhoneNumber, kKnownPhone);
+    std::string code = askCode(kNewPhone);
+    EXPECT_EQ(loginScreen()->registered, 0);
+    fill("请输入验证码", code);
+    ASSERT_TRUE(tapId("login-start"));
+    EXPECT_EQ(toastText(), "请输入邀请码");
+    EXPECT_TRUE(server->requestsTo(kLoginPath).empty());
+    fill("请输入邀请码", "8866");
+    ASSERT_TRUE(tapId("login-start"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<KXSiRedPacketsViewController>(topScreen()) != nullptr; }));
+    auto gift = std::dynamic_pointer_cast<KXSiRedPacketsViewController>(topScreen());
+    EXPECT_TRUE(gift->needClearCache);
+    EXPECT_EQ(gift->cashCard, std::string("100"));
+    EXPECT_TRUE(defaults().boolean(kIsLogin));
+    EXPECT_EQ(defaults().string(kPhoneNumber), std::string(kNewPhone));
+    auto sent = server->requestsTo(kLoginPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data.value("loginFlag", 99), 0);
+    EXPECT_EQ(sent[0].data.value("invitationCode", std::string()), "8866");
+}
+
+TEST_F(QuickSignInTest, StartChecksTheFormInOrder) {
+    ASSERT_TRUE(tapId("login-start"));
+    EXPECT_EQ(toastText(), "请输入正确的手机号码");
+    ui::Hud::hideAll();
+    fill("请输入手机号码", kKnownPhone);
+    fill("请输入验证码", "123456");
+    ASSERT_TRUE(tapId("login-start"));
+    EXPECT_EQ(toastText(), "请先发送验证码");
+    ui::Hud::hideAll();
+    fill("请输入手机号码", "12345");
+    ASSERT_TRUE(tapId("login-validate"));
+    EXPECT_EQ(driver().alertText().find("请输入正确的手机号码") != std::string::npos, true);
+    ASSERT_TRUE(driver().answerAlert("确定"));
+    EXPECT_TRUE(server->requestsTo(kSmsPath).empty());
+}
+
+TEST_F(QuickSignInTest, WrongCodeIsRefusedAndTheMemberStaysSignedOut) {
+    std::string code = askCode(kKnownPhone);
+    fill("请输入验证码", code == "000000" ? "111111" : "000000");
+    ASSERT_TRUE(tapId("login-start"));
+    ASSERT_TRUE(until([&] { return !toastText().empty(); }));
+    EXPECT_FALSE(defaults().boolean(kIsLogin));
+    EXPECT_FALSE(KXUserInfo::storedToken().has_value());
+    EXPECT_TRUE(signInShown());
+    EXPECT_FALSE(loginScreen()->isLoading);
+    EXPECT_FALSE(KXLoadHubView::isShowing());
+}
+
+TEST_F(QuickSignInTest, CodeButtonCountsDownOnTheClock) {
+    askCode(kKnownPhone);
+    auto button = codeButton();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->currentTitle(), "60");
+    driver().wait(1);
+    EXPECT_EQ(button->currentTitle(), "59");
+    // Tapping while counting sends nothing.
+    size_t sent = server->requestsTo(kSmsPath).size();
+    tapId("login-validate");
+    EXPECT_EQ(server->requestsTo(kSmsPath).size(), sent);
+    driver().wait(58);
+    EXPECT_EQ(button->currentTitle(), "1");
+    driver().wait(1);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->currentTitle(), "验证");
+}
+
+TEST_F(QuickSignInTest, FailedCheckDecidesNothingAboutThePhone) {
+    server->script(kCheckPath, sandbox::Scripted::reply("500", "系统繁忙"), 1);
+    fill("请输入手机号码", kNewPhone);
+    ASSERT_TRUE(tapId("login-validate"));
+    std::string code = smsCode(kNewPhone);
+    ASSERT_TRUE(until([&] { return toastText() == "系统繁忙"; }));
+    EXPECT_EQ(loginScreen()->registered, -1);
+    EXPECT_EQ(driver().findByText("请输入邀请码"), nullptr);
+    // Signing in then goes with "no answer"; the server decides the phone is new and asks for the code.
+    ASSERT_TRUE(until([&] { return !loginScreen()->isLoading; }));
+    fill("请输入验证码", code);
+    ui::Hud::hideAll();
+    ASSERT_TRUE(tapId("login-start"));
+    ASSERT_TRUE(until([&] { return server->requestsTo(kLoginPath).size() == 1; }));
+    EXPECT_EQ(server->requestsTo(kLoginPath)[0].data.value("loginFlag", 99), -1);
+    ASSERT_TRUE(until([&] { return toastText() == "请输入邀请码"; }));
+    EXPECT_FALSE(defaults().boolean(kIsLogin));
+}
+
+TEST_F(QuickSignInTest, CentrallyHandledRepliesNeverLeaveTheScreenBusy) {
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        ui::AlertView::removeAll();
+        delegate->showRemoteLoginAlert = false;
+        server->script(kSmsPath, sandbox::Scripted::reply(status, "x"), 1);
+        fill("请输入手机号码", kKnownPhone);
+        ASSERT_TRUE(tapId("login-validate"));
+        ASSERT_TRUE(until([&] { return !loginScreen()->isLoading; }));
+        EXPECT_FALSE(codeButton()->isEnabled() == false);
+    }
+    // The sign-in itself: the indicator goes and "开始" works again.
+    ui::AlertView::removeAll();
+    std::string code = askCode(kKnownPhone);
+    server->script(kLoginPath, sandbox::Scripted::reply("918", "x"), 1);
+    fill("请输入验证码", code);
+    ASSERT_TRUE(tapId("login-start"));
+    ASSERT_TRUE(until([&] { return server->requestsTo(kLoginPath).size() == 1; }));
+    ASSERT_TRUE(until([&] { return !loginScreen()->isLoading; }));
+    EXPECT_FALSE(KXLoadHubView::isShowing());
+}
+
+TEST_F(QuickSignInTest, SuccessWithoutATokenStoresNoSession) {
+    std::string code = askCode(kKnownPhone);
+    fnd::Value reply = {{"status", "200"},
+                        {"data", {{"user", {{"userId", "100861"}, {"mobilePhone", kKnownPhone}, {"token", "t"}}}}}};
+    server->script(kLoginPath, sandbox::Scripted::withJson(reply), 1);
+    fill("请输入验证码", code);
+    ASSERT_TRUE(tapId("login-start"));
+    ASSERT_TRUE(until([&] { return !loginScreen()->isLoading && !toastText().empty(); }));
+    EXPECT_EQ(toastText(), KXSessionStart::kRefusedMessage);
+    EXPECT_FALSE(defaults().boolean(kIsLogin));
+    EXPECT_EQ(KXUserInfo::getUserInfo(), nullptr);
+    EXPECT_TRUE(signInShown());
+}
