@@ -10,7 +10,7 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXLoadHubView.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXPlaceholderScreen.h"
 #include "shell/KXScreen.h"
 #include "shell/widgets/UITextFieldEx.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXLoadHubView.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXPlaceholderScreen.h"
 #include "shell/KXScreen.h"
 #include "shell/widgets/UITextFieldEx.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shell/KXAppDelegate.h"
-#include "shell/KXLoadHubView.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXNavigationController.h"
 #include "shell/KXScreen.h"
 

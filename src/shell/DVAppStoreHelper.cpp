@@ -3,7 +3,7 @@
 #include "core/KXConstants.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
-#include "shell/KXLoadHubView.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXShellRequests.h"
 #include "shell/KXStrings.h"
 #include "shell/KXVersion.h"

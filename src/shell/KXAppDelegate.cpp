@@ -21,7 +21,7 @@
 #include "shell/DVAppStoreHelper.h"
 #include "shell/KXGuideViewController.h"
 #include "shell/KXImageCache.h"
-#include "shell/KXLoadHubView.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXNavigationController.h"
 #include "shell/KXScreen.h"
 #include "shell/KXShellRequests.h"

@@ -15,7 +15,7 @@ double KXScreen::scale() {
     return 2;
 }
 
-gfx::Image imageWithNamedAutoLayout(const std::string& name) {
+gfx::Image shellImageWithNamedAutoLayout(const std::string& name) {
     auto& catalog = gfx::ImageCatalog::shared();
     if (KXScreen::bounds().height() > 568 && catalog.contains(name + "_i6")) return shellImage(name + "_i6");
     return shellImage(name);

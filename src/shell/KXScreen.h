@@ -16,5 +16,5 @@ namespace gfx {
 class Image;
 }
 
-// A named picture, in its "_i6" variant on 4.7-inch and larger screens when one exists.
-gfx::Image imageWithNamedAutoLayout(const std::string& name);
+// A shell picture (see shellImage), in its "_i6" variant on 4.7-inch and larger screens when one exists.
+gfx::Image shellImageWithNamedAutoLayout(const std::string& name);

@@ -94,10 +94,7 @@ void launchPicture(Context& ctx, Size s) {
 }
 
 void earnCard(Context& ctx, Size s, const Color& c, const char* title, const char* line) {
-    ctx.setFillColor(c);
-    ctx.beginPath();
-    ctx.addRoundedRect({0, 0, s.width, s.height}, 6);
-    ctx.fill();
+    ctx.fillRect({0, 0, s.width, s.height}, c);  // covers the button's own colour
     centredText(ctx, title, {0, s.height * 0.2, s.width, 30}, 22, Color::white(), true);
     centredText(ctx, line, {0, s.height * 0.2 + 32, s.width, 20}, 12, Color{1, 1, 1, 0.9});
 }

@@ -67,7 +67,7 @@ void KXTabbarBaseView::draw(gfx::Context& ctx, const gfx::Rect&) {
         title.setNumberOfLines(1);
         ctx.drawText(title, gfx::Point{w * static_cast<double>(i), py + ps.height + 4});
         if (item->hasNew) {
-            gfx::Image dot = imageWithNamedAutoLayout("h_icon3");
+            gfx::Image dot = shellImageWithNamedAutoLayout("h_icon3");
             gfx::Size ds = dot.size();
             ctx.drawImage(dot, gfx::Rect{w * static_cast<double>(i) + (w - ds.width) / 2 + 14,
                                          ((48 - ds.height) / 2 - 6) * s - 10, ds.width, ds.height});

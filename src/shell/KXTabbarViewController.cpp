@@ -74,9 +74,9 @@ void KXTabbarViewController::initTabbarItems() {
     for (int i = 0; i < 4; ++i) {
         auto item = KXTabbarItem::create();
         item->title = tabs[i].title;
-        item->normalImage = tabs[i].autoLayout ? imageWithNamedAutoLayout(tabs[i].normal) : shellImage(tabs[i].normal);
+        item->normalImage = tabs[i].autoLayout ? shellImageWithNamedAutoLayout(tabs[i].normal) : shellImage(tabs[i].normal);
         item->selectImage =
-            tabs[i].autoLayout ? imageWithNamedAutoLayout(tabs[i].selected) : shellImage(tabs[i].selected);
+            tabs[i].autoLayout ? shellImageWithNamedAutoLayout(tabs[i].selected) : shellImage(tabs[i].selected);
         item->index = i;
         if (i == 3) item->hasNew = defaults.boolean(kIsLogin) && !defaults.boolean(kIsShowRedpacket);
         list.push_back(item);

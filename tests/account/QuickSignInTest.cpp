@@ -2,6 +2,8 @@
 
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXSiRedPacketsViewController.h"
+#include "account/KXSessionStart.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 
 namespace {
@@ -19,9 +21,10 @@ protected:
     }
     // Types the phone, taps "验证" and waits for the code to be sent.
     std::string askCode(const std::string& phone) {
+        size_t before = smsCount(phone);
         fill("请输入手机号码", phone);
         EXPECT_TRUE(tapId("login-validate"));
-        std::string code = smsCode(phone);
+        std::string code = smsCode(phone, before + 1);
         EXPECT_TRUE(until([&] { return !loginScreen()->isLoading; }));
         EXPECT_TRUE(until([&] { return loginScreen()->registered != -1; }));
         return code;
@@ -64,7 +67,7 @@ TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
         EXPECT_EQ(KXUserInfo::getUserInfo()->userId, std::string("100861"));
         EXPECT_FALSE(signInShown());
         EXPECT_EQ(app->window().rootViewController() != rootBefore, c.rebuildsRoot);
-        EXPECT_FALSE(KXLoadHubView::isShowing());
+        EXPECT_FALSE(hubShowing());
         fnd::NotificationCenter::defaultCenter().removeObserver(token.get());
         delegate->baseLoginView = nullptr;
     }
@@ -117,7 +120,7 @@ TEST_F(QuickSignInTest, WrongCodeIsRefusedAndTheMemberStaysSignedOut) {
     EXPECT_FALSE(KXUserInfo::storedToken().has_value());
     EXPECT_TRUE(signInShown());
     EXPECT_FALSE(loginScreen()->isLoading);
-    EXPECT_FALSE(KXLoadHubView::isShowing());
+    EXPECT_FALSE(hubShowing());
 }
 
 TEST_F(QuickSignInTest, CodeButtonCountsDownOnTheClock) {
@@ -160,23 +163,25 @@ TEST_F(QuickSignInTest, FailedCheckDecidesNothingAboutThePhone) {
 TEST_F(QuickSignInTest, CentrallyHandledRepliesNeverLeaveTheScreenBusy) {
     for (const char* status : {"-1", "918"}) {
         SCOPED_TRACE(status);
-        ui::AlertView::removeAll();
-        delegate->showRemoteLoginAlert = false;
         server->script(kSmsPath, sandbox::Scripted::reply(status, "x"), 1);
         fill("请输入手机号码", kKnownPhone);
         ASSERT_TRUE(tapId("login-validate"));
-        ASSERT_TRUE(until([&] { return !loginScreen()->isLoading; }));
-        EXPECT_FALSE(codeButton()->isEnabled() == false);
+        ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
+        EXPECT_FALSE(loginScreen()->isLoading);
+        ASSERT_TRUE(driver().answerAlert("取消"));
+        driver().wait(1);
     }
-    // The sign-in itself: the indicator goes and "开始" works again.
-    ui::AlertView::removeAll();
+    // The sign-in itself: the indicator goes and the screen takes "开始" again.
     std::string code = askCode(kKnownPhone);
     server->script(kLoginPath, sandbox::Scripted::reply("918", "x"), 1);
     fill("请输入验证码", code);
     ASSERT_TRUE(tapId("login-start"));
-    ASSERT_TRUE(until([&] { return server->requestsTo(kLoginPath).size() == 1; }));
-    ASSERT_TRUE(until([&] { return !loginScreen()->isLoading; }));
-    EXPECT_FALSE(KXLoadHubView::isShowing());
+    ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
+    EXPECT_FALSE(loginScreen()->isLoading);
+    EXPECT_FALSE(hubShowing());
+    ASSERT_TRUE(driver().answerAlert("取消"));
+    ASSERT_TRUE(tapId("login-start"));
+    ASSERT_TRUE(until([&] { return defaults().boolean(kIsLogin); }));
 }
 
 TEST_F(QuickSignInTest, SuccessWithoutATokenStoresNoSession) {

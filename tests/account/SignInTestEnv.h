@@ -15,7 +15,7 @@
 class SignInTestEnv : public ShellTestEnv {
 protected:
     static constexpr const char* kKnownPhone = "13800138000";  // member 100861
-    static constexpr const char* kNewPhone = "13912345678";
+    static constexpr const char* kNewPhone = "13698765432";
 
     void SetUp() override {
         ShellTestEnv::SetUp();
@@ -46,26 +46,34 @@ protected:
     }
     bool signInShown() const { return app->window().rootViewController()->presentedViewController() != nullptr; }
 
-    // Taps the field showing placeholder (or text) and types into it.
+    // Taps the field with this placeholder, clears it and types into it.
     void fill(const std::string& placeholder, const std::string& text) {
-        auto field = std::dynamic_pointer_cast<ui::TextField>(driver().findByText(placeholder));
+        std::shared_ptr<ui::TextField> field;
+        for (auto& f : driver().findAll<ui::TextField>())
+            if (f->placeholder == placeholder) field = f;
         ASSERT_TRUE(field) << placeholder;
         ASSERT_TRUE(driver().tap(*field));
         ASSERT_TRUE(field->isFirstResponder());
         while (field->hasText()) field->deleteBackward();
-        ASSERT_TRUE(driver().typeText(text));
+        if (!text.empty()) ASSERT_TRUE(driver().typeText(text));
     }
     bool tapId(const std::string& id) { return driver().tapTestId(id); }
 
-    // The latest code the sandbox sent to phone, waiting for it.
+        size_t smsCount(const std::string& phone) {
+        size_t n = 0;
+        for (const auto& e : sandbox::smsLog(*server))
+            if (e["phone"] == phone) ++n;
+        return n;
+    }
+    // The code sent to phone once count codes went there, waiting for it.
     std::string smsCode(const std::string& phone, size_t count = 1) {
-        EXPECT_TRUE(until([&] {
-            size_t n = 0;
-            for (const auto& e : sandbox::smsLog(*server))
-                if (e["phone"] == phone) ++n;
-            return n >= count;
-        }));
+        EXPECT_TRUE(until([&] { return smsCount(phone) >= count; }));
         return sandbox::lastSmsCode(*server, phone).value_or("");
+    }
+    // Lets the indicator's fade run out, then tells whether it is up.
+    bool hubShowing() {
+        driver().wait(1);
+        return KXLoadHubView::isShowing();
     }
     std::string toastText() const {
         auto huds = ui::Hud::visibleHuds();

@@ -4,6 +4,8 @@
 #include "account/membership/KXActivateV2ValidateViewController.h"
 #include "account/membership/KXActivateV2ViewController.h"
 #include "account/membership/KXCardTypeListViewController.h"
+#include "account/KXCodeCountdown.h"
+#include "core/DVDateFormatrer.h"
 #include "core/KXConstants.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -14,7 +16,7 @@
 namespace {
 constexpr const char* kCard = "880012345601";
 constexpr const char* kCardPassword = "card123456";
-constexpr const char* kNewPhone = "13912345678";
+constexpr const char* kNewPhone = "13699990001";
 constexpr const char* kStepOne = "/user/activateUserStepOne.action";
 constexpr const char* kStepTwo = "/user/activateUserStepTwo.action";
 constexpr const char* kStepFourFive = "/user/activateUserStepFourAndFive.action";
@@ -41,7 +43,7 @@ protected:
         EXPECT_TRUE(until([&] { return sandbox::lastSmsCode(*server, kNewPhone).has_value(); }));
         typeInto("请输入验证码", sandbox::lastSmsCode(*server, kNewPhone).value_or(""));
         tapText("下一步");
-        EXPECT_TRUE(until([&] { return top<KXActivateV2InfoViewController>() != nullptr; }));
+        EXPECT_TRUE(until([&] { return top<KXActivateV2InfoViewController>() != nullptr; })) << alertMessage();
         return top<KXActivateV2InfoViewController>();
     }
 };
@@ -116,7 +118,7 @@ TEST_F(ActivationTest, PhoneStepCountsDownOnTheButtonForTwoMinutes) {
 
     typeInto("请输入手机号码", kNewPhone);
     tapText("验证");
-    ASSERT_TRUE(until([&] { return screen->countdown && screen->countdown->isRunning(); }));
+    ASSERT_TRUE(until([&] { return screen->countdown && screen->countdown->isRunning(); })) << alertMessage() << " " << screen->mobilePhone << " " << sent(kStepTwo, "mobilePhone");
     auto button = screen->codeBtn.lock();
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->isEnabled());
@@ -171,7 +173,7 @@ TEST_F(ActivationTest, InsuredActivationSignsInAndOpensTheGiftPage) {
     driver().typeText("11010519491231002X");
     tapText("男");
     tapText("同意激活");
-    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; }));
+    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; })) << alertMessage();
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(sent(kStepFourFive, "gender"), "M");
     EXPECT_EQ(sent(kStepFourFive, "birthday"), "1949-12-31");
@@ -182,14 +184,14 @@ TEST_F(ActivationTest, InsuredActivationSignsInAndOpensTheGiftPage) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->mobilePhone.value_or(""), kNewPhone);
     EXPECT_EQ(fnd::UserDefaults::standard().string(kPhoneNumber).value_or(""), kNewPhone);
-    fnd::NotificationCenter::defaultCenter().removeObserver(token);
+    token.reset();
 }
 
 TEST_F(ActivationTest, DecliningTheInsuranceSendsOnlyTheCardData) {
     auto form = reachPersonalData();
     ASSERT_TRUE(form);
     tapText("我不需要保险");
-    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; }));
+    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; })) << alertMessage();
     EXPECT_EQ(sent(kStepFourFive, "gender"), "F");  // 女, the initial choice
     EXPECT_EQ(sent(kStepFourFive, "certificateCode"), "01");
     EXPECT_EQ(sent(kStepFourFive, "activeType"), "0");
@@ -221,10 +223,10 @@ TEST_F(ActivationTest, DocumentTypeListMarksTheCurrentTypeAndAddsTheBirthdayRow)
     auto list = top<KXCardTypeListViewController>();
     EXPECT_EQ(list->title(), "选择证件类型");
     EXPECT_EQ(sent("/user/queryCertifacate.action", "applicationType"), "1");
-    auto checked = list->tableView->cellForRowAtIndexPath({0, 0});
+    auto checked = list->tableView->cellForRowAtIndexPath(ui::IndexPath::make(0, 0));
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->accessoryType, ui::TableViewCellAccessoryType::Checkmark);
-    EXPECT_EQ(list->tableView->cellForRowAtIndexPath({1, 0})->accessoryType, ui::TableViewCellAccessoryType::None);
+    EXPECT_EQ(list->tableView->cellForRowAtIndexPath(ui::IndexPath::make(1, 0))->accessoryType, ui::TableViewCellAccessoryType::None);
 
     tapText("护照");
     driver().wait(1);
@@ -241,7 +243,7 @@ TEST_F(ActivationTest, DocumentTypeListMarksTheCurrentTypeAndAddsTheBirthdayRow)
     EXPECT_EQ(timeDescription(form->datePicker->date()), "1980-01-01");
     form->didSelectDate(*dateFromString(std::string("1990-05-06")));
     tapText("同意激活");
-    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; }));
+    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; })) << alertMessage();
     EXPECT_EQ(sent(kStepFourFive, "birthday"), "1990-05-06");
     EXPECT_EQ(sent(kStepFourFive, "certificateCode"), "02");
 }

@@ -7,6 +7,7 @@
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "shell/KXActiveWebViewController.h"
 
 namespace {
 const char* kCartPath = "/cart/countUserCartQuantity.action";
@@ -41,7 +42,7 @@ TEST_F(SessionTest, SignedInElsewhereShowsOnePromptAndSignsOut) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0]->message, "您的账号在其它地方登录，如非本人操作，建议修改密码。");
-    EXPECT_GE(KXLoadHubView::dismissRequests(), 2);
+    EXPECT_FALSE(KXLoadHubView::isShowing());
     // Cancel: signed out locally, still on the same screen, nothing presented.
     ASSERT_TRUE(driver().answerAlert("取消"));
     EXPECT_FALSE(defaults().boolean(kIsLogin));
@@ -146,4 +147,28 @@ TEST_F(SessionTest, CartCountSetsTheMineDot) {
     delegate->checkHasNewRedpacket();
     ASSERT_TRUE(until([&] { return tabs()->items[3]->hasNew; }));
     EXPECT_TRUE(defaults().boolean(kShoppingCarHasNew));
+}
+
+TEST_F(SessionTest, SharePageIsNotLeftBusyByACentrallyHandledReply) {
+    auto page = KXActiveWebViewController::create();
+    page->needShare = true;
+    page->linkUrl = server->baseUrl() + "/pages/help.html";
+    tabs()->viewControllers[0]->pushViewController(page, false);
+    driver().runLoop();
+    ASSERT_NE(page->navigationItem()->rightBarButtonItem(), nullptr);
+    server->script("/mall/v2/api/help/getExperienceUrl", sandbox::Scripted::reply("-1", "账号在其它地方登录"), 1);
+    page->shareAction();
+    EXPECT_TRUE(page->isShare);
+    page->shareAction();  // a second tap while the request runs does nothing
+    ASSERT_TRUE(until([&] { return !page->isShare; }));
+    ASSERT_TRUE(driver().answerAlert("取消"));
+    // The next share goes through and opens the sheet with the message followed by the link.
+    signIn(firstMember());
+    page->shareAction();
+    ASSERT_TRUE(until([&] { return !page->isShare; }));
+    auto& log = sdk::ServiceLog::entries();
+    auto sheet = std::find_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("share.sheet ", 0) == 0; });
+    ASSERT_NE(sheet, log.end());
+    EXPECT_NE(sheet->find("inviter=100861 image=share_icon platforms=qq,wxsession,wxtimeline,sina"), std::string::npos)
+        << *sheet;
 }

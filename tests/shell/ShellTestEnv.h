@@ -14,7 +14,7 @@
 #include "shell/DVAppStoreHelper.h"
 #include "shell/KXAppDelegate.h"
 #include "shell/KXImageCache.h"
-#include "shell/KXLoadHubView.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXTabbarViewController.h"
 #include "shell/KXVersion.h"
 

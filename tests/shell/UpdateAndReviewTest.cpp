@@ -33,7 +33,11 @@ protected:
     void launchAndSettle() {
         launch();
         until([&] { return !server->requestsTo("/mall/v2/api/version/get_version").empty(); });
-        until([&] { return !alerts().empty() || (KXLoadHubView::showRequests() > 0 && !KXLoadHubView::isShowing()); });
+        until([&] {
+            auto& h = DVAppStoreHelper::defaultAppStoreHelper();
+            return !alerts().empty() ||
+                   (h.request && !DVHttpManager::getInstantane().hasLiveRequest(h.request->tag) && !h.conn);
+        });
         driver().runLoop();
     }
 };
@@ -103,7 +107,7 @@ TEST_F(UpdateCheckTest, NothingWhenTheServerOrTheStoreHasNothingNewer) {
         launchAndSettle();
         driver().wait(0.1);
         EXPECT_TRUE(alerts().empty());
-        EXPECT_EQ(KXLoadHubView::showRequests() > 0, c.lookup);
+        EXPECT_EQ(!server->requestsTo("/store/lookup").empty(), c.lookup);
     }
 }
 

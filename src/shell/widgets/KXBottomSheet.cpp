@@ -3,8 +3,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
-#include "shell/KXStrings.h"
 #include "shell/widgets/KXMainScreen.h"
+
+std::string KXBottomSheet::localizedText(const std::string& key) {
+    // The same entries as the shell's string table: the widgets cannot link the shell, which links every feature.
+    if (key == "cancel") return "取消";
+    if (key == "done") return "确定";
+    return key;
+}
 
 KXBottomSheet::KXBottomSheet(std::optional<double> titleX) : titleX_(titleX) {
     gfx::Rect screen = KXMainScreen::bounds();
@@ -18,7 +24,7 @@ KXBottomSheet::KXBottomSheet(std::optional<double> titleX) : titleX_(titleX) {
     toolbar_->testId = "sheet.toolbar";
     auto makeButton = [&](const std::string& key, double x) {
         auto b = ui::Button::createWithType(ui::ButtonType::System);
-        b->setTitleForState(localizedString(key), ui::ControlStateBit::Normal);
+        b->setTitleForState(localizedText(key), ui::ControlStateBit::Normal);
         b->setTitleColorForState(gfx::Color::rgb255(0, 122, 255), ui::ControlStateBit::Normal);
         b->setTitleColorForState(gfx::Color::whiteLevel(0.7), ui::ControlStateBit::Disabled);
         b->setFont(gfx::Font::system(16));

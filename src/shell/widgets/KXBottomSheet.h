@@ -28,6 +28,8 @@ public:
     const std::shared_ptr<ui::View>& toolbar() const { return toolbar_; }
     const std::shared_ptr<ui::Button>& cancelButton() const { return cancelButton_; }
     const std::shared_ptr<ui::Button>& doneButton() const { return doneButton_; }
+    // The toolbar's texts by string key ("cancel", "done"); an unknown key shows itself.
+    static std::string localizedText(const std::string& key);
     // Where the wheel goes.
     gfx::Rect wheelFrame() const;
 

@@ -1,9 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/DatePicker.h"
 #include "shell/widgets/KXBottomSheet.h"
 
 class KXDatePickerView;
@@ -15,9 +14,9 @@ public:
     virtual void datePickerViewDidSelectDate(KXDatePickerView& sheet, fnd::Date date) {}
 };
 
-// The date sheet (birthdays, insurance dates): year, month and day wheels
+// The date sheet (birthdays, insurance dates): the platform's date wheels,
 // limited to the hundred years up to the moment the sheet was made.
-class KXDatePickerView : public KXBottomSheet, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+class KXDatePickerView : public KXBottomSheet {
 public:
     static std::shared_ptr<KXDatePickerView> create();
     KXDatePickerView();
@@ -25,28 +24,18 @@ public:
     std::weak_ptr<KXDatePickerViewDelegate> delegate;
     bool isShow = false;
 
-    const std::shared_ptr<ui::PickerView>& pickerView() const { return pickerView_; }
-    // The wheel's date; setting one outside the limits takes the nearest limit.
-    fnd::Date date() const { return date_; }
+    const std::shared_ptr<ui::DatePicker>& pickerView() const { return pickerView_; }
+    fnd::Date date() const { return pickerView_->date(); }
+    // A date outside the limits takes the nearest limit.
     void setDate(fnd::Date d);
-    fnd::Date minimumDate() const { return minimumDate_; }
-    fnd::Date maximumDate() const { return maximumDate_; }
+    fnd::Date minimumDate() const { return *pickerView_->minimumDate; }
+    fnd::Date maximumDate() const { return *pickerView_->maximumDate; }
 
     void showWithAnimation(bool animated);
     void dismissWithAnimation(bool animated);
     void cancel() override;
     void editDone() override;
 
-    int numberOfComponentsInPickerView(ui::PickerView&) override { return 3; }
-    int numberOfRowsInComponent(ui::PickerView&, int component) override;
-    std::optional<std::string> titleForRow(ui::PickerView&, int row, int component) override;
-    double rowHeightForComponent(ui::PickerView&, int) override { return 40; }
-    void didSelectRow(ui::PickerView&, int row, int component) override;
-
 private:
-    void showDate();
-    fnd::Calendar calendar_;
-    fnd::Date date_, minimumDate_, maximumDate_;
-    int minYear_ = 1970;
-    std::shared_ptr<ui::PickerView> pickerView_;
+    std::shared_ptr<ui::DatePicker> pickerView_;
 };

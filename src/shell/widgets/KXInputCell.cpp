@@ -13,7 +13,7 @@ std::shared_ptr<KXInputCell> KXInputCell::createWithStyleReuseIdentifier(ui::Tab
 }
 
 KXInputCell::KXInputCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
-    : ui::TableViewCell(style, reuseIdentifier) {
+    : KXBaseLineCell(style, reuseIdentifier) {
     setBackgroundColor(gfx::Color::clear());
     contentView()->setBackgroundColor(gfx::Color::clear());
     selectionStyle = ui::TableViewCellSelectionStyle::None;

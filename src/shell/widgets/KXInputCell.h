@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "shell/loading/KXBaseLineCell.h"
 
 namespace ui {
 class Label;
@@ -11,7 +11,7 @@ class KXTextField;
 
 // A form row: a name label, a text field that can group digits and a hidden
 // two-line value label. The form sets their frames, texts and fonts.
-class KXInputCell : public ui::TableViewCell {
+class KXInputCell : public KXBaseLineCell {
 public:
     static std::shared_ptr<KXInputCell> createWithStyleReuseIdentifier(ui::TableViewCellStyle style,
                                                                        const std::string& reuseIdentifier);

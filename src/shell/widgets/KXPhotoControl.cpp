@@ -18,6 +18,7 @@ KXPhotoControl::KXPhotoControl(const gfx::Rect& frame) : ui::View(frame) {
     deleteView->setHidden(true);
     addSubview(deleteView);
     enable_ = true;
+    setNeedsLayout();
 }
 
 void KXPhotoControl::addTargetForTouchAction(const std::weak_ptr<void>& target, Action action) {

@@ -35,7 +35,9 @@ void RingTimerLayer::setupLayer() {
     addSublayer(progressLayer);
 
     circleLayer = ca::ShapeLayer::create();
-    circleLayer->setAnchorPoint({0.5, 0.5});
+    // Sized to its dot and anchored at its corner, so a position of tip - 25 centres it on the tip.
+    circleLayer->setBounds({0, 0, 50, 50});
+    circleLayer->setAnchorPoint({0, 0});
     circleLayer->path = gfx::Path::ellipse({0, 0, 50, 50});
     circleLayer->fillColor = kRed;
     addSublayer(circleLayer);

@@ -25,8 +25,11 @@ TUCalendarHeaderItemView::TUCalendarHeaderItemView(const gfx::Rect& frame) : ui:
     yearLabel->setNumberOfLines(1);
     yearLabel->setFont(gfx::Font::system(17));
     yearLabel->setTextColor(gfx::Color::fromHex(0x606060));
+    // Wired but not shown: the title strip follows the grid, and the grid's swipes and taps turn the pages.
     prevButton = ui::Button::create();
     nextButton = ui::Button::create();
+    prevButton->setHidden(true);
+    nextButton->setHidden(true);
     addSubview(monthLabel);
     addSubview(yearLabel);
     addSubview(prevButton);

@@ -4,28 +4,28 @@
 #include "platform/ui/Label.h"
 
 namespace {
-using State = ui::ControlState;
-constexpr State kNormal = ui::ControlStateBit::Normal;
-constexpr State kHighlighted = ui::ControlStateBit::Highlighted;
-constexpr State kDisabled = ui::ControlStateBit::Disabled;
+using PillState = ui::ControlState;
+constexpr PillState kPillNormal = ui::ControlStateBit::Normal;
+constexpr PillState kPillHighlighted = ui::ControlStateBit::Highlighted;
+constexpr PillState kPillDisabled = ui::ControlStateBit::Disabled;
 
-void solid(ui::Button& b, unsigned background, unsigned border, unsigned highlighted) {
+void pillSolid(ui::Button& b, unsigned background, unsigned border, unsigned highlighted) {
     UIButtonPillset::pillsetStyle(b);
-    b.setTitleColorForState(gfx::Color::white(), kNormal);
+    b.setTitleColorForState(gfx::Color::white(), kPillNormal);
     b.setBackgroundColor(gfx::Color::fromHex(background));
     b.layer()->setBorderColor(gfx::Color::fromHex(border));
-    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)), kHighlighted);
+    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)), kPillHighlighted);
 }
 
-void filled(ui::Button& b, unsigned normal, unsigned highlighted) {
+void pillFilled(ui::Button& b, unsigned normal, unsigned highlighted) {
     UIButtonPillset::pillsetStyle(b);
-    b.setTitleColorForState(gfx::Color::white(), kNormal);
-    b.setTitleColorForState(gfx::Color::white(), kHighlighted);
-    b.setTitleColorForState(gfx::Color::white().withAlpha(0.5), kDisabled);
+    b.setTitleColorForState(gfx::Color::white(), kPillNormal);
+    b.setTitleColorForState(gfx::Color::white(), kPillHighlighted);
+    b.setTitleColorForState(gfx::Color::white().withAlpha(0.5), kPillDisabled);
     b.layer()->setBorderColor(gfx::Color::clear());
-    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(normal)), kNormal);
-    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(normal, 0.5)), kDisabled);
-    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)), kHighlighted);
+    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(normal)), kPillNormal);
+    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(normal, 0.5)), kPillDisabled);
+    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)), kPillHighlighted);
 }
 } // namespace
 
@@ -34,25 +34,25 @@ void UIButtonPillset::pillsetStyle(ui::Button& b) {
     b.setCornerRadius(b.bounds().height() * 0.5);
     b.setClipsToBounds(true);
     b.adjustsImageWhenHighlighted = false;
-    b.setTitleColorForState(gfx::Color::white(), kNormal);
+    b.setTitleColorForState(gfx::Color::white(), kPillNormal);
     // No pictogram font is installed: the system font at the title's size stands in.
     b.setFont(gfx::Font::system(b.titleLabel()->font().size));
 }
 
 void UIButtonPillset::defaultStyle(ui::Button& b) {
     pillsetStyle(b);
-    b.setTitleColorForState(gfx::Color::fromHex(0x3BBD79), kNormal);
-    b.setTitleColorForState(gfx::Color::fromHex(0x3BBD79), kHighlighted);
+    b.setTitleColorForState(gfx::Color::fromHex(0x3BBD79), kPillNormal);
+    b.setTitleColorForState(gfx::Color::fromHex(0x3BBD79), kPillHighlighted);
     b.setBackgroundColor(gfx::Color::white());
     b.layer()->setBorderColor(gfx::Color::rgb255(204, 204, 204));
-    b.setBackgroundImageForState(buttonImageFromColor(b, gfx::Color::rgb255(235, 235, 235)), kHighlighted);
+    b.setBackgroundImageForState(buttonImageFromColor(b, gfx::Color::rgb255(235, 235, 235)), kPillHighlighted);
 }
 
-void UIButtonPillset::primaryStyle(ui::Button& b) { solid(b, 0x3BBD79, 0x3BBD79, 0x28A464); }
-void UIButtonPillset::successStyle(ui::Button& b) { filled(b, 0x3BBC79, 0x32A067); }
-void UIButtonPillset::infoStyle(ui::Button& b) { filled(b, 0x4E90BF, 0x4E90BF); }
-void UIButtonPillset::warningStyle(ui::Button& b) { solid(b, 0xFF5847, 0xFF5847, 0xEF4837); }
-void UIButtonPillset::dangerStyle(ui::Button& b) { solid(b, 0xD9534F, 0xD43F3A, 0xD23033); }
+void UIButtonPillset::primaryStyle(ui::Button& b) { pillSolid(b, 0x3BBD79, 0x3BBD79, 0x28A464); }
+void UIButtonPillset::successStyle(ui::Button& b) { pillFilled(b, 0x3BBC79, 0x32A067); }
+void UIButtonPillset::infoStyle(ui::Button& b) { pillFilled(b, 0x4E90BF, 0x4E90BF); }
+void UIButtonPillset::warningStyle(ui::Button& b) { pillSolid(b, 0xFF5847, 0xFF5847, 0xEF4837); }
+void UIButtonPillset::dangerStyle(ui::Button& b) { pillSolid(b, 0xD9534F, 0xD43F3A, 0xD23033); }
 
 gfx::Image UIButtonPillset::buttonImageFromColor(const ui::Button& b, const gfx::Color& color) {
     gfx::Size s = b.frame().size;
@@ -65,7 +65,7 @@ std::shared_ptr<ui::Button> UIButtonPillset::buttonWithStyleAndTitleAndFrameTarg
     ui::Control::Action action) {
     auto b = ui::Button::createWithType(ui::ButtonType::Custom);
     b->setFrame(frame);
-    b->setTitleForState(title, kNormal);
+    b->setTitleForState(title, kPillNormal);
     b->addTarget(target, std::move(action), ui::ControlEvent::TouchUpInside);
     static void (*const styles[])(ui::Button&) = {pillsetStyle, defaultStyle, primaryStyle, successStyle,
                                                   infoStyle,    warningStyle, dangerStyle};

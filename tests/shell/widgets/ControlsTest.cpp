@@ -5,7 +5,12 @@
 #include "WidgetTestEnv.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/Label.h"
+#include "shell/widgets/KXImageButton.h"
 #include "shell/widgets/KXQuantityControl.h"
+#include "shell/widgets/KXShengView.h"
+#include "shell/widgets/KXStrikeThroughLabel.h"
+#include "shell/widgets/UIButtonPillset.h"
 #include "shell/widgets/RWSegmentControl.h"
 #include "shell/widgets/RWSegmentItem.h"
 #include "shell/widgets/RWSwithControl.h"
@@ -175,4 +180,40 @@ TEST_F(SwitchTest, QuickTapsFlipAndLongPressesSettleOnTheirHalf) {
     sw->setOn(true);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(sw->knobImageView->frame(), gfx::Rect(31, 1, 28, 28));
+}
+
+using SmallViewsTest = WidgetTest;
+
+TEST_F(SmallViewsTest, SavedBadgeLabelsAndButtonsLayOutAsDrawn) {
+    auto sheng = KXShengView::createWithDirectionHeight(1, 24);
+    EXPECT_EQ(sheng->left, 19);
+    sheng->setPointMaxWidth({100, 50}, 80);
+    EXPECT_EQ(sheng->frame().origin, gfx::Point(100, 50));
+    EXPECT_NEAR(sheng->frame().width(), 19 + 24 * 29 / 72.0, 1e-9);
+    sheng->setSheng("省¥123456789");
+    // Cut to maxWidth - left - right.
+    EXPECT_NEAR(sheng->shengLab->frame().width(), 80 - 19 - 24 * 29 / 72.0, 1e-9);
+    EXPECT_NEAR(sheng->shengLab->frame().x(), 19, 1e-9);
+
+    auto strike = KXStrikeThroughLabel::create(gfx::Rect{0, 0, 120, 20});
+    strike->setText("¥99");
+    EXPECT_TRUE(strike->strikeRect().isEmpty());
+    strike->setTextAlignment(gfx::TextAlignment::Right);
+    strike->setStrikeThroughEnabled(true);
+    gfx::Rect bar = strike->strikeRect();
+    EXPECT_EQ(bar.maxX(), 120);
+    EXPECT_EQ(bar.y(), 10);
+    EXPECT_EQ(strike->text(), "¥99");
+
+    auto button = KXImageButton::create(gfx::Rect{0, 0, 80, 80});
+    button->setTitleForState(std::string("钱包"), ui::ControlStateBit::Normal);
+    button->spaceInTestAndImage = 4;
+    button->layoutIfNeeded();
+    // Without a picture the title sits where a zero-sized picture would end.
+    EXPECT_EQ(button->titleLabel()->frame().x(), 0);
+    EXPECT_EQ(button->titleLabel()->frame().width(), 80);
+
+    auto pill = UIButtonPillset::buttonWithStyleAndTitleAndFrameTargetAction(1, "默认", {0, 0, 60, 30}, {}, nullptr);
+    EXPECT_EQ(pill->cornerRadius(), 15);
+    EXPECT_EQ(pill->titleColorForState(ui::ControlStateBit::Normal), gfx::Color::fromHex(0x3BBD79));
 }

@@ -154,3 +154,18 @@ TEST_F(PagedCalendarTest, WeekdayTitlesFollowTheFirstWeekday) {
     EXPECT_EQ(monday.back(), "周日");
     EXPECT_EQ(sunday.front(), "周日");
 }
+
+TEST_F(PagedCalendarTest, TheTappedDayIsDrawnAsARedDisc) {
+    setNow(2016, 5, 12, 9);
+    build(localDate(2016, 5, 12), std::nullopt);
+    auto cell = centreCell(2016, 5, 13);
+    ASSERT_TRUE(driver().tap(*cell));
+    driver().wait(0.5);
+    gfx::Image shot = driver().snapshot();
+    gfx::Rect r = cell->convertRectTo(cell->bounds(), nullptr);
+    double radius = cell->circleView->bounds().width() / 2;
+    auto px = [&](double x, double y) { return shot.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)); };
+    // Left of the number, inside the disc; and a corner of the cell, outside it.
+    EXPECT_TRUE(px(r.midX() - radius * 0.75, r.midY()).approxEquals(TUCalendarCircleView::kRed, 0.05));
+    EXPECT_FALSE(px(r.x() + 1, r.y() + 1).approxEquals(TUCalendarCircleView::kRed, 0.2));
+}
