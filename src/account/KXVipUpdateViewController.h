@@ -2,8 +2,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/KXPlaceholderScreen.h"
+#include "shell/KXMallViewBaseController.h"
 
+namespace ui {
+class Button;
+class Label;
+}
 class KXVipUpdateViewController;
 
 class KXVipUpdateViewControllerDelegate {
@@ -13,11 +17,25 @@ public:
     virtual void didSelectUpgrad() {}
 };
 
-// The VIP upgrade prompt; only the member centre opens it.
-class KXVipUpdateViewController : public KXPlaceholderScreen {
+// The "体验会员" tip page: what a paid membership gives, a continue (or
+// cancel) button and the way to the upgrade form. Its sources are in
+// account/membership.
+class KXVipUpdateViewController : public KXMallViewBaseController {
     FND_CREATE(KXVipUpdateViewController)
 public:
-    KXVipUpdateViewController() : KXPlaceholderScreen("升级会员") {}
-    int64_t curType = 0;
+    KXVipUpdateViewController();
+
+    int64_t curType = 0;      // 1 flights, 2 hotels, 5 car insurance keep a tip flag
+    bool canContinue = true;  // NO titles the continue button "取消"
     std::weak_ptr<KXVipUpdateViewControllerDelegate> delegate;
+    std::weak_ptr<ui::Button> continueBuyingBtn, upgradeBtn;
+    std::weak_ptr<ui::Label> tips, content;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void upgrade();
+    void continueBuying();
+    void updateTipsShowStatus();
+    static bool isShowWithBusnessType(int64_t type);
 };

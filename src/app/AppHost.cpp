@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include "core/DVHttpManager.h"
+#if __has_include("core/KXLocationManager.h")
+#include "core/KXLocationManager.h"
+#endif
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
@@ -28,6 +31,9 @@ AppHost::~AppHost() {
     // Before the process-wide singletons go at exit.
     DVAppStoreHelper::reset();
     DVHttpManager::getInstantane().cancelAll();
+#if __has_include("core/KXLocationManager.h")
+    KXLocationManager::resetShared();
+#endif
     ui::Application::shared().delegate = nullptr;
     if (window_) window_->setRootViewController(nullptr);
     ui::Application::reset();

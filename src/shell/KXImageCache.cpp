@@ -1,8 +1,6 @@
 #include "shell/KXImageCache.h"
 
-#include <filesystem>
-
-#include "platform/foundation/AppFolders.h"
+#include "platform/ui/ImageLoader.h"
 
 namespace {
 KXImageCache::Backend& backend() {
@@ -13,7 +11,6 @@ int& clears() {
     static int n = 0;
     return n;
 }
-std::filesystem::path folder() { return fnd::AppFolders::caches() / "ImageCache"; }
 } // namespace
 
 void KXImageCache::setBackend(Backend b) { backend() = std::move(b); }
@@ -21,16 +18,12 @@ void KXImageCache::setBackend(Backend b) { backend() = std::move(b); }
 void KXImageCache::clearMemory() {
     ++clears();
     if (backend().clearMemory) backend().clearMemory();
+    else ui::ImageLoader::shared().clearMemory();
 }
 
 uint64_t KXImageCache::diskBytes() {
     if (backend().diskBytes) return backend().diskBytes();
-    std::error_code ec;
-    uint64_t total = 0;
-    if (!std::filesystem::exists(folder(), ec)) return 0;
-    for (auto& e : std::filesystem::recursive_directory_iterator(folder(), ec))
-        if (e.is_regular_file(ec)) total += e.file_size(ec);
-    return total;
+    return ui::ImageLoader::shared().diskSize();
 }
 
 void KXImageCache::clearDisk() {
@@ -38,8 +31,7 @@ void KXImageCache::clearDisk() {
         backend().clearDisk();
         return;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder(), ec);
+    ui::ImageLoader::shared().clearDisk();
 }
 
 int KXImageCache::memoryClears() { return clears(); }

@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <functional>
 
-// The image loader's caches as local sign-out sees them. The shell talks to
-// this adapter; the image loader plugs its own operations in when it lands.
-// Until then the disk cache is the folder Library/Caches/ImageCache.
+// The image loader's caches as local sign-out sees them: the shared
+// ui::ImageLoader unless a test plugs other operations in.
 struct KXImageCache {
     static constexpr uint64_t kDiskLimit = 52428800;  // 50 MiB
     struct Backend {

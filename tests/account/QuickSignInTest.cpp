@@ -75,9 +75,11 @@ TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
 
 TEST_F(QuickSignInTest, NewPhoneNeedsAnInvitationCodeAndGetsTheGiftPage) {
     defaults().setString(kPhoneNumber, kKnownPhone);
+    shot("signin-quick.png");
     std::string code = askCode(kNewPhone);
     EXPECT_EQ(loginScreen()->registered, 0);
     fill("请输入验证码", code);
+    shot("signin-new-phone.png");
     ASSERT_TRUE(tapId("login-start"));
     EXPECT_EQ(toastText(), "请输入邀请码");
     EXPECT_TRUE(server->requestsTo(kLoginPath).empty());
@@ -196,4 +198,16 @@ TEST_F(QuickSignInTest, SuccessWithoutATokenStoresNoSession) {
     EXPECT_FALSE(defaults().boolean(kIsLogin));
     EXPECT_EQ(KXUserInfo::getUserInfo(), nullptr);
     EXPECT_TRUE(signInShown());
+}
+
+TEST_F(QuickSignInTest, InvitationHelpOffersARandomCode) {
+    askCode(kNewPhone);
+    ASSERT_TRUE(driver().findByTestId("invite-help"));
+    ASSERT_TRUE(tapId("invite-help"));
+    ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
+    EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "邀请码是加入锦葵坊的凭证");
+    ASSERT_TRUE(driver().answerAlert("获取随机邀请码"));
+    ASSERT_TRUE(until([&] { return !loginScreen()->inviteCode.empty(); }));
+    EXPECT_TRUE(driver().findByText(loginScreen()->inviteCode));
+    EXPECT_FALSE(hubShowing());
 }

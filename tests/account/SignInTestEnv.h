@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,11 @@ protected:
     std::string smsCode(const std::string& phone, size_t count = 1) {
         EXPECT_TRUE(until([&] { return smsCount(phone) >= count; }));
         return sandbox::lastSmsCode(*server, phone).value_or("");
+    }
+    // Shots for the docs, only when VT_WRITE_SCREENSHOTS is set.
+    void shot(const char* name) {
+        if (!std::getenv("VT_WRITE_SCREENSHOTS")) return;
+        driver().snapshotPNG(testsupport::sourceDir() / "docs" / "screenshots" / name);
     }
     // Lets the indicator's fade run out, then tells whether it is up.
     bool hubShowing() {

@@ -241,7 +241,10 @@ TEST_F(ActivationTest, DocumentTypeListMarksTheCurrentTypeAndAddsTheBirthdayRow)
     tapText("出生日期");
     ASSERT_TRUE(form->datePicker);
     EXPECT_EQ(timeDescription(form->datePicker->date()), "1980-01-01");
-    form->didSelectDate(*dateFromString(std::string("1990-05-06")));
+    form->datePicker->setDate(*dateFromString(std::string("1990-05-06")));
+    ASSERT_TRUE(driver().tap(*form->datePicker->doneButton()));
+    driver().wait(1);
+    EXPECT_TRUE(driver().findByText("1990-05-06"));
     tapText("同意激活");
     ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; })) << alertMessage();
     EXPECT_EQ(sent(kStepFourFive, "birthday"), "1990-05-06");

@@ -7,6 +7,7 @@
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ImageLoader.h"
 #include "shell/KXActiveWebViewController.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(SessionTest, LocalSignOutClearsExactlyTheSession) {
 
 TEST_F(ShellTestEnv, ImageDiskCacheIsClearedFromFiftyMebibytes) {
     launch();
-    auto folder = fnd::AppFolders::caches() / "ImageCache";
+    auto folder = ui::ImageLoader::shared().diskFolder();
     for (uint64_t size : {KXImageCache::kDiskLimit - 1, KXImageCache::kDiskLimit}) {
         SCOPED_TRACE(size);
         std::filesystem::create_directories(folder);

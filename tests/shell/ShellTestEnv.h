@@ -4,6 +4,7 @@
 
 #include "core/CoreTestEnv.h"
 #include "core/KXConstants.h"
+#include "core/KXLocationManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"
@@ -41,6 +42,7 @@ protected:
         delegate.reset();
         KXAppInfo::overrideShortVersion(std::nullopt);
         sdk::resetLaunchServices();
+        KXLocationManager::resetShared();  // before the location stand-ins go at exit
         CoreTestEnv::TearDown();
         app.reset();
     }

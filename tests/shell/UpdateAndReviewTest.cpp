@@ -1,4 +1,5 @@
 #include "ShellTestEnv.h"
+#include "shell/KXActiveWebViewController.h"
 #include "shell/KXShellRequests.h"
 
 TEST(VersionCompareTest, NumberByNumber) {
@@ -189,4 +190,19 @@ TEST_F(ShellTestEnv, WebLinkRequestsByType) {
     auto none = KXGetWebLinkRequest::create();
     none->setType(9);
     EXPECT_EQ(none->interfaceURL, "");
+}
+
+TEST_F(UpdateCheckTest, PagesCanStartTheCheckThroughTheirScriptFunction) {
+    storeOffers("4.2.0");
+    launch();
+    auto page = KXActiveWebViewController::create();
+    page->linkUrl = server->baseUrl() + "/pages/help.html";
+    tabs()->viewControllers[0]->pushViewController(page, false);
+    driver().runLoop();
+    EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), nullptr);  // no sharing asked for
+    ASSERT_TRUE(until([&] { return !page->webView->isLoading() && !page->webView->html().empty(); }));
+    driver().runLoop();
+    ASSERT_TRUE(page->webView->callNative("checkUpdate").has_value());
+    ASSERT_TRUE(until([&] { return !alerts().empty(); }));
+    EXPECT_EQ(driver().alertText(), "提示\n当前已经是最新版本");
 }

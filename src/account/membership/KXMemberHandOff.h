@@ -3,12 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "HttpKit/Member/KXEmployeesRequest.h"
+
 namespace ui {
 class NavigationController;
 }
 
 // Screens of neighbouring work the membership forms open. Until the gift
-// page and the insurance terms page land, titled stand-ins are pushed.
+// page, the insurance terms, share-to-earn and employee
+// order pages land, titled stand-ins are pushed.
 class KXMemberHandOff {
 public:
     // The new-member gift page "获取现金券".
@@ -16,4 +19,8 @@ public:
                              bool buyCard);
     // The insurance terms page "保险条款".
     static void openInsuranceTerms(ui::NavigationController& nav, const std::optional<std::string>& provision);
+    // The member centre's share-to-earn page.
+    static void openShareToEarn(ui::NavigationController& nav);
+    // An employee's flight, hotel and flower orders.
+    static void openEmployeeOrders(ui::NavigationController& nav, const KXEmployee& employee);
 };

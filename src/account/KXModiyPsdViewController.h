@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "shell/KXMallViewBaseController.h"
+
+class KXModifyPasswordRequest;
+
+// "修改密码": the signed-in member changes the sign-in password.
+class KXModiyPsdViewController : public KXMallViewBaseController,
+                                 public ui::TableViewDataSource,
+                                 public ui::TableViewDelegate,
+                                 public ui::TextFieldDelegate {
+    FND_CREATE(KXModiyPsdViewController)
+public:
+    KXModiyPsdViewController() = default;
+    ~KXModiyPsdViewController() override;
+
+    std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<KXModifyPasswordRequest> request;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void modifyPsdWordEvent();
+    void modifySuccess();
+    std::string fieldText(int tag) const;
+
+    int numberOfRowsInSection(ui::TableView&, int) override { return 3; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void textFieldDidBeginEditing(ui::TextField&) override;
+    bool textFieldShouldReturn(ui::TextField&) override;
+};

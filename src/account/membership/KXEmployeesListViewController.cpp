@@ -1,0 +1,149 @@
+#include "account/membership/KXEmployeesListViewController.h"
+
+#include "account/membership/KXEmployeeListTableViewCell.h"
+#include "account/membership/KXMemberHandOff.h"
+#include "core/KXUserInfo.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/KXScreen.h"
+#include "shell/loading/KXLoadHubView.h"
+#include "shell/loading/KXNullView.h"
+#include "shell/loading/KXTableViewFooterView.h"
+
+KXEmployeesListViewController::KXEmployeesListViewController() { setTitle("员工列表"); }
+
+KXEmployeesListViewController::~KXEmployeesListViewController() {
+    if (isLoading) KXLoadHubView::dismiss();
+    if (request) request->cancel();
+}
+
+void KXEmployeesListViewController::loadView() {
+    auto screen = KXScreen::bounds();
+    double w = screen.width();
+    auto v = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
+    v->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
+    setView(v);
+    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->setBackgroundColor(std::nullopt);
+    tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+    auto line = ui::ImageView::create(gfx::imageNamed("line_cell_bottom").stretchable(2, 0));
+    line->setFrame({0, 0, w, 1});
+    tableView->setTableHeaderView(line);
+    footer = KXTableViewFooterView::create(gfx::Rect{0, 0, w, 48});
+    tableView->setTableFooterView(footer);
+    tableView->setDataSource(weakSelf<KXEmployeesListViewController>());
+    tableView->setDelegate(weakSelf<KXEmployeesListViewController>());
+    v->addSubview(tableView);
+}
+
+void KXEmployeesListViewController::viewDidLoad() {
+    KXMallViewBaseController::viewDidLoad();
+    getMyEmployeeList();
+}
+
+void KXEmployeesListViewController::getMyEmployeeList() {
+    if (isLoading) return;
+    isLoading = true;
+    KXLoadHubView::show();
+    if (request) request->cancel();
+    request = KXGetMyEmployeesListRequest::create();
+    request->page = pageNumber;
+    if (auto user = KXUserInfo::getUserInfo()) request->user_id = user->userId;
+    auto weak = weakSelf<KXEmployeesListViewController>();
+    request->centrallyHandled = [weak](int64_t) {
+        if (auto self = weak.lock()) self->isLoading = false;
+    };
+    request->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
+        auto self = weak.lock();
+        if (!self) {
+            KXLoadHubView::dismiss();
+            return;
+        }
+        auto reply = result.as<KXGetMyEmployeesListResponse>();
+        self->updateViewWithData(!error && reply ? reply->employees : std::nullopt, error);
+    });
+}
+
+void KXEmployeesListViewController::updateViewWithData(const std::optional<std::vector<KXEmployee>>& employees,
+                                                       const std::optional<fnd::Error>& error) {
+    isLoading = false;
+    KXLoadHubView::dismiss();
+    if (!employeeList) employeeList.emplace();
+    hasMore = employees && !employees->empty();
+    if (hasMore) {
+        tableView->setHidden(false);
+        if (nullView) nullView->setHidden(true);
+        ++pageNumber;
+        employeeList->insert(employeeList->end(), employees->begin(), employees->end());
+        tableView->reloadData();
+        return;
+    }
+    if (!employeeList->empty()) {
+        tableView->setHidden(false);
+        if (nullView) nullView->setHidden(true);
+        footer->stopLoadMore();
+        return;
+    }
+    hasMore = true;
+    pageNumber = 1;
+    tableView->setHidden(true);
+    if (!nullView) {
+        nullView = KXNullView::create(gfx::Rect{0, 0, view()->bounds().width(), view()->bounds().height()});
+        nullView->addTarget(weakSelf<KXEmployeesListViewController>(),
+                            [weak = weakSelf<KXEmployeesListViewController>()](ui::Control&) {
+                                if (auto self = weak.lock()) self->didClickUpdateEvent();
+                            },
+                            ui::ControlEvent::TouchUpInside);
+        view()->addSubview(nullView);
+    }
+    nullView->setHidden(false);
+    bool transport = error && error->domain == "网络请求出现异常";
+    nullView->setNeedTouch(transport);
+    if (transport)
+        nullView->setDescInfo("由于网络原因加载失败，请点击重新加载");
+    else
+        nullView->setDescInfo(error && !error->domain.empty() ? error->domain : std::string("暂无数据，敬请期待"));
+}
+
+void KXEmployeesListViewController::reloadMoreData() {
+    if (hasMore && !isLoading) {
+        footer->startLoadMore();
+        getMyEmployeeList();
+    } else {
+        footer->stopLoadMore();
+    }
+}
+
+void KXEmployeesListViewController::didClickUpdateEvent() {
+    if (nullView) nullView->setHidden(true);
+    getMyEmployeeList();
+}
+
+int KXEmployeesListViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return employeeList ? static_cast<int>(employeeList->size()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> KXEmployeesListViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                        const ui::IndexPath& ip) {
+    auto cell = std::dynamic_pointer_cast<KXEmployeeListTableViewCell>(table.dequeueReusableCell("CellIdentifier"));
+    if (!cell) cell = KXEmployeeListTableViewCell::create("CellIdentifier");
+    cell->setEmployee((*employeeList)[static_cast<size_t>(ip.row)]);
+    cell->setSeparatorLeftInset(ip.row + 1 == numberOfRowsInSection(table, 0) ? 0 : 16);
+    return cell;
+}
+
+void KXEmployeesListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    table.deselectRowAtIndexPath(ip, true);
+    if (!employeeList || ip.row < 0 || ip.row >= static_cast<int>(employeeList->size())) return;
+    if (auto nav = navigationController())
+        KXMemberHandOff::openEmployeeOrders(*nav, (*employeeList)[static_cast<size_t>(ip.row)]);
+}
+
+void KXEmployeesListViewController::scrollViewDidScroll(ui::ScrollView& scroll) {
+    if (!scroll.isDragging() || isLoading) return;
+    float offset = static_cast<float>(scroll.contentOffset().y);
+    float end = static_cast<float>(scroll.contentSize().height - scroll.bounds().height());
+    if (offset >= end) reloadMoreData();
+}

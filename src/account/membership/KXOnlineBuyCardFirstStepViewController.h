@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "shell/KXMallViewBaseController.h"
+
+class KXSendCheckRequest;
+class KXBuyCardFirstRequest;
+
+// Online card purchase, first screen: the buyer's phone (SMS code) and the invitation code.
+class KXOnlineBuyCardFirstStepViewController : public KXMallViewBaseController,
+                                               public ui::TableViewDataSource,
+                                               public ui::TableViewDelegate,
+                                               public ui::TextFieldDelegate {
+    FND_CREATE(KXOnlineBuyCardFirstStepViewController)
+public:
+    KXOnlineBuyCardFirstStepViewController() = default;
+    ~KXOnlineBuyCardFirstStepViewController() override;
+
+    std::string mobilePhone, validateCode, inviteCode;
+    bool isLoading = false;
+    std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<KXSendCheckRequest> sendCheckRequest;
+    std::shared_ptr<KXBuyCardFirstRequest> buyCardFirstStepReq;
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+
+    void validateAction();
+    void startAction();
+    void startTimming();
+    void dismissView();
+
+    int numberOfRowsInSection(ui::TableView&, int) override { return 3; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void textFieldDidBeginEditing(ui::TextField&) override;
+    void textFieldDidEndEditing(ui::TextField&) override;
+
+private:
+    bool sending_ = false;
+};

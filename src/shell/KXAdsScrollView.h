@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+
+namespace fnd {
+class Timer;
+}
+namespace ui {
+class ImageView;
+}
+
+class KXAdsScrollViewDataSource {
+public:
+    virtual ~KXAdsScrollViewDataSource() = default;
+    virtual std::vector<std::string> adsContents() = 0;
+};
+
+class KXAdsScrollViewDelegate {
+public:
+    virtual ~KXAdsScrollViewDelegate() = default;
+    virtual void didClickAdsIndex(int64_t index) {}
+};
+
+// A banner of pictures from addresses that pages sideways without end. Only
+// three pages (previous, current, next) are in the scroll view; it re-centres
+// after every page change. Optionally turns the page every 6.5 s.
+class KXAdsScrollView : public ui::View, public ui::ScrollViewDelegate {
+public:
+    static constexpr double kAutoScrollInterval = 6.5;
+    explicit KXAdsScrollView(const gfx::Rect& frame);
+    ~KXAdsScrollView() override;
+    static std::shared_ptr<KXAdsScrollView> create(const gfx::Rect& frame);
+
+    int64_t totalPages = 0;
+    int64_t curPage = 0;
+    std::vector<std::shared_ptr<ui::ImageView>> curViews;
+    std::shared_ptr<ui::ScrollView> scorllView;
+    std::shared_ptr<ui::PageControl> pageControl;
+    std::vector<std::string> adsContents;
+    std::weak_ptr<KXAdsScrollViewDelegate> delegate;
+    bool autoScroll() const { return timer_ != nullptr; }
+
+    void setDataSource(const std::shared_ptr<KXAdsScrollViewDataSource>& ds);
+    void reloadData();
+    void setAutoScroll(bool on);
+    void cleanTimer();
+    void autoPlayAds();
+    void didTapView();
+    int64_t validPageValue(int64_t i) const;
+    // The address shown by a page view (its accessibility text, for tests).
+    static std::string addressOf(const ui::ImageView& v);
+
+    void scrollViewDidScroll(ui::ScrollView& sv) override;
+
+private:
+    void loadData();
+    std::shared_ptr<ui::ImageView> loadControllerAtIndex(int64_t i);
+    std::weak_ptr<KXAdsScrollViewDataSource> dataSource_;
+    std::shared_ptr<fnd::Timer> timer_;
+    bool loading_ = false;
+};
