@@ -1,6 +1,7 @@
 #include "account/KXAccountLoginViewController.h"
 
 #include "HttpKit/Login/KXLoginRequest.h"
+#include "account/KXForgetViewController.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXSessionExit.h"
 #include "account/KXSessionStart.h"
@@ -15,12 +16,8 @@
 #include "shell/KXScreen.h"
 #include "shell/widgets/UITextFieldEx.h"
 
-#if __has_include("account/KXForgetViewController.h")
-#include "account/KXForgetViewController.h"
-#define VT_HAS_FORGET_SCREEN 1
-#endif
-#if __has_include("account/KXActivateV2ViewController.h")
-#include "account/KXActivateV2ViewController.h"
+#if __has_include("account/membership/KXActivateV2ViewController.h")
+#include "account/membership/KXActivateV2ViewController.h"
 #define VT_HAS_ACTIVATE_SCREEN_2 1
 #endif
 
@@ -102,11 +99,7 @@ void KXAccountLoginViewController::loginAction() { goLogin(); }
 void KXAccountLoginViewController::forgetPassAction() {
     auto nav = navigationController();
     if (!nav) return;
-#ifdef VT_HAS_FORGET_SCREEN
     nav->pushViewController(KXForgetViewController::create(), true);
-#else
-    nav->pushViewController(std::make_shared<KXPlaceholderScreen>("找回密码"), true);
-#endif
 }
 
 void KXAccountLoginViewController::goLogin() {

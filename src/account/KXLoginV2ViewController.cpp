@@ -22,12 +22,12 @@
 #include "shell/KXScreen.h"
 #include "shell/widgets/UITextFieldEx.h"
 
-#if __has_include("account/KXActivateV2ViewController.h")
-#include "account/KXActivateV2ViewController.h"
+#if __has_include("account/membership/KXActivateV2ViewController.h")
+#include "account/membership/KXActivateV2ViewController.h"
 #define VT_HAS_ACTIVATE_SCREEN 1
 #endif
-#if __has_include("account/KXOnlineBuyCardFirstStepViewController.h")
-#include "account/KXOnlineBuyCardFirstStepViewController.h"
+#if __has_include("account/membership/KXOnlineBuyCardFirstStepViewController.h")
+#include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
 #define VT_HAS_BUY_CARD_SCREEN 1
 #endif
 

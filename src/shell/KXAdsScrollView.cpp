@@ -43,6 +43,8 @@ void KXAdsScrollView::reloadData() {
     totalPages = static_cast<int64_t>(adsContents.size());
     pageControl->setNumberOfPages(static_cast<int>(totalPages));
     pageControl->setHidden(totalPages < 2);
+    // Fewer pictures than before: start again at the first rather than show nothing.
+    if (curPage >= totalPages) curPage = 0;
     if (totalPages >= 1) {
         loadData();
     } else {

@@ -18,15 +18,15 @@ std::vector<Part> split(std::string_view v) {
     while (i <= v.size()) {
         size_t end = v.find('.', i);
         if (end == std::string_view::npos) end = v.size();
-        std::string_view piece = v.substr(i, end - i);
+        std::string_view segment = v.substr(i, end - i);
         Part p;
         size_t k = 0;
-        while (k < piece.size() && std::isdigit(static_cast<unsigned char>(piece[k]))) {
-            p.number = p.number * 10 + static_cast<unsigned>(piece[k] - '0');
+        while (k < segment.size() && std::isdigit(static_cast<unsigned char>(segment[k]))) {
+            p.number = p.number * 10 + static_cast<unsigned>(segment[k] - '0');
             if (p.number > 1000000000000ULL) p.number = 1000000000000ULL;
             ++k;
         }
-        for (; k < piece.size(); ++k) p.rest += static_cast<char>(std::tolower(static_cast<unsigned char>(piece[k])));
+        for (; k < segment.size(); ++k) p.rest += static_cast<char>(std::tolower(static_cast<unsigned char>(segment[k])));
         parts.push_back(p);
         i = end + 1;
     }

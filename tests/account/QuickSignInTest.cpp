@@ -162,7 +162,7 @@ TEST_F(QuickSignInTest, FailedCheckDecidesNothingAboutThePhone) {
     EXPECT_FALSE(defaults().boolean(kIsLogin));
 }
 
-TEST_F(QuickSignInTest, CentrallyHandledRepliesNeverLeaveTheScreenBusy) {
+TEST_F(QuickSignInTest, CentrallyHandledCodeRepliesNeverLeaveTheScreenBusy) {
     for (const char* status : {"-1", "918"}) {
         SCOPED_TRACE(status);
         server->script(kSmsPath, sandbox::Scripted::reply(status, "x"), 1);
@@ -170,10 +170,12 @@ TEST_F(QuickSignInTest, CentrallyHandledRepliesNeverLeaveTheScreenBusy) {
         ASSERT_TRUE(tapId("login-validate"));
         ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
         EXPECT_FALSE(loginScreen()->isLoading);
-        ASSERT_TRUE(driver().answerAlert("取消"));
-        driver().wait(1);
+        EXPECT_TRUE(codeButton()->isEnabled());
+        ui::AlertView::removeAll();
     }
-    // The sign-in itself: the indicator goes and the screen takes "开始" again.
+}
+
+TEST_F(QuickSignInTest, CentrallyHandledSignInReplyLeavesTheScreenReady) {
     std::string code = askCode(kKnownPhone);
     server->script(kLoginPath, sandbox::Scripted::reply("918", "x"), 1);
     fill("请输入验证码", code);
@@ -182,6 +184,7 @@ TEST_F(QuickSignInTest, CentrallyHandledRepliesNeverLeaveTheScreenBusy) {
     EXPECT_FALSE(loginScreen()->isLoading);
     EXPECT_FALSE(hubShowing());
     ASSERT_TRUE(driver().answerAlert("取消"));
+    // "开始" works again.
     ASSERT_TRUE(tapId("login-start"));
     ASSERT_TRUE(until([&] { return defaults().boolean(kIsLogin); }));
 }

@@ -33,7 +33,9 @@ protected:
         ASSERT_TRUE(field);
         ASSERT_TRUE(driver().tap(*field));
         while (field->hasText()) field->deleteBackward();
-        if (!text.empty()) ASSERT_TRUE(driver().typeText(text));
+        if (!text.empty()) {
+            ASSERT_TRUE(driver().typeText(text));
+        }
     }
 };
 

@@ -56,7 +56,9 @@ protected:
         ASSERT_TRUE(driver().tap(*field));
         ASSERT_TRUE(field->isFirstResponder());
         while (field->hasText()) field->deleteBackward();
-        if (!text.empty()) ASSERT_TRUE(driver().typeText(text));
+        if (!text.empty()) {
+            ASSERT_TRUE(driver().typeText(text));
+        }
     }
     bool tapId(const std::string& id) { return driver().tapTestId(id); }
 
