@@ -180,6 +180,46 @@ def main():
     ph.shape(polygon([(15, 80), (40, 45), (58, 68), (68, 56), (85, 80)]), (0xC8, 0xC8, 0xC8))
     manifest["default_img"] = ph.save("default_img")
 
+    # Sign-in screen.
+    for name, color in (("btn_login_new", BRAND), ("btn_login_new_disable", (0xC8, 0xC8, 0xC8))):
+        b = Canvas(40, 40)
+        b.shape(rounded(0, 0, 40, 40, 4), color)
+        manifest[name] = b.save(name)
+
+    close = Canvas(20, 20)
+    close.shape(thick_line(4, 4, 16, 16, 1.8), ICON_GRAY)
+    close.shape(thick_line(16, 4, 4, 16, 1.8), ICON_GRAY)
+    manifest["icon_close"] = close.save("icon_close")
+
+    logo = Canvas(100, 36)
+    logo.shape(rounded(32, 0, 68, 36, 8), BRAND)
+    logo.shape(thick_line(40, 9, 50, 28, 3), WHITE)
+    logo.shape(thick_line(60, 9, 50, 28, 3), WHITE)
+    manifest["login_logo"] = logo.save("login_logo")
+
+    qq = Canvas(40, 40)
+    qq.shape(circle(20, 20, 19), (0x2D, 0x8C, 0xF0))
+    qq.shape(circle(20, 17, 8), WHITE)
+    qq.shape(polygon([(12, 22), (28, 22), (31, 31), (9, 31)]), WHITE)
+    manifest["icon_qq_login"] = qq.save("icon_qq_login")
+
+    wx = Canvas(40, 40)
+    wx.shape(circle(20, 20, 19), (0x2A, 0xAE, 0x67))
+    wx.shape(circle(16, 17, 7), WHITE)
+    wx.shape(circle(25, 23, 6), WHITE)
+    manifest["icon_weixin_login"] = wx.save("icon_weixin_login")
+
+    more = Canvas(40, 40)
+    more.shape(circle(20, 20, 19), (0xB4, 0xB4, 0xB4))
+    for cx in (12, 20, 28):
+        more.shape(circle(cx, 20, 2.5), WHITE)
+    manifest["icon_more_login"] = more.save("icon_more_login")
+
+    chevron = Canvas(8, 13)
+    chevron.shape(thick_line(1.5, 1.5, 6.5, 6.5, 1.4), (0xC0, 0xC0, 0xC0))
+    chevron.shape(thick_line(6.5, 6.5, 1.5, 11.5, 1.4), (0xC0, 0xC0, 0xC0))
+    manifest["cell_indicator"] = chevron.save("cell_indicator")
+
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)
         f.write("\n")

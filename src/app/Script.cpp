@@ -1,4 +1,8 @@
 #include "app/Script.h"
+#include <optional>
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "core/KXConstants.h"
 
 #include <istream>
 #include <ostream>
@@ -62,6 +66,27 @@ int WalkScript::run(std::istream& in) {
     return failures;
 }
 
+std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
+    net::HttpRequest request;
+    request.url = kGatewayBase() + "/sandbox/sms";
+    bool done = false;
+    std::optional<std::string> code;
+    auto task = net::HttpClient::shared().start(
+        request,
+        [&](const net::HttpResponse& reply) {
+            done = true;
+            auto log = fnd::json::parse(reply.body);
+            if (!log || !log->is_array()) return;
+            for (const auto& entry : *log)
+                if (entry.value("phone", "") == phone && entry.contains("code") && entry["code"].is_string())
+                    code = entry["code"].get<std::string>();
+        },
+        [&](const fnd::Error&) { done = true; });
+    fnd::RunLoop::main().runUntil([&] { return done; }, 10);
+    if (!done) task->cancel();
+    return code;
+}
+
 int WalkScript::runLine(const std::string& line, int number) {
     auto w = words(line);
     if (w.empty() || w[0][0] == '#') return 0;
@@ -103,6 +128,12 @@ int WalkScript::runLine(const std::string& line, int number) {
         ui::Application::shared().receiveRemoteNotification(payload);
         driver_.runLoop();
         return 0;
+    }
+    if (verb == "type_sms") {
+        // The SMS the sandbox "sent" to that phone, read from its log as a person reads the phone.
+        auto code = lastSmsCode(arg(1));
+        if (!code) return fail("no SMS code for " + arg(1));
+        return driver_.typeText(*code) ? 0 : fail("no text field is focused");
     }
     if (verb == "shot") {
         std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 // One command a line ("#" starts a comment):
 //   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
 //   drag X1 Y1 X2 Y2 | wait SECONDS | open URL | push JSON | shot NAME | expect "text"
+//   type_sms PHONE (types the last SMS code the sandbox sent to that phone)
 // Returns the number of failed expectations (and unknown commands).
 class WalkScript {
 public:
@@ -22,6 +24,7 @@ public:
     static bool goBack(ui::Window& window);
 
 private:
+    std::optional<std::string> lastSmsCode(const std::string& phone);
     testing::Driver& driver_;
     std::filesystem::path shots_;
     std::ostream& log_;
