@@ -98,8 +98,12 @@ std::shared_ptr<KXUserInfo> KXUserInfo::getUserInfo() {
     auto& defaults = fnd::UserDefaults::standard();
     auto bytes = defaults.data(kUserInfo);
     if (!bytes) {
-        defaults.setBool(kIsLogin, false);
-        defaults.synchronize();
+        // Every request reads the record; write only when the flag actually changes.
+        auto flag = defaults.object(kIsLogin);
+        if (!flag || *flag != fnd::Value(false)) {
+            defaults.setBool(kIsLogin, false);
+            defaults.synchronize();
+        }
         return nullptr;
     }
     auto archive = fnd::archiver::unarchive(*bytes);
