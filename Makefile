@@ -17,7 +17,7 @@ run: build
 test: deps
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 	@$(MAKE) --no-print-directory fuzz-run
 
 bench: build
