@@ -87,11 +87,11 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
         const fnd::Value& env = *request->getJsonDictionary();
         if (request->postType == 2) {
             try {
-                (void)env.dump(-1, ' ', false, fnd::Value::error_handler_t::strict);
+                // The compact form, written once; text that is not UTF-8 throws.
+                http.rawBody = env.dump(-1, ' ', false, fnd::Value::error_handler_t::strict);
             } catch (...) {
                 return;  // an envelope that cannot be written as JSON is not sent
             }
-            http.rawBody = fnd::json::write(env);
             http.hasRawBody = true;
             http.headers.emplace_back("Content-Type", "application/json;");
         } else if (request->postType == 1) {
