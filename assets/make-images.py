@@ -220,6 +220,40 @@ def main():
     chevron.shape(thick_line(6.5, 6.5, 1.5, 11.5, 1.4), (0xC0, 0xC0, 0xC0))
     manifest["cell_indicator"] = chevron.save("cell_indicator")
 
+    # Single-page card purchase form.
+    consent = (0x12, 0x92, 0xCB)
+    banner = Canvas(300, 50)
+    banner.shape(rounded(0, 0, 300, 50, 6), (0xFD, 0xEB, 0xD9))
+    banner.shape(polygon([(29, 5), (38, 9), (38, 26), (29, 44), (20, 26), (20, 9)]), (0xF3, 0x8B, 0x1F))
+    banner.shape(polygon([(29, 5), (38, 9), (38, 26), (29, 44)]), (0xE0, 0x6F, 0x0B))
+    for i in range(5):
+        banner.shape(rounded(56, 14 + i * 5, 56 + (200 - i * 30), 16 + i * 5, 1), (0xF3, 0x8B, 0x1F))
+    manifest["person_bank_PA"] = banner.save("person_bank_PA")
+
+    line = Canvas(4, 1)
+    line.shape(rect(0, 0, 4, 1), (0xE6, 0xE6, 0xE6))
+    manifest["line_cell_bottom"] = line.save("line_cell_bottom")
+
+    box = Canvas(18, 18)
+    box.shape(minus(rounded(1, 1, 17, 17, 3), rounded(2.4, 2.4, 15.6, 15.6, 2)), ICON_GRAY)
+    manifest["checkbox_unselected"] = box.save("checkbox_unselected")
+    box = Canvas(18, 18)
+    box.shape(rounded(1, 1, 17, 17, 3), consent)
+    box.shape(thick_line(5, 9, 8, 12.5, 1.8), WHITE)
+    box.shape(thick_line(8, 12.5, 13.5, 5.5, 1.8), WHITE)
+    manifest["checkbox_selected"] = box.save("checkbox_selected")
+
+    arrow = Canvas(8, 14)
+    arrow.shape(thick_line(1.5, 1.5, 6.5, 7, 1.4), (0xB0, 0xB0, 0xB0))
+    arrow.shape(thick_line(6.5, 7, 1.5, 12.5, 1.4), (0xB0, 0xB0, 0xB0))
+    manifest["ico_arrow_list"] = arrow.save("ico_arrow_list")
+
+    for name, color in (("person_buttom_orange2_normal", (0xF3, 0x8B, 0x1F)),
+                        ("person_buttom_orange2_press", (0xD0, 0x70, 0x0E))):
+        b = Canvas(40, 40)
+        b.shape(rounded(0, 0, 40, 40, 4), color)
+        manifest[name] = b.save(name)
+
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)
         f.write("\n")

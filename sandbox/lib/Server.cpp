@@ -52,7 +52,9 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerStoreRoutes(*this);
     registerShellRoutes(*this);
     registerAccountRoutes(*this);
+    registerInsuranceRoutes(*this);
     registerRegionRoutes(*this);
+    registerMobileSiteRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -63,7 +65,9 @@ int Server::start(int port) {
     auto http = std::make_unique<httplib::Server>();
     // Delayed answers hold a worker each; enough of them keeps other requests flowing.
     http->new_task_queue = [] { return new httplib::ThreadPool(16); };
-    http->set_keep_alive_timeout(2);
+    // A client may open a connection and write its request only seconds later (a
+    // busy main loop): closing it sooner fails a request the server never saw.
+    http->set_keep_alive_timeout(15);
     http->set_payload_max_length(kMaxBody);
     http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res, nullptr); });
     http->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {

@@ -19,7 +19,7 @@ class Label;
 class KXUserInfo;
 class KXUserUpgradeRequest;
 class KXUserUpgradeResponse;
-class KXMemberPolicyTypesRequest;
+class KXGetPolicyListRequest;
 struct KXMembershipForm;
 
 // The paid-member upgrade form: personal data for the gift insurance (or
@@ -44,7 +44,7 @@ public:
     std::string insuranceTypeCode, insuranceTypeName, insuranceProvision;
     bool isLoading = false;
     std::shared_ptr<KXUserUpgradeRequest> upgradeRequest;
-    std::shared_ptr<KXMemberPolicyTypesRequest> getPolicyTypeRequest;
+    std::shared_ptr<KXGetPolicyListRequest> getPolicyTypeRequest;
     std::shared_ptr<GWPickerView> pickerView;
     std::shared_ptr<KXDatePickerView> datePicker;
     std::shared_ptr<ui::TableView> tableView;

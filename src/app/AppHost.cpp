@@ -14,6 +14,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -37,6 +38,7 @@ AppHost::~AppHost() {
     ui::Application::shared().delegate = nullptr;
     if (window_) window_->setRootViewController(nullptr);
     ui::Application::reset();
+    net::HttpClient::shared().closeIdleConnections();  // the sandbox's workers wait on idle connections
     if (server_) server_->stop();
     if (tempDir_) {
         std::error_code ec;

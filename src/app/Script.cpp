@@ -11,6 +11,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
 #include "shell/KXTabbarViewController.h"
 
@@ -129,6 +130,13 @@ int WalkScript::runLine(const std::string& line, int number) {
         driver_.runLoop();
         return 0;
     }
+    if (verb == "pick") {
+        // The frontmost wheel, turned to a row as a finger would.
+        auto pickers = driver_.findAll<ui::PickerView>();
+        if (pickers.empty()) return fail("no picker on screen");
+        int component = w.size() > 2 ? static_cast<int>(num(2)) : 0;
+        return driver_.pickRow(*pickers.back(), static_cast<int>(num(1)), component) ? 0 : fail("no such row");
+    }
     if (verb == "type_sms") {
         // The SMS the sandbox "sent" to that phone, read from its log as a person reads the phone.
         auto code = lastSmsCode(arg(1));
@@ -147,6 +155,14 @@ int WalkScript::runLine(const std::string& line, int number) {
         if (v && driver_.isVisible(*v)) return 0;
         if (driver_.alertText().find(text) != std::string::npos) return 0;
         return fail("\"" + text + "\" is not on screen");
+    }
+    if (verb == "expect_part") {
+        // For multi-line texts (a hand-over summary, a notice): one line of it is enough.
+        const std::string& part = arg(1);
+        auto v = driver_.findByTextContaining(part);
+        if (v && driver_.isVisible(*v)) return 0;
+        if (driver_.alertText().find(part) != std::string::npos) return 0;
+        return fail("no text on screen contains \"" + part + "\"");
     }
     return fail("unknown command");
 }

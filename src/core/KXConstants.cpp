@@ -13,6 +13,7 @@ std::string kMallPortalBase() { return constantSetting("mallPortalBase"); }
 std::string kFlowerPortalBase() { return constantSetting("flowerPortalBase"); }
 std::string kHotelPortalBase() { return constantSetting("hotelPortalBase"); }
 std::string kFlightPortalBase() { return constantSetting("flightPortalBase"); }
+std::string kMobileSiteBase() { return constantSetting("mobileSiteBase"); }
 std::string kGatewayBase() { return constantSetting("gatewayBase"); }
 std::string kLotteryBase() { return constantSetting("lotteryBase"); }
 std::string kCollectorBase() { return constantSetting("collectorBase"); }

@@ -66,6 +66,7 @@ std::string kMallPortalBase();
 std::string kFlowerPortalBase();
 std::string kHotelPortalBase();
 std::string kFlightPortalBase();
+std::string kMobileSiteBase();
 std::string kGatewayBase();
 std::string kLotteryBase();
 std::string kCollectorBase();

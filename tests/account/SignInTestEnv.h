@@ -68,9 +68,12 @@ protected:
             if (e["phone"] == phone) ++n;
         return n;
     }
-    // The code sent to phone once count codes went there, waiting for it.
+    // The loading indicator is down or going down (its fade runs on the manual clock).
+    static bool loadingDone() { return !KXLoadHubView::isShowing() || KXLoadHubView::sharedView()->isHiding(); }
+    // The code sent to phone once count codes went there, waiting for it...
     std::string smsCode(const std::string& phone, size_t count = 1) {
-        EXPECT_TRUE(until([&] { return smsCount(phone) >= count; }));
+        // ...and for the send request's answer to be handled by the screen.
+        EXPECT_TRUE(until([&] { return smsCount(phone) >= count && loadingDone(); }));
         return sandbox::lastSmsCode(*server, phone).value_or("");
     }
     // Shots for the docs, only when VT_WRITE_SCREENSHOTS is set.

@@ -55,6 +55,8 @@ protected:
         DVHttpManager::getInstantane().cancelAll();
         DVHttpManager::clean();
         KXAppSeam::setShared(nullptr);
+        // Idle connections would hold the server's workers until their keep-alive ends.
+        net::HttpClient::shared().closeIdleConnections();
         server->stop();
         fnd::RunLoop::resetMain();
     }

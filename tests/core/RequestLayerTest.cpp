@@ -186,7 +186,9 @@ TEST_F(RequestLayer, RepliesMapToOutcomesAndCentralPrompts) {
         } else if (c.blockCalls) {
             EXPECT_FALSE(out->error) << c.name;
         }
-        if (c.blockCalls == 0) EXPECT_NE(central, 0) << c.name;
+        if (c.blockCalls == 0) {
+            EXPECT_NE(central, 0) << c.name;
+        }
     }
 }
 

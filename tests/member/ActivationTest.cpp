@@ -1,5 +1,6 @@
 #include "MemberTestEnv.h"
 
+#include "account/KXSiRedPacketsViewController.h"
 #include "account/membership/KXActivateV2InfoViewController.h"
 #include "account/membership/KXActivateV2ValidateViewController.h"
 #include "account/membership/KXActivateV2ViewController.h"
@@ -7,6 +8,7 @@
 #include "account/KXCodeCountdown.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXConstants.h"
+#include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -32,6 +34,12 @@ protected:
         show(first);
     }
 
+    // The new-member gift page of a fresh session, on top of the sign-in flow.
+    bool giftPageShown() const {
+        auto gift = top<KXSiRedPacketsViewController>();
+        return gift && gift->needClearCache && gift->cashCard == std::optional<std::string>("2000");
+    }
+
     // Walks the first two screens with the sandbox's card and SMS code.
     std::shared_ptr<KXActivateV2InfoViewController> reachPersonalData() {
         typeInto("卡号", kCard);
@@ -40,7 +48,8 @@ protected:
         EXPECT_TRUE(until([&] { return top<KXActivateV2ValidateViewController>() != nullptr; }));
         typeInto("请输入手机号码", kNewPhone);
         tapText("验证");
-        EXPECT_TRUE(until([&] { return sandbox::lastSmsCode(*server, kNewPhone).has_value(); }));
+        // The form takes the code only once the send request's answer is handled.
+        EXPECT_TRUE(until([&] { return sandbox::lastSmsCode(*server, kNewPhone).has_value() && loadingDone(); }));
         typeInto("请输入验证码", sandbox::lastSmsCode(*server, kNewPhone).value_or(""));
         tapText("下一步");
         EXPECT_TRUE(until([&] { return top<KXActivateV2InfoViewController>() != nullptr; })) << alertMessage();
@@ -173,7 +182,7 @@ TEST_F(ActivationTest, InsuredActivationSignsInAndOpensTheGiftPage) {
     driver().typeText("11010519491231002X");
     tapText("男");
     tapText("同意激活");
-    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; })) << alertMessage();
+    ASSERT_TRUE(until([&] { return giftPageShown(); })) << alertMessage();
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(sent(kStepFourFive, "gender"), "M");
     EXPECT_EQ(sent(kStepFourFive, "birthday"), "1949-12-31");
@@ -187,11 +196,23 @@ TEST_F(ActivationTest, InsuredActivationSignsInAndOpensTheGiftPage) {
     token.reset();
 }
 
+TEST_F(ActivationTest, TermsTickOpensTheCardsInsuranceTerms) {
+    auto form = reachPersonalData();
+    ASSERT_TRUE(form);
+    tapText("我已同意保险条款");
+    auto terms = top<KXCheckInsuranceViewController>();
+    ASSERT_TRUE(terms);
+    EXPECT_TRUE(form->agreeTranscationBtn->isSelected());
+    EXPECT_NE(terms->insuranceProvision.find("平安意外伤害保险条款"), std::string::npos);
+    EXPECT_TRUE(terms->delegate.expired());  // the form answers nothing of the page
+    EXPECT_EQ(requestCount("/mall/v2/api/enterprise/getInsurance"), 0u);
+}
+
 TEST_F(ActivationTest, DecliningTheInsuranceSendsOnlyTheCardData) {
     auto form = reachPersonalData();
     ASSERT_TRUE(form);
     tapText("我不需要保险");
-    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; })) << alertMessage();
+    ASSERT_TRUE(until([&] { return giftPageShown(); })) << alertMessage();
     EXPECT_EQ(sent(kStepFourFive, "gender"), "F");  // 女, the initial choice
     EXPECT_EQ(sent(kStepFourFive, "certificateCode"), "01");
     EXPECT_EQ(sent(kStepFourFive, "activeType"), "0");
@@ -207,7 +228,7 @@ TEST_F(ActivationTest, SuccessWithoutAMemberRecordIsAFailure) {
     tapText("我不需要保险");
     ASSERT_TRUE(until([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), KXActivateV2InfoViewController::kActivationFailedMessage);
-    EXPECT_FALSE(driver().findByTestId("giftPage.clear"));
+    EXPECT_FALSE(giftPageShown());
     EXPECT_FALSE(KXUserInfo::getUserInfo());
     EXPECT_FALSE(form->isLoading);
 }
@@ -246,7 +267,7 @@ TEST_F(ActivationTest, DocumentTypeListMarksTheCurrentTypeAndAddsTheBirthdayRow)
     driver().wait(1);
     EXPECT_TRUE(driver().findByText("1990-05-06"));
     tapText("同意激活");
-    ASSERT_TRUE(until([&] { return driver().findByTestId("giftPage.clear") != nullptr; })) << alertMessage();
+    ASSERT_TRUE(until([&] { return giftPageShown(); })) << alertMessage();
     EXPECT_EQ(sent(kStepFourFive, "birthday"), "1990-05-06");
     EXPECT_EQ(sent(kStepFourFive, "certificateCode"), "02");
 }

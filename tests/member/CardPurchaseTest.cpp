@@ -3,6 +3,7 @@
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
 #include "account/KXCashierHandOver.h"
+#include "insurance/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Context.h"
@@ -18,18 +19,14 @@ protected:
     std::shared_ptr<KXOnlineBuyCardFirstStepViewController> first;
     void SetUp() override {
         MemberTestEnv::SetUp();
-        // The gift-insurance list is the insurance feature's route; this one stands in for it.
-        server->route("POST", "/insurance/getInsuranceTypeList.action", [](const sandbox::Context&) {
-            return sandbox::Context::ok(sandbox::Json::array(
-                {{{"insuranceTypeCode", "PA001"}, {"insuranceTypeName", "平安意外险"}, {"insuranceProvision", "<p>条款</p>"}}}));
-        });
         first = KXOnlineBuyCardFirstStepViewController::create();
         show(first);
     }
     std::shared_ptr<KXOnlineBuyCarSecondStepViewController> reachSecondStep() {
         typeInto("请输入手机号码", kBuyer);
         tapText("验证");
-        EXPECT_TRUE(until([&] { return sandbox::lastSmsCode(*server, kBuyer).has_value(); }));
+        // The form takes the code only once the send request's answer is handled.
+        EXPECT_TRUE(until([&] { return sandbox::lastSmsCode(*server, kBuyer).has_value() && loadingDone(); }));
         typeInto("请输入验证码", sandbox::lastSmsCode(*server, kBuyer).value_or(""));
         typeInto("请输入邀请码", "VT2026");
         tapText("下一步");
@@ -87,6 +84,27 @@ TEST_F(CardPurchaseTest, InsuredPurchaseHandsTheCardOrderToTheCashier) {
     EXPECT_EQ(sent(kOrderPath, "birthday"), "1949-12-31");
     EXPECT_FALSE(sentHas(kOrderPath, "sex"));  // the ID card carries it
     EXPECT_FALSE(KXUserInfo::getUserInfo());    // a purchase never signs in
+}
+
+TEST_F(CardPurchaseTest, ReadingTheTermsToTheEndAgreesOnTheForm) {
+    auto second = reachSecondStep();
+    ASSERT_TRUE(second);
+    second->agreeTranscationBtn->setSelected(false);
+    second->checkProtocol();
+    driver().wait(0.5);
+    auto terms = top<KXCheckInsuranceViewController>();
+    ASSERT_TRUE(terms);
+    EXPECT_FALSE(terms->isAgree);
+    ASSERT_TRUE(until([&] { return !terms->webView->html().empty(); }));  // the card's terms link
+    EXPECT_FALSE(KXLoadHubView::isShowing());
+    auto& web = *terms->webView;
+    web.setContentSize({web.bounds().width(), 2 * web.bounds().height()});
+    driver().scroll(web, 0, web.bounds().height() * 0.6);
+    EXPECT_FALSE(second->agreeInsurance);
+    driver().scroll(web, 0, web.bounds().height() * 0.6);  // past the end
+    EXPECT_TRUE(second->agreeInsurance);
+    EXPECT_TRUE(second->agreeTranscationBtn->isSelected());
+    EXPECT_EQ(top<KXCheckInsuranceViewController>(), terms);  // the page stays until back
 }
 
 TEST_F(CardPurchaseTest, UninsuredPurchaseWithAPassportSendsSexTheCommonWay) {

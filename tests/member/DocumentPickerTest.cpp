@@ -72,7 +72,11 @@ TEST_F(DocumentPickerTest, NoValueOutlivesItsList) {
     sheet->showWithAnimation(false);
     done();
     // An insurance list does not report the document list's code, an empty list reports nothing.
-    sheet->setInsuranceList({{std::string("PA001"), std::string("平安意外险"), std::string("<p>条款</p>")}});
+    KXPolicyType type;
+    type.insuranceTypeCode = "PA001";
+    type.insuranceTypeName = "平安意外险";
+    type.insuranceProvision = "<p>条款</p>";
+    sheet->setInsuranceList({type});
     sheet->showWithAnimation(false);
     done();
     EXPECT_EQ(listener->result.value_or(""), "平安意外险");

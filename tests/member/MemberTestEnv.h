@@ -60,6 +60,8 @@ protected:
     }
 
     bool tapText(const std::string& text) { return driver().tap(text); }
+    // The loading indicator is down or going down (its fade runs on the manual clock).
+    static bool loadingDone() { return !KXLoadHubView::isShowing() || KXLoadHubView::sharedView()->isHiding(); }
 
     // Runs the loop (real I/O) until cond holds, then lets transitions finish.
     bool until(const std::function<bool()>& cond) {

@@ -2,6 +2,7 @@
 
 #include "account/KXCashierHandOver.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
+#include "insurance/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Context.h"
@@ -18,12 +19,6 @@ protected:
 
     void SetUp() override {
         MemberTestEnv::SetUp();
-        // The gift-insurance list is the insurance feature's route; this one stands in for it.
-        server->route("POST", kPolicyTypesPath, [](const sandbox::Context&) {
-            return sandbox::Context::ok(sandbox::Json::array(
-                {{{"insuranceTypeCode", "PA001"}, {"insuranceTypeName", "平安意外险"}, {"insuranceProvision", "<p>条款</p>"}},
-                 {{"insuranceTypeCode", "RS002"}, {"insuranceTypeName", "人寿出行险"}, {"insuranceProvision", "<p>出行</p>"}}}));
-        });
         signIn("100862");  // an experience member
         upgrade = KXUpdateToOfficialUserViewController::create();
         show(upgrade);
@@ -71,6 +66,18 @@ TEST_F(UpgradeTest, InsuredUpgradeHandsTheOrderToTheCashier) {
     EXPECT_EQ(sent(kUpgradePath, "sex"), "M");
     EXPECT_EQ(sent(kUpgradePath, "birthday"), "1949-12-31");
     EXPECT_EQ(sent(kUpgradePath, "mobilephone"), "13912345678");
+}
+
+TEST_F(UpgradeTest, TermsTickOpensTheChosenTypesTerms) {
+    pickFirstInsurance();
+    driver().tap(*upgrade->agreeTranscationBtn);
+    driver().wait(0.5);
+    auto terms = top<KXCheckInsuranceViewController>();
+    ASSERT_TRUE(terms);
+    EXPECT_TRUE(upgrade->agreeTranscationBtn->isSelected());
+    EXPECT_EQ(terms->insuranceProvision, upgrade->insuranceProvision);
+    EXPECT_NE(terms->insuranceProvision.find("平安意外伤害保险条款"), std::string::npos);
+    ASSERT_TRUE(until([&] { return terms->webView->html() == upgrade->insuranceProvision; }));
 }
 
 TEST_F(UpgradeTest, FormChecksRunInOrderBeforeAnythingIsSent) {

@@ -209,7 +209,19 @@ void registerAcctPurchaseRoutes(Server& server) {
         bool insured = ctx.field("hasPolicy") == "1";
         return ctx.server.withState([&](Json& root) -> Json {
             Json& s = acct::accountState(root);
-            if (!s["verifiedBuyers"].value(phone, false)) return refuse("300", "请先验证手机号码");
+            // The one-page form names no insurance choice and never sends its code back:
+            // its phone must have been sent a purchase code within the code's lifetime.
+            auto codeSentRecently = [&] {
+                const Json& sms = s["sms"];
+                if (!sms.is_array()) return false;
+                for (auto it = sms.rbegin(); it != sms.rend(); ++it)
+                    if (it->value("phone", std::string()) == phone && it->value("purpose", std::string()) == "buycard")
+                        return acct::sandboxNow() - it->value("issuedAt", 0.0) <= kSmsCodeLifetimeSeconds;
+                return false;
+            };
+            bool onePageForm = !ctx.request.hasField("hasPolicy");
+            if (!s["verifiedBuyers"].value(phone, false) && !(onePageForm && codeSentRecently()))
+                return refuse("300", "请先验证手机号码");
             if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
             // The price is the server's, whatever the client names.
             std::string code = memberOrderCode(s, "BC");

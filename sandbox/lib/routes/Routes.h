@@ -11,5 +11,7 @@ void registerCollectorRoutes(Server& server);  // click-stream collector
 void registerStoreRoutes(Server& server);      // app store lookup
 void registerShellRoutes(Server& server);      // update info, review status, push channel, web links
 void registerRegionRoutes(Server& server);     // provinces, cities and areas of the address picker
+void registerMobileSiteRoutes(Server& server);  // pages of the club's mobile web site
+void registerInsuranceRoutes(Server& server);   // gift-insurance types and their terms page
 
 }  // namespace sandbox

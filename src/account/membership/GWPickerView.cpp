@@ -23,7 +23,7 @@ void GWPickerView::setIdList(std::vector<KXCardType> list) {
     pickerView_->reloadAllComponents();
 }
 
-void GWPickerView::setInsuranceList(std::vector<InsuranceType> list) {
+void GWPickerView::setInsuranceList(std::vector<KXPolicyType> list) {
     insuranceList_ = std::move(list);
     idList_.clear();
     dataList_.clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HttpKit/Member/KXCardType.h"
+#include "insurance/KXPolicyType.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/PickerView.h"
 #include "shell/widgets/KXBottomSheet.h"
@@ -23,11 +24,6 @@ public:
 // row, so a caller's arrays are never emptied and no value outlives its list.
 class GWPickerView : public KXBottomSheet, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
-    // The gift-insurance type as the sheet reads it.
-    struct InsuranceType {
-        std::optional<std::string> insuranceTypeCode, insuranceTypeName, insuranceProvision;
-    };
-
     static std::shared_ptr<GWPickerView> create();
     GWPickerView();
 
@@ -36,7 +32,7 @@ public:
     std::optional<ui::IndexPath> indexPath;
 
     void setIdList(std::vector<KXCardType> list);
-    void setInsuranceList(std::vector<InsuranceType> list);
+    void setInsuranceList(std::vector<KXPolicyType> list);
     void setIndexPath(const ui::IndexPath& ip) { indexPath = ip; }
     const std::vector<std::string>& dataList() const { return dataList_; }
     const std::shared_ptr<ui::PickerView>& pickerView() const { return pickerView_; }
@@ -57,7 +53,7 @@ private:
     void selectRow(int row);
     void clearPicks();
     std::vector<KXCardType> idList_;
-    std::vector<InsuranceType> insuranceList_;
+    std::vector<KXPolicyType> insuranceList_;
     std::vector<std::string> dataList_;
     std::shared_ptr<ui::PickerView> pickerView_;
 };

@@ -2,13 +2,14 @@
 
 #include "HttpKit/Member/KXCardActiveRequests.h"
 #include "account/KXMembershipForm.h"
+#include "account/KXSessionExit.h"
 #include "account/KXSessionStart.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberHandOff.h"
 #include "account/membership/KXMemberInputCell.h"
 #include "account/membership/KXMemberRadioCell.h"
 #include "account/membership/KXMemberSelectCell.h"
 #include "core/DVDateFormatrer.h"
+#include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
@@ -255,8 +256,9 @@ bool KXActivateV2InfoViewController::textFieldShouldReturn(ui::TextField& field)
 void KXActivateV2InfoViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
     agreeInsurance = true;
-    if (auto nav = navigationController())
-        KXMemberHandOff::openInsuranceTerms(*nav, activeInfo ? activeInfo->insuranceProvision : std::nullopt);
+    auto terms = KXCheckInsuranceViewController::create();
+    if (activeInfo) terms->insuranceProvision = activeInfo->insuranceProvision.value_or("");
+    if (auto nav = navigationController()) nav->pushViewController(terms, true);
 }
 
 KXMembershipForm KXActivateV2InfoViewController::form() const {
@@ -316,6 +318,5 @@ void KXActivateV2InfoViewController::updateBuyCardResult(const std::shared_ptr<K
         return;
     }
     ui::Hud::showToast("会员卡激活成功", 2.0);
-    if (auto nav = navigationController())
-        KXMemberHandOff::openGiftPage(*nav, outcome.needClearCache, outcome.cashCard.value_or("2000"), false);
+    KXSessionExit::leave(outcome, navigationController());
 }

@@ -6,6 +6,7 @@
 #include "HttpKit/Member/KXActivateInfo.h"
 #include "HttpKit/Member/KXCardType.h"
 #include "account/membership/KXCardTypeListViewController.h"
+#include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "shell/KXMallViewBaseController.h"
@@ -26,7 +27,8 @@ class KXActivateV2InfoViewController : public KXMallViewBaseController,
                                        public ui::TableViewDelegate,
                                        public ui::TextFieldDelegate,
                                        public KXCardTypeListViewControllerDelegate,
-                                       public KXDatePickerViewDelegate {
+                                       public KXDatePickerViewDelegate,
+                                       public KXCheckInsuranceDelegate {
     FND_CREATE(KXActivateV2InfoViewController)
 public:
     KXActivateV2InfoViewController();

@@ -10,22 +10,6 @@ public:
 };
 }  // namespace
 
-void KXMemberHandOff::openGiftPage(ui::NavigationController& nav, bool needClearCache, const std::string& cashCard,
-                                   bool buyCard) {
-    auto page = std::make_shared<KXMemberStandIn>("获取现金券 ￥" + cashCard);
-    page->setTitle("获取现金券");
-    page->view()->testId = std::string("giftPage") + (needClearCache ? ".clear" : ".keep") + (buyCard ? ".buy" : "");
-    nav.pushViewController(page, true);
-}
-
-void KXMemberHandOff::openInsuranceTerms(ui::NavigationController& nav, const std::optional<std::string>& provision) {
-    auto page = std::make_shared<KXMemberStandIn>("保险条款");
-    page->setTitle("保险条款");
-    page->view()->testId = "insuranceTerms";
-    (void)provision;
-    nav.pushViewController(page, true);
-}
-
 void KXMemberHandOff::openShareToEarn(ui::NavigationController& nav) {
     auto page = std::make_shared<KXMemberStandIn>("分享赚现金券");
     page->view()->testId = "shareToEarn";

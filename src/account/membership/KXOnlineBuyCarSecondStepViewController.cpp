@@ -4,12 +4,11 @@
 #include "account/KXCashierHandOver.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberHandOff.h"
 #include "account/membership/KXMemberInputCell.h"
-#include "account/membership/KXMemberPolicyTypesRequest.h"
 #include "account/membership/KXMemberRadioCell.h"
 #include "account/membership/KXMemberSelectCell.h"
 #include "core/DVDateFormatrer.h"
+#include "insurance/KXGetPolicyListRequest.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
@@ -154,17 +153,17 @@ void KXOnlineBuyCarSecondStepViewController::didSelectRowAtIndexPath(ui::TableVi
     view()->endEditing(true);
     if (ip.row == 0) {
         KXLoadHubView::show();
-        if (!getPolicyTypeRequest) getPolicyTypeRequest = KXMemberPolicyTypesRequest::create();
+        if (!getPolicyTypeRequest) getPolicyTypeRequest = KXGetPolicyListRequest::create();
         getPolicyTypeRequest->cancel();
-        getPolicyTypeRequest->type = "3";
+        getPolicyTypeRequest->setType("3");
         getPolicyTypeRequest->centrallyHandled = [](int64_t) {};
         auto weak = weakSelf<KXOnlineBuyCarSecondStepViewController>();
         getPolicyTypeRequest->sendReuqest([weak, ip](const RequestResult& result, const std::optional<fnd::Error>&) {
             KXLoadHubView::dismiss();
             auto self = weak.lock();
             if (!self) return;
-            auto reply = result.as<KXMemberPolicyTypesResponse>();
-            self->pickerView->setInsuranceList(reply ? reply->dataList : std::vector<GWPickerView::InsuranceType>());
+            auto reply = result.as<KXGetPolicyListResponse>();
+            self->pickerView->setInsuranceList(reply ? reply->dataList : std::vector<KXPolicyType>());
             self->pickerView->showWithAnimation(true);
             self->pickerView->setIndexPath(ip);
         });
@@ -233,7 +232,21 @@ bool KXOnlineBuyCarSecondStepViewController::textFieldShouldReturn(ui::TextField
 void KXOnlineBuyCarSecondStepViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
     agreeInsurance = true;
-    if (auto nav = navigationController()) KXMemberHandOff::openInsuranceTerms(*nav, insuranceProvision);
+    auto terms = KXCheckInsuranceViewController::create();
+    terms->insuranceProvision = insuranceProvision;
+    if (auto nav = navigationController()) nav->pushViewController(terms, true);
+}
+
+void KXOnlineBuyCarSecondStepViewController::checkProtocol() {
+    auto terms = KXCheckInsuranceViewController::create();
+    terms->delegate = weakSelf<KXOnlineBuyCarSecondStepViewController>();
+    terms->isAgree = agreeInsurance;
+    if (auto nav = navigationController()) nav->pushViewController(terms, true);
+}
+
+void KXOnlineBuyCarSecondStepViewController::didAgreeInsurance() {
+    agreeInsurance = true;
+    if (agreeTranscationBtn) agreeTranscationBtn->setSelected(true);
 }
 
 KXMembershipForm KXOnlineBuyCarSecondStepViewController::form() const {

@@ -6,6 +6,7 @@
 #include "HttpKit/Member/KXCardType.h"
 #include "account/membership/GWPickerView.h"
 #include "account/membership/KXCardTypeListViewController.h"
+#include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "shell/KXMallViewBaseController.h"
@@ -16,7 +17,7 @@ class Button;
 }
 class KXOnlineBuycardReq;
 class KXOnlineBuyCardResp;
-class KXMemberPolicyTypesRequest;
+class KXGetPolicyListRequest;
 struct KXMembershipForm;
 
 // Online card purchase, second screen: personal data, the gift insurance and
@@ -27,7 +28,8 @@ class KXOnlineBuyCarSecondStepViewController : public KXMallViewBaseController,
                                                public ui::TextFieldDelegate,
                                                public KXCardTypeListViewControllerDelegate,
                                                public KXDatePickerViewDelegate,
-                                               public GWPickerViewDelegate {
+                                               public GWPickerViewDelegate,
+                                               public KXCheckInsuranceDelegate {
     FND_CREATE(KXOnlineBuyCarSecondStepViewController)
 public:
     KXOnlineBuyCarSecondStepViewController() = default;
@@ -41,7 +43,7 @@ public:
     bool agreeInsurance = false;
     bool isLoading = false;
     std::shared_ptr<KXOnlineBuycardReq> buyCardReq;
-    std::shared_ptr<KXMemberPolicyTypesRequest> getPolicyTypeRequest;
+    std::shared_ptr<KXGetPolicyListRequest> getPolicyTypeRequest;
     std::shared_ptr<GWPickerView> pickerView;
     std::shared_ptr<KXDatePickerView> datePicker;
     std::shared_ptr<ui::TableView> tableView;
@@ -51,6 +53,8 @@ public:
     void viewDidLoad() override;
 
     void agreeAction();
+    // Opens the terms with this form as the listener of their reading.
+    void checkProtocol();
     void agreeActivating();
     void dontNeedInsurance();
     void updatebirthday();
@@ -66,6 +70,7 @@ public:
     void didSelectCardtype(const KXCardType& type) override;
     void didSelectDate(fnd::Date date) override;
     void selectCompleteForIndexPath(GWPickerView& sheet, const std::optional<ui::IndexPath>& ip) override;
+    void didAgreeInsurance() override;
 
     static constexpr const char* kPurchaseFailedMessage = "在线购卡失败";
 

@@ -4,13 +4,13 @@
 #include "account/KXCashierHandOver.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberHandOff.h"
 #include "account/membership/KXMemberInputCell.h"
-#include "account/membership/KXMemberPolicyTypesRequest.h"
 #include "account/membership/KXMemberRadioCell.h"
 #include "account/membership/KXMemberSelectCell.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
+#include "insurance/KXCheckInsuranceViewController.h"
+#include "insurance/KXGetPolicyListRequest.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/BarButtonItem.h"
@@ -247,17 +247,17 @@ void KXUpdateToOfficialUserViewController::didSelectRowAtIndexPath(ui::TableView
 
 void KXUpdateToOfficialUserViewController::loadInsuranceTypes(const ui::IndexPath& ip) {
     KXLoadHubView::show();
-    if (!getPolicyTypeRequest) getPolicyTypeRequest = KXMemberPolicyTypesRequest::create();
+    if (!getPolicyTypeRequest) getPolicyTypeRequest = KXGetPolicyListRequest::create();
     getPolicyTypeRequest->cancel();
-    getPolicyTypeRequest->type = "2";
+    getPolicyTypeRequest->setType("2");
     getPolicyTypeRequest->centrallyHandled = [](int64_t) {};
     auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
     getPolicyTypeRequest->sendReuqest([weak, ip](const RequestResult& result, const std::optional<fnd::Error>&) {
         KXLoadHubView::dismiss();
         auto self = weak.lock();
         if (!self) return;
-        auto reply = result.as<KXMemberPolicyTypesResponse>();
-        self->pickerView->setInsuranceList(reply ? reply->dataList : std::vector<GWPickerView::InsuranceType>());
+        auto reply = result.as<KXGetPolicyListResponse>();
+        self->pickerView->setInsuranceList(reply ? reply->dataList : std::vector<KXPolicyType>());
         self->pickerView->showWithAnimation(true);
         self->pickerView->setIndexPath(ip);
     });
@@ -315,7 +315,9 @@ bool KXUpdateToOfficialUserViewController::textFieldShouldReturn(ui::TextField& 
 
 void KXUpdateToOfficialUserViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
-    if (auto nav = navigationController()) KXMemberHandOff::openInsuranceTerms(*nav, insuranceProvision);
+    auto terms = KXCheckInsuranceViewController::create();
+    terms->insuranceProvision = insuranceProvision;
+    if (auto nav = navigationController()) nav->pushViewController(terms, true);
 }
 
 KXMembershipForm KXUpdateToOfficialUserViewController::form() const {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "platform/foundation/RunLoop.h"
@@ -162,7 +164,20 @@ public:
             if (t->owner) t->owner->arrive(t, code);
     }
 
-    void wake() override { curl_multi_wakeup(multi_); }
+    void wake() override {
+        std::lock_guard lock(multiMu_);
+        curl_multi_wakeup(multi_);
+    }
+
+    // Idle kept-alive connections live in the multi handle's cache; a new
+    // handle is the only way to close them. Only while nothing runs.
+    bool closeIdle() {
+        if (!running_.empty()) return false;
+        std::lock_guard lock(multiMu_);
+        curl_multi_cleanup(multi_);
+        multi_ = curl_multi_init();
+        return true;
+    }
 
 private:
     CurlEngine() {
@@ -180,6 +195,7 @@ private:
         curl_global_cleanup();
     }
 
+    std::mutex multiMu_;  // wake() may come from another thread
     CURLM* multi_ = nullptr;
     std::map<CURL*, std::shared_ptr<Transfer>> running_;
 };
@@ -259,6 +275,8 @@ HttpClient::~HttpClient() {
 void HttpClient::setCaFile(const std::string& path) { impl_->caFile = path; }
 
 size_t HttpClient::liveCount() const { return impl_->live.size(); }
+
+bool HttpClient::closeIdleConnections() { return CurlEngine::get().closeIdle(); }
 
 std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done, Failure failed) {
     auto t = std::make_shared<Transfer>();

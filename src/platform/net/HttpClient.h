@@ -75,6 +75,9 @@ public:
     void setCaFile(const std::string& path);
     // Requests started and not yet arrived (nor cancelled).
     size_t liveCount() const;
+    // Closes the kept-alive connections when no request runs (false otherwise),
+    // so a server being stopped is not left waiting on them.
+    bool closeIdleConnections();
 
     HttpClient();
     ~HttpClient();
