@@ -67,6 +67,38 @@ class Canvas:
             d[i] = int(round((color[i] * a + d[i] * da * (1 - a)) / oa))
         d[3] = int(round(oa * 255))
 
+    def shape_fast(self, inside, color, alpha=1.0):
+        """Same result as shape() for shapes whose features are wider than a
+        pixel: pixels whose four corners agree skip the 16 samples, which
+        keeps the large pictures quick."""
+        n = 4
+        corner = [[inside(px / SCALE, py / SCALE) for px in range(self.pw + 1)] for py in range(self.ph + 1)]
+        for py in range(self.ph):
+            top, bottom = corner[py], corner[py + 1]
+            for px in range(self.pw):
+                c = top[px]
+                if c == top[px + 1] == bottom[px] == bottom[px + 1]:
+                    if c:
+                        self.blend(px, py, color, alpha)
+                    continue
+                hits = 0
+                for sy in range(n):
+                    for sx in range(n):
+                        if inside((px + (sx + 0.5) / n) / SCALE, (py + (sy + 0.5) / n) / SCALE):
+                            hits += 1
+                if hits:
+                    self.blend(px, py, color, alpha * hits / (n * n))
+
+    def paint(self, color_at):
+        """Soft fields (glows, waves): color_at(x, y in points) -> (rgb, a) or None,
+        sampled once at each pixel centre."""
+        for py in range(self.ph):
+            y = (py + 0.5) / SCALE
+            for px in range(self.pw):
+                c = color_at((px + 0.5) / SCALE, y)
+                if c and c[1] > 0:
+                    self.blend(px, py, c[0], min(1.0, c[1]))
+
     def fill_rows(self, color_at):
         """Fast vertical colour field: color_at(y in points) -> rgb."""
         for py in range(self.ph):
@@ -154,6 +186,120 @@ def tab_mine(c, color):
     # A person: head and shoulders.
     c.shape(circle(12.5, 8, 4.5), color)
     c.shape(minus(circle(12.5, 25, 10), rect(0, 23, 25, 25)), color)
+
+
+def edge(d):
+    """Coverage of a pixel whose centre is d points outside a soft edge."""
+    return max(0.0, min(1.0, 0.5 - d * SCALE))
+
+
+def hub_logo(c, color):
+    # The club mark: a rounded square with a V, as on the sign-in screen.
+    c.shape(rounded(2, 2, 38, 38, 8), color)
+    c.shape(thick_line(12, 11, 20, 29, 3), WHITE)
+    c.shape(thick_line(28, 11, 20, 29, 3), WHITE)
+
+
+def hub_ring(x, y):
+    # An arc that brightens towards its head, so the spin is visible.
+    dx, dy = x - 32, y - 32
+    cov = edge(abs(math.hypot(dx, dy) - 29.5) - 1.5)
+    if cov <= 0:
+        return None
+    t = ((math.atan2(dy, dx) + math.pi / 2) % (2 * math.pi)) / (2 * math.pi)
+    return BRAND, cov * (0.08 + 0.92 * t ** 1.5)
+
+
+PACKET_RED = (0xD9, 0x3A, 0x2F)
+PACKET_FLAP = (0xBE, 0x2B, 0x24)
+GOLD = (0xF4, 0xC2, 0x4E)
+GOLD_DARK = (0xD9, 0x9A, 0x2A)
+
+
+def red_packet(c, dx):
+    """The closed packet, 150x190, shifted left by dx so each half can be
+    cut from the same drawing."""
+    def at(f):
+        return lambda x, y: f(x + dx, y)
+    body = rounded(4, 2, 146, 188, 10)
+    c.shape_fast(at(body), PACKET_RED)
+    # The flap bows down to the seal.
+    c.shape_fast(at(lambda x, y: body(x, y) and y <= 52 + 20 * (1 - ((x - 75) / 71.0) ** 2)), PACKET_FLAP)
+    c.shape_fast(at(circle(75, 72, 21)), GOLD)
+    c.shape_fast(at(ring(75, 72, 16.5, 1.6)), GOLD_DARK)
+    c.shape_fast(at(polygon([(75, 63), (84, 72), (75, 81), (66, 72)])), GOLD_DARK)
+    # A thin gold rule near the foot.
+    c.shape_fast(at(rounded(20, 160, 130, 162, 1)), GOLD, 0.7)
+
+
+def glow_frames(size, count):
+    """A warm glow with twelve rays and a six-lobed ring; frame k turns the
+    rays by k/count of their spacing so the sequence loops seamlessly."""
+    pw = size * SCALE
+    half = size / 2.0
+    polar = []
+    for py in range(pw):
+        y = (py + 0.5) / SCALE - half
+        for px in range(pw):
+            x = (px + 0.5) / SCALE - half
+            polar.append((math.hypot(x, y) / half, math.atan2(y, x)))
+    centre_rgb, ray_rgb = (0xFF, 0xE6, 0x9A), (0xFF, 0xC4, 0x4A)
+    frames = []
+    for k in range(count):
+        turn = 2 * math.pi / 12 * k / count
+        c = Canvas(size, size)
+        out = c.px
+        for i, (r, th) in enumerate(polar):
+            if r >= 1:
+                continue
+            # A broad bright core: the amount is written over it once opened.
+            core = max(0.0, 1 - (r / 0.7) ** 2) * 0.95
+            fade = min(1.0, r / 0.25) * (1 - r) ** 1.5
+            ray = (0.5 + 0.5 * math.cos(12 * (th - turn))) ** 6 * fade * 0.85
+            band = max(0.0, 1 - abs(r - 0.72) / 0.05)
+            lobe = band * (0.35 + 0.4 * (0.5 + 0.5 * math.cos(6 * (th + 2 * turn))))
+            clear = (1 - core) * (1 - ray) * (1 - lobe)
+            a = 1 - clear
+            if a <= 0.002:
+                continue
+            w = core + ray + lobe
+            out[i] = [int(round((centre_rgb[j] * core + ray_rgb[j] * (ray + lobe)) / w)) for j in range(3)]
+            out[i].append(int(round(a * 255)))
+        frames.append(c)
+    return frames
+
+
+def vip_picture(c, k):
+    """A coupon with an upward badge ("upgrade for more coupons"), laid out
+    on a 160x110 grid and drawn at k times that size."""
+    def draw(inside, color, alpha=1.0):
+        c.shape_fast(lambda x, y: inside(x / k, y / k), color, alpha)
+    ticket = minus(minus(rounded(10, 34, 140, 100, 8), circle(10, 67, 7)), circle(140, 67, 7))
+    draw(ticket, BRAND)
+    for i in range(6):
+        draw(rect(51, 40 + i * 10, 53, 45 + i * 10), WHITE, 0.7)
+    draw(circle(31, 67, 10), WHITE, 0.9)
+    draw(rounded(64, 54, 124, 59, 2.5), WHITE)
+    draw(rounded(64, 65, 110, 70, 2.5), WHITE, 0.8)
+    draw(rounded(64, 76, 96, 81, 2.5), WHITE, 0.6)
+    draw(circle(132, 28, 22), WHITE)
+    draw(circle(132, 28, 19), GOLD)
+    draw(polygon([(132, 15), (143, 28), (137, 28), (137, 40), (127, 40), (127, 28), (121, 28)]), WHITE)
+
+
+def wave(x, y):
+    # Two waves that carry the light page into the white panel below.
+    back = 7 + 3 * math.sin(2 * math.pi * x / 160 + 1.8)
+    front = 11 + 3.5 * math.sin(2 * math.pi * x / 160)
+    a_front = edge(front - y)
+    if a_front >= 1:
+        return WHITE, 1.0
+    a_back = edge(back - y) * 0.14
+    if a_front <= 0:
+        return BRAND, a_back
+    a = a_front + a_back * (1 - a_front)
+    t = a_front / a
+    return tuple(int(round(WHITE[i] * t + BRAND[i] * (1 - t))) for i in range(3)), a
 
 
 def main():
@@ -253,6 +399,145 @@ def main():
         b = Canvas(40, 40)
         b.shape(rounded(0, 0, 40, 40, 4), color)
         manifest[name] = b.save(name)
+
+    # Loading indicator: the grey mark fills with the brand one from below.
+    for name, color in (("load_hub_disable", (0xD6, 0xD6, 0xD6)), ("load_hub_light", BRAND)):
+        c = Canvas(40, 40)
+        hub_logo(c, color)
+        manifest[name] = c.save(name)
+    c = Canvas(64, 64)
+    c.paint(hub_ring)
+    manifest["load_hub_around"] = c.save("load_hub_around")
+
+    line = Canvas(4, 1)
+    line.shape(rect(0, 0, 4, 1), (0xE6, 0xE6, 0xE6))
+    manifest["line_cell_top"] = line.save("line_cell_top")
+
+    # Form buttons, stretched with caps 5/10.
+    for name, color in (("myinfo_saveBtn", BRAND), ("myinfo_disable", (0xDD, 0xDD, 0xDD))):
+        b = Canvas(11, 21)
+        b.shape(rounded(0, 0, 11, 21, 4), color)
+        manifest[name] = b.save(name)
+
+    box = Canvas(15, 15)
+    box.shape(rounded(0.5, 0.5, 14.5, 14.5, 2.5), BRAND)
+    box.shape(thick_line(3.8, 7.6, 6.4, 10.4, 1.6), WHITE)
+    box.shape(thick_line(6.4, 10.4, 11.2, 4.6, 1.6), WHITE)
+    manifest["infoofmine_checkBox2"] = box.save("infoofmine_checkBox2")
+
+    radio = Canvas(18, 18)
+    radio.shape(ring(9, 9, 8, 1.2), (0xB4, 0xB4, 0xB4))
+    manifest["pay_icon_radio"] = radio.save("pay_icon_radio")
+    radio = Canvas(18, 18)
+    radio.shape(ring(9, 9, 8, 1.2), BRAND)
+    radio.shape(circle(9, 9, 4.2), BRAND)
+    manifest["pay_icon_radio_on"] = radio.save("pay_icon_radio_on")
+
+    # New-member gift page.
+    for name, w, dx in (("redPackets_closed", 150, 0), ("redPackets_left", 75, 0), ("redPackets_right", 75, 75)):
+        c = Canvas(w, 190)
+        red_packet(c, dx)
+        manifest[name] = c.save(name)
+    b = Canvas(41, 44)
+    b.shape_fast(rounded(0, 0, 41, 44, 20), GOLD)
+    b.shape_fast(rounded(1.5, 1.5, 39.5, 42.5, 18.5), PACKET_RED)
+    manifest["redPackets_btn"] = b.save("redPackets_btn")
+    for i, c in enumerate(glow_frames(300, 11)):
+        name = "redPackets_circle%d" % (i + 1)
+        manifest[name] = c.save(name)
+
+    # Upgrade prompts.
+    # Kept short: the notice's buttons must stay on a 568-point screen.
+    c = Canvas(112, 77)
+    vip_picture(c, 0.7)
+    manifest["vipUpgrade_img"] = c.save("vipUpgrade_img")
+    c = Canvas(320, 20)
+    c.paint(wave)
+    manifest["vipUpgrade_img_wave"] = c.save("vipUpgrade_img_wave")
+    b = Canvas(13, 21)
+    b.shape(rounded(0, 0, 13, 21, 4), (0xD0, 0xD0, 0xD0))
+    b.shape(rounded(1, 1, 12, 20, 3), WHITE)
+    manifest["vipUpgrade_img_btn1"] = b.save("vipUpgrade_img_btn1")
+    b = Canvas(13, 21)
+    b.shape(rounded(0, 0, 13, 21, 4), BRAND)
+    manifest["vipUpgrade_img_btn2"] = b.save("vipUpgrade_img_btn2")
+
+    # Empty and error pages, and the page loading indicator.
+    c = Canvas(64, 64)
+    c.shape_fast(rounded(4, 4, 60, 60, 13), (0xE0, 0xE0, 0xE0))
+    c.shape_fast(thick_line(20, 18, 32, 46, 4.5), WHITE)
+    c.shape_fast(thick_line(44, 18, 32, 46, 4.5), WHITE)
+    manifest["load_logo"] = c.save("load_logo")
+
+    pale = (0xD0, 0xD0, 0xD0)
+    c = Canvas(100, 100)
+    c.shape_fast(polygon([(14, 38), (22, 14), (78, 14), (86, 38)]), pale)
+    for i in range(1, 4):
+        c.shape_fast(thick_line(22 + i * 14, 16, 20 + i * 16, 36, 1.6), WHITE)
+    c.shape_fast(minus(rect(20, 42, 80, 86), rect(42, 58, 58, 86)), pale)
+    c.shape_fast(rect(10, 86, 90, 89), pale)
+    manifest["nomerchant"] = c.save("nomerchant")
+
+    c = Canvas(100, 100)
+    for r in (40, 28, 16):
+        c.shape_fast(minus(ring(50, 72, r, 6), lambda x, y: abs(x - 50) > (72 - y) * 1.1), pale)
+    c.shape_fast(circle(50, 72, 5), pale)
+    c.shape_fast(thick_line(20, 18, 80, 86, 5), WHITE)
+    c.shape_fast(thick_line(22, 20, 78, 84, 3.5), (0xBC, 0xBC, 0xBC))
+    manifest["noconnect"] = c.save("noconnect")
+
+    c = Canvas(60, 60)
+    c.shape_fast(minus(ring(30, 30, 28, 2.5), polygon([(30, 30), (64, 10), (64, -4), (44, -4)])), BRAND)
+    manifest["loading_loop"] = c.save("loading_loop")
+    c = Canvas(36, 36)
+    c.shape_fast(rounded(2, 2, 34, 34, 7), BRAND)
+    c.shape_fast(thick_line(11, 10, 18, 26, 2.8), WHITE)
+    c.shape_fast(thick_line(25, 10, 18, 26, 2.8), WHITE)
+    manifest["loading_monkey"] = c.save("loading_monkey")
+
+    c = Canvas(150, 40)
+    c.shape_fast(minus(rounded(0.5, 0.5, 149.5, 39.5, 6), rounded(1.5, 1.5, 148.5, 38.5, 5)), (0xC8, 0xC8, 0xC8))
+    # A circular arrow: an open ring whose clockwise end carries the head.
+    a0, a1 = math.radians(-20), math.radians(-85)
+    c.shape_fast(minus(ring(75, 20, 9, 2), polygon([(75, 20), (75 + 20 * math.cos(a0), 20 + 20 * math.sin(a0)),
+                                                     (75 + 20 * math.cos(a1), 20 + 20 * math.sin(a1))])), BRAND)
+    ex, ey = 75 + 8 * math.cos(a1), 20 + 8 * math.sin(a1)
+    fx, fy, nx, ny = -math.sin(a1), math.cos(a1), math.cos(a1), math.sin(a1)
+    c.shape_fast(polygon([(ex + 4.5 * fx, ey + 4.5 * fy), (ex - 0.5 * fx + 3.8 * nx, ey - 0.5 * fy + 3.8 * ny),
+                          (ex - 0.5 * fx - 3.8 * nx, ey - 0.5 * fy - 3.8 * ny)]), BRAND)
+    manifest["blankpage_button_reload"] = c.save("blankpage_button_reload")
+
+    # Quantity stepper.
+    for suffix, color in (("", (0x55, 0x55, 0x55)), ("_disabled", (0xCC, 0xCC, 0xCC))):
+        c = Canvas(12, 12)
+        c.shape(rect(1, 5.25, 11, 6.75), color)
+        manifest["icon_cut" + suffix] = c.save("icon_cut" + suffix)
+        c = Canvas(12, 12)
+        c.shape(rect(1, 5.25, 11, 6.75), color)
+        c.shape(rect(5.25, 1, 6.75, 11), color)
+        manifest["icon_add_quantity" + suffix] = c.save("icon_add_quantity" + suffix)
+
+    # Calendar month arrows.
+    for name, a, b in (("Backward", 8, 2.5), ("Forward", 2, 7.5)):
+        c = Canvas(10, 16)
+        c.shape(thick_line(a, 2, b, 8, 1.6), (0x88, 0x88, 0x88))
+        c.shape(thick_line(b, 8, a, 14, 1.6), (0x88, 0x88, 0x88))
+        manifest[name] = c.save(name)
+
+    # A help mark: a question mark in a grey disc.
+    c = Canvas(20, 20)
+    c.shape(circle(10, 10, 9.5), (0xB4, 0xB4, 0xB4))
+    c.shape(minus(ring(10, 7.6, 3.6, 1.7), polygon([(10, 7.6), (2, 10), (2, 14), (10, 14)])), WHITE)
+    c.shape(thick_line(11.2, 10.6, 10, 12, 1.7), WHITE)
+    c.shape(circle(10, 15, 1.1), WHITE)
+    manifest["login_ask"] = c.save("login_ask")
+
+    # Title of the first tab, on the brand bar.
+    c = Canvas(70, 25)
+    c.shape(rounded(23.5, 1, 46.5, 24, 5), WHITE)
+    c.shape(thick_line(29.5, 6.5, 35, 18.5, 2.2), BRAND)
+    c.shape(thick_line(40.5, 6.5, 35, 18.5, 2.2), BRAND)
+    manifest["navtitleview_logo"] = c.save("navtitleview_logo")
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -46,6 +46,7 @@ void KXLoginV2RadioCell::radioAction(ui::Button& tapped) {
     int64_t value = &tapped == left.get() ? 1 : 0;
     setSex(value);
     if (auto block = blockForDefaultEvent(*this)) block(std::any(value));
+    if (onChoice) onChoice(value);
 }
 
 void KXLoginV2RadioCell::layoutSubviews() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,5 +24,7 @@ public:
     // 1 selects "男", 0 "女", anything else neither.
     void setSex(int64_t sex);
     void radioAction(ui::Button& tapped);
+    // Told the value after the default-event block; the membership forms listen here.
+    std::function<void(int64_t sex)> onChoice;
     void layoutSubviews() override;
 };

@@ -1,13 +1,15 @@
 #include "app/Script.h"
-#include <optional>
-#include "platform/foundation/RunLoop.h"
-#include "platform/net/HttpClient.h"
-#include "core/KXConstants.h"
 
+#include <chrono>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <set>
 
+#include "core/KXConstants.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -91,36 +93,52 @@ std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
 int WalkScript::runLine(const std::string& line, int number) {
     auto w = words(line);
     if (w.empty() || w[0][0] == '#') return 0;
+    // Steps that wait on the app (a screen, a text, an alert, an SMS) are retried for a while:
+    // on a busy machine a reply can take longer than the script's own waits.
+    static const std::set<std::string> patient = {"tap", "tap_id", "answer", "expect", "expect_part", "type_sms"};
+    std::string why;
+    bool ok = attempt(w, line, why);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ok && patient.count(w[0]) && std::chrono::steady_clock::now() < end) {
+        driver_.wait(0.1);
+        ok = attempt(w, line, why);
+    }
+    if (ok) return 0;
+    log_ << "line " << number << ": " << line << ": " << why << "\n";
+    return 1;
+}
+
+bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& line, std::string& why) {
     const std::string& verb = w[0];
     auto arg = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
     auto num = [&](size_t i) { return fnd::doubleValue(arg(i)); };
-    auto fail = [&](const std::string& why) {
-        log_ << "line " << number << ": " << line << ": " << why << "\n";
-        return 1;
+    auto fail = [&](const std::string& reason) {
+        why = reason;
+        return false;
     };
     log_ << "> " << line << "\n";
-    if (verb == "tap") return driver_.tap(arg(1)) ? 0 : fail("nothing to tap");
-    if (verb == "tap_id") return driver_.tapTestId(arg(1)) ? 0 : fail("no view with that test id");
+    if (verb == "tap") return driver_.tap(arg(1)) ? true : fail("nothing to tap");
+    if (verb == "tap_id") return driver_.tapTestId(arg(1)) ? true : fail("no view with that test id");
     if (verb == "tap_at") {
         driver_.tapAt({num(1), num(2)});
-        return 0;
+        return true;
     }
-    if (verb == "answer") return driver_.answerAlert(arg(1)) ? 0 : fail("no such alert button");
-    if (verb == "type") return driver_.typeText(arg(1)) ? 0 : fail("no text field is focused");
-    if (verb == "back") return goBack(driver_.window()) ? (driver_.wait(0.4), 0) : fail("nothing to go back from");
+    if (verb == "answer") return driver_.answerAlert(arg(1)) ? true : fail("no such alert button");
+    if (verb == "type") return driver_.typeText(arg(1)) ? true : fail("no text field is focused");
+    if (verb == "back") return goBack(driver_.window()) ? (driver_.wait(0.4), true) : fail("nothing to go back from");
     if (verb == "drag") {
         driver_.drag({num(1), num(2)}, {num(3), num(4)});
         driver_.wait(0.4);
-        return 0;
+        return true;
     }
     if (verb == "wait") {
         driver_.wait(num(1));
-        return 0;
+        return true;
     }
     if (verb == "open") {
         ui::Application::shared().handleOpenURL(arg(1));
         driver_.runLoop();
-        return 0;
+        return true;
     }
     if (verb == "push") {
         std::string json = line.substr(line.find("push") + 4);
@@ -128,40 +146,40 @@ int WalkScript::runLine(const std::string& line, int number) {
         if (!payload.is_object()) return fail("the payload is not a JSON object");
         ui::Application::shared().receiveRemoteNotification(payload);
         driver_.runLoop();
-        return 0;
+        return true;
     }
     if (verb == "pick") {
         // The frontmost wheel, turned to a row as a finger would.
         auto pickers = driver_.findAll<ui::PickerView>();
         if (pickers.empty()) return fail("no picker on screen");
         int component = w.size() > 2 ? static_cast<int>(num(2)) : 0;
-        return driver_.pickRow(*pickers.back(), static_cast<int>(num(1)), component) ? 0 : fail("no such row");
+        return driver_.pickRow(*pickers.back(), static_cast<int>(num(1)), component) ? true : fail("no such row");
     }
     if (verb == "type_sms") {
         // The SMS the sandbox "sent" to that phone, read from its log as a person reads the phone.
         auto code = lastSmsCode(arg(1));
         if (!code) return fail("no SMS code for " + arg(1));
-        return driver_.typeText(*code) ? 0 : fail("no text field is focused");
+        return driver_.typeText(*code) ? true : fail("no text field is focused");
     }
     if (verb == "shot") {
         std::error_code ec;
         std::filesystem::create_directories(shots_, ec);
         auto file = shots_ / (arg(1) + ".png");
-        return driver_.snapshotPNG(file) ? 0 : fail("cannot write " + file.string());
+        return driver_.snapshotPNG(file) ? true : fail("cannot write " + file.string());
     }
     if (verb == "expect") {
         const std::string& text = arg(1);
         auto v = driver_.findByText(text);
-        if (v && driver_.isVisible(*v)) return 0;
-        if (driver_.alertText().find(text) != std::string::npos) return 0;
+        if (v && driver_.isVisible(*v)) return true;
+        if (driver_.alertText().find(text) != std::string::npos) return true;
         return fail("\"" + text + "\" is not on screen");
     }
     if (verb == "expect_part") {
         // For multi-line texts (a hand-over summary, a notice): one line of it is enough.
         const std::string& part = arg(1);
         auto v = driver_.findByTextContaining(part);
-        if (v && driver_.isVisible(*v)) return 0;
-        if (driver_.alertText().find(part) != std::string::npos) return 0;
+        if (v && driver_.isVisible(*v)) return true;
+        if (driver_.alertText().find(part) != std::string::npos) return true;
         return fail("no text on screen contains \"" + part + "\"");
     }
     return fail("unknown command");

@@ -12,6 +12,7 @@
 //   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
 //   drag X1 Y1 X2 Y2 | wait SECONDS | open URL | push JSON | shot NAME | expect "text"
 //   type_sms PHONE (types the last SMS code the sandbox sent to that phone)
+//   pick ROW [COMPONENT] (turns the frontmost picker wheel) | expect_part "text" (a text contains it)
 // Returns the number of failed expectations (and unknown commands).
 class WalkScript {
 public:
@@ -24,6 +25,8 @@ public:
     static bool goBack(ui::Window& window);
 
 private:
+    // One try of a command; false with the reason when it did not work (yet).
+    bool attempt(const std::vector<std::string>& w, const std::string& line, std::string& why);
     std::optional<std::string> lastSmsCode(const std::string& phone);
     testing::Driver& driver_;
     std::filesystem::path shots_;

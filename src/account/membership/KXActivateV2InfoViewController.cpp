@@ -1,27 +1,20 @@
 #include "account/membership/KXActivateV2InfoViewController.h"
 
 #include "HttpKit/Member/KXCardActiveRequests.h"
+#include "account/KXLoginV2InputCell.h"
+#include "account/KXLoginV2RadioCell.h"
+#include "account/KXLoginV2SelectCell.h"
 #include "account/KXMembershipForm.h"
 #include "account/KXSessionExit.h"
 #include "account/KXSessionStart.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberInputCell.h"
-#include "account/membership/KXMemberRadioCell.h"
-#include "account/membership/KXMemberSelectCell.h"
 #include "core/DVDateFormatrer.h"
-#include "insurance/KXCheckInsuranceViewController.h"
-#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "shell/KXScreen.h"
 #include "shell/loading/KXLoadHubView.h"
-
-namespace {
-const gfx::Color kActivateGrey = gfx::Color{0.53, 0.52, 0.52, 1};
-}
 
 KXActivateV2InfoViewController::KXActivateV2InfoViewController() = default;
 
@@ -38,87 +31,26 @@ void KXActivateV2InfoViewController::loadView() {
     v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(v);
 
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 55 * s;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
+    tableView = KXMembershipFormKit::insuredTable(v->bounds(), s);
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
 
-    auto header = ui::Label::create(gfx::Rect{0, 0, w, 30 * s});
-    header->setBackgroundColor(gfx::Color::whiteLevel(0.91));
-    header->setText("   会员升级将赠送您一年的保险");
-    header->setFont(gfx::Font::system(13 * s));
-    header->setTextColor(kActivateGrey);
-    tableView->setTableHeaderView(header);
-
-    auto footer = ui::View::create(gfx::Rect{0, 0, w, 200 * s});
-    footer->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     auto weak = weakSelf<KXActivateV2InfoViewController>();
-    auto target = std::weak_ptr<void>(weak.lock());
-
-    agreeTranscationBtn = ui::Button::create();
-    agreeTranscationBtn->setTitleForState(std::string("我已同意保险条款"), ui::ControlStateBit::Normal);
-    agreeTranscationBtn->setImageForState(gfx::imageNamed("infoofmine_checkBox2"), ui::ControlStateBit::Normal);
-    agreeTranscationBtn->setFont(gfx::Font::system(13 * s));
-    agreeTranscationBtn->setTitleColorForState(kActivateGrey, ui::ControlStateBit::Normal);
-    agreeTranscationBtn->titleEdgeInsets = gfx::EdgeInsets{0, 10, 0, 0};
-    agreeTranscationBtn->setSelected(true);
-    agreeTranscationBtn->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->agreeAction(); },
-                                   ui::ControlEvent::TouchUpInside);
-    footer->addSubview(agreeTranscationBtn);
-
-    agreeActivationBtn = ui::Button::create();
-    agreeActivationBtn->setTitleForState(std::string("同意激活"), ui::ControlStateBit::Normal);
-    agreeActivationBtn->setBackgroundImageForState(gfx::imageNamed("myinfo_saveBtn").stretchable(5, 10),
-                                                   ui::ControlStateBit::Normal);
-    agreeActivationBtn->addTarget(target,
-                                  [weak](ui::Control&) { if (auto self = weak.lock()) self->agreeActivating(); },
-                                  ui::ControlEvent::TouchUpInside);
-    footer->addSubview(agreeActivationBtn);
-
-    noInsuranceBtn = ui::Button::create();
-    noInsuranceBtn->setTitleForState(std::string("我不需要保险"), ui::ControlStateBit::Normal);
-    noInsuranceBtn->setTitleColorForState(kActivateGrey, ui::ControlStateBit::Normal);
-    noInsuranceBtn->setBackgroundImageForState(gfx::imageNamed("myinfo_disable").stretchable(5, 10),
-                                               ui::ControlStateBit::Normal);
-    noInsuranceBtn->addTarget(target,
-                              [weak](ui::Control&) { if (auto self = weak.lock()) self->dontNeedInsurance(); },
-                              ui::ControlEvent::TouchUpInside);
-    footer->addSubview(noInsuranceBtn);
-
-    userNeedToKnow1 = ui::Label::create();
-    userNeedToKnow1->setText("用户须知:");
-    userNeedToKnow1->setFont(gfx::Font::system(13 * s));
-    userNeedToKnow1->setTextColor(gfx::Color::whiteLevel(0.4));
-    footer->addSubview(userNeedToKnow1);
-
-    userNeedToKnow2 = ui::Label::create();
-    userNeedToKnow2->setNumberOfLines(2);
-    userNeedToKnow2->setFont(gfx::Font::system(13 * s));
-    userNeedToKnow2->setTextColor(gfx::Color::whiteLevel(0.4));
-    userNeedToKnow2->setText("亲爱的锦葵坊小伙伴，【我不需要保险】后不能得到我们锦葵坊送出的210万保险的大礼包哦。");
-    footer->addSubview(userNeedToKnow2);
-    tableView->setTableFooterView(footer);
+    footer_ = KXMembershipFormKit::insuredFooter(weak, w, s, {.confirmTitle = "同意激活"});
+    agreeTranscationBtn = footer_.consent;
+    agreeActivationBtn = footer_.confirm;
+    noInsuranceBtn = footer_.decline;
+    userNeedToKnow1 = footer_.notice;
+    userNeedToKnow2 = footer_.noticeText;
+    tableView->setTableFooterView(footer_.view);
     reLayoutFooter();
 
     tableView->setDataSource(weak);
     tableView->setDelegate(weak);
     v->addSubview(tableView);
-
-    auto tap = ui::TapGestureRecognizer::create();
-    tap->cancelsTouchesInView = false;
-    tap->addAction([weak](ui::GestureRecognizer&) { if (auto self = weak.lock()) self->view()->endEditing(true); });
-    v->addGestureRecognizer(tap);
+    KXMembershipFormKit::endEditingOnTap(*v);
 }
 
-void KXActivateV2InfoViewController::reLayoutFooter() {
-    double s = KXScreen::factor();
-    agreeTranscationBtn->setFrame({5, 0, 140 * s, 30});
-    agreeActivationBtn->setFrame({30 * s, 30 + 8 * s, 260 * s, 30 * s});
-    noInsuranceBtn->setFrame({30 * s, agreeActivationBtn->frame().maxY() + 8 * s, 260 * s, 30 * s});
-    userNeedToKnow1->setFrame({10 * s, noInsuranceBtn->frame().maxY() + 15 * s, 300 * s, 10 * s});
-    userNeedToKnow2->setFrame({10 * s, userNeedToKnow1->frame().maxY() - 7, 300 * s, 60 * s});
-}
+void KXActivateV2InfoViewController::reLayoutFooter() { footer_.layout(KXScreen::factor()); }
 
 void KXActivateV2InfoViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
@@ -143,11 +75,8 @@ std::shared_ptr<ui::TableViewCell> KXActivateV2InfoViewController::cellForRowAtI
         case 0:
         case 1:
         case 4: {
-            auto cell = std::dynamic_pointer_cast<KXMemberInputCell>(table.dequeueReusableCell("input"));
-            if (!cell) cell = KXMemberInputCell::create("input");
-            auto& field = cell->textField();
-            field->delegate = weak;
-            field->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
+            auto cell = KXMembershipFormKit::inputRow(table, weak);
+            auto& field = cell->textField;
             if (ip.row == 0) {
                 cell->textLabel()->setText(activeInfo ? activeInfo->insuranceTypeName.value_or("") : "");
                 field->setEnabled(false);
@@ -172,28 +101,15 @@ std::shared_ptr<ui::TableViewCell> KXActivateV2InfoViewController::cellForRowAtI
             out = cell;
             break;
         }
-        case 2: {
-            auto cell = std::dynamic_pointer_cast<KXMemberRadioCell>(table.dequeueReusableCell("radio"));
-            if (!cell) cell = KXMemberRadioCell::create("radio");
-            cell->textLabel()->setText("性别");
-            cell->setSex(sex);
-            cell->onChoice = [weak](int value) { if (auto self = weak.lock()) self->sex = value; };
-            out = cell;
+        case 2:
+            out = KXMembershipFormKit::sexRow(table, sex, [weak](int value) {
+                if (auto self = weak.lock()) self->sex = value;
+            });
             break;
-        }
-        default: {
-            auto cell = std::dynamic_pointer_cast<KXMemberSelectCell>(table.dequeueReusableCell("select"));
-            if (!cell) cell = KXMemberSelectCell::create("select");
-            if (ip.row == 3) {
-                cell->textLabel()->setText("证件类型");
-                cell->detailTextLabel()->setText(cardInfo.certifacateName.value_or(""));
-            } else {
-                cell->textLabel()->setText("出生日期");
-                cell->detailTextLabel()->setText(birthday);
-            }
-            out = cell;
+        default:
+            out = ip.row == 3 ? KXMembershipFormKit::selectRow(table, "证件类型", cardInfo.certifacateName.value_or(""))
+                              : KXMembershipFormKit::selectRow(table, "出生日期", birthday);
             break;
-        }
     }
     out->setSeparatorLeftInset(ip.row + 1 == rows ? 0 : 15);
     return out;
@@ -203,27 +119,14 @@ void KXActivateV2InfoViewController::didSelectRowAtIndexPath(ui::TableView& tabl
     table.deselectRowAtIndexPath(ip, true);
     view()->endEditing(true);
     if (ip.row == 3) {
-        auto list = KXCardTypeListViewController::create();
-        list->navbarTheme = navbarTheme;
-        list->setTitle("选择证件类型");
-        list->delegate = weakSelf<KXActivateV2InfoViewController>();
-        list->type = 2;
-        list->selectedCard = cardInfo;
-        if (auto nav = navigationController()) nav->pushViewController(list, true);
+        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXActivateV2InfoViewController>());
     } else if (ip.row == 5) {
         updatebirthday();
     }
 }
 
 void KXActivateV2InfoViewController::updatebirthday() {
-    if (!datePicker) {
-        datePicker = KXDatePickerView::create();
-        datePicker->setTitle(std::string("选择出生日期"));
-        datePicker->delegate = weakSelf<KXActivateV2InfoViewController>();
-    }
-    auto date = dateFromString(birthday.empty() ? std::string("1980-01-01") : birthday);
-    if (date) datePicker->setDate(*date);
-    datePicker->showWithAnimation(true);
+    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXActivateV2InfoViewController>());
 }
 
 void KXActivateV2InfoViewController::didSelectDate(fnd::Date date) {
@@ -244,8 +147,7 @@ void KXActivateV2InfoViewController::textFieldDidBeginEditing(ui::TextField& fie
 }
 
 void KXActivateV2InfoViewController::textFieldDidEndEditing(ui::TextField& field) {
-    if (field.tag == 101) userName = field.text();
-    if (field.tag == 102) idNum = field.text();
+    KXMembershipFormKit::keepTypedText(field, userName, idNum);
 }
 
 bool KXActivateV2InfoViewController::textFieldShouldReturn(ui::TextField& field) {
@@ -256,19 +158,11 @@ bool KXActivateV2InfoViewController::textFieldShouldReturn(ui::TextField& field)
 void KXActivateV2InfoViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
     agreeInsurance = true;
-    auto terms = KXCheckInsuranceViewController::create();
-    if (activeInfo) terms->insuranceProvision = activeInfo->insuranceProvision.value_or("");
-    if (auto nav = navigationController()) nav->pushViewController(terms, true);
+    KXMembershipFormKit::pushInsuranceTerms(*this, activeInfo ? activeInfo->insuranceProvision.value_or("") : "");
 }
 
 KXMembershipForm KXActivateV2InfoViewController::form() const {
-    KXMembershipForm f;
-    f.userName = userName;
-    f.idNum = idNum;
-    f.birthday = birthday;
-    f.cardInfo = cardInfo;
-    f.sex = sex;
-    return f;
+    return KXMembershipFormKit::personalForm(userName, idNum, birthday, cardInfo, sex);
 }
 
 void KXActivateV2InfoViewController::agreeActivating() {

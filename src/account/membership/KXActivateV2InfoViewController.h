@@ -6,6 +6,7 @@
 #include "HttpKit/Member/KXActivateInfo.h"
 #include "HttpKit/Member/KXCardType.h"
 #include "account/membership/KXCardTypeListViewController.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -15,7 +16,7 @@
 namespace ui {
 class Button;
 class Label;
-}
+}  // namespace ui
 class KXCardActiveFourFiveRequest;
 class KXCardActiveFourFiveResponse;
 struct KXMembershipForm;
@@ -76,4 +77,5 @@ public:
 private:
     KXMembershipForm form() const;
     void submit(bool insured);
+    KXMembershipFormKit::InsuredFooter footer_;
 };

@@ -2,15 +2,16 @@
 
 #include "HttpKit/Member/KXCardActiveRequests.h"
 #include "account/KXCodeCountdown.h"
+#include "account/KXLoginV2CodeCell.h"
+#include "account/KXLoginV2TextCell.h"
 #include "account/membership/KXActivateV2InfoViewController.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberCodeCell.h"
-#include "platform/gfx/ImageCatalog.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KXScreen.h"
 #include "shell/loading/KXLoadHubView.h"
+#include "shell/widgets/UITextFieldEx.h"
 
 KXActivateV2ValidateViewController::~KXActivateV2ValidateViewController() {
     if (isLoading) KXLoadHubView::dismiss();
@@ -30,31 +31,15 @@ void KXActivateV2ValidateViewController::loadView() {
     v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(v);
 
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 60;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
+    tableView = KXMembershipFormKit::stepTable(v->bounds());
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-
-    auto header = ui::View::create(gfx::Rect{0, 0, w, 80 * s});
-    auto logo = ui::ImageView::create(gfx::imageNamed("login_logo"));
-    logo->setFrame({0, 0, 102 * s, 36 * s});
-    logo->setCenter({w / 2, 30 * s});
-    header->addSubview(logo);
-    tableView->setTableHeaderView(header);
+    tableView->setTableHeaderView(KXMembershipFormKit::logoHeader(w, 80 * s, 30 * s, s));
 
     auto footer = ui::View::create(gfx::Rect{0, 0, w, 65});
-    auto next = ui::Button::create(gfx::Rect{24, 15, w - 48, 44});
-    next->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                     ui::ControlStateBit::Disabled);
-    next->addTarget(weakSelf<KXActivateV2ValidateViewController>(),
-                    [weak = weakSelf<KXActivateV2ValidateViewController>()](ui::Control&) {
-                        if (auto self = weak.lock()) self->nextAction();
-                    },
-                    ui::ControlEvent::TouchUpInside);
-    footer->addSubview(next);
+    auto weak = weakSelf<KXActivateV2ValidateViewController>();
+    footer->addSubview(KXMembershipFormKit::nextButton({24, 15, w - 48, 44}, weak, [weak] {
+        if (auto self = weak.lock()) self->nextAction();
+    }));
     tableView->setTableFooterView(footer);
 
     tableView->setDataSource(weakSelf<KXActivateV2ValidateViewController>());
@@ -76,30 +61,31 @@ void KXActivateV2ValidateViewController::viewWillAppear(bool animated) {
 std::shared_ptr<ui::TableViewCell> KXActivateV2ValidateViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& ip) {
     if (ip.row == 0) {
-        auto cell = std::dynamic_pointer_cast<KXMemberCodeCell>(table.dequeueReusableCell("codeCell"));
+        auto cell = std::dynamic_pointer_cast<KXLoginV2CodeCell>(table.dequeueReusableCell("codeCell"));
         if (!cell) {
-            cell = KXMemberCodeCell::create("codeCell");
-            cell->codeBtn()->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
-            cell->codeBtn()->addTarget(weakSelf<KXActivateV2ValidateViewController>(),
-                                       [weak = weakSelf<KXActivateV2ValidateViewController>()](ui::Control&) {
-                                           if (auto self = weak.lock()) self->validateAction();
-                                       },
-                                       ui::ControlEvent::TouchUpInside);
+            cell = KXLoginV2CodeCell::create("codeCell");
+            cell->codeBtn->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
+            cell->codeBtn->addTarget(
+                weakSelf<KXActivateV2ValidateViewController>(),
+                [weak = weakSelf<KXActivateV2ValidateViewController>()](ui::Control&) {
+                    if (auto self = weak.lock()) self->validateAction();
+                },
+                ui::ControlEvent::TouchUpInside);
         }
-        auto& field = cell->textField();
+        auto& field = cell->textField;
         field->delegate = weakSelf<KXActivateV2ValidateViewController>();
         field->setPlaceholder("请输入手机号码");
         field->keyboardType = ui::KeyboardType::NumberPad;
         field->tag = 200;
         field->setText(mobilePhone);
-        codeBtn = cell->codeBtn();
+        codeBtn = cell->codeBtn;
         phoneField = field;
         showCountdown();
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<KXMemberTextCell>(table.dequeueReusableCell("phoneCell"));
-    if (!cell) cell = KXMemberTextCell::create("phoneCell");
-    auto& field = cell->textField();
+    auto cell = std::dynamic_pointer_cast<KXLoginV2TextCell>(table.dequeueReusableCell("phoneCell"));
+    if (!cell) cell = KXLoginV2TextCell::create("phoneCell");
+    auto& field = cell->textField;
     field->delegate = weakSelf<KXActivateV2ValidateViewController>();
     field->setPlaceholder("请输入验证码");
     field->keyboardType = ui::KeyboardType::NumberPad;

@@ -1,16 +1,16 @@
 #include "account/membership/KXActivateV2ViewController.h"
 
 #include "HttpKit/Member/KXCardActiveRequests.h"
+#include "account/KXLoginV2TextCell.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXActivateV2ValidateViewController.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberTextCell.h"
-#include "platform/gfx/ImageCatalog.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KXScreen.h"
 #include "shell/loading/KXLoadHubView.h"
+#include "shell/widgets/UITextFieldEx.h"
 
 KXActivateV2ViewController::~KXActivateV2ViewController() {
     if (request) request->cancel();
@@ -24,40 +24,20 @@ void KXActivateV2ViewController::loadView() {
     v->setBackgroundColor(gfx::Color::whiteLevel(0.94));
     setView(v);
 
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 60;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
+    tableView = KXMembershipFormKit::stepTable(v->bounds());
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
 
-    auto header = ui::View::create(gfx::Rect{0, 0, w, 165 * s});
-    auto logo = ui::ImageView::create(gfx::imageNamed("login_logo"));
-    logo->setFrame({0, 0, 102 * s, 36 * s});
-    logo->setCenter({w / 2, 118 * s});
-    header->addSubview(logo);
-    auto close = ui::Button::create(gfx::Rect{10, 10, 44, 44});
-    close->testId = "activate.close";
-    close->setImageForState(gfx::imageNamed("icon_close"), ui::ControlStateBit::Normal);
-    close->addTarget(weakSelf<KXActivateV2ViewController>(),
-                     [weak = weakSelf<KXActivateV2ViewController>()](ui::Control&) {
-                         if (auto self = weak.lock()) self->dismissView();
-                     },
-                     ui::ControlEvent::TouchUpInside);
-    header->addSubview(close);
+    auto weak = weakSelf<KXActivateV2ViewController>();
+    auto header = KXMembershipFormKit::logoHeader(w, 165 * s, 118 * s, s);
+    header->addSubview(KXMembershipFormKit::closeButton("activate.close", weak, [weak] {
+        if (auto self = weak.lock()) self->dismissView();
+    }));
     tableView->setTableHeaderView(header);
 
     auto footer = ui::View::create(gfx::Rect{0, 0, w, std::max(74.0, (h - 20) - 290)});
-    auto next = ui::Button::create(gfx::Rect{24, 30, w - 48, 44});
-    next->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                     ui::ControlStateBit::Disabled);
-    next->addTarget(weakSelf<KXActivateV2ViewController>(),
-                    [weak = weakSelf<KXActivateV2ViewController>()](ui::Control&) {
-                        if (auto self = weak.lock()) self->startAction();
-                    },
-                    ui::ControlEvent::TouchUpInside);
-    footer->addSubview(next);
+    footer->addSubview(KXMembershipFormKit::nextButton({24, 30, w - 48, 44}, weak, [weak] {
+        if (auto self = weak.lock()) self->startAction();
+    }));
     tableView->setTableFooterView(footer);
 
     tableView->setDataSource(weakSelf<KXActivateV2ViewController>());
@@ -72,9 +52,9 @@ void KXActivateV2ViewController::viewWillAppear(bool animated) {
 
 std::shared_ptr<ui::TableViewCell> KXActivateV2ViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                      const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<KXMemberTextCell>(table.dequeueReusableCell("phoneCell"));
-    if (!cell) cell = KXMemberTextCell::create("phoneCell");
-    auto& field = cell->textField();
+    auto cell = std::dynamic_pointer_cast<KXLoginV2TextCell>(table.dequeueReusableCell("phoneCell"));
+    if (!cell) cell = KXLoginV2TextCell::create("phoneCell");
+    auto& field = cell->textField;
     field->delegate = weakSelf<KXActivateV2ViewController>();
     if (ip.row == 0) {
         field->setPlaceholder("卡号");

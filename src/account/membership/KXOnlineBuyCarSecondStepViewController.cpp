@@ -2,32 +2,19 @@
 
 #include "HttpKit/Member/KXBuyCardRequests.h"
 #include "account/KXCashierHandOver.h"
+#include "account/KXLoginV2InputCell.h"
+#include "account/KXLoginV2RadioCell.h"
+#include "account/KXLoginV2SelectCell.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberInputCell.h"
-#include "account/membership/KXMemberRadioCell.h"
-#include "account/membership/KXMemberSelectCell.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "core/DVDateFormatrer.h"
 #include "insurance/KXGetPolicyListRequest.h"
-#include "payment/KXPaymentViewController.h"
-#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "shell/KXScreen.h"
 #include "shell/loading/KXLoadHubView.h"
-
-namespace {
-const gfx::Color kBuyCardGrey{0.53, 0.52, 0.52, 1};
-
-std::shared_ptr<ui::Button> buyCardFooterButton(const char* title, const char* image, double x, double y, double s) {
-    auto b = ui::Button::create(gfx::Rect{x, y, 260 * s, 30 * s});
-    b->setTitleForState(std::string(title), ui::ControlStateBit::Normal);
-    b->setBackgroundImageForState(gfx::imageNamed(image).stretchable(5, 10), ui::ControlStateBit::Normal);
-    return b;
-}
-}  // namespace
 
 KXOnlineBuyCarSecondStepViewController::~KXOnlineBuyCarSecondStepViewController() {
     if (isLoading) KXLoadHubView::dismiss();
@@ -43,64 +30,18 @@ void KXOnlineBuyCarSecondStepViewController::loadView() {
     auto v = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
     v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(v);
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 55 * s;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
-    auto header = ui::Label::create(gfx::Rect{0, 0, w, 30 * s});
-    header->setBackgroundColor(gfx::Color::whiteLevel(0.91));
-    header->setText("   会员升级将赠送您一年的保险");
-    header->setFont(gfx::Font::system(13 * s));
-    header->setTextColor(kBuyCardGrey);
-    tableView->setTableHeaderView(header);
+    tableView = KXMembershipFormKit::insuredTable(v->bounds(), s);
 
     auto weak = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-    auto target = std::weak_ptr<void>(weak.lock());
-    auto footer = ui::View::create(gfx::Rect{0, 0, w, 200 * s});
-    footer->setBackgroundColor(gfx::Color::whiteLevel(0.91));
-    agreeTranscationBtn = ui::Button::create(gfx::Rect{5, 0, 140 * s, 30});
-    agreeTranscationBtn->setTitleForState(std::string("我已同意保险条款"), ui::ControlStateBit::Normal);
-    agreeTranscationBtn->setImageForState(gfx::imageNamed("infoofmine_checkBox2"), ui::ControlStateBit::Normal);
-    agreeTranscationBtn->setFont(gfx::Font::system(13 * s));
-    agreeTranscationBtn->setTitleColorForState(kBuyCardGrey, ui::ControlStateBit::Normal);
-    agreeTranscationBtn->titleEdgeInsets = gfx::EdgeInsets{0, 10, 0, 0};
-    agreeTranscationBtn->setSelected(true);
-    agreeTranscationBtn->setEnabled(false);
-    agreeTranscationBtn->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->agreeAction(); },
-                                   ui::ControlEvent::TouchUpInside);
-    footer->addSubview(agreeTranscationBtn);
-    agreeActivationBtn = buyCardFooterButton("同意购买", "myinfo_saveBtn", 30 * s, 30 + 8 * s, s);
-    agreeActivationBtn->addTarget(target,
-                                  [weak](ui::Control&) { if (auto self = weak.lock()) self->agreeActivating(); },
-                                  ui::ControlEvent::TouchUpInside);
-    footer->addSubview(agreeActivationBtn);
-    noInsuranceBtn = buyCardFooterButton("我不需要保险", "myinfo_disable", 30 * s,
-                                         agreeActivationBtn->frame().maxY() + 8 * s, s);
-    noInsuranceBtn->setTitleColorForState(kBuyCardGrey, ui::ControlStateBit::Normal);
-    noInsuranceBtn->addTarget(target,
-                              [weak](ui::Control&) { if (auto self = weak.lock()) self->dontNeedInsurance(); },
-                              ui::ControlEvent::TouchUpInside);
-    footer->addSubview(noInsuranceBtn);
-    auto know1 = ui::Label::create(gfx::Rect{10 * s, noInsuranceBtn->frame().maxY() + 15 * s, 300 * s, 10 * s});
-    know1->setText("用户须知:");
-    know1->setFont(gfx::Font::system(13 * s));
-    know1->setTextColor(gfx::Color::whiteLevel(0.4));
-    footer->addSubview(know1);
-    auto know2 = ui::Label::create(gfx::Rect{10 * s, know1->frame().maxY() - 7, 300 * s, 60 * s});
-    know2->setNumberOfLines(2);
-    know2->setFont(gfx::Font::system(13 * s));
-    know2->setTextColor(gfx::Color::whiteLevel(0.4));
-    know2->setText("亲爱的锦葵坊小伙伴，【我不需要保险】后不能得到我们锦葵坊送出的210万保险的大礼包哦。");
-    footer->addSubview(know2);
-    tableView->setTableFooterView(footer);
+    auto footer = KXMembershipFormKit::insuredFooter(weak, w, s, {.confirmTitle = "同意购买", .consentEnabled = false});
+    agreeTranscationBtn = footer.consent;
+    agreeActivationBtn = footer.confirm;
+    noInsuranceBtn = footer.decline;
+    tableView->setTableFooterView(footer.view);
     tableView->setDataSource(weak);
     tableView->setDelegate(weak);
     v->addSubview(tableView);
-
-    auto tap = ui::TapGestureRecognizer::create();
-    tap->cancelsTouchesInView = false;
-    tap->addAction([weak](ui::GestureRecognizer&) { if (auto self = weak.lock()) self->view()->endEditing(true); });
-    v->addGestureRecognizer(tap);
+    KXMembershipFormKit::endEditingOnTap(*v);
 }
 
 void KXOnlineBuyCarSecondStepViewController::viewDidLoad() {
@@ -117,11 +58,8 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCarSecondStepViewController::cellF
     int rows = numberOfRowsInSection(table, 0);
     std::shared_ptr<KXBaseLineCell> out;
     if (ip.row == 0 || ip.row == 1 || ip.row == 4) {
-        auto cell = std::dynamic_pointer_cast<KXMemberInputCell>(table.dequeueReusableCell("input"));
-        if (!cell) cell = KXMemberInputCell::create("input");
-        auto& field = cell->textField();
-        field->delegate = weak;
-        field->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
+        auto cell = KXMembershipFormKit::inputRow(table, weak);
+        auto& field = cell->textField;
         const char* titles[] = {"保险类型", "真实姓名", "", "", "证件号码"};
         const char* placeholders[] = {"请选择保险类型", "请输入真实姓名", "", "", "请输入证件号码"};
         cell->textLabel()->setText(titles[ip.row]);
@@ -131,18 +69,12 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCarSecondStepViewController::cellF
         field->setText(ip.row == 0 ? insuranceTypeName : ip.row == 1 ? userName : idNum);
         out = cell;
     } else if (ip.row == 2) {
-        auto cell = std::dynamic_pointer_cast<KXMemberRadioCell>(table.dequeueReusableCell("radio"));
-        if (!cell) cell = KXMemberRadioCell::create("radio");
-        cell->textLabel()->setText("性别");
-        cell->setSex(sex);
-        cell->onChoice = [weak](int value) { if (auto self = weak.lock()) self->sex = value; };
-        out = cell;
+        out = KXMembershipFormKit::sexRow(table, sex, [weak](int value) {
+            if (auto self = weak.lock()) self->sex = value;
+        });
     } else {
-        auto cell = std::dynamic_pointer_cast<KXMemberSelectCell>(table.dequeueReusableCell("select"));
-        if (!cell) cell = KXMemberSelectCell::create("select");
-        cell->textLabel()->setText(ip.row == 3 ? "证件类型" : "出生日期");
-        cell->detailTextLabel()->setText(ip.row == 3 ? cardInfo.certifacateName.value_or("") : birthday);
-        out = cell;
+        out = KXMembershipFormKit::selectRow(table, ip.row == 3 ? "证件类型" : "出生日期",
+                                             ip.row == 3 ? cardInfo.certifacateName.value_or("") : birthday);
     }
     out->setSeparatorLeftInset(ip.row + 1 == rows ? 0 : 15);
     return out;
@@ -152,53 +84,26 @@ void KXOnlineBuyCarSecondStepViewController::didSelectRowAtIndexPath(ui::TableVi
     table.deselectRowAtIndexPath(ip, true);
     view()->endEditing(true);
     if (ip.row == 0) {
-        KXLoadHubView::show();
-        if (!getPolicyTypeRequest) getPolicyTypeRequest = KXGetPolicyListRequest::create();
-        getPolicyTypeRequest->cancel();
-        getPolicyTypeRequest->setType("3");
-        getPolicyTypeRequest->centrallyHandled = [](int64_t) {};
-        auto weak = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-        getPolicyTypeRequest->sendReuqest([weak, ip](const RequestResult& result, const std::optional<fnd::Error>&) {
-            KXLoadHubView::dismiss();
-            auto self = weak.lock();
-            if (!self) return;
-            auto reply = result.as<KXGetPolicyListResponse>();
-            self->pickerView->setInsuranceList(reply ? reply->dataList : std::vector<KXPolicyType>());
-            self->pickerView->showWithAnimation(true);
-            self->pickerView->setIndexPath(ip);
-        });
+        auto self = weakSelf<KXOnlineBuyCarSecondStepViewController>();
+        KXMembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "3", self, pickerView, ip);
     } else if (ip.row == 3) {
-        auto list = KXCardTypeListViewController::create();
-        list->navbarTheme = navbarTheme;
-        list->setTitle("选择证件类型");
-        list->delegate = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-        list->type = 2;
-        list->selectedCard = cardInfo;
-        if (auto nav = navigationController()) nav->pushViewController(list, true);
+        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXOnlineBuyCarSecondStepViewController>());
     } else if (ip.row == 5) {
         updatebirthday();
     }
 }
 
 void KXOnlineBuyCarSecondStepViewController::selectCompleteForIndexPath(GWPickerView& sheet,
-                                                                       const std::optional<ui::IndexPath>& ip) {
-    if (!ip || ip->row != 0 || !tableView->cellForRowAtIndexPath(*ip)) return;
-    insuranceTypeName = sheet.pickResult.value_or("");
-    insuranceTypeCode = sheet.pickInsuranceCode.value_or("");
-    insuranceProvision = sheet.pickinsuranceProvision.value_or("");
+                                                                        const std::optional<ui::IndexPath>& ip) {
+    if (!KXMembershipFormKit::takeInsurancePick(sheet, ip, *tableView, insuranceTypeName, insuranceTypeCode,
+                                                insuranceProvision))
+        return;
     agreeTranscationBtn->setEnabled(!insuranceTypeName.empty());
     tableView->reloadData();
 }
 
 void KXOnlineBuyCarSecondStepViewController::updatebirthday() {
-    if (!datePicker) {
-        datePicker = KXDatePickerView::create();
-        datePicker->setTitle(std::string("选择出生日期"));
-        datePicker->delegate = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-    }
-    if (auto date = dateFromString(birthday.empty() ? std::string("1980-01-01") : birthday))
-        datePicker->setDate(*date);
-    datePicker->showWithAnimation(true);
+    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXOnlineBuyCarSecondStepViewController>());
 }
 
 void KXOnlineBuyCarSecondStepViewController::didSelectDate(fnd::Date date) {
@@ -220,8 +125,7 @@ void KXOnlineBuyCarSecondStepViewController::textFieldDidBeginEditing(ui::TextFi
 }
 
 void KXOnlineBuyCarSecondStepViewController::textFieldDidEndEditing(ui::TextField& field) {
-    if (field.tag == 101) userName = field.text();
-    if (field.tag == 102) idNum = field.text();
+    KXMembershipFormKit::keepTypedText(field, userName, idNum);
 }
 
 bool KXOnlineBuyCarSecondStepViewController::textFieldShouldReturn(ui::TextField& field) {
@@ -232,16 +136,11 @@ bool KXOnlineBuyCarSecondStepViewController::textFieldShouldReturn(ui::TextField
 void KXOnlineBuyCarSecondStepViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
     agreeInsurance = true;
-    auto terms = KXCheckInsuranceViewController::create();
-    terms->insuranceProvision = insuranceProvision;
-    if (auto nav = navigationController()) nav->pushViewController(terms, true);
+    KXMembershipFormKit::pushInsuranceTerms(*this, insuranceProvision);
 }
 
 void KXOnlineBuyCarSecondStepViewController::checkProtocol() {
-    auto terms = KXCheckInsuranceViewController::create();
-    terms->delegate = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-    terms->isAgree = agreeInsurance;
-    if (auto nav = navigationController()) nav->pushViewController(terms, true);
+    KXMembershipFormKit::pushTermsForConsent(*this, weakSelf<KXOnlineBuyCarSecondStepViewController>(), agreeInsurance);
 }
 
 void KXOnlineBuyCarSecondStepViewController::didAgreeInsurance() {
@@ -250,15 +149,8 @@ void KXOnlineBuyCarSecondStepViewController::didAgreeInsurance() {
 }
 
 KXMembershipForm KXOnlineBuyCarSecondStepViewController::form() const {
-    KXMembershipForm f;
-    f.userName = userName;
-    f.idNum = idNum;
-    f.birthday = birthday;
-    f.cardInfo = cardInfo;
-    f.sex = sex;
-    f.insuranceTypeCode = insuranceTypeCode;
-    f.insuranceTypeName = insuranceTypeName;
-    return f;
+    return KXMembershipFormKit::personalForm(userName, idNum, birthday, cardInfo, sex, insuranceTypeCode,
+                                             insuranceTypeName);
 }
 
 void KXOnlineBuyCarSecondStepViewController::agreeActivating() {
@@ -313,18 +205,5 @@ void KXOnlineBuyCarSecondStepViewController::updateBuyCardResult(const std::shar
         KXMemberAlert::show(kPurchaseFailedMessage);
         return;
     }
-    auto handOver = KXCashierHandOver::cardPurchase(*reply);
-    if (!handOver.handOver) {
-        KXMemberAlert::show(handOver.message);
-        return;
-    }
-    auto& h = *handOver.handOver;
-    auto cashier = KXPaymentViewController::create();
-    cashier->navbarTheme = navbarTheme;
-    cashier->setAlipayOrder(h.alipayOrder);
-    cashier->setAmountMoney(h.amountMoney);
-    cashier->setOrderID(h.orderID);
-    cashier->setOrderCode(h.orderCode);
-    cashier->setType(h.type);
-    if (auto nav = navigationController()) nav->pushViewController(cashier, true);
+    KXMembershipFormKit::handToCashier(*this, KXCashierHandOver::cardPurchase(*reply), true);
 }

@@ -1,18 +1,18 @@
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
 
 #include "HttpKit/Member/KXBuyCardRequests.h"
+#include "account/KXLoginV2CodeCell.h"
+#include "account/KXLoginV2TextCell.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberCodeCell.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 #include "core/StringValidation.h"
-#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Hud.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KXScreen.h"
 #include "shell/loading/KXLoadHubView.h"
+#include "shell/widgets/UITextFieldEx.h"
 
 KXOnlineBuyCardFirstStepViewController::~KXOnlineBuyCardFirstStepViewController() {
     if (sendCheckRequest) sendCheckRequest->cancel();
@@ -26,35 +26,19 @@ void KXOnlineBuyCardFirstStepViewController::loadView() {
     auto v = ui::View::create(gfx::Rect{0, 0, w, h});
     v->setBackgroundColor(gfx::Color::whiteLevel(0.94));
     setView(v);
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 60;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
+    tableView = KXMembershipFormKit::stepTable(v->bounds());
     auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
-    auto target = std::weak_ptr<void>(weak.lock());
 
-    auto header = ui::View::create(gfx::Rect{0, 0, w, 165 * s});
-    auto logo = ui::ImageView::create(gfx::imageNamed("login_logo"));
-    logo->setFrame({0, 0, 102 * s, 36 * s});
-    logo->setCenter({w / 2, 118 * s});
-    header->addSubview(logo);
-    auto close = ui::Button::create(gfx::Rect{10, 10, 44, 44});
-    close->testId = "buyCard.close";
-    close->setImageForState(gfx::imageNamed("icon_close"), ui::ControlStateBit::Normal);
-    close->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->dismissView(); },
-                     ui::ControlEvent::TouchUpInside);
-    header->addSubview(close);
+    auto header = KXMembershipFormKit::logoHeader(w, 165 * s, 118 * s, s);
+    header->addSubview(KXMembershipFormKit::closeButton("buyCard.close", weak, [weak] {
+        if (auto self = weak.lock()) self->dismissView();
+    }));
     tableView->setTableHeaderView(header);
 
     auto footer = ui::View::create(gfx::Rect{0, 0, w, std::max(74.0, h - 120 - 165 * s)});
-    auto next = ui::Button::create(gfx::Rect{24, 30, w - 48, 44});
-    next->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                     ui::ControlStateBit::Disabled);
-    next->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->startAction(); },
-                    ui::ControlEvent::TouchUpInside);
-    footer->addSubview(next);
+    footer->addSubview(KXMembershipFormKit::nextButton({24, 30, w - 48, 44}, weak, [weak] {
+        if (auto self = weak.lock()) self->startAction();
+    }));
     tableView->setTableFooterView(footer);
     tableView->setDataSource(weak);
     tableView->setDelegate(weak);
@@ -70,15 +54,18 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardFirstStepViewController::cellF
     ui::TableView& table, const ui::IndexPath& ip) {
     auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
     if (ip.row == 0) {
-        auto cell = std::dynamic_pointer_cast<KXMemberCodeCell>(table.dequeueReusableCell("codeCell"));
+        auto cell = std::dynamic_pointer_cast<KXLoginV2CodeCell>(table.dequeueReusableCell("codeCell"));
         if (!cell) {
-            cell = KXMemberCodeCell::create("codeCell");
-            cell->codeBtn()->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
-            cell->codeBtn()->addTarget(std::weak_ptr<void>(weak.lock()),
-                                       [weak](ui::Control&) { if (auto self = weak.lock()) self->validateAction(); },
-                                       ui::ControlEvent::TouchUpInside);
+            cell = KXLoginV2CodeCell::create("codeCell");
+            cell->codeBtn->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
+            cell->codeBtn->addTarget(
+                std::weak_ptr<void>(weak.lock()),
+                [weak](ui::Control&) {
+                    if (auto self = weak.lock()) self->validateAction();
+                },
+                ui::ControlEvent::TouchUpInside);
         }
-        auto& field = cell->textField();
+        auto& field = cell->textField;
         field->delegate = weak;
         field->setPlaceholder("请输入手机号码");
         field->keyboardType = ui::KeyboardType::NumberPad;
@@ -88,9 +75,9 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardFirstStepViewController::cellF
     }
     // The invitation row is a plain text row until the sign-in family's invitation row lands.
     const char* id = ip.row == 1 ? "phoneCell" : "KXHomeLoginV2Cell";
-    auto cell = std::dynamic_pointer_cast<KXMemberTextCell>(table.dequeueReusableCell(id));
-    if (!cell) cell = KXMemberTextCell::create(id);
-    auto& field = cell->textField();
+    auto cell = std::dynamic_pointer_cast<KXLoginV2TextCell>(table.dequeueReusableCell(id));
+    if (!cell) cell = KXLoginV2TextCell::create(id);
+    auto& field = cell->textField;
     field->delegate = weak;
     field->keyboardType = ui::KeyboardType::NumberPad;
     if (ip.row == 1) {
@@ -131,8 +118,8 @@ void KXOnlineBuyCardFirstStepViewController::dismissView() {
 }
 
 void KXOnlineBuyCardFirstStepViewController::startTimming() {
-    if (auto cell = std::dynamic_pointer_cast<KXMemberCodeCell>(
-            tableView->cellForRowAtIndexPath(ui::IndexPath::make(0, 0))))
+    if (auto cell =
+            std::dynamic_pointer_cast<KXLoginV2CodeCell>(tableView->cellForRowAtIndexPath(ui::IndexPath::make(0, 0))))
         cell->startTiming();
 }
 
@@ -143,29 +130,15 @@ void KXOnlineBuyCardFirstStepViewController::validateAction() {
         KXMemberAlert::show("请输入正确的手机号码");
         return;
     }
-    if (sendCheckRequest) sendCheckRequest->cancel();
-    sendCheckRequest = KXSendCheckRequest::create();
-    sendCheckRequest->phone_mob = mobilePhone;
-    KXLoadHubView::show();
-    sending_ = true;
     auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
-    sendCheckRequest->centrallyHandled = [weak](int64_t) {
-        if (auto self = weak.lock()) self->sending_ = false;
-    };
-    sendCheckRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->sending_ = false;
-        if (auto reply = result.as<KXSendCheckResponse>()) {
-            if (reply->status == 200)
-                self->startTimming();
-            else
-                KXMemberAlert::show(error ? error->domain : reply->rspDesc.value_or(""));
-        } else {
-            ui::Hud::showToast(KXMemberAlert::kNetworkMessage);
-        }
-    });
+    KXMembershipFormKit::sendSmsCode(
+        sendCheckRequest, mobilePhone, false, weak,
+        [weak](bool sending) {
+            if (auto self = weak.lock()) self->sending_ = sending;
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->startTimming();
+        });
 }
 
 void KXOnlineBuyCardFirstStepViewController::startAction() {

@@ -5,12 +5,11 @@
 #include "account/KXCodeCountdown.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
-#include "payment/KXPaymentViewController.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -245,13 +244,7 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardViewController::cellForRowAtIn
 void KXOnlineBuyCardViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
     if (ip.row == 2) {
-        auto list = KXCardTypeListViewController::create();
-        list->navbarTheme = navbarTheme;
-        list->setTitle("选择证件类型");
-        list->delegate = weakSelf<KXOnlineBuyCardViewController>();
-        list->type = 2;
-        list->selectedCard = cardInfo;
-        if (auto nav = navigationController()) nav->pushViewController(list, true);
+        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXOnlineBuyCardViewController>());
     } else if (ip.row == 5) {
         view()->endEditing(true);
         pickerView()->showWithAnimation(true);
@@ -277,13 +270,7 @@ void KXOnlineBuyCardViewController::selectComplete(KXPickerToolView& sheet) {
 }
 
 void KXOnlineBuyCardViewController::updatebirthday() {
-    if (!datePicker) {
-        datePicker = KXDatePickerView::create();
-        datePicker->setTitle(std::string("选择出生日期"));
-        datePicker->delegate = weakSelf<KXOnlineBuyCardViewController>();
-    }
-    if (auto date = dateFromString(birthday.empty() ? std::string("1980-01-01") : birthday)) datePicker->setDate(*date);
-    datePicker->showWithAnimation(true);
+    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXOnlineBuyCardViewController>());
 }
 
 void KXOnlineBuyCardViewController::didSelectDate(fnd::Date date) {
@@ -323,30 +310,15 @@ bool KXOnlineBuyCardViewController::textFieldShouldReturn(ui::TextField& field) 
 void KXOnlineBuyCardViewController::getAuthCode() {
     std::string phone = getCheckView->textField->text();
     if (phone.empty()) return;
-    if (sendCheckRequest) sendCheckRequest->cancel();
-    if (sending_) KXLoadHubView::dismiss();  // the cancelled request never answers
-    sendCheckRequest = KXSendCheckRequest::create();
-    sendCheckRequest->phone_mob = phone;
-    KXLoadHubView::show();
-    sending_ = true;
     auto weak = weakSelf<KXOnlineBuyCardViewController>();
-    sendCheckRequest->centrallyHandled = [weak](int64_t) {
-        if (auto self = weak.lock()) self->sending_ = false;
-    };
-    sendCheckRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->sending_ = false;
-        auto reply = result.as<KXSendCheckResponse>();
-        if (!reply) {
-            ui::Hud::showToast(KXMemberAlert::kNetworkMessage);
-        } else if (reply->status == 200) {
-            self->timerStart();
-        } else {
-            KXMemberAlert::show(error ? error->domain : reply->rspDesc.value_or(""));
-        }
-    });
+    KXMembershipFormKit::sendSmsCode(
+        sendCheckRequest, phone, sending_, weak,
+        [weak](bool sending) {
+            if (auto self = weak.lock()) self->sending_ = sending;
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->timerStart();
+        });
 }
 
 void KXOnlineBuyCardViewController::timerStart() { countdown->start(); }
@@ -357,10 +329,7 @@ void KXOnlineBuyCardViewController::agreeProtocol() {
 }
 
 void KXOnlineBuyCardViewController::checkProtocol() {
-    auto terms = KXCheckInsuranceViewController::create();
-    terms->delegate = weakSelf<KXOnlineBuyCardViewController>();
-    terms->isAgree = isAgree;
-    if (auto nav = navigationController()) nav->pushViewController(terms, true);
+    KXMembershipFormKit::pushTermsForConsent(*this, weakSelf<KXOnlineBuyCardViewController>(), isAgree);
 }
 
 void KXOnlineBuyCardViewController::didAgreeInsurance() {
@@ -375,13 +344,8 @@ void KXOnlineBuyCardViewController::alertViewClickedButtonAtIndex(ui::AlertView&
 void KXOnlineBuyCardViewController::onlineBuyCardEvent() { buycardOnline(); }
 
 KXMembershipForm KXOnlineBuyCardViewController::form() const {
-    KXMembershipForm f;
-    f.userName = nameField->text();
-    f.idNum = cardIdField->text();
-    f.birthday = birthday;
-    f.cardInfo = cardInfo;
-    f.sex = sex == "男" ? 1 : 0;
-    return f;
+    return KXMembershipFormKit::personalForm(nameField->text(), cardIdField->text(), birthday, cardInfo,
+                                             sex == "男" ? 1 : 0);
 }
 
 void KXOnlineBuyCardViewController::buycardOnline() {
@@ -427,17 +391,6 @@ void KXOnlineBuyCardViewController::updateBuyCardResult(const std::shared_ptr<KX
         KXMemberAlert::show(kPurchaseFailedMessage);
         return;
     }
-    auto handOver = KXCashierHandOver::cardPurchase(*reply, /*singlePageForm=*/true);
-    if (!handOver.handOver) {
-        KXMemberAlert::show(handOver.message);
-        return;
-    }
-    auto& h = *handOver.handOver;
-    auto cashier = KXPaymentViewController::create();
-    cashier->setAlipayOrder(h.alipayOrder);
-    cashier->setAmountMoney(h.amountMoney);
-    cashier->setOrderID(h.orderID);
-    cashier->setOrderCode(h.orderCode);
-    cashier->setType(h.type);
-    if (auto nav = navigationController()) nav->pushViewController(cashier, true);
+    // The single-page form leaves the cashier in its own bar theme.
+    KXMembershipFormKit::handToCashier(*this, KXCashierHandOver::cardPurchase(*reply, /*singlePageForm=*/true), false);
 }

@@ -2,29 +2,21 @@
 
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
 #include "account/KXCashierHandOver.h"
+#include "account/KXLoginV2InputCell.h"
+#include "account/KXLoginV2RadioCell.h"
+#include "account/KXLoginV2SelectCell.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMemberInputCell.h"
-#include "account/membership/KXMemberRadioCell.h"
-#include "account/membership/KXMemberSelectCell.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
-#include "insurance/KXCheckInsuranceViewController.h"
 #include "insurance/KXGetPolicyListRequest.h"
-#include "payment/KXPaymentViewController.h"
-#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "shell/KXScreen.h"
 #include "shell/loading/KXLoadHubView.h"
-
-namespace {
-const gfx::Color kUpgradeGrey{0.53, 0.52, 0.52, 1};
-}
 
 KXUpdateToOfficialUserViewController::KXUpdateToOfficialUserViewController() : userInfo(KXUserInfo::getUserInfo()) {}
 
@@ -47,85 +39,23 @@ void KXUpdateToOfficialUserViewController::loadView() {
     v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(v);
 
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 55 * s;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
+    tableView = KXMembershipFormKit::insuredTable(v->bounds(), s);
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
 
-    auto header = ui::Label::create(gfx::Rect{0, 0, w, 30 * s});
-    header->setBackgroundColor(gfx::Color::whiteLevel(0.91));
-    header->setText("   会员升级将赠送您一年的保险");
-    header->setFont(gfx::Font::system(13 * s));
-    header->setTextColor(kUpgradeGrey);
-    tableView->setTableHeaderView(header);
-
-    auto footer = ui::View::create(gfx::Rect{0, 0, w, 200 * s});
-    footer->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
-    auto target = std::weak_ptr<void>(weak.lock());
-
-    agreeTranscationBtn = ui::Button::create(gfx::Rect{5, 0, 140 * s, 30});
-    agreeTranscationBtn->setTitleForState(std::string("我已同意保险条款"), ui::ControlStateBit::Normal);
-    agreeTranscationBtn->setImageForState(gfx::imageNamed("infoofmine_checkBox2"), ui::ControlStateBit::Normal);
-    agreeTranscationBtn->setFont(gfx::Font::system(13 * s));
-    agreeTranscationBtn->setTitleColorForState(kUpgradeGrey, ui::ControlStateBit::Normal);
-    agreeTranscationBtn->titleEdgeInsets = gfx::EdgeInsets{0, 10, 0, 0};
-    agreeTranscationBtn->setSelected(true);
-    agreeTranscationBtn->setEnabled(false);
-    agreeTranscationBtn->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->agreeAction(); },
-                                   ui::ControlEvent::TouchUpInside);
-    footer->addSubview(agreeTranscationBtn);
-
-    auto fee = ui::Label::create(gfx::Rect{20 * s, 33, 280 * s, 20});
-    fee->setText("会员服务费￥100/年（促销期间终身制）");
-    fee->setTextColor(gfx::Color::rgb255(255, 0, 0));
-    fee->setTextAlignment(gfx::TextAlignment::Center);
-    fee->setFont(gfx::Font::system(14));
-    footer->addSubview(fee);
-
-    agreeActivationBtn = ui::Button::create(gfx::Rect{30 * s, fee->frame().maxY() + 8 * s, 260 * s, 30 * s});
-    agreeActivationBtn->setTitleForState(std::string("升级"), ui::ControlStateBit::Normal);
-    agreeActivationBtn->setBackgroundImageForState(gfx::imageNamed("myinfo_saveBtn").stretchable(5, 10),
-                                                   ui::ControlStateBit::Normal);
-    agreeActivationBtn->addTarget(target,
-                                  [weak](ui::Control&) { if (auto self = weak.lock()) self->agreeActivating(); },
-                                  ui::ControlEvent::TouchUpInside);
-    footer->addSubview(agreeActivationBtn);
-
-    noInsuranceBtn =
-        ui::Button::create(gfx::Rect{30 * s, agreeActivationBtn->frame().maxY() + 8 * s, 260 * s, 30 * s});
-    noInsuranceBtn->setTitleForState(std::string("我不需要保险"), ui::ControlStateBit::Normal);
-    noInsuranceBtn->setTitleColorForState(kUpgradeGrey, ui::ControlStateBit::Normal);
-    noInsuranceBtn->setBackgroundImageForState(gfx::imageNamed("myinfo_disable").stretchable(5, 10),
-                                               ui::ControlStateBit::Normal);
-    noInsuranceBtn->addTarget(target,
-                              [weak](ui::Control&) { if (auto self = weak.lock()) self->dontNeedInsurance(); },
-                              ui::ControlEvent::TouchUpInside);
-    footer->addSubview(noInsuranceBtn);
-
-    userNeedToKnow1 = ui::Label::create(gfx::Rect{10 * s, noInsuranceBtn->frame().maxY() + 15 * s, 300 * s, 10 * s});
-    userNeedToKnow1->setText("用户须知:");
-    userNeedToKnow1->setFont(gfx::Font::system(13 * s));
-    userNeedToKnow1->setTextColor(gfx::Color::whiteLevel(0.4));
-    footer->addSubview(userNeedToKnow1);
-
-    userNeedToKnow2 = ui::Label::create(gfx::Rect{10 * s, userNeedToKnow1->frame().maxY() - 7, 300 * s, 60 * s});
-    userNeedToKnow2->setNumberOfLines(2);
-    userNeedToKnow2->setFont(gfx::Font::system(13 * s));
-    userNeedToKnow2->setTextColor(gfx::Color::whiteLevel(0.4));
-    userNeedToKnow2->setText("亲爱的锦葵坊小伙伴，【我不需要保险】后不能得到我们锦葵坊送出的210万保险的大礼包哦。");
-    footer->addSubview(userNeedToKnow2);
-    tableView->setTableFooterView(footer);
+    auto footer = KXMembershipFormKit::insuredFooter(
+        weak, w, s, {.confirmTitle = "升级", .fee = "会员服务费￥100/年（促销期间终身制）", .consentEnabled = false});
+    agreeTranscationBtn = footer.consent;
+    agreeActivationBtn = footer.confirm;
+    noInsuranceBtn = footer.decline;
+    userNeedToKnow1 = footer.notice;
+    userNeedToKnow2 = footer.noticeText;
+    tableView->setTableFooterView(footer.view);
 
     tableView->setDataSource(weak);
     tableView->setDelegate(weak);
     v->addSubview(tableView);
-
-    auto tap = ui::TapGestureRecognizer::create();
-    tap->cancelsTouchesInView = false;
-    tap->addAction([weak](ui::GestureRecognizer&) { if (auto self = weak.lock()) self->view()->endEditing(true); });
-    v->addGestureRecognizer(tap);
+    KXMembershipFormKit::endEditingOnTap(*v);
 }
 
 void KXUpdateToOfficialUserViewController::viewDidLoad() {
@@ -172,11 +102,8 @@ std::shared_ptr<ui::TableViewCell> KXUpdateToOfficialUserViewController::cellFor
     bool locked = realNameRegistered();
     std::shared_ptr<KXBaseLineCell> out;
     if (ip.row == 0 || ip.row == 1 || ip.row == 4) {
-        auto cell = std::dynamic_pointer_cast<KXMemberInputCell>(table.dequeueReusableCell("input"));
-        if (!cell) cell = KXMemberInputCell::create("input");
-        auto& field = cell->textField();
-        field->delegate = weak;
-        field->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
+        auto cell = KXMembershipFormKit::inputRow(table, weak);
+        auto& field = cell->textField;
         if (ip.row == 0) {
             cell->textLabel()->setText("保险类型");
             field->setEnabled(false);
@@ -200,27 +127,18 @@ std::shared_ptr<ui::TableViewCell> KXUpdateToOfficialUserViewController::cellFor
         }
         out = cell;
     } else if (ip.row == 2) {
-        auto cell = std::dynamic_pointer_cast<KXMemberRadioCell>(table.dequeueReusableCell("radio"));
-        if (!cell) cell = KXMemberRadioCell::create("radio");
-        cell->textLabel()->setText("性别");
-        cell->setSex(sex);
-        cell->onChoice = [weak](int value) { if (auto self = weak.lock()) self->sex = value; };
-        out = cell;
+        out = KXMembershipFormKit::sexRow(table, sex, [weak](int value) {
+            if (auto self = weak.lock()) self->sex = value;
+        });
     } else {
-        auto cell = std::dynamic_pointer_cast<KXMemberSelectCell>(table.dequeueReusableCell("select"));
-        if (!cell) cell = KXMemberSelectCell::create("select");
-        if (ip.row == 3) {
-            cell->textLabel()->setText("证件类型");
-            cell->detailTextLabel()->setText(locked ? userInfo->certificateName.value_or("")
-                                                    : cardInfo.certifacateName.value_or(""));
-            cell->userInteractionEnabled = !locked;
-            cell->rightArrow()->setHidden(locked);
-        } else {
-            cell->textLabel()->setText("出生日期");
-            cell->detailTextLabel()->setText(birthday);
-            cell->userInteractionEnabled = true;
-            cell->rightArrow()->setHidden(false);
-        }
+        // The document type of a real-name member is read-only.
+        bool fixed = ip.row == 3 && locked;
+        auto cell = ip.row == 3 ? KXMembershipFormKit::selectRow(table, "证件类型",
+                                                                 locked ? userInfo->certificateName.value_or("")
+                                                                        : cardInfo.certifacateName.value_or(""))
+                                : KXMembershipFormKit::selectRow(table, "出生日期", birthday);
+        cell->userInteractionEnabled = !fixed;
+        cell->rightArrow->setHidden(fixed);
         out = cell;
     }
     out->setSeparatorLeftInset(ip.row + 1 == rows ? 0 : 15);
@@ -233,55 +151,28 @@ void KXUpdateToOfficialUserViewController::didSelectRowAtIndexPath(ui::TableView
     if (ip.row == 0) {
         loadInsuranceTypes(ip);
     } else if (ip.row == 3 && !realNameRegistered()) {
-        auto list = KXCardTypeListViewController::create();
-        list->navbarTheme = navbarTheme;
-        list->setTitle("选择证件类型");
-        list->delegate = weakSelf<KXUpdateToOfficialUserViewController>();
-        list->type = 2;
-        list->selectedCard = cardInfo;
-        if (auto nav = navigationController()) nav->pushViewController(list, true);
+        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXUpdateToOfficialUserViewController>());
     } else if (ip.row == 5) {
         updatebirthday();
     }
 }
 
 void KXUpdateToOfficialUserViewController::loadInsuranceTypes(const ui::IndexPath& ip) {
-    KXLoadHubView::show();
-    if (!getPolicyTypeRequest) getPolicyTypeRequest = KXGetPolicyListRequest::create();
-    getPolicyTypeRequest->cancel();
-    getPolicyTypeRequest->setType("2");
-    getPolicyTypeRequest->centrallyHandled = [](int64_t) {};
-    auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
-    getPolicyTypeRequest->sendReuqest([weak, ip](const RequestResult& result, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        auto reply = result.as<KXGetPolicyListResponse>();
-        self->pickerView->setInsuranceList(reply ? reply->dataList : std::vector<KXPolicyType>());
-        self->pickerView->showWithAnimation(true);
-        self->pickerView->setIndexPath(ip);
-    });
+    auto self = weakSelf<KXUpdateToOfficialUserViewController>();
+    KXMembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "2", self, pickerView, ip);
 }
 
 void KXUpdateToOfficialUserViewController::selectCompleteForIndexPath(GWPickerView& sheet,
-                                                                     const std::optional<ui::IndexPath>& ip) {
-    if (!ip || ip->row != 0 || !tableView->cellForRowAtIndexPath(*ip)) return;
-    insuranceTypeName = sheet.pickResult.value_or("");
-    insuranceTypeCode = sheet.pickInsuranceCode.value_or("");
-    insuranceProvision = sheet.pickinsuranceProvision.value_or("");
+                                                                      const std::optional<ui::IndexPath>& ip) {
+    if (!KXMembershipFormKit::takeInsurancePick(sheet, ip, *tableView, insuranceTypeName, insuranceTypeCode,
+                                                insuranceProvision))
+        return;
     agreeTranscationBtn->setEnabled(!insuranceTypeName.empty());
     tableView->reloadData();
 }
 
 void KXUpdateToOfficialUserViewController::updatebirthday() {
-    if (!datePicker) {
-        datePicker = KXDatePickerView::create();
-        datePicker->setTitle(std::string("选择出生日期"));
-        datePicker->delegate = weakSelf<KXUpdateToOfficialUserViewController>();
-    }
-    if (auto date = dateFromString(birthday.empty() ? std::string("1980-01-01") : birthday))
-        datePicker->setDate(*date);
-    datePicker->showWithAnimation(true);
+    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXUpdateToOfficialUserViewController>());
 }
 
 void KXUpdateToOfficialUserViewController::didSelectDate(fnd::Date date) {
@@ -304,8 +195,7 @@ void KXUpdateToOfficialUserViewController::textFieldDidBeginEditing(ui::TextFiel
 }
 
 void KXUpdateToOfficialUserViewController::textFieldDidEndEditing(ui::TextField& field) {
-    if (field.tag == 101) userName = field.text();
-    if (field.tag == 102) idNum = field.text();
+    KXMembershipFormKit::keepTypedText(field, userName, idNum);
 }
 
 bool KXUpdateToOfficialUserViewController::textFieldShouldReturn(ui::TextField& field) {
@@ -315,21 +205,12 @@ bool KXUpdateToOfficialUserViewController::textFieldShouldReturn(ui::TextField& 
 
 void KXUpdateToOfficialUserViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
-    auto terms = KXCheckInsuranceViewController::create();
-    terms->insuranceProvision = insuranceProvision;
-    if (auto nav = navigationController()) nav->pushViewController(terms, true);
+    KXMembershipFormKit::pushInsuranceTerms(*this, insuranceProvision);
 }
 
 KXMembershipForm KXUpdateToOfficialUserViewController::form() const {
-    KXMembershipForm f;
-    f.userName = userName;
-    f.idNum = idNum;
-    f.birthday = birthday;
-    f.cardInfo = cardInfo;
-    f.sex = sex;
-    f.insuranceTypeCode = insuranceTypeCode;
-    f.insuranceTypeName = insuranceTypeName;
-    return f;
+    return KXMembershipFormKit::personalForm(userName, idNum, birthday, cardInfo, sex, insuranceTypeCode,
+                                             insuranceTypeName);
 }
 
 void KXUpdateToOfficialUserViewController::agreeActivating() {
@@ -381,18 +262,5 @@ void KXUpdateToOfficialUserViewController::updateWithUpgradeResponse(
         KXMemberAlert::show(reply ? reply->suggestMsg.value_or("") : std::string());
         return;
     }
-    auto handOver = KXCashierHandOver::memberUpgrade(*reply);
-    if (!handOver.handOver) {
-        KXMemberAlert::show(handOver.message);
-        return;
-    }
-    auto& h = *handOver.handOver;
-    auto cashier = KXPaymentViewController::create();
-    cashier->navbarTheme = navbarTheme;
-    cashier->setAlipayOrder(h.alipayOrder);
-    cashier->setAmountMoney(h.amountMoney);
-    cashier->setOrderID(h.orderID);
-    cashier->setOrderCode(h.orderCode);
-    cashier->setType(h.type);
-    if (auto nav = navigationController()) nav->pushViewController(cashier, true);
+    KXMembershipFormKit::handToCashier(*this, KXCashierHandOver::memberUpgrade(*reply), true);
 }

@@ -61,10 +61,16 @@ void ImageCatalog::loadManifest() {
     }
 }
 
-Image ImageCatalog::find(const std::string& name) {
+Image ImageCatalog::find(const std::string& requested) {
     std::lock_guard<std::recursive_mutex> g(mutex_);
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(requested); it != cache_.end()) return it->second;
     loadManifest();
+    std::string name = requested;
+    // Callers may name the file ("icon.png"), as the phone's own lookup allows.
+    if (!manifest_.count(name) && name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
+        name.resize(name.size() - 4);
+        if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    }
     auto it = manifest_.find(name);
     if (it == manifest_.end() || it->second.file.empty()) return {};
     Image img = Image::fromFile(folder() / it->second.file);

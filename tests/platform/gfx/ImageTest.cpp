@@ -125,6 +125,8 @@ TEST(ImageCatalog, LoadsManifestImagesAtTheirPointSize) {
     Image bar = imageNamed("nav_btn_bg");
     EXPECT_EQ(bar.size(), Size(320, 64));
     EXPECT_GT(bar.pixel(10, 10).r, 0.5);  // red-brown
+    // A name given with its ".png" ending finds the same image.
+    EXPECT_TRUE(imageNamed("nav_btn_bg.png").sharesPixelsWith(bar));
     EXPECT_TRUE(ImageCatalog::shared().missingNames().empty());
 }
 
