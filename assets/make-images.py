@@ -302,6 +302,14 @@ def wave(x, y):
     return tuple(int(round(WHITE[i] * t + BRAND[i] * (1 - t))) for i in range(3)), a
 
 
+def flat_buttons(manifest, pairs, w, h, r):
+    """Stretchable rounded buttons, one per (name, colour)."""
+    for name, color in pairs:
+        b = Canvas(w, h)
+        b.shape(rounded(0, 0, w, h, r), color)
+        manifest[name] = b.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -327,10 +335,7 @@ def main():
     manifest["default_img"] = ph.save("default_img")
 
     # Sign-in screen.
-    for name, color in (("btn_login_new", BRAND), ("btn_login_new_disable", (0xC8, 0xC8, 0xC8))):
-        b = Canvas(40, 40)
-        b.shape(rounded(0, 0, 40, 40, 4), color)
-        manifest[name] = b.save(name)
+    flat_buttons(manifest, (("btn_login_new", BRAND), ("btn_login_new_disable", (0xC8, 0xC8, 0xC8))), 40, 40, 4)
 
     close = Canvas(20, 20)
     close.shape(thick_line(4, 4, 16, 16, 1.8), ICON_GRAY)
@@ -394,11 +399,8 @@ def main():
     arrow.shape(thick_line(6.5, 7, 1.5, 12.5, 1.4), (0xB0, 0xB0, 0xB0))
     manifest["ico_arrow_list"] = arrow.save("ico_arrow_list")
 
-    for name, color in (("person_buttom_orange2_normal", (0xF3, 0x8B, 0x1F)),
-                        ("person_buttom_orange2_press", (0xD0, 0x70, 0x0E))):
-        b = Canvas(40, 40)
-        b.shape(rounded(0, 0, 40, 40, 4), color)
-        manifest[name] = b.save(name)
+    flat_buttons(manifest, (("person_buttom_orange2_normal", (0xF3, 0x8B, 0x1F)),
+                            ("person_buttom_orange2_press", (0xD0, 0x70, 0x0E))), 40, 40, 4)
 
     # Loading indicator: the grey mark fills with the brand one from below.
     for name, color in (("load_hub_disable", (0xD6, 0xD6, 0xD6)), ("load_hub_light", BRAND)):
@@ -414,10 +416,7 @@ def main():
     manifest["line_cell_top"] = line.save("line_cell_top")
 
     # Form buttons, stretched with caps 5/10.
-    for name, color in (("myinfo_saveBtn", BRAND), ("myinfo_disable", (0xDD, 0xDD, 0xDD))):
-        b = Canvas(11, 21)
-        b.shape(rounded(0, 0, 11, 21, 4), color)
-        manifest[name] = b.save(name)
+    flat_buttons(manifest, (("myinfo_saveBtn", BRAND), ("myinfo_disable", (0xDD, 0xDD, 0xDD))), 11, 21, 4)
 
     box = Canvas(15, 15)
     box.shape(rounded(0.5, 0.5, 14.5, 14.5, 2.5), BRAND)
@@ -458,9 +457,7 @@ def main():
     b.shape(rounded(0, 0, 13, 21, 4), (0xD0, 0xD0, 0xD0))
     b.shape(rounded(1, 1, 12, 20, 3), WHITE)
     manifest["vipUpgrade_img_btn1"] = b.save("vipUpgrade_img_btn1")
-    b = Canvas(13, 21)
-    b.shape(rounded(0, 0, 13, 21, 4), BRAND)
-    manifest["vipUpgrade_img_btn2"] = b.save("vipUpgrade_img_btn2")
+    flat_buttons(manifest, (("vipUpgrade_img_btn2", BRAND),), 13, 21, 4)
 
     # Empty and error pages, and the page loading indicator.
     c = Canvas(64, 64)
