@@ -8,7 +8,6 @@
 #include "account/KXSessionExit.h"
 #include "account/KXSessionStart.h"
 #include "account/membership/KXMemberAlert.h"
-#include "core/DVDateFormatrer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -19,35 +18,12 @@
 KXActivateV2InfoViewController::KXActivateV2InfoViewController() = default;
 
 KXActivateV2InfoViewController::~KXActivateV2InfoViewController() {
-    if (isLoading) KXLoadHubView::dismiss();
-    if (datePicker) datePicker->dismissWithAnimation(true);
     if (fourRequest) fourRequest->cancel();
 }
 
 void KXActivateV2InfoViewController::loadView() {
-    auto screen = KXScreen::bounds();
-    double w = screen.width(), h = screen.height(), s = w / 320.0;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h - 64});
-    v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
-    setView(v);
-
-    tableView = KXMembershipFormKit::insuredTable(v->bounds(), s);
-    tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-
-    auto weak = weakSelf<KXActivateV2InfoViewController>();
-    footer_ = KXMembershipFormKit::insuredFooter(weak, w, s, {.confirmTitle = "同意激活"});
-    agreeTranscationBtn = footer_.consent;
-    agreeActivationBtn = footer_.confirm;
-    noInsuranceBtn = footer_.decline;
-    userNeedToKnow1 = footer_.notice;
-    userNeedToKnow2 = footer_.noticeText;
-    tableView->setTableFooterView(footer_.view);
+    footer_ = loadInsuredForm({.confirmTitle = "同意激活"}, true);
     reLayoutFooter();
-
-    tableView->setDataSource(weak);
-    tableView->setDelegate(weak);
-    v->addSubview(tableView);
-    KXMembershipFormKit::endEditingOnTap(*v);
 }
 
 void KXActivateV2InfoViewController::reLayoutFooter() { footer_.layout(KXScreen::factor()); }
@@ -60,10 +36,6 @@ void KXActivateV2InfoViewController::viewDidLoad() {
 void KXActivateV2InfoViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
-}
-
-int KXActivateV2InfoViewController::numberOfRowsInSection(ui::TableView&, int) {
-    return cardInfo.isResidentIdCard() ? 5 : 6;
 }
 
 std::shared_ptr<ui::TableViewCell> KXActivateV2InfoViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -102,9 +74,7 @@ std::shared_ptr<ui::TableViewCell> KXActivateV2InfoViewController::cellForRowAtI
             break;
         }
         case 2:
-            out = KXMembershipFormKit::sexRow(table, sex, [weak](int value) {
-                if (auto self = weak.lock()) self->sex = value;
-            });
+            out = sexRow(table);
             break;
         default:
             out = ip.row == 3 ? KXMembershipFormKit::selectRow(table, "证件类型", cardInfo.certifacateName.value_or(""))
@@ -125,34 +95,13 @@ void KXActivateV2InfoViewController::didSelectRowAtIndexPath(ui::TableView& tabl
     }
 }
 
-void KXActivateV2InfoViewController::updatebirthday() {
-    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXActivateV2InfoViewController>());
-}
-
-void KXActivateV2InfoViewController::didSelectDate(fnd::Date date) {
-    birthday = timeDescription(date);
-    tableView->reloadData();
-}
-
 void KXActivateV2InfoViewController::didSelectCardtype(const KXCardType& type) {
-    cardInfo = type;
-    tableView->reloadData();
+    KXInsuredFormViewController::didSelectCardtype(type);
     reLayoutFooter();
 }
 
-void KXActivateV2InfoViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
-
 void KXActivateV2InfoViewController::textFieldDidBeginEditing(ui::TextField& field) {
     if (field.tag == 101) tableView->setContentOffsetAnimated({0, 50}, true);
-}
-
-void KXActivateV2InfoViewController::textFieldDidEndEditing(ui::TextField& field) {
-    KXMembershipFormKit::keepTypedText(field, userName, idNum);
-}
-
-bool KXActivateV2InfoViewController::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
-    return true;
 }
 
 void KXActivateV2InfoViewController::agreeAction() {
@@ -161,28 +110,12 @@ void KXActivateV2InfoViewController::agreeAction() {
     KXMembershipFormKit::pushInsuranceTerms(*this, activeInfo ? activeInfo->insuranceProvision.value_or("") : "");
 }
 
-KXMembershipForm KXActivateV2InfoViewController::form() const {
-    return KXMembershipFormKit::personalForm(userName, idNum, birthday, cardInfo, sex);
+std::optional<std::string> KXActivateV2InfoViewController::insuredCheck() const {
+    if (!agreeInsurance) return std::nullopt;
+    return form().activationCheck();
 }
 
-void KXActivateV2InfoViewController::agreeActivating() {
-    view()->endEditing(true);
-    if (isLoading) return;
-    if (agreeInsurance)
-        if (auto message = form().activationCheck()) {
-            KXMemberAlert::show(*message);
-            return;
-        }
-    submit(true);
-}
-
-void KXActivateV2InfoViewController::dontNeedInsurance() {
-    view()->endEditing(true);
-    if (isLoading) return;
-    submit(false);
-}
-
-void KXActivateV2InfoViewController::submit(bool insured) {
+void KXActivateV2InfoViewController::send(bool insured) {
     if (fourRequest) fourRequest->cancel();
     fourRequest = KXCardActiveFourFiveRequest::create();
     form().fillActivation(*fourRequest, activeInfo.value_or(KXActivateInfo{}), insured);

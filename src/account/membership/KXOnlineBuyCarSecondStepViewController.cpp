@@ -8,7 +8,6 @@
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
 #include "account/membership/KXMembershipFormKit.h"
-#include "core/DVDateFormatrer.h"
 #include "insurance/KXGetPolicyListRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,31 +16,12 @@
 #include "shell/loading/KXLoadHubView.h"
 
 KXOnlineBuyCarSecondStepViewController::~KXOnlineBuyCarSecondStepViewController() {
-    if (isLoading) KXLoadHubView::dismiss();
-    if (datePicker) datePicker->dismissWithAnimation(true);
-    if (pickerView) pickerView->dismissWithAnimation(false);
     if (buyCardReq) buyCardReq->cancel();
-    if (getPolicyTypeRequest) getPolicyTypeRequest->cancel();
 }
 
 void KXOnlineBuyCarSecondStepViewController::loadView() {
-    auto screen = KXScreen::bounds();
-    double w = screen.width(), s = w / 320.0;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
-    v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
-    setView(v);
-    tableView = KXMembershipFormKit::insuredTable(v->bounds(), s);
-
-    auto weak = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-    auto footer = KXMembershipFormKit::insuredFooter(weak, w, s, {.confirmTitle = "同意购买", .consentEnabled = false});
-    agreeTranscationBtn = footer.consent;
-    agreeActivationBtn = footer.confirm;
-    noInsuranceBtn = footer.decline;
-    tableView->setTableFooterView(footer.view);
-    tableView->setDataSource(weak);
-    tableView->setDelegate(weak);
-    v->addSubview(tableView);
-    KXMembershipFormKit::endEditingOnTap(*v);
+    // This form's table keeps its size when the view is resized.
+    loadInsuredForm({.confirmTitle = "同意购买", .consentEnabled = false}, false);
 }
 
 void KXOnlineBuyCarSecondStepViewController::viewDidLoad() {
@@ -69,9 +49,7 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCarSecondStepViewController::cellF
         field->setText(ip.row == 0 ? insuranceTypeName : ip.row == 1 ? userName : idNum);
         out = cell;
     } else if (ip.row == 2) {
-        out = KXMembershipFormKit::sexRow(table, sex, [weak](int value) {
-            if (auto self = weak.lock()) self->sex = value;
-        });
+        out = sexRow(table);
     } else {
         out = KXMembershipFormKit::selectRow(table, ip.row == 3 ? "证件类型" : "出生日期",
                                              ip.row == 3 ? cardInfo.certifacateName.value_or("") : birthday);
@@ -93,46 +71,6 @@ void KXOnlineBuyCarSecondStepViewController::didSelectRowAtIndexPath(ui::TableVi
     }
 }
 
-void KXOnlineBuyCarSecondStepViewController::selectCompleteForIndexPath(GWPickerView& sheet,
-                                                                        const std::optional<ui::IndexPath>& ip) {
-    if (!KXMembershipFormKit::takeInsurancePick(sheet, ip, *tableView, insuranceTypeName, insuranceTypeCode,
-                                                insuranceProvision))
-        return;
-    agreeTranscationBtn->setEnabled(!insuranceTypeName.empty());
-    tableView->reloadData();
-}
-
-void KXOnlineBuyCarSecondStepViewController::updatebirthday() {
-    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXOnlineBuyCarSecondStepViewController>());
-}
-
-void KXOnlineBuyCarSecondStepViewController::didSelectDate(fnd::Date date) {
-    birthday = timeDescription(date);
-    tableView->reloadData();
-}
-
-void KXOnlineBuyCarSecondStepViewController::didSelectCardtype(const KXCardType& type) {
-    cardInfo = type;
-    tableView->reloadData();
-}
-
-void KXOnlineBuyCarSecondStepViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
-    view()->endEditing(true);
-}
-
-void KXOnlineBuyCarSecondStepViewController::textFieldDidBeginEditing(ui::TextField& field) {
-    tableView->setContentOffsetAnimated({0, field.tag == 102 ? 200.0 : 50.0}, true);
-}
-
-void KXOnlineBuyCarSecondStepViewController::textFieldDidEndEditing(ui::TextField& field) {
-    KXMembershipFormKit::keepTypedText(field, userName, idNum);
-}
-
-bool KXOnlineBuyCarSecondStepViewController::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
-    return true;
-}
-
 void KXOnlineBuyCarSecondStepViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
     agreeInsurance = true;
@@ -148,26 +86,8 @@ void KXOnlineBuyCarSecondStepViewController::didAgreeInsurance() {
     if (agreeTranscationBtn) agreeTranscationBtn->setSelected(true);
 }
 
-KXMembershipForm KXOnlineBuyCarSecondStepViewController::form() const {
-    return KXMembershipFormKit::personalForm(userName, idNum, birthday, cardInfo, sex, insuranceTypeCode,
-                                             insuranceTypeName);
-}
-
-void KXOnlineBuyCarSecondStepViewController::agreeActivating() {
-    view()->endEditing(true);
-    auto f = form();
-    if (isLoading) return;
-    if (auto message = f.cardPurchaseCheck()) {
-        KXMemberAlert::show(*message);
-        return;
-    }
-    send(true);
-}
-
-void KXOnlineBuyCarSecondStepViewController::dontNeedInsurance() {
-    view()->endEditing(true);
-    if (isLoading) return;
-    send(false);
+std::optional<std::string> KXOnlineBuyCarSecondStepViewController::insuredCheck() const {
+    return form().cardPurchaseCheck();
 }
 
 void KXOnlineBuyCarSecondStepViewController::send(bool insured) {

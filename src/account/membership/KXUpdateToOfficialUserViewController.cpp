@@ -8,11 +8,11 @@
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
 #include "account/membership/KXMembershipFormKit.h"
-#include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
 #include "insurance/KXGetPolicyListRequest.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/KXScreen.h"
@@ -21,11 +21,7 @@
 KXUpdateToOfficialUserViewController::KXUpdateToOfficialUserViewController() : userInfo(KXUserInfo::getUserInfo()) {}
 
 KXUpdateToOfficialUserViewController::~KXUpdateToOfficialUserViewController() {
-    if (isLoading) KXLoadHubView::dismiss();
-    if (datePicker) datePicker->dismissWithAnimation(true);
-    if (pickerView) pickerView->dismissWithAnimation(false);
     if (upgradeRequest) upgradeRequest->cancel();
-    if (getPolicyTypeRequest) getPolicyTypeRequest->cancel();
 }
 
 bool KXUpdateToOfficialUserViewController::realNameRegistered() const {
@@ -33,29 +29,8 @@ bool KXUpdateToOfficialUserViewController::realNameRegistered() const {
 }
 
 void KXUpdateToOfficialUserViewController::loadView() {
-    auto screen = KXScreen::bounds();
-    double w = screen.width(), h = screen.height(), s = w / 320.0;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h - 64});
-    v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
-    setView(v);
-
-    tableView = KXMembershipFormKit::insuredTable(v->bounds(), s);
-    tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-
-    auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
-    auto footer = KXMembershipFormKit::insuredFooter(
-        weak, w, s, {.confirmTitle = "升级", .fee = "会员服务费￥100/年（促销期间终身制）", .consentEnabled = false});
-    agreeTranscationBtn = footer.consent;
-    agreeActivationBtn = footer.confirm;
-    noInsuranceBtn = footer.decline;
-    userNeedToKnow1 = footer.notice;
-    userNeedToKnow2 = footer.noticeText;
-    tableView->setTableFooterView(footer.view);
-
-    tableView->setDataSource(weak);
-    tableView->setDelegate(weak);
-    v->addSubview(tableView);
-    KXMembershipFormKit::endEditingOnTap(*v);
+    loadInsuredForm({.confirmTitle = "升级", .fee = "会员服务费￥100/年（促销期间终身制）", .consentEnabled = false},
+                    true);
 }
 
 void KXUpdateToOfficialUserViewController::viewDidLoad() {
@@ -91,10 +66,6 @@ void KXUpdateToOfficialUserViewController::cancelUpgrad() {
     if (auto nav = navigationController()) nav->dismissViewController(true);
 }
 
-int KXUpdateToOfficialUserViewController::numberOfRowsInSection(ui::TableView&, int) {
-    return cardInfo.isResidentIdCard() ? 5 : 6;
-}
-
 std::shared_ptr<ui::TableViewCell> KXUpdateToOfficialUserViewController::cellForRowAtIndexPath(
     ui::TableView& table, const ui::IndexPath& ip) {
     auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
@@ -127,9 +98,7 @@ std::shared_ptr<ui::TableViewCell> KXUpdateToOfficialUserViewController::cellFor
         }
         out = cell;
     } else if (ip.row == 2) {
-        out = KXMembershipFormKit::sexRow(table, sex, [weak](int value) {
-            if (auto self = weak.lock()) self->sex = value;
-        });
+        out = sexRow(table);
     } else {
         // The document type of a real-name member is read-only.
         bool fixed = ip.row == 3 && locked;
@@ -162,45 +131,10 @@ void KXUpdateToOfficialUserViewController::loadInsuranceTypes(const ui::IndexPat
     KXMembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "2", self, pickerView, ip);
 }
 
-void KXUpdateToOfficialUserViewController::selectCompleteForIndexPath(GWPickerView& sheet,
-                                                                      const std::optional<ui::IndexPath>& ip) {
-    if (!KXMembershipFormKit::takeInsurancePick(sheet, ip, *tableView, insuranceTypeName, insuranceTypeCode,
-                                                insuranceProvision))
-        return;
-    agreeTranscationBtn->setEnabled(!insuranceTypeName.empty());
-    tableView->reloadData();
-}
-
-void KXUpdateToOfficialUserViewController::updatebirthday() {
-    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXUpdateToOfficialUserViewController>());
-}
-
-void KXUpdateToOfficialUserViewController::didSelectDate(fnd::Date date) {
-    birthday = timeDescription(date);
-    tableView->reloadData();
-}
-
 void KXUpdateToOfficialUserViewController::didSelectCardtype(const KXCardType& type) {
     cardInfo = type;
     if (cardInfo.certifacateCode.value_or("") == "01") birthday.clear();
     tableView->reloadData();
-}
-
-void KXUpdateToOfficialUserViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
-    view()->endEditing(true);
-}
-
-void KXUpdateToOfficialUserViewController::textFieldDidBeginEditing(ui::TextField& field) {
-    tableView->setContentOffsetAnimated({0, field.tag == 102 ? 200.0 : 50.0}, true);
-}
-
-void KXUpdateToOfficialUserViewController::textFieldDidEndEditing(ui::TextField& field) {
-    KXMembershipFormKit::keepTypedText(field, userName, idNum);
-}
-
-bool KXUpdateToOfficialUserViewController::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
-    return true;
 }
 
 void KXUpdateToOfficialUserViewController::agreeAction() {
@@ -208,27 +142,7 @@ void KXUpdateToOfficialUserViewController::agreeAction() {
     KXMembershipFormKit::pushInsuranceTerms(*this, insuranceProvision);
 }
 
-KXMembershipForm KXUpdateToOfficialUserViewController::form() const {
-    return KXMembershipFormKit::personalForm(userName, idNum, birthday, cardInfo, sex, insuranceTypeCode,
-                                             insuranceTypeName);
-}
-
-void KXUpdateToOfficialUserViewController::agreeActivating() {
-    view()->endEditing(true);
-    if (isLoading) return;
-    auto f = form();
-    if (auto message = f.upgradeCheck()) {
-        KXMemberAlert::show(*message);
-        return;
-    }
-    send(true);
-}
-
-void KXUpdateToOfficialUserViewController::dontNeedInsurance() {
-    view()->endEditing(true);
-    if (isLoading) return;
-    send(false);
-}
+std::optional<std::string> KXUpdateToOfficialUserViewController::insuredCheck() const { return form().upgradeCheck(); }
 
 void KXUpdateToOfficialUserViewController::send(bool insured) {
     isLoading = true;
