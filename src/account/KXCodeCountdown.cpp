@@ -1,5 +1,7 @@
 #include "account/KXCodeCountdown.h"
 
+#include "platform/ui/Button.h"
+
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
 
@@ -108,4 +110,14 @@ void KXCodeCountdown::tick() {
 
 void KXCodeCountdown::notify() {
     if (changed) changed(*this);
+}
+
+std::function<void(const KXCodeCountdown&)> KXCodeCountdown::showingOn(std::weak_ptr<ui::Button> button) {
+    return [button = std::move(button)](const KXCodeCountdown& c) {
+        auto b = button.lock();
+        if (!b) return;
+        b->setTitleForState(c.title, ui::ControlStateBit::Normal);
+        b->setTitleForState(c.title, ui::ControlStateBit::Disabled);
+        b->setEnabled(c.enabled);
+    };
 }

@@ -13,6 +13,10 @@ class Timer;
 // The resend countdown of an SMS-code button, one tick a second on the main
 // loop, in the four forms the sign-in and membership screens use. The screen
 // shows `title` and `enabled` on its button whenever `changed` runs.
+namespace ui {
+class Button;
+}
+
 class KXCodeCountdown : public fnd::Object {
 public:
     enum class Style {
@@ -38,6 +42,8 @@ public:
     bool isRunning() const;
 
     static int64_t fullTime(Style style);
+    // A `changed` that shows the countdown on a send button (title in both states, enabled).
+    static std::function<void(const KXCodeCountdown&)> showingOn(std::weak_ptr<ui::Button> button);
 
 private:
     void tick();

@@ -112,13 +112,7 @@ void KXForgetViewController::viewDidLoad() {
     Myscroll->addSubview(tijiaoBtn);
 
     countdown = KXCodeCountdown::create(KXCodeCountdown::Style::Recovery);
-    countdown->changed = [button = std::weak_ptr<ui::Button>(sendButton)](const KXCodeCountdown& c) {
-        auto b = button.lock();
-        if (!b) return;
-        b->setTitleForState(c.title, ui::ControlStateBit::Normal);
-        b->setTitleForState(c.title, ui::ControlStateBit::Disabled);
-        b->setEnabled(c.enabled);
-    };
+    countdown->changed = KXCodeCountdown::showingOn(sendButton);
 }
 
 void KXForgetViewController::viewWillDisappear(bool animated) {

@@ -119,6 +119,19 @@ void handToCashier(KXCustomNavItemViewController& screen, const KXCashierHandOve
     push(screen, cashier);
 }
 
+void answerCardPurchase(KXCustomNavItemViewController& screen, const std::shared_ptr<KXOnlineBuyCardResp>& reply,
+                        const std::optional<fnd::Error>& error, bool singlePageForm) {
+    if (error) {
+        KXMemberAlert::show(error->domain);
+        return;
+    }
+    if (!reply) {
+        KXMemberAlert::show(kCardPurchaseFailedMessage);
+        return;
+    }
+    handToCashier(screen, KXCashierHandOver::cardPurchase(*reply, singlePageForm), !singlePageForm);
+}
+
 void sendSmsCode(std::shared_ptr<KXSendCheckRequest>& request, const std::string& phone, bool dismissStale,
                  std::weak_ptr<void> owner, std::function<void(bool sending)> setSending, std::function<void()> sent) {
     if (request) request->cancel();

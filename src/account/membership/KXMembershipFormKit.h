@@ -8,6 +8,7 @@
 #include "HttpKit/Member/KXCardType.h"
 #include "account/KXCashierHandOver.h"
 #include "account/KXMembershipForm.h"
+#include "platform/foundation/Error.h"
 #include "platform/gfx/Rect.h"
 #include "platform/ui/IndexPath.h"
 
@@ -27,6 +28,7 @@ class KXDatePickerView;
 class KXDatePickerViewDelegate;
 class KXGetPolicyListRequest;
 class KXLoginV2InputCell;
+class KXOnlineBuyCardResp;
 class KXLoginV2RadioCell;
 class KXLoginV2SelectCell;
 class KXSendCheckRequest;
@@ -55,6 +57,11 @@ void pushTermsForConsent(KXCustomNavItemViewController& screen, std::weak_ptr<KX
 
 // Alerts the hand-over's message, or pushes the cashier with it (in the screen's bar theme when themed).
 void handToCashier(KXCustomNavItemViewController& screen, const KXCashierHandOver::Result& result, bool themed);
+constexpr const char* kCardPurchaseFailedMessage = "在线购卡失败";
+// The card purchase's answer: the error's message, "在线购卡失败" without a purchase reply, else
+// the cashier. The single-page form titles the order with its name and leaves the cashier unthemed.
+void answerCardPurchase(KXCustomNavItemViewController& screen, const std::shared_ptr<KXOnlineBuyCardResp>& reply,
+                        const std::optional<fnd::Error>& error, bool singlePageForm);
 
 // Sends the SMS code to the phone. The indicator is up while it runs; `setSending`
 // mirrors that, `sent` runs when the server sent the code. `dismissStale` takes

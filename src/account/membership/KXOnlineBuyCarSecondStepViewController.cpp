@@ -117,13 +117,5 @@ void KXOnlineBuyCarSecondStepViewController::send(bool insured) {
 void KXOnlineBuyCarSecondStepViewController::updateBuyCardResult(const std::shared_ptr<KXOnlineBuyCardResp>& reply,
                                                                 const std::optional<fnd::Error>& error) {
     isLoading = false;
-    if (error) {
-        KXMemberAlert::show(error->domain);
-        return;
-    }
-    if (!reply) {
-        KXMemberAlert::show(kPurchaseFailedMessage);
-        return;
-    }
-    KXMembershipFormKit::handToCashier(*this, KXCashierHandOver::cardPurchase(*reply), true);
+    KXMembershipFormKit::answerCardPurchase(*this, reply, error, /*singlePageForm=*/false);
 }

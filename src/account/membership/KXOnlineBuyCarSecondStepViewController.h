@@ -4,6 +4,7 @@
 #include <string>
 
 #include "account/membership/KXInsuredFormViewController.h"
+#include "account/membership/KXMembershipFormKit.h"
 
 class KXOnlineBuycardReq;
 class KXOnlineBuyCardResp;
@@ -32,7 +33,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void didAgreeInsurance() override;
 
-    static constexpr const char* kPurchaseFailedMessage = "在线购卡失败";
+    static constexpr const char* kPurchaseFailedMessage = KXMembershipFormKit::kCardPurchaseFailedMessage;
 
 private:
     std::optional<std::string> insuredCheck() const override;

@@ -170,13 +170,7 @@ void KXOnlineBuyCardViewController::viewDidLoad() {
     root->addSubview(tableView);
 
     countdown = KXCodeCountdown::create(KXCodeCountdown::Style::PurchaseForm);
-    countdown->changed = [button = std::weak_ptr<ui::Button>(sendButton)](const KXCodeCountdown& c) {
-        auto b = button.lock();
-        if (!b) return;
-        b->setTitleForState(c.title, ui::ControlStateBit::Normal);
-        b->setTitleForState(c.title, ui::ControlStateBit::Disabled);
-        b->setEnabled(c.enabled);
-    };
+    countdown->changed = KXCodeCountdown::showingOn(sendButton);
 }
 
 std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -383,14 +377,5 @@ void KXOnlineBuyCardViewController::buycardOnline() {
 void KXOnlineBuyCardViewController::updateBuyCardResult(const std::shared_ptr<KXOnlineBuyCardResp>& reply,
                                                         const std::optional<fnd::Error>& error) {
     isLoading = false;
-    if (error) {
-        KXMemberAlert::show(error->domain);
-        return;
-    }
-    if (!reply) {
-        KXMemberAlert::show(kPurchaseFailedMessage);
-        return;
-    }
-    // The single-page form leaves the cashier in its own bar theme.
-    KXMembershipFormKit::handToCashier(*this, KXCashierHandOver::cardPurchase(*reply, /*singlePageForm=*/true), false);
+    KXMembershipFormKit::answerCardPurchase(*this, reply, error, /*singlePageForm=*/true);
 }

@@ -5,6 +5,7 @@
 
 #include "HttpKit/Member/KXCardType.h"
 #include "account/membership/KXCardTypeListViewController.h"
+#include "account/membership/KXMembershipFormKit.h"
 #include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
@@ -88,7 +89,7 @@ public:
 
     static constexpr int kConsentAlertTag = 10;
     static constexpr const char* kConsentMessage = "您需要阅读并同意我们的保险条款";
-    static constexpr const char* kPurchaseFailedMessage = "在线购卡失败";
+    static constexpr const char* kPurchaseFailedMessage = KXMembershipFormKit::kCardPurchaseFailedMessage;
 
 private:
     KXMembershipForm form() const;
