@@ -2,6 +2,7 @@
 
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "account/KXForgetViewController.h"
+#include "account/KXLoginV2Button.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXSessionExit.h"
 #include "account/KXSessionStart.h"
@@ -47,13 +48,7 @@ void KXAccountLoginViewController::loadView() {
 
     double w = screen.width();
     auto footer = ui::View::create(gfx::Rect{0, 0, w, 110});
-    auto login = ui::Button::createWithType(ui::ButtonType::Custom);
-    login->setFrame({24, 15, w - 48, 44});
-    login->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    login->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                      ui::ControlStateBit::Disabled);
-    login->setTitleForState(std::string("登录"), ui::ControlStateBit::Normal);
-    login->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
+    auto login = KXLoginV2Button("登录", {24, 15, w - 48, 44});
     login->testId = "account-login";
     auto forget = ui::Button::createWithType(ui::ButtonType::Custom);
     forget->setFrame({20, 65, 54, 44});

@@ -6,20 +6,7 @@
 #include "shell/widgets/UITextFieldEx.h"
 
 KXLoginV2CodeCell::KXLoginV2CodeCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
-    : ui::TableViewCell(style, std::move(reuseIdentifier)) {
-    selectionStyle = ui::TableViewCellSelectionStyle::None;
-    setBackgroundColor(gfx::Color::clear());
-    setBackgroundView(nullptr);
-    contentView()->setBackgroundColor(gfx::Color::clear());
-    textField = UITextFieldEx::create();
-    textField->font = gfx::Font::system(16);
-    textField->setLeftPadding(5);
-    textField->setRightPadding(5);
-    textField->setBackgroundColor(gfx::Color::white());
-    textField->setIsActive(false);
-    textField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
-    contentView()->addSubview(textField);
-
+    : KXLoginV2TextCell(style, std::move(reuseIdentifier)) {
     codeBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     codeBtn->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
     codeBtn->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
@@ -41,7 +28,7 @@ void KXLoginV2CodeCell::startTiming() { countdown_->start(); }
 bool KXLoginV2CodeCell::isTiming() const { return countdown_->isRunning(); }
 
 void KXLoginV2CodeCell::layoutSubviews() {
-    ui::TableViewCell::layoutSubviews();
+    KXLoginV2TextCell::layoutSubviews();  // then narrower, beside the button
     auto b = contentView()->bounds();
     double w = b.width(), h = b.height();
     textField->setFrame({24, 0, w - 48 - 80 - 5, h - 18});

@@ -2,6 +2,7 @@
 
 #include "account/KXAccountLoginViewController.h"
 #include "account/KXHomeLoginV2Cell.h"
+#include "account/KXLoginV2Button.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXSessionExit.h"
@@ -109,13 +110,7 @@ std::shared_ptr<ui::View> KXLoginV2ViewController::makeHeader(double w) {
 std::shared_ptr<ui::View> KXLoginV2ViewController::makeFooter(double w, double h) {
     auto footer = ui::View::create(gfx::Rect{0, 0, w, h});
     footer->setBackgroundColor(gfx::Color::clear());
-    auto start = ui::Button::createWithType(ui::ButtonType::Custom);
-    start->setFrame({24, 30, w - 48, 44});
-    start->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    start->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                      ui::ControlStateBit::Disabled);
-    start->setTitleForState(std::string("开始"), ui::ControlStateBit::Normal);
-    start->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
+    auto start = KXLoginV2Button("开始", {24, 30, w - 48, 44});
     start->testId = "login-start";
     auto weak = weakSelf<KXLoginV2ViewController>();
     start->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

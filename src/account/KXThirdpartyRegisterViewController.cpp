@@ -1,6 +1,7 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 
 #include "account/KXHomeLoginV2Cell.h"
+#include "account/KXLoginV2Button.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXSessionExit.h"
@@ -53,13 +54,7 @@ void KXThirdpartyRegisterViewController::loadView() {
     tableView->setTableHeaderView(ui::View::create(gfx::Rect{0, 0, w, 10}));
     root->addSubview(tableView);
     auto footer = ui::View::create(gfx::Rect{0, 0, w, 65});
-    auto start = ui::Button::createWithType(ui::ButtonType::Custom);
-    start->setFrame({24, 15, w - 48, 44});
-    start->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    start->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                      ui::ControlStateBit::Disabled);
-    start->setTitleForState(std::string("开始"), ui::ControlStateBit::Normal);
-    start->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
+    auto start = KXLoginV2Button("开始", {24, 15, w - 48, 44});
     start->testId = "bind-start";
     footer->addSubview(start);
     tableView->setTableFooterView(footer);

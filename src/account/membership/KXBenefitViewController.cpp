@@ -1,5 +1,6 @@
 #include "account/membership/KXBenefitViewController.h"
 
+#include "account/KXLoginV2Button.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "core/KXConstants.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -54,13 +55,7 @@ void KXBenefitViewController::webViewDidFinishLoad(ui::WebView&) {
     double w = b.width();
     auto bar = ui::View::create(gfx::Rect{0, b.height() - kBottomSpace, w, 44});
     bar->setBackgroundColor(gfx::Color::white());
-    auto start = ui::Button::createWithType(ui::ButtonType::Custom);
-    start->setFrame({24, 5, w - 48, 44});
-    start->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    start->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                      ui::ControlStateBit::Disabled);
-    start->setTitleForState(std::string("升级为付费会员"), ui::ControlStateBit::Normal);
-    start->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
+    auto start = KXLoginV2Button("升级为付费会员", {24, 5, w - 48, 44});
     start->testId = "benefit-upgrade";
     auto weak = weakSelf<KXBenefitViewController>();
     start->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

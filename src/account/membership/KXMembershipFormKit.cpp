@@ -1,6 +1,7 @@
 #include "account/membership/KXMembershipFormKit.h"
 
 #include "HttpKit/Member/KXBuyCardRequests.h"
+#include "account/KXLoginV2Button.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
@@ -273,11 +274,7 @@ std::shared_ptr<ui::Button> closeButton(std::string testId, std::weak_ptr<void> 
 
 std::shared_ptr<ui::Button> nextButton(const gfx::Rect& frame, std::weak_ptr<void> target,
                                        std::function<void()> action) {
-    auto next = ui::Button::create(frame);
-    next->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new"), ui::ControlStateBit::Normal);
-    next->setBackgroundImageForState(gfx::imageNamed("btn_login_new_disable").stretchable(3, 5),
-                                     ui::ControlStateBit::Disabled);
+    auto next = KXLoginV2Button("下一步", frame);
     next->addTarget(
         target, [action = std::move(action)](ui::Control&) { action(); }, ui::ControlEvent::TouchUpInside);
     return next;

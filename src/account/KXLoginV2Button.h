@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/gfx/Rect.h"
+
+namespace ui {
+class Button;
+}
+
+// The wide red action button of the sign-in family of screens ("开始", "登录",
+// "下一步" ...): white title, the sign-in button images, a lighter disabled state.
+std::shared_ptr<ui::Button> KXLoginV2Button(const std::string& title, const gfx::Rect& frame);
