@@ -2,7 +2,7 @@
 
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "account/KXForgetViewController.h"
-#include "account/KXLoginV2Button.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXSessionExit.h"
 #include "account/KXSessionStart.h"
@@ -39,10 +39,7 @@ void KXAccountLoginViewController::loadView() {
     auto root = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
     root->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(root);
-    tableView = ui::TableView::create(root->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 60;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(gfx::Color::clear());
+    tableView = KXLoginV2Table(root->bounds());
     tableView->setTableHeaderView(ui::View::create(gfx::Rect{0, 0, screen.width(), 10}));
     root->addSubview(tableView);
 

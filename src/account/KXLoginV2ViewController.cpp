@@ -2,7 +2,7 @@
 
 #include "account/KXAccountLoginViewController.h"
 #include "account/KXHomeLoginV2Cell.h"
-#include "account/KXLoginV2Button.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXSessionExit.h"

@@ -1,7 +1,7 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 
 #include "account/KXHomeLoginV2Cell.h"
-#include "account/KXLoginV2Button.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXSessionExit.h"
@@ -47,10 +47,7 @@ void KXThirdpartyRegisterViewController::loadView() {
     auto root = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
     root->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(root);
-    tableView = ui::TableView::create(root->bounds(), ui::TableViewStyle::Plain);
-    tableView->rowHeight = 60;
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(gfx::Color::clear());
+    tableView = KXLoginV2Table(root->bounds());
     tableView->setTableHeaderView(ui::View::create(gfx::Rect{0, 0, w, 10}));
     root->addSubview(tableView);
     auto footer = ui::View::create(gfx::Rect{0, 0, w, 65});

@@ -4,6 +4,7 @@
 #include "account/KXCodeCountdown.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/membership/KXActivateV2InfoViewController.h"
 #include "account/membership/KXMemberAlert.h"
 #include "account/membership/KXMembershipFormKit.h"
@@ -31,7 +32,7 @@ void KXActivateV2ValidateViewController::loadView() {
     v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(v);
 
-    tableView = KXMembershipFormKit::stepTable(v->bounds());
+    tableView = KXLoginV2Table(v->bounds());
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     tableView->setTableHeaderView(KXMembershipFormKit::logoHeader(w, 80 * s, 30 * s, s));
 

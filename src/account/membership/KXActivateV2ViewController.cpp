@@ -2,6 +2,7 @@
 
 #include "HttpKit/Member/KXCardActiveRequests.h"
 #include "account/KXLoginV2TextCell.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXActivateV2ValidateViewController.h"
 #include "account/membership/KXMemberAlert.h"
@@ -24,7 +25,7 @@ void KXActivateV2ViewController::loadView() {
     v->setBackgroundColor(gfx::Color::whiteLevel(0.94));
     setView(v);
 
-    tableView = KXMembershipFormKit::stepTable(v->bounds());
+    tableView = KXLoginV2Table(v->bounds());
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
 
     auto weak = weakSelf<KXActivateV2ViewController>();

@@ -1,6 +1,6 @@
 #include "account/membership/KXBenefitViewController.h"
 
-#include "account/KXLoginV2Button.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "core/KXConstants.h"
 #include "platform/gfx/ImageCatalog.h"

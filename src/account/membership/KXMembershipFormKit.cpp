@@ -1,7 +1,7 @@
 #include "account/membership/KXMembershipFormKit.h"
 
 #include "HttpKit/Member/KXBuyCardRequests.h"
-#include "account/KXLoginV2Button.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
@@ -244,14 +244,6 @@ InsuredFooter insuredFooter(double w, double s, const InsuredFooterLook& look, s
     f.view->addSubview(f.noticeText);
     f.layout(s);
     return f;
-}
-
-std::shared_ptr<ui::TableView> stepTable(const gfx::Rect& bounds) {
-    auto table = ui::TableView::create(bounds, ui::TableViewStyle::Plain);
-    table->rowHeight = 60;
-    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    table->setBackgroundColor(std::nullopt);
-    return table;
 }
 
 std::shared_ptr<ui::View> logoHeader(double w, double height, double logoY, double s) {

@@ -105,9 +105,7 @@ InsuredFooter insuredFooter(const std::weak_ptr<Screen>& weak, double w, double 
         });
 }
 
-// The step screens (card number, phone check): a borderless table of 60-point rows.
-std::shared_ptr<ui::TableView> stepTable(const gfx::Rect& bounds);
-// Their header: the logo centred at `logoY`.
+// The step screens' header (card number, phone check): the logo centred at `logoY`.
 std::shared_ptr<ui::View> logoHeader(double w, double height, double logoY, double s);
 // The header's close button.
 std::shared_ptr<ui::Button> closeButton(std::string testId, std::weak_ptr<void> target, std::function<void()> action);

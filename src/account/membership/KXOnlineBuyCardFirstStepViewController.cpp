@@ -3,6 +3,7 @@
 #include "HttpKit/Member/KXBuyCardRequests.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXMembershipForm.h"
 #include "account/membership/KXMemberAlert.h"
 #include "account/membership/KXMembershipFormKit.h"
@@ -26,7 +27,7 @@ void KXOnlineBuyCardFirstStepViewController::loadView() {
     auto v = ui::View::create(gfx::Rect{0, 0, w, h});
     v->setBackgroundColor(gfx::Color::whiteLevel(0.94));
     setView(v);
-    tableView = KXMembershipFormKit::stepTable(v->bounds());
+    tableView = KXLoginV2Table(v->bounds());
     auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
 
     auto header = KXMembershipFormKit::logoHeader(w, 165 * s, 118 * s, s);

@@ -1,7 +1,8 @@
-#include "account/KXLoginV2Button.h"
+#include "account/KXLoginV2Widgets.h"
 
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
 
 std::shared_ptr<ui::Button> KXLoginV2Button(const std::string& title, const gfx::Rect& frame) {
     auto b = ui::Button::createWithType(ui::ButtonType::Custom);
@@ -12,4 +13,12 @@ std::shared_ptr<ui::Button> KXLoginV2Button(const std::string& title, const gfx:
     b->setTitleForState(title, ui::ControlStateBit::Normal);
     b->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     return b;
+}
+
+std::shared_ptr<ui::TableView> KXLoginV2Table(const gfx::Rect& bounds) {
+    auto table = ui::TableView::create(bounds, ui::TableViewStyle::Plain);
+    table->rowHeight = 60;
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    table->setBackgroundColor(gfx::Color::clear());
+    return table;
 }
