@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: deps build run test bench fuzz fuzz-run clean
+.PHONY: deps build run test bench fuzz fuzz-run clean format check-format
 
 deps:
 	@bash scripts/install-deps
@@ -14,7 +14,7 @@ build: deps
 run: build
 	./build/release/src/app/vantoria $(ARGS)
 
-test: deps
+test: deps check-format
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
@@ -36,6 +36,12 @@ fuzz-run: fuzz
 	  seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 build/fuzz/corpus/$$name $$seeds 2>build/fuzz/$$name.log || { tail -50 build/fuzz/$$name.log; exit 1; }; \
 	done
+
+format:
+	@bash scripts/format
+
+check-format:
+	@bash scripts/format --check
 
 clean:
 	rm -rf build

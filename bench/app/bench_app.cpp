@@ -62,9 +62,17 @@ void coldStart(benchmark::State& state, bool guideSeen) {
 void BM_ColdStartToTabRoot(benchmark::State& state) { coldStart(state, true); }
 void BM_ColdStartToGuidePages(benchmark::State& state) { coldStart(state, false); }
 
-} // namespace
+}  // namespace
 
-BENCHMARK(BM_ColdStartToTabRoot)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ColdStartToGuidePages)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStartToTabRoot)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStartToGuidePages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -14,20 +14,19 @@ namespace {
 // City names and made-up contact names (surname + one or two given characters),
 // with a few Latin and digit names as contact lists have them.
 std::vector<std::string> benchNames(size_t count) {
-    static const char* const cities[] = {"北京", "上海", "广州", "深圳", "重庆", "成都", "杭州", "南京", "武汉",
-                                         "西安", "长沙", "厦门", "青岛", "大连", "苏州", "天津", "郑州", "昆明",
+    static const char* const cities[] = {"北京",   "上海",     "广州",   "深圳",     "重庆",     "成都",
+                                         "杭州",   "南京",     "武汉",   "西安",     "长沙",     "厦门",
+                                         "青岛",   "大连",     "苏州",   "天津",     "郑州",     "昆明",
                                          "哈尔滨", "乌鲁木齐", "石家庄", "呼和浩特", "齐齐哈尔", "张家界"};
-    static const char* const surnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周",
-                                           "徐", "孙", "马", "朱", "胡", "郭", "何", "高", "林", "曾",
+    static const char* const surnames[] = {"王", "李", "张", "刘", "陈", "杨",   "黄",   "赵",  "吴", "周",
+                                           "徐", "孙", "马", "朱", "胡", "郭",   "何",   "高",  "林", "曾",
                                            "单", "翟", "仇", "查", "乐", "欧阳", "司马", "诸葛"};
     static const char* const given[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳",
                                         "杰", "娟", "涛", "明", "超", "秀", "霞", "平", "刚", "桂", "英", "华",
                                         "行", "长", "重", "朝", "乐", "宁", "晨", "曦", "梓", "涵", "浩", "然"};
     static const char* const latin[] = {"Alice", "bob", "7天酒店", "3M", "Zoe陈", "KFC"};
     std::mt19937 rng(20160510);  // fixed: the same names every run
-    auto pick = [&](auto& table) {
-        return table[std::uniform_int_distribution<size_t>(0, std::size(table) - 1)(rng)];
-    };
+    auto pick = [&](auto& table) { return table[std::uniform_int_distribution<size_t>(0, std::size(table) - 1)(rng)]; };
     std::vector<std::string> names;
     names.reserve(count);
     for (size_t i = 0; i < count; ++i) {
@@ -72,6 +71,6 @@ void BM_LetterSections5000(benchmark::State& state) {
 }
 BENCHMARK(BM_LetterSections5000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -10,9 +10,9 @@
 
 namespace {
 
-const char* const kNames[] = {"西湖龙井明前特级绿茶礼盒装", "云南普洱熟茶饼 357克", "五常稻花香大米 5kg",
+const char* const kNames[] = {"西湖龙井明前特级绿茶礼盒装",  "云南普洱熟茶饼 357克",     "五常稻花香大米 5kg",
                               "新疆阿克苏冰糖心苹果 10斤装", "景德镇手绘青花瓷茶具套装", "蚕丝被 春秋款 200×230cm",
-                              "智能空气净化器 家用静音", "宁夏中宁枸杞 特级 500g"};
+                              "智能空气净化器 家用静音",     "宁夏中宁枸杞 特级 500g"};
 const char* const kShops[] = {"杭州茗香茶行", "昆明古树茶庄", "黑龙江农垦直营店", "景德镇陶瓷馆"};
 const char* const kColours[] = {"红色", "蓝色", "米白", "深灰"};
 const char* const kSizes[] = {"标准装", "礼盒装", "家庭装"};
@@ -33,8 +33,9 @@ std::string makeReply(size_t targetBytes) {
             i % 3 == 0 ? "true" : "false", 100000 + i, i % 50);
         for (int k = 0; k < 3; ++k) {
             if (k > 0) s += ',';
-            s += fnd::format(R"({"skuId":%d,"attrs":{"颜色":"%s","规格":"%s"},"price":%.2f,"stock":%d,"weight":1.5e-1})",
-                             (100000 + i) * 10 + k, kColours[(i + k) % 4], kSizes[k], price + k * 10, (i * 7 + k) % 500);
+            s +=
+                fnd::format(R"({"skuId":%d,"attrs":{"颜色":"%s","规格":"%s"},"price":%.2f,"stock":%d,"weight":1.5e-1})",
+                            (100000 + i) * 10 + k, kColours[(i + k) % 4], kSizes[k], price + k * 10, (i * 7 + k) % 500);
         }
         s += "]}";
     }
@@ -115,7 +116,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
     auto ours = reporter.bytesPerSecond.find("BM_ParseNumbersAsText");
     auto theirs = reporter.bytesPerSecond.find("BM_NlohmannParse");
     if (ours != reporter.bytesPerSecond.end() && theirs != reporter.bytesPerSecond.end() && theirs->second > 0) {
-        std::printf("parseNumbersAsText %.1f MB/s, nlohmann::json::parse %.1f MB/s, ratio %.2f\n",
-                    ours->second / 1e6, theirs->second / 1e6, ours->second / theirs->second);
+        std::printf("parseNumbersAsText %.1f MB/s, nlohmann::json::parse %.1f MB/s, ratio %.2f\n", ours->second / 1e6,
+                    theirs->second / 1e6, ours->second / theirs->second);
     }
     benchmark::Shutdown();
     return 0;

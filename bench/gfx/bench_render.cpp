@@ -48,8 +48,10 @@ std::shared_ptr<ca::Layer> makeScreen() {
                            {90, 8, 220, 44}, 15, Color::fromHex("#333333"));
         title->wrapped = true;
         cell->addSublayer(title);
-        cell->addSublayer(label("¥" + std::to_string(99 + i * 7) + ".00", {90, 56, 100, 20}, 16, Color::fromHex("#E4393C")));
-        cell->addSublayer(label("已售 " + std::to_string(1000 + i * 37) + " 件", {200, 58, 110, 18}, 12, Color::gray()));
+        cell->addSublayer(
+            label("¥" + std::to_string(99 + i * 7) + ".00", {90, 56, 100, 20}, 16, Color::fromHex("#E4393C")));
+        cell->addSublayer(
+            label("已售 " + std::to_string(1000 + i * 37) + " 件", {200, 58, 110, 18}, 12, Color::gray()));
         auto sep = ca::Layer::create();
         sep->setFrame({10, 89.5, 310, 0.5});
         sep->setBackgroundColor(Color::fromHex("#DDDDDD"));
@@ -127,12 +129,11 @@ void BM_MeasureMixedStrings(benchmark::State& state) {
         for (const auto& s : strings) benchmark::DoNotOptimize(gfx::measureText(s, font, 200));
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)strings.size());
-    state.counters["us_per_string"] =
-        benchmark::Counter((double)state.iterations() * strings.size(),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_string"] = benchmark::Counter((double)state.iterations() * strings.size(),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MeasureMixedStrings)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

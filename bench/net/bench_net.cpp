@@ -41,12 +41,18 @@ void roundTrips(benchmark::State& state) {
     for (auto _ : state) {
         int done = 0;
         for (int i = 0; i < batch; ++i)
-            client.start(r, [&](const net::HttpResponse&) { ++done; }, [&](const fnd::Error&) { ++done; });
+            client.start(
+                r, [&](const net::HttpResponse&) { ++done; }, [&](const fnd::Error&) { ++done; });
         fnd::RunLoop::main().runUntil([&] { return done == batch; }, 60);
     }
     state.SetItemsProcessed(state.iterations() * batch);
 }
-BENCHMARK(roundTrips)->ArgNames({"keepAlive", "batch"})->Args({0, 1})->Args({1, 1})->Args({0, 4})->Args({1, 4})
+BENCHMARK(roundTrips)
+    ->ArgNames({"keepAlive", "batch"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 4})
+    ->Args({1, 4})
     ->UseRealTime();
 
 void decodeGbk(benchmark::State& state) {
@@ -57,6 +63,6 @@ void decodeGbk(benchmark::State& state) {
 }
 BENCHMARK(decodeGbk);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -42,11 +42,16 @@ struct BenchWorld {
         fnd::AppFolders::setRoot(root);
         fnd::UserDefaults::resetStandard();
         auto file = benchSourceDir() / "config" / "development.json";
-        server = std::make_unique<sandbox::Server>(sandbox::loadSettings(file), sandbox::defaultDataDir(benchSourceDir()));
+        server =
+            std::make_unique<sandbox::Server>(sandbox::loadSettings(file), sandbox::defaultDataDir(benchSourceDir()));
         server->start(0);
         fnd::Settings::shared().load(file, server->baseUrl());
-        server->route("POST", "/bench/echo.action", [](const sandbox::Context&) { return sandbox::Context::ok({{"ok", 1}}); },
-                      sandbox::RouteOptions::gateway());
+        server->route(
+            "POST", "/bench/echo.action",
+            [](const sandbox::Context&) {
+                return sandbox::Context::ok({{"ok", 1}});
+            },
+            sandbox::RouteOptions::gateway());
     }
     ~BenchWorld() {
         server->stop();
@@ -82,6 +87,6 @@ void BM_RoundTripToSandbox(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTripToSandbox)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

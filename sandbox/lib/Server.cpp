@@ -2,8 +2,8 @@
 
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
-#include "sandbox/lib/routes/Routes.h"
 #include "sandbox/lib/routes/Account.h"
+#include "sandbox/lib/routes/Routes.h"
 
 #include <httplib.h>
 

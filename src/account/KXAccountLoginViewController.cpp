@@ -2,8 +2,8 @@
 
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "account/KXForgetViewController.h"
-#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2TextCell.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXSessionExit.h"
 #include "account/KXSessionStart.h"
 #include "core/KXConstants.h"
@@ -12,9 +12,9 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXPlaceholderScreen.h"
 #include "shell/KXScreen.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/widgets/UITextFieldEx.h"
 
 #if __has_include("account/membership/KXActivateV2ViewController.h")
@@ -131,9 +131,9 @@ void KXAccountLoginViewController::finish(const std::shared_ptr<KXLoginRequest>&
         return;
     }
     if (status == -90010) {
-        auto alert = ui::AlertView::createWith("提示", "该卡暂未激活,您可以立刻激活",
-                                               std::weak_ptr<ui::AlertViewDelegate>(self<KXAccountLoginViewController>()),
-                                               std::string("取消"), {"激活"});
+        auto alert = ui::AlertView::createWith(
+            "提示", "该卡暂未激活,您可以立刻激活",
+            std::weak_ptr<ui::AlertViewDelegate>(self<KXAccountLoginViewController>()), std::string("取消"), {"激活"});
         alert->tag = kActivateAlertTag;
         alert->show();
         return;

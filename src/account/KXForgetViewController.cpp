@@ -144,20 +144,20 @@ void KXForgetViewController::send() {
     if (!ForGetRequest) ForGetRequest = KXForGetRequest::create();
     ForGetRequest->phone_mob = phone;
     forgetHideOnCentral(*ForGetRequest);
-    ForGetRequest->sendReuqest([weak = weakSelf<KXForgetViewController>()](const RequestResult& r,
-                                                                           const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        auto reply = r.as<KXForGetResponse>();
-        if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
-        if (reply) self->dic = reply->dic;
-        if (r.response->status != 200) return forgetAlert(r.response->rspDesc.value_or(""));
-        self->tableview->setHidden(false);
-        self->tijiaoBtn->setHidden(false);
-        self->getCheckView->textField->setEnabled(false);
-        self->countdown->start();
-    });
+    ForGetRequest->sendReuqest(
+        [weak = weakSelf<KXForgetViewController>()](const RequestResult& r, const std::optional<fnd::Error>&) {
+            KXLoadHubView::dismiss();
+            auto self = weak.lock();
+            if (!self) return;
+            auto reply = r.as<KXForGetResponse>();
+            if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
+            if (reply) self->dic = reply->dic;
+            if (r.response->status != 200) return forgetAlert(r.response->rspDesc.value_or(""));
+            self->tableview->setHidden(false);
+            self->tijiaoBtn->setHidden(false);
+            self->getCheckView->textField->setEnabled(false);
+            self->countdown->start();
+        });
 }
 
 void KXForgetViewController::reSetPassword() {
@@ -176,25 +176,25 @@ void KXForgetViewController::reSetPassword() {
     NewPassWordRequest->newpassword = password;
     KXLoadHubView::show();
     forgetHideOnCentral(*NewPassWordRequest);
-    NewPassWordRequest->sendReuqest([weak = weakSelf<KXForgetViewController>()](const RequestResult& r,
-                                                                                const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
-        int64_t status = r.response->status;
-        if (status == 200) {
-            forgetAlert("找回成功，请重新登录", [weak](ui::AlertView&, int) {
-                auto screen = weak.lock();
-                if (!screen) return;
-                if (auto nav = screen->navigationController()) nav->popViewController(true);
-            });
-        } else if (status == 300) {
-            forgetAlert("手机验证码不正确，请重新填写");
-        } else {
-            forgetAlert(r.response->rspDesc.value_or(""));
-        }
-    });
+    NewPassWordRequest->sendReuqest(
+        [weak = weakSelf<KXForgetViewController>()](const RequestResult& r, const std::optional<fnd::Error>&) {
+            KXLoadHubView::dismiss();
+            auto self = weak.lock();
+            if (!self) return;
+            if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
+            int64_t status = r.response->status;
+            if (status == 200) {
+                forgetAlert("找回成功，请重新登录", [weak](ui::AlertView&, int) {
+                    auto screen = weak.lock();
+                    if (!screen) return;
+                    if (auto nav = screen->navigationController()) nav->popViewController(true);
+                });
+            } else if (status == 300) {
+                forgetAlert("手机验证码不正确，请重新填写");
+            } else {
+                forgetAlert(r.response->rspDesc.value_or(""));
+            }
+        });
 }
 
 std::shared_ptr<ui::TableViewCell> KXForgetViewController::cellForRowAtIndexPath(ui::TableView&,

@@ -3,9 +3,9 @@
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXScreen.h"
 #include "shell/KXShellRequests.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/widgets/UITextFieldEx.h"
 
 namespace {

@@ -7,7 +7,7 @@
 namespace ui {
 class Button;
 class ImageView;
-}
+}  // namespace ui
 
 // A check-box row ("平安意外险") with an arrow at the edge.
 class KXLoginV2CheckCell : public KXBaseLineCell {

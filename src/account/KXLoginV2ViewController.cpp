@@ -2,9 +2,9 @@
 
 #include "account/KXAccountLoginViewController.h"
 #include "account/KXHomeLoginV2Cell.h"
-#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXSessionExit.h"
 #include "account/KXThirdpartyRegisterViewController.h"
 #include "account/KXUserService.h"
@@ -18,9 +18,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXPlaceholderScreen.h"
 #include "shell/KXScreen.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/widgets/UITextFieldEx.h"
 
 #if __has_include("account/membership/KXActivateV2ViewController.h")
@@ -184,30 +184,30 @@ void KXLoginV2ViewController::validateAction() {
         return;
     }
     auto weak = weakSelf<KXLoginV2ViewController>();
-    userService->checkUserIsRegisterdCallback(mobilePhone, [weak](bool isRegistered,
-                                                                  const std::optional<std::string>& message) {
-        auto self = weak.lock();
-        if (!self) return;
-        // A failed check decides nothing: registered stays as it was.
-        if (message) {
-            self->alertMessage(*message);
-            return;
-        }
-        self->registered = isRegistered ? 1 : 0;
-        self->tableView->reloadData();
-    });
+    userService->checkUserIsRegisterdCallback(mobilePhone,
+                                              [weak](bool isRegistered, const std::optional<std::string>& message) {
+                                                  auto self = weak.lock();
+                                                  if (!self) return;
+                                                  // A failed check decides nothing: registered stays as it was.
+                                                  if (message) {
+                                                      self->alertMessage(*message);
+                                                      return;
+                                                  }
+                                                  self->registered = isRegistered ? 1 : 0;
+                                                  self->tableView->reloadData();
+                                              });
     didSendCode = true;
     setLoading(true);
-    userService->getExuserCodeWithPhoneCallback(mobilePhone, [weak](bool sent,
-                                                                    const std::optional<std::string>& message) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->setLoading(false);
-        if (sent)
-            self->startTimming();
-        else if (fnd::hasLength(message))
-            self->alertMessage(*message);
-    });
+    userService->getExuserCodeWithPhoneCallback(mobilePhone,
+                                                [weak](bool sent, const std::optional<std::string>& message) {
+                                                    auto self = weak.lock();
+                                                    if (!self) return;
+                                                    self->setLoading(false);
+                                                    if (sent)
+                                                        self->startTimming();
+                                                    else if (fnd::hasLength(message))
+                                                        self->alertMessage(*message);
+                                                });
     // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
     userService->getCodeRequest->centrallyHandled = [weak](int64_t) {
         if (auto self = weak.lock()) self->setLoading(false);
@@ -254,9 +254,9 @@ void KXLoginV2ViewController::qqLoginAction() { loginController->loginWithTencen
 void KXLoginV2ViewController::wxLoginAction() { loginController->loginWithWeixin(); }
 
 void KXLoginV2ViewController::moreAction() {
-    auto sheet = ui::ActionSheet::createWith("", std::weak_ptr<ui::ActionSheetDelegate>(self<KXLoginV2ViewController>()),
-                                             std::string("取消"), std::nullopt,
-                                             {"帐号登录", "已有会员卡激活", "没有会员卡购买"});
+    auto sheet = ui::ActionSheet::createWith(
+        "", std::weak_ptr<ui::ActionSheetDelegate>(self<KXLoginV2ViewController>()), std::string("取消"), std::nullopt,
+        {"帐号登录", "已有会员卡激活", "没有会员卡购买"});
     sheet->showInView(view());
 }
 

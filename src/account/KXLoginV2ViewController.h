@@ -19,11 +19,11 @@ class KXLoginV2CodeCell;
 // phone), QQ and WeChat, and a sheet with password sign-in, card activation
 // and card purchase. Presented modally as the root of a KXNavigationController.
 class KXLoginV2ViewController : public KXMallViewBaseController,
-                               public ui::TableViewDataSource,
-                               public ui::TableViewDelegate,
-                               public ui::TextFieldDelegate,
-                               public ui::ActionSheetDelegate,
-                               public KXThirdPartyLoginControllerDelegate {
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate,
+                                public ui::TextFieldDelegate,
+                                public ui::ActionSheetDelegate,
+                                public KXThirdPartyLoginControllerDelegate {
     FND_CREATE(KXLoginV2ViewController)
 public:
     KXLoginV2ViewController();

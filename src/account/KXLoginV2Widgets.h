@@ -7,7 +7,7 @@
 namespace ui {
 class Button;
 class TableView;
-}
+}  // namespace ui
 
 // The wide red action button of the sign-in family of screens ("开始", "登录",
 // "下一步" ...): white title, the sign-in button images, a lighter disabled state.

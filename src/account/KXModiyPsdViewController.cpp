@@ -125,19 +125,19 @@ void KXModiyPsdViewController::modifyPsdWordEvent() {
     KXLoadHubView::show();
     // A reply the request layer answers itself (-1, 918) still ends the wait.
     request->centrallyHandled = [](int64_t) { KXLoadHubView::dismiss(); };
-    request->sendReuqest([weak = weakSelf<KXModiyPsdViewController>()](const RequestResult& r,
-                                                                        const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        if (!r.response) {
-            ui::Hud::showToast("网络出现问题,请稍后再试");
-        } else if (r.response->status == 200) {
-            self->modifySuccess();
-        } else {
-            ui::AlertView::createWith("提示", r.response->suggestMsg.value_or(""), {}, std::string("确定"))->show();
-        }
-    });
+    request->sendReuqest(
+        [weak = weakSelf<KXModiyPsdViewController>()](const RequestResult& r, const std::optional<fnd::Error>&) {
+            KXLoadHubView::dismiss();
+            auto self = weak.lock();
+            if (!self) return;
+            if (!r.response) {
+                ui::Hud::showToast("网络出现问题,请稍后再试");
+            } else if (r.response->status == 200) {
+                self->modifySuccess();
+            } else {
+                ui::AlertView::createWith("提示", r.response->suggestMsg.value_or(""), {}, std::string("确定"))->show();
+            }
+        });
 }
 
 void KXModiyPsdViewController::modifySuccess() {

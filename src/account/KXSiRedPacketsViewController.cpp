@@ -8,9 +8,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "shell/KXAppDelegate.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXNavigationController.h"
 #include "shell/KXScreen.h"
+#include "shell/loading/KXLoadHubView.h"
 
 namespace {
 

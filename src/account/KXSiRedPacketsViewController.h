@@ -10,7 +10,7 @@ namespace ui {
 class Button;
 class ImageView;
 class Label;
-}
+}  // namespace ui
 
 // The new-member gift page: a red packet opens over a turning glow ring and
 // shows the cash coupons the membership brings; "确   定" leaves it.

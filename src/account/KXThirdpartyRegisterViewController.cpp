@@ -1,9 +1,9 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 
 #include "account/KXHomeLoginV2Cell.h"
-#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/KXSessionExit.h"
 #include "account/KXUserService.h"
 #include "core/KXUserInfo.h"
@@ -13,8 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXScreen.h"
+#include "shell/loading/KXLoadHubView.h"
 #include "shell/widgets/UITextFieldEx.h"
 
 namespace {
@@ -90,36 +90,36 @@ void KXThirdpartyRegisterViewController::validateCodeAction() {
     if (!checkPhoneNumberValid(mobilePhone)) return bindingAlert("请输入正确的手机号码");
     isLoading = true;
     auto weak = weakSelf<KXThirdpartyRegisterViewController>();
-    userService->getThirdpartyCheckCodeWithPhoneCallback(mobilePhone, [weak](bool sent,
-                                                                             const std::optional<std::string>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading = false;
-        if (sent) {
-            self->didSendCode = true;
-            self->startTimming();
-        } else {
-            bindingAlert("发送手机号码失败");
-        }
-    });
+    userService->getThirdpartyCheckCodeWithPhoneCallback(mobilePhone,
+                                                         [weak](bool sent, const std::optional<std::string>&) {
+                                                             KXLoadHubView::dismiss();
+                                                             auto self = weak.lock();
+                                                             if (!self) return;
+                                                             self->isLoading = false;
+                                                             if (sent) {
+                                                                 self->didSendCode = true;
+                                                                 self->startTimming();
+                                                             } else {
+                                                                 bindingAlert("发送手机号码失败");
+                                                             }
+                                                         });
     auto serviceBlock = userService->validateRequest->centrallyHandled;
     userService->validateRequest->centrallyHandled = [weak, serviceBlock](int64_t status) {
         if (serviceBlock) serviceBlock(status);
         if (auto self = weak.lock()) self->isLoading = false;
     };
-    userService->checkUserIsRegisterdCallback(mobilePhone, [weak](bool isRegistered,
-                                                                  const std::optional<std::string>& message) {
-        auto self = weak.lock();
-        if (!self) return;
-        // A failed check decides nothing about the phone.
-        if (message) {
-            ui::Hud::showToast(*message);
-            return;
-        }
-        self->registered = isRegistered ? 1 : 0;
-        self->tableView->reloadData();
-    });
+    userService->checkUserIsRegisterdCallback(mobilePhone,
+                                              [weak](bool isRegistered, const std::optional<std::string>& message) {
+                                                  auto self = weak.lock();
+                                                  if (!self) return;
+                                                  // A failed check decides nothing about the phone.
+                                                  if (message) {
+                                                      ui::Hud::showToast(*message);
+                                                      return;
+                                                  }
+                                                  self->registered = isRegistered ? 1 : 0;
+                                                  self->tableView->reloadData();
+                                              });
 }
 
 void KXThirdpartyRegisterViewController::nextAction() {
@@ -151,8 +151,8 @@ void KXThirdpartyRegisterViewController::bindingAnswered(const std::shared_ptr<K
     KXSessionExit::leave(userService->startSession(member), navigationController());
 }
 
-std::shared_ptr<ui::TableViewCell> KXThirdpartyRegisterViewController::cellForRowAtIndexPath(
-    ui::TableView& table, const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> KXThirdpartyRegisterViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                             const ui::IndexPath& ip) {
     auto listener = std::weak_ptr<ui::TextFieldDelegate>(self<KXThirdpartyRegisterViewController>());
     std::shared_ptr<ui::TableViewCell> out;
     ui::TextField* field = nullptr;

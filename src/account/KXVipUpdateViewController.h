@@ -7,7 +7,7 @@
 namespace ui {
 class Button;
 class Label;
-}
+}  // namespace ui
 class KXVipUpdateViewController;
 
 class KXVipUpdateViewControllerDelegate {

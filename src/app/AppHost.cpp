@@ -1,7 +1,7 @@
 #include "app/AppHost.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "core/DVHttpManager.h"
 #if __has_include("core/KXLocationManager.h")
@@ -95,8 +95,7 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
         serverRoot = *options_.gateway;
     } else {
         try {
-            server_ = std::make_unique<sandbox::Server>(sandbox::loadSettings(config),
-                                                        sandbox::defaultDataDir(root));
+            server_ = std::make_unique<sandbox::Server>(sandbox::loadSettings(config), sandbox::defaultDataDir(root));
             server_->start(0);
         } catch (const std::exception& e) {
             return error = std::string("cannot start the embedded sandbox: ") + e.what(), false;

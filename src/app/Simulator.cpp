@@ -42,34 +42,43 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: loop.stop(); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) finger = driver.touchDown(toPoint(e.button.x, e.button.y), e.button.clicks);
-                break;
-            case SDL_MOUSEMOTION:
-                if (finger) driver.touchMove(finger, toPoint(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (finger && e.button.button == SDL_BUTTON_LEFT) {
-                    driver.touchUp(finger);
-                    finger = nullptr;
-                }
-                break;
-            case SDL_TEXTINPUT: driver.typeText(e.text.text); break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE) WalkScript::goBack(*window);
-                else if (e.key.keysym.sym == SDLK_BACKSPACE) driver.deleteBackward();
-                else if (e.key.keysym.sym == SDLK_RETURN) driver.pressReturn();
-                else if (e.key.keysym.sym == SDLK_F12) {
-                    std::error_code ec;
-                    std::filesystem::create_directories(shotDir, ec);
-                    char name[64];
-                    std::snprintf(name, sizeof name, "vantoria-%ld.png", static_cast<long>(std::time(nullptr)));
-                    auto file = shotDir / name;
-                    if (window->writePNG(file)) std::printf("screenshot: %s\n", file.string().c_str());
-                }
-                break;
-            default: break;
+                case SDL_QUIT:
+                    loop.stop();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        finger = driver.touchDown(toPoint(e.button.x, e.button.y), e.button.clicks);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (finger) driver.touchMove(finger, toPoint(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (finger && e.button.button == SDL_BUTTON_LEFT) {
+                        driver.touchUp(finger);
+                        finger = nullptr;
+                    }
+                    break;
+                case SDL_TEXTINPUT:
+                    driver.typeText(e.text.text);
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_ESCAPE)
+                        WalkScript::goBack(*window);
+                    else if (e.key.keysym.sym == SDLK_BACKSPACE)
+                        driver.deleteBackward();
+                    else if (e.key.keysym.sym == SDLK_RETURN)
+                        driver.pressReturn();
+                    else if (e.key.keysym.sym == SDLK_F12) {
+                        std::error_code ec;
+                        std::filesystem::create_directories(shotDir, ec);
+                        char name[64];
+                        std::snprintf(name, sizeof name, "vantoria-%ld.png", static_cast<long>(std::time(nullptr)));
+                        auto file = shotDir / name;
+                        if (window->writePNG(file)) std::printf("screenshot: %s\n", file.string().c_str());
+                    }
+                    break;
+                default:
+                    break;
             }
         }
         if (ui::Application::shared().exitRequests().size() > 0) {

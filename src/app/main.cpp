@@ -20,7 +20,7 @@ int usage() {
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     AppHostOptions options;
@@ -31,21 +31,35 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--headless") headless = true;
-        else if (a == "--first-run") options.firstRun = true;
-        else if (a == "--help" || a == "-h") return usage(), 0;
-        else if (!(v = next())) return usage();
-        else if (a == "--script") script = v;
-        else if (a == "--shots") shots = v;
-        else if (a == "--gateway") options.gateway = v;
-        else if (a == "--config") options.config = v;
-        else if (a == "--data-dir") options.dataDir = v;
-        else if (a == "--version") options.pretendVersion = v;
+        if (a == "--headless")
+            headless = true;
+        else if (a == "--first-run")
+            options.firstRun = true;
+        else if (a == "--help" || a == "-h")
+            return usage(), 0;
+        else if (!(v = next()))
+            return usage();
+        else if (a == "--script")
+            script = v;
+        else if (a == "--shots")
+            shots = v;
+        else if (a == "--gateway")
+            options.gateway = v;
+        else if (a == "--config")
+            options.config = v;
+        else if (a == "--data-dir")
+            options.dataDir = v;
+        else if (a == "--version")
+            options.pretendVersion = v;
         else if (a == "--screen") {
-            if (std::strcmp(v, "320x568") == 0) options.screen = {320, 568};
-            else if (std::strcmp(v, "375x667") == 0) options.screen = {375, 667};
-            else return usage();
-        } else return usage();
+            if (std::strcmp(v, "320x568") == 0)
+                options.screen = {320, 568};
+            else if (std::strcmp(v, "375x667") == 0)
+                options.screen = {375, 667};
+            else
+                return usage();
+        } else
+            return usage();
     }
     if (headless && script.empty()) return usage();
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 #include "core/PinYin.h"
 #include "platform/foundation/Text.h"
@@ -45,7 +45,7 @@ void chineseStringDebugLog(const char* format, const std::string& text) {
 #endif
 }
 
-} // namespace
+}  // namespace
 
 std::string ChineseString::RemoveSpecialCharacter(std::string_view text) {
     std::u16string u = fnd::toU16(text);

@@ -44,9 +44,7 @@ std::string DVDateFormatrer::weekChinese(int weekday) {
     return names[weekday - 1];
 }
 
-std::string DVDateFormatrer::timeMsStringSince1970() {
-    return std::to_string(timeMsSince1970());
-}
+std::string DVDateFormatrer::timeMsStringSince1970() { return std::to_string(timeMsSince1970()); }
 
 uint64_t DVDateFormatrer::timeMsSince1970() {
     int64_t ms = fnd::Date::now().milliseconds();

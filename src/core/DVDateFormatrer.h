@@ -16,7 +16,8 @@ public:
     static fnd::DateFormatter& dateformatter();
     static std::string stringFromDateFormat(fnd::Date date, std::string_view format);
     // Nothing for a missing text or one that does not match the pattern.
-    static std::optional<fnd::Date> dateFromStringFormat(const std::optional<std::string>& text, std::string_view format);
+    static std::optional<fnd::Date> dateFromStringFormat(const std::optional<std::string>& text,
+                                                         std::string_view format);
     // "今天", "昨天" by calendar day; "M.dd" within a year; "M.dd/yyyy" before.
     static std::optional<std::string> treatDateStringFromDateFormat(const std::optional<std::string>& text,
                                                                     std::string_view format);

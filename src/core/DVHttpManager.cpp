@@ -44,7 +44,7 @@ std::string transportBytes(const fnd::Value& v) {
     return std::string(bin.begin(), bin.end());
 }
 
-} // namespace
+}  // namespace
 
 DVHttpManager& DVHttpManager::getInstantane() {
     std::lock_guard<std::mutex> g(transportLock());
@@ -75,9 +75,9 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
     http.method = isPost ? "POST" : (request->httpMethod.empty() ? "GET" : request->httpMethod);
     if (http.method != "POST") http.method = "GET";  // anything but POST goes the GET way
 
-    std::string urlText = isPost ? request->interfaceURL
-                                 : serializeURLParamsHttpMethod(request->interfaceURL,
-                                                               *request->getJsonDictionary(), "GET");
+    std::string urlText =
+        isPost ? request->interfaceURL
+               : serializeURLParamsHttpMethod(request->interfaceURL, *request->getJsonDictionary(), "GET");
     http.url = fnd::url::escapeForUrl(urlText);
     http.keepAlive = false;
     http.timeout = 120;
@@ -110,11 +110,14 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
                     for (const auto& element : v) {
                         if (!element.is_object()) continue;
                         for (auto e = element.begin(); e != element.end(); ++e) {
-                            if (e.value().is_binary()) addBytes(e.key(), e.value());
-                            else http.formFields.emplace_back(e.key(), transportFieldText(e.value()));
+                            if (e.value().is_binary())
+                                addBytes(e.key(), e.value());
+                            else
+                                http.formFields.emplace_back(e.key(), transportFieldText(e.value()));
                         }
                     }
-                    if (v.empty() || !v.back().is_object()) http.formFields.emplace_back(it.key(), transportFieldText(v));
+                    if (v.empty() || !v.back().is_object())
+                        http.formFields.emplace_back(it.key(), transportFieldText(v));
                 } else {
                     http.formFields.emplace_back(it.key(), transportFieldText(v));
                 }
@@ -174,12 +177,17 @@ void DVHttpManager::cleanCache() { net::ReplyCache::shared().clear(); }
 std::optional<std::string> DVHttpManager::contentTypeForImageData(std::string_view data) {
     if (data.empty()) return std::nullopt;
     switch (static_cast<unsigned char>(data[0])) {
-    case 0x47: return "image/gif";
-    case 0x49:
-    case 0x4D: return "image/tiff";
-    case 0x89: return "image/png";
-    case 0xFF: return "image/jpeg";
-    default: return std::nullopt;
+        case 0x47:
+            return "image/gif";
+        case 0x49:
+        case 0x4D:
+            return "image/tiff";
+        case 0x89:
+            return "image/png";
+        case 0xFF:
+            return "image/jpeg";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -226,7 +234,8 @@ std::string DVHttpManager::timestamp() {
 
 std::string DVHttpManager::saveAuthorizeDataToKeychain() {
     std::string key = MD5EncodedString(timestamp() + GUIDString());
-    fnd::Keychain::shared().setPassword(kKeychainAccount, kKeychainService, key);  // a failed write still leaves the key in use
+    fnd::Keychain::shared().setPassword(kKeychainAccount, kKeychainService,
+                                        key);  // a failed write still leaves the key in use
     appKeyValue = key;
     return key;
 }
@@ -235,7 +244,9 @@ std::optional<std::string> DVHttpManager::readAuthorizeDataFromKeychain() {
     return fnd::Keychain::shared().password(kKeychainAccount, kKeychainService);
 }
 
-void DVHttpManager::deleteAuthorizeDataInKeychain() { fnd::Keychain::shared().remove(kKeychainAccount, kKeychainService); }
+void DVHttpManager::deleteAuthorizeDataInKeychain() {
+    fnd::Keychain::shared().remove(kKeychainAccount, kKeychainService);
+}
 
 std::string DVHttpManager::getSigantureWittTimestpamp(const std::string& stamp) {
     return MD5EncodedString(kRequestSigningSecret() + appKey() + stamp);
@@ -256,8 +267,10 @@ std::vector<std::pair<std::string, std::string>> DVHttpManager::headersForInterf
         auto user = KXUserInfo::getUserInfo();
         std::string aid = user && user->userId ? *user->userId : "";
         std::string name;
-        if (user && user->realName && !user->realName->empty()) name = *user->realName;
-        else if (user && user->mobilePhone) name = *user->mobilePhone;
+        if (user && user->realName && !user->realName->empty())
+            name = *user->realName;
+        else if (user && user->mobilePhone)
+            name = *user->mobilePhone;
         std::string aname = fnd::url::escapeForUrl(name);
         std::string key = kMemberSigningKey();
         h.emplace_back("Aid", aid);

@@ -12,7 +12,7 @@ class RWBaseRequest;
 namespace net {
 class HttpTask;
 struct HttpRequest;
-}
+}  // namespace net
 
 // The one transport behind every request: builds the HTTP exchange from a
 // request object, keeps the live exchanges by tag, owns the per-installation

@@ -25,7 +25,7 @@ void analyticsPutDetail(fnd::Value& d, const char* key, const std::vector<std::s
     d[key] = fnd::json::write(list);
 }
 
-} // namespace
+}  // namespace
 
 fnd::Value KXOrderItem::toDictionary() const {
     return fnd::Value{{"item_code", analyticsOrNull(item_code)},   {"category_code", analyticsOrNull(category_code)},

@@ -5,7 +5,7 @@ std::shared_ptr<KXAppSeam>& appSeamSlot() {
     static std::shared_ptr<KXAppSeam> seam = std::make_shared<KXAppSeam>();
     return seam;
 }
-} // namespace
+}  // namespace
 
 void KXAppSeam::setShared(std::shared_ptr<KXAppSeam> seam) {
     appSeamSlot() = seam ? std::move(seam) : std::make_shared<KXAppSeam>();

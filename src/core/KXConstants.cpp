@@ -4,7 +4,7 @@
 
 namespace {
 std::string constantSetting(const char* key) { return fnd::Settings::shared().text(key); }
-} // namespace
+}  // namespace
 
 std::string kAnalyticsAppKey() { return constantSetting("analyticsAppKey"); }
 std::string kShareText() { return constantSetting("shareText"); }

@@ -8,7 +8,7 @@ void imageInfoRead(const fnd::Value& d, const char* key, std::optional<std::stri
 void imageInfoWrite(fnd::Value& d, const char* key, const std::optional<std::string>& v) {
     if (v) d[key] = *v;
 }
-} // namespace
+}  // namespace
 
 KXImageInfo KXImageInfo::fromDictionary(const fnd::Value& dict) {
     KXImageInfo info;

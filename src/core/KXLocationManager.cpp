@@ -19,7 +19,7 @@ std::mutex& locationManagerSharedMutex() {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<KXLocationManager> KXLocationManager::sharedManager() {
     std::lock_guard lock(locationManagerSharedMutex());
@@ -53,10 +53,14 @@ KXLocationManager::~KXLocationManager() {
 
 KXLocationManager::TargetMap* KXLocationManager::targetsFor(int state) {
     switch (state) {
-    case kLocating: return &locatingTargets_;
-    case kLocated: return &successTargets_;
-    case kLocateFailed: return &failedTargets_;
-    default: return nullptr;
+        case kLocating:
+            return &locatingTargets_;
+        case kLocated:
+            return &successTargets_;
+        case kLocateFailed:
+            return &failedTargets_;
+        default:
+            return nullptr;
     }
 }
 
@@ -214,8 +218,8 @@ void KXLocationManager::didUpdateUserLocation(const sdk::UserLocation& location)
     locateState = kLocated;
     coor = location.coordinate;
     if (TraceBlock trace = traceCallback) trace(kLocated, location);
-    callLocationCallback(kLocated, KXLocateResultInfo::withPosition(location.coordinate.latitude,
-                                                                    location.coordinate.longitude));
+    callLocationCallback(kLocated,
+                         KXLocateResultInfo::withPosition(location.coordinate.latitude, location.coordinate.longitude));
     if (shouldSendAction) sendAction();
 }
 
@@ -259,7 +263,8 @@ std::shared_ptr<KXLocateResultInfo> KXLocationManager::getCacheAddress() const {
 void KXLocationManager::clearAddressInfo() { fnd::UserDefaults::standard().remove(kLocationAddrInfoKey); }
 
 void KXLocationManager::registerDefaultInfo() {
-    fnd::UserDefaults::standard().registerDefaults(fnd::Value{{"city", "深圳"}, {"address", ""}, {"lat", 0}, {"lon", 0}});
+    fnd::UserDefaults::standard().registerDefaults(
+        fnd::Value{{"city", "深圳"}, {"address", ""}, {"lat", 0}, {"lon", 0}});
 }
 
 void KXLocationManager::getLocationWithSystem(LocateBlock block) {

@@ -52,8 +52,9 @@ public:
     void addTargetActionState(const std::shared_ptr<fnd::Object>& target, Action action, int state);
     template <class T>
     void addTargetActionState(const std::shared_ptr<T>& target, void (T::*action)(KXLocationManager&), int state) {
-        addTargetActionState(std::static_pointer_cast<fnd::Object>(target),
-                             [action](fnd::Object& t, KXLocationManager& m) { (static_cast<T&>(t).*action)(m); }, state);
+        addTargetActionState(
+            std::static_pointer_cast<fnd::Object>(target),
+            [action](fnd::Object& t, KXLocationManager& m) { (static_cast<T&>(t).*action)(m); }, state);
     }
     void removeTargetState(const std::shared_ptr<fnd::Object>& target, int state);
     void sendAction();

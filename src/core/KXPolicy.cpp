@@ -1,13 +1,13 @@
 #include "core/KXPolicy.h"
 
 namespace {
-const char* const kPolicyKeys[] = {"renewal", "expiredDay", "renewalFee", "points", "policyType",
-                                   "insuranceTypeCode", "insuranceTypeName"};
-} // namespace
+const char* const kPolicyKeys[] = {"renewal",    "expiredDay",        "renewalFee",       "points",
+                                   "policyType", "insuranceTypeCode", "insuranceTypeName"};
+}  // namespace
 
 KXPolicy KXPolicy::fromDictionary(const fnd::Value& dict) {
     KXPolicy p;
-    std::optional<std::string>* slots[] = {&p.renewal, &p.expiredDay, &p.renewalFee, &p.points,
+    std::optional<std::string>* slots[] = {&p.renewal,    &p.expiredDay,        &p.renewalFee,       &p.points,
                                            &p.policyType, &p.insuranceTypeCode, &p.insuranceTypeName};
     if (!dict.is_object()) return p;
     for (size_t i = 0; i < std::size(kPolicyKeys); ++i) {
@@ -18,7 +18,7 @@ KXPolicy KXPolicy::fromDictionary(const fnd::Value& dict) {
 }
 
 fnd::Value KXPolicy::toDictionary() const {
-    const std::optional<std::string>* slots[] = {&renewal, &expiredDay, &renewalFee, &points,
+    const std::optional<std::string>* slots[] = {&renewal,    &expiredDay,        &renewalFee,       &points,
                                                  &policyType, &insuranceTypeCode, &insuranceTypeName};
     fnd::Value d = fnd::Value::object();
     for (size_t i = 0; i < std::size(kPolicyKeys); ++i)

@@ -47,7 +47,7 @@ std::optional<std::string> userTextAt(const fnd::Value& d, const char* key) {
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<KXUserInfo> KXUserInfo::initWithDictionary(const fnd::Value& dict) {
     auto u = std::make_shared<KXUserInfo>();
@@ -55,12 +55,16 @@ std::shared_ptr<KXUserInfo> KXUserInfo::initWithDictionary(const fnd::Value& dic
     for (const auto& f : kUserTextFields) (*u).*(f.member) = userTextAt(dict, f.key);
     if (!u->mobilePhone) u->mobilePhone = userTextAt(dict, "mobilephone");
     if (auto level = dict.find("userLevel"); level != dict.end()) {
-        if (level->is_string()) u->userLevel = fnd::longLongValue(level->get<std::string>());
-        else if (level->is_number_integer()) u->userLevel = level->get<int64_t>();
+        if (level->is_string())
+            u->userLevel = fnd::longLongValue(level->get<std::string>());
+        else if (level->is_number_integer())
+            u->userLevel = level->get<int64_t>();
     }
     if (auto type = dict.find("userType"); type != dict.end()) {
-        if (type->is_string()) u->userType = static_cast<int32_t>(fnd::longLongValue(type->get<std::string>()));
-        else if (type->is_number_integer()) u->userType = type->get<int32_t>();
+        if (type->is_string())
+            u->userType = static_cast<int32_t>(fnd::longLongValue(type->get<std::string>()));
+        else if (type->is_number_integer())
+            u->userType = type->get<int32_t>();
     }
     if (auto p = dict.find("policy"); p != dict.end() && p->is_object())
         u->insurancePolicy = std::make_shared<KXPolicy>(KXPolicy::fromDictionary(*p));
@@ -138,6 +142,8 @@ std::optional<std::string> KXUserInfo::storedToken() {
 }
 
 void KXUserInfo::setStoredToken(const std::optional<std::string>& token) {
-    if (token) fnd::Keychain::shared().setPassword(kTokenAccount, kTokenService, *token);
-    else fnd::Keychain::shared().remove(kTokenAccount, kTokenService);
+    if (token)
+        fnd::Keychain::shared().setPassword(kTokenAccount, kTokenService, *token);
+    else
+        fnd::Keychain::shared().remove(kTokenAccount, kTokenService);
 }

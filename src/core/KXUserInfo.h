@@ -16,9 +16,9 @@ public:
     FND_CREATE(KXUserInfo)
     KXUserInfo() = default;
 
-    std::optional<std::string> userId, userName, nickName, email, realName, gender, birthday, number,
-        certificateCode, certificateName, certificateNumber, mobilePhone, points, lastLoginTime, promotersId,
-        promotersUserId, isCompany, isAgency, idAuthentication, token, enterpriseId;
+    std::optional<std::string> userId, userName, nickName, email, realName, gender, birthday, number, certificateCode,
+        certificateName, certificateNumber, mobilePhone, points, lastLoginTime, promotersId, promotersUserId, isCompany,
+        isAgency, idAuthentication, token, enterpriseId;
     int64_t userLevel = 0;
     int32_t userType = 0;
     std::shared_ptr<KXPolicy> insurancePolicy;

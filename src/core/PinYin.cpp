@@ -90,11 +90,9 @@ bool pinYinConvert(const char* in, std::string& out, std::string* overflow, cons
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int PinYin::readingCount(char32_t cp) {
-    return hasReading(cp) ? kPinYinCommonCount[cp - kPinYinFirstCodePoint] : 0;
-}
+int PinYin::readingCount(char32_t cp) { return hasReading(cp) ? kPinYinCommonCount[cp - kPinYinFirstCodePoint] : 0; }
 
 std::string_view PinYin::commonReading(char32_t cp, int index) {
     if (index < 0 || index >= readingCount(cp)) return {};

@@ -19,7 +19,7 @@ const char* const kParseErrorDomain = "服务器请求异常";
 const int64_t kParseErrorCode = 100000;
 const char* const kDefaultFailureDomain = "请求失败, 请稍后再试";
 
-} // namespace
+}  // namespace
 
 RWBaseRequest::RWBaseRequest() {
     clientVersion = kAppShortVersion();
@@ -131,23 +131,23 @@ void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {
         return;
     }
     switch (reply->status) {
-    case 200:
-    case 0:
-        block(RequestResult{reply, std::nullopt, std::nullopt}, std::nullopt);
-        return;
-    case -1:
-        KXAppSeam::shared().loginOther(true);
-        KXAppSeam::shared().dismissLoadHub();
-        if (centrallyHandled) centrallyHandled(reply->status);
-        return;
-    case 918:
-        KXAppSeam::shared().showUpGrade();
-        KXAppSeam::shared().dismissLoadHub();
-        if (centrallyHandled) centrallyHandled(reply->status);
-        return;
-    default:
-        block(RequestResult{reply, std::nullopt, std::nullopt},
-              fnd::Error{reply->rspDesc.value_or(kDefaultFailureDomain), reply->status});
+        case 200:
+        case 0:
+            block(RequestResult{reply, std::nullopt, std::nullopt}, std::nullopt);
+            return;
+        case -1:
+            KXAppSeam::shared().loginOther(true);
+            KXAppSeam::shared().dismissLoadHub();
+            if (centrallyHandled) centrallyHandled(reply->status);
+            return;
+        case 918:
+            KXAppSeam::shared().showUpGrade();
+            KXAppSeam::shared().dismissLoadHub();
+            if (centrallyHandled) centrallyHandled(reply->status);
+            return;
+        default:
+            block(RequestResult{reply, std::nullopt, std::nullopt},
+                  fnd::Error{reply->rspDesc.value_or(kDefaultFailureDomain), reply->status});
     }
 }
 
@@ -178,7 +178,7 @@ void RWBaseRequest::field(std::string name, std::optional<std::string>* member) 
 }
 
 fnd::Value RWBaseRequest::getDicFromProperty() {
-    static const char* const kSkipped[] = {"reqType", "postType", "tag", "url", "requestResult",
+    static const char* const kSkipped[] = {"reqType",          "postType",    "tag",  "url",       "requestResult",
                                            "debugDescription", "description", "hash", "superclass"};
     fnd::Value out = fnd::Value::object();
     for (auto& [name, read] : fields_) {

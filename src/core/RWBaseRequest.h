@@ -20,7 +20,9 @@ struct RequestResult {
     std::optional<std::string> text;
 
     template <class T>
-    std::shared_ptr<T> as() const { return std::dynamic_pointer_cast<T>(response); }
+    std::shared_ptr<T> as() const {
+        return std::dynamic_pointer_cast<T>(response);
+    }
     bool isNothing() const { return !response && !json && !text; }
 };
 

@@ -13,7 +13,7 @@ std::optional<std::string> responseMsgOf(const fnd::Value& v) {
     return responseTextAt(v, "msg");
 }
 
-} // namespace
+}  // namespace
 
 void RWBaseResponse::initWithJsonDictionary(const fnd::Value& dict) {
     jsonDic = dict;
@@ -26,9 +26,12 @@ void RWBaseResponse::initWithJsonDictionary(const fnd::Value& dict) {
     // its last element's "msg"), then "suggestMsg", "message", "msg".
     auto e = dict.find("error_msg");
     if (e != dict.end()) {
-        if (e->is_object()) rspDesc = responseMsgOf(*e);
-        else if (e->is_string()) rspDesc = e->get<std::string>();
-        else if (e->is_array() && !e->empty()) rspDesc = responseMsgOf(e->back());
+        if (e->is_object())
+            rspDesc = responseMsgOf(*e);
+        else if (e->is_string())
+            rspDesc = e->get<std::string>();
+        else if (e->is_array() && !e->empty())
+            rspDesc = responseMsgOf(e->back());
     }
     if (!rspDesc) {
         auto m = dict.find("suggestMsg");

@@ -35,13 +35,16 @@ bool rwdbBind(sqlite3_stmt* st, const std::vector<fnd::Value>& args) {
 
 fnd::Value rwdbColumn(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(st, i);
-    case SQLITE_FLOAT: return sqlite3_column_double(st, i);
-    case SQLITE_NULL: return nullptr;
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
-    }
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(st, i);
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(st, i);
+        case SQLITE_NULL:
+            return nullptr;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        }
     }
 }
 
@@ -55,7 +58,7 @@ std::mutex& rwdbSharedMutex() {
     return m;
 }
 
-} // namespace
+}  // namespace
 
 bool RWDatabase::executeUpdate(const std::string& sql, const std::vector<fnd::Value>& args) {
     sqlite3_stmt* st = nullptr;

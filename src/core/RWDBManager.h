@@ -17,7 +17,8 @@ public:
     // A statement that returns no rows; false when it fails (the message is kept).
     bool executeUpdate(const std::string& sql, const std::vector<fnd::Value>& args = {});
     // Rows as dictionaries of column name to value; nothing on failure.
-    std::optional<std::vector<fnd::Value>> executeQuery(const std::string& sql, const std::vector<fnd::Value>& args = {});
+    std::optional<std::vector<fnd::Value>> executeQuery(const std::string& sql,
+                                                        const std::vector<fnd::Value>& args = {});
     bool tableExists(const std::string& name);
     int changes() const;
     const std::string& lastErrorMessage() const { return lastError_; }

@@ -32,8 +32,8 @@ char32_t stringCommonAt(const std::u16string& u, size_t i, size_t& units) {
 
 bool stringCommonSingleUnitEmoji(char16_t c) {
     return (c >= 0x2100 && c <= 0x27FF) || (c >= 0x2B05 && c <= 0x2B07) || c == 0x2934 || c == 0x2935 ||
-           (c >= 0x3297 && c <= 0x3299) || c == 0x303D || c == 0x3030 || c == 0x2B55 || c == 0x2B1C ||
-           c == 0x2B1B || c == 0x2B50 || c == 0x00A9 || c == 0x00AE;
+           (c >= 0x3297 && c <= 0x3299) || c == 0x303D || c == 0x3030 || c == 0x2B55 || c == 0x2B1C || c == 0x2B1B ||
+           c == 0x2B50 || c == 0x00A9 || c == 0x00AE;
 }
 
 bool stringCommonIsWhitespace(char32_t c) {
@@ -81,14 +81,14 @@ char32_t stringCommonFoldLatin(char32_t c) {
     return at == std::u32string::npos ? c : char32_t(to[at]);
 }
 
-} // namespace
+}  // namespace
 
 std::string userAgentStr(double mainScreenScale) {
     struct utsname u {};
     if (uname(&u) != 0) u = {};
     if (!(mainScreenScale > 0)) mainScreenScale = 1;
-    return fnd::format("%s/%s (%s; iOS %s; Scale/%0.2f)", "vantoria", kAppShortVersion().c_str(), u.machine,
-                       u.release, mainScreenScale);
+    return fnd::format("%s/%s (%s; iOS %s; Scale/%0.2f)", "vantoria", kAppShortVersion().c_str(), u.machine, u.release,
+                       mainScreenScale);
 }
 
 bool containsEmoji(const std::optional<std::string>& text) {
@@ -130,10 +130,11 @@ bool containsEmoji(const std::optional<std::string>& text) {
 const fnd::Value& emotion_monkey_dict() {
     static const fnd::Value dict = [] {
         static const char* const names[] = {
-            "哈哈", "吐", "压力山大", "忧伤", "坏人", "酷", "哼", "你咬我啊", "内急", "32个赞", "加油",
-            "闭嘴", "wow", "泪流成河", "NO!", "疑问", "耶", "生日快乐", "求包养", "吹泡泡", "睡觉", "惊讶",
-            "Hi", "打发点咯", "呵呵", "喷血", "Bug", "听音乐", "垒码", "我打你哦", "顶足球", "放毒气",
-            "表白", "抓瓢虫", "下班", "冒泡", nullptr, "2015", "拜年", "发红包", "放鞭炮", "求红包", "新年快乐",
+            "哈哈",   "吐",     "压力山大", "忧伤",   "坏人",     "酷",       "哼",       "你咬我啊", "内急",
+            "32个赞", "加油",   "闭嘴",     "wow",    "泪流成河", "NO!",      "疑问",     "耶",       "生日快乐",
+            "求包养", "吹泡泡", "睡觉",     "惊讶",   "Hi",       "打发点咯", "呵呵",     "喷血",     "Bug",
+            "听音乐", "垒码",   "我打你哦", "顶足球", "放毒气",   "表白",     "抓瓢虫",   "下班",     "冒泡",
+            nullptr,  "2015",   "拜年",     "发红包", "放鞭炮",   "求红包",   "新年快乐",
         };
         fnd::Value d = fnd::Value::object();
         for (int n = 1; n <= 43; ++n)

@@ -16,10 +16,10 @@ std::map<const fnd::Timer*, std::weak_ptr<TimerCommonBlockHolder>>& timerCommonB
     return blocks;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<fnd::Timer> scheduledTimerWithTimeIntervalBlockRepeats(double interval, std::function<void()> block,
-                                                                      bool repeats) {
+                                                                       bool repeats) {
     auto holder = std::make_shared<TimerCommonBlockHolder>(TimerCommonBlockHolder{std::move(block)});
     auto timer = fnd::Timer::scheduled(interval, repeats, [holder](fnd::Timer& t) {
         (void)holder;  // the timer owns its block
@@ -27,8 +27,10 @@ std::shared_ptr<fnd::Timer> scheduledTimerWithTimeIntervalBlockRepeats(double in
     });
     auto& blocks = timerCommonBlocks();
     for (auto it = blocks.begin(); it != blocks.end();) {
-        if (it->second.expired()) it = blocks.erase(it);
-        else ++it;
+        if (it->second.expired())
+            it = blocks.erase(it);
+        else
+            ++it;
     }
     blocks[timer.get()] = holder;
     return timer;

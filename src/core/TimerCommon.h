@@ -10,7 +10,7 @@
 
 // Schedules on the main loop; the timer keeps the block and calls it on each firing.
 std::shared_ptr<fnd::Timer> scheduledTimerWithTimeIntervalBlockRepeats(double interval, std::function<void()> block,
-                                                                      bool repeats);
+                                                                       bool repeats);
 // Calls a block timer's block (what each firing does).
 void blockInvoke(fnd::Timer& timer);
 // An invalidated timer is left alone by all three.

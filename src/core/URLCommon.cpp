@@ -13,7 +13,8 @@ fnd::Value urlParamToDic(std::string_view query) {
     size_t start = 0;
     while (start <= query.size()) {
         size_t amp = query.find('&', start);
-        std::string_view part = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+        std::string_view part =
+            query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
         size_t eq = part.find('=');
         if (eq != std::string_view::npos) {
             std::string_view rest = part.substr(eq + 1);

@@ -25,8 +25,10 @@ ZXTable& zxTable() {
 // object's control block, so its address cannot be mistaken for a new one.
 void zxPurge() {
     for (auto it = zxTable().begin(); it != zxTable().end();) {
-        if (it->first.expired()) it = zxTable().erase(it);
-        else ++it;
+        if (it->first.expired())
+            it = zxTable().erase(it);
+        else
+            ++it;
     }
 }
 
@@ -42,7 +44,7 @@ ZXAttachments* zxFind(fnd::Object& owner, bool make) {
     return it == zxTable().end() ? nullptr : &it->second;
 }
 
-} // namespace
+}  // namespace
 
 void performWithCompletionHandler(std::function<void()> work, std::function<void()> completion) {
     fnd::Queue::global().async(std::move(work), std::move(completion));

@@ -3,17 +3,17 @@
 #include "core/KXConstants.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXShellRequests.h"
 #include "shell/KXStrings.h"
 #include "shell/KXVersion.h"
+#include "shell/loading/KXLoadHubView.h"
 
 namespace {
 std::shared_ptr<DVAppStoreHelper>& instance() {
     static std::shared_ptr<DVAppStoreHelper> helper;
     return helper;
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<DVAppStoreHelper> DVAppStoreHelper::sharedPtr() {
     if (!instance()) instance() = std::make_shared<DVAppStoreHelper>();

@@ -78,7 +78,8 @@ void KXActiveWebViewController::shareAction() {
             share.setShareContent("qzoneTitle", "锦葵坊");
             share.setShareContent("qzoneUrl", url);
             share.setShareContent("qqTitle", msg);
-            share.presentShareSheet(kAnalyticsAppKey(), msg + url, "share_icon", {"qq", "wxsession", "wxtimeline", "sina"});
+            share.presentShareSheet(kAnalyticsAppKey(), msg + url, "share_icon",
+                                    {"qq", "wxsession", "wxtimeline", "sina"});
             return;
         }
         std::string message = reply && reply->rspDesc ? *reply->rspDesc : std::string();

@@ -24,7 +24,9 @@ std::shared_ptr<KXAdsScrollView> KXAdsScrollView::create(const gfx::Rect& frame)
     v->addSubview(v->pageControl);
     std::weak_ptr<KXAdsScrollView> weak = v;
     auto tap = ui::TapGestureRecognizer::create();
-    tap->addAction([weak](ui::GestureRecognizer&) { if (auto s = weak.lock()) s->didTapView(); });
+    tap->addAction([weak](ui::GestureRecognizer&) {
+        if (auto s = weak.lock()) s->didTapView();
+    });
     v->addGestureRecognizer(tap);
     return v;
 }

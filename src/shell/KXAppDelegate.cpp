@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
+#include "HttpKit/Promotion/KXGetRedpacketCountReq.h"
 #include "account/KXLoginV2ViewController.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "core/DVHttpManager.h"
 #include "core/KXAppSeam.h"
 #include "core/KXConstants.h"
 #include "core/KXUserInfo.h"
-#include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
-#include "HttpKit/Promotion/KXGetRedpacketCountReq.h"
 #include "hotel/KXHotelCityInfo.h"
 #include "member/KXBusinessCardInfo.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -21,7 +21,6 @@
 #include "shell/DVAppStoreHelper.h"
 #include "shell/KXGuideViewController.h"
 #include "shell/KXImageCache.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXNavigationController.h"
 #include "shell/KXScreen.h"
 #include "shell/KXShellRequests.h"
@@ -29,6 +28,7 @@
 #include "shell/KXTabbarViewController.h"
 #include "shell/KXVersion.h"
 #include "shell/TileFallView.h"
+#include "shell/loading/KXLoadHubView.h"
 
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
@@ -71,7 +71,7 @@ std::vector<std::pair<std::weak_ptr<ui::AlertView>, fnd::Value>>& pushAlerts() {
     return alerts;
 }
 
-} // namespace
+}  // namespace
 
 KXAppDelegate::KXAppDelegate() = default;
 KXAppDelegate::~KXAppDelegate() = default;
@@ -80,9 +80,7 @@ std::shared_ptr<KXAppDelegate> KXAppDelegate::shared() {
     return std::dynamic_pointer_cast<KXAppDelegate>(ui::Application::shared().delegate);
 }
 
-void KXAppDelegate::initialize() {
-    fnd::UserDefaults::standard().registerDefaults(fnd::Value{{kCurrentCity, "深圳"}});
-}
+void KXAppDelegate::initialize() { fnd::UserDefaults::standard().registerDefaults(fnd::Value{{kCurrentCity, "深圳"}}); }
 
 void KXAppDelegate::setRelocateHook(std::function<void()> hook) { relocateHook() = std::move(hook); }
 
@@ -96,7 +94,9 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
 
     app.statusBarHidden = false;
     app.statusBarStyle = 0;
-    fnd::Queue::main().after(1.0, [weak] { if (auto s = weak.lock()) s->getNetWork(); });
+    fnd::Queue::main().after(1.0, [weak] {
+        if (auto s = weak.lock()) s->getNetWork();
+    });
     showRemoteLoginAlert = false;
 
     mapManager = sdk::MapManager::make();
@@ -201,7 +201,9 @@ void KXAppDelegate::updateLocationinfo() {
 
 void KXAppDelegate::getNetWork() { sdk::ReachabilityMonitor::shared().startMonitoring(); }
 
-void KXAppDelegate::didReceiveMemoryWarning(ui::Application&) { fprintf(stderr, "applicationDidReceiveMemoryWarning\n"); }
+void KXAppDelegate::didReceiveMemoryWarning(ui::Application&) {
+    fprintf(stderr, "applicationDidReceiveMemoryWarning\n");
+}
 
 // URL callbacks.
 
@@ -317,30 +319,31 @@ void KXAppDelegate::showUpGrade() {
 void KXAppDelegate::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) {
     bool other = index != alert.cancelButtonIndex;
     switch (alert.tag) {
-    case kRemoteLoginTag:
-        showRemoteLoginAlert = false;
-        logoutFinished();
-        if (other) loadLoginView();
-        break;
-    case kUpgradeTag:
-        if (other && window) {
-            upgradeView = KXNavigationController::createWithRootViewController(
-                KXUpdateToOfficialUserViewController::create());
-            auto host = window->rootViewController();
-            while (host && host->presentedViewController()) host = host->presentedViewController();
-            if (host) host->presentViewController(upgradeView, true);
+        case kRemoteLoginTag:
+            showRemoteLoginAlert = false;
+            logoutFinished();
+            if (other) loadLoginView();
+            break;
+        case kUpgradeTag:
+            if (other && window) {
+                upgradeView = KXNavigationController::createWithRootViewController(
+                    KXUpdateToOfficialUserViewController::create());
+                auto host = window->rootViewController();
+                while (host && host->presentedViewController()) host = host->presentedViewController();
+                if (host) host->presentViewController(upgradeView, true);
+            }
+            break;
+        case kPushTag: {
+            std::optional<fnd::Value> payload;
+            for (auto& [weakAlert, p] : pushAlerts())
+                if (weakAlert.lock().get() == &alert) payload = p;
+            if (!other || !baseContentView) break;
+            if (payload) fnd::UserDefaults::standard().setObject(kRemoteNotificationUserInfo, *payload);
+            baseContentView->handleRemoteNotifionInfo();
+            break;
         }
-        break;
-    case kPushTag: {
-        std::optional<fnd::Value> payload;
-        for (auto& [weakAlert, p] : pushAlerts())
-            if (weakAlert.lock().get() == &alert) payload = p;
-        if (!other || !baseContentView) break;
-        if (payload) fnd::UserDefaults::standard().setObject(kRemoteNotificationUserInfo, *payload);
-        baseContentView->handleRemoteNotifionInfo();
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "shell/KXShellImages.h"
 #include "shell/KXCustomNavItemViewController.h"
+#include "shell/KXShellImages.h"
 
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
@@ -22,7 +22,7 @@ std::shared_ptr<ui::Button> barButton() {
     return b;
 }
 
-} // namespace
+}  // namespace
 
 KXCustomNavItemViewController::KXCustomNavItemViewController() : canDragBack(true) {}
 
@@ -58,8 +58,12 @@ void KXCustomNavItemViewController::viewDidLoad() {
         b->setImageForState(shellImage("icon_top_cancer.png"), ui::ControlStateBit::Normal);
         b->adjustsImageWhenHighlighted = false;
         std::weak_ptr<KXCustomNavItemViewController> weak = weakSelf<KXCustomNavItemViewController>();
-        b->addTarget(weak, [weak](ui::Control&) { if (auto s = weak.lock()) s->backToRootViewController(); },
-                     ui::ControlEvent::TouchUpInside);
+        b->addTarget(
+            weak,
+            [weak](ui::Control&) {
+                if (auto s = weak.lock()) s->backToRootViewController();
+            },
+            ui::ControlEvent::TouchUpInside);
         navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(b));
     } else if (leftItemType == 1) {
         auto nav = navigationController();
@@ -89,11 +93,18 @@ void KXCustomNavItemViewController::setTitle(const std::string& t) { KXCustomTit
 void KXCustomNavItemViewController::reloadNavbarTheme() {
     const char* name = nullptr;
     switch (navbarTheme) {
-    case 0:
-    case 1: name = "navbar_bg_128"; break;
-    case 2: name = "navbar_bg_128_blue"; break;
-    case 3: name = "flower_bg_title_bar_128"; break;
-    default: break;
+        case 0:
+        case 1:
+            name = "navbar_bg_128";
+            break;
+        case 2:
+            name = "navbar_bg_128_blue";
+            break;
+        case 3:
+            name = "flower_bg_title_bar_128";
+            break;
+        default:
+            break;
     }
     auto nav = navigationController();
     if (name && nav) nav->navigationBar()->setBackgroundImage(shellImage(name).stretchable(1, 0));
@@ -101,23 +112,32 @@ void KXCustomNavItemViewController::reloadNavbarTheme() {
 }
 
 std::shared_ptr<ui::BarButtonItem> KXCustomNavItemViewController::makeBackItem(const char* normal,
-                                                                              const char* highlighted) {
+                                                                               const char* highlighted) {
     auto b = barButton();
     b->setImageForState(shellImage(normal), ui::ControlStateBit::Normal);
-    if (highlighted) b->setImageForState(shellImage(highlighted), ui::ControlStateBit::Highlighted);
-    else b->adjustsImageWhenHighlighted = false;
+    if (highlighted)
+        b->setImageForState(shellImage(highlighted), ui::ControlStateBit::Highlighted);
+    else
+        b->adjustsImageWhenHighlighted = false;
     b->testId = "back";
     std::weak_ptr<KXCustomNavItemViewController> weak = weakSelf<KXCustomNavItemViewController>();
-    b->addTarget(weak, [weak](ui::Control&) { if (auto s = weak.lock()) s->backToRootViewController(); },
-                 ui::ControlEvent::TouchUpInside);
+    b->addTarget(
+        weak,
+        [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->backToRootViewController();
+        },
+        ui::ControlEvent::TouchUpInside);
     return ui::BarButtonItem::createWithCustomView(b);
 }
 
 std::shared_ptr<ui::BarButtonItem> KXCustomNavItemViewController::backItemBar() {
     if (!backItemBar_) {
-        if (navbarTheme == 2) backItemBar_ = makeBackItem("btn_back_arrow_blue", nullptr);
-        else if (navbarTheme == 1) backItemBar_ = makeBackItem("nav_back_itembar", nullptr);
-        else backItemBar_ = makeBackItem("btn_back_arrow", "btn_back_arrow_focus");
+        if (navbarTheme == 2)
+            backItemBar_ = makeBackItem("btn_back_arrow_blue", nullptr);
+        else if (navbarTheme == 1)
+            backItemBar_ = makeBackItem("nav_back_itembar", nullptr);
+        else
+            backItemBar_ = makeBackItem("btn_back_arrow", "btn_back_arrow_focus");
     }
     return backItemBar_;
 }
@@ -129,8 +149,12 @@ std::shared_ptr<ui::BarButtonItem> KXCustomNavItemViewController::homeItemBar() 
         b->setImageForState(shellImage("home_itembar_press"), ui::ControlStateBit::Highlighted);
         b->adjustsImageWhenHighlighted = false;
         std::weak_ptr<KXCustomNavItemViewController> weak = weakSelf<KXCustomNavItemViewController>();
-        b->addTarget(weak, [weak](ui::Control&) { if (auto s = weak.lock()) s->backToHomeViewController(); },
-                     ui::ControlEvent::TouchUpInside);
+        b->addTarget(
+            weak,
+            [weak](ui::Control&) {
+                if (auto s = weak.lock()) s->backToHomeViewController();
+            },
+            ui::ControlEvent::TouchUpInside);
         homeItemBar_ = ui::BarButtonItem::createWithCustomView(b);
     }
     return homeItemBar_;
@@ -138,11 +162,15 @@ std::shared_ptr<ui::BarButtonItem> KXCustomNavItemViewController::homeItemBar() 
 
 std::optional<gfx::Color> KXCustomNavItemViewController::navBarTitleColor() const {
     switch (navbarTheme) {
-    case 0:
-    case 1: return gfx::Color::black();
-    case 2: return gfx::Color::whiteLevel(0.4, 1);
-    case 3: return gfx::Color::white();
-    default: return std::nullopt;
+        case 0:
+        case 1:
+            return gfx::Color::black();
+        case 2:
+            return gfx::Color::whiteLevel(0.4, 1);
+        case 3:
+            return gfx::Color::white();
+        default:
+            return std::nullopt;
     }
 }
 

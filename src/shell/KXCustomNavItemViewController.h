@@ -9,7 +9,7 @@
 namespace ui {
 class BarButtonItem;
 class NavigationController;
-}
+}  // namespace ui
 
 // The base of nearly every screen: bar theme, left item (back or cancel),
 // home item, back actions and the per-screen drag-back switch.
@@ -21,8 +21,8 @@ public:
     // Interface-file initialiser: drag-back stays off until the screen sets it.
     explicit KXCustomNavItemViewController(KXNibInit);
 
-    int32_t leftItemType = 1;   // 1 back item on a pushed screen, 2 cancel button, other none
-    uint64_t navbarTheme = 0;   // 0 default, 1 mall, 2 blue, 3 flower
+    int32_t leftItemType = 1;  // 1 back item on a pushed screen, 2 cancel button, other none
+    uint64_t navbarTheme = 0;  // 0 default, 1 mall, 2 blue, 3 flower
     bool canDragBack = false;
 
     void viewDidLoad() override;

@@ -1,5 +1,5 @@
-#include "shell/KXShellImages.h"
 #include "shell/KXEarnTicketViewController.h"
+#include "shell/KXShellImages.h"
 
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "core/KXUserInfo.h"
@@ -11,11 +11,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "shops/KXGroupProtocolViewController.h"
-#include "shops/KXQRCodeEncoderViewController.h"
 #include "shell/KXAppDelegate.h"
 #include "shell/KXScreen.h"
 #include "shell/KXTabbarViewController.h"
+#include "shops/KXGroupProtocolViewController.h"
+#include "shops/KXQRCodeEncoderViewController.h"
 #include "taxi/KXCallTaxiViewController.h"
 
 namespace {
@@ -28,10 +28,9 @@ struct EarnType {
 };
 
 const EarnType* earnType(int64_t type) {
-    static const EarnType types[] = {{"filght_type_icon", true}, {"hotel_type_icon", true},
-                                     {"folwer_type_icon", false}, {nullptr, false},
-                                     {"baoxian_type_icon", false}, {"gourp_type_icon", true},
-                                     {"taxi_type_icon", false}};
+    static const EarnType types[] = {
+        {"filght_type_icon", true},   {"hotel_type_icon", true}, {"folwer_type_icon", false}, {nullptr, false},
+        {"baoxian_type_icon", false}, {"gourp_type_icon", true}, {"taxi_type_icon", false}};
     if (type < 1 || type > 7) return nullptr;
     return &types[type - 1];
 }
@@ -41,7 +40,7 @@ bool hasMemberId() {
     return user && fnd::hasLength(user->userId);
 }
 
-} // namespace
+}  // namespace
 
 KXEarnTicketCell::KXEarnTicketCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
@@ -56,7 +55,8 @@ KXEarnTicketCell::KXEarnTicketCell(std::string reuseIdentifier)
     rightView->setBackgroundColor(gfx::Color::green());
     rightView->exclusiveTouch = true;
     for (auto& b : {leftView, rightView}) {
-        b->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control& c) { buttonAction(static_cast<ui::Button&>(c)); });
+        b->addAction(ui::ControlEvent::TouchUpInside,
+                     [this](ui::Control& c) { buttonAction(static_cast<ui::Button&>(c)); });
         contentView()->addSubview(b);
     }
 }
@@ -206,7 +206,8 @@ void KXEarnTicketViewController::didSelectContinue(KXVipUpdateViewController& vc
 }
 
 void KXEarnTicketViewController::didSelectUpgrad() {
-    if (auto nav = navigationController()) nav->pushViewController(KXUpdateToOfficialUserViewController::create(), true);
+    if (auto nav = navigationController())
+        nav->pushViewController(KXUpdateToOfficialUserViewController::create(), true);
 }
 
 void KXEarnTicketViewController::route(int64_t type, bool) {
@@ -220,35 +221,42 @@ void KXEarnTicketViewController::route(int64_t type, bool) {
         if (auto d = KXAppDelegate::shared()) d->loadLoginView();
     };
     switch (type) {
-    case 1: push(KXFlightSearchViewController::create()); break;
-    case 2: {
-        auto hotel = KXHotelMainViewController::create();
-        hotel->navbarTheme = 2;
-        push(hotel);
-        break;
-    }
-    case 3:
-    case 6: {
-        auto notice = KXGroupProtocolViewController::create();
-        notice->type = type;
-        push(notice);
-        break;
-    }
-    case 4: {
-        auto qr = KXQRCodeEncoderViewController::create();
-        qr->showBottom = true;
-        push(qr);
-        ui::Application::shared().statusBarStyle = 1;  // light content
-        break;
-    }
-    case 5:
-        if (hasMemberId()) push(KXCIBaseInfoViewController::create());
-        else signIn();
-        break;
-    case 7:
-        if (hasMemberId()) push(KXCallTaxiViewController::create(std::string("KXCallTaxiViewController")));
-        else signIn();
-        break;
-    default: break;
+        case 1:
+            push(KXFlightSearchViewController::create());
+            break;
+        case 2: {
+            auto hotel = KXHotelMainViewController::create();
+            hotel->navbarTheme = 2;
+            push(hotel);
+            break;
+        }
+        case 3:
+        case 6: {
+            auto notice = KXGroupProtocolViewController::create();
+            notice->type = type;
+            push(notice);
+            break;
+        }
+        case 4: {
+            auto qr = KXQRCodeEncoderViewController::create();
+            qr->showBottom = true;
+            push(qr);
+            ui::Application::shared().statusBarStyle = 1;  // light content
+            break;
+        }
+        case 5:
+            if (hasMemberId())
+                push(KXCIBaseInfoViewController::create());
+            else
+                signIn();
+            break;
+        case 7:
+            if (hasMemberId())
+                push(KXCallTaxiViewController::create(std::string("KXCallTaxiViewController")));
+            else
+                signIn();
+            break;
+        default:
+            break;
     }
 }

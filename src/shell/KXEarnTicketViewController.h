@@ -11,7 +11,7 @@
 namespace ui {
 class Button;
 class Label;
-}
+}  // namespace ui
 class KXTabbarViewController;
 
 class KXEarnTicketDelegate {

@@ -1,5 +1,5 @@
-#include "shell/KXShellImages.h"
 #include "shell/KXGuideViewController.h"
+#include "shell/KXShellImages.h"
 
 #include <cstdio>
 

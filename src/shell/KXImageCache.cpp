@@ -11,14 +11,16 @@ int& clears() {
     static int n = 0;
     return n;
 }
-} // namespace
+}  // namespace
 
 void KXImageCache::setBackend(Backend b) { backend() = std::move(b); }
 
 void KXImageCache::clearMemory() {
     ++clears();
-    if (backend().clearMemory) backend().clearMemory();
-    else ui::ImageLoader::shared().clearMemory();
+    if (backend().clearMemory)
+        backend().clearMemory();
+    else
+        ui::ImageLoader::shared().clearMemory();
 }
 
 uint64_t KXImageCache::diskBytes() {

@@ -1,5 +1,5 @@
-#include "shell/KXShellImages.h"
 #include "shell/KXNavigationController.h"
+#include "shell/KXShellImages.h"
 
 #include <algorithm>
 
@@ -48,8 +48,10 @@ void KXNavigationController::deletePanGestureRecognizer() {
 
 void KXNavigationController::setEnableSwip(bool enable) {
     if (enable == isEnable) return;
-    if (enable) addPanGestureRecognizer();
-    else deletePanGestureRecognizer();
+    if (enable)
+        addPanGestureRecognizer();
+    else
+        deletePanGestureRecognizer();
 }
 
 void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewController>& vc, bool animated,
@@ -118,62 +120,74 @@ void KXNavigationController::paningGestureReceive(ui::GestureRecognizer& g) {
     gfx::Point touch = g.locationInView(nullptr);
     std::weak_ptr<KXNavigationController> weak = weakSelf<KXNavigationController>();
     switch (g.state()) {
-    case ui::GestureState::Began: {
-        isMoving = true;
-        startTouch = touch;
-        auto holder = view()->superview();
-        if (!backgroundView || !backgroundView->superview()) {
-            auto f = view()->frame();
-            backgroundView = ui::View::create(gfx::Rect{0, 0, f.width(), f.height()});
-            if (holder) holder->insertSubviewBelow(backgroundView, view().get());
-            blackMask = ui::View::create(gfx::Rect{0, 0, f.width(), f.height()});
-            blackMask->setBackgroundColor(gfx::Color::black());
-            blackMask->setAlpha(0.6);
-            backgroundView->addSubview(blackMask);
+        case ui::GestureState::Began: {
+            isMoving = true;
+            startTouch = touch;
+            auto holder = view()->superview();
+            if (!backgroundView || !backgroundView->superview()) {
+                auto f = view()->frame();
+                backgroundView = ui::View::create(gfx::Rect{0, 0, f.width(), f.height()});
+                if (holder) holder->insertSubviewBelow(backgroundView, view().get());
+                blackMask = ui::View::create(gfx::Rect{0, 0, f.width(), f.height()});
+                blackMask->setBackgroundColor(gfx::Color::black());
+                blackMask->setAlpha(0.6);
+                backgroundView->addSubview(blackMask);
+            }
+            backgroundView->setHidden(false);
+            if (lastScreenShotView) lastScreenShotView->removeFromSuperview();
+            lastScreenShotView = ui::ImageView::create(screenShotsList.empty() ? gfx::Image() : screenShotsList.back());
+            lastScreenShotView->setFrame(backgroundView->bounds());
+            backgroundView->insertSubviewBelow(lastScreenShotView, blackMask.get());
+            break;
         }
-        backgroundView->setHidden(false);
-        if (lastScreenShotView) lastScreenShotView->removeFromSuperview();
-        lastScreenShotView = ui::ImageView::create(screenShotsList.empty() ? gfx::Image() : screenShotsList.back());
-        lastScreenShotView->setFrame(backgroundView->bounds());
-        backgroundView->insertSubviewBelow(lastScreenShotView, blackMask.get());
-        break;
-    }
-    case ui::GestureState::Ended:
-        if (touch.x - startTouch.x > kPopDistance) {
-            ui::View::animate(ui::kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(kDragWidth); },
-                              [weak](bool) {
-                                  auto s = weak.lock();
-                                  if (!s) return;
-                                  if (auto top = std::dynamic_pointer_cast<KXCustomNavItemViewController>(
-                                          s->topViewController()))
-                                      top->willSwipToBack();
-                                  s->popViewController(false);
-                                  auto f = s->view()->frame();
-                                  s->view()->setFrame({0, f.y(), f.width(), f.height()});
-                                  s->isMoving = false;
-                              });
-        } else {
-            ui::View::animate(ui::kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(0); },
-                              [weak](bool) {
-                                  auto s = weak.lock();
-                                  if (!s) return;
-                                  s->isMoving = false;
-                                  if (s->backgroundView) s->backgroundView->setHidden(true);
-                              });
-        }
-        return;
-    case ui::GestureState::Cancelled:
-        ui::View::animate(ui::kTransitionDuration, [weak] { if (auto s = weak.lock()) s->moveViewWithX(0); },
-                          [weak](bool) {
-                              auto s = weak.lock();
-                              if (!s) return;
-                              s->isMoving = false;
-                              if (s->lastScreenShotView) s->lastScreenShotView->removeFromSuperview();
-                              s->lastScreenShotView = nullptr;
-                              if (s->backgroundView) s->backgroundView->setHidden(true);
-                          });
-        return;
-    default: break;
+        case ui::GestureState::Ended:
+            if (touch.x - startTouch.x > kPopDistance) {
+                ui::View::animate(
+                    ui::kTransitionDuration,
+                    [weak] {
+                        if (auto s = weak.lock()) s->moveViewWithX(kDragWidth);
+                    },
+                    [weak](bool) {
+                        auto s = weak.lock();
+                        if (!s) return;
+                        if (auto top = std::dynamic_pointer_cast<KXCustomNavItemViewController>(s->topViewController()))
+                            top->willSwipToBack();
+                        s->popViewController(false);
+                        auto f = s->view()->frame();
+                        s->view()->setFrame({0, f.y(), f.width(), f.height()});
+                        s->isMoving = false;
+                    });
+            } else {
+                ui::View::animate(
+                    ui::kTransitionDuration,
+                    [weak] {
+                        if (auto s = weak.lock()) s->moveViewWithX(0);
+                    },
+                    [weak](bool) {
+                        auto s = weak.lock();
+                        if (!s) return;
+                        s->isMoving = false;
+                        if (s->backgroundView) s->backgroundView->setHidden(true);
+                    });
+            }
+            return;
+        case ui::GestureState::Cancelled:
+            ui::View::animate(
+                ui::kTransitionDuration,
+                [weak] {
+                    if (auto s = weak.lock()) s->moveViewWithX(0);
+                },
+                [weak](bool) {
+                    auto s = weak.lock();
+                    if (!s) return;
+                    s->isMoving = false;
+                    if (s->lastScreenShotView) s->lastScreenShotView->removeFromSuperview();
+                    s->lastScreenShotView = nullptr;
+                    if (s->backgroundView) s->backgroundView->setHidden(true);
+                });
+            return;
+        default:
+            break;
     }
     if (isMoving) moveViewWithX(static_cast<float>(touch.x - startTouch.x));
 }

@@ -9,7 +9,7 @@
 namespace ui {
 class ImageView;
 class PanGestureRecognizer;
-}
+}  // namespace ui
 
 // Optional source of the screenshots taken at each push.
 class RWBaseNavViewControllerDelegate {

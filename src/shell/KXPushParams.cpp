@@ -8,7 +8,7 @@ bool startsPair(std::string_view text, size_t at, const std::vector<std::string>
     return false;
 }
 
-} // namespace
+}  // namespace
 
 fnd::Value pushParamsFromContent(std::string_view content, const std::vector<std::string>& knownKeys) {
     fnd::Value out = fnd::Value::object();

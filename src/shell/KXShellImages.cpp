@@ -32,32 +32,32 @@ void tabIcon(Context& ctx, int which, const Color& c) {
     ctx.setFillColor(c);
     ctx.setLineWidth(2);
     switch (which) {
-    case 1:  // a shop front
-        ctx.beginPath();
-        ctx.moveTo({3, 11});
-        ctx.lineTo({12.5, 3});
-        ctx.lineTo({22, 11});
-        ctx.stroke();
-        ctx.strokeRect({6, 11, 13, 11});
-        break;
-    case 2:  // a map pin
-        ctx.strokeEllipse({6.5, 3, 12, 12});
-        ctx.beginPath();
-        ctx.moveTo({8, 13});
-        ctx.lineTo({12.5, 22});
-        ctx.lineTo({17, 13});
-        ctx.stroke();
-        break;
-    case 3:  // a coupon
-        ctx.strokeRect({3, 6, 19, 13});
-        centredText(ctx, "券", {3, 6, 19, 13}, 10, c, true);
-        break;
-    default:  // a person
-        ctx.strokeEllipse({8.5, 3, 8, 8});
-        ctx.beginPath();
-        ctx.arc({12.5, 22}, 8, 3.14159, 0, true);
-        ctx.stroke();
-        break;
+        case 1:  // a shop front
+            ctx.beginPath();
+            ctx.moveTo({3, 11});
+            ctx.lineTo({12.5, 3});
+            ctx.lineTo({22, 11});
+            ctx.stroke();
+            ctx.strokeRect({6, 11, 13, 11});
+            break;
+        case 2:  // a map pin
+            ctx.strokeEllipse({6.5, 3, 12, 12});
+            ctx.beginPath();
+            ctx.moveTo({8, 13});
+            ctx.lineTo({12.5, 22});
+            ctx.lineTo({17, 13});
+            ctx.stroke();
+            break;
+        case 3:  // a coupon
+            ctx.strokeRect({3, 6, 19, 13});
+            centredText(ctx, "券", {3, 6, 19, 13}, 10, c, true);
+            break;
+        default:  // a person
+            ctx.strokeEllipse({8.5, 3, 8, 8});
+            ctx.beginPath();
+            ctx.arc({12.5, 22}, 8, 3.14159, 0, true);
+            ctx.stroke();
+            break;
     }
 }
 
@@ -73,8 +73,8 @@ void chevron(Context& ctx, const Color& c) {
 
 void guidePage(Context& ctx, Size s, int page) {
     static const char* titles[] = {"轻奢好物", "机票酒店", "鲜花速递", "赚现金券", "欢迎加入"};
-    static const char* lines[] = {"会员专享价，正品保障", "出行预订一站搞定", "心意准时送达",
-                                  "消费即返现金券", "Vantoria 会员俱乐部"};
+    static const char* lines[] = {"会员专享价，正品保障", "出行预订一站搞定", "心意准时送达", "消费即返现金券",
+                                  "Vantoria 会员俱乐部"};
     static const Color tops[] = {Color::fromHex(0xA02E2A), Color::fromHex(0x2A5DA0), Color::fromHex(0xC0487A),
                                  Color::fromHex(0xD08A1E), Color::fromHex(0x7E221F)};
     Color top = tops[(page - 1) % 5];
@@ -165,13 +165,14 @@ const std::map<std::string, Drawer>& drawers() {
                        Card{"baoxian_type_icon", 0x6A4FA0, "车险", "买车险 赚现金券"},
                        Card{"gourp_type_icon", 0xD08A1E, "团购", "吃喝玩乐 赚现金券"},
                        Card{"taxi_type_icon", 0xA02E2A, "打车", "坐出租 赚现金券"}})
-            t[k.name] = {{150, 93}, [k](Context& c, Size s) { earnCard(c, s, Color::fromHex(k.color), k.title, k.line); }};
+            t[k.name] = {{150, 93},
+                         [k](Context& c, Size s) { earnCard(c, s, Color::fromHex(k.color), k.title, k.line); }};
         return t;
     }();
     return table;
 }
 
-} // namespace
+}  // namespace
 
 gfx::Image shellImage(const std::string& name) {
     auto& catalog = gfx::ImageCatalog::shared();

@@ -9,7 +9,7 @@ const fnd::Value* dataObject(const fnd::Value& dict) {
     return fnd::isDictionary(d) ? d : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void KXGetUpdateInfoResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
@@ -90,10 +90,10 @@ void KXGetWebLinkResponse::initWithJsonDictionary(const fnd::Value& dict) {
 KXGetWebLinkRequest::KXGetWebLinkRequest() { httpMethod = "POST"; }
 
 std::string KXGetWebLinkRequest::computedInterfaceURL() const {
-    static const char* paths[] = {"api/help/gethelp",          "api/enterprise/getCompany",
-                                  "api/enterprise/getCopyright", "api/enterprise/getContact",
-                                  "api/enterprise/getInsurance", "api/default/get_copywriting",
-                                  "api/default/get_copywriting"};
+    static const char* paths[] = {
+        "api/help/gethelp",           "api/enterprise/getCompany",   "api/enterprise/getCopyright",
+        "api/enterprise/getContact",  "api/enterprise/getInsurance", "api/default/get_copywriting",
+        "api/default/get_copywriting"};
     if (type < 1 || type > 7) return "";
     return gatewayProxyURL(kMallPortalBase(), paths[type - 1]);
 }

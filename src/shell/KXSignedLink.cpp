@@ -18,7 +18,7 @@ std::string hostPort(const std::string& url) {
     return host;
 }
 
-} // namespace
+}  // namespace
 
 bool isClubHost(const std::string& url) {
     std::string host = hostPort(url);

@@ -41,8 +41,10 @@ void KXTabbarBaseView::touchesEnded(const ui::Touches& touches, const ui::Event&
     if (touches.empty()) return;
     const auto& touch = touches.front();
     int64_t k = indexForX(touch->locationInView(this).x);
-    if (currentIndex == 0 && touch->tapCount == 2) doubleClickItemIndex(k);
-    else setSelectedItemIndexSendChangeEvent(k, true);
+    if (currentIndex == 0 && touch->tapCount == 2)
+        doubleClickItemIndex(k);
+    else
+        setSelectedItemIndexSendChangeEvent(k, true);
 }
 
 void KXTabbarBaseView::draw(gfx::Context& ctx, const gfx::Rect&) {

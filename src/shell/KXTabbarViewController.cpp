@@ -1,5 +1,5 @@
-#include "shell/KXShellImages.h"
 #include "shell/KXTabbarViewController.h"
+#include "shell/KXShellImages.h"
 
 #include "core/KXConstants.h"
 #include "local/merchant/BusinessMapViewController.h"
@@ -64,7 +64,12 @@ std::vector<std::shared_ptr<ui::ViewController>> KXTabbarViewController::appeara
 }
 
 void KXTabbarViewController::initTabbarItems() {
-    struct Tab { const char* title; const char* normal; const char* selected; bool autoLayout; };
+    struct Tab {
+        const char* title;
+        const char* normal;
+        const char* selected;
+        bool autoLayout;
+    };
     static const Tab tabs[] = {{"商城", "dh_1", "dh_1_on", true},
                                {"实体店", "dh_2", "dh_2_on", true},
                                {"赚现金券", "dh_3", "dh_3_on", true},
@@ -74,7 +79,8 @@ void KXTabbarViewController::initTabbarItems() {
     for (int i = 0; i < 4; ++i) {
         auto item = KXTabbarItem::create();
         item->title = tabs[i].title;
-        item->normalImage = tabs[i].autoLayout ? shellImageWithNamedAutoLayout(tabs[i].normal) : shellImage(tabs[i].normal);
+        item->normalImage =
+            tabs[i].autoLayout ? shellImageWithNamedAutoLayout(tabs[i].normal) : shellImage(tabs[i].normal);
         item->selectImage =
             tabs[i].autoLayout ? shellImageWithNamedAutoLayout(tabs[i].selected) : shellImage(tabs[i].selected);
         item->index = i;

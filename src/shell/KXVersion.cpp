@@ -26,7 +26,8 @@ std::vector<Part> split(std::string_view v) {
             if (p.number > 1000000000000ULL) p.number = 1000000000000ULL;
             ++k;
         }
-        for (; k < segment.size(); ++k) p.rest += static_cast<char>(std::tolower(static_cast<unsigned char>(segment[k])));
+        for (; k < segment.size(); ++k)
+            p.rest += static_cast<char>(std::tolower(static_cast<unsigned char>(segment[k])));
         parts.push_back(p);
         i = end + 1;
     }
@@ -38,7 +39,7 @@ std::optional<std::string>& overridden() {
     return v;
 }
 
-} // namespace
+}  // namespace
 
 int compareVersions(std::string_view a, std::string_view b) {
     auto pa = split(a), pb = split(b);

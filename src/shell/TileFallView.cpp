@@ -112,8 +112,10 @@ bool TileFallView::render() {
 }
 
 void TileFallView::draw(gfx::Context& ctx, const gfx::Rect&) {
-    if (!frame_.isNull()) ctx.drawImage(frame_, bounds());
-    else if (!textureFromView.isNull()) ctx.drawImage(textureFromView, bounds());
+    if (!frame_.isNull())
+        ctx.drawImage(frame_, bounds());
+    else if (!textureFromView.isNull())
+        ctx.drawImage(textureFromView, bounds());
 }
 
 void TileFallView::setClearColorRedGreenBlueAlpha(float r, float g, float b, float a) {

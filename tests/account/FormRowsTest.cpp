@@ -43,7 +43,8 @@ TEST_F(FormRowsTest, ChoiceRowsKeepTheTitleLeftDetailRightStyle) {
     auto child = std::make_shared<KXChildLoginV2TextCell>(ui::TableViewCellStyle::Default, "child");
     EXPECT_EQ(select->style(), ui::TableViewCellStyle::Value1);
     EXPECT_EQ(child->style(), ui::TableViewCellStyle::Value1);
-    for (auto& row : {std::static_pointer_cast<KXLoginV2SelectCell>(select), std::static_pointer_cast<KXLoginV2SelectCell>(child)}) {
+    for (auto& row : {std::static_pointer_cast<KXLoginV2SelectCell>(select),
+                      std::static_pointer_cast<KXLoginV2SelectCell>(child)}) {
         row->setFrame({0, 0, 320, 48});
         row->layoutIfNeeded();
         auto arrow = row->rightArrow->frame();

@@ -36,8 +36,8 @@ TEST_F(GiftPageTest, ConfirmLeavesByHowThePageWasOpened) {
         bool needClearCache, buyCard;
         enum { Rebuild, PopToRoot, Dismiss } exit;
     };
-    for (const Case& c : {Case{true, false, Case::Rebuild}, Case{false, true, Case::PopToRoot},
-                          Case{false, false, Case::Dismiss}}) {
+    for (const Case& c :
+         {Case{true, false, Case::Rebuild}, Case{false, true, Case::PopToRoot}, Case{false, false, Case::Dismiss}}) {
         SCOPED_TRACE(c.exit);
         auto gift = pushGift(c.needClearCache, c.buyCard, std::nullopt);
         EXPECT_EQ(gift->cashLabel->text(), "￥");

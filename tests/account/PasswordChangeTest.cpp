@@ -29,10 +29,10 @@ TEST_F(PasswordChangeTest, ChecksLengthsAndTheConfirmationBeforeSending) {
         std::string oldPassword, newPassword, confirmation, message;
     };
     const std::string twentyOne(21, 'a');
-    for (const Case& c : {Case{"", "abcdef", "abcdef", "密码不能为空"},
-                          Case{"12345", "abc", "abc", "密码长度不低于6位不超过20位"},
-                          Case{"vt123456", twentyOne, twentyOne, "密码长度不低于6位不超过20位"},
-                          Case{"vt123456", "abcdef", "ABCDEF", "俩次密码不一致,请重新输入"}}) {
+    for (const Case& c :
+         {Case{"", "abcdef", "abcdef", "密码不能为空"}, Case{"12345", "abc", "abc", "密码长度不低于6位不超过20位"},
+          Case{"vt123456", twentyOne, twentyOne, "密码长度不低于6位不超过20位"},
+          Case{"vt123456", "abcdef", "ABCDEF", "俩次密码不一致,请重新输入"}}) {
         SCOPED_TRACE(c.message);
         fillForm(c.oldPassword, c.newPassword, c.confirmation);
         ASSERT_TRUE(tapId("modify-confirm"));

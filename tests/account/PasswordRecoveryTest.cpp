@@ -77,12 +77,11 @@ TEST_F(PasswordRecoveryTest, NewPasswordIsCheckedThenSetWithTheCode) {
     struct Case {
         std::string code, password, confirmation, message;
     };
-    for (const Case& c : {Case{"12345", "abcdef", "abcdef", "验证码不正确"},
-                          Case{"1234567", "abcdef", "abcdef", "验证码不正确"},
-                          Case{"123456", "", "", "新密码不能为空"},
-                          Case{"123456", "abcde", "abcde", "密码格式不符号要求"},
-                          Case{"123456", std::string(21, 'a'), std::string(21, 'a'), "密码格式不符号要求"},
-                          Case{"123456", "abcdef", "abcdeg", "两次密码不一致"}}) {
+    for (const Case& c :
+         {Case{"12345", "abcdef", "abcdef", "验证码不正确"}, Case{"1234567", "abcdef", "abcdef", "验证码不正确"},
+          Case{"123456", "", "", "新密码不能为空"}, Case{"123456", "abcde", "abcde", "密码格式不符号要求"},
+          Case{"123456", std::string(21, 'a'), std::string(21, 'a'), "密码格式不符号要求"},
+          Case{"123456", "abcdef", "abcdeg", "两次密码不一致"}}) {
         SCOPED_TRACE(c.message);
         fillPasswords(c.code, c.password, c.confirmation);
         EXPECT_NE(alertAfter("forget-submit").find(c.message), std::string::npos);

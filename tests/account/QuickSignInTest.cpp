@@ -1,8 +1,8 @@
 #include "SignInTestEnv.h"
 
 #include "account/KXLoginV2CodeCell.h"
-#include "account/KXSiRedPacketsViewController.h"
 #include "account/KXSessionStart.h"
+#include "account/KXSiRedPacketsViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 
@@ -37,8 +37,8 @@ TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
         std::optional<std::string> storedPhone;
         bool rebuildsRoot;
     };
-    for (const Case& c : {Case{std::nullopt, true}, Case{std::string("13700000000"), true},
-                          Case{std::string(kKnownPhone), false}}) {
+    for (const Case& c :
+         {Case{std::nullopt, true}, Case{std::string("13700000000"), true}, Case{std::string(kKnownPhone), false}}) {
         SCOPED_TRACE(c.storedPhone.value_or("none"));
         if (c.storedPhone)
             defaults().setString(kPhoneNumber, *c.storedPhone);

@@ -62,7 +62,7 @@ protected:
     }
     bool tapId(const std::string& id) { return driver().tapTestId(id); }
 
-        size_t smsCount(const std::string& phone) {
+    size_t smsCount(const std::string& phone) {
         size_t n = 0;
         for (const auto& e : sandbox::smsLog(*server))
             if (e["phone"] == phone) ++n;

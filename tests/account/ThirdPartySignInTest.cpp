@@ -91,7 +91,8 @@ TEST_F(ThirdPartySignInTest, WrongBindingCodeKeepsTheForm) {
 }
 
 TEST_F(ThirdPartySignInTest, UnboundWeixinAccountBindsAKnownPhoneWithoutTheGiftPage) {
-    sdk::WeChatAuth::scriptAnswer(sdk::WeChatAuthAnswer::authorized(sandbox::issueWechatCode(*server, kUnboundWeixinOpenId)));
+    sdk::WeChatAuth::scriptAnswer(
+        sdk::WeChatAuthAnswer::authorized(sandbox::issueWechatCode(*server, kUnboundWeixinOpenId)));
     ASSERT_TRUE(tapId("login-weixin"));
     ASSERT_TRUE(until([&] { return bindingScreen() != nullptr; }));
     EXPECT_EQ(bindingScreen()->thirdpartyType, "02");

@@ -18,7 +18,7 @@ namespace {
 class CoreUtilitiesOwner : public fnd::Object {
     FND_CREATE(CoreUtilitiesOwner)
 };
-} // namespace
+}  // namespace
 
 TEST(CoreUtilitiesSimilar, DistanceSimilarityAndCuts) {
     auto s = DVSimilarUtils::create();
@@ -38,7 +38,8 @@ TEST(CoreUtilitiesSimilar, DistanceSimilarityAndCuts) {
 TEST(CoreUtilitiesTimer, PauseResumeOnTheManualClock) {
     fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
     int fired = 0;
-    auto timer = scheduledTimerWithTimeIntervalBlockRepeats(10, [&] { ++fired; }, true);
+    auto timer = scheduledTimerWithTimeIntervalBlockRepeats(
+        10, [&] { ++fired; }, true);
     fnd::RunLoop::main().advance(10);
     EXPECT_EQ(fired, 1);
     pauseTimer(*timer);
@@ -71,7 +72,7 @@ TEST(CoreUtilitiesObject, EventAndReceiveBlocksAndRowHeight) {
     std::string chosen;
     handlerDefaultEventWithBlock(*owner, [&](const std::any& v) { chosen = std::any_cast<std::string>(v); });
     ASSERT_TRUE(blockForDefaultEvent(*owner));
-    blockForDefaultEvent(*owner)(std::string("女"));
+    blockForDefaultEvent (*owner)(std::string("女"));
     EXPECT_EQ(chosen, "女");
     EXPECT_FALSE(blockForEventWithIdentifier(*owner, "other"));
 

@@ -27,16 +27,15 @@ protected:
 
 TEST_F(DateTextsTest, ListTextsAroundNow) {
     setNow(at(2016, 5, 10, 14, 20));
-    struct Row { fnd::Date date; const char* text; };
+    struct Row {
+        fnd::Date date;
+        const char* text;
+    };
     const Row rows[] = {
-        {at(2016, 5, 10, 14, 18), "刚刚"},
-        {at(2016, 5, 10, 14, 25), "刚刚"},  // a little later the same hour
-        {at(2016, 5, 10, 14, 5), "15分钟前"},
-        {at(2016, 5, 10, 13, 50), "30分钟前"},  // across the hour
-        {at(2016, 5, 10, 13, 49), "今天 13:49"},
-        {at(2016, 5, 10, 0, 1), "今天 00:01"},
-        {at(2016, 5, 9, 20, 0), "昨天 20:00"},
-        {at(2016, 4, 30, 10, 0), "04-30 10:00"},
+        {at(2016, 5, 10, 14, 18), "刚刚"},       {at(2016, 5, 10, 14, 25), "刚刚"},      // a little later the same hour
+        {at(2016, 5, 10, 14, 5), "15分钟前"},    {at(2016, 5, 10, 13, 50), "30分钟前"},  // across the hour
+        {at(2016, 5, 10, 13, 49), "今天 13:49"}, {at(2016, 5, 10, 0, 1), "今天 00:01"},
+        {at(2016, 5, 9, 20, 0), "昨天 20:00"},   {at(2016, 4, 30, 10, 0), "04-30 10:00"},
         {at(2015, 12, 31, 23, 0), "15-12-31"},
     };
     for (const auto& row : rows) EXPECT_EQ(formatDateToViewShow(row.date), row.text) << row.text;
@@ -53,16 +52,16 @@ TEST_F(DateTextsTest, ListTextsAcrossMidnightMonthAndYear) {
 
 TEST_F(DateTextsTest, ShortRelativeTexts) {
     setNow(at(2016, 5, 10, 8, 0));
-    struct Row { const char* text; std::optional<std::string> want; };
+    struct Row {
+        const char* text;
+        std::optional<std::string> want;
+    };
     const Row rows[] = {
-        {"2016-05-10 00:00", "今天"},
-        {"2016-05-11 09:00", "今天"},  // the future
-        {"2016-05-09 23:00", "昨天"},  // only 9 hours ago, but yesterday
-        {"2016-05-09 08:00", "昨天"},  // exactly 86400 s
-        {"2016-05-08 23:59", "5.08"},
-        {"2015-05-11 08:00", "5.11"},
-        {"2015-05-09 08:00", "5.09/2015"},
-        {"not a date", std::nullopt},
+        {"2016-05-10 00:00", "今天"},      {"2016-05-11 09:00", "今天"},  // the future
+        {"2016-05-09 23:00", "昨天"},                                     // only 9 hours ago, but yesterday
+        {"2016-05-09 08:00", "昨天"},                                     // exactly 86400 s
+        {"2016-05-08 23:59", "5.08"},      {"2015-05-11 08:00", "5.11"},
+        {"2015-05-09 08:00", "5.09/2015"}, {"not a date", std::nullopt},
     };
     for (const auto& row : rows)
         EXPECT_EQ(DVDateFormatrer::treatDateStringFromDateFormat(std::string(row.text), "yyyy-MM-dd HH:mm"), row.want)

@@ -33,7 +33,7 @@ public:
     void failed(KXLocationManager&) { heard.push_back("failed"); }
 };
 
-} // namespace
+}  // namespace
 
 class KXLocationManagerTest : public ::testing::Test {
 protected:
@@ -114,11 +114,15 @@ TEST_F(KXLocationManagerTest, FixThenAddressIsDeliveredStoredAndReadBackAtOnce) 
 }
 
 TEST_F(KXLocationManagerTest, GeocodedCityNamesAndAPlaceWithoutCity) {
-    struct Row { sdk::Coordinate where; int state; const char* city; };
+    struct Row {
+        sdk::Coordinate where;
+        int state;
+        const char* city;
+    };
     const Row rows[] = {
-        {{22.28189, 114.15817}, 203, "香港"},      // no trailing 市 to remove
+        {{22.28189, 114.15817}, 203, "香港"},  // no trailing 市 to remove
         {{39.908657, 116.397627}, 203, "北京"},
-        {{15.0, 115.0}, 202, nullptr},             // open sea: the caller still hears of it
+        {{15.0, 115.0}, 202, nullptr},  // open sea: the caller still hears of it
     };
     for (const auto& row : rows) {
         sdk::DevicePosition::shared().coordinate = row.where;

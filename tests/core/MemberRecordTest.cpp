@@ -7,13 +7,14 @@
 class MemberRecord : public CoreTestEnv {};
 
 TEST_F(MemberRecord, ReadsReplyKeysWithTheirQuirks) {
-    auto u = KXUserInfo::initWithDictionary({{"mobilephone", "13900000000"},
-                                             {"memberCardNumber", "88001"},
-                                             {"policy", {{"insuranceTypeName", "会员意外险"}}},
-                                             {"portrait", "http://ignored"},
-                                             {"userLogo", {{"imageUrl", "http://img/a_"}, {"imageFileType", "160X160.jpg"}}},
-                                             {"userLevel", "2"},
-                                             {"userType", "2"}});
+    auto u =
+        KXUserInfo::initWithDictionary({{"mobilephone", "13900000000"},
+                                        {"memberCardNumber", "88001"},
+                                        {"policy", {{"insuranceTypeName", "会员意外险"}}},
+                                        {"portrait", "http://ignored"},
+                                        {"userLogo", {{"imageUrl", "http://img/a_"}, {"imageFileType", "160X160.jpg"}}},
+                                        {"userLevel", "2"},
+                                        {"userType", "2"}});
     EXPECT_EQ(u->mobilePhone, "13900000000");
     EXPECT_EQ(u->number, "88001");
     ASSERT_TRUE(u->insurancePolicy);

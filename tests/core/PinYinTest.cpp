@@ -16,15 +16,20 @@ char32_t pinYinCp(const char* utf8) {
     return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | char32_t(p[2] & 0x3F);
 }
 
-} // namespace
+}  // namespace
 
 TEST(PinYinTable, TellingCommonReadings) {
-    struct Row { const char* ch; std::vector<const char*> readings; };
+    struct Row {
+        const char* ch;
+        std::vector<const char*> readings;
+    };
     const Row rows[] = {
-        {"单", {"dan", "shan", "chan"}}, {"行", {"hang", "xing"}}, {"长", {"chang", "zhang"}},
-        {"重", {"zhong", "chong"}},      {"朝", {"zhao", "chao"}}, {"曾", {"zeng", "ceng"}},
-        {"不", {"bu", "fou"}},           {"乐", {"le", "yue"}},    {"查", {"cha", "zha"}},
-        {"区", {"qu", "ou"}},            {"仇", {"chou", "qiu"}},  {"翟", {"di", "zhai"}},
+        {"单", {"dan", "shan", "chan"}}, {"行", {"hang", "xing"}},
+        {"长", {"chang", "zhang"}},      {"重", {"zhong", "chong"}},
+        {"朝", {"zhao", "chao"}},        {"曾", {"zeng", "ceng"}},
+        {"不", {"bu", "fou"}},           {"乐", {"le", "yue"}},
+        {"查", {"cha", "zha"}},          {"区", {"qu", "ou"}},
+        {"仇", {"chou", "qiu"}},         {"翟", {"di", "zhai"}},
     };
     for (const auto& row : rows) {
         char32_t cp = pinYinCp(row.ch);
@@ -49,10 +54,15 @@ TEST(PinYinTable, TellingFirstLetters) {
 }
 
 TEST(PinYinQuickConvert, NamesAndIndexLetters) {
-    struct Row { const char* name; const char* pinyin; const char* index; };
+    struct Row {
+        const char* name;
+        const char* pinyin;
+        const char* index;
+    };
     const Row rows[] = {
-        {"北京", "bei jing ", "B"}, {"重庆", "zhong qing ", "Z"}, {"深圳", "shen zhen ", "S"},
-        {"abc", "abc", "A"},        {"3D", "3D", "#"},           {"", "#", "#"},
+        {"北京", "bei jing ", "B"},  {"重庆", "zhong qing ", "Z"},
+        {"深圳", "shen zhen ", "S"}, {"abc", "abc", "A"},
+        {"3D", "3D", "#"},           {"", "#", "#"},
         {"7天", "7 tian ", "#"},
     };
     for (const auto& row : rows) {

@@ -46,14 +46,14 @@ RWBaseRequest::ResultBlock recordInto(std::shared_ptr<Outcome> out) {
 }
 
 std::string independentEnvelopeSignature(const std::string& key, std::vector<std::string> values,
-                                          const std::string& stamp) {
+                                         const std::string& stamp) {
     std::sort(values.begin(), values.end());
     std::string joined;
     for (auto& v : values) joined += v;
     return fnd::crypto::hex(fnd::crypto::md5(key + joined + stamp));
 }
 
-} // namespace
+}  // namespace
 
 class RequestLayer : public CoreTestEnv {
 protected:
@@ -102,9 +102,9 @@ TEST_F(RequestLayer, TokenTakesItsPlaceInTheSortedSignature) {
         ASSERT_TRUE(rec);
         EXPECT_EQ(rec->field("token"), token);
         EXPECT_EQ(rec->field("userId"), "100861");
-        EXPECT_EQ(rec->field("signature"), independentEnvelopeSignature(setting("envelopeSigningKey"),
-                                                                        {"1.0.0", "IPHONE", token},
-                                                                        rec->field("timestamp")))
+        EXPECT_EQ(rec->field("signature"),
+                  independentEnvelopeSignature(setting("envelopeSigningKey"), {"1.0.0", "IPHONE", token},
+                                               rec->field("timestamp")))
             << token;
         EXPECT_TRUE(rec->signatureValid) << token;
     }
@@ -418,16 +418,21 @@ TEST_F(RequestLayer, InstallationKeySurvivesARestartAndFallsBackWhenTheKeychainI
 TEST_F(RequestLayer, GetUrlAndHelpers) {
     fnd::Value params = {{"a", "1"}, {"b", "x y"}, {"pic", fnd::Value::binary({1, 2})}};
     EXPECT_EQ(DVHttpManager::serializeURLParamsHttpMethod("http://h/p", params, "GET"), "http://h/p?a=1&b=x%20y");
-    EXPECT_EQ(DVHttpManager::serializeURLParamsHttpMethod("http://h/p", fnd::Value{{"pic", fnd::Value::binary({1})}}, "GET"),
-              "http://h/p");
+    EXPECT_EQ(
+        DVHttpManager::serializeURLParamsHttpMethod("http://h/p", fnd::Value{{"pic", fnd::Value::binary({1})}}, "GET"),
+        "http://h/p");
     EXPECT_EQ(DVHttpManager::stringFromDictionary({{"a", "x&y"}, {"n", 5}}), "a=x%26y");
     struct TypeCase {
         std::string bytes;
         std::optional<std::string> type;
     };
-    for (auto& c : std::vector<TypeCase>{{"\x47", "image/gif"}, {"\x49", "image/tiff"}, {"\x4D", "image/tiff"},
-                                          {"\x89", "image/png"}, {"\xFF", "image/jpeg"}, {"\x01", std::nullopt},
-                                          {"", std::nullopt}})
+    for (auto& c : std::vector<TypeCase>{{"\x47", "image/gif"},
+                                         {"\x49", "image/tiff"},
+                                         {"\x4D", "image/tiff"},
+                                         {"\x89", "image/png"},
+                                         {"\xFF", "image/jpeg"},
+                                         {"\x01", std::nullopt},
+                                         {"", std::nullopt}})
         EXPECT_EQ(DVHttpManager::contentTypeForImageData(c.bytes), c.type);
 }
 

@@ -19,7 +19,11 @@ TEST(StringValidationPhone, FilterToMobile) {
 }
 
 TEST(StringValidationIDCard, ValidAndInvalidNumbers) {
-    struct Row { const char* number; bool valid; const char* why; };
+    struct Row {
+        const char* number;
+        bool valid;
+        const char* why;
+    };
     const Row rows[] = {
         {"11010519491231002X", true, "check character X"},
         {"11010519491231002x", true, "lower-case x is upper-cased"},
@@ -58,7 +62,11 @@ TEST(StringValidationIDCard, DatePattern) {
 }
 
 TEST(StringValidationCount, WordAndUnicharCounts) {
-    struct Row { const char* text; int words; int units; };
+    struct Row {
+        const char* text;
+        int words;
+        int units;
+    };
     const Row rows[] = {
         {"中文abc", 4, 7}, {"   ", 0, 3}, {"", 0, 0}, {"a", 1, 1}, {"中 文", 3, 5},
     };

@@ -1,11 +1,11 @@
 #include "MemberTestEnv.h"
 
+#include "account/KXCodeCountdown.h"
 #include "account/KXSiRedPacketsViewController.h"
 #include "account/membership/KXActivateV2InfoViewController.h"
 #include "account/membership/KXActivateV2ValidateViewController.h"
 #include "account/membership/KXActivateV2ViewController.h"
 #include "account/membership/KXCardTypeListViewController.h"
-#include "account/KXCodeCountdown.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXConstants.h"
 #include "insurance/KXCheckInsuranceViewController.h"
@@ -127,7 +127,8 @@ TEST_F(ActivationTest, PhoneStepCountsDownOnTheButtonForTwoMinutes) {
 
     typeInto("请输入手机号码", kNewPhone);
     tapText("验证");
-    ASSERT_TRUE(until([&] { return screen->countdown && screen->countdown->isRunning(); })) << alertMessage() << " " << screen->mobilePhone << " " << sent(kStepTwo, "mobilePhone");
+    ASSERT_TRUE(until([&] { return screen->countdown && screen->countdown->isRunning(); }))
+        << alertMessage() << " " << screen->mobilePhone << " " << sent(kStepTwo, "mobilePhone");
     auto button = screen->codeBtn.lock();
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->isEnabled());
@@ -247,7 +248,8 @@ TEST_F(ActivationTest, DocumentTypeListMarksTheCurrentTypeAndAddsTheBirthdayRow)
     auto checked = list->tableView->cellForRowAtIndexPath(ui::IndexPath::make(0, 0));
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->accessoryType, ui::TableViewCellAccessoryType::Checkmark);
-    EXPECT_EQ(list->tableView->cellForRowAtIndexPath(ui::IndexPath::make(1, 0))->accessoryType, ui::TableViewCellAccessoryType::None);
+    EXPECT_EQ(list->tableView->cellForRowAtIndexPath(ui::IndexPath::make(1, 0))->accessoryType,
+              ui::TableViewCellAccessoryType::None);
 
     tapText("护照");
     driver().wait(1);

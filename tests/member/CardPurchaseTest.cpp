@@ -1,8 +1,8 @@
 #include "MemberTestEnv.h"
 
+#include "account/KXCashierHandOver.h"
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
-#include "account/KXCashierHandOver.h"
 #include "insurance/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
@@ -83,7 +83,7 @@ TEST_F(CardPurchaseTest, InsuredPurchaseHandsTheCardOrderToTheCashier) {
     EXPECT_EQ(sent(kOrderPath, "policyType"), "PA001");
     EXPECT_EQ(sent(kOrderPath, "birthday"), "1949-12-31");
     EXPECT_FALSE(sentHas(kOrderPath, "sex"));  // the ID card carries it
-    EXPECT_FALSE(KXUserInfo::getUserInfo());    // a purchase never signs in
+    EXPECT_FALSE(KXUserInfo::getUserInfo());   // a purchase never signs in
 }
 
 TEST_F(CardPurchaseTest, ReadingTheTermsToTheEndAgreesOnTheForm) {

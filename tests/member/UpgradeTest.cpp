@@ -117,7 +117,8 @@ TEST_F(UpgradeTest, FailuresStopTheHandOverWithAMessage) {
         std::string message;
     };
     const Case cases[] = {
-        {sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"orderId", "1"}, {"orderCode", "UPX"}, {"orderActualAmount", "abc"}}}}),
+        {sandbox::Scripted::withJson(
+             {{"status", "200"}, {"data", {{"orderId", "1"}, {"orderCode", "UPX"}, {"orderActualAmount", "abc"}}}}),
          KXCashierHandOver::kAmountInvalidMessage},
         {sandbox::Scripted::reply("300", "您已经是正式会员"), "您已经是正式会员"},
         {sandbox::Scripted::drop(), "网络请求出现异常"},

@@ -15,7 +15,7 @@ std::vector<std::string> shown(const KXAdsScrollView& v) {
     for (auto& iv : v.curViews) out.push_back(KXAdsScrollView::addressOf(*iv));
     return out;
 }
-} // namespace
+}  // namespace
 
 TEST_F(ShellTestEnv, BannerKeepsThreePagesAndLoops) {
     auto banner = KXAdsScrollView::create({0, 64, 320, 160});

@@ -7,7 +7,7 @@ struct Recorder : KXCustomerServiceCellDelegate {
     std::vector<int> types;
     void didConnectCustomerServiceWithTpye(int32_t t) override { types.push_back(t); }
 };
-} // namespace
+}  // namespace
 
 TEST_F(ShellTestEnv, CustomerServiceRowOffersOnlineServiceOnlyWithQQ) {
     struct Case {

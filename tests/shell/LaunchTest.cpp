@@ -17,7 +17,7 @@ bool hasTileFall(ui::Window& w) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ShellTestEnv, LaunchRegistersOutsideServicesInOrder) {
     launch();

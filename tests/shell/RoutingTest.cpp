@@ -13,8 +13,7 @@ TEST(PushParamsTest, ValuesKeepTheirOwnSeparators) {
     };
     std::vector<Case> cases = {
         {"goods_id=123&title=好物", {{"goods_id", "123"}, {"title", "好物"}}},
-        {"url=http://m.example.cn/a?x=1&y=2&title=活动",
-         {{"url", "http://m.example.cn/a?x=1&y=2"}, {"title", "活动"}}},
+        {"url=http://m.example.cn/a?x=1&y=2&title=活动", {{"url", "http://m.example.cn/a?x=1&y=2"}, {"title", "活动"}}},
         {"title=A=B&C", {{"title", "A=B&C"}}},
         {"nokey&title=T", {{"title", "T"}}},
         {"", fnd::Value::object()},
@@ -30,8 +29,9 @@ protected:
         driver().wait(10);
     }
     void route(const std::string& code, const std::string& content) {
-        defaults().setObject(kRemoteNotificationUserInfo,
-                             fnd::Value{{"title", "t"}, {"description", "d"}, {"type_code", code}, {"type_content", content}});
+        defaults().setObject(
+            kRemoteNotificationUserInfo,
+            fnd::Value{{"title", "t"}, {"description", "d"}, {"type_code", code}, {"type_content", content}});
         tabs()->handleRemoteNotifionInfo();
         EXPECT_FALSE(defaults().object(kRemoteNotificationUserInfo).has_value());
         driver().runLoop();
@@ -99,7 +99,9 @@ TEST_F(PushRoutingTest, FlashSaleReplacesTheMallStack) {
 TEST_F(PushRoutingTest, EachPushAlertRoutesItsOwnPayload) {
     auto push = [&](const std::string& goods) {
         ui::Application::shared().receiveRemoteNotification(
-            fnd::Value{{"title", "新品" + goods}, {"description", "看看"}, {"type_code", "7"},
+            fnd::Value{{"title", "新品" + goods},
+                       {"description", "看看"},
+                       {"type_code", "7"},
                        {"type_content", "goods_id=" + goods + "&title=x"}});
     };
     push("1");
@@ -137,9 +139,8 @@ protected:
         ShellTestEnv::SetUp();
         launch();
         for (const char* name : {kAlipayResultNotification, kWeixinLoginNotification})
-            fnd::NotificationCenter::defaultCenter().addObserver(owner, name, [this](const fnd::Notification& n) {
-                posted.push_back(n.name);
-            });
+            fnd::NotificationCenter::defaultCenter().addObserver(
+                owner, name, [this](const fnd::Notification& n) { posted.push_back(n.name); });
     }
     void TearDown() override {
         fnd::NotificationCenter::defaultCenter().removeObserver(owner.get());
@@ -176,7 +177,8 @@ TEST_F(UrlRoutingTest, UrlsGoToTheirHandlers) {
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(posted, c.notifications);
         auto& log = sdk::ServiceLog::entries();
-        if (c.logged.empty()) EXPECT_TRUE(log.empty());
+        if (c.logged.empty())
+            EXPECT_TRUE(log.empty());
         else {
             ASSERT_FALSE(log.empty());
             EXPECT_EQ(log.front().rfind(c.logged, 0), 0u) << log.front();

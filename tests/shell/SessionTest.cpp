@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ShellTestEnv.h"
 #include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
+#include "ShellTestEnv.h"
 #include "account/KXLoginV2ViewController.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "platform/foundation/AppFolders.h"
@@ -88,13 +88,21 @@ TEST_F(SessionTest, NotAPaidMemberOffersTheUpgrade) {
 
 TEST_F(SessionTest, LocalSignOutClearsExactlyTheSession) {
     auto& d = defaults();
-    const char* removed[] = {kUserInfo,          kLastStartCity,     kLastComeCity,      kUserLocation,
-                             kUserAddress,       kHotelCheckOutDate, kHotelCheckInDate, kHotelCityInfoUpdate,
-                             "kInvoiceTitles",   kRemoteNotificationUserInfo, kToken};
+    const char* removed[] = {kUserInfo,
+                             kLastStartCity,
+                             kLastComeCity,
+                             kUserLocation,
+                             kUserAddress,
+                             kHotelCheckOutDate,
+                             kHotelCheckInDate,
+                             kHotelCityInfoUpdate,
+                             "kInvoiceTitles",
+                             kRemoteNotificationUserInfo,
+                             kToken};
     for (const char* k : removed)
         if (!d.object(k)) d.setString(k, "x");
-    const char* kept[] = {kPhoneNumber, "Guidance4.2.0", "BundleShortVersionString", kReviewed, kIsShowRedpacket,
-                          kRedpacketCount, kIsSupportCarInsurance};
+    const char* kept[] = {kPhoneNumber,     "Guidance4.2.0", "BundleShortVersionString", kReviewed,
+                          kIsShowRedpacket, kRedpacketCount, kIsSupportCarInsurance};
     for (const char* k : kept) d.setString(k, "keep");
     d.setString(kCurrentCity, "北京");
     d.setString(kHotelDefCity, "上海");
@@ -168,7 +176,8 @@ TEST_F(SessionTest, SharePageIsNotLeftBusyByACentrallyHandledReply) {
     page->shareAction();
     ASSERT_TRUE(until([&] { return !page->isShare; }));
     auto& log = sdk::ServiceLog::entries();
-    auto sheet = std::find_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("share.sheet ", 0) == 0; });
+    auto sheet =
+        std::find_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("share.sheet ", 0) == 0; });
     ASSERT_NE(sheet, log.end());
     EXPECT_NE(sheet->find("inviter=100861 image=share_icon platforms=qq,wxsession,wxtimeline,sina"), std::string::npos)
         << *sheet;

@@ -15,9 +15,9 @@
 #include "shell/DVAppStoreHelper.h"
 #include "shell/KXAppDelegate.h"
 #include "shell/KXImageCache.h"
-#include "shell/loading/KXLoadHubView.h"
 #include "shell/KXTabbarViewController.h"
 #include "shell/KXVersion.h"
+#include "shell/loading/KXLoadHubView.h"
 
 // A headless app window (testing::App) over the core environment: the
 // in-process sandbox, the development settings and a manual clock.

@@ -21,7 +21,7 @@ public:
     void viewDidDisappear(bool) override { calls.push_back("didDisappear"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ShellTestEnv, TabsSwitchWithAppearanceCalls) {
     launch();

@@ -175,17 +175,18 @@ TEST_F(ShellTestEnv, WebLinkRequestsByType) {
         req->setType(c.type);
         if (c.type == 5) req->cardNum = "C-1";
         std::shared_ptr<KXGetWebLinkResponse> reply;
-        req->sendReuqest([&](const RequestResult& r, const std::optional<fnd::Error>&) {
-            reply = r.as<KXGetWebLinkResponse>();
-        });
+        req->sendReuqest(
+            [&](const RequestResult& r, const std::optional<fnd::Error>&) { reply = r.as<KXGetWebLinkResponse>(); });
         ASSERT_TRUE(until([&] { return reply != nullptr; }));
         auto sent = server->lastRequest(c.path);
         ASSERT_TRUE(sent);
         if (c.extraKey) {
             EXPECT_EQ(sent->field(c.extraKey), c.extraValue);
         }
-        if (c.type == 7) EXPECT_TRUE(reply->infoStr.has_value());
-        else EXPECT_TRUE(reply->link.has_value());
+        if (c.type == 7)
+            EXPECT_TRUE(reply->infoStr.has_value());
+        else
+            EXPECT_TRUE(reply->link.has_value());
     }
     auto none = KXGetWebLinkRequest::create();
     none->setType(9);

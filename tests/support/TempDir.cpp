@@ -26,4 +26,4 @@ std::filesystem::path sourceDir() {
 #endif
 }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -21,4 +21,4 @@ private:
 // The source tree (for fixture files such as config/development.json).
 std::filesystem::path sourceDir();
 
-} // namespace testsupport
+}  // namespace testsupport

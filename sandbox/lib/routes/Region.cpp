@@ -13,7 +13,9 @@ void regionChildren(const Json& nodes, const std::string& nodeParent, const std:
     for (const auto& n : nodes) {
         std::string id = n.value("regionId", std::string());
         if (nodeParent == wanted)
-            out.push_back(Json{{"id", id}, {"regionId", id}, {"regionName", n.value("regionName", std::string())},
+            out.push_back(Json{{"id", id},
+                               {"regionId", id},
+                               {"regionName", n.value("regionName", std::string())},
                                {"parentId", nodeParent}});
         if (n.contains("children")) regionChildren(n["children"], id, wanted, out);
     }

@@ -33,11 +33,11 @@ void registerShellRoutes(Server& server) {
         std::string version = ctx.field("version");
         Json statuses = stateOr(ctx.server, "reviewStatus", Json::object());
         std::string status = statuses.value(version, "1");
-        return Json{{"status", 200},
-                    {"code", 0},
-                    {"data",
-                     {{"version", version}, {"status", status}, {"startTime", "1767225600000"},
-                      {"endTime", "1798761600000"}}}};
+        return Json{
+            {"status", 200},
+            {"code", 0},
+            {"data",
+             {{"version", version}, {"status", status}, {"startTime", "1767225600000"}, {"endTime", "1798761600000"}}}};
     });
 
     server.route("POST", "/mall/v2/api/users/get_push_channelid", [](const Context& ctx) {
@@ -66,7 +66,9 @@ void registerShellRoutes(Server& server) {
 
     server.route(
         "GET", "/pages/help.html",
-        [](const Context&) { return Reply::text("<html><body><h1>帮助中心</h1></body></html>", "text/html; charset=UTF-8"); },
+        [](const Context&) {
+            return Reply::text("<html><body><h1>帮助中心</h1></body></html>", "text/html; charset=UTF-8");
+        },
         RouteOptions::open());
 }
 

@@ -139,7 +139,8 @@ void KXActivateV2InfoViewController::updateBuyCardResult(const std::shared_ptr<K
         return;
     }
     // Success is shown only once a member record was stored.
-    auto outcome = KXSessionStart::start(reply ? reply->userinfo : nullptr, true, KXSessionStart::kActivationGiftAmount);
+    auto outcome =
+        KXSessionStart::start(reply ? reply->userinfo : nullptr, true, KXSessionStart::kActivationGiftAmount);
     if (outcome.exit != KXSessionStart::Exit::GiftPage) {
         KXMemberAlert::show(kActivationFailedMessage);
         return;

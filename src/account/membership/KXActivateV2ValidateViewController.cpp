@@ -59,8 +59,8 @@ void KXActivateV2ValidateViewController::viewWillAppear(bool animated) {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
 }
 
-std::shared_ptr<ui::TableViewCell> KXActivateV2ValidateViewController::cellForRowAtIndexPath(
-    ui::TableView& table, const ui::IndexPath& ip) {
+std::shared_ptr<ui::TableViewCell> KXActivateV2ValidateViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                             const ui::IndexPath& ip) {
     if (ip.row == 0) {
         auto cell = std::dynamic_pointer_cast<KXLoginV2CodeCell>(table.dequeueReusableCell("codeCell"));
         if (!cell) {
@@ -156,8 +156,10 @@ void KXActivateV2ValidateViewController::showCountdown() {
     auto button = codeBtn.lock();
     auto field = phoneField.lock();
     if (button) {
-        if (!countdown->enabled) button->setTitleForState(countdown->title, ui::ControlStateBit::Disabled);
-        else button->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
+        if (!countdown->enabled)
+            button->setTitleForState(countdown->title, ui::ControlStateBit::Disabled);
+        else
+            button->setTitleForState(std::string("验证"), ui::ControlStateBit::Normal);
         button->setEnabled(countdown->enabled);
     }
     if (field) field->setEnabled(countdown->enabled);

@@ -12,7 +12,7 @@
 namespace {
 constexpr const char* kPageName = "PageKXBenefitViewController";
 constexpr double kBottomSpace = 54;
-} // namespace
+}  // namespace
 
 std::string KXBenefitViewController::pageURL() { return kMobileSiteBase() + "/index.php?app=users&act=welfare"; }
 

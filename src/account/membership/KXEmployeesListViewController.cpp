@@ -91,11 +91,12 @@ void KXEmployeesListViewController::updateViewWithData(const std::optional<std::
     tableView->setHidden(true);
     if (!nullView) {
         nullView = KXNullView::create(gfx::Rect{0, 0, view()->bounds().width(), view()->bounds().height()});
-        nullView->addTarget(weakSelf<KXEmployeesListViewController>(),
-                            [weak = weakSelf<KXEmployeesListViewController>()](ui::Control&) {
-                                if (auto self = weak.lock()) self->didClickUpdateEvent();
-                            },
-                            ui::ControlEvent::TouchUpInside);
+        nullView->addTarget(
+            weakSelf<KXEmployeesListViewController>(),
+            [weak = weakSelf<KXEmployeesListViewController>()](ui::Control&) {
+                if (auto self = weak.lock()) self->didClickUpdateEvent();
+            },
+            ui::ControlEvent::TouchUpInside);
         view()->addSubview(nullView);
     }
     nullView->setHidden(false);

@@ -39,10 +39,13 @@ void KXExperienceLeakViewController::loadView() {
     html->setTextColor(gfx::Color::whiteLevel(0.63));
     html->setNumberOfLines(0);
     html->linkColor = gfx::Color::rgb255(255, 0, 0);
-    html->setHTML("您现在还是体验会员，：<br>★ 升级成付费会员即可获得<font color=\"#FF0000\">1000</font>现金劵。<br>"
-                  "★ 分享赚现金券，邀请一个小伙伴成功注册后即可 获得100现金劵，分享多多，赚的多多。"
-                  "<a href=\"share\">立即分享</a>");
-    html->onLinkTap = [weak](const std::string& url) { if (auto self = weak.lock()) self->didSelectLinkWithURL(url); };
+    html->setHTML(
+        "您现在还是体验会员，：<br>★ 升级成付费会员即可获得<font color=\"#FF0000\">1000</font>现金劵。<br>"
+        "★ 分享赚现金券，邀请一个小伙伴成功注册后即可 获得100现金劵，分享多多，赚的多多。"
+        "<a href=\"share\">立即分享</a>");
+    html->onLinkTap = [weak](const std::string& url) {
+        if (auto self = weak.lock()) self->didSelectLinkWithURL(url);
+    };
     auto fit = html->sizeThatFits({sw - 40, 10000});
     html->setFrame({20, html->frame().y(), sw - 40, fit.height});
     scroll->addSubview(html);
@@ -51,8 +54,9 @@ void KXExperienceLeakViewController::loadView() {
     plain->setFont(gfx::Font::system(15));
     plain->setTextColor(gfx::Color::whiteLevel(0.63));
     plain->setNumberOfLines(0);
-    plain->setText("成为付费会员您还能：\n1、购买送现金券，购买机票、酒店、鲜花、团购、保险即可获得等额现金券，买多少送多少。\n"
-                   "2、商品点赞送现金券，点一个赞送1现金券。\n");
+    plain->setText(
+        "成为付费会员您还能：\n1、购买送现金券，购买机票、酒店、鲜花、团购、保险即可获得等额现金券，买多少送多少。\n"
+        "2、商品点赞送现金券，点一个赞送1现金券。\n");
     auto pfit = plain->sizeThatFits({sw - 40, 10000});
     plain->setFrame({20, plain->frame().y(), sw - 40, pfit.height});
     scroll->addSubview(plain);
@@ -75,8 +79,12 @@ void KXExperienceLeakViewController::loadView() {
     cancel->setTitleColorForState(gfx::Color::black(), ui::ControlStateBit::Normal);
     cancel->setBackgroundImageForState(gfx::imageNamed("vipUpgrade_img_btn1").resizable({6, 6, 6, 6}),
                                        ui::ControlStateBit::Normal);
-    cancel->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->cancelAction(); },
-                      ui::ControlEvent::TouchUpInside);
+    cancel->addTarget(
+        target,
+        [weak](ui::Control&) {
+            if (auto self = weak.lock()) self->cancelAction();
+        },
+        ui::ControlEvent::TouchUpInside);
     panel->addSubview(cancel);
     auto go = ui::Button::create(gfx::Rect{0, 50, bw, 50});
     go->setCenter({sw * 3 / 4, 75});
@@ -84,8 +92,12 @@ void KXExperienceLeakViewController::loadView() {
     go->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     go->setBackgroundImageForState(gfx::imageNamed("vipUpgrade_img_btn2").resizable({6, 6, 6, 6}),
                                    ui::ControlStateBit::Normal);
-    go->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->goAction(); },
-                  ui::ControlEvent::TouchUpInside);
+    go->addTarget(
+        target,
+        [weak](ui::Control&) {
+            if (auto self = weak.lock()) self->goAction();
+        },
+        ui::ControlEvent::TouchUpInside);
     panel->addSubview(go);
     scroll->addSubview(panel);
     scroll->setContentSize({sw, panel->frame().maxY()});

@@ -1,10 +1,10 @@
 #include "account/membership/KXMembershipFormKit.h"
 
 #include "HttpKit/Member/KXBuyCardRequests.h"
-#include "account/KXLoginV2Widgets.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
+#include "account/KXLoginV2Widgets.h"
 #include "account/membership/GWPickerView.h"
 #include "account/membership/KXCardTypeListViewController.h"
 #include "account/membership/KXMemberAlert.h"

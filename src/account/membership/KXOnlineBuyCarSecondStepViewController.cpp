@@ -115,7 +115,7 @@ void KXOnlineBuyCarSecondStepViewController::send(bool insured) {
 }
 
 void KXOnlineBuyCarSecondStepViewController::updateBuyCardResult(const std::shared_ptr<KXOnlineBuyCardResp>& reply,
-                                                                const std::optional<fnd::Error>& error) {
+                                                                 const std::optional<fnd::Error>& error) {
     isLoading = false;
     KXMembershipFormKit::answerCardPurchase(*this, reply, error, /*singlePageForm=*/false);
 }

@@ -97,9 +97,7 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardFirstStepViewController::cellF
     return cell;
 }
 
-void KXOnlineBuyCardFirstStepViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
-    view()->endEditing(true);
-}
+void KXOnlineBuyCardFirstStepViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
 
 void KXOnlineBuyCardFirstStepViewController::textFieldDidBeginEditing(ui::TextField& field) {
     if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(true);

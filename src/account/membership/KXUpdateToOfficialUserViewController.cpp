@@ -155,19 +155,18 @@ void KXUpdateToOfficialUserViewController::send(bool insured) {
     upgradeRequest->centrallyHandled = [weak](int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
-    upgradeRequest->sendReuqest(
-        [weak, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            KXLoadHubView::dismiss();
-            auto self = weak.lock();
-            if (!self) return;
-            self->isLoading = false;
-            auto reply = result.as<KXUserUpgradeResponse>();
-            if (!insured && !(reply && reply->status == 200)) {
-                KXMemberAlert::show(error ? error->domain : std::string());
-                return;
-            }
-            self->updateWithUpgradeResponse(reply, error);
-        });
+    upgradeRequest->sendReuqest([weak, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
+        KXLoadHubView::dismiss();
+        auto self = weak.lock();
+        if (!self) return;
+        self->isLoading = false;
+        auto reply = result.as<KXUserUpgradeResponse>();
+        if (!insured && !(reply && reply->status == 200)) {
+            KXMemberAlert::show(error ? error->domain : std::string());
+            return;
+        }
+        self->updateWithUpgradeResponse(reply, error);
+    });
 }
 
 void KXUpdateToOfficialUserViewController::updateWithUpgradeResponse(

@@ -36,16 +36,24 @@ void KXVipUpdateViewController::loadView() {
     auto cont = ui::Button::create(gfx::Rect{20, y, bw, 44});
     cont->setTitleForState(std::string("继续"), ui::ControlStateBit::Normal);
     cont->setTitleColorForState(gfx::Color::black(), ui::ControlStateBit::Normal);
-    cont->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->continueBuying(); },
-                    ui::ControlEvent::TouchUpInside);
+    cont->addTarget(
+        target,
+        [weak](ui::Control&) {
+            if (auto self = weak.lock()) self->continueBuying();
+        },
+        ui::ControlEvent::TouchUpInside);
     v->addSubview(cont);
     continueBuyingBtn = cont;
 
     auto up = ui::Button::create(gfx::Rect{40 + bw, y, bw, 44});
     up->setTitleForState(std::string("立即升级"), ui::ControlStateBit::Normal);
     up->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
-    up->addTarget(target, [weak](ui::Control&) { if (auto self = weak.lock()) self->upgrade(); },
-                  ui::ControlEvent::TouchUpInside);
+    up->addTarget(
+        target,
+        [weak](ui::Control&) {
+            if (auto self = weak.lock()) self->upgrade();
+        },
+        ui::ControlEvent::TouchUpInside);
     v->addSubview(up);
     upgradeBtn = up;
 }
@@ -88,7 +96,9 @@ void KXVipUpdateViewController::continueBuying() {
     }
 }
 
-void KXVipUpdateViewController::updateTipsShowStatus() { KXVipTipFlags::updateTipsShowStatus(static_cast<int>(curType)); }
+void KXVipUpdateViewController::updateTipsShowStatus() {
+    KXVipTipFlags::updateTipsShowStatus(static_cast<int>(curType));
+}
 
 bool KXVipUpdateViewController::isShowWithBusnessType(int64_t type) {
     return KXVipTipFlags::isShowWithBusnessType(static_cast<int>(type));

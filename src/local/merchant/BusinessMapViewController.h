@@ -15,10 +15,12 @@ public:
     void viewWillAppear(bool animated) override {
         KXPlaceholderScreen::viewWillAppear(animated);
         if (auto b = baseViewController.lock()) b->setTabbarShow(true);
-        if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->setEnableSwip(false);
+        if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
+            nav->setEnableSwip(false);
     }
     void viewWillDisappear(bool animated) override {
         KXPlaceholderScreen::viewWillDisappear(animated);
-        if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->setEnableSwip(true);
+        if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
+            nav->setEnableSwip(true);
     }
 };

@@ -23,7 +23,7 @@ gfx::Transform3D mixTransforms(const gfx::Transform3D& a, const gfx::Transform3D
     for (int i = 0; i < 16; ++i) pr[i] = mix(pa[i], pb[i], t);
     return r;
 }
-} // namespace
+}  // namespace
 
 AnimValue interpolate(const AnimValue& from, const AnimValue& to, double t) {
     if (from.index() != to.index()) return t < 0.5 ? from : to;
@@ -31,13 +31,19 @@ AnimValue interpolate(const AnimValue& from, const AnimValue& to, double t) {
         [&](const auto& a) -> AnimValue {
             using T = std::decay_t<decltype(a)>;
             const T& b = std::get<T>(to);
-            if constexpr (std::is_same_v<T, double>) return mix(a, b, t);
-            else if constexpr (std::is_same_v<T, gfx::Point>) return gfx::Point{mix(a.x, b.x, t), mix(a.y, b.y, t)};
-            else if constexpr (std::is_same_v<T, gfx::Size>) return gfx::Size{mix(a.width, b.width, t), mix(a.height, b.height, t)};
+            if constexpr (std::is_same_v<T, double>)
+                return mix(a, b, t);
+            else if constexpr (std::is_same_v<T, gfx::Point>)
+                return gfx::Point{mix(a.x, b.x, t), mix(a.y, b.y, t)};
+            else if constexpr (std::is_same_v<T, gfx::Size>)
+                return gfx::Size{mix(a.width, b.width, t), mix(a.height, b.height, t)};
             else if constexpr (std::is_same_v<T, gfx::Rect>)
-                return gfx::Rect{mix(a.x(), b.x(), t), mix(a.y(), b.y(), t), mix(a.width(), b.width(), t), mix(a.height(), b.height(), t)};
-            else if constexpr (std::is_same_v<T, gfx::Color>) return gfx::Color::lerp(a, b, t);
-            else return mixTransforms(a, b, t);
+                return gfx::Rect{mix(a.x(), b.x(), t), mix(a.y(), b.y(), t), mix(a.width(), b.width(), t),
+                                 mix(a.height(), b.height(), t)};
+            else if constexpr (std::is_same_v<T, gfx::Color>)
+                return gfx::Color::lerp(a, b, t);
+            else
+                return mixTransforms(a, b, t);
         },
         from);
 }
@@ -48,15 +54,20 @@ AnimValue add(const AnimValue& x, const AnimValue& y) {
         [&](const auto& a) -> AnimValue {
             using T = std::decay_t<decltype(a)>;
             const T& b = std::get<T>(y);
-            if constexpr (std::is_same_v<T, double>) return a + b;
-            else if constexpr (std::is_same_v<T, gfx::Point>) return gfx::Point{a.x + b.x, a.y + b.y};
-            else if constexpr (std::is_same_v<T, gfx::Size>) return gfx::Size{a.width + b.width, a.height + b.height};
+            if constexpr (std::is_same_v<T, double>)
+                return a + b;
+            else if constexpr (std::is_same_v<T, gfx::Point>)
+                return gfx::Point{a.x + b.x, a.y + b.y};
+            else if constexpr (std::is_same_v<T, gfx::Size>)
+                return gfx::Size{a.width + b.width, a.height + b.height};
             else if constexpr (std::is_same_v<T, gfx::Rect>)
                 return gfx::Rect{a.x() + b.x(), a.y() + b.y(), a.width() + b.width(), a.height() + b.height()};
-            else if constexpr (std::is_same_v<T, gfx::Color>) return gfx::Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
-            else return b.concat(a);
+            else if constexpr (std::is_same_v<T, gfx::Color>)
+                return gfx::Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+            else
+                return b.concat(a);
         },
         x);
 }
 
-} // namespace ca
+}  // namespace ca

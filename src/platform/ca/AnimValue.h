@@ -17,4 +17,4 @@ AnimValue interpolate(const AnimValue& from, const AnimValue& to, double t);
 // a + b per component (transforms concatenate).
 AnimValue add(const AnimValue& a, const AnimValue& b);
 
-} // namespace ca
+}  // namespace ca

@@ -19,8 +19,10 @@ double TimingFunction::evaluate(double x) const {
         s = (lo + hi) / 2;
         double v = bez(c1x, c2x, s);
         if (std::abs(v - x) < 1e-9) break;
-        if (v < x) lo = s;
-        else hi = s;
+        if (v < x)
+            lo = s;
+        else
+            hi = s;
     }
     return bez(c1y, c2y, s);
 }
@@ -132,4 +134,4 @@ std::vector<std::string> AnimationGroup::keyPaths() const {
     return out;
 }
 
-} // namespace ca
+}  // namespace ca

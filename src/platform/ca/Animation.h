@@ -41,7 +41,7 @@ public:
     double duration = 0;  // 0: the transaction's duration (0.25 by default)
     double speed = 1;
     double timeOffset = 0;
-    double repeatCount = 0;     // kRepeatForever for endless
+    double repeatCount = 0;  // kRepeatForever for endless
     double repeatDuration = 0;
     bool autoreverses = false;
     FillMode fillMode = FillMode::Removed;
@@ -131,4 +131,4 @@ public:
     std::vector<std::string> keyPaths() const override;
 };
 
-} // namespace ca
+}  // namespace ca

@@ -20,4 +20,4 @@ void GradientLayer::drawInContext(gfx::Context& ctx) const {
     Layer::drawInContext(ctx);
 }
 
-} // namespace ca
+}  // namespace ca

@@ -23,4 +23,4 @@ protected:
     GradientLayer(const GradientLayer&) = default;
 };
 
-} // namespace ca
+}  // namespace ca

@@ -45,7 +45,7 @@ gfx::Transform3D composeTransform(double sx, double sy, double rot, double tx, d
         .concat(gfx::Transform3D::rotation(rot, 0, 0, 1))
         .concat(gfx::Transform3D::translation(tx, ty));
 }
-} // namespace
+}  // namespace
 
 Layer::Layer() = default;
 
@@ -267,9 +267,11 @@ bool Layer::isDescendantOf(const Layer* ancestor) const {
 }
 
 gfx::AffineTransform Layer::transformToSuperlayer() const {
-    gfx::Point a{bounds_.origin.x + anchorPoint_.x * bounds_.size.width, bounds_.origin.y + anchorPoint_.y * bounds_.size.height};
-    gfx::Transform3D m = gfx::Transform3D::translation(-a.x, -a.y).concat(transform_).concat(
-        gfx::Transform3D::translation(position_.x, position_.y));
+    gfx::Point a{bounds_.origin.x + anchorPoint_.x * bounds_.size.width,
+                 bounds_.origin.y + anchorPoint_.y * bounds_.size.height};
+    gfx::Transform3D m = gfx::Transform3D::translation(-a.x, -a.y)
+                             .concat(transform_)
+                             .concat(gfx::Transform3D::translation(position_.x, position_.y));
     return m.affineApproximation(bounds_);
 }
 
@@ -283,7 +285,7 @@ gfx::AffineTransform toRoot(const Layer* l) {
     }
     return t;
 }
-} // namespace
+}  // namespace
 
 gfx::Point Layer::convertPointTo(gfx::Point p, const Layer* other) const {
     gfx::Point root = toRoot(this).apply(p);
@@ -363,7 +365,8 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& anim, const std::stri
     eng.ensureObserver();
     auto self = weak_from_this();
     if (!self.expired()) {
-        bool listed = std::any_of(eng.layers.begin(), eng.layers.end(), [&](auto& w) { return w.lock() == self.lock(); });
+        bool listed =
+            std::any_of(eng.layers.begin(), eng.layers.end(), [&](auto& w) { return w.lock() == self.lock(); });
         if (!listed) eng.layers.push_back(self);
     }
     scheduleWake();
@@ -532,38 +535,65 @@ bool Layer::setValueForKeyPath(const std::string& k, const AnimValue& v) {
     const auto* col = std::get_if<gfx::Color>(&v);
     const auto* tr = std::get_if<gfx::Transform3D>(&v);
     const gfx::Transform3D& t = transform_;
-    if (k == "position" && pt) position_ = *pt;
-    else if (k == "position.x" && d) position_.x = *d;
-    else if (k == "position.y" && d) position_.y = *d;
-    else if (k == "bounds" && rc) bounds_ = *rc;
-    else if (k == "bounds.size" && sz) bounds_.size = *sz;
-    else if (k == "bounds.origin" && pt) bounds_.origin = *pt;
-    else if (k == "bounds.size.width" && d) bounds_.size.width = *d;
-    else if (k == "bounds.size.height" && d) bounds_.size.height = *d;
+    if (k == "position" && pt)
+        position_ = *pt;
+    else if (k == "position.x" && d)
+        position_.x = *d;
+    else if (k == "position.y" && d)
+        position_.y = *d;
+    else if (k == "bounds" && rc)
+        bounds_ = *rc;
+    else if (k == "bounds.size" && sz)
+        bounds_.size = *sz;
+    else if (k == "bounds.origin" && pt)
+        bounds_.origin = *pt;
+    else if (k == "bounds.size.width" && d)
+        bounds_.size.width = *d;
+    else if (k == "bounds.size.height" && d)
+        bounds_.size.height = *d;
     else if (k == "frame" && rc) {
         position_ = {rc->x() + anchorPoint_.x * rc->width(), rc->y() + anchorPoint_.y * rc->height()};
         bounds_.size = rc->size;
-    } else if (k == "opacity" && d) opacity_ = *d;
-    else if (k == "zPosition" && d) zPosition = *d;
-    else if (k == "transform" && tr) transform_ = *tr;
+    } else if (k == "opacity" && d)
+        opacity_ = *d;
+    else if (k == "zPosition" && d)
+        zPosition = *d;
+    else if (k == "transform" && tr)
+        transform_ = *tr;
     else if ((k == "transform.rotation" || k == "transform.rotation.z") && d)
         transform_ = composeTransform(t.scaleX(), t.scaleY(), *d, t.m41, t.m42);
-    else if (k == "transform.scale" && d) transform_ = composeTransform(*d, *d, t.rotationZ(), t.m41, t.m42);
-    else if (k == "transform.scale.x" && d) transform_ = composeTransform(*d, t.scaleY(), t.rotationZ(), t.m41, t.m42);
-    else if (k == "transform.scale.y" && d) transform_ = composeTransform(t.scaleX(), *d, t.rotationZ(), t.m41, t.m42);
-    else if (k == "transform.translation" && sz) { transform_.m41 = sz->width; transform_.m42 = sz->height; }
-    else if (k == "transform.translation.x" && d) transform_.m41 = *d;
-    else if (k == "transform.translation.y" && d) transform_.m42 = *d;
-    else if (k == "backgroundColor" && col) backgroundColor_ = *col;
-    else if (k == "borderColor" && col) borderColor_ = *col;
-    else if (k == "borderWidth" && d) borderWidth_ = *d;
-    else if (k == "cornerRadius" && d) cornerRadius_ = *d;
-    else if (k == "shadowColor" && col) shadowColor_ = *col;
-    else if (k == "shadowOpacity" && d) shadowOpacity_ = *d;
-    else if (k == "shadowRadius" && d) shadowRadius_ = *d;
-    else if (k == "shadowOffset" && sz) shadowOffset_ = *sz;
-    else return false;
+    else if (k == "transform.scale" && d)
+        transform_ = composeTransform(*d, *d, t.rotationZ(), t.m41, t.m42);
+    else if (k == "transform.scale.x" && d)
+        transform_ = composeTransform(*d, t.scaleY(), t.rotationZ(), t.m41, t.m42);
+    else if (k == "transform.scale.y" && d)
+        transform_ = composeTransform(t.scaleX(), *d, t.rotationZ(), t.m41, t.m42);
+    else if (k == "transform.translation" && sz) {
+        transform_.m41 = sz->width;
+        transform_.m42 = sz->height;
+    } else if (k == "transform.translation.x" && d)
+        transform_.m41 = *d;
+    else if (k == "transform.translation.y" && d)
+        transform_.m42 = *d;
+    else if (k == "backgroundColor" && col)
+        backgroundColor_ = *col;
+    else if (k == "borderColor" && col)
+        borderColor_ = *col;
+    else if (k == "borderWidth" && d)
+        borderWidth_ = *d;
+    else if (k == "cornerRadius" && d)
+        cornerRadius_ = *d;
+    else if (k == "shadowColor" && col)
+        shadowColor_ = *col;
+    else if (k == "shadowOpacity" && d)
+        shadowOpacity_ = *d;
+    else if (k == "shadowRadius" && d)
+        shadowRadius_ = *d;
+    else if (k == "shadowOffset" && sz)
+        shadowOffset_ = *sz;
+    else
+        return false;
     return true;
 }
 
-} // namespace ca
+}  // namespace ca

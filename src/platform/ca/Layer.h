@@ -24,8 +24,18 @@ namespace ca {
 class Layer;
 
 enum class ContentsGravity {
-    Center, Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight,
-    Resize, ResizeAspect, ResizeAspectFill
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    Resize,
+    ResizeAspect,
+    ResizeAspectFill
 };
 
 // Optional custom drawing; held weakly.
@@ -221,4 +231,4 @@ private:
     friend class Transaction;
 };
 
-} // namespace ca
+}  // namespace ca

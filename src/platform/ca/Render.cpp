@@ -16,24 +16,34 @@ gfx::Rect contentsRect(const Layer& l, const gfx::Image& img) {
         return gfx::Rect{b.x() + (b.width() - n.width) * fx, b.y() + (b.height() - n.height) * fy, n.width, n.height};
     };
     switch (l.contentsGravity) {
-    case ContentsGravity::Resize: return b;
-    case ContentsGravity::ResizeAspect:
-    case ContentsGravity::ResizeAspectFill: {
-        if (n.width <= 0 || n.height <= 0) return b;
-        double sx = b.width() / n.width, sy = b.height() / n.height;
-        double s = l.contentsGravity == ContentsGravity::ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
-        double w = n.width * s, h = n.height * s;
-        return {b.x() + (b.width() - w) / 2, b.y() + (b.height() - h) / 2, w, h};
-    }
-    case ContentsGravity::Center: return at(0.5, 0.5);
-    case ContentsGravity::Top: return at(0.5, 0);
-    case ContentsGravity::Bottom: return at(0.5, 1);
-    case ContentsGravity::Left: return at(0, 0.5);
-    case ContentsGravity::Right: return at(1, 0.5);
-    case ContentsGravity::TopLeft: return at(0, 0);
-    case ContentsGravity::TopRight: return at(1, 0);
-    case ContentsGravity::BottomLeft: return at(0, 1);
-    case ContentsGravity::BottomRight: return at(1, 1);
+        case ContentsGravity::Resize:
+            return b;
+        case ContentsGravity::ResizeAspect:
+        case ContentsGravity::ResizeAspectFill: {
+            if (n.width <= 0 || n.height <= 0) return b;
+            double sx = b.width() / n.width, sy = b.height() / n.height;
+            double s = l.contentsGravity == ContentsGravity::ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+            double w = n.width * s, h = n.height * s;
+            return {b.x() + (b.width() - w) / 2, b.y() + (b.height() - h) / 2, w, h};
+        }
+        case ContentsGravity::Center:
+            return at(0.5, 0.5);
+        case ContentsGravity::Top:
+            return at(0.5, 0);
+        case ContentsGravity::Bottom:
+            return at(0.5, 1);
+        case ContentsGravity::Left:
+            return at(0, 0.5);
+        case ContentsGravity::Right:
+            return at(1, 0.5);
+        case ContentsGravity::TopLeft:
+            return at(0, 0);
+        case ContentsGravity::TopRight:
+            return at(1, 0);
+        case ContentsGravity::BottomLeft:
+            return at(0, 1);
+        case ContentsGravity::BottomRight:
+            return at(1, 1);
     }
     return b;
 }
@@ -48,8 +58,10 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
     const gfx::Rect& b = l.bounds();
     double r = l.cornerRadius();
     if (l.backgroundColor() && l.backgroundColor()->a > 0) {
-        if (r > 0) ctx.fillPath(gfx::Path::roundedRect(b, r), *l.backgroundColor());
-        else ctx.fillRect(b, *l.backgroundColor());
+        if (r > 0)
+            ctx.fillPath(gfx::Path::roundedRect(b, r), *l.backgroundColor());
+        else
+            ctx.fillRect(b, *l.backgroundColor());
     }
     bool clip = l.masksToBounds;
     if (clip) {
@@ -78,7 +90,8 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
         std::vector<const Layer*> order;
         order.reserve(model.sublayers().size());
         for (auto& s : model.sublayers()) order.push_back(s.get());
-        std::stable_sort(order.begin(), order.end(), [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
         for (const Layer* s : order) renderPlaced(*s, ctx, &l);
     }
     if (clip) ctx.restore();
@@ -149,7 +162,7 @@ void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent) {
     renderSelf(model, l, ctx);
     ctx.restore();
 }
-} // namespace
+}  // namespace
 
 void render(const Layer& layer, gfx::Context& ctx) { renderPlaced(layer, ctx, nullptr); }
 
@@ -172,4 +185,4 @@ bool writePNG(const Layer& layer, double scale, const std::filesystem::path& pat
     return renderToImage(layer, scale).writePNG(path);
 }
 
-} // namespace ca
+}  // namespace ca

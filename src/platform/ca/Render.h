@@ -17,4 +17,4 @@ void renderContents(const Layer& layer, gfx::Context& ctx);
 gfx::Image renderToImage(const Layer& layer, double scale = 2);
 bool writePNG(const Layer& layer, double scale, const std::filesystem::path& path);
 
-} // namespace ca
+}  // namespace ca

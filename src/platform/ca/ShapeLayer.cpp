@@ -19,8 +19,10 @@ void ShapeLayer::drawInContext(gfx::Context& ctx) const {
             if (!lineDashPattern.empty()) ctx.setLineDash(lineDashPattern, lineDashPhase);
             ctx.setStrokeColor(*strokeColor);
             ctx.beginPath();
-            if (strokeStart <= 0 && strokeEnd >= 1) ctx.addPath(*path);
-            else ctx.addPath(path->trimmed(strokeStart, strokeEnd));
+            if (strokeStart <= 0 && strokeEnd >= 1)
+                ctx.addPath(*path);
+            else
+                ctx.addPath(path->trimmed(strokeStart, strokeEnd));
             ctx.stroke();
             ctx.restore();
         }
@@ -41,14 +43,21 @@ std::optional<AnimValue> ShapeLayer::valueForKeyPath(const std::string& k) const
 bool ShapeLayer::setValueForKeyPath(const std::string& k, const AnimValue& v) {
     const double* d = std::get_if<double>(&v);
     const gfx::Color* c = std::get_if<gfx::Color>(&v);
-    if (k == "strokeStart" && d) strokeStart = *d;
-    else if (k == "strokeEnd" && d) strokeEnd = *d;
-    else if (k == "lineWidth" && d) lineWidth = *d;
-    else if (k == "lineDashPhase" && d) lineDashPhase = *d;
-    else if (k == "fillColor" && c) fillColor = *c;
-    else if (k == "strokeColor" && c) strokeColor = *c;
-    else return Layer::setValueForKeyPath(k, v);
+    if (k == "strokeStart" && d)
+        strokeStart = *d;
+    else if (k == "strokeEnd" && d)
+        strokeEnd = *d;
+    else if (k == "lineWidth" && d)
+        lineWidth = *d;
+    else if (k == "lineDashPhase" && d)
+        lineDashPhase = *d;
+    else if (k == "fillColor" && c)
+        fillColor = *c;
+    else if (k == "strokeColor" && c)
+        strokeColor = *c;
+    else
+        return Layer::setValueForKeyPath(k, v);
     return true;
 }
 
-} // namespace ca
+}  // namespace ca

@@ -32,4 +32,4 @@ protected:
     ShapeLayer(const ShapeLayer&) = default;
 };
 
-} // namespace ca
+}  // namespace ca

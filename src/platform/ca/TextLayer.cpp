@@ -11,7 +11,8 @@ std::shared_ptr<Layer> TextLayer::copyProperties() const {
 }
 
 gfx::TextLayout TextLayer::layout() const {
-    gfx::TextLayout l = attributedString ? gfx::TextLayout(*attributedString) : gfx::TextLayout(string, font, foregroundColor);
+    gfx::TextLayout l =
+        attributedString ? gfx::TextLayout(*attributedString) : gfx::TextLayout(string, font, foregroundColor);
     const gfx::Rect& b = bounds();
     l.setAlignment(alignment);
     l.setMaxWidth(b.width());
@@ -36,4 +37,4 @@ void TextLayer::drawInContext(gfx::Context& ctx) const {
     Layer::drawInContext(ctx);
 }
 
-} // namespace ca
+}  // namespace ca

@@ -29,4 +29,4 @@ protected:
     TextLayer(const TextLayer&) = default;
 };
 
-} // namespace ca
+}  // namespace ca

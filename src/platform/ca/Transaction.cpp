@@ -35,7 +35,7 @@ void finishIfDone(int id) {
     s.pending.erase(it);
     if (fn) fn();
 }
-} // namespace
+}  // namespace
 
 void Transaction::begin() {
     auto& s = tstate();
@@ -126,4 +126,4 @@ void Transaction::animationEnded(int id) {
     finishIfDone(id);
 }
 
-} // namespace ca
+}  // namespace ca

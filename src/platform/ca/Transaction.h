@@ -36,4 +36,4 @@ public:
     static void animationEnded(int id);
 };
 
-} // namespace ca
+}  // namespace ca

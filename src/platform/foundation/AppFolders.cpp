@@ -1,10 +1,10 @@
 #include "platform/foundation/AppFolders.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 #include <system_error>
 #include <vector>
@@ -64,7 +64,7 @@ bool appFoldersWriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void AppFolders::setRoot(const std::filesystem::path& root) { appFoldersState().root = root; }
 
@@ -146,7 +146,7 @@ bool appFoldersReplace(const std::filesystem::path& path, std::string_view bytes
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
     return appFoldersReplace(path, bytes, true);
@@ -214,5 +214,5 @@ uint64_t folderSize(const std::filesystem::path& path) {
     return total;
 }
 
-} // namespace files
-} // namespace fnd
+}  // namespace files
+}  // namespace fnd

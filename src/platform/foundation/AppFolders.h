@@ -11,10 +11,10 @@ class AppFolders {
 public:
     static void setRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
-    static std::filesystem::path documents();     // root/Documents
-    static std::filesystem::path caches();        // root/Library/Caches
-    static std::filesystem::path preferences();   // root/Library/Preferences
-    static std::filesystem::path tmp();           // root/tmp
+    static std::filesystem::path documents();    // root/Documents
+    static std::filesystem::path caches();       // root/Library/Caches
+    static std::filesystem::path preferences();  // root/Library/Preferences
+    static std::filesystem::path tmp();          // root/tmp
     // The read-only resources shipped with the app (assets/, config/, sandbox data).
     // Unset (or set to an empty path): the source tree the app was built from.
     static void setResourceRoot(const std::filesystem::path& root);
@@ -32,5 +32,5 @@ bool exists(const std::filesystem::path& path);
 bool remove(const std::filesystem::path& path);  // false when it failed or was missing
 uint64_t folderSize(const std::filesystem::path& path);
 bool makePrivateFolder(const std::filesystem::path& path);  // mkdir -p, 0700
-} // namespace files
-} // namespace fnd
+}  // namespace files
+}  // namespace fnd

@@ -23,4 +23,4 @@ std::optional<Value> unarchive(std::string_view bytes) {
     return std::move(*root);
 }
 
-} // namespace fnd::archiver
+}  // namespace fnd::archiver

@@ -12,7 +12,7 @@ int64_t calendarFloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-} // namespace
+}  // namespace
 
 bool Calendar::isLeapYear(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -144,4 +144,4 @@ int Calendar::weeksInMonth(int year, int month) const {
     return (cells + 6) / 7;
 }
 
-} // namespace fnd
+}  // namespace fnd

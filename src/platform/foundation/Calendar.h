@@ -9,8 +9,8 @@ namespace fnd {
 // The fields of a moment read in one zone of the Gregorian calendar.
 struct DateComponents {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -58,4 +58,4 @@ public:
     static void civilFromDays(int64_t days, int64_t& year, int& month, int& day);
 };
 
-} // namespace fnd
+}  // namespace fnd

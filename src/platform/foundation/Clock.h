@@ -28,4 +28,4 @@ private:
     double t_;
 };
 
-} // namespace fnd
+}  // namespace fnd

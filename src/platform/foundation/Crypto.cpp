@@ -88,7 +88,7 @@ std::optional<std::string> desRun(std::string_view input, std::string_view key, 
 
 int refusePassword(char*, int, int, void*) { return 0; }
 
-} // namespace crypto_detail
+}  // namespace crypto_detail
 
 std::string md5(std::string_view bytes) { return crypto_detail::digest(EVP_md5(), bytes); }
 std::string md5Hex(std::string_view bytes) { return hex(md5(bytes)); }
@@ -269,4 +269,4 @@ std::optional<std::string> rsaSha1Sign(std::string_view data, std::string_view p
     return signature;
 }
 
-} // namespace fnd::crypto
+}  // namespace fnd::crypto

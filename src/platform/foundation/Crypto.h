@@ -6,10 +6,10 @@
 namespace fnd::crypto {
 
 // Digests of raw bytes; *Hex give lower-case hexadecimal.
-std::string md5(std::string_view bytes);       // 16 raw bytes
-std::string md5Hex(std::string_view bytes);    // 32 hex characters
-std::string sha1(std::string_view bytes);      // 20 raw bytes
-std::string sha1Hex(std::string_view bytes);   // 40 hex characters
+std::string md5(std::string_view bytes);                             // 16 raw bytes
+std::string md5Hex(std::string_view bytes);                          // 32 hex characters
+std::string sha1(std::string_view bytes);                            // 20 raw bytes
+std::string sha1Hex(std::string_view bytes);                         // 40 hex characters
 std::string hmacSha1(std::string_view bytes, std::string_view key);  // 20 raw bytes
 std::string hex(std::string_view bytes);
 
@@ -37,4 +37,4 @@ std::optional<std::string> desDecryptBase64(std::string_view base64, std::string
 // Base64 (no marker lines); raw signature bytes, nothing on failure.
 std::optional<std::string> rsaSha1Sign(std::string_view data, std::string_view privateKey);
 
-} // namespace fnd::crypto
+}  // namespace fnd::crypto

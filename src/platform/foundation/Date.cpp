@@ -14,4 +14,4 @@ int64_t Date::milliseconds() const {
     return static_cast<int64_t>(ms >= 0 ? std::floor(ms + 1e-3) : std::ceil(ms - 1e-3));
 }
 
-} // namespace fnd
+}  // namespace fnd

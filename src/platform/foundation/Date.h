@@ -27,4 +27,4 @@ private:
     double t_ = 0;
 };
 
-} // namespace fnd
+}  // namespace fnd

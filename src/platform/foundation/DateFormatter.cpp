@@ -64,12 +64,22 @@ std::vector<DateFormatterToken> dfTokenize(std::string_view p) {
 
 bool dfIsNumeric(const DateFormatterToken& t) {
     switch (t.letter) {
-    case 'y': case 'd': case 'D': case 'H': case 'h': case 'k': case 'K': case 'm': case 's': case 'S':
-        return true;
-    case 'M': case 'L':
-        return t.count <= 2;
-    default:
-        return false;
+        case 'y':
+        case 'd':
+        case 'D':
+        case 'H':
+        case 'h':
+        case 'k':
+        case 'K':
+        case 'm':
+        case 's':
+        case 'S':
+            return true;
+        case 'M':
+        case 'L':
+            return t.count <= 2;
+        default:
+            return false;
     }
 }
 
@@ -86,16 +96,20 @@ const DateFormatterNames& dfNames(bool english) {
         {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"},
         {"1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"},
         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"},
-        "上午", "下午", "公元"};
+        "上午",
+        "下午",
+        "公元"};
     static const DateFormatterNames en{
         {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
         {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
         {"S", "M", "T", "W", "T", "F", "S"},
-        {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
-         "November", "December"},
+        {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+         "December"},
         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
         {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"},
-        "AM", "PM", "AD"};
+        "AM",
+        "PM",
+        "AD"};
     return english ? en : zh;
 }
 
@@ -121,7 +135,7 @@ int64_t dfFloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-} // namespace
+}  // namespace
 
 bool DateFormatter::english() const { return locale.rfind("en", 0) == 0; }
 
@@ -140,61 +154,95 @@ std::string DateFormatter::stringFromDate(Date d) const {
     for (const DateFormatterToken& tok : dfTokenize(dateFormat)) {
         const int n = tok.count;
         switch (tok.letter) {
-        case 0: out += tok.literal; break;
-        case 'y':
-            out += n == 2 ? dfPad(((c.year % 100) + 100) % 100, 2) : dfPad(c.year, n);
-            break;
-        case 'M':
-        case 'L':
-            if (n <= 2) out += dfPad(c.month, n);
-            else if (n == 3) out += names.shortMonths[c.month - 1];
-            else if (n == 4) out += names.months[c.month - 1];
-            else out += names.narrowMonths[c.month - 1];
-            break;
-        case 'd': out += dfPad(c.day, n); break;
-        case 'D': out += dfPad(c.dayOfYear, n); break;
-        case 'H': out += dfPad(c.hour, n); break;
-        case 'h': out += dfPad(c.hour % 12 == 0 ? 12 : c.hour % 12, n); break;
-        case 'k': out += dfPad(c.hour == 0 ? 24 : c.hour, n); break;
-        case 'K': out += dfPad(c.hour % 12, n); break;
-        case 'm': out += dfPad(c.minute, n); break;
-        case 's': out += dfPad(c.second, n); break;
-        case 'S': {
-            std::string frac = dfPad(msPart, 3);
-            if (n <= 3) out += frac.substr(0, static_cast<size_t>(n));
-            else out += frac + std::string(static_cast<size_t>(n - 3), '0');
-            break;
-        }
-        case 'E':
-            if (n == 4) out += names.weekdays[c.weekday - 1];
-            else if (n == 5) out += names.narrowWeekdays[c.weekday - 1];
-            else out += names.shortWeekdays[c.weekday - 1];
-            break;
-        case 'a': out += c.hour < 12 ? names.am : names.pm; break;
-        case 'G': out += names.era; break;
-        case 'Z':
-            if (n <= 3) out += dfOffsetText(timeZone.secondsFromGMT(), false, false);
-            else if (n == 4) out += "GMT" + dfOffsetText(timeZone.secondsFromGMT(), true, false);
-            else out += dfOffsetText(timeZone.secondsFromGMT(), true, true);
-            break;
-        case 'z': {
-            int off = timeZone.secondsFromGMT();
-            if (n == 4) {
-                out += "GMT" + dfOffsetText(off, true, false);
-            } else {
-                out += "GMT";
-                if (off != 0) {
-                    int a = std::abs(off);
-                    out += (off < 0 ? "-" : "+") + std::to_string(a / 3600);
-                    if (a / 60 % 60) out += ":" + dfPad(a / 60 % 60, 2);
-                }
+            case 0:
+                out += tok.literal;
+                break;
+            case 'y':
+                out += n == 2 ? dfPad(((c.year % 100) + 100) % 100, 2) : dfPad(c.year, n);
+                break;
+            case 'M':
+            case 'L':
+                if (n <= 2)
+                    out += dfPad(c.month, n);
+                else if (n == 3)
+                    out += names.shortMonths[c.month - 1];
+                else if (n == 4)
+                    out += names.months[c.month - 1];
+                else
+                    out += names.narrowMonths[c.month - 1];
+                break;
+            case 'd':
+                out += dfPad(c.day, n);
+                break;
+            case 'D':
+                out += dfPad(c.dayOfYear, n);
+                break;
+            case 'H':
+                out += dfPad(c.hour, n);
+                break;
+            case 'h':
+                out += dfPad(c.hour % 12 == 0 ? 12 : c.hour % 12, n);
+                break;
+            case 'k':
+                out += dfPad(c.hour == 0 ? 24 : c.hour, n);
+                break;
+            case 'K':
+                out += dfPad(c.hour % 12, n);
+                break;
+            case 'm':
+                out += dfPad(c.minute, n);
+                break;
+            case 's':
+                out += dfPad(c.second, n);
+                break;
+            case 'S': {
+                std::string frac = dfPad(msPart, 3);
+                if (n <= 3)
+                    out += frac.substr(0, static_cast<size_t>(n));
+                else
+                    out += frac + std::string(static_cast<size_t>(n - 3), '0');
+                break;
             }
-            break;
-        }
-        default:
-            // Unsupported letters are kept as written rather than silently dropped.
-            out.append(static_cast<size_t>(n), tok.letter);
-            break;
+            case 'E':
+                if (n == 4)
+                    out += names.weekdays[c.weekday - 1];
+                else if (n == 5)
+                    out += names.narrowWeekdays[c.weekday - 1];
+                else
+                    out += names.shortWeekdays[c.weekday - 1];
+                break;
+            case 'a':
+                out += c.hour < 12 ? names.am : names.pm;
+                break;
+            case 'G':
+                out += names.era;
+                break;
+            case 'Z':
+                if (n <= 3)
+                    out += dfOffsetText(timeZone.secondsFromGMT(), false, false);
+                else if (n == 4)
+                    out += "GMT" + dfOffsetText(timeZone.secondsFromGMT(), true, false);
+                else
+                    out += dfOffsetText(timeZone.secondsFromGMT(), true, true);
+                break;
+            case 'z': {
+                int off = timeZone.secondsFromGMT();
+                if (n == 4) {
+                    out += "GMT" + dfOffsetText(off, true, false);
+                } else {
+                    out += "GMT";
+                    if (off != 0) {
+                        int a = std::abs(off);
+                        out += (off < 0 ? "-" : "+") + std::to_string(a / 3600);
+                        if (a / 60 % 60) out += ":" + dfPad(a / 60 % 60, 2);
+                    }
+                }
+                break;
+            }
+            default:
+                // Unsupported letters are kept as written rather than silently dropped.
+                out.append(static_cast<size_t>(n), tok.letter);
+                break;
         }
     }
     return out;
@@ -283,7 +331,7 @@ private:
     size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
     const std::vector<DateFormatterToken> tokens = dfTokenize(dateFormat);
@@ -311,62 +359,82 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
             if (!v) return std::nullopt;
             const int value = static_cast<int>(v->first);
             switch (tok.letter) {
-            case 'y':
-                f.year = v->first;
-                f.twoDigitYear = n == 2 && v->second == 2;
-                break;
-            case 'M': case 'L': f.month = value; break;
-            case 'd': f.day = value; break;
-            case 'D': f.dayOfYear = value; break;
-            case 'H': f.hour24 = value; break;
-            case 'h': f.hour12 = value; break;
-            case 'k': f.hour1to24 = value; break;
-            case 'K': f.hour0to11 = value; break;
-            case 'm': f.minute = value; break;
-            case 's': f.second = value; break;
-            case 'S': {
-                double scale = std::pow(10.0, v->second);
-                f.fraction = static_cast<double>(v->first) / scale;
-                break;
-            }
-            default: break;
+                case 'y':
+                    f.year = v->first;
+                    f.twoDigitYear = n == 2 && v->second == 2;
+                    break;
+                case 'M':
+                case 'L':
+                    f.month = value;
+                    break;
+                case 'd':
+                    f.day = value;
+                    break;
+                case 'D':
+                    f.dayOfYear = value;
+                    break;
+                case 'H':
+                    f.hour24 = value;
+                    break;
+                case 'h':
+                    f.hour12 = value;
+                    break;
+                case 'k':
+                    f.hour1to24 = value;
+                    break;
+                case 'K':
+                    f.hour0to11 = value;
+                    break;
+                case 'm':
+                    f.minute = value;
+                    break;
+                case 's':
+                    f.second = value;
+                    break;
+                case 'S': {
+                    double scale = std::pow(10.0, v->second);
+                    f.fraction = static_cast<double>(v->first) / scale;
+                    break;
+                }
+                default:
+                    break;
             }
             continue;
         }
         switch (tok.letter) {
-        case 'M':
-        case 'L': {
-            auto m = sc.oneOf({&names.months, &names.shortMonths});
-            if (!m) return std::nullopt;
-            f.month = *m + 1;
-            break;
-        }
-        case 'E':
-            // The weekday is read but, as on the platform, the date decides.
-            if (!sc.oneOf({&names.weekdays, &names.shortWeekdays, &names.narrowWeekdays})) return std::nullopt;
-            break;
-        case 'a': {
-            std::vector<std::string> ampm{names.am, names.pm};
-            auto v = sc.oneOf({&ampm});
-            if (!v) return std::nullopt;
-            f.pm = *v == 1;
-            break;
-        }
-        case 'G':
-            if (!sc.literal(names.era)) return std::nullopt;
-            break;
-        case 'Z':
-        case 'z': {
-            auto off = sc.offset();
-            if (!off) return std::nullopt;
-            f.offset = *off;
-            break;
-        }
-        default: {
-            std::string letters(static_cast<size_t>(n), tok.letter);
-            if (!sc.literal(letters)) return std::nullopt;
-            break;
-        }
+            case 'M':
+            case 'L': {
+                auto m = sc.oneOf({&names.months, &names.shortMonths});
+                if (!m) return std::nullopt;
+                f.month = *m + 1;
+                break;
+            }
+            case 'E':
+                // The weekday is read but, as on the platform, the date decides.
+                if (!sc.oneOf({&names.weekdays, &names.shortWeekdays, &names.narrowWeekdays})) return std::nullopt;
+                break;
+            case 'a': {
+                std::vector<std::string> ampm{names.am, names.pm};
+                auto v = sc.oneOf({&ampm});
+                if (!v) return std::nullopt;
+                f.pm = *v == 1;
+                break;
+            }
+            case 'G':
+                if (!sc.literal(names.era)) return std::nullopt;
+                break;
+            case 'Z':
+            case 'z': {
+                auto off = sc.offset();
+                if (!off) return std::nullopt;
+                f.offset = *off;
+                break;
+            }
+            default: {
+                std::string letters(static_cast<size_t>(n), tok.letter);
+                if (!sc.literal(letters)) return std::nullopt;
+                break;
+            }
         }
     }
     if (!sc.atEnd()) return std::nullopt;
@@ -377,8 +445,10 @@ std::optional<Date> DateFormatter::dateFromString(std::string_view text) const {
         if (f.twoDigitYear) {
             int now = Calendar(timeZone).components(Date::now()).year;
             int64_t candidate = (now / 100) * 100 + y;
-            if (candidate >= now + 20) candidate -= 100;
-            else if (candidate < now - 80) candidate += 100;
+            if (candidate >= now + 20)
+                candidate -= 100;
+            else if (candidate < now - 80)
+                candidate += 100;
             y = candidate;
         }
         if (y > 1000000) return std::nullopt;
@@ -431,4 +501,4 @@ std::vector<std::string> DateFormatter::shortMonthSymbols() const { return dfNam
 std::string DateFormatter::amSymbol() const { return dfNames(english()).am; }
 std::string DateFormatter::pmSymbol() const { return dfNames(english()).pm; }
 
-} // namespace fnd
+}  // namespace fnd

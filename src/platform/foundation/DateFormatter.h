@@ -52,4 +52,4 @@ private:
     bool english() const;
 };
 
-} // namespace fnd
+}  // namespace fnd

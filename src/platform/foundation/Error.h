@@ -13,4 +13,4 @@ struct Error {
     bool operator==(const Error&) const = default;
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -47,27 +47,27 @@ private:
         skipBlanks();
         if (p_ == end_) return false;
         switch (*p_) {
-        case '{':
-            return readObject(out);
-        case '[':
-            return readArray(out);
-        case '"': {
-            std::string s;
-            if (!readString(s)) return false;
-            out = Value(std::move(s));
-            return true;
-        }
-        case 't':
-            out = true;
-            return readLiteral("true", 4);
-        case 'f':
-            out = false;
-            return readLiteral("false", 5);
-        case 'n':
-            out = nullptr;
-            return readLiteral("null", 4);
-        default:
-            return readNumber(out);
+            case '{':
+                return readObject(out);
+            case '[':
+                return readArray(out);
+            case '"': {
+                std::string s;
+                if (!readString(s)) return false;
+                out = Value(std::move(s));
+                return true;
+            }
+            case 't':
+                out = true;
+                return readLiteral("true", 4);
+            case 'f':
+                out = false;
+                return readLiteral("false", 5);
+            case 'n':
+                out = nullptr;
+                return readLiteral("null", 4);
+            default:
+                return readNumber(out);
         }
     }
 
@@ -265,30 +265,46 @@ private:
             if (p_ == end_) return false;
             char e = *p_++;
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                unsigned cp;
-                if (!readHex4(cp)) return false;
-                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // lone low surrogate
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    unsigned low;
-                    if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-                    p_ += 2;
-                    if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u': {
+                    unsigned cp;
+                    if (!readHex4(cp)) return false;
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // lone low surrogate
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        unsigned low;
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    appendUtf8(out, cp);
+                    break;
                 }
-                appendUtf8(out, cp);
-                break;
-            }
-            default:
-                return false;
+                default:
+                    return false;
             }
         }
     }
@@ -368,7 +384,7 @@ private:
     }
 };
 
-} // namespace json_detail
+}  // namespace json_detail
 
 std::optional<Value> parseNumbersAsText(std::string_view text) {
     Value result;
@@ -384,4 +400,4 @@ std::optional<Value> parse(std::string_view text) {
 
 std::string write(const Value& v) { return v.dump(-1, ' ', false, Value::error_handler_t::replace); }
 
-} // namespace fnd::json
+}  // namespace fnd::json

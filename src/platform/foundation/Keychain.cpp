@@ -17,9 +17,7 @@ void Keychain::resetShared() {
     k.items_.clear();
 }
 
-std::filesystem::path Keychain::filePath() {
-    return AppFolders::root() / "Library" / "Keychain" / "keychain.json";
-}
+std::filesystem::path Keychain::filePath() { return AppFolders::root() / "Library" / "Keychain" / "keychain.json"; }
 
 void Keychain::loadIfNeeded() {
     if (loaded_) return;
@@ -85,4 +83,4 @@ bool Keychain::remove(const std::string& account, const std::string& service) {
     return true;
 }
 
-} // namespace fnd
+}  // namespace fnd

@@ -34,4 +34,4 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> items_;
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -53,4 +53,4 @@ size_t NotificationCenter::observerCount(const std::string& name) const {
 
 void NotificationCenter::reset() { entries_.clear(); }
 
-} // namespace fnd
+}  // namespace fnd

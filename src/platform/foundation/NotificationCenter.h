@@ -47,4 +47,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -71,7 +71,7 @@ WorkerPool& pool() {
     return p;
 }
 
-} // namespace
+}  // namespace
 
 Queue& Queue::main() {
     static Queue q(true);
@@ -84,8 +84,10 @@ Queue& Queue::global() {
 }
 
 void Queue::async(std::function<void()> work) {
-    if (main_) RunLoop::main().post(std::move(work));
-    else pool().push(std::move(work));
+    if (main_)
+        RunLoop::main().post(std::move(work));
+    else
+        pool().push(std::move(work));
 }
 
 void Queue::async(std::function<void()> work, std::function<void()> done) {
@@ -110,4 +112,4 @@ void Queue::waitIdle() {
     if (!main_) pool().waitIdle();
 }
 
-} // namespace fnd
+}  // namespace fnd

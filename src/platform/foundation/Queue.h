@@ -23,4 +23,4 @@ private:
     bool main_;
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -71,9 +71,9 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& t) {
 }
 
 void RunLoop::removeTimer(const Timer* t) {
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                 [t](const std::shared_ptr<Timer>& x) { return x.get() == t; }),
-                  timers_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [t](const std::shared_ptr<Timer>& x) { return x.get() == t; }),
+        timers_.end());
 }
 
 double RunLoop::nextFireDate() const {
@@ -123,8 +123,8 @@ bool RunLoop::runTasks() {
 void RunLoop::runObservers() {
     auto copy = observers_;
     for (auto& o : copy) {
-        bool still = std::any_of(observers_.begin(), observers_.end(),
-                                 [&](const Observer& x) { return x.handle == o.handle; });
+        bool still =
+            std::any_of(observers_.begin(), observers_.end(), [&](const Observer& x) { return x.handle == o.handle; });
         if (still) o.fn();
     }
 }
@@ -145,8 +145,7 @@ void RunLoop::waitForIo(double maxWait) {
     }
     if (maxWait <= 0) return;
     std::unique_lock<std::mutex> lk(taskMutex_);
-    taskCv_.wait_for(lk, std::chrono::duration<double>(maxWait),
-                     [this] { return !tasks_.empty() || stopped_.load(); });
+    taskCv_.wait_for(lk, std::chrono::duration<double>(maxWait), [this] { return !tasks_.empty() || stopped_.load(); });
 }
 
 void RunLoop::runOnce(double maxWait) {
@@ -170,8 +169,10 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
 void RunLoop::runUntilDate(double date) {
     if (clock_->isManual()) {
         double left = date - clock_->now();
-        if (left > 0) advance(left);
-        else runOnce(0);
+        if (left > 0)
+            advance(left);
+        else
+            runOnce(0);
         return;
     }
     while (clock_->now() < date && !stopped_) runOnce(date - clock_->now());
@@ -256,4 +257,4 @@ void Timer::fire() {
     if (block) block(*this);
 }
 
-} // namespace fnd
+}  // namespace fnd

@@ -51,7 +51,10 @@ public:
     void runUntilDate(double date);
     // Runs until stop().
     void run();
-    void stop() { stopped_ = true; wake(); }
+    void stop() {
+        stopped_ = true;
+        wake();
+    }
 
     // Manual clock only: moves time forward, firing what falls due in order.
     void advance(double seconds);
@@ -86,7 +89,11 @@ private:
     std::condition_variable taskCv_;
     std::deque<std::function<void()>> tasks_;
     Poller* poller_ = nullptr;
-    struct Observer { int order; int handle; std::function<void()> fn; };
+    struct Observer {
+        int order;
+        int handle;
+        std::function<void()> fn;
+    };
     std::vector<Observer> observers_;
     int nextHandle_ = 1;
     std::atomic<bool> stopped_{false};
@@ -94,4 +101,4 @@ private:
     friend class Timer;
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -20,7 +20,7 @@ void settingsSubstitute(Value& v, const std::string& root) {
     }
 }
 
-} // namespace
+}  // namespace
 
 Settings& Settings::shared() {
     static Settings settings;
@@ -79,8 +79,6 @@ std::optional<std::string> Settings::find(const std::string& key) const {
 
 std::string Settings::text(const std::string& key) const { return find(key).value_or(std::string()); }
 
-std::filesystem::path Settings::developmentFile() {
-    return AppFolders::resourceRoot() / "config" / "development.json";
-}
+std::filesystem::path Settings::developmentFile() { return AppFolders::resourceRoot() / "config" / "development.json"; }
 
-} // namespace fnd
+}  // namespace fnd

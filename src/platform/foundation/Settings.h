@@ -34,4 +34,4 @@ private:
     std::string sandboxRoot_;
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -57,7 +57,7 @@ bool isTrimmable(char32_t cp) {
            cp == 0x3000;
 }
 
-} // namespace text_detail
+}  // namespace text_detail
 
 size_t u16len(std::string_view utf8) {
     size_t n = 0;
@@ -228,4 +228,4 @@ std::string toLower(std::string_view s) {
     return out;
 }
 
-} // namespace fnd
+}  // namespace fnd

@@ -24,4 +24,4 @@ bool endsWith(std::string_view s, std::string_view suffix);
 std::string replaceAll(std::string s, std::string_view from, std::string_view to);
 std::string toLower(std::string_view s);  // ASCII only
 
-} // namespace fnd
+}  // namespace fnd

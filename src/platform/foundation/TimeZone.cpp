@@ -46,12 +46,12 @@ std::optional<int> timeZoneParseOffset(std::string_view s) {
     return sign * (hours * 3600 + minutes * 60);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<TimeZone> TimeZone::named(std::string_view name) {
     if (name == "UTC" || name == "GMT" || name == "Etc/UTC" || name == "Etc/GMT") return TimeZone(std::string(name), 0);
-    static const char* const chinaZones[] = {"Asia/Shanghai", "Asia/Chongqing", "Asia/Harbin", "Asia/Urumqi",
-                                             "Asia/Hong_Kong", "Asia/Macau", "Asia/Taipei", "PRC"};
+    static const char* const chinaZones[] = {"Asia/Shanghai",  "Asia/Chongqing", "Asia/Harbin", "Asia/Urumqi",
+                                             "Asia/Hong_Kong", "Asia/Macau",     "Asia/Taipei", "PRC"};
     for (const char* z : chinaZones)
         if (name == z) return TimeZone(std::string(name), 8 * 3600);
     for (std::string_view prefix : {std::string_view("GMT"), std::string_view("UTC")}) {
@@ -68,4 +68,4 @@ void TimeZone::setDefaultZone(const TimeZone& zone) { timeZoneDefaultSlot() = zo
 
 void TimeZone::resetDefaultZone() { timeZoneDefaultSlot() = shanghai(); }
 
-} // namespace fnd
+}  // namespace fnd

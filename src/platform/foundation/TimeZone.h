@@ -34,4 +34,4 @@ private:
     int offset_ = 0;
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -45,4 +45,4 @@ private:
     uint64_t seq_ = 0;
 };
 
-} // namespace fnd
+}  // namespace fnd

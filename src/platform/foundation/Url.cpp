@@ -11,10 +11,18 @@ constexpr char kUpperHex[] = "0123456789ABCDEF";
 bool mustEscapeInUrl(unsigned char c) {
     if (c <= 0x20 || c >= 0x7F) return true;
     switch (c) {
-    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
-        return true;
-    default:
-        return false;
+        case '"':
+        case '<':
+        case '>':
+        case '\\':
+        case '^':
+        case '`':
+        case '{':
+        case '|':
+        case '}':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -42,7 +50,7 @@ bool isSchemeChar(char c, bool first) {
     return letter || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-} // namespace url_detail
+}  // namespace url_detail
 
 std::optional<Url> Url::parse(std::string_view text) {
     using namespace url_detail;
@@ -194,5 +202,5 @@ std::optional<std::string> decode(std::string_view text) {
     return percentDecode(plusAsBlank);
 }
 
-} // namespace url
-} // namespace fnd
+}  // namespace url
+}  // namespace fnd

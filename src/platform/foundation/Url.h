@@ -34,5 +34,5 @@ std::optional<std::string> decode(std::string_view text);
 // As decode but "+" stays "+".
 std::optional<std::string> percentDecode(std::string_view text);
 
-} // namespace url
-} // namespace fnd
+}  // namespace url
+}  // namespace fnd

@@ -19,8 +19,8 @@ std::string userDefaultsEncode(std::string_view bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t v = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
-                     uint8_t(bytes[i + 2]);
+        uint32_t v =
+            (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) | uint8_t(bytes[i + 2]);
         out += kUserDefaultsB64[(v >> 18) & 63];
         out += kUserDefaultsB64[(v >> 12) & 63];
         out += kUserDefaultsB64[(v >> 6) & 63];
@@ -76,7 +76,7 @@ std::unique_ptr<UserDefaults>& userDefaultsSlot() {
     return slot;
 }
 
-} // namespace
+}  // namespace
 
 UserDefaults& UserDefaults::standard() {
     auto& slot = userDefaultsSlot();
@@ -194,4 +194,4 @@ bool UserDefaults::writeOut(bool durable) {
     return durable ? files::writeAtomically(filePath(), text) : files::writeAtomicallyUnsynced(filePath(), text);
 }
 
-} // namespace fnd
+}  // namespace fnd

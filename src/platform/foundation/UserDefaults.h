@@ -19,12 +19,12 @@ public:
     void registerDefaults(const Value& fallbacks);
 
     std::optional<Value> object(const std::string& key) const;  // stored, else registered
-    void setObject(const std::string& key, Value v);  // null removes
+    void setObject(const std::string& key, Value v);            // null removes
     void remove(const std::string& key);
     bool has(const std::string& key) const;  // stored or registered
 
     std::optional<std::string> string(const std::string& key) const;  // texts only
-    bool boolean(const std::string& key) const;      // number or text read leniently; missing: false
+    bool boolean(const std::string& key) const;                       // number or text read leniently; missing: false
     int64_t integer(const std::string& key) const;
     double number(const std::string& key) const;
     // Bytes set with setData, kept as {"$data": "<Base64>"} in the file.
@@ -49,4 +49,4 @@ private:
     Value registered_ = Value::object();
 };
 
-} // namespace fnd
+}  // namespace fnd

@@ -62,7 +62,7 @@ int64_t numberAsInteger(const Value& v) {
     return 0;
 }
 
-} // namespace value_detail
+}  // namespace value_detail
 
 int64_t longLongValue(std::string_view s) { return value_detail::readLeadingInteger(s); }
 
@@ -187,4 +187,4 @@ bool isArray(const Value* v) { return v && v->is_array(); }
 
 bool hasLength(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-} // namespace fnd
+}  // namespace fnd

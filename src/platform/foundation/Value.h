@@ -51,5 +51,5 @@ std::optional<Value> parse(std::string_view text);
 // escaped; "/" and non-ASCII written as they are (UTF-8).
 std::string write(const Value& v);
 
-} // namespace json
-} // namespace fnd
+}  // namespace json
+}  // namespace fnd

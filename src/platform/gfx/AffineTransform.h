@@ -37,4 +37,4 @@ struct AffineTransform {
     Rect apply(const Rect& r) const;
 };
 
-} // namespace gfx
+}  // namespace gfx

@@ -26,4 +26,4 @@ std::optional<std::string> AttributedString::linkAt(size_t index) const {
     return found;
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -48,4 +48,4 @@ struct AttributedString {
     friend bool operator==(const AttributedString&, const AttributedString&) = default;
 };
 
-} // namespace gfx
+}  // namespace gfx

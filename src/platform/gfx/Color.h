@@ -47,4 +47,4 @@ struct Color {
     static Color lerp(const Color& from, const Color& to, double t);
 };
 
-} // namespace gfx
+}  // namespace gfx

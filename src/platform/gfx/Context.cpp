@@ -30,26 +30,46 @@ struct Context::Group {
 namespace {
 cairo_operator_t cairoOperator(BlendMode m) {
     switch (m) {
-    case BlendMode::Normal: return CAIRO_OPERATOR_OVER;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
-    case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
-    case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
-    case BlendMode::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-    case BlendMode::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-    case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
-    case BlendMode::Clear: return CAIRO_OPERATOR_CLEAR;
-    case BlendMode::Copy: return CAIRO_OPERATOR_SOURCE;
-    case BlendMode::SourceIn: return CAIRO_OPERATOR_IN;
-    case BlendMode::SourceOut: return CAIRO_OPERATOR_OUT;
-    case BlendMode::SourceAtop: return CAIRO_OPERATOR_ATOP;
-    case BlendMode::DestinationOver: return CAIRO_OPERATOR_DEST_OVER;
-    case BlendMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
-    case BlendMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::DestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
-    case BlendMode::Xor: return CAIRO_OPERATOR_XOR;
-    case BlendMode::PlusLighter: return CAIRO_OPERATOR_ADD;
+        case BlendMode::Normal:
+            return CAIRO_OPERATOR_OVER;
+        case BlendMode::Multiply:
+            return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::Screen:
+            return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::Overlay:
+            return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::Darken:
+            return CAIRO_OPERATOR_DARKEN;
+        case BlendMode::Lighten:
+            return CAIRO_OPERATOR_LIGHTEN;
+        case BlendMode::ColorDodge:
+            return CAIRO_OPERATOR_COLOR_DODGE;
+        case BlendMode::ColorBurn:
+            return CAIRO_OPERATOR_COLOR_BURN;
+        case BlendMode::Difference:
+            return CAIRO_OPERATOR_DIFFERENCE;
+        case BlendMode::Clear:
+            return CAIRO_OPERATOR_CLEAR;
+        case BlendMode::Copy:
+            return CAIRO_OPERATOR_SOURCE;
+        case BlendMode::SourceIn:
+            return CAIRO_OPERATOR_IN;
+        case BlendMode::SourceOut:
+            return CAIRO_OPERATOR_OUT;
+        case BlendMode::SourceAtop:
+            return CAIRO_OPERATOR_ATOP;
+        case BlendMode::DestinationOver:
+            return CAIRO_OPERATOR_DEST_OVER;
+        case BlendMode::DestinationIn:
+            return CAIRO_OPERATOR_DEST_IN;
+        case BlendMode::DestinationOut:
+            return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::DestinationAtop:
+            return CAIRO_OPERATOR_DEST_ATOP;
+        case BlendMode::Xor:
+            return CAIRO_OPERATOR_XOR;
+        case BlendMode::PlusLighter:
+            return CAIRO_OPERATOR_ADD;
     }
     return CAIRO_OPERATOR_OVER;
 }
@@ -66,12 +86,18 @@ void setColor(cairo_t* cr, const Color& c, double alpha = 1) { cairo_set_source_
 void appendPath(cairo_t* cr, const Path& p) {
     for (auto& e : p.elements()) {
         switch (e.op) {
-        case Path::Op::Move: cairo_move_to(cr, e.pts[0].x, e.pts[0].y); break;
-        case Path::Op::Line: cairo_line_to(cr, e.pts[0].x, e.pts[0].y); break;
-        case Path::Op::Curve:
-            cairo_curve_to(cr, e.pts[0].x, e.pts[0].y, e.pts[1].x, e.pts[1].y, e.pts[2].x, e.pts[2].y);
-            break;
-        case Path::Op::Close: cairo_close_path(cr); break;
+            case Path::Op::Move:
+                cairo_move_to(cr, e.pts[0].x, e.pts[0].y);
+                break;
+            case Path::Op::Line:
+                cairo_line_to(cr, e.pts[0].x, e.pts[0].y);
+                break;
+            case Path::Op::Curve:
+                cairo_curve_to(cr, e.pts[0].x, e.pts[0].y, e.pts[1].x, e.pts[1].y, e.pts[2].x, e.pts[2].y);
+                break;
+            case Path::Op::Close:
+                cairo_close_path(cr);
+                break;
         }
     }
 }
@@ -111,7 +137,7 @@ void blurA8(cairo_surface_t* s, double sigma) {
     }
     cairo_surface_mark_dirty(s);
 }
-} // namespace
+}  // namespace
 
 Context::Context(Size size, double scale, bool opaque) : owns_(true), size_(size), scale_(scale > 0 ? scale : 1) {
     int w = std::max(1, (int)std::ceil(size.width * scale_ - 1e-9));
@@ -207,8 +233,10 @@ void Context::quadTo(Point c, Point p) {
     curveTo(p0 + (c - p0) * (2.0 / 3), p + (c - p) * (2.0 / 3), p);
 }
 void Context::arc(Point center, double radius, double a0, double a1, bool clockwise) {
-    if (clockwise) cairo_arc(cr_, center.x, center.y, radius, a0, a1);
-    else cairo_arc_negative(cr_, center.x, center.y, radius, a0, a1);
+    if (clockwise)
+        cairo_arc(cr_, center.x, center.y, radius, a0, a1);
+    else
+        cairo_arc_negative(cr_, center.x, center.y, radius, a0, a1);
 }
 void Context::closePath() { cairo_close_path(cr_); }
 void Context::addRect(const Rect& r) { cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height()); }
@@ -314,10 +342,14 @@ void Context::setLineDash(const std::vector<double>& lengths, double phase) {
     cairo_set_dash(cr_, lengths.data(), (int)lengths.size(), phase);
 }
 void Context::setLineCap(LineCap c) {
-    cairo_set_line_cap(cr_, c == LineCap::Round ? CAIRO_LINE_CAP_ROUND : c == LineCap::Square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_cap(cr_, c == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                            : c == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                   : CAIRO_LINE_CAP_BUTT);
 }
 void Context::setLineJoin(LineJoin j) {
-    cairo_set_line_join(cr_, j == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND : j == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_join(cr_, j == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                             : j == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                    : CAIRO_LINE_JOIN_MITER);
 }
 void Context::setMiterLimit(double m) { cairo_set_miter_limit(cr_, m); }
 void Context::setAlpha(double a) { st().alpha = std::clamp(a, 0.0, 1.0); }
@@ -407,7 +439,9 @@ void Context::strokePath(const Path& p, const Color& c, double width) {
     cairo_set_line_width(cr_, savedWidth);
 }
 
-void Context::strokeLine(Point from, Point to, const Color& c, double width) { strokePath(Path::line(from, to), c, width); }
+void Context::strokeLine(Point from, Point to, const Color& c, double width) {
+    strokePath(Path::line(from, to), c, width);
+}
 
 void Context::clipToRect(const Rect& r) {
     cairo_new_path(cr_);
@@ -431,8 +465,9 @@ namespace {
 // Paints the pixel rect src of surf scaled into dst (user points).
 void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src, const Rect& dst, double alpha, bool whole) {
     if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
-    cairo_surface_t* tile = whole ? cairo_surface_reference(surf)
-                                   : cairo_surface_create_for_rectangle(surf, src.x(), src.y(), src.width(), src.height());
+    cairo_surface_t* tile = whole
+                                ? cairo_surface_reference(surf)
+                                : cairo_surface_create_for_rectangle(surf, src.x(), src.y(), src.width(), src.height());
     cairo_save(cr);
     cairo_rectangle(cr, dst.x(), dst.y(), dst.width(), dst.height());
     cairo_clip(cr);
@@ -446,7 +481,7 @@ void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src, const Rect& 
     cairo_restore(cr);
     cairo_surface_destroy(tile);
 }
-} // namespace
+}  // namespace
 
 void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMode mode) {
     if (img.isNull() || r0.isEmpty()) return;
@@ -482,7 +517,7 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
                 paintTile(cr_, surf, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
-                           {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, a, false);
+                          {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, a, false);
     };
     BlendMode savedBlend = st().blend;
     if (mode != BlendMode::Normal) st().blend = mode;
@@ -539,7 +574,8 @@ void Context::drawText(const TextLayout& layout, Point origin) {
     bool clipLines = pango_layout_get_line_count(pl) > visible;
     Size ex = layout.exactSize();
     bool runColours = false;
-    for (auto& r : layout.attributedText().runs) runColours = runColours || r.attributes.color || r.attributes.backgroundColor;
+    for (auto& r : layout.attributedText().runs)
+        runColours = runColours || r.attributes.color || r.attributes.backgroundColor;
     auto draw = [&](double a) {
         cairo_save(cr_);
         if (clipLines) {
@@ -585,7 +621,7 @@ void addStops(cairo_pattern_t* pat, const std::vector<Color>& colors, const std:
         cairo_pattern_add_color_stop_rgba(pat, at, c.r, c.g, c.b, c.a);
     }
 }
-} // namespace
+}  // namespace
 
 void Context::drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start,
                                  Point end) {
@@ -600,8 +636,8 @@ void Context::drawLinearGradient(const std::vector<Color>& colors, const std::ve
     });
 }
 
-void Context::fillLinearGradient(const Rect& rect, const std::vector<Color>& colors, const std::vector<double>& locations,
-                                 Point start, Point end) {
+void Context::fillLinearGradient(const Rect& rect, const std::vector<Color>& colors,
+                                 const std::vector<double>& locations, Point start, Point end) {
     cairo_save(cr_);
     clipToRect(rect);
     drawLinearGradient(colors, locations, start, end);
@@ -674,4 +710,4 @@ void Context::endMaskedGroupWithDrawnMask(const std::function<void()>& drawMask)
 
 bool writePNG(const Image& image, const std::filesystem::path& path) { return image.writePNG(path); }
 
-} // namespace gfx
+}  // namespace gfx

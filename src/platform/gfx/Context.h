@@ -18,9 +18,26 @@ class TextLayout;
 struct Font;
 
 enum class BlendMode {
-    Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, Difference,
-    Clear, Copy, SourceIn, SourceOut, SourceAtop, DestinationOver, DestinationIn, DestinationOut,
-    DestinationAtop, Xor, PlusLighter
+    Normal,
+    Multiply,
+    Screen,
+    Overlay,
+    Darken,
+    Lighten,
+    ColorDodge,
+    ColorBurn,
+    Difference,
+    Clear,
+    Copy,
+    SourceIn,
+    SourceOut,
+    SourceAtop,
+    DestinationOver,
+    DestinationIn,
+    DestinationOut,
+    DestinationAtop,
+    Xor,
+    PlusLighter
 };
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
@@ -139,12 +156,12 @@ public:
 
     // Fills the current clip (or rect) with a linear gradient between the
     // points; locations default to evenly spread.
-    void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
+    void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point start,
+                            Point end);
+    void fillLinearGradient(const Rect& rect, const std::vector<Color>& colors, const std::vector<double>& locations,
                             Point start, Point end);
-    void fillLinearGradient(const Rect& rect, const std::vector<Color>& colors,
-                            const std::vector<double>& locations, Point start, Point end);
-    void drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations,
-                            Point center, double radius);
+    void drawRadialGradient(const std::vector<Color>& colors, const std::vector<double>& locations, Point center,
+                            double radius);
 
     // Everything until endTransparencyLayer() is composited as one group
     // with alpha, the blend mode and the shadow set now. bounds (user
@@ -163,7 +180,8 @@ private:
     struct Group;
     State& st();
     const State& st() const;
-    template <class F> void withShadow(F&& drawOp);
+    template <class F>
+    void withShadow(F&& drawOp);
     void paintWithShadow(void* pattern, double alpha, bool shadowOnly = false);
     void applyBlend() const;
     cairo_t* cr_ = nullptr;
@@ -178,4 +196,4 @@ private:
 // Writes an image's pixels as PNG.
 bool writePNG(const Image& image, const std::filesystem::path& path);
 
-} // namespace gfx
+}  // namespace gfx

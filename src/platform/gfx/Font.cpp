@@ -32,7 +32,7 @@ const FontMetrics& metricsFor(const Font& f) {
     g_object_unref(layout);
     return cache.emplace(key, FontMetrics{baseline, baseline - height, height}).first->second;
 }
-} // namespace
+}  // namespace
 
 double Font::ascender() const { return metricsFor(*this).ascender; }
 double Font::descender() const { return metricsFor(*this).descender; }
@@ -41,11 +41,20 @@ double Font::lineHeight() const { return metricsFor(*this).lineHeight; }
 std::string Font::description() const {
     const char* w = "";
     switch (weight) {
-    case FontWeight::Light: w = " Light"; break;
-    case FontWeight::Regular: break;
-    case FontWeight::Medium: w = " Medium"; break;
-    case FontWeight::Semibold: w = " Semibold"; break;
-    case FontWeight::Bold: w = " Bold"; break;
+        case FontWeight::Light:
+            w = " Light";
+            break;
+        case FontWeight::Regular:
+            break;
+        case FontWeight::Medium:
+            w = " Medium";
+            break;
+        case FontWeight::Semibold:
+            w = " Semibold";
+            break;
+        case FontWeight::Bold:
+            w = " Bold";
+            break;
     }
     char size[32];
     std::snprintf(size, sizeof size, "%g", this->size);
@@ -61,4 +70,4 @@ PangoFontDescription* Font::makePangoDescription() const {
     return d;
 }
 
-} // namespace gfx
+}  // namespace gfx

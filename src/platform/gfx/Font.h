@@ -23,8 +23,16 @@ struct Font {
     static Font boldSystem(double size) { return Font(systemFamily(), size, FontWeight::Bold); }
     static Font systemWithWeight(double size, FontWeight w) { return Font(systemFamily(), size, w); }
 
-    Font withSize(double s) const { Font f = *this; f.size = s; return f; }
-    Font withWeight(FontWeight w) const { Font f = *this; f.weight = w; return f; }
+    Font withSize(double s) const {
+        Font f = *this;
+        f.size = s;
+        return f;
+    }
+    Font withWeight(FontWeight w) const {
+        Font f = *this;
+        f.weight = w;
+        return f;
+    }
     bool isBold() const { return weight >= FontWeight::Semibold; }
     friend bool operator==(const Font&, const Font&) = default;
 
@@ -40,4 +48,4 @@ struct Font {
     PangoFontDescription* makePangoDescription() const;
 };
 
-} // namespace gfx
+}  // namespace gfx

@@ -11,7 +11,7 @@ std::string formatNumbers(const char* pattern, A... values) {
     std::snprintf(buf, sizeof buf, pattern, (values == 0 ? 0.0 : values)...);
     return buf;
 }
-} // namespace
+}  // namespace
 
 std::string toString(const Point& p) { return formatNumbers("(%.6g, %.6g)", p.x, p.y); }
 std::string toString(const Size& s) { return formatNumbers("%.6gx%.6g", s.width, s.height); }
@@ -26,4 +26,4 @@ std::string toString(const AffineTransform& t) {
     return formatNumbers("[%.6g %.6g %.6g %.6g %.6g %.6g]", t.a, t.b, t.c, t.d, t.tx, t.ty);
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -8,11 +8,11 @@
 
 namespace gfx {
 
-std::string toString(const Point& p);      // "(10, 20.5)"
-std::string toString(const Size& s);       // "100x44"
-std::string toString(const Rect& r);       // "{0, 0, 320, 568}"
-std::string toString(const EdgeInsets& e); // "{top, left, bottom, right}"
-std::string toString(const Color& c);      // "#RRGGBB" or "#RRGGBBAA"
+std::string toString(const Point& p);       // "(10, 20.5)"
+std::string toString(const Size& s);        // "100x44"
+std::string toString(const Rect& r);        // "{0, 0, 320, 568}"
+std::string toString(const EdgeInsets& e);  // "{top, left, bottom, right}"
+std::string toString(const Color& c);       // "#RRGGBB" or "#RRGGBBAA"
 std::string toString(const AffineTransform& t);
 
-} // namespace gfx
+}  // namespace gfx

@@ -4,8 +4,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include <csetjmp>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -40,7 +40,9 @@ cairo_surface_t* surfaceFromRGBA(const unsigned char* rgba, int w, int h, size_t
         for (int x = 0; x < w; ++x) {
             unsigned r = src[4 * x], g = src[4 * x + 1], b = src[4 * x + 2], a = src[4 * x + 3];
             if (a != 255) {
-                r = (r * a + 127) / 255; g = (g * a + 127) / 255; b = (b * a + 127) / 255;
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
             }
             row[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
@@ -66,7 +68,10 @@ std::string surfaceToRGBA(cairo_surface_t* s) {
                 b = std::min(255u, (b * 255 + a / 2) / a);
             }
             char* d = &out[(size_t(y) * w + x) * 4];
-            d[0] = (char)r; d[1] = (char)g; d[2] = (char)b; d[3] = (char)a;
+            d[0] = (char)r;
+            d[1] = (char)g;
+            d[2] = (char)b;
+            d[3] = (char)a;
         }
     }
     return out;
@@ -140,7 +145,7 @@ bool writeWholeFile(const std::filesystem::path& p, const std::string& bytes) {
     out.write(bytes.data(), (std::streamsize)bytes.size());
     return bool(out);
 }
-} // namespace
+}  // namespace
 
 Image::Image() = default;
 Image::~Image() = default;
@@ -162,8 +167,10 @@ Image Image::filled(Size size, const Color& color, double scale) {
 
 Image Image::decode(std::string_view bytes, double scale) {
     cairo_surface_t* s = nullptr;
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) s = decodePNG(bytes);
-    else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) s = decodeJPEG(bytes);
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
+        s = decodePNG(bytes);
+    else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
+        s = decodeJPEG(bytes);
     if (!s) return {};
     Image img;
     img.bits_ = std::make_shared<Bits>(s);
@@ -215,8 +222,14 @@ std::string Image::rgba() const { return bits_ ? surfaceToRGBA(bits_->surface) :
 Image Image::stretchable(double left, double top) const {
     Size s = size();
     EdgeInsets caps;
-    if (left > 0) { caps.left = left; caps.right = std::max(0.0, s.width - left - 1); }
-    if (top > 0) { caps.top = top; caps.bottom = std::max(0.0, s.height - top - 1); }
+    if (left > 0) {
+        caps.left = left;
+        caps.right = std::max(0.0, s.width - left - 1);
+    }
+    if (top > 0) {
+        caps.top = top;
+        caps.bottom = std::max(0.0, s.height - top - 1);
+    }
     return resizable(caps);
 }
 
@@ -251,7 +264,9 @@ Image Image::scaledTo(Size target, double scale) const {
     Image plain = *this;
     plain.stretchable_ = false;
     plain.template_ = false;
-    Image out = draw(target, scale, [&](Context& ctx) { ctx.drawImage(plain, Rect{0, 0, target.width, target.height}); });
+    Image out = draw(target, scale, [&](Context& ctx) {
+        ctx.drawImage(plain, Rect{0, 0, target.width, target.height});
+    });
     out.template_ = template_;
     return out;
 }
@@ -301,7 +316,7 @@ void boxPassARGB(uint32_t* data, int w, int h, int strideWords, int r, bool hori
         for (int i = 0; i < len; ++i) p[i * step] = tmp[i];
     }
 }
-} // namespace
+}  // namespace
 
 Image Image::blurred(double radius) const {
     if (!bits_) return {};
@@ -329,7 +344,7 @@ void pngAppend(png_structp png, png_bytep data, png_size_t length) {
 void pngFlush(png_structp) {}
 void pngWarning(png_structp, png_const_charp) {}
 void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-} // namespace
+}  // namespace
 
 std::optional<std::string> Image::encodePNG() const {
     if (!bits_) return std::nullopt;
@@ -367,7 +382,10 @@ std::optional<std::string> Image::encodePNG() const {
                 g = std::min(255u, (g * 255 + a / 2) / a);
                 b = std::min(255u, (b * 255 + a / 2) / a);
             }
-            d[0] = (unsigned char)r; d[1] = (unsigned char)g; d[2] = (unsigned char)b; d[3] = (unsigned char)a;
+            d[0] = (unsigned char)r;
+            d[1] = (unsigned char)g;
+            d[2] = (unsigned char)b;
+            d[3] = (unsigned char)a;
         }
         png_write_row(png, row.data());
     }
@@ -431,4 +449,4 @@ bool Image::writeJPEG(const std::filesystem::path& path, double quality) const {
     return bytes && writeWholeFile(path, *bytes);
 }
 
-} // namespace gfx
+}  // namespace gfx

@@ -93,4 +93,4 @@ private:
     friend class Context;
 };
 
-} // namespace gfx
+}  // namespace gfx

@@ -137,4 +137,4 @@ Image ImageCatalog::placeholder(const std::string& label, Size size, double scal
 
 Image imageNamed(const std::string& name) { return ImageCatalog::shared().named(name); }
 
-} // namespace gfx
+}  // namespace gfx

@@ -39,7 +39,10 @@ public:
 private:
     ImageCatalog() = default;
     void loadManifest();
-    struct Entry { std::string file; Size size; };
+    struct Entry {
+        std::string file;
+        Size size;
+    };
     std::recursive_mutex mutex_;
     bool loaded_ = false;
     std::optional<std::filesystem::path> folder_;
@@ -52,4 +55,4 @@ private:
 // ImageCatalog::shared().named(name).
 Image imageNamed(const std::string& name);
 
-} // namespace gfx
+}  // namespace gfx

@@ -32,32 +32,33 @@ std::vector<Polyline> flatten(const std::vector<Path::Element>& els) {
     Point cur, start;
     for (auto& e : els) {
         switch (e.op) {
-        case Path::Op::Move:
-            out.push_back({{e.pts[0]}});
-            cur = start = e.pts[0];
-            break;
-        case Path::Op::Line:
-            if (out.empty()) out.push_back({{cur}});
-            out.back().pts.push_back(e.pts[0]);
-            cur = e.pts[0];
-            break;
-        case Path::Op::Curve: {
-            if (out.empty()) out.push_back({{cur}});
-            constexpr int kSteps = 16;
-            for (int i = 1; i <= kSteps; ++i) out.back().pts.push_back(cubicAt(cur, e.pts[0], e.pts[1], e.pts[2], i / (double)kSteps));
-            cur = e.pts[2];
-            break;
-        }
-        case Path::Op::Close:
-            if (!out.empty()) out.back().pts.push_back(start);
-            cur = start;
-            out.push_back({{start}});
-            break;
+            case Path::Op::Move:
+                out.push_back({{e.pts[0]}});
+                cur = start = e.pts[0];
+                break;
+            case Path::Op::Line:
+                if (out.empty()) out.push_back({{cur}});
+                out.back().pts.push_back(e.pts[0]);
+                cur = e.pts[0];
+                break;
+            case Path::Op::Curve: {
+                if (out.empty()) out.push_back({{cur}});
+                constexpr int kSteps = 16;
+                for (int i = 1; i <= kSteps; ++i)
+                    out.back().pts.push_back(cubicAt(cur, e.pts[0], e.pts[1], e.pts[2], i / (double)kSteps));
+                cur = e.pts[2];
+                break;
+            }
+            case Path::Op::Close:
+                if (!out.empty()) out.back().pts.push_back(start);
+                cur = start;
+                out.push_back({{start}});
+                break;
         }
     }
     return out;
 }
-} // namespace
+}  // namespace
 
 Path Path::rect(const Rect& r) { return Path().addRect(r); }
 Path Path::roundedRect(const Rect& r, double radius) { return Path().addRoundedRect(r, CornerRadii(radius)); }
@@ -65,7 +66,10 @@ Path Path::roundedRect(const Rect& r, const CornerRadii& radii) { return Path().
 Path Path::ellipse(const Rect& r) { return Path().addEllipse(r); }
 Path Path::line(Point from, Point to) { return Path().moveTo(from).lineTo(to); }
 
-Path& Path::moveTo(Point p) { elements_.push_back({Op::Move, {p, {}, {}}}); return *this; }
+Path& Path::moveTo(Point p) {
+    elements_.push_back({Op::Move, {p, {}, {}}});
+    return *this;
+}
 Path& Path::lineTo(Point p) {
     if (!currentPoint()) return moveTo(p);
     elements_.push_back({Op::Line, {p, {}, {}}});
@@ -92,8 +96,10 @@ Path& Path::arc(Point c, double r, double a0, double a1, bool clockwise) {
         while (a1 > a0) a1 -= 2 * kPi;
     }
     Point start{c.x + r * std::cos(a0), c.y + r * std::sin(a0)};
-    if (currentPoint()) lineTo(start);
-    else moveTo(start);
+    if (currentPoint())
+        lineTo(start);
+    else
+        moveTo(start);
     double total = a1 - a0;
     int n = std::max(1, (int)std::ceil(std::abs(total) / (kPi / 2) - 1e-9));
     for (int i = 0; i < n; ++i) arcSegment(*this, c, r, a0 + total * i / n, a0 + total * (i + 1) / n);
@@ -115,12 +121,17 @@ Path& Path::addRoundedRect(const Rect& r0, const CornerRadii& in) {
     CornerRadii c = in;
     // Shrink all radii together when neighbours would overlap.
     double f = 1;
-    auto fit = [&](double side, double x, double y) { if (x + y > side && x + y > 0) f = std::min(f, side / (x + y)); };
+    auto fit = [&](double side, double x, double y) {
+        if (x + y > side && x + y > 0) f = std::min(f, side / (x + y));
+    };
     fit(r.size.width, c.topLeft, c.topRight);
     fit(r.size.width, c.bottomLeft, c.bottomRight);
     fit(r.size.height, c.topLeft, c.bottomLeft);
     fit(r.size.height, c.topRight, c.bottomRight);
-    c.topLeft *= f; c.topRight *= f; c.bottomRight *= f; c.bottomLeft *= f;
+    c.topLeft *= f;
+    c.topRight *= f;
+    c.bottomRight *= f;
+    c.bottomLeft *= f;
     double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
     moveTo({x0 + c.topLeft, y0});
     lineTo({x1 - c.topRight, y0});
@@ -154,14 +165,16 @@ Path& Path::addPath(const Path& p) {
 std::optional<Point> Path::currentPoint() const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         switch (it->op) {
-        case Op::Move:
-        case Op::Line: return it->pts[0];
-        case Op::Curve: return it->pts[2];
-        case Op::Close:
-            // The subpath's start.
-            for (auto j = it; j != elements_.rend(); ++j)
-                if (j->op == Op::Move) return j->pts[0];
-            return std::nullopt;
+            case Op::Move:
+            case Op::Line:
+                return it->pts[0];
+            case Op::Curve:
+                return it->pts[2];
+            case Op::Close:
+                // The subpath's start.
+                for (auto j = it; j != elements_.rend(); ++j)
+                    if (j->op == Op::Move) return j->pts[0];
+                return std::nullopt;
         }
     }
     return std::nullopt;
@@ -171,8 +184,16 @@ Rect Path::bounds() const {
     bool any = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     auto add = [&](Point p) {
-        if (!any) { x0 = x1 = p.x; y0 = y1 = p.y; any = true; return; }
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x); y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        if (!any) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            any = true;
+            return;
+        }
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     };
     for (auto& e : elements_) {
         int n = e.op == Op::Curve ? 3 : e.op == Op::Close ? 0 : 1;
@@ -193,10 +214,18 @@ bool Path::contains(Point pt, FillRule rule) const {
     cairo_t* cr = cairo_create(s);
     for (auto& e : elements_) {
         switch (e.op) {
-        case Op::Move: cairo_move_to(cr, e.pts[0].x, e.pts[0].y); break;
-        case Op::Line: cairo_line_to(cr, e.pts[0].x, e.pts[0].y); break;
-        case Op::Curve: cairo_curve_to(cr, e.pts[0].x, e.pts[0].y, e.pts[1].x, e.pts[1].y, e.pts[2].x, e.pts[2].y); break;
-        case Op::Close: cairo_close_path(cr); break;
+            case Op::Move:
+                cairo_move_to(cr, e.pts[0].x, e.pts[0].y);
+                break;
+            case Op::Line:
+                cairo_line_to(cr, e.pts[0].x, e.pts[0].y);
+                break;
+            case Op::Curve:
+                cairo_curve_to(cr, e.pts[0].x, e.pts[0].y, e.pts[1].x, e.pts[1].y, e.pts[2].x, e.pts[2].y);
+                break;
+            case Op::Close:
+                cairo_close_path(cr);
+                break;
         }
     }
     cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -231,11 +260,14 @@ Path Path::trimmed(double from, double to) const {
             if (s1 < a || s0 > b || seg == 0) continue;
             double t0 = std::max(0.0, (a - s0) / seg), t1 = std::min(1.0, (b - s0) / seg);
             Point q0 = p0 + (p1 - p0) * t0, q1 = p0 + (p1 - p0) * t1;
-            if (!open) { out.moveTo(q0); open = true; }
+            if (!open) {
+                out.moveTo(q0);
+                open = true;
+            }
             out.lineTo(q1);
         }
     }
     return out;
 }
 
-} // namespace gfx
+}  // namespace gfx

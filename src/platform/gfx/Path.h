@@ -68,4 +68,4 @@ private:
     std::vector<Element> elements_;
 };
 
-} // namespace gfx
+}  // namespace gfx

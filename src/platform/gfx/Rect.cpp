@@ -50,4 +50,4 @@ Rect Rect::integral() const {
     return {x0, y0, std::ceil(s.maxX()) - x0, std::ceil(s.maxY()) - y0};
 }
 
-} // namespace gfx
+}  // namespace gfx

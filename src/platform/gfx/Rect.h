@@ -79,4 +79,4 @@ struct Rect {
 
 constexpr double kPi = 3.14159265358979323846;
 
-} // namespace gfx
+}  // namespace gfx

@@ -27,7 +27,7 @@ size_t seqLen(unsigned char b) {
     if ((b >> 3) == 30) return 4;
     return 1;
 }
-} // namespace
+}  // namespace
 
 PangoContext* pangoContext() {
     thread_local ContextHolder holder;
@@ -56,4 +56,4 @@ size_t byteToUtf16(std::string_view text, size_t byteIndex) {
 
 size_t utf16Length(std::string_view text) { return byteToUtf16(text, text.size()); }
 
-} // namespace gfx::detail
+}  // namespace gfx::detail

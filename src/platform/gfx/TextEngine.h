@@ -15,4 +15,4 @@ size_t utf16ToByte(std::string_view text, size_t index16);
 size_t byteToUtf16(std::string_view text, size_t byteIndex);
 size_t utf16Length(std::string_view text);
 
-} // namespace gfx::detail
+}  // namespace gfx::detail

@@ -27,15 +27,19 @@ PangoAttribute* ranged(PangoAttribute* a, size_t start, size_t end) {
 }
 
 guint16 channel16(double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0) * 65535); }
-} // namespace
+}  // namespace
 
 TextLayout::TextLayout() = default;
 TextLayout::TextLayout(AttributedString text) : text_(std::move(text)) {}
-TextLayout::TextLayout(std::string text, const Font& font, const Color& color)
-    : text_(std::move(text), font, color) {}
+TextLayout::TextLayout(std::string text, const Font& font, const Color& color) : text_(std::move(text), font, color) {}
 TextLayout::TextLayout(const TextLayout& o)
-    : text_(o.text_), alignment_(o.alignment_), breakMode_(o.breakMode_), maxWidth_(o.maxWidth_),
-      maxHeight_(o.maxHeight_), numberOfLines_(o.numberOfLines_), lineSpacing_(o.lineSpacing_),
+    : text_(o.text_),
+      alignment_(o.alignment_),
+      breakMode_(o.breakMode_),
+      maxWidth_(o.maxWidth_),
+      maxHeight_(o.maxHeight_),
+      numberOfLines_(o.numberOfLines_),
+      lineSpacing_(o.lineSpacing_),
       singleLine_(o.singleLine_) {}
 TextLayout& TextLayout::operator=(const TextLayout& o) {
     if (this != &o) {
@@ -49,17 +53,48 @@ TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
 TextLayout::~TextLayout() = default;
 
 void TextLayout::invalidate() { built_.reset(); }
-void TextLayout::setText(std::string text) { text_.text = std::move(text); text_.runs.clear(); invalidate(); }
-void TextLayout::setAttributedText(AttributedString text) { text_ = std::move(text); invalidate(); }
-void TextLayout::setFont(const Font& f) { text_.font = f; invalidate(); }
+void TextLayout::setText(std::string text) {
+    text_.text = std::move(text);
+    text_.runs.clear();
+    invalidate();
+}
+void TextLayout::setAttributedText(AttributedString text) {
+    text_ = std::move(text);
+    invalidate();
+}
+void TextLayout::setFont(const Font& f) {
+    text_.font = f;
+    invalidate();
+}
 void TextLayout::setColor(const Color& c) { text_.color = c; }
-void TextLayout::setAlignment(TextAlignment a) { alignment_ = a; invalidate(); }
-void TextLayout::setLineBreakMode(LineBreakMode m) { breakMode_ = m; invalidate(); }
-void TextLayout::setMaxWidth(double w) { maxWidth_ = w; invalidate(); }
-void TextLayout::setMaxHeight(double h) { maxHeight_ = h; invalidate(); }
-void TextLayout::setNumberOfLines(int n) { numberOfLines_ = std::max(0, n); invalidate(); }
-void TextLayout::setLineSpacing(double s) { lineSpacing_ = s; invalidate(); }
-void TextLayout::setSingleLine(bool s) { singleLine_ = s; invalidate(); }
+void TextLayout::setAlignment(TextAlignment a) {
+    alignment_ = a;
+    invalidate();
+}
+void TextLayout::setLineBreakMode(LineBreakMode m) {
+    breakMode_ = m;
+    invalidate();
+}
+void TextLayout::setMaxWidth(double w) {
+    maxWidth_ = w;
+    invalidate();
+}
+void TextLayout::setMaxHeight(double h) {
+    maxHeight_ = h;
+    invalidate();
+}
+void TextLayout::setNumberOfLines(int n) {
+    numberOfLines_ = std::max(0, n);
+    invalidate();
+}
+void TextLayout::setLineSpacing(double s) {
+    lineSpacing_ = s;
+    invalidate();
+}
+void TextLayout::setSingleLine(bool s) {
+    singleLine_ = s;
+    invalidate();
+}
 
 void TextLayout::build() const {
     if (built_) return;
@@ -92,28 +127,37 @@ void TextLayout::build() const {
         }
         if (a.color) {
             pango_attr_list_insert(attrs, ranged(pango_attr_foreground_new(channel16(a.color->r), channel16(a.color->g),
-                                                                           channel16(a.color->b)), start, end));
+                                                                           channel16(a.color->b)),
+                                                 start, end));
             pango_attr_list_insert(attrs, ranged(pango_attr_foreground_alpha_new(channel16(a.color->a)), start, end));
         }
         if (a.backgroundColor) {
             auto& c = *a.backgroundColor;
-            pango_attr_list_insert(attrs, ranged(pango_attr_background_new(channel16(c.r), channel16(c.g), channel16(c.b)), start, end));
+            pango_attr_list_insert(
+                attrs, ranged(pango_attr_background_new(channel16(c.r), channel16(c.g), channel16(c.b)), start, end));
             pango_attr_list_insert(attrs, ranged(pango_attr_background_alpha_new(channel16(c.a)), start, end));
         }
-        if (a.underline) pango_attr_list_insert(attrs, ranged(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end));
+        if (a.underline)
+            pango_attr_list_insert(attrs, ranged(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end));
         if (a.strikethrough) pango_attr_list_insert(attrs, ranged(pango_attr_strikethrough_new(TRUE), start, end));
     }
     pango_layout_set_attributes(l, attrs);
     pango_attr_list_unref(attrs);
 
     switch (alignment_) {
-    case TextAlignment::Left: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
-    case TextAlignment::Center: pango_layout_set_alignment(l, PANGO_ALIGN_CENTER); break;
-    case TextAlignment::Right: pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT); break;
-    case TextAlignment::Justified:
-        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
-        pango_layout_set_justify(l, TRUE);
-        break;
+        case TextAlignment::Left:
+            pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+            break;
+        case TextAlignment::Center:
+            pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+            break;
+        case TextAlignment::Right:
+            pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+            break;
+        case TextAlignment::Justified:
+            pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+            pango_layout_set_justify(l, TRUE);
+            break;
     }
     if (lineSpacing_ != 0) pango_layout_set_spacing(l, (int)std::lround(lineSpacing_ * PANGO_SCALE));
 
@@ -127,10 +171,14 @@ void TextLayout::build() const {
         pango_layout_set_ellipsize(l, breakMode_ == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
                                       : breakMode_ == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
                                                                                     : PANGO_ELLIPSIZE_END);
-        if (oneLine) pango_layout_set_height(l, -1);
-        else if (numberOfLines_ > 0 && maxHeight_ <= 0) pango_layout_set_height(l, -numberOfLines_);
-        else if (maxHeight_ > 0) pango_layout_set_height(l, (int)std::floor(maxHeight_ * PANGO_SCALE));
-        else pango_layout_set_height(l, INT_MIN);
+        if (oneLine)
+            pango_layout_set_height(l, -1);
+        else if (numberOfLines_ > 0 && maxHeight_ <= 0)
+            pango_layout_set_height(l, -numberOfLines_);
+        else if (maxHeight_ > 0)
+            pango_layout_set_height(l, (int)std::floor(maxHeight_ * PANGO_SCALE));
+        else
+            pango_layout_set_height(l, INT_MIN);
     }
 
     b->truncated = pango_layout_is_ellipsized(l);
@@ -223,7 +271,8 @@ std::optional<size_t> TextLayout::indexAt(Point p) const {
     Size s = exactSize();
     if (p.y < 0 || p.y > s.height) return std::nullopt;
     int index = 0, trailing = 0;
-    if (!pango_layout_xy_to_index(built_->layout, (int)(p.x * PANGO_SCALE), (int)(p.y * PANGO_SCALE), &index, &trailing))
+    if (!pango_layout_xy_to_index(built_->layout, (int)(p.x * PANGO_SCALE), (int)(p.y * PANGO_SCALE), &index,
+                                  &trailing))
         return std::nullopt;
     return detail::byteToUtf16(text_.text, (size_t)index);
 }
@@ -248,4 +297,4 @@ Size measureText(std::string_view text, const Font& font, double maxWidth) {
     return l.size();
 }
 
-} // namespace gfx
+}  // namespace gfx

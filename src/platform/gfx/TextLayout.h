@@ -105,4 +105,4 @@ private:
 // Size of text in font within maxWidth (0: one line), rounded up to points.
 Size measureText(std::string_view text, const Font& font, double maxWidth = 0);
 
-} // namespace gfx
+}  // namespace gfx

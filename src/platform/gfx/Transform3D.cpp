@@ -13,36 +13,60 @@ M4 toArray(const Transform3D& t) {
 
 Transform3D fromArray(const M4& m) {
     Transform3D t;
-    t.m11 = m[0]; t.m12 = m[1]; t.m13 = m[2]; t.m14 = m[3];
-    t.m21 = m[4]; t.m22 = m[5]; t.m23 = m[6]; t.m24 = m[7];
-    t.m31 = m[8]; t.m32 = m[9]; t.m33 = m[10]; t.m34 = m[11];
-    t.m41 = m[12]; t.m42 = m[13]; t.m43 = m[14]; t.m44 = m[15];
+    t.m11 = m[0];
+    t.m12 = m[1];
+    t.m13 = m[2];
+    t.m14 = m[3];
+    t.m21 = m[4];
+    t.m22 = m[5];
+    t.m23 = m[6];
+    t.m24 = m[7];
+    t.m31 = m[8];
+    t.m32 = m[9];
+    t.m33 = m[10];
+    t.m34 = m[11];
+    t.m41 = m[12];
+    t.m42 = m[13];
+    t.m43 = m[14];
+    t.m44 = m[15];
     return t;
 }
-} // namespace
+}  // namespace
 
 Transform3D Transform3D::translation(double x, double y, double z) {
     Transform3D t;
-    t.m41 = x; t.m42 = y; t.m43 = z;
+    t.m41 = x;
+    t.m42 = y;
+    t.m43 = z;
     return t;
 }
 
 Transform3D Transform3D::scaling(double sx, double sy, double sz) {
     Transform3D t;
-    t.m11 = sx; t.m22 = sy; t.m33 = sz;
+    t.m11 = sx;
+    t.m22 = sy;
+    t.m33 = sz;
     return t;
 }
 
 Transform3D Transform3D::rotation(double angle, double x, double y, double z) {
     double len = std::sqrt(x * x + y * y + z * z);
     if (len == 0) return {};
-    x /= len; y /= len; z /= len;
+    x /= len;
+    y /= len;
+    z /= len;
     double c = std::cos(angle), s = std::sin(angle), k = 1 - c;
     Transform3D t;
     // Row-vector form of the axis-angle matrix; about z it matches AffineTransform::rotation.
-    t.m11 = c + x * x * k;     t.m12 = x * y * k + z * s; t.m13 = x * z * k - y * s;
-    t.m21 = x * y * k - z * s; t.m22 = c + y * y * k;     t.m23 = y * z * k + x * s;
-    t.m31 = x * z * k + y * s; t.m32 = y * z * k - x * s; t.m33 = c + z * z * k;
+    t.m11 = c + x * x * k;
+    t.m12 = x * y * k + z * s;
+    t.m13 = x * z * k - y * s;
+    t.m21 = x * y * k - z * s;
+    t.m22 = c + y * y * k;
+    t.m23 = y * z * k + x * s;
+    t.m31 = x * z * k + y * s;
+    t.m32 = y * z * k - x * s;
+    t.m33 = c + z * z * k;
     return t;
 }
 
@@ -54,7 +78,12 @@ Transform3D Transform3D::perspective(double distance) {
 
 Transform3D Transform3D::fromAffine(const AffineTransform& a) {
     Transform3D t;
-    t.m11 = a.a; t.m12 = a.b; t.m21 = a.c; t.m22 = a.d; t.m41 = a.tx; t.m42 = a.ty;
+    t.m11 = a.a;
+    t.m12 = a.b;
+    t.m21 = a.c;
+    t.m22 = a.d;
+    t.m41 = a.tx;
+    t.m42 = a.ty;
     return t;
 }
 
@@ -66,8 +95,8 @@ bool Transform3D::approxEquals(const Transform3D& o, double eps) const {
 }
 
 bool Transform3D::isAffine() const {
-    return m13 == 0 && m14 == 0 && m23 == 0 && m24 == 0 && m31 == 0 && m32 == 0 && m33 == 1 &&
-           m34 == 0 && m43 == 0 && m44 == 1;
+    return m13 == 0 && m14 == 0 && m23 == 0 && m24 == 0 && m31 == 0 && m32 == 0 && m33 == 1 && m34 == 0 && m43 == 0 &&
+           m44 == 1;
 }
 
 Transform3D Transform3D::concat(const Transform3D& other) const {
@@ -96,12 +125,18 @@ Transform3D Transform3D::inverted() const {
                 std::swap(inv[col * 4 + k], inv[piv * 4 + k]);
             }
         double d = a[col * 4 + col];
-        for (int k = 0; k < 4; ++k) { a[col * 4 + k] /= d; inv[col * 4 + k] /= d; }
+        for (int k = 0; k < 4; ++k) {
+            a[col * 4 + k] /= d;
+            inv[col * 4 + k] /= d;
+        }
         for (int r = 0; r < 4; ++r) {
             if (r == col) continue;
             double f = a[r * 4 + col];
             if (f == 0) continue;
-            for (int k = 0; k < 4; ++k) { a[r * 4 + k] -= f * a[col * 4 + k]; inv[r * 4 + k] -= f * inv[col * 4 + k]; }
+            for (int k = 0; k < 4; ++k) {
+                a[r * 4 + k] -= f * a[col * 4 + k];
+                inv[r * 4 + k] -= f * inv[col * 4 + k];
+            }
         }
     }
     return fromArray(inv);
@@ -141,4 +176,4 @@ double Transform3D::rotationZ() const { return std::atan2(m12, m11); }
 double Transform3D::scaleX() const { return std::sqrt(m11 * m11 + m12 * m12 + m13 * m13); }
 double Transform3D::scaleY() const { return std::sqrt(m21 * m21 + m22 * m22 + m23 * m23); }
 
-} // namespace gfx
+}  // namespace gfx

@@ -31,7 +31,9 @@ struct Transform3D {
     Transform3D concat(const Transform3D& other) const;
     Transform3D translated(double x, double y, double z = 0) const { return translation(x, y, z).concat(*this); }
     Transform3D scaled(double sx, double sy, double sz = 1) const { return scaling(sx, sy, sz).concat(*this); }
-    Transform3D rotated(double angle, double x, double y, double z) const { return rotation(angle, x, y, z).concat(*this); }
+    Transform3D rotated(double angle, double x, double y, double z) const {
+        return rotation(angle, x, y, z).concat(*this);
+    }
     // Identity when singular.
     Transform3D inverted() const;
 
@@ -47,4 +49,4 @@ struct Transform3D {
     double scaleY() const;
 };
 
-} // namespace gfx
+}  // namespace gfx

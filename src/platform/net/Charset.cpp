@@ -30,13 +30,14 @@ std::string iconvName(const std::string& cs) {
     return cs;
 }
 
-} // namespace
+}  // namespace
 
 std::string charsetOf(std::string_view contentType) {
     size_t pos = 0;
     while (pos < contentType.size()) {
         size_t semi = contentType.find(';', pos);
-        std::string_view param = contentType.substr(pos, semi == std::string_view::npos ? std::string_view::npos : semi - pos);
+        std::string_view param =
+            contentType.substr(pos, semi == std::string_view::npos ? std::string_view::npos : semi - pos);
         pos = semi == std::string_view::npos ? contentType.size() : semi + 1;
         size_t eq = param.find('=');
         if (eq == std::string_view::npos) continue;
@@ -80,4 +81,4 @@ std::string decodeToUtf8(std::string_view bytes, std::string_view charset) {
     return out;
 }
 
-} // namespace net
+}  // namespace net

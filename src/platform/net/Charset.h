@@ -12,4 +12,4 @@ std::string charsetOf(std::string_view contentType);
 // converted; bytes that cannot be converted become U+FFFD.
 std::string decodeToUtf8(std::string_view bytes, std::string_view charset);
 
-} // namespace net
+}  // namespace net

@@ -40,7 +40,7 @@ CURLcode addSystemRoots(CURL*, void* sslctx, void*) {
     return CURLE_OK;
 }
 
-} // namespace
+}  // namespace
 
 // One exchange: the easy handle, what it sends, and what it has received.
 class Transfer final : public HttpTask, public std::enable_shared_from_this<Transfer> {
@@ -215,7 +215,7 @@ void deliverLater(const std::shared_ptr<Transfer>& t, std::optional<HttpResponse
     });
 }
 
-} // namespace
+}  // namespace
 
 void Transfer::cancel() {
     if (cancelled) return;
@@ -384,11 +384,12 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
         t->headerList = curl_slist_append(t->headerList, line.c_str());
     }
     for (auto& name : suppressed)
-        if (!hasHeader(headers, lowerHeaderName(name))) t->headerList = curl_slist_append(t->headerList, (name + ":").c_str());
+        if (!hasHeader(headers, lowerHeaderName(name)))
+            t->headerList = curl_slist_append(t->headerList, (name + ":").c_str());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
     CurlEngine::get().add(t);
     return t;
 }
 
-} // namespace net
+}  // namespace net

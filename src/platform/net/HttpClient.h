@@ -39,7 +39,7 @@ struct HttpRequest {
 
 struct HttpResponse {
     long status = 0;
-    std::string body;  // decoded to UTF-8 by the declared charset
+    std::string body;                            // decoded to UTF-8 by the declared charset
     std::map<std::string, std::string> headers;  // lower-case names
     bool fromCache = false;
 };
@@ -90,4 +90,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace net
+}  // namespace net

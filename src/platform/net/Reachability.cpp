@@ -50,8 +50,10 @@ void Reachability::stop() {
 
 void Reachability::forceStatus(std::optional<Status> status) {
     forced_ = status;
-    if (forced_) update(*forced_);
-    else update(running_ ? interfaceStatus() : Status::Unknown);
+    if (forced_)
+        update(*forced_);
+    else
+        update(running_ ? interfaceStatus() : Status::Unknown);
 }
 
 void Reachability::refresh() {
@@ -68,4 +70,4 @@ void Reachability::update(Status s) {
     }
 }
 
-} // namespace net
+}  // namespace net

@@ -53,4 +53,4 @@ private:
     std::shared_ptr<fnd::Timer> timer_;
 };
 
-} // namespace net
+}  // namespace net

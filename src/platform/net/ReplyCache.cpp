@@ -68,7 +68,7 @@ bool makeReplyFolder(const std::filesystem::path& dir) {
     return !ec;
 }
 
-} // namespace
+}  // namespace
 
 ReplyCache& ReplyCache::shared() {
     static ReplyCache cache;
@@ -119,4 +119,4 @@ void ReplyCache::clear() {
     std::filesystem::remove_all(folder(), ec);
 }
 
-} // namespace net
+}  // namespace net

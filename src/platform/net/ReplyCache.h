@@ -24,4 +24,4 @@ private:
     std::filesystem::path folder_;
 };
 
-} // namespace net
+}  // namespace net

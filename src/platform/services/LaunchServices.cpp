@@ -33,7 +33,7 @@ std::function<std::shared_ptr<MapManager>()>& mapFactory() {
     return f;
 }
 
-} // namespace
+}  // namespace
 
 bool MapManager::start(const std::string& licenceKey, std::weak_ptr<MapManagerDelegate>) {
     ServiceLog::record("map.start " + licenceKey);
@@ -85,7 +85,7 @@ std::string& wechatAppId() {
     static std::string id;
     return id;
 }
-} // namespace
+}  // namespace
 
 bool WeChatService::registerApp(const std::string& appId) {
     wechatAppId() = appId;
@@ -101,8 +101,10 @@ bool WeChatService::handleOpenURL(const std::string& url, WeChatDelegate* delega
         if (k == "ret" || k == "errCode") resp->errCode = std::atoi(v.c_str());
         if (k == "code") resp->code = v;
     }
-    if (u->host == "pay") resp->kind = WeChatResponse::Kind::Pay;
-    else if (u->host == "oauth") resp->kind = WeChatResponse::Kind::Auth;
+    if (u->host == "pay")
+        resp->kind = WeChatResponse::Kind::Pay;
+    else if (u->host == "oauth")
+        resp->kind = WeChatResponse::Kind::Auth;
     if (delegate) delegate->onResp(resp);
     return true;
 }
@@ -131,8 +133,7 @@ void PushService::handleNotification(const fnd::Value&) { ServiceLog::record("pu
 PushService& PushService::shared() { return sharedOf<PushService>(); }
 void PushService::setShared(std::shared_ptr<PushService> s) { slot<PushService>() = std::move(s); }
 
-void WalletService::processOrderWithPaymentResult(const std::string& url,
-                                                  std::function<void(const fnd::Value&)> done) {
+void WalletService::processOrderWithPaymentResult(const std::string& url, std::function<void(const fnd::Value&)> done) {
     ServiceLog::record("wallet.processResult " + url);
     fnd::Value result = fnd::Value::object();
     if (auto u = fnd::Url::parse(url))
@@ -147,7 +148,9 @@ void ReachabilityMonitor::startMonitoring() {
     ServiceLog::record("reachability.start");
 }
 ReachabilityMonitor& ReachabilityMonitor::shared() { return sharedOf<ReachabilityMonitor>(); }
-void ReachabilityMonitor::setShared(std::shared_ptr<ReachabilityMonitor> s) { slot<ReachabilityMonitor>() = std::move(s); }
+void ReachabilityMonitor::setShared(std::shared_ptr<ReachabilityMonitor> s) {
+    slot<ReachabilityMonitor>() = std::move(s);
+}
 
 unsigned SystemSound::createSound(const std::string& path) {
     std::error_code ec;
@@ -172,4 +175,4 @@ void resetLaunchServices() {
     ServiceLog::clear();
 }
 
-} // namespace sdk
+}  // namespace sdk

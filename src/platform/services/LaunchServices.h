@@ -146,4 +146,4 @@ public:
 // Resets every launch service to its recording stand-in and clears the log.
 void resetLaunchServices();
 
-} // namespace sdk
+}  // namespace sdk

@@ -20,7 +20,13 @@ struct Coordinate {
 Coordinate bd09FromGcj02(Coordinate gcj);
 Coordinate gcj02FromBd09(Coordinate bd);
 
-enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, AuthorizedAlways = 3, AuthorizedWhenInUse = 4 };
+enum class AuthorizationStatus {
+    NotDetermined = 0,
+    Restricted = 1,
+    Denied = 2,
+    AuthorizedAlways = 3,
+    AuthorizedWhenInUse = 4
+};
 
 // Whether the device's location services are on, and this app's permission.
 bool locationServicesEnabled();
@@ -114,4 +120,4 @@ public:
     static void setFactory(std::function<std::shared_ptr<GeoCodeSearch>()> factory);
 };
 
-} // namespace sdk
+}  // namespace sdk

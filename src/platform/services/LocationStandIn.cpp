@@ -69,7 +69,7 @@ public:
             const DevicePosition& device = DevicePosition::shared();
             bool denied = !device.servicesEnabled || device.authorization == AuthorizationStatus::Denied;
             if (failure || device.failure || denied) {
-                d->didFailToLocateUserWithError(failure ? *failure
+                d->didFailToLocateUserWithError(failure          ? *failure
                                                 : device.failure ? *device.failure
                                                                  : fnd::Error{"location denied", 1});
                 return;
@@ -108,7 +108,9 @@ public:
             const DevicePosition& device = DevicePosition::shared();
             bool denied = !device.servicesEnabled || device.authorization == AuthorizationStatus::Denied;
             if (failure || device.failure || denied) {
-                d->didFailWithError(failure ? *failure : device.failure ? *device.failure : fnd::Error{"kCLErrorDenied", 1});
+                d->didFailWithError(failure          ? *failure
+                                    : device.failure ? *device.failure
+                                                     : fnd::Error{"kCLErrorDenied", 1});
                 return;
             }
             d->didUpdateLocations({device.coordinate});
@@ -150,7 +152,7 @@ double standInDistanceKm(Coordinate a, Coordinate b) {
     return 6371.0 * 2 * std::atan2(std::sqrt(h), std::sqrt(1 - h));
 }
 
-} // namespace
+}  // namespace
 
 Coordinate bd09FromGcj02(Coordinate gcj) {
     double x = gcj.longitude, y = gcj.latitude;
@@ -261,4 +263,4 @@ const GazetteerPlace* Gazetteer::placeAt(Coordinate gcj) const {
     return best;
 }
 
-} // namespace sdk
+}  // namespace sdk

@@ -55,4 +55,4 @@ private:
     std::vector<GazetteerPlace> places_;
 };
 
-} // namespace sdk
+}  // namespace sdk

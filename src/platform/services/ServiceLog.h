@@ -13,4 +13,4 @@ public:
     static void clear();
 };
 
-} // namespace sdk
+}  // namespace sdk

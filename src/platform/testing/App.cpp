@@ -37,7 +37,7 @@ std::shared_ptr<ui::Window> prepare(const App::Options& o, const std::filesystem
     w->makeKeyAndVisible();
     return w;
 }
-} // namespace
+}  // namespace
 
 std::vector<App::ExtensionFactory>& App::defaults() {
     static std::vector<ExtensionFactory> f;
@@ -49,8 +49,7 @@ void App::clearDefaultExtensions() { defaults().clear(); }
 
 App::App() : App(Options{}) {}
 
-App::App(Options options)
-    : folder_(makeTempFolder()), window_(prepare(options, folder_)), driver_(window_) {
+App::App(Options options) : folder_(makeTempFolder()), window_(prepare(options, folder_)), driver_(window_) {
     for (auto& f : defaults())
         if (auto ext = f()) addExtension(std::move(ext));
 }
@@ -87,4 +86,4 @@ void App::addExtension(std::unique_ptr<AppExtension> ext) {
     extensions_.push_back(std::move(ext));
 }
 
-} // namespace testing
+}  // namespace testing

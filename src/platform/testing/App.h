@@ -10,7 +10,7 @@
 namespace ui {
 class ViewController;
 class Window;
-}
+}  // namespace ui
 
 namespace testing {
 
@@ -66,4 +66,4 @@ private:
     std::vector<std::unique_ptr<AppExtension>> extensions_;
 };
 
-} // namespace testing
+}  // namespace testing

@@ -11,10 +11,10 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/PickerView.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/GestureArena.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -62,10 +62,8 @@ std::vector<std::string> characters(const std::string& s) {
     return out;
 }
 
-ui::TextInput* currentInput() {
-    return dynamic_cast<ui::TextInput*>(ui::Responder::firstResponder().get());
-}
-} // namespace
+ui::TextInput* currentInput() { return dynamic_cast<ui::TextInput*>(ui::Responder::firstResponder().get()); }
+}  // namespace
 
 Driver::Driver(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
 
@@ -185,8 +183,10 @@ void Driver::settleGestures() {
     bool waiting = false;
     for (auto& g : ui::GestureArena::shared().active())
         if (g->isWaitingForMoreTouches()) waiting = true;
-    if (waiting) wait(ui::TapGestureRecognizer::kMaxTapInterval + 0.01);
-    else runLoop();
+    if (waiting)
+        wait(ui::TapGestureRecognizer::kMaxTapInterval + 0.01);
+    else
+        runLoop();
 }
 
 namespace {
@@ -195,7 +195,7 @@ namespace {
 bool reached(const std::shared_ptr<ui::View>& hit, const ui::View& v) {
     return hit && (hit->isDescendantOf(&v) || v.isDescendantOf(hit.get()));
 }
-} // namespace
+}  // namespace
 
 gfx::Point Driver::tapPoint(const ui::View& v) const {
     ui::View::layoutPendingViews();
@@ -355,8 +355,10 @@ bool Driver::pickRow(ui::PickerView& picker, int row, int component) {
 
 void Driver::wait(double seconds) {
     auto& loop = fnd::RunLoop::main();
-    if (loop.manualClock()) loop.advance(seconds);
-    else loop.runUntilDate(loop.now() + seconds);
+    if (loop.manualClock())
+        loop.advance(seconds);
+    else
+        loop.runUntilDate(loop.now() + seconds);
 }
 
 void Driver::runLoop() { fnd::RunLoop::main().runOnce(0); }
@@ -387,4 +389,4 @@ gfx::Image Driver::snapshot() const { return window_->snapshot(); }
 
 bool Driver::snapshotPNG(const std::filesystem::path& path) const { return window_->writePNG(path); }
 
-} // namespace testing
+}  // namespace testing

@@ -12,7 +12,7 @@ namespace ui {
 class Touch;
 class PickerView;
 class ScrollView;
-}
+}  // namespace ui
 
 namespace testing {
 
@@ -101,4 +101,4 @@ private:
     std::vector<std::shared_ptr<ui::Touch>> down_;
 };
 
-} // namespace testing
+}  // namespace testing

@@ -18,7 +18,7 @@ std::vector<std::shared_ptr<ActionSheet>>& sheets() {
     static std::vector<std::shared_ptr<ActionSheet>> s;
     return s;
 }
-} // namespace
+}  // namespace
 
 ActionSheet::ActionSheet() {
     setBackgroundColor(gfx::Color::black().withAlpha(0.4));
@@ -75,7 +75,8 @@ void ActionSheet::showInView(const std::shared_ptr<View>& view) {
         auto b = Button::createWithType(ButtonType::System);
         b->setBackgroundColor(gfx::Color::whiteLevel(0.97));
         b->setTitleForState(titles_[static_cast<size_t>(i)], ControlStateBit::Normal);
-        if (i == destructiveButtonIndex) b->setTitleColorForState(gfx::Color::rgb255(255, 59, 48), ControlStateBit::Normal);
+        if (i == destructiveButtonIndex)
+            b->setTitleColorForState(gfx::Color::rgb255(255, 59, 48), ControlStateBit::Normal);
         b->setFont(i == cancelButtonIndex ? gfx::Font::boldSystem(20) : gfx::Font::system(20));
         b->tag = i;
         std::weak_ptr<ActionSheet> weak = keep;
@@ -158,4 +159,4 @@ void ActionSheet::removeAll() {
     }
 }
 
-} // namespace ui
+}  // namespace ui

@@ -70,4 +70,4 @@ private:
     bool visible_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -61,4 +61,4 @@ void ActivityIndicatorView::draw(gfx::Context& ctx, const gfx::Rect&) {
     }
 }
 
-} // namespace ui
+}  // namespace ui

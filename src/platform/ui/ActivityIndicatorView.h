@@ -35,4 +35,4 @@ private:
     int step_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -19,7 +19,7 @@ std::vector<std::shared_ptr<AlertView>>& shown() {
     static std::vector<std::shared_ptr<AlertView>> alerts;
     return alerts;
 }
-} // namespace
+}  // namespace
 
 AlertView::AlertView() : View(gfx::Rect{}) {
     setBackgroundColor(gfx::Color::black().withAlpha(0.4));
@@ -70,8 +70,8 @@ int AlertView::firstOtherButtonIndex() const {
 
 std::shared_ptr<TextField> AlertView::textFieldAtIndex(int index) {
     size_t wanted = alertViewStyle == AlertViewStyle::LoginAndPasswordInput ? 2
-                    : alertViewStyle == AlertViewStyle::Default            ? 0
-                                                                           : 1;
+                    : alertViewStyle == AlertViewStyle::Default             ? 0
+                                                                            : 1;
     while (fields_.size() < wanted) {
         auto f = TextField::create();
         f->setBorderStyle(TextBorderStyle::Line);
@@ -126,8 +126,10 @@ void AlertView::layoutSubviews() {
     if (cancelButtonIndex >= 0 && cancelButtonIndex < numberOfButtons()) {
         auto c = buttons_[static_cast<size_t>(cancelButtonIndex)];
         order.erase(std::remove(order.begin(), order.end(), c), order.end());
-        if (buttons_.size() == 2) order.insert(order.begin(), c);
-        else order.push_back(c);
+        if (buttons_.size() == 2)
+            order.insert(order.begin(), c);
+        else
+            order.push_back(c);
     }
     if (order.size() == 2) {
         order[0]->setFrame({0, y, kBoxWidth / 2, kButtonHeight});
@@ -196,4 +198,4 @@ void AlertView::removeAll() {
     }
 }
 
-} // namespace ui
+}  // namespace ui

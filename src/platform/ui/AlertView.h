@@ -80,4 +80,4 @@ private:
     bool visible_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

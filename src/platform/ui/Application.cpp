@@ -19,7 +19,7 @@ std::string schemeOf(const std::string& url) {
 }
 
 void postAppNotification(const char* name) { fnd::NotificationCenter::defaultCenter().post(name); }
-} // namespace
+}  // namespace
 
 Application& Application::shared() {
     static Application app;
@@ -150,8 +150,10 @@ void Application::receiveRemoteNotification(const fnd::Value& payload) {
 
 void Application::exit(int code) {
     exitRequests_.push_back(code);
-    if (exitHandler) exitHandler(code);
-    else std::exit(code);
+    if (exitHandler)
+        exitHandler(code);
+    else
+        std::exit(code);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -17,7 +17,8 @@ inline constexpr const char* kApplicationDidBecomeActiveNotification = "Applicat
 inline constexpr const char* kApplicationWillResignActiveNotification = "ApplicationWillResignActiveNotification";
 inline constexpr const char* kApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
 inline constexpr const char* kApplicationWillEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
-inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
+    "ApplicationDidReceiveMemoryWarningNotification";
 
 enum class ApplicationState { Active, Inactive, Background };
 
@@ -88,7 +89,9 @@ public:
 
     // While ignoring, windows drop touch events.
     void beginIgnoringInteractionEvents() { ++ignoring_; }
-    void endIgnoringInteractionEvents() { if (ignoring_ > 0) --ignoring_; }
+    void endIgnoringInteractionEvents() {
+        if (ignoring_ > 0) --ignoring_;
+    }
     bool isIgnoringInteractionEvents() const { return ignoring_ > 0; }
 
 private:
@@ -105,4 +108,4 @@ private:
     ApplicationState state_ = ApplicationState::Inactive;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -26,4 +26,4 @@ public:
     virtual void didReceiveRemoteNotification(Application&, const fnd::Value& payload) {}
 };
 
-} // namespace ui
+}  // namespace ui

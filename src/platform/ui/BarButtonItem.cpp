@@ -39,4 +39,4 @@ void BarButtonItem::trigger() {
     fn(*this);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -40,7 +40,11 @@ public:
     int tag = 0;
     bool enabled = true;
 
-    void setAction(Action action) { action_ = std::move(action); target_.reset(); hasTarget_ = false; }
+    void setAction(Action action) {
+        action_ = std::move(action);
+        target_.reset();
+        hasTarget_ = false;
+    }
     template <class T>
     void setTarget(const std::shared_ptr<T>& target, void (T::*action)(BarButtonItem&)) {
         std::weak_ptr<T> weak = target;
@@ -59,4 +63,4 @@ private:
     bool hasTarget_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

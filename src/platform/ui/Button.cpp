@@ -39,32 +39,40 @@ std::optional<V> Button::lookup(const std::map<ControlState, V>& m, ControlState
 }
 
 void Button::setTitleForState(const std::optional<std::string>& title, ControlState s) {
-    if (title) titles_[s] = *title;
-    else titles_.erase(s);
+    if (title)
+        titles_[s] = *title;
+    else
+        titles_.erase(s);
     refresh();
 }
 
 std::optional<std::string> Button::titleForState(ControlState s) const { return lookup(titles_, s); }
 
 void Button::setTitleColorForState(const std::optional<gfx::Color>& color, ControlState s) {
-    if (color) titleColors_[s] = *color;
-    else titleColors_.erase(s);
+    if (color)
+        titleColors_[s] = *color;
+    else
+        titleColors_.erase(s);
     refresh();
 }
 
 std::optional<gfx::Color> Button::titleColorForState(ControlState s) const { return lookup(titleColors_, s); }
 
 void Button::setImageForState(const gfx::Image& image, ControlState s) {
-    if (image) images_[s] = image;
-    else images_.erase(s);
+    if (image)
+        images_[s] = image;
+    else
+        images_.erase(s);
     refresh();
 }
 
 gfx::Image Button::imageForState(ControlState s) const { return lookup(images_, s).value_or(gfx::Image()); }
 
 void Button::setBackgroundImageForState(const gfx::Image& image, ControlState s) {
-    if (image) backgrounds_[s] = image;
-    else backgrounds_.erase(s);
+    if (image)
+        backgrounds_[s] = image;
+    else
+        backgrounds_.erase(s);
     refresh();
 }
 
@@ -138,16 +146,24 @@ void Button::layoutSubviews() {
     double total = img.width + title.width;
     double x = content.x();
     switch (contentHorizontalAlignment) {
-    case ContentHorizontalAlignment::Center:
-    case ContentHorizontalAlignment::Fill: x = content.x() + (content.width() - total) / 2; break;
-    case ContentHorizontalAlignment::Left: break;
-    case ContentHorizontalAlignment::Right: x = content.maxX() - total; break;
+        case ContentHorizontalAlignment::Center:
+        case ContentHorizontalAlignment::Fill:
+            x = content.x() + (content.width() - total) / 2;
+            break;
+        case ContentHorizontalAlignment::Left:
+            break;
+        case ContentHorizontalAlignment::Right:
+            x = content.maxX() - total;
+            break;
     }
     auto yFor = [&](double h) {
         switch (contentVerticalAlignment) {
-        case ContentVerticalAlignment::Top: return content.y();
-        case ContentVerticalAlignment::Bottom: return content.maxY() - h;
-        default: return content.y() + (content.height() - h) / 2;
+            case ContentVerticalAlignment::Top:
+                return content.y();
+            case ContentVerticalAlignment::Bottom:
+                return content.maxY() - h;
+            default:
+                return content.y() + (content.height() - h) / 2;
         }
     };
     gfx::Rect imgRect{x, yFor(img.height), img.width, img.height};
@@ -159,4 +175,4 @@ void Button::layoutSubviews() {
     titleLabel_->setFrame(shift(titleRect, titleEdgeInsets));
 }
 
-} // namespace ui
+}  // namespace ui

@@ -67,4 +67,4 @@ private:
     std::shared_ptr<Label> titleLabel_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -101,7 +101,9 @@ void CollectionView::prepareLayout() {
     dirty_ = false;
     lastBounds_ = bounds().size;
     selected_.erase(std::remove_if(selected_.begin(), selected_.end(),
-                                   [&](const IndexPath& ip) { return ip.section >= n || ip.row >= counts_[static_cast<size_t>(ip.section)]; }),
+                                   [&](const IndexPath& ip) {
+                                       return ip.section >= n || ip.row >= counts_[static_cast<size_t>(ip.section)];
+                                   }),
                     selected_.end());
 }
 
@@ -125,8 +127,10 @@ void CollectionView::layoutSubviews() {
     std::vector<IndexPath> wantedItems;
     std::vector<std::pair<std::string, int>> wantedSupp;
     for (auto& a : attrs) {
-        if (a.kind.empty()) wantedItems.push_back(a.indexPath);
-        else wantedSupp.push_back({a.kind, a.indexPath.section});
+        if (a.kind.empty())
+            wantedItems.push_back(a.indexPath);
+        else
+            wantedSupp.push_back({a.kind, a.indexPath.section});
     }
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (std::find(wantedItems.begin(), wantedItems.end(), it->first) == wantedItems.end()) {
@@ -258,4 +262,4 @@ void CollectionView::handleTap(GestureRecognizer& g) {
     if (auto ip = indexPathForItemAtPoint(g.locationInView(this))) userSelectItem(*ip);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -21,7 +21,8 @@ public:
     virtual int numberOfSectionsInCollectionView(CollectionView&) { return 1; }
     virtual int numberOfItemsInSection(CollectionView&, int section) = 0;
     virtual std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView&, const IndexPath&) = 0;
-    virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView&, const std::string& kind,
+    virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView&,
+                                                                                const std::string& kind,
                                                                                 const IndexPath&) {
         return nullptr;
     }
@@ -45,7 +46,10 @@ public:
 
     const std::shared_ptr<CollectionViewLayout>& collectionViewLayout() const { return layout_; }
     void setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout);
-    void setDataSource(const std::weak_ptr<CollectionViewDataSource>& ds) { dataSource_ = ds; reloadData(); }
+    void setDataSource(const std::weak_ptr<CollectionViewDataSource>& ds) {
+        dataSource_ = ds;
+        reloadData();
+    }
     void setDelegate(const std::weak_ptr<CollectionViewDelegate>& d);
     std::shared_ptr<CollectionViewDataSource> dataSource() const { return dataSource_.lock(); }
     std::shared_ptr<CollectionViewDelegate> delegate() const { return delegate_.lock(); }
@@ -109,4 +113,4 @@ private:
     gfx::Size lastBounds_;
 };
 
-} // namespace ui
+}  // namespace ui

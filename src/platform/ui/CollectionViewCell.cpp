@@ -2,7 +2,8 @@
 
 namespace ui {
 
-CollectionViewCell::CollectionViewCell(std::string reuseIdentifier) : CollectionReusableView(std::move(reuseIdentifier)) {
+CollectionViewCell::CollectionViewCell(std::string reuseIdentifier)
+    : CollectionReusableView(std::move(reuseIdentifier)) {
     contentView_ = View::create();
     addSubview(contentView_);
 }
@@ -23,8 +24,10 @@ void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> v) {
 void CollectionViewCell::setSelected(bool s) {
     selected_ = s;
     if (!selectedBackgroundView_) return;
-    if (s) insertSubviewBelow(selectedBackgroundView_, contentView_.get());
-    else selectedBackgroundView_->removeFromSuperview();
+    if (s)
+        insertSubviewBelow(selectedBackgroundView_, contentView_.get());
+    else
+        selectedBackgroundView_->removeFromSuperview();
     setNeedsLayout();
 }
 
@@ -36,4 +39,4 @@ void CollectionViewCell::layoutSubviews() {
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -38,4 +38,4 @@ private:
     bool selected_ = false, highlighted_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

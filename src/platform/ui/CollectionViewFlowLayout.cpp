@@ -16,7 +16,7 @@ struct Axes {
         return vertical ? gfx::Rect{m, c, mw, cw} : gfx::Rect{c, m, cw, mw};
     }
 };
-} // namespace
+}  // namespace
 
 void CollectionViewFlowLayout::prepare(CollectionView& view) {
     all_.clear();
@@ -31,12 +31,15 @@ void CollectionViewFlowLayout::prepare(CollectionView& view) {
         if (d)
             if (auto x = d->insetForSectionAtIndex(view, s)) in = *x;
         double line = minimumLineSpacing, inter = minimumInteritemSpacing;
-        if (d && d->minimumLineSpacingForSectionAtIndex(view, s) >= 0) line = d->minimumLineSpacingForSectionAtIndex(view, s);
+        if (d && d->minimumLineSpacingForSectionAtIndex(view, s) >= 0)
+            line = d->minimumLineSpacingForSectionAtIndex(view, s);
         if (d && d->minimumInteritemSpacingForSectionAtIndex(view, s) >= 0)
             inter = d->minimumInteritemSpacingForSectionAtIndex(view, s);
         gfx::Size header = headerReferenceSize, footer = footerReferenceSize;
-        if (d && d->referenceSizeForHeaderInSection(view, s).width >= 0) header = d->referenceSizeForHeaderInSection(view, s);
-        if (d && d->referenceSizeForFooterInSection(view, s).width >= 0) footer = d->referenceSizeForFooterInSection(view, s);
+        if (d && d->referenceSizeForHeaderInSection(view, s).width >= 0)
+            header = d->referenceSizeForHeaderInSection(view, s);
+        if (d && d->referenceSizeForFooterInSection(view, s).width >= 0)
+            footer = d->referenceSizeForFooterInSection(view, s);
         if (ax.cross(header) > 0) {
             all_.push_back({{s, 0}, kCollectionElementKindSectionHeader, ax.rect(0, pos, extent, ax.cross(header)), 1});
             pos += ax.cross(header);
@@ -59,7 +62,8 @@ void CollectionViewFlowLayout::prepare(CollectionView& view) {
             double m = leading;
             if (row.size() == 1 && full) m = leading + (room - used) / 2;
             for (auto& [ip, sz] : row) {
-                all_.push_back({ip, "", ax.rect(m, pos + (lineCross - ax.cross(sz)) / 2, ax.main(sz), ax.cross(sz)), 0});
+                all_.push_back(
+                    {ip, "", ax.rect(m, pos + (lineCross - ax.cross(sz)) / 2, ax.main(sz), ax.cross(sz)), 0});
                 m += ax.main(sz) + gap;
             }
             pos += lineCross;
@@ -105,4 +109,4 @@ std::optional<CollectionLayoutAttributes> CollectionViewFlowLayout::attributesFo
     return std::nullopt;
 }
 
-} // namespace ui
+}  // namespace ui

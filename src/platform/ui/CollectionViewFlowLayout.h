@@ -44,4 +44,4 @@ private:
     gfx::Size content_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -33,4 +33,4 @@ public:
     virtual std::optional<CollectionLayoutAttributes> attributesForItem(const IndexPath& ip) const = 0;
 };
 
-} // namespace ui
+}  // namespace ui

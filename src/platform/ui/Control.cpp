@@ -37,9 +37,8 @@ void Control::removeAction(int id) {
 }
 
 bool Control::hasActions(ControlEvents events) const {
-    return std::any_of(actions_.begin(), actions_.end(), [&](const Entry& e) {
-        return (e.events & events) && (e.owned || !e.target.expired());
-    });
+    return std::any_of(actions_.begin(), actions_.end(),
+                       [&](const Entry& e) { return (e.events & events) && (e.owned || !e.target.expired()); });
 }
 
 void Control::sendActionsForControlEvents(ControlEvents events) {
@@ -98,8 +97,10 @@ void Control::touchesBegan(const Touches& touches, const Event& event) {
     touchInside_ = true;
     tracking_ = beginTracking(t, event);
     setHighlighted(true);
-    if (t.tapCount > 1) sendActionsForControlEvents(ControlEvent::TouchDown | ControlEvent::TouchDownRepeat);
-    else sendActionsForControlEvents(ControlEvent::TouchDown);
+    if (t.tapCount > 1)
+        sendActionsForControlEvents(ControlEvent::TouchDown | ControlEvent::TouchDownRepeat);
+    else
+        sendActionsForControlEvents(ControlEvent::TouchDown);
 }
 
 void Control::touchesMoved(const Touches& touches, const Event& event) {
@@ -134,4 +135,4 @@ void Control::touchesCancelled(const Touches&, const Event& event) {
     sendActionsForControlEvents(ControlEvent::TouchCancel);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -25,11 +25,12 @@ public:
     template <class T, class C>
     void addTarget(const std::shared_ptr<T>& target, void (T::*action)(C&), ControlEvents events) {
         std::weak_ptr<T> weak = target;
-        addTarget(std::weak_ptr<void>(target),
-                  [weak, action](Control& c) {
-                      if (auto t = weak.lock()) ((*t).*action)(static_cast<C&>(c));
-                  },
-                  events);
+        addTarget(
+            std::weak_ptr<void>(target),
+            [weak, action](Control& c) {
+                if (auto t = weak.lock()) ((*t).*action)(static_cast<C&>(c));
+            },
+            events);
     }
     // Removes target's actions for events (all targets when null).
     void removeTarget(const void* target, ControlEvents events = ControlEvent::AllEvents);
@@ -67,7 +68,10 @@ public:
 
 protected:
     // Redraw or relayout after a state change.
-    virtual void stateDidChange() { setNeedsLayout(); setNeedsDisplay(); }
+    virtual void stateDidChange() {
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
     // Whether p (bounds space) counts as inside while tracking: a margin
     // around the control keeps a sloppy finger inside.
     bool isInsideForTracking(gfx::Point p) const;
@@ -89,4 +93,4 @@ private:
     bool touchInside_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -26,7 +26,7 @@ inline constexpr ControlEvents AllEditingEvents = 0x000F0000u;
 inline constexpr ControlEvents ApplicationReserved = 0x0F000000u;
 inline constexpr ControlEvents SystemReserved = 0xF0000000u;
 inline constexpr ControlEvents AllEvents = 0xFFFFFFFFu;
-} // namespace ControlEvent
+}  // namespace ControlEvent
 
 // Control states, also a bit set (normal is no bit).
 using ControlState = uint32_t;
@@ -35,6 +35,6 @@ inline constexpr ControlState Normal = 0;
 inline constexpr ControlState Highlighted = 1u << 0;
 inline constexpr ControlState Disabled = 1u << 1;
 inline constexpr ControlState Selected = 1u << 2;
-} // namespace ControlStateBit
+}  // namespace ControlStateBit
 
-} // namespace ui
+}  // namespace ui

@@ -15,7 +15,7 @@ std::string two(int v) {
     std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
 }
-} // namespace
+}  // namespace
 
 // The picker's data source and delegate, on the date picker's behalf.
 class DatePicker::Wheels : public PickerViewDataSource, public PickerViewDelegate {
@@ -25,21 +25,31 @@ public:
     int numberOfRowsInComponent(PickerView& p, int c) override {
         auto comps = owner->calendar.components(owner->date_);
         switch (owner->columns()[static_cast<size_t>(c)]) {
-        case Column::Year: return kLastYear - kFirstYear + 1;
-        case Column::Month: return 12;
-        case Column::Day: return fnd::Calendar::daysInMonth(comps.year, comps.month);
-        case Column::Hour: return 24;
-        case Column::Minute: return 60 / std::max(1, owner->minuteInterval);
+            case Column::Year:
+                return kLastYear - kFirstYear + 1;
+            case Column::Month:
+                return 12;
+            case Column::Day:
+                return fnd::Calendar::daysInMonth(comps.year, comps.month);
+            case Column::Hour:
+                return 24;
+            case Column::Minute:
+                return 60 / std::max(1, owner->minuteInterval);
         }
         return 0;
     }
     std::optional<std::string> titleForRow(PickerView&, int row, int c) override {
         switch (owner->columns()[static_cast<size_t>(c)]) {
-        case Column::Year: return std::to_string(kFirstYear + row) + "年";
-        case Column::Month: return std::to_string(row + 1) + "月";
-        case Column::Day: return std::to_string(row + 1) + "日";
-        case Column::Hour: return two(row);
-        case Column::Minute: return two(row * std::max(1, owner->minuteInterval));
+            case Column::Year:
+                return std::to_string(kFirstYear + row) + "年";
+            case Column::Month:
+                return std::to_string(row + 1) + "月";
+            case Column::Day:
+                return std::to_string(row + 1) + "日";
+            case Column::Hour:
+                return two(row);
+            case Column::Minute:
+                return two(row * std::max(1, owner->minuteInterval));
         }
         return std::nullopt;
     }
@@ -64,10 +74,13 @@ const std::shared_ptr<PickerView>& DatePicker::pickerView() {
 
 std::vector<DatePicker::Column> DatePicker::columns() const {
     switch (mode_) {
-    case DatePickerMode::Date: return {Column::Year, Column::Month, Column::Day};
-    case DatePickerMode::Time:
-    case DatePickerMode::CountDownTimer: return {Column::Hour, Column::Minute};
-    case DatePickerMode::DateAndTime: return {Column::Year, Column::Month, Column::Day, Column::Hour, Column::Minute};
+        case DatePickerMode::Date:
+            return {Column::Year, Column::Month, Column::Day};
+        case DatePickerMode::Time:
+        case DatePickerMode::CountDownTimer:
+            return {Column::Hour, Column::Minute};
+        case DatePickerMode::DateAndTime:
+            return {Column::Year, Column::Month, Column::Day, Column::Hour, Column::Minute};
     }
     return {};
 }
@@ -99,11 +112,21 @@ void DatePicker::syncWheels() {
     for (size_t i = 0; i < cols.size(); ++i) {
         int row = 0;
         switch (cols[i]) {
-        case Column::Year: row = c.year - kFirstYear; break;
-        case Column::Month: row = c.month - 1; break;
-        case Column::Day: row = c.day - 1; break;
-        case Column::Hour: row = c.hour; break;
-        case Column::Minute: row = c.minute / std::max(1, minuteInterval); break;
+            case Column::Year:
+                row = c.year - kFirstYear;
+                break;
+            case Column::Month:
+                row = c.month - 1;
+                break;
+            case Column::Day:
+                row = c.day - 1;
+                break;
+            case Column::Hour:
+                row = c.hour;
+                break;
+            case Column::Minute:
+                row = c.minute / std::max(1, minuteInterval);
+                break;
         }
         picker_->selectRow(row, static_cast<int>(i), false);
     }
@@ -116,11 +139,21 @@ void DatePicker::wheelChanged() {
     for (size_t i = 0; i < cols.size(); ++i) {
         int row = picker_->selectedRowInComponent(static_cast<int>(i));
         switch (cols[i]) {
-        case Column::Year: c.year = kFirstYear + row; break;
-        case Column::Month: c.month = row + 1; break;
-        case Column::Day: c.day = row + 1; break;
-        case Column::Hour: c.hour = row; break;
-        case Column::Minute: c.minute = row * std::max(1, minuteInterval); break;
+            case Column::Year:
+                c.year = kFirstYear + row;
+                break;
+            case Column::Month:
+                c.month = row + 1;
+                break;
+            case Column::Day:
+                c.day = row + 1;
+                break;
+            case Column::Hour:
+                c.hour = row;
+                break;
+            case Column::Minute:
+                c.minute = row * std::max(1, minuteInterval);
+                break;
         }
     }
     c.day = std::min(c.day, fnd::Calendar::daysInMonth(c.year, c.month));
@@ -137,4 +170,4 @@ void DatePicker::layoutSubviews() {
     pickerView()->setFrame(bounds());
 }
 
-} // namespace ui
+}  // namespace ui

@@ -47,4 +47,4 @@ private:
     friend class Wheels;
 };
 
-} // namespace ui
+}  // namespace ui

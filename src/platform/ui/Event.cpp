@@ -25,4 +25,4 @@ Touches Event::touchesForGestureRecognizer(const GestureRecognizer* g) const {
     return out;
 }
 
-} // namespace ui
+}  // namespace ui

@@ -24,4 +24,4 @@ public:
     Touches touchesForGestureRecognizer(const GestureRecognizer* g) const;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -13,7 +13,7 @@ bool isRunning(GestureState s) { return s == GestureState::Began || s == Gesture
 bool isTerminal(GestureState s) {
     return s == GestureState::Ended || s == GestureState::Cancelled || s == GestureState::Failed;
 }
-} // namespace
+}  // namespace
 
 GestureArena& GestureArena::shared() {
     static GestureArena arena;
@@ -91,8 +91,10 @@ void GestureArena::transition(GestureRecognizer& g, GestureState to) {
     apply(g, to);
     for (auto& o : active()) {
         if (o.get() == &g || simultaneous(g, *o)) continue;
-        if (o->state_ == GestureState::Possible) transition(*o, GestureState::Failed);
-        else if (isRunning(o->state_)) apply(*o, GestureState::Cancelled);
+        if (o->state_ == GestureState::Possible)
+            transition(*o, GestureState::Failed);
+        else if (isRunning(o->state_))
+            apply(*o, GestureState::Cancelled);
     }
     if (g.cancelsTouchesInView) cancelViewTouches(g);
 }
@@ -104,8 +106,10 @@ void GestureArena::resolvePending(const GestureRecognizer& failed) {
         for (auto& w : o->requiredToFail_) {
             auto r = w.lock();
             if (!r) continue;
-            if (r.get() == &failed) dependsOnFailed = true;
-            else if (r->state_ == GestureState::Possible && isActive(r.get())) stillWaiting = true;
+            if (r.get() == &failed)
+                dependsOnFailed = true;
+            else if (r->state_ == GestureState::Possible && isActive(r.get()))
+                stillWaiting = true;
         }
         if (!dependsOnFailed || stillWaiting) continue;
         GestureState s = *o->pending_;
@@ -130,18 +134,16 @@ void GestureArena::cancelViewTouches(GestureRecognizer& g) {
 
 void GestureArena::sweep() {
     for (auto& g : active())
-        if (g->state_ == GestureState::Possible && g->touches_.empty() && !g->pending_ &&
-            !g->isWaitingForMoreTouches())
+        if (g->state_ == GestureState::Possible && g->touches_.empty() && !g->pending_ && !g->isWaitingForMoreTouches())
             transition(*g, GestureState::Failed);
     for (auto& g : active())
         if (isTerminal(g->state_) && g->touches_.empty()) {
             g->reset();
-            active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                         [&](auto& w) { return w.expired() || w.lock() == g; }),
-                          active_.end());
+            active_.erase(
+                std::remove_if(active_.begin(), active_.end(), [&](auto& w) { return w.expired() || w.lock() == g; }),
+                active_.end());
         }
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [](auto& w) { return w.expired(); }),
-                  active_.end());
+    active_.erase(std::remove_if(active_.begin(), active_.end(), [](auto& w) { return w.expired(); }), active_.end());
 }
 
-} // namespace ui
+}  // namespace ui

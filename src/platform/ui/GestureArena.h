@@ -34,4 +34,4 @@ private:
     const Event* event_ = nullptr;
 };
 
-} // namespace ui
+}  // namespace ui

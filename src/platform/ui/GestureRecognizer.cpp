@@ -41,8 +41,10 @@ void GestureRecognizer::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!enabled) {
-        if (state_ == GestureState::Began || state_ == GestureState::Changed) setState(GestureState::Cancelled);
-        else if (state_ == GestureState::Possible && !touches_.empty()) setState(GestureState::Failed);
+        if (state_ == GestureState::Began || state_ == GestureState::Changed)
+            setState(GestureState::Cancelled);
+        else if (state_ == GestureState::Possible && !touches_.empty())
+            setState(GestureState::Failed);
     }
 }
 
@@ -66,8 +68,10 @@ void GestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<Ges
 }
 
 void GestureRecognizer::touchesCancelled(const Touches&, const Event&) {
-    if (state_ == GestureState::Began || state_ == GestureState::Changed) setState(GestureState::Cancelled);
-    else if (state_ == GestureState::Possible) setState(GestureState::Failed);
+    if (state_ == GestureState::Began || state_ == GestureState::Changed)
+        setState(GestureState::Cancelled);
+    else if (state_ == GestureState::Possible)
+        setState(GestureState::Failed);
 }
 
 void GestureRecognizer::reset() {
@@ -77,4 +81,4 @@ void GestureRecognizer::reset() {
 
 void GestureRecognizer::setState(GestureState s) { GestureArena::shared().transition(*this, s); }
 
-} // namespace ui
+}  // namespace ui

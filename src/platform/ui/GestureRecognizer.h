@@ -106,4 +106,4 @@ private:
     std::optional<GestureState> pending_;
 };
 
-} // namespace ui
+}  // namespace ui

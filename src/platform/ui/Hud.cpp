@@ -16,7 +16,7 @@ std::vector<std::shared_ptr<Hud>>& huds() {
     return h;
 }
 constexpr double kPadding = 16;
-} // namespace
+}  // namespace
 
 Hud::Hud() {
     box_ = View::create();
@@ -72,8 +72,10 @@ void Hud::hideAll() {
 
 void Hud::setMode(HudMode m) {
     mode_ = m;
-    if (m == HudMode::Text) spinner_->stopAnimating();
-    else spinner_->startAnimating();
+    if (m == HudMode::Text)
+        spinner_->stopAnimating();
+    else
+        spinner_->startAnimating();
     setNeedsLayout();
 }
 
@@ -129,7 +131,8 @@ void Hud::hide(bool animated) {
         finish();
         return;
     }
-    View::animate(kFadeDuration, [keep] { keep->setAlpha(0); }, [keep](bool) { keep->finish(); });
+    View::animate(
+        kFadeDuration, [keep] { keep->setAlpha(0); }, [keep](bool) { keep->finish(); });
 }
 
 void Hud::finish() {
@@ -145,4 +148,4 @@ void Hud::finish() {
     }
 }
 
-} // namespace ui
+}  // namespace ui

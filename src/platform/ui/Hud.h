@@ -63,4 +63,4 @@ private:
     bool shown_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

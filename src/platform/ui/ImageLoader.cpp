@@ -115,8 +115,8 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
         [url](const fnd::Error& e) { shared().finish(url, {}, e); });
 }
 
-void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::string& url, const gfx::Image& placeholder,
-                           Completion completion) {
+void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::string& url,
+                           const gfx::Image& placeholder, Completion completion) {
     if (!view) return;
     wanted_[view.get()] = url;
     if (gfx::Image img = cachedImage(url)) {
@@ -152,4 +152,4 @@ void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const st
 
 void ImageLoader::cancel(const ImageView* view) { wanted_.erase(view); }
 
-} // namespace ui
+}  // namespace ui

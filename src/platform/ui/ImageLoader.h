@@ -34,9 +34,10 @@ public:
     static void reset();
 
     void loadImage(const std::string& url, Completion completion);
-    void setImage(const std::shared_ptr<ImageView>& view, const std::string& url,
-                  const gfx::Image& placeholder = {}, Completion completion = nullptr);
-    void setButtonImage(const std::shared_ptr<Button>& button, const std::string& url, const gfx::Image& placeholder = {});
+    void setImage(const std::shared_ptr<ImageView>& view, const std::string& url, const gfx::Image& placeholder = {},
+                  Completion completion = nullptr);
+    void setButtonImage(const std::shared_ptr<Button>& button, const std::string& url,
+                        const gfx::Image& placeholder = {});
     void cancel(const ImageView* view);
 
     // Cached image (memory, then disk) or a null image.
@@ -64,4 +65,4 @@ private:
     std::map<const ImageView*, std::string> wanted_;
 };
 
-} // namespace ui
+}  // namespace ui

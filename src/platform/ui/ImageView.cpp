@@ -8,23 +8,35 @@ namespace ui {
 namespace {
 ca::ContentsGravity gravityFor(ContentMode m) {
     switch (m) {
-    case ContentMode::ScaleToFill:
-    case ContentMode::Redraw: return ca::ContentsGravity::Resize;
-    case ContentMode::ScaleAspectFit: return ca::ContentsGravity::ResizeAspect;
-    case ContentMode::ScaleAspectFill: return ca::ContentsGravity::ResizeAspectFill;
-    case ContentMode::Center: return ca::ContentsGravity::Center;
-    case ContentMode::Top: return ca::ContentsGravity::Top;
-    case ContentMode::Bottom: return ca::ContentsGravity::Bottom;
-    case ContentMode::Left: return ca::ContentsGravity::Left;
-    case ContentMode::Right: return ca::ContentsGravity::Right;
-    case ContentMode::TopLeft: return ca::ContentsGravity::TopLeft;
-    case ContentMode::TopRight: return ca::ContentsGravity::TopRight;
-    case ContentMode::BottomLeft: return ca::ContentsGravity::BottomLeft;
-    case ContentMode::BottomRight: return ca::ContentsGravity::BottomRight;
+        case ContentMode::ScaleToFill:
+        case ContentMode::Redraw:
+            return ca::ContentsGravity::Resize;
+        case ContentMode::ScaleAspectFit:
+            return ca::ContentsGravity::ResizeAspect;
+        case ContentMode::ScaleAspectFill:
+            return ca::ContentsGravity::ResizeAspectFill;
+        case ContentMode::Center:
+            return ca::ContentsGravity::Center;
+        case ContentMode::Top:
+            return ca::ContentsGravity::Top;
+        case ContentMode::Bottom:
+            return ca::ContentsGravity::Bottom;
+        case ContentMode::Left:
+            return ca::ContentsGravity::Left;
+        case ContentMode::Right:
+            return ca::ContentsGravity::Right;
+        case ContentMode::TopLeft:
+            return ca::ContentsGravity::TopLeft;
+        case ContentMode::TopRight:
+            return ca::ContentsGravity::TopRight;
+        case ContentMode::BottomLeft:
+            return ca::ContentsGravity::BottomLeft;
+        case ContentMode::BottomRight:
+            return ca::ContentsGravity::BottomRight;
     }
     return ca::ContentsGravity::Resize;
 }
-} // namespace
+}  // namespace
 
 ImageView::ImageView(const gfx::Rect& frame) : View(frame) {
     userInteractionEnabled = false;
@@ -62,12 +74,16 @@ void ImageView::setContentMode(ContentMode mode) {
 
 void ImageView::refresh() {
     auto& l = *layer();
-    if (timer_ && !animationImages.empty()) l.contents = animationImages[frameIndex_ % animationImages.size()];
-    else l.contents = (highlighted_ && highlightedImage_) ? highlightedImage_ : image_;
+    if (timer_ && !animationImages.empty())
+        l.contents = animationImages[frameIndex_ % animationImages.size()];
+    else
+        l.contents = (highlighted_ && highlightedImage_) ? highlightedImage_ : image_;
     l.contentsGravity = gravityFor(contentMode);
     l.contentsScale = l.contents ? l.contents.scale() : 1;
-    if (l.contents.isTemplate()) l.contentsTint = effectiveTintColor();
-    else l.contentsTint.reset();
+    if (l.contents.isTemplate())
+        l.contentsTint = effectiveTintColor();
+    else
+        l.contentsTint.reset();
 }
 
 void ImageView::didMoveToWindow() { refresh(); }
@@ -102,4 +118,4 @@ void ImageView::stopAnimating() {
 
 gfx::Size ImageView::sizeThatFits(gfx::Size) const { return image_ ? image_.size() : gfx::Size{}; }
 
-} // namespace ui
+}  // namespace ui

@@ -47,4 +47,4 @@ private:
     int cycles_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -13,4 +13,4 @@ struct IndexPath {
     auto operator<=>(const IndexPath&) const = default;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -22,7 +22,7 @@ void postFrames(const char* will, const char* did, const gfx::Rect& begin, const
     nc.post(kKeyboardDidChangeFrameNotification, nullptr, info);
     nc.post(did, nullptr, info);
 }
-} // namespace
+}  // namespace
 
 Keyboard& Keyboard::shared() {
     static Keyboard k;
@@ -36,8 +36,10 @@ void Keyboard::reset() {
 
 void Keyboard::show(const Window* window) {
     gfx::Size screen = Window::kSmallScreen;
-    if (window) screen = window->screenSize();
-    else if (auto w = Application::shared().keyWindow()) screen = w->screenSize();
+    if (window)
+        screen = window->screenSize();
+    else if (auto w = Application::shared().keyWindow())
+        screen = w->screenSize();
     gfx::Rect end{0, screen.height - kKeyboardHeight, screen.width, kKeyboardHeight};
     gfx::Rect begin = visible_ ? frame_ : end.offset(0, kKeyboardHeight);
     visible_ = true;
@@ -52,4 +54,4 @@ void Keyboard::hide() {
     postFrames(kKeyboardWillHideNotification, kKeyboardDidHideNotification, begin, begin.offset(0, kKeyboardHeight));
 }
 
-} // namespace ui
+}  // namespace ui

@@ -27,4 +27,4 @@ private:
     gfx::Rect frame_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -23,4 +23,4 @@ inline constexpr const char* kTextViewTextDidChangeNotification = "TextViewTextD
 inline constexpr double kKeyboardHeight = 216;
 inline constexpr double kKeyboardAnimationDuration = 0.25;
 
-} // namespace ui
+}  // namespace ui

@@ -109,4 +109,4 @@ void Label::draw(gfx::Context& ctx, const gfx::Rect&) {
     layout.draw(ctx, {b.x(), y});
 }
 
-} // namespace ui
+}  // namespace ui

@@ -61,4 +61,4 @@ private:
     double lineSpacing_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -10,8 +10,8 @@ namespace ui {
 
 namespace {
 std::string decodeEntities(std::string s) {
-    static const std::pair<const char*, const char*> entities[] = {
-        {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+    static const std::pair<const char*, const char*> entities[] = {{"&nbsp;", " "},  {"&lt;", "<"},  {"&gt;", ">"},
+                                                                   {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
     for (auto& [from, to] : entities) s = fnd::replaceAll(s, from, to);
     return s;
 }
@@ -30,7 +30,7 @@ std::string attribute(const std::string& tag, const std::string& name) {
     size_t end = tag.find_first_of(" >", start);
     return tag.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
-} // namespace
+}  // namespace
 
 gfx::AttributedString LinkLabel::parse(const std::string& html, const gfx::Font& font, const gfx::Color& color,
                                        const gfx::Color& linkColor, bool underline) {
@@ -62,13 +62,20 @@ gfx::AttributedString LinkLabel::parse(const std::string& html, const gfx::Font&
         }
         std::string tag = html.substr(lt + 1, gt - lt - 1);
         std::string name = fnd::toLower(fnd::trim(tag.substr(0, tag.find(' '))));
-        if (name == "br" || name == "br/") emit("\n");
-        else if (name == "b" || name == "strong") ++bold;
-        else if (name == "/b" || name == "/strong") bold = std::max(0, bold - 1);
-        else if (name == "font") colors.push_back(gfx::Color::fromHex(attribute(tag, "color")));
-        else if (name == "/font" && !colors.empty()) colors.pop_back();
-        else if (name == "a") link = attribute(tag, "href");
-        else if (name == "/a") link.reset();
+        if (name == "br" || name == "br/")
+            emit("\n");
+        else if (name == "b" || name == "strong")
+            ++bold;
+        else if (name == "/b" || name == "/strong")
+            bold = std::max(0, bold - 1);
+        else if (name == "font")
+            colors.push_back(gfx::Color::fromHex(attribute(tag, "color")));
+        else if (name == "/font" && !colors.empty())
+            colors.pop_back();
+        else if (name == "a")
+            link = attribute(tag, "href");
+        else if (name == "/a")
+            link.reset();
         i = gt + 1;
     }
     return out;
@@ -128,4 +135,4 @@ std::optional<std::string> LinkLabel::linkAtPoint(gfx::Point p) const {
     return textLayout(b.width(), b.height()).linkAt(p - o);
 }
 
-} // namespace ui
+}  // namespace ui

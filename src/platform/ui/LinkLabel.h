@@ -40,4 +40,4 @@ private:
     std::shared_ptr<GestureRecognizer> tap_;
 };
 
-} // namespace ui
+}  // namespace ui

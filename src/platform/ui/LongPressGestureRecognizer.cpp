@@ -32,8 +32,10 @@ void LongPressGestureRecognizer::touchesMoved(const Touches& touches, const Even
 
 void LongPressGestureRecognizer::touchesEnded(const Touches&, const Event&) {
     if (timer_) timer_->invalidate();
-    if (state() == GestureState::Began || state() == GestureState::Changed) setState(GestureState::Ended);
-    else setState(GestureState::Failed);
+    if (state() == GestureState::Began || state() == GestureState::Changed)
+        setState(GestureState::Ended);
+    else
+        setState(GestureState::Failed);
 }
 
 void LongPressGestureRecognizer::touchesCancelled(const Touches& t, const Event& e) {
@@ -47,4 +49,4 @@ void LongPressGestureRecognizer::reset() {
     timer_.reset();
 }
 
-} // namespace ui
+}  // namespace ui

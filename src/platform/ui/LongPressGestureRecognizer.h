@@ -31,4 +31,4 @@ private:
     std::shared_ptr<fnd::Timer> timer_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -13,7 +13,7 @@ namespace ui {
 namespace {
 constexpr double kMenuHeight = 36;
 constexpr double kMenuArrowGap = 6;
-} // namespace
+}  // namespace
 
 MenuController& MenuController::shared() {
     static MenuController m;
@@ -93,4 +93,4 @@ void MenuController::choose(size_t index) {
     if (action) action();
 }
 
-} // namespace ui
+}  // namespace ui

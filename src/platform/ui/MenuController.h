@@ -42,4 +42,4 @@ private:
     std::shared_ptr<View> overlay_, bar_;
 };
 
-} // namespace ui
+}  // namespace ui

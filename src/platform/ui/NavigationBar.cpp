@@ -13,7 +13,7 @@ namespace ui {
 namespace {
 constexpr double kEdgeMargin = 8;
 constexpr double kItemGap = 8;
-} // namespace
+}  // namespace
 
 NavigationBar::NavigationBar(const gfx::Rect& frame) : View(frame) {
     background_ = ImageView::create();
@@ -92,8 +92,8 @@ void NavigationBar::reload() {
         } else {
             titleLabel_->setText(item_->title());
         }
-        auto build = [&](const std::vector<std::shared_ptr<BarButtonItem>>& items, std::vector<std::shared_ptr<View>>& views,
-                         std::vector<double>& gaps) {
+        auto build = [&](const std::vector<std::shared_ptr<BarButtonItem>>& items,
+                         std::vector<std::shared_ptr<View>>& views, std::vector<double>& gaps) {
             double gap = 0;
             for (auto& it : items) {
                 if (it->kind != BarButtonItem::Kind::Normal) {
@@ -172,4 +172,4 @@ void NavigationBar::layoutSubviews() {
     titleLabel_->setFrame({(b.width() - w) / 2, top, w, kBarHeight});
 }
 
-} // namespace ui
+}  // namespace ui

@@ -67,4 +67,4 @@ private:
     std::vector<double> leftGaps_, rightGaps_;
 };
 
-} // namespace ui
+}  // namespace ui

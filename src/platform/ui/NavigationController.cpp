@@ -25,7 +25,7 @@ public:
         return start.x <= kEdgeWidth && pan->translationInView(nullptr).x > 0;
     }
 };
-} // namespace
+}  // namespace
 
 NavigationController::NavigationController() = default;
 NavigationController::~NavigationController() = default;
@@ -123,8 +123,10 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     if (auto top = topViewController(); top && top->isViewLoaded()) {
         auto tv = top->view();
         gfx::Rect f = contentFrame(*top);
-        if (animated) View::animate(kTransitionDuration * 0.66, [tv, f] { tv->setFrame(f); });
-        else tv->setFrame(f);
+        if (animated)
+            View::animate(kTransitionDuration * 0.66, [tv, f] { tv->setFrame(f); });
+        else
+            tv->setFrame(f);
     }
 }
 
@@ -159,8 +161,10 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     if (toView) {
         gfx::Rect f = contentFrame(*to);
         toView->setFrame(animated ? f.offset(forward ? w.width() : -w.width() * 0.3, 0) : f);
-        if (forward || !fromView) container->insertSubviewBelow(toView, bar_.get());
-        else container->insertSubviewBelow(toView, fromView.get());
+        if (forward || !fromView)
+            container->insertSubviewBelow(toView, bar_.get());
+        else
+            container->insertSubviewBelow(toView, fromView.get());
     }
     if (auto d = delegate.lock(); d && to) d->willShowViewController(*this, *to, animated);
     if (visible) {
@@ -277,4 +281,4 @@ void NavigationController::removeViewController(const ViewController* vc) {
     updateBar();
 }
 
-} // namespace ui
+}  // namespace ui

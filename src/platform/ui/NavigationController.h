@@ -81,4 +81,4 @@ private:
     std::function<void()> finishTransition_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -41,4 +41,4 @@ void NavigationItem::setHidesBackButton(bool h) {
     changed();
 }
 
-} // namespace ui
+}  // namespace ui

@@ -40,11 +40,13 @@ public:
     std::function<void()> onChange;
 
 private:
-    void changed() { if (onChange) onChange(); }
+    void changed() {
+        if (onChange) onChange();
+    }
     std::string title_;
     std::shared_ptr<View> titleView_;
     std::vector<std::shared_ptr<BarButtonItem>> left_, right_;
     bool hidesBackButton_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

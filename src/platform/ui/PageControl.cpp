@@ -10,7 +10,7 @@ namespace ui {
 namespace {
 constexpr double kDot = 7;
 constexpr double kGap = 9;
-} // namespace
+}  // namespace
 
 PageControl::PageControl(const gfx::Rect& frame) : Control(frame) {}
 
@@ -53,4 +53,4 @@ void PageControl::draw(gfx::Context& ctx, const gfx::Rect&) {
     }
 }
 
-} // namespace ui
+}  // namespace ui

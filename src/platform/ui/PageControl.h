@@ -28,4 +28,4 @@ private:
     int current_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

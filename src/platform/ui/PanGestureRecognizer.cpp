@@ -1,8 +1,8 @@
 #include "platform/ui/PanGestureRecognizer.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Touch.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -53,8 +53,10 @@ void PanGestureRecognizer::touchesMoved(const Touches&, const Event& event) {
 void PanGestureRecognizer::touchesEnded(const Touches&, const Event& event) {
     // A finger that rested before lifting has no speed left.
     if (event.timestamp - lastTime_ > 0.1) velocity_ = {};
-    if (state() == GestureState::Began || state() == GestureState::Changed) setState(GestureState::Ended);
-    else setState(GestureState::Failed);
+    if (state() == GestureState::Began || state() == GestureState::Changed)
+        setState(GestureState::Ended);
+    else
+        setState(GestureState::Failed);
 }
 
 void PanGestureRecognizer::reset() {
@@ -62,4 +64,4 @@ void PanGestureRecognizer::reset() {
     velocity_ = {};
 }
 
-} // namespace ui
+}  // namespace ui

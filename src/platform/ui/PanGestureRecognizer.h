@@ -25,10 +25,10 @@ public:
 
 private:
     gfx::Point windowDelta(gfx::Point d, const View* v) const;
-    gfx::Point start_;       // window location the translation counts from
+    gfx::Point start_;  // window location the translation counts from
     gfx::Point last_;
-    gfx::Point velocity_;    // window points per second
+    gfx::Point velocity_;  // window points per second
     double lastTime_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -99,8 +99,10 @@ gfx::Rect PickerView::rectForComponent(int c) const {
     for (int i = 0; i < n; ++i) {
         double w = d ? d->widthForComponent(*const_cast<PickerView*>(this), i) : -1;
         widths[static_cast<size_t>(i)] = w;
-        if (w > 0) fixed += w;
-        else ++flexible;
+        if (w > 0)
+            fixed += w;
+        else
+            ++flexible;
     }
     double rest = flexible ? std::max(0.0, b.width() - fixed) / flexible : 0;
     double total = fixed + rest * flexible;
@@ -169,4 +171,4 @@ void PickerView::draw(gfx::Context& ctx, const gfx::Rect&) {
     }
 }
 
-} // namespace ui
+}  // namespace ui

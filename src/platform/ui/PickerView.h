@@ -37,8 +37,14 @@ public:
 
     explicit PickerView(const gfx::Rect& frame = {});
 
-    void setDataSource(const std::weak_ptr<PickerViewDataSource>& ds) { dataSource_ = ds; reloadAllComponents(); }
-    void setDelegate(const std::weak_ptr<PickerViewDelegate>& d) { delegate_ = d; reloadAllComponents(); }
+    void setDataSource(const std::weak_ptr<PickerViewDataSource>& ds) {
+        dataSource_ = ds;
+        reloadAllComponents();
+    }
+    void setDelegate(const std::weak_ptr<PickerViewDelegate>& d) {
+        delegate_ = d;
+        reloadAllComponents();
+    }
     bool showsSelectionIndicator = true;
 
     int numberOfComponents() const;
@@ -69,4 +75,4 @@ private:
     int panStartRow_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -30,9 +30,7 @@ std::shared_ptr<RefreshFooter> RefreshFooter::attachTo(const std::shared_ptr<Scr
     return f;
 }
 
-void RefreshFooter::place(ScrollView& sv) {
-    setFrame({0, sv.contentSize().height, sv.bounds().width(), kHeight});
-}
+void RefreshFooter::place(ScrollView& sv) { setFrame({0, sv.contentSize().height, sv.bounds().width(), kHeight}); }
 
 void RefreshFooter::scrolled(ScrollView& sv, ScrollPhase) {
     place(sv);
@@ -67,4 +65,4 @@ void RefreshFooter::resetNoMoreData() {
     if (state_ == RefreshState::NoMoreData) setState(RefreshState::Idle);
 }
 
-} // namespace ui
+}  // namespace ui

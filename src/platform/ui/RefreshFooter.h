@@ -17,7 +17,8 @@ public:
     static constexpr double kHeight = 44;
 
     RefreshFooter();
-    static std::shared_ptr<RefreshFooter> attachTo(const std::shared_ptr<ScrollView>& scroll, std::function<void()> onLoadMore);
+    static std::shared_ptr<RefreshFooter> attachTo(const std::shared_ptr<ScrollView>& scroll,
+                                                   std::function<void()> onLoadMore);
 
     void beginRefreshing();
     void endRefreshing();
@@ -33,4 +34,4 @@ private:
     std::shared_ptr<GestureRecognizer> tap_;
 };
 
-} // namespace ui
+}  // namespace ui

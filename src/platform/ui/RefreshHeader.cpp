@@ -6,8 +6,8 @@ namespace ui {
 
 RefreshHeader::RefreshHeader()
     : RefreshView(gfx::Rect{0, -kHeight, 320, kHeight}, {{RefreshState::Idle, "下拉可以刷新"},
-                                                       {RefreshState::Pulling, "松开立即刷新"},
-                                                       {RefreshState::Refreshing, "正在刷新数据中..."}}) {}
+                                                         {RefreshState::Pulling, "松开立即刷新"},
+                                                         {RefreshState::Refreshing, "正在刷新数据中..."}}) {}
 
 std::shared_ptr<RefreshHeader> RefreshHeader::attachTo(const std::shared_ptr<ScrollView>& scroll,
                                                        std::function<void()> onRefresh) {
@@ -58,4 +58,4 @@ void RefreshHeader::endRefreshing() {
     }
 }
 
-} // namespace ui
+}  // namespace ui

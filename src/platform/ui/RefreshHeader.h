@@ -15,7 +15,8 @@ public:
     static constexpr double kHeight = 54;
 
     RefreshHeader();
-    static std::shared_ptr<RefreshHeader> attachTo(const std::shared_ptr<ScrollView>& scroll, std::function<void()> onRefresh);
+    static std::shared_ptr<RefreshHeader> attachTo(const std::shared_ptr<ScrollView>& scroll,
+                                                   std::function<void()> onRefresh);
 
     void beginRefreshing();
     void endRefreshing();
@@ -25,4 +26,4 @@ private:
     void scrolled(ScrollView& sv, ScrollPhase phase) override;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -6,4 +6,4 @@ namespace ui {
 // States of the pull-to-refresh header and the load-more footer.
 enum class RefreshState { Idle, Pulling, Refreshing, NoMoreData };
 
-} // namespace ui
+}  // namespace ui

@@ -57,4 +57,4 @@ void RefreshView::layoutSubviews() {
     spinner_->setFrame({b.midX() - ts.width / 2 - 30, b.midY() - 10, 20, 20});
 }
 
-} // namespace ui
+}  // namespace ui

@@ -43,4 +43,4 @@ private:
     std::shared_ptr<ActivityIndicatorView> spinner_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -12,7 +12,7 @@ bool& handingOver() {
     static bool flag = false;
     return flag;
 }
-} // namespace
+}  // namespace
 
 bool Responder::isHandingOver() { return handingOver(); }
 
@@ -56,4 +56,4 @@ void Responder::touchesCancelled(const Touches& t, const Event& e) {
     if (auto n = nextResponder()) n->touchesCancelled(t, e);
 }
 
-} // namespace ui
+}  // namespace ui

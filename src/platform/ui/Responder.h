@@ -37,4 +37,4 @@ protected:
     virtual void didResignFirstResponder() {}
 };
 
-} // namespace ui
+}  // namespace ui

@@ -13,7 +13,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 constexpr double kAnimationDuration = 0.3;
 constexpr double kStopSpeed = 10;
-}
+}  // namespace
 
 // Lets the pan begin only along an axis the scroll view can move in.
 class ScrollPanGate : public GestureRecognizerDelegate {
@@ -165,62 +165,69 @@ void ScrollView::handlePan(GestureRecognizer&) {
     auto keep = self<ScrollView>();
     auto d = scrollDelegate();
     switch (pan_->state()) {
-    case GestureState::Began: {
-        stopScrolling();
-        tracking_ = dragging_ = true;
-        dragStart_ = contentOffset();
-        if (d) d->scrollViewWillBeginDragging(*this);
-        notify(ScrollPhase::DragBegan);
-        [[fallthrough]];
-    }
-    case GestureState::Changed: {
-        // In the content's own space the translation would move with the content.
-        gfx::Point t = pan_->translationInView(nullptr);
-        gfx::Point o{canScrollX() ? dragStart_.x - t.x : dragStart_.x, canScrollY() ? dragStart_.y - t.y : dragStart_.y};
-        gfx::Point c = clamp(o);
-        if (bounces) o = {c.x + (o.x - c.x) / 2, c.y + (o.y - c.y) / 2};
-        else o = c;
-        setContentOffset(o);
-        break;
-    }
-    case GestureState::Ended:
-    case GestureState::Cancelled: {
-        tracking_ = false;
-        gfx::Point v = pan_->velocityInView(nullptr) * -1;
-        if (!canScrollX()) v.x = 0;
-        if (!canScrollY()) v.y = 0;
-        std::optional<gfx::Point> target;
-        if (pagingEnabled) {
-            gfx::Size page = bounds().size;
-            gfx::Point o = contentOffset();
-            auto pick = [](double off, double start, double size, double speed) {
-                if (size <= 0) return off;
-                double idx = (off - 0) / size;
-                double base = std::floor((start + size / 2) / size);
-                if (speed > 300) idx = base + 1;
-                else if (speed < -300) idx = base - 1;
-                else idx = std::round(idx);
-                return idx * size;
-            };
-            target = clamp({pick(o.x, dragStart_.x, page.width, v.x), pick(o.y, dragStart_.y, page.height, v.y)});
+        case GestureState::Began: {
+            stopScrolling();
+            tracking_ = dragging_ = true;
+            dragStart_ = contentOffset();
+            if (d) d->scrollViewWillBeginDragging(*this);
+            notify(ScrollPhase::DragBegan);
+            [[fallthrough]];
         }
-        gfx::Point projected = target.value_or(clamp(contentOffset()));
-        if (!target) {
-            double k = 1.0 / (1.0 - decelerationRate) / 1000.0;  // distance per speed
-            projected = clamp(contentOffset() + v * k);
+        case GestureState::Changed: {
+            // In the content's own space the translation would move with the content.
+            gfx::Point t = pan_->translationInView(nullptr);
+            gfx::Point o{canScrollX() ? dragStart_.x - t.x : dragStart_.x,
+                         canScrollY() ? dragStart_.y - t.y : dragStart_.y};
+            gfx::Point c = clamp(o);
+            if (bounces)
+                o = {c.x + (o.x - c.x) / 2, c.y + (o.y - c.y) / 2};
+            else
+                o = c;
+            setContentOffset(o);
+            break;
         }
-        gfx::Point wanted = projected;
-        if (d) d->scrollViewWillEndDragging(*this, v, wanted);
-        if (!(wanted == projected)) target = wanted;
-        dragging_ = false;
-        notify(ScrollPhase::DragEnded);
-        bool outside = !(clamp(contentOffset()) == contentOffset());
-        bool decelerate = target.has_value() || outside || std::hypot(v.x, v.y) > kStopSpeed * 5;
-        if (d) d->scrollViewDidEndDragging(*this, decelerate);
-        if (decelerate) startDeceleration(v, target);
-        break;
-    }
-    default: break;
+        case GestureState::Ended:
+        case GestureState::Cancelled: {
+            tracking_ = false;
+            gfx::Point v = pan_->velocityInView(nullptr) * -1;
+            if (!canScrollX()) v.x = 0;
+            if (!canScrollY()) v.y = 0;
+            std::optional<gfx::Point> target;
+            if (pagingEnabled) {
+                gfx::Size page = bounds().size;
+                gfx::Point o = contentOffset();
+                auto pick = [](double off, double start, double size, double speed) {
+                    if (size <= 0) return off;
+                    double idx = (off - 0) / size;
+                    double base = std::floor((start + size / 2) / size);
+                    if (speed > 300)
+                        idx = base + 1;
+                    else if (speed < -300)
+                        idx = base - 1;
+                    else
+                        idx = std::round(idx);
+                    return idx * size;
+                };
+                target = clamp({pick(o.x, dragStart_.x, page.width, v.x), pick(o.y, dragStart_.y, page.height, v.y)});
+            }
+            gfx::Point projected = target.value_or(clamp(contentOffset()));
+            if (!target) {
+                double k = 1.0 / (1.0 - decelerationRate) / 1000.0;  // distance per speed
+                projected = clamp(contentOffset() + v * k);
+            }
+            gfx::Point wanted = projected;
+            if (d) d->scrollViewWillEndDragging(*this, v, wanted);
+            if (!(wanted == projected)) target = wanted;
+            dragging_ = false;
+            notify(ScrollPhase::DragEnded);
+            bool outside = !(clamp(contentOffset()) == contentOffset());
+            bool decelerate = target.has_value() || outside || std::hypot(v.x, v.y) > kStopSpeed * 5;
+            if (d) d->scrollViewDidEndDragging(*this, decelerate);
+            if (decelerate) startDeceleration(v, target);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -249,8 +256,10 @@ void ScrollView::step() {
         bool wasAnimating = animating_;
         stopScrolling();
         if (auto d = scrollDelegate()) {
-            if (wasAnimating) d->scrollViewDidEndScrollingAnimation(*this);
-            else d->scrollViewDidEndDecelerating(*this);
+            if (wasAnimating)
+                d->scrollViewDidEndScrollingAnimation(*this);
+            else
+                d->scrollViewDidEndDecelerating(*this);
         }
         return;
     }
@@ -279,4 +288,4 @@ void ScrollView::step() {
     }
 }
 
-} // namespace ui
+}  // namespace ui

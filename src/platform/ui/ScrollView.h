@@ -112,4 +112,4 @@ private:
     void notify(ScrollPhase phase);
 };
 
-} // namespace ui
+}  // namespace ui

@@ -34,7 +34,8 @@ public:
     }
 };
 
-SearchBar::SearchBar(const gfx::Rect& frame) : View(frame.isEmpty() ? gfx::Rect{frame.x(), frame.y(), 320, 44} : frame) {
+SearchBar::SearchBar(const gfx::Rect& frame)
+    : View(frame.isEmpty() ? gfx::Rect{frame.x(), frame.y(), 320, 44} : frame) {
     setBackgroundColor(gfx::Color::rgb255(201, 201, 206));
     field_ = TextField::create();
     field_->setBorderStyle(TextBorderStyle::RoundedRect);
@@ -99,4 +100,4 @@ void SearchBar::layoutSubviews() {
     field_->setFrame({8, (b.height() - 28) / 2, right - 8, 28});
 }
 
-} // namespace ui
+}  // namespace ui

@@ -56,4 +56,4 @@ private:
     bool showsCancel_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

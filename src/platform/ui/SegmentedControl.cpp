@@ -31,8 +31,10 @@ void SegmentedControl::removeSegmentAtIndex(int index) {
     labels_[static_cast<size_t>(index)]->removeFromSuperview();
     labels_.erase(labels_.begin() + index);
     enabled_.erase(enabled_.begin() + index);
-    if (selected_ == index) selected_ = kNoSegment;
-    else if (selected_ > index) --selected_;
+    if (selected_ == index)
+        selected_ = kNoSegment;
+    else if (selected_ > index)
+        --selected_;
     refresh();
 }
 
@@ -100,7 +102,8 @@ void SegmentedControl::refresh() {
 
 void SegmentedControl::layoutSubviews() {
     Control::layoutSubviews();
-    for (int i = 0; i < numberOfSegments(); ++i) labels_[static_cast<size_t>(i)]->setFrame(rectForSegment(i).inset(4, 0));
+    for (int i = 0; i < numberOfSegments(); ++i)
+        labels_[static_cast<size_t>(i)]->setFrame(rectForSegment(i).inset(4, 0));
 }
 
 gfx::Size SegmentedControl::sizeThatFits(gfx::Size) const {
@@ -120,4 +123,4 @@ void SegmentedControl::draw(gfx::Context& ctx, const gfx::Rect&) {
     }
 }
 
-} // namespace ui
+}  // namespace ui

@@ -43,4 +43,4 @@ private:
     int selected_ = kNoSegment;
 };
 
-} // namespace ui
+}  // namespace ui

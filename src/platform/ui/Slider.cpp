@@ -57,9 +57,10 @@ void Slider::draw(gfx::Context& ctx, const gfx::Rect&) {
     gfx::Rect thumb = thumbRect();
     double y = b.midY();
     ctx.strokeLine({b.x() + 2, y}, {thumb.midX(), y}, minimumTrackTintColor.value_or(effectiveTintColor()), 2);
-    ctx.strokeLine({thumb.midX(), y}, {b.maxX() - 2, y}, maximumTrackTintColor.value_or(gfx::Color::whiteLevel(0.72)), 2);
+    ctx.strokeLine({thumb.midX(), y}, {b.maxX() - 2, y}, maximumTrackTintColor.value_or(gfx::Color::whiteLevel(0.72)),
+                   2);
     ctx.fillPath(gfx::Path::ellipse(thumb), gfx::Color::white());
     ctx.strokePath(gfx::Path::ellipse(thumb.inset(0.5, 0.5)), gfx::Color::whiteLevel(0.8), 1);
 }
 
-} // namespace ui
+}  // namespace ui

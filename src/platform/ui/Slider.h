@@ -30,4 +30,4 @@ private:
     bool changed_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

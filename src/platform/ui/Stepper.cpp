@@ -41,4 +41,4 @@ void Stepper::draw(gfx::Context& ctx, const gfx::Rect&) {
     ctx.strokeLine({px, my - 6}, {px, my + 6}, plus, 1.5);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -26,4 +26,4 @@ private:
     double value_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

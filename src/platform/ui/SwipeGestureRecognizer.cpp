@@ -17,8 +17,10 @@ void SwipeGestureRecognizer::touchesMoved(const Touches&, const Event& event) {
     gfx::Point d = locationInView(nullptr) - start_;
     double ax = std::abs(d.x), ay = std::abs(d.y);
     int dir = 0;
-    if (ax >= kMinimumDistance && ay < ax / 2) dir = d.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
-    else if (ay >= kMinimumDistance && ax < ay / 2) dir = d.y > 0 ? SwipeDirection::Down : SwipeDirection::Up;
+    if (ax >= kMinimumDistance && ay < ax / 2)
+        dir = d.x > 0 ? SwipeDirection::Right : SwipeDirection::Left;
+    else if (ay >= kMinimumDistance && ax < ay / 2)
+        dir = d.y > 0 ? SwipeDirection::Down : SwipeDirection::Up;
     if (dir == 0) return;
     setState((direction & dir) ? GestureState::Ended : GestureState::Failed);
 }
@@ -27,4 +29,4 @@ void SwipeGestureRecognizer::touchesEnded(const Touches&, const Event&) {
     if (state() == GestureState::Possible) setState(GestureState::Failed);
 }
 
-} // namespace ui
+}  // namespace ui

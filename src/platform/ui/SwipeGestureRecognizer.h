@@ -27,4 +27,4 @@ private:
     double startTime_ = 0;
 };
 
-} // namespace ui
+}  // namespace ui

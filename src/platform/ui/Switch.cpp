@@ -28,4 +28,4 @@ void Switch::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (!isEnabled()) ctx.fillPath(gfx::Path::roundedRect(b, r), gfx::Color::white().withAlpha(0.5));
 }
 
-} // namespace ui
+}  // namespace ui

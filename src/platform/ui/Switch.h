@@ -22,4 +22,4 @@ private:
     bool on_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

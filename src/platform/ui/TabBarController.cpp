@@ -54,8 +54,10 @@ void TabBarController::showSelected(const std::shared_ptr<ViewController>& old) 
     }
     if (old && old->isViewLoaded()) old->view()->removeFromSuperview();
     if (now) {
-        if (overlayView && overlayView->superview() == view()) view()->insertSubviewBelow(now->view(), overlayView.get());
-        else view()->addSubview(now->view());
+        if (overlayView && overlayView->superview() == view())
+            view()->insertSubviewBelow(now->view(), overlayView.get());
+        else
+            view()->addSubview(now->view());
     }
     if (visible) {
         if (old) old->endAppearanceTransition();
@@ -75,4 +77,4 @@ void TabBarController::viewDidLayoutSubviews() {
     if (auto s = selectedViewController(); s && s->isViewLoaded()) s->view()->setFrame(view()->bounds());
 }
 
-} // namespace ui
+}  // namespace ui

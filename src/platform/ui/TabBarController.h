@@ -46,4 +46,4 @@ private:
     int selected_ = -1;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -12,10 +12,11 @@ namespace ui {
 
 namespace {
 int countIn(const std::vector<IndexPath>& ips, int section) {
-    return static_cast<int>(std::count_if(ips.begin(), ips.end(), [&](const IndexPath& ip) { return ip.section == section; }));
+    return static_cast<int>(
+        std::count_if(ips.begin(), ips.end(), [&](const IndexPath& ip) { return ip.section == section; }));
 }
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
-} // namespace
+}  // namespace
 
 TableView::TableView(const gfx::Rect& frame, TableViewStyle style) : ScrollView(frame), style_(style) {
     alwaysBounceVertical = true;
@@ -148,7 +149,8 @@ void TableView::rebuild() {
     }
     double footerH = footerView_ ? footerView_->frame().height() : 0;
     ScrollView::setContentSize({bounds().width(), y + footerH});
-    if (selected_ && (selected_->section >= n || selected_->row >= sections_[static_cast<size_t>(selected_->section)].rows))
+    if (selected_ &&
+        (selected_->section >= n || selected_->row >= sections_[static_cast<size_t>(selected_->section)].rows))
         selected_.reset();
 }
 
@@ -354,8 +356,10 @@ void TableView::layoutSubviews() {
             if (!v->subviews().empty() && dynamic_cast<Label*>(v->subviews().front().get()))
                 v->subviews().front()->setFrame(gfx::Rect{15, 0, r.width() - 30, h});
             v->setFrame(r);
-            if (v->superview().get() != this) addSubview(v);
-            else bringSubviewToFront(v.get());
+            if (v->superview().get() != this)
+                addSubview(v);
+            else
+                bringSubviewToFront(v.get());
         }
     }
 }
@@ -388,10 +392,11 @@ void TableView::validate(const Update& u, const std::vector<Section>& before) {
     int newCount = std::max(0, ds->numberOfSectionsInTableView(*this));
     int expected = oldCount + static_cast<int>(u.insertedSections.size()) - static_cast<int>(u.deletedSections.size());
     if (newCount != expected)
-        throw std::logic_error("invalid table update: " + std::to_string(newCount) + " sections after the update, expected " +
-                               std::to_string(expected));
+        throw std::logic_error("invalid table update: " + std::to_string(newCount) +
+                               " sections after the update, expected " + std::to_string(expected));
     for (auto& ip : u.deletedRows)
-        if (ip.section < 0 || ip.section >= oldCount || ip.row < 0 || ip.row >= before[static_cast<size_t>(ip.section)].rows)
+        if (ip.section < 0 || ip.section >= oldCount || ip.row < 0 ||
+            ip.row >= before[static_cast<size_t>(ip.section)].rows)
             throw std::logic_error("invalid table update: deleting a row that does not exist");
     int o = 0;
     for (int n = 0; n < newCount; ++n) {
@@ -401,8 +406,8 @@ void TableView::validate(const Update& u, const std::vector<Section>& before) {
         int rows = std::max(0, ds->numberOfRowsInSection(*this, n));
         int want = before[static_cast<size_t>(o)].rows - countIn(u.deletedRows, o) + countIn(u.insertedRows, n);
         if (rows != want)
-            throw std::logic_error("invalid table update: section " + std::to_string(n) + " has " + std::to_string(rows) +
-                                   " rows after the update, expected " + std::to_string(want));
+            throw std::logic_error("invalid table update: section " + std::to_string(n) + " has " +
+                                   std::to_string(rows) + " rows after the update, expected " + std::to_string(want));
         for (auto& ip : u.insertedRows)
             if (ip.section == n && (ip.row < 0 || ip.row >= rows))
                 throw std::logic_error("invalid table update: inserting a row beyond the section's end");
@@ -498,12 +503,18 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& ip, TableViewScrollPosit
     gfx::Rect b = bounds();
     gfx::Point o = contentOffset();
     switch (pos) {
-    case TableViewScrollPosition::Top: o.y = r.y() - contentInset().top; break;
-    case TableViewScrollPosition::Middle: o.y = r.midY() - b.height() / 2; break;
-    case TableViewScrollPosition::Bottom: o.y = r.maxY() - b.height() + contentInset().bottom; break;
-    case TableViewScrollPosition::None:
-        scrollRectToVisible(r, animated);
-        return;
+        case TableViewScrollPosition::Top:
+            o.y = r.y() - contentInset().top;
+            break;
+        case TableViewScrollPosition::Middle:
+            o.y = r.midY() - b.height() / 2;
+            break;
+        case TableViewScrollPosition::Bottom:
+            o.y = r.maxY() - b.height() + contentInset().bottom;
+            break;
+        case TableViewScrollPosition::None:
+            scrollRectToVisible(r, animated);
+            return;
     }
     gfx::Point mn = minimumContentOffset(), mx = maximumContentOffset();
     o.y = std::clamp(o.y, mn.y, mx.y);
@@ -589,4 +600,4 @@ void TableView::handleSwipe(GestureRecognizer& g) {
     if (auto ip = indexPathForRowAtPoint(g.locationInView(this))) showDeleteConfirmation(*ip);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -67,7 +67,10 @@ public:
     explicit TableView(const gfx::Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
 
     TableViewStyle style() const { return style_; }
-    void setDataSource(const std::weak_ptr<TableViewDataSource>& ds) { dataSource_ = ds; setNeedsReload(); }
+    void setDataSource(const std::weak_ptr<TableViewDataSource>& ds) {
+        dataSource_ = ds;
+        setNeedsReload();
+    }
     void setDelegate(const std::weak_ptr<TableViewDelegate>& d);
     std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
     std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
@@ -108,9 +111,12 @@ public:
 
     void beginUpdates();
     void endUpdates();
-    void insertRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableViewRowAnimation a = TableViewRowAnimation::Automatic);
-    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableViewRowAnimation a = TableViewRowAnimation::Automatic);
-    void reloadRowsAtIndexPaths(const std::vector<IndexPath>& ips, TableViewRowAnimation a = TableViewRowAnimation::Automatic);
+    void insertRowsAtIndexPaths(const std::vector<IndexPath>& ips,
+                                TableViewRowAnimation a = TableViewRowAnimation::Automatic);
+    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& ips,
+                                TableViewRowAnimation a = TableViewRowAnimation::Automatic);
+    void reloadRowsAtIndexPaths(const std::vector<IndexPath>& ips,
+                                TableViewRowAnimation a = TableViewRowAnimation::Automatic);
     void insertSections(const std::vector<int>& sections, TableViewRowAnimation a = TableViewRowAnimation::Automatic);
     void deleteSections(const std::vector<int>& sections, TableViewRowAnimation a = TableViewRowAnimation::Automatic);
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation a = TableViewRowAnimation::Automatic);
@@ -147,7 +153,10 @@ private:
         std::vector<IndexPath> insertedRows, deletedRows;
         std::vector<int> insertedSections, deletedSections;
     };
-    void setNeedsReload() { needsReload_ = true; setNeedsLayout(); }
+    void setNeedsReload() {
+        needsReload_ = true;
+        setNeedsLayout();
+    }
     void rebuild();
     void validate(const Update& u, const std::vector<Section>& before);
     void applyUpdate(const Update& u);
@@ -181,4 +190,4 @@ private:
     std::shared_ptr<GestureRecognizer> tap_, swipe_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -13,7 +13,7 @@ namespace {
 constexpr double kAccessoryWidth = 20;
 constexpr double kCellMargin = 15;
 constexpr double kDeleteWidth = 82;
-} // namespace
+}  // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : View(gfx::Rect{0, 0, 320, 44}), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
@@ -148,13 +148,15 @@ void TableViewCell::layoutSubviews() {
     }
     if (accessoryView_) {
         gfx::Rect f = accessoryView_->frame();
-        accessoryView_->setFrame({right - kCellMargin - f.width(), (b.height() - f.height()) / 2, f.width(), f.height()});
+        accessoryView_->setFrame(
+            {right - kCellMargin - f.width(), (b.height() - f.height()) / 2, f.width(), f.height()});
         right = accessoryView_->frame().x() - 5;
     } else if (accessoryType != TableViewCellAccessoryType::None) {
         right -= kCellMargin + kAccessoryWidth;
     }
     contentView_->setFrame({0, 0, std::max(0.0, right), b.height()});
-    separator_->setFrame({separatorInset.left, b.height() - 0.5, b.width() - separatorInset.left - separatorInset.right, 0.5});
+    separator_->setFrame(
+        {separatorInset.left, b.height() - 0.5, b.width() - separatorInset.left - separatorInset.right, 0.5});
 
     gfx::Rect c = contentView_->bounds();
     double x = kCellMargin;
@@ -167,24 +169,24 @@ void TableViewCell::layoutSubviews() {
     gfx::Size ts = textLabel_ ? textLabel_->sizeThatFits({0, 0}) : gfx::Size{};
     gfx::Size ds = detailTextLabel_ ? detailTextLabel_->sizeThatFits({0, 0}) : gfx::Size{};
     switch (style_) {
-    case TableViewCellStyle::Default:
-        if (textLabel_) textLabel_->setFrame({x, 0, width, c.height()});
-        break;
-    case TableViewCellStyle::Subtitle: {
-        double h = ts.height + ds.height;
-        double y = (c.height() - h) / 2;
-        if (textLabel_) textLabel_->setFrame({x, y, width, ts.height});
-        if (detailTextLabel_) detailTextLabel_->setFrame({x, y + ts.height, width, ds.height});
-        break;
-    }
-    case TableViewCellStyle::Value1:
-    case TableViewCellStyle::Value2: {
-        double tw = std::min(ts.width, width);
-        if (textLabel_) textLabel_->setFrame({x, 0, tw, c.height()});
-        double dw = std::min(ds.width, std::max(0.0, width - tw - 10));
-        if (detailTextLabel_) detailTextLabel_->setFrame({c.width() - kCellMargin - dw, 0, dw, c.height()});
-        break;
-    }
+        case TableViewCellStyle::Default:
+            if (textLabel_) textLabel_->setFrame({x, 0, width, c.height()});
+            break;
+        case TableViewCellStyle::Subtitle: {
+            double h = ts.height + ds.height;
+            double y = (c.height() - h) / 2;
+            if (textLabel_) textLabel_->setFrame({x, y, width, ts.height});
+            if (detailTextLabel_) detailTextLabel_->setFrame({x, y + ts.height, width, ds.height});
+            break;
+        }
+        case TableViewCellStyle::Value1:
+        case TableViewCellStyle::Value2: {
+            double tw = std::min(ts.width, width);
+            if (textLabel_) textLabel_->setFrame({x, 0, tw, c.height()});
+            double dw = std::min(ds.width, std::max(0.0, width - tw - 10));
+            if (detailTextLabel_) detailTextLabel_->setFrame({c.width() - kCellMargin - dw, 0, dw, c.height()});
+            break;
+        }
     }
 }
 
@@ -195,22 +197,23 @@ void TableViewCell::draw(gfx::Context& ctx, const gfx::Rect&) {
     double cy = b.height() / 2;
     gfx::Color grey = gfx::Color::rgb255(199, 199, 204);
     switch (accessoryType) {
-    case TableViewCellAccessoryType::DisclosureIndicator:
-        ctx.strokeLine({right - 8, cy - 6}, {right - 2, cy}, grey, 2);
-        ctx.strokeLine({right - 2, cy}, {right - 8, cy + 6}, grey, 2);
-        break;
-    case TableViewCellAccessoryType::Checkmark:
-        ctx.strokeLine({right - 14, cy}, {right - 9, cy + 5}, effectiveTintColor(), 2);
-        ctx.strokeLine({right - 9, cy + 5}, {right, cy - 6}, effectiveTintColor(), 2);
-        break;
-    case TableViewCellAccessoryType::DetailButton:
-    case TableViewCellAccessoryType::DetailDisclosureButton:
-        ctx.setStrokeColor(effectiveTintColor());
-        ctx.setLineWidth(1);
-        ctx.strokeEllipse({right - 20, cy - 10, 20, 20});
-        break;
-    case TableViewCellAccessoryType::None: break;
+        case TableViewCellAccessoryType::DisclosureIndicator:
+            ctx.strokeLine({right - 8, cy - 6}, {right - 2, cy}, grey, 2);
+            ctx.strokeLine({right - 2, cy}, {right - 8, cy + 6}, grey, 2);
+            break;
+        case TableViewCellAccessoryType::Checkmark:
+            ctx.strokeLine({right - 14, cy}, {right - 9, cy + 5}, effectiveTintColor(), 2);
+            ctx.strokeLine({right - 9, cy + 5}, {right, cy - 6}, effectiveTintColor(), 2);
+            break;
+        case TableViewCellAccessoryType::DetailButton:
+        case TableViewCellAccessoryType::DetailDisclosureButton:
+            ctx.setStrokeColor(effectiveTintColor());
+            ctx.setLineWidth(1);
+            ctx.strokeEllipse({right - 20, cy - 10, 20, 20});
+            break;
+        case TableViewCellAccessoryType::None:
+            break;
     }
 }
 
-} // namespace ui
+}  // namespace ui

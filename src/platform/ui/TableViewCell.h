@@ -30,13 +30,20 @@ public:
     const std::shared_ptr<ImageView>& imageView();
 
     TableViewCellAccessoryType accessoryType = TableViewCellAccessoryType::None;
-    void setAccessoryType(TableViewCellAccessoryType t) { accessoryType = t; setNeedsLayout(); setNeedsDisplay(); }
+    void setAccessoryType(TableViewCellAccessoryType t) {
+        accessoryType = t;
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
     std::shared_ptr<View> accessoryView() const { return accessoryView_; }
     void setAccessoryView(std::shared_ptr<View> v);
     TableViewCellSelectionStyle selectionStyle = TableViewCellSelectionStyle::Default;
     void setBackgroundView(std::shared_ptr<View> v);
     std::shared_ptr<View> backgroundView() const { return backgroundView_; }
-    void setSelectedBackgroundView(std::shared_ptr<View> v) { selectedBackgroundView_ = std::move(v); refreshSelection(); }
+    void setSelectedBackgroundView(std::shared_ptr<View> v) {
+        selectedBackgroundView_ = std::move(v);
+        refreshSelection();
+    }
     gfx::EdgeInsets separatorInset{0, 15, 0, 0};
 
     bool isSelected() const { return selected_; }
@@ -71,4 +78,4 @@ private:
     bool selected_ = false, highlighted_ = false, editing_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

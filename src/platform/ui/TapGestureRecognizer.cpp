@@ -21,8 +21,10 @@ void TapGestureRecognizer::touchesBegan(const Touches& touches, const Event&) {
     timer_.reset();
     if (static_cast<int>(trackedTouches().size()) > numberOfTouchesRequired) return fail();
     gfx::Point p = touches.front()->locationInWindow;
-    if (taps_ == 0) start_ = p;
-    else if (p.distanceTo(start_) > kAllowableMovement * 4) return fail();
+    if (taps_ == 0)
+        start_ = p;
+    else if (p.distanceTo(start_) > kAllowableMovement * 4)
+        return fail();
 }
 
 void TapGestureRecognizer::touchesMoved(const Touches& touches, const Event&) {
@@ -58,4 +60,4 @@ void TapGestureRecognizer::reset() {
     timer_.reset();
 }
 
-} // namespace ui
+}  // namespace ui

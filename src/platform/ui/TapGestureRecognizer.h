@@ -36,4 +36,4 @@ private:
     std::shared_ptr<fnd::Timer> timer_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -30,14 +30,23 @@ TextField::TextField(const gfx::Rect& frame) : Control(frame) {
 void TextField::setBorderStyle(TextBorderStyle s) {
     borderStyle_ = s;
     switch (s) {
-    case TextBorderStyle::None: setBorder(0, gfx::Color::black()); setCornerRadius(0); break;
-    case TextBorderStyle::Line: setBorder(1, gfx::Color::black()); setCornerRadius(0); break;
-    case TextBorderStyle::Bezel: setBorder(1, gfx::Color::gray()); setCornerRadius(0); break;
-    case TextBorderStyle::RoundedRect:
-        setBorder(0.5, gfx::Color::lightGray());
-        setCornerRadius(5);
-        if (!backgroundColor()) setBackgroundColor(gfx::Color::white());
-        break;
+        case TextBorderStyle::None:
+            setBorder(0, gfx::Color::black());
+            setCornerRadius(0);
+            break;
+        case TextBorderStyle::Line:
+            setBorder(1, gfx::Color::black());
+            setCornerRadius(0);
+            break;
+        case TextBorderStyle::Bezel:
+            setBorder(1, gfx::Color::gray());
+            setCornerRadius(0);
+            break;
+        case TextBorderStyle::RoundedRect:
+            setBorder(0.5, gfx::Color::lightGray());
+            setCornerRadius(5);
+            if (!backgroundColor()) setBackgroundColor(gfx::Color::white());
+            break;
     }
 }
 
@@ -180,10 +189,14 @@ void TextField::touchesEnded(const Touches& touches, const Event& event) {
 
 bool TextField::shows(TextFieldViewMode m, bool editing) {
     switch (m) {
-    case TextFieldViewMode::Never: return false;
-    case TextFieldViewMode::Always: return true;
-    case TextFieldViewMode::WhileEditing: return editing;
-    case TextFieldViewMode::UnlessEditing: return !editing;
+        case TextFieldViewMode::Never:
+            return false;
+        case TextFieldViewMode::Always:
+            return true;
+        case TextFieldViewMode::WhileEditing:
+            return editing;
+        case TextFieldViewMode::UnlessEditing:
+            return !editing;
     }
     return false;
 }
@@ -224,8 +237,10 @@ gfx::Rect TextField::textRect() const {
     double left = b.x(), right = b.maxX();
     if (borderStyle_ != TextBorderStyle::None) left += 7, right -= 7;
     if (leftView && leftView->superview().get() == this) left = std::max(left, leftView->frame().maxX());
-    if (!clearButton_->isHidden()) right = std::min(right, clearButton_->frame().x());
-    else if (rightView && rightView->superview().get() == this) right = std::min(right, rightView->frame().x());
+    if (!clearButton_->isHidden())
+        right = std::min(right, clearButton_->frame().x());
+    else if (rightView && rightView->superview().get() == this)
+        right = std::min(right, rightView->frame().x());
     return {left, b.y(), std::max(0.0, right - left), b.height()};
 }
 
@@ -267,4 +282,4 @@ void TextField::draw(gfx::Context& ctx, const gfx::Rect&) {
     ctx.restore();
 }
 
-} // namespace ui
+}  // namespace ui

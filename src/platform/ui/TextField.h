@@ -45,7 +45,10 @@ public:
     void setText(const std::string& text);
     std::string placeholder;
     gfx::Color placeholderColor = gfx::Color::whiteLevel(0.7);
-    void setPlaceholder(const std::string& p) { placeholder = p; setNeedsDisplay(); }
+    void setPlaceholder(const std::string& p) {
+        placeholder = p;
+        setNeedsDisplay();
+    }
     gfx::Font font = gfx::Font::system(17);
     gfx::Color textColor = gfx::Color::black();
     gfx::TextAlignment textAlignment = gfx::TextAlignment::Left;
@@ -108,4 +111,4 @@ private:
     std::shared_ptr<Button> clearButton_;
 };
 
-} // namespace ui
+}  // namespace ui

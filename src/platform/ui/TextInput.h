@@ -5,7 +5,17 @@
 
 namespace ui {
 
-enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad };
+enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    DecimalPad
+};
 enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 
 // What the keyboard talks to: the first responder when it edits text.
@@ -27,4 +37,4 @@ public:
     virtual bool hasMarkedText() const = 0;
 };
 
-} // namespace ui
+}  // namespace ui

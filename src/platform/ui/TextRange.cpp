@@ -21,4 +21,4 @@ std::string TextRange::replace(std::string_view text, TextRange range, std::stri
     return fnd::fromU16(u.substr(0, start)) + std::string(replacement) + fnd::fromU16(u.substr(end));
 }
 
-} // namespace ui
+}  // namespace ui

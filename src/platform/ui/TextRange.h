@@ -19,4 +19,4 @@ struct TextRange {
     TextRange clamped(size_t textLength) const;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -130,4 +130,4 @@ void TextView::draw(gfx::Context& ctx, const gfx::Rect&) {
     textLayout().draw(ctx, {textContainerInset.left, textContainerInset.top});
 }
 
-} // namespace ui
+}  // namespace ui

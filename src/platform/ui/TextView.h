@@ -39,7 +39,10 @@ public:
     bool selectable = true;
     KeyboardType keyboardType = KeyboardType::Default;
     ReturnKeyType returnKeyType = ReturnKeyType::Default;
-    void setDelegate(const std::weak_ptr<TextViewDelegate>& d) { delegate_ = d; ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(d.lock())); }
+    void setDelegate(const std::weak_ptr<TextViewDelegate>& d) {
+        delegate_ = d;
+        ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(d.lock()));
+    }
     std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
     bool isEditing() const { return editing_; }
 
@@ -75,4 +78,4 @@ private:
     std::weak_ptr<TextViewDelegate> delegate_;
 };
 
-} // namespace ui
+}  // namespace ui

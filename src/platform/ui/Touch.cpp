@@ -12,4 +12,4 @@ gfx::Point Touch::previousLocationInView(const View* v) const {
     return v ? v->convertPointFromWindow(previousLocationInWindow) : previousLocationInWindow;
 }
 
-} // namespace ui
+}  // namespace ui

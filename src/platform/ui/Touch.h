@@ -23,7 +23,7 @@ public:
     double timestamp = 0;
     gfx::Point locationInWindow;
     gfx::Point previousLocationInWindow;
-    std::weak_ptr<View> view;      // the hit-tested view, fixed at touch down
+    std::weak_ptr<View> view;  // the hit-tested view, fixed at touch down
     std::weak_ptr<Window> window;
     // Recognizers that see this touch, nearest view first.
     std::vector<std::weak_ptr<GestureRecognizer>> gestureRecognizers;
@@ -36,4 +36,4 @@ public:
     gfx::Point previousLocationInView(const View* view) const;
 };
 
-} // namespace ui
+}  // namespace ui

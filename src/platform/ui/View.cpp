@@ -24,7 +24,7 @@ int depthOf(const View* v) {
     for (auto s = v->superview(); s; s = s->superview()) ++d;
     return d;
 }
-} // namespace
+}  // namespace
 
 View::View(const gfx::Rect& frame) : layer_(ca::Layer::create()) { setup(frame); }
 
@@ -103,8 +103,7 @@ void View::autoresize(const gfx::Size& oldSize, const gfx::Size& newSize) {
         int m = s->autoresizingMask;
         if (m == Autoresizing::None) continue;
         gfx::Rect f = s->frame();
-        auto share = [](double delta, bool a, bool b, bool c, double va, double vb, double vc, double& oa,
-                        double& ob) {
+        auto share = [](double delta, bool a, bool b, bool c, double va, double vb, double vc, double& oa, double& ob) {
             int n = int(a) + int(b) + int(c);
             if (n == 0) return;
             double total = (a ? va : 0) + (b ? vb : 0) + (c ? vc : 0);
@@ -181,7 +180,8 @@ std::shared_ptr<Window> View::window() const {
     const View* v = this;
     while (v->superview_) v = v->superview_;
     auto* w = dynamic_cast<const Window*>(v);
-    return w ? std::static_pointer_cast<Window>(std::const_pointer_cast<fnd::Object>(w->weak_from_this().lock())) : nullptr;
+    return w ? std::static_pointer_cast<Window>(std::const_pointer_cast<fnd::Object>(w->weak_from_this().lock()))
+             : nullptr;
 }
 
 std::shared_ptr<ViewController> View::enclosingViewController() const {
@@ -226,8 +226,10 @@ void View::attach(const std::shared_ptr<View>& view, size_t index) {
     view->superview_ = this;
     view->layer_->removeFromSuperlayer();
     // Sublayers that are not views' stay below the subviews' layers.
-    if (index + 1 < subviews_.size()) layer_->insertSublayerBelow(view->layer_, subviews_[index + 1]->layer_.get());
-    else layer_->addSublayer(view->layer_);
+    if (index + 1 < subviews_.size())
+        layer_->insertSublayerBelow(view->layer_, subviews_[index + 1]->layer_.get());
+    else
+        layer_->addSublayer(view->layer_);
     if (old.get() != this) {
         view->didMoveToSuperview();
         if (windowChanges) view->notifyDidMoveToWindow();
@@ -403,7 +405,8 @@ void View::layoutPendingViews() {
         std::vector<std::shared_ptr<View>> views;
         for (auto& w : batch)
             if (auto v = w.lock(); v && v->needsLayout_) views.push_back(v);
-        std::stable_sort(views.begin(), views.end(), [](auto& a, auto& b) { return depthOf(a.get()) < depthOf(b.get()); });
+        std::stable_sort(views.begin(), views.end(),
+                         [](auto& a, auto& b) { return depthOf(a.get()) < depthOf(b.get()); });
         for (auto& v : views) v->layoutIfNeeded();
     }
 }
@@ -447,4 +450,4 @@ void View::setAnimationsEnabled(bool enabled) { ViewAnimation::enabled() = enabl
 
 void View::removeAllAnimations() { layer_->removeAllAnimations(); }
 
-} // namespace ui
+}  // namespace ui

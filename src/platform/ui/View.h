@@ -25,8 +25,19 @@ class ViewController;
 class GestureRecognizer;
 
 enum class ContentMode {
-    ScaleToFill, ScaleAspectFit, ScaleAspectFill, Redraw, Center,
-    Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
 };
 
 // How a view follows its superview's size changes (bit set).
@@ -36,8 +47,8 @@ inline constexpr int None = 0, FlexibleLeftMargin = 1, FlexibleWidth = 2, Flexib
 }
 
 namespace AnimationOption {
-inline constexpr int None = 0, AllowUserInteraction = 1 << 1, BeginFromCurrentState = 1 << 2,
-                     CurveEaseInOut = 0, CurveEaseIn = 1 << 16, CurveEaseOut = 2 << 16, CurveLinear = 3 << 16;
+inline constexpr int None = 0, AllowUserInteraction = 1 << 1, BeginFromCurrentState = 1 << 2, CurveEaseInOut = 0,
+                     CurveEaseIn = 1 << 16, CurveEaseOut = 2 << 16, CurveLinear = 3 << 16;
 }
 
 // A rectangle of the screen in a tree of views. Geometry and appearance live
@@ -192,4 +203,4 @@ private:
     bool needsLayout_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

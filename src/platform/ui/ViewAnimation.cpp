@@ -30,13 +30,17 @@ std::vector<ViewAnimation*>& stack() {
 
 ca::TimingFunction curveFor(int options) {
     switch (options & (3 << 16)) {
-    case AnimationOption::CurveEaseIn: return ca::TimingFunction::easeIn();
-    case AnimationOption::CurveEaseOut: return ca::TimingFunction::easeOut();
-    case AnimationOption::CurveLinear: return ca::TimingFunction::linear();
-    default: return ca::TimingFunction::easeInEaseOut();
+        case AnimationOption::CurveEaseIn:
+            return ca::TimingFunction::easeIn();
+        case AnimationOption::CurveEaseOut:
+            return ca::TimingFunction::easeOut();
+        case AnimationOption::CurveLinear:
+            return ca::TimingFunction::linear();
+        default:
+            return ca::TimingFunction::easeInEaseOut();
     }
 }
-} // namespace
+}  // namespace
 
 bool& ViewAnimation::enabled() {
     static bool on = true;
@@ -87,4 +91,4 @@ void ViewAnimation::record(ca::Layer& layer, const std::string& key, const ca::A
     layer.addAnimation(a, key);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -34,4 +34,4 @@ private:
     std::shared_ptr<Group> group_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -175,15 +175,20 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
         vc->endAppearanceTransition();
         if (completion) completion();
     };
-    if (animated) View::animate(kTransitionDuration, [v, full] { v->setFrame(full); }, finish);
-    else finish(true);
+    if (animated)
+        View::animate(
+            kTransitionDuration, [v, full] { v->setFrame(full); }, finish);
+    else
+        finish(true);
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
     auto keep = self<ViewController>();
     if (!presented_) {
-        if (auto p = presenting_.lock()) p->dismissViewController(animated, std::move(completion));
-        else if (auto parent = parent_.lock()) parent->dismissViewController(animated, std::move(completion));
+        if (auto p = presenting_.lock())
+            p->dismissViewController(animated, std::move(completion));
+        else if (auto parent = parent_.lock())
+            parent->dismissViewController(animated, std::move(completion));
         return;
     }
     auto vc = presented_;
@@ -208,10 +213,11 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     };
     if (animated) {
         gfx::Rect f = v->frame();
-        View::animate(kTransitionDuration, [v, f] { v->setFrame(f.offset(0, f.height())); }, finish);
+        View::animate(
+            kTransitionDuration, [v, f] { v->setFrame(f.offset(0, f.height())); }, finish);
     } else {
         finish(true);
     }
 }
 
-} // namespace ui
+}  // namespace ui

@@ -103,4 +103,4 @@ private:
     bool beingDismissed_ = false;
 };
 
-} // namespace ui
+}  // namespace ui

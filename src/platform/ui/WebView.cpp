@@ -39,7 +39,7 @@ std::string visibleText(const std::string& html) {
     }
     return out;
 }
-} // namespace
+}  // namespace
 
 WebView::WebView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundColor(gfx::Color::white()); }
 
@@ -71,8 +71,10 @@ void WebView::navigate(const std::string& url, WebNavigationType type, bool reco
         [weak](const net::HttpResponse& r) {
             auto me = weak.lock();
             if (!me) return;
-            if (r.status >= 400) me->failLoad(fnd::Error{"网页加载失败", r.status});
-            else me->finishLoad(r.body);
+            if (r.status >= 400)
+                me->failLoad(fnd::Error{"网页加载失败", r.status});
+            else
+                me->finishLoad(r.body);
         },
         [weak](const fnd::Error& e) {
             if (auto me = weak.lock()) me->failLoad(e);
@@ -167,4 +169,4 @@ void WebView::draw(gfx::Context& ctx, const gfx::Rect&) {
     layout.draw(ctx, {8, 8});
 }
 
-} // namespace ui
+}  // namespace ui

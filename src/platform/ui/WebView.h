@@ -40,7 +40,10 @@ public:
     explicit WebView(const gfx::Rect& frame = {});
     ~WebView() override;
 
-    void setDelegate(const std::weak_ptr<WebViewDelegate>& d) { delegate_ = d; ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(d.lock())); }
+    void setDelegate(const std::weak_ptr<WebViewDelegate>& d) {
+        delegate_ = d;
+        ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(d.lock()));
+    }
     std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
 
     void loadRequest(const std::string& url);
@@ -85,4 +88,4 @@ private:
     std::map<std::string, NativeFunction> natives_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -102,10 +102,12 @@ void Window::sendEvent(Event& event) {
     for (auto& g : GestureArena::shared().active()) {
         auto& ts = g->touches_;
         for (auto& t : ts)
-            if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled) g->lastWindowLocation_ = t->locationInWindow;
-        ts.erase(std::remove_if(ts.begin(), ts.end(),
-                                [](auto& t) { return t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled; }),
-                 ts.end());
+            if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled)
+                g->lastWindowLocation_ = t->locationInWindow;
+        ts.erase(
+            std::remove_if(ts.begin(), ts.end(),
+                           [](auto& t) { return t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled; }),
+            ts.end());
     }
     GestureArena::shared().sweep();
     GestureArena::shared().setCurrentEvent(nullptr);
@@ -118,11 +120,19 @@ void Window::deliverToRecognizers(Event& event) {
             bool mine = std::any_of(g->touches_.begin(), g->touches_.end(), [&](auto& x) { return x == t; });
             if (!mine) continue;
             switch (t->phase) {
-            case TouchPhase::Began: began.push_back(t); break;
-            case TouchPhase::Moved:
-            case TouchPhase::Stationary: moved.push_back(t); break;
-            case TouchPhase::Ended: ended.push_back(t); break;
-            case TouchPhase::Cancelled: cancelled.push_back(t); break;
+                case TouchPhase::Began:
+                    began.push_back(t);
+                    break;
+                case TouchPhase::Moved:
+                case TouchPhase::Stationary:
+                    moved.push_back(t);
+                    break;
+                case TouchPhase::Ended:
+                    ended.push_back(t);
+                    break;
+                case TouchPhase::Cancelled:
+                    cancelled.push_back(t);
+                    break;
             }
         }
         auto live = [&] {
@@ -144,19 +154,29 @@ void Window::deliverToViews(Event& event) {
         auto v = t->view.lock();
         if (!v) continue;
         auto it = std::find_if(groups.begin(), groups.end(), [&](auto& p) { return p.first == v; });
-        if (it == groups.end()) groups.push_back({v, {t}});
-        else it->second.push_back(t);
+        if (it == groups.end())
+            groups.push_back({v, {t}});
+        else
+            it->second.push_back(t);
     }
     for (auto& [v, ts] : groups) {
         Touches began, moved, ended, cancelled;
         for (auto& t : ts) {
             if (t->cancelledForView) continue;
             switch (t->phase) {
-            case TouchPhase::Began: began.push_back(t); break;
-            case TouchPhase::Moved:
-            case TouchPhase::Stationary: moved.push_back(t); break;
-            case TouchPhase::Ended: ended.push_back(t); break;
-            case TouchPhase::Cancelled: cancelled.push_back(t); break;
+                case TouchPhase::Began:
+                    began.push_back(t);
+                    break;
+                case TouchPhase::Moved:
+                case TouchPhase::Stationary:
+                    moved.push_back(t);
+                    break;
+                case TouchPhase::Ended:
+                    ended.push_back(t);
+                    break;
+                case TouchPhase::Cancelled:
+                    cancelled.push_back(t);
+                    break;
             }
         }
         if (!began.empty()) {
@@ -169,4 +189,4 @@ void Window::deliverToViews(Event& event) {
     }
 }
 
-} // namespace ui
+}  // namespace ui

@@ -46,4 +46,4 @@ private:
     double scale_;
 };
 
-} // namespace ui
+}  // namespace ui

@@ -39,17 +39,24 @@ void GWPhotoBrowserViewController::viewWillAppear(bool) {
         b->setTitleForState(title, ui::ControlStateBit::Normal);
         b->setTitleColorForState(gfx::Color::black(), ui::ControlStateBit::Normal);
         b->setFont(gfx::Font::system(fontSize));
-        b->addTarget(weak, [weak, action](ui::Control&) { if (auto s = weak.lock()) action(*s); },
-                     ui::ControlEvent::TouchDown);
+        b->addTarget(
+            weak,
+            [weak, action](ui::Control&) {
+                if (auto s = weak.lock()) action(*s);
+            },
+            ui::ControlEvent::TouchDown);
         return ui::BarButtonItem::createWithCustomView(b);
     };
     navigationItem()->setLeftBarButtonItem(barButton("返回", [](GWPhotoBrowserViewController& s) { s.back(); }));
-    navigationItem()->setRightBarButtonItem(barButton("删除", [](GWPhotoBrowserViewController& s) { s.deletePhoto(); }));
+    navigationItem()->setRightBarButtonItem(
+        barButton("删除", [](GWPhotoBrowserViewController& s) { s.deletePhoto(); }));
 }
 
 void GWPhotoBrowserViewController::back() {
-    if (auto nav = navigationController()) nav->dismissViewController(true);
-    else dismissViewController(true);
+    if (auto nav = navigationController())
+        nav->dismissViewController(true);
+    else
+        dismissViewController(true);
 }
 
 void GWPhotoBrowserViewController::setupScrollView() {

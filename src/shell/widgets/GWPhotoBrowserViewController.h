@@ -9,7 +9,7 @@
 namespace ui {
 class Label;
 class PageControl;
-}
+}  // namespace ui
 
 class KXAfterSaleDeletePhotoDelegate {
 public:

@@ -26,10 +26,14 @@ KXAdressPick::~KXAdressPick() {
 
 std::vector<KXAdressPick::Info>* KXAdressPick::listOf(int level) {
     switch (level) {
-    case 0: return &proArray;
-    case 1: return &cityArray;
-    case 2: return &regionArray;
-    default: return nullptr;
+        case 0:
+            return &proArray;
+        case 1:
+            return &cityArray;
+        case 2:
+            return &regionArray;
+        default:
+            return nullptr;
     }
 }
 
@@ -48,9 +52,12 @@ void KXAdressPick::setDataSouceWithRow(int level) {
     pickerView_->userInteractionEnabled = false;
     if (isLoading) return;
     std::optional<std::string> parent;
-    if (level == 0) parent = "0";
-    else if (level == 1 && proInfo) parent = proInfo->region_id;
-    else if (level == 2 && cityInfo) parent = cityInfo->region_id;
+    if (level == 0)
+        parent = "0";
+    else if (level == 1 && proInfo)
+        parent = proInfo->region_id;
+    else if (level == 2 && cityInfo)
+        parent = cityInfo->region_id;
     if (!parent) return;
     if (request_) request_->cancel();
     request_ = KXGetMslselectionRequest::create();
@@ -83,19 +90,26 @@ void KXAdressPick::handleReply(int level, const std::vector<Info>& regions) {
     std::vector<Info>* list = listOf(level);
     *list = regions;
     Info first = list->empty() ? nullptr : list->front();
-    if (level == 0) proInfo = first;
-    else if (level == 1) cityInfo = first;
-    else regionInfo = first;
+    if (level == 0)
+        proInfo = first;
+    else if (level == 1)
+        cityInfo = first;
+    else
+        regionInfo = first;
     pickerView_->reloadComponent(level);
     pickerView_->userInteractionEnabled = true;
     pickerView_->selectRow(0, level, false);
     // Row 0 counts as chosen, which clears the deeper levels (and would request one while loading).
     didSelectRow(*pickerView_, 0, level);
     isLoading = false;
-    if (level == 0 && proInfo) setDataSouceWithRow(1);
-    else if (level == 1 && cityInfo) setDataSouceWithRow(2);
-    else if (level == 2) doneButton()->setEnabled(true);
-    else pickerView_->userInteractionEnabled = false;
+    if (level == 0 && proInfo)
+        setDataSouceWithRow(1);
+    else if (level == 1 && cityInfo)
+        setDataSouceWithRow(2);
+    else if (level == 2)
+        doneButton()->setEnabled(true);
+    else
+        pickerView_->userInteractionEnabled = false;
 }
 
 int KXAdressPick::numberOfRowsInComponent(ui::PickerView&, int component) {

@@ -9,7 +9,7 @@
 namespace ui {
 class Label;
 class ImageView;
-}
+}  // namespace ui
 
 // A control with a title label and a picture that the owner places. The
 // end of a touch counts as touch-up-inside wherever the finger is lifted.

@@ -40,10 +40,18 @@ KXBottomSheet::KXBottomSheet(std::optional<double> titleX) : titleX_(titleX) {
 
 void KXBottomSheet::connectToolbar() {
     auto weak = weakSelf<KXBottomSheet>();
-    cancelButton_->addTarget(weak, [weak](ui::Control&) { if (auto s = weak.lock()) s->cancel(); },
-                             ui::ControlEvent::TouchUpInside);
-    doneButton_->addTarget(weak, [weak](ui::Control&) { if (auto s = weak.lock()) s->editDone(); },
-                           ui::ControlEvent::TouchUpInside);
+    cancelButton_->addTarget(
+        weak,
+        [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->cancel();
+        },
+        ui::ControlEvent::TouchUpInside);
+    doneButton_->addTarget(
+        weak,
+        [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->editDone();
+        },
+        ui::ControlEvent::TouchUpInside);
 }
 
 gfx::Rect KXBottomSheet::wheelFrame() const {
@@ -78,7 +86,9 @@ void KXBottomSheet::slideIn(bool animated) {
     gfx::Point target{screen.width() / 2, (screen.height() + 64) / 2};
     auto weak = weakSelf<KXBottomSheet>();
     if (animated)
-        ui::View::animate(0.3, [weak, target] { if (auto s = weak.lock()) s->setCenter(target); });
+        ui::View::animate(0.3, [weak, target] {
+            if (auto s = weak.lock()) s->setCenter(target);
+        });
     else
         setCenter(target);
 }
@@ -95,7 +105,10 @@ void KXBottomSheet::slideOut(bool animated) {
     int slide = ++slides_;
     // A sheet shown again while it slides out stays on screen.
     ui::View::animate(
-        0.3, [weak, target] { if (auto s = weak.lock()) s->setCenter(target); },
+        0.3,
+        [weak, target] {
+            if (auto s = weak.lock()) s->setCenter(target);
+        },
         [weak, slide](bool) {
             if (auto s = weak.lock(); s && s->slides_ == slide) s->removeFromSuperview();
         });

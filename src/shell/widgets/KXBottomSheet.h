@@ -8,7 +8,7 @@
 namespace ui {
 class Button;
 class Label;
-}
+}  // namespace ui
 
 // The shared shape of the picker sheets: full width, screen height - 64,
 // a cancel / done toolbar above a 216-pt wheel at the bottom, a caption,

@@ -7,7 +7,7 @@ namespace ui {
 class Label;
 class TextField;
 class Button;
-}
+}  // namespace ui
 
 // A verification-code row: name, field and, on request, an orange send-code
 // button. The form places the parts and runs the button's countdown.

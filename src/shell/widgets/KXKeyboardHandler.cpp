@@ -19,7 +19,7 @@ const char* const kKeyboardNames[] = {ui::kKeyboardDidChangeFrameNotification, u
                                       ui::kKeyboardDidHideNotification, ui::kKeyboardWillChangeFrameNotification,
                                       ui::kKeyboardWillHideNotification};
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<KXKeyboardHandler> KXKeyboardHandler::createWithDelegateView(
     const std::weak_ptr<KXKeyboardHandlerDelegate>& delegate, const std::shared_ptr<ui::View>& view) {

@@ -8,7 +8,7 @@
 namespace ui {
 class View;
 class TapGestureRecognizer;
-}
+}  // namespace ui
 namespace fnd {
 struct Notification;
 }
@@ -30,8 +30,8 @@ public:
 // no view itself.
 class KXKeyboardHandler : public fnd::Object, public ui::GestureRecognizerDelegate {
 public:
-    static std::shared_ptr<KXKeyboardHandler> createWithDelegateView(const std::weak_ptr<KXKeyboardHandlerDelegate>& delegate,
-                                                                     const std::shared_ptr<ui::View>& view);
+    static std::shared_ptr<KXKeyboardHandler> createWithDelegateView(
+        const std::weak_ptr<KXKeyboardHandlerDelegate>& delegate, const std::shared_ptr<ui::View>& view);
     KXKeyboardHandler() = default;
     ~KXKeyboardHandler() override;
 

@@ -45,7 +45,9 @@ void KXPhotoBrowser::reloadData() {
     gfx::Rect b = pager->bounds();
     for (size_t i = 0; i < n && d; ++i) {
         KXBrowserPhoto photo = d->photoBrowserPhotoAtIndex(*this, i);
-        gfx::Image image = photo.image ? photo.image : gfx::ImageCatalog::placeholder(photo.url.value_or("photo"), {b.width(), b.width()});
+        gfx::Image image = photo.image
+                               ? photo.image
+                               : gfx::ImageCatalog::placeholder(photo.url.value_or("photo"), {b.width(), b.width()});
         auto v = ui::ImageView::create(gfx::Rect{b.width() * i, 0, b.width(), b.height()});
         v->setImage(image);
         v->setContentMode(zoomPhotosToFill ? ui::ContentMode::ScaleAspectFill : ui::ContentMode::ScaleAspectFit);

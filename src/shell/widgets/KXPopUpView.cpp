@@ -46,13 +46,19 @@ void KXPopUpView::showWithAnimation(bool animated) {
     if (popDirection == 0) setFrame({0, screen.maxY(), f.width(), f.height()});
     window->addSubview(self<ui::View>());
     auto dim = dimView;
-    if (animated) ui::View::animate(0.25, [dim] { dim->setBackgroundColor(gfx::Color::black()); });
-    else dim->setBackgroundColor(gfx::Color::black());
+    if (animated)
+        ui::View::animate(0.25, [dim] { dim->setBackgroundColor(gfx::Color::black()); });
+    else
+        dim->setBackgroundColor(gfx::Color::black());
     f = frame();
     gfx::Rect target{f.x(), popDirection == 0 ? screen.height() - f.height() : f.y(), f.width(), f.height()};
     std::weak_ptr<KXPopUpView> weak = std::static_pointer_cast<KXPopUpView>(self<ui::View>());
-    if (animated) ui::View::animate(0.3, [weak, target] { if (auto s = weak.lock()) s->setFrame(target); });
-    else setFrame(target);
+    if (animated)
+        ui::View::animate(0.3, [weak, target] {
+            if (auto s = weak.lock()) s->setFrame(target);
+        });
+    else
+        setFrame(target);
 }
 
 void KXPopUpView::dismissWithAnimation(bool animated) {
@@ -74,7 +80,10 @@ void KXPopUpView::dismissWithAnimation(bool animated) {
     gfx::Rect f = frame();
     double y = popDirection == 0 ? KXMainScreen::bounds().height() : f.y();
     ui::View::animate(
-        0.3, [weak, f, y] { if (auto s = weak.lock()) s->setFrame({f.x(), y, f.width(), f.height()}); },
+        0.3,
+        [weak, f, y] {
+            if (auto s = weak.lock()) s->setFrame({f.x(), y, f.width(), f.height()});
+        },
         [weak, show](bool) {
             if (auto s = weak.lock(); s && s->shows_ == show) s->removeFromSuperview();
         });

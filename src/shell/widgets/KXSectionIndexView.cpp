@@ -29,7 +29,9 @@ void KXSectionIndexView::show() {
     if (superview()) return;
     if (auto w = KXMainScreen::keyWindow()) w->addSubview(self<ui::View>());
     std::weak_ptr<ui::View> weak = self<ui::View>();
-    ui::View::animate(0.3, [weak] { if (auto s = weak.lock()) s->setAlpha(1); });
+    ui::View::animate(0.3, [weak] {
+        if (auto s = weak.lock()) s->setAlpha(1);
+    });
     if (!timer_) {
         std::weak_ptr<KXSectionIndexView> me = std::static_pointer_cast<KXSectionIndexView>(self<ui::View>());
         timer_ = fnd::Timer::scheduled(0.7, true, [me](fnd::Timer&) {
@@ -46,7 +48,10 @@ void KXSectionIndexView::dismiss() {
     if (!superview()) return;
     std::weak_ptr<KXSectionIndexView> me = std::static_pointer_cast<KXSectionIndexView>(self<ui::View>());
     ui::View::animate(
-        0.3, [me] { if (auto s = me.lock()) s->setAlpha(0); },
+        0.3,
+        [me] {
+            if (auto s = me.lock()) s->setAlpha(0);
+        },
         [me](bool) {
             auto s = me.lock();
             if (!s) return;

@@ -15,8 +15,10 @@ KXShengView::KXShengView(int32_t dir, double h) : ui::View(gfx::Rect{0, 0, 0, h}
     gfx::Image picture = gfx::imageNamed(dir == 1 ? "icon_sheng2" : "sheng_sheng");
     gfx::Size s = picture.size();
     if (s.height > 0) picture = picture.scaledTo({h * s.width / s.height, h});
-    if (dir == 1) left = h * 19 / 24, right = h * 29 / 72;
-    else left = h * 54 / 41, right = h * 1 / 41;
+    if (dir == 1)
+        left = h * 19 / 24, right = h * 29 / 72;
+    else
+        left = h * 54 / 41, right = h * 1 / 41;
     picture = picture.resizable({0, left, 0, right});
     shengView = ui::ImageView::create(bounds());
     shengView->setImage(picture);
@@ -30,8 +32,10 @@ KXShengView::KXShengView(int32_t dir, double h) : ui::View(gfx::Rect{0, 0, 0, h}
 
 void KXShengView::setPointMaxWidth(gfx::Point point, double max) {
     maxWidth = max;
-    if (direction == 1) setFrame({point.x, point.y, left + right, height});
-    else setFrame({point.x - left - right, point.y, left + right, height});
+    if (direction == 1)
+        setFrame({point.x, point.y, left + right, height});
+    else
+        setFrame({point.x - left - right, point.y, left + right, height});
 }
 
 void KXShengView::setSheng(const std::string& text) {

@@ -7,7 +7,7 @@
 namespace ui {
 class ImageView;
 class Label;
-}
+}  // namespace ui
 
 // The saved-amount badge: a stretchable picture with a blue amount, anchored
 // on the left (direction 1, growing right) or on the right (growing left).

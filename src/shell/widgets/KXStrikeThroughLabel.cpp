@@ -14,8 +14,10 @@ gfx::Rect KXStrikeThroughLabel::strikeRect() const {
     gfx::Rect r = bounds();
     double t = textLayout(0).size().width;
     double x = 0;
-    if (textAlignment() == gfx::TextAlignment::Right) x = r.width() - t;
-    else if (textAlignment() == gfx::TextAlignment::Center) x = r.width() / 2 - t / 2;
+    if (textAlignment() == gfx::TextAlignment::Right)
+        x = r.width() - t;
+    else if (textAlignment() == gfx::TextAlignment::Center)
+        x = r.width() / 2 - t / 2;
     return {x, r.height() / 2, t, 1};
 }
 

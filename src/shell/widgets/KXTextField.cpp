@@ -23,7 +23,7 @@ size_t positionAfterNonBlank(const std::u16string& s, size_t count) {
     return s.size();
 }
 
-} // namespace
+}  // namespace
 
 std::string KXTextField::grouped(const std::string& text) {
     std::u16string u = fnd::toU16(text);

@@ -10,7 +10,7 @@ gfx::Rect& zoomStart() {
     static gfx::Rect r;
     return r;
 }
-} // namespace
+}  // namespace
 
 gfx::Rect KXZoomImage::startFrame() { return zoomStart(); }
 

@@ -6,7 +6,7 @@
 namespace ui {
 class ImageView;
 class GestureRecognizer;
-}
+}  // namespace ui
 
 // Zooms a tapped picture from its place to the full screen width over a
 // black backdrop, and shrinks it back on a tap anywhere.

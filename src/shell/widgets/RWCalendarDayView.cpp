@@ -30,10 +30,14 @@ void RWCalendarDayView::setSelectionState(int32_t s) {
 
 gfx::Color RWCalendarDayView::textColorForState(int32_t state) {
     switch (state) {
-    case Chosen: return gfx::Color::white();
-    case Near: return gfx::Color::fromHex(0xEE9012);
-    case Past: return gfx::Color::whiteLevel(180 / 255.0);
-    default: return gfx::Color::black();
+        case Chosen:
+            return gfx::Color::white();
+        case Near:
+            return gfx::Color::fromHex(0xEE9012);
+        case Past:
+            return gfx::Color::whiteLevel(180 / 255.0);
+        default:
+            return gfx::Color::black();
     }
 }
 

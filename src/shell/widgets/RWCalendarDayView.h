@@ -26,10 +26,19 @@ public:
     void setSelectionState(int32_t s);
     std::optional<std::string> labelText;
     std::optional<std::string> descText;
-    void setLabelText(std::optional<std::string> t) { labelText = std::move(t); setNeedsDisplay(); }
-    void setDescText(std::optional<std::string> t) { descText = std::move(t); setNeedsDisplay(); }
+    void setLabelText(std::optional<std::string> t) {
+        labelText = std::move(t);
+        setNeedsDisplay();
+    }
+    void setDescText(std::optional<std::string> t) {
+        descText = std::move(t);
+        setNeedsDisplay();
+    }
     bool isInCurrentMonth() const { return inCurrentMonth_; }
-    void setInCurrentMonth(bool in) { inCurrentMonth_ = in; setNeedsDisplay(); }
+    void setInCurrentMonth(bool in) {
+        inCurrentMonth_ = in;
+        setNeedsDisplay();
+    }
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
     void drawBackground(gfx::Context& ctx);

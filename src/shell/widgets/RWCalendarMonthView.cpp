@@ -14,8 +14,8 @@ std::shared_ptr<RWCalendarMonthView> RWCalendarMonthView::createWithMonth(
                                                  end);
 }
 
-RWCalendarMonthView::RWCalendarMonthView(const fnd::DateComponents& month, const fnd::Calendar& calendar,
-                                         double width, DayViewFactory dayViewClass, double dayViewHeight,
+RWCalendarMonthView::RWCalendarMonthView(const fnd::DateComponents& month, const fnd::Calendar& calendar, double width,
+                                         DayViewFactory dayViewClass, double dayViewHeight,
                                          std::optional<fnd::Date> start, std::optional<fnd::Date> end)
     : ui::View(gfx::Rect{0, 0, width, dayViewHeight}),
       startDate(start),

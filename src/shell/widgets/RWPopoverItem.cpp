@@ -24,9 +24,7 @@ std::shared_ptr<RWPopoverItem> RWPopoverItem::createWithFrameTitleImage(const gf
     return item;
 }
 
-RWPopoverItem::RWPopoverItem(const gfx::Rect& frame) : ui::Control(frame) {
-    setBackgroundColor(gfx::Color::clear());
-}
+RWPopoverItem::RWPopoverItem(const gfx::Rect& frame) : ui::Control(frame) { setBackgroundColor(gfx::Color::clear()); }
 
 const std::shared_ptr<ui::Label>& RWPopoverItem::titleLab() {
     if (!titleLab_) {

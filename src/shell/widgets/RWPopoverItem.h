@@ -8,7 +8,7 @@
 namespace ui {
 class Label;
 class ImageView;
-}
+}  // namespace ui
 
 // One entry of an RWPopoverView menu; its tag is its identity.
 class RWPopoverItem : public ui::Control {

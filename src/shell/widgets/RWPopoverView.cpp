@@ -6,9 +6,9 @@
 #include "platform/ca/Layer.h"
 #include "platform/ca/Transaction.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 #include "shell/widgets/KXMainScreen.h"
 #include "shell/widgets/RWPopoverItem.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::shared_ptr<ca::Animation> menuAnimation(bool show) {
     return group;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<RWPopoverView> RWPopoverView::createWithPointBgImagePopoverItem(
     gfx::Point point, const gfx::Image& bgImage, const std::vector<std::shared_ptr<RWPopoverItem>>& items) {
@@ -52,9 +52,12 @@ std::shared_ptr<RWPopoverView> RWPopoverView::createWithPointBgImagePopoverItem(
         gfx::Rect f = item->frame();
         item->setFrame({f.x(), offset, f.width(), f.height()});
         offset += f.height();
-        item->addTarget(v, [weak](ui::Control& c) {
-            if (auto self = weak.lock()) self->selectItem(static_cast<RWPopoverItem&>(c));
-        }, ui::ControlEvent::TouchUpInside);
+        item->addTarget(
+            v,
+            [weak](ui::Control& c) {
+                if (auto self = weak.lock()) self->selectItem(static_cast<RWPopoverItem&>(c));
+            },
+            ui::ControlEvent::TouchUpInside);
         v->backgroundView->addSubview(item);
     }
     v->backgroundView->userInteractionEnabled = true;

@@ -16,8 +16,8 @@ class RWSegmentControl : public ui::View {
 public:
     using Action = std::function<void(RWSegmentControl&)>;
 
-    static std::shared_ptr<RWSegmentControl> createWithFrameItems(const gfx::Rect& frame,
-                                                                  const std::vector<std::shared_ptr<fnd::Object>>& items);
+    static std::shared_ptr<RWSegmentControl> createWithFrameItems(
+        const gfx::Rect& frame, const std::vector<std::shared_ptr<fnd::Object>>& items);
     explicit RWSegmentControl(const gfx::Rect& frame);
 
     std::vector<std::shared_ptr<fnd::Object>> segmentItems;

@@ -74,13 +74,17 @@ bool RWSwithControl::beginTracking(const ui::Touch&, const ui::Event&) {
     double kw = knob->frame().width();
     double x = on_ ? kw / 2 + 1 : w / 2 + 1 + kw / 2;
     ui::View::animate(0.3, 0, ui::AnimationOption::CurveEaseOut | ui::AnimationOption::BeginFromCurrentState,
-                      [knob, x] { knob->setCenter({x, knob->center().y}); });
+                      [knob, x] {
+                          knob->setCenter({x, knob->center().y});
+                      });
     return true;
 }
 
 bool RWSwithControl::continueTracking(const ui::Touch& touch, const ui::Event&) {
-    if (touch.locationInView(this).x > bounds().width() / 2) showOn(true);
-    else showOff(true);
+    if (touch.locationInView(this).x > bounds().width() / 2)
+        showOn(true);
+    else
+        showOff(true);
     return true;
 }
 

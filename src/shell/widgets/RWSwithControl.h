@@ -8,7 +8,7 @@
 namespace ui {
 class ImageView;
 class Label;
-}
+}  // namespace ui
 
 // An on/off switch of a background picture, a knob and two white texts.
 // A quick tap flips it; a drag settles on the half the finger ends on.

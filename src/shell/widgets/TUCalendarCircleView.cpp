@@ -8,8 +8,10 @@ TUCalendarCircleView::TUCalendarCircleView(const gfx::Rect& frame) : ui::View(fr
 
 void TUCalendarCircleView::setColor(const gfx::Color& c) {
     color_ = c;
-    if (c == gfx::Color::clear()) setBorder(1, kRed);
-    else setBorder(0, gfx::Color::clear());
+    if (c == gfx::Color::clear())
+        setBorder(1, kRed);
+    else
+        setBorder(0, gfx::Color::clear());
     setNeedsDisplay();
 }
 

@@ -16,7 +16,7 @@ const fnd::DateFormatter& sameDayFormatter() {
     static const fnd::DateFormatter f("dd-MM-yyyy", TUCalendarView::defaultCalendar().timeZone);
     return f;
 }
-} // namespace
+}  // namespace
 
 std::shared_ptr<TUCalendarDayView> TUCalendarDayView::create(const gfx::Rect& frame) {
     auto v = std::make_shared<TUCalendarDayView>(frame);
@@ -117,8 +117,10 @@ int TUCalendarDayView::monthIndexForDate(fnd::Date date) {
 
 void TUCalendarDayView::reloadData() {
     auto cal = calendar.lock();
-    if (isToday()) checkedView->setHidden(true);
-    else checkedView->setHidden(!(cal && cal->dataCache()->haveCheckedin(date_)));
+    if (isToday())
+        checkedView->setHidden(true);
+    else
+        checkedView->setHidden(!(cal && cal->dataCache()->haveCheckedin(date_)));
     bool selected = cal && cal->currentDateSelected && isSameDate(*cal->currentDateSelected);
     setSelectedAnimated(selected, false);
 }
@@ -175,8 +177,10 @@ void TUCalendarDayView::setSelectedAnimated(bool selected, bool animated) {
         circle->setAlpha(opacity);
         circle->setTransform(identity);
     };
-    if (animate) ui::View::animate(0.3, apply);
-    else ui::View::performWithoutAnimation(apply);
+    if (animate)
+        ui::View::animate(0.3, apply);
+    else
+        ui::View::performWithoutAnimation(apply);
 }
 
 void TUCalendarDayView::didTouch() {
@@ -196,14 +200,18 @@ void TUCalendarDayView::didTouch() {
     if (!isOtherMonth_) return;
     int m = monthIndexForDate(date_) % 12;
     int c = monthIndexForDate(cal->currentDate);
-    if (m == (c + 1) % 12) cal->loadNextPage();
-    else if (m == (c + 11) % 12) cal->loadPreviousPage();
+    if (m == (c + 1) % 12)
+        cal->loadNextPage();
+    else if (m == (c + 11) % 12)
+        cal->loadPreviousPage();
 }
 
 void TUCalendarDayView::didDaySelected(const fnd::Notification& n) {
     auto date = std::static_pointer_cast<fnd::Date>(n.object);
     if (!date) return;
     bool same = isSameDate(*date);
-    if (same && !isSelected_) setSelectedAnimated(true, true);
-    else if (!same && isSelected_) setSelectedAnimated(false, true);
+    if (same && !isSelected_)
+        setSelectedAnimated(true, true);
+    else if (!same && isSelected_)
+        setSelectedAnimated(false, true);
 }

@@ -9,10 +9,18 @@
 std::shared_ptr<TUCalendarHeaderItemView> TUCalendarHeaderItemView::create(const gfx::Rect& frame) {
     auto v = std::make_shared<TUCalendarHeaderItemView>(frame);
     std::weak_ptr<TUCalendarHeaderItemView> weak = v;
-    v->prevButton->addTarget(v, [weak](ui::Control&) { if (auto s = weak.lock()) s->prevPage(); },
-                             ui::ControlEvent::TouchUpInside);
-    v->nextButton->addTarget(v, [weak](ui::Control&) { if (auto s = weak.lock()) s->nextPage(); },
-                             ui::ControlEvent::TouchUpInside);
+    v->prevButton->addTarget(
+        v,
+        [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->prevPage();
+        },
+        ui::ControlEvent::TouchUpInside);
+    v->nextButton->addTarget(
+        v,
+        [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->nextPage();
+        },
+        ui::ControlEvent::TouchUpInside);
     return v;
 }
 

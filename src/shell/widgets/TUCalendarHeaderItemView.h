@@ -8,7 +8,7 @@
 namespace ui {
 class Label;
 class Button;
-}
+}  // namespace ui
 class TUCalendarView;
 
 // One page of the title strip: "2016年5月".
@@ -26,6 +26,10 @@ public:
     void setCurrentDate(fnd::Date date);
     void reloadLayout();
     void layoutSubviews() override;
-    void prevPage() { if (transferButtonPressed) transferButtonPressed(false); }
-    void nextPage() { if (transferButtonPressed) transferButtonPressed(true); }
+    void prevPage() {
+        if (transferButtonPressed) transferButtonPressed(false);
+    }
+    void nextPage() {
+        if (transferButtonPressed) transferButtonPressed(true);
+    }
 };

@@ -109,8 +109,10 @@ void TUCalendarView::loadPreviousPage() {
 void TUCalendarView::scrollViewWillBeginDragging(ui::ScrollView& s) {
     auto content = contentView();
     auto header = headerView();
-    if (content && &s == content.get() && header) header->setScrollEnabled(false);
-    else if (header && &s == header.get() && content) content->setScrollEnabled(false);
+    if (content && &s == content.get() && header)
+        header->setScrollEnabled(false);
+    else if (header && &s == header.get() && content)
+        content->setScrollEnabled(false);
 }
 
 void TUCalendarView::updatePage() {
@@ -125,7 +127,9 @@ void TUCalendarView::updatePage() {
     setCurrentDate(defaultCalendar().addingMonths(currentDate, page - 2));
     content->setScrollEnabled(true);
     if (auto ds = dataSource.lock()) {
-        if (page > 2) ds->calendarDidLoadNextPage();
-        else ds->calendarDidLoadPreviousPage();
+        if (page > 2)
+            ds->calendarDidLoadNextPage();
+        else
+            ds->calendarDidLoadPreviousPage();
     }
 }

@@ -12,13 +12,14 @@ std::optional<std::vector<std::string>>& weekdayCache() {
     static std::optional<std::vector<std::string>> cache;
     return cache;
 }
-} // namespace
+}  // namespace
 
 std::vector<std::string> TUCalendarWeekTitleView::daysOfWeek() {
     auto& cache = weekdayCache();
     if (cache) return *cache;
     std::vector<std::string> names = fnd::DateFormatter().shortWeekdaySymbols();
-    for (auto& n : names) std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::toupper(c); });
+    for (auto& n : names)
+        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::toupper(c); });
     int turns = (TUCalendarView::defaultCalendar().firstWeekday + 6) % 7;
     for (int i = 0; i < turns && !names.empty(); ++i) std::rotate(names.begin(), names.begin() + 1, names.end());
     cache = names;

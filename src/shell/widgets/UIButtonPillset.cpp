@@ -14,7 +14,8 @@ void pillSolid(ui::Button& b, unsigned background, unsigned border, unsigned hig
     b.setTitleColorForState(gfx::Color::white(), kPillNormal);
     b.setBackgroundColor(gfx::Color::fromHex(background));
     b.layer()->setBorderColor(gfx::Color::fromHex(border));
-    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)), kPillHighlighted);
+    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)),
+                                 kPillHighlighted);
 }
 
 void pillFilled(ui::Button& b, unsigned normal, unsigned highlighted) {
@@ -24,10 +25,12 @@ void pillFilled(ui::Button& b, unsigned normal, unsigned highlighted) {
     b.setTitleColorForState(gfx::Color::white().withAlpha(0.5), kPillDisabled);
     b.layer()->setBorderColor(gfx::Color::clear());
     b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(normal)), kPillNormal);
-    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(normal, 0.5)), kPillDisabled);
-    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)), kPillHighlighted);
+    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(normal, 0.5)),
+                                 kPillDisabled);
+    b.setBackgroundImageForState(UIButtonPillset::buttonImageFromColor(b, gfx::Color::fromHex(highlighted)),
+                                 kPillHighlighted);
 }
-} // namespace
+}  // namespace
 
 void UIButtonPillset::pillsetStyle(ui::Button& b) {
     b.layer()->setBorderWidth(1);

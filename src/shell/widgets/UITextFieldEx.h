@@ -9,10 +9,22 @@ public:
     using ui::TextField::TextField;
 
     float leftPadding = 0, rightPadding = 0, topPadding = 0, bottomPadding = 0;
-    void setLeftPadding(float p) { leftPadding = p; refresh(); }
-    void setRightPadding(float p) { rightPadding = p; refresh(); }
-    void setTopPadding(float p) { topPadding = p; refresh(); }
-    void setBottomPadding(float p) { bottomPadding = p; refresh(); }
+    void setLeftPadding(float p) {
+        leftPadding = p;
+        refresh();
+    }
+    void setRightPadding(float p) {
+        rightPadding = p;
+        refresh();
+    }
+    void setTopPadding(float p) {
+        topPadding = p;
+        refresh();
+    }
+    void setBottomPadding(float p) {
+        bottomPadding = p;
+        refresh();
+    }
     void setIsActive(bool active);
 
     // The same rectangle for showing and for editing the text.
@@ -21,5 +33,8 @@ public:
     void layoutSubviews() override;
 
 private:
-    void refresh() { setNeedsLayout(); setNeedsDisplay(); }
+    void refresh() {
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
 };

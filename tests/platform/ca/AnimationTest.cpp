@@ -64,7 +64,8 @@ TEST_F(AnimationTest, KeyPathsAtHalfTime) {
     const Case cases[] = {
         {"opacity", 1.0, 0.0, [](const Layer& l) { return l.opacity(); }, 0.5},
         {"cornerRadius", 0.0, 10.0, [](const Layer& l) { return l.cornerRadius(); }, 5},
-        {"bounds", gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 30, 50), [](const Layer& l) { return l.bounds().width(); }, 20},
+        {"bounds", gfx::Rect(0, 0, 10, 10), gfx::Rect(0, 0, 30, 50), [](const Layer& l) { return l.bounds().width(); },
+         20},
         {"transform.rotation.z", 0.0, gfx::kPi, [](const Layer& l) { return l.transform().rotationZ(); }, gfx::kPi / 2},
         {"transform.scale", 1.0, 3.0, [](const Layer& l) { return l.transform().scaleX(); }, 2},
         {"backgroundColor", Color::black(), Color::white(), [](const Layer& l) { return l.backgroundColor()->r; }, 0.5},
@@ -102,7 +103,9 @@ TEST_F(AnimationTest, CompletionReportsFinishedOrCutShort) {
         a->fromValue = 0.0;
         a->toValue = 1.0;
         a->duration = 1;
-        a->completion = [&log, name](bool finished) { log.push_back(std::string(name) + (finished ? ":done" : ":cut")); };
+        a->completion = [&log, name](bool finished) {
+            log.push_back(std::string(name) + (finished ? ":done" : ":cut"));
+        };
         return a;
     };
     l->addAnimation(make("first"), "fade");

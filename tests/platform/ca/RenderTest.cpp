@@ -20,7 +20,7 @@ std::shared_ptr<Layer> box(Rect frame, std::optional<Color> bg) {
 // Colour at a point (in points) of an image at scale 2.
 Color at(const gfx::Image& img, double x, double y) { return img.pixel((int)(x * 2), (int)(y * 2)); }
 
-} // namespace catest
+}  // namespace catest
 
 using catest::at;
 using catest::box;
@@ -35,9 +35,9 @@ TEST(Render, BackgroundBorderAndCornerRadius) {
     gfx::Image img = renderToImage(*root, 2);
     EXPECT_EQ(img.size(), gfx::Size(100, 100));
     EXPECT_TRUE(at(img, 50, 50).approxEquals(Color::red()));
-    EXPECT_TRUE(at(img, 11, 50).approxEquals(Color::blue()));   // border at the left edge
-    EXPECT_TRUE(at(img, 50, 88.5).approxEquals(Color::blue())); // and the bottom
-    EXPECT_TRUE(at(img, 11, 11).approxEquals(Color::white()));  // corner cut away
+    EXPECT_TRUE(at(img, 11, 50).approxEquals(Color::blue()));    // border at the left edge
+    EXPECT_TRUE(at(img, 50, 88.5).approxEquals(Color::blue()));  // and the bottom
+    EXPECT_TRUE(at(img, 11, 11).approxEquals(Color::white()));   // corner cut away
     EXPECT_TRUE(at(img, 5, 5).approxEquals(Color::white()));
 }
 
@@ -81,7 +81,7 @@ TEST(Render, OpacityHiddenOrderAndTransform) {
     EXPECT_TRUE(at(img, 10, 10).approxEquals(at(img, 40, 40)));
     EXPECT_TRUE(at(img, 75, 25).approxEquals(Color::white()));
     EXPECT_TRUE(at(img, 10, 75).approxEquals(Color::red()));
-    EXPECT_TRUE(at(img, 30, 75).approxEquals(Color::blue()));  // later sibling on top
+    EXPECT_TRUE(at(img, 30, 75).approxEquals(Color::blue()));   // later sibling on top
     EXPECT_TRUE(at(img, 75, 52).approxEquals(Color::green()));  // turned upright: 10 wide, 30 tall
     EXPECT_TRUE(at(img, 85, 65).approxEquals(Color::white()));
     EXPECT_EQ(turned->frame().size.width, 10);
@@ -108,7 +108,8 @@ TEST(Render, ContentsCustomDrawingShapesGradientsAndText) {
     text->setFrame({0, 50, 200, 50});
     text->string = "会员 Club";
     text->foregroundColor = Color::black();
-    for (std::shared_ptr<Layer> l : {pic, custom, std::shared_ptr<Layer>(shape), std::shared_ptr<Layer>(grad), std::shared_ptr<Layer>(text)})
+    for (std::shared_ptr<Layer> l :
+         {pic, custom, std::shared_ptr<Layer>(shape), std::shared_ptr<Layer>(grad), std::shared_ptr<Layer>(text)})
         root->addSublayer(l);
     gfx::Image img = renderToImage(*root, 2);
     EXPECT_TRUE(at(img, 25, 25).approxEquals(Color::red()));
@@ -117,7 +118,7 @@ TEST(Render, ContentsCustomDrawingShapesGradientsAndText) {
     EXPECT_TRUE(at(img, 55, 5).approxEquals(Color::white()));
     EXPECT_TRUE(at(img, 110, 25).approxEquals(Color::black()));  // first half stroked
     EXPECT_TRUE(at(img, 140, 25).approxEquals(Color::white()));  // strokeEnd 0.5
-    EXPECT_LT(at(img, 175, 2).r, 0.1);                            // gradient top to bottom
+    EXPECT_LT(at(img, 175, 2).r, 0.1);                           // gradient top to bottom
     EXPECT_GT(at(img, 175, 48).r, 0.9);
     int ink = 0;
     for (int y = 100; y < 200; ++y)
@@ -155,7 +156,9 @@ TEST(Render, WritesPngOfALayer) {
 }
 
 TEST(Render, PerspectiveTurnForeshortens) {
-    struct Case { bool onSublayerTransform; };
+    struct Case {
+        bool onSublayerTransform;
+    };
     for (Case c : {Case{false}, Case{true}}) {
         auto root = box({0, 0, 100, 100}, Color::white());
         auto card = box({10, 10, 80, 80}, Color::blue());
@@ -192,8 +195,8 @@ TEST(Render, ShadowPathAndGradientLocations) {
     root->addSublayer(ghost);
     root->addSublayer(grad);
     gfx::Image img = renderToImage(*root, 2);
-    EXPECT_TRUE(at(img, 25, 20).approxEquals(Color::white()));  // no body
-    EXPECT_TRUE(at(img, 25, 45).approxEquals(Color::black()));  // its shadow, 20 below
+    EXPECT_TRUE(at(img, 25, 20).approxEquals(Color::white()));      // no body
+    EXPECT_TRUE(at(img, 25, 45).approxEquals(Color::black()));      // its shadow, 20 below
     EXPECT_TRUE(at(img, 70, 30).approxEquals(Color::red(), 0.02));  // solid up to the middle stop
     EXPECT_GT(at(img, 98, 30).b, 0.9);
 }

@@ -11,14 +11,24 @@ using namespace fnd;
 namespace calendartest {
 // 2016-05-10 14:20:05 in Shanghai (a Tuesday).
 constexpr double kTuesdayAfternoon = 1462861205.0;
-} // namespace calendartest
+}  // namespace calendartest
 
 TEST(TimeZoneNames, KnownNamesAndOffsets) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"UTC", 0},           {"GMT", 0},           {"Asia/Shanghai", 28800}, {"Asia/Hong_Kong", 28800},
-        {"GMT+8", 28800},     {"GMT+08:00", 28800}, {"UTC+0800", 28800},      {"GMT-05:30", -19800},
-        {"Mars/Base", std::nullopt}, {"GMT+", std::nullopt}, {"GMT+19", std::nullopt}, {"GMT+8:5", std::nullopt},
-        {"UTC+080", std::nullopt},   {"", std::nullopt},
+        {"UTC", 0},
+        {"GMT", 0},
+        {"Asia/Shanghai", 28800},
+        {"Asia/Hong_Kong", 28800},
+        {"GMT+8", 28800},
+        {"GMT+08:00", 28800},
+        {"UTC+0800", 28800},
+        {"GMT-05:30", -19800},
+        {"Mars/Base", std::nullopt},
+        {"GMT+", std::nullopt},
+        {"GMT+19", std::nullopt},
+        {"GMT+8:5", std::nullopt},
+        {"UTC+080", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [name, offset] : cases) {
         auto zone = TimeZone::named(name);
@@ -47,8 +57,8 @@ TEST(DateMoments, NowFollowsTheLoopClockAndMillisecondsTruncate) {
     EXPECT_EQ(Date::now().timeIntervalSince1970(), 1060.25);
     RunLoop::resetMain();
 
-    const std::pair<double, int64_t> cases[] = {
-        {0.123, 123}, {1.2345, 1234}, {1462861205.123, 1462861205123}, {1.9999, 1999}, {-1.5, -1500}, {0, 0}};
+    const std::pair<double, int64_t> cases[] = {{0.123, 123},   {1.2345, 1234}, {1462861205.123, 1462861205123},
+                                                {1.9999, 1999}, {-1.5, -1500},  {0, 0}};
     for (const auto& [t, ms] : cases) EXPECT_EQ(Date(t).milliseconds(), ms) << t;
     EXPECT_EQ(Date::fromMilliseconds(1462861205123).milliseconds(), 1462861205123);
     EXPECT_LT(Date(1), Date(2));
@@ -56,7 +66,7 @@ TEST(DateMoments, NowFollowsTheLoopClockAndMillisecondsTruncate) {
 }
 
 TEST(CalendarDays, LeapYearsAndMonthLengths) {
-    const std::pair<int, bool> leap[] = {{1900, false}, {2000, true}, {2012, true}, {2015, false},
+    const std::pair<int, bool> leap[] = {{1900, false}, {2000, true},  {2012, true}, {2015, false},
                                          {2016, true},  {2100, false}, {2400, true}, {-4, true}};
     for (const auto& [year, isLeap] : leap) EXPECT_EQ(Calendar::isLeapYear(year), isLeap) << year;
 
@@ -123,9 +133,8 @@ TEST(CalendarDays, EveryDayOfFourHundredYearsRoundTrips) {
 TEST(CalendarDays, OutOfRangeFieldsRollOver) {
     Calendar cal(TimeZone::utc());
     const std::tuple<int, int, int, const char*> cases[] = {
-        {2016, 13, 1, "2017-1-1"}, {2016, 0, 1, "2015-12-1"},  {2016, 3, 0, "2016-2-29"},
-        {2015, 1, 32, "2015-2-1"}, {2016, 25, 1, "2018-1-1"},  {2016, -11, 1, "2015-1-1"},
-        {2015, 2, 29, "2015-3-1"}, {2016, 1, 366, "2016-12-31"},
+        {2016, 13, 1, "2017-1-1"}, {2016, 0, 1, "2015-12-1"},  {2016, 3, 0, "2016-2-29"}, {2015, 1, 32, "2015-2-1"},
+        {2016, 25, 1, "2018-1-1"}, {2016, -11, 1, "2015-1-1"}, {2015, 2, 29, "2015-3-1"}, {2016, 1, 366, "2016-12-31"},
     };
     for (const auto& [y, m, d, want] : cases) {
         DateComponents c = cal.components(cal.date(y, m, d));
@@ -170,8 +179,8 @@ TEST(CalendarDays, AddingDaysAndMonthsAcrossMonthEnds) {
     EXPECT_EQ(text(cal.addingDays(cal.date(2016, 3, 1), -1)), "2016-2-29 0:0");
 
     const std::tuple<int, int, int, int, const char*> months[] = {
-        {2016, 1, 31, 1, "2016-2-29 8:15"},  {2015, 1, 31, 1, "2015-2-28 8:15"}, {2016, 3, 31, -1, "2016-2-29 8:15"},
-        {2016, 12, 15, 1, "2017-1-15 8:15"}, {2016, 2, 29, 12, "2017-2-28 8:15"}, {2016, 5, 31, 4, "2016-9-30 8:15"},
+        {2016, 1, 31, 1, "2016-2-29 8:15"},    {2015, 1, 31, 1, "2015-2-28 8:15"},  {2016, 3, 31, -1, "2016-2-29 8:15"},
+        {2016, 12, 15, 1, "2017-1-15 8:15"},   {2016, 2, 29, 12, "2017-2-28 8:15"}, {2016, 5, 31, 4, "2016-9-30 8:15"},
         {2016, 1, 10, -13, "2014-12-10 8:15"},
     };
     for (const auto& [y, m, d, add, want] : months)

@@ -51,9 +51,13 @@ TEST(Digests, HmacSha1Rfc2202) {
 }
 
 TEST(Base64Coding, BothWays) {
-    const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-        {"会员", "5Lya5ZGY"}, {std::string("\xFB\xFF\x00", 3), "+/8A"}};
+    const std::vector<std::pair<std::string, std::string>> pairs = {{"", ""},
+                                                                    {"f", "Zg=="},
+                                                                    {"fo", "Zm8="},
+                                                                    {"foo", "Zm9v"},
+                                                                    {"foobar", "Zm9vYmFy"},
+                                                                    {"会员", "5Lya5ZGY"},
+                                                                    {std::string("\xFB\xFF\x00", 3), "+/8A"}};
     for (const auto& [plain, encoded] : pairs) {
         EXPECT_EQ(crypto::base64Encode(plain), encoded);
         EXPECT_EQ(crypto::base64Decode(encoded), plain) << encoded;
@@ -119,7 +123,7 @@ TEST(DesText, RoundTripsAndRejectsBadCipher) {
     }
     EXPECT_EQ(crypto::desDecryptBase64("not base64!", key), std::nullopt);
     EXPECT_EQ(crypto::desDecryptBase64("", key), std::nullopt);
-    EXPECT_EQ(crypto::desDecrypt("1234567", key), std::nullopt);            // not whole blocks
+    EXPECT_EQ(crypto::desDecrypt("1234567", key), std::nullopt);               // not whole blocks
     EXPECT_EQ(crypto::desDecrypt(std::string(1032, 'x'), key), std::nullopt);  // beyond the buffer
 }
 
@@ -160,7 +164,8 @@ TEST(RsaSha1, SignsWithPemOrBareBase64Keys) {
     EVP_PKEY* key = nullptr;
     std::string pem = rsaTestKeyPem(&key);
     ASSERT_TRUE(key);
-    const std::string order = R"(partner="2088"&seller_id="shop"&out_trade_no="KX001"&subject="茶叶"&total_fee="199.90")";
+    const std::string order =
+        R"(partner="2088"&seller_id="shop"&out_trade_no="KX001"&subject="茶叶"&total_fee="199.90")";
     auto signature = crypto::rsaSha1Sign(order, pem);
     ASSERT_TRUE(signature);
     EXPECT_EQ(signature->size(), 128u);
@@ -178,7 +183,8 @@ TEST(RsaSha1, SignsWithPemOrBareBase64Keys) {
 
     EXPECT_EQ(crypto::rsaSha1Sign(order, ""), std::nullopt);
     EXPECT_EQ(crypto::rsaSha1Sign(order, "bm90IGEga2V5"), std::nullopt);
-    EXPECT_EQ(crypto::rsaSha1Sign(order, "-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----\n"), std::nullopt);
+    EXPECT_EQ(crypto::rsaSha1Sign(order, "-----BEGIN PRIVATE KEY-----\nabc\n-----END PRIVATE KEY-----\n"),
+              std::nullopt);
 }
 
 TEST(RsaSha1, DevelopmentMerchantKeyLoads) {

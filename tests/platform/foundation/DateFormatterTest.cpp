@@ -14,7 +14,7 @@ const Date kMoment(1462861205.123);
 Date shanghai(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return Calendar(TimeZone::shanghai()).date(y, mo, d, h, mi, s);
 }
-} // namespace dateformattertest
+}  // namespace dateformattertest
 
 // Two-digit years are read relative to now, so the clock is pinned.
 struct DateFormatterClock : ::testing::Test {
@@ -83,8 +83,7 @@ TEST(DateFormatterFormat, HoursAroundMidnightAndNoon) {
 
 TEST(DateFormatterFormat, ANearMidnightUtcTimeIsTheNextDayInShanghai) {
     Date d(1462811400 + 0.999);  // 2016-05-09 16:30:00.999 UTC
-    EXPECT_EQ(DateFormatter::format(d, "yyyy-MM-dd HH:mm:ss.SSS EEE", TimeZone::utc()),
-              "2016-05-09 16:30:00.999 周一");
+    EXPECT_EQ(DateFormatter::format(d, "yyyy-MM-dd HH:mm:ss.SSS EEE", TimeZone::utc()), "2016-05-09 16:30:00.999 周一");
     EXPECT_EQ(DateFormatter::format(d, "yyyy-MM-dd HH:mm:ss.SSS EEE", TimeZone::shanghai()),
               "2016-05-10 00:30:00.999 周二");
     Date lastSecond(1483199999);  // 2016-12-31 15:59:59 UTC

@@ -52,11 +52,42 @@ TEST(JsonReading, LargeObjectsKeepOrderAndLastValueOfRepeatedKeys) {
 }
 
 TEST(JsonReading, InvalidTextGivesNothingWithBothReaders) {
-    const std::vector<std::string> invalid = {
-        "", " ", "{", "}", "[1,]", R"({"a":1,})", "[01]", "[1.]", "[.5]", "[+1]", "[1e]", "[-]", "tru", "nul", "True",
-        R"(["\x"])", R"("\ud83d")", R"("\ude00")", R"("\ud83d\u0041")", R"("\u12G4")", "\"a\x01\"", "\"\xFF\"",
-        "\"\xC0\xAF\"", "\"\xED\xA0\x80\"", "\"\xE4\xB8\"", "{} x", "[1] [2]", "{1:2}", "['a']", "NaN", "[Infinity]",
-        "\"abc", R"({"a" 1})", R"({"a":})", "[1 2]", std::string("[1]\0", 4)};
+    const std::vector<std::string> invalid = {"",
+                                              " ",
+                                              "{",
+                                              "}",
+                                              "[1,]",
+                                              R"({"a":1,})",
+                                              "[01]",
+                                              "[1.]",
+                                              "[.5]",
+                                              "[+1]",
+                                              "[1e]",
+                                              "[-]",
+                                              "tru",
+                                              "nul",
+                                              "True",
+                                              R"(["\x"])",
+                                              R"("\ud83d")",
+                                              R"("\ude00")",
+                                              R"("\ud83d\u0041")",
+                                              R"("\u12G4")",
+                                              "\"a\x01\"",
+                                              "\"\xFF\"",
+                                              "\"\xC0\xAF\"",
+                                              "\"\xED\xA0\x80\"",
+                                              "\"\xE4\xB8\"",
+                                              "{} x",
+                                              "[1] [2]",
+                                              "{1:2}",
+                                              "['a']",
+                                              "NaN",
+                                              "[Infinity]",
+                                              "\"abc",
+                                              R"({"a" 1})",
+                                              R"({"a":})",
+                                              "[1 2]",
+                                              std::string("[1]\0", 4)};
     for (const auto& text : invalid) {
         EXPECT_FALSE(json::parseNumbersAsText(text)) << text;
         EXPECT_FALSE(json::parse(text)) << text;
@@ -107,7 +138,10 @@ TEST(JsonWriting, CompactWithOnlyQuotesBackslashesAndControlsEscaped) {
 }
 
 TEST(JsonWriting, InvalidUtf8IsReplacedNotThrown) {
-    EXPECT_EQ(json::write(Value("a\xFF" "b")), "\"a\xEF\xBF\xBD" "b\"");
+    EXPECT_EQ(json::write(Value("a\xFF"
+                                "b")),
+              "\"a\xEF\xBF\xBD"
+              "b\"");
 }
 
 TEST(JsonWriting, WrittenRepliesReadBackUnchanged) {

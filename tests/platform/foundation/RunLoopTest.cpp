@@ -21,7 +21,8 @@ struct ManualLoop : ::testing::Test {
 TEST_F(ManualLoop, TimersFireInFireDateOrderAndRepeatFromTheirFireDate) {
     std::vector<std::string> log;
     auto rep = Timer::scheduled(1.0, true, [&](Timer&) { log.push_back("r@" + std::to_string(int(clock->now()))); });
-    auto once = Timer::scheduled(2.5, false, [&](Timer&) { log.push_back("o@" + std::to_string(int(clock->now() * 10))); });
+    auto once =
+        Timer::scheduled(2.5, false, [&](Timer&) { log.push_back("o@" + std::to_string(int(clock->now() * 10))); });
     RunLoop::main().advance(3.0);
     EXPECT_EQ(log, (std::vector<std::string>{"r@1001", "r@1002", "o@10025", "r@1003"}));
     EXPECT_FALSE(once->isValid());
@@ -76,7 +77,10 @@ TEST_F(ManualLoop, BackgroundWorkHandsItsResultBackOnTheMainLoop) {
     std::thread::id workId, doneId;
     bool done = false;
     Queue::global().async([&] { workId = std::this_thread::get_id(); },
-                          [&] { doneId = std::this_thread::get_id(); done = true; });
+                          [&] {
+                              doneId = std::this_thread::get_id();
+                              done = true;
+                          });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return done; }, 5));
     EXPECT_NE(workId, mainId);
     EXPECT_EQ(doneId, mainId);

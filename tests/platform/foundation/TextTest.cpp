@@ -19,7 +19,9 @@ TEST(Utf16Text, LengthsCountUtf16Units) {
     EXPECT_EQ(u16len("会员中心"), 4u);
     EXPECT_EQ(u16len("😀"), 2u);
     EXPECT_EQ(u16len("a😀中👍🏽"), 8u);
-    EXPECT_EQ(u16len("a\xFF" "b"), 3u);  // a malformed byte counts as one character
+    EXPECT_EQ(u16len("a\xFF"
+                     "b"),
+              3u);  // a malformed byte counts as one character
 }
 
 struct U16SubstrCase {
@@ -30,8 +32,16 @@ struct U16SubstrCase {
 TEST(Utf16Text, SubstringsNeverSplitACharacter) {
     const std::string text = "a😀中b";  // units: a=0, 😀=1..2, 中=3, b=4
     const std::vector<U16SubstrCase> cases = {
-        {0, std::string::npos, text}, {0, 1, "a"},   {0, 2, "a"},   {0, 3, "a😀"},    {1, 2, "😀"},
-        {2, 2, "中"},                 {2, 1, ""},    {3, 100, "中b"}, {5, 1, ""},      {99, 1, ""},
+        {0, std::string::npos, text},
+        {0, 1, "a"},
+        {0, 2, "a"},
+        {0, 3, "a😀"},
+        {1, 2, "😀"},
+        {2, 2, "中"},
+        {2, 1, ""},
+        {3, 100, "中b"},
+        {5, 1, ""},
+        {99, 1, ""},
         {1, std::string::npos, "😀中b"},
     };
     for (const auto& c : cases) EXPECT_EQ(u16substr(text, c.start, c.length), c.expected) << c.start << "," << c.length;
@@ -44,10 +54,15 @@ TEST(Utf16Text, ConversionsAndValidity) {
     EXPECT_EQ(u16.size(), u16len(text));
     EXPECT_EQ(u16[3], char16_t(0xD83D));
     EXPECT_EQ(fromU16(u16), text);
-    EXPECT_EQ(fromU16(u"a\xD800" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(fromU16(u"a\xD800"
+                      "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 
     for (const char* ok : {"", "abc", "会员", "😀", "\xF4\x8F\xBF\xBF"}) EXPECT_TRUE(isValidUtf8(ok)) << ok;
-    for (const char* bad : {"\xFF", "\x80", "\xC0\xAF", "\xE4\xB8", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\xE4" "b"})
+    for (const char* bad : {"\xFF", "\x80", "\xC0\xAF", "\xE4\xB8", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                            "a\xE4"
+                            "b"})
         EXPECT_FALSE(isValidUtf8(bad)) << bad;
 }
 

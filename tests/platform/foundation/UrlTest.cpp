@@ -10,8 +10,7 @@ TEST(UrlEscaping, ComponentEscapesAllButUnreserved) {
     EXPECT_EQ(url::escapeComponent("/"), "%2F");
     EXPECT_EQ(url::escapeComponent("中"), "%E4%B8%AD");
     EXPECT_EQ(url::escapeComponent("aZ09-._~"), "aZ09-._~");
-    EXPECT_EQ(url::escapeComponent("!*'();:@&=+$,/?%#[]"),
-              "%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D");
+    EXPECT_EQ(url::escapeComponent("!*'();:@&=+$,/?%#[]"), "%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D");
     EXPECT_EQ(url::escapeComponent("张 三"), "%E5%BC%A0%20%E4%B8%89");
 }
 
@@ -67,10 +66,10 @@ TEST(UrlParsing, SplitsPartsAndReadsQueryItems) {
 }
 
 TEST(UrlParsing, RefusesWhatIsNotAnAbsoluteUrl) {
-    for (const char* bad : {"", "no scheme", "/relative/path", "http//x", "://x", "1http://x", "ht tp://x",
-                            "http://a b/", "http://h/会员", "http://u:p@h/", "http://h:99999/", "http://h:0/",
-                            "http://h:/", "http://h:8x/", "http://[::1/", "http://[::1]x/", "http://a]b/",
-                            "http://h/\"q\"", "mailto:someone"})
+    for (const char* bad :
+         {"", "no scheme", "/relative/path", "http//x", "://x", "1http://x", "ht tp://x", "http://a b/",
+          "http://h/会员", "http://u:p@h/", "http://h:99999/", "http://h:0/", "http://h:/", "http://h:8x/",
+          "http://[::1/", "http://[::1]x/", "http://a]b/", "http://h/\"q\"", "mailto:someone"})
         EXPECT_FALSE(Url::parse(bad)) << bad;
     // An escaped form of the same text parses.
     EXPECT_TRUE(Url::parse(url::escapeForUrl("http://h/会员?q=a b")));

@@ -58,7 +58,8 @@ TEST(LenientNumbers, LeadingBlanksSignAndDigitsElseZero) {
 }
 
 TEST(LenientNumbers, BoolValueFollowsThePlatformRule) {
-    for (const char* yes : {"YES", "yes", "Yes", "true", "True", "TRUE", "y", "t", "T", "1", "9", "  YES", "-1", "001", "+7"})
+    for (const char* yes :
+         {"YES", "yes", "Yes", "true", "True", "TRUE", "y", "t", "T", "1", "9", "  YES", "-1", "001", "+7"})
         EXPECT_TRUE(boolValue(yes)) << yes;
     for (const char* no : {"NO", "no", "false", "n", "0", "", "  ", "0.5", "000", "abc", "-"})
         EXPECT_FALSE(boolValue(no)) << no;

@@ -21,10 +21,10 @@ TEST(Context, FillsStrokesAndTransforms) {
     ctx.strokeRect({10, 10, 20, 20});
     Image img = ctx.makeImage();
     EXPECT_EQ(img.pixelWidth(), 200);
-    EXPECT_TRUE(img.pixel(90, 160).approxEquals(Color::red()));   // (45, 80) points
-    EXPECT_TRUE(img.pixel(140, 110).approxEquals(Color::white())); // right of the bar
-    EXPECT_TRUE(img.pixel(20, 40).approxEquals(Color::blue()));    // on the stroke
-    EXPECT_TRUE(img.pixel(40, 40).approxEquals(Color::white()));   // inside it
+    EXPECT_TRUE(img.pixel(90, 160).approxEquals(Color::red()));     // (45, 80) points
+    EXPECT_TRUE(img.pixel(140, 110).approxEquals(Color::white()));  // right of the bar
+    EXPECT_TRUE(img.pixel(20, 40).approxEquals(Color::blue()));     // on the stroke
+    EXPECT_TRUE(img.pixel(40, 40).approxEquals(Color::white()));    // inside it
 }
 
 TEST(Context, RoundedRectClearsCornersAndClipLimits) {

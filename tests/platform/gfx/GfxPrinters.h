@@ -12,4 +12,4 @@ inline void PrintTo(const EdgeInsets& e, std::ostream* os) { *os << toString(e);
 inline void PrintTo(const Color& c, std::ostream* os) {
     *os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
-} // namespace gfx
+}  // namespace gfx

@@ -19,15 +19,25 @@ Image makeTestImage() {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) {
             unsigned char* p = &px[(y * 20 + x) * 4];
-            if (y == 0) { p[0] = 0; p[1] = 255; p[2] = 0; }
-            else if (x < 10) { p[0] = 255; p[1] = 0; p[2] = 0; }
-            else { p[0] = 0; p[1] = 0; p[2] = 255; }
+            if (y == 0) {
+                p[0] = 0;
+                p[1] = 255;
+                p[2] = 0;
+            } else if (x < 10) {
+                p[0] = 255;
+                p[1] = 0;
+                p[2] = 0;
+            } else {
+                p[0] = 0;
+                p[1] = 0;
+                p[2] = 255;
+            }
             p[3] = 255;
         }
     return Image::fromRGBA(px.data(), 20, 10, 1);
 }
 
-} // namespace gfxtest
+}  // namespace gfxtest
 
 TEST(Image, PngRoundTripKeepsPixelsAndAlpha) {
     testsupport::TempDir dir;
@@ -80,11 +90,14 @@ TEST(Image, NinePatchStretchKeepsTheCaps) {
     Image nine = src.resizable(EdgeInsets{10, 10, 10, 10});
     EXPECT_TRUE(nine.isStretchable());
     Image out = Image::draw({120, 60}, 1, [&](Context& ctx) { ctx.drawImage(nine, Rect{0, 0, 120, 60}); });
-    struct Probe { int x, y; Color c; };
+    struct Probe {
+        int x, y;
+        Color c;
+    };
     const Probe probes[] = {
-        {5, 5, Color::green()},    {114, 5, Color::green()},  {5, 54, Color::green()}, {114, 54, Color::green()},
-        {60, 5, Color::green()},   {5, 30, Color::green()},   // edges stay cap-thick
-        {12, 30, Color::red()},    {107, 30, Color::red()},   {60, 12, Color::red()},   {60, 47, Color::red()},
+        {5, 5, Color::green()},  {114, 5, Color::green()}, {5, 54, Color::green()}, {114, 54, Color::green()},
+        {60, 5, Color::green()}, {5, 30, Color::green()},  // edges stay cap-thick
+        {12, 30, Color::red()},  {107, 30, Color::red()},  {60, 12, Color::red()},  {60, 47, Color::red()},
     };
     for (const auto& p : probes) EXPECT_TRUE(out.pixel(p.x, p.y).approxEquals(p.c, 0.02)) << p.x << "," << p.y;
     // A plain scale would have made the green border 40 pixels wide.
@@ -133,7 +146,8 @@ TEST(ImageCatalog, LoadsManifestImagesAtTheirPointSize) {
 TEST(ImageCatalog, MissingNameGivesLabelledPlaceholder) {
     testsupport::TempDir dir;
     ImageCatalog::reset();
-    std::ofstream(dir.path() / "manifest.json") << R"({"images": {"ghost": {"file": "ghost.png", "width": 60, "height": 30}}})";
+    std::ofstream(dir.path() / "manifest.json")
+        << R"({"images": {"ghost": {"file": "ghost.png", "width": 60, "height": 30}}})";
     ImageCatalog::shared().setFolder(dir.path());
     Image declared = imageNamed("ghost");  // declared, but the file is missing
     EXPECT_EQ(declared.size(), Size(60, 30));
@@ -170,7 +184,7 @@ TEST(Image, BlurSpreadsAnEdgeAndKeepsFlatAreas) {
     });
     Image b = src.blurred(4);
     EXPECT_EQ(b.size(), src.size());
-    EXPECT_TRUE(b.pixel(2, 10).approxEquals(Color::black(), 0.02));    // far from the edge
+    EXPECT_TRUE(b.pixel(2, 10).approxEquals(Color::black(), 0.02));  // far from the edge
     EXPECT_TRUE(b.pixel(37, 10).approxEquals(Color::white(), 0.02));
     EXPECT_GT(b.pixel(19, 10).r, 0.2);  // the edge is soft now
     EXPECT_LT(b.pixel(20, 10).r, 0.8);

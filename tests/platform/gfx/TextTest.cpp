@@ -15,15 +15,17 @@ Rect inkBounds(const Image& img, double threshold = 0.1) {
     for (int y = 0; y < img.pixelHeight(); ++y)
         for (int x = 0; x < img.pixelWidth(); ++x)
             if (img.pixel(x, y).a > threshold) {
-                x0 = std::min(x0, x); y0 = std::min(y0, y);
-                x1 = std::max(x1, x); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
             }
     if (x1 < 0) return {};
     double s = img.scale();
     return {x0 / s, y0 / s, (x1 - x0 + 1) / s, (y1 - y0 + 1) / s};
 }
 
-} // namespace gfxtest
+}  // namespace gfxtest
 
 TEST(Text, FontMetricsAreConsistent) {
     Font f = Font::system(17);
@@ -116,8 +118,12 @@ TEST(Text, TailTruncationEndsWithEllipsisInk) {
 }
 
 TEST(Text, AlignmentPlacesLinesWithinWidth) {
-    struct Case { TextAlignment align; double minCentre, maxCentre; };
-    const Case cases[] = {{TextAlignment::Left, 0, 60}, {TextAlignment::Center, 90, 110}, {TextAlignment::Right, 140, 200}};
+    struct Case {
+        TextAlignment align;
+        double minCentre, maxCentre;
+    };
+    const Case cases[] = {
+        {TextAlignment::Left, 0, 60}, {TextAlignment::Center, 90, 110}, {TextAlignment::Right, 140, 200}};
     for (const auto& c : cases) {
         TextLayout l("中文", Font::system(17));
         l.setMaxWidth(200);
@@ -132,7 +138,8 @@ TEST(Text, AlignmentPlacesLinesWithinWidth) {
 TEST(Text, AttributedRunsDrawColoursAndFindLinks) {
     AttributedString s("价格 ", Font::system(20), Color::black());
     s.append("¥99", TextAttributes{Font::boldSystem(20), Color::red(), std::nullopt, false, true, std::nullopt});
-    s.append(" 详情", TextAttributes{std::nullopt, Color::blue(), std::nullopt, true, false, std::string("vt://detail")});
+    s.append(" 详情",
+             TextAttributes{std::nullopt, Color::blue(), std::nullopt, true, false, std::string("vt://detail")});
     EXPECT_EQ(s.length(), 9u);  // UTF-16 units
     TextLayout l(s);
     Size size = l.size();

@@ -21,11 +21,10 @@ TEST(Charset, BytesAreDecodedToUtf8) {
         const char* charset;
         std::string text;
     };
-    for (const Case& c : {Case{gbk, "gbk", "你好"}, Case{gbk, "gb2312", "你好"}, Case{gbk, "gb18030", "你好"},
-                          Case{"你好", "utf-8", "你好"}, Case{"你好", "", "你好"},
-                          Case{"caf\xE9", "iso-8859-1", "café"},
-                          Case{"\xC4\xE3\xFF", "gbk", "你\xEF\xBF\xBD"},
-                          Case{"plain", "no-such-charset", "plain"}}) {
+    for (const Case& c :
+         {Case{gbk, "gbk", "你好"}, Case{gbk, "gb2312", "你好"}, Case{gbk, "gb18030", "你好"},
+          Case{"你好", "utf-8", "你好"}, Case{"你好", "", "你好"}, Case{"caf\xE9", "iso-8859-1", "café"},
+          Case{"\xC4\xE3\xFF", "gbk", "你\xEF\xBF\xBD"}, Case{"plain", "no-such-charset", "plain"}}) {
         EXPECT_EQ(net::decodeToUtf8(c.bytes, c.charset), c.text) << c.charset;
     }
 }

@@ -138,7 +138,10 @@ TEST_F(HttpClientTest, GetDeliversStatusBodyAndLowerCasedHeaders) {
 
 TEST_F(HttpClientTest, RequestHeadersAreSentAsGiven) {
     HttpRequest r = get(url("/echo"));
-    r.headers = {{"User-Agent", "iOS"}, {"Accept-Charset", "UTF-8"}, {"app-key", "0123abcd"}, {"Sign", "d41d8cd98f00b204e9800998ecf8427e"}};
+    r.headers = {{"User-Agent", "iOS"},
+                 {"Accept-Charset", "UTF-8"},
+                 {"app-key", "0123abcd"},
+                 {"Sign", "d41d8cd98f00b204e9800998ecf8427e"}};
     Outcome out;
     send(client, r, out);
     ASSERT_TRUE(runUntil([&] { return out.done(); }));
@@ -170,7 +173,8 @@ TEST_F(HttpClientTest, GetUrlIsUsedExactlyAsGiven) {
 TEST_F(HttpClientTest, PostSendsFormFieldsUrlEncoded) {
     HttpRequest r = get(url("/echo"));
     r.method = "POST";
-    r.formFields = {{"mobile", "13800138000"}, {"name", "张 三"}, {"sym", "a&b=c+d/e?"}, {"keep", "-._~"}, {"empty", ""}};
+    r.formFields = {
+        {"mobile", "13800138000"}, {"name", "张 三"}, {"sym", "a&b=c+d/e?"}, {"keep", "-._~"}, {"empty", ""}};
     Outcome out;
     send(client, r, out);
     ASSERT_TRUE(runUntil([&] { return out.done(); }));
@@ -206,8 +210,8 @@ TEST_F(HttpClientTest, PostSendsMultipartPartsWithNamesFileNamesAndTypes) {
         const char* name;
         std::string bytes, fileName, type;
     };
-    for (const Want& w : {Want{"orderId", "9001", "", ""}, Want{"avatar", png, "upload.jpg", "image/png"},
-                          Want{"blob", raw, "", ""}}) {
+    for (const Want& w :
+         {Want{"orderId", "9001", "", ""}, Want{"avatar", png, "upload.jpg", "image/png"}, Want{"blob", raw, "", ""}}) {
         ASSERT_EQ(s.files.count(w.name), 1u) << w.name;
         const auto& f = s.files.find(w.name)->second;
         EXPECT_EQ(f.content, w.bytes) << w.name;
@@ -326,8 +330,8 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheNetworkDomainAndCurlsCode) {
     };
     const Case cases[] = {
         {"http://127.0.0.1:" + std::to_string(refusing.port) + "/x", 7},  // couldn't connect
-        {url("/drop"), 18},                                                 // reply cut short
-        {"ftp://127.0.0.1/x", 1},                                           // protocol not allowed
+        {url("/drop"), 18},                                               // reply cut short
+        {"ftp://127.0.0.1/x", 1},                                         // protocol not allowed
     };
     for (const Case& c : cases) {
         Outcome out;

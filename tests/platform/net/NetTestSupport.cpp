@@ -39,8 +39,7 @@ CertPtr makeCertificate(EVP_PKEY* key, const char* commonName, long serial, X509
     X509_NAME* name = X509_get_subject_name(c);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Vantoria tests"), -1,
                                -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509* issuerCert = issuer ? issuer : c;
     X509_set_issuer_name(c, X509_get_subject_name(issuerCert));
     bool ok = addExtension(c, issuerCert, NID_subject_key_identifier, "hash") &&
@@ -61,12 +60,12 @@ CertPtr makeCertificate(EVP_PKEY* key, const char* commonName, long serial, X509
 bool writePem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = cert ? PEM_write_X509(f, cert) == 1
-                   : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    bool ok =
+        cert ? PEM_write_X509(f, cert) == 1 : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
     return std::fclose(f) == 0 && ok;
 }
 
-} // namespace
+}  // namespace
 
 bool TestCertificates::make(const std::filesystem::path& folder) {
     KeyPtr caKey(EVP_EC_gen("P-256"), &EVP_PKEY_free);
@@ -83,4 +82,4 @@ bool TestCertificates::make(const std::filesystem::path& folder) {
            writePem(serverKeyFile, nullptr, serverKey.get());
 }
 
-} // namespace nettest
+}  // namespace nettest

@@ -143,4 +143,4 @@ struct NetFixture : ::testing::Test {
     }
 };
 
-} // namespace nettest
+}  // namespace nettest

@@ -25,7 +25,7 @@ TEST_F(ReplyCacheTest, StoresByFullUrlUnderCachesInPrivateFiles) {
     std::string name = files[0].filename().string();
     EXPECT_EQ(name.find("api"), std::string::npos);
     EXPECT_EQ(name.find("sign"), std::string::npos);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(cache.folder().c_str(), &st), 0);

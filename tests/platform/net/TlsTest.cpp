@@ -7,7 +7,7 @@ using namespace nettest;
 struct TlsTest : NetFixture {
     std::unique_ptr<LocalServer<httplib::SSLServer>> serve(const TestCertificates& certs) {
         auto server = std::make_unique<LocalServer<httplib::SSLServer>>(certs.serverCertFile.c_str(),
-                                                                         certs.serverKeyFile.c_str());
+                                                                        certs.serverKeyFile.c_str());
         EXPECT_TRUE(server->server.is_valid());
         server->server.set_keep_alive_timeout(1);  // kept connections do not hold up teardown long
         server->server.Get("/secure", [](const httplib::Request&, httplib::Response& res) {

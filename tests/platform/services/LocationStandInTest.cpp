@@ -20,7 +20,7 @@ struct StandInListener : sdk::LocationServiceDelegate, sdk::GeoCodeSearchDelegat
     }
 };
 
-} // namespace
+}  // namespace
 
 class LocationStandInTest : public ::testing::Test {
 protected:

@@ -71,7 +71,7 @@ struct Recording : AppExtension {
     }
     void tearDown(App&) override { log->push_back(name + " down"); }
 };
-} // namespace
+}  // namespace
 
 TEST(App, GivesEachTestAFreshFolderClockAndExtensions) {
     std::vector<std::string> log;
@@ -94,4 +94,4 @@ TEST(App, GivesEachTestAFreshFolderClockAndExtensions) {
     EXPECT_EQ(log, (std::vector<std::string>{"default up", "extra up", "extra down", "default down"}));
 }
 
-} // namespace testing
+}  // namespace testing

@@ -11,11 +11,17 @@ namespace {
 class Recorder : public AlertViewDelegate, public ActionSheetDelegate {
 public:
     std::vector<std::string> calls;
-    void alertViewClickedButtonAtIndex(AlertView& a, int i) override { calls.push_back("clicked " + std::to_string(i)); }
-    void alertViewDidDismissWithButtonIndex(AlertView&, int i) override { calls.push_back("dismissed " + std::to_string(i)); }
-    void actionSheetClickedButtonAtIndex(ActionSheet&, int i) override { calls.push_back("sheet " + std::to_string(i)); }
+    void alertViewClickedButtonAtIndex(AlertView& a, int i) override {
+        calls.push_back("clicked " + std::to_string(i));
+    }
+    void alertViewDidDismissWithButtonIndex(AlertView&, int i) override {
+        calls.push_back("dismissed " + std::to_string(i));
+    }
+    void actionSheetClickedButtonAtIndex(ActionSheet&, int i) override {
+        calls.push_back("sheet " + std::to_string(i));
+    }
 };
-} // namespace
+}  // namespace
 
 TEST(Alert, AnsweredThroughTheDriverTellsDelegateThenBlock) {
     testing::App app;
@@ -63,4 +69,4 @@ TEST(ActionSheet, IndexesOthersThenDestructiveThenCancelAndCancelsOnOutsideTap) 
     EXPECT_TRUE(ActionSheet::visibleSheets().empty());
 }
 
-} // namespace ui
+}  // namespace ui

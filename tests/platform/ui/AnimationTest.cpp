@@ -12,8 +12,13 @@ TEST(ViewAnimation, CompletionReportsFinishedOrReplacedOnTheManualClock) {
     app.window().addSubview(v);
 
     std::vector<bool> results;
-    View::animate(1.0, [&] { v->setFrame({100, 0, 100, 100}); v->setAlpha(0.5); },
-                  [&](bool finished) { results.push_back(finished); });
+    View::animate(
+        1.0,
+        [&] {
+            v->setFrame({100, 0, 100, 100});
+            v->setAlpha(0.5);
+        },
+        [&](bool finished) { results.push_back(finished); });
     EXPECT_EQ(v->frame(), (gfx::Rect{100, 0, 100, 100})) << "the model changes at once";
     app.wait(0.5);
     EXPECT_NEAR(v->layer()->presentation()->position().x, 100, 1) << "half way, eased in and out";
@@ -22,24 +27,35 @@ TEST(ViewAnimation, CompletionReportsFinishedOrReplacedOnTheManualClock) {
     EXPECT_EQ(results, std::vector<bool>{true});
 
     results.clear();
-    View::animate(1.0, [&] { v->setCenter({300, 50}); }, [&](bool f) { results.push_back(f); });
+    View::animate(
+        1.0,
+        [&] {
+            v->setCenter({300, 50});
+        },
+        [&](bool f) { results.push_back(f); });
     app.wait(0.3);
-    View::animate(1.0, [&] { v->setCenter({0, 50}); }, [&](bool f) { results.push_back(f); });
+    View::animate(
+        1.0,
+        [&] {
+            v->setCenter({0, 50});
+        },
+        [&](bool f) { results.push_back(f); });
     app.driver().runLoop();
     EXPECT_EQ(results, std::vector<bool>{false}) << "replaced before its end";
     app.wait(1.1);
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
 
     results.clear();
-    View::animate(0.5, 1.0, AnimationOption::CurveLinear, [&] { v->setAlpha(1); },
-                  [&](bool f) { results.push_back(f); });
+    View::animate(
+        0.5, 1.0, AnimationOption::CurveLinear, [&] { v->setAlpha(1); }, [&](bool f) { results.push_back(f); });
     app.wait(1.2);
     EXPECT_TRUE(results.empty()) << "the delay counts";
     app.wait(0.4);
     EXPECT_EQ(results, std::vector<bool>{true});
 
     results.clear();
-    View::animate(0.3, [] {}, [&](bool f) { results.push_back(f); });
+    View::animate(
+        0.3, [] {}, [&](bool f) { results.push_back(f); });
     app.driver().runLoop();
     EXPECT_EQ(results, std::vector<bool>{true}) << "nothing to animate completes at once";
 }
@@ -71,4 +87,4 @@ TEST(Layout, PendingLayoutRunsFromTheLoopAfterChanges) {
     EXPECT_EQ(box->layouts, before + 2);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -26,22 +26,29 @@ public:
         calls.push_back("push " + payload["type_code"].get<std::string>());
     }
 };
-} // namespace
+}  // namespace
 
 TEST(Application, OpensRegisteredSchemesAndRecordsWhatItOpened) {
     testing::App app;
     auto& a = Application::shared();
-    struct Case { std::string url; bool opens; };
+    struct Case {
+        std::string url;
+        bool opens;
+    };
     a.registerScheme("weixin");
     std::vector<Case> cases = {
-        {"https://club.example/help", true}, {"tel:4008001234", true}, {"weixin://app/pay", true},
-        {"mqq://im/chat", false}, {"not a url", false},
+        {"https://club.example/help", true},
+        {"tel:4008001234", true},
+        {"weixin://app/pay", true},
+        {"mqq://im/chat", false},
+        {"not a url", false},
     };
     for (auto& c : cases) {
         EXPECT_EQ(a.canOpenURL(c.url), c.opens) << c.url;
         EXPECT_EQ(a.openURL(c.url), c.opens) << c.url;
     }
-    EXPECT_EQ(a.openedURLs(), (std::vector<std::string>{"https://club.example/help", "tel:4008001234", "weixin://app/pay"}));
+    EXPECT_EQ(a.openedURLs(),
+              (std::vector<std::string>{"https://club.example/help", "tel:4008001234", "weixin://app/pay"}));
 }
 
 TEST(Application, LifeCycleRemoteNotificationsAndExitGoThroughTheDelegate) {
@@ -50,8 +57,8 @@ TEST(Application, LifeCycleRemoteNotificationsAndExitGoThroughTheDelegate) {
     auto d = std::make_shared<Delegate>();
     a.delegate = d;
     int activeNotes = 0;
-    auto token = fnd::NotificationCenter::defaultCenter().addObserver(
-        kApplicationDidBecomeActiveNotification, [&](const fnd::Notification&) { ++activeNotes; });
+    auto token = fnd::NotificationCenter::defaultCenter().addObserver(kApplicationDidBecomeActiveNotification,
+                                                                      [&](const fnd::Notification&) { ++activeNotes; });
     a.setApplicationIconBadgeNumber(5);
     a.enterBackground();
     a.enterForeground();
@@ -73,4 +80,4 @@ TEST(Application, LifeCycleRemoteNotificationsAndExitGoThroughTheDelegate) {
                                                   "open vantoria://safepay?status=9000 from com.alipay"}));
 }
 
-} // namespace ui
+}  // namespace ui

@@ -19,7 +19,10 @@ TEST(HitTest, SkipsHiddenTransparentAndNonInteractiveViews) {
     root->addSubview(over);
     EXPECT_EQ(root->hitTest({20, 20}), over);
 
-    struct Case { const char* what; std::function<void(View&)> change; };
+    struct Case {
+        const char* what;
+        std::function<void(View&)> change;
+    };
     std::vector<Case> cases = {
         {"hidden", [](View& v) { v.setHidden(true); }},
         {"nearly transparent", [](View& v) { v.setAlpha(0.005); }},
@@ -194,4 +197,4 @@ TEST(Gestures, LongPressPanAndSwipeOnTheLoopClock) {
     EXPECT_EQ(rights, 1);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -27,7 +27,7 @@ private:
 };
 
 using Log = std::vector<std::string>;
-} // namespace
+}  // namespace
 
 TEST(Navigation, PushAndPopSendAppearanceCallsInOrderOnTheClock) {
     Log log;  // outlives the app, whose teardown still reports disappearance
@@ -119,7 +119,7 @@ TEST(MemoryWarning, DropsTheViewOfACoveredScreenOnly) {
     EXPECT_EQ(log.front(), "A:load") << "the view is made again when needed";
 }
 
-} // namespace ui
+}  // namespace ui
 
 namespace ui {
 
@@ -140,7 +140,7 @@ TEST(TabBar, SwitchingTabsSendsAppearanceToTheTabsOnly) {
     EXPECT_EQ(b->tabBarController(), tabs);
 }
 
-} // namespace ui
+}  // namespace ui
 
 namespace ui {
 
@@ -152,7 +152,8 @@ TEST(NavigationBar, ShowsTheTopItemsTitleViewAndBarButtonsThatTrigger) {
     a->setTitle("商城");
     int shares = 0;
     b->navigationItem()->setRightBarButtonItems(
-        {BarButtonItem::createWithTitle("分享", [&](BarButtonItem&) { ++shares; }), BarButtonItem::createWithTitle("收藏")});
+        {BarButtonItem::createWithTitle("分享", [&](BarButtonItem&) { ++shares; }),
+         BarButtonItem::createWithTitle("收藏")});
     auto nav = NavigationController::createWithRoot(a);
     app.setRoot(nav);
     auto& d = app.driver();
@@ -178,4 +179,4 @@ TEST(NavigationBar, ShowsTheTopItemsTitleViewAndBarButtonsThatTrigger) {
     EXPECT_EQ(b->view()->frame().y(), 0);
 }
 
-} // namespace ui
+}  // namespace ui

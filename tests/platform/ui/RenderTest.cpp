@@ -17,7 +17,7 @@ bool hasInk(const gfx::Image& img, const gfx::Rect& rect, const gfx::Color& back
             if (!img.pixel(x, y).approxEquals(background, 0.1)) return true;
     return false;
 }
-} // namespace
+}  // namespace
 
 TEST(Render, WindowShowsBackgroundAndAButtonsTitleInk) {
     testing::App app;
@@ -40,7 +40,11 @@ TEST(Render, WindowShowsBackgroundAndAButtonsTitleInk) {
 }
 
 TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {
-    struct Case { std::string text; int lines; double width; };
+    struct Case {
+        std::string text;
+        int lines;
+        double width;
+    };
     std::vector<Case> cases = {
         {"会员专享价 ¥199.00", 1, 0},
         {"每位会员每天可领取一次现金券，领取后七天内有效，过期作废。", 0, 150},
@@ -71,4 +75,4 @@ TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {
     }
 }
 
-} // namespace ui
+}  // namespace ui

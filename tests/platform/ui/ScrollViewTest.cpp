@@ -31,7 +31,7 @@ std::shared_ptr<ScrollView> makeScroll(testing::App& app, gfx::Size content) {
     app.window().addSubview(s);
     return s;
 }
-} // namespace
+}  // namespace
 
 TEST(ScrollView, DragFlingAndSettleWithinTheEdges) {
     testing::App app;
@@ -122,4 +122,4 @@ TEST(RefreshControls, PullToRefreshAndLoadMoreStates) {
     EXPECT_EQ(footer->titleLabel()->text(), "已经全部加载完毕");
 }
 
-} // namespace ui
+}  // namespace ui

@@ -17,7 +17,9 @@ public:
     std::vector<IndexPath> deleted;
 
     int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(sections.size()); }
-    int numberOfRowsInSection(TableView&, int s) override { return static_cast<int>(sections[static_cast<size_t>(s)].size()); }
+    int numberOfRowsInSection(TableView&, int s) override {
+        return static_cast<int>(sections[static_cast<size_t>(s)].size());
+    }
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& ip) override {
         auto cell = t.dequeueReusableCell("row");
         if (!cell) {
@@ -59,7 +61,7 @@ struct TableScreen {
         app.driver().runLoop();
     }
 };
-} // namespace
+}  // namespace
 
 TEST(TableView, OnlyVisibleRowsHaveCellsAndScrolledOutCellsAreReused) {
     TableScreen s;
@@ -105,10 +107,20 @@ TEST(TableView, UpdatesAreCheckedAgainstTheDataSource) {
     EXPECT_EQ(t.numberOfSections(), 3);
     EXPECT_EQ(t.numberOfRowsInSection(2), 28);
 
-    struct Bad { const char* what; std::function<void()> change; std::function<void()> update; };
+    struct Bad {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> update;
+    };
     std::vector<Bad> bad = {
-        {"row added but not announced", [&] { data[0].push_back("x"); }, [&] { t.reloadRowsAtIndexPaths({{0, 0}}); }},
-        {"row deleted twice", [&] { data[2].pop_back(); }, [&] { t.deleteRowsAtIndexPaths({{2, 0}, {2, 1}}); }},
+        {"row added but not announced", [&] { data[0].push_back("x"); },
+         [&] {
+             t.reloadRowsAtIndexPaths({{0, 0}});
+         }},
+        {"row deleted twice", [&] { data[2].pop_back(); },
+         [&] {
+             t.deleteRowsAtIndexPaths({{2, 0}, {2, 1}});
+         }},
         {"section missing", [&] { data.pop_back(); }, [&] { t.insertSections({1}); }},
     };
     for (auto& b : bad) {
@@ -135,4 +147,4 @@ TEST(TableView, TapSelectsAndSwipeThenDeleteCommits) {
     EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 2})->textLabel()->text(), "甲3");
 }
 
-} // namespace ui
+}  // namespace ui

@@ -23,7 +23,7 @@ public:
         return fnd::u16len(f.text()) - r.length + fnd::u16len(s) <= 11;
     }
 };
-} // namespace
+}  // namespace
 
 TEST(TextField, DelegateVetoesAndTypingGoesAtTheCaret) {
     testing::App app;
@@ -75,7 +75,8 @@ TEST(TextField, KeyboardNotificationsFollowTheFirstResponder) {
         names.push_back("willShow");
         endY = n.userInfo[kKeyboardFrameEndKey]["y"].get<double>();
     });
-    auto t2 = nc.addObserver(kKeyboardWillHideNotification, [&](const fnd::Notification&) { names.push_back("willHide"); });
+    auto t2 =
+        nc.addObserver(kKeyboardWillHideNotification, [&](const fnd::Notification&) { names.push_back("willHide"); });
     a->becomeFirstResponder();
     EXPECT_EQ(endY, 568 - kKeyboardHeight);
     b->becomeFirstResponder();
@@ -101,4 +102,4 @@ TEST(TextField, MarkedTextIsNotAskedAboutUntilCommitted) {
     EXPECT_EQ(field->text(), "5") << "the choice replaces the composition";
 }
 
-} // namespace ui
+}  // namespace ui

@@ -28,7 +28,7 @@ public:
     void searchBarSearchButtonClicked(SearchBar& b) override { seen.push_back("search " + b.text()); }
     void searchBarCancelButtonClicked(SearchBar&) override { seen.push_back("cancel"); }
 };
-} // namespace
+}  // namespace
 
 TEST(TextView, TypesLinesThroughTheDelegateAndGrowsItsContent) {
     testing::App app;
@@ -91,4 +91,4 @@ TEST(MenuController, LongPressMenuRunsTheChosenItem) {
     EXPECT_EQ(chosen.size(), 1u);
 }
 
-} // namespace ui
+}  // namespace ui

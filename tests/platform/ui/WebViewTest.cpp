@@ -19,7 +19,7 @@ public:
     void webViewDidStartLoad(WebView&) override { seen.push_back("start"); }
     void webViewDidFinishLoad(WebView& w) override { seen.push_back("finish " + w.title()); }
 };
-} // namespace
+}  // namespace
 
 TEST(WebView, AsksBeforeEachNavigationAndAnswersScriptsFromItsTable) {
     testing::App app;
@@ -81,4 +81,4 @@ TEST(ImageLoader, CachesInMemoryAndOnDiskUnderTheAppsCaches) {
     EXPECT_FALSE(loader.cachedImage(url));
 }
 
-} // namespace ui
+}  // namespace ui

@@ -81,7 +81,7 @@ public:
     }
     void didSelectItemAtIndexPath(CollectionView&, const IndexPath& ip) override { chosen.push_back(ip); }
 };
-} // namespace
+}  // namespace
 
 TEST(CollectionView, FlowLayoutPlacesItemsInSpreadRowsUnderHeaders) {
     testing::App app;
@@ -99,9 +99,12 @@ TEST(CollectionView, FlowLayoutPlacesItemsInSpreadRowsUnderHeaders) {
     app.driver().runLoop();
 
     // Three of 90 fit in 300: full rows spread to the edges (15-point gaps).
-    struct Case { IndexPath ip; gfx::Rect frame; };
+    struct Case {
+        IndexPath ip;
+        gfx::Rect frame;
+    };
     std::vector<Case> cases = {
-        {{0, 0}, {10, 40, 90, 100}}, {{0, 2}, {220, 40, 90, 100}}, {{0, 3}, {10, 145, 90, 100}},
+        {{0, 0}, {10, 40, 90, 100}},   {{0, 2}, {220, 40, 90, 100}}, {{0, 3}, {10, 145, 90, 100}},
         {{0, 4}, {110, 145, 90, 100}}, {{1, 0}, {10, 295, 90, 100}},
     };
     for (auto& c : cases) {
@@ -120,7 +123,9 @@ TEST(CollectionView, FlowLayoutPlacesItemsInSpreadRowsUnderHeaders) {
 TEST(LinkLabel, ShowsTheHtmlSubsetAndReportsTappedLinks) {
     testing::App app;
     auto label = LinkLabel::create(gfx::Rect{10, 100, 300, 60});
-    label->setHTML("<b>注意</b>：请阅读<a href=\"https://club.example/terms\">会员协议</a><br><font color=\"#FF0000\">红字</font> &amp; 其他");
+    label->setHTML(
+        "<b>注意</b>：请阅读<a href=\"https://club.example/terms\">会员协议</a><br><font color=\"#FF0000\">红字</font> "
+        "&amp; 其他");
     std::vector<std::string> tapped;
     label->onLinkTap = [&](const std::string& url) { tapped.push_back(url); };
     app.window().addSubview(label);
@@ -155,4 +160,4 @@ TEST(DatePicker, PickingWheelsChangesTheDateWithinLimits) {
     EXPECT_EQ(changes, 2);
 }
 
-} // namespace ui
+}  // namespace ui

@@ -4,16 +4,16 @@
 
 #include "WidgetTestEnv.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Touch.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
 #include "shell/widgets/KXImageButton.h"
 #include "shell/widgets/KXQuantityControl.h"
 #include "shell/widgets/KXShengView.h"
 #include "shell/widgets/KXStrikeThroughLabel.h"
-#include "shell/widgets/UIButtonPillset.h"
 #include "shell/widgets/RWSegmentControl.h"
 #include "shell/widgets/RWSegmentItem.h"
 #include "shell/widgets/RWSwithControl.h"
+#include "shell/widgets/UIButtonPillset.h"
 
 class StepperTest : public WidgetTest {
 protected:
@@ -55,7 +55,9 @@ TEST_F(StepperTest, PlusCountsUpWithoutLimitAndMinusStopsAtTheBound) {
 
 TEST_F(StepperTest, TouchesThatLeaveTheirZoneChangeNothing) {
     stepper->setQuantity(5);
-    struct Stroke { double from, to; };
+    struct Stroke {
+        double from, to;
+    };
     for (const Stroke& s : {Stroke{110, 60}, Stroke{10, 110}, Stroke{60, 110}, Stroke{60, 10}}) {
         events.clear();
         stroke(s.from, s.to);
@@ -91,7 +93,8 @@ protected:
         bar->showSelectStatus = true;
         bar->selectColor = "0099FF";
         bar->normalColor = "333333";
-        bar->addEventforSelectChangeTargetAction(owner, [this](RWSegmentControl& c) { actions.push_back(c.currentIndex); });
+        bar->addEventforSelectChangeTargetAction(owner,
+                                                 [this](RWSegmentControl& c) { actions.push_back(c.currentIndex); });
         window().addSubview(bar);
     }
 };

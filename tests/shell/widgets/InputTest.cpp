@@ -151,9 +151,13 @@ TEST_F(GroupedFieldTest, TypingInTheMiddlePutsTheDigitsAtTheCaret) {
 }
 
 TEST_F(GroupedFieldTest, SetTextRegroupsOnlyWithAutoSpace) {
-    struct Case { bool autoSpace; const char* in; const char* out; };
-    for (const Case& c : {Case{true, "1234 56 78", "1234 5678"}, Case{true, "1", "1"}, Case{true, "123456789", "1234 5678 9"},
-                          Case{false, "1234 56 78", "1234 56 78"}}) {
+    struct Case {
+        bool autoSpace;
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {Case{true, "1234 56 78", "1234 5678"}, Case{true, "1", "1"},
+                          Case{true, "123456789", "1234 5678 9"}, Case{false, "1234 56 78", "1234 56 78"}}) {
         auto field = KXTextField::create();
         field->setAutoSpace(c.autoSpace);
         field->setText(c.in);

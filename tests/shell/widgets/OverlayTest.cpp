@@ -17,10 +17,10 @@
 #include "shell/widgets/GWPhotoBrowserViewController.h"
 #include "shell/widgets/KXPhotoBrowser.h"
 #include "shell/widgets/KXPhotoControl.h"
-#include "shell/widgets/PhotoBrowserDelegate.h"
 #include "shell/widgets/KXPopUpView.h"
 #include "shell/widgets/KXSectionIndexView.h"
 #include "shell/widgets/KXZoomImage.h"
+#include "shell/widgets/PhotoBrowserDelegate.h"
 #include "shell/widgets/RWPopoverItem.h"
 #include "shell/widgets/RWPopoverView.h"
 #include "shell/widgets/RingTimerLayer.h"
@@ -92,7 +92,8 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         for (int i = 0; i < 3; ++i) {
-            auto item = RWPopoverItem::createWithFrameTitleImage({0, 0, 100, 40}, "排序" + std::to_string(i), gfx::Image());
+            auto item =
+                RWPopoverItem::createWithFrameTitleImage({0, 0, 100, 40}, "排序" + std::to_string(i), gfx::Image());
             item->tag = i + 1;
             items.push_back(item);
         }
@@ -163,7 +164,8 @@ TEST_F(PhotoTest, SlotAddsWhenEmptyAndDeletesByItsBadge) {
     auto owner = std::make_shared<int>(0);
     std::vector<std::string> calls;
     slot->addTargetForTouchAction(owner, [&](KXPhotoControl& s) { calls.push_back("add " + std::to_string(s.idx)); });
-    slot->addTargetForDeleteAction(owner, [&](KXPhotoControl& s) { calls.push_back("delete " + std::to_string(s.idx)); });
+    slot->addTargetForDeleteAction(owner,
+                                   [&](KXPhotoControl& s) { calls.push_back("delete " + std::to_string(s.idx)); });
     slot->idx = 2;
     driver().runLoop();
     EXPECT_EQ(slot->contentView->frame(), gfx::Rect(0, 15, 75, 75));
@@ -192,7 +194,8 @@ struct RecordingPhotoOwner : KXAfterSaleDeletePhotoDelegate {
 
 TEST_F(PhotoTest, BrowserDeletesTheShownPhotoAfterConfirmation) {
     auto photos = std::make_shared<std::vector<gfx::Image>>();
-    for (auto c : {gfx::Color::red(), gfx::Color::green(), gfx::Color::blue()}) photos->push_back(gfx::Image::filled({100, 50}, c));
+    for (auto c : {gfx::Color::red(), gfx::Color::green(), gfx::Color::blue()})
+        photos->push_back(gfx::Image::filled({100, 50}, c));
     auto browser = GWPhotoBrowserViewController::create();
     browser->setPicData(photos);
     browser->index = 2;

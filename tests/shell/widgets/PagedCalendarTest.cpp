@@ -95,7 +95,10 @@ TEST_F(PagedCalendarTest, DecemberIsFollowedByJanuaryOfTheNextYear) {
 TEST_F(PagedCalendarTest, OnlyTheSevenBookableDaysReactAndAPresetKeepsItsRing) {
     setNow(2016, 5, 12, 9);
     build(localDate(2016, 5, 12), localDate(2016, 5, 20));
-    struct Day { int d; bool inLimit; };
+    struct Day {
+        int d;
+        bool inLimit;
+    };
     for (const Day& k : {Day{11, false}, Day{12, true}, Day{18, true}, Day{19, false}}) {
         auto c = centreCell(2016, 5, k.d);
         ASSERT_TRUE(c);

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "WidgetTestEnv.h"
+#include "platform/ui/Label.h"
 #include "shell/widgets/KXCalendarScrollView.h"
 #include "shell/widgets/RWCalendarDayView.h"
 #include "shell/widgets/RWCalendarMonthHeaderView.h"
 #include "shell/widgets/RWCalendarMonthView.h"
 #include "shell/widgets/RWCalendarView.h"
-#include "platform/ui/Label.h"
 
 struct RecordingCalendarDelegate : RWCalendarViewDelegate {
     std::vector<fnd::Date> taps;
@@ -25,7 +25,9 @@ protected:
         window().addSubview(calendar);
         driver().runLoop();
     }
-    std::shared_ptr<RWCalendarDayView> cell(int y, int m, int d) { return calendar->dayViewForDate(localDate(y, m, d)); }
+    std::shared_ptr<RWCalendarDayView> cell(int y, int m, int d) {
+        return calendar->dayViewForDate(localDate(y, m, d));
+    }
     // Scrolls the cell into view and taps it.
     bool tapDay(int y, int m, int d) {
         auto c = cell(y, m, d);
@@ -46,12 +48,18 @@ TEST_F(RangeCalendarTest, MonthGridsStartOnTheRightWeekdayAndHaveTheirRows) {
     setNow(2026, 1, 10);
     build(std::nullopt, std::nullopt);
     ASSERT_EQ(calendar->monthViews.size(), 6u);
-    struct Month { size_t index; int firstColumn; int rows; const char* title; };
+    struct Month {
+        size_t index;
+        int firstColumn;
+        int rows;
+        const char* title;
+    };
     // January 2026 starts on a Thursday, February 2026 (28 days) on a Sunday,
     // May 2026 (31 days) on a Friday.
     for (const Month& m : {Month{0, 4, 5, "一月 2026"}, Month{1, 0, 4, "二月 2026"}, Month{4, 5, 6, "五月 2026"}}) {
         auto& view = calendar->monthViews[m.index];
-        auto first = view->dayViewForDay(view->calendar().components(localDate(2026, static_cast<int>(m.index) + 1, 1)));
+        auto first =
+            view->dayViewForDay(view->calendar().components(localDate(2026, static_cast<int>(m.index) + 1, 1)));
         ASSERT_TRUE(first);
         double x = 0;
         auto widths = RWCalendarMonthView::columnWidths(300, 7);
@@ -72,10 +80,15 @@ TEST_F(RangeCalendarTest, LeapFebruaryAndYearEndNearDays) {
     // 2028 is a leap year: February has a 29th.
     EXPECT_TRUE(cell(2028, 2, 29));
     EXPECT_FALSE(cell(2027, 2, 29));
-    struct Mark { int y, m, d; const char* label; int32_t state; };
-    for (const Mark& k : {Mark{2027, 12, 30, "30", RWCalendarDayView::Past}, Mark{2027, 12, 31, "今天", RWCalendarDayView::Near},
-                          Mark{2028, 1, 1, "明天", RWCalendarDayView::Near}, Mark{2028, 1, 2, "后天", RWCalendarDayView::Near},
-                          Mark{2028, 1, 3, "3", RWCalendarDayView::Plain}}) {
+    struct Mark {
+        int y, m, d;
+        const char* label;
+        int32_t state;
+    };
+    for (const Mark& k :
+         {Mark{2027, 12, 30, "30", RWCalendarDayView::Past}, Mark{2027, 12, 31, "今天", RWCalendarDayView::Near},
+          Mark{2028, 1, 1, "明天", RWCalendarDayView::Near}, Mark{2028, 1, 2, "后天", RWCalendarDayView::Near},
+          Mark{2028, 1, 3, "3", RWCalendarDayView::Plain}}) {
         auto c = cell(k.y, k.m, k.d);
         ASSERT_TRUE(c) << k.label;
         EXPECT_EQ(c->labelText.value_or(""), k.label);

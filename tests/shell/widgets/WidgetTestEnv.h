@@ -32,7 +32,8 @@ protected:
     ui::Window& window() { return app->window(); }
     // Puts the clock at a local time in Asia/Shanghai.
     void setNow(int year, int month, int day, int hour = 10) {
-        fnd::RunLoop::main().manualClock()->set(fnd::Calendar::current().date(year, month, day, hour).timeIntervalSince1970());
+        fnd::RunLoop::main().manualClock()->set(
+            fnd::Calendar::current().date(year, month, day, hour).timeIntervalSince1970());
     }
     fnd::Date localDate(int year, int month, int day, int hour = 0) {
         return fnd::Calendar::current().date(year, month, day, hour);

@@ -75,7 +75,9 @@ void drawStandIns() {
     add("popover_bg", {120, 130}, [](gfx::Context& c) {
         c.fillPath(gfx::Path::roundedRect({0, 7, 120, 123}, 6), gfx::Color::white());
     });
-    add("popover_select", {120, 40}, [](gfx::Context& c) { c.fillRect({0, 0, 120, 40}, gfx::Color::fromHex(0xFF6A3C)); });
+    add("popover_select", {120, 40}, [](gfx::Context& c) {
+        c.fillRect({0, 0, 120, 40}, gfx::Color::fromHex(0xFF6A3C));
+    });
     add("icon_sort_rate_up", {10, 10}, [](gfx::Context& c) {
         gfx::Path p;
         p.moveTo({5, 1});
@@ -89,8 +91,10 @@ void drawStandIns() {
 void shoot(testing::App& app, const std::string& name) {
     app.driver().wait(1);
     std::filesystem::path file = outFolder / ("widgets-" + name + ".png");
-    if (!app.driver().snapshotPNG(file)) std::fprintf(stderr, "could not write %s\n", file.c_str());
-    else std::printf("%s\n", file.c_str());
+    if (!app.driver().snapshotPNG(file))
+        std::fprintf(stderr, "could not write %s\n", file.c_str());
+    else
+        std::printf("%s\n", file.c_str());
 }
 
 std::shared_ptr<ui::View> backdrop(testing::App& app, const std::string& title) {
@@ -294,7 +298,7 @@ void controls() {
     ring->stop();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path source = VT_GALLERY_SOURCE_DIR;
