@@ -58,4 +58,5 @@ public:
 
 private:
     std::map<int64_t, std::shared_ptr<net::HttpTask>> requestDic_;
+    uint64_t replyGeneration_ = 0;  // raised by cleanCache
 };

@@ -107,6 +107,7 @@ void RWBaseRequest::cancel() {
     DVHttpManager::getInstantane().cancelRequestWithParamTag(tag);
     requestResult = nullptr;
     jsonDictionary.reset();
+    keptReply.reset();
 }
 
 void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {

@@ -43,8 +43,11 @@ protected:
         fnd::UserDefaults::resetStandard();
         fnd::Keychain::resetShared();
         auto file = testsupport::sourceDir() / "config" / "development.json";
-        server = std::make_unique<sandbox::Server>(sandbox::loadSettings(file),
-                                                   sandbox::defaultDataDir(testsupport::sourceDir()));
+        auto settings = sandbox::loadSettings(file);
+        settings["sandbox"]["passwordIterations"] = 1000;  // the shipped cost is for real passwords
+        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        // The sandbox keeps the app's time, so its time stamps, codes and locks follow the manual clock.
+        server->setClock([c = clock] { return c->now(); });
         server->start(0);
         fnd::Settings::shared().load(file, server->baseUrl());
         DVHttpManager::clean();
