@@ -48,11 +48,10 @@ endfunction()
 
 set(VT_LSAN_SUPP ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
 # What a test added with add_test (the walks, the leak probe) runs under; GoogleTest executables get
-# the same from tests/support/sanitizer. Leak stacks are unwound fully (not by frame pointers, which
-# the system libraries lack) so that tests/lsan.supp can name the library functions it suppresses.
+# the same from tests/support/sanitizer.
 set(VT_SANITIZER_ENV
     "LSAN_OPTIONS=suppressions=${VT_LSAN_SUPP}:print_suppressions=0"
-    "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0"
+    "ASAN_OPTIONS=detect_leaks=1"
     "UBSAN_OPTIONS=print_stacktrace=1")
 
 # A GoogleTest executable per test folder, each case its own CTest test.

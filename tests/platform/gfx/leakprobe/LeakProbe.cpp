@@ -1,6 +1,6 @@
 // Shows that the leak check sees leaks through our own code beside the text libraries' caches:
-// "clean" draws text and leaks nothing (the suppressions cover what the libraries keep); "leak"
-// does the same and keeps one surface made by our image code, which the leak check must report.
+// "clean" draws text and leaks nothing (the suppressions cover what fontconfig keeps); "leak" does
+// the same and keeps one surface made by our image code, which the leak check must report.
 #include <cairo.h>
 
 #include <cstdio>
