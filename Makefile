@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 
-.PHONY: deps build run test bench fuzz fuzz-run clean format check-format
+.PHONY: deps build run test bench fuzz fuzz-run clean format check-format check-layers
 
 deps:
 	@bash scripts/install-deps
@@ -14,7 +14,7 @@ build: deps
 run: build
 	./build/release/src/app/vantoria $(ARGS)
 
-test: deps check-format
+test: deps check-format check-layers
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
@@ -42,6 +42,9 @@ format:
 
 check-format:
 	@bash scripts/format --check
+
+check-layers:
+	@bash scripts/check-layers
 
 clean:
 	rm -rf build

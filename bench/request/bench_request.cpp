@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "core/Constants.h"
 #include "core/DVHttpManager.h"
-#include "core/KXConstants.h"
 #include "core/RWBaseRequest.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
