@@ -81,7 +81,7 @@ int Server::start(int port) {
     // queues instead of overflowing httplib's listen backlog of 5.
     http->set_tcp_nodelay(true);
     int listening = -1;
-    http->set_socket_options([&listening](httplib::socket_t sock) {
+    http->set_socket_options([&listening](socket_t sock) {
         httplib::default_socket_options(sock);
         listening = sock;
     });
