@@ -127,13 +127,19 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visib
     if (!model.sublayers().empty()) {
         Visible inner = here;
         if (clip) inner.clip = inner.clip.intersection(here.toContext.apply(b));
-        // Stable by zPosition, so equal ones keep their order.
-        std::vector<const Layer*> order;
-        order.reserve(model.sublayers().size());
-        for (auto& s : model.sublayers()) order.push_back(s.get());
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
-        for (const Layer* s : order) renderPlaced(*s, ctx, &l, inner);
+        const auto& subs = model.sublayers();
+        bool sameZ = std::all_of(subs.begin(), subs.end(), [&](auto& s) { return s->zPosition == subs[0]->zPosition; });
+        if (sameZ) {
+            for (auto& s : subs) renderPlaced(*s, ctx, &l, inner);
+        } else {
+            // Stable by zPosition, so equal ones keep their order.
+            std::vector<const Layer*> order;
+            order.reserve(subs.size());
+            for (auto& s : subs) order.push_back(s.get());
+            std::stable_sort(order.begin(), order.end(),
+                             [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
+            for (const Layer* s : order) renderPlaced(*s, ctx, &l, inner);
+        }
     }
     if (clip) ctx.restore();
     if (drawOwn && l.borderWidth() > 0 && l.borderColor().a > 0) {
@@ -213,6 +219,10 @@ void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent, co
     }
     if (!t.isInvertible()) return;  // collapsed to a line: nothing to see
     Visible here{t.concat(outer.toContext), outer.clip, outer.cull};
+    // Wholly out of view with nothing that could reach in: not even placed.
+    if (here.cull && (model.sublayers().empty() || l.masksToBounds) &&
+        !overlaps(here.toContext.apply(ownExtent(l)), here.clip))
+        return;
     ctx.save();
     ctx.concat(t);
     renderSelf(model, l, ctx, here);
