@@ -6,6 +6,7 @@
 #include "sandbox/lib/routes/Routes.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kProxyPath = "/common/getRemoteService.action";
 constexpr std::size_t kMaxBody = 32u << 20;
+constexpr int kListenBacklog = 128;
 constexpr std::size_t kMaxRecorded = 10000;
 // A test asking for a longer delay would only slow the suite down.
 constexpr std::chrono::milliseconds kMaxDelay{30000};
@@ -74,12 +76,23 @@ int Server::start(int port) {
         serve(req, res, &reader);
     });
 
+    // An answer goes out at once instead of waiting on the client's delayed ACK
+    // (accepted sockets inherit the option), and a burst of fresh connections
+    // queues instead of overflowing httplib's listen backlog of 5.
+    http->set_tcp_nodelay(true);
+    int listening = -1;
+    http->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
+
     int bound = -1;
     if (port == 0)
         bound = http->bind_to_any_port("127.0.0.1");
     else if (http->bind_to_port("127.0.0.1", port))
         bound = port;
     if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    if (listening >= 0) ::listen(listening, kListenBacklog);
 
     {
         std::lock_guard lock(mu_);
