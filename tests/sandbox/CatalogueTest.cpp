@@ -108,6 +108,32 @@ TEST_F(CatalogueTest, HoldsOneConsistentCatalogueWithEveryKindOfGoods) {
     }
     EXPECT_EQ(codes.size(), 15u);
 
+    // What the home page and the flash sales name exists: goods of items, hot keywords' results.
+    for (const auto& board : c.home().at("boards"))
+        for (const auto& item : board.at("programPOList")) {
+            const std::string url = item.at("url");
+            if (url.rfind("productId=", 0) == 0) {
+                EXPECT_TRUE(c.goodsById(url.substr(10))) << url;
+            }
+            if (url.rfind("keyword=", 0) == 0) {
+                GoodsQuery q;
+                q.keyword = url.substr(8);
+                EXPECT_FALSE(c.search(q).empty()) << url;
+            }
+        }
+    for (const auto& keyword : c.hotKeywords()) {
+        GoodsQuery q;
+        q.keyword = keyword;
+        EXPECT_FALSE(c.search(q).empty()) << keyword;
+    }
+    std::size_t longestSale = 0;
+    for (const auto& activity : c.home().at("seckillActivities")) {
+        longestSale = std::max(longestSale, activity.at("goods").size());
+        for (const auto& item : activity.at("goods"))
+            EXPECT_TRUE(c.goodsById(item.at("productCode").get<std::string>()));
+    }
+    EXPECT_GT(longestSale, 40u);  // three pages of 20
+
     auto reply = parse(client->Get("/sandbox/mall/catalogue"));
     EXPECT_EQ(reply["goods"], c.goods().size());
     EXPECT_EQ(reply["stores"], c.stores().size());

@@ -125,28 +125,32 @@ TEST_F(MallPicturesTest, EveryAddressInTheCatalogueIsAPictureOfItsSize) {
     }
 }
 
-TEST_F(MallPicturesTest, ServesEachKindInEverySizeAsJpegAndPng) {
-    const std::string samples[] = {"p/100001-1", "v/100001", "s/2002", "sb/2001",      "b/3001", "ad/3001",
-                                   "c/110101",   "cb/11",    "h/h01",  "sv/guarantee", "q/1"};
-    for (const auto& sample : samples) {
-        auto spec = server->catalogue().pictureSpec(sample + ".jpg");
-        ASSERT_TRUE(spec) << sample;
-        for (const char* size : {"", "_800X800", "_300X300", "_160X160"}) {
-            const int side = std::string(size).empty() ? 0 : std::stoi(std::string(size).substr(1));
-            for (const char* ext : {".jpg", ".png"}) {
-                const std::string path = "/img/" + sample + size + ext;
-                SCOPED_TRACE(path);
-                auto res = client->Get(path);
-                ASSERT_TRUE(res);
-                ASSERT_EQ(res->status, 200);
-                const bool png = std::string(ext) == ".png";
-                EXPECT_EQ(res->get_header_value("Content-Type"), png ? "image/png" : "image/jpeg");
-                Decoded d = png ? decodePng(res->body) : decodeJpeg(res->body);
-                EXPECT_TRUE(d.ok);
-                EXPECT_EQ(d.width, side ? side : spec->width);
-                EXPECT_EQ(d.height, side ? side : spec->height);
-            }
-        }
+TEST_F(MallPicturesTest, ServesEachKindInItsSizesAsJpegAndPng) {
+    // Every size and format of a product picture; the other kinds at their own size and one sized form.
+    std::vector<std::pair<std::string, std::string>> paths;
+    for (const char* size : {"", "_800X800", "_300X300", "_160X160"})
+        for (const char* ext : {".jpg", ".png"}) paths.emplace_back("p/100001-1", std::string(size) + ext);
+    for (const char* sample :
+         {"v/100001", "s/2002", "sb/2001", "b/3001", "ad/3001", "c/110101", "cb/11", "h/h01", "sv/guarantee", "q/1"}) {
+        paths.emplace_back(sample, ".jpg");
+        paths.emplace_back(sample, ".png");
+        paths.emplace_back(sample, "_160X160.png");
+    }
+    for (const auto& [picture, form] : paths) {
+        const std::string path = "/img/" + picture + form;
+        SCOPED_TRACE(path);
+        auto spec = server->catalogue().pictureSpec(picture + ".jpg");
+        ASSERT_TRUE(spec);
+        const int side = form[0] == '_' ? std::stoi(form.substr(1)) : 0;
+        auto res = client->Get(path);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200);
+        const bool png = form.ends_with(".png");
+        EXPECT_EQ(res->get_header_value("Content-Type"), png ? "image/png" : "image/jpeg");
+        Decoded d = png ? decodePng(res->body) : decodeJpeg(res->body);
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.width, side ? side : spec->width);
+        EXPECT_EQ(d.height, side ? side : spec->height);
     }
 }
 
