@@ -153,6 +153,14 @@ TEST_F(CatalogueTest, RecordsComeOutWithTheServersAddress) {
     EXPECT_EQ(detail.dump().find("{sandbox}"), std::string::npos);
     EXPECT_EQ(detail["productSKUArray"].size(), phone->skus.size());
     EXPECT_EQ(detail["storeName"], c.store(phone->storeId)->storeName);
+    const auto& sku = phone->skus.front();
+    EXPECT_EQ(sku.specification(), "颜色: " + sku.attributeValue1 + " 版本: " + sku.attributeValue2);
+    for (const auto& g : c.goods())
+        if (g.record->at("attributeName2") == "") {
+            EXPECT_EQ(g.skus.front().specification(),
+                      g.record->at("attributeName1").get<std::string>() + ": " + g.skus.front().attributeValue1);
+            break;
+        }
     EXPECT_FALSE(detail.contains("keywords"));
 
     auto served = parse(client->Get("/sandbox/mall/goods?productId=100001"));

@@ -120,6 +120,20 @@ std::uint32_t seedOf(std::string_view id) {
 
 }  // namespace
 
+std::string MallSku::specification() const {
+    std::string out;
+    auto part = [&](const std::string& name, const std::string& value) {
+        if (name.empty() || value.empty()) return;
+        if (!out.empty()) out += ' ';
+        out += name + ": " + value;
+    };
+    if (goods && goods->record) {
+        part(text(*goods->record, "attributeName1"), attributeValue1);
+        part(text(*goods->record, "attributeName2"), attributeValue2);
+    }
+    return out;
+}
+
 const MallSku& MallGoods::majorSku() const {
     for (const auto& sku : skus)
         if (sku.isMajor) return sku;

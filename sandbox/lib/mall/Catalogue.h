@@ -32,6 +32,10 @@ struct MallSku {
     bool isMajor = false;
     const MallGoods* goods = nullptr;  // the product it belongs to
     const Json* record = nullptr;      // its entry of "productSKUArray" in goods.json
+
+    // "颜色: 曜石黑 版本: 8GB+256GB": each attribute with a name and a value, as cart lines and
+    // order lines describe a SKU.
+    std::string specification() const;
 };
 
 // "Buy more, save more": from `quantity` units on, each unit costs `sparePerUnit` less.
