@@ -2,6 +2,7 @@
 
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/routes/Account.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -57,6 +58,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerInsuranceRoutes(*this);
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
+    registerMallRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -153,6 +155,22 @@ void Server::route(const std::string& method, const std::string& path, Handler h
     std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     std::lock_guard lock(mu_);
     routes_[{m, path}] = RouteEntry{std::move(handler), options};
+}
+
+void Server::routePrefix(const std::string& method, const std::string& prefix, Handler handler, RouteOptions options) {
+    std::string m = method;
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::lock_guard lock(mu_);
+    prefixRoutes_[{m, prefix}] = RouteEntry{std::move(handler), options};
+}
+
+const Catalogue& Server::catalogue() const {
+    const Catalogue* c = catalogue_.load(std::memory_order_acquire);
+    if (!c) {
+        c = &Catalogue::shared(dataDir_ / "mall");
+        catalogue_.store(c, std::memory_order_release);
+    }
+    return *c;
 }
 
 void Server::script(const std::string& path, Scripted scripted, int times) {
@@ -461,7 +479,16 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     {
         std::lock_guard lock(mu_);
         auto it = routes_.find({rec.method, routePath});
-        if (it != routes_.end()) entry = it->second;
+        if (it != routes_.end()) {
+            entry = it->second;
+        } else if (!hasDotSegment(routePath)) {
+            std::size_t longest = 0;
+            for (const auto& [key, route] : prefixRoutes_)
+                if (key.first == rec.method && key.second.size() > longest && startsWith(routePath, key.second)) {
+                    longest = key.second.size();
+                    entry = route;
+                }
+        }
     }
     if (!entry) {
         if (proxied) {
