@@ -16,10 +16,14 @@ run: build
 	./build/release/src/app/vantoria $(ARGS)
 
 test: deps check-format check-layers
+	@bash scripts/elapsed start
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
+	@bash scripts/elapsed "build" --cache
 	cd build/test && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	@bash scripts/elapsed "build and tests"
 	@$(MAKE) --no-print-directory fuzz-run
+	@bash scripts/elapsed "build, tests and fuzzing" --cache
 
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
