@@ -6,7 +6,7 @@
 #include <ostream>
 #include <set>
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"

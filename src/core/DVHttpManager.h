@@ -57,6 +57,10 @@ public:
     std::vector<std::pair<std::string, std::string>> headersForInterfaceType(int interfaceType);
 
 private:
-    std::map<int64_t, std::shared_ptr<net::HttpTask>> requestDic_;
+    struct Live {
+        std::shared_ptr<net::HttpTask> task;
+        std::weak_ptr<RWBaseRequest> request;
+    };
+    std::map<int64_t, Live> requestDic_;
     uint64_t replyGeneration_ = 0;  // raised by cleanCache
 };

@@ -1,5 +1,5 @@
 // Push message routing of the root container (handleRemoteNotifionInfo).
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "mall/home/KXMallHomeViewController.h"
 #include "mall/home/KXSecondKillViewController.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/KXConstants.h"
-#include "shell/KXPushParams.h"
+#include "shell/PushParams.h"
 
 namespace {
 
