@@ -1,5 +1,5 @@
 // fuzz-libs: vt_foundation
-// fuzz-sources: src/shell/PushRoute.cpp src/shell/KXPushParams.cpp
+// fuzz-sources: src/shell/PushRoute.cpp src/shell/PushParams.cpp
 // Push payloads (JSON as the push service delivers it) through the routing decision: nothing
 // crashes, and a route is always one the root container can carry out.
 #include <cstdint>

@@ -1,5 +1,5 @@
 // fuzz-libs: vt_core
-// fuzz-sources: src/shell/UrlRoute.cpp src/shell/KXSignedLink.cpp
+// fuzz-sources: src/shell/UrlRoute.cpp src/kit/SignedLink.cpp
 // Addresses from outside (other apps' callbacks, the app's own scheme, web links in server data)
 // through the routing decisions and the signed web links: nothing crashes, and the member's token
 // is added to an address only when it is on one of the club's own origins.
@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/KXUserInfo.h"
+#include "kit/SignedLink.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/KXSignedLink.h"
 #include "shell/UrlRoute.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include "core/Constants.h"
 #include "core/DVHttpManager.h"
-#include "core/KXConstants.h"
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
 #endif

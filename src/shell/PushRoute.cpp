@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "shell/PushParams.h"
 
 namespace {

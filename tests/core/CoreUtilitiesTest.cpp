@@ -3,10 +3,10 @@
 #include <any>
 #include <memory>
 
+#include "core/Constants.h"
 #include "core/DVSimilarUtils.h"
 #include "core/DeviceInfo.h"
 #include "core/Item.h"
-#include "core/KXConstants.h"
 #include "core/StringCommon.h"
 #include "core/TextSizing.h"
 #include "core/TimerCommon.h"

@@ -375,7 +375,7 @@ void KXOnlineBuyCardViewController::buycardOnline() {
     checkCodeReq->phone_code = code;
     checkCodeReq->invitationCode = invite;
     auto weak = weakSelf<KXOnlineBuyCardViewController>();
-    checkCodeReq->centrallyHandled = [weak](int64_t) {
+    checkCodeReq->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     checkCodeReq->sendReuqest(
@@ -385,7 +385,7 @@ void KXOnlineBuyCardViewController::buycardOnline() {
             auto reply = result.as<KXBuyCardFirstStepResponse>();
             if (!reply || reply->status != 200 || error) {
                 self->isLoading = false;
-                KXMemberAlert::show(error ? error->domain : std::string("在线购卡失败"));
+                MemberAlert::show(error ? error->domain : std::string("在线购卡失败"));
                 return;
             }
             self->checkedPhone_ = phone;
