@@ -96,6 +96,8 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
     } else {
         try {
             server_ = std::make_unique<sandbox::Server>(sandbox::loadSettings(config), sandbox::defaultDataDir(root));
+            // The sandbox's carts and orders live with the app's data, so the next run finds them.
+            server_->keepStateIn(dataDir_ / "sandbox");
             server_->start(0);
         } catch (const std::exception& e) {
             return error = std::string("cannot start the embedded sandbox: ") + e.what(), false;
