@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Constants.h"
+#include "core/KXUserInfo.h"
 #include "platform/foundation/Text.h"
 
 namespace httpkit {
@@ -51,6 +52,11 @@ void putOrErase(fnd::Value& envelope, const char* key, const std::string& value)
         envelope[key] = value;
     else
         envelope.erase(key);
+}
+
+std::optional<std::string> signedInMemberId() {
+    auto user = KXUserInfo::getUserInfo();
+    return user ? user->userId : std::nullopt;
 }
 
 std::string sexCode(int sex) { return sex == 1 ? "M" : "F"; }

@@ -26,6 +26,9 @@ std::optional<double> strictDecimal(std::string_view text);
 void putOrErase(fnd::Value& envelope, const char* key, const std::optional<std::string>& value);
 void putOrErase(fnd::Value& envelope, const char* key, const std::string& value);
 
+// The signed-in member's id at this moment (requests that read it when they are sent), or nothing.
+std::optional<std::string> signedInMemberId();
+
 // How every form sends the sex: 1 (男) as "M", 0 (女) as "F".
 std::string sexCode(int sex);
 
