@@ -175,6 +175,7 @@ void KXMallHomeViewController::viewWillAppear(bool animated) {
     ui::Application::shared().statusBarStyle = 1;
     if (auto nav = navigationController()) {
         nav->navigationBar()->setBackgroundImage(gfx::Image{});
+        nav->navigationBar()->setBackgroundColor(gfx::Color::clear());
         nav->navigationBar()->setClipsToBounds(true);
     }
     if (auto b = baseViewController.lock()) b->setTabbarShow(true);
@@ -206,6 +207,7 @@ void KXMallHomeViewController::viewWillDisappear(bool animated) {
     if (titleView) titleView->setAlpha(0);
     if (auto nav = navigationController()) {
         nav->navigationBar()->setClipsToBounds(false);
+        nav->navigationBar()->setBarTintColor(nav->navigationBar()->barTintColor);
         nav->navigationBar()->setBackgroundImage(kitImage("navbar_bg_128").stretchable(1, 0));
     }
 }
