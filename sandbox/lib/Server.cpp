@@ -52,6 +52,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMallRoutes(*this);
     registerCartRoutes(*this);
     registerMallOrderRoutes(*this);
+    registerMallHomeRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -131,6 +131,20 @@ bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& l
         driver_.wait(0.4);
         return true;
     }
+    if (verb == "scroll_to") {
+        // Slow drags up the middle of the screen until the text is in view.
+        for (int i = 0; i < 60; ++i) {
+            auto v = driver_.findByText(arg(1));
+            if (v && driver_.isVisible(*v)) return true;
+            driver_.drag({160, 420}, {160, 220}, 1.5, 20);
+            driver_.wait(0.6);
+        }
+        return fail("\"" + arg(1) + "\" did not scroll into view");
+    }
+    if (verb == "shake") {
+        driver_.shake();
+        return true;
+    }
     if (verb == "wait") {
         driver_.wait(num(1));
         return true;

@@ -5,38 +5,45 @@
 #include <string>
 #include <string_view>
 
-// An amount of money in whole cents (fen). Amounts travel as decimal texts in yuan; they are
-// read into this type and summed exactly, never through floating point.
+// An amount of money (or of cash coupons) in hundredths, read from text and
+// summed exactly; never passes through a binary fraction on its way.
 class Money {
 public:
     constexpr Money() = default;
     static constexpr Money fromCents(int64_t cents) { return Money(cents); }
-    static constexpr Money fromYuan(int64_t yuan) { return Money(yuan * 100); }
-
-    // The leading amount of a text: blanks, an optional sign, digits and an optional fraction;
-    // a text that does not begin with an amount reads as 0. A fraction finer than a cent is
-    // rounded half away from zero ("12.345" is 12.35).
+    // The decimal text of an amount ("12", "12.5", "-0.30", blanks around allowed); more than two
+    // decimals are rounded half away from zero. Nothing for anything else.
+    static std::optional<Money> parse(std::string_view text);
+    // The amount a text begins with ("59.9", "12.5元"), zero when it begins with none: servers send
+    // prices as text, sometimes with a unit after them.
     static Money leading(std::string_view text);
     static Money leading(const std::string& text) { return leading(std::string_view(text)); }
     static Money leading(const char* text) { return leading(std::string_view(text)); }
     static Money leading(const std::optional<std::string>& text) {
         return text ? leading(std::string_view(*text)) : Money();
     }
-    // The whole text as an amount (blanks around allowed), else nothing.
-    static std::optional<Money> parse(std::string_view text);
+    // An amount an opener holds as a double (yuan), rounded to the nearest hundredth.
+    static Money fromYuan(double yuan);
 
     constexpr int64_t cents() const { return cents_; }
-    // The whole yuan, the fraction dropped (towards zero).
-    constexpr int64_t wholeYuan() const { return cents_ / 100; }
-    // "199.00", "-0.50": yuan with two decimals, as "%0.2f" writes them.
-    std::string text() const;
-    // For hand-over to an interface that takes floating-point yuan; never summed.
     double yuan() const { return static_cast<double>(cents_) / 100.0; }
     constexpr bool isZero() const { return cents_ == 0; }
+    constexpr bool isPositive() const { return cents_ > 0; }
+
+    // "12.50": two decimals, as "%.2f" shows an amount.
+    std::string text() const;
+    // "12.500000": six decimals, as "%lf" writes an amount.
+    std::string sixDecimals() const;
+    // "240", "99.9", "12.35": the plain decimal text, without trailing zeros.
+    std::string plainText() const;
+    // Whole yuan, the cents cut off.
+    constexpr int64_t wholeUnits() const { return cents_ / 100; }
+    // Whole yuan, rounded half away from zero.
+    int64_t roundedUnits() const;
 
     constexpr Money operator+(Money o) const { return Money(cents_ + o.cents_); }
     constexpr Money operator-(Money o) const { return Money(cents_ - o.cents_); }
-    constexpr Money operator*(int64_t n) const { return Money(cents_ * n); }
+    constexpr Money operator*(int64_t times) const { return Money(cents_ * times); }
     Money& operator+=(Money o) {
         cents_ += o.cents_;
         return *this;

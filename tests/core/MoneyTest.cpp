@@ -30,9 +30,9 @@ TEST(MoneyValueTest, MultipliesAndSumsExactly) {
     // Ten dimes are a yuan; in floating point they are not.
     Money sum;
     for (int i = 0; i < 10; ++i) sum += Money::leading("0.1");
-    EXPECT_EQ(sum, Money::fromYuan(1));
+    EXPECT_EQ(sum, Money::fromCents(100));
     EXPECT_EQ(Money::fromCents(-5).text(), "-0.05");
-    EXPECT_EQ(Money::leading("188.5").wholeYuan(), 188);
+    EXPECT_EQ(Money::leading("188.5").wholeUnits(), 188);
 }
 
 }  // namespace

@@ -16,5 +16,6 @@ void registerInsuranceRoutes(Server& server);   // gift-insurance types and thei
 void registerMallRoutes(Server& server);        // catalogue pictures and clips, catalogue check
 void registerCartRoutes(Server& server);        // the member's cart and promotion prices
 void registerMallOrderRoutes(Server& server);   // mall order submission, orders and their actions
+void registerMallHomeRoutes(Server& server);    // mall home boards, more goods, business types, hot keywords
 
 }  // namespace sandbox

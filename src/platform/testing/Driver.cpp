@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/DeviceMotion.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -349,6 +350,12 @@ bool Driver::pickRow(ui::PickerView& picker, int row, int component) {
     picker.userSelectRow(row, component);
     wait(0.3);
     return picker.selectedRowInComponent(component) == row;
+}
+
+void Driver::shake() {
+    window_->sendShake();
+    sdk::DeviceMotion::shake();
+    runLoop();
 }
 
 // Time

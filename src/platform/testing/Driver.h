@@ -67,6 +67,10 @@ public:
     // Drags the content of a scroll view by (dx, dy) points and lets it settle.
     void scroll(const ui::ScrollView& view, double dx, double dy);
 
+    // Shakes the device: the window's motion event and the accelerometer
+    // that outside services watch.
+    void shake();
+
     std::shared_ptr<ui::Touch> touchDown(gfx::Point windowPoint, int tapCount = 1);
     void touchMove(const std::shared_ptr<ui::Touch>& t, gfx::Point windowPoint);
     void touchUp(const std::shared_ptr<ui::Touch>& t);

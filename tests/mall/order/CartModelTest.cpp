@@ -35,7 +35,7 @@ TEST(CartModelTest, FirstLoadArrivesUntickedWithZeroTotals) {
     EXPECT_EQ(ticks(*m), (std::vector<bool>{false, false, false}));
     EXPECT_FALSE(m->isSelect);
     EXPECT_FALSE(m->allProductIsSelect());
-    Money price = Money::fromYuan(1);
+    Money price = Money::fromCents(100);
     int64_t point = 1, spare = 1;
     m->getPricePointSpare(&price, &point, &spare);
     EXPECT_TRUE(price.isZero());
