@@ -59,6 +59,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
     registerMallRoutes(*this);
+    registerProductRoutes(*this);
 }
 
 Server::~Server() { stop(); }

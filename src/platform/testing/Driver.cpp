@@ -353,6 +353,11 @@ bool Driver::pickRow(ui::PickerView& picker, int row, int component) {
 
 // Time
 
+void Driver::setDeviceOrientation(ui::DeviceOrientation orientation) {
+    ui::Device::current().setOrientation(orientation);
+    runLoop();
+}
+
 void Driver::wait(double seconds) {
     auto& loop = fnd::RunLoop::main();
     if (loop.manualClock())

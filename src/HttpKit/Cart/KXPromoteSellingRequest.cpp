@@ -1,0 +1,32 @@
+#include "HttpKit/Cart/KXPromoteSellingRequest.h"
+
+#include "HttpKit/HttpKitSupport.h"
+#include "core/KXUserInfo.h"
+
+void KXPromoteSellingResponse::initWithJsonDictionary(const fnd::Value& dict) {
+    RWBaseResponse::initWithJsonDictionary(dict);
+    if (const fnd::Value* data = httpkit::dataDictionary(dict))
+        spareAmount = KXProductSpareAmount::fromDictionary(*data);
+}
+
+KXPromoteSellingRequest::KXPromoteSellingRequest() {
+    interfaceURL = httpkit::gatewayURL("promotion/productSpareAmount.action");
+    httpMethod = "POST";
+}
+
+std::optional<fnd::Value> KXPromoteSellingRequest::getDataDictionary() {
+    fnd::Value data = fnd::Value::object();
+    if (!productSKUInfos.empty()) {
+        fnd::Value list = fnd::Value::array();
+        for (const auto& s : productSKUInfos)
+            list.push_back({{"productSKUId", s.productSKUId}, {"quantity", std::to_string(s.quantity)}});
+        data["productSKUArray"] = std::move(list);
+    }
+    if (auto user = KXUserInfo::getUserInfo(); user && fnd::hasLength(user->userId)) data["userId"] = *user->userId;
+    if (settleType > 0) data["settleType"] = settleType;
+    return data;
+}
+
+std::shared_ptr<RWBaseResponse> KXPromoteSellingRequest::getResponseWithInfo(const fnd::Value& dict) {
+    return RWBaseResponse::withJsonDictionary<KXPromoteSellingResponse>(dict);
+}
