@@ -32,10 +32,6 @@ fnd::Value KXImageInfo::toDictionary() const {
 // A missing part adds nothing (never a placeholder word).
 std::string KXImageInfo::defaultURL() const { return imageUrl.value_or("") + imageFileType.value_or(""); }
 
-std::string KXImageInfo::sizedURL(std::string_view sizeSuffix) const {
-    return imageSizedURL(imageUrl.value_or(""), sizeSuffix);
-}
-
 std::string imageSizedURL(std::string_view base, std::string_view sizeSuffix) {
     std::string out(base);
     out += '_';

@@ -17,10 +17,8 @@ public:
     // The full-size picture: imageUrl followed directly by imageFileType; a missing part adds
     // nothing. imageName never takes part in an address.
     std::string defaultURL() const;
-    // A sized variant, "%@_%@" of imageUrl and a size suffix of the shared constants
-    // (kImageSizeBig, kImageSizeMiddle, kImageSizeSmall).
-    std::string sizedURL(std::string_view sizeSuffix) const;
 };
 
-// "%@_%@" of a picture base and a size suffix.
+// A sized variant is built by its users, not by the record: "%@_%@" of a picture's imageUrl and a
+// size suffix of the shared constants (kImageSizeBig, kImageSizeMiddle, kImageSizeSmall).
 std::string imageSizedURL(std::string_view base, std::string_view sizeSuffix);

@@ -90,9 +90,9 @@ void KXMallGoodsDetail::buildPictureLists() {
     for (const auto& sku : productSKUArray) {
         for (const auto& picture : sku->productSKUImagArray) {
             if (!picture.imageUrl) continue;
-            bigImgList.push_back(picture.sizedURL(kImageSizeBig));
-            midImgList.push_back(picture.sizedURL(kImageSizeMiddle));
-            smallImgList.push_back(picture.sizedURL(kImageSizeSmall));
+            bigImgList.push_back(imageSizedURL(*picture.imageUrl, kImageSizeBig));
+            midImgList.push_back(imageSizedURL(*picture.imageUrl, kImageSizeMiddle));
+            smallImgList.push_back(imageSizedURL(*picture.imageUrl, kImageSizeSmall));
         }
     }
 }

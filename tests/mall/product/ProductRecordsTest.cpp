@@ -237,6 +237,26 @@ TEST(ProductRecords, TheChoiceCellHeightFollowsTheChosenFirstValue) {
     EXPECT_GT(d->attributeHeigth(), red + 34);
 }
 
+TEST(ProductRecords, APictureRecordGivesItsAddresses) {
+    struct Case {
+        const char* name;
+        Json dict;
+        const char* full;
+        const char* big;
+    };
+    const Case cases[] = {
+        {"whole", Json{{"imageUrl", "http://h/p/123"}, {"imageFileType", ".jpg"}, {"imageName", "x.png"}},
+         "http://h/p/123.jpg", "http://h/p/123_800X800.jpg"},
+        {"no type", Json{{"imageUrl", "http://h/p/123"}}, "http://h/p/123", "http://h/p/123_800X800.jpg"},
+        {"a number is no text", Json{{"imageUrl", 5}, {"imageFileType", ".jpg"}}, ".jpg", "_800X800.jpg"},
+    };
+    for (const auto& c : cases) {
+        auto info = KXImageInfo::fromDictionary(c.dict);
+        EXPECT_EQ(info.defaultURL(), c.full) << c.name;
+        EXPECT_EQ(imageSizedURL(info.imageUrl.value_or(""), "800X800.jpg"), c.big) << c.name;
+    }
+}
+
 TEST(ProductRecords, AStoreSummaryTakesTextsOnly) {
     auto s = KXMallStoreInfo::create();
     s->initWithDataInfo(Json{{"store_id", Json::object()}, {"store_name", "茶语官方旗舰店"}, {"description", "好茶"}});
