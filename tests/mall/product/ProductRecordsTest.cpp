@@ -3,6 +3,7 @@
 #include "HttpKit/Flight/KXFlightListSummary.h"
 #include "HttpKit/Flower/KXFlowerListSummary.h"
 #include "HttpKit/Hotel/KXHotelListSummary.h"
+#include "HttpKit/Product/KXMallAddFavoriteRequest.h"
 #include "HttpKit/Product/KXMallGoodDetailRequest.h"
 #include "HttpKit/Product/KXMallStoreInfo.h"
 #include "HttpKit/Product/KXProductListSummary.h"
@@ -15,10 +16,11 @@ using Json = fnd::Value;
 
 class ProductRecordsTest : public AppTestEnv {
 protected:
-    std::shared_ptr<KXMallGoodsDetail> load(const std::string& productId, bool signedIn = false) {
+    // The detail of a product, asked for by member (nobody when empty).
+    std::shared_ptr<KXMallGoodsDetail> load(const std::string& productId, const std::string& member = "") {
         auto req = KXMallGoodDetailRequest::create();
         req->productId = productId;
-        if (signedIn) req->userId = signIn("100861")->userId.value_or("");
+        if (!member.empty()) req->userId = signIn(member)->userId.value_or("");
         auto out = sendAndWait(req);
         if (out->error) return nullptr;
         auto reply = out->result.as<KXMallGoodDetailResponse>();
@@ -41,7 +43,7 @@ std::shared_ptr<KXMallGoodsDetail> redBlue(const char* majorId = nullptr) {
 }
 
 TEST_F(ProductRecordsTest, TheSandboxDetailBecomesTheRecordWithExactMoneyAndTheMajorSKU) {
-    auto detail = load("100115", true);
+    auto detail = load("100115", "100861");
     ASSERT_TRUE(detail);
     // What went out: the id and the member beside the signing fields, nothing else.
     EXPECT_EQ(sent("/product/getProductInfo.action", "productId"), "100115");
@@ -100,6 +102,31 @@ TEST_F(ProductRecordsTest, TheTwentyByTwentyMatrixAndAnUnknownProduct) {
     auto out = sendAndWait(req);
     ASSERT_TRUE(out->error);
     EXPECT_EQ(out->error->domain, "商品不存在或已下架");
+}
+
+TEST_F(ProductRecordsTest, AFavouriteIsAddedOnceForTheSignedInMember) {
+    auto user = signIn("100862");
+    auto add = [&] {
+        auto req = KXMallAddFavoriteRequest::create();
+        req->goodsId = "100115";
+        req->userid = user->userId;
+        return sendAndWait(req);
+    };
+    auto first = add();
+    EXPECT_FALSE(first->error);
+    auto reply = first->result.as<KXMallAddFavoriteResponse>();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_TRUE(reply->result);
+    EXPECT_EQ(sent("/collect/addUserCollect.action", "productId"), "100115");
+    EXPECT_EQ(sent("/collect/addUserCollect.action", "businessType"), "01");
+    auto again = add();
+    ASSERT_TRUE(again->error);
+    EXPECT_EQ(again->error->domain, "该商品已在您的收藏夹中");
+    // The detail now tells the member it is a favourite.
+    auto detail = load("100115", "100862");
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->isCollect);
 }
 
 TEST(ProductRecords, TheListFactoryLiftsExpandedResponseAndPicksTheVariant) {
