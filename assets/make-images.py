@@ -660,6 +660,62 @@ def main():
     manifest["navtitleview_logo"] = c.save("navtitleview_logo")
 
     mall_home_images(manifest)
+    # Product pieces: option buttons, sheet close, saving badge, row icons.
+    RED = (0xEF, 0x00, 0x2C)
+    LINE = (0xDD, 0xDD, 0xDD)
+    for name, border in (("goods_parma_bg_normal", (0xCC, 0xCC, 0xCC)), ("goods_parma_bg_select", RED)):
+        b = Canvas(16, 26)
+        b.shape(rounded(0, 0, 16, 26, 3), border)
+        b.shape(rounded(1, 1, 15, 25, 2), WHITE)
+        manifest[name] = b.save(name)
+    sc = Canvas(18, 18)
+    sc.shape(ring(9, 9, 8.2, 1.2), ICON_GRAY)
+    sc.shape(thick_line(5.5, 5.5, 12.5, 12.5, 1.4), ICON_GRAY)
+    sc.shape(thick_line(12.5, 5.5, 5.5, 12.5, 1.4), ICON_GRAY)
+    manifest["sheng_close"] = sc.save("sheng_close")
+    badge = Canvas(60, 30)
+    badge.shape(rounded(0, 2, 60, 28, 13), RED)
+    badge.shape(rounded(1, 3, 59, 27, 12), (0xFF, 0xF1, 0xF3))
+    badge.shape(circle(14, 15, 9), RED)
+    manifest["icon_sheng2"] = badge.save("icon_sheng2")
+    straight = Canvas(1, 30)
+    straight.shape(rect(0, 0, 1, 30), LINE)
+    manifest["productDetail_straightLine"] = straight.save("productDetail_straightLine")
+    ewm = Canvas(20, 20)
+    for x0, y0 in ((2, 2), (12, 2), (2, 12)):
+        ewm.shape(minus(rect(x0, y0, x0 + 6, y0 + 6), rect(x0 + 1.5, y0 + 1.5, x0 + 4.5, y0 + 4.5)), ICON_GRAY)
+    ewm.shape(rect(13, 13, 18, 18), ICON_GRAY)
+    manifest["icon_ewm"] = ewm.save("icon_ewm")
+    share = Canvas(20, 20)
+    for cx, cy in ((5, 10), (15, 4), (15, 16)):
+        share.shape(circle(cx, cy, 2.6), ICON_GRAY)
+    share.shape(thick_line(5, 10, 15, 4, 1.2), ICON_GRAY)
+    share.shape(thick_line(5, 10, 15, 16, 1.2), ICON_GRAY)
+    manifest["icon_share"] = share.save("icon_share")
+
+    def heart(cx, cy, r):
+        return lambda x, y: ((x - cx) / r) ** 2 + ((cy - y) / r - (abs((x - cx) / r)) ** 0.5 * 0.9) ** 2 < 1.0
+
+    for name, color in (("applaud_norml", ICON_GRAY), ("applaud_select", RED)):
+        h = Canvas(20, 20)
+        h.shape(heart(10, 11, 7.5), color)
+        manifest[name] = h.save(name)
+    for i, scale in ((1, 0.9), (2, 1.0), (3, 1.1)):
+        h = Canvas(147, 151)
+        h.shape_fast(heart(73.5, 78, 52 * scale), RED)
+        manifest["praise_animation%d" % i] = h.save("praise_animation%d" % i)
+    pt = Canvas(59, 44)
+    pt.shape(rounded(4, 8, 55, 36, 14), RED)
+    manifest["praise_point"] = pt.save("praise_point")
+    sh = Canvas(63, 13)
+    sh.paint(lambda x, y: ((0, 0, 0), 0.35 * max(0.0, 1 - ((x - 31.5) / 31.5) ** 2 - ((y - 6.5) / 6.5) ** 2)))
+    manifest["praise_shadow"] = sh.save("praise_shadow")
+    cmp_ = Canvas(16, 16)
+    cmp_.shape(thick_line(2, 5, 14, 5, 1.4), ICON_GRAY)
+    cmp_.shape(polygon([(10, 2), (14, 5), (10, 8)]), ICON_GRAY)
+    cmp_.shape(thick_line(2, 11, 14, 11, 1.4), ICON_GRAY)
+    cmp_.shape(polygon([(6, 8), (2, 11), (6, 14)]), ICON_GRAY)
+    manifest["icon_compare"] = cmp_.save("icon_compare")
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -53,6 +53,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerCartRoutes(*this);
     registerMallOrderRoutes(*this);
     registerMallHomeRoutes(*this);
+    registerProductRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -17,5 +17,6 @@ void registerMallRoutes(Server& server);        // catalogue pictures and clips,
 void registerCartRoutes(Server& server);        // the member's cart and promotion prices
 void registerMallOrderRoutes(Server& server);   // mall order submission, orders and their actions
 void registerMallHomeRoutes(Server& server);    // mall home boards, more goods, business types, hot keywords
+void registerProductRoutes(Server& server);     // product detail, praise, favourite, comparison, promises
 
 }  // namespace sandbox

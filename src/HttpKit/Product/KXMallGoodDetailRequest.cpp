@@ -1,23 +1,28 @@
 #include "HttpKit/Product/KXMallGoodDetailRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "core/Constants.h"
 
 void KXMallGoodDetailResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
-    goodDetailInfo =
-        data && data->is_object() && !data->empty() ? KXMallGoodsDetail::initWithDictionary(*data) : nullptr;
+    if (data && data->is_object() && !data->empty()) goodDetailInfo = KXMallGoodsDetail::initWithDictionary(*data);
 }
 
 KXMallGoodDetailRequest::KXMallGoodDetailRequest() {
     interfaceURL = httpkit::gatewayURL("product/getProductInfo.action");
     httpMethod = "POST";
-    businessType = "01";
+    businessType = kBusinessTypeMall;
 }
 
 fnd::Value* KXMallGoodDetailRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     httpkit::putOrErase(*env, "productId", productId);
+    httpkit::putOrErase(*env, "userId", userId);
+    if (!dataType.empty())
+        (*env)["dataType"] = fnd::json::write(fnd::Value(dataType));
+    else
+        env->erase("dataType");
     return env;
 }
 

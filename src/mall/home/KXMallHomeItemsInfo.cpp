@@ -3,7 +3,7 @@
 #include "HttpKit/HttpKitSupport.h"
 #include "HttpKit/Mall/KXMallCategoryInfo.h"
 #include "HttpKit/Mall/KXMallCategorySummary.h"
-#include "mall/product/KXMallStoreInfo.h"
+#include "HttpKit/Product/KXMallStoreInfo.h"
 
 int32_t KXMallHomeItemsInfo::typeOfText(const std::string& text) {
     static const char* const names[] = {

@@ -54,7 +54,7 @@
 #include "mall/home/KXSecondKillViewController.h"
 #include "mall/product/KXMallProductListViewController.h"
 #include "mall/product/KXProductDetailViewController.h"
-#include "mall/product/KXProductListSummary.h"
+#include "HttpKit/Product/KXProductListSummary.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"

@@ -71,6 +71,12 @@ bool SocialService::handleOpenURL(const std::string& url) {
 void SocialService::applicationDidBecomeActive() { ServiceLog::record("share.didBecomeActive"); }
 void SocialService::beginLogPageView(const std::string& page) { ServiceLog::record("analytics.begin " + page); }
 void SocialService::endLogPageView(const std::string& page) { ServiceLog::record("analytics.end " + page); }
+void SocialService::event(const std::string& eventId,
+                          const std::vector<std::pair<std::string, std::string>>& attributes) {
+    std::string entry = "analytics.event " + eventId;
+    for (const auto& [name, value] : attributes) entry += " " + name + "=" + value;
+    ServiceLog::record(entry);
+}
 void SocialService::setShareContent(const std::string& setting, const std::string& value) {
     ServiceLog::record("share.set " + setting + "=" + value);
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -59,6 +60,9 @@ public:
     virtual void applicationDidBecomeActive();
     virtual void beginLogPageView(const std::string& page);
     virtual void endLogPageView(const std::string& page);
+    // An event with its attributes (name, value), in the order given.
+    virtual void event(const std::string& eventId,
+                       const std::vector<std::pair<std::string, std::string>>& attributes = {});
     // Share content settings (name, value) applied before a sheet opens.
     virtual void setShareContent(const std::string& setting, const std::string& value);
     virtual void presentShareSheet(const std::string& appKey, const std::string& text, const std::string& image,

@@ -360,6 +360,11 @@ void Driver::shake() {
 
 // Time
 
+void Driver::setDeviceOrientation(ui::DeviceOrientation orientation) {
+    ui::Device::current().setOrientation(orientation);
+    runLoop();
+}
+
 void Driver::wait(double seconds) {
     auto& loop = fnd::RunLoop::main();
     if (loop.manualClock())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -88,6 +89,9 @@ public:
     std::string alertText() const;
     // Selects a row of a picker as a person scrolling it would.
     bool pickRow(ui::PickerView& picker, int row, int component = 0);
+
+    // Turns the device as a person turning the phone would (the orientation notification follows).
+    void setDeviceOrientation(ui::DeviceOrientation orientation);
 
     // Moves the manual clock (or the real one) forward, running the loop.
     void wait(double seconds);
