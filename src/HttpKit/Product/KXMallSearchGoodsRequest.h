@@ -1,8 +1,8 @@
 #pragma once
-#include <optional>
-#include <string>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "HttpKit/Mall/KXMallCategoryInfo.h"

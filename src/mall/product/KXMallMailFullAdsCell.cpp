@@ -1,9 +1,9 @@
 #include "mall/product/KXMallMailFullAdsCell.h"
 
+#include "HttpKit/Mall/KXMallHomeItem.h"
 #include "HttpKit/Product/KXMallStoreInfo.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
-#include "HttpKit/Mall/KXMallHomeItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

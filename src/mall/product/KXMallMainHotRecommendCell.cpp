@@ -1,7 +1,7 @@
 #include "mall/product/KXMallMainHotRecommendCell.h"
 
-#include "kit/MainScreen.h"
 #include "HttpKit/Mall/KXMallHomeItem.h"
+#include "kit/MainScreen.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "kit/loading/KXBaseLineCell.h"
+#include "mall/home/KXMallProductListCellDelegate.h"
 #include "mall/product/KXMallMainProductView.h"
 #include "mall/product/KXMallProductCellData.h"
-#include "mall/home/KXMallProductListCellDelegate.h"
 
 // The product detail's two-column row of further products.
 class KXMallMainProductListCell : public KXBaseLineCell {

@@ -1,7 +1,7 @@
 #include "mall/product/KXMallMainProductView.h"
 
-#include "HttpKit/Product/KXProductListSummary.h"
 #include "HttpKit/Mall/KXMallHomeItem.h"
+#include "HttpKit/Product/KXProductListSummary.h"
 #include "mall/product/ProductTexts.h"
 #include "platform/ca/Layer.h"
 #include "platform/ca/ShapeLayer.h"

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "kit/loading/KXBaseLineCell.h"
-#include "mall/product/KXMallProductCellData.h"
 #include "mall/home/KXMallProductListCellDelegate.h"
+#include "mall/product/KXMallProductCellData.h"
 #include "mall/product/KXMallProductView.h"
 
 // Two products side by side, each in a product tile; the search results and the product list

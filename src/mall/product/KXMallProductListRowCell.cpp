@@ -1,8 +1,8 @@
 #include "mall/product/KXMallProductListRowCell.h"
 
+#include "HttpKit/Mall/KXMallHomeItem.h"
 #include "HttpKit/Product/KXProductListSummary.h"
 #include "kit/KitImages.h"
-#include "HttpKit/Mall/KXMallHomeItem.h"
 #include "mall/product/ProductTexts.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/ui/Button.h"

@@ -1,9 +1,9 @@
 #include "mall/product/KXMallProductView.h"
 
+#include "HttpKit/Mall/KXMallHomeItem.h"
 #include "HttpKit/Product/KXProductListSummary.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
-#include "HttpKit/Mall/KXMallHomeItem.h"
 #include "mall/product/ProductTexts.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
