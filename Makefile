@@ -17,7 +17,7 @@ run: build
 test: deps check-format
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
-	cd build/test && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd build/test && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-run
 
 bench: build

@@ -109,6 +109,22 @@ void Server::stop() {
     http_.reset();
 }
 
+void Server::setClock(Clock clock) {
+    std::lock_guard lock(clockMu_);
+    clock_ = std::move(clock);
+}
+
+std::int64_t Server::nowMillis() const {
+    Clock clock;
+    {
+        std::lock_guard lock(clockMu_);
+        clock = clock_;
+    }
+    if (clock) return clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 bool Server::running() const {
     std::lock_guard life(lifeMu_);
     return http_ && http_->is_running();

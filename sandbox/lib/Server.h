@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,14 @@ public:
     std::optional<RecordedRequest> waitForRequest(const std::string& path,
                                                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
+    // The time every time-dependent check reads (code lifetimes, sale times), in
+    // milliseconds since 1970. The system clock unless set; a test or the headless
+    // simulator sets the app's clock so that both agree. nullptr: the system clock.
+    using Clock = std::function<std::int64_t()>;
+    void setClock(Clock clock);
+    std::int64_t nowMillis() const;
+    double nowSeconds() const { return static_cast<double>(nowMillis()) / 1000.0; }
+
     // Members and sessions.
     MemberStore& members() { return members_; }
     std::string createSession(const std::string& userId) { return members_.createSession(userId); }
@@ -129,6 +138,9 @@ private:
     StoreRelease storeRelease_;
     bool stopping_ = false;
     mutable std::condition_variable changed_;
+
+    mutable std::mutex clockMu_;
+    Clock clock_;
 
     std::mutex stateMu_;
     Json state_ = Json::object();

@@ -1,6 +1,8 @@
 #include "app/AppHost.h"
 
 #include <unistd.h>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/DVHttpManager.h"
@@ -101,6 +103,10 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
             return error = std::string("cannot start the embedded sandbox: ") + e.what(), false;
         }
         serverRoot = server_->baseUrl();
+        // The sandbox reads the app's clock, so code lifetimes and sale times agree with it.
+        server_->setClock([clock = fnd::RunLoop::main().clock()] {
+            return static_cast<std::int64_t>(std::llround(clock->now() * 1000));
+        });
     }
     if (!fnd::Settings::shared().load(config, serverRoot)) return error = "cannot read " + config.string(), false;
     if (options_.pretendVersion) KXAppInfo::overrideShortVersion(options_.pretendVersion);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ struct RecordingSeam : KXAppSeam {
 };
 
 // A fresh app data folder, the in-process sandbox on loopback, the
-// development settings pointing at it and a manual clock.
+// development settings pointing at it and a manual clock that both read.
 class CoreTestEnv : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -46,6 +48,8 @@ protected:
         server = std::make_unique<sandbox::Server>(sandbox::loadSettings(file),
                                                    sandbox::defaultDataDir(testsupport::sourceDir()));
         server->start(0);
+        // The sandbox reads the test's clock, so code lifetimes move with it.
+        server->setClock([c = clock] { return static_cast<std::int64_t>(std::llround(c->now() * 1000)); });
         fnd::Settings::shared().load(file, server->baseUrl());
         DVHttpManager::clean();
         KXAppSeam::setShared(seam);

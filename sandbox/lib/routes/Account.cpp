@@ -264,7 +264,7 @@ void registerAcctWechatRoutes(Server& server) {
                 Json& codes = s["wechatCodes"];
                 auto it = codes.find(code);
                 if (code.empty() || it == codes.end() || (*it)["used"].get<bool>() ||
-                    acct::sandboxNow() - (*it)["issuedAt"].get<double>() > 300)
+                    acct::sandboxNow(ctx.server) - (*it)["issuedAt"].get<double>() > 300)
                     return std::string();
                 (*it)["used"] = true;
                 std::string id = (*it)["openId"].get<std::string>();
@@ -342,7 +342,7 @@ std::string issueWechatCode(Server& server, const std::string& openId) {
     std::string code = randomHex(16);
     server.withState([&](Json& root) {
         acct::accountState(root)["wechatCodes"][code] =
-            Json{{"openId", openId}, {"issuedAt", acct::sandboxNow()}, {"used", false}};
+            Json{{"openId", openId}, {"issuedAt", acct::sandboxNow(server)}, {"used", false}};
         return 0;
     });
     return code;

@@ -59,9 +59,7 @@ Json& accountState(Json& root) {
     return s;
 }
 
-double sandboxNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+double sandboxNow(const Server& server) { return server.nowSeconds(); }
 
 std::string issueSms(Server& server, const std::string& phone, const std::string& purpose) {
     std::string code = acctSixDigits();
@@ -73,7 +71,7 @@ std::string issueSms(Server& server, const std::string& phone, const std::string
                            {"purpose", purpose},
                            {"code", code},
                            {"text", text},
-                           {"issuedAt", sandboxNow()},
+                           {"issuedAt", sandboxNow(server)},
                            {"used", false}});
         return 0;
     });
@@ -89,7 +87,7 @@ SmsCheck checkSms(Server& server, const std::string& phone, const std::string& p
             if (e["phone"] != phone || e["purpose"] != purpose) continue;
             // Only the latest code of a phone and purpose counts.
             if (e["used"].get<bool>()) return SmsCheck::Wrong;
-            if (sandboxNow() - e["issuedAt"].get<double>() > kSmsCodeLifetimeSeconds) return SmsCheck::Expired;
+            if (sandboxNow(server) - e["issuedAt"].get<double>() > kSmsCodeLifetimeSeconds) return SmsCheck::Expired;
             if (code.empty() || !sameSecret(e["code"].get<std::string>(), code)) return SmsCheck::Wrong;
             e["used"] = true;
             return SmsCheck::Ok;

@@ -36,7 +36,8 @@ std::string addMember(Server& server, Json record, const std::string& password);
 Json newMemberRecord(const std::string& phone);
 Json withToken(Json record, const std::string& token);
 
-double sandboxNow();
+// The sandbox clock in seconds.
+double sandboxNow(const Server& server);
 
 // Cards, purchase, upgrade, document types, employees (Membership.cpp).
 void loadMembershipData(Server& server);

@@ -216,7 +216,7 @@ void registerAcctPurchaseRoutes(Server& server) {
                 if (!sms.is_array()) return false;
                 for (auto it = sms.rbegin(); it != sms.rend(); ++it)
                     if (it->value("phone", std::string()) == phone && it->value("purpose", std::string()) == "buycard")
-                        return acct::sandboxNow() - it->value("issuedAt", 0.0) <= kSmsCodeLifetimeSeconds;
+                        return acct::sandboxNow(ctx.server) - it->value("issuedAt", 0.0) <= kSmsCodeLifetimeSeconds;
                 return false;
             };
             bool onePageForm = !ctx.request.hasField("hasPolicy");

@@ -82,7 +82,7 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
     }
     // Own drawing stays inside the bounds, as on a bounds-sized backing store.
     ctx.save();
-    ctx.clipToRect(b);
+    if (!l.drawsOutsideBounds) ctx.clipToRect(b);
     l.drawInContext(ctx);
     ctx.restore();
     if (!model.sublayers().empty()) {
