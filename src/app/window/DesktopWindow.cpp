@@ -148,7 +148,8 @@ void vt_window_close(VtWindow* v) {
     if (v->renderer) SDL_DestroyRenderer(v->renderer);
     if (v->window) SDL_DestroyWindow(v->window);
     delete v;
-    SDL_Quit();
+    // SDL stays initialised until the process ends: shutting it down unloads the display
+    // libraries it opened and leaves their allocations unaccounted for at exit.
 }
 
 }  // extern "C"
