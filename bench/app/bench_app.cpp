@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 #include "app/AppHost.h"
+#include "core/AppInfo.h"
 #include "core/DVHttpManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
-#include "shell/KXVersion.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void coldStart(benchmark::State& state, bool guideSeen) {
             state.SkipWithError(error.c_str());
             return;
         }
-        if (guideSeen) fnd::UserDefaults::standard().setBool("Guidance" + KXAppInfo::shortVersion(), true);
+        if (guideSeen) fnd::UserDefaults::standard().setBool("Guidance" + AppInfo::shortVersion(), true);
         host.launch();
         gfx::Image frame = host.window()->snapshot();
         benchmark::DoNotOptimize(frame);

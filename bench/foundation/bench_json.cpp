@@ -1,6 +1,8 @@
 // Reply reading speed: the numbers-as-text reader against nlohmann's own
-// parser on the same product-list reply of about 1 MB.
+// parser and against simdjson alone (no tree of ours) on the same
+// product-list reply of about 1 MB.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <cstdio>
 #include <map>
@@ -90,6 +92,20 @@ void BM_NlohmannParseOrdered(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannParseOrdered)->Unit(benchmark::kMillisecond);
 
+// simdjson's DOM parse: the floor of reading without building our tree.
+void BM_SimdjsonDom(benchmark::State& state) {
+    const std::string& text = reply();
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root)) state.SkipWithError("reply did not parse");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_SimdjsonDom)->Unit(benchmark::kMillisecond);
+
 void BM_Write(benchmark::State& state) {
     const fnd::Value value = *fnd::json::parseNumbersAsText(reply());
     size_t bytes = 0;
@@ -126,10 +142,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ours = reporter.bytesPerSecond.find("BM_ParseNumbersAsText");
     auto theirs = reporter.bytesPerSecond.find("BM_NlohmannParse");
+    auto simd = reporter.bytesPerSecond.find("BM_SimdjsonDom");
     if (ours != reporter.bytesPerSecond.end() && theirs != reporter.bytesPerSecond.end() && theirs->second > 0) {
-        std::printf("parseNumbersAsText %.1f MB/s, nlohmann::json::parse %.1f MB/s, ratio %.2f\n", ours->second / 1e6,
-                    theirs->second / 1e6, ours->second / theirs->second);
+        std::printf("parseNumbersAsText %.1f MB/s, nlohmann::json::parse %.1f MB/s, ratio %.2f (goal >= 4)\n",
+                    ours->second / 1e6, theirs->second / 1e6, ours->second / theirs->second);
     }
+    if (ours != reporter.bytesPerSecond.end() && simd != reporter.bytesPerSecond.end() && simd->second > 0)
+        std::printf("parseNumbersAsText / simdjson DOM: %.2f\n", ours->second / simd->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
 // Frame rendering and text measuring speed of the drawing layers.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,9 @@ std::shared_ptr<ca::TextLayer> label(const std::string& text, gfx::Rect frame, d
     return t;
 }
 
-// A 320x568 screen: navigation bar, a 20-row table of image+text cells, a tab bar.
-std::shared_ptr<ca::Layer> makeScreen() {
+// A 320x568 screen: navigation bar, a table of image+text cells (about 5 in
+// view), a tab bar. The thumbnails are 200-pixel pictures shown at 70 points.
+std::shared_ptr<ca::Layer> makeScreen(int rows = 20) {
     fnd::AppFolders::setResourceRoot(VT_SOURCE_DIR_DEFAULT);
     auto root = ca::Layer::create();
     root->setFrame({0, 0, 320, 568});
@@ -33,8 +36,12 @@ std::shared_ptr<ca::Layer> makeScreen() {
     table->setFrame({0, 64, 320, 455});
     table->masksToBounds = true;
     root->addSublayer(table);
-    gfx::Image thumb = gfx::imageNamed("default_img");
-    for (int i = 0; i < 20; ++i) {
+    gfx::Image thumb = gfx::Image::draw({100, 100}, 2, [](gfx::Context& c) {
+        c.fillRect({0, 0, 100, 100}, Color::fromHex("#E8D5B0"));
+        c.setFillColor(Color::fromHex("#A02E2A"));
+        c.fillEllipse({20, 20, 60, 60});
+    });
+    for (int i = 0; i < rows; ++i) {
         auto cell = ca::Layer::create();
         cell->setFrame({0, i * 90.0, 320, 90});
         cell->setBackgroundColor(Color::white());
@@ -86,14 +93,26 @@ std::shared_ptr<ca::Layer> makeScreen() {
 }
 
 void BM_RenderTableFrame(benchmark::State& state) {
-    auto screen = makeScreen();
+    auto screen = makeScreen(int(state.range(0)));
     gfx::Context ctx({320, 568}, 2);
     for (auto _ : state) {
         ctx.clearRect({0, 0, 320, 568});
         ca::render(*screen, ctx);
     }
 }
-BENCHMARK(BM_RenderTableFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTableFrame)->ArgName("rows")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A window's frame as an image, as the simulator takes one: the frame's
+// pixels are reused once the previous image is let go.
+void BM_RenderWindowFrames(benchmark::State& state) {
+    auto screen = makeScreen(20);
+    gfx::Image frame;
+    for (auto _ : state) {
+        frame = ca::renderToImage(*screen, 2, std::move(frame));
+        benchmark::DoNotOptimize(frame);
+    }
+}
+BENCHMARK(BM_RenderWindowFrames)->Unit(benchmark::kMillisecond);
 
 void BM_RenderTableToPNG(benchmark::State& state) {
     auto screen = makeScreen();
@@ -134,6 +153,32 @@ void BM_MeasureMixedStrings(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureMixedStrings)->Unit(benchmark::kMillisecond);
 
+// Keeps each frame's time so the size ratios can be printed after the table.
+class FrameReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FrameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto base = reporter.seconds.find("BM_RenderTableFrame/rows:20");
+    if (base != reporter.seconds.end() && base->second > 0)
+        for (const char* rows : {"200", "2000"}) {
+            auto it = reporter.seconds.find(std::string("BM_RenderTableFrame/rows:") + rows);
+            if (it != reporter.seconds.end())
+                std::printf("frame of %s rows / frame of 20 rows: %.2f (goal <= 1.2)\n", rows,
+                            it->second / base->second);
+        }
+    benchmark::Shutdown();
+    return 0;
+}

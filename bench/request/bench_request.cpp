@@ -1,16 +1,27 @@
 // The request road: envelope build and signing, and one full round trip to
-// the in-process sandbox over loopback.
+// the in-process sandbox over loopback beside bare libcurl sending the same
+// bytes; a kept-alive request; the sandbox under 32 parallel clients.
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <thread>
+#include <vector>
 
 #include <filesystem>
 
+#include "core/Constants.h"
 #include "core/DVHttpManager.h"
-#include "core/KXConstants.h"
 #include "core/RWBaseRequest.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
 
@@ -87,6 +98,163 @@ void BM_RoundTripToSandbox(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTripToSandbox)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
+
+// One request's bytes as the request layer sent them, replayed below.
+struct Replay {
+    std::string url;
+    std::string body;
+    std::vector<std::string> headers;
+};
+
+const Replay& replay() {
+    static Replay r = [] {
+        auto& w = world();
+        w.server->clearRequests();
+        auto req = BenchRequest::create();
+        req->interfaceURL = kGatewayBase() + "/bench/echo.action";
+        bool done = false;
+        req->sendReuqest([&](const RequestResult&, const std::optional<fnd::Error>&) { done = true; });
+        fnd::RunLoop::main().runUntil([&] { return done; }, 10);
+        auto recorded = w.server->lastRequest("/bench/echo.action");
+        Replay out;
+        out.url = kGatewayBase() + "/bench/echo.action";
+        if (recorded) {
+            out.body = recorded->body;
+            for (const auto& [name, value] : recorded->headers)
+                if (name != "Host" && name != "Content-Length" && name != "Accept" && name != "REMOTE_ADDR" &&
+                    name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT")
+                    out.headers.push_back(name + ": " + value);
+        }
+        w.server->clearRequests();
+        return out;
+    }();
+    return r;
+}
+
+// Bare libcurl on a fresh connection per request: the floor of the round trip above.
+void BM_BareCurlToSandbox(benchmark::State& state) {
+    auto& w = world();
+    const Replay& r = replay();
+    curl_slist* headers = nullptr;
+    for (const auto& h : r.headers) headers = curl_slist_append(headers, h.c_str());
+    for (auto _ : state) {
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(r.body.size()));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+        if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("request failed");
+        curl_easy_cleanup(curl);
+    }
+    curl_slist_free_all(headers);
+    w.server->clearRequests();
+}
+BENCHMARK(BM_BareCurlToSandbox)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The transport on its own to the sandbox, fresh and kept alive: a kept-alive
+// request must not wait on the delayed ACK.
+void transportToSandbox(benchmark::State& state, bool keepAlive) {
+    auto& w = world();
+    const Replay& r = replay();
+    net::HttpClient client;
+    net::HttpRequest request;
+    request.url = r.url;
+    request.method = "POST";
+    request.rawBody = r.body;
+    request.hasRawBody = true;
+    for (const auto& h : r.headers) {
+        auto colon = h.find(':');
+        request.headers.emplace_back(h.substr(0, colon), h.substr(colon + 2));
+    }
+    request.keepAlive = keepAlive;
+    for (auto _ : state) {
+        bool done = false;
+        client.start(
+            request, [&](const net::HttpResponse&) { done = true; }, [&](const fnd::Error&) { done = true; });
+        fnd::RunLoop::main().runUntil([&] { return done; }, 10);
+    }
+    client.closeIdleConnections();
+    w.server->clearRequests();
+}
+void BM_TransportFreshConnection(benchmark::State& state) { transportToSandbox(state, false); }
+void BM_TransportKeptAlive(benchmark::State& state) { transportToSandbox(state, true); }
+BENCHMARK(BM_TransportFreshConnection)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TransportKeptAlive)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 32 clients at once, each on fresh connections: the slowest request counts.
+void BM_SandboxUnder32Clients(benchmark::State& state) {
+    auto& w = world();
+    const Replay& r = replay();
+    constexpr int kClients = 32, kEach = 8;
+    double slowest = 0;
+    for (auto _ : state) {
+        std::atomic<int> failures{0};
+        std::vector<double> worst(kClients, 0);
+        std::vector<std::thread> threads;
+        for (int c = 0; c < kClients; ++c)
+            threads.emplace_back([&, c] {
+                for (int i = 0; i < kEach; ++i) {
+                    auto start = std::chrono::steady_clock::now();
+                    CURL* curl = curl_easy_init();
+                    curl_easy_setopt(curl, CURLOPT_URL, r.url.c_str());
+                    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.c_str());
+                    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(r.body.size()));
+                    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+                    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+                    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+                    if (curl_easy_perform(curl) != CURLE_OK) ++failures;
+                    curl_easy_cleanup(curl);
+                    double ms =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    worst[size_t(c)] = std::max(worst[size_t(c)], ms);
+                }
+            });
+        for (auto& t : threads) t.join();
+        if (failures) state.SkipWithError("requests failed");
+        slowest = std::max(slowest, *std::max_element(worst.begin(), worst.end()));
+        w.server->clearRequests();
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.SetItemsProcessed(state.iterations() * kClients * kEach);
+}
+BENCHMARK(BM_SandboxUnder32Clients)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Keeps mean times and the slowest request so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> mean;
+    double slowestMs = -1;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+                mean[run.run_name.function_name] = run.GetAdjustedRealTime();
+            auto it = run.counters.find("slowest_ms");
+            if (it != run.counters.end()) slowestMs = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double ratio(const std::string& a, const std::string& b) const {
+        auto x = mean.find(a), y = mean.find(b);
+        return x == mean.end() || y == mean.end() || y->second <= 0 ? -1 : x->second / y->second;
+    }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double roundTrip = reporter.ratio("BM_RoundTripToSandbox", "BM_BareCurlToSandbox");
+    double kept = reporter.ratio("BM_TransportKeptAlive", "BM_TransportFreshConnection");
+    if (roundTrip > 0) std::printf("request layer / bare libcurl: %.2f (goal <= 1.2)\n", roundTrip);
+    if (kept > 0) std::printf("kept-alive / fresh connection: %.2f (goal <= 2)\n", kept);
+    if (reporter.slowestMs >= 0)
+        std::printf("slowest request under 32 clients: %.1f ms (goal <= 50)\n", reporter.slowestMs);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/KXAppSeam.h"
+#include "core/AppSeam.h"
 #include "core/RWBaseRequest.h"
 #include "platform/foundation/AppFolders.h"
 

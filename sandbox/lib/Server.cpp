@@ -2,10 +2,12 @@
 
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/routes/Account.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr const char* kProxyPath = "/common/getRemoteService.action";
 constexpr std::size_t kMaxBody = 32u << 20;
+constexpr int kListenBacklog = 128;
 constexpr std::size_t kMaxRecorded = 10000;
 // A test asking for a longer delay would only slow the suite down.
 constexpr std::chrono::milliseconds kMaxDelay{30000};
@@ -55,6 +58,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerInsuranceRoutes(*this);
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
+    registerMallRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -74,12 +78,23 @@ int Server::start(int port) {
         serve(req, res, &reader);
     });
 
+    // An answer goes out at once instead of waiting on the client's delayed ACK
+    // (accepted sockets inherit the option), and a burst of fresh connections
+    // queues instead of overflowing httplib's listen backlog of 5.
+    http->set_tcp_nodelay(true);
+    int listening = -1;
+    http->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
+
     int bound = -1;
     if (port == 0)
         bound = http->bind_to_any_port("127.0.0.1");
     else if (http->bind_to_port("127.0.0.1", port))
         bound = port;
     if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    if (listening >= 0) ::listen(listening, kListenBacklog);
 
     {
         std::lock_guard lock(mu_);
@@ -156,6 +171,22 @@ void Server::route(const std::string& method, const std::string& path, Handler h
     std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     std::lock_guard lock(mu_);
     routes_[{m, path}] = RouteEntry{std::move(handler), options};
+}
+
+void Server::routePrefix(const std::string& method, const std::string& prefix, Handler handler, RouteOptions options) {
+    std::string m = method;
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::lock_guard lock(mu_);
+    prefixRoutes_[{m, prefix}] = RouteEntry{std::move(handler), options};
+}
+
+const Catalogue& Server::catalogue() const {
+    const Catalogue* c = catalogue_.load(std::memory_order_acquire);
+    if (!c) {
+        c = &Catalogue::shared(dataDir_ / "mall");
+        catalogue_.store(c, std::memory_order_release);
+    }
+    return *c;
 }
 
 void Server::script(const std::string& path, Scripted scripted, int times) {
@@ -464,7 +495,16 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     {
         std::lock_guard lock(mu_);
         auto it = routes_.find({rec.method, routePath});
-        if (it != routes_.end()) entry = it->second;
+        if (it != routes_.end()) {
+            entry = it->second;
+        } else if (!hasDotSegment(routePath)) {
+            std::size_t longest = 0;
+            for (const auto& [key, route] : prefixRoutes_)
+                if (key.first == rec.method && key.second.size() > longest && startsWith(routePath, key.second)) {
+                    longest = key.second.size();
+                    entry = route;
+                }
+        }
     }
     if (!entry) {
         if (proxied) {

@@ -4,6 +4,7 @@
 #include "sandbox/lib/RecordedRequest.h"
 #include "sandbox/lib/Scripted.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -26,6 +27,8 @@ struct Response;
 }  // namespace httplib
 
 namespace sandbox {
+
+class Catalogue;
 
 // The local stand-in for the club's servers: serves on 127.0.0.1 from its own thread, checks
 // envelope and header signatures and tokens like the real servers, records every request and
@@ -52,6 +55,14 @@ public:
     // Routes. A later registration for the same method and path replaces the earlier one.
     void route(const std::string& method, const std::string& path, Handler handler,
                RouteOptions options = RouteOptions::gateway());
+    // A route for every path that starts with `prefix` ("/img/"), for files served by name; an exact
+    // route wins, then the longest prefix. The handler reads the rest of the path from ctx.path.
+    void routePrefix(const std::string& method, const std::string& prefix, Handler handler,
+                     RouteOptions options = RouteOptions::open());
+
+    // The mall's goods catalogue of this server's data folder (<data>/mall), loaded on first use
+    // and shared by every server of the process that reads the same folder.
+    const Catalogue& catalogue() const;
 
     // Overrides the answer of `path` (a gateway path, or a portal path reached through the proxy)
     // for the next `times` requests, or for all when times < 0. The latest script wins.
@@ -132,6 +143,7 @@ private:
     Json settings_;
     int port_ = 0;
     std::map<std::pair<std::string, std::string>, RouteEntry> routes_;
+    std::map<std::pair<std::string, std::string>, RouteEntry> prefixRoutes_;
     std::map<std::string, std::vector<ScriptEntry>> scripts_;
     std::deque<std::shared_ptr<const RecordedRequest>> requests_;
     std::uint64_t sequence_ = 0;
@@ -144,6 +156,8 @@ private:
 
     std::mutex stateMu_;
     Json state_ = Json::object();
+
+    mutable std::atomic<const Catalogue*> catalogue_{nullptr};
 
     mutable std::mutex lifeMu_;  // start and stop
     std::unique_ptr<httplib::Server> http_;

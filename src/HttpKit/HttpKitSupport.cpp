@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "platform/foundation/Text.h"
 
 namespace httpkit {

@@ -3,19 +3,19 @@
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "account/KXForgetViewController.h"
 #include "account/KXLoginV2TextCell.h"
-#include "account/KXLoginV2Widgets.h"
-#include "account/KXSessionExit.h"
-#include "account/KXSessionStart.h"
-#include "core/KXConstants.h"
+#include "account/LoginV2Widgets.h"
+#include "account/SessionExit.h"
+#include "account/SessionStart.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
+#include "kit/MainScreen.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXPlaceholderScreen.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 #if __has_include("account/membership/KXActivateV2ViewController.h")
 #include "account/membership/KXActivateV2ViewController.h"
@@ -35,17 +35,17 @@ KXAccountLoginViewController::~KXAccountLoginViewController() {
 }
 
 void KXAccountLoginViewController::loadView() {
-    gfx::Rect screen = KXScreen::bounds();
+    gfx::Rect screen = MainScreen::bounds();
     auto root = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
     root->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(root);
-    tableView = KXLoginV2Table(root->bounds());
+    tableView = LoginV2Table(root->bounds());
     tableView->setTableHeaderView(ui::View::create(gfx::Rect{0, 0, screen.width(), 10}));
     root->addSubview(tableView);
 
     double w = screen.width();
     auto footer = ui::View::create(gfx::Rect{0, 0, w, 110});
-    auto login = KXLoginV2Button("登录", {24, 15, w - 48, 44});
+    auto login = LoginV2Button("登录", {24, 15, w - 48, 44});
     login->testId = "account-login";
     auto forget = ui::Button::createWithType(ui::ButtonType::Custom);
     forget->setFrame({20, 65, 54, 44});
@@ -106,7 +106,7 @@ void KXAccountLoginViewController::goLogin() {
     isLoading = true;
     auto weak = weakSelf<KXAccountLoginViewController>();
     // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
-    loginRequset->centrallyHandled = [weak](int64_t) {
+    loginRequset->endedSilently = [weak](SilentEnd, int64_t) {
         KXLoadHubView::dismiss();
         if (auto self = weak.lock()) self->isLoading = false;
     };
@@ -126,8 +126,8 @@ void KXAccountLoginViewController::finish(const std::shared_ptr<KXLoginRequest>&
                                           const std::shared_ptr<KXUserInfo>& member, const std::string& message) {
     if (status == 200) {
         // Password sign-in never opens the gift page.
-        auto outcome = KXSessionStart::start(member, false, std::nullopt);
-        KXSessionExit::leave(outcome, navigationController());
+        auto outcome = SessionStart::start(member, false, std::nullopt);
+        SessionExit::leave(outcome, navigationController());
         return;
     }
     if (status == -90010) {
@@ -148,7 +148,7 @@ void KXAccountLoginViewController::alertViewClickedButtonAtIndex(ui::AlertView& 
 #ifdef VT_HAS_ACTIVATE_SCREEN_2
     nav->pushViewController(KXActivateV2ViewController::create(), true);
 #else
-    nav->pushViewController(std::make_shared<KXPlaceholderScreen>("激活会员卡"), true);
+    nav->pushViewController(std::make_shared<PlaceholderScreen>("激活会员卡"), true);
 #endif
 }
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXLoginRequest;
 

@@ -1,8 +1,13 @@
 #include "account/KXForgetViewController.h"
 
 #include "HttpKit/User/KXPasswordRequests.h"
-#include "account/KXCodeCountdown.h"
-#include "account/KXMembershipForm.h"
+#include "account/CodeCountdown.h"
+#include "account/MembershipForm.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/KXGetCheckView.h"
+#include "kit/widgets/KXInputCell.h"
+#include "kit/widgets/KXTextField.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -10,11 +15,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/KXGetCheckView.h"
-#include "shell/widgets/KXInputCell.h"
-#include "shell/widgets/KXTextField.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void forgetAlert(const std::string& message, ui::AlertView::Completion completio
 
 // A reply the request layer answers itself (-1, 918) still ends the wait.
 void forgetHideOnCentral(RWBaseRequest& request) {
-    request.centrallyHandled = [](int64_t) { KXLoadHubView::dismiss(); };
+    request.endedSilently = [](SilentEnd, int64_t) { KXLoadHubView::dismiss(); };
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void KXForgetViewController::viewDidLoad() {
     setTitle("找回密码");
     auto root = view();
     root->setBackgroundColor(gfx::Color::white());
-    double w = KXScreen::bounds().width(), s = w / 320;
+    double w = MainScreen::bounds().width(), s = w / 320;
     auto weak = weakSelf<KXForgetViewController>();
 
     Myscroll = ui::ScrollView::create(gfx::Rect{0, 0, root->bounds().width(), root->bounds().height() - 64});
@@ -111,8 +111,8 @@ void KXForgetViewController::viewDidLoad() {
     });
     Myscroll->addSubview(tijiaoBtn);
 
-    countdown = KXCodeCountdown::create(KXCodeCountdown::Style::Recovery);
-    countdown->changed = KXCodeCountdown::showingOn(sendButton);
+    countdown = CodeCountdown::create(CodeCountdown::Style::Recovery);
+    countdown->changed = CodeCountdown::showingOn(sendButton);
 }
 
 void KXForgetViewController::viewWillDisappear(bool animated) {
@@ -139,7 +139,7 @@ std::string KXForgetViewController::fieldText(int tag) const {
 
 void KXForgetViewController::send() {
     std::string phone = getCheckView->textField->text();
-    if (auto message = KXAccountFormChecks::recoveryPhone(phone)) return forgetAlert(*message);
+    if (auto message = AccountFormChecks::recoveryPhone(phone)) return forgetAlert(*message);
     KXLoadHubView::show();
     if (!ForGetRequest) ForGetRequest = KXForGetRequest::create();
     ForGetRequest->phone_mob = phone;
@@ -164,8 +164,7 @@ void KXForgetViewController::reSetPassword() {
     view()->endEditing(true);
     Myscroll->setContentSize(view()->bounds().size);
     std::string code = fieldText(1), password = fieldText(2), confirmation = fieldText(3);
-    if (auto message = KXAccountFormChecks::recoveryPassword(code, password, confirmation))
-        return forgetAlert(*message);
+    if (auto message = AccountFormChecks::recoveryPassword(code, password, confirmation)) return forgetAlert(*message);
     if (!NewPassWordRequest) NewPassWordRequest = KXNewPassWordRequest::create();
     // The number as the server returned it in step 1.
     auto phone = dic.is_object() && dic.contains("phoneMob") && dic["phoneMob"].is_string()

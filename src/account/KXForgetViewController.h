@@ -2,14 +2,14 @@
 #include <memory>
 #include <string>
 
+#include "kit/KXMallViewBaseController.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXGetCheckView;
-class KXCodeCountdown;
+class CodeCountdown;
 class KXForGetRequest;
 class KXNewPassWordRequest;
 namespace ui {
@@ -31,7 +31,7 @@ public:
     std::shared_ptr<ui::TableView> tableview;
     std::shared_ptr<ui::Button> tijiaoBtn;
     fnd::Value dic = fnd::Value::object();
-    std::shared_ptr<KXCodeCountdown> countdown;  // the resend countdown (120 s)
+    std::shared_ptr<CodeCountdown> countdown;  // the resend countdown (120 s)
     std::shared_ptr<KXForGetRequest> ForGetRequest;
     std::shared_ptr<KXNewPassWordRequest> NewPassWordRequest;
 

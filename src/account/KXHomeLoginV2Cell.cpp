@@ -1,25 +1,25 @@
 #include "account/KXHomeLoginV2Cell.h"
 
 #include "HttpKit/Login/KXLoginRequest.h"
+#include "HttpKit/Shell/KXGetWebLinkRequest.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
-#include "shell/KXScreen.h"
-#include "shell/KXShellRequests.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 namespace {
 
 // A reply the request layer answers itself (-1, 918) still ends the wait.
 void homeCellHideOnCentral(RWBaseRequest& request) {
-    request.centrallyHandled = [](int64_t) { KXLoadHubView::dismiss(); };
+    request.endedSilently = [](SilentEnd, int64_t) { KXLoadHubView::dismiss(); };
 }
 
 }  // namespace
 
 KXHomeLoginV2Cell::KXHomeLoginV2Cell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KXLoginV2TextCell(style, std::move(reuseIdentifier)) {
-    double s = KXScreen::factor();
+    double s = MainScreen::factor();
     helpButton = ui::Button::createWithType(ui::ButtonType::Custom);
     helpButton->setBackgroundImageForState(gfx::imageNamed("login_ask"), ui::ControlStateBit::Normal);
     helpButton->setFrame({s * 245, s * 10, s * 20, s * 20});

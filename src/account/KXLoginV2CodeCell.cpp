@@ -1,9 +1,9 @@
 #include "account/KXLoginV2CodeCell.h"
 
-#include "account/KXCodeCountdown.h"
+#include "account/CodeCountdown.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 KXLoginV2CodeCell::KXLoginV2CodeCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KXLoginV2TextCell(style, std::move(reuseIdentifier)) {
@@ -13,9 +13,9 @@ KXLoginV2CodeCell::KXLoginV2CodeCell(ui::TableViewCellStyle style, std::string r
     codeBtn->setFont(gfx::Font::system(16));
     contentView()->addSubview(codeBtn);
 
-    countdown_ = KXCodeCountdown::create(KXCodeCountdown::Style::CodeRow);
+    countdown_ = CodeCountdown::create(CodeCountdown::Style::CodeRow);
     // The button is held weakly: a reused row keeps its countdown, the countdown does not keep the row.
-    countdown_->changed = [weak = std::weak_ptr<ui::Button>(codeBtn)](const KXCodeCountdown& c) {
+    countdown_->changed = [weak = std::weak_ptr<ui::Button>(codeBtn)](const CodeCountdown& c) {
         auto button = weak.lock();
         if (!button) return;
         if (!c.enabled) button->setTitleForState(c.title, ui::ControlStateBit::Disabled);

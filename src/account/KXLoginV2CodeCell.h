@@ -4,7 +4,7 @@
 
 #include "account/KXLoginV2TextCell.h"
 
-class KXCodeCountdown;
+class CodeCountdown;
 namespace ui {
 class Button;
 }
@@ -27,5 +27,5 @@ public:
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<KXCodeCountdown> countdown_;
+    std::shared_ptr<CodeCountdown> countdown_;
 };

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/loading/KXBaseLineCell.h"
+#include "kit/loading/KXBaseLineCell.h"
 
 namespace ui {
 class TextField;

@@ -1,6 +1,6 @@
 #include "account/KXLoginV2TextCell.h"
 
-#include "shell/widgets/UITextFieldEx.h"
+#include "kit/widgets/UITextFieldEx.h"
 
 KXLoginV2TextCell::KXLoginV2TextCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {

@@ -4,12 +4,16 @@
 #include "account/KXHomeLoginV2Cell.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
-#include "account/KXLoginV2Widgets.h"
-#include "account/KXSessionExit.h"
 #include "account/KXThirdpartyRegisterViewController.h"
 #include "account/KXUserService.h"
+#include "account/LoginV2Widgets.h"
+#include "account/SessionExit.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
+#include "kit/MainScreen.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"
@@ -18,10 +22,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXPlaceholderScreen.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 #if __has_include("account/membership/KXActivateV2ViewController.h")
 #include "account/membership/KXActivateV2ViewController.h"
@@ -60,7 +60,7 @@ KXLoginV2ViewController::~KXLoginV2ViewController() {
 }
 
 void KXLoginV2ViewController::loadView() {
-    gfx::Rect screen = KXScreen::bounds();
+    gfx::Rect screen = MainScreen::bounds();
     auto root = ui::View::create(screen);
     root->setBackgroundColor(gfx::Color::whiteLevel(0.94));
     setView(root);
@@ -110,7 +110,7 @@ std::shared_ptr<ui::View> KXLoginV2ViewController::makeHeader(double w) {
 std::shared_ptr<ui::View> KXLoginV2ViewController::makeFooter(double w, double h) {
     auto footer = ui::View::create(gfx::Rect{0, 0, w, h});
     footer->setBackgroundColor(gfx::Color::clear());
-    auto start = KXLoginV2Button("开始", {24, 30, w - 48, 44});
+    auto start = LoginV2Button("开始", {24, 30, w - 48, 44});
     start->testId = "login-start";
     auto weak = weakSelf<KXLoginV2ViewController>();
     start->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
@@ -209,7 +209,7 @@ void KXLoginV2ViewController::validateAction() {
                                                         self->alertMessage(*message);
                                                 });
     // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
-    userService->getCodeRequest->centrallyHandled = [weak](int64_t) {
+    userService->getCodeRequest->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->setLoading(false);
     };
 }
@@ -234,19 +234,19 @@ void KXLoginV2ViewController::startAction() {
             if (member)
                 self->updateLoginWithUserInfo(member, self->userService->isNewMember(*member));
             else
-                self->alertMessage(message.value_or(KXSessionStart::kRefusedMessage));
+                self->alertMessage(message.value_or(SessionStart::kRefusedMessage));
         });
     auto& request = userService->exloginRequest;
-    auto serviceBlock = request->centrallyHandled;
-    request->centrallyHandled = [weak, serviceBlock](int64_t status) {
-        if (serviceBlock) serviceBlock(status);
+    auto serviceBlock = request->endedSilently;
+    request->endedSilently = [weak, serviceBlock](SilentEnd why, int64_t status) {
+        if (serviceBlock) serviceBlock(why, status);
         if (auto self = weak.lock()) self->setLoading(false);
     };
 }
 
 void KXLoginV2ViewController::updateLoginWithUserInfo(const std::shared_ptr<KXUserInfo>& member, bool newMember) {
-    auto outcome = KXSessionStart::start(member, newMember, member ? member->points : std::nullopt);
-    KXSessionExit::leave(outcome, navigationController());
+    auto outcome = SessionStart::start(member, newMember, member ? member->points : std::nullopt);
+    SessionExit::leave(outcome, navigationController());
 }
 
 void KXLoginV2ViewController::qqLoginAction() { loginController->loginWithTencent(); }
@@ -273,14 +273,14 @@ void KXLoginV2ViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& s
 #ifdef VT_HAS_ACTIVATE_SCREEN
             next = KXActivateV2ViewController::create();
 #else
-            next = std::make_shared<KXPlaceholderScreen>("激活会员卡");
+            next = std::make_shared<PlaceholderScreen>("激活会员卡");
 #endif
             break;
         case 2:
 #ifdef VT_HAS_BUY_CARD_SCREEN
             next = KXOnlineBuyCardFirstStepViewController::create();
 #else
-            next = std::make_shared<KXPlaceholderScreen>("购买会员卡");
+            next = std::make_shared<PlaceholderScreen>("购买会员卡");
 #endif
             break;
         default:
@@ -306,7 +306,7 @@ void KXLoginV2ViewController::didGetThirdLoginTokenOpenIdLoginType(const std::st
                 bind->thirdpartyToken = accessToken;
                 if (auto nav = self->navigationController()) nav->pushViewController(bind, true);
             } else if (result == 1) {
-                self->alertMessage(message.value_or(KXSessionStart::kRefusedMessage));
+                self->alertMessage(message.value_or(SessionStart::kRefusedMessage));
             } else {
                 // An account already bound to a member: no check of this sign-in says it is new.
                 self->updateLoginWithUserInfo(member, false);
@@ -365,7 +365,7 @@ void KXLoginV2ViewController::scrollViewWillBeginDragging(ui::ScrollView&) { vie
 
 void KXLoginV2ViewController::textFieldDidBeginEditing(ui::TextField& field) {
     if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(true);
-    if (KXScreen::bounds().height() <= 568) {
+    if (MainScreen::bounds().height() <= 568) {
         if (field.tag == kInviteTag) tableView->setContentOffsetAnimated({0, 130}, true);
         if (field.tag == kCodeTag) tableView->setContentOffsetAnimated({0, 100}, true);
     }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "account/KXThirdPartyLoginController.h"
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXUserService;
 class KXUserInfo;

@@ -1,8 +1,12 @@
 #include "account/KXModiyPsdViewController.h"
 
 #include "HttpKit/User/KXPasswordRequests.h"
-#include "account/KXMembershipForm.h"
+#include "account/MembershipForm.h"
 #include "core/KXUserInfo.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/KXInputCell.h"
+#include "kit/widgets/KXTextField.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"
@@ -10,10 +14,6 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/KXInputCell.h"
-#include "shell/widgets/KXTextField.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ KXModiyPsdViewController::~KXModiyPsdViewController() {
 }
 
 void KXModiyPsdViewController::loadView() {
-    gfx::Rect screen = KXScreen::bounds();
+    gfx::Rect screen = MainScreen::bounds();
     double w = screen.width(), s = w / 320;
     auto root = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
     root->setBackgroundColor(gfx::Color::white());
@@ -112,7 +112,7 @@ void KXModiyPsdViewController::modifyPsdWordEvent() {
     view()->endEditing(true);
     tableView->setContentOffsetAnimated({0, 0}, true);
     std::string oldPassword = fieldText(1), newPassword = fieldText(2), confirmation = fieldText(3);
-    if (auto message = KXAccountFormChecks::passwordChange(oldPassword, newPassword, confirmation)) {
+    if (auto message = AccountFormChecks::passwordChange(oldPassword, newPassword, confirmation)) {
         ui::AlertView::createWith("提示", *message, {}, std::string("确定"))->show();
         return;
     }
@@ -124,7 +124,7 @@ void KXModiyPsdViewController::modifyPsdWordEvent() {
     request->password_new = newPassword;
     KXLoadHubView::show();
     // A reply the request layer answers itself (-1, 918) still ends the wait.
-    request->centrallyHandled = [](int64_t) { KXLoadHubView::dismiss(); };
+    request->endedSilently = [](SilentEnd, int64_t) { KXLoadHubView::dismiss(); };
     request->sendReuqest(
         [weak = weakSelf<KXModiyPsdViewController>()](const RequestResult& r, const std::optional<fnd::Error>&) {
             KXLoadHubView::dismiss();

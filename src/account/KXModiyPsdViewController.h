@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXModifyPasswordRequest;
 

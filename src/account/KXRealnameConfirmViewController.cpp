@@ -2,16 +2,16 @@
 
 #include "HttpKit/User/KXPasswordRequests.h"
 #include "account/KXLoginV2InputCell.h"
-#include "account/KXMembershipForm.h"
+#include "account/MembershipForm.h"
+#include "kit/MainScreen.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXPlaceholderScreen.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void KXRealnameConfirmViewController::viewDidLoad() {
     setTitle("实名登记");
     auto root = view();
     root->setBackgroundColor(gfx::Color{0.96, 0.96, 0.96, 1});
-    double w = KXScreen::bounds().width(), s = w / 320;
+    double w = MainScreen::bounds().width(), s = w / 320;
     auto weak = weakSelf<KXRealnameConfirmViewController>();
 
     tableview = ui::TableView::create(gfx::Rect{0, 10, w, s * 96}, ui::TableViewStyle::Plain);
@@ -82,7 +82,7 @@ std::shared_ptr<ui::TableViewCell> KXRealnameConfirmViewController::cellForRowAt
 void KXRealnameConfirmViewController::jumpToProtocol() {
     // The box stays selected: it does not gate the registration.
     checkbox->setSelected(true);
-    auto terms = std::make_shared<KXPlaceholderScreen>("用户协议");
+    auto terms = std::make_shared<PlaceholderScreen>("用户协议");
     if (auto nav = navigationController()) nav->pushViewController(terms, true);
 }
 
@@ -94,7 +94,7 @@ void KXRealnameConfirmViewController::didAgreeInsurance() {
 void KXRealnameConfirmViewController::toConfirm() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (auto message = KXAccountFormChecks::realName(realname, idNum)) {
+    if (auto message = AccountFormChecks::realName(realname, idNum)) {
         ui::AlertView::createWith("提示", *message, {}, std::string("确定"))->show();
         return;
     }
@@ -105,7 +105,7 @@ void KXRealnameConfirmViewController::toConfirm() {
     KXLoadHubView::show();
     auto weak = weakSelf<KXRealnameConfirmViewController>();
     // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
-    confirmReq->centrallyHandled = [weak](int64_t) {
+    confirmReq->endedSilently = [weak](SilentEnd, int64_t) {
         KXLoadHubView::dismiss();
         if (auto self = weak.lock()) self->isLoading = false;
     };

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "account/GetUserInfoDelegate.h"
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXRealNameConfirmReq;
 namespace ui {

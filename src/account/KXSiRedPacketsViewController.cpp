@@ -1,16 +1,16 @@
 #include "account/KXSiRedPacketsViewController.h"
 
-#include "account/KXGiftPageFlow.h"
+#include "account/GiftPageFlow.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
+#include "kit/AppShell.h"
+#include "kit/KXNavigationController.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/foundation/Queue.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "shell/KXAppDelegate.h"
-#include "shell/KXNavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ KXSiRedPacketsViewController::~KXSiRedPacketsViewController() {
 }
 
 void KXSiRedPacketsViewController::loadView() {
-    gfx::Rect screen = KXScreen::bounds();
-    double w = screen.width(), h = screen.height(), s = KXScreen::factor();
+    gfx::Rect screen = MainScreen::bounds();
+    double w = screen.width(), h = screen.height(), s = MainScreen::factor();
     auto root = ui::View::create(screen);
     setView(root);
 
@@ -82,7 +82,7 @@ void KXSiRedPacketsViewController::viewDidLoad() {
     redLeft->setHidden(true);
     redRight->setHidden(true);
 
-    cashLabel->setText(KXGiftPageFlow::cashText(cashCard));
+    cashLabel->setText(GiftPageFlow::cashText(cashCard));
     cashLabel->setTextAlignment(gfx::TextAlignment::Center);
     cashLabel->setTextColor(gfx::Color{0.52, 0.15, 0.09, 1});
     cashLabel->setHidden(true);
@@ -108,7 +108,7 @@ void KXSiRedPacketsViewController::viewWillDisappear(bool animated) {
 
 void KXSiRedPacketsViewController::updateUserInfo() {
     if (!flow_) {
-        flow_ = KXGiftPageFlow::create();
+        flow_ = GiftPageFlow::create();
         flow_->loadingIndicator = [](bool visible) {
             if (visible)
                 KXLoadHubView::show();
@@ -123,7 +123,7 @@ void KXSiRedPacketsViewController::beginMyAnimating() {
     if (redPocket) redPocket->removeFromSuperview();
     redLeft->setHidden(false);
     redRight->setHidden(false);
-    double d = KXScreen::factor() * 30;
+    double d = MainScreen::factor() * 30;
     auto left = redLeft, right = redRight;
     ui::View::animate(
         1.0,
@@ -151,17 +151,15 @@ void KXSiRedPacketsViewController::pop() {
                 break;
             }
     }
-    switch (KXGiftPageFlow::popExit(needClearCache, buyCard, upgradeIndex)) {
-        case KXGiftPageFlow::PopExit::RebuildRoot:
-            if (auto app = KXAppDelegate::shared()) {
-                app->loadContentView(true);
-                app->showStarAnimation();
-            }
+    switch (GiftPageFlow::popExit(needClearCache, buyCard, upgradeIndex)) {
+        case GiftPageFlow::PopExit::RebuildRoot:
+            AppShell::shared().loadContentView(true);
+            AppShell::shared().showStarAnimation();
             break;
-        case KXGiftPageFlow::PopExit::PopToRoot:
+        case GiftPageFlow::PopExit::PopToRoot:
             if (nav) nav->popToRootViewController(true);
             break;
-        case KXGiftPageFlow::PopExit::Dismiss:
+        case GiftPageFlow::PopExit::Dismiss:
             if (nav && nav->presentingViewController()) nav->dismissViewController(true);
             break;
     }

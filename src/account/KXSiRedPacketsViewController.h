@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/KXMallViewBaseController.h"
+#include "kit/KXMallViewBaseController.h"
 
-class KXGiftPageFlow;
+class GiftPageFlow;
 namespace ui {
 class Button;
 class ImageView;
@@ -43,6 +43,6 @@ public:
     bool isOpened() const { return opened_; }
 
 private:
-    std::shared_ptr<KXGiftPageFlow> flow_;
+    std::shared_ptr<GiftPageFlow> flow_;
     bool opened_ = false;
 };

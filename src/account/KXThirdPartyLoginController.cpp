@@ -1,7 +1,7 @@
 #include "account/KXThirdPartyLoginController.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/StringAddition.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"

@@ -3,19 +3,19 @@
 #include "account/KXHomeLoginV2Cell.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
-#include "account/KXLoginV2Widgets.h"
-#include "account/KXSessionExit.h"
 #include "account/KXUserService.h"
+#include "account/LoginV2Widgets.h"
+#include "account/SessionExit.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 namespace {
 
@@ -42,16 +42,16 @@ KXThirdpartyRegisterViewController::~KXThirdpartyRegisterViewController() {
 }
 
 void KXThirdpartyRegisterViewController::loadView() {
-    gfx::Rect screen = KXScreen::bounds();
+    gfx::Rect screen = MainScreen::bounds();
     double w = screen.width();
     auto root = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
     root->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(root);
-    tableView = KXLoginV2Table(root->bounds());
+    tableView = LoginV2Table(root->bounds());
     tableView->setTableHeaderView(ui::View::create(gfx::Rect{0, 0, w, 10}));
     root->addSubview(tableView);
     auto footer = ui::View::create(gfx::Rect{0, 0, w, 65});
-    auto start = KXLoginV2Button("开始", {24, 15, w - 48, 44});
+    auto start = LoginV2Button("开始", {24, 15, w - 48, 44});
     start->testId = "bind-start";
     footer->addSubview(start);
     tableView->setTableFooterView(footer);
@@ -103,9 +103,9 @@ void KXThirdpartyRegisterViewController::validateCodeAction() {
                                                                  bindingAlert("发送手机号码失败");
                                                              }
                                                          });
-    auto serviceBlock = userService->validateRequest->centrallyHandled;
-    userService->validateRequest->centrallyHandled = [weak, serviceBlock](int64_t status) {
-        if (serviceBlock) serviceBlock(status);
+    auto serviceBlock = userService->validateRequest->endedSilently;
+    userService->validateRequest->endedSilently = [weak, serviceBlock](SilentEnd why, int64_t status) {
+        if (serviceBlock) serviceBlock(why, status);
         if (auto self = weak.lock()) self->isLoading = false;
     };
     userService->checkUserIsRegisterdCallback(mobilePhone,
@@ -137,9 +137,9 @@ void KXThirdpartyRegisterViewController::nextAction() {
             KXLoadHubView::dismiss();
             if (auto self = weak.lock()) self->bindingAnswered(member, message);
         });
-    auto serviceBlock = userService->registerRequest->centrallyHandled;
-    userService->registerRequest->centrallyHandled = [weak, serviceBlock](int64_t status) {
-        if (serviceBlock) serviceBlock(status);
+    auto serviceBlock = userService->registerRequest->endedSilently;
+    userService->registerRequest->endedSilently = [weak, serviceBlock](SilentEnd why, int64_t status) {
+        if (serviceBlock) serviceBlock(why, status);
         if (auto self = weak.lock()) self->isLoading = false;
     };
 }
@@ -147,8 +147,8 @@ void KXThirdpartyRegisterViewController::nextAction() {
 void KXThirdpartyRegisterViewController::bindingAnswered(const std::shared_ptr<KXUserInfo>& member,
                                                          const std::optional<std::string>& message) {
     isLoading = false;
-    if (!member) return bindingAlert(message.value_or(KXSessionStart::kRefusedMessage));
-    KXSessionExit::leave(userService->startSession(member), navigationController());
+    if (!member) return bindingAlert(message.value_or(SessionStart::kRefusedMessage));
+    SessionExit::leave(userService->startSession(member), navigationController());
 }
 
 std::shared_ptr<ui::TableViewCell> KXThirdpartyRegisterViewController::cellForRowAtIndexPath(ui::TableView& table,

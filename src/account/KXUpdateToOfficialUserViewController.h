@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "account/membership/KXInsuredFormViewController.h"
+#include "account/membership/InsuredFormViewController.h"
 
 namespace ui {
 class BarButtonItem;
@@ -15,7 +15,7 @@ class KXUserUpgradeResponse;
 // The paid-member upgrade form: personal data for the gift insurance (or
 // none), an upgrade order, and the hand-over to the cashier (type 6). Its
 // sources are in account/membership.
-class KXUpdateToOfficialUserViewController : public KXInsuredFormViewController {
+class KXUpdateToOfficialUserViewController : public InsuredFormViewController {
     FND_CREATE(KXUpdateToOfficialUserViewController)
 public:
     KXUpdateToOfficialUserViewController();

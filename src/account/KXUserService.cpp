@@ -27,7 +27,7 @@ void KXUserService::showLoading(bool visible) const {
 
 void KXUserService::hideLoadingWhenCentrallyHandled(RWBaseRequest& request) {
     // The request layer answers -1 and 918 itself and never calls back.
-    request.centrallyHandled = [weak = weakSelf<KXUserService>()](int64_t) {
+    request.endedSilently = [weak = weakSelf<KXUserService>()](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->showLoading(false);
     };
 }
@@ -90,8 +90,8 @@ void KXUserService::exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback
             auto reply = r.as<KXExuserLoginResponse>();
             auto member = reply ? reply->userinfo : nullptr;
             // A success without a record that can hold a session is no sign-in.
-            if (!KXSessionStart::canStart(member))
-                callback(nullptr, std::string(KXSessionStart::kRefusedMessage));
+            if (!SessionStart::canStart(member))
+                callback(nullptr, std::string(SessionStart::kRefusedMessage));
             else
                 callback(member, std::nullopt);
         });
@@ -121,8 +121,8 @@ void KXUserService::thirdpartyLoginOpenidTypeCallback(const std::string& accessT
             }
             auto reply = r.as<KXThirdPartyLoginResponse>();
             auto member = reply ? reply->userinfo : nullptr;
-            if (!KXSessionStart::canStart(member))
-                callback(1, nullptr, std::string(KXSessionStart::kRefusedMessage));
+            if (!SessionStart::canStart(member))
+                callback(1, nullptr, std::string(SessionStart::kRefusedMessage));
             else
                 callback(0, member, std::nullopt);
         });
@@ -163,8 +163,8 @@ void KXUserService::thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTyp
             }
             auto reply = r.as<KXThirdPartyRegisterResponse>();
             auto member = reply ? reply->userinfo : nullptr;
-            if (!KXSessionStart::canStart(member))
-                callback(nullptr, std::string(KXSessionStart::kRefusedMessage));
+            if (!SessionStart::canStart(member))
+                callback(nullptr, std::string(SessionStart::kRefusedMessage));
             else
                 callback(member, std::nullopt);
         });
@@ -178,8 +178,8 @@ void KXUserService::cancel() {
     if (registerRequest) registerRequest->cancel();
 }
 
-KXSessionStart::Outcome KXUserService::updateLoginStatusWithUserInfo(const std::shared_ptr<KXUserInfo>& member) {
-    return KXSessionStart::startShort(member);
+SessionStart::Outcome KXUserService::updateLoginStatusWithUserInfo(const std::shared_ptr<KXUserInfo>& member) {
+    return SessionStart::startShort(member);
 }
 
 int64_t KXUserService::registeredStateForPhone(const std::string& phone) const {
@@ -190,7 +190,7 @@ bool KXUserService::isNewMember(const KXUserInfo& member) const {
     return member.mobilePhone && registeredStateForPhone(*member.mobilePhone) == 0;
 }
 
-KXSessionStart::Outcome KXUserService::startSession(const std::shared_ptr<KXUserInfo>& member) const {
+SessionStart::Outcome KXUserService::startSession(const std::shared_ptr<KXUserInfo>& member) const {
     bool isNew = member && isNewMember(*member);
-    return KXSessionStart::start(member, isNew, member ? member->points : std::nullopt);
+    return SessionStart::start(member, isNew, member ? member->points : std::nullopt);
 }

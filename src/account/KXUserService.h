@@ -6,7 +6,7 @@
 #include <string>
 
 #include "HttpKit/Login/KXUserRequests.h"
-#include "account/KXSessionStart.h"
+#include "account/SessionStart.h"
 #include "platform/foundation/Object.h"
 
 class KXUserInfo;
@@ -57,7 +57,7 @@ public:
     // Cancels every running operation but the registration check.
     void cancel();
     // The short session start (no same-phone test, no gift page).
-    KXSessionStart::Outcome updateLoginStatusWithUserInfo(const std::shared_ptr<KXUserInfo>& member);
+    SessionStart::Outcome updateLoginStatusWithUserInfo(const std::shared_ptr<KXUserInfo>& member);
 
     // What the latest registration check answered for exactly this phone:
     // 1 registered, 0 new, -1 no answer for it (another phone, pending or failed).
@@ -66,7 +66,7 @@ public:
     bool isNewMember(const KXUserInfo& member) const;
     // The session start of a phone or QQ/WeChat sign-in or a binding: new member from
     // this sign-in's own check, gift amount the record's points.
-    KXSessionStart::Outcome startSession(const std::shared_ptr<KXUserInfo>& member) const;
+    SessionStart::Outcome startSession(const std::shared_ptr<KXUserInfo>& member) const;
 
     static constexpr const char* kCheckFailedMessage = "请求失败, 请稍后再试";
 

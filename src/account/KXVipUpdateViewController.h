@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/KXMallViewBaseController.h"
+#include "kit/KXMallViewBaseController.h"
 
 namespace ui {
 class Button;

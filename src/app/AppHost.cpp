@@ -9,6 +9,8 @@
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
 #endif
+#include "core/AppInfo.h"
+#include "kit/DVAppStoreHelper.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
@@ -22,9 +24,7 @@
 #include "platform/ui/Window.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
-#include "shell/DVAppStoreHelper.h"
 #include "shell/KXAppDelegate.h"
-#include "shell/KXVersion.h"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +109,7 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
         });
     }
     if (!fnd::Settings::shared().load(config, serverRoot)) return error = "cannot read " + config.string(), false;
-    if (options_.pretendVersion) KXAppInfo::overrideShortVersion(options_.pretendVersion);
+    if (options_.pretendVersion) AppInfo::overrideShortVersion(options_.pretendVersion);
 
     ui::Application::reset();
     window_ = ui::Window::create(options_.screen, 2);

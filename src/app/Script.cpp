@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "core/RWBaseRequest.h"
 #include "core/StringAddition.h"
@@ -136,7 +136,7 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
         auto transport = owner.lock();
         if (!transport || tag == 0) return;
         auto it = transport->requestDic_.find(tag);
-        if (it != transport->requestDic_.end() && it->second == taskSlot->lock()) transport->requestDic_.erase(it);
+        if (it != transport->requestDic_.end() && it->second.task == taskSlot->lock()) transport->requestDic_.erase(it);
     };
     auto task = net::HttpClient::shared().start(
         std::move(http),
@@ -149,14 +149,14 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
             forget();
         });
     *taskSlot = task;
-    if (tag != 0) requestDic_[tag] = task;
+    if (tag != 0) requestDic_[tag] = Live{task, request};
 }
 
 void DVHttpManager::cancelRequestWithParamTag(int64_t tag) {
     if (tag == 0) return;
     auto it = requestDic_.find(tag);
     if (it == requestDic_.end()) return;
-    auto task = it->second;
+    auto task = it->second.task;
     requestDic_.erase(it);
     if (task) task->cancel();
 }
@@ -168,8 +168,11 @@ void DVHttpManager::cleanRequestCacheWithTag(int64_t tag) {
 void DVHttpManager::cancelAll() {
     auto live = std::move(requestDic_);
     requestDic_.clear();
-    for (auto& [tag, task] : live)
-        if (task) task->cancel();
+    for (auto& [tag, entry] : live)
+        if (entry.task) entry.task->cancel();
+    // Then tell the owners, so no screen waits for an answer that will not come.
+    for (auto& [tag, entry] : live)
+        if (auto request = entry.request.lock()) request->transportCancelled();
 }
 
 void DVHttpManager::cleanCache() { net::ReplyCache::shared().clear(); }

@@ -57,5 +57,9 @@ public:
     std::vector<std::pair<std::string, std::string>> headersForInterfaceType(int interfaceType);
 
 private:
-    std::map<int64_t, std::shared_ptr<net::HttpTask>> requestDic_;
+    struct Live {
+        std::shared_ptr<net::HttpTask> task;
+        std::weak_ptr<RWBaseRequest> request;
+    };
+    std::map<int64_t, Live> requestDic_;
 };

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/KXAnalyticsBaseReq.h"
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/KXLocationManager.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"

@@ -1,6 +1,6 @@
 #include "core/KXUserInfo.h"
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "platform/foundation/Archiver.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"

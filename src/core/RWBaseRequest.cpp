@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/AppSeam.h"
+#include "core/Constants.h"
 #include "core/DVHttpManager.h"
-#include "core/KXAppSeam.h"
-#include "core/KXConstants.h"
 #include "core/KXUserInfo.h"
 #include "core/StringAddition.h"
 #include "platform/foundation/RunLoop.h"
@@ -93,6 +93,7 @@ std::shared_ptr<RWBaseResponse> RWBaseRequest::getResponseWithInfo(const fnd::Va
 
 void RWBaseRequest::sendReuqest(ResultBlock block) {
     requestResult = std::move(block);
+    ++liveExchanges_;
     auto& transport = DVHttpManager::getInstantane();
     auto me = self<RWBaseRequest>();
     if (tag < 1) {
@@ -105,17 +106,31 @@ void RWBaseRequest::sendReuqest(ResultBlock block) {
 
 void RWBaseRequest::cancel() {
     DVHttpManager::getInstantane().cancelRequestWithParamTag(tag);
-    requestResult = nullptr;
     jsonDictionary.reset();
+    transportCancelled();
+}
+
+void RWBaseRequest::transportCancelled() {
+    bool wasInFlight = inFlight();
+    liveExchanges_ = 0;
+    requestResult = nullptr;
+    if (wasInFlight) endSilently(SilentEnd::Cancelled, 0);
+}
+
+void RWBaseRequest::endSilently(SilentEnd why, int64_t status) {
+    // The block may send this request again and set a new one; run a copy.
+    if (auto block = endedSilently) block(why, status);
 }
 
 void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {
-    if (!repIsJsonData || !requestResult) {
-        if (requestResult) requestResult(RequestResult{nullptr, std::nullopt, replyText}, std::nullopt);
-        return;
-    }
+    if (liveExchanges_ > 0) --liveExchanges_;
+    if (!requestResult) return;
     // Keep the block alive even if it replaces itself while running.
     auto block = requestResult;
+    if (!repIsJsonData) {
+        block(RequestResult{nullptr, std::nullopt, replyText}, std::nullopt);
+        return;
+    }
     auto parsed = fnd::json::parseNumbersAsText(replyText);
     if (!parsed) {
         block(RequestResult{}, fnd::Error{kParseErrorDomain, kParseErrorCode});
@@ -136,14 +151,14 @@ void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {
             block(RequestResult{reply, std::nullopt, std::nullopt}, std::nullopt);
             return;
         case -1:
-            KXAppSeam::shared().loginOther(true);
-            KXAppSeam::shared().dismissLoadHub();
-            if (centrallyHandled) centrallyHandled(reply->status);
+            AppSeam::shared().loginOther(true);
+            AppSeam::shared().dismissLoadHub();
+            endSilently(SilentEnd::CentrallyHandled, reply->status);
             return;
         case 918:
-            KXAppSeam::shared().showUpGrade();
-            KXAppSeam::shared().dismissLoadHub();
-            if (centrallyHandled) centrallyHandled(reply->status);
+            AppSeam::shared().showUpGrade();
+            AppSeam::shared().dismissLoadHub();
+            endSilently(SilentEnd::CentrallyHandled, reply->status);
             return;
         default:
             block(RequestResult{reply, std::nullopt, std::nullopt},
@@ -152,6 +167,7 @@ void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {
 }
 
 void RWBaseRequest::requestFailedCallback(const fnd::Error& error) {
+    if (liveExchanges_ > 0) --liveExchanges_;
     if (!requestResult) return;
     auto block = std::move(requestResult);
     requestResult = nullptr;

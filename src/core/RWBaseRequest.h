@@ -26,16 +26,22 @@ struct RequestResult {
     bool isNothing() const { return !response && !json && !text; }
 };
 
+// How an exchange ended without its result block.
+enum class SilentEnd {
+    CentrallyHandled,  // -1 (signed in elsewhere) or 918 (not a paid member), handled by the app
+    Cancelled,         // by its owner, or by the transport (sign-out cancels every live request)
+};
+
 // Every server call is an object of a subclass: it owns the URL, method,
 // body form, header variant, the signed envelope, the tag, and maps the reply
 // to a reply object and an outcome.
 class RWBaseRequest : public fnd::Object {
 public:
     using ResultBlock = std::function<void(const RequestResult& result, const std::optional<fnd::Error>& error)>;
-    // Runs (silently, without the result block) after a reply was handled
-    // centrally (-1 signed in elsewhere, 918 not a paid member), so screens
-    // can drop busy flags and overlays; gets the status.
-    using CentralBlock = std::function<void(int64_t status)>;
+    // Runs once when an exchange in flight ends without its result block: after a reply handled
+    // centrally (`status` is -1 or 918) or on cancellation (`status` 0), so screens can drop busy
+    // flags and overlays whichever way a request ends.
+    using SilentBlock = std::function<void(SilentEnd why, int64_t status)>;
 
     FND_CREATE(RWBaseRequest)
     RWBaseRequest();
@@ -56,7 +62,7 @@ public:
     bool repIsJsonData = true;
     std::optional<fnd::Value> jsonDictionary;  // the envelope, built once
     ResultBlock requestResult;
-    CentralBlock centrallyHandled;
+    SilentBlock endedSilently;
 
     // Business data sent as one JSON text in "data"; nothing by default.
     virtual std::optional<fnd::Value> getDataDictionary();
@@ -66,11 +72,16 @@ public:
     virtual std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict);
 
     void sendReuqest(ResultBlock block);
+    // Stops the exchange in flight: the result block never runs; endedSilently does.
     void cancel();
+    // Whether an exchange is in flight (sent, not yet answered or cancelled).
+    bool inFlight() const { return liveExchanges_ > 0; }
 
     // Called by the transport on the main loop.
     virtual void requestCompletionCallback(const std::string& replyText);
     virtual void requestFailedCallback(const fnd::Error& error);
+    // The transport cancelled the exchange (cancelAll).
+    void transportCancelled();
 
     // Every registered property with a value, name to value (see field()).
     fnd::Value getDicFromProperty();
@@ -82,6 +93,8 @@ protected:
     void field(std::string name, std::optional<std::string>* member);
 
 private:
+    void endSilently(SilentEnd why, int64_t status);
+    int liveExchanges_ = 0;  // sent and not yet answered, failed or cancelled
     std::vector<std::pair<std::string, std::function<std::optional<fnd::Value>()>>> fields_;
 };
 

@@ -60,7 +60,7 @@ std::mutex& rwdbSharedMutex() {
 
 }  // namespace
 
-bool RWDatabase::executeUpdate(const std::string& sql, const std::vector<fnd::Value>& args) {
+bool Database::executeUpdate(const std::string& sql, const std::vector<fnd::Value>& args) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
@@ -75,8 +75,8 @@ bool RWDatabase::executeUpdate(const std::string& sql, const std::vector<fnd::Va
     return ok;
 }
 
-std::optional<std::vector<fnd::Value>> RWDatabase::executeQuery(const std::string& sql,
-                                                                const std::vector<fnd::Value>& args) {
+std::optional<std::vector<fnd::Value>> Database::executeQuery(const std::string& sql,
+                                                              const std::vector<fnd::Value>& args) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
@@ -97,18 +97,18 @@ std::optional<std::vector<fnd::Value>> RWDatabase::executeQuery(const std::strin
     return rows;
 }
 
-bool RWDatabase::tableExists(const std::string& name) {
+bool Database::tableExists(const std::string& name) {
     auto rows = executeQuery("select name from sqlite_master where type = 'table' and lower(name) = lower(?)", {name});
     return rows && !rows->empty();
 }
 
-int RWDatabase::changes() const { return sqlite3_changes(db_); }
+int Database::changes() const { return sqlite3_changes(db_); }
 
-RWDatabaseQueue::RWDatabaseQueue(const std::filesystem::path& file) : path_(file) {
+DatabaseQueue::DatabaseQueue(const std::filesystem::path& file) : path_(file) {
     fnd::files::makePrivateFolder(file.parent_path());
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "RWDatabaseQueue: cannot open %s\n", file.filename().c_str());
+        std::fprintf(stderr, "DatabaseQueue: cannot open %s\n", file.filename().c_str());
         sqlite3_close(db_);
         db_ = nullptr;
         return;
@@ -116,21 +116,21 @@ RWDatabaseQueue::RWDatabaseQueue(const std::filesystem::path& file) : path_(file
     ::chmod(file.c_str(), 0600);  // the app's files are private
 }
 
-RWDatabaseQueue::~RWDatabaseQueue() {
+DatabaseQueue::~DatabaseQueue() {
     if (db_) sqlite3_close(db_);
 }
 
-void RWDatabaseQueue::inDatabase(const std::function<void(RWDatabase&)>& block) {
+void DatabaseQueue::inDatabase(const std::function<void(Database&)>& block) {
     std::lock_guard lock(mutex_);
     if (!db_) return;
-    RWDatabase db(db_);
+    Database db(db_);
     block(db);
 }
 
-void RWDatabaseQueue::inTransaction(const std::function<void(RWDatabase&, bool& rollback)>& block) {
+void DatabaseQueue::inTransaction(const std::function<void(Database&, bool& rollback)>& block) {
     std::lock_guard lock(mutex_);
     if (!db_) return;
-    RWDatabase db(db_);
+    Database db(db_);
     if (!db.executeUpdate("begin exclusive transaction")) return;
     bool rollback = false;
     block(db, rollback);
@@ -151,8 +151,8 @@ void RWDBManager::reset() {
 
 RWDBManager::RWDBManager() { createTables(); }
 
-RWDatabaseQueue& RWDBManager::queue() {
-    if (!queue_) queue_ = std::make_unique<RWDatabaseQueue>(fnd::AppFolders::documents() / "comeToMe.sqlite");
+DatabaseQueue& RWDBManager::queue() {
+    if (!queue_) queue_ = std::make_unique<DatabaseQueue>(fnd::AppFolders::documents() / "comeToMe.sqlite");
     return *queue_;
 }
 
@@ -165,14 +165,14 @@ void RWDBManager::createTables() {
         "create table city_hotel_downtown (row_id integer primary key autoincrement, city_id text, city_name text, "
         "downtown_id text, downtown_name text, hot_level text);",
     };
-    queue().inTransaction([](RWDatabase& db, bool&) {
+    queue().inTransaction([](Database& db, bool&) {
         // A table that exists already makes its statement fail without touching the others.
         for (const char* sql : statements) db.executeUpdate(sql);
     });
 }
 
 bool RWDBManager::cleanData() {
-    queue().inTransaction([](RWDatabase& db, bool&) {
+    queue().inTransaction([](Database& db, bool&) {
         db.executeUpdate("delete from but_car_table");
         db.executeQuery("select * from sqlite_sequence");
         db.executeUpdate("update sqlite_sequence set seq = 0 where name = ?", {"but_car_table"});

@@ -11,9 +11,9 @@
 struct sqlite3;
 
 // One SQLite connection. Values always travel as bound parameters.
-class RWDatabase {
+class Database {
 public:
-    explicit RWDatabase(sqlite3* db) : db_(db) {}
+    explicit Database(sqlite3* db) : db_(db) {}
     // A statement that returns no rows; false when it fails (the message is kept).
     bool executeUpdate(const std::string& sql, const std::vector<fnd::Value>& args = {});
     // Rows as dictionaries of column name to value; nothing on failure.
@@ -29,18 +29,18 @@ private:
 };
 
 // Serialises every use of one database file: one connection, one block at a time.
-class RWDatabaseQueue {
+class DatabaseQueue {
 public:
-    explicit RWDatabaseQueue(const std::filesystem::path& file);
-    ~RWDatabaseQueue();
-    RWDatabaseQueue(const RWDatabaseQueue&) = delete;
-    RWDatabaseQueue& operator=(const RWDatabaseQueue&) = delete;
+    explicit DatabaseQueue(const std::filesystem::path& file);
+    ~DatabaseQueue();
+    DatabaseQueue(const DatabaseQueue&) = delete;
+    DatabaseQueue& operator=(const DatabaseQueue&) = delete;
 
     bool isOpen() const { return db_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
-    void inDatabase(const std::function<void(RWDatabase&)>& block);
+    void inDatabase(const std::function<void(Database&)>& block);
     // Commits unless the block sets rollback.
-    void inTransaction(const std::function<void(RWDatabase&, bool& rollback)>& block);
+    void inTransaction(const std::function<void(Database&, bool& rollback)>& block);
 
 private:
     std::filesystem::path path_;
@@ -57,12 +57,12 @@ public:
 
     RWDBManager();
     // The database queue, opening (and creating) the file on first use.
-    RWDatabaseQueue& queue();
+    DatabaseQueue& queue();
     // The three city tables in one transaction; existing tables are left as they are.
     void createTables();
     // Empties "but_car_table" and resets its row counter; always true.
     bool cleanData();
 
 private:
-    std::unique_ptr<RWDatabaseQueue> queue_;
+    std::unique_ptr<DatabaseQueue> queue_;
 };

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/PinYin.h"
 #include "platform/foundation/Text.h"
 

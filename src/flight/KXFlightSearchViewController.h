@@ -1,9 +1,9 @@
 #pragma once
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The flight search page.
-class KXFlightSearchViewController : public KXPlaceholderScreen {
+class KXFlightSearchViewController : public PlaceholderScreen {
     FND_CREATE(KXFlightSearchViewController)
 public:
-    KXFlightSearchViewController() : KXPlaceholderScreen("机票") { navbarTheme = 2; }
+    KXFlightSearchViewController() : PlaceholderScreen("机票") { navbarTheme = 2; }
 };

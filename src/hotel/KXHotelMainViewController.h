@@ -1,9 +1,9 @@
 #pragma once
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The hotel search page; its opener sets navbarTheme 2.
-class KXHotelMainViewController : public KXPlaceholderScreen {
+class KXHotelMainViewController : public PlaceholderScreen {
     FND_CREATE(KXHotelMainViewController)
 public:
-    KXHotelMainViewController() : KXPlaceholderScreen("酒店") {}
+    KXHotelMainViewController() : PlaceholderScreen("酒店") {}
 };

@@ -1,9 +1,9 @@
 #pragma once
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The car-insurance owner and vehicle form.
-class KXCIBaseInfoViewController : public KXPlaceholderScreen {
+class KXCIBaseInfoViewController : public PlaceholderScreen {
     FND_CREATE(KXCIBaseInfoViewController)
 public:
-    KXCIBaseInfoViewController() : KXPlaceholderScreen("车险") {}
+    KXCIBaseInfoViewController() : PlaceholderScreen("车险") {}
 };

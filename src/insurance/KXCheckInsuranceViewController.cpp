@@ -1,10 +1,10 @@
 #include "insurance/KXCheckInsuranceViewController.h"
 
+#include "HttpKit/Shell/KXGetWebLinkRequest.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
-#include "shell/KXScreen.h"
-#include "shell/KXShellRequests.h"
-#include "shell/loading/KXLoadHubView.h"
 
 namespace {
 constexpr int kInsuranceTermsLinkType = 5;
@@ -13,7 +13,7 @@ constexpr int kInsuranceTermsLinkType = 5;
 KXCheckInsuranceViewController::KXCheckInsuranceViewController() { setTitle("保险条款"); }
 
 void KXCheckInsuranceViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
     v->setBackgroundColor(gfx::Color::white());
     setView(v);

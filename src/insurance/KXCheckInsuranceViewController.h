@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/RWBaseRequest.h"
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/WebView.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXGetWebLinkRequest;
 

@@ -1,6 +1,6 @@
 #include "insurance/KXGetPolicyListRequest.h"
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 
 void KXGetPolicyListResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);

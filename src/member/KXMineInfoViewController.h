@@ -1,19 +1,19 @@
 #pragma once
 #include <memory>
 
-#include "shell/KXPlaceholderScreen.h"
-#include "shell/KXTabbarViewController.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/TabContainer.h"
 
 // The member centre ("我的"), root of the fourth tab.
-class KXMineInfoViewController : public KXPlaceholderScreen {
+class KXMineInfoViewController : public PlaceholderScreen {
     FND_CREATE(KXMineInfoViewController)
 public:
-    KXMineInfoViewController() : KXPlaceholderScreen("我的") {}
-    std::weak_ptr<KXTabbarViewController> baseViewController;
+    KXMineInfoViewController() : PlaceholderScreen("我的") {}
+    std::weak_ptr<TabContainer> baseViewController;
 
     // Tab roots show the bar when they appear.
     void viewWillAppear(bool animated) override {
-        KXPlaceholderScreen::viewWillAppear(animated);
+        PlaceholderScreen::viewWillAppear(animated);
         if (auto b = baseViewController.lock()) b->setTabbarShow(true);
     }
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "HttpKit/Payment/KXAlipayOrder.h"
-#include "shell/KXMallViewBaseController.h"
+#include "kit/KXMallViewBaseController.h"
 
 namespace ui {
 class Label;

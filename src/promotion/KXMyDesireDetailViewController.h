@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The wish detail screen; loads the wish named by desireId itself.
-class KXMyDesireDetailViewController : public KXPlaceholderScreen {
+class KXMyDesireDetailViewController : public PlaceholderScreen {
     FND_CREATE(KXMyDesireDetailViewController)
 public:
-    KXMyDesireDetailViewController() : KXPlaceholderScreen("心愿详情") {}
+    KXMyDesireDetailViewController() : PlaceholderScreen("心愿详情") {}
     int64_t desireId = 0;
 };

@@ -4,13 +4,23 @@
 
 #include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
 #include "HttpKit/Promotion/KXGetRedpacketCountReq.h"
+#include "HttpKit/Shell/KXCheckReviewStatusReq.h"
+#include "HttpKit/Shell/KXReportPushChannelIdReq.h"
 #include "account/KXLoginV2ViewController.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
+#include "core/AppInfo.h"
+#include "core/AppSeam.h"
+#include "core/Constants.h"
 #include "core/DVHttpManager.h"
-#include "core/KXAppSeam.h"
-#include "core/KXConstants.h"
 #include "core/KXUserInfo.h"
 #include "hotel/KXHotelCityInfo.h"
+#include "kit/AppShell.h"
+#include "kit/DVAppStoreHelper.h"
+#include "kit/ImageCache.h"
+#include "kit/KXNavigationController.h"
+#include "kit/MainScreen.h"
+#include "kit/Strings.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "member/KXBusinessCardInfo.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Queue.h"
@@ -18,17 +28,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "shell/DVAppStoreHelper.h"
 #include "shell/KXGuideViewController.h"
-#include "shell/KXImageCache.h"
-#include "shell/KXNavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/KXShellRequests.h"
-#include "shell/KXStrings.h"
 #include "shell/KXTabbarViewController.h"
-#include "shell/KXVersion.h"
 #include "shell/TileFallView.h"
-#include "shell/loading/KXLoadHubView.h"
 
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
@@ -46,8 +48,8 @@ std::function<void()>& relocateHook() {
     return hook;
 }
 
-// How the request layer reaches the shell.
-class ShellSeam : public KXAppSeam {
+// How the request layer and the screens reach the shell.
+class Shell : public AppShell {
 public:
     void loginOther(bool show) override {
         if (auto d = KXAppDelegate::shared()) d->loginOther(show);
@@ -56,6 +58,25 @@ public:
         if (auto d = KXAppDelegate::shared()) d->showUpGrade();
     }
     void dismissLoadHub() override { KXLoadHubView::dismiss(); }
+    void loadLoginView() override {
+        if (auto d = KXAppDelegate::shared()) d->loadLoginView();
+    }
+    void loadContentView(bool animated) override {
+        if (auto d = KXAppDelegate::shared()) d->loadContentView(animated);
+    }
+    void showStarAnimation() override {
+        if (auto d = KXAppDelegate::shared()) d->showStarAnimation();
+    }
+    void logoutFinished() override {
+        if (auto d = KXAppDelegate::shared()) d->logoutFinished();
+    }
+    std::shared_ptr<TabContainer> tabContainer() override {
+        if (auto d = KXAppDelegate::shared()) return d->baseContentView;
+        return nullptr;
+    }
+    void updateViewWithShopcarCount(int64_t count) override {
+        if (auto d = KXAppDelegate::shared()) d->updateViewWithShopcarCount(count);
+    }
 };
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
@@ -84,7 +105,7 @@ void KXAppDelegate::initialize() { fnd::UserDefaults::standard().registerDefault
 
 void KXAppDelegate::setRelocateHook(std::function<void()> hook) { relocateHook() = std::move(hook); }
 
-void KXAppDelegate::installSeam() { KXAppSeam::setShared(std::make_shared<ShellSeam>()); }
+void KXAppDelegate::installSeam() { AppShell::setShared(std::make_shared<Shell>()); }
 
 bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& options) {
     initialize();
@@ -105,7 +126,7 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
     auto& social = sdk::SocialService::shared();
     social.setShareAppKey(kAnalyticsAppKey());
     social.startAnalytics(kAnalyticsAppKey(), 1, kAnalyticsChannelId);
-    social.setAppVersion(KXAppInfo::shortVersion());
+    social.setAppVersion(AppInfo::shortVersion());
     social.setWXAppId(kWechatAppId(), kWechatAppSecret(), kShareRedirectURL);
     social.hideNotInstalledPlatforms({"qq", "qzone", "wxsession", "wxtimeline"});
     social.openSinaSSO(kShareRedirectURL);
@@ -141,7 +162,7 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
 
 void KXAppDelegate::chooseRootController() {
     auto& defaults = fnd::UserDefaults::standard();
-    std::string key = "Guidance" + KXAppInfo::shortVersion();
+    std::string key = "Guidance" + AppInfo::shortVersion();
     if (defaults.boolean(key)) {
         loadContentView(true);
         showStarAnimation();
@@ -290,8 +311,8 @@ void KXAppDelegate::loadContentView(bool) {
 
 void KXAppDelegate::showStarAnimation() {
     if (!window) return;
-    gfx::Rect frame = KXScreen::bounds();
-    auto tiles = TileFallView::createWithFrameDelegate(frame, std::make_shared<KXTileTransition>());
+    gfx::Rect frame = MainScreen::bounds();
+    auto tiles = TileFallView::createWithFrameDelegate(frame, std::make_shared<TileTransition>());
     if (!tiles) return;
     tiles->setTransitionFrameInterval(2);
     window->addSubview(tiles);
@@ -372,8 +393,8 @@ void KXAppDelegate::logoutFinished() {
     updateLocationinfo();
     DVHttpManager::getInstantane().cancelAll();
     DVHttpManager::getInstantane().cleanCache();
-    KXImageCache::clearMemory();
-    if (KXImageCache::diskBytes() >= KXImageCache::kDiskLimit) KXImageCache::clearDisk();
+    ImageCache::clearMemory();
+    if (ImageCache::diskBytes() >= ImageCache::kDiskLimit) ImageCache::clearDisk();
 }
 
 void KXAppDelegate::updateViewWithShopcarCount(int64_t count) {
@@ -413,7 +434,7 @@ void KXAppDelegate::hiddenTabbar() {
 void KXAppDelegate::checkReviewStatus() {
     auto& d = fnd::UserDefaults::standard();
     auto stored = d.string("BundleShortVersionString");
-    std::string current = KXAppInfo::shortVersion();
+    std::string current = AppInfo::shortVersion();
     if (!stored) d.setString("BundleShortVersionString", current);
     bool hasReviewed = d.object(kReviewed).has_value();
     if (stored && hasReviewed && compareVersions(current, *stored) <= 0) return;

@@ -1,20 +1,21 @@
 #include "shell/KXEarnTicketViewController.h"
 
 #include <algorithm>
-#include "shell/KXShellImages.h"
+
+#include "kit/KitImages.h"
 
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "core/KXUserInfo.h"
 #include "flight/KXFlightSearchViewController.h"
 #include "hotel/KXHotelMainViewController.h"
 #include "insurance/KXCIBaseInfoViewController.h"
+#include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "shell/KXAppDelegate.h"
-#include "shell/KXScreen.h"
 #include "shell/KXTabbarViewController.h"
 #include "shops/KXGroupProtocolViewController.h"
 #include "shops/KXQRCodeEncoderViewController.h"
@@ -79,7 +80,7 @@ void KXEarnTicketCell::updateViewIconWith(int64_t type) {
     const EarnType* e = earnType(type);
     if (!e || !e->picture) return;
     auto& button = e->left ? leftView : rightView;
-    button->setBackgroundImageForState(shellImage(e->picture), ui::ControlStateBit::Normal);
+    button->setBackgroundImageForState(kitImage(e->picture), ui::ControlStateBit::Normal);
     button->testId = std::string("earn-") + std::to_string(type);
 }
 
@@ -149,7 +150,7 @@ KXEarnTicketFooterView::KXEarnTicketFooterView(const gfx::Rect& frame) : ui::Vie
 }
 
 void KXEarnTicketViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
     v->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
     setView(v);

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "account/KXVipUpdateViewController.h"
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "shell/KXMallViewBaseController.h"
 
 namespace ui {
 class Button;

@@ -1,17 +1,17 @@
 #include "shell/KXGuideViewController.h"
-#include "shell/KXShellImages.h"
+#include "kit/KitImages.h"
 
 #include <cstdio>
 
+#include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "shell/KXAppDelegate.h"
-#include "shell/KXScreen.h"
 
 std::string KXGuideViewController::pictureBase() {
-    return KXScreen::bounds().height() > 480 ? "guidanceNew" : "guidanceNew_4s";
+    return MainScreen::bounds().height() > 480 ? "guidanceNew" : "guidanceNew_4s";
 }
 
 void KXGuideViewController::viewDidLoad() {
@@ -30,7 +30,7 @@ void KXGuideViewController::setupScrollView() {
     for (int n = 1; n <= kPages; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "%s_%d", base.c_str(), n);
-        gfx::Image picture = shellImage(name);
+        gfx::Image picture = kitImage(name);
         gfx::Size ps = picture.isNull() ? gfx::Size{} : picture.size();
         double h = ps.width > 0 ? w * ps.height / ps.width : 0;
         auto page = ui::ImageView::create(picture);
@@ -45,10 +45,10 @@ void KXGuideViewController::setupScrollView() {
 }
 
 void KXGuideViewController::setupPageControl() {
-    pageControl = KXPageDots::create(gfx::Rect{0, 0, 100, 30});
+    pageControl = PageDots::create(gfx::Rect{0, 0, 100, 30});
     pageControl->setNumberOfPages(kPages);
     auto b = view()->bounds();
-    double fromBottom = KXScreen::bounds().height() <= 480 ? 35 : 60;
+    double fromBottom = MainScreen::bounds().height() <= 480 ? 35 : 60;
     pageControl->setCenter({b.width() / 2, b.height() - fromBottom});
     pageControl->currentPageIndicatorTintColor = gfx::Color::rgb255(253, 98, 42);
     pageControl->pageIndicatorTintColor = gfx::Color::rgb255(189, 189, 189);
@@ -57,9 +57,9 @@ void KXGuideViewController::setupPageControl() {
 
 void KXGuideViewController::setupLastImageView(const std::shared_ptr<ui::ImageView>& last) {
     last->userInteractionEnabled = true;
-    double s = KXScreen::factor();
+    double s = MainScreen::factor();
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
-    button->setBackgroundImageForState(shellImage("guidanceNew_btn"), ui::ControlStateBit::Normal);
+    button->setBackgroundImageForState(kitImage("guidanceNew_btn"), ui::ControlStateBit::Normal);
     button->setBounds({0, 0, 140 * s, 40 * s});
     button->setCenter({view()->bounds().width() / 2, last->bounds().height() * 0.9});
     button->testId = "guide-enter";

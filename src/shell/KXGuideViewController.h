@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "kit/PageDots.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
-#include "shell/KXPageDots.h"
 
 namespace ui {
 class ImageView;
@@ -17,7 +17,7 @@ public:
     static constexpr int kPages = 5;
     KXGuideViewController() = default;
 
-    std::shared_ptr<KXPageDots> pageControl;
+    std::shared_ptr<PageDots> pageControl;
     std::shared_ptr<ui::ScrollView> scrollView;
 
     // "guidanceNew" on screens taller than 480 points, else "guidanceNew_4s".

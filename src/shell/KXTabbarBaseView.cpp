@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "kit/MainScreen.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Touch.h"
-#include "shell/KXScreen.h"
 
 KXTabbarBaseView::KXTabbarBaseView(const gfx::Rect& frame) : ui::View(frame) {
     setBackgroundColor(gfx::Color::white());
@@ -48,7 +48,7 @@ void KXTabbarBaseView::touchesEnded(const ui::Touches& touches, const ui::Event&
 }
 
 void KXTabbarBaseView::draw(gfx::Context& ctx, const gfx::Rect&) {
-    double s = KXScreen::factor();
+    double s = MainScreen::factor();
     if (!backgroudImage.isNull()) ctx.drawImage(backgroudImage, gfx::Rect{0, 0, 320 * s, 48 * s});
     size_t n = items.size();
     if (n == 0) return;
@@ -69,7 +69,7 @@ void KXTabbarBaseView::draw(gfx::Context& ctx, const gfx::Rect&) {
         title.setNumberOfLines(1);
         ctx.drawText(title, gfx::Point{w * static_cast<double>(i), py + ps.height + 4});
         if (item->hasNew) {
-            gfx::Image dot = shellImageWithNamedAutoLayout("h_icon3");
+            gfx::Image dot = kitImageWithNamedAutoLayout("h_icon3");
             gfx::Size ds = dot.size();
             ctx.drawImage(dot, gfx::Rect{w * static_cast<double>(i) + (w - ds.width) / 2 + 14,
                                          ((48 - ds.height) / 2 - 6) * s - 10, ds.width, ds.height});

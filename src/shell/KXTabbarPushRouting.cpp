@@ -1,13 +1,13 @@
 // Push message routing of the root container (handleRemoteNotifionInfo).
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "mall/home/KXMallHomeViewController.h"
 #include "mall/home/KXSecondKillViewController.h"
 #include "platform/foundation/Queue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "promotion/KXMyDesireDetailViewController.h"
-#include "shell/KXPushParams.h"
 #include "shell/KXTabbarViewController.h"
+#include "shell/PushParams.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "shell/KXTabbarViewController.h"
-#include "shell/KXShellImages.h"
+#include "kit/KitImages.h"
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
+#include "kit/MainScreen.h"
 #include "local/merchant/BusinessMapViewController.h"
 #include "mall/home/KXMallHomeViewController.h"
 #include "member/KXMineInfoViewController.h"
@@ -11,10 +12,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "shell/KXEarnTicketViewController.h"
-#include "shell/KXScreen.h"
 
 void KXTabbarViewController::loadView() {
-    auto v = ui::View::create(KXScreen::bounds());
+    auto v = ui::View::create(MainScreen::bounds());
     v->setBackgroundColor(gfx::Color::white());
     setView(v);
 }
@@ -43,13 +43,13 @@ void KXTabbarViewController::viewDidLoad() {
         currentViewController = first;
     }
     if (!tabbar) {
-        double s = KXScreen::factor();
+        double s = MainScreen::factor();
         auto b = view()->bounds();
         tabbar = KXTabbarBaseView::create(gfx::Rect{0, b.height() - kBarHeight * s, b.width(), kBarHeight * s});
         tabbar->setBackgroundColor(gfx::Color::clear());
         tabbar->normalColor = gfx::Color{0.5, 0.5, 0.5, 1};
         tabbar->selectedColor = gfx::Color::fromHex("AD1F24", 1);
-        tabbar->backgroudImage = shellImage("store_bg_tab");
+        tabbar->backgroudImage = kitImage("store_bg_tab");
         tabbar->delegate = std::weak_ptr<KXTabbarBaseViewDelegate>(self<KXTabbarViewController>());
         tabbar->testId = "tabbar";
         initTabbarItems();
@@ -79,10 +79,9 @@ void KXTabbarViewController::initTabbarItems() {
     for (int i = 0; i < 4; ++i) {
         auto item = KXTabbarItem::create();
         item->title = tabs[i].title;
-        item->normalImage =
-            tabs[i].autoLayout ? shellImageWithNamedAutoLayout(tabs[i].normal) : shellImage(tabs[i].normal);
+        item->normalImage = tabs[i].autoLayout ? kitImageWithNamedAutoLayout(tabs[i].normal) : kitImage(tabs[i].normal);
         item->selectImage =
-            tabs[i].autoLayout ? shellImageWithNamedAutoLayout(tabs[i].selected) : shellImage(tabs[i].selected);
+            tabs[i].autoLayout ? kitImageWithNamedAutoLayout(tabs[i].selected) : kitImage(tabs[i].selected);
         item->index = i;
         if (i == 3) item->hasNew = defaults.boolean(kIsLogin) && !defaults.boolean(kIsShowRedpacket);
         list.push_back(item);
@@ -121,7 +120,7 @@ void KXTabbarViewController::setCurrentSelectIndexAnimated(uint64_t index, bool)
 void KXTabbarViewController::updateTitleView() {
     auto item = navigationItem();
     if (activeIndex == 0) {
-        auto logo = ui::ImageView::create(shellImage("navtitleview_logo"));
+        auto logo = ui::ImageView::create(kitImage("navtitleview_logo"));
         logo->setFrame({0, 0, 70, 25});
         item->setTitleView(logo);
         return;
@@ -131,7 +130,7 @@ void KXTabbarViewController::updateTitleView() {
         label->setText(rootTitle);
         return;
     }
-    double s = KXScreen::factor();
+    double s = MainScreen::factor();
     auto label = ui::Label::create(gfx::Rect{0, 0, 160 * s, 30 * s});
     label->setTextColor(gfx::Color::rgb255(161, 0, 0));
     label->setFont(gfx::Font::system(19));
@@ -180,6 +179,6 @@ void KXTabbarViewController::didChangeTabbarItem(const std::shared_ptr<KXTabbarI
 }
 
 gfx::Image KXTabbarViewController::captureScreen() {
-    double scale = KXScreen::scale();
+    double scale = MainScreen::scale();
     return view()->snapshotImage(scale > 0 ? scale : 1);
 }

@@ -3,7 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "shell/KXNavigationController.h"
+#include "kit/KXNavigationController.h"
+#include "kit/TabContainer.h"
 #include "shell/KXTabbarBaseView.h"
 
 class KXMallHomeViewController;
@@ -12,7 +13,8 @@ class KXMallHomeViewController;
 // one shown at a time under the drawn bar, with a red dot per tab.
 class KXTabbarViewController : public ui::ViewController,
                                public RWBaseNavViewControllerDelegate,
-                               public KXTabbarBaseViewDelegate {
+                               public KXTabbarBaseViewDelegate,
+                               public TabContainer {
     FND_CREATE(KXTabbarViewController)
 public:
     static constexpr double kBarHeight = 48;  // design points, scaled by screen width / 320
@@ -31,13 +33,14 @@ public:
     void viewDidLoad() override;
 
     void updateTitleView();
-    void setTabbarShow(bool show);
+    void setTabbarShow(bool show) override;
     void handleRemoteNotifionInfo();
     void initTabbarItems();
     size_t indexForViewController(const ui::ViewController* vc) const;
     void setCurrentSelectIndexAnimated(uint64_t index, bool animated);
-    void setCurrentSelectIndex(uint64_t index) { setCurrentSelectIndexAnimated(index, true); }
-    void setStatusAtIndex(bool status, uint64_t index);
+    void setCurrentSelectIndex(uint64_t index) override { setCurrentSelectIndexAnimated(index, true); }
+    uint64_t currentSelectIndex() const override { return activeIndex; }
+    void setStatusAtIndex(bool status, uint64_t index) override;
 
     void updateWithDoubleClick(const std::shared_ptr<KXTabbarItem>& item) override;
     void didChangeTabbarItem(const std::shared_ptr<KXTabbarItem>& item) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/KitImages.h"
+#include "kit/MainScreen.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -11,8 +13,6 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Application.h"
-#include "shell/KXScreen.h"
-#include "shell/KXShellImages.h"
 
 const char* TileFallView::launchImageName(double h) {
     if (h <= 480) return "LaunchImage";
@@ -42,11 +42,11 @@ std::shared_ptr<TileFallView> TileFallView::createWithFrameDelegate(const gfx::R
 
 TileFallView::TileFallView(const gfx::Rect& frame, std::shared_ptr<TileFallViewDelegate> d)
     : ui::View(frame), delegate(std::move(d)) {
-    double scale = KXScreen::scale();
+    double scale = MainScreen::scale();
     size = gfx::Size{frame.width() * scale, frame.height() * scale};
     maxTextureSize = textureSideFor(size);
     // The launch picture, drawn once at the drawing size.
-    gfx::Image launch = shellImage(launchImageName(KXScreen::bounds().height()));
+    gfx::Image launch = kitImage(launchImageName(MainScreen::bounds().height()));
     textureFromView = gfx::Image::draw(frame.size, scale, [&](gfx::Context& ctx) {
         if (!launch.isNull()) ctx.drawImage(launch, gfx::Rect{0, 0, frame.width(), frame.height()});
     });
@@ -99,10 +99,10 @@ void TileFallView::drawView() {
 
 bool TileFallView::render() {
     bool more = true;
-    frame_ = gfx::Image::draw(bounds().size, KXScreen::scale(), [&](gfx::Context& ctx) {
+    frame_ = gfx::Image::draw(bounds().size, MainScreen::scale(), [&](gfx::Context& ctx) {
         ctx.fillRect(bounds(), gfx::Color{clearColor[0], clearColor[1], clearColor[2], clearColor[3]});
         ctx.save();
-        double s = KXScreen::scale();
+        double s = MainScreen::scale();
         ctx.scaleBy(1 / s, 1 / s);  // the delegate draws in pixels
         more = delegate->drawTransitionFrameWithTextureFromTextureTo(ctx, textureFromView, textureToView);
         ctx.restore();
@@ -132,17 +132,17 @@ void TileFallView::handleWillResign() {
     resigned_ = true;
 }
 
-KXTileTransition::KXTileTransition(std::optional<unsigned> seed)
+TileTransition::TileTransition(std::optional<unsigned> seed)
     // Seeded from the loop's clock: a run on the manual clock falls the same way every time.
     : random_(seed.value_or(static_cast<unsigned>(std::llround(fnd::RunLoop::main().now() * 1000) & 0xffffffff))) {}
 
-void KXTileTransition::setupTransition(TileFallView& view) {
+void TileTransition::setupTransition(TileFallView& view) {
     pixels = view.size;
     tiles.assign(kColumns * kRows, Tile{});
 }
 
-bool KXTileTransition::drawTransitionFrameWithTextureFromTextureTo(gfx::Context& ctx, const gfx::Image& from,
-                                                                   const gfx::Image&) {
+bool TileTransition::drawTransitionFrameWithTextureFromTextureTo(gfx::Context& ctx, const gfx::Image& from,
+                                                                 const gfx::Image&) {
     double tw = pixels.width / kColumns, th = pixels.height / kRows;
     double unit = pixels.height / 2;  // one unit is half the screen
     // Start one more tile of the lowest row that has not wholly started, in about half the frames.

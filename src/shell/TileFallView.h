@@ -76,10 +76,10 @@ private:
 // row first, one more tile starting in about half the frames, each falling
 // tile 10 % faster every frame, done when all have fallen 3 units (half
 // screen heights), that is beyond the screen.
-class KXTileTransition : public TileFallViewDelegate {
+class TileTransition : public TileFallViewDelegate {
 public:
     static constexpr int kColumns = 4, kRows = 6;
-    explicit KXTileTransition(std::optional<unsigned> seed = std::nullopt);
+    explicit TileTransition(std::optional<unsigned> seed = std::nullopt);
 
     void setupTransition(TileFallView& view) override;
     bool drawTransitionFrameWithTextureFromTextureTo(gfx::Context& ctx, const gfx::Image& from,

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The flower-service (type 3) and group-buy (type 6) notices.
-class KXGroupProtocolViewController : public KXPlaceholderScreen {
+class KXGroupProtocolViewController : public PlaceholderScreen {
     FND_CREATE(KXGroupProtocolViewController)
 public:
-    KXGroupProtocolViewController() : KXPlaceholderScreen("服务须知") {}
+    KXGroupProtocolViewController() : PlaceholderScreen("服务须知") {}
     int64_t type = 0;
 };

@@ -1,10 +1,10 @@
 #pragma once
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The member QR code page.
-class KXQRCodeEncoderViewController : public KXPlaceholderScreen {
+class KXQRCodeEncoderViewController : public PlaceholderScreen {
     FND_CREATE(KXQRCodeEncoderViewController)
 public:
-    KXQRCodeEncoderViewController() : KXPlaceholderScreen("会员二维码") {}
+    KXQRCodeEncoderViewController() : PlaceholderScreen("会员二维码") {}
     bool showBottom = false;
 };

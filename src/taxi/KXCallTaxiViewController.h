@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The taxi hailing page, loaded from its interface file.
-class KXCallTaxiViewController : public KXPlaceholderScreen {
+class KXCallTaxiViewController : public PlaceholderScreen {
     FND_CREATE(KXCallTaxiViewController)
 public:
-    KXCallTaxiViewController() : KXPlaceholderScreen("打车") {}
-    explicit KXCallTaxiViewController(const std::string& nibName) : KXPlaceholderScreen("打车"), nibName(nibName) {}
+    KXCallTaxiViewController() : PlaceholderScreen("打车") {}
+    explicit KXCallTaxiViewController(const std::string& nibName) : PlaceholderScreen("打车"), nibName(nibName) {}
     std::string nibName;
 };

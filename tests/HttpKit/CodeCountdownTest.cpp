@@ -1,38 +1,37 @@
 #include <vector>
 
 #include "HttpKit/AccountTestEnv.h"
-#include "account/KXCodeCountdown.h"
-#include "account/KXVipTipFlags.h"
+#include "account/CodeCountdown.h"
+#include "account/VipTipFlags.h"
 
 namespace {
 
 // The button as the screen would show it: enabled flag and title.
-std::string shown(const KXCodeCountdown& c) { return (c.enabled ? "on " : "off ") + c.title; }
+std::string shown(const CodeCountdown& c) { return (c.enabled ? "on " : "off ") + c.title; }
 
 }  // namespace
 
-class CodeCountdown : public AccountTestEnv {
+class CodeCountdownTest : public AccountTestEnv {
 protected:
     void advance(double seconds) { fnd::RunLoop::main().advance(seconds); }
 };
 
-TEST_F(CodeCountdown, EachFormCountsItsOwnWayOnTheLoopClock) {
+TEST_F(CodeCountdownTest, EachFormCountsItsOwnWayOnTheLoopClock) {
     struct Case {
-        KXCodeCountdown::Style style;
+        CodeCountdown::Style style;
         std::string atStart, afterOne, beforeEnd, atEnd;
         double seconds;
     };
     std::vector<Case> cases = {
-        {KXCodeCountdown::Style::CodeRow, "off 60", "off 59", "off 1", "on 验证", 60},
-        {KXCodeCountdown::Style::Activation, "off 验证", "off 120", "off 2", "on 验证", 120},
-        {KXCodeCountdown::Style::Recovery, "off 120s后重发", "off 119s后重发", "off 1s后重发", "on 重发验证码", 120},
-        {KXCodeCountdown::Style::PurchaseForm, "off 获取验证码", "off 119s后重发", "off 1s后重发", "on 获取验证码",
-         120},
+        {CodeCountdown::Style::CodeRow, "off 60", "off 59", "off 1", "on 验证", 60},
+        {CodeCountdown::Style::Activation, "off 验证", "off 120", "off 2", "on 验证", 120},
+        {CodeCountdown::Style::Recovery, "off 120s后重发", "off 119s后重发", "off 1s后重发", "on 重发验证码", 120},
+        {CodeCountdown::Style::PurchaseForm, "off 获取验证码", "off 119s后重发", "off 1s后重发", "on 获取验证码", 120},
     };
     for (auto& c : cases) {
-        auto countdown = KXCodeCountdown::create(c.style);
+        auto countdown = CodeCountdown::create(c.style);
         std::vector<std::string> seen;
-        countdown->changed = [&](const KXCodeCountdown& cd) { seen.push_back(shown(cd)); };
+        countdown->changed = [&](const CodeCountdown& cd) { seen.push_back(shown(cd)); };
         countdown->start();
         EXPECT_EQ(shown(*countdown), c.atStart);
         advance(1);
@@ -50,8 +49,8 @@ TEST_F(CodeCountdown, EachFormCountsItsOwnWayOnTheLoopClock) {
     }
 }
 
-TEST_F(CodeCountdown, RestartBeginsAgainAndAGoneOwnerStopsTheTimer) {
-    auto countdown = KXCodeCountdown::create(KXCodeCountdown::Style::CodeRow);
+TEST_F(CodeCountdownTest, RestartBeginsAgainAndAGoneOwnerStopsTheTimer) {
+    auto countdown = CodeCountdown::create(CodeCountdown::Style::CodeRow);
     countdown->start();
     advance(30);
     EXPECT_EQ(countdown->title, "30");
@@ -63,7 +62,7 @@ TEST_F(CodeCountdown, RestartBeginsAgainAndAGoneOwnerStopsTheTimer) {
     EXPECT_TRUE(countdown->enabled);
 
     // The purchase form keeps 120 after a run, so the next run counts from 119 again.
-    auto form = KXCodeCountdown::create(KXCodeCountdown::Style::PurchaseForm);
+    auto form = CodeCountdown::create(CodeCountdown::Style::PurchaseForm);
     form->start();
     advance(120);
     form->start();
@@ -75,13 +74,13 @@ TEST_F(CodeCountdown, RestartBeginsAgainAndAGoneOwnerStopsTheTimer) {
     EXPECT_EQ(fnd::RunLoop::main().timerCount(), timers - 1);
 }
 
-class VipTipFlags : public AccountTestEnv {};
+class VipTipFlagsTest : public AccountTestEnv {};
 
-TEST_F(VipTipFlags, AreKeptForFlightsHotelsAndCarInsuranceOnly) {
+TEST_F(VipTipFlagsTest, AreKeptForFlightsHotelsAndCarInsuranceOnly) {
     for (int type : {1, 2, 3, 5, 7}) {
-        EXPECT_FALSE(KXVipTipFlags::isShowWithBusnessType(type)) << type;
-        KXVipTipFlags::updateTipsShowStatus(type);
+        EXPECT_FALSE(VipTipFlags::isShowWithBusnessType(type)) << type;
+        VipTipFlags::updateTipsShowStatus(type);
         bool kept = type == 1 || type == 2 || type == 5;
-        EXPECT_EQ(KXVipTipFlags::isShowWithBusnessType(type), kept) << type;
+        EXPECT_EQ(VipTipFlags::isShowWithBusnessType(type), kept) << type;
     }
 }

@@ -5,7 +5,7 @@
 #include "HttpKit/Member/KXBuyCardRequests.h"
 #include "HttpKit/Member/KXCardActiveRequests.h"
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
-#include "account/KXMembershipForm.h"
+#include "account/MembershipForm.h"
 
 namespace {
 
@@ -33,17 +33,17 @@ std::vector<std::string> businessFields(RWBaseRequest& r) {
 
 }  // namespace
 
-class MembershipForm : public AccountTestEnv {};
+class MembershipFormTest : public AccountTestEnv {};
 
-TEST_F(MembershipForm, PersonalDataChecksStopAtTheFirstFailure) {
+TEST_F(MembershipFormTest, PersonalDataChecksStopAtTheFirstFailure) {
     struct Case {
         const char* name;
-        KXMembershipForm form;
+        MembershipForm form;
         std::optional<std::string> activation, purchase, upgrade;
     };
-    KXMembershipForm good{"孙丽", kValidId18, "", KXCardType::residentIdCard(), 1, "PA001", "平安意外险"};
+    MembershipForm good{"孙丽", kValidId18, "", KXCardType::residentIdCard(), 1, "PA001", "平安意外险"};
     auto with = [&](auto change) {
-        KXMembershipForm f = good;
+        MembershipForm f = good;
         change(f);
         return f;
     };
@@ -70,7 +70,7 @@ TEST_F(MembershipForm, PersonalDataChecksStopAtTheFirstFailure) {
     }
 }
 
-TEST_F(MembershipForm, EveryFormSendsSexAndBirthdayTheSameWay) {
+TEST_F(MembershipFormTest, EveryFormSendsSexAndBirthdayTheSameWay) {
     KXActivateInfo info;
     info.memberCardNumber = "880012345601";
     info.memberCardPassword = "card123456";
@@ -136,7 +136,7 @@ TEST_F(MembershipForm, EveryFormSendsSexAndBirthdayTheSameWay) {
     };
     auto purchase = KXOnlineBuycardReq::create();  // reused between purchases, as the form does
     for (auto& c : cases) {
-        KXMembershipForm form{"孙丽", c.idNum, c.birthday, c.type, c.sex, "PA001", "平安意外险"};
+        MembershipForm form{"孙丽", c.idNum, c.birthday, c.type, c.sex, "PA001", "平安意外险"};
         auto activation = KXCardActiveFourFiveRequest::create();
         form.fillActivation(*activation, info, c.insured);
         EXPECT_EQ(businessFields(*activation), c.activation) << c.name;
@@ -147,7 +147,7 @@ TEST_F(MembershipForm, EveryFormSendsSexAndBirthdayTheSameWay) {
         EXPECT_EQ(businessFields(*upgrade), c.upgrade) << c.name;
     }
     // The single-page form codes the sex the same way.
-    KXMembershipForm single{"孙丽", "E1", "1980-01-01", passport(), 0, "", ""};
+    MembershipForm single{"孙丽", "E1", "1980-01-01", passport(), 0, "", ""};
     auto req = KXOnlineBuycardReq::create();
     single.fillSinglePagePurchase(*req, "13655556666", "VT2026");
     EXPECT_EQ(businessFields(*req),
@@ -155,8 +155,8 @@ TEST_F(MembershipForm, EveryFormSendsSexAndBirthdayTheSameWay) {
                                         "name=孙丽", "phone=13655556666", "sex=F"}));
 }
 
-TEST_F(MembershipForm, SignInFormChecksInTheirOrder) {
-    using C = KXAccountFormChecks;
+TEST_F(MembershipFormTest, SignInFormChecksInTheirOrder) {
+    using C = AccountFormChecks;
     using M = std::optional<std::string>;
     struct Case {
         const char* name;
@@ -194,7 +194,7 @@ TEST_F(MembershipForm, SignInFormChecksInTheirOrder) {
     };
     for (auto& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 
-    KXMembershipForm form{"孙丽", kValidId18, "", KXCardType::residentIdCard(), 1, "", ""};
+    MembershipForm form{"孙丽", kValidId18, "", KXCardType::residentIdCard(), 1, "", ""};
     EXPECT_EQ(C::singlePagePurchase("13800138000", "12345", form, "VT"), "验证码不正确");
     EXPECT_EQ(C::singlePagePurchase("13800138000", "123456", form, ""), "邀请码不能为空");
     EXPECT_EQ(C::singlePagePurchase("", "123456", form, "VT"), "手机号码不能为空");

@@ -7,9 +7,9 @@
 #include "HttpKit/Member/KXCardType.h"
 #include "HttpKit/Member/KXEmployeesRequest.h"
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
-#include "account/KXCashierHandOver.h"
-#include "account/KXSessionStart.h"
-#include "core/KXConstants.h"
+#include "account/CashierHandOver.h"
+#include "account/SessionStart.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -42,10 +42,10 @@ TEST_F(Membership, CardActivationRunsThroughItsStepsAndSignsTheNewMemberIn) {
     auto two = KXCardActiveTwoRequest::create();
     two->memberCardNumber = info->memberCardNumber;
     two->mobilePhone = "13633334444";
-    auto sent = sendAndWait(two)->result.as<KXCardActiveTwoResponse>();
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->status, 200);
-    EXPECT_FALSE(sent->checkCode);  // the code reaches the phone only
+    auto codeSent = sendAndWait(two)->result.as<KXCardActiveTwoResponse>();
+    ASSERT_TRUE(codeSent);
+    EXPECT_EQ(codeSent->status, 200);
+    EXPECT_FALSE(codeSent->checkCode);  // the code reaches the phone only
     std::string code = smsCode("13633334444");
 
     three = KXCardActiveThreeRequest::create();
@@ -69,15 +69,15 @@ TEST_F(Membership, CardActivationRunsThroughItsStepsAndSignsTheNewMemberIn) {
     four->policyType = info->policyType;
     auto done = sendAndWait(four)->result.as<KXCardActiveFourFiveResponse>();
     ASSERT_TRUE(done && done->userinfo);
-    EXPECT_EQ(sentField("/user/activateUserStepFourAndFive.action", "gender"), "M");
-    EXPECT_EQ(sentField("/user/activateUserStepFourAndFive.action", "activeType"), "0");
+    EXPECT_EQ(sent("/user/activateUserStepFourAndFive.action", "gender"), "M");
+    EXPECT_EQ(sent("/user/activateUserStepFourAndFive.action", "activeType"), "0");
     EXPECT_EQ(done->userinfo->mobilePhone, "13633334444");
     EXPECT_EQ(done->userinfo->userLevel, 1);
     EXPECT_EQ(sandbox::cardOfStock(*server, card)["status"], "1");
 
     fnd::UserDefaults::standard().setString(kPhoneNumber, "13800138000");
-    auto out = KXSessionStart::start(done->userinfo, true, std::string(KXSessionStart::kActivationGiftAmount));
-    EXPECT_EQ(out.exit, KXSessionStart::Exit::GiftPage);
+    auto out = SessionStart::start(done->userinfo, true, std::string(SessionStart::kActivationGiftAmount));
+    EXPECT_EQ(out.exit, SessionStart::Exit::GiftPage);
     EXPECT_EQ(out.cashCard, "2000");
     EXPECT_TRUE(out.needClearCache);
 
@@ -149,9 +149,9 @@ TEST_F(Membership, CardPurchaseHandsTheOrderToTheCashier) {
     order->cancel();
     auto reply = sendAndWait(order)->result.as<KXOnlineBuyCardResp>();
     ASSERT_TRUE(reply);
-    EXPECT_EQ(sentField("/order/buy_card_online.action", "sex"), "M");
+    EXPECT_EQ(sent("/order/buy_card_online.action", "sex"), "M");
     EXPECT_EQ(reply->pay_total, "100.000000");
-    auto result = KXCashierHandOver::cardPurchase(*reply);
+    auto result = CashierHandOver::cardPurchase(*reply);
     ASSERT_TRUE(result.handOver);
     const auto& h = *result.handOver;
     EXPECT_EQ(h.type, 5);
@@ -165,7 +165,7 @@ TEST_F(Membership, CardPurchaseHandsTheOrderToTheCashier) {
     EXPECT_EQ(h.alipayOrder->partner, setting("alipayPartner"));
     EXPECT_EQ(h.alipayOrder->seller, setting("alipaySeller"));
     // The single-page form titles the order with its name.
-    EXPECT_EQ(KXCashierHandOver::cardPurchase(*reply, true).handOver->alipayOrder->productName, "锦葵坊会员卡");
+    EXPECT_EQ(CashierHandOver::cardPurchase(*reply, true).handOver->alipayOrder->productName, "锦葵坊会员卡");
     // A purchase never signs anyone in.
     EXPECT_FALSE(fnd::UserDefaults::standard().boolean(kIsLogin));
 }
@@ -191,12 +191,12 @@ TEST_F(Membership, OrderAmountsAreReadInDoublePrecisionAndNonNumbersStopTheHandO
         auto upgrade = RWBaseResponse::withJsonDictionary<KXUserUpgradeResponse>(reply);
         EXPECT_EQ(card->pay_total, c.payTotal) << c.amount;
         EXPECT_EQ(upgrade->orderAmount, c.payTotal) << c.amount;
-        for (auto result : {KXCashierHandOver::cardPurchase(*card), KXCashierHandOver::memberUpgrade(*upgrade)}) {
+        for (auto result : {CashierHandOver::cardPurchase(*card), CashierHandOver::memberUpgrade(*upgrade)}) {
             EXPECT_EQ(result.handOver.has_value(), c.handsOver) << c.amount;
             if (result.handOver) {
                 EXPECT_EQ(result.handOver->alipayOrder->amount, c.orderAmount) << c.amount;
             } else {
-                EXPECT_EQ(result.message, KXCashierHandOver::kAmountInvalidMessage) << c.amount;
+                EXPECT_EQ(result.message, CashierHandOver::kAmountInvalidMessage) << c.amount;
             }
         }
     }
@@ -217,9 +217,9 @@ TEST_F(Membership, UpgradeOfAnExperienceMemberGoesToTheCashier) {
     auto reply = sendAndWait(insured)->result.as<KXUserUpgradeResponse>();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
-    EXPECT_EQ(sentField("/order/memberUpgrade.action", "sex"), "F");
-    EXPECT_EQ(sentField("/order/memberUpgrade.action", "businessType"), "01");
-    auto result = KXCashierHandOver::memberUpgrade(*reply);
+    EXPECT_EQ(sent("/order/memberUpgrade.action", "sex"), "F");
+    EXPECT_EQ(sent("/order/memberUpgrade.action", "businessType"), "01");
+    auto result = CashierHandOver::memberUpgrade(*reply);
     ASSERT_TRUE(result.handOver);
     EXPECT_EQ(result.handOver->type, 6);
     EXPECT_EQ(result.handOver->alipayOrder->amount, "100.00");
@@ -258,7 +258,7 @@ TEST_F(Membership, DocumentTypesByFamilyOfForms) {
         auto req = KXCardTypeRequest::create();
         if (c.applicationType) req->applicationType = c.applicationType;
         auto reply = sendAndWait(req)->result.as<KXCardTypeResponse>();
-        EXPECT_EQ(sentField("/user/queryCertifacate.action", "applicationType"), c.sent);
+        EXPECT_EQ(sent("/user/queryCertifacate.action", "applicationType"), c.sent);
         ASSERT_TRUE(reply && reply->cardList) << c.sent;
         EXPECT_EQ(reply->cardList->size(), c.types) << c.sent;
         EXPECT_TRUE(reply->cardList->front().isResidentIdCard());
@@ -285,7 +285,7 @@ TEST_F(Membership, EnterpriseEmployeesComePageByPage) {
     }
     EXPECT_EQ(sizes, (std::vector<size_t>{2, 1, 0}));
     EXPECT_EQ(names, (std::vector<std::string>{"陈静", "刘洋", ""}));
-    EXPECT_EQ(sentField("/mall/v2/api/users/my_employee_list", "pageSize"), "2");
+    EXPECT_EQ(sent("/mall/v2/api/users/my_employee_list", "pageSize"), "2");
 
     signIn("100861");
     auto other = KXGetMyEmployeesListRequest::create();

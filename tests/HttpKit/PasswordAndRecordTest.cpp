@@ -4,8 +4,8 @@
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "HttpKit/User/KXGetUserInfoRequest.h"
 #include "HttpKit/User/KXPasswordRequests.h"
-#include "account/KXGiftPageFlow.h"
-#include "core/KXConstants.h"
+#include "account/GiftPageFlow.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -64,8 +64,8 @@ TEST_F(PasswordAndRecord, RecoverySetsANewPasswordWithTheRightCodeOnly) {
     EXPECT_EQ(sendAndWait(first)->error->domain, "该手机号码尚未注册");
 
     first->phone_mob = "13912345678";
-    auto sent = sendAndWait(first);
-    auto step1 = sent->result.as<KXForGetResponse>();
+    auto stepOne = sendAndWait(first);
+    auto step1 = stepOne->result.as<KXForGetResponse>();
     ASSERT_TRUE(step1);
     EXPECT_EQ(step1->status, 200);
     EXPECT_EQ(step1->dic.value("phoneMob", ""), "13912345678");
@@ -82,8 +82,8 @@ TEST_F(PasswordAndRecord, RecoverySetsANewPasswordWithTheRightCodeOnly) {
 
     second->phone_code = code;
     EXPECT_EQ(sendAndWait(second)->result.as<KXNewPassWordResponse>()->status, 200);
-    EXPECT_EQ(sentField("/user/findPasswordSecond.action", "mobile"), "13912345678");
-    EXPECT_EQ(sentField("/user/findPasswordSecond.action", "newPassword"), "newpass88");
+    EXPECT_EQ(sent("/user/findPasswordSecond.action", "mobile"), "13912345678");
+    EXPECT_EQ(sent("/user/findPasswordSecond.action", "newPassword"), "newpass88");
     EXPECT_TRUE(sandbox::memberPasswordIs(*server, "100862", "newpass88"));
     // The old session ends; the member signs in again with the new password.
     EXPECT_FALSE(server->members().userIdForToken(KXUserInfo::storedToken().value_or("")));
@@ -111,7 +111,7 @@ TEST_F(PasswordAndRecord, ChangeNeedsTheOldPasswordAndKeepsTheSession) {
     EXPECT_EQ(ok->status, 200);
     EXPECT_TRUE(ok->success);
     EXPECT_EQ(ok->msg, "修改成功");
-    EXPECT_EQ(sentField("/user/modifyPassword.action", "userId"), "100861");
+    EXPECT_EQ(sent("/user/modifyPassword.action", "userId"), "100861");
     EXPECT_TRUE(sandbox::memberPasswordIs(*server, "100861", "changed66"));
     EXPECT_EQ(server->members().userIdForToken(KXUserInfo::storedToken().value_or("")), "100861");
 }
@@ -136,7 +136,7 @@ TEST_F(PasswordAndRecord, RealNameRegistrationSendsItsDataOnlyForAStoredMember) 
         EXPECT_EQ(reply->status, c.status) << c.number;
     }
     EXPECT_EQ(
-        sentField("/user/authentication.action", "data"),
+        sent("/user/authentication.action", "data"),
         R"({"userId":"100863","certificateCode":"01","certificateNumber":"11010519491231002X","realName":"赵敏"})");
     auto record = *server->members().record("100863");
     EXPECT_EQ(record["idAuthentication"], "1");
@@ -148,7 +148,7 @@ TEST_F(PasswordAndRecord, SignOutEndsTheSessionAndTheRecordRefreshKeepsTheToken)
     // The gift page refreshes the stored record from the server.
     server->members().put(
         fnd::Value{{"userId", "100862"}, {"points", "1080"}, {"mobilePhone", "13912345678"}, {"userLevel", "1"}});
-    auto flow = KXGiftPageFlow::create();
+    auto flow = GiftPageFlow::create();
     std::vector<bool> indicator;
     flow->loadingIndicator = [&](bool v) { indicator.push_back(v); };
     std::shared_ptr<KXUserInfo> refreshed;
@@ -156,7 +156,7 @@ TEST_F(PasswordAndRecord, SignOutEndsTheSessionAndTheRecordRefreshKeepsTheToken)
     flow->updateUserInfo();
     ASSERT_TRUE(runUntil([&] { return refreshed != nullptr; }));
     EXPECT_EQ(indicator, (std::vector<bool>{true, false}));
-    EXPECT_EQ(sentField("/user/queryUserInfo.action", "userId"), "100862");
+    EXPECT_EQ(sent("/user/queryUserInfo.action", "userId"), "100862");
     auto stored = KXUserInfo::getUserInfo();
     EXPECT_EQ(stored->points, "1080");
     EXPECT_EQ(stored->userLevel, 1);
@@ -182,7 +182,7 @@ TEST_F(PasswordAndRecord, SignOutEndsTheSessionAndTheRecordRefreshKeepsTheToken)
 
 TEST_F(PasswordAndRecord, RecordRefreshAfterALocalSignOutSavesNothing) {
     signIn("100862");
-    auto flow = KXGiftPageFlow::create();
+    auto flow = GiftPageFlow::create();
     bool waiting = true;
     flow->loadingIndicator = [&](bool v) { waiting = v; };
     bool refreshed = false;
@@ -200,14 +200,14 @@ TEST_F(PasswordAndRecord, RecordRefreshAfterALocalSignOutSavesNothing) {
 }
 
 TEST_F(PasswordAndRecord, RecordRefreshWithoutAStoredMemberSendsNothing) {
-    auto flow = KXGiftPageFlow::create();
+    auto flow = GiftPageFlow::create();
     flow->updateUserInfo();
     EXPECT_FALSE(flow->request);
     EXPECT_FALSE(KXGetUserInfoRequest::create()->getJsonDictionary()->contains("userId"));
 }
 
 TEST(GiftPageFlow, LeavesByTheFirstRuleThatApplies) {
-    using Exit = KXGiftPageFlow::PopExit;
+    using Exit = GiftPageFlow::PopExit;
     struct Case {
         bool needClearCache, buyCard;
         std::optional<size_t> upgradeIndex;
@@ -216,7 +216,7 @@ TEST(GiftPageFlow, LeavesByTheFirstRuleThatApplies) {
     for (auto c : {Case{true, true, 2, Exit::RebuildRoot}, Case{false, true, std::nullopt, Exit::PopToRoot},
                    Case{false, false, 2, Exit::PopToRoot}, Case{false, false, 0, Exit::Dismiss},
                    Case{false, false, std::nullopt, Exit::Dismiss}})
-        EXPECT_EQ(KXGiftPageFlow::popExit(c.needClearCache, c.buyCard, c.upgradeIndex), c.exit);
-    EXPECT_EQ(KXGiftPageFlow::cashText(std::string("2000")), "￥2000");
-    EXPECT_EQ(KXGiftPageFlow::cashText(std::nullopt), "￥");
+        EXPECT_EQ(GiftPageFlow::popExit(c.needClearCache, c.buyCard, c.upgradeIndex), c.exit);
+    EXPECT_EQ(GiftPageFlow::cashText(std::string("2000")), "￥2000");
+    EXPECT_EQ(GiftPageFlow::cashText(std::nullopt), "￥");
 }

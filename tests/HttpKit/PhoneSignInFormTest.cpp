@@ -2,39 +2,39 @@
 #include <vector>
 
 #include "HttpKit/AccountTestEnv.h"
-#include "account/KXPhoneSignInForm.h"
-#include "core/KXConstants.h"
+#include "account/PhoneSignInForm.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "platform/foundation/UserDefaults.h"
 
 // What the screen would have shown.
 struct FormScreen {
     std::vector<std::string> shown;  // "alert:..." / "toast:..." / "countdown" / "rows:N" / "session:N"
-    std::optional<KXSessionStart::Outcome> outcome;
+    std::optional<SessionStart::Outcome> outcome;
 };
 
-class PhoneSignInForm : public AccountTestEnv {
+class PhoneSignInFormTest : public AccountTestEnv {
 protected:
     FormScreen screen;
 
-    std::shared_ptr<KXPhoneSignInForm> makeForm(KXPhoneSignInForm::Mode mode) {
-        auto form = KXPhoneSignInForm::create(mode);
+    std::shared_ptr<PhoneSignInForm> makeForm(PhoneSignInForm::Mode mode) {
+        auto form = PhoneSignInForm::create(mode);
         auto* s = &screen;
         auto* f = form.get();
         form->alert = [s](const std::string& m) { s->shown.push_back("alert:" + m); };
         form->toast = [s](const std::string& m) { s->shown.push_back("toast:" + m); };
         form->startCountdown = [s] { s->shown.push_back("countdown"); };
         form->rowsChanged = [s, f] { s->shown.push_back("rows:" + std::to_string(f->rowCount())); };
-        form->sessionStarted = [s](const KXSessionStart::Outcome& o) { s->outcome = o; };
+        form->sessionStarted = [s](const SessionStart::Outcome& o) { s->outcome = o; };
         return form;
     }
-    void settle(const std::shared_ptr<KXPhoneSignInForm>& form, size_t shownCount) {
+    void settle(const std::shared_ptr<PhoneSignInForm>& form, size_t shownCount) {
         EXPECT_TRUE(runUntil([&] { return !form->isLoading && screen.shown.size() >= shownCount; }));
     }
 };
 
-TEST_F(PhoneSignInForm, QuickSignInOfANewPhoneAsksForTheInvitationAndOpensTheGiftPage) {
-    auto form = makeForm(KXPhoneSignInForm::Mode::QuickSignIn);
+TEST_F(PhoneSignInFormTest, QuickSignInOfANewPhoneAsksForTheInvitationAndOpensTheGiftPage) {
+    auto form = makeForm(PhoneSignInForm::Mode::QuickSignIn);
     form->mobilePhone = "13677778888";
     form->startAction();
     EXPECT_EQ(screen.shown, (std::vector<std::string>{"toast:请先发送验证码"}));
@@ -53,13 +53,13 @@ TEST_F(PhoneSignInForm, QuickSignInOfANewPhoneAsksForTheInvitationAndOpensTheGif
     form->inviteCode = "VT2026";
     form->startAction();
     ASSERT_TRUE(runUntil([&] { return screen.outcome.has_value(); }));
-    EXPECT_EQ(screen.outcome->exit, KXSessionStart::Exit::GiftPage);
-    EXPECT_NE(sentField("/user/experienceUserLogin.action", "data").find(R"("loginFlag":0)"), std::string::npos);
+    EXPECT_EQ(screen.outcome->exit, SessionStart::Exit::GiftPage);
+    EXPECT_NE(sent("/user/experienceUserLogin.action", "data").find(R"("loginFlag":0)"), std::string::npos);
     EXPECT_TRUE(KXUserInfo::storedToken().has_value());
 }
 
-TEST_F(PhoneSignInForm, AFailedCheckNeverAddsTheInvitationRow) {
-    for (auto mode : {KXPhoneSignInForm::Mode::QuickSignIn, KXPhoneSignInForm::Mode::Binding}) {
+TEST_F(PhoneSignInFormTest, AFailedCheckNeverAddsTheInvitationRow) {
+    for (auto mode : {PhoneSignInForm::Mode::QuickSignIn, PhoneSignInForm::Mode::Binding}) {
         screen = FormScreen();
         server->script("/user/experienceUserRegisterCheck.action",
                        sandbox::Scripted::withJson({{"status", "0"}, {"data", "0"}}), 1);
@@ -70,7 +70,7 @@ TEST_F(PhoneSignInForm, AFailedCheckNeverAddsTheInvitationRow) {
             return !form->isLoading &&
                    !DVHttpManager::getInstantane().hasLiveRequest(form->userService->checkRequest->tag);
         }));
-        if (mode == KXPhoneSignInForm::Mode::QuickSignIn) {
+        if (mode == PhoneSignInForm::Mode::QuickSignIn) {
             EXPECT_NE(std::find(screen.shown.begin(), screen.shown.end(), "toast:请求失败, 请稍后再试"),
                       screen.shown.end());
         }
@@ -81,8 +81,8 @@ TEST_F(PhoneSignInForm, AFailedCheckNeverAddsTheInvitationRow) {
     }
 }
 
-TEST_F(PhoneSignInForm, BindingOfAKnownPhoneSignsInWithoutGiftPage) {
-    auto form = makeForm(KXPhoneSignInForm::Mode::Binding);
+TEST_F(PhoneSignInFormTest, BindingOfAKnownPhoneSignsInWithoutGiftPage) {
+    auto form = makeForm(PhoneSignInForm::Mode::Binding);
     std::vector<bool> indicator;
     form->userService->loadingIndicator = [&](bool v) { indicator.push_back(v); };
     form->thirdpartyType = "01";
@@ -105,13 +105,13 @@ TEST_F(PhoneSignInForm, BindingOfAKnownPhoneSignsInWithoutGiftPage) {
     form->validateCode = smsCode("13912345678");
     form->startAction();
     ASSERT_TRUE(runUntil([&] { return screen.outcome.has_value(); }));
-    EXPECT_EQ(screen.outcome->exit, KXSessionStart::Exit::DismissSignIn);
+    EXPECT_EQ(screen.outcome->exit, SessionStart::Exit::DismissSignIn);
     EXPECT_EQ(sandbox::thirdpartyBinding(*server, "01", "0D2F4A6C8E1B3D5F7A9C1E3B5D7F9A11"), "100862");
     EXPECT_EQ(indicator, (std::vector<bool>{true, false, true, false}));
 }
 
-TEST_F(PhoneSignInForm, QQPairOfAnUnboundAccountOpensTheBinding) {
-    auto form = makeForm(KXPhoneSignInForm::Mode::QuickSignIn);
+TEST_F(PhoneSignInFormTest, QQPairOfAnUnboundAccountOpensTheBinding) {
+    auto form = makeForm(PhoneSignInForm::Mode::QuickSignIn);
     std::vector<std::string> binding;
     form->needsBinding = [&](const std::string& type, const std::string& openId, const std::string& token) {
         binding = {type, openId, token};

@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "HttpKit/AccountTestEnv.h"
-#include "account/KXSessionStart.h"
 #include "account/KXUserService.h"
-#include "core/KXConstants.h"
+#include "account/SessionStart.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -68,10 +68,10 @@ TEST_F(SignInService, RegisteredPhoneSignsInOnlyWithTheRightCode) {
     auto checked = check("13800138000");
     EXPECT_TRUE(checked.flag);
     EXPECT_FALSE(checked.message);
-    EXPECT_EQ(sentField("/user/experienceUserRegisterCheck.action", "data"), R"({"mobilephone":"13800138000"})");
+    EXPECT_EQ(sent("/user/experienceUserRegisterCheck.action", "data"), R"({"mobilephone":"13800138000"})");
 
-    auto sent = sendCode("13800138000");
-    EXPECT_TRUE(sent.flag);
+    auto codeSent = sendCode("13800138000");
+    EXPECT_TRUE(codeSent.flag);
     std::string code = smsCode("13800138000");
     EXPECT_EQ(code.size(), 6u);
 
@@ -85,7 +85,7 @@ TEST_F(SignInService, RegisteredPhoneSignsInOnlyWithTheRightCode) {
     EXPECT_EQ(ok.member->userId, "100861");
     ASSERT_TRUE(ok.member->token);
     EXPECT_EQ(server->members().userIdForToken(*ok.member->token), "100861");
-    EXPECT_EQ(sentField("/user/experienceUserLogin.action", "data"),
+    EXPECT_EQ(sent("/user/experienceUserLogin.action", "data"),
               R"({"checkCode":")" + code + R"(","mobilephone":"13800138000","invitationCode":"","loginFlag":1})");
     // The indicator goes up and down around each phone sign-in.
     EXPECT_EQ(indicator, (std::vector<bool>{true, false, true, false}));
@@ -107,7 +107,7 @@ TEST_F(SignInService, NewPhoneNeedsAnInvitationAndBecomesANewExperienceMember) {
     EXPECT_TRUE(service->isNewMember(*ok.member));
 
     auto out = service->startSession(ok.member);
-    EXPECT_EQ(out.exit, KXSessionStart::Exit::GiftPage);
+    EXPECT_EQ(out.exit, SessionStart::Exit::GiftPage);
     EXPECT_EQ(out.cashCard, ok.member->points);
     EXPECT_TRUE(out.needClearCache);
 }
@@ -214,7 +214,7 @@ TEST_F(SignInService, SignInReplyTakesTheSessionFromItsLoginResult) {
                    sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"user", user}}}}), 1);
     auto a = signIn("13912345678", "123456");
     EXPECT_FALSE(a.member);
-    EXPECT_EQ(a.message, KXSessionStart::kRefusedMessage);
+    EXPECT_EQ(a.message, SessionStart::kRefusedMessage);
 }
 
 class SessionStartTest : public AccountTestEnv {
@@ -231,16 +231,16 @@ TEST_F(SessionStartTest, RunsInOrderAndLeavesByTheFirstExitThatApplies) {
         const char* name;
         std::optional<std::string> storedPhone;
         bool newMember;
-        KXSessionStart::Exit exit;
+        SessionStart::Exit exit;
         bool needClearCache;
     };
     const std::string phone = "13912345678";
     std::vector<Case> cases = {
-        {"new member, no phone stored", std::nullopt, true, KXSessionStart::Exit::GiftPage, true},
-        {"new member, same phone", phone, true, KXSessionStart::Exit::GiftPage, false},
-        {"same phone", phone, false, KXSessionStart::Exit::DismissSignIn, false},
-        {"other phone", std::string("13800138000"), false, KXSessionStart::Exit::RebuildRoot, false},
-        {"no phone stored", std::nullopt, false, KXSessionStart::Exit::RebuildRoot, false},
+        {"new member, no phone stored", std::nullopt, true, SessionStart::Exit::GiftPage, true},
+        {"new member, same phone", phone, true, SessionStart::Exit::GiftPage, false},
+        {"same phone", phone, false, SessionStart::Exit::DismissSignIn, false},
+        {"other phone", std::string("13800138000"), false, SessionStart::Exit::RebuildRoot, false},
+        {"no phone stored", std::nullopt, false, SessionStart::Exit::RebuildRoot, false},
     };
     auto& defaults = fnd::UserDefaults::standard();
     for (auto& c : cases) {
@@ -259,11 +259,11 @@ TEST_F(SessionStartTest, RunsInOrderAndLeavesByTheFirstExitThatApplies) {
             EXPECT_EQ(stored->userId, "100862");
             EXPECT_EQ(KXUserInfo::storedToken(), "session-1");
         });
-        auto out = KXSessionStart::start(record("100862", "session-1"), c.newMember, std::string("80"));
+        auto out = SessionStart::start(record("100862", "session-1"), c.newMember, std::string("80"));
         EXPECT_TRUE(told) << c.name;
         EXPECT_EQ(out.exit, c.exit) << c.name;
         EXPECT_EQ(out.needClearCache, c.needClearCache) << c.name;
-        if (c.exit == KXSessionStart::Exit::GiftPage) {
+        if (c.exit == SessionStart::Exit::GiftPage) {
             EXPECT_EQ(out.cashCard, "80") << c.name;
         }
     }
@@ -276,9 +276,9 @@ TEST_F(SessionStartTest, NeverSavesASessionWithoutRecordOrToken) {
         int told = 0;
         auto token =
             fnd::NotificationCenter::defaultCenter().addObserver(kLoginSuccNotification, [&](auto&) { ++told; });
-        for (auto out : {KXSessionStart::start(r, true, std::string("2000")), KXSessionStart::startShort(r)}) {
-            EXPECT_EQ(out.exit, KXSessionStart::Exit::Refused);
-            EXPECT_EQ(out.message, KXSessionStart::kRefusedMessage);
+        for (auto out : {SessionStart::start(r, true, std::string("2000")), SessionStart::startShort(r)}) {
+            EXPECT_EQ(out.exit, SessionStart::Exit::Refused);
+            EXPECT_EQ(out.message, SessionStart::kRefusedMessage);
         }
         EXPECT_EQ(told, 0);
         EXPECT_FALSE(defaults.boolean(kIsLogin));
@@ -289,7 +289,7 @@ TEST_F(SessionStartTest, NeverSavesASessionWithoutRecordOrToken) {
 TEST_F(SessionStartTest, ShortFormRebuildsTheRootWithoutThePhoneTest) {
     fnd::UserDefaults::standard().setString(kPhoneNumber, "13912345678");
     auto out = KXUserService::create()->updateLoginStatusWithUserInfo(record("100862", "s-2"));
-    EXPECT_EQ(out.exit, KXSessionStart::Exit::RebuildRoot);
+    EXPECT_EQ(out.exit, SessionStart::Exit::RebuildRoot);
     EXPECT_TRUE(fnd::UserDefaults::standard().boolean(kIsLogin));
     EXPECT_EQ(KXUserInfo::storedToken(), "s-2");
 }

@@ -3,7 +3,7 @@
 #include "HttpKit/AccountTestEnv.h"
 #include "account/KXThirdPartyLoginController.h"
 #include "account/KXUserService.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "platform/services/LaunchServices.h"
 
@@ -94,7 +94,7 @@ TEST_F(ThirdPartySignIn, BoundQQAccountSignsInWithTheAuthorisedPair) {
     ASSERT_TRUE(a.member);
     EXPECT_EQ(a.member->userId, "100861");
     EXPECT_EQ(server->members().userIdForToken(a.member->token.value_or("")), "100861");
-    EXPECT_EQ(sentField("/user/thirdpartyUserLogin.action", "data"),
+    EXPECT_EQ(sent("/user/thirdpartyUserLogin.action", "data"),
               std::string(R"({"thirdpartyType":"01","thirdpartyToken":"qq-token-100861","thirdpartyOpenId":")") +
                   kBoundQQ + R"("})");
     // A token QQ did not issue for this account is refused.
@@ -168,7 +168,7 @@ TEST_F(ThirdPartySignIn, UnboundAccountIsBoundToANewPhoneThenSignsIn) {
     EXPECT_EQ(bound.member->mobilePhone, "13611112222");
     EXPECT_EQ(sandbox::thirdpartyBinding(*server, "01", kUnboundQQ), bound.member->userId.value_or("?"));
     auto out = service->startSession(bound.member);
-    EXPECT_EQ(out.exit, KXSessionStart::Exit::GiftPage);
+    EXPECT_EQ(out.exit, SessionStart::Exit::GiftPage);
     EXPECT_EQ(out.cashCard, bound.member->points);
 
     // Bound now: the next QQ sign-in goes straight in, and is no new member.
@@ -187,7 +187,7 @@ TEST_F(ThirdPartySignIn, StaleCheckOfAnotherPhoneDoesNotMakeAQQMemberNew) {
     auto a = thirdpartyLogin("qq-token-100861", kBoundQQ, "01");
     ASSERT_EQ(a.result, 0);
     auto out = service->startSession(a.member);
-    EXPECT_NE(out.exit, KXSessionStart::Exit::GiftPage);
+    EXPECT_NE(out.exit, SessionStart::Exit::GiftPage);
 }
 
 TEST_F(ThirdPartySignIn, WeixinCodeIsExchangedForTheTokenWithTheSecretFromTheSettings) {

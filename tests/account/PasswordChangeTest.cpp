@@ -1,7 +1,7 @@
 #include "SignInTestEnv.h"
 
 #include "account/KXModiyPsdViewController.h"
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 class PasswordChangeTest : public SignInTestEnv {
 protected:
@@ -11,7 +11,7 @@ protected:
     void SetUp() override {
         SignInTestEnv::SetUp();
         signIn("100861");
-        nav = KXNavigationController::createWithRootViewController(std::make_shared<KXPlaceholderScreen>("账户安全"));
+        nav = KXNavigationController::createWithRootViewController(std::make_shared<PlaceholderScreen>("账户安全"));
         app->setRoot(nav);
         screen = KXModiyPsdViewController::create();
         nav->pushViewController(screen, false);

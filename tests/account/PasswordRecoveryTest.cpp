@@ -1,9 +1,9 @@
 #include "SignInTestEnv.h"
 
 #include "account/KXForgetViewController.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/widgets/KXGetCheckView.h"
 #include "platform/ui/Button.h"
-#include "shell/KXPlaceholderScreen.h"
-#include "shell/widgets/KXGetCheckView.h"
 
 namespace {
 const char* kFirstPath = "/user/findPasswordFirst.action";
@@ -17,7 +17,7 @@ protected:
 
     void SetUp() override {
         SignInTestEnv::SetUp();
-        nav = KXNavigationController::createWithRootViewController(std::make_shared<KXPlaceholderScreen>("登录"));
+        nav = KXNavigationController::createWithRootViewController(std::make_shared<PlaceholderScreen>("登录"));
         app->setRoot(nav);
         screen = KXForgetViewController::create();
         nav->pushViewController(screen, false);

@@ -1,8 +1,8 @@
 #include "SignInTestEnv.h"
 
 #include "account/KXLoginV2CodeCell.h"
-#include "account/KXSessionStart.h"
 #include "account/KXSiRedPacketsViewController.h"
+#include "account/SessionStart.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 
@@ -197,7 +197,7 @@ TEST_F(QuickSignInTest, SuccessWithoutATokenStoresNoSession) {
     fill("请输入验证码", code);
     ASSERT_TRUE(tapId("login-start"));
     ASSERT_TRUE(until([&] { return !loginScreen()->isLoading && !toastText().empty(); }));
-    EXPECT_EQ(toastText(), KXSessionStart::kRefusedMessage);
+    EXPECT_EQ(toastText(), SessionStart::kRefusedMessage);
     EXPECT_FALSE(defaults().boolean(kIsLogin));
     EXPECT_EQ(KXUserInfo::getUserInfo(), nullptr);
     EXPECT_TRUE(signInShown());

@@ -1,8 +1,8 @@
 #include "SignInTestEnv.h"
 
 #include "account/KXRealnameConfirmViewController.h"
+#include "kit/PlaceholderScreen.h"
 #include "platform/ui/Button.h"
-#include "shell/KXPlaceholderScreen.h"
 
 namespace {
 struct RefreshCounter : GetUserInfoDelegate {
@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         SignInTestEnv::SetUp();
         signIn("100861");
-        nav = KXNavigationController::createWithRootViewController(std::make_shared<KXPlaceholderScreen>("账户安全"));
+        nav = KXNavigationController::createWithRootViewController(std::make_shared<PlaceholderScreen>("账户安全"));
         app->setRoot(nav);
         screen = KXRealnameConfirmViewController::create();
         screen->delegate = listener;

@@ -1,21 +1,21 @@
 #include <set>
 
-#include "core/CoreTestEnv.h"
+#include "core/Constants.h"
 #include "core/KXAnalyticsManager.h"
-#include "core/KXConstants.h"
 #include "core/KXLocationManager.h"
 #include "platform/services/LocationStandIn.h"
+#include "support/AppTestEnv.h"
 
-class KXAnalyticsTest : public CoreTestEnv {
+class KXAnalyticsTest : public AppTestEnv {
 protected:
     void SetUp() override {
-        CoreTestEnv::SetUp();
+        AppTestEnv::SetUp();
         KXLocationManager::resetShared();
         sdk::DevicePosition::reset();
     }
     void TearDown() override {
         KXLocationManager::resetShared();
-        CoreTestEnv::TearDown();
+        AppTestEnv::TearDown();
     }
     // The events the collector got on a path, once `count` have arrived.
     std::vector<sandbox::RecordedRequest> collected(const std::string& kind, size_t count) {

@@ -1,10 +1,10 @@
-#include "core/CoreTestEnv.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/RWBaseResponse.h"
 #include "core/StringAddition.h"
 #include "platform/foundation/AppFolders.h"
+#include "support/AppTestEnv.h"
 
-class MemberRecord : public CoreTestEnv {};
+class MemberRecord : public AppTestEnv {};
 
 TEST_F(MemberRecord, ReadsReplyKeysWithTheirQuirks) {
     auto u =

@@ -15,7 +15,7 @@ protected:
     void TearDown() override { RWDBManager::reset(); }
     static int64_t rwdbCount(const std::string& table) {
         int64_t n = -1;
-        RWDBManager::sharedInstance().queue().inDatabase([&](RWDatabase& db) {
+        RWDBManager::sharedInstance().queue().inDatabase([&](Database& db) {
             auto rows = db.executeQuery("select count(*) as n from " + table);
             if (rows && !rows->empty()) n = (*rows)[0]["n"].get<int64_t>();
         });
@@ -31,7 +31,7 @@ TEST_F(RWDBManagerTest, FirstUseCreatesPrivateFileAndTablesAndSecondLaunchKeepsD
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    db.queue().inDatabase([](RWDatabase& d) {
+    db.queue().inDatabase([](Database& d) {
         EXPECT_TRUE(d.tableExists("city_hotel"));
         EXPECT_TRUE(d.tableExists("city_hotel_district"));
         EXPECT_TRUE(d.tableExists("city_hotel_downtown"));
@@ -41,7 +41,7 @@ TEST_F(RWDBManagerTest, FirstUseCreatesPrivateFileAndTablesAndSecondLaunchKeepsD
     });
     RWDBManager::reset();  // the next launch
     EXPECT_EQ(rwdbCount("city_hotel"), 1);
-    RWDBManager::sharedInstance().queue().inDatabase([](RWDatabase& d) {
+    RWDBManager::sharedInstance().queue().inDatabase([](Database& d) {
         auto rows = d.executeQuery("select city_name from city_hotel where city_id = ?", {"0755"});
         ASSERT_TRUE(rows && rows->size() == 1);
         EXPECT_EQ((*rows)[0]["city_name"], "深圳'); drop table city_hotel; --");
@@ -53,13 +53,13 @@ TEST_F(RWDBManagerTest, CleanDataEmptiesTheCartTableAndResetsItsCounter) {
     EXPECT_TRUE(db.cleanData());  // no such table: nothing changes
     EXPECT_EQ(rwdbCount("city_hotel"), 0);
 
-    db.queue().inDatabase([](RWDatabase& d) {
+    db.queue().inDatabase([](Database& d) {
         ASSERT_TRUE(d.executeUpdate("create table but_car_table (row_id integer primary key autoincrement, v text)"));
         ASSERT_TRUE(d.executeUpdate("insert into but_car_table (v) values (?), (?)", {"a", "b"}));
     });
     EXPECT_TRUE(db.cleanData());
     EXPECT_EQ(rwdbCount("but_car_table"), 0);
-    db.queue().inDatabase([](RWDatabase& d) {
+    db.queue().inDatabase([](Database& d) {
         auto rows = d.executeQuery("select seq from sqlite_sequence where name = ?", {"but_car_table"});
         ASSERT_TRUE(rows && rows->size() == 1);
         EXPECT_EQ((*rows)[0]["seq"], 0);

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <atomic>
 
-#include "core/CoreTestEnv.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/RWBaseRequest.h"
 #include "core/StringAddition.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Url.h"
+#include "support/AppTestEnv.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ std::string independentEnvelopeSignature(const std::string& key, std::vector<std
 
 }  // namespace
 
-class RequestLayer : public CoreTestEnv {
+class RequestLayer : public AppTestEnv {
 protected:
     std::shared_ptr<Outcome> send(const std::shared_ptr<RWBaseRequest>& req) {
         auto out = std::make_shared<Outcome>();
@@ -174,7 +174,7 @@ TEST_F(RequestLayer, RepliesMapToOutcomesAndCentralPrompts) {
         server->script("/order/orderList.action", c.scripted, 1);
         auto req = ProbeRequest::create("order/orderList.action");
         int64_t central = 0;
-        req->centrallyHandled = [&](int64_t status) { central = status; };
+        req->endedSilently = [&](SilentEnd, int64_t status) { central = status; };
         auto out = send(req);
         ASSERT_TRUE(runUntil([&] { return out->calls > 0 || central != 0; })) << c.name;
         EXPECT_EQ(out->calls, c.blockCalls) << c.name;
@@ -388,7 +388,7 @@ TEST_F(RequestLayer, MemberRouteKnowsTheMemberOnlyByToken) {
     server->revokeSession(*KXUserInfo::storedToken());
     auto again = ProbeRequest::create("cart/countUserCartQuantity.action");
     bool central = false;
-    again->centrallyHandled = [&](int64_t) { central = true; };
+    again->endedSilently = [&](SilentEnd, int64_t) { central = true; };
     auto out2 = send(again);
     ASSERT_TRUE(runUntil([&] { return central; }));
     EXPECT_EQ(out2->calls, 0);

@@ -34,7 +34,7 @@ protected:
     }
 
     bool settled(const KXCheckInsuranceViewController& page) {
-        return until([&] { return !page.webView->isLoading() && !KXLoadHubView::isShowing(); });
+        return untilSettled([&] { return !page.webView->isLoading() && !KXLoadHubView::isShowing(); });
     }
 
     std::string toast() const {
@@ -56,7 +56,7 @@ TEST_F(InsuranceTermsTest, AProvisionIsShownWithoutAsking) {
 
 TEST_F(InsuranceTermsTest, WithoutAProvisionTheCardsTermsLinkIsLoaded) {
     auto page = open("");
-    ASSERT_TRUE(until([&] { return !page->webView->html().empty(); }));
+    ASSERT_TRUE(untilSettled([&] { return !page->webView->html().empty(); }));
     ASSERT_TRUE(settled(*page));
     EXPECT_EQ(sent(kTermsLinkPath, "card"), kCard);
     EXPECT_EQ(page->webView->currentURL(), server->baseUrl() + "/pages/insurance.html?card=" + kCard);
@@ -81,8 +81,8 @@ TEST_F(InsuranceTermsTest, AFailedLinkLeavesThePageBlankAndIdle) {
         SCOPED_TRACE(c.name);
         server->script(kTermsLinkPath, c.reply, 1);
         auto page = open("");
-        // The indicator starts hiding once the reply is handled; until() lets the fade finish.
-        ASSERT_TRUE(until([&] { return KXLoadHubView::sharedView()->isHiding(); }));
+        // The indicator starts hiding once the reply is handled; untilSettled() lets the fade finish.
+        ASSERT_TRUE(untilSettled([&] { return KXLoadHubView::sharedView()->isHiding(); }));
         EXPECT_FALSE(KXLoadHubView::isShowing());
         EXPECT_EQ(alertMessage(), c.alert);
         if (alertShown()) {

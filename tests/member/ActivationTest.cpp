@@ -1,13 +1,13 @@
 #include "MemberTestEnv.h"
 
-#include "account/KXCodeCountdown.h"
+#include "account/CodeCountdown.h"
 #include "account/KXSiRedPacketsViewController.h"
 #include "account/membership/KXActivateV2InfoViewController.h"
 #include "account/membership/KXActivateV2ValidateViewController.h"
 #include "account/membership/KXActivateV2ViewController.h"
 #include "account/membership/KXCardTypeListViewController.h"
+#include "core/Constants.h"
 #include "core/DVDateFormatrer.h"
-#include "core/KXConstants.h"
 #include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -45,14 +45,15 @@ protected:
         typeInto("卡号", kCard);
         typeInto("初始密码", kCardPassword);
         tapText("下一步");
-        EXPECT_TRUE(until([&] { return top<KXActivateV2ValidateViewController>() != nullptr; }));
+        EXPECT_TRUE(untilSettled([&] { return top<KXActivateV2ValidateViewController>() != nullptr; }));
         typeInto("请输入手机号码", kNewPhone);
         tapText("验证");
         // The form takes the code only once the send request's answer is handled.
-        EXPECT_TRUE(until([&] { return sandbox::lastSmsCode(*server, kNewPhone).has_value() && loadingDone(); }));
+        EXPECT_TRUE(
+            untilSettled([&] { return sandbox::lastSmsCode(*server, kNewPhone).has_value() && loadingDone(); }));
         typeInto("请输入验证码", sandbox::lastSmsCode(*server, kNewPhone).value_or(""));
         tapText("下一步");
-        EXPECT_TRUE(until([&] { return top<KXActivateV2InfoViewController>() != nullptr; })) << alertMessage();
+        EXPECT_TRUE(untilSettled([&] { return top<KXActivateV2InfoViewController>() != nullptr; })) << alertMessage();
         return top<KXActivateV2InfoViewController>();
     }
 };
@@ -92,7 +93,7 @@ TEST_F(ActivationTest, RefusedCardShowsTheServersMessageAndStays) {
     typeInto("卡号", kCard);
     typeInto("初始密码", "wrong-password");
     tapText("下一步");
-    ASSERT_TRUE(until([&] { return alertShown(); }));
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "卡号或密码错误");
     EXPECT_FALSE(first->isLoading);
     EXPECT_EQ(nav->topViewController(), first);
@@ -106,7 +107,7 @@ TEST_F(ActivationTest, CentrallyHandledReplyLeavesNoScreenBusy) {
         first->passWord = kCardPassword;
         size_t before = requestCount(kStepOne);
         first->startAction();
-        ASSERT_TRUE(until([&] { return !first->isLoading; })) << status;
+        ASSERT_TRUE(untilSettled([&] { return !first->isLoading; })) << status;
         EXPECT_EQ(requestCount(kStepOne), before + 1);
         EXPECT_FALSE(alertShown()) << status;
     }
@@ -117,7 +118,7 @@ TEST_F(ActivationTest, PhoneStepCountsDownOnTheButtonForTwoMinutes) {
     typeInto("卡号", kCard);
     typeInto("初始密码", kCardPassword);
     tapText("下一步");
-    ASSERT_TRUE(until([&] { return top<KXActivateV2ValidateViewController>() != nullptr; }));
+    ASSERT_TRUE(untilSettled([&] { return top<KXActivateV2ValidateViewController>() != nullptr; }));
     auto screen = top<KXActivateV2ValidateViewController>();
     EXPECT_EQ(screen->title(), "验证手机号码");
 
@@ -127,7 +128,7 @@ TEST_F(ActivationTest, PhoneStepCountsDownOnTheButtonForTwoMinutes) {
 
     typeInto("请输入手机号码", kNewPhone);
     tapText("验证");
-    ASSERT_TRUE(until([&] { return screen->countdown && screen->countdown->isRunning(); }))
+    ASSERT_TRUE(untilSettled([&] { return screen->countdown && screen->countdown->isRunning(); }))
         << alertMessage() << " " << screen->mobilePhone << " " << sent(kStepTwo, "mobilePhone");
     auto button = screen->codeBtn.lock();
     ASSERT_TRUE(button);
@@ -148,13 +149,13 @@ TEST_F(ActivationTest, WrongCodeShowsTheServersMessage) {
     typeInto("卡号", kCard);
     typeInto("初始密码", kCardPassword);
     tapText("下一步");
-    ASSERT_TRUE(until([&] { return top<KXActivateV2ValidateViewController>() != nullptr; }));
+    ASSERT_TRUE(untilSettled([&] { return top<KXActivateV2ValidateViewController>() != nullptr; }));
     tapText("下一步");
     EXPECT_EQ(alertMessage(), "请输入验证码");
     closeAlert();
     typeInto("请输入验证码", "000000");
     tapText("下一步");
-    ASSERT_TRUE(until([&] { return alertShown(); }));
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "请先获取验证码");
     EXPECT_NE(top<KXActivateV2ValidateViewController>(), nullptr);
 }
@@ -183,7 +184,7 @@ TEST_F(ActivationTest, InsuredActivationSignsInAndOpensTheGiftPage) {
     driver().typeText("11010519491231002X");
     tapText("男");
     tapText("同意激活");
-    ASSERT_TRUE(until([&] { return giftPageShown(); })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return giftPageShown(); })) << alertMessage();
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(sent(kStepFourFive, "gender"), "M");
     EXPECT_EQ(sent(kStepFourFive, "birthday"), "1949-12-31");
@@ -213,7 +214,7 @@ TEST_F(ActivationTest, DecliningTheInsuranceSendsOnlyTheCardData) {
     auto form = reachPersonalData();
     ASSERT_TRUE(form);
     tapText("我不需要保险");
-    ASSERT_TRUE(until([&] { return giftPageShown(); })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return giftPageShown(); })) << alertMessage();
     EXPECT_EQ(sent(kStepFourFive, "gender"), "F");  // 女, the initial choice
     EXPECT_EQ(sent(kStepFourFive, "certificateCode"), "01");
     EXPECT_EQ(sent(kStepFourFive, "activeType"), "0");
@@ -227,7 +228,7 @@ TEST_F(ActivationTest, SuccessWithoutAMemberRecordIsAFailure) {
     ASSERT_TRUE(form);
     server->script(kStepFourFive, sandbox::Scripted::withJson({{"status", "200"}, {"data", "ok"}}));
     tapText("我不需要保险");
-    ASSERT_TRUE(until([&] { return alertShown(); }));
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), KXActivateV2InfoViewController::kActivationFailedMessage);
     EXPECT_FALSE(giftPageShown());
     EXPECT_FALSE(KXUserInfo::getUserInfo());
@@ -238,7 +239,7 @@ TEST_F(ActivationTest, DocumentTypeListMarksTheCurrentTypeAndAddsTheBirthdayRow)
     auto form = reachPersonalData();
     ASSERT_TRUE(form);
     tapText("证件类型");
-    ASSERT_TRUE(until([&] {
+    ASSERT_TRUE(untilSettled([&] {
         auto list = top<KXCardTypeListViewController>();
         return list && list->cardList.size() == 4;
     }));
@@ -269,7 +270,7 @@ TEST_F(ActivationTest, DocumentTypeListMarksTheCurrentTypeAndAddsTheBirthdayRow)
     driver().wait(1);
     EXPECT_TRUE(driver().findByText("1990-05-06"));
     tapText("同意激活");
-    ASSERT_TRUE(until([&] { return giftPageShown(); })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return giftPageShown(); })) << alertMessage();
     EXPECT_EQ(sent(kStepFourFive, "birthday"), "1990-05-06");
     EXPECT_EQ(sent(kStepFourFive, "certificateCode"), "02");
 }

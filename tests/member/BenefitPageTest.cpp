@@ -5,10 +5,10 @@
 
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "account/membership/KXBenefitViewController.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
+#include "kit/MainScreen.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/Button.h"
-#include "shell/KXScreen.h"
 
 class BenefitPageTest : public MemberTestEnv {
 protected:
@@ -29,7 +29,7 @@ protected:
 
     // Runs the loop until the web view has finished or given up.
     bool settled() {
-        return until(
+        return untilSettled(
             [this] { return page->webView && page->webView->currentURL() != "" && !page->webView->isLoading(); });
     }
 
@@ -70,7 +70,7 @@ TEST_F(BenefitPageTest, LoadsTheSitePageAndOffersTheUpgradeOnlyOnceLoaded) {
     EXPECT_NE(page->webView->html().find("赠送保险"), std::string::npos);
     EXPECT_EQ(page->webView->title(), "会员权益");
 
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     auto bounds = page->view()->bounds();
     EXPECT_EQ(bounds.width(), screen.width());
     EXPECT_EQ(bounds.height(), screen.height() - 64);

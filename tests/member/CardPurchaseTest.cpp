@@ -1,6 +1,6 @@
 #include "MemberTestEnv.h"
 
-#include "account/KXCashierHandOver.h"
+#include "account/CashierHandOver.h"
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
 #include "insurance/KXCheckInsuranceViewController.h"
@@ -26,11 +26,12 @@ protected:
         typeInto("请输入手机号码", kBuyer);
         tapText("验证");
         // The form takes the code only once the send request's answer is handled.
-        EXPECT_TRUE(until([&] { return sandbox::lastSmsCode(*server, kBuyer).has_value() && loadingDone(); }));
+        EXPECT_TRUE(untilSettled([&] { return sandbox::lastSmsCode(*server, kBuyer).has_value() && loadingDone(); }));
         typeInto("请输入验证码", sandbox::lastSmsCode(*server, kBuyer).value_or(""));
         typeInto("请输入邀请码", "VT2026");
         tapText("下一步");
-        EXPECT_TRUE(until([&] { return top<KXOnlineBuyCarSecondStepViewController>() != nullptr; })) << alertMessage();
+        EXPECT_TRUE(untilSettled([&] { return top<KXOnlineBuyCarSecondStepViewController>() != nullptr; }))
+            << alertMessage();
         return top<KXOnlineBuyCarSecondStepViewController>();
     }
     std::shared_ptr<KXPaymentViewController> cashier() { return top<KXPaymentViewController>(); }
@@ -64,7 +65,7 @@ TEST_F(CardPurchaseTest, InsuredPurchaseHandsTheCardOrderToTheCashier) {
     EXPECT_EQ(alertMessage(), "请选择保险类型");
     closeAlert();
     tapText("请选择保险类型");
-    ASSERT_TRUE(until([&] { return second->pickerView->superview() != nullptr; }));
+    ASSERT_TRUE(untilSettled([&] { return second->pickerView->superview() != nullptr; }));
     ASSERT_TRUE(driver().tap(*second->pickerView->doneButton()));
     driver().wait(1);
     EXPECT_EQ(second->insuranceTypeCode, "PA001");
@@ -72,7 +73,7 @@ TEST_F(CardPurchaseTest, InsuredPurchaseHandsTheCardOrderToTheCashier) {
     typeInto("请输入真实姓名", "王小明");
     typeInto("请输入证件号码", "11010519491231002X");
     tapText("同意购买");
-    ASSERT_TRUE(until([&] { return cashier() != nullptr; })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     auto c = cashier();
     EXPECT_EQ(c->type, 5);
     EXPECT_DOUBLE_EQ(c->amountMoney, 100.0);
@@ -95,7 +96,7 @@ TEST_F(CardPurchaseTest, ReadingTheTermsToTheEndAgreesOnTheForm) {
     auto terms = top<KXCheckInsuranceViewController>();
     ASSERT_TRUE(terms);
     EXPECT_FALSE(terms->isAgree);
-    ASSERT_TRUE(until([&] { return !terms->webView->html().empty(); }));  // the card's terms link
+    ASSERT_TRUE(untilSettled([&] { return !terms->webView->html().empty(); }));  // the card's terms link
     EXPECT_FALSE(KXLoadHubView::isShowing());
     auto& web = *terms->webView;
     web.setContentSize({web.bounds().width(), 2 * web.bounds().height()});
@@ -117,7 +118,7 @@ TEST_F(CardPurchaseTest, UninsuredPurchaseWithAPassportSendsSexTheCommonWay) {
     EXPECT_EQ(second->tableView->numberOfRowsInSection(0), 6);
     second->sex = 1;
     tapText("我不需要保险");
-    ASSERT_TRUE(until([&] { return cashier() != nullptr; })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     EXPECT_EQ(sent(kOrderPath, "sex"), "M");
     EXPECT_EQ(sent(kOrderPath, "hasPolicy"), "0");
     EXPECT_EQ(sent(kOrderPath, "policyType"), "0");
@@ -131,8 +132,8 @@ TEST_F(CardPurchaseTest, NonNumericAmountStopsTheHandOver) {
                                    {{"status", "200"},
                                     {"data", {{"orderId", "1"}, {"orderCode", "BCX"}, {"orderActualAmount", "abc"}}}}));
     tapText("我不需要保险");
-    ASSERT_TRUE(until([&] { return alertShown(); }));
-    EXPECT_EQ(alertMessage(), KXCashierHandOver::kAmountInvalidMessage);
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
+    EXPECT_EQ(alertMessage(), CashierHandOver::kAmountInvalidMessage);
     EXPECT_FALSE(cashier());
     EXPECT_FALSE(second->isLoading);
 }

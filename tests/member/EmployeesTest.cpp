@@ -1,8 +1,8 @@
 #include "MemberTestEnv.h"
 
 #include "account/membership/KXEmployeesListViewController.h"
+#include "kit/loading/KXNullView.h"
 #include "sandbox/lib/Scripted.h"
-#include "shell/loading/KXNullView.h"
 
 namespace {
 constexpr const char* kEmployeesPath = "/mall/v2/api/users/my_employee_list";
@@ -15,7 +15,7 @@ protected:
         signIn(userId);
         list = KXEmployeesListViewController::create();
         show(list);
-        ASSERT_TRUE(until([&] { return !list->isLoading; }));
+        ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
     }
 };
 
@@ -30,7 +30,7 @@ TEST_F(EmployeesTest, FirstPageListsTheEmployeesAndAnEmptyPageEndsPaging) {
     EXPECT_EQ(list->pageNumber, 2);
 
     list->reloadMoreData();
-    ASSERT_TRUE(until([&] { return !list->isLoading; }));
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
     EXPECT_EQ(sent(kEmployeesPath, "page"), "2");
     EXPECT_FALSE(list->hasMore);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 3);
@@ -61,7 +61,7 @@ TEST_F(EmployeesTest, EmptyOrFailedFirstPageShowsTheEmptyState) {
         if (c.script) server->script(kEmployeesPath, *c.script);
         list = KXEmployeesListViewController::create();
         show(list);
-        ASSERT_TRUE(until([&] { return !list->isLoading; })) << c.text;
+        ASSERT_TRUE(untilSettled([&] { return !list->isLoading; })) << c.text;
         ASSERT_TRUE(list->nullView) << c.text;
         EXPECT_EQ(list->nullView->descInfo(), c.text);
         EXPECT_EQ(list->nullView->needTouch(), c.touchable);
@@ -72,6 +72,6 @@ TEST_F(EmployeesTest, EmptyOrFailedFirstPageShowsTheEmptyState) {
     server->clearScripts();
     size_t asked = requestCount(kEmployeesPath);
     ASSERT_TRUE(driver().tap(*list->nullView));
-    ASSERT_TRUE(until([&] { return requestCount(kEmployeesPath) > asked && !list->isLoading; }));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kEmployeesPath) > asked && !list->isLoading; }));
     EXPECT_EQ(sent(kEmployeesPath, "page"), "1");
 }

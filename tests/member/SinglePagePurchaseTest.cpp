@@ -1,16 +1,16 @@
 #include "MemberTestEnv.h"
 
-#include "account/KXCashierHandOver.h"
-#include "account/KXCodeCountdown.h"
+#include "account/CashierHandOver.h"
+#include "account/CodeCountdown.h"
 #include "account/membership/KXOnlineBuyCardViewController.h"
 #include "core/DVDateFormatrer.h"
 #include "insurance/KXCheckInsuranceViewController.h"
+#include "kit/widgets/KXGetCheckView.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "sandbox/lib/Scripted.h"
-#include "shell/widgets/KXGetCheckView.h"
 
 namespace {
 constexpr const char* kSinglePageBuyer = "13699990003";
@@ -40,7 +40,7 @@ protected:
     void typeSentCode() {
         typePhone(kSinglePageBuyer);
         ASSERT_TRUE(tapText("获取验证码"));
-        ASSERT_TRUE(until([&] { return form->countdown->isRunning(); })) << alertMessage();
+        ASSERT_TRUE(untilSettled([&] { return form->countdown->isRunning(); })) << alertMessage();
         typeInto("手机收到的验证码", sandbox::lastSmsCode(*server, kSinglePageBuyer).value_or(""));
     }
 
@@ -122,7 +122,7 @@ TEST_F(SinglePagePurchaseTest, ResidentIdPurchaseReachesTheCashierUnderTheOrderN
     typeInto("填写邀请码", "VT2026");
     ASSERT_TRUE(tapText("同意"));
     ASSERT_TRUE(tapText("立即购买"));
-    ASSERT_TRUE(until([&] { return cashier() != nullptr; })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     auto c = cashier();
     EXPECT_EQ(c->type, 5);
     EXPECT_EQ(c->alipayOrder->productName, "锦葵坊会员卡");
@@ -177,7 +177,7 @@ TEST_F(SinglePagePurchaseTest, OtherDocumentAsksSexAndBirthdayAndSendsThem) {
         size_t before = requestCount(kSinglePageOrder);
         driver().scroll(*form->tableView, 0, 100);  // seven rows push the button below the fold
         ASSERT_TRUE(tapText("立即购买"));
-        ASSERT_TRUE(until([&] { return cashier() != nullptr; })) << alertMessage();
+        ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
         EXPECT_EQ(requestCount(kSinglePageOrder), before + 1);
         EXPECT_EQ(sent(kSinglePageOrder, "sex"), c.letter);
         EXPECT_EQ(sent(kSinglePageOrder, "birthday"), "1990-01-18");
@@ -195,7 +195,7 @@ TEST_F(SinglePagePurchaseTest, AnswersThatStopTheHandOver) {
     const Case cases[] = {
         {sandbox::Scripted::withJson(
              {{"status", "200"}, {"data", {{"orderId", "1"}, {"orderCode", "BCX"}, {"orderActualAmount", "abc"}}}}),
-         KXCashierHandOver::kAmountInvalidMessage},
+         CashierHandOver::kAmountInvalidMessage},
         {sandbox::Scripted::reply("300", "邀请码无效"), "邀请码无效"},
         {sandbox::Scripted::drop(), "网络请求出现异常"},
     };
@@ -203,7 +203,7 @@ TEST_F(SinglePagePurchaseTest, AnswersThatStopTheHandOver) {
     for (const auto& c : cases) {
         server->script(kSinglePageOrder, c.script, 1);
         ASSERT_TRUE(tapText("立即购买"));
-        ASSERT_TRUE(until([&] { return alertShown(); })) << c.message;
+        ASSERT_TRUE(untilSettled([&] { return alertShown(); })) << c.message;
         EXPECT_EQ(alertMessage(), c.message);
         EXPECT_FALSE(cashier());
         EXPECT_FALSE(form->isLoading);
@@ -218,7 +218,7 @@ TEST_F(SinglePagePurchaseTest, AnswersThatStopTheHandOver) {
               {{"orderId", "9"}, {"orderCode", "BC9"}, {"orderName", "会员卡"}, {"orderActualAmount", "199.9"}}}}),
         1);
     ASSERT_TRUE(tapText("立即购买"));
-    ASSERT_TRUE(until([&] { return cashier() != nullptr; })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     EXPECT_EQ(cashier()->alipayOrder->amount, "199.90");
     EXPECT_EQ(cashier()->amountMoney, 199.9);
     EXPECT_EQ(cashier()->alipayOrder->productName, "会员卡");
@@ -230,7 +230,7 @@ TEST_F(SinglePagePurchaseTest, CentrallyHandledReplyLeavesTheFormFree) {
         server->script(kSinglePageOrder, sandbox::Scripted::reply(status, "x"), 1);
         size_t before = requestCount(kSinglePageOrder);
         ASSERT_TRUE(tapText("立即购买"));
-        ASSERT_TRUE(until([&] { return !form->isLoading; })) << status;
+        ASSERT_TRUE(untilSettled([&] { return !form->isLoading; })) << status;
         EXPECT_EQ(requestCount(kSinglePageOrder), before + 1) << status;
         EXPECT_FALSE(alertShown()) << status;
     }
@@ -245,14 +245,14 @@ TEST_F(SinglePagePurchaseTest, SendButtonCountsDownTwoMinutesAfterTheCodeIsSent)
     typePhone(kSinglePageBuyer);
     server->script(kSinglePageSms, sandbox::Scripted::reply("300", "发送太频繁"), 1);
     ASSERT_TRUE(tapText("获取验证码"));
-    ASSERT_TRUE(until([&] { return alertShown(); }));
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "发送太频繁");
     closeAlert();
     EXPECT_TRUE(sendButton()->isEnabled());
     EXPECT_FALSE(form->countdown->isRunning());
 
     ASSERT_TRUE(tapText("获取验证码"));
-    ASSERT_TRUE(until([&] { return form->countdown->isRunning(); })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return form->countdown->isRunning(); })) << alertMessage();
     EXPECT_EQ(sent(kSinglePageSms, "phoneMob"), kSinglePageBuyer);
     EXPECT_FALSE(sendButton()->isEnabled());
     driver().wait(1);
@@ -281,16 +281,16 @@ TEST_F(SinglePagePurchaseTest, ServerWantsARecentCodeForThePhone) {
     // The form never sends its code: the server takes only a phone it sent one to lately.
     fillValidForm();
     ASSERT_TRUE(tapText("立即购买"));
-    ASSERT_TRUE(until([&] { return alertShown(); }));
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "请先验证手机号码");
     closeAlert();
     form->getCheckView->textField->setText("");
     typePhone(kSinglePageBuyer);
     ASSERT_TRUE(tapText("获取验证码"));
-    ASSERT_TRUE(until([&] { return form->countdown->isRunning(); })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return form->countdown->isRunning(); })) << alertMessage();
     sandbox::ageSmsCodes(*server, sandbox::kSmsCodeLifetimeSeconds + 1);
     ASSERT_TRUE(tapText("立即购买"));
-    ASSERT_TRUE(until([&] { return alertShown(); }));
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "请先验证手机号码");
     EXPECT_FALSE(cashier());
 }

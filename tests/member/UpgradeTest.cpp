@@ -1,6 +1,6 @@
 #include "MemberTestEnv.h"
 
-#include "account/KXCashierHandOver.h"
+#include "account/CashierHandOver.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
 #include "insurance/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
@@ -26,7 +26,7 @@ protected:
 
     void pickFirstInsurance() {
         tapText("请选择保险类型");
-        ASSERT_TRUE(until([&] { return upgrade->pickerView->superview() != nullptr; }));
+        ASSERT_TRUE(untilSettled([&] { return upgrade->pickerView->superview() != nullptr; }));
         ASSERT_TRUE(driver().tap(*upgrade->pickerView->doneButton()));
         driver().wait(1);
     }
@@ -48,7 +48,7 @@ TEST_F(UpgradeTest, InsuredUpgradeHandsTheOrderToTheCashier) {
     typeInto("请输入证件号码", "11010519491231002X");
     tapText("男");
     driver().tap(*upgrade->agreeActivationBtn);
-    ASSERT_TRUE(until([&] { return cashier() != nullptr; })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     auto c = cashier();
     EXPECT_EQ(c->type, 6);
     EXPECT_DOUBLE_EQ(c->amountMoney, 100.0);
@@ -77,7 +77,7 @@ TEST_F(UpgradeTest, TermsTickOpensTheChosenTypesTerms) {
     EXPECT_TRUE(upgrade->agreeTranscationBtn->isSelected());
     EXPECT_EQ(terms->insuranceProvision, upgrade->insuranceProvision);
     EXPECT_NE(terms->insuranceProvision.find("平安意外伤害保险条款"), std::string::npos);
-    ASSERT_TRUE(until([&] { return terms->webView->html() == upgrade->insuranceProvision; }));
+    ASSERT_TRUE(untilSettled([&] { return terms->webView->html() == upgrade->insuranceProvision; }));
 }
 
 TEST_F(UpgradeTest, FormChecksRunInOrderBeforeAnythingIsSent) {
@@ -103,7 +103,7 @@ TEST_F(UpgradeTest, FormChecksRunInOrderBeforeAnythingIsSent) {
 
 TEST_F(UpgradeTest, DecliningSendsOnlyTheOrderTypeAndNeedsNoForm) {
     tapText("我不需要保险");
-    ASSERT_TRUE(until([&] { return cashier() != nullptr; })) << alertMessage();
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     EXPECT_EQ(sent(kUpgradePath, "orderType"), "4");
     EXPECT_EQ(sent(kUpgradePath, "isBuyPolicy"), "0");
     EXPECT_EQ(sent(kUpgradePath, "userId"), "100862");
@@ -119,14 +119,14 @@ TEST_F(UpgradeTest, FailuresStopTheHandOverWithAMessage) {
     const Case cases[] = {
         {sandbox::Scripted::withJson(
              {{"status", "200"}, {"data", {{"orderId", "1"}, {"orderCode", "UPX"}, {"orderActualAmount", "abc"}}}}),
-         KXCashierHandOver::kAmountInvalidMessage},
+         CashierHandOver::kAmountInvalidMessage},
         {sandbox::Scripted::reply("300", "您已经是正式会员"), "您已经是正式会员"},
         {sandbox::Scripted::drop(), "网络请求出现异常"},
     };
     for (const auto& c : cases) {
         server->script(kUpgradePath, c.script, 1);
         upgrade->dontNeedInsurance();
-        ASSERT_TRUE(until([&] { return alertShown(); })) << c.message;
+        ASSERT_TRUE(untilSettled([&] { return alertShown(); })) << c.message;
         EXPECT_EQ(alertMessage(), c.message);
         EXPECT_FALSE(cashier());
         EXPECT_FALSE(upgrade->isLoading);
@@ -134,6 +134,6 @@ TEST_F(UpgradeTest, FailuresStopTheHandOverWithAMessage) {
     }
     server->script(kUpgradePath, sandbox::Scripted::reply("918", "x"), 1);
     upgrade->dontNeedInsurance();
-    ASSERT_TRUE(until([&] { return !upgrade->isLoading; }));
+    ASSERT_TRUE(untilSettled([&] { return !upgrade->isLoading; }));
     EXPECT_FALSE(alertShown());
 }

@@ -101,7 +101,7 @@ TEST(TileFallViewTest, TextureSideAndLaunchPicture) {
 
 TEST_F(ShellTestEnv, TransitionFrameIntervalRefusesBelowOne) {
     launch();
-    auto t = TileFallView::createWithFrameDelegate({0, 0, 320, 568}, std::make_shared<KXTileTransition>(7u));
+    auto t = TileFallView::createWithFrameDelegate({0, 0, 320, 568}, std::make_shared<TileTransition>(7u));
     ASSERT_TRUE(t);
     t->setTransitionFrameInterval(0);
     t->setTransitionFrameInterval(-3);

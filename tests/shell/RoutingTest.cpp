@@ -3,7 +3,7 @@
 #include "mall/home/KXSecondKillViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "shell/KXPushParams.h"
+#include "shell/PushParams.h"
 
 TEST(PushParamsTest, ValuesKeepTheirOwnSeparators) {
     std::vector<std::string> keys = {"url", "title", "goods_id"};

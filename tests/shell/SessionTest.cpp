@@ -5,10 +5,10 @@
 #include "ShellTestEnv.h"
 #include "account/KXLoginV2ViewController.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
+#include "kit/KXActiveWebViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageLoader.h"
-#include "shell/KXActiveWebViewController.h"
 
 namespace {
 const char* kCartPath = "/cart/countUserCartQuantity.action";
@@ -25,7 +25,7 @@ protected:
     std::string firstMember() { return "100861"; }
     std::shared_ptr<KXGetCartGoodsAmountRequest> send(int* calls, int* central) {
         auto req = KXGetCartGoodsAmountRequest::create();
-        req->centrallyHandled = [central](int64_t) { ++*central; };
+        req->endedSilently = [central](SilentEnd, int64_t) { ++*central; };
         req->sendReuqest([calls](const RequestResult&, const std::optional<fnd::Error>&) { ++*calls; });
         return req;
     }
@@ -132,7 +132,7 @@ TEST_F(SessionTest, LocalSignOutClearsExactlyTheSession) {
     EXPECT_EQ(signals, 1);
     EXPECT_EQ(delegate->relocations, relocations + 1);
     EXPECT_EQ(DVHttpManager::getInstantane().liveCount(), 0u);
-    EXPECT_EQ(KXImageCache::memoryClears(), 1);
+    EXPECT_EQ(ImageCache::memoryClears(), 1);
     EXPECT_TRUE(tabs());  // the root stays
     fnd::NotificationCenter::defaultCenter().removeObserver(owner.get());
 }
@@ -140,13 +140,13 @@ TEST_F(SessionTest, LocalSignOutClearsExactlyTheSession) {
 TEST_F(ShellTestEnv, ImageDiskCacheIsClearedFromFiftyMebibytes) {
     launch();
     auto folder = ui::ImageLoader::shared().diskFolder();
-    for (uint64_t size : {KXImageCache::kDiskLimit - 1, KXImageCache::kDiskLimit}) {
+    for (uint64_t size : {ImageCache::kDiskLimit - 1, ImageCache::kDiskLimit}) {
         SCOPED_TRACE(size);
         std::filesystem::create_directories(folder);
         { std::ofstream(folder / "blob"); }
         std::filesystem::resize_file(folder / "blob", size);
         delegate->logoutFinished();
-        EXPECT_EQ(std::filesystem::exists(folder / "blob"), size < KXImageCache::kDiskLimit);
+        EXPECT_EQ(std::filesystem::exists(folder / "blob"), size < ImageCache::kDiskLimit);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "ShellTestEnv.h"
 #include "flight/KXFlightSearchViewController.h"
+#include "kit/KXMallViewBaseController.h"
 #include "mall/home/KXMallHomeViewController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "shell/KXEarnTicketViewController.h"
-#include "shell/KXMallViewBaseController.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ TEST_F(ShellTestEnv, BaseScreensThemeTheBarAndPlaceTheBackItem) {
     nav->popViewController(false);
     driver().runLoop();
     EXPECT_EQ(KXCustomNavItemViewController::themeOf(*nav), 1u);
-    auto nib = KXCustomNavItemViewController::create(KXNibInit{});
+    auto nib = KXCustomNavItemViewController::create(NibInit{});
     EXPECT_FALSE(nib->canDragBack);
     EXPECT_TRUE(KXCustomNavItemViewController::create()->canDragBack);
 }

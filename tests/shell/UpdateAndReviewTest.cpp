@@ -1,6 +1,8 @@
+#include "HttpKit/Shell/KXCheckReviewStatusReq.h"
+#include "HttpKit/Shell/KXGetUpdateInfoRequest.h"
+#include "HttpKit/Shell/KXGetWebLinkRequest.h"
 #include "ShellTestEnv.h"
-#include "shell/KXActiveWebViewController.h"
-#include "shell/KXShellRequests.h"
+#include "kit/KXActiveWebViewController.h"
 
 TEST(VersionCompareTest, NumberByNumber) {
     struct Case {
@@ -84,7 +86,7 @@ TEST_F(UpdateCheckTest, OptionalUpdateCanBeIgnored) {
 }
 
 TEST_F(UpdateCheckTest, VersionsAreComparedAsNumbers) {
-    KXAppInfo::overrideShortVersion(std::string("4.9.0"));
+    AppInfo::overrideShortVersion(std::string("4.9.0"));
     serverOffers("4.10.0", "N");
     storeOffers("4.10.0");
     launchAndSettle();
@@ -137,7 +139,7 @@ TEST_F(ShellTestEnv, ReviewStatusIsAskedOncePerVersion) {
         s["reviewStatus"] = {{"4.10.0", "0"}};
         return 0;
     });
-    KXAppInfo::overrideShortVersion(std::string("4.10.0"));
+    AppInfo::overrideShortVersion(std::string("4.10.0"));
     delegate->checkReviewStatus();
     ASSERT_TRUE(until([&] { return !defaults().boolean(kReviewed); }));
     ASSERT_EQ(server->requestsTo(path).size(), 1u);

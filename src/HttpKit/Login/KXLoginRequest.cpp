@@ -1,7 +1,7 @@
 #include "HttpKit/Login/KXLoginRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 
 void KXLoginResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "HttpKit/Login/KXSignInResponse.h"
+#include "HttpKit/Login/SignInResponse.h"
 #include "core/RWBaseRequest.h"
 
 // The six sign-in service calls. Each sends its business fields as the JSON

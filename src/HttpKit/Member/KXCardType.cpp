@@ -1,7 +1,7 @@
 #include "HttpKit/Member/KXCardType.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 
 KXCardType KXCardType::fromDictionary(const fnd::Value& dict) {
     KXCardType t;

@@ -1,7 +1,7 @@
 #include "HttpKit/Member/KXEmployeesRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 
 KXEmployee KXEmployee::initWithData(const fnd::Value& dict) {
     KXEmployee e;

@@ -1,7 +1,7 @@
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "platform/foundation/Text.h"
 

@@ -1,6 +1,6 @@
 #include "HttpKit/Payment/KXAlipayOrder.h"
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "platform/foundation/Text.h"
 
 std::string KXAlipayOrder::formatAmount(double value) { return fnd::format("%0.2f", value); }

@@ -1,6 +1,6 @@
 #include "HttpKit/Promotion/KXGetRedpacketCountReq.h"
 
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 
 void KXGetRedpacketCountResp::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);

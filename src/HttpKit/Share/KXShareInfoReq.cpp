@@ -1,7 +1,7 @@
 #include "HttpKit/Share/KXShareInfoReq.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "core/KXConstants.h"
+#include "core/Constants.h"
 #include "core/KXUserInfo.h"
 
 void KXShareInfoResp::initWithJsonDictionary(const fnd::Value& dict) {

@@ -8,7 +8,7 @@ std::shared_ptr<GWPickerView> GWPickerView::create() {
     return v;
 }
 
-GWPickerView::GWPickerView() : KXBottomSheet(std::nullopt) {
+GWPickerView::GWPickerView() : BottomSheet(std::nullopt) {
     pickerView_ = ui::PickerView::create(wheelFrame());
     pickerView_->setBackgroundColor(gfx::Color::white());
     pickerView_->showsSelectionIndicator = true;

@@ -6,9 +6,9 @@
 
 #include "HttpKit/Member/KXCardType.h"
 #include "insurance/KXPolicyType.h"
+#include "kit/widgets/BottomSheet.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/PickerView.h"
-#include "shell/widgets/KXBottomSheet.h"
 
 class GWPickerView;
 
@@ -22,7 +22,7 @@ public:
 // A one-wheel sheet choosing a document type or a gift-insurance type. It
 // keeps copies of the lists it is given and reports only the shown list's
 // row, so a caller's arrays are never emptied and no value outlives its list.
-class GWPickerView : public KXBottomSheet, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+class GWPickerView : public BottomSheet, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     static std::shared_ptr<GWPickerView> create();
     GWPickerView();

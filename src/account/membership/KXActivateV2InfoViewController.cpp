@@ -4,16 +4,16 @@
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
-#include "account/KXMembershipForm.h"
-#include "account/KXSessionExit.h"
-#include "account/KXSessionStart.h"
-#include "account/membership/KXMemberAlert.h"
+#include "account/MembershipForm.h"
+#include "account/SessionExit.h"
+#include "account/SessionStart.h"
+#include "account/membership/MemberAlert.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
 
 KXActivateV2InfoViewController::KXActivateV2InfoViewController() = default;
 
@@ -26,7 +26,7 @@ void KXActivateV2InfoViewController::loadView() {
     reLayoutFooter();
 }
 
-void KXActivateV2InfoViewController::reLayoutFooter() { footer_.layout(KXScreen::factor()); }
+void KXActivateV2InfoViewController::reLayoutFooter() { footer_.layout(MainScreen::factor()); }
 
 void KXActivateV2InfoViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
@@ -47,7 +47,7 @@ std::shared_ptr<ui::TableViewCell> KXActivateV2InfoViewController::cellForRowAtI
         case 0:
         case 1:
         case 4: {
-            auto cell = KXMembershipFormKit::inputRow(table, weak);
+            auto cell = MembershipFormKit::inputRow(table, weak);
             auto& field = cell->textField;
             if (ip.row == 0) {
                 cell->textLabel()->setText(activeInfo ? activeInfo->insuranceTypeName.value_or("") : "");
@@ -77,8 +77,8 @@ std::shared_ptr<ui::TableViewCell> KXActivateV2InfoViewController::cellForRowAtI
             out = sexRow(table);
             break;
         default:
-            out = ip.row == 3 ? KXMembershipFormKit::selectRow(table, "证件类型", cardInfo.certifacateName.value_or(""))
-                              : KXMembershipFormKit::selectRow(table, "出生日期", birthday);
+            out = ip.row == 3 ? MembershipFormKit::selectRow(table, "证件类型", cardInfo.certifacateName.value_or(""))
+                              : MembershipFormKit::selectRow(table, "出生日期", birthday);
             break;
     }
     out->setSeparatorLeftInset(ip.row + 1 == rows ? 0 : 15);
@@ -89,14 +89,14 @@ void KXActivateV2InfoViewController::didSelectRowAtIndexPath(ui::TableView& tabl
     table.deselectRowAtIndexPath(ip, true);
     view()->endEditing(true);
     if (ip.row == 3) {
-        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXActivateV2InfoViewController>());
+        MembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXActivateV2InfoViewController>());
     } else if (ip.row == 5) {
         updatebirthday();
     }
 }
 
 void KXActivateV2InfoViewController::didSelectCardtype(const KXCardType& type) {
-    KXInsuredFormViewController::didSelectCardtype(type);
+    InsuredFormViewController::didSelectCardtype(type);
     reLayoutFooter();
 }
 
@@ -107,7 +107,7 @@ void KXActivateV2InfoViewController::textFieldDidBeginEditing(ui::TextField& fie
 void KXActivateV2InfoViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
     agreeInsurance = true;
-    KXMembershipFormKit::pushInsuranceTerms(*this, activeInfo ? activeInfo->insuranceProvision.value_or("") : "");
+    MembershipFormKit::pushInsuranceTerms(*this, activeInfo ? activeInfo->insuranceProvision.value_or("") : "");
 }
 
 std::optional<std::string> KXActivateV2InfoViewController::insuredCheck() const {
@@ -122,7 +122,7 @@ void KXActivateV2InfoViewController::send(bool insured) {
     KXLoadHubView::show();
     isLoading = true;
     auto weak = weakSelf<KXActivateV2InfoViewController>();
-    fourRequest->centrallyHandled = [weak](int64_t) {
+    fourRequest->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     fourRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -135,16 +135,15 @@ void KXActivateV2InfoViewController::updateBuyCardResult(const std::shared_ptr<K
                                                          const std::optional<fnd::Error>& error) {
     isLoading = false;
     if (error) {
-        KXMemberAlert::show(error->domain);
+        MemberAlert::show(error->domain);
         return;
     }
     // Success is shown only once a member record was stored.
-    auto outcome =
-        KXSessionStart::start(reply ? reply->userinfo : nullptr, true, KXSessionStart::kActivationGiftAmount);
-    if (outcome.exit != KXSessionStart::Exit::GiftPage) {
-        KXMemberAlert::show(kActivationFailedMessage);
+    auto outcome = SessionStart::start(reply ? reply->userinfo : nullptr, true, SessionStart::kActivationGiftAmount);
+    if (outcome.exit != SessionStart::Exit::GiftPage) {
+        MemberAlert::show(kActivationFailedMessage);
         return;
     }
     ui::Hud::showToast("会员卡激活成功", 2.0);
-    KXSessionExit::leave(outcome, navigationController());
+    SessionExit::leave(outcome, navigationController());
 }

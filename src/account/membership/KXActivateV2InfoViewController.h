@@ -4,15 +4,15 @@
 #include <string>
 
 #include "HttpKit/Member/KXActivateInfo.h"
-#include "account/membership/KXInsuredFormViewController.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/membership/InsuredFormViewController.h"
+#include "account/membership/MembershipFormKit.h"
 
 class KXCardActiveFourFiveRequest;
 class KXCardActiveFourFiveResponse;
 
 // Card activation, last screen: personal data and the gift insurance; the
 // reply's member record signs the member in.
-class KXActivateV2InfoViewController : public KXInsuredFormViewController {
+class KXActivateV2InfoViewController : public InsuredFormViewController {
     FND_CREATE(KXActivateV2InfoViewController)
 public:
     KXActivateV2InfoViewController();
@@ -46,5 +46,5 @@ private:
     // Checked only while the insurance is agreed to.
     std::optional<std::string> insuredCheck() const override;
     void send(bool insured) override;
-    KXMembershipFormKit::InsuredFooter footer_;
+    MembershipFormKit::InsuredFooter footer_;
 };

@@ -1,18 +1,18 @@
 #include "account/membership/KXActivateV2ValidateViewController.h"
 
 #include "HttpKit/Member/KXCardActiveRequests.h"
-#include "account/KXCodeCountdown.h"
+#include "account/CodeCountdown.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
-#include "account/KXLoginV2Widgets.h"
+#include "account/LoginV2Widgets.h"
 #include "account/membership/KXActivateV2InfoViewController.h"
-#include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/membership/MemberAlert.h"
+#include "account/membership/MembershipFormKit.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 KXActivateV2ValidateViewController::~KXActivateV2ValidateViewController() {
     if (isLoading) KXLoadHubView::dismiss();
@@ -26,19 +26,19 @@ std::optional<std::string> KXActivateV2ValidateViewController::cardNumber() cons
 }
 
 void KXActivateV2ValidateViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     double w = screen.width(), h = screen.height(), s = w / 320.0;
     auto v = ui::View::create(gfx::Rect{0, 0, w, h - 64});
     v->setBackgroundColor(gfx::Color::whiteLevel(0.91));
     setView(v);
 
-    tableView = KXLoginV2Table(v->bounds());
+    tableView = LoginV2Table(v->bounds());
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-    tableView->setTableHeaderView(KXMembershipFormKit::logoHeader(w, 80 * s, 30 * s, s));
+    tableView->setTableHeaderView(MembershipFormKit::logoHeader(w, 80 * s, 30 * s, s));
 
     auto footer = ui::View::create(gfx::Rect{0, 0, w, 65});
     auto weak = weakSelf<KXActivateV2ValidateViewController>();
-    footer->addSubview(KXMembershipFormKit::nextButton({24, 15, w - 48, 44}, weak, [weak] {
+    footer->addSubview(MembershipFormKit::nextButton({24, 15, w - 48, 44}, weak, [weak] {
         if (auto self = weak.lock()) self->nextAction();
     }));
     tableView->setTableFooterView(footer);
@@ -112,7 +112,7 @@ void KXActivateV2ValidateViewController::validateAction() {
     view()->endEditing(true);
     if (isLoading) return;
     if (mobilePhone.empty()) {
-        KXMemberAlert::show("手机号码不能为空");
+        MemberAlert::show("手机号码不能为空");
         return;
     }
     if (twoRequest) twoRequest->cancel();
@@ -122,7 +122,7 @@ void KXActivateV2ValidateViewController::validateAction() {
     KXLoadHubView::show();
     isLoading = true;
     auto weak = weakSelf<KXActivateV2ValidateViewController>();
-    twoRequest->centrallyHandled = [weak](int64_t) {
+    twoRequest->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     twoRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>&) {
@@ -134,17 +134,17 @@ void KXActivateV2ValidateViewController::validateAction() {
             if (reply->status == 200)
                 self->startTimming();
             else if (fnd::hasLength(reply->suggestMsg))
-                KXMemberAlert::show(*reply->suggestMsg);
+                MemberAlert::show(*reply->suggestMsg);
         } else {
-            KXMemberAlert::show(KXMemberAlert::kNetworkMessage);
+            MemberAlert::show(MemberAlert::kNetworkMessage);
         }
     });
 }
 
 void KXActivateV2ValidateViewController::startTimming() {
     if (!countdown) {
-        countdown = KXCodeCountdown::create(KXCodeCountdown::Style::Activation, "验证");
-        countdown->changed = [weak = weakSelf<KXActivateV2ValidateViewController>()](const KXCodeCountdown&) {
+        countdown = CodeCountdown::create(CodeCountdown::Style::Activation, "验证");
+        countdown->changed = [weak = weakSelf<KXActivateV2ValidateViewController>()](const CodeCountdown&) {
             if (auto self = weak.lock()) self->showCountdown();
         };
     }
@@ -169,7 +169,7 @@ void KXActivateV2ValidateViewController::nextAction() {
     view()->endEditing(true);
     if (isLoading) return;
     if (validateCode.empty()) {
-        KXMemberAlert::show("请输入验证码");
+        MemberAlert::show("请输入验证码");
         return;
     }
     if (threeRequest) threeRequest->cancel();
@@ -179,7 +179,7 @@ void KXActivateV2ValidateViewController::nextAction() {
     KXLoadHubView::show();
     isLoading = true;
     auto weak = weakSelf<KXActivateV2ValidateViewController>();
-    threeRequest->centrallyHandled = [weak](int64_t) {
+    threeRequest->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     threeRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -194,6 +194,6 @@ void KXActivateV2ValidateViewController::nextAction() {
             if (auto nav = self->navigationController()) nav->pushViewController(next, true);
             return;
         }
-        KXMemberAlert::show(error ? error->domain : std::string());
+        MemberAlert::show(error ? error->domain : std::string());
     });
 }

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "HttpKit/Member/KXActivateInfo.h"
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
 
 namespace ui {
 class Button;
 }
 class KXCardActiveTwoRequest;
 class KXCardActiveThreeRequest;
-class KXCodeCountdown;
+class CodeCountdown;
 
 // Card activation, second screen: the phone gets an SMS code and the server confirms it.
 class KXActivateV2ValidateViewController : public KXMallViewBaseController,
@@ -35,7 +35,7 @@ public:
     std::shared_ptr<KXCardActiveTwoRequest> twoRequest;
     std::shared_ptr<KXCardActiveThreeRequest> threeRequest;
     // The 120-second countdown on the row's button.
-    std::shared_ptr<KXCodeCountdown> countdown;
+    std::shared_ptr<CodeCountdown> countdown;
 
     void setActivateInfo(std::optional<KXActivateInfo> info) { activateInfo = std::move(info); }
 

@@ -2,16 +2,16 @@
 
 #include "HttpKit/Member/KXCardActiveRequests.h"
 #include "account/KXLoginV2TextCell.h"
-#include "account/KXLoginV2Widgets.h"
-#include "account/KXMembershipForm.h"
+#include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/membership/KXActivateV2ValidateViewController.h"
-#include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/membership/MemberAlert.h"
+#include "account/membership/MembershipFormKit.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 KXActivateV2ViewController::~KXActivateV2ViewController() {
     if (request) request->cancel();
@@ -19,24 +19,24 @@ KXActivateV2ViewController::~KXActivateV2ViewController() {
 }
 
 void KXActivateV2ViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     double w = screen.width(), h = screen.height(), s = w / 320.0;
     auto v = ui::View::create(gfx::Rect{0, 0, w, h - 20});
     v->setBackgroundColor(gfx::Color::whiteLevel(0.94));
     setView(v);
 
-    tableView = KXLoginV2Table(v->bounds());
+    tableView = LoginV2Table(v->bounds());
     tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
 
     auto weak = weakSelf<KXActivateV2ViewController>();
-    auto header = KXMembershipFormKit::logoHeader(w, 165 * s, 118 * s, s);
-    header->addSubview(KXMembershipFormKit::closeButton("activate.close", weak, [weak] {
+    auto header = MembershipFormKit::logoHeader(w, 165 * s, 118 * s, s);
+    header->addSubview(MembershipFormKit::closeButton("activate.close", weak, [weak] {
         if (auto self = weak.lock()) self->dismissView();
     }));
     tableView->setTableHeaderView(header);
 
     auto footer = ui::View::create(gfx::Rect{0, 0, w, std::max(74.0, (h - 20) - 290)});
-    footer->addSubview(KXMembershipFormKit::nextButton({24, 30, w - 48, 44}, weak, [weak] {
+    footer->addSubview(MembershipFormKit::nextButton({24, 30, w - 48, 44}, weak, [weak] {
         if (auto self = weak.lock()) self->startAction();
     }));
     tableView->setTableFooterView(footer);
@@ -93,8 +93,8 @@ void KXActivateV2ViewController::dismissView() {
 void KXActivateV2ViewController::startAction() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (auto message = KXAccountFormChecks::activationCard(cardNum, passWord)) {
-        KXMemberAlert::show(*message);
+    if (auto message = AccountFormChecks::activationCard(cardNum, passWord)) {
+        MemberAlert::show(*message);
         return;
     }
     if (request) request->cancel();
@@ -105,7 +105,7 @@ void KXActivateV2ViewController::startAction() {
     isLoading = true;
     auto weak = weakSelf<KXActivateV2ViewController>();
     // -1 and 918 never reach the result block: leave the busy state here.
-    request->centrallyHandled = [weak](int64_t) {
+    request->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     request->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>&) {
@@ -122,5 +122,5 @@ void KXActivateV2ViewController::finish(const std::shared_ptr<KXCardActiveOneRes
         if (auto nav = navigationController()) nav->pushViewController(next, true);
         return;
     }
-    KXMemberAlert::show(reply ? reply->suggestMsg.value_or("") : std::string());
+    MemberAlert::show(reply ? reply->suggestMsg.value_or("") : std::string());
 }

@@ -1,13 +1,13 @@
 #include "account/membership/KXBenefitViewController.h"
 
-#include "account/KXLoginV2Widgets.h"
 #include "account/KXUpdateToOfficialUserViewController.h"
-#include "core/KXConstants.h"
+#include "account/LoginV2Widgets.h"
+#include "core/Constants.h"
+#include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
 
 namespace {
 constexpr const char* kPageName = "PageKXBenefitViewController";
@@ -17,7 +17,7 @@ constexpr double kBottomSpace = 54;
 std::string KXBenefitViewController::pageURL() { return kMobileSiteBase() + "/index.php?app=users&act=welfare"; }
 
 void KXBenefitViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
     v->setBackgroundColor(gfx::Color::white());
     setView(v);
@@ -55,7 +55,7 @@ void KXBenefitViewController::webViewDidFinishLoad(ui::WebView&) {
     double w = b.width();
     auto bar = ui::View::create(gfx::Rect{0, b.height() - kBottomSpace, w, 44});
     bar->setBackgroundColor(gfx::Color::white());
-    auto start = KXLoginV2Button("升级为付费会员", {24, 5, w - 48, 44});
+    auto start = LoginV2Button("升级为付费会员", {24, 5, w - 48, 44});
     start->testId = "benefit-upgrade";
     auto weak = weakSelf<KXBenefitViewController>();
     start->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

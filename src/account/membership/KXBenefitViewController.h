@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/WebView.h"
-#include "shell/KXMallViewBaseController.h"
 
 namespace ui {
 class View;

@@ -1,13 +1,13 @@
 #include "account/membership/KXCardTypeListViewController.h"
 
+#include "kit/MainScreen.h"
+#include "kit/loading/KXBaseLineCell.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXBaseLineCell.h"
-#include "shell/loading/KXLoadHubView.h"
 
 KXCardTypeListViewController::~KXCardTypeListViewController() {
     if (cardReqeust) cardReqeust->cancel();
@@ -15,7 +15,7 @@ KXCardTypeListViewController::~KXCardTypeListViewController() {
 }
 
 void KXCardTypeListViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     double w = screen.width();
     auto v = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
     v->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
@@ -45,7 +45,7 @@ void KXCardTypeListViewController::loadTypes() {
     cardReqeust = KXCardTypeRequest::create();
     cardReqeust->applicationType = KXCardTypeRequest::applicationTypeForListType(type);
     auto weak = weakSelf<KXCardTypeListViewController>();
-    cardReqeust->centrallyHandled = [weak](int64_t) {
+    cardReqeust->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->loading_ = false;
     };
     cardReqeust->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {

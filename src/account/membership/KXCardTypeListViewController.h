@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "HttpKit/Member/KXCardType.h"
+#include "kit/KXCustomNavItemViewController.h"
 #include "platform/ui/TableView.h"
-#include "shell/KXCustomNavItemViewController.h"
 
 class KXCardTypeRequest;
 

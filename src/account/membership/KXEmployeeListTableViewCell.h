@@ -4,7 +4,7 @@
 #include <string>
 
 #include "HttpKit/Member/KXEmployeesRequest.h"
-#include "shell/loading/KXBaseLineCell.h"
+#include "kit/loading/KXBaseLineCell.h"
 
 // One employee of the enterprise list: the name in the text label.
 class KXEmployeeListTableViewCell : public KXBaseLineCell {

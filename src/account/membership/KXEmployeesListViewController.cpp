@@ -1,15 +1,15 @@
 #include "account/membership/KXEmployeesListViewController.h"
 
 #include "account/membership/KXEmployeeListTableViewCell.h"
-#include "account/membership/KXMemberHandOff.h"
+#include "account/membership/MemberHandOff.h"
 #include "core/KXUserInfo.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/KXNullView.h"
+#include "kit/loading/KXTableViewFooterView.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/loading/KXNullView.h"
-#include "shell/loading/KXTableViewFooterView.h"
 
 KXEmployeesListViewController::KXEmployeesListViewController() { setTitle("员工列表"); }
 
@@ -19,7 +19,7 @@ KXEmployeesListViewController::~KXEmployeesListViewController() {
 }
 
 void KXEmployeesListViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     double w = screen.width();
     auto v = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
     v->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
@@ -52,7 +52,7 @@ void KXEmployeesListViewController::getMyEmployeeList() {
     request->page = pageNumber;
     if (auto user = KXUserInfo::getUserInfo()) request->user_id = user->userId;
     auto weak = weakSelf<KXEmployeesListViewController>();
-    request->centrallyHandled = [weak](int64_t) {
+    request->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     request->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -139,7 +139,7 @@ void KXEmployeesListViewController::didSelectRowAtIndexPath(ui::TableView& table
     table.deselectRowAtIndexPath(ip, true);
     if (!employeeList || ip.row < 0 || ip.row >= static_cast<int>(employeeList->size())) return;
     if (auto nav = navigationController())
-        KXMemberHandOff::openEmployeeOrders(*nav, (*employeeList)[static_cast<size_t>(ip.row)]);
+        MemberHandOff::openEmployeeOrders(*nav, (*employeeList)[static_cast<size_t>(ip.row)]);
 }
 
 void KXEmployeesListViewController::scrollViewDidScroll(ui::ScrollView& scroll) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "HttpKit/Member/KXEmployeesRequest.h"
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXNullView;
 class KXTableViewFooterView;

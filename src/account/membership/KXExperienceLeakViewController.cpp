@@ -1,7 +1,8 @@
 #include "account/membership/KXExperienceLeakViewController.h"
 
 #include "account/KXUpdateToOfficialUserViewController.h"
-#include "account/membership/KXMemberHandOff.h"
+#include "account/membership/MemberHandOff.h"
+#include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -9,10 +10,9 @@
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "shell/KXScreen.h"
 
 void KXExperienceLeakViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     double sw = screen.width(), sh = screen.height();
     auto v = ui::View::create(gfx::Rect{0, 0, sw, sh});
     v->setBackgroundColor(gfx::Color::rgb255(248, 247, 251));
@@ -141,5 +141,5 @@ void KXExperienceLeakViewController::pushViewControllerThenRemoveSelf(const std:
 
 void KXExperienceLeakViewController::didSelectLinkWithURL(const std::string& url) {
     if (url != "share") return;
-    if (auto nav = navigationController()) KXMemberHandOff::openShareToEarn(*nav);
+    if (auto nav = navigationController()) MemberHandOff::openShareToEarn(*nav);
 }

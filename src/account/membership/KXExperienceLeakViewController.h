@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/KXMallViewBaseController.h"
+#include "kit/KXMallViewBaseController.h"
 
 namespace ui {
 class ViewController;

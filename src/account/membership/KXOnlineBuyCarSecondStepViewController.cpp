@@ -1,19 +1,19 @@
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 
 #include "HttpKit/Member/KXBuyCardRequests.h"
-#include "account/KXCashierHandOver.h"
+#include "account/CashierHandOver.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
-#include "account/KXMembershipForm.h"
-#include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/MembershipForm.h"
+#include "account/membership/MemberAlert.h"
+#include "account/membership/MembershipFormKit.h"
 #include "insurance/KXGetPolicyListRequest.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
 
 KXOnlineBuyCarSecondStepViewController::~KXOnlineBuyCarSecondStepViewController() {
     if (buyCardReq) buyCardReq->cancel();
@@ -38,7 +38,7 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCarSecondStepViewController::cellF
     int rows = numberOfRowsInSection(table, 0);
     std::shared_ptr<KXBaseLineCell> out;
     if (ip.row == 0 || ip.row == 1 || ip.row == 4) {
-        auto cell = KXMembershipFormKit::inputRow(table, weak);
+        auto cell = MembershipFormKit::inputRow(table, weak);
         auto& field = cell->textField;
         const char* titles[] = {"保险类型", "真实姓名", "", "", "证件号码"};
         const char* placeholders[] = {"请选择保险类型", "请输入真实姓名", "", "", "请输入证件号码"};
@@ -51,8 +51,8 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCarSecondStepViewController::cellF
     } else if (ip.row == 2) {
         out = sexRow(table);
     } else {
-        out = KXMembershipFormKit::selectRow(table, ip.row == 3 ? "证件类型" : "出生日期",
-                                             ip.row == 3 ? cardInfo.certifacateName.value_or("") : birthday);
+        out = MembershipFormKit::selectRow(table, ip.row == 3 ? "证件类型" : "出生日期",
+                                           ip.row == 3 ? cardInfo.certifacateName.value_or("") : birthday);
     }
     out->setSeparatorLeftInset(ip.row + 1 == rows ? 0 : 15);
     return out;
@@ -63,9 +63,9 @@ void KXOnlineBuyCarSecondStepViewController::didSelectRowAtIndexPath(ui::TableVi
     view()->endEditing(true);
     if (ip.row == 0) {
         auto self = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-        KXMembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "3", self, pickerView, ip);
+        MembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "3", self, pickerView, ip);
     } else if (ip.row == 3) {
-        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXOnlineBuyCarSecondStepViewController>());
+        MembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXOnlineBuyCarSecondStepViewController>());
     } else if (ip.row == 5) {
         updatebirthday();
     }
@@ -74,11 +74,11 @@ void KXOnlineBuyCarSecondStepViewController::didSelectRowAtIndexPath(ui::TableVi
 void KXOnlineBuyCarSecondStepViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
     agreeInsurance = true;
-    KXMembershipFormKit::pushInsuranceTerms(*this, insuranceProvision);
+    MembershipFormKit::pushInsuranceTerms(*this, insuranceProvision);
 }
 
 void KXOnlineBuyCarSecondStepViewController::checkProtocol() {
-    KXMembershipFormKit::pushTermsForConsent(*this, weakSelf<KXOnlineBuyCarSecondStepViewController>(), agreeInsurance);
+    MembershipFormKit::pushTermsForConsent(*this, weakSelf<KXOnlineBuyCarSecondStepViewController>(), agreeInsurance);
 }
 
 void KXOnlineBuyCarSecondStepViewController::didAgreeInsurance() {
@@ -97,7 +97,7 @@ void KXOnlineBuyCarSecondStepViewController::send(bool insured) {
     form().fillCardPurchase(*buyCardReq, cellphoneNum, inviteCode, insured);
     KXLoadHubView::show();
     auto weak = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-    buyCardReq->centrallyHandled = [weak](int64_t) {
+    buyCardReq->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     buyCardReq->sendReuqest([weak, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -107,7 +107,7 @@ void KXOnlineBuyCarSecondStepViewController::send(bool insured) {
         self->isLoading = false;
         auto reply = result.as<KXOnlineBuyCardResp>();
         if (!insured && error) {
-            KXMemberAlert::show(error->domain);
+            MemberAlert::show(error->domain);
             return;
         }
         self->updateBuyCardResult(reply, error);
@@ -117,5 +117,5 @@ void KXOnlineBuyCarSecondStepViewController::send(bool insured) {
 void KXOnlineBuyCarSecondStepViewController::updateBuyCardResult(const std::shared_ptr<KXOnlineBuyCardResp>& reply,
                                                                  const std::optional<fnd::Error>& error) {
     isLoading = false;
-    KXMembershipFormKit::answerCardPurchase(*this, reply, error, /*singlePageForm=*/false);
+    MembershipFormKit::answerCardPurchase(*this, reply, error, /*singlePageForm=*/false);
 }

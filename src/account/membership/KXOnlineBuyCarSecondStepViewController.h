@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "account/membership/KXInsuredFormViewController.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/membership/InsuredFormViewController.h"
+#include "account/membership/MembershipFormKit.h"
 
 class KXOnlineBuycardReq;
 class KXOnlineBuyCardResp;
 
 // Online card purchase, second screen: personal data, the gift insurance and
 // the card order, handed to the cashier (type 5). The buyer is never signed in.
-class KXOnlineBuyCarSecondStepViewController : public KXInsuredFormViewController {
+class KXOnlineBuyCarSecondStepViewController : public InsuredFormViewController {
     FND_CREATE(KXOnlineBuyCarSecondStepViewController)
 public:
     KXOnlineBuyCarSecondStepViewController() = default;
@@ -33,7 +33,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void didAgreeInsurance() override;
 
-    static constexpr const char* kPurchaseFailedMessage = KXMembershipFormKit::kCardPurchaseFailedMessage;
+    static constexpr const char* kPurchaseFailedMessage = MembershipFormKit::kCardPurchaseFailedMessage;
 
 private:
     std::optional<std::string> insuredCheck() const override;

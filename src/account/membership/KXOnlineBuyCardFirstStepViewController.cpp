@@ -3,17 +3,17 @@
 #include "HttpKit/Member/KXBuyCardRequests.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
-#include "account/KXLoginV2Widgets.h"
-#include "account/KXMembershipForm.h"
-#include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
+#include "account/membership/MemberAlert.h"
+#include "account/membership/MembershipFormKit.h"
 #include "core/StringValidation.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/UITextFieldEx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/UITextFieldEx.h"
 
 KXOnlineBuyCardFirstStepViewController::~KXOnlineBuyCardFirstStepViewController() {
     if (sendCheckRequest) sendCheckRequest->cancel();
@@ -22,22 +22,22 @@ KXOnlineBuyCardFirstStepViewController::~KXOnlineBuyCardFirstStepViewController(
 }
 
 void KXOnlineBuyCardFirstStepViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     double w = screen.width(), h = screen.height(), s = w / 320.0;
     auto v = ui::View::create(gfx::Rect{0, 0, w, h});
     v->setBackgroundColor(gfx::Color::whiteLevel(0.94));
     setView(v);
-    tableView = KXLoginV2Table(v->bounds());
+    tableView = LoginV2Table(v->bounds());
     auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
 
-    auto header = KXMembershipFormKit::logoHeader(w, 165 * s, 118 * s, s);
-    header->addSubview(KXMembershipFormKit::closeButton("buyCard.close", weak, [weak] {
+    auto header = MembershipFormKit::logoHeader(w, 165 * s, 118 * s, s);
+    header->addSubview(MembershipFormKit::closeButton("buyCard.close", weak, [weak] {
         if (auto self = weak.lock()) self->dismissView();
     }));
     tableView->setTableHeaderView(header);
 
     auto footer = ui::View::create(gfx::Rect{0, 0, w, std::max(74.0, h - 120 - 165 * s)});
-    footer->addSubview(KXMembershipFormKit::nextButton({24, 30, w - 48, 44}, weak, [weak] {
+    footer->addSubview(MembershipFormKit::nextButton({24, 30, w - 48, 44}, weak, [weak] {
         if (auto self = weak.lock()) self->startAction();
     }));
     tableView->setTableFooterView(footer);
@@ -101,7 +101,7 @@ void KXOnlineBuyCardFirstStepViewController::scrollViewWillBeginDragging(ui::Scr
 
 void KXOnlineBuyCardFirstStepViewController::textFieldDidBeginEditing(ui::TextField& field) {
     if (auto ex = dynamic_cast<UITextFieldEx*>(&field)) ex->setIsActive(true);
-    if (KXScreen::bounds().height() <= 568 && (field.tag == 201 || field.tag == 202))
+    if (MainScreen::bounds().height() <= 568 && (field.tag == 201 || field.tag == 202))
         tableView->setContentOffsetAnimated({0, field.tag == 202 ? 130.0 : 100.0}, true);
 }
 
@@ -126,11 +126,11 @@ void KXOnlineBuyCardFirstStepViewController::validateAction() {
     view()->endEditing(true);
     if (isLoading) return;
     if (!checkPhoneNumberValid(mobilePhone)) {
-        KXMemberAlert::show("请输入正确的手机号码");
+        MemberAlert::show("请输入正确的手机号码");
         return;
     }
     auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
-    KXMembershipFormKit::sendSmsCode(
+    MembershipFormKit::sendSmsCode(
         sendCheckRequest, mobilePhone, false, weak,
         [weak](bool sending) {
             if (auto self = weak.lock()) self->sending_ = sending;
@@ -143,8 +143,8 @@ void KXOnlineBuyCardFirstStepViewController::validateAction() {
 void KXOnlineBuyCardFirstStepViewController::startAction() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (auto message = KXAccountFormChecks::purchasePhoneStep(mobilePhone, validateCode, inviteCode)) {
-        KXMemberAlert::show(*message);
+    if (auto message = AccountFormChecks::purchasePhoneStep(mobilePhone, validateCode, inviteCode)) {
+        MemberAlert::show(*message);
         return;
     }
     if (!buyCardFirstStepReq) buyCardFirstStepReq = KXBuyCardFirstRequest::create();
@@ -153,7 +153,7 @@ void KXOnlineBuyCardFirstStepViewController::startAction() {
     buyCardFirstStepReq->invitationCode = inviteCode;
     isLoading = true;
     auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
-    buyCardFirstStepReq->centrallyHandled = [weak](int64_t) {
+    buyCardFirstStepReq->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     buyCardFirstStepReq->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -169,6 +169,6 @@ void KXOnlineBuyCardFirstStepViewController::startAction() {
             if (auto nav = self->navigationController()) nav->pushViewController(next, true);
             return;
         }
-        KXMemberAlert::show(error ? error->domain : std::string());
+        MemberAlert::show(error ? error->domain : std::string());
     });
 }

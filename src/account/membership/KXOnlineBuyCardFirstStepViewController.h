@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
 
 class KXSendCheckRequest;
 class KXBuyCardFirstRequest;

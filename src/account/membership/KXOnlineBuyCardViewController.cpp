@@ -1,22 +1,22 @@
 #include "account/membership/KXOnlineBuyCardViewController.h"
 
 #include "HttpKit/Member/KXBuyCardRequests.h"
-#include "account/KXCashierHandOver.h"
-#include "account/KXCodeCountdown.h"
-#include "account/KXMembershipForm.h"
-#include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/CashierHandOver.h"
+#include "account/CodeCountdown.h"
+#include "account/MembershipForm.h"
+#include "account/membership/MemberAlert.h"
+#include "account/membership/MembershipFormKit.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/widgets/KXGetCheckView.h"
+#include "kit/widgets/KXUiunderlinedbutton.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
-#include "shell/widgets/KXGetCheckView.h"
-#include "shell/widgets/KXUiunderlinedbutton.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ KXOnlineBuyCardViewController::~KXOnlineBuyCardViewController() {
 }
 
 void KXOnlineBuyCardViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
     v->setBackgroundColor(gfx::Color::white());
     setView(v);
@@ -73,7 +73,7 @@ void KXOnlineBuyCardViewController::viewDidLoad() {
     userInfo = KXUserInfo::getUserInfo();
 
     auto root = view();
-    double w = root->bounds().width(), s = KXScreen::factor();
+    double w = root->bounds().width(), s = MainScreen::factor();
     auto weak = weakSelf<KXOnlineBuyCardViewController>();
     auto target = std::weak_ptr<void>(weak.lock());
 
@@ -169,8 +169,8 @@ void KXOnlineBuyCardViewController::viewDidLoad() {
     tableView->setDelegate(weak);
     root->addSubview(tableView);
 
-    countdown = KXCodeCountdown::create(KXCodeCountdown::Style::PurchaseForm);
-    countdown->changed = KXCodeCountdown::showingOn(sendButton);
+    countdown = CodeCountdown::create(CodeCountdown::Style::PurchaseForm);
+    countdown->changed = CodeCountdown::showingOn(sendButton);
 }
 
 std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -238,7 +238,7 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardViewController::cellForRowAtIn
 void KXOnlineBuyCardViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
     if (ip.row == 2) {
-        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXOnlineBuyCardViewController>());
+        MembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXOnlineBuyCardViewController>());
     } else if (ip.row == 5) {
         view()->endEditing(true);
         pickerView()->showWithAnimation(true);
@@ -264,7 +264,7 @@ void KXOnlineBuyCardViewController::selectComplete(KXPickerToolView& sheet) {
 }
 
 void KXOnlineBuyCardViewController::updatebirthday() {
-    KXMembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXOnlineBuyCardViewController>());
+    MembershipFormKit::showBirthdaySheet(datePicker, birthday, weakSelf<KXOnlineBuyCardViewController>());
 }
 
 void KXOnlineBuyCardViewController::didSelectDate(fnd::Date date) {
@@ -305,7 +305,7 @@ void KXOnlineBuyCardViewController::getAuthCode() {
     std::string phone = getCheckView->textField->text();
     if (phone.empty()) return;
     auto weak = weakSelf<KXOnlineBuyCardViewController>();
-    KXMembershipFormKit::sendSmsCode(
+    MembershipFormKit::sendSmsCode(
         sendCheckRequest, phone, sending_, weak,
         [weak](bool sending) {
             if (auto self = weak.lock()) self->sending_ = sending;
@@ -323,7 +323,7 @@ void KXOnlineBuyCardViewController::agreeProtocol() {
 }
 
 void KXOnlineBuyCardViewController::checkProtocol() {
-    KXMembershipFormKit::pushTermsForConsent(*this, weakSelf<KXOnlineBuyCardViewController>(), isAgree);
+    MembershipFormKit::pushTermsForConsent(*this, weakSelf<KXOnlineBuyCardViewController>(), isAgree);
 }
 
 void KXOnlineBuyCardViewController::didAgreeInsurance() {
@@ -337,9 +337,9 @@ void KXOnlineBuyCardViewController::alertViewClickedButtonAtIndex(ui::AlertView&
 
 void KXOnlineBuyCardViewController::onlineBuyCardEvent() { buycardOnline(); }
 
-KXMembershipForm KXOnlineBuyCardViewController::form() const {
-    return KXMembershipFormKit::personalForm(nameField->text(), cardIdField->text(), birthday, cardInfo,
-                                             sex == "男" ? 1 : 0);
+MembershipForm KXOnlineBuyCardViewController::form() const {
+    return MembershipFormKit::personalForm(nameField->text(), cardIdField->text(), birthday, cardInfo,
+                                           sex == "男" ? 1 : 0);
 }
 
 void KXOnlineBuyCardViewController::buycardOnline() {
@@ -356,8 +356,8 @@ void KXOnlineBuyCardViewController::buycardOnline() {
     std::string phone = getCheckView->textField->text();
     std::string invite = inviteField->text();
     auto f = form();
-    if (auto message = KXAccountFormChecks::singlePagePurchase(phone, authcodeField->text(), f, invite)) {
-        KXMemberAlert::show(*message);
+    if (auto message = AccountFormChecks::singlePagePurchase(phone, authcodeField->text(), f, invite)) {
+        MemberAlert::show(*message);
         return;
     }
     isLoading = true;
@@ -366,7 +366,7 @@ void KXOnlineBuyCardViewController::buycardOnline() {
     f.fillSinglePagePurchase(*buyCardReq, phone, invite);
     auto weak = weakSelf<KXOnlineBuyCardViewController>();
     // A reply the request layer answers itself (-1, 918) must not leave the form busy.
-    buyCardReq->centrallyHandled = [weak](int64_t) {
+    buyCardReq->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     buyCardReq->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -377,5 +377,5 @@ void KXOnlineBuyCardViewController::buycardOnline() {
 void KXOnlineBuyCardViewController::updateBuyCardResult(const std::shared_ptr<KXOnlineBuyCardResp>& reply,
                                                         const std::optional<fnd::Error>& error) {
     isLoading = false;
-    KXMembershipFormKit::answerCardPurchase(*this, reply, error, /*singlePageForm=*/true);
+    MembershipFormKit::answerCardPurchase(*this, reply, error, /*singlePageForm=*/true);
 }

@@ -5,26 +5,26 @@
 
 #include "HttpKit/Member/KXCardType.h"
 #include "account/membership/KXCardTypeListViewController.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/membership/MembershipFormKit.h"
 #include "insurance/KXCheckInsuranceViewController.h"
+#include "kit/KXMallViewBaseController.h"
+#include "kit/widgets/KXDatePickerView.h"
+#include "kit/widgets/KXPickerToolView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "shell/KXMallViewBaseController.h"
-#include "shell/widgets/KXDatePickerView.h"
-#include "shell/widgets/KXPickerToolView.h"
 
 namespace ui {
 class Button;
 class Label;
 }  // namespace ui
-class KXCodeCountdown;
+class CodeCountdown;
 class KXGetCheckView;
 class KXOnlineBuycardReq;
 class KXOnlineBuyCardResp;
 class KXSendCheckRequest;
 class KXUserInfo;
-struct KXMembershipForm;
+struct MembershipForm;
 
 // "获取会员卡": the whole card purchase on one form (phone and SMS code,
 // personal data, invitation code, consent to the insurance terms), handed to
@@ -49,7 +49,7 @@ public:
     bool isLoading = false;
     bool isAgree = false;
     // The send button's resend countdown (120 s, kept between runs).
-    std::shared_ptr<KXCodeCountdown> countdown;
+    std::shared_ptr<CodeCountdown> countdown;
     std::shared_ptr<KXGetCheckView> getCheckView;
     std::shared_ptr<ui::TextField> nameField, authcodeField, cardIdField, inviteField;
     std::shared_ptr<ui::Label> cardTpyeLab, sexLab, birthdayLab;
@@ -89,10 +89,10 @@ public:
 
     static constexpr int kConsentAlertTag = 10;
     static constexpr const char* kConsentMessage = "您需要阅读并同意我们的保险条款";
-    static constexpr const char* kPurchaseFailedMessage = KXMembershipFormKit::kCardPurchaseFailedMessage;
+    static constexpr const char* kPurchaseFailedMessage = MembershipFormKit::kCardPurchaseFailedMessage;
 
 private:
-    KXMembershipForm form() const;
+    MembershipForm form() const;
     std::shared_ptr<KXPickerToolView> sexPicker_;
     bool sending_ = false;  // an SMS request is under way (the indicator is up)
 };

@@ -1,22 +1,22 @@
 #include "account/KXUpdateToOfficialUserViewController.h"
 
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
-#include "account/KXCashierHandOver.h"
+#include "account/CashierHandOver.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
-#include "account/KXMembershipForm.h"
-#include "account/membership/KXMemberAlert.h"
-#include "account/membership/KXMembershipFormKit.h"
+#include "account/MembershipForm.h"
+#include "account/membership/MemberAlert.h"
+#include "account/membership/MembershipFormKit.h"
 #include "core/KXUserInfo.h"
 #include "insurance/KXGetPolicyListRequest.h"
+#include "kit/MainScreen.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
-#include "shell/loading/KXLoadHubView.h"
 
 KXUpdateToOfficialUserViewController::KXUpdateToOfficialUserViewController() : userInfo(KXUserInfo::getUserInfo()) {}
 
@@ -73,7 +73,7 @@ std::shared_ptr<ui::TableViewCell> KXUpdateToOfficialUserViewController::cellFor
     bool locked = realNameRegistered();
     std::shared_ptr<KXBaseLineCell> out;
     if (ip.row == 0 || ip.row == 1 || ip.row == 4) {
-        auto cell = KXMembershipFormKit::inputRow(table, weak);
+        auto cell = MembershipFormKit::inputRow(table, weak);
         auto& field = cell->textField;
         if (ip.row == 0) {
             cell->textLabel()->setText("保险类型");
@@ -102,10 +102,10 @@ std::shared_ptr<ui::TableViewCell> KXUpdateToOfficialUserViewController::cellFor
     } else {
         // The document type of a real-name member is read-only.
         bool fixed = ip.row == 3 && locked;
-        auto cell = ip.row == 3 ? KXMembershipFormKit::selectRow(table, "证件类型",
-                                                                 locked ? userInfo->certificateName.value_or("")
-                                                                        : cardInfo.certifacateName.value_or(""))
-                                : KXMembershipFormKit::selectRow(table, "出生日期", birthday);
+        auto cell = ip.row == 3 ? MembershipFormKit::selectRow(table, "证件类型",
+                                                               locked ? userInfo->certificateName.value_or("")
+                                                                      : cardInfo.certifacateName.value_or(""))
+                                : MembershipFormKit::selectRow(table, "出生日期", birthday);
         cell->userInteractionEnabled = !fixed;
         cell->rightArrow->setHidden(fixed);
         out = cell;
@@ -120,7 +120,7 @@ void KXUpdateToOfficialUserViewController::didSelectRowAtIndexPath(ui::TableView
     if (ip.row == 0) {
         loadInsuranceTypes(ip);
     } else if (ip.row == 3 && !realNameRegistered()) {
-        KXMembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXUpdateToOfficialUserViewController>());
+        MembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXUpdateToOfficialUserViewController>());
     } else if (ip.row == 5) {
         updatebirthday();
     }
@@ -128,7 +128,7 @@ void KXUpdateToOfficialUserViewController::didSelectRowAtIndexPath(ui::TableView
 
 void KXUpdateToOfficialUserViewController::loadInsuranceTypes(const ui::IndexPath& ip) {
     auto self = weakSelf<KXUpdateToOfficialUserViewController>();
-    KXMembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "2", self, pickerView, ip);
+    MembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "2", self, pickerView, ip);
 }
 
 void KXUpdateToOfficialUserViewController::didSelectCardtype(const KXCardType& type) {
@@ -139,7 +139,7 @@ void KXUpdateToOfficialUserViewController::didSelectCardtype(const KXCardType& t
 
 void KXUpdateToOfficialUserViewController::agreeAction() {
     agreeTranscationBtn->setSelected(true);
-    KXMembershipFormKit::pushInsuranceTerms(*this, insuranceProvision);
+    MembershipFormKit::pushInsuranceTerms(*this, insuranceProvision);
 }
 
 std::optional<std::string> KXUpdateToOfficialUserViewController::insuredCheck() const { return form().upgradeCheck(); }
@@ -152,7 +152,7 @@ void KXUpdateToOfficialUserViewController::send(bool insured) {
     form().fillUpgrade(*upgradeRequest, phone, insured);
     KXLoadHubView::show();
     auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
-    upgradeRequest->centrallyHandled = [weak](int64_t) {
+    upgradeRequest->endedSilently = [weak](SilentEnd, int64_t) {
         if (auto self = weak.lock()) self->isLoading = false;
     };
     upgradeRequest->sendReuqest([weak, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -162,7 +162,7 @@ void KXUpdateToOfficialUserViewController::send(bool insured) {
         self->isLoading = false;
         auto reply = result.as<KXUserUpgradeResponse>();
         if (!insured && !(reply && reply->status == 200)) {
-            KXMemberAlert::show(error ? error->domain : std::string());
+            MemberAlert::show(error ? error->domain : std::string());
             return;
         }
         self->updateWithUpgradeResponse(reply, error);
@@ -172,8 +172,8 @@ void KXUpdateToOfficialUserViewController::send(bool insured) {
 void KXUpdateToOfficialUserViewController::updateWithUpgradeResponse(
     const std::shared_ptr<KXUserUpgradeResponse>& reply, const std::optional<fnd::Error>&) {
     if (!reply || reply->status != 200) {
-        KXMemberAlert::show(reply ? reply->suggestMsg.value_or("") : std::string());
+        MemberAlert::show(reply ? reply->suggestMsg.value_or("") : std::string());
         return;
     }
-    KXMembershipFormKit::handToCashier(*this, KXCashierHandOver::memberUpgrade(*reply), true);
+    MembershipFormKit::handToCashier(*this, CashierHandOver::memberUpgrade(*reply), true);
 }

@@ -1,17 +1,17 @@
 #include "account/KXVipUpdateViewController.h"
 
 #include "account/KXUpdateToOfficialUserViewController.h"
-#include "account/KXVipTipFlags.h"
+#include "account/VipTipFlags.h"
+#include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/KXScreen.h"
 
-KXVipUpdateViewController::KXVipUpdateViewController() : KXMallViewBaseController(KXNibInit{}) {}
+KXVipUpdateViewController::KXVipUpdateViewController() : KXMallViewBaseController(NibInit{}) {}
 
 void KXVipUpdateViewController::loadView() {
-    auto screen = KXScreen::bounds();
+    auto screen = MainScreen::bounds();
     double w = screen.width(), s = w / 320.0;
     auto v = ui::View::create(gfx::Rect{0, 0, w, screen.height() - 64});
     v->setBackgroundColor(gfx::Color::rgb255(248, 247, 251));
@@ -61,7 +61,7 @@ void KXVipUpdateViewController::loadView() {
 void KXVipUpdateViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
     setTitle("体验会员");
-    double s = KXScreen::factor();
+    double s = MainScreen::factor();
     if (auto t = tips.lock()) t->setFont(gfx::Font::system(19 * s));
     if (auto c = content.lock()) c->setFont(gfx::Font::system(17 * s));
     if (auto b = continueBuyingBtn.lock()) {
@@ -96,10 +96,8 @@ void KXVipUpdateViewController::continueBuying() {
     }
 }
 
-void KXVipUpdateViewController::updateTipsShowStatus() {
-    KXVipTipFlags::updateTipsShowStatus(static_cast<int>(curType));
-}
+void KXVipUpdateViewController::updateTipsShowStatus() { VipTipFlags::updateTipsShowStatus(static_cast<int>(curType)); }
 
 bool KXVipUpdateViewController::isShowWithBusnessType(int64_t type) {
-    return KXVipTipFlags::isShowWithBusnessType(static_cast<int>(type));
+    return VipTipFlags::isShowWithBusnessType(static_cast<int>(type));
 }

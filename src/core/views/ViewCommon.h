@@ -14,7 +14,7 @@ class ViewController;
 // Utilities every view carries: circle and border styling, red dots,
 // separator lines, masks, gradients and lookups. The blank page, the loading
 // animation and the badge tips attached to a host view are in
-// shell/loading/ViewCommonPages.h.
+// kit/loading/ViewCommonPages.h.
 
 // View tags these utilities reserve.
 namespace ViewCommonTag {

@@ -2,21 +2,21 @@
 #include <memory>
 #include <vector>
 
+#include "kit/PlaceholderScreen.h"
+#include "kit/TabContainer.h"
 #include "mall/home/KXMallHomeItem.h"
-#include "shell/KXPlaceholderScreen.h"
-#include "shell/KXTabbarViewController.h"
 
 // The mall home, root of the first tab.
-class KXMallHomeViewController : public KXPlaceholderScreen {
+class KXMallHomeViewController : public PlaceholderScreen {
     FND_CREATE(KXMallHomeViewController)
 public:
-    KXMallHomeViewController() : KXPlaceholderScreen("商城") {}
+    KXMallHomeViewController() : PlaceholderScreen("商城") {}
 
-    std::weak_ptr<KXTabbarViewController> baseViewController;
+    std::weak_ptr<TabContainer> baseViewController;
 
     // Tab roots show the bar when they appear.
     void viewWillAppear(bool animated) override {
-        KXPlaceholderScreen::viewWillAppear(animated);
+        PlaceholderScreen::viewWillAppear(animated);
         if (auto b = baseViewController.lock()) b->setTabbarShow(true);
     }
 

@@ -2,12 +2,12 @@
 #include <optional>
 #include <string>
 
-#include "shell/KXPlaceholderScreen.h"
+#include "kit/PlaceholderScreen.h"
 
 // The flash-sale screen.
-class KXSecondKillViewController : public KXPlaceholderScreen {
+class KXSecondKillViewController : public PlaceholderScreen {
     FND_CREATE(KXSecondKillViewController)
 public:
-    KXSecondKillViewController() : KXPlaceholderScreen("限时秒杀") {}
+    KXSecondKillViewController() : PlaceholderScreen("限时秒杀") {}
     std::optional<std::string> activityId;
 };

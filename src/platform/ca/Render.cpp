@@ -1,12 +1,33 @@
 #include "platform/ca/Render.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
 
 #include "platform/ca/Layer.h"
 
 namespace ca {
 namespace {
-void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent);
+
+// Where drawing can still land, in the context's point space, and the map
+// from the current layer's bounds space to it. Layers whose drawing falls
+// wholly outside are skipped, at every depth.
+struct Visible {
+    gfx::AffineTransform toContext;
+    gfx::Rect clip;
+    bool cull = true;  // off inside masks, which are drawn whole
+};
+
+void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent, const Visible& outer);
+
+// A margin for antialiased edges and rounding.
+constexpr double kEdge = 1;
+
+bool overlaps(const gfx::Rect& a, const gfx::Rect& b) {
+    return a.minX() - kEdge < b.maxX() && b.minX() < a.maxX() + kEdge && a.minY() - kEdge < b.maxY() &&
+           b.minY() < a.maxY() + kEdge;
+}
 
 gfx::Rect contentsRect(const Layer& l, const gfx::Image& img) {
     const gfx::Rect& b = l.bounds();
@@ -52,12 +73,28 @@ gfx::Path boundsPath(const Layer& l) {
     return l.cornerRadius() > 0 ? gfx::Path::roundedRect(l.bounds(), l.cornerRadius()) : gfx::Path::rect(l.bounds());
 }
 
+// What the layer itself draws (background, contents, own drawing, border and
+// shadow) lies inside this rect of its bounds space.
+gfx::Rect ownExtent(const Layer& l) {
+    gfx::Rect r = l.bounds();
+    if (!l.contents.isNull() && !l.masksToBounds) r = r.unionWith(contentsRect(l, l.contents));
+    gfx::Color sc = l.shadowColor();
+    if (sc.a * l.shadowOpacity() > 0) {
+        if (l.shadowPath) r = r.unionWith(l.shadowPath->bounds());
+        double grow = 2 * l.shadowRadius() + 2;
+        gfx::Size o = l.shadowOffset();
+        r = gfx::Rect{r.x() + std::min(0.0, o.width) - grow, r.y() + std::min(0.0, o.height) - grow,
+                      r.width() + std::abs(o.width) + 2 * grow, r.height() + std::abs(o.height) + 2 * grow};
+    }
+    return r;
+}
+
 // Background, contents, drawing, sublayers and border of l (presentation
-// values) with the tree of model.
-void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
+// values) with the tree of model; own content only when drawOwn.
+void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visible& here, bool drawOwn) {
     const gfx::Rect& b = l.bounds();
     double r = l.cornerRadius();
-    if (l.backgroundColor() && l.backgroundColor()->a > 0) {
+    if (drawOwn && l.backgroundColor() && l.backgroundColor()->a > 0) {
         if (r > 0)
             ctx.fillPath(gfx::Path::roundedRect(b, r), *l.backgroundColor());
         else
@@ -68,7 +105,7 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
         ctx.save();
         ctx.clipToPath(boundsPath(l));
     }
-    if (!l.contents.isNull()) {
+    if (drawOwn && !l.contents.isNull()) {
         gfx::Rect cr = contentsRect(l, l.contents);
         ctx.save();
         if (l.contentsGravity == ContentsGravity::ResizeAspectFill) ctx.clipToRect(b);
@@ -81,21 +118,31 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
         ctx.restore();
     }
     // Own drawing stays inside the bounds, as on a bounds-sized backing store.
-    ctx.save();
-    if (!l.drawsOutsideBounds) ctx.clipToRect(b);
-    l.drawInContext(ctx);
-    ctx.restore();
+    if (drawOwn) {
+        ctx.save();
+        if (!l.drawsOutsideBounds) ctx.clipToRect(b);
+        l.drawInContext(ctx);
+        ctx.restore();
+    }
     if (!model.sublayers().empty()) {
-        // Stable by zPosition, so equal ones keep their order.
-        std::vector<const Layer*> order;
-        order.reserve(model.sublayers().size());
-        for (auto& s : model.sublayers()) order.push_back(s.get());
-        std::stable_sort(order.begin(), order.end(),
-                         [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
-        for (const Layer* s : order) renderPlaced(*s, ctx, &l);
+        Visible inner = here;
+        if (clip) inner.clip = inner.clip.intersection(here.toContext.apply(b));
+        const auto& subs = model.sublayers();
+        bool sameZ = std::all_of(subs.begin(), subs.end(), [&](auto& s) { return s->zPosition == subs[0]->zPosition; });
+        if (sameZ) {
+            for (auto& s : subs) renderPlaced(*s, ctx, &l, inner);
+        } else {
+            // Stable by zPosition, so equal ones keep their order.
+            std::vector<const Layer*> order;
+            order.reserve(subs.size());
+            for (auto& s : subs) order.push_back(s.get());
+            std::stable_sort(order.begin(), order.end(),
+                             [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
+            for (const Layer* s : order) renderPlaced(*s, ctx, &l, inner);
+        }
     }
     if (clip) ctx.restore();
-    if (l.borderWidth() > 0 && l.borderColor().a > 0) {
+    if (drawOwn && l.borderWidth() > 0 && l.borderColor().a > 0) {
         double w = l.borderWidth();
         gfx::Rect in = b.inset(w / 2, w / 2);
         gfx::Path p = r > 0 ? gfx::Path::roundedRect(in, std::max(0.0, r - w / 2)) : gfx::Path::rect(in);
@@ -104,12 +151,19 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx) {
 }
 
 // The layer in its own bounds space: opacity, shadow and mask groups.
-void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx) {
+void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx, const Visible& here) {
+    bool drawOwn = true;
+    if (here.cull) {
+        // A layer drawing past its bounds (text whose glyphs overhang) is never judged by them.
+        drawOwn = l.drawsOutsideBounds || overlaps(here.toContext.apply(ownExtent(l)), here.clip);
+        // Nothing of its own to show, and sublayers clipped to it or none at all.
+        if (!drawOwn && (model.sublayers().empty() || l.masksToBounds)) return;
+    }
     double opacity = l.opacity();
     gfx::Color sc = l.shadowColor();
     sc.a *= l.shadowOpacity();
     bool shadow = sc.a > 0;
-    if (shadow && l.shadowPath) {
+    if (shadow && l.shadowPath && drawOwn) {
         ctx.save();
         ctx.setAlpha(ctx.alpha() * opacity);
         ctx.setShadow(l.shadowOffset(), l.shadowRadius(), sc);
@@ -119,7 +173,7 @@ void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx) {
     }
     bool group = opacity < 1 || shadow || l.mask;
     if (!group) {
-        drawBody(model, l, ctx);
+        drawBody(model, l, ctx, here, drawOwn);
         return;
     }
     ctx.save();
@@ -130,47 +184,66 @@ void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx) {
     ctx.beginTransparencyLayer(opacity, extent);
     if (l.mask) {
         ctx.beginMaskedGroup();
-        drawBody(model, l, ctx);
+        drawBody(model, l, ctx, here, drawOwn);
         const Layer& mask = *l.mask;
-        ctx.endMaskedGroupWithDrawnMask([&] { renderPlaced(mask, ctx, nullptr); });
+        Visible whole{here.toContext, here.clip, false};
+        ctx.endMaskedGroupWithDrawnMask([&] { renderPlaced(mask, ctx, nullptr, whole); });
     } else {
-        drawBody(model, l, ctx);
+        drawBody(model, l, ctx, here, drawOwn);
     }
     ctx.endTransparencyLayer();
     ctx.restore();
 }
 
-void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent) {
+void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent, const Visible& outer) {
     std::shared_ptr<Layer> pres = model.hasAnimations() ? model.presentation() : nullptr;
     const Layer& l = pres ? *pres : model;
     if (l.isHidden() || l.opacity() <= 0) return;
     const gfx::Rect& b = l.bounds();
     gfx::Point a{b.x() + l.anchorPoint().x * b.width(), b.y() + l.anchorPoint().y * b.height()};
-    gfx::Transform3D m = gfx::Transform3D::translation(-a.x, -a.y)
-                             .concat(l.transform())
-                             .concat(gfx::Transform3D::translation(l.position().x, l.position().y));
-    if (parent && !parent->sublayerTransform.isIdentity()) {
-        gfx::Point c = parent->bounds().center();
-        m = m.concat(gfx::Transform3D::translation(-c.x, -c.y))
-                .concat(parent->sublayerTransform)
-                .concat(gfx::Transform3D::translation(c.x, c.y));
+    gfx::AffineTransform t;
+    bool parentTransform = parent && !parent->sublayerTransform.isIdentity();
+    if (!parentTransform && l.transform().isIdentity()) {
+        // Most layers are only placed: skip the matrix products.
+        t = gfx::AffineTransform::translation(l.position().x - a.x, l.position().y - a.y);
+    } else {
+        gfx::Transform3D m = gfx::Transform3D::translation(-a.x, -a.y)
+                                 .concat(l.transform())
+                                 .concat(gfx::Transform3D::translation(l.position().x, l.position().y));
+        if (parentTransform) {
+            gfx::Point c = parent->bounds().center();
+            m = m.concat(gfx::Transform3D::translation(-c.x, -c.y))
+                    .concat(parent->sublayerTransform)
+                    .concat(gfx::Transform3D::translation(c.x, c.y));
+        }
+        t = m.affineApproximation(b);
     }
-    gfx::AffineTransform t = m.affineApproximation(b);
     if (!t.isInvertible()) return;  // collapsed to a line: nothing to see
+    Visible here{t.concat(outer.toContext), outer.clip, outer.cull};
+    // Wholly out of view with nothing that could reach in: not even placed.
+    if (here.cull && (model.sublayers().empty() || l.masksToBounds) &&
+        !overlaps(here.toContext.apply(ownExtent(l)), here.clip))
+        return;
     ctx.save();
     ctx.concat(t);
-    renderSelf(model, l, ctx);
+    renderSelf(model, l, ctx, here);
     ctx.restore();
+}
+
+// The context's clip in its point space, and the map to it.
+Visible visibleIn(const gfx::Context& ctx) {
+    gfx::AffineTransform toContext = ctx.transform();
+    return {toContext, toContext.apply(ctx.clipBounds()), true};
 }
 }  // namespace
 
-void render(const Layer& layer, gfx::Context& ctx) { renderPlaced(layer, ctx, nullptr); }
+void render(const Layer& layer, gfx::Context& ctx) { renderPlaced(layer, ctx, nullptr, visibleIn(ctx)); }
 
 void renderContents(const Layer& model, gfx::Context& ctx) {
     std::shared_ptr<Layer> pres = model.hasAnimations() ? model.presentation() : nullptr;
     const Layer& l = pres ? *pres : model;
     if (l.isHidden() || l.opacity() <= 0) return;
-    renderSelf(model, l, ctx);
+    renderSelf(model, l, ctx, visibleIn(ctx));
 }
 
 gfx::Image renderToImage(const Layer& layer, double scale) {
@@ -178,7 +251,31 @@ gfx::Image renderToImage(const Layer& layer, double scale) {
     gfx::Context ctx(b.size, scale);
     ctx.translate(-b.x(), -b.y());
     renderContents(layer, ctx);
-    return ctx.makeImage();
+    return ctx.takeImage();
+}
+
+gfx::Image renderToImage(const Layer& layer, double scale, gfx::Image&& recycled) {
+    const gfx::Rect& b = layer.bounds();
+    gfx::Image frame = std::move(recycled);
+    scale = scale > 0 ? scale : 1;
+    int w = std::max(1, (int)std::ceil(b.width() * scale - 1e-9));
+    int h = std::max(1, (int)std::ceil(b.height() * scale - 1e-9));
+    if (!frame.isSoleHolder() || frame.pixelWidth() != w || frame.pixelHeight() != h || frame.scale() != scale)
+        return renderToImage(layer, scale);
+    cairo_t* cr = cairo_create(frame.surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale, scale);
+    {
+        gfx::Context ctx(cr, b.size, scale);
+        ctx.translate(-b.x(), -b.y());
+        renderContents(layer, ctx);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(frame.surface());
+    cairo_surface_mark_dirty(frame.surface());
+    return frame;
 }
 
 bool writePNG(const Layer& layer, double scale, const std::filesystem::path& path) {

@@ -15,6 +15,9 @@ void render(const Layer& layer, gfx::Context& ctx);
 void renderContents(const Layer& layer, gfx::Context& ctx);
 // The layer's bounds as an image at scale.
 gfx::Image renderToImage(const Layer& layer, double scale = 2);
+// The same, drawn over the pixels of recycled when no one else holds them and
+// they have the right size (a window's frames), else into fresh ones.
+gfx::Image renderToImage(const Layer& layer, double scale, gfx::Image&& recycled);
 bool writePNG(const Layer& layer, double scale, const std::filesystem::path& path);
 
 }  // namespace ca

@@ -1,6 +1,10 @@
+#include <simdjson.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/foundation/Value.h"
@@ -8,361 +12,335 @@
 namespace fnd::json {
 namespace json_detail {
 
+namespace od = simdjson::ondemand;
+
 // Replies nest a handful of levels; anything this deep is hostile or broken,
 // and a limit keeps recursion (here and in the writer) off the stack's edge.
 constexpr int kMaxJsonDepth = 512;
 
-// A reader that builds ordered values directly, handing every number over as
-// its decimal text for replies or as a number for ordinary reading. Members
-// and elements are gathered on scratch stacks first so each container is
-// allocated once at its final size (growing a vector of pairs with a const
-// key would deep-copy the values).
+// simdjson reads a few bytes past the text; replies arrive as views into
+// buffers we do not own, so the text is copied into a padded buffer kept per
+// thread. A parser and buffer grown by an unusually large reply are dropped
+// afterwards rather than held for the life of the thread.
+constexpr size_t kKeepCapacity = size_t(1) << 28;
+
+using Member = std::pair<std::string, Value>;
+
+struct ParserSlot {
+    std::unique_ptr<od::parser> parser;
+    // The reader's scratch stacks, kept so their room is reused.
+    std::vector<Member> members;
+    std::vector<std::string_view> keys;
+    std::vector<Value> elements;
+    std::unique_ptr<char[]> buffer;
+    size_t bufferCapacity = 0;
+
+    char* paddedCopy(std::string_view text) {
+        size_t need = text.size() + simdjson::SIMDJSON_PADDING;
+        if (need > bufferCapacity) {
+            buffer.reset(new char[need]);
+            bufferCapacity = need;
+        }
+        std::memcpy(buffer.get(), text.data(), text.size());
+        std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return buffer.get();
+    }
+
+    void trim() {
+        if (bufferCapacity > kKeepCapacity + simdjson::SIMDJSON_PADDING) {
+            buffer.reset();
+            bufferCapacity = 0;
+        }
+        if (parser && parser->capacity() > kKeepCapacity) parser.reset();
+        members.clear();
+        keys.clear();
+        elements.clear();
+        if (members.capacity() > kKeepCapacity / 64) members = {};
+        if (keys.capacity() > kKeepCapacity / 16) keys = {};
+        if (elements.capacity() > kKeepCapacity / 16) elements = {};
+    }
+};
+
+// Whether the whole text was one value. simdjson 3.0 has no public call for
+// it; the document's iterator is reached through a member pointer named in a
+// derived class, which the language allows. A number at the root is only
+// looked at, never consumed, so there the text must be that one token.
+struct DocumentEnd : od::document {
+    static bool reached(od::document& doc, bool rootNumber) {
+        const auto& iterator = doc.*(&DocumentEnd::iter);
+        return rootNumber ? iterator.is_single_token() : iterator.at_end();
+    }
+};
+
+// Walks simdjson's on-demand view of the text and builds ordered values,
+// handing every number over as its decimal text for replies or as a number
+// for ordinary reading. Numbers are read from their raw token here, so both
+// modes keep the exact rules they had. Members and elements are gathered on
+// scratch stacks first so each container is allocated once at its final size
+// (growing a vector of pairs with a const key would deep-copy the values).
 class JsonReader {
 public:
-    JsonReader(std::string_view text, bool numbersAsText)
-        : p_(text.data()), end_(text.data() + text.size()), numbersAsText_(numbersAsText) {}
+    JsonReader(bool numbersAsText, ParserSlot& slot)
+        : numbersAsText_(numbersAsText), members_(slot.members), keys_(slot.keys), elements_(slot.elements) {}
 
-    bool read(Value& out) {
-        if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
-        if (!readValue(out)) return false;
-        skipBlanks();
-        return p_ == end_;
+    bool read(od::document& doc, Value& out) {
+        od::json_type type;
+        if (doc.type().get(type)) return false;
+        bool container = type == od::json_type::object || type == od::json_type::array;
+        // A scalar at the root is read from a token that runs on to the next
+        // blank, so "false\\" would pass as false: the token must be exactly
+        // the literal, and a string must end at its closing quote.
+        if (!container && !rootTokenWhole(doc, type)) return false;
+        if (!readValue(doc, out)) return false;
+        return DocumentEnd::reached(doc, !container);
     }
 
 private:
-    using Member = std::pair<std::string, Value>;
-
-    const char* p_;
-    const char* end_;
     bool numbersAsText_;
     int depth_ = 0;
-    std::vector<Member> members_;
-    std::vector<Value> elements_;
+    std::vector<Member>& members_;
+    std::vector<std::string_view>& keys_;
+    std::vector<Value>& elements_;
 
-    void skipBlanks() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-
-    bool readValue(Value& out) {
-        skipBlanks();
-        if (p_ == end_) return false;
-        switch (*p_) {
-            case '{':
-                return readObject(out);
-            case '[':
-                return readArray(out);
-            case '"': {
-                std::string s;
-                if (!readString(s)) return false;
-                out = Value(std::move(s));
+    // The document and its values offer the same reading calls.
+    template <typename V>
+    bool readValue(V& v, Value& out) {
+        od::json_type type;
+        if (v.type().get(type)) return false;
+        switch (type) {
+            case od::json_type::object: {
+                od::object object;
+                if (v.get_object().get(object)) return false;
+                return readObject(object, out);
+            }
+            case od::json_type::array: {
+                od::array array;
+                if (v.get_array().get(array)) return false;
+                return readArray(array, out);
+            }
+            case od::json_type::string: {
+                std::string_view s;
+                if (v.get_string().get(s)) return false;
+                out = Value(s);
                 return true;
             }
-            case 't':
-                out = true;
-                return readLiteral("true", 4);
-            case 'f':
-                out = false;
-                return readLiteral("false", 5);
-            case 'n':
+            case od::json_type::boolean: {
+                bool b = false;
+                if (v.get_bool().get(b)) return false;
+                out = b;
+                return true;
+            }
+            case od::json_type::null: {
+                bool isNull = false;
+                if (v.is_null().get(isNull) || !isNull) return false;
                 out = nullptr;
-                return readLiteral("null", 4);
-            default:
-                return readNumber(out);
-        }
-    }
-
-    bool readLiteral(const char* word, size_t n) {
-        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
-        p_ += n;
-        return true;
-    }
-
-    bool readArray(Value& out) {
-        if (++depth_ > kMaxJsonDepth) return false;
-        ++p_;
-        size_t base = elements_.size();
-        skipBlanks();
-        if (p_ != end_ && *p_ == ']') {
-            ++p_;
-        } else {
-            for (;;) {
-                // Read into a local: nested containers grow the scratch stacks.
-                Value element;
-                if (!readValue(element)) return false;
-                elements_.push_back(std::move(element));
-                skipBlanks();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    continue;
-                }
-                if (*p_ != ']') return false;
-                ++p_;
-                break;
+                return true;
+            }
+            case od::json_type::number: {
+                std::string_view token;
+                auto raw = v.raw_json_token();
+                if constexpr (std::is_same_v<decltype(raw), std::string_view>)
+                    token = raw;
+                else if (std::move(raw).get(token))
+                    return false;
+                // The token runs on over the blanks up to the next one.
+                while (!token.empty() && isBlank(token.back())) token.remove_suffix(1);
+                return readNumber(token.data(), token.data() + token.size(), out);
             }
         }
+        return false;
+    }
+
+    static bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+    static bool rootTokenWhole(od::document& doc, od::json_type type) {
+        std::string_view token;
+        if (doc.raw_json_token().get(token)) return false;
+        while (!token.empty() && isBlank(token.back())) token.remove_suffix(1);
+        switch (type) {
+            case od::json_type::boolean:
+                return token == "true" || token == "false";
+            case od::json_type::null:
+                return token == "null";
+            case od::json_type::string: {
+                // The closing quote is the first one not escaped.
+                if (token.size() < 2 || token.front() != '"') return false;
+                size_t i = 1;
+                while (i < token.size() && token[i] != '"') i += token[i] == '\\' ? 2 : 1;
+                return i == token.size() - 1;
+            }
+            default:
+                return true;  // numbers: readNumber takes the whole token
+        }
+    }
+
+    bool readArray(od::array& array, Value& out) {
+        if (++depth_ > kMaxJsonDepth) return false;
+        size_t base = elements_.size();
+        for (auto item : array) {
+            od::value v;
+            if (item.get(v)) return false;
+            // Read into a local: nested containers grow the scratch stacks.
+            Value element;
+            if (!readValue(v, element)) return false;
+            elements_.push_back(std::move(element));
+        }
         out = Value::array();
-        auto& array = out.get_ref<Value::array_t&>();
-        array.reserve(elements_.size() - base);
-        for (size_t i = base; i < elements_.size(); ++i) array.push_back(std::move(elements_[i]));
+        auto& values = out.get_ref<Value::array_t&>();
+        values.reserve(elements_.size() - base);
+        for (size_t i = base; i < elements_.size(); ++i) values.push_back(std::move(elements_[i]));
         elements_.resize(base);
         --depth_;
         return true;
     }
 
-    bool readObject(Value& out) {
+    bool readObject(od::object& object, Value& out) {
         if (++depth_ > kMaxJsonDepth) return false;
-        ++p_;
         size_t base = members_.size();
         // Large objects look duplicates up by hash; small ones by a short scan.
-        std::unordered_map<std::string, size_t> index;
-        skipBlanks();
-        if (p_ != end_ && *p_ == '}') {
-            ++p_;
-        } else {
-            for (;;) {
-                skipBlanks();
-                if (p_ == end_ || *p_ != '"') return false;
-                std::string key;
-                if (!readString(key)) return false;
-                skipBlanks();
-                if (p_ == end_ || *p_ != ':') return false;
-                ++p_;
-                size_t existing = findMember(base, key, index);
-                if (existing == SIZE_MAX) {
-                    size_t count = members_.size() - base;
-                    if (count >= kIndexFrom) index.emplace(key, members_.size());
-                    Value v;
-                    if (!readValue(v)) return false;
-                    members_.emplace_back(std::move(key), std::move(v));
-                } else {
-                    // A repeated key keeps its first place and takes the last value.
-                    Value v;
-                    if (!readValue(v)) return false;
-                    members_[existing].second = std::move(v);
-                }
-                skipBlanks();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    continue;
-                }
-                if (*p_ != '}') return false;
-                ++p_;
-                break;
+        std::unordered_map<std::string_view, size_t> index;
+        for (auto item : object) {
+            std::string_view key;
+            if (item.unescaped_key().get(key)) return false;
+            size_t slot = findMember(base, key, index);
+            if (slot == SIZE_MAX) {
+                // A repeated key keeps its first place and takes the last value.
+                slot = members_.size();
+                if (slot - base >= kIndexFrom) index.emplace(key, slot);
+                members_.emplace_back(std::string(key), Value());
+                keys_.push_back(key);
             }
+            // Read into a local: nested objects grow the scratch stack.
+            Value v;
+            od::value fieldValue;
+            if (item.value().get(fieldValue) || !readValue(fieldValue, v)) return false;
+            members_[slot].second = std::move(v);
         }
         out = Value::object();
-        auto& object = static_cast<std::vector<std::pair<const std::string, Value>>&>(out.get_ref<Value::object_t&>());
-        object.reserve(members_.size() - base);
+        auto& members = static_cast<std::vector<std::pair<const std::string, Value>>&>(out.get_ref<Value::object_t&>());
+        members.reserve(members_.size() - base);
         for (size_t i = base; i < members_.size(); ++i)
-            object.emplace_back(std::move(members_[i].first), std::move(members_[i].second));
+            members.emplace_back(std::move(members_[i].first), std::move(members_[i].second));
         members_.resize(base);
+        keys_.resize(base);
         --depth_;
         return true;
     }
 
     static constexpr size_t kIndexFrom = 16;
 
-    size_t findMember(size_t base, const std::string& key, std::unordered_map<std::string, size_t>& index) {
-        size_t count = members_.size() - base;
+    // Lookups use the keys' views into the parser's string buffer, which stay
+    // put for the whole document while the scratch stack moves.
+    size_t findMember(size_t base, std::string_view key, std::unordered_map<std::string_view, size_t>& index) {
+        size_t count = keys_.size() - base;
         if (count < kIndexFrom) {
-            for (size_t i = base; i < members_.size(); ++i)
-                if (members_[i].first == key) return i;
+            for (size_t i = base; i < keys_.size(); ++i)
+                if (keys_[i].size() == key.size() && std::memcmp(keys_[i].data(), key.data(), key.size()) == 0)
+                    return i;
             return SIZE_MAX;
         }
         if (index.empty())
-            for (size_t i = base; i < members_.size(); ++i) index.emplace(members_[i].first, i);
+            for (size_t i = base; i < keys_.size(); ++i) index.emplace(keys_[i], i);
         auto it = index.find(key);
         return it == index.end() ? SIZE_MAX : it->second;
     }
 
-    static int hexDigit(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    bool readHex4(unsigned& out) {
-        if (end_ - p_ < 4) return false;
-        unsigned v = 0;
-        for (int i = 0; i < 4; ++i) {
-            int d = hexDigit(p_[i]);
-            if (d < 0) return false;
-            v = v * 16 + unsigned(d);
+    // Prices and the like ("199.90"): a decimal without exponent of at most
+    // 15 significant digits is the shortest text of its double once trailing
+    // zeros go, as long as the fixed form is not longer than the scientific
+    // one that the shortest printing would choose. Anything else takes the
+    // double round.
+    static bool shortDecimal(const char* start, const char* end, Value& out) {
+        const char* dot = static_cast<const char*>(std::memchr(start, '.', size_t(end - start)));
+        if (!dot) return false;
+        for (const char* p = dot + 1; p != end; ++p)
+            if (!isDigit(*p)) return false;
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
+        bool negative = *start == '-';
+        const char* digits = start + (negative ? 1 : 0);
+        // First and last significant digit, and the decimal exponent of the first.
+        const char* first = nullptr;
+        const char* last = nullptr;
+        for (const char* p = digits; p != end; ++p) {
+            if (*p == '.' || *p == '0') continue;
+            if (!first) first = p;
+            last = p;
         }
-        p_ += 4;
-        out = v;
+        if (!first) {
+            out = Value(negative ? "-0" : "0");
+            return true;
+        }
+        int significant = 0;
+        for (const char* p = first; p <= last; ++p) significant += *p != '.';
+        if (significant > 15) return false;
+        int exponent = first < dot ? int(dot - first) - 1 : -int(first - dot);
+        size_t fixedLength = size_t(end - start);
+        size_t absExponent = size_t(exponent < 0 ? -exponent : exponent);
+        size_t scientificLength =
+            (negative ? 1 : 0) + size_t(significant) + (significant > 1 ? 1 : 0) + 2 + (absExponent >= 100 ? 3 : 2);
+        if (fixedLength > scientificLength) return false;
+        out = Value(std::string_view(start, fixedLength));
         return true;
     }
 
-    static void appendUtf8(std::string& s, unsigned cp) {
-        if (cp < 0x80) {
-            s += char(cp);
-        } else if (cp < 0x800) {
-            s += char(0xC0 | (cp >> 6));
-            s += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            s += char(0xE0 | (cp >> 12));
-            s += char(0x80 | ((cp >> 6) & 0x3F));
-            s += char(0x80 | (cp & 0x3F));
+    // The whole token must be one JSON number.
+    bool readNumber(const char* start, const char* end, Value& out) {
+        const char* p = start;
+        if (p != end && *p == '-') ++p;
+        if (p == end || !isDigit(*p)) return false;
+        if (*p == '0') {
+            ++p;
         } else {
-            s += char(0xF0 | (cp >> 18));
-            s += char(0x80 | ((cp >> 12) & 0x3F));
-            s += char(0x80 | ((cp >> 6) & 0x3F));
-            s += char(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // Length of the well-formed UTF-8 sequence at p_, or 0.
-    size_t utf8SequenceLength() const {
-        auto b = [&](ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
-        ptrdiff_t left = end_ - p_;
-        unsigned char c = b(0);
-        if (c >= 0xC2 && c <= 0xDF) return left >= 2 && (b(1) & 0xC0) == 0x80 ? 2 : 0;
-        if (c >= 0xE0 && c <= 0xEF) {
-            if (left < 3 || (b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return 0;
-            if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
-            if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
-            return 3;
-        }
-        if (c >= 0xF0 && c <= 0xF4) {
-            if (left < 4 || (b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80 || (b(3) & 0xC0) != 0x80) return 0;
-            if (c == 0xF0 && b(1) < 0x90) return 0;   // overlong
-            if (c == 0xF4 && b(1) >= 0x90) return 0;  // beyond U+10FFFF
-            return 4;
-        }
-        return 0;
-    }
-
-    bool readString(std::string& out) {
-        ++p_;  // opening quote
-        for (;;) {
-            const char* run = p_;
-            while (p_ != end_) {
-                unsigned char c = static_cast<unsigned char>(*p_);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++p_;
-            }
-            out.append(run, size_t(p_ - run));
-            if (p_ == end_) return false;
-            unsigned char c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                ++p_;
-                return true;
-            }
-            if (c < 0x20) return false;
-            if (c >= 0x80) {
-                size_t n = utf8SequenceLength();
-                if (n == 0) return false;
-                out.append(p_, n);
-                p_ += n;
-                continue;
-            }
-            // Backslash escape.
-            ++p_;
-            if (p_ == end_) return false;
-            char e = *p_++;
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    unsigned cp;
-                    if (!readHex4(cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // lone low surrogate
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned low;
-                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-                        p_ += 2;
-                        if (!readHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    appendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    return false;
-            }
-        }
-    }
-
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-    bool readNumber(Value& out) {
-        const char* start = p_;
-        if (*p_ == '-') ++p_;
-        if (p_ == end_ || !isDigit(*p_)) return false;
-        if (*p_ == '0') {
-            ++p_;
-        } else {
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+            while (p != end && isDigit(*p)) ++p;
         }
         bool integer = true;
-        if (p_ != end_ && *p_ == '.') {
-            ++p_;
-            if (p_ == end_ || !isDigit(*p_)) return false;
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+        if (p != end && *p == '.') {
+            ++p;
+            if (p == end || !isDigit(*p)) return false;
+            while (p != end && isDigit(*p)) ++p;
             integer = false;
         }
-        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-            ++p_;
-            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !isDigit(*p_)) return false;
-            while (p_ != end_ && isDigit(*p_)) ++p_;
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p != end && (*p == '+' || *p == '-')) ++p;
+            if (p == end || !isDigit(*p)) return false;
+            while (p != end && isDigit(*p)) ++p;
             integer = false;
         }
+        if (p != end) return false;
         if (integer && numbersAsText_) {
             // The token is already canonical (no leading zeros); big integers keep every digit.
-            if (p_ - start == 2 && start[0] == '-' && start[1] == '0')
+            if (end - start == 2 && start[0] == '-' && start[1] == '0')
                 out = Value("0");
             else
-                out = Value(std::string(start, p_));
+                out = Value(std::string_view(start, size_t(end - start)));
             return true;
         }
+        if (numbersAsText_ && shortDecimal(start, end, out)) return true;
         if (integer) {
             // As nlohmann keeps them: negative as signed, others unsigned,
             // beyond 64 bits a double.
             if (*start == '-') {
                 int64_t i = 0;
-                if (std::from_chars(start, p_, i).ec == std::errc()) {
+                if (std::from_chars(start, end, i).ec == std::errc()) {
                     out = i;
                     return true;
                 }
             } else {
                 uint64_t u = 0;
-                if (std::from_chars(start, p_, u).ec == std::errc()) {
+                if (std::from_chars(start, end, u).ec == std::errc()) {
                     out = u;
                     return true;
                 }
             }
         }
         double d = 0;
-        auto [end, ec] = std::from_chars(start, p_, d);
+        auto [stop, ec] = std::from_chars(start, end, d);
         if (ec == std::errc::result_out_of_range) {
-            std::string token(start, p_);
+            std::string token(start, end);
             d = std::strtod(token.c_str(), nullptr);
             if (d == HUGE_VAL || d == -HUGE_VAL) {
                 if (!numbersAsText_) return false;
@@ -370,7 +348,7 @@ private:
                 out = Value(std::move(token));
                 return true;
             }
-        } else if (ec != std::errc() || end != p_) {
+        } else if (ec != std::errc() || stop != end) {
             return false;
         }
         if (!numbersAsText_) {
@@ -384,19 +362,26 @@ private:
     }
 };
 
+std::optional<Value> read(std::string_view text, bool numbersAsText) {
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) text.remove_prefix(3);
+    thread_local ParserSlot slot;
+    if (!slot.parser) slot.parser = std::make_unique<od::parser>();
+    char* padded = slot.paddedCopy(text);
+    std::optional<Value> result;
+    od::document doc;
+    if (!slot.parser->iterate(padded, text.size(), text.size() + simdjson::SIMDJSON_PADDING).get(doc)) {
+        Value value;
+        if (JsonReader(numbersAsText, slot).read(doc, value)) result = std::move(value);
+    }
+    slot.trim();
+    return result;
+}
+
 }  // namespace json_detail
 
-std::optional<Value> parseNumbersAsText(std::string_view text) {
-    Value result;
-    if (!json_detail::JsonReader(text, true).read(result)) return std::nullopt;
-    return result;
-}
+std::optional<Value> parseNumbersAsText(std::string_view text) { return json_detail::read(text, true); }
 
-std::optional<Value> parse(std::string_view text) {
-    Value result;
-    if (!json_detail::JsonReader(text, false).read(result)) return std::nullopt;
-    return result;
-}
+std::optional<Value> parse(std::string_view text) { return json_detail::read(text, false); }
 
 std::string write(const Value& v) { return v.dump(-1, ' ', false, Value::error_handler_t::replace); }
 

@@ -187,6 +187,16 @@ Image Context::makeImage() const {
     return img;
 }
 
+Image Context::takeImage() {
+    if (!surface_) return {};
+    while (!groups_.empty()) endTransparencyLayer();
+    cairo_surface_flush(surface_);
+    Image img;
+    img.bits_ = std::make_shared<Image::Bits>(cairo_surface_reference(surface_));
+    img.scale_ = scale_;
+    return img;
+}
+
 std::optional<std::string> Context::encodePNG() const { return makeImage().encodePNG(); }
 bool Context::writePNG(const std::filesystem::path& path) const { return makeImage().writePNG(path); }
 
@@ -463,11 +473,29 @@ Rect Context::clipBounds() const {
 
 namespace {
 // Paints the pixel rect src of surf scaled into dst (user points).
-void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src, const Rect& dst, double alpha, bool whole) {
+void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src0, const Rect& dst, double alpha, bool whole,
+               const Image* picture = nullptr) {
+    Rect src = src0;
     if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
-    cairo_surface_t* tile = whole
-                                ? cairo_surface_reference(surf)
-                                : cairo_surface_create_for_rectangle(surf, src.x(), src.y(), src.width(), src.height());
+    cairo_surface_t* tile = nullptr;
+    if (whole && picture) {
+        // A whole picture drawn clearly smaller on an upright transform: shrink it
+        // once to the device size and draw that.
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy == 0 && m.yx == 0) {
+            double w = std::abs(dst.width() * m.xx), h = std::abs(dst.height() * m.yy);
+            int pw = int(std::lround(w)), ph = int(std::lround(h));
+            if (pw > 0 && ph > 0 && (w < src.width() * 0.75 || h < src.height() * 0.75) && std::abs(w - pw) < 1e-6 &&
+                std::abs(h - ph) < 1e-6) {
+                tile = picture->scaledSurface(pw, ph);
+                if (tile) src = {0, 0, double(pw), double(ph)};
+            }
+        }
+    }
+    if (!tile)
+        tile = whole ? cairo_surface_reference(surf)
+                     : cairo_surface_create_for_rectangle(surf, src.x(), src.y(), src.width(), src.height());
     cairo_save(cr);
     cairo_rectangle(cr, dst.x(), dst.y(), dst.width(), dst.height());
     cairo_clip(cr);
@@ -490,7 +518,7 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
     double pw = img.pixelWidth(), ph = img.pixelHeight(), s = img.scale();
     auto paintAll = [&](double a) {
         if (!img.isStretchable()) {
-            paintTile(cr_, surf, {0, 0, pw, ph}, rect, a, true);
+            paintTile(cr_, surf, {0, 0, pw, ph}, rect, a, true, &img);
             return;
         }
         EdgeInsets c = img.capInsets();

@@ -64,6 +64,8 @@ public:
 
     // The pixels so far as an image (point size, scale). Null when wrapping.
     Image makeImage() const;
+    // The pixels as an image without a copy; the context must draw no more.
+    Image takeImage();
     std::optional<std::string> encodePNG() const;
     bool writePNG(const std::filesystem::path& path) const;
 

@@ -4,10 +4,12 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -17,8 +19,20 @@ namespace gfx {
 
 struct Image::Bits {
     cairo_surface_t* surface = nullptr;
+    // Pictures drawn smaller, kept per pixel size: shrinking with a good
+    // filter costs far more than drawing the result, and a list shows the same
+    // thumbnail at the same size frame after frame. Shared by every copy.
+    struct Scaled {
+        int width, height;
+        cairo_surface_t* surface;
+    };
+    std::mutex scaledMu;
+    std::vector<Scaled> scaled;
     explicit Bits(cairo_surface_t* s) : surface(s) {}
-    ~Bits() { cairo_surface_destroy(surface); }
+    ~Bits() {
+        for (auto& sc : scaled) cairo_surface_destroy(sc.surface);
+        cairo_surface_destroy(surface);
+    }
     Bits(const Bits&) = delete;
     Bits& operator=(const Bits&) = delete;
 };
@@ -191,7 +205,36 @@ Image Image::fromFile(const std::filesystem::path& path, double scale) {
 Image Image::draw(Size size, double scale, const std::function<void(Context&)>& fn) {
     Context ctx(size, scale);
     if (fn) fn(ctx);
-    return ctx.makeImage();
+    return ctx.takeImage();
+}
+
+cairo_surface_t* Image::scaledSurface(int width, int height) const {
+    if (!bits_ || width <= 0 || height <= 0) return nullptr;
+    std::lock_guard lock(bits_->scaledMu);
+    auto& list = bits_->scaled;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].width == width && list[i].height == height) {
+            // Most recently used first.
+            std::rotate(list.begin(), list.begin() + long(i), list.begin() + long(i) + 1);
+            return cairo_surface_reference(list.front().surface);
+        }
+    }
+    cairo_surface_t* out = newSurface(width, height);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, double(width) / pixelWidth(), double(height) / pixelHeight());
+    cairo_set_source_surface(cr, bits_->surface, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    constexpr size_t kKeep = 4;
+    if (list.size() == kKeep) {
+        cairo_surface_destroy(list.back().surface);
+        list.pop_back();
+    }
+    list.insert(list.begin(), {width, height, out});
+    return cairo_surface_reference(out);
 }
 
 Image Image::fromRGBA(const unsigned char* rgba, int w, int h, double scale) {

@@ -83,6 +83,12 @@ public:
     // Same pixels object (cheap identity check).
     bool sharesPixelsWith(const Image& o) const { return bits_ == o.bits_; }
 
+    // The picture shrunk to a pixel size, made once and kept with the pixels
+    // (a new reference).
+    cairo_surface_t* scaledSurface(int pixelWidth, int pixelHeight) const;
+    // No other copy shares the pixels, so they may be drawn over (frame reuse).
+    bool isSoleHolder() const { return bits_ && bits_.use_count() == 1; }
+
 private:
     struct Bits;
     std::shared_ptr<Bits> bits_;

@@ -63,7 +63,9 @@ void Window::dispatchMemoryWarning() {
 
 gfx::Image Window::snapshot() const {
     View::layoutPendingViews();
-    return ca::renderToImage(*layer(), scale_);
+    // The last frame's pixels are drawn over once its taker has let it go.
+    lastFrame_ = ca::renderToImage(*layer(), scale_, std::move(lastFrame_));
+    return lastFrame_;
 }
 
 bool Window::writePNG(const std::filesystem::path& path) const {

@@ -44,6 +44,7 @@ private:
     void deliverToViews(Event& event);
     std::shared_ptr<ViewController> root_;
     double scale_;
+    mutable gfx::Image lastFrame_;
 };
 
 }  // namespace ui

@@ -200,3 +200,60 @@ TEST(Render, ShadowPathAndGradientLocations) {
     EXPECT_TRUE(at(img, 70, 30).approxEquals(Color::red(), 0.02));  // solid up to the middle stop
     EXPECT_GT(at(img, 98, 30).b, 0.9);
 }
+
+// Layers wholly outside the clip are not drawn at any depth; a visible layer
+// deep under an off-screen one that does not clip still is, and so is a
+// centred picture reaching into view from outside.
+TEST(Render, LayersOutsideTheClipAreSkippedAtEveryDepth) {
+    int drawn = 0;
+    std::vector<std::string> drawnNames;
+    auto counted = [&](const std::string& name, Rect frame) {
+        auto l = Layer::create();
+        l->name = name;
+        l->setFrame(frame);
+        l->drawFn = [&drawn, &drawnNames, name](gfx::Context& ctx, const Rect& b) {
+            ++drawn;
+            drawnNames.push_back(name);
+            ctx.fillRect(b, Color::blue());
+        };
+        return l;
+    };
+    auto root = box({0, 0, 100, 100}, Color::white());
+    auto table = box({0, 20, 100, 55}, std::nullopt);
+    table->masksToBounds = true;
+    root->addSublayer(table);
+    for (int i = 0; i < 50; ++i) {
+        auto cell = counted("cell" + std::to_string(i), {0, i * 20.0, 100, 20});
+        cell->addSublayer(counted("label" + std::to_string(i), {5, 5, 30, 10}));
+        table->addSublayer(cell);
+    }
+    // Off the screen and not clipping, with a child placed back into view three levels down.
+    auto away = counted("away", {200, 0, 10, 10});
+    auto middle = Layer::create();
+    middle->setFrame({0, 0, 10, 10});
+    away->addSublayer(middle);
+    auto deep = counted("deep", {-195, 85, 10, 10});
+    middle->addSublayer(deep);
+    root->addSublayer(away);
+    // A masked-out branch: its child would reach into view but the parent clips it.
+    auto clipped = counted("clipped", {150, 0, 20, 20});
+    clipped->masksToBounds = true;
+    clipped->addSublayer(counted("clippedChild", {-140, 0, 10, 10}));
+    root->addSublayer(clipped);
+    // Reaching in from outside: a centred picture larger than its layer.
+    auto picture = Layer::create();
+    picture->setFrame({110, 40, 2, 2});
+    picture->contents = gfx::Image::filled({40, 10}, Color::green(), 2);
+    picture->contentsGravity = ContentsGravity::Center;
+    root->addSublayer(picture);
+
+    gfx::Image img = renderToImage(*root, 2);
+    // Rows 0-2 are in view (the table shows 55 points of 20-point rows), each with its label; the
+    // deep child is drawn, the far parents and the clipped branch are not.
+    std::vector<std::string> expected = {"cell0", "label0", "cell1", "label1", "cell2", "label2", "deep"};
+    EXPECT_EQ(drawnNames, expected);
+    EXPECT_EQ(drawn, 7);
+    EXPECT_TRUE(at(img, 7, 92).approxEquals(Color::blue()));    // the deep child
+    EXPECT_TRUE(at(img, 99, 41).approxEquals(Color::green()));  // the picture reaching in
+    EXPECT_TRUE(at(img, 50, 90).approxEquals(Color::white()));
+}

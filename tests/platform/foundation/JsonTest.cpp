@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdlib>
+
 #include "platform/foundation/Value.h"
 
 using namespace fnd;
@@ -87,6 +90,12 @@ TEST(JsonReading, InvalidTextGivesNothingWithBothReaders) {
                                               R"({"a" 1})",
                                               R"({"a":})",
                                               "[1 2]",
+                                              "false\\",
+                                              "truex",
+                                              "null\\",
+                                              "\"a\"\\",
+                                              "\"a\"x",
+                                              "1\\",
                                               std::string("[1]\0", 4)};
     for (const auto& text : invalid) {
         EXPECT_FALSE(json::parseNumbersAsText(text)) << text;
@@ -153,4 +162,103 @@ TEST(JsonWriting, WrittenRepliesReadBackUnchanged) {
     auto second = json::parseNumbersAsText(json::write(*first));
     ASSERT_TRUE(second);
     EXPECT_EQ(*first, *second);
+}
+
+// Decimals that take the short road must read exactly as those that take the
+// double round: the shortest text of the nearest double.
+TEST(JsonReading, DecimalsReadAsTheShortestTextOfTheirDouble) {
+    std::vector<std::string> tokens = {"0.0001",
+                                       "0.001",
+                                       "0.5",
+                                       "-0.0",
+                                       "0.0",
+                                       "1.10",
+                                       "100.0",
+                                       "1200.50",
+                                       "99999.9",
+                                       "1e-4",
+                                       "123456789012345.0",
+                                       "1234567890123456.7",
+                                       "0.000001234",
+                                       "-7.250",
+                                       "100000000000000000000.0",
+                                       "0.100000000000000005551"};
+    for (int i = 0; i < 2000; ++i) {
+        // Prices and rates of every magnitude and length.
+        std::string t = std::to_string((i * 7919) % 100000);
+        std::string frac = std::to_string((i * 104729) % 1000000);
+        frac.resize(size_t(i % 7) + 1, '0');
+        tokens.push_back((i % 5 == 0 ? "-" : "") + t + "." + frac);
+        tokens.push_back("0." + std::string(size_t(i % 9), '0') + frac);
+    }
+    for (const auto& token : tokens) {
+        auto v = json::parseNumbersAsText("[" + token + "]");
+        ASSERT_TRUE(v) << token;
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, std::strtod(token.c_str(), nullptr));
+        EXPECT_EQ((*v)[0], std::string(buf, res.ptr)) << token;
+    }
+}
+
+TEST(JsonReading, NumbersAtTheRootAndBesideBlanksKeepTheirText) {
+    const std::vector<JsonReplyCase> cases = {
+        {" 12.50 ", R"("12.5")"},
+        {"\n-0\t", R"("0")"},
+        {"[ 1 ,\n2.0\r,3e2 ]", R"(["1","2","300"])"},
+        {R"({"a" :7 , "b":  -1.5E0})", R"({"a":"7","b":"-1.5"})"},
+    };
+    for (const auto& c : cases) {
+        auto v = json::parseNumbersAsText(c.reply);
+        ASSERT_TRUE(v) << c.reply;
+        EXPECT_EQ(json::write(*v), c.expected) << c.reply;
+    }
+}
+
+TEST(JsonReading, MalformedTextGivesNothingWithBothReaders) {
+    const std::vector<std::string> invalid = {
+        // Trailing text after a whole value, closers past the end, a second value.
+        "[1]]", "{}}", "1]", "1 2", "\"a\" \"b\"", "true false", "[1],", "{\"a\":1} {", "null x", "[1]\n\x01",
+        // Numbers cut or padded.
+        "-", "1.5.2", "1e5e5", "0x10", "1_000", "-01", "[1-]", "[--1]",
+        // Literals cut or lengthened.
+        "truex", "[nulll]", "[fals]",
+        // Invalid UTF-8 inside and outside strings.
+        "\"\xC3\"", "\"\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xF0\x82\x82\xAC\"", "[\"ok\"]\xFF", "\xFF", "{\"\xFE\":1}",
+        // Keys and structure.
+        R"({"a":1 "b":2})", R"({"a"})", "{,}", "[,1]", "[1,,2]", R"({"a":1}])", "[}", "{]",
+        // Unclosed containers at every depth.
+        "[[[1]]", R"({"a":{"b":[1,2})", "[\"unclosed]"};
+    for (const auto& text : invalid) {
+        EXPECT_FALSE(json::parseNumbersAsText(text)) << text;
+        EXPECT_FALSE(json::parse(text)) << text;
+    }
+}
+
+TEST(JsonReading, DepthCountsArraysAndObjectsAlike) {
+    std::string mixed;
+    for (int i = 0; i < 256; ++i) mixed += "{\"a\":[";
+    std::string closing;
+    for (int i = 0; i < 256; ++i) closing += "]}";
+    EXPECT_TRUE(json::parseNumbersAsText(mixed + "1" + closing));
+    EXPECT_FALSE(json::parseNumbersAsText("[" + mixed + "1" + closing + "]"));
+    // A failed deep read leaves the reader sound for the next text.
+    EXPECT_FALSE(json::parseNumbersAsText(std::string(100000, '{')));
+    auto after = json::parseNumbersAsText(R"({"k":[1,{"x":2}]})");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(json::write(*after), R"({"k":["1",{"x":"2"}]})");
+}
+
+TEST(JsonReading, LargeRepliesAndSmallOnesAfterThem) {
+    std::string big = "{\"list\":[";
+    for (int i = 0; i < 50000; ++i)
+        big += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"p\":9.90}";
+    big += "]}";
+    auto v = json::parseNumbersAsText(big);
+    ASSERT_TRUE(v);
+    EXPECT_EQ((*v)["list"].size(), 50000u);
+    EXPECT_EQ((*v)["list"][49999]["id"], "49999");
+    EXPECT_EQ((*v)["list"][7]["p"], "9.9");
+    auto small = json::parseNumbersAsText(R"(["会员",1])");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(json::write(*small), R"(["会员","1"])");
 }

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "HttpKit/Login/KXLoginResult.h"
+#include "core/KXUserInfo.h"
+#include "core/RWBaseResponse.h"
+
+// The one layout of the phone, QQ/WeChat and binding sign-in replies. The
+// member record takes the token and member id of this sign-in's login result.
+class SignInResponse : public RWBaseResponse {
+public:
+    std::optional<KXLoginResult> loginResult;
+    std::shared_ptr<KXUserInfo> userinfo;
+    std::optional<KXThirdpartyUser> thirdpartyUser;
+
+    void initWithJsonDictionary(const fnd::Value& dict) override;
+};
+
+class KXExuserLoginResponse : public SignInResponse {
+public:
+    FND_CREATE(KXExuserLoginResponse)
+};
+
+class KXThirdPartyLoginResponse : public SignInResponse {
+public:
+    FND_CREATE(KXThirdPartyLoginResponse)
+};
+
+class KXThirdPartyRegisterResponse : public SignInResponse {
+public:
+    FND_CREATE(KXThirdPartyRegisterResponse)
+};

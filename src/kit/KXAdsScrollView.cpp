@@ -1,0 +1,146 @@
+#include "kit/KXAdsScrollView.h"
+
+#include <cmath>
+
+#include "platform/foundation/Timer.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+KXAdsScrollView::KXAdsScrollView(const gfx::Rect& frame) : ui::View(frame) {}
+
+std::shared_ptr<KXAdsScrollView> KXAdsScrollView::create(const gfx::Rect& frame) {
+    auto v = std::make_shared<KXAdsScrollView>(frame);
+    auto b = v->bounds();
+    v->scorllView = ui::ScrollView::create(b);
+    v->scorllView->pagingEnabled = true;
+    v->scorllView->scrollsToTop = false;
+    v->scorllView->bounces = true;
+    v->scorllView->showsHorizontalScrollIndicator = false;
+    v->scorllView->setContentSize({b.width() * 3, b.height()});
+    v->scorllView->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(v));
+    v->addSubview(v->scorllView);
+    v->pageControl = ui::PageControl::create(gfx::Rect{(b.width() - 160) / 2, b.height() - 16, 160, 10});
+    v->addSubview(v->pageControl);
+    std::weak_ptr<KXAdsScrollView> weak = v;
+    auto tap = ui::TapGestureRecognizer::create();
+    tap->addAction([weak](ui::GestureRecognizer&) {
+        if (auto s = weak.lock()) s->didTapView();
+    });
+    v->addGestureRecognizer(tap);
+    return v;
+}
+
+KXAdsScrollView::~KXAdsScrollView() { cleanTimer(); }
+
+void KXAdsScrollView::setDataSource(const std::shared_ptr<KXAdsScrollViewDataSource>& ds) {
+    if (ds == dataSource_.lock()) return;
+    dataSource_ = ds;
+    reloadData();
+}
+
+void KXAdsScrollView::reloadData() {
+    auto ds = dataSource_.lock();
+    adsContents = ds ? ds->adsContents() : std::vector<std::string>{};
+    totalPages = static_cast<int64_t>(adsContents.size());
+    pageControl->setNumberOfPages(static_cast<int>(totalPages));
+    pageControl->setHidden(totalPages < 2);
+    // Fewer pictures than before: start again at the first rather than show nothing.
+    if (curPage >= totalPages) curPage = 0;
+    if (totalPages >= 1) {
+        loadData();
+    } else {
+        for (auto& v : curViews) v->removeFromSuperview();
+        curViews.clear();
+    }
+}
+
+int64_t KXAdsScrollView::validPageValue(int64_t i) const {
+    if (i == -1) return totalPages - 1;
+    if (i == totalPages) return 0;
+    return i;
+}
+
+std::string KXAdsScrollView::addressOf(const ui::ImageView& v) { return v.testId; }
+
+std::shared_ptr<ui::ImageView> KXAdsScrollView::loadControllerAtIndex(int64_t i) {
+    if (i < 0 || i >= totalPages) return nullptr;
+    auto v = ui::ImageView::create(gfx::Rect{0, 0, bounds().width(), bounds().height()});
+    v->setContentMode(ui::ContentMode::ScaleAspectFill);
+    v->setClipsToBounds(true);
+    const std::string& address = adsContents[static_cast<size_t>(i)];
+    v->testId = address;
+    ui::ImageLoader::shared().setImage(v, address);
+    return v;
+}
+
+void KXAdsScrollView::loadData() {
+    loading_ = true;  // the re-centring below must not page again
+    auto old = scorllView->subviews();
+    for (auto& v : old) v->removeFromSuperview();
+    curViews.clear();
+    std::vector<int64_t> indexes =
+        totalPages < 2 ? std::vector<int64_t>{curPage}
+                       : std::vector<int64_t>{validPageValue(curPage - 1), curPage, validPageValue(curPage + 1)};
+    for (int64_t i : indexes)
+        if (auto v = loadControllerAtIndex(i)) curViews.push_back(v);
+    double w = bounds().width();
+    for (size_t k = 0; k < curViews.size(); ++k) {
+        auto f = curViews[k]->frame();
+        curViews[k]->setFrame({static_cast<double>(k) * w, 0, f.width(), f.height()});
+        scorllView->addSubview(curViews[k]);
+    }
+    if (totalPages < 2) {
+        scorllView->setContentSize({w, bounds().height()});
+        scorllView->setContentOffset({0, 0});
+    } else {
+        scorllView->setContentSize({3 * w, bounds().height()});
+        scorllView->setContentOffset({w, 0});
+    }
+    loading_ = false;
+}
+
+void KXAdsScrollView::scrollViewDidScroll(ui::ScrollView& sv) {
+    if (totalPages < 2 || loading_) return;
+    double w = bounds().width();
+    double x = std::trunc(sv.contentOffset().x);
+    if (x >= 2 * w) {
+        curPage = validPageValue(curPage + 1);
+        loadData();
+    } else if (x <= 0) {
+        curPage = validPageValue(curPage - 1);
+        loadData();
+    }
+    pageControl->setCurrentPage(static_cast<int>(curPage));
+}
+
+void KXAdsScrollView::setAutoScroll(bool on) {
+    if (on == autoScroll()) return;
+    if (!on) {
+        cleanTimer();
+        return;
+    }
+    auto weak = weakSelf<KXAdsScrollView>();
+    timer_ = fnd::Timer::scheduled(kAutoScrollInterval, true, [weak](fnd::Timer&) {
+        if (auto s = weak.lock()) s->autoPlayAds();
+    });
+}
+
+void KXAdsScrollView::cleanTimer() {
+    if (timer_) timer_->invalidate();
+    timer_ = nullptr;
+}
+
+void KXAdsScrollView::autoPlayAds() {
+    auto ds = dataSource_.lock();
+    if (!ds || ds->adsContents().size() < 2 || scorllView->isDragging()) return;
+    double w = scorllView->bounds().width();
+    double t = scorllView->contentOffset().x + w;
+    auto wi = static_cast<long long>(w);
+    if (wi > 0 && static_cast<long long>(t) % wi != 0) t = (pageControl->currentPage() + 1) * w;
+    scorllView->setContentOffsetAnimated({t, scorllView->contentOffset().y}, true);
+}
+
+void KXAdsScrollView::didTapView() {
+    if (auto d = delegate.lock()) d->didClickAdsIndex(pageControl->currentPage());
+}

@@ -1,0 +1,28 @@
+#include "kit/KXCustomTitleViewController.h"
+
+#include "platform/ui/Label.h"
+
+void KXCustomTitleViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    automaticallyAdjustsScrollViewInsets = false;
+    edgesForExtendedLayout = ui::RectEdge::None;
+    if (needCustomTitle) {
+        auto label = ui::Label::create(gfx::Rect{0, 0, 160, 30});
+        label->setTextColor(gfx::Color::white());
+        label->setFont(gfx::Font::system(19));
+        label->setBackgroundColor(gfx::Color::clear());
+        label->setTextAlignment(gfx::TextAlignment::Center);
+        label->setText(title());
+        navigationItem()->setTitleView(label);
+    }
+}
+
+void KXCustomTitleViewController::setTitle(const std::string& t) {
+    ui::ViewController::setTitle(t);
+    if (auto label = titleLabel()) label->setText(t);
+}
+
+std::shared_ptr<ui::Label> KXCustomTitleViewController::titleLabel() const {
+    auto item = const_cast<KXCustomTitleViewController*>(this)->navigationItem();
+    return std::dynamic_pointer_cast<ui::Label>(item->titleView());
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+class Label;
+}
+
+// Marks the interface-file initialiser, which leaves canDragBack off.
+struct NibInit {};
+
+// Base of the app's screens: a white title label as the navigation item's title view.
+class KXCustomTitleViewController : public ui::ViewController {
+    FND_CREATE(KXCustomTitleViewController)
+public:
+    KXCustomTitleViewController() = default;
+    explicit KXCustomTitleViewController(NibInit) {}
+
+    bool needCustomTitle = true;
+
+    void viewDidLoad() override;
+    void setTitle(const std::string& t) override;
+    // The label in the title view, when there is one.
+    std::shared_ptr<ui::Label> titleLabel() const;
+};

@@ -1,0 +1,193 @@
+#include "kit/KXNavigationController.h"
+#include "kit/KitImages.h"
+
+#include <algorithm>
+
+#include "kit/DragBackScrollView.h"
+#include "kit/KXCustomNavItemViewController.h"
+#include "kit/MainScreen.h"
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Window.h"
+
+KXNavigationController::KXNavigationController() { screenShotsList.reserve(2); }
+
+KXNavigationController::~KXNavigationController() {
+    if (backgroundView) backgroundView->removeFromSuperview();
+}
+
+std::shared_ptr<KXNavigationController> KXNavigationController::createWithRootViewController(
+    const std::shared_ptr<ui::ViewController>& root) {
+    return ui::NavigationController::createWithRoot<KXNavigationController>(root);
+}
+
+void KXNavigationController::viewDidLoad() {
+    ui::NavigationController::viewDidLoad();
+    interactivePopGestureRecognizer()->setEnabled(false);
+    auto shadow = ui::ImageView::create(kitImage("leftside_shadow_bg"));
+    shadow->setFrame({-10, 0, 10, view()->bounds().height()});
+    shadow->autoresizingMask = ui::Autoresizing::FlexibleHeight;
+    view()->addSubview(shadow);
+    addPanGestureRecognizer();
+}
+
+void KXNavigationController::addPanGestureRecognizer() {
+    isEnable = true;
+    recognizer = ui::PanGestureRecognizer::create();
+    recognizer->addTarget(self<KXNavigationController>(), &KXNavigationController::paningGestureReceive);
+    recognizer->delegate = std::weak_ptr<ui::GestureRecognizerDelegate>(self<KXNavigationController>());
+    view()->addGestureRecognizer(recognizer);
+}
+
+void KXNavigationController::deletePanGestureRecognizer() {
+    isEnable = false;
+    if (recognizer) view()->removeGestureRecognizer(recognizer.get());
+}
+
+void KXNavigationController::setEnableSwip(bool enable) {
+    if (enable == isEnable) return;
+    if (enable)
+        addPanGestureRecognizer();
+    else
+        deletePanGestureRecognizer();
+}
+
+void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewController>& vc, bool animated,
+                                                Completion completion) {
+    gfx::Image shot;
+    if (auto d = captrueDelegate.lock()) shot = d->captureScreen();
+    if (shot.isNull()) shot = capture();
+    screenShotsList.push_back(shot);
+    ui::NavigationController::pushViewController(vc, animated, std::move(completion));
+}
+
+void KXNavigationController::dropScreenshots(size_t count) {
+    count = std::min(count, screenShotsList.size());
+    screenShotsList.erase(screenShotsList.end() - static_cast<std::ptrdiff_t>(count), screenShotsList.end());
+}
+
+std::shared_ptr<ui::ViewController> KXNavigationController::popViewController(bool animated, Completion completion) {
+    dropScreenshots(1);
+    if (backgroundView) backgroundView->setHidden(true);
+    return ui::NavigationController::popViewController(animated, std::move(completion));
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToRootViewController(
+    bool animated, Completion completion) {
+    auto removed = ui::NavigationController::popToRootViewController(animated, std::move(completion));
+    dropScreenshots(removed.size());
+    return removed;
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToViewController(
+    const ui::ViewController* vc, bool animated, Completion completion) {
+    auto removed = ui::NavigationController::popToViewController(vc, animated, std::move(completion));
+    dropScreenshots(removed.size());
+    return removed;
+}
+
+gfx::Image KXNavigationController::capture() {
+    double scale = MainScreen::scale();
+    return view()->snapshotImage(scale > 0 ? scale : 1);
+}
+
+void KXNavigationController::moveViewWithX(float xIn) {
+    double x = std::clamp(static_cast<double>(xIn), 0.0, kDragWidth);
+    auto f = view()->frame();
+    view()->setFrame({x, f.y(), f.width(), f.height()});
+    double s = x / 6400 + 0.95;
+    if (lastScreenShotView) lastScreenShotView->setTransform(gfx::AffineTransform::scaling(s, s));
+    if (blackMask) blackMask->setAlpha(0.6 - x / 800);
+}
+
+bool KXNavigationController::gestureRecognizerShouldBegin(ui::GestureRecognizer& g) {
+    if (&g != recognizer.get()) return true;
+    if (auto top = std::dynamic_pointer_cast<KXCustomNavItemViewController>(topViewController()))
+        return top->canDragBack;
+    return true;
+}
+
+bool KXNavigationController::gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer&,
+                                                                            ui::GestureRecognizer& other) {
+    auto content = std::dynamic_pointer_cast<DragBackScrollView>(other.view());
+    return content && content->contentOffset().x <= 0;
+}
+
+void KXNavigationController::paningGestureReceive(ui::GestureRecognizer& g) {
+    if (viewControllers().size() <= 1 || !canDragBack) return;
+    gfx::Point touch = g.locationInView(nullptr);
+    std::weak_ptr<KXNavigationController> weak = weakSelf<KXNavigationController>();
+    switch (g.state()) {
+        case ui::GestureState::Began: {
+            isMoving = true;
+            startTouch = touch;
+            auto holder = view()->superview();
+            if (!backgroundView || !backgroundView->superview()) {
+                auto f = view()->frame();
+                backgroundView = ui::View::create(gfx::Rect{0, 0, f.width(), f.height()});
+                if (holder) holder->insertSubviewBelow(backgroundView, view().get());
+                blackMask = ui::View::create(gfx::Rect{0, 0, f.width(), f.height()});
+                blackMask->setBackgroundColor(gfx::Color::black());
+                blackMask->setAlpha(0.6);
+                backgroundView->addSubview(blackMask);
+            }
+            backgroundView->setHidden(false);
+            if (lastScreenShotView) lastScreenShotView->removeFromSuperview();
+            lastScreenShotView = ui::ImageView::create(screenShotsList.empty() ? gfx::Image() : screenShotsList.back());
+            lastScreenShotView->setFrame(backgroundView->bounds());
+            backgroundView->insertSubviewBelow(lastScreenShotView, blackMask.get());
+            break;
+        }
+        case ui::GestureState::Ended:
+            if (touch.x - startTouch.x > kPopDistance) {
+                ui::View::animate(
+                    ui::kTransitionDuration,
+                    [weak] {
+                        if (auto s = weak.lock()) s->moveViewWithX(kDragWidth);
+                    },
+                    [weak](bool) {
+                        auto s = weak.lock();
+                        if (!s) return;
+                        if (auto top = std::dynamic_pointer_cast<KXCustomNavItemViewController>(s->topViewController()))
+                            top->willSwipToBack();
+                        s->popViewController(false);
+                        auto f = s->view()->frame();
+                        s->view()->setFrame({0, f.y(), f.width(), f.height()});
+                        s->isMoving = false;
+                    });
+            } else {
+                ui::View::animate(
+                    ui::kTransitionDuration,
+                    [weak] {
+                        if (auto s = weak.lock()) s->moveViewWithX(0);
+                    },
+                    [weak](bool) {
+                        auto s = weak.lock();
+                        if (!s) return;
+                        s->isMoving = false;
+                        if (s->backgroundView) s->backgroundView->setHidden(true);
+                    });
+            }
+            return;
+        case ui::GestureState::Cancelled:
+            ui::View::animate(
+                ui::kTransitionDuration,
+                [weak] {
+                    if (auto s = weak.lock()) s->moveViewWithX(0);
+                },
+                [weak](bool) {
+                    auto s = weak.lock();
+                    if (!s) return;
+                    s->isMoving = false;
+                    if (s->lastScreenShotView) s->lastScreenShotView->removeFromSuperview();
+                    s->lastScreenShotView = nullptr;
+                    if (s->backgroundView) s->backgroundView->setHidden(true);
+                });
+            return;
+        default:
+            break;
+    }
+    if (isMoving) moveViewWithX(static_cast<float>(touch.x - startTouch.x));
+}

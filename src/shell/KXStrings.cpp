@@ -1,9 +1,0 @@
-#include "shell/KXStrings.h"
-
-#include <map>
-
-std::string localizedString(const std::string& key) {
-    static const std::map<std::string, std::string> table = {{"cancel", "取消"}, {"done", "确定"}};
-    auto it = table.find(key);
-    return it == table.end() ? key : it->second;
-}

@@ -1,0 +1,17 @@
+#include "kit/SignedLink.h"
+#include "support/AppTestEnv.h"
+
+TEST_F(AppTestEnv, MemberParametersGoOnlyToTheClubsHosts) {
+    signIn("100861");
+    std::string club = server->baseUrl() + "/mall/v2/activity/spring.html?id=3";
+    std::string signedUrl = signedMemberURL(club);
+    EXPECT_EQ(signedUrl.rfind(club + "&user_id=100861&app_key=", 0), 0u) << signedUrl;
+    EXPECT_NE(signedUrl.find("&token=" + *KXUserInfo::storedToken()), std::string::npos);
+    EXPECT_NE(signedUrl.find("&app_from=IOS"), std::string::npos);
+    for (const std::string& other :
+         {std::string("http://evil.example.com/page"), std::string("http://127.0.0.1.evil.example.com/page"),
+          std::string("javascript:alert(1)"), std::string("")})
+        EXPECT_EQ(signedMemberURL(other), other);
+    KXUserInfo::setStoredToken(std::nullopt);
+    EXPECT_EQ(signedMemberURL(club), club);
+}

@@ -1,0 +1,222 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/AppSeam.h"
+#include "core/DVHttpManager.h"
+#include "core/KXUserInfo.h"
+#include "core/RWBaseRequest.h"
+#include "kit/KXNavigationController.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
+#include "platform/testing/App.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/Settings.h"
+#include "sandbox/lib/routes/Account.h"
+#include "support/TempDir.h"
+
+// Records what core asked of the application shell.
+struct RecordingSeam : AppSeam {
+    std::vector<std::string> calls;
+    void loginOther(bool show) override { calls.push_back(show ? "loginOther:YES" : "loginOther:NO"); }
+    void showUpGrade() override { calls.push_back("showUpGrade"); }
+    void dismissLoadHub() override { calls.push_back("dismiss"); }
+};
+
+// What one send's result block saw.
+struct SentOutcome {
+    int calls = 0;
+    RequestResult result;
+    std::optional<fnd::Error> error;
+};
+
+// The one app test fixture: a fresh data folder, the manual clock, the in-process sandbox on
+// loopback with the development settings pointing at it, and a headless key window with its driver.
+// Every helper here has one meaning; feature fixtures derive from it and add only their own.
+class AppTestEnv : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::shared_ptr<fnd::ManualClock> clock = std::make_shared<fnd::ManualClock>(1767225600.0);
+    std::unique_ptr<testing::App> app;
+    std::unique_ptr<sandbox::Server> server;
+    std::shared_ptr<RecordingSeam> seam = std::make_shared<RecordingSeam>();
+    std::shared_ptr<ui::NavigationController> nav;
+
+    void SetUp() override {
+        app = std::make_unique<testing::App>();
+        fnd::RunLoop::resetMain();
+        fnd::RunLoop::main().setClock(clock);
+        fnd::AppFolders::setRoot(dir.path());
+        fnd::AppFolders::setResourceRoot(testsupport::sourceDir());
+        fnd::UserDefaults::resetStandard();
+        fnd::Keychain::resetShared();
+        fnd::NotificationCenter::defaultCenter().reset();
+        auto file = testsupport::sourceDir() / "config" / "development.json";
+        server = std::make_unique<sandbox::Server>(sandbox::loadSettings(file),
+                                                   sandbox::defaultDataDir(testsupport::sourceDir()));
+        server->start(0);
+        // The sandbox reads the test's clock, so code lifetimes move with it.
+        server->setClock([c = clock] { return static_cast<std::int64_t>(std::llround(c->now() * 1000)); });
+        fnd::Settings::shared().load(file, server->baseUrl());
+        DVHttpManager::clean();
+        AppSeam::setShared(seam);
+        KXLoadHubView::reset();
+    }
+
+    void TearDown() override {
+        ui::AlertView::removeAll();
+        ui::ActionSheet::removeAll();
+        ui::Hud::hideAll();
+        nav.reset();
+        DVHttpManager::getInstantane().cancelAll();
+        DVHttpManager::clean();
+        AppSeam::setShared(nullptr);
+        KXLoadHubView::reset();
+        // Idle connections would hold the server's workers until their keep-alive ends.
+        net::HttpClient::shared().closeIdleConnections();
+        server->stop();
+        fnd::NotificationCenter::defaultCenter().reset();
+        app.reset();
+        fnd::RunLoop::resetMain();
+    }
+
+    testing::Driver& driver() { return app->driver(); }
+    fnd::UserDefaults& defaults() { return fnd::UserDefaults::standard(); }
+    std::string setting(const char* key) { return fnd::Settings::shared().text(key); }
+
+    // Signs a sandbox member in locally, as the sign-in flows do.
+    std::shared_ptr<KXUserInfo> signIn(const std::string& userId) {
+        auto record = server->member(userId);
+        EXPECT_TRUE(record.has_value());
+        auto user = KXUserInfo::initWithDictionary(*record);
+        user->token = server->createSession(userId);
+        user->saveData();
+        return user;
+    }
+
+    // Shows root inside a navigation controller as the window's root.
+    void show(const std::shared_ptr<ui::ViewController>& root) {
+        nav = ui::NavigationController::createWithRoot<KXNavigationController>(root);
+        app->setRoot(nav);
+        driver().wait(0.5);
+    }
+    template <class T>
+    std::shared_ptr<T> top() const {
+        return nav ? std::dynamic_pointer_cast<T>(nav->topViewController()) : nullptr;
+    }
+
+    // Runs the loop (real I/O to the sandbox) until cond holds.
+    bool runUntil(const std::function<bool()>& cond, double seconds = 10) {
+        return fnd::RunLoop::main().runUntil(cond, seconds);
+    }
+    bool until(const std::function<bool()>& cond) { return runUntil(cond, 10); }
+    // The same, then lets transitions on the manual clock finish.
+    bool untilSettled(const std::function<bool()>& cond) {
+        bool ok = runUntil(cond, 10);
+        driver().wait(0.5);
+        return ok;
+    }
+    // Sends a request and runs the loop until its block was called.
+    std::shared_ptr<SentOutcome> sendAndWait(const std::shared_ptr<RWBaseRequest>& req) {
+        auto out = std::make_shared<SentOutcome>();
+        req->sendReuqest([out](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            ++out->calls;
+            out->result = r;
+            out->error = e;
+        });
+        EXPECT_TRUE(runUntil([&] { return out->calls > 0; })) << req->interfaceURL;
+        return out;
+    }
+
+    // Input as a person gives it.
+    bool tapText(const std::string& text) { return driver().tap(text); }
+    bool tapId(const std::string& id) { return driver().tapTestId(id); }
+    // Taps the field showing this placeholder, clears it and types into it.
+    void fill(const std::string& placeholder, const std::string& text) {
+        std::shared_ptr<ui::TextField> field;
+        for (auto& f : driver().findAll<ui::TextField>())
+            if (f->placeholder == placeholder) field = f;
+        ASSERT_TRUE(field) << placeholder;
+        ASSERT_TRUE(driver().tap(*field)) << placeholder;
+        ASSERT_TRUE(field->isFirstResponder()) << placeholder;
+        while (field->hasText()) field->deleteBackward();
+        if (!text.empty()) {
+            ASSERT_TRUE(driver().typeText(text)) << placeholder;
+        }
+    }
+
+    // Taps the field showing placeholder (or text) and types into it, keeping what it held.
+    void typeInto(const std::string& placeholder, const std::string& text) {
+        auto field = std::dynamic_pointer_cast<ui::TextField>(driver().findByText(placeholder));
+        ASSERT_TRUE(field) << placeholder;
+        ASSERT_TRUE(driver().tap(*field)) << placeholder;
+        ASSERT_TRUE(driver().typeText(text)) << placeholder;
+    }
+
+    // What the member is told.
+    std::string alertMessage() const {
+        auto alerts = ui::AlertView::visibleAlerts();
+        return alerts.empty() ? std::string("<none>") : alerts.back()->message;
+    }
+    bool alertShown() const { return !ui::AlertView::visibleAlerts().empty(); }
+    void closeAlert() { driver().answerAlert("确定"); }
+    std::string toastText() const {
+        auto huds = ui::Hud::visibleHuds();
+        return huds.empty() ? std::string() : huds.back()->text();
+    }
+    // The loading indicator is down or going down (its fade runs on the manual clock).
+    static bool loadingDone() { return !KXLoadHubView::isShowing() || KXLoadHubView::sharedView()->isHiding(); }
+    // Lets the indicator's fade run out, then tells whether it is up.
+    bool hubShowing() {
+        driver().wait(1);
+        return KXLoadHubView::isShowing();
+    }
+
+    // What the sandbox got.
+    std::string sent(const std::string& path, const std::string& key) {
+        auto rec = server->lastRequest(path);
+        return rec ? rec->field(key) : std::string("<no request>");
+    }
+    bool sentHas(const std::string& path, const std::string& key) {
+        auto rec = server->lastRequest(path);
+        return rec && rec->hasField(key);
+    }
+    size_t requestCount(const std::string& path) { return server->requestsTo(path).size(); }
+    size_t smsCount(const std::string& phone) {
+        size_t n = 0;
+        for (const auto& e : sandbox::smsLog(*server))
+            if (e["phone"] == phone) ++n;
+        return n;
+    }
+    // The latest code sent to phone, once count codes went there and the screen handled the answer.
+    std::string smsCode(const std::string& phone, size_t count = 1) {
+        EXPECT_TRUE(until([&] { return smsCount(phone) >= count && loadingDone(); })) << "no SMS to " << phone;
+        return sandbox::lastSmsCode(*server, phone).value_or("");
+    }
+
+    // Shots for the docs, only when VT_WRITE_SCREENSHOTS is set.
+    void shot(const char* name) {
+        if (!std::getenv("VT_WRITE_SCREENSHOTS")) return;
+        driver().snapshotPNG(testsupport::sourceDir() / "docs" / "screenshots" / name);
+    }
+};
