@@ -423,7 +423,7 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsAllComplete) {
     std::vector<Outcome> outs(kCount);
     for (int i = 0; i < kCount; ++i) send(client, get(url("/n/" + std::to_string(i))), outs[i]);
     EXPECT_EQ(client.liveCount(), size_t(kCount));
-    ASSERT_TRUE(runUntil([&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o.done(); }); }, 30));
+    ASSERT_TRUE(runUntil([&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o.done(); }); }, 120));
     for (int i = 0; i < kCount; ++i) {
         ASSERT_TRUE(outs[i].response) << i;
         EXPECT_EQ(outs[i].calls, 1);

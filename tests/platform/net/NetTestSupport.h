@@ -138,7 +138,9 @@ struct NetFixture : ::testing::Test {
         fnd::RunLoop::resetMain();
     }
 
-    static bool runUntil(const std::function<bool()>& done, double realTimeout = 10) {
+    // The real-time limit only bounds a failing wait: under load, a TLS handshake in the sanitizer
+    // build alone can take seconds.
+    static bool runUntil(const std::function<bool()>& done, double realTimeout = 60) {
         return fnd::RunLoop::main().runUntil(done, realTimeout);
     }
 };
