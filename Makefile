@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 FUZZ_RUNS ?= 100000
 
-.PHONY: deps build run test bench fuzz fuzz-run clean format check-format check-layers
+.PHONY: deps build run test bench fuzz fuzz-run fuzz-long clean format check-format check-layers
 
 deps:
 	@bash scripts/install-deps
@@ -43,6 +43,10 @@ fuzz-run: fuzz
 	  seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
 	  "$$f" -seed=1 -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 build/fuzz/corpus/$$name $$seeds 2>build/fuzz/$$name.log || { tail -50 build/fuzz/$$name.log; exit 1; }; \
 	done
+
+# Every fuzz target for five minutes (two at a time, low priority), with executions and coverage.
+fuzz-long: fuzz
+	@bash scripts/fuzz-long 300 2
 
 format:
 	@bash scripts/format

@@ -51,6 +51,15 @@ public:
     Json settings() const;                              // substituted once started
     std::string setting(const std::string& key) const;  // a text setting, "" when missing
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // A whole number under the settings' "sandbox" object (windows, limits, costs), else fallback.
+    std::int64_t limit(const std::string& key, std::int64_t fallback) const;
+
+    // The sandbox's clock in seconds since 1970 (time-stamp window, SMS codes, sessions, locks): the
+    // system clock unless set. A test or the simulator points it at the app's clock. It is called
+    // from the server's threads.
+    using Clock = std::function<double()>;
+    void setClock(Clock clock);
+    double now() const;
 
     // Routes. A later registration for the same method and path replaces the earlier one.
     void route(const std::string& method, const std::string& path, Handler handler,
@@ -83,18 +92,16 @@ public:
     std::optional<RecordedRequest> waitForRequest(const std::string& path,
                                                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
-    // The time every time-dependent check reads (code lifetimes, sale times), in
-    // milliseconds since 1970. The system clock unless set; a test or the headless
-    // simulator sets the app's clock so that both agree. nullptr: the system clock.
-    using Clock = std::function<std::int64_t()>;
-    void setClock(Clock clock);
-    std::int64_t nowMillis() const;
-    double nowSeconds() const { return static_cast<double>(nowMillis()) / 1000.0; }
-
     // Members and sessions.
     MemberStore& members() { return members_; }
-    std::string createSession(const std::string& userId) { return members_.createSession(userId); }
+    // A session of the member, made now. A session made for a device replaces that device's
+    // earlier one; sessions end after the setting "sessionLifetimeDays" (30).
+    std::string createSession(const std::string& userId, const std::string& device = "") {
+        return members_.createSession(userId, device, now());
+    }
     void revokeSession(const std::string& token) { members_.revokeSession(token); }
+    // The member of a live, unexpired token.
+    std::optional<std::string> userIdForToken(const std::string& token) const;
     // A member's record with "{sandbox}" in its addresses replaced by baseUrl().
     std::optional<Json> member(const std::string& userId) const;
     void setCartQuantity(const std::string& userId, int quantity);
@@ -126,8 +133,9 @@ private:
     };
 
     void serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-    void readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r);
+    bool readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r);
     void checkSignatures(RecordedRequest& r) const;
+    bool withinWindow(const std::string& millis) const;
     std::string resolveProxy(const RecordedRequest& r) const;
     std::optional<Scripted> takeScript(const std::string& path);
     bool waitDelay(std::chrono::milliseconds delay);
@@ -151,12 +159,11 @@ private:
     bool stopping_ = false;
     mutable std::condition_variable changed_;
 
-    mutable std::mutex clockMu_;
-    Clock clock_;
-
     std::mutex stateMu_;
     Json state_ = Json::object();
 
+    mutable std::mutex clockMu_;
+    Clock clock_;
     mutable std::atomic<const Catalogue*> catalogue_{nullptr};
 
     mutable std::mutex lifeMu_;  // start and stop

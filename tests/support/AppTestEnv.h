@@ -72,11 +72,12 @@ protected:
         fnd::Keychain::resetShared();
         fnd::NotificationCenter::defaultCenter().reset();
         auto file = testsupport::sourceDir() / "config" / "development.json";
-        server = std::make_unique<sandbox::Server>(sandbox::loadSettings(file),
-                                                   sandbox::defaultDataDir(testsupport::sourceDir()));
+        auto settings = sandbox::loadSettings(file);
+        settings["sandbox"]["passwordIterations"] = 1000;  // the shipped cost is for real passwords
+        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        // The sandbox keeps the app's time, so its time stamps, codes and locks follow the manual clock.
+        server->setClock([c = clock] { return c->now(); });
         server->start(0);
-        // The sandbox reads the test's clock, so code lifetimes move with it.
-        server->setClock([c = clock] { return static_cast<std::int64_t>(std::llround(c->now() * 1000)); });
         fnd::Settings::shared().load(file, server->baseUrl());
         DVHttpManager::clean();
         AppSeam::setShared(seam);

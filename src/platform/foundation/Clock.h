@@ -18,6 +18,7 @@ public:
     double now() const override;
 };
 
+// Set on the main thread; another thread (an in-process server playing a peer) may read it.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(double start = 1767225600.0 /* 2026-01-01 08:00 Asia/Shanghai */) : t_(start) {}

@@ -17,6 +17,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ReplyCache.h"
 #include "support/TempDir.h"
@@ -134,6 +135,7 @@ struct NetFixture : ::testing::Test {
         net::ReplyCache::shared().clear();
     }
     void TearDown() override {
+        fnd::Settings::resetShared();
         net::ReplyCache::shared().clear();
         fnd::RunLoop::resetMain();
     }
