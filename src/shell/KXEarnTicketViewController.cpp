@@ -1,4 +1,7 @@
 #include "shell/KXEarnTicketViewController.h"
+
+#include <algorithm>
+
 #include "kit/KitImages.h"
 
 #include "account/KXUpdateToOfficialUserViewController.h"
@@ -106,7 +109,7 @@ void KXEarnTicketCell::prepareForReuse() {
 
 KXEarnTicketHeaderView::KXEarnTicketHeaderView(const gfx::Rect& frame) : ui::View(frame) {
     // The label shows the text part; the link part is a tappable red underlined button.
-    content = ui::Label::create(gfx::Rect{0, 0, frame.width() - 80, frame.height()});
+    content = ui::Label::create(gfx::Rect{0, 0, frame.width(), frame.height()});
     content->setBackgroundColor(gfx::Color::clear());
     content->setTextColor(gfx::Color::whiteLevel(0.5));
     content->setFont(gfx::Font::system(15));
@@ -114,13 +117,23 @@ KXEarnTicketHeaderView::KXEarnTicketHeaderView(const gfx::Rect& frame) : ui::Vie
     content->setText("升级为付费会员即可获得等额现金券 ");
     addSubview(content);
     link = ui::Button::createWithType(ui::ButtonType::Custom);
-    link->setFrame({frame.width() - 80, 0, 80, frame.height()});
     link->setTitleForState("立即升级", ui::ControlStateBit::Normal);
     link->setTitleColorForState(gfx::Color::red(), ui::ControlStateBit::Normal);
     link->setFont(gfx::Font::system(15));
     link->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
     link->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { didSelectLinkWithURL("update"); });
     addSubview(link);
+    setNeedsLayout();
+}
+
+void KXEarnTicketHeaderView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    gfx::Rect b = bounds();
+    double textWidth = content->sizeThatFits({}).width;
+    double linkWidth = link->sizeThatFits({}).width;
+    double x = std::max(0.0, (b.width() - textWidth - linkWidth) / 2);
+    content->setFrame({x, 0, std::min(textWidth, b.width()), b.height()});
+    link->setFrame({x + textWidth, 0, linkWidth, b.height()});
 }
 
 void KXEarnTicketHeaderView::didSelectLinkWithURL(const std::string& url) {

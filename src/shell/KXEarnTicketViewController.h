@@ -49,6 +49,8 @@ public:
     std::shared_ptr<ui::Button> link;
     std::function<void()> didClickUpdate;
     void didSelectLinkWithURL(const std::string& url);
+    // The text and its link as one line, centred.
+    void layoutSubviews() override;
 };
 
 // The footer picture of services to come.
