@@ -94,5 +94,4 @@ public:
 private:
     MembershipForm form() const;
     std::shared_ptr<KXPickerToolView> sexPicker_;
-    bool sending_ = false;  // an SMS request is under way (the indicator is up)
 };
