@@ -1,5 +1,6 @@
 #include "account/membership/KXOnlineBuyCardViewController.h"
 
+#include "HttpKit/Member/KXBuyCardFirstRequest.h"
 #include "HttpKit/Member/KXCardType.h"
 #include "HttpKit/Member/KXOnlineBuycardReq.h"
 #include "HttpKit/Member/KXSendCheckRequest.h"
@@ -57,6 +58,7 @@ KXOnlineBuyCardViewController::~KXOnlineBuyCardViewController() {
     if (countdown) countdown->stop();
     if (sexPicker_) sexPicker_->dismissWithAnimation(false);
     if (sendCheckRequest) sendCheckRequest->cancel();
+    if (checkCodeReq) checkCodeReq->cancel();
     if (buyCardReq) buyCardReq->cancel();
 }
 
@@ -353,6 +355,35 @@ void KXOnlineBuyCardViewController::buycardOnline() {
         MemberAlert::show(*message);
         return;
     }
+    std::string code = authcodeField->text();
+    if (phone == checkedPhone_ && code == checkedCode_) {
+        purchase(phone, invite, f);
+        return;
+    }
+    // The server sells only to a phone whose code it has checked: the code is checked first
+    // (as the two-step purchase does), and only then is the order placed.
+    if (checkCodeReq) checkCodeReq->cancel();
+    checkCodeReq = KXBuyCardFirstRequest::create();
+    checkCodeReq->phone = phone;
+    checkCodeReq->phone_code = code;
+    checkCodeReq->invitationCode = invite;
+    sendBusy(
+        checkCodeReq, self(), [this](bool busy) { isLoading = busy; },
+        [this, phone, code, invite, f](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXBuyCardFirstStepResponse>();
+            if (!reply || reply->status != 200 || error) {
+                MemberAlert::show(error ? error->domain : std::string("在线购卡失败"));
+                return;
+            }
+            checkedPhone_ = phone;
+            checkedCode_ = code;
+            purchase(phone, invite, f);
+        },
+        BusyOptions{.showLoading = false});
+}
+
+void KXOnlineBuyCardViewController::purchase(const std::string& phone, const std::string& invite,
+                                             const MembershipForm& f) {
     if (buyCardReq) buyCardReq->cancel();
     buyCardReq = KXOnlineBuycardReq::create();
     f.fillSinglePagePurchase(*buyCardReq, phone, invite);
