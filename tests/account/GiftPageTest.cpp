@@ -73,6 +73,7 @@ TEST_F(GiftPageTest, AfterAnUpgradePaidInATabTheTabComesBackWithItsBar) {
     signIn("100861");
     launch();
     driver().wait(10);
+    tabs()->setCurrentSelectIndex(1);
     auto tab = tabs()->viewControllers[1];
     tab->pushViewController(KXUpdateToOfficialUserViewController::create(), false);
     tab->pushViewController(KXPaymentViewController::create(), false);
@@ -97,6 +98,7 @@ TEST_F(GiftPageTest, BackUnderTheCashierReturnsToTheRoot) {
     signIn("100861");
     launch();
     driver().wait(10);
+    tabs()->setCurrentSelectIndex(1);
     auto tab = tabs()->viewControllers[1];
     tab->pushViewController(KXMallViewBaseController::create(), false);
     tab->pushViewController(KXPaymentViewController::create(), false);

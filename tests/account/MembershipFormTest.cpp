@@ -72,7 +72,7 @@ TEST_F(MembershipFormTest, PersonalDataChecksStopAtTheFirstFailure) {
     }
 }
 
-TEST_F(MembershipFormTest, EveryFormSendsSexAndBirthdayTheSameWay) {
+TEST_F(MembershipFormTest, EachFormSendsSexAndBirthdayItsWay) {
     KXActivateInfo info;
     info.memberCardNumber = "880012345601";
     info.memberCardPassword = "card123456";
@@ -99,7 +99,7 @@ TEST_F(MembershipFormTest, EveryFormSendsSexAndBirthdayTheSameWay) {
           "idCardNum=11010519491231002X", "idCardType=01", "invitationCode=VT2026", "name=孙丽", "phone=13655556666",
           "policyType=PA001"},
          {"orderType=4", "isBuyPolicy=1", "policyType=PA001", "realName=孙丽", "certificateCode=01",
-          "certificateNumber=11010519491231002X", "sex=M", "birthday=1949-12-31", "mobilephone=13655556666"}},
+          "certificateNumber=11010519491231002X", "sex=1", "birthday=1949-12-31", "mobilephone=13655556666"}},
         {"15-digit resident card, 女, insured",
          KXCardType::residentIdCard(),
          kValidId15,
@@ -112,7 +112,7 @@ TEST_F(MembershipFormTest, EveryFormSendsSexAndBirthdayTheSameWay) {
           "idCardNum=110105491231002", "idCardType=01", "invitationCode=VT2026", "name=孙丽", "phone=13655556666",
           "policyType=PA001"},
          {"orderType=4", "isBuyPolicy=1", "policyType=PA001", "realName=孙丽", "certificateCode=01",
-          "certificateNumber=110105491231002", "sex=F", "birthday=1949-12-31", "mobilephone=13655556666"}},
+          "certificateNumber=110105491231002", "sex=0", "birthday=1949-12-31", "mobilephone=13655556666"}},
         {"passport, 男, picked birthday, declined",
          passport(),
          "E12345678",

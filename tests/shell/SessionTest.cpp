@@ -188,8 +188,7 @@ TEST_F(SessionTest, SigningOutDuringAShareLeavesThePageUsable) {
     page->needShare = true;
     page->linkUrl = server->baseUrl() + "/pages/help.html";
     tabs()->viewControllers[0]->pushViewController(page, false);
-    driver().wait(1);
-    EXPECT_FALSE(hubShowing());
+    ASSERT_TRUE(until([&] { return !hubShowing(); }));  // the page has loaded
     server->script("/mall/v2/api/help/getExperienceUrl", sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
     ASSERT_TRUE(driver().tap("分享"));
     EXPECT_TRUE(page->isShare);
