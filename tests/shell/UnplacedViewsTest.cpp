@@ -25,13 +25,11 @@ TEST_F(ShellTestEnv, IntroSlidesTurnOnceAndLeave) {
     auto scale = slides->imageView->layer()->animationForKey("ScaleTransform");
     ASSERT_TRUE(scale);
     EXPECT_EQ(scale->valueForKey("AnimationName"), std::optional<std::string>("ScaleTransform"));
-    // Back: the direction takes effect when the shrinking ends.
+    // Back: stopping the layer ends the shrinking at once, which turns the slide backwards.
     ASSERT_TRUE(driver().tap(*slides->leftButton));
-    EXPECT_TRUE(slides->prev);
-    EXPECT_FALSE(slides->next);
-    EXPECT_EQ(slides->index, 1);
     for (int i = 0; i < 80 && slides->index == 1; ++i) driver().wait(0.1);
     EXPECT_EQ(slides->index, 3);  // 1 goes back round to 3
+    EXPECT_FALSE(slides->prev);   // and the direction returns to forwards
     EXPECT_TRUE(slides->next);
     driver().wait(2.1);
     EXPECT_EQ(slides->superview(), nullptr);  // it slid away
