@@ -102,6 +102,8 @@ TEST_F(ThirdPartySignInTest, AFailedCheckNeverAddsTheInvitationRowToTheBinding) 
     EXPECT_EQ(bindingScreen()->registered, -1);
     EXPECT_EQ(driver().findByText("请输入邀请码"), nullptr);
     EXPECT_FALSE(hubShowing());
+    driver().wait(2.5);  // the failure's toast leaves on its own
+    EXPECT_TRUE(ui::Hud::visibleHuds().empty());
 }
 
 TEST_F(ThirdPartySignInTest, UnboundWeixinAccountBindsAKnownPhoneWithoutTheGiftPage) {
