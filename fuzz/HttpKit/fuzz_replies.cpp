@@ -3,6 +3,7 @@
 // mapped to the request's reply class and to an outcome. Nothing may crash, whatever the server
 // sends. A new request class adds one line to kRequests.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +41,7 @@
 #include "HttpKit/User/KXModifyPasswordRequest.h"
 #include "HttpKit/User/KXNewPassWordRequest.h"
 #include "HttpKit/User/KXRealNameConfirmReq.h"
+#include "core/KXUserInfo.h"
 #include "platform/foundation/AppFolders.h"
 
 namespace {
@@ -88,6 +90,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     auto root = std::filesystem::temp_directory_path() / "vantoria-fuzz-replies";
     std::filesystem::create_directories(root);
     fnd::AppFolders::setRoot(root);
+    // A signed-in member: some requests are made only for one (a fresh data folder has none).
+    auto user = KXUserInfo::initWithDictionary(fnd::Value{{"userId", "100861"}, {"mobilePhone", "13800138000"}});
+    user->token = std::string("fuzz-token");
+    user->saveData();
     return 0;
 }
 
@@ -96,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Made once: making a request reads the stored member record.
     static std::vector<std::shared_ptr<RWBaseRequest>> requests = [] {
         std::vector<std::shared_ptr<RWBaseRequest>> all;
-        for (const auto& make : kRequests) all.push_back(make());
+        for (const auto& make : kRequests)
+            if (auto req = make()) all.push_back(req);
+        if (all.size() != kRequests.size()) std::abort();  // every class is fuzzed
         return all;
     }();
     for (const auto& req : requests) {

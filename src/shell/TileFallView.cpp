@@ -1,12 +1,13 @@
 #include "shell/TileFallView.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -141,7 +142,8 @@ void TileFallView::handleWillResign() {
 }
 
 TileTransition::TileTransition(std::optional<unsigned> seed)
-    : random_(seed.value_or(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()))) {}
+    // Seeded from the loop's clock: a run on the manual clock falls the same way every time.
+    : random_(seed.value_or(static_cast<unsigned>(std::llround(fnd::RunLoop::main().now() * 1000) & 0xffffffff))) {}
 
 void TileTransition::setupTransition(TileFallView& view) {
     pixels = view.size;

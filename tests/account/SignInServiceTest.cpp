@@ -140,6 +140,18 @@ TEST_F(SignInService, ExpiredCodeIsRefused) {
     EXPECT_EQ(reply->jsonDic.dump().find(smsCode("13800138000")), std::string::npos);
 }
 
+TEST_F(SignInService, CodeLifetimeRunsOnTheClockAppAndSandboxShare) {
+    sendCode("13800138000");
+    std::string code = smsCode("13800138000");
+    clock->set(clock->now() + sandbox::kSmsCodeLifetimeSeconds + 1);
+    EXPECT_EQ(signIn("13800138000", code).message, "验证码已过期，请重新获取");
+
+    sendCode("13800138000");
+    code = smsCode("13800138000");
+    clock->set(clock->now() + sandbox::kSmsCodeLifetimeSeconds - 10);
+    EXPECT_TRUE(signIn("13800138000", code).member);
+}
+
 TEST_F(SignInService, FailedRegistrationCheckIsAFailureNeverANewPhone) {
     struct Case {
         const char* name;

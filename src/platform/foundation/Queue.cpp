@@ -84,10 +84,15 @@ Queue& Queue::global() {
 }
 
 void Queue::async(std::function<void()> work) {
-    if (main_)
+    if (main_) {
         RunLoop::main().post(std::move(work));
-    else
-        pool().push(std::move(work));
+        return;
+    }
+    RunLoop::main().beginOutsideWork();
+    pool().push([work = std::move(work)] {
+        if (work) work();
+        RunLoop::main().endOutsideWork();
+    });
 }
 
 void Queue::async(std::function<void()> work, std::function<void()> done) {
@@ -98,9 +103,11 @@ void Queue::async(std::function<void()> work, std::function<void()> done) {
         });
         return;
     }
+    RunLoop::main().beginOutsideWork();
     pool().push([work = std::move(work), done = std::move(done)]() mutable {
         if (work) work();
         if (done) RunLoop::main().post(std::move(done));
+        RunLoop::main().endOutsideWork();
     });
 }
 
