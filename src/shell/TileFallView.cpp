@@ -90,10 +90,17 @@ void TileFallView::stopTransition() {
 
 void TileFallView::drawView() {
     if (resigned_) return;
-    auto self = this->self<TileFallView>();  // the view may leave its superview below
     if (render()) return;
+    endTransition();
+}
+
+void TileFallView::endTransition() {
+    auto self = this->self<TileFallView>();  // the view may leave its superview below
     stopTransition();
-    delegate->transitionEnded();
+    if (!ended_) {
+        ended_ = true;
+        delegate->transitionEnded();
+    }
     removeFromSuperview();
 }
 
@@ -128,8 +135,10 @@ void TileFallView::setClearColorRedGreenBlueAlpha(float r, float g, float b, flo
 }
 
 void TileFallView::handleWillResign() {
-    // Like releasing the drawing surface: nothing more is drawn.
+    // The drawing surface is released and nothing more is drawn, so the transition ends here
+    // instead of leaving a half-fallen picture over the tabs with its timer running.
     resigned_ = true;
+    endTransition();
 }
 
 TileTransition::TileTransition(std::optional<unsigned> seed)

@@ -109,3 +109,24 @@ TEST_F(ShellTestEnv, TransitionFrameIntervalRefusesBelowOne) {
     t->setTransitionFrameInterval(2);
     EXPECT_EQ(t->transitionFrameInterval(), 2);
 }
+
+TEST_F(ShellTestEnv, ResigningActiveDuringTheTransitionEndsIt) {
+    launch();
+    std::shared_ptr<TileFallView> fall;
+    for (auto& v : app->window().subviews())
+        if (auto t = std::dynamic_pointer_cast<TileFallView>(v)) fall = t;
+    ASSERT_TRUE(fall);
+    auto tiles = std::dynamic_pointer_cast<TileTransition>(fall->delegate);
+    ASSERT_TRUE(tiles);
+    ASSERT_TRUE(fall->isAnimating());
+    ui::Application::shared().resignActive();
+    EXPECT_FALSE(hasTileFall(app->window()));
+    EXPECT_FALSE(fall->isAnimating());
+    EXPECT_TRUE(tiles->ended);
+    int frames = fall->framesDrawn;
+    driver().wait(2);
+    EXPECT_EQ(fall->framesDrawn, frames);  // its timer is gone
+    ui::Application::shared().becomeActive();
+    driver().wait(1);
+    EXPECT_FALSE(hasTileFall(app->window()));
+}
