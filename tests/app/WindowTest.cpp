@@ -206,9 +206,11 @@ TEST_F(WindowTest, AMemberWalksFromTheGuideToSignInWithTheMouseAndTheWindowClose
     ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
 
     // Room for scale 2: the window is the screen's own 640x1136 pixels.
-    auto [w, h] = desk.size();
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 1136);
+    // The renderer may replace the first window: wait for the one that stays.
+    EXPECT_TRUE(desk.until([&] {
+        return desk.size() == std::pair{640, 1136};
+    })) << desk.size().first
+        << "x" << desk.size().second;
     Picture got;
     Picture guide = ref.picture();
     ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 2, &got)) << (keep(got, guide, artefacts, "guide"), "");
@@ -298,9 +300,10 @@ TEST_F(WindowTest, ASmallDisplayShowsScaleOneAndTheCloseButtonQuitsCleanly) {
     ASSERT_TRUE(desk.connect(x.display));
     startSimulator(sim, x.display, dir.path() / "data", log);
     ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
-    auto [w, h] = desk.size();
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 568);
+    EXPECT_TRUE(desk.until([&] {
+        return desk.size() == std::pair{320, 568};
+    })) << desk.size().first
+        << "x" << desk.size().second;
     Picture got, guide = ref.picture().halved();
     ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 12, &got)) << (keep(got, guide, artefacts, "small"), "");
 
