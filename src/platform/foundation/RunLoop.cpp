@@ -26,10 +26,13 @@ void RunLoop::resetMain() {
     auto timers = std::move(l.timers_);
     l.timers_.clear();
     for (auto& t : timers) t->valid_ = false;
+    // Dropped outside the lock: a dropped hand-back ends its job's count as it goes.
+    decltype(l.tasks_) dropped;
     {
         std::lock_guard<std::mutex> g(l.taskMutex_);
-        l.tasks_.clear();
+        dropped.swap(l.tasks_);
     }
+    dropped.clear();
     l.clock_ = std::make_shared<RealClock>();
     l.stopped_ = false;
 }
