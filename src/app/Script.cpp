@@ -128,7 +128,7 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         // Slow drags up the middle of the screen until the text is in view.
         for (int i = 0; i < 60; ++i) {
             auto v = driver_.findByText(arg(1));
-            if (v && driver_.isVisible(*v)) return true;
+            if (v && driver_.isVisible(*v) && driver_.checkDrawnText(*v).empty()) return true;
             driver_.drag({160, 420}, {160, 220}, 1.5, 20);
             if (!driver_.waitIdle()) return fail("the app did not settle: " + driver_.busyReason());
         }

@@ -557,6 +557,14 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
     if (d->ownClip && !containsWithSlack(*d->ownClip, d->local))
         problems.push_back("clipped by its own frame " + rectText(windowRect(tv, *d->ownClip)));
     gfx::Rect seen = box;
+    // The nearest ancestor whose content scrolls, and its place in the window.
+    const ui::View* scrollView = nullptr;
+    gfx::Rect scroller;
+    for (auto p = tv.superview(); p && !scrollView; p = p->superview())
+        if (scrolls(*p)) {
+            scrollView = p.get();
+            scroller = windowRect(*p, p->bounds());
+        }
     for (auto p = tv.superview(); p; p = p->superview()) {
         if (!p->clipsToBounds()) continue;
         gfx::Rect clip = windowRect(*p, p->bounds());
@@ -576,10 +584,28 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
         for (auto it = at == order.end() ? order.end() : at + 1; it != order.end(); ++it) {
             const ui::View& c = **it;
             if (c.isDescendantOf(&tv) || !paintsOpaque(c)) continue;
-            gfx::Rect over = visiblePart(c, windowRect(c, c.bounds())).intersection(seen);
+            gfx::Rect cover = windowRect(c, c.bounds());
+            // A bar laid across the top or bottom edge of scrolling content (a screen that scrolls
+            // under its navigation bar) is where that content scrolls away, as its own edge is: a
+            // text partly under it is partly scrolled away, one wholly under it is not shown. A
+            // sheet or a dimmed backdrop is no bar.
+            auto barLike = [&](const ui::View& a) {
+                gfx::Rect r = windowRect(a, a.bounds());
+                return r.x() <= scroller.x() + kSlack && r.maxX() >= scroller.maxX() - kSlack &&
+                       r.height() <= 0.2 * scroller.height() &&
+                       ((r.y() <= scroller.y() + kSlack && r.maxY() > scroller.y()) ||
+                        (r.maxY() >= scroller.maxY() - kSlack && r.y() < scroller.maxY()));
+            };
+            // The bar itself or an item on it (its buttons, its title).
+            bool bar = false;
+            if (scrollView && !c.isDescendantOf(scrollView))
+                for (const ui::View* a = &c; a && !bar && !scrollView->isDescendantOf(a); a = a->superview().get())
+                    bar = barLike(*a);
+            gfx::Rect over = visiblePart(c, cover).intersection(seen);
             if (over.width() > 1 && over.height() > 1) {
                 // All of it under one view (a sheet, the keyboard) is hidden rather than covered.
                 bool whole = containsWithSlack(over, seen);
+                if (bar && !whole) continue;
                 problems.push_back((whole ? "hidden under " : "covered by ") + className(c) + " " +
                                    rectText(windowRect(c, c.bounds())));
                 break;
