@@ -3,6 +3,7 @@
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/routes/Account.h"
+#include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <httplib.h>
@@ -57,6 +58,8 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerInsuranceRoutes(*this);
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
+    registerPaymentRoutes(*this);
+    registerAddressRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -13,6 +13,7 @@
 //   drag X1 Y1 X2 Y2 | wait SECONDS | open URL | push JSON | shot NAME | expect "text"
 //   type_sms PHONE (types the last SMS code the sandbox sent to that phone)
 //   pick ROW [COMPONENT] (turns the frontmost picker wheel) | expect_part "text" (a text contains it)
+//   pay success|cancel|fail (what the member does in the next outside payment app)
 // Returns the number of failed expectations (and unknown commands).
 class WalkScript {
 public:

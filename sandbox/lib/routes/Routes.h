@@ -13,5 +13,6 @@ void registerShellRoutes(Server& server);       // update info, review status, p
 void registerRegionRoutes(Server& server);      // provinces, cities and areas of the address picker
 void registerMobileSiteRoutes(Server& server);  // pages of the club's mobile web site
 void registerInsuranceRoutes(Server& server);   // gift-insurance types and their terms page
+void registerAddressRoutes(Server& server);     // the members' delivery addresses
 
 }  // namespace sandbox
