@@ -117,6 +117,8 @@ void KXPaymentViewController::viewDidLoad() {
                                       });
     loadPayTypes();
     loadBalance();
+    // Until a balance arrives (or when its read fails) the whole amount is still to pay.
+    caculateExtraPayment();
     reloadTable();
 }
 

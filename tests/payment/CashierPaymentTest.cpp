@@ -130,7 +130,9 @@ TEST_F(CashierPaymentTest, TheWalletAloneFinishesWithoutAnOutsideService) {
     // A chosen pay way does not matter once the wallet covers the order.
     setWallet(20000);
     openCashier(1, registerOrder(1, 15000, kMember, "900002", "MO202612130002"));
+    ASSERT_TRUE(tapText("钱包余额:￥200.00"));  // off: the pay ways show
     ASSERT_TRUE(tapText("微信支付"));
+    ASSERT_TRUE(tapText("钱包余额:￥200.00"));  // on again
     checkOut();
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentSuccViewController>() != nullptr; }));
     EXPECT_EQ(confirmation().value("channelCode", ""), "vtr_wallet");

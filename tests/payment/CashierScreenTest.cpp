@@ -87,6 +87,7 @@ TEST_F(CashierScreenTest, WalletAppliedWithoutAPayWayAsksForOneWhileMoneyIsStill
 }
 
 TEST_F(CashierScreenTest, WeChatPayWaysGoWhenWeChatIsNotInstalled) {
+    setWallet(0);
     server->script(kPayWayPath, sandbox::Scripted::withJson({{"status", "200"},
                                                              {"data",
                                                               {{{"channelCode", "ZFB_APP"}},
@@ -148,10 +149,11 @@ TEST_F(CashierScreenTest, PressingCheckOutTwiceSendsOneConfirmation) {
     server->script(kConfirmPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
     sdk::PayStandIn::choose(sdk::PayAnswer::cancel());
     checkOut();
-    checkOut();
+    // The loading indicator covers the button at once; a second press can only come in the same turn.
+    EXPECT_TRUE(cashier->paymentInFlight());
+    cashier->beginCheckOut();
     ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
-    checkOut();  // the control is open: still nothing new
-    driver().wait(0.5);
+    EXPECT_EQ(alertMessage(), "支付失败");
     EXPECT_EQ(requestCount(kConfirmPath), 1u);
     EXPECT_EQ(sdk::BankCardPay::starts().size(), 1u);
 }

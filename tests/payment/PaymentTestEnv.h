@@ -24,6 +24,14 @@
 // sandbox's payment server as a paying feature's routes would.
 class PaymentTestEnv : public AppTestEnv {
 protected:
+    // Takes the loading indicator down when told to, as the app's shell does.
+    struct ShellSeam : RecordingSeam {
+        void dismissLoadHub() override {
+            RecordingSeam::dismissLoadHub();
+            KXLoadHubView::dismiss();
+        }
+    };
+
     static constexpr const char* kConfirmPath = "/pay/payConfirm.action";
     static constexpr const char* kPayWayPath = "/pay/queryThirdpartyPayType.action";
     static constexpr const char* kBalancePath = "/user/queryUserCashAccountInfo.action";
@@ -37,6 +45,8 @@ protected:
 
     void SetUp() override {
         AppTestEnv::SetUp();
+        seam = std::make_shared<ShellSeam>();
+        AppSeam::setShared(seam);
         sdk::resetLaunchServices();
         sdk::BankCardPay::resetStandIn();
         sdk::WeChatService::shared().registerApp(kWechatAppId());
