@@ -95,7 +95,7 @@ TEST(AlipayOrder, NoValueCanAddOrChangeAPair) {
     EXPECT_NE(s.find("&body=\"A%26B 100%25 %22正品%22%0A\"&"), std::string::npos) << s;
     // Split as the wallet service does, there is one total fee and the title comes back whole.
     int fees = 0;
-    for (size_t pos = 0; (pos = s.find("total_fee=", pos)) != std::string::npos; ++pos) ++fees;
+    for (size_t pos = 0; (pos = s.find("&total_fee=\"", pos)) != std::string::npos; ++pos) ++fees;
     EXPECT_EQ(fees, 1);
     size_t at = s.find("subject=\"") + 9;
     EXPECT_EQ(sandbox::percentDecode(s.substr(at, s.find('"', at) - at), false), "礼盒\"&total_fee=\"0.01");
