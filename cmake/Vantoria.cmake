@@ -47,6 +47,12 @@ function(vt_library name)
 endfunction()
 
 set(VT_LSAN_SUPP ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+# What a test added with add_test (the walks, the leak probe) runs under; GoogleTest executables get
+# the same from tests/support/sanitizer.
+set(VT_SANITIZER_ENV
+    "LSAN_OPTIONS=suppressions=${VT_LSAN_SUPP}:print_suppressions=0"
+    "ASAN_OPTIONS=detect_leaks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1")
 
 # A GoogleTest executable per test folder, each case its own CTest test.
 function(vt_tests name)
@@ -62,9 +68,12 @@ function(vt_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vt_testsupport GTest::gmock GTest::gtest_main)
+  # The sanitizers' own settings are compiled in (tests/support/sanitizer): the properties pass
+  # through a flattened list, which keeps only one environment variable whole.
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer/SanitizerDefaults.cpp)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${A_LABELS}"
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${VT_LSAN_SUPP}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;VT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+               ENVIRONMENT "LSAN_OPTIONS=suppressions=${VT_LSAN_SUPP}:print_suppressions=0")
 endfunction()

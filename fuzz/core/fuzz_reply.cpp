@@ -1,3 +1,4 @@
+// fuzz-libs: vt_core
 // Arbitrary reply bytes through the request layer's completion mapping.
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// fuzz-libs: vt_foundation
 // Both JSON readers on arbitrary bytes: they must never crash, whatever they
 // accept must survive a write and a second read, and the ordinary reader must
 // agree with nlohmann's own parser.

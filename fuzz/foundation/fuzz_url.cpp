@@ -1,3 +1,4 @@
+// fuzz-libs: vt_foundation
 // URL parsing and the escaping rules on arbitrary bytes.
 #include <cstdint>
 #include <cstdlib>

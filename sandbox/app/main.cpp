@@ -1,6 +1,7 @@
 // vantoria-sandbox: the local stand-in for the club's servers, for the simulator and manual tries.
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
+#include "sandbox/lib/mall/Catalogue.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
 
     try {
         sandbox::Server server(sandbox::loadSettings(config), data);
+        server.catalogue();  // a missing or broken <data>/mall stops the start, not a later request
         server.start(port);
         std::cout << server.baseUrl() << std::endl;
         int signal = 0;

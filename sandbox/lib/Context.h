@@ -17,6 +17,7 @@ struct Reply {
     int httpStatus = 200;
     std::string body;
     std::string contentType = "application/json;charset=UTF-8";
+    std::string location;  // sent as "Location" when not empty (a redirect)
 
 private:
     Reply() = default;

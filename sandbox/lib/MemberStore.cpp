@@ -80,11 +80,13 @@ void MemberStore::setState(const std::string& userId, const std::string& key, Js
     it->second.state[key] = std::move(value);
 }
 
-std::string MemberStore::createSession(const std::string& userId) {
+std::string MemberStore::createSession(const std::string& userId, const std::string& device, double now) {
     std::string token = randomHex(16);
     std::lock_guard lock(mu_);
     if (!members_.count(userId)) throw std::invalid_argument("unknown member " + userId);
-    sessions_[token] = userId;
+    // One session per device: signing in again replaces the device's old token.
+    if (!device.empty()) std::erase_if(sessions_, [&](const auto& kv) { return kv.second.device == device; });
+    sessions_[token] = Session{userId, device, now};
     return token;
 }
 
@@ -93,9 +95,9 @@ void MemberStore::revokeSession(const std::string& token) {
     sessions_.erase(token);
 }
 
-void MemberStore::revokeSessionsOf(const std::string& userId) {
+void MemberStore::revokeSessionsOf(const std::string& userId, const std::string& keep) {
     std::lock_guard lock(mu_);
-    std::erase_if(sessions_, [&](const auto& kv) { return kv.second == userId; });
+    std::erase_if(sessions_, [&](const auto& kv) { return kv.second.userId == userId && kv.first != keep; });
 }
 
 std::optional<std::string> MemberStore::userIdForToken(const std::string& token) const {
@@ -103,7 +105,15 @@ std::optional<std::string> MemberStore::userIdForToken(const std::string& token)
     std::lock_guard lock(mu_);
     auto it = sessions_.find(token);
     if (it == sessions_.end()) return std::nullopt;
-    return it->second;
+    return it->second.userId;
+}
+
+std::optional<std::string> MemberStore::userIdForToken(const std::string& token, double now, double lifetime) const {
+    if (token.empty()) return std::nullopt;
+    std::lock_guard lock(mu_);
+    auto it = sessions_.find(token);
+    if (it == sessions_.end() || now - it->second.createdAt > lifetime) return std::nullopt;
+    return it->second.userId;
 }
 
 }  // namespace sandbox

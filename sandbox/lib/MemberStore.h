@@ -29,12 +29,16 @@ public:
     Json state(const std::string& userId, const std::string& key) const;
     void setState(const std::string& userId, const std::string& key, Json value);
 
-    // A new random token for the member; throws std::invalid_argument for an unknown member.
-    std::string createSession(const std::string& userId);
+    // A new random token for the member, made at `now`; throws std::invalid_argument for an unknown
+    // member. A session for a device (its installation key) ends that device's earlier session.
+    std::string createSession(const std::string& userId, const std::string& device = "", double now = 0);
     void revokeSession(const std::string& token);
-    void revokeSessionsOf(const std::string& userId);
-    // The member a live token belongs to.
+    // Ends every session of the member but `keep`.
+    void revokeSessionsOf(const std::string& userId, const std::string& keep = "");
+    // The member a live token belongs to (however old the session).
     std::optional<std::string> userIdForToken(const std::string& token) const;
+    // The same for a session made no longer than `lifetime` seconds before `now`.
+    std::optional<std::string> userIdForToken(const std::string& token, double now, double lifetime) const;
 
 private:
     struct Entry {
@@ -44,7 +48,12 @@ private:
     mutable std::mutex mu_;
     std::vector<std::string> order_;
     std::map<std::string, Entry> members_;
-    std::map<std::string, std::string> sessions_;  // token -> userId
+    struct Session {
+        std::string userId;
+        std::string device;
+        double createdAt = 0;
+    };
+    std::map<std::string, Session> sessions_;  // by token
 };
 
 }  // namespace sandbox

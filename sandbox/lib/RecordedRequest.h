@@ -40,6 +40,7 @@ struct RecordedRequest {
     std::vector<FilePart> parts;  // every multipart part, in the order sent
     std::string body;             // raw body (empty for multipart, whose parts are kept instead)
     std::string contentType;
+    bool bodyTruncated = false;  // the log kept only the start of the body or of a part
 
     Json envelope = Json::object();  // query (GET), form fields or the JSON body (POST)
     Json data;                       // the envelope's "data" parsed, null when absent or not JSON

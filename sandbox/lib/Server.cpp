@@ -1,7 +1,10 @@
 #include "sandbox/lib/Server.h"
 
+#include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/WorkerPool.h"
+#include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/routes/Account.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
@@ -10,6 +13,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace sandbox {
@@ -17,9 +21,7 @@ namespace sandbox {
 namespace {
 
 constexpr const char* kProxyPath = "/common/getRemoteService.action";
-constexpr std::size_t kMaxBody = 32u << 20;
 constexpr int kListenBacklog = 128;
-constexpr std::size_t kMaxRecorded = 10000;
 // A test asking for a longer delay would only slow the suite down.
 constexpr std::chrono::milliseconds kMaxDelay{30000};
 
@@ -30,18 +32,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 bool isServerSideHeader(const std::string& name) {
     // httplib files the peer's addresses among the headers; they were never sent.
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
-}
-
-bool hasDotSegment(std::string_view path) {
-    std::size_t pos = 0;
-    while (pos <= path.size()) {
-        std::size_t slash = path.find('/', pos);
-        if (slash == std::string_view::npos) slash = path.size();
-        std::string_view seg = path.substr(pos, slash - pos);
-        if (seg == "." || seg == "..") return true;
-        pos = slash + 1;
-    }
-    return false;
 }
 
 }  // namespace
@@ -60,6 +50,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMobileSiteRoutes(*this);
     registerPaymentRoutes(*this);
     registerAddressRoutes(*this);
+    registerMallRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -68,12 +59,16 @@ int Server::start(int port) {
     std::lock_guard life(lifeMu_);
     if (http_) throw std::logic_error("the sandbox is already running");
     auto http = std::make_unique<httplib::Server>();
-    // Delayed answers hold a worker each; enough of them keeps other requests flowing.
-    http->new_task_queue = [] { return new httplib::ThreadPool(16); };
+    // A connection holds its worker while idle or half-sent, and delayed answers hold one each:
+    // workers are added while all are busy, so a few such connections stall nobody.
+    auto workers = static_cast<std::size_t>(limit("workers", 256));
+    http->new_task_queue = [workers] { return new WorkerPool(workers); };
     // A client may open a connection and write its request only seconds later (a
     // busy main loop): closing it sooner fails a request the server never saw.
     http->set_keep_alive_timeout(15);
-    http->set_payload_max_length(kMaxBody);
+    // Once a request has begun, each read of its head or body waits this long at most.
+    http->set_read_timeout(5, 0);
+    http->set_payload_max_length(static_cast<std::size_t>(limit("maxBodyBytes", 32 << 20)));
     http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serve(req, res, nullptr); });
     http->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
         serve(req, res, &reader);
@@ -151,11 +146,65 @@ std::string Server::setting(const std::string& key) const {
     return it != settings_.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+std::int64_t Server::limit(const std::string& key, std::int64_t fallback) const {
+    std::lock_guard lock(mu_);
+    auto group = settings_.find("sandbox");
+    if (group == settings_.end() || !group->is_object()) return fallback;
+    auto it = group->find(key);
+    if (it == group->end()) return fallback;
+    if (it->is_number_integer()) return it->get<std::int64_t>();
+    if (it->is_number()) return static_cast<std::int64_t>(it->get<double>());
+    return fallback;
+}
+
+void Server::setClock(Clock clock) {
+    std::lock_guard lock(clockMu_);
+    clock_ = std::move(clock);
+}
+
+double Server::now() const {
+    Clock clock;
+    {
+        std::lock_guard lock(clockMu_);
+        clock = clock_;
+    }
+    if (clock) return clock();
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<std::string> Server::userIdForToken(const std::string& token) const {
+    double lifetime = static_cast<double>(limit("sessionLifetimeDays", 30)) * 86400;
+    return members_.userIdForToken(token, now(), lifetime);
+}
+
+bool Server::withinWindow(const std::string& millis) const {
+    if (millis.empty() || millis.size() > 15 || millis.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    double stamp = static_cast<double>(std::stoll(millis)) / 1000.0;
+    return std::abs(now() - stamp) <= static_cast<double>(limit("timestampWindowSeconds", 900));
+}
+
 void Server::route(const std::string& method, const std::string& path, Handler handler, RouteOptions options) {
     std::string m = method;
     std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     std::lock_guard lock(mu_);
     routes_[{m, path}] = RouteEntry{std::move(handler), options};
+}
+
+void Server::routePrefix(const std::string& method, const std::string& prefix, Handler handler, RouteOptions options) {
+    std::string m = method;
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::lock_guard lock(mu_);
+    prefixRoutes_[{m, prefix}] = RouteEntry{std::move(handler), options};
+}
+
+const Catalogue& Server::catalogue() const {
+    const Catalogue* c = catalogue_.load(std::memory_order_acquire);
+    if (!c) {
+        c = &Catalogue::shared(dataDir_ / "mall");
+        catalogue_.store(c, std::memory_order_release);
+    }
+    return *c;
 }
 
 void Server::script(const std::string& path, Scripted scripted, int times) {
@@ -262,107 +311,85 @@ Server::StoreRelease Server::storeRelease() const {
     return storeRelease_;
 }
 
-void Server::readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r) {
+bool Server::readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r) {
+    const auto maxBody = static_cast<std::size_t>(limit("maxBodyBytes", 32 << 20));
+    bool whole = true;
+    std::size_t total = 0;
     if (!reader) {
         r.body = req.body;
     } else if (req.is_multipart_form_data()) {
-        (*reader)(
+        whole = (*reader)(
             [&](const httplib::MultipartFormData& part) {
                 r.parts.push_back(FilePart{part.name, part.filename, part.content_type, {}});
                 return true;
             },
             [&](const char* bytes, std::size_t n) {
-                if (r.parts.empty() || r.parts.back().bytes.size() + n > kMaxBody) return false;
+                total += n;
+                if (r.parts.empty() || total > maxBody) return false;
                 r.parts.back().bytes.append(bytes, n);
                 return true;
             });
         for (const auto& p : r.parts)
             if (p.filename.empty() && p.contentType.empty()) r.form.emplace_back(p.name, p.bytes);
     } else {
-        (*reader)([&](const char* bytes, std::size_t n) {
-            if (r.body.size() + n > kMaxBody) return false;
+        whole = (*reader)([&](const char* bytes, std::size_t n) {
+            if (r.body.size() + n > maxBody) return false;
             r.body.append(bytes, n);
             return true;
         });
     }
+    if (!whole) return false;
     if (startsWith(r.contentType, "application/x-www-form-urlencoded")) r.form = parseFormText(r.body);
+    return true;
 }
 
 void Server::checkSignatures(RecordedRequest& r) const {
-    std::string envelopeKey, requestSecret, memberKey;
+    SigningKeys keys;
     {
         std::lock_guard lock(mu_);
         auto text = [&](const char* key) {
             auto it = settings_.find(key);
             return it != settings_.end() && it->is_string() ? it->get<std::string>() : std::string();
         };
-        envelopeKey = text("envelopeSigningKey");
-        requestSecret = text("requestSigningSecret");
-        memberKey = text("memberSigningKey");
+        keys = {text("envelopeSigningKey"), text("requestSigningSecret"), text("memberSigningKey")};
     }
-
-    r.envelopeSigned = r.hasField("signature");
-    if (r.envelopeSigned && !envelopeKey.empty()) {
-        std::vector<std::string> values{r.field("version"), r.field("clientType")};
-        if (r.hasField("token")) values.push_back(r.field("token"));
-        r.signatureValid =
-            sameSecret(r.field("signature"), envelopeSignature(envelopeKey, values, r.field("timestamp")));
-    }
-
-    auto appKey = r.header("app-key");
-    auto signature = r.header("signature");
-    auto timestamp = r.header("timestamp");
-    if (appKey) {
-        r.variant = HeaderVariant::Installation;
-        r.headerSignatureValid = signature && timestamp && !requestSecret.empty() &&
-                                 sameSecret(*signature, installationSignature(requestSecret, *appKey, *timestamp));
-    } else if (r.header("Aid") || r.header("AName") || r.header("Sign")) {
-        r.variant = HeaderVariant::Member;
-        auto sign = r.header("Sign");
-        // httplib hands header values over percent-decoded, so the name is escaped again the ways a
-        // client escapes it; the decoded text itself never verifies, as the client signs the escaped form.
-        std::string aid = r.header("Aid").value_or("");
-        std::string aname = r.header("AName").value_or("");
-        for (const auto& escaped : {percentEncode(aname, false), percentEncode(aname, true)})
-            if (sign && !memberKey.empty() && sameSecret(*sign, memberSignature(memberKey, aid, escaped)))
-                r.headerSignatureValid = true;
-    } else if (signature) {
-        r.variant = HeaderVariant::Plain;
-        // Without the installation key in the envelope there is nothing to check against.
-        std::string imei = r.field("imei");
-        r.headerSignatureValid =
-            timestamp &&
-            (imei.empty() || (!requestSecret.empty() &&
-                              sameSecret(*signature, installationSignature(requestSecret, imei, *timestamp))));
-    }
+    verifySignatures(r, keys);
 }
 
 std::string Server::resolveProxy(const RecordedRequest& r) const {
-    const std::string* target = r.queryField("httpUrl");
-    if (!target) return {};
-    std::lock_guard lock(mu_);
-    std::string root = "http://127.0.0.1:" + std::to_string(port_);
-    for (const char* key : {"mallPortalBase", "flowerPortalBase", "hotelPortalBase", "flightPortalBase"}) {
-        auto it = settings_.find(key);
-        if (it == settings_.end() || !it->is_string()) continue;
-        const std::string base = it->get<std::string>();
-        // Only the sandbox's own services are reachable; nothing outside is ever fetched.
-        if (!startsWith(base, root + "/") || !startsWith(*target, base + "/")) continue;
-        std::string path = base.substr(root.size()) + target->substr(base.size());
-        path = path.substr(0, path.find_first_of("?#"));
-        if (hasDotSegment(path)) return {};
-        return path;
+    std::string root;
+    std::vector<std::string> bases;
+    {
+        std::lock_guard lock(mu_);
+        root = "http://127.0.0.1:" + std::to_string(port_);
+        for (const char* key : {"mallPortalBase", "flowerPortalBase", "hotelPortalBase", "flightPortalBase"}) {
+            auto it = settings_.find(key);
+            if (it != settings_.end() && it->is_string()) bases.push_back(it->get<std::string>());
+        }
     }
-    return {};
+    return proxiedPathOf(r, root, bases);
 }
 
 const RecordedRequest& Server::record(RecordedRequest r, std::shared_ptr<const RecordedRequest>& keep) {
+    // The log keeps a bounded number of requests and of each only the start of a large body; the
+    // envelope, form and data are already read from the whole body.
+    const auto keptBody = static_cast<std::size_t>(limit("recordedBodyBytes", 64 << 10));
+    const auto keptRequests = static_cast<std::size_t>(std::max<std::int64_t>(1, limit("recordedRequests", 1000)));
+    if (r.body.size() > keptBody) {
+        r.body.resize(keptBody);
+        r.bodyTruncated = true;
+    }
+    for (auto& p : r.parts)
+        if (p.bytes.size() > keptBody) {
+            p.bytes.resize(keptBody);
+            r.bodyTruncated = true;
+        }
     {
         std::lock_guard lock(mu_);
         r.sequence = ++sequence_;
         keep = std::make_shared<const RecordedRequest>(std::move(r));
         requests_.push_back(keep);
-        if (requests_.size() > kMaxRecorded) requests_.pop_front();
+        while (requests_.size() > keptRequests) requests_.pop_front();
     }
     changed_.notify_all();
     return *keep;
@@ -375,6 +402,7 @@ bool Server::waitDelay(std::chrono::milliseconds delay) {
 
 void Server::send(httplib::Response& res, const Reply& reply) const {
     res.status = reply.httpStatus;
+    if (!reply.location.empty()) res.set_header("Location", reply.location);
     res.set_content(reply.body, reply.contentType);
 }
 
@@ -387,28 +415,14 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
     for (const auto& [name, value] : req.headers)
         if (!isServerSideHeader(name)) r.headers.emplace_back(name, value);
     r.contentType = req.get_header_value("Content-Type");
-    readBody(req, reader, r);
+    if (!readBody(req, reader, r)) {
+        // Refused whole rather than answered from a cut-off body.
+        res.status = 413;
+        res.set_content("<html><body><h1>413 Request Entity Too Large</h1></body></html>", "text/html; charset=UTF-8");
+        return;
+    }
 
-    if (r.method == "GET") {
-        for (const auto& [k, v] : r.query)
-            if (!r.envelope.contains(k)) r.envelope[k] = v;
-    } else if (r.contentType.find("application/json") != std::string::npos) {
-        auto parsed = Json::parse(r.body, nullptr, false);
-        if (parsed.is_object()) r.envelope = std::move(parsed);
-    } else {
-        for (const auto& [k, v] : r.form)
-            if (!r.envelope.contains(k)) r.envelope[k] = v;
-    }
-    if (auto it = r.envelope.find("data"); it != r.envelope.end()) {
-        if (it->is_string()) {
-            auto parsed = Json::parse(it->get<std::string>(), nullptr, false);
-            r.dataIsJson = !parsed.is_discarded();
-            if (r.dataIsJson) r.data = std::move(parsed);
-        } else {
-            r.data = *it;
-            r.dataIsJson = true;
-        }
-    }
+    parseEnvelope(r);
     checkSignatures(r);
     if (r.path == kProxyPath) r.proxiedPath = resolveProxy(r);
 
@@ -464,7 +478,16 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     {
         std::lock_guard lock(mu_);
         auto it = routes_.find({rec.method, routePath});
-        if (it != routes_.end()) entry = it->second;
+        if (it != routes_.end()) {
+            entry = it->second;
+        } else if (!hasDotSegment(routePath)) {
+            std::size_t longest = 0;
+            for (const auto& [key, route] : prefixRoutes_)
+                if (key.first == rec.method && key.second.size() > longest && startsWith(routePath, key.second)) {
+                    longest = key.second.size();
+                    entry = route;
+                }
+        }
     }
     if (!entry) {
         if (proxied) {
@@ -486,9 +509,17 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
         send(res, Context::fail("401", "请求签名错误"));
         return;
     }
+    // A signed request is good for a while only, so a recorded one cannot be replayed later. The
+    // member headers carry no time stamp; the envelope's covers them.
+    bool headerStamped = rec.variant == HeaderVariant::Installation || rec.variant == HeaderVariant::Plain;
+    if ((options.envelope && !withinWindow(rec.field("timestamp"))) ||
+        (options.headers && headerStamped && !withinWindow(rec.header("timestamp").value_or("")))) {
+        send(res, Context::fail("401", "请求已过期，请检查手机时间后重试"));
+        return;
+    }
 
     std::string token = rec.field("token");
-    auto userId = members_.userIdForToken(token);
+    auto userId = userIdForToken(token);
     if (options.member && !userId) {
         send(res, Context::fail("-1", token.empty() ? "请先登录" : "您的账号已在其他设备登录"));
         return;

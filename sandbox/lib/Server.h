@@ -5,11 +5,13 @@
 #include "sandbox/lib/Scripted.h"
 #include "sandbox/lib/payment/PayableOrders.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +28,8 @@ struct Response;
 }  // namespace httplib
 
 namespace sandbox {
+
+class Catalogue;
 
 // The local stand-in for the club's servers: serves on 127.0.0.1 from its own thread, checks
 // envelope and header signatures and tokens like the real servers, records every request and
@@ -48,10 +52,27 @@ public:
     Json settings() const;                              // substituted once started
     std::string setting(const std::string& key) const;  // a text setting, "" when missing
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // A whole number under the settings' "sandbox" object (windows, limits, costs), else fallback.
+    std::int64_t limit(const std::string& key, std::int64_t fallback) const;
+
+    // The sandbox's clock in seconds since 1970 (time-stamp window, SMS codes, sessions, locks): the
+    // system clock unless set. A test or the simulator points it at the app's clock. It is called
+    // from the server's threads.
+    using Clock = std::function<double()>;
+    void setClock(Clock clock);
+    double now() const;
 
     // Routes. A later registration for the same method and path replaces the earlier one.
     void route(const std::string& method, const std::string& path, Handler handler,
                RouteOptions options = RouteOptions::gateway());
+    // A route for every path that starts with `prefix` ("/img/"), for files served by name; an exact
+    // route wins, then the longest prefix. The handler reads the rest of the path from ctx.path.
+    void routePrefix(const std::string& method, const std::string& prefix, Handler handler,
+                     RouteOptions options = RouteOptions::open());
+
+    // The mall's goods catalogue of this server's data folder (<data>/mall), loaded on first use
+    // and shared by every server of the process that reads the same folder.
+    const Catalogue& catalogue() const;
 
     // Overrides the answer of `path` (a gateway path, or a portal path reached through the proxy)
     // for the next `times` requests, or for all when times < 0. The latest script wins.
@@ -74,8 +95,14 @@ public:
 
     // Members and sessions.
     MemberStore& members() { return members_; }
-    std::string createSession(const std::string& userId) { return members_.createSession(userId); }
+    // A session of the member, made now. A session made for a device replaces that device's
+    // earlier one; sessions end after the setting "sessionLifetimeDays" (30).
+    std::string createSession(const std::string& userId, const std::string& device = "") {
+        return members_.createSession(userId, device, now());
+    }
     void revokeSession(const std::string& token) { members_.revokeSession(token); }
+    // The member of a live, unexpired token.
+    std::optional<std::string> userIdForToken(const std::string& token) const;
     // A member's record with "{sandbox}" in its addresses replaced by baseUrl().
     std::optional<Json> member(const std::string& userId) const;
     void setCartQuantity(const std::string& userId, int quantity);
@@ -110,8 +137,9 @@ private:
     };
 
     void serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-    void readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r);
+    bool readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r);
     void checkSignatures(RecordedRequest& r) const;
+    bool withinWindow(const std::string& millis) const;
     std::string resolveProxy(const RecordedRequest& r) const;
     std::optional<Scripted> takeScript(const std::string& path);
     bool waitDelay(std::chrono::milliseconds delay);
@@ -128,6 +156,7 @@ private:
     Json settings_;
     int port_ = 0;
     std::map<std::pair<std::string, std::string>, RouteEntry> routes_;
+    std::map<std::pair<std::string, std::string>, RouteEntry> prefixRoutes_;
     std::map<std::string, std::vector<ScriptEntry>> scripts_;
     std::deque<std::shared_ptr<const RecordedRequest>> requests_;
     std::uint64_t sequence_ = 0;
@@ -137,6 +166,10 @@ private:
 
     std::mutex stateMu_;
     Json state_ = Json::object();
+
+    mutable std::mutex clockMu_;
+    Clock clock_;
+    mutable std::atomic<const Catalogue*> catalogue_{nullptr};
 
     mutable std::mutex lifeMu_;  // start and stop
     std::unique_ptr<httplib::Server> http_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <cstdlib>
 
+#include "core/Constants.h"
 #include "core/DVHttpManager.h"
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
@@ -98,6 +99,8 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
     } else {
         try {
             server_ = std::make_unique<sandbox::Server>(sandbox::loadSettings(config), sandbox::defaultDataDir(root));
+            // The sandbox checks time stamps and expiries against the app's clock, manual or real.
+            server_->setClock([clock = fnd::RunLoop::main().clock()] { return clock->now(); });
             server_->start(0);
         } catch (const std::exception& e) {
             return error = std::string("cannot start the embedded sandbox: ") + e.what(), false;
@@ -105,6 +108,8 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
         serverRoot = server_->baseUrl();
     }
     if (!fnd::Settings::shared().load(config, serverRoot)) return error = "cannot read " + config.string(), false;
+    if (auto missing = missingRequiredSettings(); !missing.empty())
+        return error = "missing setting \"" + missing.front() + "\" in " + config.string(), false;
     if (options_.pretendVersion) AppInfo::overrideShortVersion(options_.pretendVersion);
 
     ui::Application::reset();

@@ -41,6 +41,28 @@ std::string kAlipayShowUrl() { return constantSetting("alipayShowUrl"); }
 
 std::string kAppShortVersion() { return VT_APP_VERSION; }
 
+const std::vector<std::string>& requiredSettingKeys() {
+    static const std::vector<std::string> keys = {
+        // Server bases.
+        "gatewayBase", "mallPortalBase", "flowerPortalBase", "hotelPortalBase", "flightPortalBase", "mobileSiteBase",
+        "lotteryBase", "collectorBase", "appStoreLookupURL", "flightPayResultURL", "wechatOAuthBase",
+        // Signing keys and secrets.
+        "envelopeSigningKey", "requestSigningSecret", "memberSigningKey", "desKey",
+        // Service keys and merchant data.
+        "analyticsAppKey", "pushApiKey", "wechatAppId", "wechatAppSecret", "qqAppId", "qqAppKey", "alipayPartner",
+        "alipaySeller", "alipayPrivateKey"};
+    return keys;
+}
+
+std::vector<std::string> missingRequiredSettings() {
+    std::vector<std::string> missing;
+    for (const auto& key : requiredSettingKeys()) {
+        auto value = fnd::Settings::shared().find(key);
+        if (!value || value->find_first_not_of(" \t\r\n") == std::string::npos) missing.push_back(key);
+    }
+    return missing;
+}
+
 std::string gatewayProxyURL(const std::string& serviceBase, const std::string& path) {
     return kGatewayBase() + "/common/getRemoteService.action?httpUrl=" + serviceBase + "/" + path;
 }

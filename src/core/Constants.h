@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The app's shared configuration: user-defaults key names and fixed codes
 // are constants; server bases, service keys, secrets and merchant data come
@@ -101,6 +102,12 @@ std::string kAlipayShowUrl();
 
 // The app's short version text.
 std::string kAppShortVersion();
+
+// Settings the app cannot run without (server bases, keys, secrets): a missing or empty one
+// would sign with an empty key or send requests nowhere. Checked once at start-up.
+const std::vector<std::string>& requiredSettingKeys();
+// The required settings that are missing or empty, in the order above.
+std::vector<std::string> missingRequiredSettings();
 
 // The gateway proxy address of a service path: gateway, service base, path.
 std::string gatewayProxyURL(const std::string& serviceBase, const std::string& path);

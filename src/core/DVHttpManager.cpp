@@ -81,7 +81,12 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
     http.url = fnd::url::escapeForUrl(urlText);
     http.keepAlive = false;
     http.timeout = 120;
-    http.useReplyCache = !isPost;
+    // The token, the member's id and the signed headers go only where the request was addressed.
+    http.redirects = net::Redirects::SameOrigin;
+    // A GET's URL carries its envelope (time stamp, signature), so only a later send of this same
+    // request object can ask for it again: its reply stays with the object, not on disk.
+    const std::string sentURL = http.url;
+    const uint64_t generation = replyGeneration_;
 
     if (isPost) {
         const fnd::Value& env = *request->getJsonDictionary();
@@ -140,12 +145,21 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
     };
     auto task = net::HttpClient::shared().start(
         std::move(http),
-        [request, forget](const net::HttpResponse& reply) {
+        [request, forget, isPost, sentURL, generation](const net::HttpResponse& reply) {
+            if (!isPost && reply.status >= 200 && reply.status < 300)
+                request->keptReply = RWBaseRequest::KeptReply{sentURL, reply.body, generation};
             request->requestCompletionCallback(reply.body);
             forget();
         },
-        [request, forget](const fnd::Error& error) {
-            request->requestFailedCallback(error);
+        [request, forget, isPost, sentURL, owner](const fnd::Error& error) {
+            auto transport = owner.lock();
+            const auto& kept = request->keptReply;
+            if (!isPost && transport && kept && kept->url == sentURL &&
+                kept->generation == transport->replyGeneration_) {
+                request->requestCompletionCallback(kept->body);
+            } else {
+                request->requestFailedCallback(error);
+            }
             forget();
         });
     *taskSlot = task;
@@ -175,7 +189,10 @@ void DVHttpManager::cancelAll() {
         if (auto request = entry.request.lock()) request->transportCancelled();
 }
 
-void DVHttpManager::cleanCache() { net::ReplyCache::shared().clear(); }
+void DVHttpManager::cleanCache() {
+    net::ReplyCache::shared().clear();
+    ++replyGeneration_;  // replies kept by request objects are forgotten too
+}
 
 std::optional<std::string> DVHttpManager::contentTypeForImageData(std::string_view data) {
     if (data.empty()) return std::nullopt;

@@ -62,4 +62,5 @@ private:
         std::weak_ptr<RWBaseRequest> request;
     };
     std::map<int64_t, Live> requestDic_;
+    uint64_t replyGeneration_ = 0;  // raised by cleanCache
 };

@@ -107,6 +107,7 @@ void RWBaseRequest::sendReuqest(ResultBlock block) {
 void RWBaseRequest::cancel() {
     DVHttpManager::getInstantane().cancelRequestWithParamTag(tag);
     jsonDictionary.reset();
+    keptReply.reset();
     transportCancelled();
 }
 

@@ -64,6 +64,15 @@ public:
     ResultBlock requestResult;
     SilentBlock endedSilently;
 
+    // The last successful reply of a GET, delivered instead of a transport failure when this
+    // object sends the same URL again (as the reply cache does for other GETs).
+    struct KeptReply {
+        std::string url;
+        std::string body;
+        uint64_t generation = 0;
+    };
+    std::optional<KeptReply> keptReply;
+
     // Business data sent as one JSON text in "data"; nothing by default.
     virtual std::optional<fnd::Value> getDataDictionary();
     // The envelope; subclasses call the base, then add their fields.

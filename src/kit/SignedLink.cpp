@@ -7,7 +7,8 @@
 
 namespace {
 
-std::string hostPort(const std::string& url) {
+// "scheme://host:port" with the scheme's default port filled in; "" for anything but http(s).
+std::string originOf(const std::string& url) {
     auto u = fnd::Url::parse(url);
     if (!u || u->host.empty()) return {};
     std::string scheme = u->scheme;
@@ -15,17 +16,20 @@ std::string hostPort(const std::string& url) {
     if (scheme != "http" && scheme != "https") return {};
     std::string host = u->host;
     for (auto& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return host;
+    int port = u->port ? u->port : (scheme == "https" ? 443 : 80);
+    return scheme + "://" + host + ":" + std::to_string(port);
 }
 
 }  // namespace
 
 bool isClubHost(const std::string& url) {
-    std::string host = hostPort(url);
-    if (host.empty()) return false;
+    // Scheme and port count too: the same host name over plain http, or on another port, is
+    // another server as far as the member's token is concerned.
+    std::string origin = originOf(url);
+    if (origin.empty()) return false;
     for (const std::string& base : {kGatewayBase(), kMallPortalBase(), kFlowerPortalBase(), kHotelPortalBase(),
                                     kFlightPortalBase(), kLotteryBase(), kCollectorBase()})
-        if (!base.empty() && hostPort(base) == host) return true;
+        if (!base.empty() && originOf(base) == origin) return true;
     return false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
 
-// Whether an address is on one of the club's own hosts: the hosts of the
-// service bases in the settings (gateway, portals, lucky draw, collector).
+// Whether an address is on one of the club's own hosts: the same scheme, host
+// and port as one of the service bases in the settings (gateway, portals,
+// lucky draw, collector).
 bool isClubHost(const std::string& url);
 
 // A club page's address with the signed member parameters appended

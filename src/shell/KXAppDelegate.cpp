@@ -79,13 +79,6 @@ public:
     }
 };
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
-std::string hostOf(const std::string& url) {
-    auto u = fnd::Url::parse(url);
-    return u ? u->host : std::string();
-}
-
 // Push alerts and the payload each one shows.
 std::vector<std::pair<std::weak_ptr<ui::AlertView>, fnd::Value>>& pushAlerts() {
     static std::vector<std::pair<std::weak_ptr<ui::AlertView>, fnd::Value>> alerts;
@@ -232,26 +225,30 @@ bool KXAppDelegate::openURL(ui::Application&, const std::string& url, const std:
     return applicationOpenURL(url);
 }
 
-bool KXAppDelegate::applicationOpenURL(const std::string& url) {
-    std::string host = hostOf(url);
-    if (host == "platformId=wechat") return sdk::SocialService::shared().handleOpenURL(url);
-    if (host == "safepay") {
-        parse(url);
-        return true;
+bool KXAppDelegate::openRoutedURL(UrlRoute route, const std::string& url) {
+    switch (route) {
+        case UrlRoute::WalletResult:
+            parse(url);
+            return true;
+        case UrlRoute::WeChat:
+            return sdk::WeChatService::shared().handleOpenURL(url, this);
+        case UrlRoute::QQ:
+            return sdk::QQService::shared().handleOpenURL(url);
+        case UrlRoute::AppScheme:
+            return handleOpenAppWithUrl(url);
+        case UrlRoute::SocialPlatform:
+        case UrlRoute::Social:
+            break;
     }
-    if (startsWith(url, kWechatAppId() + "://")) return sdk::WeChatService::shared().handleOpenURL(url, this);
-    if (startsWith(url, "tencent" + kQQAppId() + "://")) return sdk::QQService::shared().handleOpenURL(url);
-    if (startsWith(url, kAppScheme)) return handleOpenAppWithUrl(url);
     return sdk::SocialService::shared().handleOpenURL(url);
 }
 
+bool KXAppDelegate::applicationOpenURL(const std::string& url) {
+    return openRoutedURL(openURLRoute(url, kWechatAppId(), kQQAppId(), kAppScheme), url);
+}
+
 bool KXAppDelegate::applicationHandleOpenURL(const std::string& url) {
-    if (hostOf(url) == "safepay") {
-        parse(url);
-        return true;
-    }
-    if (startsWith(url, kWechatAppId() + "://pay")) return sdk::WeChatService::shared().handleOpenURL(url, this);
-    return sdk::SocialService::shared().handleOpenURL(url);
+    return openRoutedURL(handleURLRoute(url, kWechatAppId()), url);
 }
 
 void KXAppDelegate::parse(const std::string& url) {

@@ -6,6 +6,7 @@
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "shell/UrlRoute.h"
 
 namespace ui {
 class Window;
@@ -67,6 +68,8 @@ public:
     bool applicationHandleOpenURL(const std::string& url);
     void parse(const std::string& url);
     bool handleOpenAppWithUrl(const std::string& url);
+    // Hands an address to the service its route names.
+    bool openRoutedURL(UrlRoute route, const std::string& url);
     void onResp(const std::shared_ptr<sdk::WeChatResponse>& resp) override;
     void handleRemoteNotifcation(const fnd::Value& payload);
 

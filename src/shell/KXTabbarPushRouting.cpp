@@ -7,77 +7,27 @@
 #include "platform/foundation/UserDefaults.h"
 #include "promotion/KXMyDesireDetailViewController.h"
 #include "shell/KXTabbarViewController.h"
-#include "shell/PushParams.h"
-
-namespace {
-
-const std::vector<std::string> kPushKeys = {"url",       "title",    "store_id", "keyword",   "category_id",
-                                            "boardCode", "goods_id", "wishId",   "activityId"};
-
-std::optional<std::string> param(const fnd::Value& params, const char* key) {
-    return fnd::stringOrNothing(params, key);
-}
-
-}  // namespace
+#include "shell/PushRoute.h"
 
 void KXTabbarViewController::handleRemoteNotifionInfo() {
     auto& defaults = fnd::UserDefaults::standard();
     auto payload = defaults.object(kRemoteNotificationUserInfo);
     if (!payload || !payload->is_object()) return;
-    int code = fnd::intValue(*payload, "type_code");
-    std::string content = fnd::stringValue(*payload, "type_content");
-    fnd::Value params = pushParamsFromContent(content, kPushKeys);
-    auto title = param(params, "title");
+    PushRoute route = pushRouteOf(*payload);
 
     std::shared_ptr<KXMallHomeItem> item;
-    auto makeItem = [&](int32_t type) {
-        item = KXMallHomeItem::create();
-        item->itemType = type;
-        item->name = title;
-    };
     auto weak = weakSelf<KXTabbarViewController>();
-    switch (code) {
-        case 2: {
-            auto url = param(params, "url");
-            makeItem(url ? 7 : 10);
-            if (url) item->url = url;
+    switch (route.kind) {
+        case PushRoute::Kind::HomeItem:
+            item = KXMallHomeItem::create();
+            item->itemType = route.itemType;
+            item->name = route.name;
+            item->url = route.url;
+            item->businessType = route.businessType;
+            item->productId = route.productId;
             break;
-        }
-        case 3:
-            if (auto store = param(params, "store_id"); store && title) {
-                makeItem(3);
-                item->url = "expandedRequest={storeId:" + *store + "}";
-            }
-            break;
-        case 4:
-            if (auto keyword = param(params, "keyword"); keyword && title) {
-                makeItem(6);
-                item->url = "keyword=" + *keyword;
-            }
-            break;
-        case 5:
-            if (auto category = param(params, "category_id"); category && title) {
-                makeItem(4);
-                item->businessType = kBusinessTypeMall;
-                item->url = "expandedRequest={categoryId:" + *category + "}";
-            }
-            break;
-        case 6:
-            if (auto board = param(params, "boardCode"); board && title) {
-                makeItem(2);
-                item->businessType = kBusinessTypeMall;
-                item->url = "activityCode=" + *board;
-            }
-            break;
-        case 7:
-            if (auto goods = param(params, "goods_id"); goods && title) {
-                makeItem(1);
-                item->businessType = kBusinessTypeMall;
-                item->productId = goods;
-            }
-            break;
-        case 8: {
-            int64_t wishId = fnd::longLongValue(param(params, "wishId").value_or(""));
+        case PushRoute::Kind::Wish: {
+            int64_t wishId = route.wishId;
             fnd::Queue::main().async([weak, wishId] {
                 auto self = weak.lock();
                 if (!self) return;
@@ -98,9 +48,9 @@ void KXTabbarViewController::handleRemoteNotifionInfo() {
             });
             break;
         }
-        case 9: {
+        case PushRoute::Kind::FlashSale: {
             auto sale = KXSecondKillViewController::create();
-            sale->activityId = param(params, "activityId");
+            sale->activityId = route.activityId;
             setCurrentSelectIndexAnimated(0, false);
             auto nav = viewControllers.empty() ? nullptr : viewControllers.front();
             if (nav) nav->popToRootViewController(false);
@@ -109,7 +59,7 @@ void KXTabbarViewController::handleRemoteNotifionInfo() {
             if (nav) nav->pushViewController(sale, true);
             break;
         }
-        default:
+        case PushRoute::Kind::None:
             break;
     }
     if (item && homeViewController) {

@@ -50,6 +50,7 @@ TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
             driver().wait(1);
         }
         auto rootBefore = app->window().rootViewController();
+        driver().wait(61);  // the server sends a phone one code a minute
         std::string code = askCode(kKnownPhone);
         EXPECT_EQ(loginScreen()->registered, 1);
         EXPECT_EQ(driver().findByText("请输入邀请码"), nullptr);

@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 
+#include "core/Constants.h"
 #include "core/DVSimilarUtils.h"
 #include "core/DeviceInfo.h"
 #include "core/Item.h"
@@ -11,7 +12,9 @@
 #include "core/TimerCommon.h"
 #include "core/URLCommon.h"
 #include "core/ZXObject.h"
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -171,4 +174,21 @@ TEST(CoreUtilitiesText, LabelSizesStayWithinTheConstraint) {
     EXPECT_LE(capped.width, 120);
     EXPECT_LE(capped.height, 40);
     EXPECT_GT(getHeightWithFontConstrainedToSize(longText, gfx::Font::system(14), {120, 1000}), one.height);
+}
+
+// A settings file without a signing key (or with an empty one) must not start the app signing
+// with an empty key: every required setting that is missing is named.
+TEST(CoreUtilitiesSettings, RequiredSettingsAreNamedWhenMissingOrEmpty) {
+    auto file = testsupport::sourceDir() / "config" / "development.json";
+    auto values = fnd::Value::parse(*fnd::files::read(file));
+    fnd::Settings::shared().loadValue(values, "http://127.0.0.1:1");
+    EXPECT_TRUE(missingRequiredSettings().empty());
+    for (const auto& key : requiredSettingKeys()) EXPECT_TRUE(values.contains(key)) << key;
+
+    values.erase("envelopeSigningKey");
+    values["memberSigningKey"] = " ";
+    fnd::Settings::shared().loadValue(values, "http://127.0.0.1:1");
+    EXPECT_EQ(missingRequiredSettings(), (std::vector<std::string>{"envelopeSigningKey", "memberSigningKey"}));
+    fnd::Settings::resetShared();
+    EXPECT_EQ(missingRequiredSettings().size(), requiredSettingKeys().size());
 }

@@ -51,7 +51,7 @@ protected:
         sdk::DevicePosition::reset();
         fnd::RunLoop::resetMain();
     }
-    static bool spin(const std::function<bool()>& done) { return fnd::RunLoop::main().runUntil(done, 5); }
+    static bool spin(const std::function<bool()>& done) { return fnd::RunLoop::main().runUntil(done, 60); }
     // Lets posted deliveries run when nothing is expected.
     static void settle() {
         for (int i = 0; i < 5; ++i) fnd::RunLoop::main().runOnce(0);

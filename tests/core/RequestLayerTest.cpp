@@ -6,7 +6,12 @@
 #include "core/StringAddition.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Url.h"
+#include "platform/net/ReplyCache.h"
 #include "support/AppTestEnv.h"
+
+#include <httplib.h>
+
+#include <thread>
 
 namespace {
 
@@ -286,14 +291,73 @@ TEST_F(RequestLayer, GetCarriesTheEnvelopeInTheQueryAndFallsBackToTheCache) {
     ASSERT_FALSE(again->error);
     EXPECT_EQ(again->result.response->jsonDic["data"]["served"], "1");
     EXPECT_EQ(served, 1);
+    // Nothing is left on disk: no other request can ever send this URL again.
+    EXPECT_FALSE(fnd::files::exists(net::ReplyCache::shared().folder()));
+
+    // Signing out forgets what the request object kept.
+    DVHttpManager::getInstantane().cleanCache();
+    server->script("/goods/list.action", sandbox::Scripted::drop(), 1);
+    auto afterSignOut = sendAndWait(req, 3);
+    EXPECT_TRUE(afterSignOut->error);
+    auto refreshed = sendAndWait(req, 4);
+    ASSERT_FALSE(refreshed->error);
 
     // A new envelope (after cancel) has another URL, so nothing cached matches.
     req->cancel();
     clock->set(clock->now() + 1);
     server->script("/goods/list.action", sandbox::Scripted::drop(), 1);
-    auto third = sendAndWait(req, 3);
+    auto third = sendAndWait(req, 5);
     ASSERT_TRUE(third->error);
     EXPECT_EQ(third->error->domain, "网络请求出现异常");
+}
+
+// A server (or a network in between) that answers with a redirect to another host must not
+// receive the envelope's token and user id, nor the member's signed headers.
+TEST_F(RequestLayer, RedirectsToAnotherOriginAreNotFollowed) {
+    httplib::Server elsewhere;
+    std::atomic<int> stolen{0};
+    elsewhere.Post(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++stolen;
+        res.set_content("{\"status\":\"200\"}", "application/json");
+    });
+    elsewhere.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++stolen;
+        res.set_content("{\"status\":\"200\"}", "application/json");
+    });
+    int otherPort = elsewhere.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { elsewhere.listen_after_bind(); });
+    while (!elsewhere.is_running()) std::this_thread::yield();
+    std::string target = "http://127.0.0.1:" + std::to_string(otherPort) + "/collect";
+    server->route(
+        "POST", "/order/moved.action",
+        [&](const sandbox::Context&) {
+            sandbox::Reply r = sandbox::Reply::text("");
+            r.httpStatus = 307;
+            r.location = target;
+            return r;
+        },
+        sandbox::RouteOptions::open());
+    server->route(
+        "GET", "/order/moved.action",
+        [&](const sandbox::Context&) {
+            sandbox::Reply r = sandbox::Reply::text("");
+            r.httpStatus = 302;
+            r.location = target;
+            return r;
+        },
+        sandbox::RouteOptions::open());
+
+    signIn("100861");
+    for (const char* method : {"POST", "GET"}) {
+        auto req = ProbeRequest::create("order/moved.action", method);
+        req->interfaceType = 3;
+        auto out = sendAndWait(req, 1);
+        ASSERT_TRUE(out->error) << method;
+        EXPECT_EQ(out->error->domain, "服务器请求异常") << method;
+    }
+    elsewhere.stop();
+    serving.join();
+    EXPECT_EQ(stolen.load(), 0);
 }
 
 TEST_F(RequestLayer, MultipartAndJsonBodiesAsTheServerReceivedThem) {

@@ -8,10 +8,15 @@ TEST_F(AppTestEnv, MemberParametersGoOnlyToTheClubsHosts) {
     EXPECT_EQ(signedUrl.rfind(club + "&user_id=100861&app_key=", 0), 0u) << signedUrl;
     EXPECT_NE(signedUrl.find("&token=" + *KXUserInfo::storedToken()), std::string::npos);
     EXPECT_NE(signedUrl.find("&app_from=IOS"), std::string::npos);
+    // The club's host name on another port or scheme is another server.
+    std::string port = std::to_string(server->port());
     for (const std::string& other :
          {std::string("http://evil.example.com/page"), std::string("http://127.0.0.1.evil.example.com/page"),
-          std::string("javascript:alert(1)"), std::string("")})
+          std::string("javascript:alert(1)"), std::string(""), std::string("http://127.0.0.1:1/mall/v2/a.html"),
+          std::string("http://127.0.0.1/mall/v2/a.html"), "https://127.0.0.1:" + port + "/mall/v2/a.html",
+          "ftp://127.0.0.1:" + port + "/mall/v2/a.html"})
         EXPECT_EQ(signedMemberURL(other), other);
+    EXPECT_TRUE(isClubHost("HTTP://127.0.0.1:" + port + "/lottery/x"));
     KXUserInfo::setStoredToken(std::nullopt);
     EXPECT_EQ(signedMemberURL(club), club);
 }

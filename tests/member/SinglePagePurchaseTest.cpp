@@ -44,9 +44,9 @@ protected:
         typeInto("手机收到的验证码", sandbox::lastSmsCode(*server, kSinglePageBuyer).value_or(""));
     }
 
-    void fillValidForm(const std::string& phone = kSinglePageBuyer) {
-        form->getCheckView->textField->setText(phone);
-        form->authcodeField->setText("123456");
+    // A form whose code the sandbox sent.
+    void fillValidForm() {
+        typeSentCode();
         form->nameField->setText("王小明");
         form->cardIdField->setText(kSinglePageId);
         form->inviteField->setText("VT2026");
@@ -277,20 +277,35 @@ TEST_F(SinglePagePurchaseTest, ReturnKeyWalksTheFieldsThenBuys) {
     EXPECT_EQ(alertMessage(), KXOnlineBuyCardViewController::kConsentMessage);
 }
 
-TEST_F(SinglePagePurchaseTest, ServerWantsARecentCodeForThePhone) {
-    // The form never sends its code: the server takes only a phone it sent one to lately.
+// The order carries no code, so the server sells only to a phone whose code it has checked: the
+// form checks the code first, and places the order only once the check has passed.
+TEST_F(SinglePagePurchaseTest, TheCodeIsCheckedBeforeTheOrder) {
+    constexpr const char* kCheckPath = "/order/buy_card_online_check_sms_code.action";
     fillValidForm();
+    std::string code = form->authcodeField->text();
+    form->authcodeField->setText(code == "000000" ? "111111" : "000000");
     ASSERT_TRUE(tapText("立即购买"));
     ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
-    EXPECT_EQ(alertMessage(), "请先验证手机号码");
+    EXPECT_EQ(alertMessage(), "验证码不正确");
     closeAlert();
-    form->getCheckView->textField->setText("");
-    typePhone(kSinglePageBuyer);
-    ASSERT_TRUE(tapText("获取验证码"));
-    ASSERT_TRUE(untilSettled([&] { return form->countdown->isRunning(); })) << alertMessage();
-    sandbox::ageSmsCodes(*server, sandbox::kSmsCodeLifetimeSeconds + 1);
+    EXPECT_EQ(requestCount(kSinglePageOrder), 0u);
+    EXPECT_FALSE(form->isLoading);
+
+    form->authcodeField->setText(code);
     ASSERT_TRUE(tapText("立即购买"));
-    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
-    EXPECT_EQ(alertMessage(), "请先验证手机号码");
-    EXPECT_FALSE(cashier());
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
+    EXPECT_EQ(sent(kCheckPath, "phoneMob"), kSinglePageBuyer);
+    EXPECT_EQ(sent(kCheckPath, "checkCode"), code);
+    EXPECT_EQ(sent(kCheckPath, "invitationCode"), "VT2026");
+    auto check = server->lastRequest(kCheckPath), order = server->lastRequest(kSinglePageOrder);
+    ASSERT_TRUE(check && order);
+    EXPECT_LT(check->sequence, order->sequence);
+
+    // The checked code serves a second try; the code itself is used up on the server.
+    nav->popViewController(false);
+    driver().wait(0.5);
+    ASSERT_TRUE(tapText("立即购买"));
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
+    EXPECT_EQ(requestCount(kCheckPath), 2u);
+    EXPECT_EQ(requestCount(kSinglePageOrder), 2u);
 }

@@ -49,8 +49,8 @@ std::string formBody(const Fields& fields) {
 
 std::string queryOf(const Fields& fields) { return formBody(fields); }
 
-Fields signedEnvelope(const Json& settings, const std::string& token, const std::string& data,
-                      const std::string& imei) {
+Fields signedEnvelope(const Json& settings, const std::string& token, const std::string& data, const std::string& imei,
+                      std::string timestamp) {
     const std::string version = "1.0.0", clientType = "IPHONE";
     std::vector<std::string> signedValues{version, clientType};
     Fields f{{"version", version},
@@ -64,9 +64,7 @@ Fields signedEnvelope(const Json& settings, const std::string& token, const std:
         signedValues.push_back(token);
     }
     std::sort(signedValues.begin(), signedValues.end());
-    const std::string timestamp = std::to_string(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
+    if (timestamp.empty()) timestamp = nowMillis();
     std::string text = settings.at("envelopeSigningKey").get<std::string>();
     for (const auto& v : signedValues) text += v;
     text += timestamp;
@@ -91,8 +89,14 @@ void setField(Fields& fields, const std::string& name, const std::string& value)
     fields.emplace_back(name, value);
 }
 
-httplib::Headers installationHeaders(const Json& settings, const std::string& appKey) {
-    const std::string timestamp = "1765600000123";
+std::string nowMillis() {
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+}
+
+httplib::Headers installationHeaders(const Json& settings, const std::string& appKey, std::string timestamp) {
+    if (timestamp.empty()) timestamp = nowMillis();
     return {{"app-key", appKey},
             {"timestamp", timestamp},
             {"signature", md5(settings.at("requestSigningSecret").get<std::string>() + appKey + timestamp)},
@@ -111,7 +115,18 @@ Json parse(const httplib::Result& res) {
 void SandboxTest::SetUp() {
     auto root = testsupport::sourceDir();
     settings = sandbox::loadSettings(root / "config" / "development.json");
+    settings["sandbox"]["passwordIterations"] = 1000;
     server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(root));
+    port = server->start();
+    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_read_timeout(20, 0);
+}
+
+void SandboxTest::restartWith(const std::function<void(Json&)>& change) {
+    client.reset();
+    server->stop();
+    change(settings);
+    server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
     port = server->start();
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_read_timeout(20, 0);

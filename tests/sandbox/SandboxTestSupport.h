@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,13 +25,18 @@ std::string formBody(const Fields& fields);
 std::string queryOf(const Fields& fields);
 
 // The envelope the app sends: version, client fields, imei, token when given, timestamp, signature, data.
+// `timestamp` is milliseconds as text, now when empty.
 Fields signedEnvelope(const Json& settings, const std::string& token = "", const std::string& data = "{}",
-                      const std::string& imei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39");
+                      const std::string& imei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39", std::string timestamp = "");
 std::string fieldOf(const Fields& fields, const std::string& name);
 void setField(Fields& fields, const std::string& name, const std::string& value);
 
+// Installation headers signed at `timestamp` (milliseconds as text; now when empty).
 httplib::Headers installationHeaders(const Json& settings,
-                                     const std::string& appKey = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39");
+                                     const std::string& appKey = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39",
+                                     std::string timestamp = "");
+// The system clock in milliseconds, as the app writes its time stamps.
+std::string nowMillis();
 
 Json parse(const httplib::Result& res);
 
@@ -42,6 +48,8 @@ protected:
     // A form POST signed as the app signs it, with installation headers.
     httplib::Result postForm(const std::string& path, const Fields& fields, httplib::Headers headers = {});
     httplib::Result postSigned(const std::string& path, const std::string& token = "", const std::string& data = "{}");
+    // Stops the server and starts a fresh one with changed settings.
+    void restartWith(const std::function<void(Json&)>& change);
     std::string proxyPath(const std::string& serviceUrl) const;
 
     Json settings;

@@ -117,6 +117,7 @@ TEST_F(SignatureTest, HeaderVariantsAreRecognisedAndVerified) {
     const std::string memberKey = settings.at("memberSigningKey");
     const std::string imei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
     const std::string escapedName = "%E5%BC%A0%E4%BC%9F";  // 张伟 as the app escapes it
+    const std::string stamp = nowMillis();
     struct Case {
         const char* name;
         httplib::Headers headers;
@@ -126,7 +127,7 @@ TEST_F(SignatureTest, HeaderVariantsAreRecognisedAndVerified) {
     const Case cases[] = {
         {"installation", installationHeaders(settings, imei), sandbox::HeaderVariant::Installation, true},
         {"installation, signed with another key",
-         {{"app-key", imei}, {"timestamp", "1765600000123"}, {"signature", md5(secret + "other" + "1765600000123")}},
+         {{"app-key", imei}, {"timestamp", stamp}, {"signature", md5(secret + "other" + stamp)}},
          sandbox::HeaderVariant::Installation,
          false},
         {"member",
@@ -146,11 +147,11 @@ TEST_F(SignatureTest, HeaderVariantsAreRecognisedAndVerified) {
          sandbox::HeaderVariant::Member,
          false},
         {"plain, checked against the envelope's imei",
-         {{"timestamp", "1765600000999"}, {"signature", md5(secret + imei + "1765600000999")}},
+         {{"timestamp", stamp}, {"signature", md5(secret + imei + stamp)}},
          sandbox::HeaderVariant::Plain,
          true},
         {"plain, another installation's signature",
-         {{"timestamp", "1765600000999"}, {"signature", md5(secret + "someone-else" + "1765600000999")}},
+         {{"timestamp", stamp}, {"signature", md5(secret + "someone-else" + stamp)}},
          sandbox::HeaderVariant::Plain,
          false},
         {"no signature headers", {{"User-Agent", "iOS"}}, sandbox::HeaderVariant::None, false},
@@ -172,12 +173,69 @@ TEST_F(SignatureTest, HeaderVariantsAreRecognisedAndVerified) {
     }
 }
 
-TEST_F(SignatureTest, PlainVariantWithoutImeiCannotBeCheckedAndPasses) {
+// Without the installation key in the envelope the plain variant's signature cannot be checked,
+// so it cannot pass: any "signature" would do otherwise.
+TEST_F(SignatureTest, PlainVariantWithoutImeiIsRefused) {
     Fields f = signedEnvelope(settings);
     std::erase_if(f, [](auto& p) { return p.first == "imei"; });
-    auto res = postForm("/test/echo.action", f, {{"timestamp", "1765600000999"}, {"signature", "0123"}});
-    EXPECT_EQ(parse(res)["status"], "200");
-    EXPECT_EQ(server->lastRequest("/test/echo.action")->variant, sandbox::HeaderVariant::Plain);
+    const std::string secret = settings.at("requestSigningSecret"), stamp = nowMillis();
+    for (const std::string& signature : {std::string("0123"), md5(secret + "" + stamp)}) {
+        auto res = postForm("/test/echo.action", f, {{"timestamp", stamp}, {"signature", signature}});
+        EXPECT_EQ(parse(res)["status"], "401");
+        EXPECT_EQ(parse(res)["error_msg"]["msg"], "请求签名错误");
+        EXPECT_EQ(server->lastRequest("/test/echo.action")->variant, sandbox::HeaderVariant::Plain);
+        EXPECT_FALSE(server->lastRequest("/test/echo.action")->headerSignatureValid);
+    }
+}
+
+// A request recorded on the way is worth nothing a quarter of an hour later: the envelope's and the
+// headers' time stamps must lie within the window around the sandbox's clock.
+TEST_F(SignatureTest, TimeStampsOutsideTheWindowAreRefused) {
+    const double system = std::stod(nowMillis()) / 1000;
+    struct Case {
+        const char* name;
+        double sandboxAhead;  // seconds the sandbox's clock is ahead of the client's
+        bool accepted;
+    } cases[] = {
+        {"same time", 0, true},
+        {"14 minutes old", 14 * 60, true},
+        {"14 minutes early", -14 * 60, true},
+        {"16 minutes old", 16 * 60, false},
+        {"16 minutes early", -16 * 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setClock([at = system + c.sandboxAhead] { return at; });
+        Json reply = parse(postSigned("/test/echo.action"));
+        if (c.accepted) {
+            EXPECT_EQ(reply["status"], "200");
+        } else {
+            EXPECT_EQ(reply["status"], "401");
+            EXPECT_EQ(reply["error_msg"]["msg"], "请求已过期，请检查手机时间后重试");
+        }
+    }
+
+    // A fresh envelope with stale installation headers, and the other way round.
+    server->setClock([system] { return system; });
+    std::string old = std::to_string(static_cast<long long>((system - 20 * 60) * 1000));
+    Fields fresh = signedEnvelope(settings);
+    EXPECT_EQ(parse(postForm("/test/echo.action", fresh,
+                             installationHeaders(settings, "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39", old)))["status"],
+              "401");
+    Fields stale = signedEnvelope(settings);
+    setField(stale, "timestamp", old);
+    std::string key = settings.at("envelopeSigningKey");
+    setField(stale, "signature", md5(key + "1.0.0" + "IPHONE" + old));
+    EXPECT_EQ(parse(postForm("/test/echo.action", stale))["status"], "401");
+    std::erase_if(stale, [](auto& p) { return p.first == "timestamp"; });
+    EXPECT_EQ(parse(postForm("/test/echo.action", stale))["status"], "401") << "no time stamp at all";
+
+    // One request object sent again keeps its envelope: identical requests inside the window pass.
+    Fields once = signedEnvelope(settings);
+    auto headers = installationHeaders(settings);
+    EXPECT_EQ(parse(postForm("/test/echo.action", once, headers))["status"], "200");
+    server->setClock([system] { return system + 600; });
+    EXPECT_EQ(parse(postForm("/test/echo.action", once, headers))["status"], "200");
 }
 
 TEST_F(SignatureTest, HandlersGetTheParsedDataAndTheRoutePath) {

@@ -70,8 +70,11 @@ protected:
         fnd::Keychain::resetShared();
         fnd::NotificationCenter::defaultCenter().reset();
         auto file = testsupport::sourceDir() / "config" / "development.json";
-        server = std::make_unique<sandbox::Server>(sandbox::loadSettings(file),
-                                                   sandbox::defaultDataDir(testsupport::sourceDir()));
+        auto settings = sandbox::loadSettings(file);
+        settings["sandbox"]["passwordIterations"] = 1000;  // the shipped cost is for real passwords
+        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        // The sandbox keeps the app's time, so its time stamps, codes and locks follow the manual clock.
+        server->setClock([c = clock] { return c->now(); });
         server->start(0);
         fnd::Settings::shared().load(file, server->baseUrl());
         DVHttpManager::clean();
@@ -121,14 +124,15 @@ protected:
         return nav ? std::dynamic_pointer_cast<T>(nav->topViewController()) : nullptr;
     }
 
-    // Runs the loop (real I/O to the sandbox) until cond holds.
-    bool runUntil(const std::function<bool()>& cond, double seconds = 10) {
+    // Runs the loop (real I/O to the sandbox) until cond holds. The real-time limit only bounds a
+    // failing wait: a loaded machine running the sanitizer build can take many seconds to serve.
+    bool runUntil(const std::function<bool()>& cond, double seconds = 60) {
         return fnd::RunLoop::main().runUntil(cond, seconds);
     }
-    bool until(const std::function<bool()>& cond) { return runUntil(cond, 10); }
+    bool until(const std::function<bool()>& cond) { return runUntil(cond); }
     // The same, then lets transitions on the manual clock finish.
     bool untilSettled(const std::function<bool()>& cond) {
-        bool ok = runUntil(cond, 10);
+        bool ok = runUntil(cond);
         driver().wait(0.5);
         return ok;
     }

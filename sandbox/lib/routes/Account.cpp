@@ -58,11 +58,11 @@ Json acctThirdpartyUserOf(const std::string& type, const std::string& openId, co
 }
 
 void loadAcctSignInData(Server& server) {
-    // Member passwords are kept only as salted hashes.
+    // Member passwords are kept only as salted hashes; a fixture's is hashed at its first check.
     for (const auto& id : server.members().userIds()) {
         Json clear = server.members().state(id, "password");
         if (clear.is_string()) {
-            server.members().setState(id, "passwordHash", acct::passwordEntry(clear.get<std::string>()));
+            server.members().setState(id, "passwordHash", acct::pendingPasswordEntry(clear.get<std::string>()));
             server.members().setState(id, "password", nullptr);
         }
     }
@@ -90,7 +90,7 @@ void registerAcctSignInRoutes(Server& server) {
     server.route("POST", "/user/experienceUserLoginSendSMS.action", [](const Context& ctx) {
         std::string phone = ctx.dataField("mobilephone");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
-        acct::issueSms(ctx.server, phone, "login");
+        if (auto refused = acct::issueSms(ctx.server, phone, "login")) return *refused;
         return Context::ok(true);
     });
 
@@ -107,7 +107,7 @@ void registerAcctSignInRoutes(Server& server) {
             id = acct::addMember(ctx.server, acct::newMemberRecord(phone), "");
             created = true;
         }
-        std::string token = ctx.server.createSession(*id);
+        std::string token = ctx.server.createSession(*id, ctx.field("imei"));
         return Context::ok(acctSignInPayload(ctx.server, *id, token, created));
     });
 
@@ -119,7 +119,7 @@ void registerAcctSignInRoutes(Server& server) {
         std::string userId = thirdpartyBinding(ctx.server, type, openId);
         if (userId.empty() || !ctx.server.members().record(userId))
             return Json{{"status", "200"}, {"code", "100"}, {"msg", "该账号尚未绑定手机号码"}};
-        std::string token = ctx.server.createSession(userId);
+        std::string token = ctx.server.createSession(userId, ctx.field("imei"));
         Json payload = acctSignInPayload(ctx.server, userId, token, false);
         payload["thirdpartyUser"] =
             acctThirdpartyUserOf(type, openId, userId, payload["user"].value("mobilePhone", std::string()));
@@ -129,7 +129,7 @@ void registerAcctSignInRoutes(Server& server) {
     server.route("POST", "/user/thirdpartyUserRegisterSendSMS.action", [](const Context& ctx) {
         std::string phone = ctx.dataField("mobilephone");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
-        acct::issueSms(ctx.server, phone, "bind");
+        if (auto refused = acct::issueSms(ctx.server, phone, "bind")) return *refused;
         return Context::ok(true);
     });
 
@@ -151,7 +151,7 @@ void registerAcctSignInRoutes(Server& server) {
             created = true;
         }
         bindThirdpartyAccount(ctx.server, type, openId, *id);
-        std::string token = ctx.server.createSession(*id);
+        std::string token = ctx.server.createSession(*id, ctx.field("imei"));
         Json payload = acctSignInPayload(ctx.server, *id, token, created);
         payload["thirdpartyUser"] = acctThirdpartyUserOf(type, openId, *id, phone);
         return Context::ok(payload);
@@ -167,15 +167,21 @@ void registerAcctSignInRoutes(Server& server) {
         if (!id) {
             // A card of the stock that was never activated.
             Json card = cardOfStock(ctx.server, name);
-            bool initial =
-                card.is_object() && card.value("status", std::string()) == "0" && ctx.server.withState([&](Json& root) {
-                    return acct::passwordMatches(acct::accountState(root)["cards"][name]["passwordHash"], password);
-                });
+            if (!card.is_object() || card.value("status", std::string()) != "0") return refuse("300", wrong);
+            std::string account = "card:" + name;
+            if (auto locked = acct::passwordLockRefusal(ctx.server, account)) return *locked;
+            bool initial = ctx.server.withState([&](Json& root) {
+                return acct::checkPassword(ctx.server, acct::accountState(root)["cards"][name]["passwordHash"],
+                                           password);
+            });
+            acct::notePassword(ctx.server, account, initial);
             return initial ? refuse("-90010", "该卡暂未激活") : refuse("300", wrong);
         }
-        if (!acct::passwordMatches(ctx.server.members().state(*id, "passwordHash"), password))
-            return refuse("300", wrong);
-        std::string token = ctx.server.createSession(*id);
+        if (auto locked = acct::passwordLockRefusal(ctx.server, *id)) return *locked;
+        bool right = acct::checkMemberPassword(ctx.server, *id, password);
+        acct::notePassword(ctx.server, *id, right);
+        if (!right) return refuse("300", wrong);
+        std::string token = ctx.server.createSession(*id, ctx.field("imei"));
         return Context::ok(acct::withToken(ctx.server.member(*id).value_or(Json::object()), token));
     });
 
@@ -196,7 +202,7 @@ void registerAcctPasswordRoutes(Server& server) {
         std::string phone = ctx.field("mobile");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
         if (!acct::memberIdByPhone(ctx.server, phone)) return refuse("300", "该手机号码尚未注册");
-        acct::issueSms(ctx.server, phone, "recover");
+        if (auto refused = acct::issueSms(ctx.server, phone, "recover")) return *refused;
         return Context::ok(Json{{"phoneMob", phone}, {"phone_mob", phone}});
     });
 
@@ -208,7 +214,7 @@ void registerAcctPasswordRoutes(Server& server) {
         if (check != acct::SmsCheck::Ok) return acct::smsFailure(check);
         std::string password = ctx.field("newPassword");
         if (password.size() < 6 || password.size() > 20) return refuse("301", "密码长度不低于6位不超过20位");
-        ctx.server.members().setState(*id, "passwordHash", acct::passwordEntry(password));
+        ctx.server.members().setState(*id, "passwordHash", acct::passwordEntry(ctx.server, password));
         // Sessions opened with the old password end.
         ctx.server.members().revokeSessionsOf(*id);
         return Context::ok(true);
@@ -217,12 +223,15 @@ void registerAcctPasswordRoutes(Server& server) {
     server.route(
         "POST", "/user/modifyPassword.action",
         [](const Context& ctx) {
-            if (!acct::passwordMatches(ctx.server.members().state(ctx.userId, "passwordHash"),
-                                       ctx.field("oldPassword")))
-                return refuse("300", "旧密码不正确");
+            if (auto locked = acct::passwordLockRefusal(ctx.server, ctx.userId)) return *locked;
+            bool right = acct::checkMemberPassword(ctx.server, ctx.userId, ctx.field("oldPassword"));
+            acct::notePassword(ctx.server, ctx.userId, right);
+            if (!right) return refuse("300", "旧密码不正确");
             std::string password = ctx.field("newPassword");
             if (password.size() < 6 || password.size() > 20) return refuse("301", "密码长度不低于6位不超过20位");
-            ctx.server.members().setState(ctx.userId, "passwordHash", acct::passwordEntry(password));
+            ctx.server.members().setState(ctx.userId, "passwordHash", acct::passwordEntry(ctx.server, password));
+            // The member's other sessions end with the old password; this one goes on.
+            ctx.server.members().revokeSessionsOf(ctx.userId, ctx.token);
             return Context::ok(Json{{"code", "1"}, {"msg", "修改成功"}});
         },
         RouteOptions::memberOnly());
@@ -264,7 +273,7 @@ void registerAcctWechatRoutes(Server& server) {
                 Json& codes = s["wechatCodes"];
                 auto it = codes.find(code);
                 if (code.empty() || it == codes.end() || (*it)["used"].get<bool>() ||
-                    acct::sandboxNow() - (*it)["issuedAt"].get<double>() > 300)
+                    ctx.server.now() - (*it)["issuedAt"].get<double>() > 300)
                     return std::string();
                 (*it)["used"] = true;
                 std::string id = (*it)["openId"].get<std::string>();
@@ -342,7 +351,7 @@ std::string issueWechatCode(Server& server, const std::string& openId) {
     std::string code = randomHex(16);
     server.withState([&](Json& root) {
         acct::accountState(root)["wechatCodes"][code] =
-            Json{{"openId", openId}, {"issuedAt", acct::sandboxNow()}, {"used", false}};
+            Json{{"openId", openId}, {"issuedAt", server.now()}, {"used", false}};
         return 0;
     });
     return code;
@@ -358,7 +367,7 @@ std::string thirdpartyBinding(Server& server, const std::string& type, const std
 }
 
 void setMemberPassword(Server& server, const std::string& userId, const std::string& password) {
-    server.members().setState(userId, "passwordHash", acct::passwordEntry(password));
+    server.members().setState(userId, "passwordHash", acct::passwordEntry(server, password));
 }
 
 bool memberPasswordIs(Server& server, const std::string& userId, const std::string& password) {

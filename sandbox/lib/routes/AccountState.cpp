@@ -6,14 +6,13 @@
 
 #include <openssl/evp.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace sandbox::acct {
 
 namespace {
-
-constexpr int kPasswordRounds = 2048;
 
 std::string acctHex(const unsigned char* bytes, std::size_t n) {
     static const char* digits = "0123456789abcdef";
@@ -25,12 +24,22 @@ std::string acctHex(const unsigned char* bytes, std::size_t n) {
     return out;
 }
 
-std::string acctHash(const std::string& password, const std::string& salt) {
+std::string acctHash(const std::string& password, const std::string& salt, int iterations) {
     unsigned char out[32];
     PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                       reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                      kPasswordRounds, EVP_sha256(), sizeof out, out);
+                      std::max(1, iterations), EVP_sha256(), sizeof out, out);
     return acctHex(out, sizeof out);
+}
+
+int acctIterations(Server& server) {
+    return static_cast<int>(std::clamp<std::int64_t>(server.limit("passwordIterations", 600000), 1, 10000000));
+}
+
+// A hashed entry of a clear password.
+Json acctHashedEntry(const std::string& password, int iterations) {
+    std::string salt = randomHex(16);
+    return Json{{"salt", salt}, {"iterations", iterations}, {"hash", acctHash(password, salt, iterations)}};
 }
 
 std::string acctSixDigits() {
@@ -59,28 +68,38 @@ Json& accountState(Json& root) {
     return s;
 }
 
-double sandboxNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string issueSms(Server& server, const std::string& phone, const std::string& purpose) {
+std::optional<Json> issueSms(Server& server, const std::string& phone, const std::string& purpose) {
+    const double now = server.now();
+    const auto perMinute = server.limit("smsPerMinute", 1);
+    const auto perHour = server.limit("smsPerHour", 10);
     std::string code = acctSixDigits();
-    server.withState([&](Json& root) {
+    return server.withState([&](Json& root) -> std::optional<Json> {
         Json& sms = accountState(root)["sms"];
         if (!sms.is_array()) sms = Json::array();
+        std::int64_t lastMinute = 0, lastHour = 0;
+        for (const auto& e : sms) {
+            if (e["phone"] != phone) continue;
+            double age = now - e["issuedAt"].get<double>();
+            if (age < 60) ++lastMinute;
+            if (age < 3600) ++lastHour;
+        }
+        if (lastMinute >= perMinute) return refuse("300", "验证码发送太频繁，请1分钟后再试");
+        if (lastHour >= perHour) return refuse("300", "验证码发送次数过多，请1小时后再试");
         std::string text = std::string(smsPurposeText(purpose)) + code + "，5分钟内有效。";
         sms.push_back(Json{{"phone", phone},
                            {"purpose", purpose},
                            {"code", code},
                            {"text", text},
-                           {"issuedAt", sandboxNow()},
-                           {"used", false}});
-        return 0;
+                           {"issuedAt", now},
+                           {"used", false},
+                           {"wrong", 0}});
+        return std::nullopt;
     });
-    return code;
 }
 
 SmsCheck checkSms(Server& server, const std::string& phone, const std::string& purpose, const std::string& code) {
+    const double now = server.now();
+    const auto wrongLimit = server.limit("smsWrongCodeLimit", 5);
     return server.withState([&](Json& root) {
         Json& sms = accountState(root)["sms"];
         if (!sms.is_array()) return SmsCheck::Wrong;
@@ -89,8 +108,13 @@ SmsCheck checkSms(Server& server, const std::string& phone, const std::string& p
             if (e["phone"] != phone || e["purpose"] != purpose) continue;
             // Only the latest code of a phone and purpose counts.
             if (e["used"].get<bool>()) return SmsCheck::Wrong;
-            if (sandboxNow() - e["issuedAt"].get<double>() > kSmsCodeLifetimeSeconds) return SmsCheck::Expired;
-            if (code.empty() || !sameSecret(e["code"].get<std::string>(), code)) return SmsCheck::Wrong;
+            if (e.value("wrong", 0) >= wrongLimit) return SmsCheck::Void;
+            if (now - e["issuedAt"].get<double>() > kSmsCodeLifetimeSeconds) return SmsCheck::Expired;
+            if (code.empty() || !sameSecret(e["code"].get<std::string>(), code)) {
+                // Six digits are guessed in a million tries, not in a handful.
+                e["wrong"] = e.value("wrong", 0) + 1;
+                return SmsCheck::Wrong;
+            }
             e["used"] = true;
             return SmsCheck::Ok;
         }
@@ -99,7 +123,14 @@ SmsCheck checkSms(Server& server, const std::string& phone, const std::string& p
 }
 
 Json smsFailure(SmsCheck check) {
-    return check == SmsCheck::Expired ? refuse("300", "验证码已过期，请重新获取") : refuse("300", "验证码不正确");
+    switch (check) {
+        case SmsCheck::Expired:
+            return refuse("300", "验证码已过期，请重新获取");
+        case SmsCheck::Void:
+            return refuse("300", "验证码错误次数过多，请重新获取");
+        default:
+            return refuse("300", "验证码不正确");
+    }
 }
 
 bool validPhone(const std::string& phone) {
@@ -127,14 +158,72 @@ bool validResidentId(const std::string& number) {
     return checks[sum % 11] == last;
 }
 
-Json passwordEntry(const std::string& password) {
-    std::string salt = randomHex(16);
-    return Json{{"salt", salt}, {"hash", acctHash(password, salt)}};
+Json passwordEntry(Server& server, const std::string& password) {
+    return acctHashedEntry(password, acctIterations(server));
 }
 
+Json pendingPasswordEntry(const std::string& password) { return Json{{"pending", password}}; }
+
 bool passwordMatches(const Json& entry, const std::string& password) {
-    if (!entry.is_object() || !entry.contains("salt") || !entry.contains("hash")) return false;
-    return sameSecret(entry["hash"].get<std::string>(), acctHash(password, entry["salt"].get<std::string>()));
+    if (!entry.is_object()) return false;
+    if (auto pending = entry.find("pending"); pending != entry.end() && pending->is_string())
+        return sameSecret(pending->get<std::string>(), password);
+    if (!entry.contains("salt") || !entry.contains("hash")) return false;
+    // Each entry keeps the count it was hashed with, so lowering the setting never locks anyone out.
+    int iterations = entry.value("iterations", 2048);
+    return sameSecret(entry["hash"].get<std::string>(),
+                      acctHash(password, entry["salt"].get<std::string>(), iterations));
+}
+
+bool checkPassword(Server& server, Json& entry, const std::string& password) {
+    bool right = passwordMatches(entry, password);
+    if (entry.is_object() && entry.contains("pending"))
+        entry = acctHashedEntry(entry["pending"].get<std::string>(), acctIterations(server));
+    return right;
+}
+
+bool checkMemberPassword(Server& server, const std::string& userId, const std::string& password) {
+    Json entry = server.members().state(userId, "passwordHash");
+    bool wasPending = entry.is_object() && entry.contains("pending");
+    bool right = checkPassword(server, entry, password);
+    if (wasPending) server.members().setState(userId, "passwordHash", entry);
+    return right;
+}
+
+std::optional<Json> passwordLockRefusal(Server& server, const std::string& account) {
+    const double now = server.now();
+    double until = server.withState([&](Json& root) {
+        const Json& failures = accountState(root)["passwordFailures"];
+        if (!failures.is_object()) return 0.0;
+        auto it = failures.find(account);
+        return it == failures.end() || !it->is_object() ? 0.0 : it->value("lockedUntil", 0.0);
+    });
+    if (until <= now) return std::nullopt;
+    int minutes = static_cast<int>(std::ceil((until - now) / 60));
+    return refuse("300", "密码错误次数过多，请" + std::to_string(minutes) + "分钟后再试");
+}
+
+void notePassword(Server& server, const std::string& account, bool right) {
+    const double now = server.now();
+    const auto limit = server.limit("passwordFailureLimit", 10);
+    const auto lockSeconds = server.limit("passwordLockSeconds", 900);
+    server.withState([&](Json& root) {
+        Json& failures = accountState(root)["passwordFailures"];
+        if (!failures.is_object()) failures = Json::object();
+        if (right) {
+            failures.erase(account);
+            return 0;
+        }
+        Json& f = failures[account];
+        if (!f.is_object()) f = Json::object();
+        int count = f.value("count", 0) + 1;
+        if (count >= limit) {
+            f["lockedUntil"] = now + static_cast<double>(lockSeconds);
+            count = 0;
+        }
+        f["count"] = count;
+        return 0;
+    });
 }
 
 Json refuse(const std::string& status, const std::string& message) {
@@ -169,7 +258,7 @@ std::string addMember(Server& server, Json record, const std::string& password) 
     });
     record["userId"] = id;
     Json state = Json::object();
-    if (!password.empty()) state["passwordHash"] = passwordEntry(password);
+    if (!password.empty()) state["passwordHash"] = passwordEntry(server, password);
     server.members().put(std::move(record), std::move(state));
     return id;
 }

@@ -80,11 +80,15 @@ void registerAcctActivationRoutes(Server& server) {
     server.route("POST", "/user/activateUserStepOne.action", [](const Context& ctx) {
         std::string number = ctx.field("memberCardNumber");
         std::string password = ctx.field("memberCardPassword");
-        return ctx.server.withState([&](Json& root) -> Json {
+        std::string account = "card:" + number;
+        if (auto locked = acct::passwordLockRefusal(ctx.server, account)) return *locked;
+        std::optional<bool> checked;  // noted after the state's lock is let go
+        Json reply = ctx.server.withState([&](Json& root) -> Json {
             Json& cards = acct::accountState(root)["cards"];
             auto it = cards.find(number);
-            if (number.empty() || it == cards.end() || !acct::passwordMatches((*it)["passwordHash"], password))
-                return refuse("300", "卡号或密码错误");
+            if (number.empty() || it == cards.end()) return refuse("300", "卡号或密码错误");
+            checked = acct::checkPassword(ctx.server, (*it)["passwordHash"], password);
+            if (!*checked) return refuse("300", "卡号或密码错误");
             Json& card = *it;
             if (card.value("status", std::string()) != "0") return refuse("300", "该卡已激活");
             card["step"] = 1;
@@ -107,6 +111,8 @@ void registerAcctActivationRoutes(Server& server) {
                       {"phone_mob", ""}};
             return Context::ok(info);
         });
+        if (checked) acct::notePassword(ctx.server, account, *checked);
+        return reply;
     });
 
     server.route("POST", "/user/activateUserStepTwo.action", [](const Context& ctx) {
@@ -123,7 +129,7 @@ void registerAcctActivationRoutes(Server& server) {
             return true;
         });
         if (!ready) return refuse("300", "请先验证会员卡");
-        acct::issueSms(ctx.server, phone, "activate:" + number);
+        if (auto refused = acct::issueSms(ctx.server, phone, "activate:" + number)) return *refused;
         // The code goes to the phone only, never into the reply.
         return Context::ok(Json::object());
     });
@@ -161,22 +167,26 @@ void registerAcctActivationRoutes(Server& server) {
             return refuse("300", "身份证号码不正确");
         std::string failure;
         Json card;
+        std::string account = "card:" + number;
+        if (auto locked = acct::passwordLockRefusal(ctx.server, account)) return *locked;
+        std::optional<bool> checked;
         ctx.server.withState([&](Json& root) {
             Json& s = acct::accountState(root);
             auto it = s["cards"].find(number);
-            if (it == s["cards"].end() || memberCardStep(*it) < 3)
+            if (it == s["cards"].end() || memberCardStep(*it) < 3) {
                 failure = "请先验证手机号码";
-            else if (!acct::passwordMatches((*it)["passwordHash"], password))
+            } else if (checked = acct::checkPassword(ctx.server, (*it)["passwordHash"], password); !*checked) {
                 failure = "会员卡密码不正确";
-            else if (insured && ctx.field("policyType") != it->value("policyType", std::string()))
+            } else if (insured && ctx.field("policyType") != it->value("policyType", std::string())) {
                 failure = "保险类型不正确";
-            else {
+            } else {
                 (*it)["status"] = "1";
                 (*it)["step"] = 4;
                 card = *it;
             }
             return 0;
         });
+        if (checked) acct::notePassword(ctx.server, account, *checked);
         if (!failure.empty()) return refuse("300", failure);
         std::string phone = card.value("phone", std::string());
         Json record = acct::newMemberRecord(phone);
@@ -218,7 +228,7 @@ void registerAcctPurchaseRoutes(Server& server) {
     server.route("POST", "/order/buy_card_online_send_sms.action", [](const Context& ctx) {
         std::string phone = ctx.field("phoneMob");
         if (!acct::validPhone(phone)) return refuse("300", "手机号码格式不正确");
-        acct::issueSms(ctx.server, phone, "buycard");
+        if (auto refused = acct::issueSms(ctx.server, phone, "buycard")) return *refused;
         return Context::ok(true);
     });
 
@@ -246,19 +256,9 @@ void registerAcctPurchaseRoutes(Server& server) {
         Json placed;
         Json reply = ctx.server.withState([&](Json& root) -> Json {
             Json& s = acct::accountState(root);
-            // The one-page form names no insurance choice and never sends its code back:
-            // its phone must have been sent a purchase code within the code's lifetime.
-            auto codeSentRecently = [&] {
-                const Json& sms = s["sms"];
-                if (!sms.is_array()) return false;
-                for (auto it = sms.rbegin(); it != sms.rend(); ++it)
-                    if (it->value("phone", std::string()) == phone && it->value("purpose", std::string()) == "buycard")
-                        return acct::sandboxNow() - it->value("issuedAt", 0.0) <= kSmsCodeLifetimeSeconds;
-                return false;
-            };
-            bool onePageForm = !ctx.request.hasField("hasPolicy");
-            if (!s["verifiedBuyers"].value(phone, false) && !(onePageForm && codeSentRecently()))
-                return refuse("300", "请先验证手机号码");
+            // Both forms buy for a phone whose code was checked (the check-code request), not
+            // merely sent: a code that was only sent proves nothing about who holds the phone.
+            if (!s["verifiedBuyers"].value(phone, false)) return refuse("300", "请先验证手机号码");
             if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
             // The price is the server's, whatever the client names.
             std::string code = memberOrderCode(s, "BC");
@@ -359,8 +359,8 @@ void loadMembershipData(Server& server) {
         if (stock.is_object() && stock["cards"].is_array())
             for (const auto& c : stock["cards"]) {
                 Json card = c;
-                // Only the salted hash of a card's password is kept.
-                card["passwordHash"] = passwordEntry(card.value("password", std::string()));
+                // Only the salted hash of a card's password is kept, made at its first check.
+                card["passwordHash"] = pendingPasswordEntry(card.value("password", std::string()));
                 card.erase("password");
                 s["cards"][card.value("memberCardNumber", std::string())] = card;
             }

@@ -14,5 +14,6 @@ void registerRegionRoutes(Server& server);      // provinces, cities and areas o
 void registerMobileSiteRoutes(Server& server);  // pages of the club's mobile web site
 void registerInsuranceRoutes(Server& server);   // gift-insurance types and their terms page
 void registerAddressRoutes(Server& server);     // the members' delivery addresses
+void registerMallRoutes(Server& server);        // catalogue pictures and clips, catalogue check
 
 }  // namespace sandbox

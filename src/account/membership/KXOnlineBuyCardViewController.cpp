@@ -56,6 +56,7 @@ KXOnlineBuyCardViewController::~KXOnlineBuyCardViewController() {
     if (countdown) countdown->stop();
     if (sexPicker_) sexPicker_->dismissWithAnimation(false);
     if (sendCheckRequest) sendCheckRequest->cancel();
+    if (checkCodeReq) checkCodeReq->cancel();
     if (buyCardReq) buyCardReq->cancel();
 }
 
@@ -361,6 +362,40 @@ void KXOnlineBuyCardViewController::buycardOnline() {
         return;
     }
     isLoading = true;
+    std::string code = authcodeField->text();
+    if (phone == checkedPhone_ && code == checkedCode_) {
+        purchase(phone, invite, f);
+        return;
+    }
+    // The server sells only to a phone whose code it has checked: the code is checked first
+    // (as the two-step purchase does), and only then is the order placed.
+    if (checkCodeReq) checkCodeReq->cancel();
+    checkCodeReq = KXBuyCardFirstRequest::create();
+    checkCodeReq->phone = phone;
+    checkCodeReq->phone_code = code;
+    checkCodeReq->invitationCode = invite;
+    auto weak = weakSelf<KXOnlineBuyCardViewController>();
+    checkCodeReq->endedSilently = [weak](SilentEnd, int64_t) {
+        if (auto self = weak.lock()) self->isLoading = false;
+    };
+    checkCodeReq->sendReuqest(
+        [weak, phone, code, invite, f](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto reply = result.as<KXBuyCardFirstStepResponse>();
+            if (!reply || reply->status != 200 || error) {
+                self->isLoading = false;
+                MemberAlert::show(error ? error->domain : std::string("在线购卡失败"));
+                return;
+            }
+            self->checkedPhone_ = phone;
+            self->checkedCode_ = code;
+            self->purchase(phone, invite, f);
+        });
+}
+
+void KXOnlineBuyCardViewController::purchase(const std::string& phone, const std::string& invite,
+                                             const MembershipForm& f) {
     if (buyCardReq) buyCardReq->cancel();
     buyCardReq = KXOnlineBuycardReq::create();
     f.fillSinglePagePurchase(*buyCardReq, phone, invite);

@@ -18,6 +18,7 @@ namespace ui {
 class Button;
 class Label;
 }  // namespace ui
+class KXBuyCardFirstRequest;
 class CodeCountdown;
 class KXGetCheckView;
 class KXOnlineBuycardReq;
@@ -57,6 +58,7 @@ public:
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<KXDatePickerView> datePicker;
     std::shared_ptr<KXSendCheckRequest> sendCheckRequest;
+    std::shared_ptr<KXBuyCardFirstRequest> checkCodeReq;
     std::shared_ptr<KXOnlineBuycardReq> buyCardReq;
     std::shared_ptr<KXUserInfo> userInfo;
 
@@ -95,4 +97,7 @@ private:
     MembershipForm form() const;
     std::shared_ptr<KXPickerToolView> sexPicker_;
     bool sending_ = false;  // an SMS request is under way (the indicator is up)
+    // The phone and code the server has checked; a purchase for another pair checks first.
+    std::string checkedPhone_, checkedCode_;
+    void purchase(const std::string& phone, const std::string& invite, const MembershipForm& form);
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 namespace fnd {
@@ -17,15 +18,16 @@ public:
     double now() const override;
 };
 
+// Set on the main thread; another thread (an in-process server playing a peer) may read it.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(double start = 1767225600.0 /* 2026-01-01 08:00 Asia/Shanghai */) : t_(start) {}
-    double now() const override { return t_; }
+    double now() const override { return t_.load(std::memory_order_relaxed); }
     bool isManual() const override { return true; }
-    void set(double t) { t_ = t; }
+    void set(double t) { t_.store(t, std::memory_order_relaxed); }
 
 private:
-    double t_;
+    std::atomic<double> t_;
 };
 
 }  // namespace fnd

@@ -85,8 +85,14 @@ public:
 
     bool read(od::document& doc, Value& out) {
         od::json_type type;
-        if (doc.type().get(type) || !readValue(doc, out)) return false;
-        return DocumentEnd::reached(doc, type == od::json_type::number);
+        if (doc.type().get(type)) return false;
+        bool container = type == od::json_type::object || type == od::json_type::array;
+        // A scalar at the root is read from a token that runs on to the next
+        // blank, so "false\\" would pass as false: the token must be exactly
+        // the literal, and a string must end at its closing quote.
+        if (!container && !rootTokenWhole(doc, type)) return false;
+        if (!readValue(doc, out)) return false;
+        return DocumentEnd::reached(doc, !container);
     }
 
 private:
@@ -146,6 +152,27 @@ private:
     }
 
     static bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+    static bool rootTokenWhole(od::document& doc, od::json_type type) {
+        std::string_view token;
+        if (doc.raw_json_token().get(token)) return false;
+        while (!token.empty() && isBlank(token.back())) token.remove_suffix(1);
+        switch (type) {
+            case od::json_type::boolean:
+                return token == "true" || token == "false";
+            case od::json_type::null:
+                return token == "null";
+            case od::json_type::string: {
+                // The closing quote is the first one not escaped.
+                if (token.size() < 2 || token.front() != '"') return false;
+                size_t i = 1;
+                while (i < token.size() && token[i] != '"') i += token[i] == '\\' ? 2 : 1;
+                return i == token.size() - 1;
+            }
+            default:
+                return true;  // numbers: readNumber takes the whole token
+        }
+    }
 
     bool readArray(od::array& array, Value& out) {
         if (++depth_ > kMaxJsonDepth) return false;

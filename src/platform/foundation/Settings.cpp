@@ -79,6 +79,18 @@ std::optional<std::string> Settings::find(const std::string& key) const {
 
 std::string Settings::text(const std::string& key) const { return find(key).value_or(std::string()); }
 
+int64_t Settings::integer(const std::string& key, int64_t fallback) const {
+    auto text = find(key);
+    if (!text || text->empty()) return fallback;
+    try {
+        size_t used = 0;
+        long long v = std::stoll(*text, &used);
+        return used == text->size() ? int64_t(v) : fallback;
+    } catch (...) {
+        return fallback;
+    }
+}
+
 std::filesystem::path Settings::developmentFile() { return AppFolders::resourceRoot() / "config" / "development.json"; }
 
 }  // namespace fnd

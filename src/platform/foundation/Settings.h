@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
     // missing. A number or boolean reads as its JSON text; a dictionary or list as nothing.
     std::string text(const std::string& key) const;
     std::optional<std::string> find(const std::string& key) const;
+    // A whole number under a key (a number, or a text of digits); fallback when missing or not one.
+    int64_t integer(const std::string& key, int64_t fallback) const;
     const Value& values() const { return values_; }
     const std::string& sandboxRoot() const { return sandboxRoot_; }
 

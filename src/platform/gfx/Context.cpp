@@ -179,6 +179,7 @@ Image Context::makeImage() const {
     if (!surface_) return {};
     cairo_surface_flush(surface_);
     Image img = Image::blank(cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_), scale_);
+    if (!img) return {};
     cairo_t* cr = cairo_create(img.surface());
     cairo_set_source_surface(cr, surface_, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

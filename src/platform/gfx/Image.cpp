@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/foundation/Settings.h"
 #include "platform/gfx/Context.h"
 
 namespace gfx {
@@ -38,13 +39,28 @@ struct Image::Bits {
 };
 
 namespace {
+// Cairo's own limit on an image surface's side.
+constexpr int64_t kSurfaceMaxSide = 32767;
+
+// A surface, or nullptr when Cairo cannot make one (too large, no memory): an error
+// surface has no pixels to write to.
 cairo_surface_t* newSurface(int w, int h) {
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, w), std::max(1, h));
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_data(s)) return s;
+    cairo_surface_destroy(s);
+    return nullptr;
+}
+
+// Whether a picture of this size may be decoded, asked before anything is allocated for it.
+bool acceptableSize(uint64_t w, uint64_t h) {
+    return w > 0 && h > 0 && w <= uint64_t(kSurfaceMaxSide) && h <= uint64_t(kSurfaceMaxSide) &&
+           w * h <= uint64_t(Image::maxPixels());
 }
 
 // Straight RGBA rows into a premultiplied ARGB32 surface.
 cairo_surface_t* surfaceFromRGBA(const unsigned char* rgba, int w, int h, size_t rowBytes) {
     cairo_surface_t* s = newSurface(w, h);
+    if (!s) return nullptr;
     cairo_surface_flush(s);
     unsigned char* dst = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
@@ -96,6 +112,10 @@ cairo_surface_t* decodePNG(std::string_view bytes) {
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return nullptr;
+    if (!acceptableSize(img.width, img.height)) {
+        png_image_free(&img);
+        return nullptr;
+    }
     img.format = PNG_FORMAT_RGBA;
     std::string buf(PNG_IMAGE_SIZE(img), '\0');
     if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
@@ -132,6 +152,10 @@ cairo_surface_t* decodeJPEG(std::string_view bytes) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
     jpeg_read_header(&cinfo, TRUE);
+    if (!acceptableSize(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     int w = (int)cinfo.output_width, h = (int)cinfo.output_height;
@@ -168,9 +192,13 @@ Image& Image::operator=(const Image&) = default;
 Image::Image(Image&&) noexcept = default;
 Image& Image::operator=(Image&&) noexcept = default;
 
+int64_t Image::maxPixels() { return fnd::Settings::shared().integer("limits.imageMaxPixels", 4096 * 4096); }
+
 Image Image::blank(int w, int h, double scale) {
+    cairo_surface_t* s = newSurface(w, h);
+    if (!s) return {};
     Image img;
-    img.bits_ = std::make_shared<Bits>(newSurface(w, h));
+    img.bits_ = std::make_shared<Bits>(s);
     img.scale_ = scale > 0 ? scale : 1;
     return img;
 }
@@ -181,10 +209,14 @@ Image Image::filled(Size size, const Color& color, double scale) {
 
 Image Image::decode(std::string_view bytes, double scale) {
     cairo_surface_t* s = nullptr;
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
-        s = decodePNG(bytes);
-    else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
-        s = decodeJPEG(bytes);
+    try {
+        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
+            s = decodePNG(bytes);
+        else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
+            s = decodeJPEG(bytes);
+    } catch (const std::exception&) {
+        return {};  // out of memory for this picture: it is refused like a broken one
+    }
     if (!s) return {};
     Image img;
     img.bits_ = std::make_shared<Bits>(s);
@@ -238,8 +270,10 @@ cairo_surface_t* Image::scaledSurface(int width, int height) const {
 }
 
 Image Image::fromRGBA(const unsigned char* rgba, int w, int h, double scale) {
+    cairo_surface_t* s = surfaceFromRGBA(rgba, w, h, size_t(w) * 4);
+    if (!s) return {};
     Image img;
-    img.bits_ = std::make_shared<Bits>(surfaceFromRGBA(rgba, w, h, size_t(w) * 4));
+    img.bits_ = std::make_shared<Bits>(s);
     img.scale_ = scale > 0 ? scale : 1;
     return img;
 }
@@ -286,6 +320,7 @@ Image Image::resizable(const EdgeInsets& caps) const {
 Image Image::tinted(const Color& color) const {
     if (!bits_) return {};
     Image out = blank(pixelWidth(), pixelHeight(), scale_);
+    if (!out) return {};
     cairo_t* cr = cairo_create(out.bits_->surface);
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
     cairo_mask_surface(cr, bits_->surface, 0, 0);
@@ -319,6 +354,7 @@ Image Image::cropped(const Rect& r) const {
     Rect px = r.scaled(scale_).integral().intersection({0, 0, (double)pixelWidth(), (double)pixelHeight()});
     if (px.isEmpty()) return {};
     Image out = blank((int)px.width(), (int)px.height(), scale_);
+    if (!out) return {};
     cairo_t* cr = cairo_create(out.bits_->surface);
     cairo_set_source_surface(cr, bits_->surface, -px.x(), -px.y());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -364,6 +400,7 @@ void boxPassARGB(uint32_t* data, int w, int h, int strideWords, int r, bool hori
 Image Image::blurred(double radius) const {
     if (!bits_) return {};
     Image out = cropped({0, 0, size().width, size().height});
+    if (!out) return {};
     double sigma = radius * scale_ / 2;
     if (sigma < 0.5) return out;
     int r = std::max(1, (int)std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));

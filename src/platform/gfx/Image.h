@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,8 +31,11 @@ public:
     // A transparent bitmap of whole pixels.
     static Image blank(int pixelWidth, int pixelHeight, double scale = 1);
     static Image filled(Size size, const Color& color, double scale = 2);
-    // PNG or JPEG bytes, sniffed. Null image on failure.
+    // PNG or JPEG bytes, sniffed. Null image on failure, and for a picture above maxPixels()
+    // or wider or taller than a surface can be (refused before anything is allocated for it).
     static Image decode(std::string_view bytes, double scale = 1);
+    // The setting "limits.imageMaxPixels" (width times height), 4096 x 4096 when unset.
+    static int64_t maxPixels();
     // Reads a file; scale 0 takes it from an "@2x"/"@3x" name, else 1.
     static Image fromFile(const std::filesystem::path& path, double scale = 0);
     // Draws fn into a fresh transparent size x scale bitmap.

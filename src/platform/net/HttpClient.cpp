@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/net/Charset.h"
 #include "platform/net/ReplyCache.h"
 
@@ -52,6 +53,10 @@ public:
     std::string url;
     bool isGet = false;
     bool useCache = false;
+    Redirects redirects = Redirects::Any;
+    int redirectsLeft = 10;
+    uint64_t maxBytes = 0;
+    bool tooLarge = false;
     std::string body;
     std::map<std::string, std::string> headers;
     HttpClient::Completion done;
@@ -80,8 +85,26 @@ public:
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
-        static_cast<Transfer*>(user)->body.append(data, size * count);
+        auto* t = static_cast<Transfer*>(user);
+        // Counted after decompression, so a small compressed reply cannot grow past the limit.
+        if (t->body.size() + size * count > t->maxBytes) {
+            t->tooLarge = true;
+            return 0;  // curl stops the transfer
+        }
+        t->body.append(data, size * count);
         return size * count;
+    }
+
+    // After a redirect reply that the request may follow: the next address, else nothing.
+    std::optional<std::string> redirectTarget(long status) const {
+        if (redirects != Redirects::SameOrigin || redirectsLeft <= 0) return std::nullopt;
+        if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
+        char* next = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return std::nullopt;
+        char* current = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+        if (!current || !HttpClient::sameOrigin(current, next)) return std::nullopt;
+        return std::string(next);
     }
 
     static size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -233,10 +256,30 @@ void HttpClient::Impl::abort(Transfer* t) {
 }
 
 void HttpClient::Impl::arrive(const std::shared_ptr<Transfer>& t, CURLcode code) {
+    if (code == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (auto next = t->redirectTarget(status)) {
+            // Followed here rather than by curl, so that nothing goes to another origin. As curl and
+            // browsers do: 303, and 301 or 302 after a POST, continue as GET without the body.
+            --t->redirectsLeft;
+            char* method = nullptr;
+            curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_METHOD, &method);
+            bool wasPost = method && std::string(method) == "POST";
+            if (status == 303 || ((status == 301 || status == 302) && wasPost))
+                curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(t->easy, CURLOPT_URL, next->c_str());
+            t->body.clear();
+            t->headers.clear();
+            CurlEngine::get().add(t);
+            return;
+        }
+    }
     live.erase(t.get());
     t->owner = nullptr;
     t->arrived = true;
     std::optional<HttpResponse> response;
+    if (t->tooLarge) code = CURLE_FILESIZE_EXCEEDED;
     if (code == CURLE_OK) {
         HttpResponse r;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
@@ -258,6 +301,36 @@ void HttpClient::Impl::arrive(const std::shared_ptr<Transfer>& t, CURLcode code)
     t->body.shrink_to_fit();
     t->releaseHandle();
     deliverLater(t, std::move(response), code);
+}
+
+uint64_t HttpClient::maxReplyBytes() {
+    int64_t v = fnd::Settings::shared().integer("limits.replyMaxBytes", int64_t(32) << 20);
+    return v > 0 ? uint64_t(v) : uint64_t(32) << 20;
+}
+
+bool HttpClient::sameOrigin(const std::string& a, const std::string& b) {
+    struct Origin {
+        std::string scheme, host, port;
+    };
+    auto originOf = [](const std::string& url) -> std::optional<Origin> {
+        CURLU* u = curl_url();
+        if (!u) return std::nullopt;
+        std::optional<Origin> out;
+        if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+            char *scheme = nullptr, *host = nullptr, *port = nullptr;
+            if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+                curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+                out = Origin{lowerHeaderName(scheme), lowerHeaderName(host), port};
+            curl_free(scheme);
+            curl_free(host);
+            curl_free(port);
+        }
+        curl_url_cleanup(u);
+        return out;
+    };
+    auto x = originOf(a), y = originOf(b);
+    return x && y && x->scheme == y->scheme && x->host == y->host && x->port == y->port;
 }
 
 HttpClient& HttpClient::shared() {
@@ -284,6 +357,8 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
     t->url = request.url;
     t->isGet = request.method == "GET";
     t->useCache = request.useReplyCache;
+    t->redirects = request.redirects;
+    t->maxBytes = maxReplyBytes();
     t->done = std::move(done);
     t->failed = std::move(failed);
     impl_->live.insert(t.get());
@@ -299,8 +374,11 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // Same-origin requests follow their redirects in arrive().
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.redirects == Redirects::Any ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    // A declared length above the limit fails before the body comes.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->maxBytes));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");  // as phone clients ask; br is slow to make
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);

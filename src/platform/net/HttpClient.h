@@ -21,6 +21,13 @@ struct MultipartPart {
     std::string contentType;  // empty: none sent
 };
 
+// Which redirects a request follows. API requests carry the member's token and signed
+// headers, which must go only where the request was addressed.
+enum class Redirects {
+    Any,         // any http or https address (pictures, web pages)
+    SameOrigin,  // only to the same scheme, host and port; other redirects arrive as the 3xx reply
+};
+
 struct HttpRequest {
     std::string method = "GET";  // "GET", "POST", ...
     std::string url;
@@ -35,6 +42,7 @@ struct HttpRequest {
     bool keepAlive = false;
     // GET only: store the reply and fall back to it when loading fails.
     bool useReplyCache = false;
+    Redirects redirects = Redirects::Any;
 };
 
 struct HttpResponse {
@@ -62,10 +70,17 @@ public:
 // failures (curl's codes) fail. Use from the main thread only.
 // Certificates are always verified. A GET URL is used exactly as given (the
 // caller escapes it); form fields and parts are sent only with other methods.
+// A reply body longer than the setting "limits.replyMaxBytes" (32 MB when
+// unset) fails the request with curl's CURLE_FILESIZE_EXCEEDED.
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
     using Failure = std::function<void(const fnd::Error&)>;  // domain kNetworkErrorDomain, code = curl's code
+
+    // The setting "limits.replyMaxBytes", or 32 MB.
+    static uint64_t maxReplyBytes();
+    // Same scheme, host and port (default ports filled in); false when either does not parse.
+    static bool sameOrigin(const std::string& a, const std::string& b);
 
     static HttpClient& shared();
 

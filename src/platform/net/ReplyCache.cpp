@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 
 namespace net {
 
@@ -68,7 +73,49 @@ bool makeReplyFolder(const std::filesystem::path& dir) {
     return !ec;
 }
 
+// Removes the oldest replies until the folder is within its limits; `keep` always stays.
+void pruneReplyFolder(const std::filesystem::path& dir, const std::filesystem::path& keep, size_t maxEntries,
+                      uint64_t maxBytes) {
+    struct Entry {
+        std::filesystem::file_time_type written;
+        std::filesystem::path path;
+        uint64_t size;
+    };
+    std::vector<Entry> entries;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().filename().string().find(".tmp") != std::string::npos) continue;
+        uint64_t size = it->file_size(ec);
+        if (ec) continue;
+        entries.push_back({it->last_write_time(ec), it->path(), size});
+        total += size;
+    }
+    if (entries.size() <= maxEntries && total <= maxBytes) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.written != b.written ? a.written < b.written : a.path < b.path;
+    });
+    size_t count = entries.size();
+    for (const Entry& e : entries) {
+        if (count <= maxEntries && total <= maxBytes) break;
+        if (e.path == keep) continue;
+        if (std::filesystem::remove(e.path, ec)) {
+            --count;
+            total -= e.size;
+        }
+    }
+}
+
 }  // namespace
+
+size_t ReplyCache::maxEntries() {
+    return size_t(std::max<int64_t>(1, fnd::Settings::shared().integer("limits.replyCacheMaxEntries", 200)));
+}
+
+uint64_t ReplyCache::maxBytes() {
+    return uint64_t(std::max<int64_t>(0, fnd::Settings::shared().integer("limits.replyCacheMaxBytes", 8 << 20)));
+}
 
 ReplyCache& ReplyCache::shared() {
     static ReplyCache cache;
@@ -85,7 +132,21 @@ void ReplyCache::store(const std::string& url, const std::string& body) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%.6f\n", fnd::RunLoop::main().now());
     std::string head = std::string(kReplyMagic) + stamp;
-    writeReplyFile(dir / replyFileName(url), head, body);
+    auto path = dir / replyFileName(url);
+    if (!writeReplyFile(path, head, body)) return;
+    // The file times order the replies for pruning; the file system's own are too coarse to
+    // tell replies stored in quick succession apart.
+    static std::mutex stampMutex;
+    static std::filesystem::file_time_type lastStamp;
+    {
+        std::lock_guard lock(stampMutex);
+        auto stamp = std::filesystem::file_time_type::clock::now();
+        if (stamp <= lastStamp) stamp = lastStamp + std::chrono::microseconds(1);
+        lastStamp = stamp;
+        std::error_code ec;
+        std::filesystem::last_write_time(path, stamp, ec);
+    }
+    pruneReplyFolder(dir, path, maxEntries(), maxBytes());
 }
 
 std::optional<std::string> ReplyCache::lookup(const std::string& url) {

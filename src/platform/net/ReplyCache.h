@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,7 +8,9 @@ namespace net {
 
 // GET replies stored on disk by full URL (under Library/Caches) for a
 // lifetime of 86,400 s; read only after a failed load. The store time is the
-// main loop's clock, so a manual clock moves replies towards expiry.
+// main loop's clock, so a manual clock moves replies towards expiry. The
+// folder keeps at most maxEntries() replies and maxBytes() bytes: storing
+// beyond either removes the oldest.
 class ReplyCache {
 public:
     static ReplyCache& shared();
@@ -15,6 +18,9 @@ public:
     std::optional<std::string> lookup(const std::string& url);  // nothing when missing or expired
     void clear();
     double lifetime = 86400;
+    // The settings "limits.replyCacheMaxEntries" (200) and "limits.replyCacheMaxBytes" (8 MB).
+    static size_t maxEntries();
+    static uint64_t maxBytes();
 
     // Where the replies live: AppFolders::caches()/replies unless set.
     std::filesystem::path folder() const;

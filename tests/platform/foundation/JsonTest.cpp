@@ -90,6 +90,12 @@ TEST(JsonReading, InvalidTextGivesNothingWithBothReaders) {
                                               R"({"a" 1})",
                                               R"({"a":})",
                                               "[1 2]",
+                                              "false\\",
+                                              "truex",
+                                              "null\\",
+                                              "\"a\"\\",
+                                              "\"a\"x",
+                                              "1\\",
                                               std::string("[1]\0", 4)};
     for (const auto& text : invalid) {
         EXPECT_FALSE(json::parseNumbersAsText(text)) << text;

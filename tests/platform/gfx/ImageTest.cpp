@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Settings.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "support/HostilePictures.h"
 #include "support/TempDir.h"
 
 using namespace gfx;
@@ -79,6 +81,43 @@ TEST(Image, JpegRoundTripIsCloseAndQualityMatters) {
     EXPECT_TRUE(back.pixel(60, 60).approxEquals(Color::fromHex("#F0E0C0"), 0.06));
     EXPECT_TRUE(Image::decode("not an image").isNull());
     EXPECT_TRUE(Image::decode(std::string("\xFF\xD8\xFF\xE0 broken", 12)).isNull());
+}
+
+// Small pictures from a hostile server: a side Cairo cannot make, or a header asking for gigabytes
+// before a pixel is read. Each is refused (a null image), and the process goes on.
+TEST(Image, PicturesAboveTheLimitAreRefusedBeforeAnythingIsAllocated) {
+    std::string wide = testsupport::blackAndWhitePNG(40000, 2);
+    std::string small = testsupport::blackAndWhitePNG(16, 8);
+    ASSERT_EQ(Image::decode(small).pixelWidth(), 16) << "the hand-made PNG is valid";
+    EXPECT_TRUE(Image::decode(small).pixel(3, 1).approxEquals(Color::white()));
+
+    auto jpeg = Image::filled({8, 8}, Color::red(), 1).encodeJPEG();
+    ASSERT_TRUE(jpeg);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"valid PNG wider than a surface can be", wide},
+        {"PNG header claiming 100000 x 100000", testsupport::withPNGHeaderSize(small, 100000, 100000)},
+        {"PNG header claiming 30000 x 30000", testsupport::withPNGHeaderSize(small, 30000, 30000)},
+        {"JPEG frame claiming 65000 x 65000", testsupport::withJPEGFrameSize(*jpeg, 65000, 65000)},
+        {"JPEG frame claiming 5000 x 4000", testsupport::withJPEGFrameSize(*jpeg, 5000, 4000)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(c.bytes.size(), 40000u) << c.what;
+        EXPECT_TRUE(Image::decode(c.bytes).isNull()) << c.what;
+    }
+}
+
+TEST(Image, ThePixelLimitIsASetting) {
+    EXPECT_EQ(Image::maxPixels(), 4096 * 4096);
+    fnd::Settings::shared().loadValue(fnd::Value{{"limits", {{"imageMaxPixels", 200}}}}, "");
+    EXPECT_FALSE(Image::decode(testsupport::blackAndWhitePNG(20, 10)).isNull());
+    EXPECT_TRUE(Image::decode(testsupport::blackAndWhitePNG(20, 11)).isNull());
+    auto jpeg = Image::filled({20, 11}, Color::red(), 1).encodeJPEG();
+    EXPECT_TRUE(Image::decode(*jpeg).isNull());
+    fnd::Settings::resetShared();
+    EXPECT_FALSE(Image::decode(*jpeg).isNull());
 }
 
 TEST(Image, NinePatchStretchKeepsTheCaps) {

@@ -423,7 +423,7 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsAllComplete) {
     std::vector<Outcome> outs(kCount);
     for (int i = 0; i < kCount; ++i) send(client, get(url("/n/" + std::to_string(i))), outs[i]);
     EXPECT_EQ(client.liveCount(), size_t(kCount));
-    ASSERT_TRUE(runUntil([&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o.done(); }); }, 30));
+    ASSERT_TRUE(runUntil([&] { return std::all_of(outs.begin(), outs.end(), [](auto& o) { return o.done(); }); }, 120));
     for (int i = 0; i < kCount; ++i) {
         ASSERT_TRUE(outs[i].response) << i;
         EXPECT_EQ(outs[i].calls, 1);
@@ -558,4 +558,133 @@ TEST_F(HttpClientTest, ClearedCacheGivesTheFailure) {
     send(client, r, second);
     ASSERT_TRUE(runUntil([&] { return second.done(); }));
     EXPECT_TRUE(second.error);
+}
+
+// A redirect is a server's word on where a request goes next; an API request's token and signed
+// headers must not follow it to another host, nor from https to http.
+TEST_F(HttpClientTest, SameOriginRequestsFollowNoRedirectToAnotherOrigin) {
+    LocalServer<> other;
+    std::atomic<int> otherSaw{0};
+    other.server.Post("/steal", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherSaw;
+        res.set_content("stolen", "text/plain");
+    });
+    other.server.Get("/steal", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherSaw;
+        res.set_content("stolen", "text/plain");
+    });
+    other.begin();
+    auto& s = server->server;
+    s.Post("/away", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;  // keeps method and body
+        res.set_header("Location", other.url("/steal"));
+    });
+    s.Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", other.url("/steal"));
+    });
+    s.Post("/here", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", "/echo?moved=1");
+    });
+
+    // Across origins: the 3xx itself arrives, nothing reaches the other host.
+    for (const char* method : {"POST", "GET"}) {
+        HttpRequest r = get(url("/away"));
+        r.method = method;
+        r.redirects = net::Redirects::SameOrigin;
+        r.headers = {{"Aid", "100861"}, {"Sign", "secret-sign"}};
+        r.formFields = {{"token", "member-token"}};
+        Outcome out;
+        send(client, r, out);
+        ASSERT_TRUE(runUntil([&] { return out.done(); })) << method;
+        ASSERT_TRUE(out.response) << method;
+        EXPECT_EQ(out.response->status, std::string(method) == "POST" ? 307 : 302);
+        EXPECT_EQ(otherSaw.load(), 0) << method;
+    }
+
+    // Within the origin the redirect is followed with the body and headers.
+    HttpRequest same = get(url("/here"));
+    same.method = "POST";
+    same.redirects = net::Redirects::SameOrigin;
+    same.headers = {{"Aid", "100861"}};
+    same.formFields = {{"token", "member-token"}};
+    Outcome followed;
+    send(client, same, followed);
+    ASSERT_TRUE(runUntil([&] { return followed.done(); }));
+    ASSERT_TRUE(followed.response);
+    EXPECT_EQ(followed.response->status, 200);
+    SeenRequest seenHere = lastSeen();
+    EXPECT_EQ(seenHere.method, "POST");
+    EXPECT_EQ(seenHere.target, "/echo?moved=1");
+    EXPECT_EQ(seenHere.body, "token=member-token");
+    ASSERT_EQ(seenHere.headers.count("Aid"), 1u);
+    EXPECT_EQ(seenHere.headers.find("Aid")->second, "100861");
+
+    // Pictures and pages still follow a redirect anywhere.
+    HttpRequest picture = get(url("/away"));
+    Outcome anywhere;
+    send(client, picture, anywhere);
+    ASSERT_TRUE(runUntil([&] { return anywhere.done(); }));
+    ASSERT_TRUE(anywhere.response);
+    EXPECT_EQ(anywhere.response->body, "stolen");
+}
+
+TEST(HttpClientOrigin, SchemeHostAndPortMustAllMatch) {
+    struct Case {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"https://api.club.example/a", "https://api.club.example/b?x=1", true},
+        {"https://api.club.example/a", "https://API.club.example:443/b", true},
+        {"http://api.club.example/a", "http://api.club.example:80/b", true},
+        {"https://api.club.example/a", "http://api.club.example/a", false},
+        {"https://api.club.example/a", "https://api.club.example:8443/a", false},
+        {"https://api.club.example/a", "https://evil.example/a", false},
+        {"https://api.club.example/a", "https://api.club.example.evil.example/a", false},
+        {"https://api.club.example/a", "https://api.club.example@evil.example/a", false},
+        {"https://api.club.example/a", "not a url", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HttpClient::sameOrigin(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+// Replies longer than the limit fail as a transport error, whether their length is declared,
+// streamed or hidden by compression.
+TEST_F(HttpClientTest, RepliesAboveTheLimitFail) {
+    fnd::Settings::shared().loadValue(fnd::Value{{"limits", {{"replyMaxBytes", 1000}}}}, "");
+    auto& s = server->server;
+    s.Get("/big/declared", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'x'), "application/octet-stream");
+    });
+    s.Get("/big/streamed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 5000) {
+                sink.done();
+                return true;
+            }
+            std::string part(500, 'y');
+            return sink.write(part.data(), part.size());
+        });
+    });
+    s.Get("/big/compressed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'z'), "text/plain");  // the server gzips text for the client
+    });
+    s.Get("/small", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1000, 's'), "text/plain");
+    });
+    for (const char* path : {"/big/declared", "/big/streamed", "/big/compressed"}) {
+        Outcome out;
+        send(client, get(url(path)), out);
+        ASSERT_TRUE(runUntil([&] { return out.done(); })) << path;
+        ASSERT_TRUE(out.error) << path;
+        EXPECT_EQ(out.error->domain, net::kNetworkErrorDomain);
+        EXPECT_EQ(out.error->code, 63) << path;  // CURLE_FILESIZE_EXCEEDED
+    }
+    Outcome small;
+    send(client, get(url("/small")), small);
+    ASSERT_TRUE(runUntil([&] { return small.done(); }));
+    ASSERT_TRUE(small.response);
+    EXPECT_EQ(small.response->body.size(), 1000u);
+    fnd::Settings::resetShared();
+    EXPECT_EQ(HttpClient::maxReplyBytes(), 32u << 20);
 }

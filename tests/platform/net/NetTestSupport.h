@@ -17,6 +17,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ReplyCache.h"
 #include "support/TempDir.h"
@@ -134,11 +135,14 @@ struct NetFixture : ::testing::Test {
         net::ReplyCache::shared().clear();
     }
     void TearDown() override {
+        fnd::Settings::resetShared();
         net::ReplyCache::shared().clear();
         fnd::RunLoop::resetMain();
     }
 
-    static bool runUntil(const std::function<bool()>& done, double realTimeout = 10) {
+    // The real-time limit only bounds a failing wait: under load, a TLS handshake in the sanitizer
+    // build alone can take seconds.
+    static bool runUntil(const std::function<bool()>& done, double realTimeout = 60) {
         return fnd::RunLoop::main().runUntil(done, realTimeout);
     }
 };

@@ -79,3 +79,24 @@ TEST_F(ReplyCacheTest, DamagedFilesReadAsNothing) {
     }
     EXPECT_EQ(cache.lookup(url), std::nullopt);
 }
+
+TEST_F(ReplyCacheTest, TheFolderStaysWithinItsLimitsByDroppingTheOldest) {
+    fnd::Settings::shared().loadValue(
+        fnd::Value{{"limits", {{"replyCacheMaxEntries", 5}, {"replyCacheMaxBytes", 4000}}}}, "");
+    auto count = [&] {
+        size_t n = 0;
+        for (auto& e : std::filesystem::directory_iterator(cache.folder())) n += e.is_regular_file();
+        return n;
+    };
+    for (int i = 0; i < 12; ++i) cache.store(url + "&n=" + std::to_string(i), "reply " + std::to_string(i));
+    EXPECT_EQ(count(), 5u);
+    EXPECT_EQ(cache.lookup(url + "&n=11"), "reply 11");
+    EXPECT_EQ(cache.lookup(url + "&n=7"), "reply 7");
+    EXPECT_EQ(cache.lookup(url + "&n=6"), std::nullopt) << "the oldest went first";
+
+    cache.store(url + "&big=1", std::string(3000, 'b'));
+    cache.store(url + "&big=2", std::string(3000, 'c'));
+    EXPECT_EQ(cache.lookup(url + "&big=2"), std::string(3000, 'c')) << "the newest reply always stays";
+    EXPECT_EQ(cache.lookup(url + "&big=1"), std::nullopt);
+    fnd::Settings::resetShared();
+}

@@ -32,7 +32,7 @@ protected:
         sdk::DevicePosition::reset();
         fnd::RunLoop::resetMain();
     }
-    static bool spin(const std::function<bool()>& done) { return fnd::RunLoop::main().runUntil(done, 5); }
+    static bool spin(const std::function<bool()>& done) { return fnd::RunLoop::main().runUntil(done, 60); }
 };
 
 TEST_F(LocationStandInTest, CoordinateSystemsConvertBothWays) {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include "platform/testing/App.h"
+
+#include <thread>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WebView.h"
+#include "support/HostilePictures.h"
 
 namespace ui {
 
@@ -79,6 +86,39 @@ TEST(ImageLoader, CachesInMemoryAndOnDiskUnderTheAppsCaches) {
     loader.clearMemory();
     EXPECT_EQ(loader.diskSize(), 0u);
     EXPECT_FALSE(loader.cachedImage(url));
+}
+
+// A picture the decoder refuses counts as a failed download: the placeholder stays and nothing
+// is kept on disk or in memory.
+TEST(ImageLoader, ARefusedPictureLeavesThePlaceholder) {
+    testing::App app;
+    std::string hostile = testsupport::blackAndWhitePNG(40000, 2);
+    httplib::Server server;
+    server.Get("/huge.png",
+               [&](const httplib::Request&, httplib::Response& res) { res.set_content(hostile, "image/png"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+
+    auto& loader = ImageLoader::shared();
+    std::string url = "http://127.0.0.1:" + std::to_string(port) + "/huge.png";
+    auto view = ImageView::create(gfx::Rect{0, 0, 10, 10});
+    gfx::Image placeholder = gfx::Image::filled({10, 10}, gfx::Color::green(), 2);
+    std::optional<fnd::Error> failure;
+    int calls = 0;
+    loader.setImage(view, url, placeholder, [&](const gfx::Image& img, const std::optional<fnd::Error>& err) {
+        ++calls;
+        failure = err;
+        EXPECT_TRUE(img.isNull());
+    });
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return calls > 0; }, 10));
+    server.stop();
+    serving.join();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(failure.has_value());
+    EXPECT_TRUE(view->image().sharesPixelsWith(placeholder));
+    EXPECT_FALSE(loader.cachedImage(url));
+    EXPECT_FALSE(fnd::files::exists(loader.diskPath(url)));
 }
 
 }  // namespace ui

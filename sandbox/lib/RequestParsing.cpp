@@ -1,0 +1,99 @@
+#include "sandbox/lib/RequestParsing.h"
+
+#include "sandbox/lib/Signing.h"
+
+namespace sandbox {
+
+namespace {
+
+bool parsingStartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool hasDotSegment(std::string_view path) {
+    std::size_t pos = 0;
+    while (pos <= path.size()) {
+        std::size_t slash = path.find('/', pos);
+        if (slash == std::string_view::npos) slash = path.size();
+        std::string_view seg = path.substr(pos, slash - pos);
+        if (seg == "." || seg == "..") return true;
+        pos = slash + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+void parseEnvelope(RecordedRequest& r) {
+    if (r.method == "GET") {
+        for (const auto& [k, v] : r.query)
+            if (!r.envelope.contains(k)) r.envelope[k] = v;
+    } else if (r.contentType.find("application/json") != std::string::npos) {
+        auto parsed = Json::parse(r.body, nullptr, false);
+        if (parsed.is_object()) r.envelope = std::move(parsed);
+    } else {
+        for (const auto& [k, v] : r.form)
+            if (!r.envelope.contains(k)) r.envelope[k] = v;
+    }
+    if (auto it = r.envelope.find("data"); it != r.envelope.end()) {
+        if (it->is_string()) {
+            auto parsed = Json::parse(it->get<std::string>(), nullptr, false);
+            r.dataIsJson = !parsed.is_discarded();
+            if (r.dataIsJson) r.data = std::move(parsed);
+        } else {
+            r.data = *it;
+            r.dataIsJson = true;
+        }
+    }
+}
+
+void verifySignatures(RecordedRequest& r, const SigningKeys& keys) {
+    r.envelopeSigned = r.hasField("signature");
+    if (r.envelopeSigned && !keys.envelope.empty()) {
+        std::vector<std::string> values{r.field("version"), r.field("clientType")};
+        if (r.hasField("token")) values.push_back(r.field("token"));
+        r.signatureValid =
+            sameSecret(r.field("signature"), envelopeSignature(keys.envelope, values, r.field("timestamp")));
+    }
+
+    auto appKey = r.header("app-key");
+    auto signature = r.header("signature");
+    auto timestamp = r.header("timestamp");
+    if (appKey) {
+        r.variant = HeaderVariant::Installation;
+        r.headerSignatureValid = signature && timestamp && !keys.request.empty() &&
+                                 sameSecret(*signature, installationSignature(keys.request, *appKey, *timestamp));
+    } else if (r.header("Aid") || r.header("AName") || r.header("Sign")) {
+        r.variant = HeaderVariant::Member;
+        auto sign = r.header("Sign");
+        // httplib hands header values over percent-decoded, so the name is escaped again the ways a
+        // client escapes it; the decoded text itself never verifies, as the client signs the escaped form.
+        std::string aid = r.header("Aid").value_or("");
+        std::string aname = r.header("AName").value_or("");
+        for (const auto& escaped : {percentEncode(aname, false), percentEncode(aname, true)})
+            if (sign && !keys.member.empty() && sameSecret(*sign, memberSignature(keys.member, aid, escaped)))
+                r.headerSignatureValid = true;
+    } else if (signature) {
+        r.variant = HeaderVariant::Plain;
+        // The installation key travels in the envelope; without it nothing can verify the signature.
+        std::string imei = r.field("imei");
+        r.headerSignatureValid = timestamp && !imei.empty() && !keys.request.empty() &&
+                                 sameSecret(*signature, installationSignature(keys.request, imei, *timestamp));
+    }
+}
+
+std::string proxiedPathOf(const RecordedRequest& r, const std::string& root, const std::vector<std::string>& bases) {
+    const std::string* target = r.queryField("httpUrl");
+    if (!target) return {};
+    for (const std::string& base : bases) {
+        // Only the sandbox's own services are reachable; nothing outside is ever fetched.
+        if (!parsingStartsWith(base, root + "/") || !parsingStartsWith(*target, base + "/")) continue;
+        std::string path = base.substr(root.size()) + target->substr(base.size());
+        path = path.substr(0, path.find_first_of("?#"));
+        if (hasDotSegment(path)) return {};
+        return path;
+    }
+    return {};
+}
+
+}  // namespace sandbox

@@ -1,0 +1,52 @@
+#include "sandbox/lib/WorkerPool.h"
+
+namespace sandbox {
+
+WorkerPool::WorkerPool(std::size_t maxWorkers) : maxWorkers_(maxWorkers > 0 ? maxWorkers : 1) {}
+
+WorkerPool::~WorkerPool() { shutdown(); }
+
+void WorkerPool::enqueue(std::function<void()> fn) {
+    std::lock_guard lock(mu_);
+    if (stopping_) return;
+    jobs_.push_back(std::move(fn));
+    // Waiting jobs beyond the idle workers get a worker of their own while there is room.
+    if (jobs_.size() > idle_ && workers_.size() < maxWorkers_) workers_.emplace_back([this] { work(); });
+    ready_.notify_one();
+}
+
+void WorkerPool::shutdown() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(mu_);
+        stopping_ = true;
+        workers.swap(workers_);
+    }
+    ready_.notify_all();
+    for (auto& t : workers)
+        if (t.joinable()) t.join();
+}
+
+std::size_t WorkerPool::workerCount() {
+    std::lock_guard lock(mu_);
+    return workers_.size();
+}
+
+void WorkerPool::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mu_);
+            ++idle_;
+            ready_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            --idle_;
+            // Connections already accepted are served to the end, as httplib's own pool does.
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
+}  // namespace sandbox

@@ -1,0 +1,209 @@
+#include "SandboxTestSupport.h"
+#include "sandbox/lib/mall/Catalogue.h"
+
+#include <cairo.h>
+
+#include <jpeglib.h>
+#include <cstddef>
+#include <cstdio>
+
+#include <csetjmp>
+#include <set>
+
+namespace sandboxtest {
+
+namespace {
+
+struct Decoded {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+};
+
+struct JpegFailure {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void failJpeg(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); }
+
+// Decodes every scan line, so a truncated or corrupt file fails.
+Decoded decodeJpeg(const std::string& bytes) {
+    Decoded d;
+    jpeg_decompress_struct info{};
+    JpegFailure err{};
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = failJpeg;
+    err.mgr.output_message = [](j_common_ptr) {};
+    std::vector<unsigned char> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return Decoded{};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    row.resize(static_cast<std::size_t>(info.output_width) * info.output_components);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    d = {err.mgr.num_warnings == 0, static_cast<int>(info.output_width), static_cast<int>(info.output_height)};
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return d;
+}
+
+Decoded decodePng(const std::string& bytes) {
+    struct Reader {
+        const std::string& bytes;
+        std::size_t at = 0;
+    } reader{bytes};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto* r = static_cast<Reader*>(closure);
+            if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+            std::copy_n(r->bytes.data() + r->at, length, data);
+            r->at += length;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    Decoded d;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+        d = {true, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    cairo_surface_destroy(s);
+    return d;
+}
+
+// Every string in `value` that is a picture address, and every picture record's sized forms.
+void collectAddresses(const Json& value, const std::string& prefix, std::set<std::string>& out) {
+    if (value.is_string()) {
+        const auto& text = value.get<std::string>();
+        if (text.rfind(prefix, 0) == 0) out.insert(text.substr(prefix.size()));
+    } else if (value.is_object() && value.contains("imageUrl") && value.contains("imageFileType")) {
+        const std::string base = value["imageUrl"].get<std::string>();
+        EXPECT_EQ(base.rfind(prefix, 0), 0u) << base;
+        const std::string name = base.substr(prefix.size());
+        out.insert(name + value["imageFileType"].get<std::string>());
+        for (const char* size : {"800X800.jpg", "300X300.jpg", "160X160.jpg"}) out.insert(name + "_" + size);
+    } else if (value.is_structured()) {
+        for (const auto& item : value) collectAddresses(item, prefix, out);
+    }
+}
+
+}  // namespace
+
+class MallPicturesTest : public SandboxTest {};
+
+TEST_F(MallPicturesTest, EveryAddressInTheCatalogueIsAPictureOfItsSize) {
+    const auto& c = server->catalogue();
+    const std::string base = server->baseUrl();
+    std::set<std::string> names;
+    for (const Json* file : {&c.goodsJson(), &c.storesJson(), &c.brandsJson(), &c.categoriesJson(), &c.home()})
+        collectAddresses(sandbox::Catalogue::resolve(*file, base), base + "/img/", names);
+    std::set<std::string> kinds, pictures;
+    for (const auto& name : names) {
+        auto spec = c.pictureSpec(name);
+        ASSERT_TRUE(spec) << name;
+        kinds.insert(spec->kind);
+        pictures.insert(spec->kind + "/" + spec->id);
+        if (name.ends_with("_800X800.jpg")) {
+            EXPECT_EQ(spec->width, 800) << name;
+        }
+        if (name.ends_with("_160X160.jpg")) {
+            EXPECT_EQ(spec->height, 160) << name;
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"p", "v", "s", "sb", "b", "ad", "c", "cb", "h", "sv", "q"}));
+    // Each picture drawn once, at the smallest size: every record holds what its drawing needs.
+    for (const auto& picture : pictures) {
+        auto file = c.picture(picture + "_160X160.jpg");
+        ASSERT_TRUE(file) << picture;
+        Decoded d = decodeJpeg(file->bytes);
+        EXPECT_TRUE(d.ok && d.width == 160 && d.height == 160) << picture;
+    }
+}
+
+TEST_F(MallPicturesTest, ServesEachKindInItsSizesAsJpegAndPng) {
+    // Every size and format of a product picture; the other kinds at their own size and one sized form.
+    std::vector<std::pair<std::string, std::string>> paths;
+    for (const char* size : {"", "_800X800", "_300X300", "_160X160"})
+        for (const char* ext : {".jpg", ".png"}) paths.emplace_back("p/100001-1", std::string(size) + ext);
+    for (const char* sample :
+         {"v/100001", "s/2002", "sb/2001", "b/3001", "ad/3001", "c/110101", "cb/11", "h/h01", "sv/guarantee", "q/1"}) {
+        paths.emplace_back(sample, ".jpg");
+        paths.emplace_back(sample, ".png");
+        paths.emplace_back(sample, "_160X160.png");
+    }
+    for (const auto& [picture, form] : paths) {
+        const std::string path = "/img/" + picture + form;
+        SCOPED_TRACE(path);
+        auto spec = server->catalogue().pictureSpec(picture + ".jpg");
+        ASSERT_TRUE(spec);
+        const int side = form[0] == '_' ? std::stoi(form.substr(1)) : 0;
+        auto res = client->Get(path);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200);
+        const bool png = form.ends_with(".png");
+        EXPECT_EQ(res->get_header_value("Content-Type"), png ? "image/png" : "image/jpeg");
+        Decoded d = png ? decodePng(res->body) : decodeJpeg(res->body);
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.width, side ? side : spec->width);
+        EXPECT_EQ(d.height, side ? side : spec->height);
+    }
+}
+
+TEST_F(MallPicturesTest, PicturesAreDrawnTheSameEveryTimeAndUnknownNamesAreNotFound) {
+    const std::string name = "p/100024-2_300X300.jpg";
+    auto first = client->Get("/img/" + name);
+    auto again = client->Get("/img/" + name);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->body, again->body);
+    // A catalogue of its own draws the same bytes.
+    sandbox::Catalogue fresh(sandbox::defaultDataDir(testsupport::sourceDir()) / "mall");
+    EXPECT_EQ(fresh.picture(name)->bytes, first->body);
+    EXPECT_NE(fresh.picture("p/100024-1_300X300.jpg")->bytes, first->body);
+
+    for (const char* path : {"/img/p/999999-1.jpg", "/img/p/100001-1_500X500.jpg", "/img/p/100001-1.gif",
+                             "/img/x/1.jpg", "/img/p/100001-1_800X800_800X800.jpg", "/img/p/", "/img/../ping",
+                             "/img/h/../../ping", "/media/v/100002.mjpeg", "/media/v/100001.mp4"}) {
+        auto res = client->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
+}
+
+TEST_F(MallPicturesTest, TheProductVideoIsAClipOfJpegFrames) {
+    const auto* goods = server->catalogue().goodsById("100001");
+    ASSERT_TRUE(goods && goods->hasVideo());
+    const std::string address = sandbox::Catalogue::resolve(goods->record->at("productVideoUrl"), server->baseUrl());
+    ASSERT_EQ(address.rfind(server->baseUrl(), 0), 0u);
+    auto res = client->Get(address.substr(server->baseUrl().size()));
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "multipart/x-mixed-replace; boundary=vantoriaframe");
+
+    // Each part: "--vantoriaframe", its headers with Content-Length, a blank line, the frame.
+    const std::string& body = res->body;
+    const std::string marker = "--vantoriaframe\r\n";
+    int frames = 0;
+    for (std::size_t at = body.find(marker); at != std::string::npos; at = body.find(marker, at)) {
+        const std::size_t headerEnd = body.find("\r\n\r\n", at);
+        ASSERT_NE(headerEnd, std::string::npos);
+        const std::string headers = body.substr(at, headerEnd - at);
+        const auto lengthAt = headers.find("Content-Length: ");
+        ASSERT_NE(lengthAt, std::string::npos);
+        const std::size_t length = std::stoul(headers.substr(lengthAt + 16));
+        Decoded d = decodeJpeg(body.substr(headerEnd + 4, length));
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.width, 320);
+        EXPECT_EQ(d.height, 180);
+        ++frames;
+        at = headerEnd + 4 + length;
+    }
+    EXPECT_EQ(frames, 10);
+    EXPECT_TRUE(body.ends_with("--vantoriaframe--\r\n"));
+}
+
+}  // namespace sandboxtest
