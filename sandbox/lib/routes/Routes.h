@@ -13,6 +13,7 @@ void registerShellRoutes(Server& server);       // update info, review status, p
 void registerRegionRoutes(Server& server);      // provinces, cities and areas of the address picker
 void registerMobileSiteRoutes(Server& server);  // pages of the club's mobile web site
 void registerInsuranceRoutes(Server& server);   // gift-insurance types and their terms page
+void registerAddressRoutes(Server& server);     // the members' delivery addresses
 void registerMallRoutes(Server& server);        // catalogue pictures and clips, catalogue check
 void registerCartRoutes(Server& server);        // the member's cart and promotion prices
 void registerMallOrderRoutes(Server& server);   // mall order submission, orders and their actions
