@@ -310,6 +310,129 @@ def flat_buttons(manifest, pairs, w, h, r):
         manifest[name] = b.save(name)
 
 
+def union(*shapes):
+    return lambda x, y: any(s(x, y) for s in shapes)
+
+
+def mall_home_images(manifest):
+    """The mall home's icons, bar, menu panel and picture placeholders."""
+    red = (0xC0, 0x0B, 0x0B)
+    pale = (0xE2, 0xE2, 0xE2)
+    grey = (0x88, 0x88, 0x88)
+
+    # Picture placeholders: a pale field with the club's mark.
+    for name, w, h in (("loading", 100, 100), ("logo_loading", 80, 80)):
+        c = Canvas(w, h, bg=(0xF4, 0xF4, 0xF4, 255))
+        m = w / 100.0
+        c.shape_fast(rounded(32 * m, 32 * m, 68 * m, 68 * m, 8 * m), pale)
+        c.shape_fast(thick_line(41 * m, 42 * m, 50 * m, 60 * m, 3.5 * m), WHITE)
+        c.shape_fast(thick_line(59 * m, 42 * m, 50 * m, 60 * m, 3.5 * m), WHITE)
+        manifest[name] = c.save(name)
+
+    # Section title icons, 16 points, in the home's red.
+    c = Canvas(14, 14)
+    c.shape(polygon([(1, 5), (5, 5), (10, 1.5), (10, 12.5), (5, 9), (1, 9)]), red)
+    c.shape(ring(10, 7, 4, 1.2), red)
+    manifest["icon_home_ads"] = c.save("icon_home_ads")
+    icons = {
+        "icon_home_sale": lambda c: (c.shape(polygon([(8, 1), (10, 6), (15, 6), (11, 9.5), (12.5, 15), (8, 11.5),
+                                                      (3.5, 15), (5, 9.5), (1, 6), (6, 6)]), red)),
+        "icon_home_cate": lambda c: [c.shape(rounded(x, y, x + 6.5, y + 6.5, 1.5), red)
+                                     for x in (1, 8.5) for y in (1, 8.5)],
+        "icon_home_brand": lambda c: (c.shape(polygon([(2, 6), (5, 2), (11, 2), (14, 6), (8, 14.5)]), red)),
+        "icon_home_fashion": lambda c: (c.shape(polygon([(5, 1.5), (8, 3.5), (11, 1.5), (15, 5), (12.5, 7.5),
+                                                         (12, 14.5), (4, 14.5), (3.5, 7.5), (1, 5)]), red)),
+        "icon_home_life": lambda c: (c.shape(union(polygon([(1, 8), (8, 1.5), (15, 8)]), rect(3.5, 7, 12.5, 14.5)),
+                                             red), c.shape(rect(6.5, 9.5, 9.5, 14.5), WHITE)),
+        "icon_home_brandstreet": lambda c: (c.shape(union(rect(1.5, 5, 14.5, 14.5), polygon([(0.5, 5.5), (3, 1.5),
+                                                                                             (13, 1.5), (15.5, 5.5)])),
+                                                    red), c.shape(rect(6, 9, 10, 14.5), WHITE)),
+    }
+    for name, draw in icons.items():
+        c = Canvas(16, 16)
+        draw(c)
+        manifest[name] = c.save(name)
+
+    c = Canvas(40, 40)
+    c.shape_fast(ring(20, 20, 14, 1.6), WHITE)
+    c.shape_fast(polygon([(16, 13), (28, 20), (16, 27)]), WHITE)
+    manifest["home_mask"] = c.save("home_mask")
+
+    c = Canvas(1, 4)
+    c.shape(rect(0, 0, 1, 4), (0xE6, 0xE6, 0xE6))
+    manifest["Line_InCell"] = c.save("Line_InCell")
+
+    # Bar items, white on the transparent bar.
+    c = Canvas(18, 18)
+    for x in (1.5, 10):
+        for y in (1.5, 10):
+            c.shape(minus(rounded(x, y, x + 6.5, y + 6.5, 1.5), rounded(x + 1.4, y + 1.4, x + 5.1, y + 5.1, 0.6)), WHITE)
+    manifest["icon_homecate"] = c.save("icon_homecate")
+    c = Canvas(18, 18)
+    for y in (4, 9, 14):
+        c.shape(thick_line(3, y, 15, y, 1.8), WHITE)
+    manifest["icon_more"] = c.save("icon_more")
+    c = Canvas(16, 16)
+    c.shape(ring(7, 7, 5.5, 1.5), (0x99, 0x99, 0x99))
+    c.shape(thick_line(11, 11, 14.5, 14.5, 1.8), (0x99, 0x99, 0x99))
+    manifest["i_search"] = c.save("i_search")
+    c = Canvas(30, 30)
+    c.shape_fast(circle(15, 15, 14.5), (0x55, 0x55, 0x55), 0.8)
+    c.shape_fast(thick_line(9, 17, 15, 11, 2.2), WHITE)
+    c.shape_fast(thick_line(15, 11, 21, 17, 2.2), WHITE)
+    c.shape_fast(thick_line(9, 8, 21, 8, 1.6), WHITE)
+    manifest["icon_returnUp"] = c.save("icon_returnUp")
+
+    # The more menu: a white panel with an arrow under the bar item (caps 4 and 20).
+    c = Canvas(120, 80)
+    c.shape_fast(polygon([(98, 0), (92, 6.5), (104, 6.5)]), (0xFF, 0xFF, 0xFF))
+    c.shape_fast(rounded(0, 6, 120, 80, 4), (0xD8, 0xD8, 0xD8))
+    c.shape_fast(rounded(0.5, 6.5, 119.5, 79.5, 3.5), WHITE)
+    manifest["check_more_bg"] = c.save("check_more_bg")
+    c = Canvas(20, 20)
+    for x0, y0, dx, dy in ((2, 2, 1, 1), (18, 2, -1, 1), (2, 18, 1, -1), (18, 18, -1, -1)):
+        c.shape(thick_line(x0, y0, x0 + 5 * dx, y0, 1.6), grey)
+        c.shape(thick_line(x0, y0, x0, y0 + 5 * dy, 1.6), grey)
+    c.shape(thick_line(4, 10, 16, 10, 1.4), red)
+    manifest["icon_sys"] = c.save("icon_sys")
+    c = Canvas(20, 20)
+    c.shape(minus(rounded(2, 4, 18, 16, 2), rounded(3.4, 5.4, 16.6, 14.6, 1.2)), grey)
+    c.shape(rect(2, 7.5, 18, 9.5), grey)
+    c.shape(rect(5, 12, 9, 13.2), red)
+    manifest["icon_md"] = c.save("icon_md")
+
+    # The standard bar pictures the home restores when it is left.
+    for name, h in (("navbar_bg_128", 64), ("navbar_bg_88", 44)):
+        bar = Canvas(320, h)
+        bar.fill_rows(lambda y: tuple(int(BRAND[i] + (BRAND_DARK[i] - BRAND[i]) * y / h) for i in range(3)))
+        manifest[name] = bar.save(name)
+
+    c = Canvas(60, 60)
+    c.shape_fast(rounded(0, 0, 60, 60, 13), BRAND)
+    c.shape_fast(thick_line(19, 17, 30, 42, 5), WHITE)
+    c.shape_fast(thick_line(41, 17, 30, 42, 5), WHITE)
+    manifest["share_icon"] = c.save("share_icon")
+
+    c = Canvas(12, 12)
+    c.shape(thick_line(4, 2.5, 8, 6, 1.3), grey)
+    c.shape(thick_line(8, 6, 4, 9.5, 1.3), grey)
+    manifest["i_more"] = c.save("i_more")
+    c = Canvas(20, 20)
+    c.shape(rounded(1, 4, 14, 16, 2), red)
+    c.shape(polygon([(14, 8.5), (19, 5.5), (19, 14.5), (14, 11.5)]), red)
+    manifest["home_video"] = c.save("home_video")
+    c = Canvas(14, 14)
+    c.shape(minus(ring(7, 7, 5.5, 1.3), rect(0, 6, 3, 8)), grey)
+    c.shape(polygon([(0.2, 5), (3.8, 5), (2, 8.2)]), grey)
+    manifest["i_huan"] = c.save("i_huan")
+    c = Canvas(12, 12)
+    c.shape(minus(rect(0, 0, 12, 12), rect(1, 1, 11, 11)), (0xE0, 0xE0, 0xE0))
+    manifest["cate_frame"] = c.save("cate_frame")
+    c = Canvas(12, 12)
+    c.shape(rounded(0, 0, 12, 12, 4), (0xF2, 0xF2, 0xF2))
+    manifest["search_hot_bg"] = c.save("search_hot_bg")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -540,6 +663,64 @@ def main():
     c.shape(thick_line(29.5, 6.5, 35, 18.5, 2.2), BRAND)
     c.shape(thick_line(40.5, 6.5, 35, 18.5, 2.2), BRAND)
     manifest["navtitleview_logo"] = c.save("navtitleview_logo")
+
+    mall_home_images(manifest)
+    # Product pieces: option buttons, sheet close, saving badge, row icons.
+    RED = (0xEF, 0x00, 0x2C)
+    LINE = (0xDD, 0xDD, 0xDD)
+    for name, border in (("goods_parma_bg_normal", (0xCC, 0xCC, 0xCC)), ("goods_parma_bg_select", RED)):
+        b = Canvas(16, 26)
+        b.shape(rounded(0, 0, 16, 26, 3), border)
+        b.shape(rounded(1, 1, 15, 25, 2), WHITE)
+        manifest[name] = b.save(name)
+    sc = Canvas(18, 18)
+    sc.shape(ring(9, 9, 8.2, 1.2), ICON_GRAY)
+    sc.shape(thick_line(5.5, 5.5, 12.5, 12.5, 1.4), ICON_GRAY)
+    sc.shape(thick_line(12.5, 5.5, 5.5, 12.5, 1.4), ICON_GRAY)
+    manifest["sheng_close"] = sc.save("sheng_close")
+    badge = Canvas(60, 30)
+    badge.shape(rounded(0, 2, 60, 28, 13), RED)
+    badge.shape(rounded(1, 3, 59, 27, 12), (0xFF, 0xF1, 0xF3))
+    badge.shape(circle(14, 15, 9), RED)
+    manifest["icon_sheng2"] = badge.save("icon_sheng2")
+    straight = Canvas(1, 30)
+    straight.shape(rect(0, 0, 1, 30), LINE)
+    manifest["productDetail_straightLine"] = straight.save("productDetail_straightLine")
+    ewm = Canvas(20, 20)
+    for x0, y0 in ((2, 2), (12, 2), (2, 12)):
+        ewm.shape(minus(rect(x0, y0, x0 + 6, y0 + 6), rect(x0 + 1.5, y0 + 1.5, x0 + 4.5, y0 + 4.5)), ICON_GRAY)
+    ewm.shape(rect(13, 13, 18, 18), ICON_GRAY)
+    manifest["icon_ewm"] = ewm.save("icon_ewm")
+    share = Canvas(20, 20)
+    for cx, cy in ((5, 10), (15, 4), (15, 16)):
+        share.shape(circle(cx, cy, 2.6), ICON_GRAY)
+    share.shape(thick_line(5, 10, 15, 4, 1.2), ICON_GRAY)
+    share.shape(thick_line(5, 10, 15, 16, 1.2), ICON_GRAY)
+    manifest["icon_share"] = share.save("icon_share")
+
+    def heart(cx, cy, r):
+        return lambda x, y: ((x - cx) / r) ** 2 + ((cy - y) / r - (abs((x - cx) / r)) ** 0.5 * 0.9) ** 2 < 1.0
+
+    for name, color in (("applaud_norml", ICON_GRAY), ("applaud_select", RED)):
+        h = Canvas(20, 20)
+        h.shape(heart(10, 11, 7.5), color)
+        manifest[name] = h.save(name)
+    for i, scale in ((1, 0.9), (2, 1.0), (3, 1.1)):
+        h = Canvas(147, 151)
+        h.shape_fast(heart(73.5, 78, 52 * scale), RED)
+        manifest["praise_animation%d" % i] = h.save("praise_animation%d" % i)
+    pt = Canvas(59, 44)
+    pt.shape(rounded(4, 8, 55, 36, 14), RED)
+    manifest["praise_point"] = pt.save("praise_point")
+    sh = Canvas(63, 13)
+    sh.paint(lambda x, y: ((0, 0, 0), 0.35 * max(0.0, 1 - ((x - 31.5) / 31.5) ** 2 - ((y - 6.5) / 6.5) ** 2)))
+    manifest["praise_shadow"] = sh.save("praise_shadow")
+    cmp_ = Canvas(16, 16)
+    cmp_.shape(thick_line(2, 5, 14, 5, 1.4), ICON_GRAY)
+    cmp_.shape(polygon([(10, 2), (14, 5), (10, 8)]), ICON_GRAY)
+    cmp_.shape(thick_line(2, 11, 14, 11, 1.4), ICON_GRAY)
+    cmp_.shape(polygon([(6, 8), (2, 11), (6, 14)]), ICON_GRAY)
+    manifest["icon_compare"] = cmp_.save("icon_compare")
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

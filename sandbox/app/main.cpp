@@ -12,7 +12,7 @@
 namespace {
 
 int usage(const char* self) {
-    std::cerr << "usage: " << self << " [--port N] [--config FILE] [--data DIR]\n";
+    std::cerr << "usage: " << self << " [--port N] [--config FILE] [--data DIR] [--state DIR]\n";
     return 2;
 }
 
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     int port = 18080;
     std::string config = "config/development.json";
     std::string data = "sandbox/data";
+    std::string state;  // carts and orders: in memory unless a folder is named (or --data given)
+    bool dataGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return usage(argv[0]), 0;
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
             config = argv[++i];
         } else if (arg == "--data") {
             data = argv[++i];
+            dataGiven = true;
+        } else if (arg == "--state") {
+            state = argv[++i];
         } else {
             return usage(argv[0]);
         }
@@ -49,7 +54,12 @@ int main(int argc, char** argv) {
 
     try {
         sandbox::Server server(sandbox::loadSettings(config), data);
+        if (!state.empty())
+            server.keepStateIn(state);
+        else if (dataGiven)
+            server.keepStateIn(data);
         server.catalogue();  // a missing or broken <data>/mall stops the start, not a later request
+        server.mallState();  // and so does a state file that cannot be opened
         server.start(port);
         std::cout << server.baseUrl() << std::endl;
         int signal = 0;

@@ -5,6 +5,7 @@
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/WorkerPool.h"
 #include "sandbox/lib/mall/Catalogue.h"
+#include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/Account.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 namespace sandbox {
@@ -48,6 +50,10 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
     registerMallRoutes(*this);
+    registerCartRoutes(*this);
+    registerMallOrderRoutes(*this);
+    registerMallHomeRoutes(*this);
+    registerProductRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -291,7 +297,33 @@ std::optional<Json> Server::member(const std::string& userId) const {
 }
 
 void Server::setCartQuantity(const std::string& userId, int quantity) {
-    members_.setState(userId, "cartQuantity", quantity);
+    std::vector<CartEntry> lines;
+    if (quantity > 0) {
+        // The SKU with the most stock, so any count a test asks for is a valid cart.
+        const MallSku* most = nullptr;
+        for (const auto& goods : catalogue().goods())
+            for (const auto& sku : goods.skus)
+                if (!most || sku.stock > most->stock) most = &sku;
+        if (most) lines.push_back(CartEntry{most->productSKUId, quantity});
+    }
+    mallState().replaceCart(userId, lines);
+}
+
+void Server::keepStateIn(std::filesystem::path dir) {
+    std::lock_guard lock(mallMu_);
+    stateDir_ = std::move(dir);
+}
+
+MallState& Server::mallState() {
+    std::lock_guard lock(mallMu_);
+    if (!mall_) {
+        Json seed;
+        if (std::ifstream in(dataDir_ / "mall" / "carts.json"); in) seed = Json::parse(in, nullptr, false);
+        if (seed.is_discarded()) seed = Json();
+        mall_ =
+            std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite", seed);
+    }
+    return *mall_;
 }
 
 void Server::setRedPacketCount(const std::string& userId, int count) {

@@ -29,6 +29,7 @@ struct Response;
 namespace sandbox {
 
 class Catalogue;
+class MallState;
 
 // The local stand-in for the club's servers: serves on 127.0.0.1 from its own thread, checks
 // envelope and header signatures and tokens like the real servers, records every request and
@@ -73,6 +74,11 @@ public:
     // and shared by every server of the process that reads the same folder.
     const Catalogue& catalogue() const;
 
+    // The mall's carts and orders. Kept in <dir>/mall.sqlite after keepStateIn(dir) (call it before
+    // the first mall request), else in memory; opened on first use.
+    void keepStateIn(std::filesystem::path dir);
+    MallState& mallState();
+
     // Overrides the answer of `path` (a gateway path, or a portal path reached through the proxy)
     // for the next `times` requests, or for all when times < 0. The latest script wins.
     void script(const std::string& path, Scripted scripted, int times = -1);
@@ -104,6 +110,7 @@ public:
     std::optional<std::string> userIdForToken(const std::string& token) const;
     // A member's record with "{sandbox}" in its addresses replaced by baseUrl().
     std::optional<Json> member(const std::string& userId) const;
+    // Makes the member's cart hold `quantity` pieces (of one SKU), or empties it.
     void setCartQuantity(const std::string& userId, int quantity);
     void setRedPacketCount(const std::string& userId, int count);
 
@@ -165,6 +172,10 @@ private:
     mutable std::mutex clockMu_;
     Clock clock_;
     mutable std::atomic<const Catalogue*> catalogue_{nullptr};
+
+    std::mutex mallMu_;
+    std::filesystem::path stateDir_;
+    std::unique_ptr<MallState> mall_;
 
     mutable std::mutex lifeMu_;  // start and stop
     std::unique_ptr<httplib::Server> http_;

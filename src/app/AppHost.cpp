@@ -101,6 +101,8 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
             server_ = std::make_unique<sandbox::Server>(sandbox::loadSettings(config), sandbox::defaultDataDir(root));
             // The sandbox checks time stamps and expiries against the app's clock, manual or real.
             server_->setClock([clock = fnd::RunLoop::main().clock()] { return clock->now(); });
+            // The sandbox's carts and orders live with the app's data, so the next run finds them.
+            server_->keepStateIn(dataDir_ / "sandbox");
             server_->start(0);
         } catch (const std::exception& e) {
             return error = std::string("cannot start the embedded sandbox: ") + e.what(), false;

@@ -124,6 +124,20 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         driver_.drag({num(1), num(2)}, {num(3), num(4)});
         return true;
     }
+    if (verb == "scroll_to") {
+        // Slow drags up the middle of the screen until the text is in view.
+        for (int i = 0; i < 60; ++i) {
+            auto v = driver_.findByText(arg(1));
+            if (v && driver_.isVisible(*v) && driver_.checkDrawnText(*v).empty()) return true;
+            driver_.drag({160, 420}, {160, 220}, 1.5, 20);
+            if (!driver_.waitIdle()) return fail("the app did not settle: " + driver_.busyReason());
+        }
+        return fail("\"" + arg(1) + "\" did not scroll into view");
+    }
+    if (verb == "shake") {
+        driver_.shake();
+        return true;
+    }
     if (verb == "wait_for") {
         if (driver_.waitForText(arg(1))) return true;
         auto v = driver_.findByText(arg(1));

@@ -31,3 +31,10 @@ fnd::Value KXImageInfo::toDictionary() const {
 
 // A missing part adds nothing (never a placeholder word).
 std::string KXImageInfo::defaultURL() const { return imageUrl.value_or("") + imageFileType.value_or(""); }
+
+std::string imageSizedURL(std::string_view base, std::string_view sizeSuffix) {
+    std::string out(base);
+    out += '_';
+    out += sizeSuffix;
+    return out;
+}

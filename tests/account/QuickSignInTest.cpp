@@ -64,6 +64,8 @@ TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
         ASSERT_TRUE(tapId("login-start"));
         ASSERT_TRUE(until([&] { return defaults().boolean(kIsLogin); }));
         driver().wait(1);
+        // A rebuilt root's mall home loads its page; once the app settles no hub is left.
+        ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
         EXPECT_EQ(notices, 1);
         EXPECT_TRUE(KXUserInfo::storedToken().has_value());
         EXPECT_EQ(defaults().string(kPhoneNumber), std::string(kKnownPhone));

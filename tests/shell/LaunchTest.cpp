@@ -34,6 +34,10 @@ TEST_F(ShellTestEnv, LaunchRegistersOutsideServicesInOrder) {
         "share.qq " + qq + " " + KXAppDelegate::kShareRedirectURL + " key",
         "qq.auth " + qq,
         "wechat.register " + wx,
+        // The mall home, the first tab, comes on screen: its page view and the shake to share.
+        "analytics.begin PageKXMallHomeViewController",
+        "share.shakeThreshold 1.2",
+        "share.shake.register",
         "push.register " + kPushApiKey() + " mode=1",
         "share.didBecomeActive",
     };

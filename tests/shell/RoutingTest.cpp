@@ -21,12 +21,23 @@ TEST(PushParamsTest, ValuesKeepTheirOwnSeparators) {
     for (const auto& c : cases) EXPECT_EQ(pushParamsFromContent(c.content, keys), c.expected) << c.content;
 }
 
+// Records the items the routing hands to the mall home instead of opening them.
+class RecordingHome : public KXMallHomeViewController {
+public:
+    std::vector<std::shared_ptr<KXMallHomeItem>> checkedItems;
+    void checkProductDetail(const std::shared_ptr<fnd::Object>& entry) override {
+        if (auto item = std::dynamic_pointer_cast<KXMallHomeItem>(entry)) checkedItems.push_back(item);
+    }
+};
+
 class PushRoutingTest : public ShellTestEnv {
 protected:
+    std::shared_ptr<RecordingHome> home = std::make_shared<RecordingHome>();
     void SetUp() override {
         ShellTestEnv::SetUp();
         launch();
         driver().wait(10);
+        tabs()->homeViewController = home;
     }
     void route(const std::string& code, const std::string& content) {
         defaults().setObject(
@@ -57,7 +68,6 @@ TEST_F(PushRoutingTest, ItemsGoToTheMallHome) {
         {"6", "boardCode=B1&title=榜", 2, "activityCode=B1", "", "01"},
         {"12", "goods_id=1&title=x", 0, "", "", ""},
     };
-    auto home = tabs()->homeViewController;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code + " " + c.content);
         home->checkedItems.clear();
@@ -110,7 +120,6 @@ TEST_F(PushRoutingTest, EachPushAlertRoutesItsOwnPayload) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0]->title, "新品1");
     EXPECT_EQ(shown[0]->buttonTitleAtIndex(shown[0]->cancelButtonIndex), "忽略");
-    auto home = tabs()->homeViewController;
     // The newest alert is on top; each "去逛逛" routes the payload of its own alert.
     ASSERT_TRUE(driver().answerAlert("去逛逛"));
     driver().wait(0.5);

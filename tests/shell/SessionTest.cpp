@@ -21,6 +21,8 @@ protected:
         signIn(firstMember());
         launch();
         driver().wait(10);
+        // The launch's own requests (the mall home's page among them) have come back.
+        ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
     }
     std::string firstMember() { return "100861"; }
     std::shared_ptr<KXGetCartGoodsAmountRequest> send(int* calls, int* central) {

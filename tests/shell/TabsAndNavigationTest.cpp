@@ -21,6 +21,13 @@ public:
     void viewDidDisappear(bool) override { calls.push_back("didDisappear"); }
 };
 
+// Counts the reloads the tab container asks for.
+class CountingHome : public KXMallHomeViewController {
+public:
+    int reloadCount = 0;
+    void reloadAllData() override { ++reloadCount; }
+};
+
 }  // namespace
 
 TEST_F(ShellTestEnv, TabsSwitchWithAppearanceCalls) {
@@ -61,10 +68,12 @@ TEST_F(ShellTestEnv, TabBarTouchesPickTheSlot) {
     driver().tapAt({300, 568 - 10});
     EXPECT_EQ(tabs()->activeIndex, 3u);
     // A double tap on the mall slot while another tab is shown: the first tap switches, the second reloads.
+    auto home = std::make_shared<CountingHome>();
+    tabs()->homeViewController = home;
     driver().tapAt({40, 568 - 10}, 1);
     driver().tapAt({40, 568 - 10}, 2);
     EXPECT_EQ(tabs()->activeIndex, 0u);
-    EXPECT_EQ(tabs()->homeViewController->reloadCount, 1);
+    EXPECT_EQ(home->reloadCount, 1);
 }
 
 TEST_F(ShellTestEnv, TabBarHidesOnFirstRequestAndShowsTheCartDot) {
@@ -224,7 +233,9 @@ TEST_F(ShellTestEnv, BaseScreensThemeTheBarAndPlaceTheBackItem) {
     launch();
     auto nav = tabs()->viewControllers[0];
     auto root = tabs()->homeViewController;
-    EXPECT_EQ(root->navigationItem()->leftBarButtonItem(), nullptr);
+    // The mall home keeps its own left item, the category button, and gets no back item.
+    ASSERT_NE(root->navigationItem()->leftBarButtonItem(), nullptr);
+    EXPECT_EQ(driver().drawnTextFault("分类"), "");
     EXPECT_EQ(KXCustomNavItemViewController::themeOf(*nav), 1u);
     auto blue = KXFlightSearchViewController::create();
     nav->pushViewController(blue, false);

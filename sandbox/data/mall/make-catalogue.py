@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sandbox's mall catalogue into this folder: categories.json, brands.json,
-stores.json, goods.json and home.json. Standard library only. The generator draws from its
+stores.json, goods.json, home.json, and carts.json (what the fixture members' carts hold when
+the sandbox's state is new). Standard library only. The generator draws from its
 own seeded random sequence and writes ordered JSON, so running it again gives the same files
 byte for byte.
 
@@ -1199,6 +1200,40 @@ def build_home(goods, brands, stores, categories):
             "adPictures": activity_ads}
 
 
+# The fixture members' carts (sandbox/data/members.json), by pieces: the same counts as their
+# "cartQuantity" there. Each entry: (member, [(pieces, wants a quantity discount), ...]), one line
+# per store.
+CART_PLAN = [
+    ("100861", [(2, True), (1, False)]),
+    ("100863", [(1, False)]),
+    ("200501", [(3, True), (2, False), (1, False), (2, False), (1, False), (3, True)]),
+]
+
+
+def build_carts(goods):
+    """Walks the goods in order and takes, for each planned line, the first goods of a store not
+    yet in that cart whose major SKU has the stock (and a quantity discount from that quantity
+    on, when the plan asks for one)."""
+    carts = {}
+    taken = set()
+    for member, plan in CART_PLAN:
+        stores, lines = set(), []
+        for pieces, discounted in plan:
+            for g in goods:
+                sku = next((k for k in g["productSKUArray"] if k["isMajor"] == "1"), g["productSKUArray"][0])
+                if g["storeId"] in stores or sku["productSKUId"] in taken or int(sku["stock"]) < pieces:
+                    continue
+                tiers = [int(t["quantity"]) for t in g["quantityDiscount"]]
+                if discounted and not any(q <= pieces for q in tiers):
+                    continue
+                stores.add(g["storeId"])
+                taken.add(sku["productSKUId"])
+                lines.append({"productSKUId": sku["productSKUId"], "quantity": str(pieces)})
+                break
+        carts[member] = lines
+    return carts
+
+
 def dump(value):
     return json.dumps(value, ensure_ascii=False, indent=1) + "\n"
 
@@ -1229,7 +1264,7 @@ def generate():
     goods = build_goods(brands, stores, categories)
     home = build_home(goods, brands, stores, categories)
     return {"categories.json": dump(categories), "brands.json": dump(brands), "stores.json": dump(stores),
-            "goods.json": dump_goods(goods), "home.json": dump(home)}
+            "goods.json": dump_goods(goods), "home.json": dump(home), "carts.json": dump(build_carts(goods))}
 
 
 def main():

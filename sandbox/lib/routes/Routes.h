@@ -14,5 +14,9 @@ void registerRegionRoutes(Server& server);      // provinces, cities and areas o
 void registerMobileSiteRoutes(Server& server);  // pages of the club's mobile web site
 void registerInsuranceRoutes(Server& server);   // gift-insurance types and their terms page
 void registerMallRoutes(Server& server);        // catalogue pictures and clips, catalogue check
+void registerCartRoutes(Server& server);        // the member's cart and promotion prices
+void registerMallOrderRoutes(Server& server);   // mall order submission, orders and their actions
+void registerMallHomeRoutes(Server& server);    // mall home boards, more goods, business types, hot keywords
+void registerProductRoutes(Server& server);     // product detail, praise, favourite, comparison, promises
 
 }  // namespace sandbox

@@ -17,6 +17,8 @@ public:
     void setMinQuantity(unsigned q) { minQuantity_ = q; }
     void setEnabledAdd(bool on);
     void setEnabledMinus(bool on);
+    bool isAddEnabled() const { return addBtnEnabled_; }
+    bool isMinusEnabled() const { return minusBtnEnabled_; }
 
     gfx::Image addImage, addDisabledImage, minusImage, minusDisabledImage;
     // Kept for the owner; not drawn.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/foundation/Url.h"
+#include "platform/services/DeviceMotion.h"
 #include "platform/services/ServiceLog.h"
 
 namespace sdk {
@@ -70,12 +71,59 @@ bool SocialService::handleOpenURL(const std::string& url) {
 void SocialService::applicationDidBecomeActive() { ServiceLog::record("share.didBecomeActive"); }
 void SocialService::beginLogPageView(const std::string& page) { ServiceLog::record("analytics.begin " + page); }
 void SocialService::endLogPageView(const std::string& page) { ServiceLog::record("analytics.end " + page); }
+void SocialService::event(const std::string& eventId,
+                          const std::vector<std::pair<std::string, std::string>>& attributes) {
+    std::string entry = "analytics.event " + eventId;
+    for (const auto& [name, value] : attributes) entry += " " + name + "=" + value;
+    ServiceLog::record(entry);
+}
 void SocialService::setShareContent(const std::string& setting, const std::string& value) {
     ServiceLog::record("share.set " + setting + "=" + value);
 }
 void SocialService::presentShareSheet(const std::string& appKey, const std::string& text, const std::string& image,
-                                      const std::vector<std::string>& platforms) {
+                                      const std::vector<std::string>& platforms,
+                                      std::weak_ptr<ShareServiceDelegate> delegate) {
     ServiceLog::record("share.sheet " + text + " image=" + image + " platforms=" + joined(platforms));
+    sheetOpen_ = true;
+    sheetDelegate_ = std::move(delegate);
+}
+void SocialService::closeShareSheet() {
+    if (!sheetOpen_) return;
+    sheetOpen_ = false;
+    ServiceLog::record("share.sheet.closed");
+    auto d = sheetDelegate_.lock();
+    sheetDelegate_.reset();
+    if (d) d->didCloseShareSheet();
+}
+void SocialService::logEvent(const std::string& eventId) { ServiceLog::record("analytics.event " + eventId); }
+void SocialService::setShakeThreshold(double threshold) {
+    shakeThreshold_ = threshold;
+    ServiceLog::record("share.shakeThreshold " + std::to_string(threshold).substr(0, 3));
+}
+void SocialService::registerShakeToShare(std::weak_ptr<ShareServiceDelegate> delegate) {
+    unregisterShakeToShare();
+    shakeDelegate_ = std::move(delegate);
+    // The observer finds the service through its own slot, so a replaced service stops listening.
+    SocialService* me = this;
+    shakeObserver_ = DeviceMotion::addObserver([me](double g) { me->deviceShaken(g); });
+    ServiceLog::record("share.shake.register");
+}
+void SocialService::unregisterShakeToShare() {
+    if (!shakeObserver_) return;
+    DeviceMotion::removeObserver(shakeObserver_);
+    shakeObserver_ = 0;
+    shakeDelegate_.reset();
+    ServiceLog::record("share.shake.unregister");
+}
+void SocialService::deviceShaken(double acceleration) {
+    if (acceleration < shakeThreshold_) return;
+    auto d = shakeDelegate_.lock();
+    if (!d) return;
+    int option = d->didShakeToShare();
+    ServiceLog::record("share.shake option=" + std::to_string(option));
+}
+SocialService::~SocialService() {
+    if (shakeObserver_) DeviceMotion::removeObserver(shakeObserver_);
 }
 SocialService& SocialService::shared() { return sharedOf<SocialService>(); }
 void SocialService::setShared(std::shared_ptr<SocialService> s) { slot<SocialService>() = std::move(s); }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -28,10 +29,25 @@ public:
     static void setFactory(std::function<std::shared_ptr<MapManager>()> factory);
 };
 
+// What the share service tells the screen that registered shake-to-share
+// or opened a share sheet.
+class ShareServiceDelegate {
+public:
+    virtual ~ShareServiceDelegate() = default;
+    // The device was shaken hard enough; the answer is the service's option
+    // value for what it should do next (0: nothing).
+    virtual int didShakeToShare() { return 0; }
+    // The share sheet the delegate opened was closed.
+    virtual void didCloseShareSheet() {}
+};
+
 // Analytics and social share.
 class SocialService {
 public:
-    virtual ~SocialService() = default;
+    SocialService() = default;
+    SocialService(const SocialService&) = delete;
+    SocialService& operator=(const SocialService&) = delete;
+    virtual ~SocialService();
     virtual void setShareAppKey(const std::string& key);
     virtual void startAnalytics(const std::string& key, int reportPolicy, const std::string& channelId);
     virtual void setAppVersion(const std::string& version);
@@ -44,12 +60,34 @@ public:
     virtual void applicationDidBecomeActive();
     virtual void beginLogPageView(const std::string& page);
     virtual void endLogPageView(const std::string& page);
+    // An event with its attributes (name, value), in the order given.
+    virtual void event(const std::string& eventId,
+                       const std::vector<std::pair<std::string, std::string>>& attributes = {});
     // Share content settings (name, value) applied before a sheet opens.
     virtual void setShareContent(const std::string& setting, const std::string& value);
     virtual void presentShareSheet(const std::string& appKey, const std::string& text, const std::string& image,
-                                   const std::vector<std::string>& platforms);
+                                   const std::vector<std::string>& platforms,
+                                   std::weak_ptr<ShareServiceDelegate> delegate = {});
+    // The stand-in's sheet: open until closeShareSheet (a member's cancel).
+    bool isShareSheetOpen() const { return sheetOpen_; }
+    void closeShareSheet();
+    // An analytics event by id.
+    virtual void logEvent(const std::string& eventId);
+    // Shake-to-share: the device's shakes at or above the threshold (in g)
+    // reach the delegate while registered.
+    virtual void setShakeThreshold(double threshold);
+    virtual void registerShakeToShare(std::weak_ptr<ShareServiceDelegate> delegate);
+    virtual void unregisterShakeToShare();
+    bool isShakeToShareRegistered() const { return shakeObserver_ != 0; }
     static SocialService& shared();
     static void setShared(std::shared_ptr<SocialService> s);
+
+private:
+    void deviceShaken(double acceleration);
+    double shakeThreshold_ = 1.5;
+    int shakeObserver_ = 0;
+    std::weak_ptr<ShareServiceDelegate> shakeDelegate_, sheetDelegate_;
+    bool sheetOpen_ = false;
 };
 
 // WeChat's answers to the app (pay result, authorisation).

@@ -10,6 +10,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/GestureArena.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageLoader.h"
@@ -65,6 +66,7 @@ App::~App() {
     ui::ImageLoader::reset();
     ui::Keyboard::shared().reset();
     ui::GestureArena::shared().reset();
+    ui::Device::current().reset();
     window_->setRootViewController(nullptr);
     ui::Application::reset();
     // Drain what the screens queued, so nothing runs in the next test.

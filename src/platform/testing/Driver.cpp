@@ -10,6 +10,7 @@
 #include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/services/DeviceMotion.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -360,7 +361,18 @@ bool Driver::pickRow(ui::PickerView& picker, int row, int component) {
     return picker.selectedRowInComponent(component) == row;
 }
 
+void Driver::shake() {
+    window_->sendShake();
+    sdk::DeviceMotion::shake();
+    runLoop();
+}
+
 // Time
+
+void Driver::setDeviceOrientation(ui::DeviceOrientation orientation) {
+    ui::Device::current().setOrientation(orientation);
+    runLoop();
+}
 
 void Driver::wait(double seconds) {
     auto& loop = fnd::RunLoop::main();
@@ -551,6 +563,14 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
     if (d->ownClip && !containsWithSlack(*d->ownClip, d->local))
         problems.push_back("clipped by its own frame " + rectText(windowRect(tv, *d->ownClip)));
     gfx::Rect seen = box;
+    // The nearest ancestor whose content scrolls, and its place in the window.
+    const ui::View* scrollView = nullptr;
+    gfx::Rect scroller;
+    for (auto p = tv.superview(); p && !scrollView; p = p->superview())
+        if (scrolls(*p)) {
+            scrollView = p.get();
+            scroller = windowRect(*p, p->bounds());
+        }
     for (auto p = tv.superview(); p; p = p->superview()) {
         if (!p->clipsToBounds()) continue;
         gfx::Rect clip = windowRect(*p, p->bounds());
@@ -558,7 +578,9 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
         seen = seen.intersection(clip);
         if (!scrolls(*p)) problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
     }
-    if (!containsWithSlack(window_->bounds(), box)) problems.push_back("off the screen");
+    // What a scrolling ancestor cuts off is scrolled away, not off the screen (the last tile of a
+    // sliding row, cut by the row's edge where the screen ends).
+    if (!containsWithSlack(window_->bounds(), seen)) problems.push_back("off the screen");
     seen = seen.intersection(window_->bounds());
     // Views drawn after it, outside its own subtree, that paint over its line boxes.
     if (!seen.isEmpty()) {
@@ -568,10 +590,28 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
         for (auto it = at == order.end() ? order.end() : at + 1; it != order.end(); ++it) {
             const ui::View& c = **it;
             if (c.isDescendantOf(&tv) || !paintsOpaque(c)) continue;
-            gfx::Rect over = visiblePart(c, windowRect(c, c.bounds())).intersection(seen);
+            gfx::Rect cover = windowRect(c, c.bounds());
+            // A bar laid across the top or bottom edge of scrolling content (a screen that scrolls
+            // under its navigation bar) is where that content scrolls away, as its own edge is: a
+            // text partly under it is partly scrolled away, one wholly under it is not shown. A
+            // sheet or a dimmed backdrop is no bar.
+            auto barLike = [&](const ui::View& a) {
+                gfx::Rect r = windowRect(a, a.bounds());
+                return r.x() <= scroller.x() + kSlack && r.maxX() >= scroller.maxX() - kSlack &&
+                       r.height() <= 0.2 * scroller.height() &&
+                       ((r.y() <= scroller.y() + kSlack && r.maxY() > scroller.y()) ||
+                        (r.maxY() >= scroller.maxY() - kSlack && r.y() < scroller.maxY()));
+            };
+            // The bar itself or an item on it (its buttons, its title).
+            bool bar = false;
+            if (scrollView && !c.isDescendantOf(scrollView))
+                for (const ui::View* a = &c; a && !bar && !scrollView->isDescendantOf(a); a = a->superview().get())
+                    bar = barLike(*a);
+            gfx::Rect over = visiblePart(c, cover).intersection(seen);
             if (over.width() > 1 && over.height() > 1) {
                 // All of it under one view (a sheet, the keyboard) is hidden rather than covered.
                 bool whole = containsWithSlack(over, seen);
+                if (bar && !whole) continue;
                 problems.push_back((whole ? "hidden under " : "covered by ") + className(c) + " " +
                                    rectText(windowRect(c, c.bounds())));
                 break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -68,6 +69,10 @@ public:
     // Drags the content of a scroll view by (dx, dy) points and lets it settle.
     void scroll(const ui::ScrollView& view, double dx, double dy);
 
+    // Shakes the device: the window's motion event and the accelerometer
+    // that outside services watch.
+    void shake();
+
     std::shared_ptr<ui::Touch> touchDown(gfx::Point windowPoint, int tapCount = 1);
     void touchMove(const std::shared_ptr<ui::Touch>& t, gfx::Point windowPoint);
     void touchUp(const std::shared_ptr<ui::Touch>& t);
@@ -85,6 +90,9 @@ public:
     std::string alertText() const;
     // Selects a row of a picker as a person scrolling it would.
     bool pickRow(ui::PickerView& picker, int row, int component = 0);
+
+    // Turns the device as a person turning the phone would (the orientation notification follows).
+    void setDeviceOrientation(ui::DeviceOrientation orientation);
 
     // Moves the manual clock (or the real one) forward, running the loop.
     void wait(double seconds);

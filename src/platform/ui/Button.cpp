@@ -163,6 +163,12 @@ void Button::layoutSubviews() {
     background_->setFrame(b);
     gfx::Rect content = b.inset(contentEdgeInsets);
     gfx::Size img = currentImage() ? currentImage().size() : gfx::Size{};
+    // A picture larger than the button is shown within it (its image view's content mode fits it).
+    img.width = std::min(img.width, std::max(0.0, content.width()));
+    img.height = std::min(img.height, std::max(0.0, content.height()));
+    // A picture larger than the button is shown within it (its image view's content mode fits it).
+    img.width = std::min(img.width, std::max(0.0, content.width()));
+    img.height = std::min(img.height, std::max(0.0, content.height()));
     gfx::Size title = titleLabel_->text().empty() ? gfx::Size{} : titleLabel_->sizeThatFits({0, 0});
     title.width = std::min(title.width, std::max(0.0, content.width() - img.width));
     title.height = std::min(title.height, content.height());

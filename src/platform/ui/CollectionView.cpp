@@ -144,6 +144,8 @@ void CollectionView::layoutSubviews() {
     for (auto it = supplementary_.begin(); it != supplementary_.end();) {
         if (std::find(wantedSupp.begin(), wantedSupp.end(), it->first) == wantedSupp.end()) {
             it->second->removeFromSuperview();
+            if (!it->second->reuseIdentifier().empty())
+                supplementaryPool_[it->first.first + "/" + it->second->reuseIdentifier()].push_back(it->second);
             it = supplementary_.erase(it);
         } else {
             ++it;

@@ -19,7 +19,7 @@ struct Axes {
 }  // namespace
 
 void CollectionViewFlowLayout::prepare(CollectionView& view) {
-    all_.clear();
+    std::vector<CollectionLayoutAttributes> all_;
     Axes ax{scrollDirection == ScrollDirection::Vertical};
     auto d = delegate.lock();
     gfx::Size bounds = view.bounds().size;
@@ -94,19 +94,20 @@ void CollectionViewFlowLayout::prepare(CollectionView& view) {
         }
     }
     content_ = ax.vertical ? gfx::Size{extent, pos} : gfx::Size{pos, extent};
+    index_.assign(std::move(all_));
 }
 
 std::vector<CollectionLayoutAttributes> CollectionViewFlowLayout::attributesInRect(const gfx::Rect& rect) const {
-    std::vector<CollectionLayoutAttributes> out;
-    for (auto& a : all_)
-        if (a.frame.intersects(rect)) out.push_back(a);
-    return out;
+    return index_.inRect(rect);
 }
 
 std::optional<CollectionLayoutAttributes> CollectionViewFlowLayout::attributesForItem(const IndexPath& ip) const {
-    for (auto& a : all_)
-        if (a.kind.empty() && a.indexPath == ip) return a;
-    return std::nullopt;
+    return index_.item(ip);
+}
+
+std::optional<CollectionLayoutAttributes> CollectionViewFlowLayout::attributesForSupplementary(const std::string& kind,
+                                                                                               int section) const {
+    return index_.supplementary(kind, section);
 }
 
 }  // namespace ui

@@ -25,6 +25,7 @@ public:
 // optional header and footer per section.
 class CollectionViewFlowLayout : public CollectionViewLayout {
 public:
+    virtual ~CollectionViewFlowLayout() = default;
     gfx::Size itemSize{50, 50};
     double minimumLineSpacing = 10;
     double minimumInteritemSpacing = 10;
@@ -39,8 +40,15 @@ public:
     std::vector<CollectionLayoutAttributes> attributesInRect(const gfx::Rect& rect) const override;
     std::optional<CollectionLayoutAttributes> attributesForItem(const IndexPath& ip) const override;
 
+    std::optional<CollectionLayoutAttributes> attributesForSupplementary(const std::string& kind, int section) const;
+
+protected:
+    // What the flow arrangement gave in the last prepare(), for layouts that
+    // build on it; the index answers rectangle queries.
+    const LayoutAttributesIndex& flowIndex() const { return index_; }
+
 private:
-    std::vector<CollectionLayoutAttributes> all_;
+    LayoutAttributesIndex index_;
     gfx::Size content_;
 };
 

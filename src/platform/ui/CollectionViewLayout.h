@@ -22,6 +22,24 @@ struct CollectionLayoutAttributes {
     bool hidden = false;
 };
 
+// Attributes kept for rectangle queries: sorted by their top edge, with the
+// running lowest bottom, so a query costs a search plus what it returns,
+// however many elements the layout holds.
+class LayoutAttributesIndex {
+public:
+    void assign(std::vector<CollectionLayoutAttributes> attributes);
+    void clear();
+    const std::vector<CollectionLayoutAttributes>& all() const { return sorted_; }
+    // Every element whose frame meets rect, in top-edge order.
+    std::vector<CollectionLayoutAttributes> inRect(const gfx::Rect& rect) const;
+    std::optional<CollectionLayoutAttributes> item(const IndexPath& ip) const;
+    std::optional<CollectionLayoutAttributes> supplementary(const std::string& kind, int section) const;
+
+private:
+    std::vector<CollectionLayoutAttributes> sorted_;
+    std::vector<double> bottomSoFar_;  // the largest maxY of sorted_[0...i]
+};
+
 // The hook for custom arrangements: prepare() is called before every
 // layout pass with the collection's current data.
 class CollectionViewLayout {

@@ -23,6 +23,7 @@ void ImageLoader::reset() {
     l.memory_.clear();
     l.order_.clear();
     l.wanted_.clear();
+    l.wantedButtons_.clear();
 }
 
 std::filesystem::path ImageLoader::diskFolder() const { return fnd::AppFolders::caches() / "images"; }
@@ -143,13 +144,27 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
 void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const std::string& url,
                                  const gfx::Image& placeholder) {
     if (!button) return;
+    const Button* key = button.get();
+    wantedButtons_[key] = url;
+    if (gfx::Image img = cachedImage(url)) {
+        wantedButtons_.erase(key);
+        button->setImageForState(img, ControlStateBit::Normal);
+        return;
+    }
     button->setImageForState(placeholder, ControlStateBit::Normal);
     std::weak_ptr<Button> weak = button;
-    loadImage(url, [weak](const gfx::Image& img, const std::optional<fnd::Error>&) {
-        if (auto b = weak.lock(); b && img) b->setImageForState(img, ControlStateBit::Normal);
+    loadImage(url, [weak, key, url](const gfx::Image& img, const std::optional<fnd::Error>&) {
+        auto& me = shared();
+        auto b = weak.lock();
+        auto it = me.wantedButtons_.find(key);
+        if (!b || it == me.wantedButtons_.end() || it->second != url) return;
+        me.wantedButtons_.erase(it);
+        if (img) b->setImageForState(img, ControlStateBit::Normal);
     });
 }
 
 void ImageLoader::cancel(const ImageView* view) { wanted_.erase(view); }
+
+void ImageLoader::cancel(const Button* button) { wantedButtons_.erase(button); }
 
 }  // namespace ui

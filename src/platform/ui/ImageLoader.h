@@ -36,9 +36,12 @@ public:
     void loadImage(const std::string& url, Completion completion);
     void setImage(const std::shared_ptr<ImageView>& view, const std::string& url, const gfx::Image& placeholder = {},
                   Completion completion = nullptr);
+    // The button's normal-state image; like an image view, a button asked for
+    // another URL since does not take the earlier one when it arrives.
     void setButtonImage(const std::shared_ptr<Button>& button, const std::string& url,
                         const gfx::Image& placeholder = {});
     void cancel(const ImageView* view);
+    void cancel(const Button* button);
 
     // Cached image (memory, then disk) or a null image.
     gfx::Image cachedImage(const std::string& url);
@@ -63,6 +66,7 @@ private:
     };
     std::map<std::string, Pending> pending_;
     std::map<const ImageView*, std::string> wanted_;
+    std::map<const Button*, std::string> wantedButtons_;
 };
 
 }  // namespace ui

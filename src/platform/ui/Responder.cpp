@@ -49,6 +49,14 @@ void Responder::touchesBegan(const Touches& t, const Event& e) {
 void Responder::touchesMoved(const Touches& t, const Event& e) {
     if (auto n = nextResponder()) n->touchesMoved(t, e);
 }
+void Responder::motionBegan(const Event& e) {
+    if (auto n = nextResponder()) n->motionBegan(e);
+}
+
+void Responder::motionEnded(const Event& e) {
+    if (auto n = nextResponder()) n->motionEnded(e);
+}
+
 void Responder::touchesEnded(const Touches& t, const Event& e) {
     if (auto n = nextResponder()) n->touchesEnded(t, e);
 }

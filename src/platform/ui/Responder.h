@@ -30,6 +30,9 @@ public:
     virtual void touchesMoved(const Touches& touches, const Event& event);
     virtual void touchesEnded(const Touches& touches, const Event& event);
     virtual void touchesCancelled(const Touches& touches, const Event& event);
+    // Device motion (a shake); not handled, it travels on like touches.
+    virtual void motionBegan(const Event& event);
+    virtual void motionEnded(const Event& event);
 
 protected:
     // Hooks for inputs that show and hide the keyboard.

@@ -4,6 +4,7 @@
 
 #include "platform/ca/Layer.h"
 #include "platform/ca/Render.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
@@ -71,6 +72,19 @@ gfx::Image Window::snapshot() const {
 bool Window::writePNG(const std::filesystem::path& path) const {
     View::layoutPendingViews();
     return ca::writePNG(*layer(), scale_, path);
+}
+
+void Window::sendShake() {
+    auto keep = self<Window>();
+    Event event;
+    event.type = EventType::Motion;
+    event.subtype = EventSubtype::MotionShake;
+    event.timestamp = fnd::RunLoop::main().now();
+    std::shared_ptr<Responder> target = Responder::firstResponder();
+    if (!target) target = topViewController();
+    if (!target) target = keep;
+    target->motionBegan(event);
+    target->motionEnded(event);
 }
 
 void Window::sendEvent(Event& event) {

@@ -31,6 +31,9 @@ public:
     std::shared_ptr<ViewController> topViewController() const;
 
     void sendEvent(Event& event);
+    // A shake of the device: motion began and ended at the first responder,
+    // or at the top screen when nothing is first responder.
+    void sendShake();
 
     std::shared_ptr<Responder> nextResponder() const override { return nullptr; }
     void dispatchMemoryWarning();

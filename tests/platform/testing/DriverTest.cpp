@@ -7,6 +7,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
@@ -154,6 +155,38 @@ TEST(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     for (auto& f : faults) all += f + "\n";
     EXPECT_EQ(faults.size(), 5u) << all;
     for (const char* t : {"升级为付费会员", "月份", "用户须知:", "首页", "请输入真实姓名"}) EXPECT_PRED2(has, all, t);
+}
+
+TEST(DrawnText, ScrollingContentMayRunPastTheScreenAndUnderABarButNotUnderASheet) {
+    App app;
+    auto vc = ui::ViewController::create();
+    app.setRoot(vc);
+    auto root = vc->view();
+    auto& d = app.driver();
+    auto scroll = ui::ScrollView::create(gfx::Rect{0, 0, 320, 500});
+    scroll->setClipsToBounds(true);
+    scroll->setContentSize({640, 1000});
+    // The last tile of a sliding row, cut where the row and the screen end.
+    scroll->addSubview(label("滑出的标题", {260, 100, 120, 20}));
+    scroll->addSubview(label("栏下的名称", {10, 50, 100, 20}));
+    scroll->addSubview(label("盖住的名称", {10, 250, 100, 20}));
+    root->addSubview(scroll);
+    auto bar = ui::View::create(gfx::Rect{0, 0, 320, 64});
+    bar->setBackgroundColor(gfx::Color::white());
+    auto item = ui::View::create(gfx::Rect{5, 30, 30, 30});  // a button of the bar
+    item->setBackgroundColor(gfx::Color::black());
+    bar->addSubview(item);
+    root->addSubview(bar);
+    auto sheet = ui::View::create(gfx::Rect{0, 200, 320, 300});
+    sheet->setBackgroundColor(gfx::Color::white());
+    root->addSubview(sheet);
+    // Outside a scroll view the screen's edge still cuts.
+    root->addSubview(label("屏外的标题", {260, 520, 120, 20}));
+
+    EXPECT_EQ(d.drawnTextFault("滑出的标题"), "");
+    EXPECT_EQ(d.drawnTextFault("栏下的名称"), "");
+    EXPECT_PRED2(has, d.drawnTextFault("盖住的名称"), "hidden under View");
+    EXPECT_PRED2(has, d.drawnTextFault("屏外的标题"), "off the screen");
 }
 
 TEST(DrawnText, ALabelDrawsItsGlyphsPastAFrameShorterThanTheLine) {

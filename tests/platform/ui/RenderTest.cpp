@@ -3,6 +3,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/testing/App.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
@@ -37,6 +38,23 @@ TEST(Render, WindowShowsBackgroundAndAButtonsTitleInk) {
     gfx::Rect title = button->titleLabel()->convertRectTo(button->titleLabel()->bounds(), nullptr);
     EXPECT_TRUE(hasInk(img, title, gfx::Color::fromHex("#E4393C"))) << "white title on red";
     EXPECT_FALSE(hasInk(img, {60, 200, title.x() - 61, 50}, gfx::Color::fromHex("#E4393C")));
+}
+
+TEST(Render, AButtonShowsAPictureLargerThanItselfWithinItsBounds) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    auto bg = gfx::Color::white();
+    vc->view()->setBackgroundColor(bg);
+    auto button = Button::create(gfx::Rect{100, 200, 80, 60});
+    button->imageView()->setContentMode(ContentMode::ScaleAspectFit);
+    button->setImageForState(gfx::Image::filled({150, 150}, gfx::Color::black()), ControlStateBit::Normal);
+    vc->view()->addSubview(button);
+
+    gfx::Image img = app.driver().snapshot();
+    EXPECT_TRUE(hasInk(img, {130, 220, 20, 20}, bg)) << "the picture shows in the middle";
+    EXPECT_FALSE(hasInk(img, {60, 150, 160, 48}, bg)) << "nothing above the button";
+    EXPECT_FALSE(hasInk(img, {60, 262, 160, 48}, bg)) << "nothing below the button";
 }
 
 TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {

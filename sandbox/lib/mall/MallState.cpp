@@ -1,0 +1,907 @@
+#include "sandbox/lib/mall/MallState.h"
+
+#include "sandbox/lib/mall/Catalogue.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace orderstatus {
+
+std::string showText(int status) {
+    switch (status) {
+        case kAwaitingPayment:
+            return "待付款";
+        case kAwaitingReview:
+            return "待审核";
+        case kAwaitingShipment:
+            return "待发货";
+        case kAwaitingReceipt:
+            return "待收货";
+        case kCompleted:
+            return "交易完成";
+        case kCancelRequested:
+            return "申请取消中";
+        case kCancelled:
+            return "已取消";
+        default:
+            return "联系客服";
+    }
+}
+
+bool buyerMayCancel(int status) { return status == kAwaitingPayment || status == kAwaitingPaymentService; }
+bool buyerMayConfirm(int status) { return status == kAwaitingReceipt; }
+bool buyerMayRemind(int status) { return status == kAwaitingShipment || status == kAwaitingShipmentService; }
+bool buyerMayDelete(int status) {
+    switch (status) {
+        case kAwaitingPayment:
+        case kAwaitingPaymentService:
+        case kAwaitingShipment:
+        case kAwaitingShipmentService:
+        case kAwaitingReceipt:
+        case kService:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace orderstatus
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::int64_t kFirstOrderId = 100000;  // order ids and codes start above it
+constexpr std::size_t kMaxMessageBytes = 600;   // 200 Chinese characters
+
+const char* const kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS cart_lines (
+  member_id TEXT NOT NULL,
+  sku_id TEXT NOT NULL,
+  quantity INTEGER NOT NULL CHECK (quantity > 0),
+  added INTEGER NOT NULL,
+  PRIMARY KEY (member_id, sku_id));
+CREATE TABLE IF NOT EXISTS orders (
+  order_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  parent_id INTEGER REFERENCES orders(order_id),
+  order_code TEXT NOT NULL UNIQUE,
+  member_id TEXT NOT NULL,
+  store_id TEXT,
+  store_name TEXT,
+  status INTEGER NOT NULL,
+  goods_cents INTEGER NOT NULL,
+  delivery_cents INTEGER NOT NULL,
+  total_cents INTEGER NOT NULL,
+  points INTEGER NOT NULL,
+  quantity INTEGER NOT NULL,
+  delivery_id TEXT,
+  delivery_name TEXT,
+  message TEXT,
+  address TEXT,
+  paid INTEGER NOT NULL DEFAULT 0,
+  deleted INTEGER NOT NULL DEFAULT 0,
+  reminders INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL,
+  cancelled_at TEXT);
+CREATE INDEX IF NOT EXISTS orders_member ON orders (member_id, parent_id);
+CREATE INDEX IF NOT EXISTS orders_parent ON orders (parent_id);
+CREATE TABLE IF NOT EXISTS order_lines (
+  line_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_id INTEGER NOT NULL REFERENCES orders(order_id),
+  product_id TEXT NOT NULL,
+  product_name TEXT NOT NULL,
+  sku_id TEXT NOT NULL,
+  specification TEXT NOT NULL,
+  picture_base TEXT NOT NULL,
+  unit_cents INTEGER NOT NULL,
+  market_cents INTEGER NOT NULL,
+  unit_points INTEGER NOT NULL,
+  quantity INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS order_lines_order ON order_lines (order_id);
+CREATE TABLE IF NOT EXISTS order_status_history (
+  change_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_id INTEGER NOT NULL REFERENCES orders(order_id),
+  from_status INTEGER,
+  to_status INTEGER NOT NULL,
+  actor TEXT NOT NULL,
+  note TEXT NOT NULL DEFAULT '',
+  at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS comments (
+  comment_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  line_id INTEGER NOT NULL REFERENCES order_lines(line_id),
+  member_id TEXT NOT NULL,
+  follow_up INTEGER NOT NULL DEFAULT 0,
+  body TEXT NOT NULL DEFAULT '{}',
+  created_at TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS comments_line ON comments (line_id);
+CREATE TABLE IF NOT EXISTS cases (
+  case_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  line_id INTEGER NOT NULL REFERENCES order_lines(line_id),
+  member_id TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  quantity INTEGER NOT NULL DEFAULT 0,
+  open INTEGER NOT NULL DEFAULT 1,
+  body TEXT NOT NULL DEFAULT '{}',
+  created_at TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS cases_line ON cases (line_id);
+)SQL";
+
+// One prepared statement; values are always bound, never spliced into the SQL.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& bind(int i, const std::string& v) {
+        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& bind(int i, const char* v) { return bind(i, std::string(v)); }
+    Stmt& bind(int i, std::int64_t v) {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    Stmt& bind(int i, int v) { return bind(i, static_cast<std::int64_t>(v)); }
+    Stmt& bind(int i, const std::optional<std::string>& v) {
+        if (v) return bind(i, *v);
+        sqlite3_bind_null(s_, i);
+        return *this;
+    }
+    // True while a row is there to read.
+    bool step() {
+        int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    void run() {
+        while (step()) {
+        }
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    std::string text(int col) const {
+        const unsigned char* t = sqlite3_column_text(s_, col);
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s_, col)))
+                 : std::string();
+    }
+    std::optional<std::string> optText(int col) const {
+        if (sqlite3_column_type(s_, col) == SQLITE_NULL) return std::nullopt;
+        return text(col);
+    }
+    std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+// Commits at the end of its scope unless told otherwise; rolls back when left by an exception.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { exec("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) exec(std::uncaught_exceptions() > entered_ || rollback_ ? "ROLLBACK" : "COMMIT");
+    }
+    void rollback() { rollback_ = true; }
+
+private:
+    void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    sqlite3* db_;
+    int entered_ = std::uncaught_exceptions();
+    bool rollback_ = false;
+    bool done_ = false;
+};
+
+std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+}  // namespace
+
+const ChildOrderRow* OrderRow::child(const std::string& code) const {
+    for (const auto& c : children)
+        if (c.orderCode == code) return &c;
+    return nullptr;
+}
+
+struct MallState::Located {
+    std::int64_t mainId = 0;
+    std::int64_t childId = 0;  // 0: the code named the main order
+    std::string memberId;
+    bool deleted = false;
+};
+
+MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& file, const Json& seedCarts)
+    : catalogue_(catalogue) {
+    std::string name = file.empty() ? std::string(":memory:") : file.string();
+    if (!file.empty() && file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        sqlite3_close(db_);
+        throw std::runtime_error("mall state " + name + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    exec("PRAGMA foreign_keys = ON");
+    exec(kSchema);
+
+    Stmt seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
+    if (seeded.step()) return;
+    Stmt seq(db_, "INSERT INTO sqlite_sequence (name, seq) VALUES ('orders', ?)");
+    seq.bind(1, kFirstOrderId).run();
+    if (seedCarts.is_object())
+        for (const auto& [member, lines] : seedCarts.items()) {
+            if (!lines.is_array()) continue;
+            std::vector<CartEntry> entries;
+            for (const auto& l : lines) {
+                CartEntry e;
+                e.skuId = l.value("productSKUId", std::string());
+                std::string q = l.value("quantity", std::string());
+                e.quantity = std::atoll(q.c_str());
+                if (!e.skuId.empty() && e.quantity > 0) entries.push_back(e);
+            }
+            replaceCart(member, entries);
+        }
+    Stmt mark(db_, "INSERT INTO meta (key, value) VALUES ('seeded', '1')");
+    mark.run();
+}
+
+MallState::~MallState() { sqlite3_close(db_); }
+
+void MallState::exec(const char* sql) const {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : "failed";
+        sqlite3_free(error);
+        throw std::runtime_error(why);
+    }
+}
+
+std::string MallState::now() const {
+    // Beijing time, as the club's servers write times.
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return std::to_string(tm.tm_year + 1900) + "-" + twoDigits(tm.tm_mon + 1) + "-" + twoDigits(tm.tm_mday) + " " +
+           twoDigits(tm.tm_hour) + ":" + twoDigits(tm.tm_min) + ":" + twoDigits(tm.tm_sec);
+}
+
+// ---- carts ----
+
+std::vector<CartEntry> MallState::cart(const std::string& memberId) const {
+    std::lock_guard lock(mu_);
+    Stmt q(db_, "SELECT sku_id, quantity FROM cart_lines WHERE member_id = ? ORDER BY added");
+    q.bind(1, memberId);
+    std::vector<CartEntry> out;
+    while (q.step()) out.push_back(CartEntry{q.text(0), q.integer(1)});
+    return out;
+}
+
+std::int64_t MallState::cartPieces(const std::string& memberId) const {
+    std::lock_guard lock(mu_);
+    Stmt q(db_, "SELECT COALESCE(SUM(quantity), 0) FROM cart_lines WHERE member_id = ?");
+    q.bind(1, memberId);
+    return q.step() ? q.integer(0) : 0;
+}
+
+namespace {
+
+std::optional<std::int64_t> cartQuantityOf(sqlite3* db, const std::string& memberId, const std::string& skuId) {
+    Stmt q(db, "SELECT quantity FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+    q.bind(1, memberId).bind(2, skuId);
+    if (!q.step()) return std::nullopt;
+    return q.integer(0);
+}
+
+std::string stockRefusal(const MallSku& sku, std::int64_t quantity) {
+    if (quantity < 1 || quantity > Catalogue::kMaxQuantity) return "商品数量不正确";
+    if (sku.stock <= 0) return "商品已售罄";
+    if (quantity > sku.stock) return "商品库存不足";
+    return {};
+}
+
+}  // namespace
+
+std::string MallState::addToCart(const std::string& memberId, const std::string& skuId, std::int64_t quantity) {
+    const MallSku* sku = catalogue_.skuById(skuId);
+    if (!sku) return "商品不存在";
+    if (quantity < 1) return "商品数量不正确";
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    std::int64_t held = cartQuantityOf(db_, memberId, skuId).value_or(0);
+    if (auto why = stockRefusal(*sku, held + quantity); !why.empty()) {
+        tx.rollback();
+        return why;
+    }
+    if (held > 0) {
+        Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+        u.bind(1, held + quantity).bind(2, memberId).bind(3, skuId).run();
+    } else {
+        Stmt i(db_,
+               "INSERT INTO cart_lines (member_id, sku_id, quantity, added) VALUES (?1, ?2, ?3, "
+               "(SELECT COALESCE(MAX(added), 0) + 1 FROM cart_lines WHERE member_id = ?1))");
+        i.bind(1, memberId).bind(2, skuId).bind(3, quantity).run();
+    }
+    return {};
+}
+
+std::string MallState::setCartQuantity(const std::string& memberId, const std::string& skuId, std::int64_t quantity) {
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    const MallSku* sku = catalogue_.skuById(skuId);
+    if (!sku || !cartQuantityOf(db_, memberId, skuId)) return "购物车中没有该商品";
+    if (auto why = stockRefusal(*sku, quantity); !why.empty()) return why;
+    Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+    u.bind(1, quantity).bind(2, memberId).bind(3, skuId).run();
+    return {};
+}
+
+std::string MallState::replaceCartSku(const std::string& memberId, const std::string& skuId,
+                                      const std::string& newSkuId, std::int64_t quantity) {
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    const MallSku* sku = catalogue_.skuById(skuId);
+    if (!sku || !cartQuantityOf(db_, memberId, skuId)) return "购物车中没有该商品";
+    const MallSku* replacement = catalogue_.skuById(newSkuId);
+    if (!replacement) return "商品不存在";
+    if (replacement->goods != sku->goods) return "只能更换同一商品的规格";
+    if (newSkuId == skuId) {
+        if (auto why = stockRefusal(*sku, quantity); !why.empty()) return why;
+        Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+        u.bind(1, quantity).bind(2, memberId).bind(3, skuId).run();
+        return {};
+    }
+    auto held = cartQuantityOf(db_, memberId, newSkuId);
+    std::int64_t merged = quantity + held.value_or(0);
+    if (auto why = stockRefusal(*replacement, merged); !why.empty()) return why;
+    if (held) {
+        // A line already holding the new SKU takes the pieces, in its own place.
+        Stmt drop(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+        drop.bind(1, memberId).bind(2, skuId).run();
+        Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+        u.bind(1, merged).bind(2, memberId).bind(3, newSkuId).run();
+        return {};
+    }
+    // Otherwise the line keeps its place with the new SKU.
+    Stmt u(db_, "UPDATE cart_lines SET sku_id = ?, quantity = ? WHERE member_id = ? AND sku_id = ?");
+    u.bind(1, newSkuId).bind(2, merged).bind(3, memberId).bind(4, skuId).run();
+    return {};
+}
+
+std::string MallState::removeFromCart(const std::string& memberId, const std::vector<std::string>& skuIds) {
+    if (skuIds.empty()) return "请选择要删除的商品";
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    for (const auto& id : skuIds)
+        if (!cartQuantityOf(db_, memberId, id)) {
+            tx.rollback();
+            return "购物车中没有该商品";
+        }
+    Stmt d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+    for (const auto& id : skuIds) d.bind(1, memberId).bind(2, id).run();
+    return {};
+}
+
+void MallState::replaceCart(const std::string& memberId, const std::vector<CartEntry>& lines) {
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    Stmt d(db_, "DELETE FROM cart_lines WHERE member_id = ?");
+    d.bind(1, memberId).run();
+    std::int64_t added = 0;
+    for (const auto& l : lines) {
+        if (l.quantity < 1) continue;
+        Stmt i(db_,
+               "INSERT INTO cart_lines (member_id, sku_id, quantity, added) VALUES (?, ?, ?, ?) "
+               "ON CONFLICT (member_id, sku_id) DO UPDATE SET quantity = quantity + excluded.quantity");
+        i.bind(1, memberId).bind(2, l.skuId).bind(3, l.quantity).bind(4, ++added).run();
+    }
+}
+
+// ---- pricing and placing ----
+
+PricedOrder MallState::price(const std::vector<OrderRequestStore>& stores) const {
+    PricedOrder out;
+    auto refuse = [&out](std::string why) {
+        out.refusal = std::move(why);
+        out.stores.clear();
+        return out;
+    };
+    if (stores.empty()) return refuse("请选择要购买的商品");
+    std::set<std::string> seenStores, seenSkus;
+    for (const auto& request : stores) {
+        const MallStore* store = catalogue_.store(request.storeId);
+        if (!store) return refuse("店铺不存在");
+        if (!seenStores.insert(request.storeId).second) return refuse("订单中店铺重复");
+        if (request.lines.empty()) return refuse("请选择要购买的商品");
+        const DeliveryOption* option = store->option(request.deliveryId);
+        if (!option || !option->isAvailable) return refuse("请选择配送方式");
+        if (request.message && request.message->size() > kMaxMessageBytes) return refuse("给卖家的留言不能超过200字");
+
+        PricedStore priced;
+        priced.storeId = store->storeId;
+        priced.storeName = store->storeName;
+        priced.deliveryId = option->id;
+        priced.deliveryName = option->deliveryName;
+        priced.message = request.message;
+        for (const auto& line : request.lines) {
+            const MallSku* sku = catalogue_.skuById(line.skuId);
+            if (!sku) return refuse("商品不存在");
+            if (sku->goods->storeId != store->storeId) return refuse("商品不属于该店铺");
+            if (!seenSkus.insert(line.skuId).second) return refuse("订单中商品重复");
+            if (auto why = stockRefusal(*sku, line.quantity); !why.empty()) return refuse(why);
+            auto p = Catalogue::quantityPrice(*sku, line.quantity);
+            if (!p) return refuse("商品数量不正确");
+            priced.lines.push_back(PricedLine{sku->productSKUId, line.quantity, p->unitAmount, p->totalAmount,
+                                              p->unitPoints, p->totalPoints});
+            priced.goods += p->totalAmount;
+            priced.points += p->totalPoints;
+        }
+        auto fee = catalogue_.deliveryFee(store->storeId, option->id, priced.goods);
+        if (!fee) return refuse("该物流不支持当前配送区域");
+        priced.delivery = *fee;
+        out.goods += priced.goods;
+        out.delivery += priced.delivery;
+        out.points += priced.points;
+        out.stores.push_back(std::move(priced));
+    }
+    out.total = out.goods + out.delivery;
+    return out;
+}
+
+OrderRow MallState::place(const std::string& memberId, const PricedOrder& order, const Json& address) {
+    if (!order.refusal.empty() || order.stores.empty()) throw std::invalid_argument("an order that was refused");
+    std::int64_t mainId = 0;
+    {
+        std::lock_guard lock(mu_);
+        Transaction tx(db_);
+        std::string at = now();
+        std::string day = at.substr(0, 4) + at.substr(5, 2) + at.substr(8, 2);
+        auto nextId = [this] {
+            Stmt q(db_, "SELECT seq FROM sqlite_sequence WHERE name = 'orders'");
+            return (q.step() ? q.integer(0) : kFirstOrderId) + 1;
+        };
+        auto insertOrder = [&](std::int64_t parent, const PricedStore* store, Cents goods, Cents delivery,
+                               std::int64_t points, std::int64_t pieces) {
+            std::int64_t id = nextId();
+            Stmt i(db_,
+                   "INSERT INTO orders (order_id, parent_id, order_code, member_id, store_id, store_name, status, "
+                   "goods_cents, delivery_cents, total_cents, points, quantity, delivery_id, delivery_name, message, "
+                   "address, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                   "?16, ?17)");
+            i.bind(1, id);
+            if (parent)
+                i.bind(2, parent);
+            else
+                i.bind(2, std::optional<std::string>());
+            i.bind(3, day + std::to_string(id)).bind(4, memberId);
+            i.bind(5, store ? std::optional<std::string>(store->storeId) : std::nullopt);
+            i.bind(6, store ? std::optional<std::string>(store->storeName) : std::nullopt);
+            i.bind(7, orderstatus::kAwaitingPayment).bind(8, goods).bind(9, delivery).bind(10, goods + delivery);
+            i.bind(11, points).bind(12, pieces);
+            i.bind(13, store ? std::optional<std::string>(store->deliveryId) : std::nullopt);
+            i.bind(14, store ? std::optional<std::string>(store->deliveryName) : std::nullopt);
+            i.bind(15, store ? store->message : std::nullopt);
+            i.bind(16, parent ? std::nullopt : std::optional<std::string>(address.dump()));
+            i.bind(17, at).run();
+            Stmt h(db_,
+                   "INSERT INTO order_status_history (order_id, to_status, actor, note, at) VALUES (?, ?, ?, ?, ?)");
+            h.bind(1, id).bind(2, orderstatus::kAwaitingPayment).bind(3, "member").bind(4, "placed").bind(5, at).run();
+            return id;
+        };
+        std::int64_t pieces = 0;
+        for (const auto& s : order.stores)
+            for (const auto& l : s.lines) pieces += l.quantity;
+        mainId = insertOrder(0, nullptr, order.goods, order.delivery, order.points, pieces);
+        for (const auto& s : order.stores) {
+            std::int64_t storePieces = 0;
+            for (const auto& l : s.lines) storePieces += l.quantity;
+            std::int64_t childId = insertOrder(mainId, &s, s.goods, s.delivery, s.points, storePieces);
+            for (const auto& l : s.lines) {
+                const MallSku* sku = catalogue_.skuById(l.skuId);
+                std::string picture;
+                if (sku->record) {
+                    const Json& images = sku->record->value("productSKUImagArray", Json::array());
+                    if (images.is_array() && !images.empty()) picture = images[0].value("imageUrl", std::string());
+                }
+                Stmt i(db_,
+                       "INSERT INTO order_lines (order_id, product_id, product_name, sku_id, specification, "
+                       "picture_base, unit_cents, market_cents, unit_points, quantity) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?)");
+                i.bind(1, childId).bind(2, sku->goods->productId).bind(3, sku->goods->productName).bind(4, l.skuId);
+                i.bind(5, sku->attributesText()).bind(6, picture).bind(7, l.unitAmount).bind(8, sku->marketPrice);
+                i.bind(9, l.unitPoints).bind(10, l.quantity).run();
+                Stmt d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+                d.bind(1, memberId).bind(2, l.skuId).run();
+            }
+        }
+    }
+    OrderRow placed = *loadOrder(mainId);
+    registerPayable(placed);
+    return placed;
+}
+
+void MallState::registerPayable(const OrderRow&) {
+    // The payment server learns of the order here once its registry of payable orders is part of
+    // the sandbox; until then a payment is recorded through markPaid.
+}
+
+// ---- reading orders ----
+
+std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
+    std::lock_guard lock(mu_);
+    Stmt m(db_,
+           "SELECT order_id, order_code, member_id, status, goods_cents, delivery_cents, total_cents, points, paid, "
+           "address, created_at, cancelled_at FROM orders WHERE order_id = ? AND parent_id IS NULL");
+    m.bind(1, mainId);
+    if (!m.step()) return std::nullopt;
+    OrderRow o;
+    o.orderId = m.integer(0);
+    o.orderCode = m.text(1);
+    o.memberId = m.text(2);
+    o.status = static_cast<int>(m.integer(3));
+    o.goods = m.integer(4);
+    o.delivery = m.integer(5);
+    o.total = m.integer(6);
+    o.points = m.integer(7);
+    o.paid = m.integer(8) != 0;
+    o.address = Json::parse(m.text(9), nullptr, false);
+    if (o.address.is_discarded()) o.address = Json::object();
+    o.createdAt = m.text(10);
+    o.cancelledAt = m.optText(11).value_or("");
+
+    Stmt c(db_,
+           "SELECT order_id, order_code, store_id, store_name, status, goods_cents, delivery_cents, total_cents, "
+           "points, quantity, delivery_id, delivery_name, message, created_at FROM orders WHERE parent_id = ? "
+           "ORDER BY order_id");
+    c.bind(1, mainId);
+    while (c.step()) {
+        ChildOrderRow ch;
+        ch.orderId = c.integer(0);
+        ch.orderCode = c.text(1);
+        ch.storeId = c.text(2);
+        ch.storeName = c.text(3);
+        ch.status = static_cast<int>(c.integer(4));
+        ch.goods = c.integer(5);
+        ch.delivery = c.integer(6);
+        ch.total = c.integer(7);
+        ch.points = c.integer(8);
+        ch.quantity = c.integer(9);
+        ch.deliveryId = c.text(10);
+        ch.deliveryName = c.text(11);
+        ch.message = c.optText(12);
+        ch.createdAt = c.text(13);
+        Stmt l(db_,
+               "SELECT l.line_id, l.order_id, l.product_id, l.product_name, l.sku_id, l.specification, "
+               "l.picture_base, l.unit_cents, l.market_cents, l.unit_points, l.quantity, "
+               "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+               "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 1), "
+               "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND open = 1) "
+               "FROM order_lines l WHERE l.order_id = ? ORDER BY l.line_id");
+        l.bind(1, ch.orderId);
+        while (l.step()) {
+            OrderLineRow line;
+            line.lineId = l.integer(0);
+            line.orderId = l.integer(1);
+            line.productId = l.text(2);
+            line.productName = l.text(3);
+            line.skuId = l.text(4);
+            line.specification = l.text(5);
+            line.pictureBase = l.text(6);
+            line.unitAmount = l.integer(7);
+            line.marketPrice = l.integer(8);
+            line.unitPoints = l.integer(9);
+            line.quantity = l.integer(10);
+            line.comments = l.integer(11);
+            line.followUps = l.integer(12);
+            line.casePieces = l.integer(13);
+            ch.lines.push_back(std::move(line));
+        }
+        o.children.push_back(std::move(ch));
+    }
+    return o;
+}
+
+std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter) const {
+    std::lock_guard lock(mu_);
+    const char* sql = nullptr;
+    switch (filter) {
+        case 1:
+            sql =
+                "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 AND status "
+                "IN (10, 11) ORDER BY order_id DESC";
+            break;
+        case 2:
+            sql =
+                "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 AND status "
+                "IN (20, 30, 31) ORDER BY order_id DESC";
+            break;
+        case 3:
+            sql =
+                "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 AND status "
+                "= 40 ORDER BY order_id DESC";
+            break;
+        default:
+            sql =
+                "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 ORDER BY "
+                "order_id DESC";
+    }
+    Stmt q(db_, sql);
+    q.bind(1, memberId);
+    std::vector<std::int64_t> ids;
+    while (q.step()) ids.push_back(q.integer(0));
+    std::vector<OrderRow> out;
+    for (auto id : ids)
+        if (auto o = loadOrder(id)) out.push_back(std::move(*o));
+    return out;
+}
+
+std::optional<MallState::Located> MallState::locate(const std::string& code) const {
+    std::lock_guard lock(mu_);
+    Stmt q(db_,
+           "SELECT o.order_id, o.parent_id, o.member_id, COALESCE(p.deleted, o.deleted) FROM orders o LEFT JOIN "
+           "orders p ON p.order_id = o.parent_id WHERE o.order_code = ?");
+    q.bind(1, code);
+    if (!q.step()) return std::nullopt;
+    Located at;
+    std::optional<std::string> parent = q.optText(1);
+    if (parent) {
+        at.mainId = q.integer(1);
+        at.childId = q.integer(0);
+    } else {
+        at.mainId = q.integer(0);
+    }
+    at.memberId = q.text(2);
+    at.deleted = q.integer(3) != 0;
+    return at;
+}
+
+std::optional<OrderRow> MallState::orderOf(const std::string& memberId, const std::string& code) const {
+    auto at = locate(code);
+    if (!at || at->deleted || at->memberId != memberId) return std::nullopt;
+    return loadOrder(at->mainId);
+}
+
+std::optional<OrderRow> MallState::orderById(const std::string& memberId, const std::string& orderId) const {
+    std::optional<std::string> code;
+    {
+        std::lock_guard lock(mu_);
+        Stmt q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
+        q.bind(1, orderId);  // a text that is not an id matches nothing
+        if (q.step()) code = q.text(0);
+    }
+    return code ? orderOf(memberId, *code) : std::nullopt;
+}
+
+std::vector<OrderRow> MallState::unpaidOrders() const {
+    std::vector<std::int64_t> ids;
+    {
+        std::lock_guard lock(mu_);
+        Stmt q(db_, "SELECT order_id FROM orders WHERE parent_id IS NULL AND paid = 0 AND status IN (10, 11)");
+        while (q.step()) ids.push_back(q.integer(0));
+    }
+    std::vector<OrderRow> out;
+    for (auto id : ids)
+        if (auto o = loadOrder(id)) out.push_back(std::move(*o));
+    return out;
+}
+
+std::vector<StatusChange> MallState::history(const std::string& code) const {
+    std::lock_guard lock(mu_);
+    Stmt q(db_,
+           "SELECT o.order_code, h.from_status, h.to_status, h.actor, h.note, h.at FROM order_status_history h JOIN "
+           "orders o ON o.order_id = h.order_id WHERE o.order_code = ?1 OR o.parent_id = (SELECT order_id FROM "
+           "orders WHERE order_code = ?1 AND parent_id IS NULL) ORDER BY h.change_id");
+    q.bind(1, code);
+    std::vector<StatusChange> out;
+    while (q.step())
+        out.push_back(StatusChange{q.text(0), static_cast<int>(q.integer(1)), static_cast<int>(q.integer(2)), q.text(3),
+                                   q.text(4), q.text(5)});
+    return out;
+}
+
+// ---- statuses ----
+
+void MallState::setChildStatus(std::int64_t childId, int status, const std::string& actor, const std::string& note) {
+    Stmt cur(db_, "SELECT status FROM orders WHERE order_id = ?");
+    cur.bind(1, childId);
+    if (!cur.step()) return;
+    int from = static_cast<int>(cur.integer(0));
+    if (from == status) return;
+    Stmt u(db_, "UPDATE orders SET status = ? WHERE order_id = ?");
+    u.bind(1, status).bind(2, childId).run();
+    Stmt h(db_,
+           "INSERT INTO order_status_history (order_id, from_status, to_status, actor, note, at) VALUES (?, ?, ?, ?, "
+           "?, ?)");
+    h.bind(1, childId).bind(2, from).bind(3, status).bind(4, actor).bind(5, note).bind(6, now()).run();
+}
+
+void MallState::setMainStatus(std::int64_t mainId, int status, const std::string& actor, const std::string& note) {
+    setChildStatus(mainId, status, actor, note);
+}
+
+void MallState::recomputeMain(std::int64_t mainId, const std::string& actor) {
+    // The main order stands where its least advanced store stands; cancellations count only when
+    // every store is cancelled.
+    Stmt q(db_, "SELECT status FROM orders WHERE parent_id = ?");
+    q.bind(1, mainId);
+    std::vector<int> statuses;
+    while (q.step()) statuses.push_back(static_cast<int>(q.integer(0)));
+    if (statuses.empty()) return;
+    std::optional<int> open;
+    for (int s : statuses)
+        if (s >= 0 && (!open || s < *open)) open = s;
+    int status = open ? *open : *std::min_element(statuses.begin(), statuses.end());
+    setMainStatus(mainId, status, actor, "stores");
+}
+
+OrderAction MallState::act(const std::string& memberId, const std::optional<Located>& where,
+                           const std::function<std::string(Located&)>& step) {
+    OrderAction result;
+    if (!where || where->deleted || where->memberId != memberId) {
+        result.message = "订单不存在";
+        return result;
+    }
+    Located at = *where;
+    {
+        std::lock_guard lock(mu_);
+        Transaction tx(db_);
+        std::string refusal = step(at);
+        if (!refusal.empty()) {
+            tx.rollback();
+            result.outcome = OrderAction::Outcome::NotAllowed;
+            result.message = refusal;
+            return result;
+        }
+    }
+    result.outcome = OrderAction::Outcome::Done;
+    result.order = loadOrder(at.mainId);
+    return result;
+}
+
+namespace {
+
+int statusOf(sqlite3* db, std::int64_t id) {
+    Stmt q(db, "SELECT status FROM orders WHERE order_id = ?");
+    q.bind(1, id);
+    return q.step() ? static_cast<int>(q.integer(0)) : 0;
+}
+
+// The child orders an action names: one for a child code, all for a main code.
+std::vector<std::pair<std::int64_t, int>> targetsOf(sqlite3* db, std::int64_t mainId, std::int64_t childId) {
+    std::vector<std::pair<std::int64_t, int>> out;
+    if (childId) {
+        out.emplace_back(childId, statusOf(db, childId));
+        return out;
+    }
+    Stmt q(db, "SELECT order_id, status FROM orders WHERE parent_id = ? ORDER BY order_id");
+    q.bind(1, mainId);
+    while (q.step()) out.emplace_back(q.integer(0), static_cast<int>(q.integer(1)));
+    return out;
+}
+
+}  // namespace
+
+OrderAction MallState::cancel(const std::string& memberId, const std::string& code) {
+    return act(memberId, locate(code), [this](Located& at) -> std::string {
+        // Payment covers the whole order, so a cancellation does too.
+        if (!orderstatus::buyerMayCancel(statusOf(db_, at.mainId))) return "订单当前状态不能取消";
+        for (auto [id, status] : targetsOf(db_, at.mainId, 0))
+            setChildStatus(id, orderstatus::kCancelled, "member", "cancelled");
+        setMainStatus(at.mainId, orderstatus::kCancelled, "member", "cancelled");
+        Stmt u(db_, "UPDATE orders SET cancelled_at = ? WHERE order_id = ? OR parent_id = ?");
+        u.bind(1, now()).bind(2, at.mainId).bind(3, at.mainId).run();
+        return {};
+    });
+}
+
+OrderAction MallState::confirmReceipt(const std::string& memberId, const std::string& code) {
+    return act(memberId, locate(code), [this](Located& at) -> std::string {
+        bool any = false;
+        for (auto [id, status] : targetsOf(db_, at.mainId, at.childId))
+            if (orderstatus::buyerMayConfirm(status)) {
+                setChildStatus(id, orderstatus::kCompleted, "member", "received");
+                any = true;
+            }
+        if (!any) return "订单当前状态不能确认收货";
+        recomputeMain(at.mainId, "member");
+        return {};
+    });
+}
+
+OrderAction MallState::confirmReceiptById(const std::string& memberId, const std::string& orderId) {
+    std::optional<std::string> code;
+    {
+        std::lock_guard lock(mu_);
+        Stmt q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
+        q.bind(1, orderId);
+        if (q.step()) code = q.text(0);
+    }
+    if (!code) return OrderAction{OrderAction::Outcome::NotFound, "订单不存在", std::nullopt};
+    return confirmReceipt(memberId, *code);
+}
+
+OrderAction MallState::remove(const std::string& memberId, const std::string& code) {
+    return act(memberId, locate(code), [this](Located& at) -> std::string {
+        if (!orderstatus::buyerMayDelete(statusOf(db_, at.mainId))) return "订单当前状态不能删除";
+        Stmt u(db_, "UPDATE orders SET deleted = 1 WHERE order_id = ?");
+        u.bind(1, at.mainId).run();
+        return {};
+    });
+}
+
+OrderAction MallState::remind(const std::string& memberId, const std::string& code) {
+    return act(memberId, locate(code), [this](Located& at) -> std::string {
+        bool any = false;
+        for (auto [id, status] : targetsOf(db_, at.mainId, at.childId))
+            if (orderstatus::buyerMayRemind(status)) {
+                Stmt u(db_, "UPDATE orders SET reminders = reminders + 1 WHERE order_id = ?");
+                u.bind(1, id).run();
+                any = true;
+            }
+        return any ? std::string() : "订单当前状态不能提醒发货";
+    });
+}
+
+bool MallState::markPaid(const std::string& codeOrId) {
+    auto at = locate(codeOrId);
+    if (!at) {
+        std::lock_guard lock(mu_);
+        Stmt q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
+        q.bind(1, codeOrId);
+        if (q.step()) at = locate(q.text(0));
+    }
+    if (!at) return false;
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    if (!orderstatus::buyerMayCancel(statusOf(db_, at->mainId))) return false;
+    for (auto [id, status] : targetsOf(db_, at->mainId, 0))
+        setChildStatus(id, orderstatus::kAwaitingShipment, "payment", "paid");
+    setMainStatus(at->mainId, orderstatus::kAwaitingShipment, "payment", "paid");
+    Stmt u(db_, "UPDATE orders SET paid = 1 WHERE order_id = ?");
+    u.bind(1, at->mainId).run();
+    return true;
+}
+
+bool MallState::ship(const std::string& code) {
+    auto at = locate(code);
+    if (!at) return false;
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    bool any = false;
+    for (auto [id, status] : targetsOf(db_, at->mainId, at->childId))
+        if (orderstatus::buyerMayRemind(status)) {
+            setChildStatus(id, orderstatus::kAwaitingReceipt, "merchant", "shipped");
+            any = true;
+        }
+    if (any) recomputeMain(at->mainId, "merchant");
+    return any;
+}
+
+bool MallState::forceStatus(const std::string& code, int status) {
+    auto at = locate(code);
+    if (!at) return false;
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    for (auto [id, old] : targetsOf(db_, at->mainId, at->childId)) setChildStatus(id, status, "sandbox", "set");
+    if (at->childId)
+        recomputeMain(at->mainId, "sandbox");
+    else
+        setMainStatus(at->mainId, status, "sandbox", "set");
+    return true;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,217 @@
+#pragma once
+#include "sandbox/lib/mall/Money.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace sandbox {
+
+class Catalogue;
+
+// Mall order status codes, as the gateway reports them.
+namespace orderstatus {
+constexpr int kAwaitingPayment = 10;
+constexpr int kAwaitingPaymentService = 11;
+constexpr int kAwaitingReview = 20;
+constexpr int kAwaitingShipment = 30;
+constexpr int kAwaitingShipmentService = 31;
+constexpr int kAwaitingReceipt = 40;
+constexpr int kCompleted = 50;
+constexpr int kCompletedService = 51;
+constexpr int kService = 100;
+constexpr int kCancelRequested = -10;
+constexpr int kCancelled = -20;
+
+// The text the gateway shows for a status ("待付款" ...; "联系客服" for the others).
+std::string showText(int status);
+// What a buyer may do from a status.
+bool buyerMayCancel(int status);
+bool buyerMayDelete(int status);
+bool buyerMayConfirm(int status);
+bool buyerMayRemind(int status);
+}  // namespace orderstatus
+
+struct CartEntry {
+    std::string skuId;
+    std::int64_t quantity = 0;
+};
+
+// One line of an order as it was placed: the catalogue's values at that moment.
+struct OrderLineRow {
+    std::int64_t lineId = 0;
+    std::int64_t orderId = 0;  // the child order
+    std::string productId, productName, skuId, specification;
+    std::string pictureBase;  // the SKU picture's address without its suffix, "{sandbox}" unresolved
+    Cents unitAmount = 0;     // what one piece cost, after the quantity discount
+    Cents marketPrice = 0;
+    std::int64_t unitPoints = 0;
+    std::int64_t quantity = 0;
+    // From the comments and after-sale cases tables.
+    std::int64_t comments = 0;    // first comments
+    std::int64_t followUps = 0;   // follow-up comments
+    std::int64_t casePieces = 0;  // pieces named by open after-sale cases
+};
+
+// The part of an order one store fulfils.
+struct ChildOrderRow {
+    std::int64_t orderId = 0;
+    std::string orderCode, storeId, storeName;
+    int status = 0;
+    Cents goods = 0, delivery = 0, total = 0;
+    std::int64_t points = 0, quantity = 0;
+    std::string deliveryId, deliveryName;
+    std::optional<std::string> message;
+    std::string createdAt;
+    std::vector<OrderLineRow> lines;
+};
+
+// A main order and its child orders.
+struct OrderRow {
+    std::int64_t orderId = 0;
+    std::string orderCode, memberId;
+    int status = 0;
+    Cents goods = 0, delivery = 0, total = 0;
+    std::int64_t points = 0;
+    bool paid = false;
+    nlohmann::ordered_json address;  // the delivery address as it was when the order was placed
+    std::string createdAt, cancelledAt;
+    std::vector<ChildOrderRow> children;
+
+    const ChildOrderRow* child(const std::string& code) const;
+};
+
+struct StatusChange {
+    std::string orderCode;
+    int from = 0, to = 0;
+    std::string actor;  // "member", "payment", "merchant", "sandbox"
+    std::string note;
+    std::string at;
+};
+
+// What a store entry of an order submission asks for.
+struct OrderRequestLine {
+    std::string skuId;
+    std::int64_t quantity = 0;
+};
+struct OrderRequestStore {
+    std::string storeId, deliveryId;
+    std::optional<std::string> message;
+    std::vector<OrderRequestLine> lines;
+};
+
+// An order priced by the server from its catalogue alone.
+struct PricedLine {
+    std::string skuId;
+    std::int64_t quantity = 0;
+    Cents unitAmount = 0, amount = 0;
+    std::int64_t unitPoints = 0, points = 0;
+};
+struct PricedStore {
+    std::string storeId, storeName, deliveryId, deliveryName;
+    std::optional<std::string> message;
+    std::vector<PricedLine> lines;
+    Cents goods = 0, delivery = 0;
+    std::int64_t points = 0;
+};
+struct PricedOrder {
+    std::string refusal;  // why it cannot be placed; empty when it can
+    std::vector<PricedStore> stores;
+    Cents goods = 0, delivery = 0, total = 0;
+    std::int64_t points = 0;
+};
+
+// How a buyer's action on an order ended.
+struct OrderAction {
+    enum class Outcome { Done, NotFound, NotAllowed } outcome = Outcome::NotFound;
+    std::string message;  // the refusal, as the member is told it
+    std::optional<OrderRow> order;
+    bool done() const { return outcome == Outcome::Done; }
+};
+
+// The sandbox mall's state: carts, orders (a main order and one child order per store), order
+// lines, statuses with their history, and the comments and after-sale cases of order lines.
+// Kept in SQLite: a file (so a simulator run finds the orders of the last one) or memory (tests).
+// Every amount it records is computed here from the catalogue, never taken from a client. Safe
+// to use from any thread.
+class MallState {
+public:
+    // `file` empty: in memory. `seedCarts` ({"memberId": [{"productSKUId", "quantity"}]}) fills
+    // the carts of a new database.
+    MallState(const Catalogue& catalogue, const std::filesystem::path& file,
+              const nlohmann::ordered_json& seedCarts = nlohmann::ordered_json());
+    ~MallState();
+    MallState(const MallState&) = delete;
+    MallState& operator=(const MallState&) = delete;
+
+    // Carts, in the order lines were first added. Refusals are texts for the member; "" is done.
+    std::vector<CartEntry> cart(const std::string& memberId) const;
+    std::int64_t cartPieces(const std::string& memberId) const;
+    std::string addToCart(const std::string& memberId, const std::string& skuId, std::int64_t quantity);
+    std::string setCartQuantity(const std::string& memberId, const std::string& skuId, std::int64_t quantity);
+    // Replaces a line's SKU by another of the same product (merging with a line of that SKU).
+    std::string replaceCartSku(const std::string& memberId, const std::string& skuId, const std::string& newSkuId,
+                               std::int64_t quantity);
+    std::string removeFromCart(const std::string& memberId, const std::vector<std::string>& skuIds);
+    // Sets a member's whole cart as given (tests, fixtures); no stock checks.
+    void replaceCart(const std::string& memberId, const std::vector<CartEntry>& lines);
+
+    // Prices a submission from the catalogue: stores, options, SKUs of those stores, stock.
+    PricedOrder price(const std::vector<OrderRequestStore>& stores) const;
+    // Places a priced order awaiting payment, takes its SKUs out of the member's cart and hands
+    // it to registerPayable.
+    OrderRow place(const std::string& memberId, const PricedOrder& order, const nlohmann::ordered_json& address);
+
+    // The member's orders, newest first, without deleted ones. `filter`: 0 all, 1 awaiting payment,
+    // 2 awaiting shipment, 3 awaiting receipt.
+    std::vector<OrderRow> orders(const std::string& memberId, int filter = 0) const;
+    // The order a main or child code belongs to, when the member owns it and has not deleted it.
+    std::optional<OrderRow> orderOf(const std::string& memberId, const std::string& code) const;
+    std::optional<OrderRow> orderById(const std::string& memberId, const std::string& orderId) const;
+
+    // The buyer's actions, by a main or a child order's code (or a main order's id).
+    OrderAction cancel(const std::string& memberId, const std::string& code);
+    OrderAction confirmReceipt(const std::string& memberId, const std::string& code);
+    OrderAction confirmReceiptById(const std::string& memberId, const std::string& orderId);
+    OrderAction remove(const std::string& memberId, const std::string& code);
+    OrderAction remind(const std::string& memberId, const std::string& code);
+
+    // What the payment server and the merchant do to an order (also for tests and walks), by a
+    // main or child code or a main order's id. False when the order is not in a state for it.
+    bool markPaid(const std::string& codeOrId);
+    bool ship(const std::string& code);
+    // Any status, whatever the order's state (statuses no buyer action reaches: 20, 51, 100 ...).
+    bool forceStatus(const std::string& code, int status);
+    std::vector<StatusChange> history(const std::string& code) const;
+    // Orders still awaiting payment (to hand to the payment registry again after a restart).
+    std::vector<OrderRow> unpaidOrders() const;
+
+    // Where a placed order is handed to be paid. The payment server's registry connects here.
+    void registerPayable(const OrderRow& order);
+
+private:
+    struct Located;
+    std::optional<Located> locate(const std::string& code) const;
+    std::optional<OrderRow> loadOrder(std::int64_t mainId) const;
+    void setChildStatus(std::int64_t childId, int status, const std::string& actor, const std::string& note);
+    void recomputeMain(std::int64_t mainId, const std::string& actor);
+    void setMainStatus(std::int64_t mainId, int status, const std::string& actor, const std::string& note);
+    OrderAction act(const std::string& memberId, const std::optional<Located>& where,
+                    const std::function<std::string(Located&)>& step);
+    void exec(const char* sql) const;
+    std::string now() const;
+
+    const Catalogue& catalogue_;
+    mutable std::recursive_mutex mu_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace sandbox

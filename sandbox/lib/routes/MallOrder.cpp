@@ -1,0 +1,461 @@
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/mall/Catalogue.h"
+#include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/routes/Routes.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace sandbox {
+
+namespace {
+
+// Refusal statuses of the order routes.
+constexpr const char* kBadRequest = "400";
+constexpr const char* kNoOrder = "404";
+constexpr const char* kWrongState = "409";
+constexpr const char* kChangedAmount = "412";
+
+Json orderRefuse(const std::string& status, const std::string& message) {
+    Json reply = Context::fail(status, message);
+    reply["suggestMsg"] = message;
+    return reply;
+}
+
+Json orderRefuse(const OrderAction& action) {
+    return orderRefuse(action.outcome == OrderAction::Outcome::NotFound ? kNoOrder : kWrongState, action.message);
+}
+
+// Region names by id, from the address picker's tree: name, parent and level.
+struct OrderRegion {
+    std::string name, parent;
+    int level = 0;
+};
+using OrderRegions = std::map<std::string, OrderRegion>;
+
+void orderIndexRegions(const Json& nodes, const std::string& parent, int level, OrderRegions& out) {
+    if (!nodes.is_array()) return;
+    for (const auto& n : nodes) {
+        std::string id = n.value("regionId", std::string());
+        out[id] = OrderRegion{n.value("regionName", std::string()), parent, level};
+        if (n.contains("children")) orderIndexRegions(n["children"], id, level + 1, out);
+    }
+}
+
+// The member's own address book entry (the address routes keep the books in the server state).
+std::optional<Json> orderMemberAddress(Server& server, const std::string& memberId, const std::string& addressId) {
+    if (addressId.empty()) return std::nullopt;
+    return server.withState([&](Json& root) -> std::optional<Json> {
+        auto books = root.find("addresses");
+        if (books == root.end() || !books->is_object()) return std::nullopt;
+        auto book = books->find(memberId);
+        if (book == books->end() || !book->is_array()) return std::nullopt;
+        for (const auto& a : *book)
+            if (a.is_object() && a.value("addressId", std::string()) == addressId) return a;
+        return std::nullopt;
+    });
+}
+
+// The address as an order keeps it: the book entry with its region spelled out.
+Json orderAddressSnapshot(const OrderRegions& regions, const Json& entry) {
+    std::string regionId = entry.value("regionId", std::string());
+    Json a{{"addressId", entry.value("addressId", std::string())},
+           {"consignee", entry.value("consignee", std::string())},
+           {"regionId", regionId},
+           {"regionName", ""},
+           {"provinceName", ""},
+           {"cityName", ""},
+           {"areaName", ""},
+           {"address", entry.value("address", std::string())},
+           {"phoneMobile", entry.value("phoneMobile", std::string())},
+           {"zipcode", entry.value("zipcode", std::string())}};
+    if (auto it = regions.find(regionId); it != regions.end()) a["regionName"] = it->second.name;
+    for (std::string at = regionId; !at.empty();) {
+        auto it = regions.find(at);
+        if (it == regions.end()) break;
+        const char* key = it->second.level == 1 ? "provinceName" : it->second.level == 2 ? "cityName" : "areaName";
+        a[key] = it->second.name;
+        at = it->second.parent;
+    }
+    return a;
+}
+
+// What a line offers the member now, from its child order's status and its comments and cases.
+Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const OrderLineRow& line,
+                   const std::string& base) {
+    const int s = child.status;
+    const bool received = s == orderstatus::kAwaitingReceipt || s == orderstatus::kCompleted;
+    const bool paid = received || s == orderstatus::kAwaitingShipment;
+    int evaluable = 0;
+    if (s == orderstatus::kCompleted) evaluable = line.comments == 0 ? 1 : line.followUps == 0 ? 2 : 3;
+    std::int64_t returnable = paid ? std::max<std::int64_t>(0, line.quantity - line.casePieces) : 0;
+    const MallGoods* goods = catalogue.goodsById(line.productId);
+    bool guarantee = goods && goods->record && goods->record->value("isSupportExpensive", std::string()) == "1";
+    std::string picture = Catalogue::resolve(Json(line.pictureBase), base).get<std::string>();
+
+    Json j = Json::object();
+    j["businessType"] = "01";
+    j["orderItemId"] = std::to_string(line.lineId);
+    j["orderId"] = std::to_string(child.orderId);
+    j["price"] = moneyText(line.unitAmount);
+    j["points"] = std::to_string(line.unitPoints);
+    j["isEvaluable"] = std::to_string(evaluable);
+    j["productId"] = line.productId;
+    // The product detail opens with this code as the goods id.
+    j["productCode"] = line.productId;
+    j["productName"] = line.productName;
+    j["productSKUCode"] = line.skuId;
+    j["specifications"] = line.specification;
+    j["marketingPrice"] = moneyText(line.marketPrice);
+    j["pictureBigUrl"] = picture + "_800X800.jpg";
+    j["pictureSmallUrl"] = picture + "_160X160.jpg";
+    j["pictureMiddleUrl"] = picture + "_300X300.jpg";
+    j["thumbnailPicUrl"] = picture + "_160X160.jpg";
+    j["sellerCode"] = child.storeId;
+    j["storeDeliveryId"] = child.deliveryId;
+    j["storeDeliveryName"] = child.deliveryName;
+    j["storeDeliveryFee"] = moneyText(child.delivery);
+    j["returnable"] = "0";
+    j["isCanApplyGuijiupei"] = guarantee && paid ? "1" : "0";
+    j["isCanApplyReturn"] = received && returnable > 0;
+    j["isCanApplyAfterSale"] = returnable > 0;
+    j["isCanApplyExchange"] = received && returnable > 0;
+    j["isCanApplyLightReturn"] = s == orderstatus::kAwaitingShipment && returnable > 0;
+    j["returnableQuantity"] = std::to_string(returnable);
+    j["quantity"] = std::to_string(line.quantity);
+    return j;
+}
+
+Json orderChildJson(const Catalogue& catalogue, const OrderRow& order, const ChildOrderRow& child,
+                    const std::string& base) {
+    Json lines = Json::array();
+    int evaluable = 0;
+    for (const auto& line : child.lines) {
+        Json l = orderLineJson(catalogue, child, line, base);
+        int e = std::stoi(l["isEvaluable"].get<std::string>());
+        if (e == 1 || (e == 2 && evaluable != 1) || (e == 3 && evaluable == 0)) evaluable = e;
+        lines.push_back(std::move(l));
+    }
+    Json j = Json::object();
+    j["storeId"] = child.storeId;
+    j["storeName"] = child.storeName;
+    j["orderShowStatus"] = orderstatus::showText(child.status);
+    j["orderCode"] = child.orderCode;
+    j["orderId"] = std::to_string(child.orderId);
+    j["orderTbAmount"] = std::to_string(child.points);
+    j["orderPayAmount"] = moneyText(order.paid || child.status < 0 ? 0 : child.total);
+    j["orderActualAmount"] = moneyText(child.total);
+    j["creationTime"] = child.createdAt;
+    j["status"] = std::to_string(child.status);
+    j["quantity"] = std::to_string(child.quantity);
+    j["storeDeliveryId"] = child.deliveryId;
+    j["storeDeliveryName"] = child.deliveryName;
+    j["deliveryFee"] = moneyText(child.delivery);
+    if (child.message) j["messageToStore"] = *child.message;
+    j["orderItemPOList"] = std::move(lines);
+    j["deliveryAddressPO"] = order.address;
+    j["isEvaluable"] = std::to_string(evaluable);
+    return j;
+}
+
+Json orderJson(const Catalogue& catalogue, const OrderRow& order, const std::string& base) {
+    Json children = Json::array();
+    for (const auto& child : order.children) children.push_back(orderChildJson(catalogue, order, child, base));
+    Json j = Json::object();
+    j["orderId"] = std::to_string(order.orderId);
+    j["orderCode"] = order.orderCode;
+    j["status"] = std::to_string(order.status);
+    j["orderShowStatus"] = orderstatus::showText(order.status);
+    j["buyerId"] = order.memberId;
+    j["discountAmount"] = "0.00";
+    j["itemTotalAmount"] = moneyText(order.goods);
+    j["orderTbAmount"] = std::to_string(order.points);
+    j["orderTotalAmount"] = moneyText(order.total);
+    j["orderPayAmount"] = moneyText(order.paid || order.status < 0 ? 0 : order.total);
+    j["orderActualAmount"] = moneyText(order.total);
+    j["deliveryFee"] = moneyText(order.delivery);
+    j["creationTime"] = order.createdAt;
+    if (!order.cancelledAt.empty()) j["cancelTime"] = order.cancelledAt;
+    j["isApplyCancel"] = order.status == orderstatus::kCancelRequested ? "1" : "0";
+    j["address"] = order.address;
+    j["childOrderPOList"] = std::move(children);
+    j["refoundsList"] = Json::array();
+    return j;
+}
+
+// One order shaped as a child order: the detail of a child code, or of a main code (all stores'
+// lines under the main order's code and amounts).
+Json orderDetailJson(const Catalogue& catalogue, const OrderRow& order, const std::string& code,
+                     const std::string& base) {
+    if (const ChildOrderRow* child = order.child(code)) return orderChildJson(catalogue, order, *child, base);
+    if (order.children.size() == 1) {
+        Json j = orderChildJson(catalogue, order, order.children.front(), base);
+        j["orderCode"] = order.orderCode;
+        j["orderId"] = std::to_string(order.orderId);
+        return j;
+    }
+    ChildOrderRow all;
+    all.orderId = order.orderId;
+    all.orderCode = order.orderCode;
+    all.status = order.status;
+    all.goods = order.goods;
+    all.delivery = order.delivery;
+    all.total = order.total;
+    all.points = order.points;
+    all.createdAt = order.createdAt;
+    for (const auto& child : order.children) {
+        all.quantity += child.quantity;
+        all.lines.insert(all.lines.end(), child.lines.begin(), child.lines.end());
+    }
+    return orderChildJson(catalogue, order, all, base);
+}
+
+// A client's whole number: digits only, or a whole JSON number.
+std::optional<std::int64_t> orderWhole(const Json& value) {
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (!value.is_string()) return std::nullopt;
+    const std::string& t = value.get_ref<const std::string&>();
+    if (t.empty() || t.size() > 9) return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// A client's amount in yuan: a text ("59.90") or a JSON number (59.9).
+std::optional<Cents> orderAmount(const Json& value) {
+    if (value.is_string()) return parseMoney(value.get_ref<const std::string&>());
+    if (value.is_number()) {
+        double yuan = value.get<double>();
+        if (!std::isfinite(yuan) || std::fabs(yuan) > 1e12) return std::nullopt;
+        double cents = yuan * 100.0;
+        auto rounded = static_cast<Cents>(std::llround(cents));
+        // More than two decimals is not an amount of money.
+        if (std::fabs(cents - static_cast<double>(rounded)) > 1e-6 * std::max(1.0, std::fabs(cents)))
+            return std::nullopt;
+        return rounded;
+    }
+    return std::nullopt;
+}
+
+struct OrderSubmission {
+    std::vector<OrderRequestStore> stores;
+    std::vector<std::vector<std::pair<std::optional<Cents>, std::optional<std::int64_t>>>> linePrices;
+    std::vector<std::optional<Cents>> fees;
+};
+
+// Reads the store list of a submission; answers a refusal text or "".
+std::string orderReadStores(const std::string& text, OrderSubmission& out) {
+    Json list = Json::parse(text, nullptr, false);
+    if (!list.is_array() || list.empty()) return "请选择要购买的商品";
+    for (const auto& entry : list) {
+        if (!entry.is_object()) return "订单信息有误";
+        OrderRequestStore store;
+        store.storeId = entry.value("storeId", std::string());
+        store.deliveryId = entry.value("storeDeliveryId", std::string());
+        if (store.deliveryId.empty()) return "请选择配送方式";
+        if (entry.contains("messageToStore")) {
+            if (!entry["messageToStore"].is_string()) return "订单信息有误";
+            store.message = entry["messageToStore"].get<std::string>();
+        }
+        out.fees.push_back(entry.contains("storeDeliveryFee") ? orderAmount(entry["storeDeliveryFee"]) : std::nullopt);
+        const Json items = entry.value("orderItemList", Json());
+        if (!items.is_array() || items.empty()) return "请选择要购买的商品";
+        std::vector<std::pair<std::optional<Cents>, std::optional<std::int64_t>>> prices;
+        for (const auto& item : items) {
+            if (!item.is_object()) return "订单信息有误";
+            auto quantity = item.contains("quantity") ? orderWhole(item["quantity"]) : std::nullopt;
+            if (!quantity) return "商品数量不正确";
+            store.lines.push_back(OrderRequestLine{item.value("productSKUCode", std::string()), *quantity});
+            prices.emplace_back(item.contains("price") ? orderAmount(item["price"]) : std::nullopt,
+                                item.contains("points") ? orderWhole(item["points"]) : std::nullopt);
+        }
+        out.linePrices.push_back(std::move(prices));
+        out.stores.push_back(std::move(store));
+    }
+    return {};
+}
+
+// The code (or failing that the id) an action request names.
+std::string orderCodeOf(const Context& ctx) { return ctx.field("orderCode"); }
+
+// The submissions placed lately, per member: the same store list to the same address again within
+// a few seconds is the same tap sent twice, and places nothing more.
+class RecentSubmissions {
+public:
+    // True when it may be placed; then it counts as placed from now on.
+    bool claim(const std::string& memberId, const std::string& fingerprint) {
+        std::lock_guard lock(mu_);
+        auto now = std::chrono::steady_clock::now();
+        auto [it, fresh] = last_.try_emplace(memberId, Entry{fingerprint, now});
+        if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at < kWindow) return false;
+        it->second = Entry{fingerprint, now};
+        return true;
+    }
+    // A claim whose order was then refused does not hold back the next try.
+    void release(const std::string& memberId, const std::string& fingerprint) {
+        std::lock_guard lock(mu_);
+        if (auto it = last_.find(memberId); it != last_.end() && it->second.fingerprint == fingerprint) last_.erase(it);
+    }
+
+private:
+    static constexpr std::chrono::seconds kWindow{10};
+    struct Entry {
+        std::string fingerprint;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::mutex mu_;
+    std::map<std::string, Entry> last_;
+};
+
+Reply orderActionReply(const OrderAction& action, Json data) {
+    if (!action.done()) return Reply(orderRefuse(action));
+    return Reply(Context::ok(std::move(data)));
+}
+
+}  // namespace
+
+void registerMallOrderRoutes(Server& server) {
+    auto regions = std::make_shared<OrderRegions>();
+    if (std::ifstream in(server.dataDir() / "regions.json"); in) {
+        Json tree = Json::parse(in, nullptr, false);
+        if (tree.is_object()) orderIndexRegions(tree.value("regions", Json::array()), "", 1, *regions);
+    }
+
+    // Places an order. Every amount is the server's own, from the catalogue: the client's line
+    // prices, freight and totals must agree with it, or nothing is placed.
+    auto recent = std::make_shared<RecentSubmissions>();
+    server.route(
+        "POST", "/order/addMallOrder.action",
+        [regions, recent](const Context& ctx) {
+            OrderSubmission submission;
+            if (auto why = orderReadStores(ctx.field("storeOrderItemPOList"), submission); !why.empty())
+                return Reply(orderRefuse(kBadRequest, why));
+            auto entry = orderMemberAddress(ctx.server, ctx.userId, ctx.field("userAddressId"));
+            if (!entry) return Reply(orderRefuse(kBadRequest, "请选择收货地址"));
+
+            MallState& state = ctx.server.mallState();
+            PricedOrder priced = state.price(submission.stores);
+            if (!priced.refusal.empty()) return Reply(orderRefuse(kBadRequest, priced.refusal));
+
+            for (std::size_t s = 0; s < priced.stores.size(); ++s) {
+                const auto& lines = priced.stores[s].lines;
+                for (std::size_t l = 0; l < lines.size(); ++l) {
+                    auto [price, points] = submission.linePrices[s][l];
+                    if (price != lines[l].unitAmount || points != lines[l].unitPoints)
+                        return Reply(orderRefuse(kChangedAmount, "商品价格已变动，请重新确认订单"));
+                }
+                if (submission.fees[s] != priced.stores[s].delivery)
+                    return Reply(orderRefuse(kChangedAmount, "运费已变动，请重新确认订单"));
+            }
+            auto sent = [&ctx](const char* key) { return parseMoney(ctx.field(key)); };
+            bool totalsAgree = sent("itemTotalAmount") == priced.total && sent("orderTotalAmount") == priced.total &&
+                               orderWhole(Json(ctx.field("orderTbAmount"))) == priced.points &&
+                               (!ctx.request.hasField("orderPayAmount") || sent("orderPayAmount") == priced.total) &&
+                               (!ctx.request.hasField("discountAmount") || sent("discountAmount") == Cents{0});
+            if (!totalsAgree) return Reply(orderRefuse(kChangedAmount, "订单金额与实际金额不符，请重新确认订单"));
+
+            const std::string fingerprint = ctx.field("userAddressId") + "\n" + ctx.field("storeOrderItemPOList");
+            if (!recent->claim(ctx.userId, fingerprint))
+                return Reply(orderRefuse(kWrongState, "订单已提交，请勿重复提交"));
+            OrderRow order;
+            try {
+                order = state.place(ctx.userId, priced, orderAddressSnapshot(*regions, *entry));
+            } catch (...) {
+                recent->release(ctx.userId, fingerprint);
+                throw;
+            }
+            return Reply(Context::ok(orderJson(ctx.server.catalogue(), order, ctx.server.baseUrl())));
+        },
+        RouteOptions::memberOnly());
+
+    server.route(
+        "POST", "/order/getOrderDetail.action",
+        [](const Context& ctx) {
+            std::string code = orderCodeOf(ctx);
+            auto order = ctx.server.mallState().orderOf(ctx.userId, code);
+            if (!order) return Reply(orderRefuse(kNoOrder, "订单不存在"));
+            return Reply(Context::ok(orderDetailJson(ctx.server.catalogue(), *order, code, ctx.server.baseUrl())));
+        },
+        RouteOptions::memberOnly());
+
+    server.route(
+        "POST", "/order/confirmReceived.action",
+        [](const Context& ctx) {
+            MallState& state = ctx.server.mallState();
+            std::string code = orderCodeOf(ctx);
+            OrderAction done = code.empty() ? state.confirmReceiptById(ctx.userId, ctx.field("orderId"))
+                                            : state.confirmReceipt(ctx.userId, code);
+            return orderActionReply(done, nullptr);
+        },
+        RouteOptions::memberOnly());
+
+    server.route(
+        "POST", "/order/cancelOrder.action",
+        [](const Context& ctx) {
+            return orderActionReply(ctx.server.mallState().cancel(ctx.userId, orderCodeOf(ctx)), nullptr);
+        },
+        RouteOptions::memberOnly());
+
+    server.route(
+        "POST", "/order/deleteOrder.action",
+        [](const Context& ctx) {
+            return orderActionReply(ctx.server.mallState().remove(ctx.userId, orderCodeOf(ctx)), Json{{"code", "200"}});
+        },
+        RouteOptions::memberOnly());
+
+    server.route(
+        "POST", "/order/remindDeliver.action",
+        [](const Context& ctx) {
+            MallState& state = ctx.server.mallState();
+            std::string code = orderCodeOf(ctx);
+            if (code.empty())
+                if (auto order = state.orderById(ctx.userId, ctx.field("orderId"))) code = order->orderCode;
+            return orderActionReply(state.remind(ctx.userId, code), true);
+        },
+        RouteOptions::memberOnly());
+
+    // The portal's confirmation of receipt, by the main order's id.
+    server.route(
+        "POST", "/mall/v2/api/order/confirm_order",
+        [](const Context& ctx) {
+            OrderAction done = ctx.server.mallState().confirmReceiptById(ctx.userId, ctx.field("order_id"));
+            if (!done.done()) return Reply(orderRefuse(done));
+            return Reply(Json{{"status", 200}, {"code", 0}, {"msg", "成功"}, {"data", "true"}});
+        },
+        RouteOptions::memberOnly());
+
+    // Sandbox-only: what the payment server and the merchant do to an order, for tests, walks and
+    // trying things by hand. The order is named by "orderCode" (a main or child code) in the query.
+    auto sandboxMove = [&server](const char* path, std::function<bool(MallState&, const Context&)> move) {
+        server.route(
+            "POST", path,
+            [move](const Context& ctx) {
+                const std::string* code = ctx.request.queryField("orderCode");
+                if (!code || !move(ctx.server.mallState(), ctx))
+                    return Reply(orderRefuse(kWrongState, "订单不存在或状态不允许"));
+                return Reply(Context::ok());
+            },
+            RouteOptions::open());
+    };
+    sandboxMove("/sandbox/mall/orders/pay",
+                [](MallState& s, const Context& ctx) { return s.markPaid(*ctx.request.queryField("orderCode")); });
+    sandboxMove("/sandbox/mall/orders/ship",
+                [](MallState& s, const Context& ctx) { return s.ship(*ctx.request.queryField("orderCode")); });
+    sandboxMove("/sandbox/mall/orders/status", [](MallState& s, const Context& ctx) {
+        const std::string* status = ctx.request.queryField("status");
+        if (!status) return false;
+        char* end = nullptr;
+        long value = std::strtol(status->c_str(), &end, 10);
+        return end && !*end && !status->empty() &&
+               s.forceStatus(*ctx.request.queryField("orderCode"), static_cast<int>(value));
+    });
+}
+
+}  // namespace sandbox

@@ -1,0 +1,28 @@
+#include "HttpKit/Mall/KXMallCategoryInfo.h"
+
+#include "HttpKit/HttpKitSupport.h"
+
+std::shared_ptr<KXMallCategoryInfo> KXMallCategoryInfo::fromDictionary(const fnd::Value& dict) {
+    auto c = KXMallCategoryInfo::create();
+    httpkit::ModelReader r(dict);
+    r.text("categoryId", c->cate_id);
+    r.text("categoryName", c->cate_name);
+    r.text("categoryPicUrl", c->thumbnail_tetragonal);
+    r.list("children", [&c](const fnd::Value& e) {
+        auto child = fromDictionary(e);
+        if (child) c->subcategories.push_back(child);
+        return child != nullptr;
+    });
+    r.text("parent_id", c->parent_id);
+    r.text("brief", c->brief);
+    r.text("categoryProductCount", c->categoryProductCount);
+    return r.ok() ? c : nullptr;
+}
+
+std::vector<std::shared_ptr<KXMallCategoryInfo>> KXMallCategoryInfo::arrayFromList(const fnd::Value& list) {
+    std::vector<std::shared_ptr<KXMallCategoryInfo>> out;
+    if (!list.is_array()) return out;
+    for (const auto& e : list)
+        if (auto c = fromDictionary(e)) out.push_back(c);
+    return out;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "HttpKit/Order/KXMallChildOrder.h"
+#include "core/RWBaseRequest.h"
+
+class KXMallOrderDetailResponse : public RWBaseResponse {
+public:
+    FND_CREATE(KXMallOrderDetailResponse)
+    std::shared_ptr<KXMallChildOrder> orderDetail;  // "data" when it is a dictionary
+    void initWithJsonDictionary(const fnd::Value& dict) override;
+};
+
+// Reads one order (a child order's code) with its lines.
+class KXMallOrderDetailRequest : public RWBaseRequest {
+public:
+    FND_CREATE(KXMallOrderDetailRequest)
+    KXMallOrderDetailRequest();
+    std::optional<std::string> order_code;
+    fnd::Value* getJsonDictionary() override;
+    std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict) override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
+
+// One brand option of a search.
+class KXBrandItem : public fnd::Object {
+    FND_CREATE(KXBrandItem)
+public:
+    std::optional<std::string> code;  // the brand id sent in searches
+    std::optional<std::string> name;
+    static std::shared_ptr<KXBrandItem> fromDictionary(const fnd::Value& dict);
+};
+
+// The brand attribute of a search reply. Stands in until the product search lands: the fields
+// the reply reads.
+class KXBrandSummary : public fnd::Object {
+    FND_CREATE(KXBrandSummary)
+public:
+    std::vector<std::shared_ptr<KXBrandItem>> productAttibuteArray;           // every brand option
+    std::vector<std::shared_ptr<KXBrandItem>> selectedProductAttributeArray;  // brands already chosen
+    // Nothing when the dictionary does not map.
+    static std::shared_ptr<KXBrandSummary> fromDictionary(const fnd::Value& dict);
+};

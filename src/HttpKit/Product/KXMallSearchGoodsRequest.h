@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HttpKit/Mall/KXMallCategoryInfo.h"
+#include "HttpKit/Product/KXBrandSummary.h"
+#include "HttpKit/Product/KXProductListSummary.h"
+#include "core/RWBaseRequest.h"
+
+// The product search's page of found products with the category and brand choices the filter
+// panel offers.
+class KXMallSearchGoodResponse : public RWBaseResponse {
+public:
+    FND_CREATE(KXMallSearchGoodResponse)
+    std::vector<std::shared_ptr<KXProductListSummary>> searchGoodArray;  // "data"."pagePO"."items"
+    int64_t totalCount = 0;                                              // "data"."pagePO"."totalCount"
+    std::vector<std::shared_ptr<KXMallCategoryInfo>> subCategroy;        // "data"."productCategoryArray"
+    std::shared_ptr<KXMallCategoryInfo> curCategroy;                     // last of "data"."selectedCategoryArray"
+    std::shared_ptr<KXMallCategoryInfo> parentCategroy;  // the one before it, when there are two or more
+    std::shared_ptr<KXBrandSummary> brandInfo;           // "data"."brandAttribute"
+    void initWithJsonDictionary(const fnd::Value& dict) override;
+};
+
+// The product search. Stands in until the product search lands: the address and the reply only.
+class KXMallSearchGoodsRequest : public RWBaseRequest {
+public:
+    FND_CREATE(KXMallSearchGoodsRequest)
+    KXMallSearchGoodsRequest();
+    std::optional<std::string> paramStr;
+    std::optional<std::string> searchType;  // "10" keyword or store, "20" category, "30" the third kind
+    // The search made from an item's parameter text.
+    static std::shared_ptr<KXMallSearchGoodsRequest> initReqWithParamStr(const std::optional<std::string>& params) {
+        auto r = create();
+        r->paramStr = params;
+        return r;
+    }
+    std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict) override;
+};

@@ -1,0 +1,48 @@
+#include "mall/home/HomeCellSupport.h"
+
+#include "HttpKit/Mall/KXMallHomeItem.h"
+#include "core/Money.h"
+#include "kit/KitImages.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+
+namespace mallhome {
+
+std::shared_ptr<ui::ImageView> lineView(const gfx::Rect& frame) {
+    auto v = ui::ImageView::create(frame);
+    v->setBackgroundColor(gfx::Color::whiteLevel(0.9));
+    return v;
+}
+
+std::shared_ptr<ui::Button> pictureButton(const gfx::Rect& frame) {
+    auto b = ui::Button::createWithType(ui::ButtonType::Custom);
+    b->setFrame(frame);
+    b->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
+    return b;
+}
+
+gfx::Image loadingImage() { return kitImage("loading"); }
+
+std::optional<gfx::AttributedString> priceText(const KXMallHomeItem& item, const gfx::Font& font) {
+    if (!fnd::hasLength(item.points) || !fnd::hasLength(item.price)) return std::nullopt;
+    // Exact cents, rounded to whole yuan as the format rounds.
+    auto money = Money::parse(*item.price).value_or(Money::fromCents(0));
+    std::string yuan = fnd::format("¥%lld", static_cast<long long>(money.roundedUnits()));
+    std::string coupons = fnd::format("+%lld现金券", static_cast<long long>(fnd::longLongValue(*item.points)));
+    gfx::AttributedString text(yuan + coupons, font, gfx::Color::fromHex("888888"));
+    gfx::TextAttributes red;
+    red.color = gfx::Color::fromHex("d91512");
+    text.addAttributes(0, fnd::u16len(yuan), red);
+    return text;
+}
+
+void loadPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const gfx::Image& placeholder,
+                 std::function<void(const gfx::Image&)> arrived) {
+    ui::ImageLoader::shared().setImage(view, url, placeholder,
+                                       [arrived](const gfx::Image& img, const std::optional<fnd::Error>&) {
+                                           if (arrived && img) arrived(img);
+                                       });
+}
+
+}  // namespace mallhome

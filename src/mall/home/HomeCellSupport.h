@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ImageView.h"
+
+class KXMallHomeItem;
+
+namespace ui {
+class Button;
+}
+
+namespace mallhome {
+
+// A separator of the home cells: a picture view in grey (white level 0.9).
+std::shared_ptr<ui::ImageView> lineView(const gfx::Rect& frame);
+// A plain button whose picture fits inside its bounds keeping proportions.
+std::shared_ptr<ui::Button> pictureButton(const gfx::Rect& frame);
+// The home's picture placeholder.
+gfx::Image loadingImage();
+// "¥%0.0f" of the price followed by "+%ld现金券" of the cash coupons, the money
+// red and the coupons grey; nothing unless the item has both texts.
+std::optional<gfx::AttributedString> priceText(const KXMallHomeItem& item, const gfx::Font& font);
+// The picture of url into view (the placeholder until it arrives).
+void loadPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const gfx::Image& placeholder,
+                 std::function<void(const gfx::Image&)> arrived = nullptr);
+
+}  // namespace mallhome

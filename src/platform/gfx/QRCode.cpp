@@ -1,0 +1,68 @@
+#include "platform/gfx/QRCode.h"
+
+#include <qrencode.h>
+#include <zbar.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace gfx {
+
+namespace {
+constexpr int kQuietModules = 2;
+}
+
+std::optional<Image> qrCodeImage(std::string_view text, int sidePixels) {
+    if (text.empty() || sidePixels <= 0) return std::nullopt;
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
+                          QR_ECLEVEL_M),
+        &QRcode_free);
+    if (!code) return std::nullopt;
+    const int modules = code->width + 2 * kQuietModules;
+    if (sidePixels < modules) return std::nullopt;
+    std::string rgba(static_cast<size_t>(sidePixels) * sidePixels * 4, '\xff');
+    for (int y = 0; y < sidePixels; ++y) {
+        const int my = y * modules / sidePixels - kQuietModules;
+        for (int x = 0; x < sidePixels; ++x) {
+            const int mx = x * modules / sidePixels - kQuietModules;
+            bool dark =
+                mx >= 0 && my >= 0 && mx < code->width && my < code->width && (code->data[my * code->width + mx] & 1);
+            if (!dark) continue;
+            char* p = &rgba[(static_cast<size_t>(y) * sidePixels + x) * 4];
+            p[0] = p[1] = p[2] = 0;
+        }
+    }
+    return Image::fromRGBA(reinterpret_cast<const unsigned char*>(rgba.data()), sidePixels, sidePixels, 1);
+}
+
+std::vector<std::string> readQRCodes(const Image& image) {
+    std::vector<std::string> found;
+    if (image.isNull()) return found;
+    const int w = image.pixelWidth(), h = image.pixelHeight();
+    const std::string rgba = image.rgba();
+    // Grey levels over white, as a camera would see the picture on a white page.
+    std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&rgba[i * 4]);
+        const int a = p[3];
+        const int lum = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+        grey[i] = static_cast<uint8_t>((lum * a + 255 * (255 - a)) / 255);
+    }
+    zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
+    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::zbar_image_t* img = zbar::zbar_image_create();
+    zbar::zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
+    zbar::zbar_image_set_size(img, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    zbar::zbar_image_set_data(img, grey.data(), grey.size(), nullptr);
+    if (zbar::zbar_scan_image(scanner, img) > 0) {
+        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(img); s; s = zbar::zbar_symbol_next(s))
+            found.emplace_back(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+    }
+    zbar::zbar_image_destroy(img);
+    zbar::zbar_image_scanner_destroy(scanner);
+    return found;
+}
+
+}  // namespace gfx

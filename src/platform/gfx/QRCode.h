@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Image.h"
+
+namespace gfx {
+
+// The platform's QR code generator: `text` as bytes in a QR symbol (the generator's default
+// error correction, level M), drawn black on white as a square of `sidePixels` pixels with a
+// two-module quiet zone. Nothing when the text does not fit a symbol or the side is too small.
+std::optional<Image> qrCodeImage(std::string_view text, int sidePixels);
+
+// The platform's QR code reader: the texts of the QR symbols found in a picture.
+std::vector<std::string> readQRCodes(const Image& image);
+
+}  // namespace gfx

@@ -1,0 +1,216 @@
+#include <fstream>
+
+#include "MallHomeTestEnv.h"
+#include "kit/loading/KXNullView.h"
+#include "mall/home/KXHomeStore.h"
+#include "mall/home/KXMallHomeLayout.h"
+#include "mall/home/KXMallHomeLoadMoreView.h"
+#include "mall/home/KXMallHomeProductCollectionCell.h"
+#include "platform/services/DeviceMotion.h"
+#include "platform/services/LaunchServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "sandbox/lib/Scripted.h"
+
+TEST_F(MallHomeTestEnv, FirstStartLoadsTheServerPageOnceAndCachesIt) {
+    openHome();
+    // One request on a first start, though the day's check also runs on appearing.
+    EXPECT_EQ(requestCount(kHomePath), 1u);
+    EXPECT_EQ(sent(kHomePath, "boardCodes"), "01, 03,07,08,09,10,11,12,13,14,15");
+    EXPECT_FALSE(sentHas(kHomePath, "data"));
+    // Top block, text ads, preferential goods and the hot keyword are what the member sees first.
+    EXPECT_TRUE(seen("新用户专享：首单立减20元"));
+    EXPECT_TRUE(seen("特惠专区"));
+    EXPECT_TRUE(seen("极客派折叠 F3 折叠屏手机"));
+    EXPECT_EQ(home->searchField()->placeholder, "蓝牙耳机");
+    EXPECT_EQ(home->sectionMapping, (std::vector<int>{1, 3, 12, 13, 7, 9, 14, 8}));
+    EXPECT_GT(defaults().number(KXMallHomeViewController::kUpdateTimeKey), 0);
+    EXPECT_TRUE(defaults().boolean(KXMallHomeViewController::kCarInsuranceKey));
+    auto cached = KXHomeStore::getCachedItems();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->size(), 11u);
+    EXPECT_EQ((*cached)[0]->boardCode, "01");
+    EXPECT_EQ((*cached)[0]->programPOList.size(), home->homeAds->programPOList.size());
+}
+
+TEST_F(MallHomeTestEnv, FailuresShowTheCacheOrTheReloadView) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted failure;
+    };
+    std::vector<Case> cases = {
+        {"http 500", sandbox::Scripted::http(500)},
+        {"not json", sandbox::Scripted::raw("<html>busy</html>")},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array())},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙")},
+        {"dropped", sandbox::Scripted::drop()},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fnd::files::remove(*KXHomeStore::cachePath());
+        server->clearRequests();
+        server->script(kHomePath, c.failure, 1);
+        openHome();
+        // No cache: the reload view; the indicator is down.
+        ASSERT_TRUE(home->nullView);
+        EXPECT_FALSE(home->nullView->isHidden());
+        EXPECT_TRUE(seen("网络异常, 请重新加载"));
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(home->totalSection, 1);
+        // A touch reloads, and the page comes.
+        ASSERT_TRUE(driver().tap(*home->nullView));
+        ASSERT_TRUE(untilSettled([&] { return home->totalSection > 1; }));
+        EXPECT_TRUE(home->nullView->isHidden());
+        EXPECT_TRUE(seen("特惠专区"));
+        // With that page cached, a failing start shows the cached page without a word.
+        server->script(kHomePath, c.failure, 1);
+        defaults().setNumber(KXMallHomeViewController::kUpdateTimeKey, 0);
+        openHome();
+        EXPECT_TRUE(seen("特惠专区"));
+        EXPECT_TRUE(!home->nullView || home->nullView->isHidden());
+        // A failed load is not the day's refresh: the next appearance tries again.
+        EXPECT_EQ(defaults().number(KXMallHomeViewController::kUpdateTimeKey), 0);
+    }
+}
+
+TEST_F(MallHomeTestEnv, CachedPageShowsFirstThenTheServerReplacesIt) {
+    openHome();
+    // The next start: the cache shows before the (slow) reply, then only the server's goods remain.
+    server->script(kHomePath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    home = KXMallHomeViewController::create();
+    show(home);
+    EXPECT_GT(home->totalSection, 1);
+    EXPECT_TRUE(seen("特惠专区"));
+    untilSettled([&] { return requestCount(kHomePath) == 2 && !home->isHomeLoading(); });
+    EXPECT_EQ(home->recommended.size(), 6u);
+}
+
+TEST_F(MallHomeTestEnv, EndlessGoodsLoadPageAfterPageUntilAnEmptyOne) {
+    openHome();
+    ASSERT_EQ(home->recommended.size(), 6u);
+    // Each time the end comes into view the next page is asked for (the screen is loading at once,
+    // the server sees the request a moment later) and appended.
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || home->recommended.size() >= 12; }));
+    ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 12 && !home->isLoading; }));
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || home->recommended.size() >= 18; }));
+    ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 18 && !home->isLoading; }));
+    auto pages = server->requestsTo(kMorePath);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].field("pageNo"), std::to_string(i + 2));
+        EXPECT_EQ(pages[i].field("pageSize"), "6");
+        EXPECT_EQ(pages[i].field("boardCode"), "08");
+    }
+    EXPECT_EQ(home->recommended.size(), 6 + 6 * pages.size());
+    // A page without goods ends the list; the footer says so.
+    server->script(kMorePath,
+                   sandbox::Scripted::withJson(
+                       {{"status", "200"}, {"data", {{"programPOList", nlohmann::ordered_json::array()}}}}),
+                   1);
+    size_t before = home->recommended.size();
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || !home->hasMore; }));
+    ASSERT_TRUE(untilSettled([&] { return !home->hasMore && !home->isLoading; }));
+    scrollUntil([] { return false; }, 3);
+    EXPECT_TRUE(seen("加载完成"));
+    EXPECT_EQ(home->recommended.size(), before);
+    // The goods lie in two columns, none overlapping another.
+    auto cells = home->collectionView->visibleCells();
+    std::vector<gfx::Rect> frames;
+    for (auto& c : cells)
+        if (std::dynamic_pointer_cast<KXMallHomeProductCollectionCell>(c)) frames.push_back(c->frame());
+    ASSERT_GE(frames.size(), 2u);
+    for (size_t i = 0; i < frames.size(); ++i)
+        for (size_t j = i + 1; j < frames.size(); ++j) EXPECT_FALSE(frames[i].intersects(frames[j]));
+}
+
+TEST_F(MallHomeTestEnv, ReusedProductCellShowsNothingOfItsEarlierEntry) {
+    auto cell = KXMallHomeProductCollectionCell::create();
+    cell->setFrame({0, 0, 148, 207});
+    cell->setItem(item({{"name", "甲"},
+                        {"price", "59.90"},
+                        {"points", "3"},
+                        {"pictureUrl", server->baseUrl() + "/img/p/100001-1_300X300.jpg"}}));
+    EXPECT_EQ(cell->priceLab->attributedText()->text, "¥60+3现金券");
+    cell->setItem(item({{"name", "乙"}}));
+    EXPECT_EQ(cell->nameLab->text(), "乙");
+    EXPECT_FALSE(cell->priceLab->attributedText().has_value());
+    EXPECT_EQ(cell->priceLab->text(), "");
+}
+
+TEST_F(MallHomeTestEnv, LayoutPlacesGoodsUnderTheShorterColumnOnEveryPass) {
+    // Only the banner and the goods: two sections, the goods in section 1.
+    server->script(
+        kHomePath,
+        sandbox::Scripted::withJson(
+            {{"status", "200"},
+             {"data",
+              {{{"boardCode", "01"}, {"programTotalNum", "1"}, {"programPOList", {{{"name", "a"}, {"type", "01"}}}}},
+               {{"boardCode", "08"},
+                {"programTotalNum", "3"},
+                {"programPOList", {{{"name", "g1"}}, {{"name", "g2"}}, {{"name", "g3"}}}}}}}}),
+        -1);
+    openHome();
+    ASSERT_EQ(home->totalSection, 2);
+    EXPECT_EQ(home->collectionLayout->moreSection, 1);
+    auto& layout = *home->collectionLayout;
+    auto frameOf = [&](int row) { return layout.attributesForItem(ui::IndexPath::make(row, 1))->frame; };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        home->collectionView->reloadData();
+        driver().runLoop();
+        // The short time cell left, then g1 right; g2 under the time cell (shorter); g3 under g1.
+        EXPECT_EQ(frameOf(0).x(), 8);
+        EXPECT_GT(frameOf(1).x(), 100);
+        EXPECT_EQ(frameOf(2).x(), 8);
+        EXPECT_DOUBLE_EQ(frameOf(2).y(), frameOf(0).maxY() + 8);
+        EXPECT_GT(frameOf(3).x(), 100);
+        EXPECT_DOUBLE_EQ(frameOf(3).y(), frameOf(1).maxY() + 8);
+        auto footer = layout.attributesInRect({0, 0, 320, 100000});
+        double footerY = 0;
+        for (auto& a : footer)
+            if (a.kind == ui::kCollectionElementKindSectionFooter && a.indexPath.section == 1) footerY = a.frame.y();
+        EXPECT_DOUBLE_EQ(footerY, std::max(frameOf(2).maxY(), frameOf(3).maxY()));
+    }
+}
+
+TEST_F(MallHomeTestEnv, MoreMenuShakeAndScrollToTop) {
+    openHome();
+    // "更多" opens the menu; "快速买单" opens the pay code without sign-in.
+    ASSERT_TRUE(tapText("更多"));
+    driver().wait(0.6);
+    EXPECT_TRUE(seen("扫一扫"));
+    ASSERT_TRUE(tapText("快速买单"));
+    driver().wait(0.6);
+    EXPECT_TRUE(seen("showBottom=NO"));
+    nav->popToRootViewController(false);
+    driver().wait(0.5);
+    // "扫一扫" while signed out opens nothing on the stack.
+    ASSERT_TRUE(tapText("更多"));
+    driver().wait(0.6);
+    ASSERT_TRUE(tapText("扫一扫"));
+    driver().wait(0.6);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    // A shake opens the share sheet once; a second shake while it is open does nothing.
+    auto& share = sdk::SocialService::shared();
+    sdk::DeviceMotion::shake(2.0);
+    EXPECT_TRUE(share.isShareSheetOpen());
+    EXPECT_TRUE(home->isShare);
+    EXPECT_EQ(home->didShakeToShare(), 0);
+    share.closeShareSheet();
+    EXPECT_FALSE(home->isShare);
+    // The scroll-to-top button shows past three screens and brings the page back.
+    double H = home->view()->bounds().height();
+    struct Case {
+        double offset;
+        bool shown;
+    };
+    for (Case c : {Case{3 * H + 1, true}, Case{3 * H, false}}) {
+        home->collectionView->setContentOffset({0, c.offset});
+        home->scrollViewDidEndDecelerating(*home->collectionView);
+        EXPECT_EQ(!home->scrollToTopBtn->isHidden(), c.shown) << c.offset;
+    }
+    home->collectionView->setContentOffset({0, 3 * H + 1});
+    home->scrollViewDidEndDecelerating(*home->collectionView);
+    ASSERT_TRUE(driver().tap(*home->scrollToTopBtn));
+    driver().wait(1);
+    EXPECT_EQ(home->collectionView->contentOffset().y, 0);
+}

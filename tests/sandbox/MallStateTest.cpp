@@ -1,0 +1,220 @@
+#include "sandbox/lib/Settings.h"
+#include "sandbox/lib/mall/Catalogue.h"
+#include "sandbox/lib/mall/MallState.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sandbox::Catalogue;
+using sandbox::MallState;
+using sandbox::OrderAction;
+using sandbox::OrderRequestStore;
+namespace status = sandbox::orderstatus;
+
+const Catalogue& catalogue() { return Catalogue::shared(sandbox::defaultDataDir(testsupport::sourceDir()) / "mall"); }
+
+// Two stores' worth of an order: store 2004 (SKU 100001001, with a major delivery option) and
+// the store of SKU 100003003.
+std::vector<OrderRequestStore> twoStores(std::int64_t firstQuantity = 2) {
+    const auto* a = catalogue().skuById("100001001");
+    const auto* b = catalogue().skuById("100003003");
+    const auto* sa = catalogue().store(a->goods->storeId);
+    const auto* sb = catalogue().store(b->goods->storeId);
+    return {OrderRequestStore{sa->storeId, sa->majorOption()->id, "请尽快发货", {{"100001001", firstQuantity}}},
+            OrderRequestStore{sb->storeId, sb->majorOption()->id, std::nullopt, {{"100003003", 1}}}};
+}
+
+sandbox::OrderRow placeFor(MallState& state, const std::string& member) {
+    auto priced = state.price(twoStores());
+    EXPECT_TRUE(priced.refusal.empty()) << priced.refusal;
+    return state.place(member, priced, {{"consignee", "张伟"}});
+}
+
+TEST(MallStateTest, PricesOrdersFromTheCatalogueExactly) {
+    MallState state(catalogue(), {});
+    auto priced = state.price(twoStores());
+    ASSERT_TRUE(priced.refusal.empty());
+    auto a = Catalogue::quantityPrice(*catalogue().skuById("100001001"), 2);
+    auto b = Catalogue::quantityPrice(*catalogue().skuById("100003003"), 1);
+    EXPECT_EQ(priced.goods, a->totalAmount + b->totalAmount);
+    EXPECT_EQ(priced.points, a->totalPoints + b->totalPoints);
+    EXPECT_EQ(priced.total, priced.goods + priced.delivery);
+    const auto* store = catalogue().store(priced.stores[1].storeId);
+    EXPECT_EQ(priced.stores[1].delivery,
+              *catalogue().deliveryFee(store->storeId, store->majorOption()->id, b->totalAmount));
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<OrderRequestStore>&)> change;
+        const char* refusal;
+    } cases[] = {
+        {"unknown store", [](auto& s) { s[0].storeId = "9"; }, "店铺不存在"},
+        {"unknown option", [](auto& s) { s[0].deliveryId = "9"; }, "请选择配送方式"},
+        {"another store's SKU", [](auto& s) { s[0].lines[0].skuId = "100003003"; }, "商品不属于该店铺"},
+        {"same SKU twice", [](auto& s) { s[0].lines.push_back(s[0].lines[0]); }, "订单中商品重复"},
+        {"same store twice", [](auto& s) { s[1] = s[0]; }, "订单中店铺重复"},
+        {"no pieces", [](auto& s) { s[0].lines[0].quantity = 0; }, "商品数量不正确"},
+        {"beyond stock", [](auto& s) { s[0].lines[0].quantity = 9000; }, "商品库存不足"},
+        {"no lines", [](auto& s) { s[1].lines.clear(); }, "请选择要购买的商品"},
+        {"unknown SKU", [](auto& s) { s[1].lines[0].skuId = "1"; }, "商品不存在"},
+        {"long message", [](auto& s) { s[0].message = std::string(700, 'x'); }, "给卖家的留言不能超过200字"},
+    };
+    for (const auto& c : cases) {
+        auto stores = twoStores();
+        c.change(stores);
+        EXPECT_EQ(state.price(stores).refusal, c.refusal) << c.name;
+    }
+    EXPECT_EQ(state.price({}).refusal, "请选择要购买的商品");
+}
+
+TEST(MallStateTest, CartsMergeCheckStockAndChangeSkusWithinAProduct) {
+    MallState state(catalogue(), {}, {{"m", {{{"productSKUId", "100001001"}, {"quantity", "2"}}}}});
+    EXPECT_EQ(state.cartPieces("m"), 2);
+    EXPECT_EQ(state.addToCart("m", "100001001", 3), "");
+    EXPECT_EQ(state.addToCart("m", "100003003", 1), "");
+    EXPECT_EQ(state.cart("m").front().quantity, 5);
+    EXPECT_EQ(state.addToCart("m", "100001001", 9000), "商品库存不足");
+    EXPECT_EQ(state.addToCart("m", "nope", 1), "商品不存在");
+    EXPECT_EQ(state.setCartQuantity("m", "100002001", 1), "购物车中没有该商品");
+    EXPECT_EQ(state.setCartQuantity("other", "100001001", 1), "购物车中没有该商品");
+    EXPECT_EQ(state.replaceCartSku("m", "100001001", "100003003", 1), "只能更换同一商品的规格");
+    EXPECT_EQ(state.replaceCartSku("m", "100001001", "100001002", 4), "");
+    EXPECT_EQ(state.cart("m").front().skuId, "100001002");  // keeps its place
+    EXPECT_EQ(state.addToCart("m", "100001001", 1), "");
+    EXPECT_EQ(state.replaceCartSku("m", "100001001", "100001002", 1), "");  // merges
+    ASSERT_EQ(state.cart("m").size(), 2u);
+    EXPECT_EQ(state.cart("m").front().quantity, 5);
+    EXPECT_EQ(state.removeFromCart("m", {"100003003", "100001009"}), "购物车中没有该商品");
+    EXPECT_EQ(state.cart("m").size(), 2u);  // nothing removed
+    EXPECT_EQ(state.removeFromCart("m", {"100003003"}), "");
+    EXPECT_EQ(state.cartPieces("m"), 5);
+}
+
+TEST(MallStateTest, PlacingSplitsByStoreAndEmptiesThoseCartLines) {
+    MallState state(
+        catalogue(), {},
+        {{"m",
+          {{{"productSKUId", "100001001"}, {"quantity", "1"}}, {{"productSKUId", "100002001"}, {"quantity", "1"}}}}});
+    auto order = placeFor(state, "m");
+    EXPECT_EQ(order.status, status::kAwaitingPayment);
+    ASSERT_EQ(order.children.size(), 2u);
+    EXPECT_EQ(order.children[0].message.value_or(""), "请尽快发货");
+    EXPECT_EQ(order.children[0].lines[0].quantity, 2);
+    EXPECT_NE(order.orderCode, order.children[0].orderCode);
+    EXPECT_EQ(order.total, order.children[0].total + order.children[1].total);
+    ASSERT_EQ(state.cart("m").size(), 1u);
+    EXPECT_EQ(state.cart("m").front().skuId, "100002001");
+    EXPECT_EQ(state.orders("m").size(), 1u);
+    EXPECT_EQ(state.orders("m", 1).size(), 1u);
+    EXPECT_TRUE(state.orders("m", 3).empty());
+    EXPECT_TRUE(state.orders("other").empty());
+    EXPECT_EQ(state.unpaidOrders().size(), 1u);
+}
+
+// What a buyer may do from each status: the status table of the order records.
+TEST(MallStateTest, BuyerActionsFollowTheStatusTable) {
+    struct Row {
+        int status;
+        bool cancel, remove, confirm, remind;
+    } rows[] = {
+        {status::kAwaitingPayment, true, false, false, false},
+        {status::kAwaitingPaymentService, true, false, false, false},
+        {status::kAwaitingReview, false, true, false, false},
+        {status::kAwaitingShipment, false, false, false, true},
+        {status::kAwaitingShipmentService, false, false, false, true},
+        {status::kAwaitingReceipt, false, false, true, false},
+        {status::kCompleted, false, true, false, false},
+        {status::kCompletedService, false, true, false, false},
+        {status::kService, false, false, false, false},
+        {status::kCancelRequested, false, true, false, false},
+        {status::kCancelled, false, true, false, false},
+        {77, false, true, false, false},
+    };
+    MallState state(catalogue(), {});
+    for (const auto& r : rows) {
+        auto order = placeFor(state, "m");
+        auto attempt = [&](OrderAction (MallState::*act)(const std::string&, const std::string&)) -> OrderAction {
+            EXPECT_TRUE(state.forceStatus(order.orderCode, r.status)) << r.status;
+            return (state.*act)("m", order.orderCode);
+        };
+        EXPECT_EQ(attempt(&MallState::cancel).done(), r.cancel) << r.status;
+        EXPECT_EQ(attempt(&MallState::confirmReceipt).done(), r.confirm) << r.status;
+        EXPECT_EQ(attempt(&MallState::remind).done(), r.remind) << r.status;
+        auto removed = attempt(&MallState::remove);
+        EXPECT_EQ(removed.done(), r.remove) << r.status;
+        if (!removed.done()) {
+            EXPECT_EQ(removed.outcome, OrderAction::Outcome::NotAllowed);
+            EXPECT_EQ(removed.message, "订单当前状态不能删除");
+        }
+        EXPECT_EQ(status::showText(r.status).empty(), false);
+    }
+}
+
+TEST(MallStateTest, OrdersMoveOnByPaymentShipmentAndReceiptPerStore) {
+    MallState state(catalogue(), {});
+    auto order = placeFor(state, "m");
+    const std::string first = order.children[0].orderCode, second = order.children[1].orderCode;
+    EXPECT_FALSE(state.ship(order.orderCode));  // not paid yet
+    EXPECT_EQ(state.confirmReceipt("m", first).outcome, OrderAction::Outcome::NotAllowed);
+    EXPECT_TRUE(state.markPaid(std::to_string(order.orderId)));
+    EXPECT_FALSE(state.markPaid(order.orderCode));  // once
+    EXPECT_EQ(state.cancel("m", order.orderCode).message, "订单当前状态不能取消");
+    EXPECT_TRUE(state.ship(first));
+    auto now = *state.orderOf("m", order.orderCode);
+    EXPECT_EQ(now.child(first)->status, status::kAwaitingReceipt);
+    EXPECT_EQ(now.status, status::kAwaitingShipment);  // the other store has not shipped
+    EXPECT_TRUE(state.confirmReceipt("m", first).done());
+    EXPECT_TRUE(state.ship(second));
+    auto done = state.confirmReceipt("m", order.orderCode);
+    ASSERT_TRUE(done.done());
+    EXPECT_EQ(done.order->status, status::kCompleted);
+    EXPECT_FALSE(state.unpaidOrders().size());
+
+    auto h = state.history(order.orderCode);
+    ASSERT_FALSE(h.empty());
+    EXPECT_EQ(h.back().to, status::kCompleted);
+    EXPECT_EQ(h.back().actor, "member");
+}
+
+TEST(MallStateTest, AnotherMembersOrderIsNotFound) {
+    MallState state(catalogue(), {});
+    auto order = placeFor(state, "m");
+    for (const auto& code : {order.orderCode, order.children[0].orderCode}) {
+        EXPECT_FALSE(state.orderOf("x", code));
+        auto refused = state.cancel("x", code);
+        EXPECT_EQ(refused.outcome, OrderAction::Outcome::NotFound);
+        EXPECT_EQ(refused.message, "订单不存在");
+        EXPECT_EQ(state.remove("x", code).outcome, OrderAction::Outcome::NotFound);
+    }
+    EXPECT_EQ(state.confirmReceiptById("x", std::to_string(order.orderId)).outcome, OrderAction::Outcome::NotFound);
+    EXPECT_EQ(state.orderOf("m", order.orderCode)->status, status::kAwaitingPayment);
+    EXPECT_TRUE(state.cancel("m", order.children[1].orderCode).done());  // a child code cancels the order
+    EXPECT_TRUE(state.remove("m", order.orderCode).done());
+    EXPECT_FALSE(state.orderOf("m", order.orderCode));  // deleted orders are gone for the member
+    EXPECT_EQ(state.remove("m", order.orderCode).outcome, OrderAction::Outcome::NotFound);
+}
+
+TEST(MallStateTest, AFileKeepsCartsAndOrdersAcrossRestarts) {
+    testsupport::TempDir dir;
+    auto file = dir.path() / "state" / "mall.sqlite";
+    nlohmann::ordered_json seed = {{"m", {{{"productSKUId", "100002001"}, {"quantity", "3"}}}}};
+    std::string code;
+    {
+        MallState state(catalogue(), file, seed);
+        code = placeFor(state, "m").orderCode;
+        state.markPaid(code);
+        state.removeFromCart("m", {"100002001"});
+    }
+    MallState again(catalogue(), file, seed);
+    auto order = again.orderOf("m", code);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->status, status::kAwaitingShipment);
+    EXPECT_EQ(order->address["consignee"], "张伟");
+    EXPECT_EQ(again.cartPieces("m"), 0);  // the fixture seeds a new database only
+    auto next = placeFor(again, "m");
+    EXPECT_GT(next.orderId, order->orderId);
+}
+
+}  // namespace
