@@ -26,7 +26,8 @@ void RKBasePageViewController::setContentControllers(
                                              ui::PageViewControllerNavigationDirection::Forward, false);
         return;
     }
-    std::weak_ptr<RKBasePageViewController> weak = std::static_pointer_cast<RKBasePageViewController>(shared_from_this());
+    std::weak_ptr<RKBasePageViewController> weak =
+        std::static_pointer_cast<RKBasePageViewController>(shared_from_this());
     for (size_t i = 0; i < controllers.size(); ++i) {
         auto& c = controllers[i];
         int index = static_cast<int>(i);

@@ -33,8 +33,7 @@ public:
     std::shared_ptr<ui::ViewController> viewControllerAfterViewController(ui::PageViewController&,
                                                                           ui::ViewController& vc) override;
     void didFinishAnimating(ui::PageViewController&, bool finished,
-                            const std::vector<std::shared_ptr<ui::ViewController>>& previous,
-                            bool completed) override;
+                            const std::vector<std::shared_ptr<ui::ViewController>>& previous, bool completed) override;
 
 private:
     int indexOf(const ui::ViewController& vc) const;

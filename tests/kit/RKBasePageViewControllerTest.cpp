@@ -28,9 +28,7 @@ public:
     }
 };
 
-std::shared_ptr<RKPageContentViewController> page(const std::string& text) {
-    return std::make_shared<LabelPage>(text);
-}
+std::shared_ptr<RKPageContentViewController> page(const std::string& text) { return std::make_shared<LabelPage>(text); }
 
 }  // namespace
 

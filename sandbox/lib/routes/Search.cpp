@@ -89,7 +89,8 @@ void registerSearchRoutes(Server& server) {
         }
         Json selected = Json::array();
         if (chosen)
-            for (const auto* node : c.categoryPath(chosen->categoryId)) selected.push_back(c.categoryJson(*node, base, 0));
+            for (const auto* node : c.categoryPath(chosen->categoryId))
+                selected.push_back(c.categoryJson(*node, base, 0));
 
         // Brands of the goods found without the brand restriction, so a chosen brand can be changed.
         GoodsQuery anyBrand = query;
@@ -103,17 +104,18 @@ void registerSearchRoutes(Server& server) {
         }
         Json chosenBrands = Json::array();
         for (const auto& id : query.brandIds)
-            if (const MallBrand* b = c.brand(id)) chosenBrands.push_back({{"code", b->brandId}, {"name", b->brandName}});
+            if (const MallBrand* b = c.brand(id))
+                chosenBrands.push_back({{"code", b->brandId}, {"name", b->brandName}});
 
-        return Context::ok(Json{{"pagePO",
-                                 {{"items", items},
-                                  {"totalCount", std::to_string(page.totalCount)},
-                                  {"pageNo", std::to_string(pageNo)},
-                                  {"pageSize", std::to_string(pageSize)}}},
-                                {"productCategoryArray", subs},
-                                {"selectedCategoryArray", selected},
-                                {"brandAttribute",
-                                 {{"productAttibuteArray", brands}, {"selectedProductAttributeArray", chosenBrands}}}});
+        return Context::ok(Json{
+            {"pagePO",
+             {{"items", items},
+              {"totalCount", std::to_string(page.totalCount)},
+              {"pageNo", std::to_string(pageNo)},
+              {"pageSize", std::to_string(pageSize)}}},
+            {"productCategoryArray", subs},
+            {"selectedCategoryArray", selected},
+            {"brandAttribute", {{"productAttibuteArray", brands}, {"selectedProductAttributeArray", chosenBrands}}}});
     });
 
     // Suggestions for the text typed so far ("keyword", at most "maxSize").

@@ -66,14 +66,10 @@ std::vector<SeckillSlot> seckillSlots(const Context& ctx, double now) {
 
 Json seckillActivityJson(const SeckillSlot& s, double now) {
     const Json& a = *s.record;
-    return Json{{"activityId", a.value("activityId", "")},
-                {"activityName", a.value("activityName", "")},
-                {"description", a.value("description", "")},
-                {"beginTime", seckillTime(s.begin, false)},
-                {"endTime", seckillTime(s.end, false)},
-                {"serviceCurrentTime", seckillTime(now, true)},
-                {"activityStatus", s.running ? "30" : "20"},
-                {"activityStatusName", s.running ? "抢购中" : "即将开始"}};
+    return Json{{"activityId", a.value("activityId", "")},   {"activityName", a.value("activityName", "")},
+                {"description", a.value("description", "")}, {"beginTime", seckillTime(s.begin, false)},
+                {"endTime", seckillTime(s.end, false)},      {"serviceCurrentTime", seckillTime(now, true)},
+                {"activityStatus", s.running ? "30" : "20"}, {"activityStatusName", s.running ? "抢购中" : "即将开始"}};
 }
 
 const SeckillSlot* seckillFind(const std::vector<SeckillSlot>& slots, const std::string& id) {
@@ -120,8 +116,8 @@ void registerSeckillRoutes(Server& server) {
         Json reminders = ctx.server.withState([](Json& state) { return seckillReminders(state)["list"]; });
         const Json& goods = (*slot->record)["goods"];
         Json items = Json::array();
-        for (size_t i = static_cast<size_t>((pageNo - 1) * pageSize); i < goods.size() && items.size() < size_t(pageSize);
-             ++i) {
+        for (size_t i = static_cast<size_t>((pageNo - 1) * pageSize);
+             i < goods.size() && items.size() < size_t(pageSize); ++i) {
             Json item = goods[i];
             const std::string code = item.value("productCode", "");
             long count = seckillNumber(item.value("totalRemindNum", "0"), 0);

@@ -4,7 +4,6 @@
 #include "HttpKit/Mall/KXSearchSuggestRequest.h"
 #include "core/Constants.h"
 #include "kit/KitImages.h"
-#include "mall/seckill/MallPictures.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXBaseLineCell.h"
 #include "mall/search/KXClearHistoryCell.h"
@@ -13,6 +12,7 @@
 #include "mall/search/KXSearchHistoryStore.h"
 #include "mall/search/KXSearchHotCell.h"
 #include "mall/search/SearchText.h"
+#include "mall/seckill/MallPictures.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/ImageView.h"
@@ -74,7 +74,8 @@ void KXMallSearchViewController::viewDidLoad() {
     historyKeys = KXSearchHistoryStore::sharedStore()->getHistoryRecords();
     tableView->reloadData();
     getHotKeys();
-    handler = KXKeyboardHandler::createWithDelegateView(std::static_pointer_cast<KXKeyboardHandlerDelegate>(me), view());
+    handler =
+        KXKeyboardHandler::createWithDelegateView(std::static_pointer_cast<KXKeyboardHandlerDelegate>(me), view());
     handler->tapToDismiss = false;
 }
 
@@ -101,13 +102,14 @@ void KXMallSearchViewController::viewWillDisappear(bool animated) {
 
 void KXMallSearchViewController::getHotKeys() {
     hotRequest = KXSearchHotKeyRequest::create();
-    sendBusy(hotRequest, self(), [](bool) {},
-             [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-                 auto reply = r.as<KXSearchHotKeyResponse>();
-                 if (!reply || reply->status != 200) return;
-                 hotKeys = reply->hotKeys.value_or(std::vector<std::string>{});
-                 tableView->reloadData();
-             });
+    sendBusy(
+        hotRequest, self(), [](bool) {},
+        [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+            auto reply = r.as<KXSearchHotKeyResponse>();
+            if (!reply || reply->status != 200) return;
+            hotKeys = reply->hotKeys.value_or(std::vector<std::string>{});
+            tableView->reloadData();
+        });
 }
 
 void KXMallSearchViewController::textFieldValueChanged(ui::TextField& field) {
@@ -220,8 +222,8 @@ std::shared_ptr<ui::TableViewCell> KXMallSearchViewController::cellForRowAtIndex
             cell = std::make_shared<KXClearHistoryCell>(ui::TableViewCellStyle::Default, "clearHistory");
             cell->clearBtn->setBackgroundImageForState(kitImage("search_hot_bg").resizable({5, 5, 5, 5}),
                                                        ui::ControlStateBit::Normal);
-            cell->clearBtn->addTarget(self<KXMallSearchViewController>(), &KXMallSearchViewController::clearHistoryAction,
-                                      ui::ControlEvent::TouchUpInside);
+            cell->clearBtn->addTarget(self<KXMallSearchViewController>(),
+                                      &KXMallSearchViewController::clearHistoryAction, ui::ControlEvent::TouchUpInside);
         }
         return cell;
     }

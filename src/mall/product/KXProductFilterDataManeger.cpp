@@ -49,7 +49,8 @@ std::vector<std::string> KXProductFilterDataManeger::titleOfItems(
     return out;
 }
 
-std::vector<std::string> KXProductFilterDataManeger::titleOfItems(const std::vector<std::shared_ptr<KXBrandItem>>& items) {
+std::vector<std::string> KXProductFilterDataManeger::titleOfItems(
+    const std::vector<std::shared_ptr<KXBrandItem>>& items) {
     std::vector<std::string> out;
     for (const auto& b : items)
         if (b && b->name) out.push_back(*b->name);

@@ -7,9 +7,9 @@
 
 #include "HttpKit/Mall/KXMallCategoryInfo.h"
 #include "HttpKit/Product/KXBrandSummary.h"
+#include "platform/foundation/Object.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Rect.h"
-#include "platform/foundation/Object.h"
 
 // The filter state of one searched list: the category and brand options of the last reply, the
 // chosen ones, the typed price bounds, which panel sections are expanded and the option grids'

@@ -42,6 +42,7 @@ void KXProductFilterViewController::loadView() {
         btn->setTitleColorForState(fg, ui::ControlStateBit::Normal);
         btn->addTarget(self, action, ui::ControlEvent::TouchUpInside);
         panel_->addSubview(btn);
+        buttons_.push_back(btn);
     };
     button("重置", 0, gfx::Color::whiteLevel(0.95), gfx::Color::fromHex("333333"),
            &KXProductFilterViewController::resetAction);
@@ -69,9 +70,19 @@ void KXProductFilterViewController::showHideSidebar() {
     v->setHidden(!isShow);
     if (isShow) {
         if (auto s = v->superview()) v->setFrame(s->bounds());
+        layoutPanel();
         menuTableView->reloadData();
     }
     if (auto d = delegate.lock()) isShow ? d->sideDidShow() : d->sideDidHide();
+}
+
+void KXProductFilterViewController::layoutPanel() {
+    auto b = view()->bounds();
+    dim_->setFrame(b);
+    panel_->setFrame({b.width() - kPanelWidth, 0, kPanelWidth, b.height()});
+    menuTableView->setFrame({0, 0, kPanelWidth, b.height() - 50});
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setFrame({kPanelWidth / 2 * static_cast<double>(i), b.height() - 50, kPanelWidth / 2, 50});
 }
 
 int KXProductFilterViewController::kindOf(int section) const {
@@ -87,8 +98,7 @@ int KXProductFilterViewController::numberOfSectionsInTableView(ui::TableView&) {
 std::shared_ptr<ui::View> KXProductFilterViewController::viewForHeaderInSection(ui::TableView&, int section) {
     static const char* titles[] = {"品牌", "分类", "价格区间"};
     int kind = kindOf(section);
-    auto header = ui::Button::createWithType(ui::ButtonType::Custom);
-    header->setFrame({0, 0, kPanelWidth, 40});
+    auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, kPanelWidth, 40});
     header->setBackgroundColor(gfx::Color::whiteLevel(0.96));
     auto label = ui::Label::create(gfx::Rect{10, 0, kPanelWidth - 60, 40});
     label->setFont(gfx::Font::system(14));
@@ -102,9 +112,12 @@ std::shared_ptr<ui::View> KXProductFilterViewController::viewForHeaderInSection(
         more->setTextAlignment(gfx::TextAlignment::Right);
         more->setText(filterData && filterData->sectionIsExpanded(section) ? "收起" : "全部");
         header->addSubview(more);
-        header->tag = section;
-        header->addTarget(std::static_pointer_cast<KXProductFilterViewController>(shared_from_this()),
+        auto toggle = ui::Button::createWithType(ui::ButtonType::Custom);
+        toggle->setFrame(header->bounds());
+        toggle->tag = section;
+        toggle->addTarget(std::static_pointer_cast<KXProductFilterViewController>(shared_from_this()),
                           &KXProductFilterViewController::headerTapped, ui::ControlEvent::TouchUpInside);
+        header->addSubview(toggle);
     }
     return header;
 }

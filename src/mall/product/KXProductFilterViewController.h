@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "mall/product/KXProductFilterDataManeger.h"
 #include "platform/ui/Button.h"
@@ -52,6 +53,8 @@ public:
 
 private:
     int kindOf(int section) const;
+    void layoutPanel();
+    std::vector<std::shared_ptr<ui::Button>> buttons_;
     std::shared_ptr<ui::View> panel_;
     std::shared_ptr<ui::Button> dim_;
 };

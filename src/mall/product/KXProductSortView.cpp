@@ -24,6 +24,7 @@ void KXProductSortView::build() {
     line_ = std::make_shared<ui::View>();
     line_->setBackgroundColor(gfx::Color::whiteLevel(0.9));
     addSubview(line_);
+    layoutSubviews();
 }
 
 void KXProductSortView::layoutSubviews() {

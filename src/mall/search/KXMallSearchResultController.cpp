@@ -175,10 +175,11 @@ void KXMallSearchResultController::loadSearchData() {
     request->order = order;
     request->orderBy = orderby;
     isLoading = true;
-    sendBusy(request, self(), [this](bool b) { isLoading = b; },
-             [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-                 updateViewWithData(r.as<KXMallSearchGoodResponse>());
-             });
+    sendBusy(
+        request, self(), [this](bool b) { isLoading = b; },
+        [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+            updateViewWithData(r.as<KXMallSearchGoodResponse>());
+        });
 }
 
 void KXMallSearchResultController::updateViewWithData(const std::shared_ptr<KXMallSearchGoodResponse>& reply) {
@@ -277,10 +278,11 @@ void KXMallSearchResultController::loadMoredGoodsDatas() {
     isLoading = true;
     moreRequest = KXMallMoreGoodsRequest::create();
     moreRequest->pageNo = pageNumber;
-    sendBusy(moreRequest, self(), [this](bool b) { isLoading = b; },
-             [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-                 updateWithMoreResponse(r.as<KXMallMoreGoodsResponse>());
-             });
+    sendBusy(
+        moreRequest, self(), [this](bool b) { isLoading = b; },
+        [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+            updateWithMoreResponse(r.as<KXMallMoreGoodsResponse>());
+        });
 }
 
 void KXMallSearchResultController::updateWithMoreResponse(const std::shared_ptr<KXMallMoreGoodsResponse>& reply) {
@@ -508,11 +510,11 @@ std::shared_ptr<ui::TableViewCell> KXMallSearchResultController::cellForRowAtInd
     return cell;
 }
 
-double KXMallSearchResultController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return s() * 242;
-}
+double KXMallSearchResultController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) { return s() * 242; }
 
-double KXMallSearchResultController::heightForHeaderInSection(ui::TableView&, int) { return headView->frame().height(); }
+double KXMallSearchResultController::heightForHeaderInSection(ui::TableView&, int) {
+    return headView->frame().height();
+}
 
 std::shared_ptr<ui::View> KXMallSearchResultController::viewForHeaderInSection(ui::TableView&, int) { return headView; }
 

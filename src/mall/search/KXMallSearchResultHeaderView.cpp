@@ -117,7 +117,8 @@ void KXMallSearchResultHeaderView::setCorrectNameWithWrongName(const std::string
     sizeLabelToText(lead + wrong);
     if (correctTap_) cateLabel()->removeGestureRecognizer(correctTap_.get());
     auto tap = ui::TapGestureRecognizer::create();
-    std::weak_ptr<KXMallSearchResultHeaderView> weak = std::static_pointer_cast<KXMallSearchResultHeaderView>(shared_from_this());
+    std::weak_ptr<KXMallSearchResultHeaderView> weak =
+        std::static_pointer_cast<KXMallSearchResultHeaderView>(shared_from_this());
     tap->addAction([weak](ui::GestureRecognizer&) {
         auto self = weak.lock();
         if (!self) return;

@@ -24,7 +24,7 @@ void KXSearchSuggestController::setSuggests(const std::vector<std::shared_ptr<KX
 int KXSearchSuggestController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(suggests.size()); }
 
 std::shared_ptr<ui::TableViewCell> KXSearchSuggestController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                     const ui::IndexPath& ip) {
+                                                                                    const ui::IndexPath& ip) {
     auto cell = table.dequeueReusableCell("cell");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cell");
     const auto& item = suggests[static_cast<size_t>(ip.row)];

@@ -76,10 +76,11 @@ void KXSeckillGoodsListViewController::getData() {
     secKillGoodsListReq->activityId = activity ? activity->activityId : std::nullopt;
     secKillGoodsListReq->jsonDictionary.reset();
     isLoading = true;
-    sendBusy(secKillGoodsListReq, self(), [this](bool b) { isLoading = b; },
-             [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-                 handleGoods(r.as<KXSeckillGoodsListResponse>());
-             });
+    sendBusy(
+        secKillGoodsListReq, self(), [this](bool b) { isLoading = b; },
+        [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+            handleGoods(r.as<KXSeckillGoodsListResponse>());
+        });
 }
 
 void KXSeckillGoodsListViewController::handleGoods(const std::shared_ptr<KXSeckillGoodsListResponse>& reply) {
@@ -125,7 +126,8 @@ void KXSeckillGoodsListViewController::reloadData() {
 }
 
 void KXSeckillGoodsListViewController::applicationDidRestore() {
-    if (isViewLoaded() && view()->window()) reloadData();
+    // The page on screen: a neighbour the pager keeps ready beside it is in the window too.
+    if (isViewLoaded() && view()->window() && isViewVisible()) reloadData();
 }
 
 std::shared_ptr<ui::TableViewCell> KXSeckillGoodsListViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -175,11 +177,12 @@ void KXSeckillGoodsListViewController::addRemindWithBtn(ui::Button& button) {
     secKillAddRemindReq->productCode = row->productCode;
     secKillAddRemindReq->jsonDictionary.reset();
     addRemindIsLoading = true;
-    sendBusy(secKillAddRemindReq, self(), [this](bool b) { addRemindIsLoading = b; },
-             [this](const RequestResult&, const std::optional<fnd::Error>&) {
-                 addRemindIsLoading = false;
-                 remindChanged();
-             });
+    sendBusy(
+        secKillAddRemindReq, self(), [this](bool b) { addRemindIsLoading = b; },
+        [this](const RequestResult&, const std::optional<fnd::Error>&) {
+            addRemindIsLoading = false;
+            remindChanged();
+        });
 }
 
 void KXSeckillGoodsListViewController::cancelRemindWithBtn(ui::Button& button) {
@@ -190,9 +193,10 @@ void KXSeckillGoodsListViewController::cancelRemindWithBtn(ui::Button& button) {
     secKillCancelRemindReq->setRemindId(std::to_string(row->remindId));
     secKillCancelRemindReq->jsonDictionary.reset();
     addRemindIsLoading = true;
-    sendBusy(secKillCancelRemindReq, self(), [this](bool b) { addRemindIsLoading = b; },
-             [this](const RequestResult&, const std::optional<fnd::Error>&) {
-                 addRemindIsLoading = false;
-                 remindChanged();
-             });
+    sendBusy(
+        secKillCancelRemindReq, self(), [this](bool b) { addRemindIsLoading = b; },
+        [this](const RequestResult&, const std::optional<fnd::Error>&) {
+            addRemindIsLoading = false;
+            remindChanged();
+        });
 }

@@ -83,7 +83,8 @@ void KXSeckillTimeView::configTimeLab(ui::Label& label) {
 }
 
 void KXSeckillTimeView::setViewWithStarted() {
-    for (auto& v : subviews()) v->removeFromSuperview();
+    auto old = subviews();
+    for (auto& v : old) v->removeFromSuperview();
     const double h = bounds().height(), w = bounds().width();
     const gfx::Font font = gfx::Font::system(15);
     state = ui::Label::create();
@@ -111,14 +112,15 @@ void KXSeckillTimeView::setViewWithStarted() {
     timeLab->setText("结束倒计时");
     timeLab->sizeToFit();
     auto tf = timeLab->frame();
-    timeLab->setFrame({hour->frame().x() - 2 - tf.width(), hour->frame().midY() - tf.height() / 2, tf.width(),
-                       tf.height()});
+    timeLab->setFrame(
+        {hour->frame().x() - 2 - tf.width(), hour->frame().midY() - tf.height() / 2, tf.width(), tf.height()});
     addSubview(timeLab);
     startingDate = nullptr;
 }
 
 void KXSeckillTimeView::setViewWithWaiting() {
-    for (auto& v : subviews()) v->removeFromSuperview();
+    auto old = subviews();
+    for (auto& v : old) v->removeFromSuperview();
     const double h = bounds().height();
     auto icon = ui::ImageView::create();
     icon->setImage(mallPicture("seckill_icon"));

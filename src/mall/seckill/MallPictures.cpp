@@ -39,9 +39,9 @@ const std::map<std::string, Picture>& pictures() {
         std::map<std::string, Picture> t;
         const Color red = Color::rgb255(225, 16, 33);
         const Color green = Color::rgb255(46, 148, 45);
-        t["btn1"] = roundedButton(Color::rgb255(255, 138, 0), Color::rgb255(235, 120, 0));  // remind me
-        t["btn2"] = roundedButton(Color::white(), green);                                  // cancel the reminder
-        t["btn3"] = roundedButton(red, Color::rgb255(200, 10, 25));                         // buy now
+        t["btn1"] = roundedButton(Color::rgb255(255, 138, 0), Color::rgb255(235, 120, 0));      // remind me
+        t["btn2"] = roundedButton(Color::white(), green);                                       // cancel the reminder
+        t["btn3"] = roundedButton(red, Color::rgb255(200, 10, 25));                             // buy now
         t["btn4"] = roundedButton(Color::rgb255(190, 190, 190), Color::rgb255(170, 170, 170));  // sold out
         t["seckill_icon"] = {{18, 18}, [red](Context& c, Size s) {
                                  c.setFillColor(red);

@@ -12,6 +12,8 @@ void PageViewController::loadView() {
     scroll_->showsHorizontalScrollIndicator = false;
     scroll_->showsVerticalScrollIndicator = false;
     scroll_->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
+    scroll_->setDelegate(std::weak_ptr<ScrollViewDelegate>(std::static_pointer_cast<ScrollViewDelegate>(
+        std::static_pointer_cast<PageViewController>(shared_from_this()))));
     view()->addSubview(scroll_);
 }
 

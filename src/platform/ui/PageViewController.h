@@ -17,9 +17,8 @@ class PageViewControllerDataSource {
 public:
     virtual ~PageViewControllerDataSource() = default;
     virtual std::shared_ptr<ViewController> viewControllerBeforeViewController(PageViewController&,
-                                                                                ViewController&) = 0;
-    virtual std::shared_ptr<ViewController> viewControllerAfterViewController(PageViewController&,
                                                                                ViewController&) = 0;
+    virtual std::shared_ptr<ViewController> viewControllerAfterViewController(PageViewController&, ViewController&) = 0;
 };
 
 class PageViewControllerDelegate {

@@ -56,7 +56,8 @@ TEST_F(SearchRequestsTest, SearchPagesSortsAndNarrowsOverTheCatalogue) {
     EXPECT_EQ(sent(kSearch, "brandIds"), *brand->code);
     EXPECT_GT(narrowed->totalCount, 0);
     EXPECT_LT(narrowed->totalCount, all->totalCount);
-    for (auto& g : narrowed->searchGoodArray) EXPECT_TRUE(g->price >= *Money::parse("10") && g->price <= *Money::parse("5000.50"));
+    for (auto& g : narrowed->searchGoodArray)
+        EXPECT_TRUE(g->price >= *Money::parse("10") && g->price <= *Money::parse("5000.50"));
     ASSERT_EQ(narrowed->brandInfo->selectedProductAttributeArray.size(), 1u);
     EXPECT_EQ(narrowed->brandInfo->selectedProductAttributeArray[0]->name, brand->name);
 
@@ -106,7 +107,8 @@ TEST_F(SearchRequestsTest, SuggestionsComeFromTheTypedText) {
     for (auto& item : reply->result) EXPECT_NE(item->display->find("耳"), std::string::npos);
 
     // The dictionary form reads texts only; a missing type is 0.
-    auto item = KXSearchSuggestItem::initWithDataInfo(fnd::Value{{"display", "耳机"}, {"matchValue", 3}, {"type", "2"}});
+    auto item =
+        KXSearchSuggestItem::initWithDataInfo(fnd::Value{{"display", "耳机"}, {"matchValue", 3}, {"type", "2"}});
     EXPECT_EQ(item->display, "耳机");
     EXPECT_FALSE(item->matchValue);
     EXPECT_EQ(item->type, 2);

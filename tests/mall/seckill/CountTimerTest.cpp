@@ -40,8 +40,8 @@ TEST_F(CountTimerTest, StartingAgainReplacesTheRunningTimer) {
     t->start();
     driver().wait(3);
     // One tick a second from the second start: no second timer ticking beside it.
-    EXPECT_EQ(ticks, (std::vector<std::pair<int64_t, bool>>{
-                         {9, false}, {8, false}, {9, false}, {8, false}, {7, false}}));
+    EXPECT_EQ(ticks,
+              (std::vector<std::pair<int64_t, bool>>{{9, false}, {8, false}, {9, false}, {8, false}, {7, false}}));
 }
 
 TEST_F(CountTimerTest, PauseHoldsTicksAndResumeTicksAtOnce) {

@@ -11,7 +11,8 @@ protected:
         auto out = sendAndWait(KXSeckillActivityListReq::create());
         auto reply = out->result.as<KXSeckillActivityListResp>();
         EXPECT_TRUE(reply && reply->activityList);
-        return reply && reply->activityList ? *reply->activityList : std::vector<std::shared_ptr<KXSeckillActivityModel>>{};
+        return reply && reply->activityList ? *reply->activityList
+                                            : std::vector<std::shared_ptr<KXSeckillActivityModel>>{};
     }
     std::shared_ptr<KXSeckillGoodsListResponse> goods(const std::string& activity, int page, int size = 20) {
         auto req = KXSeckillGoodsListRequest::create();
@@ -56,9 +57,12 @@ TEST_F(SeckillRequestsTest, ThreeSlotsWhoseTimesFollowTheServersClock) {
     clock->set(clock->now() + 3 * 3600);
     list = activities();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0]->activityId, "SK03");
-    EXPECT_EQ(list[2]->activityId, "SK01");
-    EXPECT_EQ(list[2]->beginTime, "2026-01-02 07:00");
+    EXPECT_EQ(list[0]->activityId, "SK01");
+    EXPECT_EQ(list[0]->beginTime, "2026-01-02 07:00");
+    EXPECT_EQ(list[0]->activityStatus, "20");
+    EXPECT_EQ(list[1]->activityId, "SK03");
+    EXPECT_EQ(list[2]->activityId, "SK02");
+    EXPECT_EQ(list[2]->beginTime, "2026-01-02 08:01");
 }
 
 TEST_F(SeckillRequestsTest, GoodsComePageByPageWithTheActivity) {
@@ -84,12 +88,14 @@ TEST_F(SeckillRequestsTest, GoodsComePageByPageWithTheActivity) {
 }
 
 TEST_F(SeckillRequestsTest, RemindersBelongToTheTokensMember) {
-    // Nobody signed in: the gateway refuses.
+    // Nobody signed in: the gateway refuses with its sign-in status, which the app handles centrally.
     auto anonymous = KXSeckillAddRemindReq::create();
     anonymous->activityId = std::string("SK02");
     anonymous->productCode = std::string("x");
-    auto refused = sendAndWait(anonymous);
-    EXPECT_TRUE(refused->error);
+    bool ended = false;
+    anonymous->endedSilently = [&ended](SilentEnd, int64_t status) { ended = status == -1; };
+    anonymous->sendReuqest([](const RequestResult&, const std::optional<fnd::Error>&) {});
+    EXPECT_TRUE(until([&] { return ended; }));
 
     signIn("100861");
     auto page = goods("SK02", 1);
