@@ -155,7 +155,7 @@ TEST_F(SearchResultTest, FilterPanelNarrowsByBrandAndPrice) {
     ASSERT_TRUE(tapText("筛选"));
     driver().wait(0.5);
     ASSERT_TRUE(screen->filterViewController && screen->filterViewController->isShow);
-    EXPECT_TRUE(seen("品牌")) << driver().dumpTree();
+    EXPECT_TRUE(seen("品牌"));
     EXPECT_TRUE(seen("价格区间"));
     const auto& brands = screen->filterData->brandTitles;
     ASSERT_FALSE(brands.empty());
@@ -270,11 +270,9 @@ TEST_F(SearchResultTest, FailuresShowTheRightViewAndRetryWorks) {
             screen->didSortWithType(2, true);
             settle();
         } else if (c.network) {
-            std::cerr << "DBG goods=" << screen->goodsList.size() << " searches=" << requestCount(kSearch)
-                      << " more=" << screen->isSearchMore << " null=" << (screen->nullView != nullptr) << "\n";
             ASSERT_TRUE(screen->nullView);
             EXPECT_FALSE(screen->nullView->isHidden());
-            EXPECT_TRUE(seen(KXMallSearchResultController::kNetworkText)) << driver().dumpTree();
+            EXPECT_TRUE(seen(KXMallSearchResultController::kNetworkText));
             ASSERT_TRUE(driver().tap(*screen->nullView));
             settle();
         } else {

@@ -20,7 +20,11 @@ protected:
         show(ui::ViewController::create());
         screen = KXMallSearchViewController::create();
         nav->pushViewController(screen, false);
-        untilSettled([&] { return requestCount(kHot) > 0 && loadingDone(); });
+        untilSettled([&] { return requestCount(kHot) > 0 && (loadingDone() || centrallyDismissed()); });
+    }
+    // After -1 or 918 the app's own prompt hides the indicator.
+    bool centrallyDismissed() {
+        return std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
     }
     bool seen(const std::string& text) {
         auto v = driver().findByText(text);
