@@ -20,7 +20,7 @@ test: deps check-format check-layers
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	@bash scripts/elapsed "build" --cache
-	cd build/test && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd build/test && ctest --output-on-failure -j $(JOBS)
 	@bash scripts/elapsed "build and tests"
 	@$(MAKE) --no-print-directory fuzz-run
 	@bash scripts/elapsed "build, tests and fuzzing" --cache

@@ -3,6 +3,7 @@
 // mapped to the request's reply class and to an outcome. Nothing may crash, whatever the server
 // sends. A new request class adds one line to kRequests.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,18 +11,37 @@
 #include <vector>
 
 #include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
+#include "HttpKit/Login/KXExuserCheckRequest.h"
+#include "HttpKit/Login/KXExuserGetCodeRequest.h"
+#include "HttpKit/Login/KXExuserLoginRequest.h"
+#include "HttpKit/Login/KXGetRandomInviteCodeRequest.h"
 #include "HttpKit/Login/KXLoginRequest.h"
-#include "HttpKit/Login/KXUserRequests.h"
-#include "HttpKit/Member/KXBuyCardRequests.h"
-#include "HttpKit/Member/KXCardActiveRequests.h"
+#include "HttpKit/Login/KXSignoutRequest.h"
+#include "HttpKit/Login/KXThirdPartyLoginRequest.h"
+#include "HttpKit/Login/KXThirdPartyRegisterRequest.h"
+#include "HttpKit/Login/KXThirdpartyValidateRequest.h"
+#include "HttpKit/Member/KXBuyCardFirstRequest.h"
+#include "HttpKit/Member/KXCardActiveFiveRequest.h"
+#include "HttpKit/Member/KXCardActiveFourFiveRequest.h"
+#include "HttpKit/Member/KXCardActiveFourRequest.h"
+#include "HttpKit/Member/KXCardActiveOneRequest.h"
+#include "HttpKit/Member/KXCardActiveThreeRequest.h"
+#include "HttpKit/Member/KXCardActiveTwoRequest.h"
 #include "HttpKit/Member/KXCardType.h"
-#include "HttpKit/Member/KXEmployeesRequest.h"
+#include "HttpKit/Member/KXCardTypeRequest.h"
+#include "HttpKit/Member/KXGetMyEmployeesListRequest.h"
+#include "HttpKit/Member/KXOnlineBuycardReq.h"
+#include "HttpKit/Member/KXSendCheckRequest.h"
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
 #include "HttpKit/Promotion/KXGetRedpacketCountReq.h"
 #include "HttpKit/Share/KXShareInfoReq.h"
+#include "HttpKit/User/KXForGetRequest.h"
 #include "HttpKit/User/KXGetMslselectionRequest.h"
 #include "HttpKit/User/KXGetUserInfoRequest.h"
-#include "HttpKit/User/KXPasswordRequests.h"
+#include "HttpKit/User/KXModifyPasswordRequest.h"
+#include "HttpKit/User/KXNewPassWordRequest.h"
+#include "HttpKit/User/KXRealNameConfirmReq.h"
+#include "core/KXUserInfo.h"
 #include "platform/foundation/AppFolders.h"
 
 namespace {
@@ -70,6 +90,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     auto root = std::filesystem::temp_directory_path() / "vantoria-fuzz-replies";
     std::filesystem::create_directories(root);
     fnd::AppFolders::setRoot(root);
+    // A signed-in member: some requests are made only for one (a fresh data folder has none).
+    auto user = KXUserInfo::initWithDictionary(fnd::Value{{"userId", "100861"}, {"mobilePhone", "13800138000"}});
+    user->token = std::string("fuzz-token");
+    user->saveData();
     return 0;
 }
 
@@ -78,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Made once: making a request reads the stored member record.
     static std::vector<std::shared_ptr<RWBaseRequest>> requests = [] {
         std::vector<std::shared_ptr<RWBaseRequest>> all;
-        for (const auto& make : kRequests) all.push_back(make());
+        for (const auto& make : kRequests)
+            if (auto req = make()) all.push_back(req);
+        if (all.size() != kRequests.size()) std::abort();  // every class is fuzzed
         return all;
     }();
     for (const auto& req : requests) {

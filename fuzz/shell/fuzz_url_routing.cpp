@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string signedUrl = signedMemberURL(url);
     if (!club && signedUrl != url) std::abort();
     if (club && signedUrl.rfind(url, 0) != 0) std::abort();
-    if (signedUrl.find("fuzz-token") != std::string::npos && !club) std::abort();
+    // Only a club address gains the token (the address may carry the token's text itself).
+    if (signedUrl.find("fuzz-token", url.size()) != std::string::npos && !club) std::abort();
     return 0;
 }

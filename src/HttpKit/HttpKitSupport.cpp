@@ -40,18 +40,25 @@ std::optional<double> strictDecimal(std::string_view text) {
     return v;
 }
 
-void putOrErase(fnd::Value& envelope, const char* key, const std::optional<std::string>& value) {
-    if (value && !value->empty())
-        envelope[key] = *value;
-    else
-        envelope.erase(key);
+void postToGateway(RWBaseRequest& request, std::string_view path) {
+    request.interfaceURL = gatewayURL(path);
+    request.httpMethod = "POST";
 }
 
-void putOrErase(fnd::Value& envelope, const char* key, const std::string& value) {
-    if (!value.empty())
-        envelope[key] = value;
-    else
-        envelope.erase(key);
+void putBothOrNeither(fnd::Value& envelope, const char* key1, const std::optional<std::string>& value1,
+                      const char* key2, const std::optional<std::string>& value2) {
+    if (fnd::hasLength(value1) && fnd::hasLength(value2)) {
+        envelope[key1] = *value1;
+        envelope[key2] = *value2;
+    } else {
+        envelope.erase(key1);
+        envelope.erase(key2);
+    }
+}
+
+std::shared_ptr<KXUserInfo> memberRecordOf(const fnd::Value& reply) {
+    if (const fnd::Value* data = dataDictionary(reply)) return KXUserInfo::initWithDictionary(*data);
+    return nullptr;
 }
 
 std::optional<std::string> signedInMemberId() {

@@ -1,14 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Money.h"
+#include "core/RWBaseRequest.h"
 #include "platform/foundation/Value.h"
 
-// Small readers and writers the request and reply classes share.
+class KXUserInfo;
+
+// Small readers and helpers the request and reply classes share; the field writers are beside
+// RWBaseRequest (putIfSet, putIfLength).
 namespace httpkit {
 
 // The gateway address of a path: "%@/%@" with the gateway base.
@@ -24,10 +29,15 @@ std::optional<std::string> textAt(const fnd::Value& dict, std::string_view key);
 // The whole text read as a finite decimal number (blanks around allowed), else nothing.
 std::optional<double> strictDecimal(std::string_view text);
 
-// A top-level business field of a kept envelope: the text when it has
-// length, otherwise no key at all (a reused request drops an old value).
-void putOrErase(fnd::Value& envelope, const char* key, const std::optional<std::string>& value);
-void putOrErase(fnd::Value& envelope, const char* key, const std::string& value);
+// A request posted to a path of the gateway base ("%@/%@").
+void postToGateway(RWBaseRequest& request, std::string_view path);
+
+// Both fields, or neither when either has no length.
+void putBothOrNeither(fnd::Value& envelope, const char* key1, const std::optional<std::string>& value1,
+                      const char* key2, const std::optional<std::string>& value2);
+
+// The member record a reply carries as its "data" dictionary.
+std::shared_ptr<KXUserInfo> memberRecordOf(const fnd::Value& reply);
 
 // The signed-in member's id at this moment (requests that read it when they are sent), or nothing.
 std::optional<std::string> signedInMemberId();

@@ -1,7 +1,8 @@
 #include "account/CashierHandOver.h"
 
-#include "HttpKit/Member/KXBuyCardRequests.h"
+#include "HttpKit/Member/KXOnlineBuycardReq.h"
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
+#include "HttpKit/Payment/KXAlipayOrder.h"
 #include "platform/foundation/Text.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "account/SessionStart.h"
 #include "core/KXUserInfo.h"
+#include "kit/loading/BusyRequest.h"
 
 GiftPageFlow::~GiftPageFlow() { cancel(); }
 
@@ -16,23 +17,18 @@ void GiftPageFlow::updateUserInfo() {
     cancel();
     request = KXGetUserInfoRequest::create();
     request->userId = *stored->userId;
-    if (loadingIndicator) loadingIndicator(true);
-    // A reply the request layer handles itself (-1, 918) still ends the wait.
-    request->endedSilently = [weak = weakSelf<GiftPageFlow>()](SilentEnd, int64_t) {
-        auto self = weak.lock();
-        if (self && self->loadingIndicator) self->loadingIndicator(false);
-    };
-    request->sendReuqest(
-        [weak = weakSelf<GiftPageFlow>()](const RequestResult& r, const std::optional<fnd::Error>& error) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->loadingIndicator) self->loadingIndicator(false);
+    sendBusy(
+        request, self(),
+        [this](bool busy) {
+            if (busyChanged) busyChanged(busy);
+        },
+        [this](const RequestResult& r, const std::optional<fnd::Error>& error) {
             auto reply = r.as<KXGetPersonResponse>();
             if (reply && reply->status == 200 && !error)
-                self->updateViewWithDataError(reply->userInfo, error);
+                updateViewWithDataError(reply->userInfo, error);
             else
-                self->updateViewWithDataError(nullptr, error);
-            self->request.reset();
+                updateViewWithDataError(nullptr, error);
+            request.reset();
         });
 }
 

@@ -17,7 +17,9 @@ public:
     ~GiftPageFlow() override;
 
     std::shared_ptr<KXGetUserInfoRequest> request;  // kept while it runs
-    std::function<void(bool visible)> loadingIndicator;
+    // Told when the refresh starts and when it ends, however it ends (the loading indicator is
+    // up meanwhile).
+    std::function<void(bool busy)> busyChanged;
     // Told after a refreshed record was saved (screens may show it).
     std::function<void(const std::shared_ptr<KXUserInfo>&)> refreshed;
 

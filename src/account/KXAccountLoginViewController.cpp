@@ -6,21 +6,16 @@
 #include "account/LoginV2Widgets.h"
 #include "account/SessionExit.h"
 #include "account/SessionStart.h"
+#include "account/membership/KXActivateV2ViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
-#include "kit/PlaceholderScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-
-#if __has_include("account/membership/KXActivateV2ViewController.h")
-#include "account/membership/KXActivateV2ViewController.h"
-#define VT_HAS_ACTIVATE_SCREEN_2 1
-#endif
 
 namespace {
 
@@ -99,27 +94,17 @@ void KXAccountLoginViewController::goLogin() {
     if (isLoading) return;
     if (phone.empty()) return accountLoginAlert("手机号码或卡号不能为空");
     if (password.empty()) return accountLoginAlert("密码不能为空");
-    KXLoadHubView::show();
     if (!loginRequset) loginRequset = KXLoginRequest::create();
     loginRequset->loginName = phone;
     loginRequset->password = password;
-    isLoading = true;
-    auto weak = weakSelf<KXAccountLoginViewController>();
-    // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
-    loginRequset->endedSilently = [weak](SilentEnd, int64_t) {
-        KXLoadHubView::dismiss();
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    loginRequset->sendReuqest([weak](const RequestResult& r, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading = false;
-        auto reply = r.as<KXLoginResponse>();
-        int64_t status = r.response ? r.response->status : 0;
-        std::string message = r.response ? r.response->suggestMsg.value_or("") : "";
-        self->finish(self->loginRequset, status, reply ? reply->userInfo : nullptr, message);
-    });
+    sendBusy(
+        loginRequset, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+            auto reply = r.as<KXLoginResponse>();
+            int64_t status = r.response ? r.response->status : 0;
+            std::string message = r.response ? r.response->suggestMsg.value_or("") : "";
+            finish(loginRequset, status, reply ? reply->userInfo : nullptr, message);
+        });
 }
 
 void KXAccountLoginViewController::finish(const std::shared_ptr<KXLoginRequest>&, int64_t status,
@@ -145,11 +130,7 @@ void KXAccountLoginViewController::alertViewClickedButtonAtIndex(ui::AlertView& 
     if (alert.tag != kActivateAlertTag || index == alert.cancelButtonIndex) return;
     auto nav = navigationController();
     if (!nav) return;
-#ifdef VT_HAS_ACTIVATE_SCREEN_2
     nav->pushViewController(KXActivateV2ViewController::create(), true);
-#else
-    nav->pushViewController(std::make_shared<PlaceholderScreen>("激活会员卡"), true);
-#endif
 }
 
 std::shared_ptr<ui::TableViewCell> KXAccountLoginViewController::cellForRowAtIndexPath(ui::TableView& table,

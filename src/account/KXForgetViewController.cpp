@@ -1,10 +1,11 @@
 #include "account/KXForgetViewController.h"
 
-#include "HttpKit/User/KXPasswordRequests.h"
+#include "HttpKit/User/KXForGetRequest.h"
+#include "HttpKit/User/KXNewPassWordRequest.h"
 #include "account/CodeCountdown.h"
 #include "account/MembershipForm.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/KXGetCheckView.h"
 #include "kit/widgets/KXInputCell.h"
 #include "kit/widgets/KXTextField.h"
@@ -37,11 +38,6 @@ void forgetAlert(const std::string& message, ui::AlertView::Completion completio
         alert->showWithCompletion(std::move(completion));
     else
         alert->show();
-}
-
-// A reply the request layer answers itself (-1, 918) still ends the wait.
-void forgetHideOnCentral(RWBaseRequest& request) {
-    request.endedSilently = [](SilentEnd, int64_t) { KXLoadHubView::dismiss(); };
 }
 
 }  // namespace
@@ -126,7 +122,7 @@ void KXForgetViewController::viewWillDisappear(bool animated) {
             if (vc.get() == this) leaving = false;
     }
     if (!leaving) return;
-    KXLoadHubView::dismiss();
+    // Cancelling takes the loading indicator down too.
     if (ForGetRequest) ForGetRequest->cancel();
     if (NewPassWordRequest) NewPassWordRequest->cancel();
     countdown->stop();
@@ -140,24 +136,18 @@ std::string KXForgetViewController::fieldText(int tag) const {
 void KXForgetViewController::send() {
     std::string phone = getCheckView->textField->text();
     if (auto message = AccountFormChecks::recoveryPhone(phone)) return forgetAlert(*message);
-    KXLoadHubView::show();
     if (!ForGetRequest) ForGetRequest = KXForGetRequest::create();
     ForGetRequest->phone_mob = phone;
-    forgetHideOnCentral(*ForGetRequest);
-    ForGetRequest->sendReuqest(
-        [weak = weakSelf<KXForgetViewController>()](const RequestResult& r, const std::optional<fnd::Error>&) {
-            KXLoadHubView::dismiss();
-            auto self = weak.lock();
-            if (!self) return;
-            auto reply = r.as<KXForGetResponse>();
-            if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
-            if (reply) self->dic = reply->dic;
-            if (r.response->status != 200) return forgetAlert(r.response->rspDesc.value_or(""));
-            self->tableview->setHidden(false);
-            self->tijiaoBtn->setHidden(false);
-            self->getCheckView->textField->setEnabled(false);
-            self->countdown->start();
-        });
+    sendBusy(ForGetRequest, self(), nullptr, [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+        auto reply = r.as<KXForGetResponse>();
+        if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
+        if (reply) dic = reply->dic;
+        if (r.response->status != 200) return forgetAlert(r.response->rspDesc.value_or(""));
+        tableview->setHidden(false);
+        tijiaoBtn->setHidden(false);
+        getCheckView->textField->setEnabled(false);
+        countdown->start();
+    });
 }
 
 void KXForgetViewController::reSetPassword() {
@@ -173,27 +163,22 @@ void KXForgetViewController::reSetPassword() {
     NewPassWordRequest->phone_mob = phone;
     NewPassWordRequest->phone_code = code;
     NewPassWordRequest->newpassword = password;
-    KXLoadHubView::show();
-    forgetHideOnCentral(*NewPassWordRequest);
-    NewPassWordRequest->sendReuqest(
-        [weak = weakSelf<KXForgetViewController>()](const RequestResult& r, const std::optional<fnd::Error>&) {
-            KXLoadHubView::dismiss();
-            auto self = weak.lock();
-            if (!self) return;
-            if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
-            int64_t status = r.response->status;
-            if (status == 200) {
-                forgetAlert("找回成功，请重新登录", [weak](ui::AlertView&, int) {
-                    auto screen = weak.lock();
-                    if (!screen) return;
-                    if (auto nav = screen->navigationController()) nav->popViewController(true);
-                });
-            } else if (status == 300) {
-                forgetAlert("手机验证码不正确，请重新填写");
-            } else {
-                forgetAlert(r.response->rspDesc.value_or(""));
-            }
-        });
+    auto weak = weakSelf<KXForgetViewController>();
+    sendBusy(NewPassWordRequest, self(), nullptr, [weak](const RequestResult& r, const std::optional<fnd::Error>&) {
+        if (!r.response) return (void)ui::Hud::showToast("网络出现问题,请稍后再试");
+        int64_t status = r.response->status;
+        if (status == 200) {
+            forgetAlert("找回成功，请重新登录", [weak](ui::AlertView&, int) {
+                auto screen = weak.lock();
+                if (!screen) return;
+                if (auto nav = screen->navigationController()) nav->popViewController(true);
+            });
+        } else if (status == 300) {
+            forgetAlert("手机验证码不正确，请重新填写");
+        } else {
+            forgetAlert(r.response->rspDesc.value_or(""));
+        }
+    });
 }
 
 std::shared_ptr<ui::TableViewCell> KXForgetViewController::cellForRowAtIndexPath(ui::TableView&,

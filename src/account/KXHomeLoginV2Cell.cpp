@@ -1,21 +1,12 @@
 #include "account/KXHomeLoginV2Cell.h"
 
-#include "HttpKit/Login/KXLoginRequest.h"
+#include "HttpKit/Login/KXGetRandomInviteCodeRequest.h"
 #include "HttpKit/Shell/KXGetWebLinkRequest.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
-
-namespace {
-
-// A reply the request layer answers itself (-1, 918) still ends the wait.
-void homeCellHideOnCentral(RWBaseRequest& request) {
-    request.endedSilently = [](SilentEnd, int64_t) { KXLoadHubView::dismiss(); };
-}
-
-}  // namespace
 
 KXHomeLoginV2Cell::KXHomeLoginV2Cell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : KXLoginV2TextCell(style, std::move(reuseIdentifier)) {
@@ -35,20 +26,13 @@ KXHomeLoginV2Cell::~KXHomeLoginV2Cell() {
 
 void KXHomeLoginV2Cell::btnClick() {
     if (!linkRequest) linkRequest = KXGetWebLinkRequest::create();
-    linkRequest->cancel();
     linkRequest->setType(7);
-    KXLoadHubView::show();
-    homeCellHideOnCentral(*linkRequest);
-    auto weak = weakSelf<KXHomeLoginV2Cell>();
-    linkRequest->sendReuqest([weak](const RequestResult& r, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
+    sendBusy(linkRequest, self(), nullptr, [this](const RequestResult& r, const std::optional<fnd::Error>&) {
         auto reply = r.as<KXGetWebLinkResponse>();
         if (!reply || reply->status != 200) return;
         auto alert = ui::AlertView::createWith(kHelpTitle, reply->infoStr.value_or(""),
-                                               std::weak_ptr<ui::AlertViewDelegate>(self), std::string("取消"),
-                                               {"获取随机邀请码"});
+                                               std::weak_ptr<ui::AlertViewDelegate>(self<KXHomeLoginV2Cell>()),
+                                               std::string("取消"), {"获取随机邀请码"});
         alert->show();
     });
 }
@@ -59,17 +43,11 @@ void KXHomeLoginV2Cell::alertViewClickedButtonAtIndex(ui::AlertView&, int index)
 
 void KXHomeLoginV2Cell::getRandomInviteCode() {
     if (!randomRequest) randomRequest = KXGetRandomInviteCodeRequest::create();
-    randomRequest->cancel();
-    KXLoadHubView::show();
-    homeCellHideOnCentral(*randomRequest);
-    auto weak = weakSelf<KXHomeLoginV2Cell>();
-    randomRequest->sendReuqest([weak](const RequestResult& r, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
+    sendBusy(randomRequest, self(), nullptr, [this](const RequestResult& r, const std::optional<fnd::Error>&) {
         auto reply = r.as<KXGetRandomInviteCodeResponse>();
         if (!reply) return;
-        self->textField->setText(reply->invteCode.value_or(""));
-        if (auto d = self->textField->delegate.lock()) d->textFieldDidEndEditing(*self->textField);
+        textField->setText(reply->invteCode.value_or(""));
+        // The form takes the code as if the member had typed it.
+        if (auto d = textField->delegate.lock()) d->textFieldDidEndEditing(*textField);
     });
 }

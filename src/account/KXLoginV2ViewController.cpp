@@ -8,11 +8,11 @@
 #include "account/KXUserService.h"
 #include "account/LoginV2Widgets.h"
 #include "account/SessionExit.h"
+#include "account/membership/KXActivateV2ViewController.h"
+#include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
 #include "kit/MainScreen.h"
-#include "kit/PlaceholderScreen.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
@@ -23,26 +23,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-#if __has_include("account/membership/KXActivateV2ViewController.h")
-#include "account/membership/KXActivateV2ViewController.h"
-#define VT_HAS_ACTIVATE_SCREEN 1
-#endif
-#if __has_include("account/membership/KXOnlineBuyCardFirstStepViewController.h")
-#include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
-#define VT_HAS_BUY_CARD_SCREEN 1
-#endif
-
-namespace {
-
-void quickLoginHub(bool visible) {
-    if (visible)
-        KXLoadHubView::show();
-    else
-        KXLoadHubView::dismiss();
-}
-
-}  // namespace
-
 std::function<bool()>& KXLoginV2ViewController::weixinInstalled() {
     static std::function<bool()> check = [] { return true; };
     return check;
@@ -52,7 +32,7 @@ KXLoginV2ViewController::KXLoginV2ViewController() {
     leftItemType = 0;
     loginController = KXThirdPartyLoginController::create();
     userService = KXUserService::create();
-    userService->loadingIndicator = quickLoginHub;
+    userService->showsLoading = true;
 }
 
 KXLoginV2ViewController::~KXLoginV2ViewController() {
@@ -74,6 +54,10 @@ void KXLoginV2ViewController::loadView() {
 
 void KXLoginV2ViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    // Busy while a code request or a sign-in runs, however it ends.
+    userService->busyChanged = [weak = weakSelf<KXLoginV2ViewController>()](bool busy) {
+        if (auto self = weak.lock()) self->setLoading(busy);
+    };
     loginController->setDelegate(std::weak_ptr<KXThirdPartyLoginControllerDelegate>(self<KXLoginV2ViewController>()));
     double w = view()->bounds().width();
     auto header = makeHeader(w);
@@ -197,21 +181,15 @@ void KXLoginV2ViewController::validateAction() {
                                                   self->tableView->reloadData();
                                               });
     didSendCode = true;
-    setLoading(true);
     userService->getExuserCodeWithPhoneCallback(mobilePhone,
                                                 [weak](bool sent, const std::optional<std::string>& message) {
                                                     auto self = weak.lock();
                                                     if (!self) return;
-                                                    self->setLoading(false);
                                                     if (sent)
                                                         self->startTimming();
                                                     else if (fnd::hasLength(message))
                                                         self->alertMessage(*message);
                                                 });
-    // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
-    userService->getCodeRequest->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->setLoading(false);
-    };
 }
 
 void KXLoginV2ViewController::startAction() {
@@ -222,26 +200,18 @@ void KXLoginV2ViewController::startAction() {
     if (validateCode.empty()) return alertMessage("请输入验证码");
     // The check of this phone decides; a check of another phone (edited since) counts as none.
     int64_t flag = userService->registeredStateForPhone(mobilePhone);
-    if (flag == 0 && inviteCode.empty()) return alertMessage("请输入邀请码");
-    setLoading(true);
+    if (flag == 0 && inviteCode.value_or("").empty()) return alertMessage("请输入邀请码");
     auto weak = weakSelf<KXLoginV2ViewController>();
     userService->exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(
         mobilePhone, validateCode, inviteCode, flag,
         [weak](const std::shared_ptr<KXUserInfo>& member, const std::optional<std::string>& message) {
             auto self = weak.lock();
             if (!self) return;
-            self->setLoading(false);
             if (member)
                 self->updateLoginWithUserInfo(member, self->userService->isNewMember(*member));
             else
                 self->alertMessage(message.value_or(SessionStart::kRefusedMessage));
         });
-    auto& request = userService->exloginRequest;
-    auto serviceBlock = request->endedSilently;
-    request->endedSilently = [weak, serviceBlock](SilentEnd why, int64_t status) {
-        if (serviceBlock) serviceBlock(why, status);
-        if (auto self = weak.lock()) self->setLoading(false);
-    };
 }
 
 void KXLoginV2ViewController::updateLoginWithUserInfo(const std::shared_ptr<KXUserInfo>& member, bool newMember) {
@@ -270,18 +240,10 @@ void KXLoginV2ViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& s
             next = KXAccountLoginViewController::create();
             break;
         case 1:
-#ifdef VT_HAS_ACTIVATE_SCREEN
             next = KXActivateV2ViewController::create();
-#else
-            next = std::make_shared<PlaceholderScreen>("激活会员卡");
-#endif
             break;
         case 2:
-#ifdef VT_HAS_BUY_CARD_SCREEN
             next = KXOnlineBuyCardFirstStepViewController::create();
-#else
-            next = std::make_shared<PlaceholderScreen>("购买会员卡");
-#endif
             break;
         default:
             return;
@@ -355,7 +317,7 @@ std::shared_ptr<ui::TableViewCell> KXLoginV2ViewController::cellForRowAtIndexPat
         cell->textField->setPlaceholder("请输入邀请码");
         cell->textField->keyboardType = ui::KeyboardType::NumberPad;
     }
-    cell->textField->setText(inviteCode);
+    cell->textField->setText(inviteCode.value_or(""));
     cell->textField->delegate = listener;
     cell->textField->tag = kInviteTag;
     return cell;

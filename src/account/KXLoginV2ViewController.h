@@ -32,7 +32,9 @@ public:
     std::shared_ptr<KXThirdPartyLoginController> loginController;
     std::shared_ptr<KXUserService> userService;
     std::shared_ptr<ui::TableView> tableView;
-    std::string mobilePhone, validateCode, inviteCode;
+    std::string mobilePhone, validateCode;
+    // Nothing until the invitation row was edited: a member who never saw the row sends none.
+    std::optional<std::string> inviteCode;
     bool didSendCode = false;
     int64_t registered = -1;  // 1 registered, 0 new, -1 no answer yet
     bool isLoading = false;

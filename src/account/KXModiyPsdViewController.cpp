@@ -1,10 +1,10 @@
 #include "account/KXModiyPsdViewController.h"
 
-#include "HttpKit/User/KXPasswordRequests.h"
+#include "HttpKit/User/KXModifyPasswordRequest.h"
 #include "account/MembershipForm.h"
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/KXInputCell.h"
 #include "kit/widgets/KXTextField.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -122,22 +122,15 @@ void KXModiyPsdViewController::modifyPsdWordEvent() {
     if (stored) request->user_id = stored->userId;
     request->password_old = oldPassword;
     request->password_new = newPassword;
-    KXLoadHubView::show();
-    // A reply the request layer answers itself (-1, 918) still ends the wait.
-    request->endedSilently = [](SilentEnd, int64_t) { KXLoadHubView::dismiss(); };
-    request->sendReuqest(
-        [weak = weakSelf<KXModiyPsdViewController>()](const RequestResult& r, const std::optional<fnd::Error>&) {
-            KXLoadHubView::dismiss();
-            auto self = weak.lock();
-            if (!self) return;
-            if (!r.response) {
-                ui::Hud::showToast("网络出现问题,请稍后再试");
-            } else if (r.response->status == 200) {
-                self->modifySuccess();
-            } else {
-                ui::AlertView::createWith("提示", r.response->suggestMsg.value_or(""), {}, std::string("确定"))->show();
-            }
-        });
+    sendBusy(request, self(), nullptr, [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+        if (!r.response) {
+            ui::Hud::showToast("网络出现问题,请稍后再试");
+        } else if (r.response->status == 200) {
+            modifySuccess();
+        } else {
+            ui::AlertView::createWith("提示", r.response->suggestMsg.value_or(""), {}, std::string("确定"))->show();
+        }
+    });
 }
 
 void KXModiyPsdViewController::modifySuccess() {

@@ -1,11 +1,11 @@
 #include "account/KXRealnameConfirmViewController.h"
 
-#include "HttpKit/User/KXPasswordRequests.h"
+#include "HttpKit/User/KXRealNameConfirmReq.h"
 #include "account/KXLoginV2InputCell.h"
+#include "account/KXRealnameProtocolViewController.h"
 #include "account/MembershipForm.h"
 #include "kit/MainScreen.h"
-#include "kit/PlaceholderScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -44,8 +44,13 @@ void KXRealnameConfirmViewController::viewDidLoad() {
     checkbox = ui::Button::createWithType(ui::ButtonType::Custom);
     checkbox->setFrame({5, s * 110, 200, 30});
     checkbox->setImageForState(gfx::imageNamed("infoofmine_checkBox2"), ui::ControlStateBit::Normal);
-    checkbox->setTitleForState(std::string("我已阅读并同意用户协议"), ui::ControlStateBit::Normal);
+    gfx::AttributedString agreement("我已阅读并同意用户协议");
+    gfx::TextAttributes link;
+    link.color = gfx::Color::rgb255(255, 0, 0);
+    link.underline = true;
+    agreement.addAttributes(7, 4, link);  // "用户协议"
     checkbox->setTitleColorForState(gfx::Color::black(), ui::ControlStateBit::Normal);
+    checkbox->setAttributedTitleForState(agreement, ui::ControlStateBit::Normal);
     checkbox->setFont(gfx::Font::system(s * 13));
     checkbox->titleEdgeInsets = gfx::EdgeInsets{0, 15, 0, 0};
     checkbox->setSelected(true);
@@ -82,7 +87,9 @@ std::shared_ptr<ui::TableViewCell> KXRealnameConfirmViewController::cellForRowAt
 void KXRealnameConfirmViewController::jumpToProtocol() {
     // The box stays selected: it does not gate the registration.
     checkbox->setSelected(true);
-    auto terms = std::make_shared<PlaceholderScreen>("用户协议");
+    // This screen does not listen to the agreement: the box is selected already.
+    auto terms = KXRealnameProtocolViewController::create();
+    terms->setTitle("用户协议");
     if (auto nav = navigationController()) nav->pushViewController(terms, true);
 }
 
@@ -98,36 +105,26 @@ void KXRealnameConfirmViewController::toConfirm() {
         ui::AlertView::createWith("提示", *message, {}, std::string("确定"))->show();
         return;
     }
-    isLoading = true;
     if (!confirmReq) confirmReq = KXRealNameConfirmReq::create();
     confirmReq->realName = realname;
     confirmReq->certificateNumber = idNum;
-    KXLoadHubView::show();
-    auto weak = weakSelf<KXRealnameConfirmViewController>();
-    // A reply the request layer answers itself (-1, 918) must not leave the screen busy.
-    confirmReq->endedSilently = [weak](SilentEnd, int64_t) {
-        KXLoadHubView::dismiss();
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    confirmReq->sendReuqest([weak](const RequestResult& r, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        if (!r.response) {
-            ui::Hud::showToast("网络出现问题,请稍后再试");
-        } else if (r.response->status == 200) {
-            ui::Hud::showToast("实名登记成功", 2.0, [weak] {
-                auto screen = weak.lock();
-                if (!screen) return;
-                auto listener = screen->delegate.lock();
-                if (auto nav = screen->navigationController()) nav->popViewController(true);
-                if (listener) listener->updateUserInfo();
-            });
-        } else {
-            ui::Hud::showToast(r.response->suggestMsg.value_or(""));
-        }
-        self->isLoading = false;
-    });
+    sendBusy(
+        confirmReq, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& r, const std::optional<fnd::Error>&) {
+            if (!r.response) {
+                ui::Hud::showToast("网络出现问题,请稍后再试");
+            } else if (r.response->status == 200) {
+                ui::Hud::showToast("实名登记成功", 2.0, [weak = weakSelf<KXRealnameConfirmViewController>()] {
+                    auto screen = weak.lock();
+                    if (!screen) return;
+                    auto listener = screen->delegate.lock();
+                    if (auto nav = screen->navigationController()) nav->popViewController(true);
+                    if (listener) listener->updateUserInfo();
+                });
+            } else {
+                ui::Hud::showToast(r.response->suggestMsg.value_or(""));
+            }
+        });
 }
 
 void KXRealnameConfirmViewController::textFieldDidBeginEditing(ui::TextField& field) {

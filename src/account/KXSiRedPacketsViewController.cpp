@@ -1,11 +1,14 @@
 #include "account/KXSiRedPacketsViewController.h"
 
+#include <algorithm>
+
 #include "account/GiftPageFlow.h"
-#include "account/KXUpdateToOfficialUserViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXNavigationController.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/KXLoadHubView.h"
+#include "payment/KXPaymentViewController.h"
 #include "platform/foundation/Queue.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
@@ -18,7 +21,18 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-KXSiRedPacketsViewController::KXSiRedPacketsViewController() { leftItemType = 0; }
+KXSiRedPacketsViewController::KXSiRedPacketsViewController() = default;
+
+std::shared_ptr<KXSiRedPacketsViewController> KXSiRedPacketsViewController::createAfterPayment(int64_t paymentType) {
+    if (paymentType != kPaymentCardPurchase && paymentType != kPaymentMemberUpgrade) return nullptr;
+    auto gift = create();
+    bool purchase = paymentType == kPaymentCardPurchase;
+    gift->setCashCard(std::string(purchase ? GiftPageFlow::kCashAfterPurchase : GiftPageFlow::kCashAfterUpgrade));
+    gift->setNeedClearCache(false);
+    gift->setBuyCard(purchase);
+    gift->setTitle("获取现金券");
+    return gift;
+}
 
 KXSiRedPacketsViewController::~KXSiRedPacketsViewController() {
     if (flow_) flow_->cancel();
@@ -30,33 +44,43 @@ void KXSiRedPacketsViewController::loadView() {
     auto root = ui::View::create(screen);
     setView(root);
 
+    // The page fills what its navigation controller leaves: the whole screen under a hidden bar
+    // (after sign-in), the area below the bar otherwise (after the cashier or an activation).
     baseView = ui::View::create(screen);
+    baseView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     root->addSubview(baseView);
+    const int middle = ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin;
 
     double ring = 300 * s;
     gfx::Point centre{w / 2, h * 0.42};
     circleLight = ui::ImageView::create(gfx::Rect{centre.x - ring / 2, centre.y - ring / 2, ring, ring});
     circleLight->setImage(gfx::imageNamed("redPackets_circle1"));
+    circleLight->autoresizingMask = middle;
     baseView->addSubview(circleLight);
 
     double pw = 150 * s, ph = 190 * s;
     gfx::Rect packet{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
     redPocket = ui::ImageView::create(packet);
     redPocket->setImage(gfx::imageNamed("redPackets_closed"));
+    redPocket->autoresizingMask = middle;
     baseView->addSubview(redPocket);
     redLeft = ui::ImageView::create(gfx::Rect{packet.x(), packet.y(), pw / 2, ph});
     redLeft->setImage(gfx::imageNamed("redPackets_left"));
+    redLeft->autoresizingMask = middle;
     baseView->addSubview(redLeft);
     redRight = ui::ImageView::create(gfx::Rect{centre.x, packet.y(), pw / 2, ph});
     redRight->setImage(gfx::imageNamed("redPackets_right"));
+    redRight->autoresizingMask = middle;
     baseView->addSubview(redRight);
 
     cashLabel = ui::Label::create(gfx::Rect{0, centre.y - 25 * s, w, 50 * s});
     cashLabel->setFont(gfx::Font::boldSystem(36 * s));
+    cashLabel->autoresizingMask = middle;
     baseView->addSubview(cashLabel);
 
     congfirmBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     congfirmBtn->setFrame({w / 2 - 100 * s, h - 110 * s, 200 * s, 44});
+    congfirmBtn->autoresizingMask = ui::Autoresizing::FlexibleTopMargin;
     baseView->addSubview(congfirmBtn);
 }
 
@@ -95,7 +119,6 @@ void KXSiRedPacketsViewController::viewDidLoad() {
 
 void KXSiRedPacketsViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
     if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->canDragBack = false;
     KXLoadHubView::dismiss();
 }
@@ -107,15 +130,7 @@ void KXSiRedPacketsViewController::viewWillDisappear(bool animated) {
 }
 
 void KXSiRedPacketsViewController::updateUserInfo() {
-    if (!flow_) {
-        flow_ = GiftPageFlow::create();
-        flow_->loadingIndicator = [](bool visible) {
-            if (visible)
-                KXLoadHubView::show();
-            else
-                KXLoadHubView::dismiss();
-        };
-    }
+    if (!flow_) flow_ = GiftPageFlow::create();
     flow_->updateUserInfo();
 }
 
@@ -138,6 +153,20 @@ void KXSiRedPacketsViewController::beginMyAnimating() {
             self->cashLabel->setHidden(false);
             self->opened_ = true;
         });
+}
+
+void KXSiRedPacketsViewController::backToRootViewController() {
+    // Under the cashier, back returns to the root rather than to a paid order.
+    auto nav = navigationController();
+    if (nav) {
+        const auto& stack = nav->viewControllers();
+        auto me = std::find(stack.begin(), stack.end(), self<ui::ViewController>());
+        if (me != stack.end() && me != stack.begin() && std::dynamic_pointer_cast<KXPaymentViewController>(*(me - 1))) {
+            nav->popToRootViewController(true);
+            return;
+        }
+    }
+    KXMallViewBaseController::backToRootViewController();
 }
 
 void KXSiRedPacketsViewController::pop() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ class KXSiRedPacketsViewController : public KXMallViewBaseController {
 public:
     KXSiRedPacketsViewController();
     ~KXSiRedPacketsViewController() override;
+    // The page the cashier opens once a card purchase (5) or a member upgrade (6) is paid,
+    // titled "获取现金券"; nothing for other payment types.
+    static std::shared_ptr<KXSiRedPacketsViewController> createAfterPayment(int64_t paymentType);
+    static constexpr int64_t kPaymentCardPurchase = 5, kPaymentMemberUpgrade = 6;
 
     std::optional<std::string> cashCard;
     bool needClearCache = false;
@@ -37,6 +42,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // Back: to the root when the cashier is just below, else one screen.
+    void backToRootViewController() override;
     void pop();
     void updateUserInfo();
     void beginMyAnimating();

@@ -9,7 +9,6 @@
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
@@ -23,18 +22,11 @@ void bindingAlert(const std::string& message) {
     ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
 }
 
-void bindingHub(bool visible) {
-    if (visible)
-        KXLoadHubView::show();
-    else
-        KXLoadHubView::dismiss();
-}
-
 }  // namespace
 
 KXThirdpartyRegisterViewController::KXThirdpartyRegisterViewController() {
     userService = KXUserService::create();
-    userService->loadingIndicator = bindingHub;
+    userService->showsLoading = true;
 }
 
 KXThirdpartyRegisterViewController::~KXThirdpartyRegisterViewController() {
@@ -59,6 +51,10 @@ void KXThirdpartyRegisterViewController::loadView() {
 
 void KXThirdpartyRegisterViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    // Busy while the code request or the binding runs, however it ends.
+    userService->busyChanged = [weak = weakSelf<KXThirdpartyRegisterViewController>()](bool busy) {
+        if (auto self = weak.lock()) self->isLoading = busy;
+    };
     setTitle("绑定手机号码");
     auto weak = weakSelf<KXThirdpartyRegisterViewController>();
     for (auto& sub : tableView->tableFooterView()->subviews())
@@ -88,14 +84,11 @@ void KXThirdpartyRegisterViewController::validateCodeAction() {
     view()->endEditing(true);
     if (isLoading) return;
     if (!checkPhoneNumberValid(mobilePhone)) return bindingAlert("请输入正确的手机号码");
-    isLoading = true;
     auto weak = weakSelf<KXThirdpartyRegisterViewController>();
     userService->getThirdpartyCheckCodeWithPhoneCallback(mobilePhone,
                                                          [weak](bool sent, const std::optional<std::string>&) {
-                                                             KXLoadHubView::dismiss();
                                                              auto self = weak.lock();
                                                              if (!self) return;
-                                                             self->isLoading = false;
                                                              if (sent) {
                                                                  self->didSendCode = true;
                                                                  self->startTimming();
@@ -103,11 +96,6 @@ void KXThirdpartyRegisterViewController::validateCodeAction() {
                                                                  bindingAlert("发送手机号码失败");
                                                              }
                                                          });
-    auto serviceBlock = userService->validateRequest->endedSilently;
-    userService->validateRequest->endedSilently = [weak, serviceBlock](SilentEnd why, int64_t status) {
-        if (serviceBlock) serviceBlock(why, status);
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
     userService->checkUserIsRegisterdCallback(mobilePhone,
                                               [weak](bool isRegistered, const std::optional<std::string>& message) {
                                                   auto self = weak.lock();
@@ -129,24 +117,16 @@ void KXThirdpartyRegisterViewController::nextAction() {
     if (validateCode.empty()) return bindingAlert("请输入验证码");
     if (userService->registeredStateForPhone(mobilePhone) == 0 && inviteCode.empty())
         return bindingAlert("请输入邀请码");
-    isLoading = true;
     auto weak = weakSelf<KXThirdpartyRegisterViewController>();
     userService->thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTypeCallback(
         mobilePhone, validateCode, inviteCode, thirdpartyToken, thirdpartyOpenid, thirdpartyType,
         [weak](const std::shared_ptr<KXUserInfo>& member, const std::optional<std::string>& message) {
-            KXLoadHubView::dismiss();
             if (auto self = weak.lock()) self->bindingAnswered(member, message);
         });
-    auto serviceBlock = userService->registerRequest->endedSilently;
-    userService->registerRequest->endedSilently = [weak, serviceBlock](SilentEnd why, int64_t status) {
-        if (serviceBlock) serviceBlock(why, status);
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
 }
 
 void KXThirdpartyRegisterViewController::bindingAnswered(const std::shared_ptr<KXUserInfo>& member,
                                                          const std::optional<std::string>& message) {
-    isLoading = false;
     if (!member) return bindingAlert(message.value_or(SessionStart::kRefusedMessage));
     SessionExit::leave(userService->startSession(member), navigationController());
 }

@@ -1,6 +1,8 @@
 #include "account/KXUserService.h"
 
+#include "account/SessionExit.h"
 #include "core/KXUserInfo.h"
+#include "kit/loading/BusyRequest.h"
 
 namespace {
 
@@ -21,15 +23,14 @@ KXUserService::~KXUserService() {
     if (checkRequest) checkRequest->cancel();
 }
 
-void KXUserService::showLoading(bool visible) const {
-    if (loadingIndicator) loadingIndicator(visible);
-}
-
-void KXUserService::hideLoadingWhenCentrallyHandled(RWBaseRequest& request) {
-    // The request layer answers -1 and 918 itself and never calls back.
-    request.endedSilently = [weak = weakSelf<KXUserService>()](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->showLoading(false);
-    };
+void KXUserService::send(const std::shared_ptr<RWBaseRequest>& request, Wait wait, RWBaseRequest::ResultBlock done) {
+    std::function<void(bool)> setBusy;
+    if (wait != Wait::IndicatorOnly)
+        setBusy = [this](bool busy) {
+            if (busyChanged) busyChanged(busy);
+        };
+    bool indicator = wait != Wait::BusyOnly && showsLoading;
+    sendBusy(request, self(), std::move(setBusy), std::move(done), BusyOptions{.showLoading = indicator});
 }
 
 void KXUserService::checkUserIsRegisterdCallback(const std::string& phone, CheckBlock callback) {
@@ -55,46 +56,38 @@ void KXUserService::checkUserIsRegisterdCallback(const std::string& phone, Check
 void KXUserService::getExuserCodeWithPhoneCallback(const std::string& phone, SentBlock callback) {
     if (!getCodeRequest) getCodeRequest = KXExuserGetCodeRequest::create();
     getCodeRequest->mobilephone = phone;
-    getCodeRequest->sendReuqest(
-        [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
-            if (!weak.lock() || !callback) return;
-            if (serviceSucceeded(r, error))
-                callback(true, std::nullopt);
-            else
-                callback(false, serviceMessage(error));
-        });
+    send(getCodeRequest, Wait::BusyOnly, [callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
+        if (!callback) return;
+        if (serviceSucceeded(r, error))
+            callback(true, std::nullopt);
+        else
+            callback(false, serviceMessage(error));
+    });
 }
 
-void KXUserService::exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(const std::string& phone,
-                                                                                 const std::string& checkCode,
-                                                                                 const std::string& invitationCode,
-                                                                                 int64_t loginFlag,
-                                                                                 MemberBlock callback) {
+void KXUserService::exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(
+    const std::string& phone, const std::string& checkCode, const std::optional<std::string>& invitationCode,
+    int64_t loginFlag, MemberBlock callback) {
     if (!exloginRequest) exloginRequest = KXExuserLoginRequest::create();
     exloginRequest->mobilePhone = phone;
     exloginRequest->checkCode = checkCode;
     exloginRequest->invitationCode = invitationCode;
     exloginRequest->loginFlag = loginFlag;
-    showLoading(true);
-    hideLoadingWhenCentrallyHandled(*exloginRequest);
-    exloginRequest->sendReuqest(
-        [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->showLoading(false);
-            if (!callback) return;
-            if (!serviceSucceeded(r, error)) {
-                callback(nullptr, serviceMessage(error));
-                return;
-            }
-            auto reply = r.as<KXExuserLoginResponse>();
-            auto member = reply ? reply->userinfo : nullptr;
-            // A success without a record that can hold a session is no sign-in.
-            if (!SessionStart::canStart(member))
-                callback(nullptr, std::string(SessionStart::kRefusedMessage));
-            else
-                callback(member, std::nullopt);
-        });
+    send(exloginRequest, Wait::BusyWithIndicator,
+         [callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
+             if (!callback) return;
+             if (!serviceSucceeded(r, error)) {
+                 callback(nullptr, serviceMessage(error));
+                 return;
+             }
+             auto reply = r.as<KXExuserLoginResponse>();
+             auto member = reply ? reply->userinfo : nullptr;
+             // A success without a record that can hold a session is no sign-in.
+             if (!SessionStart::canStart(member))
+                 callback(nullptr, std::string(SessionStart::kRefusedMessage));
+             else
+                 callback(member, std::nullopt);
+         });
 }
 
 void KXUserService::thirdpartyLoginOpenidTypeCallback(const std::string& accessToken, const std::string& openId,
@@ -103,42 +96,34 @@ void KXUserService::thirdpartyLoginOpenidTypeCallback(const std::string& accessT
     loginRequest->thirdpartyToken = accessToken;
     loginRequest->thirdpartyOpenid = openId;
     loginRequest->thirdpartyType = type;
-    showLoading(true);
-    hideLoadingWhenCentrallyHandled(*loginRequest);
-    loginRequest->sendReuqest(
-        [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->showLoading(false);
-            if (!callback) return;
-            if (r.response && r.response->code == 100) {
-                callback(-1, nullptr, std::nullopt);
-                return;
-            }
-            if (!serviceSucceeded(r, error)) {
-                callback(1, nullptr, serviceMessage(error));
-                return;
-            }
-            auto reply = r.as<KXThirdPartyLoginResponse>();
-            auto member = reply ? reply->userinfo : nullptr;
-            if (!SessionStart::canStart(member))
-                callback(1, nullptr, std::string(SessionStart::kRefusedMessage));
-            else
-                callback(0, member, std::nullopt);
-        });
+    send(loginRequest, Wait::IndicatorOnly, [callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
+        if (!callback) return;
+        if (r.response && r.response->code == 100) {
+            callback(-1, nullptr, std::nullopt);
+            return;
+        }
+        if (!serviceSucceeded(r, error)) {
+            callback(1, nullptr, serviceMessage(error));
+            return;
+        }
+        auto reply = r.as<KXThirdPartyLoginResponse>();
+        auto member = reply ? reply->userinfo : nullptr;
+        if (!SessionStart::canStart(member))
+            callback(1, nullptr, std::string(SessionStart::kRefusedMessage));
+        else
+            callback(0, member, std::nullopt);
+    });
 }
 
 void KXUserService::getThirdpartyCheckCodeWithPhoneCallback(const std::string& phone, SentBlock callback) {
     if (!validateRequest) validateRequest = KXThirdpartyValidateRequest::create();
     validateRequest->mobilePhone = phone;
-    showLoading(true);
-    hideLoadingWhenCentrallyHandled(*validateRequest);
-    validateRequest->sendReuqest(
-        [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
-            if (!weak.lock() || !callback) return;
-            bool sent = serviceSucceeded(r, error);
-            callback(sent, sent ? std::optional<std::string>() : serviceMessage(error));
-        });
+    send(validateRequest, Wait::BusyWithIndicator,
+         [callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
+             if (!callback) return;
+             bool sent = serviceSucceeded(r, error);
+             callback(sent, sent ? std::optional<std::string>() : serviceMessage(error));
+         });
 }
 
 void KXUserService::thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTypeCallback(
@@ -152,22 +137,20 @@ void KXUserService::thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTyp
     registerRequest->thirdpartyToken = accessToken;
     registerRequest->thirdpartyOpenid = openId;
     registerRequest->thirdpartyType = type;
-    showLoading(true);
-    hideLoadingWhenCentrallyHandled(*registerRequest);
-    registerRequest->sendReuqest(
-        [weak = weakSelf<KXUserService>(), callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
-            if (!weak.lock() || !callback) return;
-            if (!serviceSucceeded(r, error)) {
-                callback(nullptr, serviceMessage(error));
-                return;
-            }
-            auto reply = r.as<KXThirdPartyRegisterResponse>();
-            auto member = reply ? reply->userinfo : nullptr;
-            if (!SessionStart::canStart(member))
-                callback(nullptr, std::string(SessionStart::kRefusedMessage));
-            else
-                callback(member, std::nullopt);
-        });
+    send(registerRequest, Wait::BusyWithIndicator,
+         [callback](const RequestResult& r, const std::optional<fnd::Error>& error) {
+             if (!callback) return;
+             if (!serviceSucceeded(r, error)) {
+                 callback(nullptr, serviceMessage(error));
+                 return;
+             }
+             auto reply = r.as<KXThirdPartyRegisterResponse>();
+             auto member = reply ? reply->userinfo : nullptr;
+             if (!SessionStart::canStart(member))
+                 callback(nullptr, std::string(SessionStart::kRefusedMessage));
+             else
+                 callback(member, std::nullopt);
+         });
 }
 
 void KXUserService::cancel() {
@@ -179,7 +162,10 @@ void KXUserService::cancel() {
 }
 
 SessionStart::Outcome KXUserService::updateLoginStatusWithUserInfo(const std::shared_ptr<KXUserInfo>& member) {
-    return SessionStart::startShort(member);
+    auto outcome = SessionStart::startShort(member);
+    // Rebuilds the root (or tells why the record was refused).
+    SessionExit::leave(outcome, nullptr);
+    return outcome;
 }
 
 int64_t KXUserService::registeredStateForPhone(const std::string& phone) const {

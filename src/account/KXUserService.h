@@ -5,7 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "HttpKit/Login/KXUserRequests.h"
+#include "HttpKit/Login/KXExuserCheckRequest.h"
+#include "HttpKit/Login/KXExuserGetCodeRequest.h"
+#include "HttpKit/Login/KXExuserLoginRequest.h"
+#include "HttpKit/Login/KXThirdPartyLoginRequest.h"
+#include "HttpKit/Login/KXThirdPartyRegisterRequest.h"
+#include "HttpKit/Login/KXThirdpartyValidateRequest.h"
 #include "account/SessionStart.h"
 #include "platform/foundation/Object.h"
 
@@ -36,27 +41,28 @@ public:
     std::shared_ptr<KXThirdpartyValidateRequest> validateRequest;
     std::shared_ptr<KXThirdPartyRegisterRequest> registerRequest;
 
-    // Shows (true) or hides (false) the loading indicator; the screen wires it.
-    std::function<void(bool visible)> loadingIndicator;
+    // The screen's wiring: whether waits show the loading indicator, and the screen's busy flag,
+    // set while a code request, a sign-in or a binding runs and cleared however it ends.
+    bool showsLoading = false;
+    std::function<void(bool busy)> busyChanged;
 
     // A failed check answers with a message, never as "not registered".
     void checkUserIsRegisterdCallback(const std::string& phone, CheckBlock callback);
     void getExuserCodeWithPhoneCallback(const std::string& phone, SentBlock callback);
     void exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(const std::string& phone,
                                                                       const std::string& checkCode,
-                                                                      const std::string& invitationCode,
+                                                                      const std::optional<std::string>& invitationCode,
                                                                       int64_t loginFlag, MemberBlock callback);
     void thirdpartyLoginOpenidTypeCallback(const std::string& accessToken, const std::string& openId,
                                            const std::string& type, ThirdpartyBlock callback);
-    // Shows the indicator; the caller's callback hides it.
     void getThirdpartyCheckCodeWithPhoneCallback(const std::string& phone, SentBlock callback);
-    // Shows the indicator; the caller's callback hides it. A record comes only with success.
+    // A record comes only with success.
     void thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTypeCallback(
         const std::string& phone, const std::string& checkCode, const std::string& inviteCode,
         const std::string& accessToken, const std::string& openId, const std::string& type, MemberBlock callback);
     // Cancels every running operation but the registration check.
     void cancel();
-    // The short session start (no same-phone test, no gift page).
+    // The short session start (no same-phone test, no gift page): the root is rebuilt.
     SessionStart::Outcome updateLoginStatusWithUserInfo(const std::shared_ptr<KXUserInfo>& member);
 
     // What the latest registration check answered for exactly this phone:
@@ -71,8 +77,8 @@ public:
     static constexpr const char* kCheckFailedMessage = "请求失败, 请稍后再试";
 
 private:
-    void showLoading(bool visible) const;
-    void hideLoadingWhenCentrallyHandled(RWBaseRequest& request);
+    enum class Wait { BusyOnly, IndicatorOnly, BusyWithIndicator };
+    void send(const std::shared_ptr<RWBaseRequest>& request, Wait wait, RWBaseRequest::ResultBlock done);
     std::string checkedPhone_;
     int64_t checkedState_ = -1;
 };

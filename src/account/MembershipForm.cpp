@@ -1,8 +1,9 @@
 #include "account/MembershipForm.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "HttpKit/Member/KXBuyCardRequests.h"
-#include "HttpKit/Member/KXCardActiveRequests.h"
+#include "HttpKit/Member/KXActivateInfo.h"
+#include "HttpKit/Member/KXCardActiveFourFiveRequest.h"
+#include "HttpKit/Member/KXOnlineBuycardReq.h"
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
 #include "core/StringValidation.h"
 #include "platform/foundation/Text.h"

@@ -1,6 +1,8 @@
 #include "app/AppHost.h"
 
 #include <unistd.h>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/Constants.h"

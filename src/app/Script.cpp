@@ -1,10 +1,8 @@
 #include "app/Script.h"
 
-#include <chrono>
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <set>
 
 #include "core/Constants.h"
 #include "platform/foundation/RunLoop.h"
@@ -85,7 +83,8 @@ std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
                     code = entry["code"].get<std::string>();
         },
         [&](const fnd::Error&) { done = true; });
-    fnd::RunLoop::main().runUntil([&] { return done; }, 10);
+    // Reading the phone takes no app time.
+    driver_.waitUntil([&] { return done; }, 0);
     if (!done) task->cancel();
     return code;
 }
@@ -93,22 +92,16 @@ std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
 int WalkScript::runLine(const std::string& line, int number) {
     auto w = words(line);
     if (w.empty() || w[0][0] == '#') return 0;
-    // Steps that wait on the app (a screen, a text, an alert, an SMS) are retried for a while:
-    // on a busy machine a reply can take longer than the script's own waits.
-    static const std::set<std::string> patient = {"tap", "tap_id", "answer", "expect", "expect_part", "type_sms"};
+    log_ << "> " << line << std::endl;  // progress shows as it happens
+    // Replies in flight arrive before the next step, at the same app time on every run.
+    driver_.waitUntil([] { return fnd::RunLoop::main().isIdle(); }, 0);
     std::string why;
-    bool ok = attempt(w, line, why);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!ok && patient.count(w[0]) && std::chrono::steady_clock::now() < end) {
-        driver_.wait(0.1);
-        ok = attempt(w, line, why);
-    }
-    if (ok) return 0;
+    if (step(w, line, why)) return 0;
     log_ << "line " << number << ": " << line << ": " << why << "\n";
     return 1;
 }
 
-bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& line, std::string& why) {
+bool WalkScript::step(const std::vector<std::string>& w, const std::string& line, std::string& why) {
     const std::string& verb = w[0];
     auto arg = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
     auto num = [&](size_t i) { return fnd::doubleValue(arg(i)); };
@@ -116,7 +109,8 @@ bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& l
         why = reason;
         return false;
     };
-    log_ << "> " << line << "\n";
+    // What a member would not see of the view showing text ("" when it is drawn whole).
+    auto shown = [&](const std::shared_ptr<ui::View>& v) { return v ? driver_.checkDrawnText(*v) : "not on screen"; };
     if (verb == "tap") return driver_.tap(arg(1)) ? true : fail("nothing to tap");
     if (verb == "tap_id") return driver_.tapTestId(arg(1)) ? true : fail("no view with that test id");
     if (verb == "tap_at") {
@@ -125,10 +119,9 @@ bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& l
     }
     if (verb == "answer") return driver_.answerAlert(arg(1)) ? true : fail("no such alert button");
     if (verb == "type") return driver_.typeText(arg(1)) ? true : fail("no text field is focused");
-    if (verb == "back") return goBack(driver_.window()) ? (driver_.wait(0.4), true) : fail("nothing to go back from");
+    if (verb == "back") return goBack(driver_.window()) ? true : fail("nothing to go back from");
     if (verb == "drag") {
         driver_.drag({num(1), num(2)}, {num(3), num(4)});
-        driver_.wait(0.4);
         return true;
     }
     if (verb == "scroll_to") {
@@ -137,7 +130,7 @@ bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& l
             auto v = driver_.findByText(arg(1));
             if (v && driver_.isVisible(*v)) return true;
             driver_.drag({160, 420}, {160, 220}, 1.5, 20);
-            driver_.wait(0.6);
+            if (!driver_.waitIdle()) return fail("the app did not settle: " + driver_.busyReason());
         }
         return fail("\"" + arg(1) + "\" did not scroll into view");
     }
@@ -145,10 +138,18 @@ bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& l
         driver_.shake();
         return true;
     }
-    if (verb == "wait") {
-        driver_.wait(num(1));
-        return true;
+    if (verb == "wait_for") {
+        if (driver_.waitForText(arg(1))) return true;
+        auto v = driver_.findByText(arg(1));
+        return fail("\"" + arg(1) + "\" did not come: " + shown(v));
     }
+    if (verb == "wait_for_part") {
+        if (driver_.waitForTextContaining(arg(1))) return true;
+        auto v = driver_.findByTextContaining(arg(1));
+        return fail("no text containing \"" + arg(1) + "\" came: " + shown(v));
+    }
+    if (verb == "wait_gone") return driver_.waitForTextGone(arg(1)) ? true : fail("\"" + arg(1) + "\" stayed");
+    if (verb == "wait_idle") return driver_.waitIdle() ? true : fail("the app did not settle: " + driver_.busyReason());
     if (verb == "open") {
         ui::Application::shared().handleOpenURL(arg(1));
         driver_.runLoop();
@@ -176,25 +177,37 @@ bool WalkScript::attempt(const std::vector<std::string>& w, const std::string& l
         return driver_.typeText(*code) ? true : fail("no text field is focused");
     }
     if (verb == "shot") {
+        // A picture of a screen that stands still.
+        if (!driver_.waitIdle()) return fail("the app did not settle: " + driver_.busyReason());
         std::error_code ec;
         std::filesystem::create_directories(shots_, ec);
         auto file = shots_ / (arg(1) + ".png");
-        return driver_.snapshotPNG(file) ? true : fail("cannot write " + file.string());
+        if (!driver_.snapshotPNG(file)) return fail("cannot write " + file.string());
+        // Every text on the picture must be drawn whole.
+        auto faults = driver_.checkScreenText();
+        std::string all;
+        for (auto& f : faults) all += "\n  " + f;
+        return faults.empty() ? true : fail("texts not drawn whole:" + all);
     }
     if (verb == "expect") {
         const std::string& text = arg(1);
-        auto v = driver_.findByText(text);
-        if (v && driver_.isVisible(*v)) return true;
+        if (auto v = driver_.findByText(text)) {
+            std::string problem = driver_.checkDrawnText(*v);
+            return problem.empty() ? true : fail("\"" + text + "\" is not drawn whole: " + problem);
+        }
         if (driver_.alertText().find(text) != std::string::npos) return true;
         return fail("\"" + text + "\" is not on screen");
     }
     if (verb == "expect_part") {
         // For multi-line texts (a hand-over summary, a notice): one line of it is enough.
         const std::string& part = arg(1);
-        auto v = driver_.findByTextContaining(part);
-        if (v && driver_.isVisible(*v)) return true;
+        if (auto v = driver_.findByTextContaining(part)) {
+            std::string problem = driver_.checkDrawnText(*v);
+            return problem.empty() ? true : fail("the text containing \"" + part + "\" is not drawn whole: " + problem);
+        }
         if (driver_.alertText().find(part) != std::string::npos) return true;
         return fail("no text on screen contains \"" + part + "\"");
     }
+    if (verb == "expect_gone") return driver_.findByText(arg(1)) ? fail("\"" + arg(1) + "\" is on screen") : true;
     return fail("unknown command");
 }

@@ -8,12 +8,14 @@
 #include "platform/testing/Driver.h"
 
 // Runs a walk script against the running app through the headless driver.
-// One command a line ("#" starts a comment):
+// One command a line ("#" starts a comment); the README's simulator section
+// describes each. Time is the app's: before each step the runner waits for
+// the replies in flight, and the waits below jump the manual clock.
 //   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
-//   drag X1 Y1 X2 Y2 | wait SECONDS | open URL | push JSON | shot NAME | expect "text"
-//   type_sms PHONE (types the last SMS code the sandbox sent to that phone)
-//   pick ROW [COMPONENT] (turns the frontmost picker wheel) | expect_part "text" (a text contains it)
-// Returns the number of failed expectations (and unknown commands).
+//   drag X1 Y1 X2 Y2 | open URL | push JSON | pick ROW [COMPONENT] | type_sms PHONE
+//   wait_for "text" | wait_for_part "text" | wait_gone "text" | wait_idle
+//   expect "text" | expect_part "text" | expect_gone "text" | shot NAME
+// Returns the number of failed steps (unknown commands fail too).
 class WalkScript {
 public:
     WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log);
@@ -25,8 +27,8 @@ public:
     static bool goBack(ui::Window& window);
 
 private:
-    // One try of a command; false with the reason when it did not work (yet).
-    bool attempt(const std::vector<std::string>& w, const std::string& line, std::string& why);
+    // Runs one command; false with the reason when it failed.
+    bool step(const std::vector<std::string>& w, const std::string& line, std::string& why);
     std::optional<std::string> lastSmsCode(const std::string& phone);
     testing::Driver& driver_;
     std::filesystem::path shots_;

@@ -1,114 +1,142 @@
 #include "app/Simulator.h"
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
+#include "app/Script.h"
+#include "app/window/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
-#include "app/Script.h"
+namespace {
 
-#ifdef VT_HAVE_SDL2
-#include <SDL.h>
+// The window module's functions, from the module beside the executable.
+struct WindowModule {
+    void* handle = nullptr;
+    VtWindowOpenFn open = nullptr;
+    VtWindowPollFn poll = nullptr;
+    VtWindowPresentFn present = nullptr;
+    VtWindowCloseFn close = nullptr;
+
+    bool load(std::string& error) {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        auto path = (ec ? std::filesystem::path("libvantoria-window.so") : exe.parent_path() / "libvantoria-window.so")
+                        .string();
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return error = dlerror(), false;
+        open = reinterpret_cast<VtWindowOpenFn>(dlsym(handle, "vt_window_open"));
+        poll = reinterpret_cast<VtWindowPollFn>(dlsym(handle, "vt_window_poll"));
+        present = reinterpret_cast<VtWindowPresentFn>(dlsym(handle, "vt_window_present"));
+        close = reinterpret_cast<VtWindowCloseFn>(dlsym(handle, "vt_window_close"));
+        if (open && poll && present && close) return true;
+        error = "the window module lacks its functions";
+        return false;
+    }
+};
+
+std::filesystem::path screenshotName(const std::filesystem::path& dir) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    for (int n = 1;; ++n) {
+        auto file = dir / ("vantoria-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png");
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) return file;
+    }
+}
+
+}  // namespace
 
 int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::path& shotDir) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "vantoria: no display (%s); try --headless\n", SDL_GetError());
+    WindowModule module;
+    std::string error;
+    if (!module.load(error)) {
+        std::fprintf(stderr, "vantoria: no desktop window (%s); try --headless\n", error.c_str());
         return 1;
     }
     const double scale = window->scale();
     const int pw = static_cast<int>(window->screenSize().width * scale);
     const int ph = static_cast<int>(window->screenSize().height * scale);
-    SDL_Window* sdlWindow = SDL_CreateWindow("Vantoria", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pw, ph, 0);
-    SDL_Renderer* renderer = sdlWindow ? SDL_CreateRenderer(sdlWindow, -1, 0) : nullptr;
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pw, ph) : nullptr;
-    if (!texture) {
-        std::fprintf(stderr, "vantoria: cannot open a window (%s)\n", SDL_GetError());
-        SDL_Quit();
+    char message[256] = "";
+    VtWindow* desktop = module.open("Vantoria", pw, ph, message, sizeof message);
+    if (!desktop) {
+        std::fprintf(stderr, "vantoria: %s; try --headless\n", message);
         return 1;
     }
-    SDL_StartTextInput();
     testing::Driver driver(window);
     std::shared_ptr<ui::Touch> finger;
-    auto toPoint = [scale](int x, int y) { return gfx::Point{x / scale, y / scale}; };
+    auto toPoint = [scale](const VtWindowEvent& e) { return gfx::Point{e.x / scale, e.y / scale}; };
     auto& loop = fnd::RunLoop::main();
     int status = 0;
-    // The run loop drives SDL: poll events and draw a frame on a short repeating timer.
+    // The run loop drives the window: take its events and show a frame on a short repeating timer.
     auto frame = fnd::Timer::scheduled(1.0 / 30, true, [&](fnd::Timer&) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        VtWindowEvent e;
+        while (module.poll(desktop, &e)) {
             switch (e.type) {
-                case SDL_QUIT:
+                case VT_WINDOW_QUIT:
                     loop.stop();
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT)
-                        finger = driver.touchDown(toPoint(e.button.x, e.button.y), e.button.clicks);
+                case VT_WINDOW_MOUSE_DOWN:
+                    finger = driver.touchDown(toPoint(e), e.clicks);
                     break;
-                case SDL_MOUSEMOTION:
-                    if (finger) driver.touchMove(finger, toPoint(e.motion.x, e.motion.y));
+                case VT_WINDOW_MOUSE_MOVE:
+                    if (finger) driver.touchMove(finger, toPoint(e));
                     break;
-                case SDL_MOUSEBUTTONUP:
-                    if (finger && e.button.button == SDL_BUTTON_LEFT) {
+                case VT_WINDOW_MOUSE_UP:
+                    if (finger) {
+                        driver.touchMove(finger, toPoint(e));
                         driver.touchUp(finger);
                         finger = nullptr;
                     }
                     break;
-                case SDL_TEXTINPUT:
-                    driver.typeText(e.text.text);
+                case VT_WINDOW_TEXT:
+                    driver.typeText(e.text);
                     break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE)
-                        WalkScript::goBack(*window);
-                    else if (e.key.keysym.sym == SDLK_BACKSPACE)
+                case VT_WINDOW_KEY:
+                    if (e.key == VT_KEY_ESCAPE) {
+                        // Back one screen; from the first screen, out of the app.
+                        if (!WalkScript::goBack(*window)) loop.stop();
+                    } else if (e.key == VT_KEY_BACKSPACE) {
                         driver.deleteBackward();
-                    else if (e.key.keysym.sym == SDLK_RETURN)
+                    } else if (e.key == VT_KEY_RETURN) {
                         driver.pressReturn();
-                    else if (e.key.keysym.sym == SDLK_F12) {
+                    } else if (e.key == VT_KEY_F12) {
                         std::error_code ec;
                         std::filesystem::create_directories(shotDir, ec);
-                        char name[64];
-                        std::snprintf(name, sizeof name, "vantoria-%ld.png", static_cast<long>(std::time(nullptr)));
-                        auto file = shotDir / name;
-                        if (window->writePNG(file)) std::printf("screenshot: %s\n", file.string().c_str());
+                        auto file = screenshotName(shotDir);
+                        if (window->writePNG(file))
+                            std::printf("screenshot: %s\n", file.string().c_str());
+                        else
+                            std::printf("screenshot: cannot write %s\n", file.string().c_str());
+                        std::fflush(stdout);
                     }
                     break;
                 default:
                     break;
             }
         }
-        if (ui::Application::shared().exitRequests().size() > 0) {
+        if (!ui::Application::shared().exitRequests().empty()) {
             status = ui::Application::shared().exitRequests().back();
             loop.stop();
             return;
         }
         gfx::Image shot = window->snapshot();
         std::string pixels = shot.rgba();
-        if (static_cast<int>(pixels.size()) == pw * ph * 4) {
-            SDL_UpdateTexture(texture, nullptr, pixels.data(), pw * 4);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-        }
+        if (static_cast<int>(pixels.size()) == pw * ph * 4) module.present(desktop, pixels.data());
     });
     loop.run();
     frame->invalidate();
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(sdlWindow);
-    SDL_Quit();
+    module.close(desktop);
+    // The module stays mapped: the display libraries under it keep exit handlers.
     return status;
 }
-
-#else
-
-int runWindow(const std::shared_ptr<ui::Window>&, const std::filesystem::path&) {
-    std::fprintf(stderr, "vantoria: built without SDL2; use --headless\n");
-    return 1;
-}
-
-#endif

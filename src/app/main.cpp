@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
             return usage();
     }
     if (headless && script.empty()) return usage();
+    // Headless, the app runs on the manual clock: time jumps whenever the app is idle.
+    options.manualClock = headless;
 
     auto root = AppHost::findResourceRoot(argv[0]);
     if (!root) {
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     testing::Driver driver(host.window());
-    driver.wait(0.2);
+    driver.waitIdle();
     WalkScript walk(driver, shots, std::cout);
     int failures = walk.run(in);
     std::cout << (failures ? "walk failed: " : "walk passed") << (failures ? std::to_string(failures) : "") << "\n";

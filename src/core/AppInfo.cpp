@@ -3,8 +3,6 @@
 #include <cctype>
 #include <vector>
 
-#include "core/Constants.h"
-
 namespace {
 
 struct Part {
@@ -53,5 +51,6 @@ int compareVersions(std::string_view a, std::string_view b) {
     return 0;
 }
 
-std::string AppInfo::shortVersion() { return overridden().value_or(kAppShortVersion()); }
+std::string AppInfo::shortVersion() { return overridden().value_or(VT_APP_VERSION); }
+std::string AppInfo::buildNumber() { return VT_APP_BUILD; }
 void AppInfo::overrideShortVersion(std::optional<std::string> version) { overridden() = std::move(version); }

@@ -9,8 +9,11 @@
 int compareVersions(std::string_view a, std::string_view b);
 
 // The installed short version ("CFBundleShortVersionString"); the simulator
-// and tests may pretend another one is installed.
+// and tests may pretend another one is installed, and every reader of the
+// version (the request envelope's "clientVersion" too) then sees that one.
 struct AppInfo {
     static std::string shortVersion();
+    // The build number ("CFBundleVersion").
+    static std::string buildNumber();
     static void overrideShortVersion(std::optional<std::string> version);
 };

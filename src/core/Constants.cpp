@@ -1,5 +1,7 @@
 #include "core/Constants.h"
 
+#include "core/AppInfo.h"
+
 #include "platform/foundation/Settings.h"
 
 namespace {
@@ -38,7 +40,7 @@ std::string kAlipayPartner() { return constantSetting("alipayPartner"); }
 std::string kAlipaySeller() { return constantSetting("alipaySeller"); }
 std::string kAlipayPrivateKey() { return constantSetting("alipayPrivateKey"); }
 
-std::string kAppShortVersion() { return VT_APP_VERSION; }
+std::string kAppShortVersion() { return AppInfo::shortVersion(); }
 
 const std::vector<std::string>& requiredSettingKeys() {
     static const std::vector<std::string> keys = {

@@ -101,17 +101,19 @@ std::string formatDateToViewShow(fnd::Date date) {
     const fnd::Date now = fnd::Date::now();
     const fnd::DateComponents n = cal.components(now);
     const fnd::DateComponents d = cal.components(date);
-    // Calendar days, so midnight, month and year ends read right.
-    const int64_t days = cal.calendarDaysFromTo(date, now);
-    if (days == 0) {
-        long minutes = (n.hour * 60 + n.minute) - (d.hour * 60 + d.minute);
-        if (minutes <= 4) return "刚刚";
-        if (minutes <= 30) return fnd::format("%ld分钟前", minutes);
-        return "今天 " + DVDateFormatrer::stringFromDateFormat(date, "HH:mm");
-    }
-    if (days == 1) return "昨天 " + DVDateFormatrer::stringFromDateFormat(date, "HH:mm");
     if (d.year < n.year) return DVDateFormatrer::stringFromDateFormat(date, "yy-MM-dd");
-    return DVDateFormatrer::stringFromDateFormat(date, "MM-dd HH:mm");
+    // Calendar days, so yesterday reads right across a month's end too.
+    const int64_t days = cal.calendarDaysFromTo(date, now);
+    if (days == 1) return "昨天 " + DVDateFormatrer::stringFromDateFormat(date, "HH:mm");
+    if (days != 0) return DVDateFormatrer::stringFromDateFormat(date, "MM-dd HH:mm");
+    const std::string today = "今天 " + DVDateFormatrer::stringFromDateFormat(date, "HH:mm");
+    if (n.hour > d.hour) return today;  // an earlier hour, however few minutes ago
+    // The same hour, or a later one (a date ahead of the clock), by the minutes; a date ahead of
+    // the clock is never "minutes ago".
+    long minutes = static_cast<long>(n.minute) - static_cast<long>(d.minute);
+    if (minutes <= 4) return "刚刚";
+    if (minutes <= 30 && n.hour == d.hour) return fnd::format("%ld分钟前", minutes);
+    return today;
 }
 
 int getWeekday(fnd::Date date) { return fnd::Calendar::current().components(date).weekday; }

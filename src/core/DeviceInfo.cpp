@@ -1,5 +1,7 @@
 #include "core/DeviceInfo.h"
 
+#include "core/AppInfo.h"
+
 #include <sys/utsname.h>
 
 #include <cstdio>
@@ -61,16 +63,17 @@ std::string deviceName() {
 }
 
 const fnd::Value& systemInfoDict() {
-    static const fnd::Value info = [] {
+    static fnd::Value info = [] {
         fnd::Value v = fnd::Value::object();
         struct utsname u = deviceInfoUname();
         v["device"] = deviceNameForMachine(u.machine);
         if (u.sysname[0]) v["systemName"] = std::string(u.sysname);
         if (u.release[0]) v["systemVersion"] = std::string(u.release);
         v["appName"] = "Vantoria";
-        v["appVersion"] = kAppShortVersion();
-        v["appBuildVersion"] = kAppShortVersion();
         return v;
     }();
+    // The version read now, so a pretended one counts here too.
+    info["appVersion"] = AppInfo::shortVersion();
+    info["appBuildVersion"] = AppInfo::buildNumber();
     return info;
 }

@@ -8,10 +8,6 @@
 
 namespace {
 
-void analyticsPut(fnd::Value& d, const char* key, const std::optional<std::string>& value) {
-    if (value) d[key] = *value;
-}
-
 fnd::Value analyticsOrNull(const std::optional<std::string>& value) {
     return value ? fnd::Value(*value) : fnd::Value(nullptr);
 }
@@ -82,21 +78,21 @@ const std::string& KXAnalyticsBaseReq::xres_uid() {
 }
 
 void KXAnalyticsBaseReq::addIdentity(fnd::Value& d) {
-    analyticsPut(d, "user_id", user_id);
+    putIfSet(d, "user_id", user_id);
     d["xres_uid"] = xres_uid();
-    analyticsPut(d, "site_id", site_id);
-    analyticsPut(d, "channel_id", channel_id);
+    putIfSet(d, "site_id", site_id);
+    putIfSet(d, "channel_id", channel_id);
 }
 
 void KXAnalyticsBaseReq::addDevice(fnd::Value& d) {
-    analyticsPut(d, "device_no", device_no);
-    analyticsPut(d, "device_type", device_type);
-    analyticsPut(d, "app_ver", app_ver);
-    analyticsPut(d, "phone_model", phone_model);
-    analyticsPut(d, "os_msg", os_msg);
-    analyticsPut(d, "longitude", longitude);
-    analyticsPut(d, "latitude", latitude);
-    analyticsPut(d, "ll_type", ll_type);
+    putIfSet(d, "device_no", device_no);
+    putIfSet(d, "device_type", device_type);
+    putIfSet(d, "app_ver", app_ver);
+    putIfSet(d, "phone_model", phone_model);
+    putIfSet(d, "os_msg", os_msg);
+    putIfSet(d, "longitude", longitude);
+    putIfSet(d, "latitude", latitude);
+    putIfSet(d, "ll_type", ll_type);
 }
 
 fnd::Value KXAnalyticsBaseReq::eventDictionary() {
@@ -129,14 +125,14 @@ fnd::Value* KXAnalyticsBaseReq::getJsonDictionary() {
 fnd::Value KXVisitObjectReq::eventDictionary() {
     fnd::Value d = fnd::Value::object();
     addIdentity(d);
-    analyticsPut(d, "obj_cod", obj_code);
-    analyticsPut(d, "obj_type", obj_type);
-    analyticsPut(d, "category_code", category_code);
-    analyticsPut(d, "brand_code", brand_code);
-    analyticsPut(d, "vtr_price", vtr_price);
-    analyticsPut(d, "ref_page_id", ref_page_id);
-    analyticsPut(d, "scene_id", scene_id);
-    analyticsPut(d, "algorithm_ind", algorithm_ind);
+    putIfSet(d, "obj_cod", obj_code);
+    putIfSet(d, "obj_type", obj_type);
+    putIfSet(d, "category_code", category_code);
+    putIfSet(d, "brand_code", brand_code);
+    putIfSet(d, "vtr_price", vtr_price);
+    putIfSet(d, "ref_page_id", ref_page_id);
+    putIfSet(d, "scene_id", scene_id);
+    putIfSet(d, "algorithm_ind", algorithm_ind);
     addDevice(d);
     return d;
 }
@@ -156,7 +152,7 @@ KXFeedbackItemInfoReq::KXFeedbackItemInfoReq() { setCollectorPath("/xclk/fb"); }
 fnd::Value KXFeedbackItemInfoReq::eventDictionary() {
     fnd::Value d = fnd::Value::object();
     addIdentity(d);
-    analyticsPut(d, "fb_type", fb_type);
+    putIfSet(d, "fb_type", fb_type);
     addDevice(d);
     analyticsPutDetail(d, "fb_detail", fb_detail);
     return d;
@@ -177,8 +173,8 @@ KXSearchKeywordReq::KXSearchKeywordReq() { setCollectorPath("/xclk/sk"); }
 fnd::Value KXSearchKeywordReq::eventDictionary() {
     fnd::Value d = fnd::Value::object();
     addIdentity(d);
-    analyticsPut(d, "key_words", key_words);
-    analyticsPut(d, "result_ind", result_ind);
+    putIfSet(d, "key_words", key_words);
+    putIfSet(d, "result_ind", result_ind);
     addDevice(d);
     return d;
 }

@@ -115,6 +115,7 @@ std::string Money::plainText() const {
 
 int64_t Money::roundedUnits() const {
     uint64_t magnitude = moneyMagnitude(cents_);
-    auto units = static_cast<int64_t>((magnitude + 50) / 100);
-    return cents_ < 0 ? -units : units;
+    uint64_t units = magnitude / 100, rest = magnitude % 100;
+    if (rest > 50 || (rest == 50 && units % 2 == 1)) ++units;
+    return cents_ < 0 ? -static_cast<int64_t>(units) : static_cast<int64_t>(units);
 }

@@ -38,7 +38,7 @@ public:
     std::string plainText() const;
     // Whole yuan, the cents cut off.
     constexpr int64_t wholeUnits() const { return cents_ / 100; }
-    // Whole yuan, rounded half away from zero.
+    // Whole yuan as "%0.0f" rounds: to the nearest, halves to the even one (198.50 is 198, 199.50 is 200).
     int64_t roundedUnits() const;
 
     constexpr Money operator+(Money o) const { return Money(cents_ + o.cents_); }

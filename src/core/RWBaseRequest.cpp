@@ -205,10 +205,23 @@ fnd::Value RWBaseRequest::getDicFromProperty() {
     return out;
 }
 
-void setIfLength(fnd::Value& envelope, const char* key, const std::string& value) {
-    if (!value.empty()) envelope[key] = value;
+void putIfSet(fnd::Value& fields, const char* key, const std::optional<std::string>& value) {
+    if (value)
+        fields[key] = *value;
+    else
+        fields.erase(key);
 }
 
-void setIfLength(fnd::Value& envelope, const char* key, const std::optional<std::string>& value) {
-    if (value && !value->empty()) envelope[key] = *value;
+void putIfLength(fnd::Value& fields, const char* key, const std::optional<std::string>& value) {
+    if (value && !value->empty())
+        fields[key] = *value;
+    else
+        fields.erase(key);
+}
+
+void putIfLength(fnd::Value& fields, const char* key, const std::string& value) {
+    if (!value.empty())
+        fields[key] = value;
+    else
+        fields.erase(key);
 }

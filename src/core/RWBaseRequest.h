@@ -107,6 +107,9 @@ private:
     std::vector<std::pair<std::string, std::function<std::optional<fnd::Value>()>>> fields_;
 };
 
-// Helpers for subclasses writing business fields: only texts with length.
-void setIfLength(fnd::Value& envelope, const char* key, const std::string& value);
-void setIfLength(fnd::Value& envelope, const char* key, const std::optional<std::string>& value);
+// The two ways requests write a business field into the envelope or their "data": a text that
+// is set (even empty), or only a text with length. Otherwise the key goes, so a kept envelope
+// drops an earlier value.
+void putIfSet(fnd::Value& fields, const char* key, const std::optional<std::string>& value);
+void putIfLength(fnd::Value& fields, const char* key, const std::optional<std::string>& value);
+void putIfLength(fnd::Value& fields, const char* key, const std::string& value);

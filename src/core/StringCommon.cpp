@@ -1,9 +1,15 @@
 #include "core/StringCommon.h"
 
+#include "core/AppInfo.h"
+
 #include <sys/utsname.h>
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 
 #include "core/Constants.h"
 #include "core/PinYin.h"
@@ -73,12 +79,19 @@ bool stringCommonIsPure(std::string_view text, bool allowFloat) {
     return i == text.size();
 }
 
-// Folds the accented Latin letters of Latin-1 and pinyin to their base letter.
-char32_t stringCommonFoldLatin(char32_t c) {
-    static const std::u32string from = U"ÀÁÂÃÄÅàáâãäåāǎÈÉÊËèéêëēěÌÍÎÏìíîïīǐÒÓÔÕÖØòóôõöøōǒÙÚÛÜùúûüūǔǖǘǚǜÇçÑñńňÝýÿ";
-    static const std::string to = "AAAAAAaaaaaaaaEEEEeeeeeeIIIIiiiiiiOOOOOOooooooooUUUUuuuuuuuuuuCcNnnnYyy";
-    size_t at = from.find(c);
-    return at == std::u32string::npos ? c : char32_t(to[at]);
+// Other scripts and full-width forms to plain Latin letters, diacritics folded away. One
+// transliterator per thread: building it is costly and it is not shared across threads.
+std::u16string stringCommonToLatin(const std::u16string& text) {
+    thread_local std::unique_ptr<icu::Transliterator> toLatin = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> t(
+            icu::Transliterator::createInstance("Fullwidth-Halfwidth; Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(t) : nullptr;
+    }();
+    if (!toLatin) return text;
+    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+    toLatin->transliterate(u);
+    return std::u16string(reinterpret_cast<const char16_t*>(u.getBuffer()), static_cast<size_t>(u.length()));
 }
 
 }  // namespace
@@ -87,8 +100,9 @@ std::string userAgentStr(double mainScreenScale) {
     struct utsname u {};
     if (uname(&u) != 0) u = {};
     if (!(mainScreenScale > 0)) mainScreenScale = 1;
-    return fnd::format("%s/%s (%s; iOS %s; Scale/%0.2f)", "vantoria", kAppShortVersion().c_str(), u.machine, u.release,
-                       mainScreenScale);
+    // The executable's name and the build number.
+    return fnd::format("%s/%s (%s; iOS %s; Scale/%0.2f)", "vantoria", AppInfo::buildNumber().c_str(), u.machine,
+                       u.release, mainScreenScale);
 }
 
 bool containsEmoji(const std::optional<std::string>& text) {
@@ -224,25 +238,30 @@ std::string stringByTrimmingRightCharactersInSet(std::string_view text, const St
 std::string transformToPinyin(std::string_view text) {
     if (text.empty()) return std::string(text);
     const std::u16string u = fnd::toU16(text);
-    std::u16string out;
+    // Chinese by the app's own reading table (the common reading first), the rest by ICU.
+    std::u16string latin;
     for (size_t i = 0, units = 0; i < u.size(); i += units) {
         char32_t c = stringCommonAt(u, i, units);
-        if (isWhitespaceAndNewlineCharacter(c)) continue;
         if (PinYin::hasReading(c)) {
             std::string_view reading = PinYin::commonReading(c, 0);
             if (reading.empty()) {
                 reading = PinYin::allReadings(c);
                 reading = reading.substr(0, reading.find('|'));
             }
-            for (char r : reading) out += static_cast<char16_t>(std::toupper(static_cast<unsigned char>(r)));
+            for (char r : reading) latin += static_cast<char16_t>(r);
             continue;
         }
-        c = stringCommonFoldLatin(c);
-        if (c < 0x80) {
+        latin += u.substr(i, units);
+    }
+    latin = stringCommonToLatin(latin);
+    std::u16string out;
+    for (size_t i = 0, units = 0; i < latin.size(); i += units) {
+        char32_t c = stringCommonAt(latin, i, units);
+        if (isWhitespaceAndNewlineCharacter(c)) continue;
+        if (c < 0x80)
             out += static_cast<char16_t>(std::toupper(static_cast<int>(c)));
-        } else {
-            out += u.substr(i, units);
-        }
+        else
+            out += latin.substr(i, units);
     }
     return fnd::fromU16(out);
 }

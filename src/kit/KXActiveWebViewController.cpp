@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "kit/DVAppStoreHelper.h"
 #include "kit/MainScreen.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "platform/foundation/Queue.h"
 #include "platform/services/LaunchServices.h"
@@ -51,40 +52,32 @@ std::shared_ptr<ui::BarButtonItem> KXActiveWebViewController::shareItemBar() {
 
 void KXActiveWebViewController::shareAction() {
     if (isShare) return;
-    isShare = true;
     if (!shareRequest) shareRequest = KXShareInfoReq::create();
     shareRequest->type = "4";
-    KXLoadHubView::show();
-    auto weak = weakSelf<KXActiveWebViewController>();
-    // A centrally handled reply (-1, 918) never reaches the block: the page must not stay busy.
-    shareRequest->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto s = weak.lock()) s->isShare = false;
-    };
-    shareRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->isShare = false;
-        KXLoadHubView::dismiss();
-        auto reply = result.as<KXShareInfoResp>();
-        if (reply && reply->status == 200) {
-            auto& share = sdk::SocialService::shared();
-            std::string msg = reply->msg.value_or(""), url = reply->url.value_or("");
-            share.setShareContent("wxMessageType", "4");
-            share.setShareContent("title", msg);
-            share.setShareContent("wechatSessionUrl", url);
-            share.setShareContent("wechatTimelineUrl", url);
-            share.setShareContent("qqMessageType", "0");
-            share.setShareContent("qqUrl", url);
-            share.setShareContent("qzoneTitle", "锦葵坊");
-            share.setShareContent("qzoneUrl", url);
-            share.setShareContent("qqTitle", msg);
-            share.presentShareSheet(kAnalyticsAppKey(), msg + url, "share_icon",
-                                    {"qq", "wxsession", "wxtimeline", "sina"});
-            return;
-        }
-        std::string message = reply && reply->rspDesc ? *reply->rspDesc : std::string();
-        ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
-    });
+    // The button works again however the exchange ends, a sign-out cancelling it included.
+    sendBusy(
+        shareRequest, self(), [this](bool busy) { isShare = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>&) {
+            auto reply = result.as<KXShareInfoResp>();
+            if (reply && reply->status == 200) {
+                auto& share = sdk::SocialService::shared();
+                std::string msg = reply->msg.value_or(""), url = reply->url.value_or("");
+                share.setShareContent("wxMessageType", "4");
+                share.setShareContent("title", msg);
+                share.setShareContent("wechatSessionUrl", url);
+                share.setShareContent("wechatTimelineUrl", url);
+                share.setShareContent("qqMessageType", "0");
+                share.setShareContent("qqUrl", url);
+                share.setShareContent("qzoneTitle", "锦葵坊");
+                share.setShareContent("qzoneUrl", url);
+                share.setShareContent("qqTitle", msg);
+                share.presentShareSheet(kAnalyticsAppKey(), msg + url, "share_icon",
+                                        {"qq", "wxsession", "wxtimeline", "sina"});
+                return;
+            }
+            std::string message = reply && reply->rspDesc ? *reply->rspDesc : std::string();
+            ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
+        });
 }
 
 void KXActiveWebViewController::webViewDidStartLoad(ui::WebView&) { KXLoadHubView::show(); }

@@ -9,7 +9,7 @@
 
 KXAdsScrollView::KXAdsScrollView(const gfx::Rect& frame) : ui::View(frame) {}
 
-std::shared_ptr<KXAdsScrollView> KXAdsScrollView::create(const gfx::Rect& frame) {
+std::shared_ptr<KXAdsScrollView> KXAdsScrollView::create(const gfx::Rect& frame, bool linePageControl) {
     auto v = std::make_shared<KXAdsScrollView>(frame);
     auto b = v->bounds();
     v->scorllView = ui::ScrollView::create(b);
@@ -20,9 +20,17 @@ std::shared_ptr<KXAdsScrollView> KXAdsScrollView::create(const gfx::Rect& frame)
     v->scorllView->setContentSize({b.width() * 3, b.height()});
     v->scorllView->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(v));
     v->addSubview(v->scorllView);
-    v->pageControl = ui::PageControl::create(gfx::Rect{(b.width() - 160) / 2, b.height() - 16, 160, 10});
-    v->addSubview(v->pageControl);
     std::weak_ptr<KXAdsScrollView> weak = v;
+    if (linePageControl) {
+        v->linePageControl = KXLineStylePageControl::create(gfx::Rect{0, b.height() - 4, b.width(), 4});
+        v->addSubview(v->linePageControl);
+    } else {
+        v->pageControl = ui::PageControl::create(gfx::Rect{(b.width() - 160) / 2, b.height() - 16, 160, 10});
+        v->pageControl->addAction(ui::ControlEvent::ValueChanged, [weak](ui::Control&) {
+            if (auto s = weak.lock()) s->didChangPageValue();
+        });
+        v->addSubview(v->pageControl);
+    }
     auto tap = ui::TapGestureRecognizer::create();
     tap->addAction([weak](ui::GestureRecognizer&) {
         if (auto s = weak.lock()) s->didTapView();
@@ -43,8 +51,13 @@ void KXAdsScrollView::reloadData() {
     auto ds = dataSource_.lock();
     adsContents = ds ? ds->adsContents() : std::vector<std::string>{};
     totalPages = static_cast<int64_t>(adsContents.size());
-    pageControl->setNumberOfPages(static_cast<int>(totalPages));
-    pageControl->setHidden(totalPages < 2);
+    if (pageControl) {
+        pageControl->setNumberOfPages(static_cast<int>(totalPages));
+        pageControl->setHidden(totalPages < 2);
+    } else {
+        linePageControl->setPage(totalPages);
+        linePageControl->setHidden(totalPages < 2);
+    }
     // Fewer pictures than before: start again at the first rather than show nothing.
     if (curPage >= totalPages) curPage = 0;
     if (totalPages >= 1) {
@@ -111,7 +124,49 @@ void KXAdsScrollView::scrollViewDidScroll(ui::ScrollView& sv) {
         curPage = validPageValue(curPage - 1);
         loadData();
     }
-    pageControl->setCurrentPage(static_cast<int>(curPage));
+    showPage(curPage);
+}
+
+void KXAdsScrollView::showPage(int64_t page) {
+    if (pageControl)
+        pageControl->setCurrentPage(static_cast<int>(page));
+    else
+        linePageControl->setCurrentPage(page);
+}
+
+int64_t KXAdsScrollView::shownPage() const {
+    return pageControl ? pageControl->currentPage() : linePageControl->currentPage;
+}
+
+void KXAdsScrollView::didChangPageValue() {
+    if (totalPages < 2) return;
+    // Only three pages are in the scroll view, the current one in the middle: scroll one page
+    // toward the chosen one (the scroll handler then re-centres on it).
+    int64_t delta = shownPage() - curPage;
+    if (delta > 1) delta = -1;  // from the first back round to the last
+    if (delta < -1) delta = 1;
+    scorllView->setContentOffset({static_cast<double>(1 + delta) * bounds().width(), 0});
+}
+
+void KXAdsScrollView::setScrollOffsetY(double y) {
+    if (y == scrollOffsetY) return;
+    scrollOffsetY = y;
+    auto f = scorllView->frame();
+    scorllView->setFrame({f.x(), y, f.width(), -y});
+}
+
+void KXAdsScrollView::setFrame(const gfx::Rect& frame) {
+    ui::View::setFrame(frame);
+    if (!scorllView) return;  // while being made
+    scorllView->setFrame(bounds());
+    if (pageControl) {
+        auto p = pageControl->frame();
+        pageControl->setFrame({p.x(), scorllView->frame().height() - 16, p.width(), p.height()});
+    }
+    if (curViews.empty()) return;
+    auto& middle = curViews.size() >= 2 ? curViews[1] : curViews.back();
+    auto m = middle->frame();
+    middle->setFrame({m.x(), frame.y() + frame.height(), m.width(), frame.height()});
 }
 
 void KXAdsScrollView::setAutoScroll(bool on) {
@@ -137,10 +192,10 @@ void KXAdsScrollView::autoPlayAds() {
     double w = scorllView->bounds().width();
     double t = scorllView->contentOffset().x + w;
     auto wi = static_cast<long long>(w);
-    if (wi > 0 && static_cast<long long>(t) % wi != 0) t = (pageControl->currentPage() + 1) * w;
+    if (wi > 0 && static_cast<long long>(t) % wi != 0) t = static_cast<double>(shownPage() + 1) * w;
     scorllView->setContentOffsetAnimated({t, scorllView->contentOffset().y}, true);
 }
 
 void KXAdsScrollView::didTapView() {
-    if (auto d = delegate.lock()) d->didClickAdsIndex(pageControl->currentPage());
+    if (auto d = delegate.lock()) d->didClickAdsIndex(shownPage());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/KXLineStylePageControl.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 
@@ -34,13 +35,16 @@ public:
     static constexpr double kAutoScrollInterval = 6.5;
     explicit KXAdsScrollView(const gfx::Rect& frame);
     ~KXAdsScrollView() override;
-    static std::shared_ptr<KXAdsScrollView> create(const gfx::Rect& frame);
+    // With linePageControl a thin bar along the bottom shows the page instead of the dots.
+    static std::shared_ptr<KXAdsScrollView> create(const gfx::Rect& frame, bool linePageControl = false);
 
     int64_t totalPages = 0;
     int64_t curPage = 0;
     std::vector<std::shared_ptr<ui::ImageView>> curViews;
     std::shared_ptr<ui::ScrollView> scorllView;
-    std::shared_ptr<ui::PageControl> pageControl;
+    std::shared_ptr<ui::PageControl> pageControl;  // nothing when the line is used
+    std::shared_ptr<KXLineStylePageControl> linePageControl;
+    double scrollOffsetY = 0;
     std::vector<std::string> adsContents;
     std::weak_ptr<KXAdsScrollViewDelegate> delegate;
     bool autoScroll() const { return timer_ != nullptr; }
@@ -51,6 +55,15 @@ public:
     void cleanTimer();
     void autoPlayAds();
     void didTapView();
+    // The dots were tapped: scroll to their page.
+    void didChangPageValue();
+    // The pull of an owner's header: the scroll view starts y above the banner and is -y high.
+    void setScrollOffsetY(double y);
+    // The current picture stays at the top of the scroll view and grows with the frame (a header
+    // above its table's content is given a frame whose y is minus its height).
+    void setFrame(const gfx::Rect& frame) override;
+    // The page shown by the page control.
+    int64_t shownPage() const;
     int64_t validPageValue(int64_t i) const;
     // The address shown by a page view (its accessibility text, for tests).
     static std::string addressOf(const ui::ImageView& v);
@@ -58,6 +71,7 @@ public:
     void scrollViewDidScroll(ui::ScrollView& sv) override;
 
 private:
+    void showPage(int64_t page);
     void loadData();
     std::shared_ptr<ui::ImageView> loadControllerAtIndex(int64_t i);
     std::weak_ptr<KXAdsScrollViewDataSource> dataSource_;

@@ -1,4 +1,6 @@
 #include "kit/KXNavigationController.h"
+
+#include "core/views/ControlCommon.h"
 #include "kit/KitImages.h"
 
 #include <algorithm>
@@ -12,7 +14,12 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
-KXNavigationController::KXNavigationController() { screenShotsList.reserve(2); }
+KXNavigationController::KXNavigationController() {
+    screenShotsList.reserve(2);
+    // The app's bar look holds for the whole process from its first navigation controller on.
+    static const bool installed = (installBarAppearance(), true);
+    (void)installed;
+}
 
 KXNavigationController::~KXNavigationController() {
     if (backgroundView) backgroundView->removeFromSuperview();

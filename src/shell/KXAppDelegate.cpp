@@ -1,5 +1,7 @@
 #include "shell/KXAppDelegate.h"
 
+#include "core/views/ControlCommon.h"
+
 #include <algorithm>
 
 #include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
@@ -7,7 +9,7 @@
 #include "HttpKit/Shell/KXCheckReviewStatusReq.h"
 #include "HttpKit/Shell/KXReportPushChannelIdReq.h"
 #include "account/KXLoginV2ViewController.h"
-#include "account/KXUpdateToOfficialUserViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "core/AppInfo.h"
 #include "core/AppSeam.h"
 #include "core/Constants.h"
@@ -101,6 +103,7 @@ void KXAppDelegate::setRelocateHook(std::function<void()> hook) { relocateHook()
 void KXAppDelegate::installSeam() { AppShell::setShared(std::make_shared<Shell>()); }
 
 bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& options) {
+    installBarAppearance();
     initialize();
     installSeam();
     pushAlerts().clear();

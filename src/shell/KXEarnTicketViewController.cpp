@@ -1,7 +1,6 @@
 #include "shell/KXEarnTicketViewController.h"
-#include "kit/KitImages.h"
 
-#include "account/KXUpdateToOfficialUserViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "core/KXUserInfo.h"
 #include "flight/KXFlightSearchViewController.h"
 #include "hotel/KXHotelMainViewController.h"
@@ -13,6 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "shell/KXAppDelegate.h"
+#include "shell/KXEarnTicketCell.h"
+#include "shell/KXEarnTicketFooterView.h"
+#include "shell/KXEarnTicketHeaderView.h"
 #include "shell/KXTabbarViewController.h"
 #include "shops/KXGroupProtocolViewController.h"
 #include "shops/KXQRCodeEncoderViewController.h"
@@ -22,119 +24,12 @@ namespace {
 
 constexpr const char* kPageName = "PageKXEarnTicketViewController";
 
-struct EarnType {
-    const char* picture;
-    bool left;
-};
-
-const EarnType* earnType(int64_t type) {
-    static const EarnType types[] = {
-        {"filght_type_icon", true},   {"hotel_type_icon", true}, {"folwer_type_icon", false}, {nullptr, false},
-        {"baoxian_type_icon", false}, {"gourp_type_icon", true}, {"taxi_type_icon", false}};
-    if (type < 1 || type > 7) return nullptr;
-    return &types[type - 1];
-}
-
 bool hasMemberId() {
     auto user = KXUserInfo::getUserInfo();
     return user && fnd::hasLength(user->userId);
 }
 
 }  // namespace
-
-KXEarnTicketCell::KXEarnTicketCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
-    setBackgroundColor(gfx::Color::clear());
-    contentView()->setBackgroundColor(gfx::Color::clear());
-    leftView = ui::Button::createWithType(ui::ButtonType::Custom);
-    leftView->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
-    leftView->setBackgroundColor(gfx::Color::red());
-    leftView->exclusiveTouch = true;
-    rightView = ui::Button::createWithType(ui::ButtonType::Custom);
-    rightView->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Right;
-    rightView->setBackgroundColor(gfx::Color::green());
-    rightView->exclusiveTouch = true;
-    for (auto& b : {leftView, rightView}) {
-        b->addAction(ui::ControlEvent::TouchUpInside,
-                     [this](ui::Control& c) { buttonAction(static_cast<ui::Button&>(c)); });
-        contentView()->addSubview(b);
-    }
-}
-
-void KXEarnTicketCell::setLeftType(int64_t t) {
-    if (t == leftType) return;
-    leftType = t;
-    updateViewIconWith(t);
-}
-
-void KXEarnTicketCell::setRightType(int64_t t) {
-    if (t == rightType) return;
-    rightType = t;
-    updateViewIconWith(t);
-}
-
-void KXEarnTicketCell::updateViewIconWith(int64_t type) {
-    const EarnType* e = earnType(type);
-    if (!e || !e->picture) return;
-    auto& button = e->left ? leftView : rightView;
-    button->setBackgroundImageForState(kitImage(e->picture), ui::ControlStateBit::Normal);
-    button->testId = std::string("earn-") + std::to_string(type);
-}
-
-void KXEarnTicketCell::buttonAction(ui::Button& b) {
-    auto d = delegate.lock();
-    if (!d) return;
-    d->didSelectWithEarnType(&b == leftView.get() ? leftType : rightType);
-}
-
-void KXEarnTicketCell::layoutSubviews() {
-    ui::TableViewCell::layoutSubviews();
-    auto b = bounds();
-    if (isFull) {
-        leftView->setFrame(b);
-        return;
-    }
-    double w = (b.width() - 10) / 2;
-    leftView->setFrame({0, 0, w, b.height()});
-    rightView->setFrame({w + 10, 0, w, b.height()});
-}
-
-void KXEarnTicketCell::prepareForReuse() {
-    ui::TableViewCell::prepareForReuse();
-    isFull = false;
-}
-
-KXEarnTicketHeaderView::KXEarnTicketHeaderView(const gfx::Rect& frame) : ui::View(frame) {
-    // The label shows the text part; the link part is a tappable red underlined button.
-    content = ui::Label::create(gfx::Rect{0, 0, frame.width() - 80, frame.height()});
-    content->setBackgroundColor(gfx::Color::clear());
-    content->setTextColor(gfx::Color::whiteLevel(0.5));
-    content->setFont(gfx::Font::system(15));
-    content->setTextAlignment(gfx::TextAlignment::Right);
-    content->setText("升级为付费会员即可获得等额现金券 ");
-    addSubview(content);
-    link = ui::Button::createWithType(ui::ButtonType::Custom);
-    link->setFrame({frame.width() - 80, 0, 80, frame.height()});
-    link->setTitleForState("立即升级", ui::ControlStateBit::Normal);
-    link->setTitleColorForState(gfx::Color::red(), ui::ControlStateBit::Normal);
-    link->setFont(gfx::Font::system(15));
-    link->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
-    link->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { didSelectLinkWithURL("update"); });
-    addSubview(link);
-}
-
-void KXEarnTicketHeaderView::didSelectLinkWithURL(const std::string& url) {
-    if (url == "update" && didClickUpdate) didClickUpdate();
-}
-
-KXEarnTicketFooterView::KXEarnTicketFooterView(const gfx::Rect& frame) : ui::View(frame) {
-    expectLabel = ui::Label::create(gfx::Rect{0, 10, frame.width(), 20});
-    expectLabel->setTextAlignment(gfx::TextAlignment::Center);
-    expectLabel->setTextColor(gfx::Color::whiteLevel(0.6));
-    expectLabel->setFont(gfx::Font::system(13));
-    expectLabel->setText("更多服务 敬请期待");
-    addSubview(expectLabel);
-}
 
 void KXEarnTicketViewController::loadView() {
     auto screen = MainScreen::bounds();

@@ -3,61 +3,12 @@
 #include <functional>
 #include <memory>
 
-#include "account/KXVipUpdateViewController.h"
+#include "account/membership/KXVipUpdateViewController.h"
 #include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
+#include "shell/KXEarnTicketCell.h"
 
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 class KXTabbarViewController;
-
-class KXEarnTicketDelegate {
-public:
-    virtual ~KXEarnTicketDelegate() = default;
-    virtual void didSelectWithEarnType(int64_t type) {}
-};
-
-// A row of two picture buttons, one earn type each.
-class KXEarnTicketCell : public ui::TableViewCell {
-    FND_CREATE(KXEarnTicketCell)
-public:
-    explicit KXEarnTicketCell(std::string reuseIdentifier = "cell");
-
-    std::shared_ptr<ui::Button> leftView, rightView;
-    bool isFull = false;
-    int64_t leftType = 0, rightType = 0;
-    std::weak_ptr<KXEarnTicketDelegate> delegate;
-
-    void setLeftType(int64_t t);
-    void setRightType(int64_t t);
-    void updateViewIconWith(int64_t type);
-    void buttonAction(ui::Button& b);
-    void layoutSubviews() override;
-    void prepareForReuse() override;
-};
-
-// The invitation line for experience members, with its "立即升级" link.
-class KXEarnTicketHeaderView : public ui::View {
-    FND_CREATE(KXEarnTicketHeaderView)
-public:
-    explicit KXEarnTicketHeaderView(const gfx::Rect& frame);
-    static constexpr const char* kText = "升级为付费会员即可获得等额现金券 <a href='update'>立即升级</a>";
-    std::shared_ptr<ui::Label> content;
-    std::shared_ptr<ui::Button> link;
-    std::function<void()> didClickUpdate;
-    void didSelectLinkWithURL(const std::string& url);
-};
-
-// The footer picture of services to come.
-class KXEarnTicketFooterView : public ui::View {
-    FND_CREATE(KXEarnTicketFooterView)
-public:
-    explicit KXEarnTicketFooterView(const gfx::Rect& frame);
-    std::shared_ptr<ui::Label> expectLabel;
-};
 
 // The third tab, "赚现金券": six services as picture buttons in three rows.
 class KXEarnTicketViewController : public KXMallViewBaseController,

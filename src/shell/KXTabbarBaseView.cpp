@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
@@ -50,9 +51,16 @@ void KXTabbarBaseView::touchesEnded(const ui::Touches& touches, const ui::Event&
 void KXTabbarBaseView::draw(gfx::Context& ctx, const gfx::Rect&) {
     double s = MainScreen::factor();
     if (!backgroudImage.isNull()) ctx.drawImage(backgroudImage, gfx::Rect{0, 0, 320 * s, 48 * s});
+    drawItems(ctx, items, bounds().width(), currentIndex, normalColor, selectedColor, true);
+}
+
+void KXTabbarBaseView::drawItems(gfx::Context& ctx, const std::vector<std::shared_ptr<KXTabbarItem>>& items,
+                                 double barWidth, int64_t currentIndex, const gfx::Color& normalColor,
+                                 const gfx::Color& selectedColor, bool dots) {
+    double s = MainScreen::factor();
     size_t n = items.size();
     if (n == 0) return;
-    double w = bounds().width() / static_cast<double>(n);
+    double w = barWidth / static_cast<double>(n);
     for (size_t i = 0; i < n; ++i) {
         const auto& item = items[i];
         bool selected = currentIndex == item->index;
@@ -68,7 +76,7 @@ void KXTabbarBaseView::draw(gfx::Context& ctx, const gfx::Rect&) {
         title.setMaxHeight(14);
         title.setNumberOfLines(1);
         ctx.drawText(title, gfx::Point{w * static_cast<double>(i), py + ps.height + 4});
-        if (item->hasNew) {
+        if (dots && item->hasNew) {
             gfx::Image dot = kitImageWithNamedAutoLayout("h_icon3");
             gfx::Size ds = dot.size();
             ctx.drawImage(dot, gfx::Rect{w * static_cast<double>(i) + (w - ds.width) / 2 + 14,

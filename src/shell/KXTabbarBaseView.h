@@ -34,6 +34,10 @@ public:
     int64_t indexForX(double x) const;
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    // The items as a tab bar draws them: picture above title, selected by index, with red dots.
+    static void drawItems(gfx::Context& ctx, const std::vector<std::shared_ptr<KXTabbarItem>>& items, double barWidth,
+                          int64_t currentIndex, const gfx::Color& normalColor, const gfx::Color& selectedColor,
+                          bool dots);
     void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
     void touchesBegan(const ui::Touches&, const ui::Event&) override {}
     void touchesMoved(const ui::Touches&, const ui::Event&) override {}

@@ -1,12 +1,13 @@
 #include "shell/TileFallView.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -89,10 +90,17 @@ void TileFallView::stopTransition() {
 
 void TileFallView::drawView() {
     if (resigned_) return;
-    auto self = this->self<TileFallView>();  // the view may leave its superview below
     if (render()) return;
+    endTransition();
+}
+
+void TileFallView::endTransition() {
+    auto self = this->self<TileFallView>();  // the view may leave its superview below
     stopTransition();
-    delegate->transitionEnded();
+    if (!ended_) {
+        ended_ = true;
+        delegate->transitionEnded();
+    }
     removeFromSuperview();
 }
 
@@ -127,12 +135,15 @@ void TileFallView::setClearColorRedGreenBlueAlpha(float r, float g, float b, flo
 }
 
 void TileFallView::handleWillResign() {
-    // Like releasing the drawing surface: nothing more is drawn.
+    // The drawing surface is released and nothing more is drawn, so the transition ends here
+    // instead of leaving a half-fallen picture over the tabs with its timer running.
     resigned_ = true;
+    endTransition();
 }
 
 TileTransition::TileTransition(std::optional<unsigned> seed)
-    : random_(seed.value_or(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()))) {}
+    // Seeded from the loop's clock: a run on the manual clock falls the same way every time.
+    : random_(seed.value_or(static_cast<unsigned>(std::llround(fnd::RunLoop::main().now() * 1000) & 0xffffffff))) {}
 
 void TileTransition::setupTransition(TileFallView& view) {
     pixels = view.size;

@@ -60,11 +60,14 @@ public:
     void drawView();
     bool render();
     void setClearColorRedGreenBlueAlpha(float r, float g, float b, float a);
+    // The app resigns active: the surface goes, the transition ends and the view leaves.
     void handleWillResign();
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
 
 private:
+    void endTransition();
+    bool ended_ = false;
     int64_t frameInterval_ = 1;
     bool animating_ = false;
     bool resigned_ = false;

@@ -1,6 +1,8 @@
 #include "SignInTestEnv.h"
 
 #include "account/KXSiRedPacketsViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
+#include "payment/KXPaymentViewController.h"
 #include "platform/ui/Label.h"
 
 class GiftPageTest : public SignInTestEnv {
@@ -65,4 +67,56 @@ TEST_F(GiftPageTest, ConfirmLeavesByHowThePageWasOpened) {
         delegate->baseLoginView = nullptr;
         ui::AlertView::removeAll();
     }
+}
+
+TEST_F(GiftPageTest, AfterAnUpgradePaidInATabTheTabComesBackWithItsBar) {
+    signIn("100861");
+    launch();
+    driver().wait(10);
+    tabs()->setCurrentSelectIndex(1);
+    auto tab = tabs()->viewControllers[1];
+    tab->pushViewController(KXUpdateToOfficialUserViewController::create(), false);
+    tab->pushViewController(KXPaymentViewController::create(), false);
+    ASSERT_FALSE(KXSiRedPacketsViewController::createAfterPayment(1));
+    auto gift = KXSiRedPacketsViewController::createAfterPayment(6);
+    ASSERT_TRUE(gift);
+    EXPECT_EQ(gift->cashCard.value_or(""), "1000");
+    EXPECT_FALSE(gift->buyCard);
+    tab->pushViewController(gift, false);
+    driver().wait(2.5);
+    EXPECT_FALSE(tab->isNavigationBarHidden());
+    EXPECT_TRUE(driver().findByText("获取现金券"));
+    EXPECT_TRUE(driver().findByText("￥1000"));
+    EXPECT_TRUE(driver().findByTestId("back"));
+    ASSERT_TRUE(driver().tap("确   定"));
+    driver().wait(1);
+    EXPECT_EQ(tab->viewControllers().size(), 1u);
+    EXPECT_FALSE(tab->isNavigationBarHidden());
+}
+
+TEST_F(GiftPageTest, BackUnderTheCashierReturnsToTheRoot) {
+    signIn("100861");
+    launch();
+    driver().wait(10);
+    tabs()->setCurrentSelectIndex(1);
+    auto tab = tabs()->viewControllers[1];
+    tab->pushViewController(KXMallViewBaseController::create(), false);
+    tab->pushViewController(KXPaymentViewController::create(), false);
+    auto gift = KXSiRedPacketsViewController::createAfterPayment(5);
+    EXPECT_EQ(gift->cashCard.value_or(""), "2000");
+    EXPECT_TRUE(gift->buyCard);
+    tab->pushViewController(gift, false);
+    driver().wait(1);
+    ASSERT_TRUE(driver().tapTestId("back"));
+    driver().wait(1);
+    EXPECT_EQ(tab->viewControllers().size(), 1u);
+
+    // Elsewhere back pops one screen.
+    auto below = KXMallViewBaseController::create();
+    tab->pushViewController(below, false);
+    tab->pushViewController(KXSiRedPacketsViewController::create(), false);
+    driver().wait(1);
+    ASSERT_TRUE(driver().tapTestId("back"));
+    driver().wait(1);
+    EXPECT_EQ(tab->topViewController(), below);
 }

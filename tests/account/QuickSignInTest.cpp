@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "SignInTestEnv.h"
 
 #include "account/KXLoginV2CodeCell.h"
@@ -62,12 +64,16 @@ TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
         ASSERT_TRUE(tapId("login-start"));
         ASSERT_TRUE(until([&] { return defaults().boolean(kIsLogin); }));
         driver().wait(1);
+        // A rebuilt root's mall home loads its page; once the app settles no hub is left.
+        ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
         EXPECT_EQ(notices, 1);
         EXPECT_TRUE(KXUserInfo::storedToken().has_value());
         EXPECT_EQ(defaults().string(kPhoneNumber), std::string(kKnownPhone));
         EXPECT_EQ(KXUserInfo::getUserInfo()->userId, std::string("100861"));
         EXPECT_FALSE(signInShown());
         EXPECT_EQ(app->window().rootViewController() != rootBefore, c.rebuildsRoot);
+        // The member never saw the invitation row: no invitation code is sent.
+        EXPECT_FALSE(server->lastRequest(kLoginPath)->data.contains("invitationCode"));
         EXPECT_FALSE(hubShowing());
         fnd::NotificationCenter::defaultCenter().removeObserver(token.get());
         delegate->baseLoginView = nullptr;
@@ -144,6 +150,18 @@ TEST_F(QuickSignInTest, CodeButtonCountsDownOnTheClock) {
     EXPECT_EQ(button->currentTitle(), "验证");
 }
 
+TEST_F(QuickSignInTest, ASecondValidateWhileTheCodeIsOnItsWayDoesNothing) {
+    server->script(kSmsPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    fill("请输入手机号码", kKnownPhone);
+    ASSERT_TRUE(tapId("login-validate"));
+    EXPECT_TRUE(loginScreen()->isLoading);
+    ASSERT_TRUE(tapId("login-validate"));
+    ASSERT_TRUE(until([&] { return !loginScreen()->isLoading; }));
+    EXPECT_EQ(server->requestsTo(kSmsPath).size(), 1u);
+    EXPECT_EQ(server->requestsTo(kCheckPath).size(), 1u);
+    EXPECT_FALSE(codeButton()->isEnabled());  // counting down
+}
+
 TEST_F(QuickSignInTest, FailedCheckDecidesNothingAboutThePhone) {
     server->script(kCheckPath, sandbox::Scripted::reply("500", "系统繁忙"), 1);
     fill("请输入手机号码", kNewPhone);
@@ -211,7 +229,7 @@ TEST_F(QuickSignInTest, InvitationHelpOffersARandomCode) {
     ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
     EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "邀请码是加入锦葵坊的凭证");
     ASSERT_TRUE(driver().answerAlert("获取随机邀请码"));
-    ASSERT_TRUE(until([&] { return !loginScreen()->inviteCode.empty(); }));
-    EXPECT_TRUE(driver().findByText(loginScreen()->inviteCode));
+    ASSERT_TRUE(until([&] { return !loginScreen()->inviteCode.value_or("").empty(); }));
+    EXPECT_TRUE(driver().findByText(*loginScreen()->inviteCode));
     EXPECT_FALSE(hubShowing());
 }

@@ -1,8 +1,11 @@
 #include "SignInTestEnv.h"
 
 #include "account/KXRealnameConfirmViewController.h"
+#include "account/KXRealnameProtocolViewController.h"
 #include "kit/PlaceholderScreen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextView.h"
+#include "sandbox/lib/Scripted.h"
 
 namespace {
 struct RefreshCounter : GetUserInfoDelegate {
@@ -75,10 +78,91 @@ TEST_F(RealNameTest, RefusalShowsTheServerMessageAndSuccessClosesAfterTheToast) 
     EXPECT_FALSE(hubShowing());
 }
 
-TEST_F(RealNameTest, AgreementBoxOpensTheTermsAndStaysSelected) {
-    ASSERT_TRUE(tapId("realname-agreement"));
+TEST_F(RealNameTest, AgreementBoxShowsTheLinkAndOpensTheAgreement) {
+    // "用户协议" is the red, underlined part of the box's title.
+    auto rich = screen->checkbox->attributedTitleForState(ui::ControlStateBit::Normal);
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(rich->text, "我已阅读并同意用户协议");
+    ASSERT_EQ(rich->runs.size(), 1u);
+    EXPECT_EQ(rich->runs[0].location, 7u);
+    EXPECT_EQ(rich->runs[0].length, 4u);
+    EXPECT_TRUE(rich->runs[0].attributes.underline);
+    EXPECT_EQ(rich->runs[0].attributes.color, gfx::Color::rgb255(255, 0, 0));
+    EXPECT_TRUE(driver().findByText("我已阅读并同意用户协议"));
+
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(tapId("realname-agreement"));
+        auto page = std::dynamic_pointer_cast<KXRealnameProtocolViewController>(nav->viewControllers().back());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->title(), "用户协议");
+        ASSERT_TRUE(until([&] { return !page->contentView->text().empty(); }));
+        EXPECT_EQ(sent("/mall/v2/api/default/get_copywriting", "copywriting_key"), "user_agreement");
+        // The agreement is shown as rich text: headings and paragraphs, no tags.
+        EXPECT_EQ(page->contentView->text().rfind("锦葵坊用户协议\n", 0), 0u) << page->contentView->text();
+        EXPECT_EQ(page->contentView->text().find('<'), std::string::npos);
+        EXPECT_FALSE(page->contentView->editable);
+        EXPECT_FALSE(hubShowing());
+        if (time == 0) shot("signin-realname-agreement.png");
+
+        // Back asks once; the answer closes the page.
+        ASSERT_TRUE(tapId("back"));
+        EXPECT_EQ(driver().alertText().find("您已阅读并同意保险条款") != std::string::npos, true);
+        EXPECT_EQ(nav->topViewController(), page);
+        ASSERT_TRUE(driver().answerAlert("确定"));
+        driver().wait(1);
+        EXPECT_TRUE(page->isAgree);
+        EXPECT_EQ(nav->topViewController(), screen);
+        EXPECT_TRUE(screen->checkbox->isSelected());
+    }
+}
+
+TEST_F(RealNameTest, TheAgreementPageToldItsListenerAndGoesStraightBackOnceAgreed) {
+    struct Listener : KXCheckInsuranceDelegate {
+        int agreed = 0;
+        void didAgreeInsurance() override { ++agreed; }
+    };
+    auto listener = std::make_shared<Listener>();
+    auto page = KXRealnameProtocolViewController::create();
+    EXPECT_EQ(page->title(), "保险条款");
+    page->delegate = listener;
+    nav->pushViewController(page, false);
     driver().wait(1);
-    EXPECT_EQ(nav->viewControllers().size(), 3u);
-    EXPECT_EQ(nav->viewControllers().back()->title(), "用户协议");
-    EXPECT_TRUE(screen->checkbox->isSelected());
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(driver().answerAlert("确定"));
+    driver().wait(1);
+    EXPECT_EQ(listener->agreed, 1);
+
+    page->isAgree = true;
+    nav->pushViewController(page, false);
+    driver().wait(1);
+    ASSERT_TRUE(tapId("back"));
+    driver().wait(1);
+    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(RealNameTest, TheAgreementPageTellsOfAFailedLoad) {
+    const char* path = "/mall/v2/api/default/get_copywriting";
+    struct Case {
+        sandbox::Scripted reply;
+        const char* alert;  // nullptr: the toast
+    };
+    for (auto& c :
+         {Case{sandbox::Scripted::reply("0", "协议维护中"), "协议维护中"},
+          Case{sandbox::Scripted::reply("500", "系统繁忙"), nullptr}, Case{sandbox::Scripted::drop(), nullptr}}) {
+        server->script(path, c.reply, 1);
+        auto page = KXRealnameProtocolViewController::create();
+        nav->pushViewController(page, false);
+        ASSERT_TRUE(until([&] { return alertShown() || !toastText().empty(); }));
+        if (c.alert)
+            EXPECT_NE(driver().alertText().find(c.alert), std::string::npos);
+        else
+            EXPECT_EQ(toastText(), "网络出现问题,请稍后再试");
+        EXPECT_TRUE(page->contentView->text().empty());
+        EXPECT_FALSE(hubShowing());
+        ui::AlertView::removeAll();
+        ui::Hud::hideAll();
+        nav->popViewController(false);
+        driver().wait(0.5);
+    }
 }

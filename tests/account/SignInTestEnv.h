@@ -18,16 +18,6 @@ protected:
     static constexpr const char* kKnownPhone = "13800138000";  // member 100861
     static constexpr const char* kNewPhone = "13698765432";
 
-    void SetUp() override {
-        ShellTestEnv::SetUp();
-        ui::Hud::hideAll();
-    }
-    void TearDown() override {
-        ui::ActionSheet::removeAll();
-        ui::Hud::hideAll();
-        ShellTestEnv::TearDown();
-    }
-
     // Launches the tabs and presents the sign-in over them.
     void presentSignIn() {
         launch();

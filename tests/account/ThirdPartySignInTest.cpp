@@ -4,6 +4,7 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 #include "platform/services/QQAuth.h"
 #include "platform/services/WeChatAuth.h"
+#include "sandbox/lib/Scripted.h"
 
 namespace {
 const char* kUnboundQQOpenId = "0D2F4A6C8E1B3D5F7A9C1E3B5D7F9A11";
@@ -16,8 +17,6 @@ class ThirdPartySignInTest : public SignInTestEnv {
 protected:
     void SetUp() override {
         SignInTestEnv::SetUp();
-        sdk::TencentOAuth::resetStandIn();
-        sdk::WeChatAuth::resetStandIn();
         presentSignIn();
         sdk::QQService::shared().installed = true;
         // The QQ button is made with the screen: present a fresh one now that QQ is "installed".
@@ -25,11 +24,6 @@ protected:
         delegate->loadLoginView();
         driver().wait(1);
         sdk::WeChatAuth::setURLOpener([this](const std::string& url) { delegate->applicationOpenURL(url); });
-    }
-    void TearDown() override {
-        sdk::TencentOAuth::resetStandIn();
-        sdk::WeChatAuth::resetStandIn();
-        SignInTestEnv::TearDown();
     }
     std::shared_ptr<KXThirdpartyRegisterViewController> bindingScreen() const {
         return std::dynamic_pointer_cast<KXThirdpartyRegisterViewController>(topScreen());
@@ -88,6 +82,28 @@ TEST_F(ThirdPartySignInTest, WrongBindingCodeKeepsTheForm) {
     EXPECT_FALSE(bindingScreen()->isLoading);
     EXPECT_EQ(bindingScreen()->mobilePhone, kKnownPhone);
     EXPECT_FALSE(hubShowing());
+}
+
+TEST_F(ThirdPartySignInTest, AFailedCheckNeverAddsTheInvitationRowToTheBinding) {
+    sdk::TencentOAuth::scriptAnswer(sdk::QQAuthAnswer::authorized("qq-token-unbound", kUnboundQQOpenId));
+    ASSERT_TRUE(tapId("login-qq"));
+    ASSERT_TRUE(until([&] { return bindingScreen() != nullptr; }));
+    driver().wait(1);
+    // A success status other than 200 is no answer either.
+    server->script("/user/experienceUserRegisterCheck.action",
+                   sandbox::Scripted::withJson({{"status", "0"}, {"data", "0"}}), 1);
+    fill("请输入手机号码", kNewPhone);
+    ASSERT_TRUE(tapId("bind-validate"));
+    smsCode(kNewPhone);
+    ASSERT_TRUE(until([&] {
+        return !bindingScreen()->isLoading && !server->requestsTo("/user/experienceUserRegisterCheck.action").empty();
+    }));
+    driver().wait(1);
+    EXPECT_EQ(bindingScreen()->registered, -1);
+    EXPECT_EQ(driver().findByText("请输入邀请码"), nullptr);
+    EXPECT_FALSE(hubShowing());
+    driver().wait(2.5);  // the failure's toast leaves on its own
+    EXPECT_TRUE(ui::Hud::visibleHuds().empty());
 }
 
 TEST_F(ThirdPartySignInTest, UnboundWeixinAccountBindsAKnownPhoneWithoutTheGiftPage) {

@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 
+#include "core/AppInfo.h"
 #include "core/Constants.h"
 #include "core/DVSimilarUtils.h"
 #include "core/DeviceInfo.h"
@@ -104,7 +105,14 @@ TEST(CoreUtilitiesDevice, ModelTableAndInfo) {
     EXPECT_EQ(deviceNameForMachine("iPod3,1"), "iPod Touch 3G");
     EXPECT_EQ(deviceNameForMachine("iPad2,6"), "iPad mini");
     EXPECT_EQ(deviceNameForMachine("iPhone9,9"), "");
-    EXPECT_TRUE(systemInfoDict().contains("appVersion"));
+    // The info follows a pretended version, and the build number stays the installed one's.
+    EXPECT_EQ(systemInfoDict().value("appVersion", ""), AppInfo::shortVersion());
+    AppInfo::overrideShortVersion("9.8.7");
+    EXPECT_EQ(systemInfoDict().value("appVersion", ""), "9.8.7");
+    EXPECT_EQ(systemInfoDict().value("appBuildVersion", ""), AppInfo::buildNumber());
+    EXPECT_NE(userAgentStr(2).find("vantoria/" + AppInfo::buildNumber() + " ("), std::string::npos) << userAgentStr(2);
+    AppInfo::overrideShortVersion(std::nullopt);
+    EXPECT_NE(systemInfoDict().value("appVersion", ""), "9.8.7");
     auto item = Item::initWithDictionary({{"latitude", "22.5"}, {"title", "店"}, {"subtitle", 3}});
     EXPECT_EQ(item->latitude, "22.5");
     EXPECT_EQ(item->title, "店");
@@ -143,6 +151,13 @@ TEST(CoreUtilitiesText, PinyinEmojiAndEmojiNames) {
     EXPECT_EQ(transformToPinyin("北京"), "BEIJING");
     EXPECT_EQ(transformToPinyin(" 深 圳 Café"), "SHENZHENCAFE");
     EXPECT_EQ(transformToPinyin(""), "");
+    // Other scripts and full-width forms come out as Latin letters too.
+    const std::pair<const char*, const char*> others[] = {{"Ｖｉｐ１２", "VIP12"},
+                                                          {"Москва", "MOSKVA"},
+                                                          {"Ελλάδα", "ELLADA"},
+                                                          {"とうきょう", "TOUKYOU"},
+                                                          {"Straße", "STRASSE"}};
+    for (const auto& [in, out] : others) EXPECT_EQ(transformToPinyin(in), out) << in;
     EXPECT_FALSE(containsEmoji(std::string("纯中文文本")));
     EXPECT_TRUE(containsEmoji(std::string("版权\u00A9")));
     EXPECT_TRUE(containsEmoji(std::string("笑😀")));

@@ -32,21 +32,31 @@ TEST_F(DateTextsTest, ListTextsAroundNow) {
         const char* text;
     };
     const Row rows[] = {
-        {at(2016, 5, 10, 14, 18), "刚刚"},       {at(2016, 5, 10, 14, 25), "刚刚"},      // a little later the same hour
-        {at(2016, 5, 10, 14, 5), "15分钟前"},    {at(2016, 5, 10, 13, 50), "30分钟前"},  // across the hour
-        {at(2016, 5, 10, 13, 49), "今天 13:49"}, {at(2016, 5, 10, 0, 1), "今天 00:01"},
-        {at(2016, 5, 9, 20, 0), "昨天 20:00"},   {at(2016, 4, 30, 10, 0), "04-30 10:00"},
+        {at(2016, 5, 10, 14, 18), "刚刚"},
+        {at(2016, 5, 10, 14, 16), "刚刚"},
+        {at(2016, 5, 10, 14, 25), "刚刚"},  // a little later the same hour
+        {at(2016, 5, 10, 14, 15), "5分钟前"},
+        {at(2016, 5, 10, 14, 5), "15分钟前"},
+        {at(2016, 5, 10, 13, 50), "今天 13:50"},  // an earlier hour, although only 30 minutes ago
+        {at(2016, 5, 10, 0, 1), "今天 00:01"},
+        {at(2016, 5, 9, 20, 0), "昨天 20:00"},
+        {at(2016, 4, 30, 10, 0), "04-30 10:00"},
         {at(2015, 12, 31, 23, 0), "15-12-31"},
+        {at(2015, 5, 10, 14, 20), "15-05-10"},
+        // Ahead of the clock in a later hour: by the minutes, but never "minutes ago".
+        {at(2016, 5, 10, 15, 22), "刚刚"},
+        {at(2016, 5, 10, 16, 35), "刚刚"},
+        {at(2016, 5, 10, 15, 0), "今天 15:00"},
     };
     for (const auto& row : rows) EXPECT_EQ(formatDateToViewShow(row.date), row.text) << row.text;
 }
 
 TEST_F(DateTextsTest, ListTextsAcrossMidnightMonthAndYear) {
     setNow(at(2016, 5, 1, 0, 10));
-    EXPECT_EQ(formatDateToViewShow(at(2016, 4, 30, 23, 58)), "昨天 23:58");
+    EXPECT_EQ(formatDateToViewShow(at(2016, 4, 30, 23, 58)), "昨天 23:58");  // yesterday by the calendar
     EXPECT_EQ(formatDateToViewShow(at(2016, 4, 29, 23, 58)), "04-29 23:58");
     setNow(at(2017, 1, 1, 0, 2));
-    EXPECT_EQ(formatDateToViewShow(at(2016, 12, 31, 23, 59)), "昨天 23:59");
+    EXPECT_EQ(formatDateToViewShow(at(2016, 12, 31, 23, 59)), "16-12-31");  // an earlier year
     EXPECT_EQ(formatDateToViewShow(at(2016, 12, 30, 23, 59)), "16-12-30");
 }
 

@@ -212,13 +212,26 @@ TEST_F(KXLocationManagerTest, TargetsAreToldOnlyAfterLocateWithAction) {
     EXPECT_EQ(manager_->locateState, 101);
     EXPECT_EQ(probe->heard.size(), 2u);  // nobody listens for 101
 
-    // A freed target leaves by itself; a removed one is not told.
+    // A target removed for a state is not told of it, but still of the others.
     sdk::DevicePosition::shared().authorization = sdk::AuthorizationStatus::AuthorizedWhenInUse;
     manager_->removeTargetState(probe, 1);
     manager_->locateWithAction();
     EXPECT_EQ(probe->heard.size(), 2u);
+    ASSERT_TRUE(spin([&] { return probe->heard.size() == 3; }));
+    EXPECT_EQ(probe->heard[2], "located 200");
+    manager_->stopLocate();
+
+    // A freed target leaves by itself: the others are still told, and the freed one is not kept alive.
+    auto other = LocationTargetProbe::create();
+    manager_->addTargetActionState(other, &LocationTargetProbe::located, 200);
+    std::weak_ptr<LocationTargetProbe> gone = probe;
     probe.reset();
+    EXPECT_TRUE(gone.expired());
+    manager_->locateWithAction();
+    ASSERT_TRUE(spin([&] { return other->heard.size() == 1; }));
+    EXPECT_EQ(other->heard[0], "located 200");
     settle();
+    EXPECT_EQ(other->heard.size(), 1u);
     manager_->stopLocate();
 }
 

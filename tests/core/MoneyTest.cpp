@@ -35,4 +35,15 @@ TEST(MoneyValueTest, MultipliesAndSumsExactly) {
     EXPECT_EQ(Money::leading("188.5").wholeUnits(), 188);
 }
 
+TEST(MoneyValueTest, RoundsToWholeYuanAsTheFormatDoes) {
+    struct Case {
+        const char* text;
+        int64_t units;
+    } cases[] = {
+        {"199.6", 200}, {"99.4", 99}, {"198.5", 198}, {"199.5", 200}, {"0.5", 0},
+        {"0.51", 1},    {"-1.5", -2}, {"-2.5", -2},   {"2.49", 2},    {"0", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Money::leading(c.text).roundedUnits(), c.units) << c.text;
+}
+
 }  // namespace

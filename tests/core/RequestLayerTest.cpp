@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/AppInfo.h"
 #include "core/Constants.h"
 #include "core/RWBaseRequest.h"
 #include "core/StringAddition.h"
@@ -29,7 +30,7 @@ public:
     std::optional<fnd::Value> getDataDictionary() override { return data; }
     fnd::Value* getJsonDictionary() override {
         fnd::Value* env = RWBaseRequest::getJsonDictionary();
-        setIfLength(*env, "keyword", keyword);
+        putIfLength(*env, "keyword", keyword);
         for (auto it = extra.begin(); it != extra.end(); ++it) (*env)[it.key()] = it.value();
         return env;
     }
@@ -93,6 +94,12 @@ TEST_F(RequestLayer, SignedOutEnvelopeIsSignedOverVersionClientTypeAndTimeStamp)
     EXPECT_EQ(rec->field("signature"),
               independentEnvelopeSignature(setting("envelopeSigningKey"), {"1.0.0", "IPHONE"}, "1767225600000"));
     EXPECT_TRUE(rec->signatureValid);
+
+    // A pretended version (the simulator's --version) is the one the envelope carries.
+    AppInfo::overrideShortVersion("3.1.0");
+    sendAndWait(ProbeRequest::create("order/orderList.action"), 1);
+    AppInfo::overrideShortVersion(std::nullopt);
+    EXPECT_EQ(server->lastRequest("/order/orderList.action")->field("clientVersion"), "3.1.0");
     EXPECT_EQ(req->tag, 1001);
 }
 
@@ -234,24 +241,39 @@ TEST_F(RequestLayer, TransportFailureCarriesTheNetworkDomainAndReleasesTheBlock)
 }
 
 TEST_F(RequestLayer, CancelAndCancelAllCallNoBlock) {
-    server->script("/order/orderList.action", sandbox::Scripted::delayed(std::chrono::milliseconds(300)));
+    server->script("/order/orderList.action", sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 4);
     auto& transport = DVHttpManager::getInstantane();
     std::vector<std::shared_ptr<Outcome>> outs;
     std::vector<std::shared_ptr<ProbeRequest>> reqs;
+    std::vector<int> silent(4, 0);
     for (int i = 0; i < 4; ++i) {
         reqs.push_back(ProbeRequest::create("order/orderList.action"));
+        reqs.back()->endedSilently = [&silent, i](SilentEnd why, int64_t status) {
+            EXPECT_EQ(why, SilentEnd::Cancelled);
+            EXPECT_EQ(status, 0);
+            ++silent[i];
+        };
         outs.push_back(send(reqs.back()));
     }
     EXPECT_EQ(transport.liveCount(), 4u);
     reqs[0]->cancel();
     EXPECT_FALSE(transport.hasLiveRequest(reqs[0]->tag));
-    transport.cancelAll();
+    EXPECT_FALSE(reqs[0]->inFlight());
+    EXPECT_EQ(silent, (std::vector<int>{1, 0, 0, 0}));
+    transport.cancelAll();  // as a sign-out does
     EXPECT_EQ(transport.liveCount(), 0u);
+    EXPECT_EQ(silent, (std::vector<int>{1, 1, 1, 1}));
     runUntil([] { return false; }, 0.8);  // long enough for any stray reply to arrive
     for (auto& o : outs) EXPECT_EQ(o->calls, 0);
-    // Cancelling a finished or unknown tag does nothing.
+    // Cancelling a finished or an unknown exchange tells nobody again.
     transport.cancelRequestWithParamTag(reqs[1]->tag);
     transport.cancelRequestWithParamTag(0);
+    reqs[2]->cancel();
+    EXPECT_EQ(silent, (std::vector<int>{1, 1, 1, 1}));
+    // A cancelled request can be sent again and answers.
+    auto again = sendAndWait(reqs[3], 5);
+    EXPECT_EQ(again->calls, 1);
+    EXPECT_EQ(silent[3], 1);
 }
 
 TEST_F(RequestLayer, ResentRequestKeepsTheNewerExchangeInTheLiveTable) {

@@ -1,7 +1,8 @@
-#include "../member/MemberTestEnv.h"
+#include "support/AppTestEnv.h"
 
 #include "insurance/KXCheckInsuranceViewController.h"
 #include "sandbox/lib/Scripted.h"
+#include "support/AppTestEnv.h"
 
 namespace {
 constexpr const char* kTermsLinkPath = "/mall/v2/api/enterprise/getInsurance";
@@ -13,12 +14,12 @@ struct InsuranceTermsReader : KXCheckInsuranceDelegate {
     void didAgreeInsurance() override { ++told; }
 };
 
-class InsuranceTermsTest : public MemberTestEnv {
+class InsuranceTermsTest : public AppTestEnv {
 protected:
     std::shared_ptr<InsuranceTermsReader> reader = std::make_shared<InsuranceTermsReader>();
 
     void SetUp() override {
-        MemberTestEnv::SetUp();
+        AppTestEnv::SetUp();
         show(ui::ViewController::create());
     }
 

@@ -50,3 +50,58 @@ TEST_F(AppTestEnv, BannerKeepsThreePagesAndLoops) {
     EXPECT_TRUE(banner->scorllView->subviews().empty() || banner->curViews.empty());
     banner->removeFromSuperview();
 }
+
+TEST_F(AppTestEnv, BannerStretchesWithAPullAndFollowsItsDots) {
+    auto banner = KXAdsScrollView::create({0, -320, 320, 320});
+    app->window().addSubview(banner);
+    auto ads = std::make_shared<Ads>();
+    std::string base = server->baseUrl() + "/img/";
+    ads->list = {base + "A", base + "B", base + "C"};
+    banner->setDataSource(ads);
+
+    // A pull of 80 points: the header grows upward, the current picture stays at the top of the
+    // scroll view and takes the whole height.
+    banner->setFrame({0, -400, 320, 400});
+    EXPECT_EQ(banner->scorllView->frame(), gfx::Rect(0, 0, 320, 400));
+    EXPECT_EQ(banner->curViews[1]->frame(), gfx::Rect(320, 0, 320, 400));
+    EXPECT_DOUBLE_EQ(banner->pageControl->frame().y(), 400 - 16);
+    banner->setScrollOffsetY(-80);
+    EXPECT_EQ(banner->scorllView->frame(), gfx::Rect(0, -80, 320, 80));
+    EXPECT_DOUBLE_EQ(banner->scrollOffsetY, -80);
+
+    // Tapping the dots right of the current one moves one page.
+    banner->setFrame({0, 64, 320, 160});
+    banner->setScrollOffsetY(0);
+    banner->scorllView->setFrame(banner->bounds());
+    auto dots = banner->pageControl;
+    auto f = dots->frame();
+    driver().tapAt(banner->convertPointTo({f.maxX() - 5, f.midY()}, nullptr));
+    driver().wait(1);
+    EXPECT_EQ(banner->curPage, 1);
+    EXPECT_EQ(shown(*banner)[1], base + "B");
+    banner->removeFromSuperview();
+}
+
+TEST_F(AppTestEnv, BannerWithTheLineShowsThePageOnIt) {
+    auto banner = KXAdsScrollView::create({0, 64, 320, 160}, true);
+    app->window().addSubview(banner);
+    EXPECT_FALSE(banner->pageControl);
+    auto line = banner->linePageControl;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frame(), gfx::Rect(0, 156, 320, 4));
+    EXPECT_EQ(line->backgroundColor(), gfx::Color::rgb255(255, 0, 0));
+    auto ads = std::make_shared<Ads>();
+    std::string base = server->baseUrl() + "/img/";
+    ads->list = {base + "A", base + "B", base + "C", base + "D"};
+    banner->delegate = ads;
+    banner->setDataSource(ads);
+    EXPECT_EQ(line->page, 4);
+    banner->scorllView->setContentOffset({640, 0});
+    banner->scorllView->setContentOffset({640, 0});
+    EXPECT_EQ(line->currentPage, 2);
+    line->layoutIfNeeded();
+    EXPECT_EQ(line->silderView->frame(), gfx::Rect(160, 0, 80, 4));
+    banner->didTapView();
+    EXPECT_EQ(ads->clicks, std::vector<int64_t>{2});
+    banner->removeFromSuperview();
+}

@@ -154,10 +154,10 @@ TEST_F(CatalogueTest, RecordsComeOutWithTheServersAddress) {
     EXPECT_EQ(detail["productSKUArray"].size(), phone->skus.size());
     EXPECT_EQ(detail["storeName"], c.store(phone->storeId)->storeName);
     const auto& sku = phone->skus.front();
-    EXPECT_EQ(sku.specification(), "颜色: " + sku.attributeValue1 + " 版本: " + sku.attributeValue2);
+    EXPECT_EQ(sku.attributesText(), "颜色: " + sku.attributeValue1 + " 版本: " + sku.attributeValue2);
     for (const auto& g : c.goods())
         if (g.record->at("attributeName2") == "") {
-            EXPECT_EQ(g.skus.front().specification(),
+            EXPECT_EQ(g.skus.front().attributesText(),
                       g.record->at("attributeName1").get<std::string>() + ": " + g.skus.front().attributeValue1);
             break;
         }

@@ -34,6 +34,10 @@ TEST_F(ShellTestEnv, LaunchRegistersOutsideServicesInOrder) {
         "share.qq " + qq + " " + KXAppDelegate::kShareRedirectURL + " key",
         "qq.auth " + qq,
         "wechat.register " + wx,
+        // The mall home, the first tab, comes on screen: its page view and the shake to share.
+        "analytics.begin PageKXMallHomeViewController",
+        "share.shakeThreshold 1.2",
+        "share.shake.register",
         "push.register " + kPushApiKey() + " mode=1",
         "share.didBecomeActive",
     };
@@ -108,4 +112,25 @@ TEST_F(ShellTestEnv, TransitionFrameIntervalRefusesBelowOne) {
     EXPECT_EQ(t->transitionFrameInterval(), 1);
     t->setTransitionFrameInterval(2);
     EXPECT_EQ(t->transitionFrameInterval(), 2);
+}
+
+TEST_F(ShellTestEnv, ResigningActiveDuringTheTransitionEndsIt) {
+    launch();
+    std::shared_ptr<TileFallView> fall;
+    for (auto& v : app->window().subviews())
+        if (auto t = std::dynamic_pointer_cast<TileFallView>(v)) fall = t;
+    ASSERT_TRUE(fall);
+    auto tiles = std::dynamic_pointer_cast<TileTransition>(fall->delegate);
+    ASSERT_TRUE(tiles);
+    ASSERT_TRUE(fall->isAnimating());
+    ui::Application::shared().resignActive();
+    EXPECT_FALSE(hasTileFall(app->window()));
+    EXPECT_FALSE(fall->isAnimating());
+    EXPECT_TRUE(tiles->ended);
+    int frames = fall->framesDrawn;
+    driver().wait(2);
+    EXPECT_EQ(fall->framesDrawn, frames);  // its timer is gone
+    ui::Application::shared().becomeActive();
+    driver().wait(1);
+    EXPECT_FALSE(hasTileFall(app->window()));
 }

@@ -4,7 +4,7 @@
 #include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
 #include "ShellTestEnv.h"
 #include "account/KXLoginV2ViewController.h"
-#include "account/KXUpdateToOfficialUserViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "kit/KXActiveWebViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -21,6 +21,8 @@ protected:
         signIn(firstMember());
         launch();
         driver().wait(10);
+        // The launch's own requests (the mall home's page among them) have come back.
+        ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
     }
     std::string firstMember() { return "100861"; }
     std::shared_ptr<KXGetCartGoodsAmountRequest> send(int* calls, int* central) {
@@ -181,4 +183,30 @@ TEST_F(SessionTest, SharePageIsNotLeftBusyByACentrallyHandledReply) {
     ASSERT_NE(sheet, log.end());
     EXPECT_NE(sheet->find("inviter=100861 image=share_icon platforms=qq,wxsession,wxtimeline,sina"), std::string::npos)
         << *sheet;
+}
+
+TEST_F(SessionTest, SigningOutDuringAShareLeavesThePageUsable) {
+    auto page = KXActiveWebViewController::create();
+    page->needShare = true;
+    page->linkUrl = server->baseUrl() + "/pages/help.html";
+    tabs()->viewControllers[0]->pushViewController(page, false);
+    ASSERT_TRUE(until([&] { return !hubShowing(); }));  // the page has loaded
+    server->script("/mall/v2/api/help/getExperienceUrl", sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    ASSERT_TRUE(driver().tap("分享"));
+    EXPECT_TRUE(page->isShare);
+    EXPECT_TRUE(KXLoadHubView::isShowing());
+    delegate->logoutFinished();  // cancels every live request
+    EXPECT_FALSE(page->isShare);
+    EXPECT_FALSE(hubShowing());
+
+    // "分享" answers again.
+    signIn(firstMember());
+    sdk::ServiceLog::clear();
+    ASSERT_TRUE(driver().tap("分享"));
+    EXPECT_TRUE(page->isShare);
+    ASSERT_TRUE(until([&] { return !page->isShare; }));
+    EXPECT_FALSE(hubShowing());
+    auto& log = sdk::ServiceLog::entries();
+    EXPECT_TRUE(
+        std::any_of(log.begin(), log.end(), [](const std::string& e) { return e.rfind("share.sheet ", 0) == 0; }));
 }

@@ -214,7 +214,9 @@ TEST_F(ShellTestEnv, BaseScreensThemeTheBarAndPlaceTheBackItem) {
     launch();
     auto nav = tabs()->viewControllers[0];
     auto root = tabs()->homeViewController;
-    EXPECT_EQ(root->navigationItem()->leftBarButtonItem(), nullptr);
+    // The mall home keeps its own left item, the category button, and gets no back item.
+    ASSERT_NE(root->navigationItem()->leftBarButtonItem(), nullptr);
+    EXPECT_EQ(driver().drawnTextFault("分类"), "");
     EXPECT_EQ(KXCustomNavItemViewController::themeOf(*nav), 1u);
     auto blue = KXFlightSearchViewController::create();
     nav->pushViewController(blue, false);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -21,6 +23,8 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/QQAuth.h"
+#include "platform/services/WeChatAuth.h"
 #include "platform/testing/App.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -80,6 +84,8 @@ protected:
         DVHttpManager::clean();
         AppSeam::setShared(seam);
         KXLoadHubView::reset();
+        sdk::TencentOAuth::resetStandIn();
+        sdk::WeChatAuth::resetStandIn();
     }
 
     void TearDown() override {
@@ -91,6 +97,8 @@ protected:
         DVHttpManager::clean();
         AppSeam::setShared(nullptr);
         KXLoadHubView::reset();
+        sdk::TencentOAuth::resetStandIn();
+        sdk::WeChatAuth::resetStandIn();
         // Idle connections would hold the server's workers until their keep-alive ends.
         net::HttpClient::shared().closeIdleConnections();
         server->stop();

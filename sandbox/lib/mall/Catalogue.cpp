@@ -120,7 +120,7 @@ std::uint32_t seedOf(std::string_view id) {
 
 }  // namespace
 
-std::string MallSku::specification() const {
+std::string MallSku::attributesText() const {
     std::string out;
     auto part = [&](const std::string& name, const std::string& value) {
         if (name.empty() || value.empty()) return;

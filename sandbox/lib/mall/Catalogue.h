@@ -35,7 +35,7 @@ struct MallSku {
 
     // "颜色: 曜石黑 版本: 8GB+256GB": each attribute with a name and a value, as cart lines and
     // order lines describe a SKU.
-    std::string specification() const;
+    std::string attributesText() const;
 };
 
 // "Buy more, save more": from `quantity` units on, each unit costs `sparePerUnit` less.

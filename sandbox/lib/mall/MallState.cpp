@@ -522,7 +522,7 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
                        "picture_base, unit_cents, market_cents, unit_points, quantity) VALUES (?, ?, ?, ?, ?, ?, ?, "
                        "?, ?, ?)");
                 i.bind(1, childId).bind(2, sku->goods->productId).bind(3, sku->goods->productName).bind(4, l.skuId);
-                i.bind(5, sku->specification()).bind(6, picture).bind(7, l.unitAmount).bind(8, sku->marketPrice);
+                i.bind(5, sku->attributesText()).bind(6, picture).bind(7, l.unitAmount).bind(8, sku->marketPrice);
                 i.bind(9, l.unitPoints).bind(10, l.quantity).run();
                 Stmt d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
                 d.bind(1, memberId).bind(2, l.skuId).run();

@@ -50,7 +50,7 @@ Json cartLineJson(const MallSku& sku, std::int64_t quantity, const std::string& 
     line["productSKUPicUrl"] = picture.value("imageUrl", std::string()) + picture.value("imageFileType", std::string());
     line["productSKUImage"] = picture;
     line["productSKUId"] = sku.productSKUId;
-    line["productSKUSpecification"] = sku.specification();
+    line["productSKUSpecification"] = sku.attributesText();
     line["salePrice"] = moneyText(sku.price);
     line["salePoints"] = std::to_string(sku.points);
     line["quantity"] = std::to_string(quantity);

@@ -253,7 +253,8 @@ void registerAcctPurchaseRoutes(Server& server) {
             if (insured) {
                 if (ctx.field("realName").empty() || ctx.field("certificateNumber").empty())
                     return refuse("300", "投保需要真实姓名和证件号码");
-                if (!memberSexLetterOk(sex)) return refuse("300", "性别不正确");
+                // The upgrade codes the sex as a number: 1 男, 0 女.
+                if (sex != "1" && sex != "0") return refuse("300", "性别不正确");
             }
             return ctx.server.withState([&](Json& root) -> Json {
                 Json& s = acct::accountState(root);

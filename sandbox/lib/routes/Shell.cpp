@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -57,11 +59,15 @@ void registerShellRoutes(Server& server) {
     server.route("POST", "/mall/v2/api/enterprise/getInsurance", [](const Context& ctx) {
         return portalOk({{"url", ctx.server.baseUrl() + "/pages/insurance.html?card=" + ctx.field("card")}});
     });
-    server.route("POST", "/mall/v2/api/default/get_copywriting", [](const Context& ctx) {
+    // The texts kept by key; the reply carries the one asked for.
+    Json texts = Json::object();
+    if (std::ifstream in(server.dataDir() / "copywriting.json"); in) texts = Json::parse(in, nullptr, false);
+    if (!texts.is_object()) texts = Json::object();
+    server.route("POST", "/mall/v2/api/default/get_copywriting", [texts](const Context& ctx) {
         std::string key = ctx.field("copywriting_key");
-        if (key == "how_to_get_invitation_code")
-            return portalOk({{"how_to_get_invitation_code", "邀请码可向已是会员的亲友索取，或拨打客服热线获取。"}});
-        return portalOk(Json::object());
+        auto it = texts.find(key);
+        if (key.empty() || it == texts.end()) return portalOk(Json::object());
+        return portalOk({{key, *it}});
     });
 
     server.route(

@@ -10,8 +10,7 @@ void KXGetCartGoodsAmountResponse::initWithJsonDictionary(const fnd::Value& dict
 }
 
 KXGetCartGoodsAmountRequest::KXGetCartGoodsAmountRequest() {
-    interfaceURL = httpkit::gatewayURL("cart/countUserCartQuantity.action");
-    httpMethod = "POST";
+    httpkit::postToGateway(*this, "cart/countUserCartQuantity.action");
 }
 
 std::shared_ptr<RWBaseResponse> KXGetCartGoodsAmountRequest::getResponseWithInfo(const fnd::Value& dict) {

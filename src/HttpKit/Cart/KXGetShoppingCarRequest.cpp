@@ -24,9 +24,9 @@ KXGetShoppingCarRequest::KXGetShoppingCarRequest() {
 
 fnd::Value* KXGetShoppingCarRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "userId", userId);
+    putIfLength(*env, "userId", userId);
     (*env)["businessType"] = businessType;
-    httpkit::putOrErase(*env, "productServiceVersion", productServiceVersion);
+    putIfLength(*env, "productServiceVersion", productServiceVersion);
     return env;
 }
 

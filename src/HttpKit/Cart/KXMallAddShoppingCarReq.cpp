@@ -15,8 +15,8 @@ KXMallAddShoppingCarReq::KXMallAddShoppingCarReq() {
 
 fnd::Value* KXMallAddShoppingCarReq::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "productSKUId", productSKUId);
-    httpkit::putOrErase(*env, "userId", userId);
+    putIfLength(*env, "productSKUId", productSKUId);
+    putIfLength(*env, "userId", userId);
     (*env)["businessType"] = businessType;
     (*env)["quantity"] = std::to_string(quantity);
     return env;

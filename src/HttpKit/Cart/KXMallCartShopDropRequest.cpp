@@ -20,7 +20,7 @@ fnd::Value* KXMallCartShopDropRequest::getJsonDictionary() {
         (*env)["productSKUId"] = fnd::json::write(fnd::Value::array({*productSKUId}));
     else
         env->erase("productSKUId");
-    httpkit::putOrErase(*env, "userId", userId);
+    putIfLength(*env, "userId", userId);
     (*env)["businessType"] = businessType;
     return env;
 }

@@ -16,11 +16,11 @@ KXMallCartShopUpdateRequest::KXMallCartShopUpdateRequest() {
 
 fnd::Value* KXMallCartShopUpdateRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "productSKUId", productSKUId);
-    httpkit::putOrErase(*env, "editType", editType);
-    httpkit::putOrErase(*env, "newProductSKUId", anotherSKUId);
-    httpkit::putOrErase(*env, "quantity", quantity);
-    httpkit::putOrErase(*env, "userId", userId);
+    putIfLength(*env, "productSKUId", productSKUId);
+    putIfLength(*env, "editType", editType);
+    putIfLength(*env, "newProductSKUId", anotherSKUId);
+    putIfLength(*env, "quantity", quantity);
+    putIfLength(*env, "userId", userId);
     return env;
 }
 

@@ -13,11 +13,3 @@ public:
 
     static KXLoginResult fromDictionary(const fnd::Value& dict);
 };
-
-// The QQ or WeChat account a sign-in reply names; carried, not read.
-class KXThirdpartyUser {
-public:
-    std::optional<std::string> uid, userId, mobilephone, thirdpartyToken, thirdpartyOpenId, thirdpartyType;
-
-    static KXThirdpartyUser fromDictionary(const fnd::Value& dict);
-};

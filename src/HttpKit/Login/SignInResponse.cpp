@@ -1,5 +1,8 @@
 #include "HttpKit/Login/SignInResponse.h"
 
+#include "HttpKit/Login/KXLoginResult.h"
+#include "HttpKit/Login/KXThirdpartyUser.h"
+
 #include "HttpKit/HttpKitSupport.h"
 
 void SignInResponse::initWithJsonDictionary(const fnd::Value& dict) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "HttpKit/Login/KXLoginResult.h"
+#include "HttpKit/Login/KXThirdpartyUser.h"
 #include "core/KXUserInfo.h"
 #include "core/RWBaseResponse.h"
 
@@ -15,19 +16,4 @@ public:
     std::optional<KXThirdpartyUser> thirdpartyUser;
 
     void initWithJsonDictionary(const fnd::Value& dict) override;
-};
-
-class KXExuserLoginResponse : public SignInResponse {
-public:
-    FND_CREATE(KXExuserLoginResponse)
-};
-
-class KXThirdPartyLoginResponse : public SignInResponse {
-public:
-    FND_CREATE(KXThirdPartyLoginResponse)
-};
-
-class KXThirdPartyRegisterResponse : public SignInResponse {
-public:
-    FND_CREATE(KXThirdPartyRegisterResponse)
 };

@@ -18,7 +18,7 @@ KXMallHomePageRequest::KXMallHomePageRequest() {
 fnd::Value* KXMallHomePageRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env) return env;
-    httpkit::putOrErase(*env, "boardCodes", boardCodes);
+    putIfLength(*env, "boardCodes", boardCodes);
     return env;
 }
 

@@ -25,7 +25,7 @@ fnd::Value* KXMallMoreGoodsRequest::getJsonDictionary() {
     else
         env->erase("pageSize");
     (*env)["pageNo"] = std::to_string(pageNo);
-    httpkit::putOrErase(*env, "boardCode", boardCode);
+    putIfLength(*env, "boardCode", boardCode);
     return env;
 }
 

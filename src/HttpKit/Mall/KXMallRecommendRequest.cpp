@@ -17,7 +17,7 @@ fnd::Value* KXMallRecommendRequest::getJsonDictionary() {
     if (!env) return env;
     (*env)["pageSize"] = std::to_string(pageSize);
     (*env)["pageNo"] = std::to_string(pageNo);
-    httpkit::putOrErase(*env, "boardCode", boardCode);
+    putIfLength(*env, "boardCode", boardCode);
     return env;
 }
 

@@ -41,7 +41,11 @@ fnd::Value* KXUserUpgradeRequest::getJsonDictionary() {
     putIf("realName", realName, insured);
     putIf("certificateCode", certificateCode, insured);
     putIf("certificateNumber", certificateNumber, insured);
-    putIf("sex", httpkit::sexCode(sex), insured);
+    // The upgrade sends the sex as the number of the row: 1 男, 0 女.
+    if (insured)
+        e["sex"] = static_cast<int64_t>(sex);
+    else
+        e.erase("sex");
     putIf("birthday", birthday, insured);
     putIf("mobilephone", mobilephone, insured);
     return env;

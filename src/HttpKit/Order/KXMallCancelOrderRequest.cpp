@@ -16,9 +16,9 @@ KXMallCancelOrderRequest::KXMallCancelOrderRequest() {
 fnd::Value* KXMallCancelOrderRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env || !env->is_object()) return env;
-    httpkit::putOrErase(*env, "userId", httpkit::signedInMemberId());
+    putIfLength(*env, "userId", httpkit::signedInMemberId());
     (*env)["businessType"] = businessType;
-    httpkit::putOrErase(*env, "orderCode", order_code);
+    putIfLength(*env, "orderCode", order_code);
     return env;
 }
 

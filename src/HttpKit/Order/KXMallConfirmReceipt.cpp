@@ -17,7 +17,7 @@ KXMallConfirmReceipt::KXMallConfirmReceipt() {
 fnd::Value* KXMallConfirmReceipt::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env || !env->is_object()) return env;
-    httpkit::putOrErase(*env, "order_id", order_id);
+    putIfLength(*env, "order_id", order_id);
     return env;
 }
 

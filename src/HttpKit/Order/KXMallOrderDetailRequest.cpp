@@ -18,8 +18,8 @@ KXMallOrderDetailRequest::KXMallOrderDetailRequest() {
 fnd::Value* KXMallOrderDetailRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env || !env->is_object()) return env;
-    httpkit::putOrErase(*env, "orderCode", order_code);
-    httpkit::putOrErase(*env, "userId", httpkit::signedInMemberId());
+    putIfLength(*env, "orderCode", order_code);
+    putIfLength(*env, "userId", httpkit::signedInMemberId());
     (*env)["businessType"] = businessType;
     return env;
 }

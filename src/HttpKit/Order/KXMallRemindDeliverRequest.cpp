@@ -18,9 +18,9 @@ KXMallRemindDeliverRequest::KXMallRemindDeliverRequest() {
 fnd::Value* KXMallRemindDeliverRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env || !env->is_object()) return env;
-    httpkit::putOrErase(*env, "userId", httpkit::signedInMemberId());
-    httpkit::putOrErase(*env, "orderId", order_id);
-    httpkit::putOrErase(*env, "orderCode", order_code);
+    putIfLength(*env, "userId", httpkit::signedInMemberId());
+    putIfLength(*env, "orderId", order_id);
+    putIfLength(*env, "orderCode", order_code);
     return env;
 }
 

@@ -69,15 +69,15 @@ std::shared_ptr<KXMallSubmitOrderRequest> KXMallSubmitOrderRequest::requestWithS
 fnd::Value* KXMallSubmitOrderRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     (*env)["businessType"] = businessType;
-    httpkit::putOrErase(*env, "userId", userid);
+    putIfLength(*env, "userId", userid);
     (*env)["itemTotalAmount"] = itemTotalAmount.text();
     (*env)["orderTbAmount"] = std::to_string(orderTbAmount);
     (*env)["orderTotalAmount"] = orderTotalAmount.text();
     (*env)["discountAmount"] = discountAmount.text();
-    httpkit::putOrErase(*env, "discountDescription", discountDescription);
-    httpkit::putOrErase(*env, "invoiceTitle", invoiceTitle);
-    httpkit::putOrErase(*env, "userAddressId", userAddressId);
-    httpkit::putOrErase(*env, "storeOrderItemPOList", storeOrderItemPOList);
+    putIfLength(*env, "discountDescription", discountDescription);
+    putIfLength(*env, "invoiceTitle", invoiceTitle);
+    putIfLength(*env, "userAddressId", userAddressId);
+    putIfLength(*env, "storeOrderItemPOList", storeOrderItemPOList);
     if (!orderPayAmount.isZero())
         (*env)["orderPayAmount"] = orderPayAmount.text();
     else

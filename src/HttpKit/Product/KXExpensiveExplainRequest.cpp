@@ -17,7 +17,7 @@ KXExpensiveExplainRequest::KXExpensiveExplainRequest() {
 
 fnd::Value* KXExpensiveExplainRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "img_key", img_key);
+    putIfLength(*env, "img_key", img_key);
     return env;
 }
 

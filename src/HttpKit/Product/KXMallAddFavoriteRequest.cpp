@@ -18,8 +18,8 @@ KXMallAddFavoriteRequest::KXMallAddFavoriteRequest() {
 
 fnd::Value* KXMallAddFavoriteRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "productId", goodsId);
-    httpkit::putOrErase(*env, "userId", userid);
+    putIfLength(*env, "productId", goodsId);
+    putIfLength(*env, "userId", userid);
     (*env)["businessType"] = kBusinessTypeMall;
     return env;
 }

@@ -29,8 +29,8 @@ fnd::Value* KXMallApplaudRequest::getJsonDictionary() {
         (*env)["productId"] = *goodsId;
     else
         env->erase("productId");
-    httpkit::putOrErase(*env, "userId", userid);
-    httpkit::putOrErase(*env, "productName", productName);
+    putIfLength(*env, "userId", userid);
+    putIfLength(*env, "productName", productName);
     (*env)["businessType"] = kBusinessTypeMall;
     return env;
 }

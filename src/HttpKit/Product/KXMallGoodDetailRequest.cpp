@@ -17,8 +17,8 @@ KXMallGoodDetailRequest::KXMallGoodDetailRequest() {
 
 fnd::Value* KXMallGoodDetailRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "productId", productId);
-    httpkit::putOrErase(*env, "userId", userId);
+    putIfLength(*env, "productId", productId);
+    putIfLength(*env, "userId", userId);
     if (!dataType.empty())
         (*env)["dataType"] = fnd::json::write(fnd::Value(dataType));
     else

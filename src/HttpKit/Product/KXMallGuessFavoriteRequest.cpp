@@ -18,12 +18,12 @@ KXMallGuessFavoriteRequest::KXMallGuessFavoriteRequest() {
 
 fnd::Value* KXMallGuessFavoriteRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "userId", userId);
-    httpkit::putOrErase(*env, "productCode", productCode);
-    httpkit::putOrErase(*env, "brandCode", brandCode);
-    httpkit::putOrErase(*env, "categoryCode", categoryCode);
+    putIfLength(*env, "userId", userId);
+    putIfLength(*env, "productCode", productCode);
+    putIfLength(*env, "brandCode", brandCode);
+    putIfLength(*env, "categoryCode", categoryCode);
     (*env)["maxRows"] = maxRows;
-    httpkit::putOrErase(*env, "recType", recType);
+    putIfLength(*env, "recType", recType);
     return env;
 }
 

@@ -19,9 +19,9 @@ KXShareInfoReq::KXShareInfoReq() {
 
 fnd::Value* KXShareInfoReq::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    setIfLength(*env, "price", price);
-    if (auto user = KXUserInfo::getUserInfo()) setIfLength(*env, "user_id", user->userId);
-    setIfLength(*env, "type", type);
+    putIfLength(*env, "price", price);
+    if (auto user = KXUserInfo::getUserInfo()) putIfLength(*env, "user_id", user->userId);
+    putIfLength(*env, "type", type);
     return env;
 }
 

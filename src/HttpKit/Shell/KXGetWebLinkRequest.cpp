@@ -31,7 +31,7 @@ fnd::Value* KXGetWebLinkRequest::getJsonDictionary() {
     // The address follows the type each time the request is built.
     interfaceURL = computedInterfaceURL();
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    if (type == 5) setIfLength(*env, "card", cardNum);
+    if (type == 5) putIfLength(*env, "card", cardNum);
     if (type == 7) (*env)["copywriting_key"] = "how_to_get_invitation_code";
     return env;
 }

@@ -12,8 +12,8 @@ fnd::Value* KXReportPushChannelIdReq::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     (*env)["user_id"] = userId;
     if (channelid) (*env)["channelid"] = *channelid;
-    setIfLength(*env, "channelid_type", channelid_type);
-    setIfLength(*env, "user_id", user_id);
+    putIfLength(*env, "channelid_type", channelid_type);
+    putIfLength(*env, "user_id", user_id);
     if (baidu_user_id) (*env)["baidu_user_id"] = *baidu_user_id;
     return env;
 }

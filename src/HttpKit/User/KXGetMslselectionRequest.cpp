@@ -1,9 +1,16 @@
 #include "HttpKit/User/KXGetMslselectionRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "HttpKit/User/KXGetMslselectionResponse.h"
 #include "core/KXUserInfo.h"
 #include "platform/foundation/Value.h"
+
+void KXGetMslselectionResponse::initWithJsonDictionary(const fnd::Value& dict) {
+    RWBaseResponse::initWithJsonDictionary(dict);
+    selectionArray.clear();
+    const fnd::Value* data = httpkit::dataArray(dict);
+    if (!data || !data->is_array()) return;
+    for (const auto& item : *data) selectionArray.push_back(KXMslselectionInfo::initWithDictionary(item));
+}
 
 std::shared_ptr<KXGetMslselectionRequest> KXGetMslselectionRequest::create() {
     auto user = KXUserInfo::getUserInfo();
@@ -14,14 +21,13 @@ std::shared_ptr<KXGetMslselectionRequest> KXGetMslselectionRequest::create() {
 }
 
 KXGetMslselectionRequest::KXGetMslselectionRequest() {
-    interfaceURL = httpkit::gatewayURL("user/queryRegion.action");
-    httpMethod = "POST";
+    httpkit::postToGateway(*this, "user/queryRegion.action");
     version = "1.0.1";
 }
 
 fnd::Value* KXGetMslselectionRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "parentId", pid);
+    putIfLength(*env, "parentId", pid);
     return env;
 }
 

@@ -2,8 +2,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "HttpKit/User/KXMslselectionInfo.h"
 #include "core/RWBaseRequest.h"
+
+// The regions under one parent, in the server's order.
+class KXGetMslselectionResponse : public RWBaseResponse {
+public:
+    FND_CREATE(KXGetMslselectionResponse)
+    std::vector<std::shared_ptr<KXMslselectionInfo>> selectionArray;
+    void initWithJsonDictionary(const fnd::Value& dict) override;
+};
 
 // The member centre's region query: the children of one region ("0" for the provinces).
 class KXGetMslselectionRequest : public RWBaseRequest {

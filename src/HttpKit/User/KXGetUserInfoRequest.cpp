@@ -7,14 +7,11 @@ void KXGetPersonResponse::initWithJsonDictionary(const fnd::Value& dict) {
     if (const fnd::Value* data = httpkit::dataDictionary(dict)) userInfo = KXUserInfo::initWithDictionary(*data);
 }
 
-KXGetUserInfoRequest::KXGetUserInfoRequest() {
-    interfaceURL = httpkit::gatewayURL("user/queryUserInfo.action");
-    httpMethod = "POST";
-}
+KXGetUserInfoRequest::KXGetUserInfoRequest() { httpkit::postToGateway(*this, "user/queryUserInfo.action"); }
 
 fnd::Value* KXGetUserInfoRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
-    httpkit::putOrErase(*env, "userId", userId);
+    putIfLength(*env, "userId", userId);
     return env;
 }
 

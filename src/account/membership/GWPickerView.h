@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "HttpKit/Insurance/KXPolicyType.h"
 #include "HttpKit/Member/KXCardType.h"
-#include "insurance/KXPolicyType.h"
 #include "kit/widgets/BottomSheet.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/PickerView.h"

@@ -1,17 +1,15 @@
 #include "account/membership/InsuredFormViewController.h"
 
+#include "HttpKit/Insurance/KXGetPolicyListRequest.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/MembershipForm.h"
 #include "account/membership/MemberAlert.h"
 #include "core/DVDateFormatrer.h"
-#include "insurance/KXGetPolicyListRequest.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 InsuredFormViewController::~InsuredFormViewController() {
-    if (isLoading) KXLoadHubView::dismiss();
     if (datePicker) datePicker->dismissWithAnimation(true);
     if (pickerView) pickerView->dismissWithAnimation(false);
     if (getPolicyTypeRequest) getPolicyTypeRequest->cancel();

@@ -1,6 +1,8 @@
 #include "account/membership/KXActivateV2InfoViewController.h"
 
-#include "HttpKit/Member/KXCardActiveRequests.h"
+#include "HttpKit/Member/KXActivateInfo.h"
+#include "HttpKit/Member/KXCardActiveFourFiveRequest.h"
+#include "HttpKit/Member/KXCardType.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
@@ -9,7 +11,7 @@
 #include "account/SessionStart.h"
 #include "account/membership/MemberAlert.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -119,16 +121,11 @@ void KXActivateV2InfoViewController::send(bool insured) {
     if (fourRequest) fourRequest->cancel();
     fourRequest = KXCardActiveFourFiveRequest::create();
     form().fillActivation(*fourRequest, activeInfo.value_or(KXActivateInfo{}), insured);
-    KXLoadHubView::show();
-    isLoading = true;
-    auto weak = weakSelf<KXActivateV2InfoViewController>();
-    fourRequest->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    fourRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        KXLoadHubView::dismiss();
-        if (auto self = weak.lock()) self->updateBuyCardResult(result.as<KXCardActiveFourFiveResponse>(), error);
-    });
+    sendBusy(
+        fourRequest, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            updateBuyCardResult(result.as<KXCardActiveFourFiveResponse>(), error);
+        });
 }
 
 void KXActivateV2InfoViewController::updateBuyCardResult(const std::shared_ptr<KXCardActiveFourFiveResponse>& reply,

@@ -1,6 +1,7 @@
 #include "account/membership/KXActivateV2ValidateViewController.h"
 
-#include "HttpKit/Member/KXCardActiveRequests.h"
+#include "HttpKit/Member/KXCardActiveThreeRequest.h"
+#include "HttpKit/Member/KXCardActiveTwoRequest.h"
 #include "account/CodeCountdown.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
@@ -9,13 +10,12 @@
 #include "account/membership/MemberAlert.h"
 #include "account/membership/MembershipFormKit.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 
 KXActivateV2ValidateViewController::~KXActivateV2ValidateViewController() {
-    if (isLoading) KXLoadHubView::dismiss();
     if (countdown) countdown->stop();
     if (twoRequest) twoRequest->cancel();
     if (threeRequest) threeRequest->cancel();
@@ -119,26 +119,18 @@ void KXActivateV2ValidateViewController::validateAction() {
     twoRequest = KXCardActiveTwoRequest::create();
     twoRequest->mobilePhone = mobilePhone;
     twoRequest->memberCardNumber = cardNumber();
-    KXLoadHubView::show();
-    isLoading = true;
-    auto weak = weakSelf<KXActivateV2ValidateViewController>();
-    twoRequest->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    twoRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading = false;
-        if (auto reply = result.as<KXCardActiveTwoResponse>()) {
-            if (reply->status == 200)
-                self->startTimming();
-            else if (fnd::hasLength(reply->suggestMsg))
-                MemberAlert::show(*reply->suggestMsg);
-        } else {
-            MemberAlert::show(MemberAlert::kNetworkMessage);
-        }
-    });
+    sendBusy(
+        twoRequest, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>&) {
+            if (auto reply = result.as<KXCardActiveTwoResponse>()) {
+                if (reply->status == 200)
+                    startTimming();
+                else if (fnd::hasLength(reply->suggestMsg))
+                    MemberAlert::show(*reply->suggestMsg);
+            } else {
+                MemberAlert::show(MemberAlert::kNetworkMessage);
+            }
+        });
 }
 
 void KXActivateV2ValidateViewController::startTimming() {
@@ -176,24 +168,16 @@ void KXActivateV2ValidateViewController::nextAction() {
     threeRequest = KXCardActiveThreeRequest::create();
     threeRequest->memberCardNumber = cardNumber();
     threeRequest->checkCode = validateCode;
-    KXLoadHubView::show();
-    isLoading = true;
-    auto weak = weakSelf<KXActivateV2ValidateViewController>();
-    threeRequest->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    threeRequest->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading = false;
-        auto reply = result.as<KXCardActiveThreeResponse>();
-        if (reply && reply->status == 200) {
-            auto next = KXActivateV2InfoViewController::create();
-            next->activeInfo = self->activateInfo;
-            if (auto nav = self->navigationController()) nav->pushViewController(next, true);
-            return;
-        }
-        MemberAlert::show(error ? error->domain : std::string());
-    });
+    sendBusy(
+        threeRequest, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXCardActiveThreeResponse>();
+            if (reply && reply->status == 200) {
+                auto next = KXActivateV2InfoViewController::create();
+                next->activeInfo = activateInfo;
+                if (auto nav = navigationController()) nav->pushViewController(next, true);
+                return;
+            }
+            MemberAlert::show(error ? error->domain : std::string());
+        });
 }

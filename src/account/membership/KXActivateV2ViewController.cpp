@@ -1,6 +1,6 @@
 #include "account/membership/KXActivateV2ViewController.h"
 
-#include "HttpKit/Member/KXCardActiveRequests.h"
+#include "HttpKit/Member/KXCardActiveOneRequest.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/LoginV2Widgets.h"
 #include "account/MembershipForm.h"
@@ -8,14 +8,13 @@
 #include "account/membership/MemberAlert.h"
 #include "account/membership/MembershipFormKit.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 
 KXActivateV2ViewController::~KXActivateV2ViewController() {
-    if (request) request->cancel();
-    if (isLoading) KXLoadHubView::dismiss();
+    if (request) request->cancel();  // which takes the indicator down too
 }
 
 void KXActivateV2ViewController::loadView() {
@@ -101,17 +100,11 @@ void KXActivateV2ViewController::startAction() {
     request = KXCardActiveOneRequest::create();
     request->memberCardNumber = cardNum;
     request->memberCardPassword = passWord;
-    KXLoadHubView::show();
-    isLoading = true;
-    auto weak = weakSelf<KXActivateV2ViewController>();
-    // -1 and 918 never reach the result block: leave the busy state here.
-    request->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    request->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        if (auto self = weak.lock()) self->finish(result.as<KXCardActiveOneResponse>());
-    });
+    sendBusy(
+        request, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>&) {
+            finish(result.as<KXCardActiveOneResponse>());
+        });
 }
 
 void KXActivateV2ViewController::finish(const std::shared_ptr<KXCardActiveOneResponse>& reply) {

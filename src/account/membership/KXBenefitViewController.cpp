@@ -1,7 +1,7 @@
 #include "account/membership/KXBenefitViewController.h"
 
-#include "account/KXUpdateToOfficialUserViewController.h"
 #include "account/LoginV2Widgets.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "core/Constants.h"
 #include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"

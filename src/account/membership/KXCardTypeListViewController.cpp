@@ -1,8 +1,9 @@
 #include "account/membership/KXCardTypeListViewController.h"
 
+#include "HttpKit/Member/KXCardTypeRequest.h"
 #include "kit/MainScreen.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXBaseLineCell.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
@@ -10,8 +11,7 @@
 #include "platform/ui/NavigationController.h"
 
 KXCardTypeListViewController::~KXCardTypeListViewController() {
-    if (cardReqeust) cardReqeust->cancel();
-    if (loading_) KXLoadHubView::dismiss();
+    if (cardReqeust) cardReqeust->cancel();  // which takes the indicator down too
 }
 
 void KXCardTypeListViewController::loadView() {
@@ -39,27 +39,17 @@ void KXCardTypeListViewController::viewDidLoad() {
 }
 
 void KXCardTypeListViewController::loadTypes() {
-    KXLoadHubView::show();
-    loading_ = true;
     if (cardReqeust) cardReqeust->cancel();
     cardReqeust = KXCardTypeRequest::create();
     cardReqeust->applicationType = KXCardTypeRequest::applicationTypeForListType(type);
-    auto weak = weakSelf<KXCardTypeListViewController>();
-    cardReqeust->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->loading_ = false;
-    };
-    cardReqeust->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->loading_ = false;
+    sendBusy(cardReqeust, self(), nullptr, [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
         if (error) {
             ui::Hud::showToast(error->domain);
             return;
         }
         auto reply = result.as<KXCardTypeResponse>();
-        self->cardList = reply && reply->cardList ? *reply->cardList : std::vector<KXCardType>();
-        self->tableView->reloadData();
+        cardList = reply && reply->cardList ? *reply->cardList : std::vector<KXCardType>();
+        tableView->reloadData();
     });
 }
 
@@ -74,7 +64,8 @@ std::shared_ptr<ui::TableViewCell> KXCardTypeListViewController::cellForRowAtInd
     }
     const auto& card = cardList[static_cast<size_t>(ip.row)];
     cell->textLabel()->setText(card.certifacateName.value_or(""));
-    bool marked = selectedCard && selectedCard->certifacateCode == card.certifacateCode;
+    // Only equal codes mark a row: two rows without a code are not the same type.
+    bool marked = selectedCard && card.certifacateCode && selectedCard->certifacateCode == card.certifacateCode;
     cell->setAccessoryType(marked ? ui::TableViewCellAccessoryType::Checkmark : ui::TableViewCellAccessoryType::None);
     // The last line runs the full width.
     cell->setSeparatorLeftInset(ip.row + 1 == static_cast<int>(cardList.size()) ? 0 : 16);

@@ -42,5 +42,4 @@ public:
 
 private:
     void loadTypes();
-    bool loading_ = false;
 };

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "HttpKit/Member/KXEmployeesRequest.h"
+#include "HttpKit/Member/KXEmployee.h"
 #include "kit/loading/KXBaseLineCell.h"
 
 // One employee of the enterprise list: the name in the text label.

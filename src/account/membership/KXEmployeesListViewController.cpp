@@ -4,7 +4,7 @@
 #include "account/membership/MemberHandOff.h"
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXNullView.h"
 #include "kit/loading/KXTableViewFooterView.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -14,8 +14,7 @@
 KXEmployeesListViewController::KXEmployeesListViewController() { setTitle("员工列表"); }
 
 KXEmployeesListViewController::~KXEmployeesListViewController() {
-    if (isLoading) KXLoadHubView::dismiss();
-    if (request) request->cancel();
+    if (request) request->cancel();  // which takes the indicator down too
 }
 
 void KXEmployeesListViewController::loadView() {
@@ -45,31 +44,20 @@ void KXEmployeesListViewController::viewDidLoad() {
 
 void KXEmployeesListViewController::getMyEmployeeList() {
     if (isLoading) return;
-    isLoading = true;
-    KXLoadHubView::show();
-    if (request) request->cancel();
     request = KXGetMyEmployeesListRequest::create();
     request->page = pageNumber;
     if (auto user = KXUserInfo::getUserInfo()) request->user_id = user->userId;
-    auto weak = weakSelf<KXEmployeesListViewController>();
-    request->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    request->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        auto self = weak.lock();
-        if (!self) {
-            KXLoadHubView::dismiss();
-            return;
-        }
-        auto reply = result.as<KXGetMyEmployeesListResponse>();
-        self->updateViewWithData(!error && reply ? reply->employees : std::nullopt, error);
-    });
+    sendBusy(
+        request, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXGetMyEmployeesListResponse>();
+            updateViewWithData(!error && reply ? reply->employees : std::nullopt, error);
+        });
 }
 
 void KXEmployeesListViewController::updateViewWithData(const std::optional<std::vector<KXEmployee>>& employees,
                                                        const std::optional<fnd::Error>& error) {
-    isLoading = false;
-    KXLoadHubView::dismiss();
+    // The busy state and the indicator are already down (sendBusy).
     if (!employeeList) employeeList.emplace();
     hasMore = employees && !employees->empty();
     if (hasMore) {

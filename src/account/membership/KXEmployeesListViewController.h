@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "HttpKit/Member/KXEmployeesRequest.h"
+#include "HttpKit/Member/KXEmployee.h"
+#include "HttpKit/Member/KXGetMyEmployeesListRequest.h"
 #include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 

@@ -1,6 +1,6 @@
 #include "account/membership/KXExperienceLeakViewController.h"
 
-#include "account/KXUpdateToOfficialUserViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "account/membership/MemberHandOff.h"
 #include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"

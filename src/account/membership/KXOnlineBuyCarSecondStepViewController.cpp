@@ -1,6 +1,7 @@
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 
-#include "HttpKit/Member/KXBuyCardRequests.h"
+#include "HttpKit/Insurance/KXGetPolicyListRequest.h"
+#include "HttpKit/Member/KXOnlineBuycardReq.h"
 #include "account/CashierHandOver.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
@@ -8,9 +9,8 @@
 #include "account/MembershipForm.h"
 #include "account/membership/MemberAlert.h"
 #include "account/membership/MembershipFormKit.h"
-#include "insurance/KXGetPolicyListRequest.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -62,8 +62,7 @@ void KXOnlineBuyCarSecondStepViewController::didSelectRowAtIndexPath(ui::TableVi
     table.deselectRowAtIndexPath(ip, true);
     view()->endEditing(true);
     if (ip.row == 0) {
-        auto self = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-        MembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "3", self, pickerView, ip);
+        MembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "3", self(), pickerView, ip);
     } else if (ip.row == 3) {
         MembershipFormKit::pushCardTypeList(*this, cardInfo, weakSelf<KXOnlineBuyCarSecondStepViewController>());
     } else if (ip.row == 5) {
@@ -91,27 +90,28 @@ std::optional<std::string> KXOnlineBuyCarSecondStepViewController::insuredCheck(
 }
 
 void KXOnlineBuyCarSecondStepViewController::send(bool insured) {
-    isLoading = true;
-    if (buyCardReq) buyCardReq->cancel();
-    buyCardReq = KXOnlineBuycardReq::create();
+    // The insured purchase reuses its request; the uninsured one starts a new one.
+    if (!buyCardReq || !insured) {
+        if (buyCardReq) buyCardReq->cancel();
+        buyCardReq = KXOnlineBuycardReq::create();
+    }
     form().fillCardPurchase(*buyCardReq, cellphoneNum, inviteCode, insured);
-    KXLoadHubView::show();
-    auto weak = weakSelf<KXOnlineBuyCarSecondStepViewController>();
-    buyCardReq->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    buyCardReq->sendReuqest([weak, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading = false;
-        auto reply = result.as<KXOnlineBuyCardResp>();
-        if (!insured && error) {
-            MemberAlert::show(error->domain);
-            return;
-        }
-        self->updateBuyCardResult(reply, error);
-    });
+    sendBusy(
+        buyCardReq, self(), [this](bool busy) { isLoading = busy; },
+        [this, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXOnlineBuyCardResp>();
+            // Without insurance only status 200 goes on to the cashier; status 0 is no order.
+            if (!insured && !(reply && reply->status == 200)) {
+                if (error)
+                    MemberAlert::show(error->domain);
+                else if (reply)
+                    MemberAlert::show(reply->rspDesc.value_or(""));
+                else
+                    MemberAlert::show(MembershipFormKit::kCardPurchaseFailedMessage);
+                return;
+            }
+            updateBuyCardResult(reply, error);
+        });
 }
 
 void KXOnlineBuyCarSecondStepViewController::updateBuyCardResult(const std::shared_ptr<KXOnlineBuyCardResp>& reply,

@@ -1,6 +1,8 @@
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
 
-#include "HttpKit/Member/KXBuyCardRequests.h"
+#include "HttpKit/Member/KXBuyCardFirstRequest.h"
+#include "HttpKit/Member/KXSendCheckRequest.h"
+#include "account/KXHomeLoginV2Cell.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/LoginV2Widgets.h"
@@ -10,7 +12,7 @@
 #include "account/membership/MembershipFormKit.h"
 #include "core/StringValidation.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -18,7 +20,6 @@
 KXOnlineBuyCardFirstStepViewController::~KXOnlineBuyCardFirstStepViewController() {
     if (sendCheckRequest) sendCheckRequest->cancel();
     if (buyCardFirstStepReq) buyCardFirstStepReq->cancel();
-    if (sending_) KXLoadHubView::dismiss();
 }
 
 void KXOnlineBuyCardFirstStepViewController::loadView() {
@@ -74,28 +75,35 @@ std::shared_ptr<ui::TableViewCell> KXOnlineBuyCardFirstStepViewController::cellF
         field->setText(mobilePhone);
         return cell;
     }
-    // The invitation row is a plain text row until the sign-in family's invitation row lands.
-    const char* id = ip.row == 1 ? "phoneCell" : "KXHomeLoginV2Cell";
-    auto cell = std::dynamic_pointer_cast<KXLoginV2TextCell>(table.dequeueReusableCell(id));
-    if (!cell) cell = KXLoginV2TextCell::create(id);
-    auto& field = cell->textField;
-    field->delegate = weak;
-    field->keyboardType = ui::KeyboardType::NumberPad;
     if (ip.row == 1) {
+        auto cell = std::dynamic_pointer_cast<KXLoginV2TextCell>(table.dequeueReusableCell("phoneCell"));
+        if (!cell) cell = KXLoginV2TextCell::create("phoneCell");
+        auto& field = cell->textField;
+        field->delegate = weak;
+        field->keyboardType = ui::KeyboardType::NumberPad;
         field->setPlaceholder("请输入验证码");
         field->tag = 201;
         field->setText(validateCode);
-    } else {
-        field->setPlaceholder("请输入邀请码");
-        field->tag = 202;
-        field->setText(inviteCode);
-        if (!field->hasActions(ui::ControlEvent::EditingChanged))
-            field->addAction(ui::ControlEvent::EditingChanged, [weak](ui::Control& c) {
-                if (auto self = weak.lock()) self->inviteCode = static_cast<ui::TextField&>(c).text();
-            });
+        return cell;
     }
+    // The invitation row with its help button, which can fill a random code.
+    auto cell = std::dynamic_pointer_cast<KXHomeLoginV2Cell>(table.dequeueReusableCell("KXHomeLoginV2Cell"));
+    if (!cell) {
+        cell = KXHomeLoginV2Cell::create("KXHomeLoginV2Cell");
+        cell->textField->addAction(ui::ControlEvent::EditingChanged, [weak](ui::Control& c) {
+            if (auto self = weak.lock()) self->listenToInviteCode(static_cast<ui::TextField&>(c));
+        });
+    }
+    auto& field = cell->textField;
+    field->delegate = weak;
+    field->keyboardType = ui::KeyboardType::NumberPad;
+    field->setPlaceholder("请输入邀请码");
+    field->tag = 202;
+    field->setText(inviteCode);
     return cell;
 }
+
+void KXOnlineBuyCardFirstStepViewController::listenToInviteCode(ui::TextField& field) { inviteCode = field.text(); }
 
 void KXOnlineBuyCardFirstStepViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
 
@@ -129,15 +137,7 @@ void KXOnlineBuyCardFirstStepViewController::validateAction() {
         MemberAlert::show("请输入正确的手机号码");
         return;
     }
-    auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
-    MembershipFormKit::sendSmsCode(
-        sendCheckRequest, mobilePhone, false, weak,
-        [weak](bool sending) {
-            if (auto self = weak.lock()) self->sending_ = sending;
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->startTimming();
-        });
+    MembershipFormKit::sendSmsCode(sendCheckRequest, mobilePhone, self(), [this] { startTimming(); });
 }
 
 void KXOnlineBuyCardFirstStepViewController::startAction() {
@@ -151,24 +151,20 @@ void KXOnlineBuyCardFirstStepViewController::startAction() {
     buyCardFirstStepReq->phone = mobilePhone;
     buyCardFirstStepReq->phone_code = validateCode;
     buyCardFirstStepReq->invitationCode = inviteCode;
-    isLoading = true;
-    auto weak = weakSelf<KXOnlineBuyCardFirstStepViewController>();
-    buyCardFirstStepReq->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    buyCardFirstStepReq->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading = false;
-        auto reply = result.as<KXBuyCardFirstStepResponse>();
-        if (reply && reply->status == 200) {
-            auto next = KXOnlineBuyCarSecondStepViewController::create();
-            next->cellphoneNum = self->mobilePhone;
-            next->authCode = self->validateCode;
-            next->inviteCode = self->inviteCode;
-            if (auto nav = self->navigationController()) nav->pushViewController(next, true);
-            return;
-        }
-        MemberAlert::show(error ? error->domain : std::string());
-    });
+    // No indicator for the code check; the form is busy until it ends, however it ends.
+    sendBusy(
+        buyCardFirstStepReq, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXBuyCardFirstStepResponse>();
+            if (reply && reply->status == 200) {
+                auto next = KXOnlineBuyCarSecondStepViewController::create();
+                next->cellphoneNum = mobilePhone;
+                next->authCode = validateCode;
+                next->inviteCode = inviteCode;
+                if (auto nav = navigationController()) nav->pushViewController(next, true);
+                return;
+            }
+            MemberAlert::show(error ? error->domain : std::string());
+        },
+        BusyOptions{.showLoading = false});
 }

@@ -32,13 +32,12 @@ public:
     void startAction();
     void startTimming();
     void dismissView();
+    // The invitation row's text, on every change (a random code from its help button too).
+    void listenToInviteCode(ui::TextField& field);
 
     int numberOfRowsInSection(ui::TableView&, int) override { return 3; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     void textFieldDidBeginEditing(ui::TextField&) override;
     void textFieldDidEndEditing(ui::TextField&) override;
-
-private:
-    bool sending_ = false;
 };

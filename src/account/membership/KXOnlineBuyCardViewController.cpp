@@ -1,6 +1,9 @@
 #include "account/membership/KXOnlineBuyCardViewController.h"
 
-#include "HttpKit/Member/KXBuyCardRequests.h"
+#include "HttpKit/Member/KXBuyCardFirstRequest.h"
+#include "HttpKit/Member/KXCardType.h"
+#include "HttpKit/Member/KXOnlineBuycardReq.h"
+#include "HttpKit/Member/KXSendCheckRequest.h"
 #include "account/CashierHandOver.h"
 #include "account/CodeCountdown.h"
 #include "account/MembershipForm.h"
@@ -9,7 +12,7 @@
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/widgets/KXGetCheckView.h"
 #include "kit/widgets/KXUiunderlinedbutton.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -52,7 +55,6 @@ std::shared_ptr<ui::Label> buyCardValueLabel() {
 }  // namespace
 
 KXOnlineBuyCardViewController::~KXOnlineBuyCardViewController() {
-    if (sending_) KXLoadHubView::dismiss();
     if (countdown) countdown->stop();
     if (sexPicker_) sexPicker_->dismissWithAnimation(false);
     if (sendCheckRequest) sendCheckRequest->cancel();
@@ -305,15 +307,7 @@ bool KXOnlineBuyCardViewController::textFieldShouldReturn(ui::TextField& field) 
 void KXOnlineBuyCardViewController::getAuthCode() {
     std::string phone = getCheckView->textField->text();
     if (phone.empty()) return;
-    auto weak = weakSelf<KXOnlineBuyCardViewController>();
-    MembershipFormKit::sendSmsCode(
-        sendCheckRequest, phone, sending_, weak,
-        [weak](bool sending) {
-            if (auto self = weak.lock()) self->sending_ = sending;
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->timerStart();
-        });
+    MembershipFormKit::sendSmsCode(sendCheckRequest, phone, self(), [this] { timerStart(); });
 }
 
 void KXOnlineBuyCardViewController::timerStart() { countdown->start(); }
@@ -361,7 +355,6 @@ void KXOnlineBuyCardViewController::buycardOnline() {
         MemberAlert::show(*message);
         return;
     }
-    isLoading = true;
     std::string code = authcodeField->text();
     if (phone == checkedPhone_ && code == checkedCode_) {
         purchase(phone, invite, f);
@@ -374,24 +367,19 @@ void KXOnlineBuyCardViewController::buycardOnline() {
     checkCodeReq->phone = phone;
     checkCodeReq->phone_code = code;
     checkCodeReq->invitationCode = invite;
-    auto weak = weakSelf<KXOnlineBuyCardViewController>();
-    checkCodeReq->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    checkCodeReq->sendReuqest(
-        [weak, phone, code, invite, f](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            auto self = weak.lock();
-            if (!self) return;
+    sendBusy(
+        checkCodeReq, self(), [this](bool busy) { isLoading = busy; },
+        [this, phone, code, invite, f](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXBuyCardFirstStepResponse>();
             if (!reply || reply->status != 200 || error) {
-                self->isLoading = false;
                 MemberAlert::show(error ? error->domain : std::string("在线购卡失败"));
                 return;
             }
-            self->checkedPhone_ = phone;
-            self->checkedCode_ = code;
-            self->purchase(phone, invite, f);
-        });
+            checkedPhone_ = phone;
+            checkedCode_ = code;
+            purchase(phone, invite, f);
+        },
+        BusyOptions{.showLoading = false});
 }
 
 void KXOnlineBuyCardViewController::purchase(const std::string& phone, const std::string& invite,
@@ -399,14 +387,13 @@ void KXOnlineBuyCardViewController::purchase(const std::string& phone, const std
     if (buyCardReq) buyCardReq->cancel();
     buyCardReq = KXOnlineBuycardReq::create();
     f.fillSinglePagePurchase(*buyCardReq, phone, invite);
-    auto weak = weakSelf<KXOnlineBuyCardViewController>();
-    // A reply the request layer answers itself (-1, 918) must not leave the form busy.
-    buyCardReq->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    buyCardReq->sendReuqest([weak](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        if (auto self = weak.lock()) self->updateBuyCardResult(result.as<KXOnlineBuyCardResp>(), error);
-    });
+    // No indicator for the order: the form is busy until the exchange ends, however it ends.
+    sendBusy(
+        buyCardReq, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            updateBuyCardResult(result.as<KXOnlineBuyCardResp>(), error);
+        },
+        BusyOptions{.showLoading = false});
 }
 
 void KXOnlineBuyCardViewController::updateBuyCardResult(const std::shared_ptr<KXOnlineBuyCardResp>& reply,

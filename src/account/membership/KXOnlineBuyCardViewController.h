@@ -96,7 +96,6 @@ public:
 private:
     MembershipForm form() const;
     std::shared_ptr<KXPickerToolView> sexPicker_;
-    bool sending_ = false;  // an SMS request is under way (the indicator is up)
     // The phone and code the server has checked; a purchase for another pair checks first.
     std::string checkedPhone_, checkedCode_;
     void purchase(const std::string& phone, const std::string& invite, const MembershipForm& form);

@@ -1,5 +1,6 @@
-#include "account/KXUpdateToOfficialUserViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 
+#include "HttpKit/Insurance/KXGetPolicyListRequest.h"
 #include "HttpKit/Member/KXUserUpgradeRequest.h"
 #include "account/CashierHandOver.h"
 #include "account/KXLoginV2InputCell.h"
@@ -9,14 +10,18 @@
 #include "account/membership/MemberAlert.h"
 #include "account/membership/MembershipFormKit.h"
 #include "core/KXUserInfo.h"
-#include "insurance/KXGetPolicyListRequest.h"
 #include "kit/MainScreen.h"
-#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/BusyRequest.h"
+#include "platform/services/LaunchServices.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+
+namespace {
+constexpr const char* kPageName = "PageKXUpdateToOfficialUserViewController";
+}  // namespace
 
 KXUpdateToOfficialUserViewController::KXUpdateToOfficialUserViewController() : userInfo(KXUserInfo::getUserInfo()) {}
 
@@ -51,6 +56,16 @@ void KXUpdateToOfficialUserViewController::viewDidLoad() {
         });
         navigationItem()->setRightBarButtonItems({cancelItem});
     }
+}
+
+void KXUpdateToOfficialUserViewController::viewWillAppear(bool animated) {
+    InsuredFormViewController::viewWillAppear(animated);
+    sdk::SocialService::shared().beginLogPageView(kPageName);
+}
+
+void KXUpdateToOfficialUserViewController::viewWillDisappear(bool animated) {
+    InsuredFormViewController::viewWillDisappear(animated);
+    sdk::SocialService::shared().endLogPageView(kPageName);
 }
 
 void KXUpdateToOfficialUserViewController::backToRootViewController() {
@@ -127,8 +142,7 @@ void KXUpdateToOfficialUserViewController::didSelectRowAtIndexPath(ui::TableView
 }
 
 void KXUpdateToOfficialUserViewController::loadInsuranceTypes(const ui::IndexPath& ip) {
-    auto self = weakSelf<KXUpdateToOfficialUserViewController>();
-    MembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "2", self, pickerView, ip);
+    MembershipFormKit::loadInsuranceTypes(getPolicyTypeRequest, "2", self(), pickerView, ip);
 }
 
 void KXUpdateToOfficialUserViewController::didSelectCardtype(const KXCardType& type) {
@@ -145,28 +159,20 @@ void KXUpdateToOfficialUserViewController::agreeAction() {
 std::optional<std::string> KXUpdateToOfficialUserViewController::insuredCheck() const { return form().upgradeCheck(); }
 
 void KXUpdateToOfficialUserViewController::send(bool insured) {
-    isLoading = true;
     if (upgradeRequest) upgradeRequest->cancel();
     upgradeRequest = KXUserUpgradeRequest::create();
     std::string phone = userInfo ? userInfo->mobilePhone.value_or("") : std::string();
     form().fillUpgrade(*upgradeRequest, phone, insured);
-    KXLoadHubView::show();
-    auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
-    upgradeRequest->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->isLoading = false;
-    };
-    upgradeRequest->sendReuqest([weak, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        KXLoadHubView::dismiss();
-        auto self = weak.lock();
-        if (!self) return;
-        self->isLoading = false;
-        auto reply = result.as<KXUserUpgradeResponse>();
-        if (!insured && !(reply && reply->status == 200)) {
-            MemberAlert::show(error ? error->domain : std::string());
-            return;
-        }
-        self->updateWithUpgradeResponse(reply, error);
-    });
+    sendBusy(
+        upgradeRequest, self(), [this](bool busy) { isLoading = busy; },
+        [this, insured](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXUserUpgradeResponse>();
+            if (!insured && !(reply && reply->status == 200)) {
+                MemberAlert::show(error ? error->domain : std::string());
+                return;
+            }
+            updateWithUpgradeResponse(reply, error);
+        });
 }
 
 void KXUpdateToOfficialUserViewController::updateWithUpgradeResponse(

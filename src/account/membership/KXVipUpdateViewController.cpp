@@ -1,7 +1,7 @@
-#include "account/KXVipUpdateViewController.h"
+#include "account/membership/KXVipUpdateViewController.h"
 
-#include "account/KXUpdateToOfficialUserViewController.h"
 #include "account/VipTipFlags.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"

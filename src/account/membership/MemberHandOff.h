@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "HttpKit/Member/KXEmployeesRequest.h"
+#include "HttpKit/Member/KXEmployee.h"
 
 namespace ui {
 class NavigationController;

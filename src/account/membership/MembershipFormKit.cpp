@@ -1,6 +1,10 @@
 #include "account/membership/MembershipFormKit.h"
 
-#include "HttpKit/Member/KXBuyCardRequests.h"
+#include "HttpKit/Insurance/KXGetPolicyListRequest.h"
+#include "HttpKit/Insurance/KXPolicyType.h"
+#include "HttpKit/Member/KXCardType.h"
+#include "HttpKit/Member/KXOnlineBuycardReq.h"
+#include "HttpKit/Member/KXSendCheckRequest.h"
 #include "account/KXLoginV2InputCell.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXLoginV2SelectCell.h"
@@ -10,8 +14,8 @@
 #include "account/membership/MemberAlert.h"
 #include "core/DVDateFormatrer.h"
 #include "insurance/KXCheckInsuranceViewController.h"
-#include "insurance/KXGetPolicyListRequest.h"
 #include "kit/KXCustomNavItemViewController.h"
+#include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/widgets/KXDatePickerView.h"
 #include "payment/KXPaymentViewController.h"
@@ -72,17 +76,14 @@ void pushCardTypeList(KXCustomNavItemViewController& screen, const KXCardType& c
 }
 
 void loadInsuranceTypes(std::shared_ptr<KXGetPolicyListRequest>& request, const std::string& type,
-                        std::weak_ptr<void> owner, std::weak_ptr<GWPickerView> sheet, const ui::IndexPath& ip) {
-    KXLoadHubView::show();
+                        const std::shared_ptr<const void>& owner, std::weak_ptr<GWPickerView> sheet,
+                        const ui::IndexPath& ip) {
     if (!request) request = KXGetPolicyListRequest::create();
-    request->cancel();
     request->setType(type);
-    request->endedSilently = [](SilentEnd, int64_t) {};
-    request->sendReuqest([owner, sheet, ip](const RequestResult& result, const std::optional<fnd::Error>&) {
-        KXLoadHubView::dismiss();
-        auto alive = owner.lock();
+    // The answer is not examined: a failed load opens an empty wheel.
+    sendBusy(request, owner, nullptr, [sheet, ip](const RequestResult& result, const std::optional<fnd::Error>&) {
         auto picker = sheet.lock();
-        if (!alive || !picker) return;
+        if (!picker) return;
         auto reply = result.as<KXGetPolicyListResponse>();
         picker->setInsuranceList(reply ? reply->dataList : std::vector<KXPolicyType>());
         picker->showWithAnimation(true);
@@ -133,32 +134,23 @@ void answerCardPurchase(KXCustomNavItemViewController& screen, const std::shared
     handToCashier(screen, CashierHandOver::cardPurchase(*reply, singlePageForm), !singlePageForm);
 }
 
-void sendSmsCode(std::shared_ptr<KXSendCheckRequest>& request, const std::string& phone, bool dismissStale,
-                 std::weak_ptr<void> owner, std::function<void(bool sending)> setSending, std::function<void()> sent) {
+void sendSmsCode(std::shared_ptr<KXSendCheckRequest>& request, const std::string& phone,
+                 const std::shared_ptr<const void>& owner, std::function<void()> sent) {
+    // A new request for every tap; the earlier one ends (and takes its indicator down).
     if (request) request->cancel();
-    if (dismissStale) KXLoadHubView::dismiss();
     request = KXSendCheckRequest::create();
     request->phone_mob = phone;
-    KXLoadHubView::show();
-    setSending(true);
-    request->endedSilently = [owner, setSending](SilentEnd, int64_t) {
-        if (auto alive = owner.lock()) setSending(false);
-    };
-    request->sendReuqest(
-        [owner, setSending, sent](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            KXLoadHubView::dismiss();
-            auto alive = owner.lock();
-            if (!alive) return;
-            setSending(false);
-            auto reply = result.as<KXSendCheckResponse>();
-            if (!reply) {
-                ui::Hud::showToast(MemberAlert::kNetworkMessage);
-            } else if (reply->status == 200) {
-                sent();
-            } else {
-                MemberAlert::show(error ? error->domain : reply->rspDesc.value_or(""));
-            }
-        });
+    sendBusy(request, owner, nullptr,
+             [sent = std::move(sent)](const RequestResult& result, const std::optional<fnd::Error>& error) {
+                 auto reply = result.as<KXSendCheckResponse>();
+                 if (!reply) {
+                     ui::Hud::showToast(MemberAlert::kNetworkMessage);
+                 } else if (reply->status == 200) {
+                     sent();
+                 } else {
+                     MemberAlert::show(error ? error->domain : reply->rspDesc.value_or(""));
+                 }
+             });
 }
 
 std::shared_ptr<ui::TableView> insuredTable(const gfx::Rect& bounds, double s) {
@@ -240,7 +232,12 @@ InsuredFooter insuredFooter(double w, double s, const InsuredFooterLook& look, s
     f.view->addSubview(f.notice);
     f.noticeText = noticeLabel(s);
     f.noticeText->setNumberOfLines(2);
-    f.noticeText->setText("亲爱的锦葵坊小伙伴，【我不需要保险】后不能得到我们锦葵坊送出的210万保险的大礼包哦。");
+    gfx::AttributedString notice("亲爱的锦葵坊小伙伴，【我不需要保险】后不能得到我们锦葵坊送出的210万保险的大礼包哦。",
+                                 f.noticeText->font(), f.noticeText->textColor());
+    gfx::TextAttributes red;
+    red.color = gfx::Color::rgb255(255, 0, 0);
+    notice.addAttributes(31, 4, red);  // "210万"
+    f.noticeText->setAttributedText(notice);
     f.view->addSubview(f.noticeText);
     f.layout(s);
     return f;

@@ -47,7 +47,8 @@ void pushCardTypeList(KXCustomNavItemViewController& screen, const KXCardType& c
 // Loads the insurance types of the given kind into the sheet and opens it for the row; the
 // reply is dropped once the owner is gone.
 void loadInsuranceTypes(std::shared_ptr<KXGetPolicyListRequest>& request, const std::string& type,
-                        std::weak_ptr<void> owner, std::weak_ptr<GWPickerView> sheet, const ui::IndexPath& ip);
+                        const std::shared_ptr<const void>& owner, std::weak_ptr<GWPickerView> sheet,
+                        const ui::IndexPath& ip);
 
 // The insurance terms to read (no listener).
 void pushInsuranceTerms(KXCustomNavItemViewController& screen, const std::string& provision);
@@ -63,11 +64,10 @@ constexpr const char* kCardPurchaseFailedMessage = "在线购卡失败";
 void answerCardPurchase(KXCustomNavItemViewController& screen, const std::shared_ptr<KXOnlineBuyCardResp>& reply,
                         const std::optional<fnd::Error>& error, bool singlePageForm);
 
-// Sends the SMS code to the phone. The indicator is up while it runs; `setSending`
-// mirrors that, `sent` runs when the server sent the code. `dismissStale` takes
-// down the indicator of a cancelled request, which never answers.
-void sendSmsCode(std::shared_ptr<KXSendCheckRequest>& request, const std::string& phone, bool dismissStale,
-                 std::weak_ptr<void> owner, std::function<void(bool sending)> setSending, std::function<void()> sent);
+// Sends the SMS code to the phone with the loading indicator up while it runs; `sent` runs
+// when the server sent the code (and only while the owner lives).
+void sendSmsCode(std::shared_ptr<KXSendCheckRequest>& request, const std::string& phone,
+                 const std::shared_ptr<const void>& owner, std::function<void()> sent);
 
 // The table of the insured forms, with the gift-insurance header.
 std::shared_ptr<ui::TableView> insuredTable(const gfx::Rect& bounds, double s);

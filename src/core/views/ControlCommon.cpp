@@ -22,7 +22,7 @@ std::shared_ptr<ui::Button> buttonWithTitleTitleColor(const std::string& title, 
     auto b = ui::Button::createWithType(ui::ButtonType::Custom);
     b->setBackgroundColor(gfx::Color::clear());
     b->setTitleColorForState(color, ui::ControlStateBit::Normal);
-    b->setTitleColorForState(gfx::Color::lightGray(), ui::ControlStateBit::Highlighted);
+    b->setTitleColorForState(gfx::Color::lightText(), ui::ControlStateBit::Highlighted);
     gfx::Font font = gfx::Font::system(16);
     b->setFont(font);
     double w = getWidthWithFontConstrainedToSize(title, font, {mainScreenBounds().width(), 30});
@@ -98,22 +98,10 @@ std::shared_ptr<ui::BarButtonItem> itemWithIconShowBadgeTargetAction(const std::
     return item;
 }
 
-void setLeftBarButtonItem(ui::NavigationItem& navItem, std::shared_ptr<ui::BarButtonItem> item) {
-    std::vector<std::shared_ptr<ui::BarButtonItem>> items{ui::BarButtonItem::createFixedSpace(-20)};
-    if (item) items.push_back(std::move(item));
-    navItem.setLeftBarButtonItems(std::move(items));
-}
-
-void setRightBarButtonItem(ui::NavigationItem& navItem, std::shared_ptr<ui::BarButtonItem> item) {
-    // The platform's version is 7 or later here.
-    std::vector<std::shared_ptr<ui::BarButtonItem>> items{ui::BarButtonItem::createFixedSpace(-10)};
-    if (item) items.push_back(std::move(item));
-    navItem.setRightBarButtonItems(std::move(items));
-}
-
-void drawRectCustomImage(ui::NavigationBar& bar) {
-    auto picture = gfx::imageNamed("nav_btn_bg");
-    bar.setBackgroundImage(picture.resizable({0, 0, 0, 0}));
+void installBarAppearance() {
+    // The platform's version is 7 or later here, so the right space is -10 too.
+    ui::NavigationItem::setSingleItemSpacers(-20, -10);
+    ui::NavigationBar::setDefaultBackgroundImage(gfx::imageNamed("nav_btn_bg").resizable({0, 0, 0, 0}));
 }
 
 void insertBGColor(ui::SearchBar& bar, const std::optional<gfx::Color>& color) {

@@ -40,12 +40,10 @@ std::shared_ptr<ui::BarButtonItem> itemWithBtnTitleTargetAction(const std::strin
 std::shared_ptr<ui::BarButtonItem> itemWithIconShowBadgeTargetAction(const std::string& iconName, bool showBadge,
                                                                      BarItemAction action);
 
-// Every screen's single left or right item goes through these: a fixed
-// spacer (-20 on the left, -10 on the right) pulls it toward the edge.
-void setLeftBarButtonItem(ui::NavigationItem& navItem, std::shared_ptr<ui::BarButtonItem> item);
-void setRightBarButtonItem(ui::NavigationItem& navItem, std::shared_ptr<ui::BarButtonItem> item);
-// The picture "nav_btn_bg" stretched over the bar.
-void drawRectCustomImage(ui::NavigationBar& bar);
+// The bar look of the whole process, installed once at start: every single left item of a
+// navigation item follows a -20 space and every single right item a -10 space, pulling them toward
+// the edges, and every navigation bar draws "nav_btn_bg" stretched under its own picture.
+void installBarAppearance();
 
 // A picture of the colour behind the bar, reaching 20 points above it
 // (under the status bar); without a colour only the earlier picture goes.

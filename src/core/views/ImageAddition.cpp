@@ -1,5 +1,6 @@
 #include "core/views/ImageAddition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -92,6 +93,7 @@ void scaleWithDurationToScaleDelegate(ui::ImageView& view, double duration, doub
     a->fillMode = ca::FillMode::Forwards;
     a->removedOnCompletion = false;
     a->completion = std::move(completion);
+    a->setValueForKey("ScaleTransform", "AnimationName");
     layer.addAnimation(a, "ScaleTransform");
 }
 
@@ -116,4 +118,39 @@ void stopLayer(ui::View& view) {
     double paused = l.timeOffset;
     l.speed = 1;
     l.timeOffset = l.localTime() - paused;
+}
+
+gfx::Image fullResolutionImageFromALAsset(const sdk::PhotoAsset& asset) {
+    gfx::Image stored = gfx::Image::fromFile(asset.file, asset.scale > 0 ? asset.scale : 1);
+    if (stored.isNull() || asset.orientation == sdk::PhotoOrientation::Up) return stored;
+    // Turned upright as the representation says.
+    gfx::Size s = stored.size();
+    bool quarter = asset.orientation != sdk::PhotoOrientation::Down;
+    gfx::Size upright = quarter ? gfx::Size{s.height, s.width} : s;
+    return gfx::Image::draw(upright, stored.scale(), [&](gfx::Context& ctx) {
+        ctx.translate(upright.width / 2, upright.height / 2);
+        switch (asset.orientation) {
+            case sdk::PhotoOrientation::Down:
+                ctx.rotate(M_PI);
+                break;
+            case sdk::PhotoOrientation::Left:
+                ctx.rotate(M_PI / 2);
+                break;
+            default:
+                ctx.rotate(-M_PI / 2);
+                break;
+        }
+        ctx.drawImage(stored, gfx::Rect{-s.width / 2, -s.height / 2, s.width, s.height});
+    });
+}
+
+gfx::Image fullScreenImageALAsset(const sdk::PhotoAsset& asset) {
+    gfx::Image full = fullResolutionImageFromALAsset(asset);
+    if (full.isNull()) return full;
+    // Fitted into the screen, never enlarged, at the device's scale.
+    double scale = mainScreenScale() > 0 ? mainScreenScale() : 1;
+    gfx::Size screen = mainScreenBounds().size;
+    gfx::Size s = full.size();
+    double factor = std::min({1.0, screen.width / s.width, screen.height / s.height});
+    return full.scaledTo({s.width * factor, s.height * factor}, scale);
 }

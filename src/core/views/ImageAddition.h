@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/services/ImagePicker.h"
 
 namespace ui {
 class View;
@@ -36,12 +37,18 @@ gfx::Image imageWithTintColor(const gfx::Image& image, const gfx::Color& color);
 gfx::Image imageWithGradientTintColor(const gfx::Image& image, const gfx::Color& color);
 gfx::Image imageWithTintColorBlendMode(const gfx::Image& image, const gfx::Color& color, gfx::BlendMode mode);
 
+// Pictures of the photo library: the full-resolution picture with the representation's scale
+// and orientation (turned upright), and the same fitted into the screen.
+gfx::Image fullResolutionImageFromALAsset(const sdk::PhotoAsset& asset);
+gfx::Image fullScreenImageALAsset(const sdk::PhotoAsset& asset);
+
 // The view's layer rendered at the device's scale.
 gfx::Image getImage(const ui::View& view);
 gfx::Image convertViewToImage(const ui::View& view);
 
 // Scales the image view's layer to the factor and keeps it there; the
-// completion hears when the animation ends.
+// animation is named "ScaleTransform" (under "AnimationName") and the
+// completion hears when it ends.
 void scaleWithDurationToScaleDelegate(ui::ImageView& view, double duration, double scale,
                                       std::function<void(bool finished)> completion = nullptr);
 void pauseLayer(ui::View& view);

@@ -11,16 +11,15 @@ std::shared_ptr<ui::Hud> showIconView(const std::string& text, const std::option
 
 std::shared_ptr<ui::Hud> showIconViewHideAfter(const std::string& text, const std::optional<std::string>& icon,
                                                const std::shared_ptr<ui::View>& view, double delay) {
-    auto hud = ui::Hud::show(ui::HudMode::Text, text, view);
+    // Custom-view mode also without an icon; the icon is the custom view.
+    auto hud = ui::Hud::show(ui::HudMode::CustomView, text, view);
+    hud->setMargin(5);
     if (icon) {
-        // The overlay has no custom-view mode: the icon sits just above its box.
         auto iconView = ui::ImageView::create(gfx::imageNamed(*icon));
         iconView->testId = *icon;
-        auto box = hud->box()->frame();
-        auto s = iconView->frame().size;
-        iconView->setFrame({box.midX() - s.width / 2, box.y() - s.height - 5, s.width, s.height});
-        hud->addSubview(iconView);
+        hud->setCustomView(iconView);
     }
+    hud->layoutIfNeeded();
     hud->hideAfter(delay);
     return hud;
 }

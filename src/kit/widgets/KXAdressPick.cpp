@@ -1,8 +1,8 @@
 #include "kit/widgets/KXAdressPick.h"
 
 #include "HttpKit/User/KXGetMslselectionRequest.h"
-#include "HttpKit/User/KXGetMslselectionResponse.h"
 #include "HttpKit/User/KXMslselectionInfo.h"
+#include "kit/loading/BusyRequest.h"
 #include "platform/ui/Button.h"
 
 std::shared_ptr<KXAdressPick> KXAdressPick::create() {
@@ -64,25 +64,23 @@ void KXAdressPick::setDataSouceWithRow(int level) {
     // Nobody signed in: nothing can be loaded; a later showing tries again.
     if (!request_) return;
     request_->pid = parent;
-    isLoading = true;
-    doneButton()->setEnabled(false);
-    auto weak = weakSelf<KXAdressPick>();
-    request_->endedSilently = [weak](SilentEnd, int64_t) {
-        if (auto self = weak.lock()) self->loadFailed();
-    };
-    request_->sendReuqest([weak, level](const RequestResult& result, const std::optional<fnd::Error>& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        auto reply = result.as<KXGetMslselectionResponse>();
-        if (error || !reply || reply->status != 200) return self->loadFailed();
-        self->handleReply(level, reply->selectionArray);
-    });
-}
-
-void KXAdressPick::loadFailed() {
-    // The chain stops where it is; the wheel and the next showing may start it again.
-    isLoading = false;
-    pickerView_->userInteractionEnabled = true;
+    // Busy until the exchange ends, however it ends (a failure, a reply the app handles itself, a
+    // sign-out cancelling it): then the wheel takes touches again and a later showing can load.
+    sendBusy(
+        request_, self(),
+        [this](bool busy) {
+            isLoading = busy;
+            if (busy)
+                doneButton()->setEnabled(false);
+            else
+                pickerView_->userInteractionEnabled = true;
+        },
+        [this, level](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXGetMslselectionResponse>();
+            if (error || !reply || reply->status != 200) return;
+            handleReply(level, reply->selectionArray);
+        },
+        BusyOptions{.showLoading = false});
 }
 
 void KXAdressPick::handleReply(int level, const std::vector<Info>& regions) {
@@ -99,17 +97,12 @@ void KXAdressPick::handleReply(int level, const std::vector<Info>& regions) {
     pickerView_->reloadComponent(level);
     pickerView_->userInteractionEnabled = true;
     pickerView_->selectRow(0, level, false);
-    // Row 0 counts as chosen, which clears the deeper levels (and would request one while loading).
-    didSelectRow(*pickerView_, 0, level);
-    isLoading = false;
-    if (level == 0 && proInfo)
-        setDataSouceWithRow(1);
-    else if (level == 1 && cityInfo)
-        setDataSouceWithRow(2);
-    else if (level == 2)
-        doneButton()->setEnabled(true);
-    else
-        pickerView_->userInteractionEnabled = false;
+    // Row 0 counts as chosen: that clears the deeper levels and requests the next one.
+    if (first)
+        didSelectRow(*pickerView_, 0, level);
+    else if (level < 2)
+        pickerView_->userInteractionEnabled = false;  // nothing to load below an empty level
+    if (level == 2) doneButton()->setEnabled(true);
 }
 
 int KXAdressPick::numberOfRowsInComponent(ui::PickerView&, int component) {

@@ -50,7 +50,6 @@ public:
 private:
     std::vector<Info>* listOf(int level);
     void handleReply(int level, const std::vector<Info>& regions);
-    void loadFailed();
     std::shared_ptr<ui::PickerView> pickerView_;
     std::shared_ptr<KXGetMslselectionRequest> request_;
 };

@@ -13,6 +13,7 @@ KXMallHomeBrandView::KXMallHomeBrandView(const gfx::Rect& frame) : ui::Control(f
     productImg->userInteractionEnabled = false;
     nameLab = ui::Label::create();
     nameLab->setFont(gfx::Font::system(13));
+    nameLab->truncatesOnPurpose = true;  // a long name ends in "…"
     nameLab->setTextColor(gfx::Color::fromHex("555555"));
     nameLab->setTextAlignment(gfx::TextAlignment::Center);
     nameLab->setText("NIKE夏季...");

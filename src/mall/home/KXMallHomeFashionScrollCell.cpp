@@ -35,7 +35,9 @@ void KXMallHomeFashionScrollCell::rebuild() {
     double x = 12;
     std::weak_ptr<KXMallHomeFashionScrollCell> weak = self<KXMallHomeFashionScrollCell>();
     for (size_t i = 0; i < items_.size(); ++i) {
-        auto tile = KXMallHomeFashionView::create(gfx::Rect{x, 8, tileWidth, b.height() - 16});
+        // Sized after creation, so the tile lays out its picture and caption.
+        auto tile = KXMallHomeFashionView::create(gfx::Rect{});
+        tile->setFrame({x, 8, tileWidth, b.height() - 16});
         tile->tag = static_cast<int>(i + 1);
         if (items_[i]) {
             tile->setCategory(items_[i]->name.value_or(""));

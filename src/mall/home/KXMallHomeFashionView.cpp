@@ -13,6 +13,7 @@ KXMallHomeFashionView::KXMallHomeFashionView(const gfx::Rect& frame) : ui::Contr
     strip_->userInteractionEnabled = false;
     cateLab = ui::Label::create();
     cateLab->setFont(gfx::Font::system(14));
+    cateLab->truncatesOnPurpose = true;  // a long caption ends in "…"
     cateLab->setTextAlignment(gfx::TextAlignment::Center);
     addSubview(imgView);
     addSubview(strip_);

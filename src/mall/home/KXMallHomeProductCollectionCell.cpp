@@ -12,6 +12,7 @@ KXMallHomeProductCollectionCell::KXMallHomeProductCollectionCell() : ui::Collect
     productImg->setContentMode(ui::ContentMode::ScaleAspectFit);
     nameLab = ui::Label::create();
     nameLab->setFont(gfx::Font::system(14));
+    nameLab->truncatesOnPurpose = true;  // a long name ends in "…"
     nameLab->setTextColor(gfx::Color::fromHex("555555"));
     priceLab = ui::Label::create();
     priceLab->setFont(gfx::Font::system(13));

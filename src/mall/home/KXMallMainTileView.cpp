@@ -11,10 +11,13 @@ KXMallMainTileView::KXMallMainTileView(const gfx::Rect& frame) : ui::Control(fra
     imageView->userInteractionEnabled = false;
     descLab = ui::Label::create();
     descLab->setFont(gfx::Font::system(12));
+    descLab->truncatesOnPurpose = true;  // a long name ends in "…"
     descLab->setTextColor(gfx::Color::fromHex("555555"));
     descLab->setTextAlignment(gfx::TextAlignment::Center);
     priceLab = ui::Label::create();
     priceLab->setFont(gfx::Font::system(12));
+    // A third of a narrow screen: a long price with its coupons ends in "…".
+    priceLab->truncatesOnPurpose = true;
     priceLab->setTextAlignment(gfx::TextAlignment::Center);
     addSubview(imageView);
     addSubview(descLab);

@@ -8,7 +8,7 @@
 
 // An amount text read exactly; 0 when it is missing or no amount.
 Money moneyOfText(const std::optional<std::string>& text);
-// The sign followed by the whole yuan of an exact amount, halves rounded up ("%0.0f"): "¥199".
+// The sign followed by the whole yuan of an exact amount, rounded as "%0.0f" rounds: "¥199".
 std::string wholeYuanText(const Money& amount, const char* sign = "¥");
 // The yen signs the pieces use: the half-width one and the full-width one (U+FFE5).
 inline constexpr const char* kYenSign = "¥";

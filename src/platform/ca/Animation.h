@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,13 @@ public:
     std::optional<TimingFunction> timingFunction;  // linear when unset
     // finished: ran to its end (false when removed or replaced first).
     std::function<void(bool finished)> completion;
+    // Values an owner keeps on the animation under keys of its own (a name to tell it by).
+    std::map<std::string, std::string> values;
+    void setValueForKey(const std::string& value, const std::string& key) { values[key] = value; }
+    std::optional<std::string> valueForKey(const std::string& key) const {
+        auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
 
     // One cycle's length after defaults apply.
     double effectiveDuration() const { return duration > 0 ? duration : 0.25; }

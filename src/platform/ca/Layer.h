@@ -111,6 +111,10 @@ public:
     double contentsScale = 1;
     // Colour for template contents images; unset draws them as they are.
     std::optional<gfx::Color> contentsTint;
+    // Own drawing (drawFn, the delegate) is kept inside the bounds, as on a
+    // bounds-sized backing store, unless this is set (a label's glyphs may
+    // reach past a frame shorter than their line).
+    bool drawsOutsideBounds = false;
     // Custom drawing in bounds space, called on every render.
     std::function<void(gfx::Context&, const gfx::Rect& bounds)> drawFn;
     std::weak_ptr<LayerDelegate> delegate;

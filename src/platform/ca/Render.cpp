@@ -120,7 +120,7 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visib
     // Own drawing stays inside the bounds, as on a bounds-sized backing store.
     if (drawOwn) {
         ctx.save();
-        ctx.clipToRect(b);
+        if (!l.drawsOutsideBounds) ctx.clipToRect(b);
         l.drawInContext(ctx);
         ctx.restore();
     }
@@ -154,7 +154,8 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visib
 void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx, const Visible& here) {
     bool drawOwn = true;
     if (here.cull) {
-        drawOwn = overlaps(here.toContext.apply(ownExtent(l)), here.clip);
+        // A layer drawing past its bounds (text whose glyphs overhang) is never judged by them.
+        drawOwn = l.drawsOutsideBounds || overlaps(here.toContext.apply(ownExtent(l)), here.clip);
         // Nothing of its own to show, and sublayers clipped to it or none at all.
         if (!drawOwn && (model.sublayers().empty() || l.masksToBounds)) return;
     }

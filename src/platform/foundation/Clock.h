@@ -22,6 +22,7 @@ public:
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(double start = 1767225600.0 /* 2026-01-01 08:00 Asia/Shanghai */) : t_(start) {}
+    // Other threads (the in-process sandbox) may read it while the loop moves it.
     double now() const override { return t_.load(std::memory_order_relaxed); }
     bool isManual() const override { return true; }
     void set(double t) { t_.store(t, std::memory_order_relaxed); }

@@ -84,10 +84,15 @@ Queue& Queue::global() {
 }
 
 void Queue::async(std::function<void()> work) {
-    if (main_)
+    if (main_) {
         RunLoop::main().post(std::move(work));
-    else
-        pool().push(std::move(work));
+        return;
+    }
+    RunLoop::main().beginOutsideWork();
+    pool().push([work = std::move(work)] {
+        if (work) work();
+        RunLoop::main().endOutsideWork();
+    });
 }
 
 void Queue::async(std::function<void()> work, std::function<void()> done) {
@@ -98,9 +103,22 @@ void Queue::async(std::function<void()> work, std::function<void()> done) {
         });
         return;
     }
+    RunLoop::main().beginOutsideWork();
     pool().push([work = std::move(work), done = std::move(done)]() mutable {
         if (work) work();
-        if (done) RunLoop::main().post(std::move(done));
+        if (!done) {
+            RunLoop::main().endOutsideWork();
+            return;
+        }
+        // The count ends on the main loop, with the hand-back (or when a reset drops it): ending it here
+        // could let the main loop run the hand-back and then still see the job as out.
+        struct Out {
+            ~Out() { RunLoop::main().endOutsideWork(); }
+        };
+        RunLoop::main().post([done = std::move(done), out = std::make_shared<Out>()]() mutable {
+            out.reset();
+            done();
+        });
     });
 }
 

@@ -26,10 +26,13 @@ void RunLoop::resetMain() {
     auto timers = std::move(l.timers_);
     l.timers_.clear();
     for (auto& t : timers) t->valid_ = false;
+    // Dropped outside the lock: a dropped hand-back ends its job's count as it goes.
+    decltype(l.tasks_) dropped;
     {
         std::lock_guard<std::mutex> g(l.taskMutex_);
-        l.tasks_.clear();
+        dropped.swap(l.tasks_);
     }
+    dropped.clear();
     l.clock_ = std::make_shared<RealClock>();
     l.stopped_ = false;
 }
@@ -81,6 +84,15 @@ double RunLoop::nextFireDate() const {
     for (auto& t : timers_)
         if (t->valid_ && !t->paused_) d = std::min(d, t->fireDate_);
     return d;
+}
+
+std::shared_ptr<Timer> RunLoop::nextTimer(bool includeDecorative) const {
+    std::shared_ptr<Timer> best;
+    for (auto& t : timers_)
+        if (t->valid_ && !t->paused_ && (includeDecorative || !t->decorative) &&
+            (!best || t->fireDate_ < best->fireDate_))
+            best = t;
+    return best;
 }
 
 void RunLoop::fireTimer(const std::shared_ptr<Timer>& t) {
@@ -198,6 +210,37 @@ void RunLoop::advance(double seconds) {
     }
     manual->set(target);
     runOnce(0);
+}
+
+void RunLoop::endOutsideWork() {
+    outsideWork_.fetch_sub(1);
+    wake();
+}
+
+bool RunLoop::isIdle() { return outsideWork_.load() == 0 && !hasPendingTasks(); }
+
+bool RunLoop::runVirtualUntil(const std::function<bool()>& done, double appTimeout, double realTimeout) {
+    auto manual = manualClock();
+    if (!manual) return runUntil(done, realTimeout);
+    using namespace std::chrono;
+    const double deadline = manual->now() + std::max(0.0, appTimeout);
+    const auto realEnd = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(realTimeout));
+    for (;;) {
+        runOnce(0);
+        if (done()) return true;
+        if (!isIdle()) {
+            // Waiting on a reply: time stands still until it arrives.
+            if (steady_clock::now() >= realEnd) return done();
+            if (!hasPendingTasks()) runOnce(0.05);
+            continue;
+        }
+        double next = nextFireDate();
+        if (next > deadline) {
+            if (manual->now() < deadline) advance(deadline - manual->now());
+            return done();
+        }
+        advance(std::max(0.0, next - manual->now()));
+    }
 }
 
 void RunLoop::setPoller(Poller* poller) { poller_ = poller; }

@@ -59,6 +59,19 @@ public:
     // Manual clock only: moves time forward, firing what falls due in order.
     void advance(double seconds);
 
+    // Work outside the loop that will post back to it: a reply in flight, a
+    // background job. Thread-safe counts; every begin has one end.
+    void beginOutsideWork() { outsideWork_.fetch_add(1); }
+    void endOutsideWork();
+    int outsideWork() const { return outsideWork_.load(); }
+    // Nothing queued and nothing awaited from outside: only timers can bring work.
+    bool isIdle();
+    // Manual clock only: runs until done() holds. While the loop is busy it waits
+    // for I/O in real time (at most realTimeout seconds in all); when it is idle,
+    // time jumps to the next timer, up to appTimeout seconds of clock time.
+    // Returns done().
+    bool runVirtualUntil(const std::function<bool()>& done, double appTimeout, double realTimeout = 120);
+
     void setPoller(Poller* poller);
     Poller* poller() const { return poller_; }
 
@@ -72,6 +85,8 @@ public:
     size_t timerCount() const { return timers_.size(); }
     // The earliest fire date of a running timer, or +infinity.
     double nextFireDate() const;
+    // The running timer that fires next (leaving decorative ones out unless asked), or nullptr.
+    std::shared_ptr<Timer> nextTimer(bool includeDecorative = true) const;
     bool hasPendingTasks();
 
 private:
@@ -97,6 +112,7 @@ private:
     std::vector<Observer> observers_;
     int nextHandle_ = 1;
     std::atomic<bool> stopped_{false};
+    std::atomic<int> outsideWork_{0};
     uint64_t timerSeq_ = 0;
     friend class Timer;
 };

@@ -33,6 +33,10 @@ public:
     // Fires now; a non-repeating timer is invalidated, a repeating one keeps its schedule.
     void fire();
 
+    // An endless decoration (a spinner, a flip-book picture) rather than work
+    // under way: it does not keep a test from seeing the app as settled.
+    bool decorative = false;
+
 private:
     friend class RunLoop;
     double interval_;

@@ -27,6 +27,8 @@ struct Color {
     static constexpr Color gray() { return {0.5, 0.5, 0.5, 1}; }
     static constexpr Color lightGray() { return {2 / 3.0, 2 / 3.0, 2 / 3.0, 1}; }
     static constexpr Color darkGray() { return {1 / 3.0, 1 / 3.0, 1 / 3.0, 1}; }
+    // Light text on dark backgrounds (white at 0.6).
+    static constexpr Color lightText() { return {1, 1, 1, 0.6}; }
     static constexpr Color red() { return {1, 0, 0, 1}; }
     static constexpr Color green() { return {0, 1, 0, 1}; }
     static constexpr Color blue() { return {0, 0, 1, 1}; }

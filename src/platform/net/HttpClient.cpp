@@ -250,7 +250,7 @@ void Transfer::cancel() {
 
 void HttpClient::Impl::abort(Transfer* t) {
     CurlEngine::get().remove(t);
-    live.erase(t);
+    if (live.erase(t)) fnd::RunLoop::main().endOutsideWork();
     t->owner = nullptr;
     t->releaseHandle();
 }
@@ -275,7 +275,7 @@ void HttpClient::Impl::arrive(const std::shared_ptr<Transfer>& t, CURLcode code)
             return;
         }
     }
-    live.erase(t.get());
+    bool wasLive = live.erase(t.get()) > 0;
     t->owner = nullptr;
     t->arrived = true;
     std::optional<HttpResponse> response;
@@ -301,6 +301,8 @@ void HttpClient::Impl::arrive(const std::shared_ptr<Transfer>& t, CURLcode code)
     t->body.shrink_to_fit();
     t->releaseHandle();
     deliverLater(t, std::move(response), code);
+    // After the delivery is queued, so the loop never looks idle in between.
+    if (wasLive) fnd::RunLoop::main().endOutsideWork();
 }
 
 uint64_t HttpClient::maxReplyBytes() {
@@ -362,10 +364,12 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
     t->done = std::move(done);
     t->failed = std::move(failed);
     impl_->live.insert(t.get());
+    fnd::RunLoop::main().beginOutsideWork();
 
     CURL* e = t->easy = curl_easy_init();
     if (!e) {
         impl_->live.erase(t.get());
+        fnd::RunLoop::main().endOutsideWork();
         t->owner = nullptr;
         t->arrived = true;
         deliverLater(t, std::nullopt, CURLE_FAILED_INIT);

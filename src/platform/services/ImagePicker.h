@@ -22,6 +22,17 @@ struct PickedMedia {
     std::filesystem::path file;
 };
 
+// How the library's representation of a picture is turned: the picture shows upright after a
+// quarter turn clockwise (Left), counter-clockwise (Right) or a half turn (Down).
+enum class PhotoOrientation { Up = 0, Down = 1, Left = 2, Right = 3 };
+
+// A picture of the photo library: its file and the representation the library keeps of it.
+struct PhotoAsset {
+    std::filesystem::path file;
+    double scale = 1;
+    PhotoOrientation orientation = PhotoOrientation::Up;
+};
+
 // One run of the picker: present() shows it; exactly one of picked or
 // cancelled follows on the main loop, unless the picker is dismissed first.
 class ImagePicker {

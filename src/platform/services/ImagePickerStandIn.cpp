@@ -1,5 +1,11 @@
 #include "platform/services/ImagePickerStandIn.h"
 
+#include <system_error>
+
+#include <cctype>
+
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -70,6 +76,30 @@ PhotoDevice& PhotoDevice::shared() {
 }
 
 void PhotoDevice::reset() { shared() = PhotoDevice{}; }
+
+std::vector<PhotoAsset> PhotoDevice::assets() const {
+    std::vector<PhotoAsset> out;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return out;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        auto ext = entry.path().extension().string();
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!entry.is_regular_file() || (ext != ".png" && ext != ".jpg" && ext != ".jpeg")) continue;
+        PhotoAsset asset{entry.path()};
+        for (auto& r : representations_)
+            if (r.file == entry.path().filename() || r.file == entry.path()) {
+                asset.scale = r.scale;
+                asset.orientation = r.orientation;
+            }
+        out.push_back(asset);
+    }
+    std::sort(out.begin(), out.end(), [](const PhotoAsset& a, const PhotoAsset& b) { return a.file < b.file; });
+    return out;
+}
+
+void PhotoDevice::setRepresentation(const std::string& file, double scale, PhotoOrientation orientation) {
+    representations_.push_back(PhotoAsset{file, scale, orientation});
+}
 
 std::optional<ImagePickerSourceType> PhotoDevice::pickingSource() const {
     auto p = waiting_.lock();

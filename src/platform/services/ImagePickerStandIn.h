@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/services/ImagePicker.h"
 
@@ -21,6 +22,10 @@ public:
     bool hasCamera = true;
     CameraAuthorizationStatus cameraAuthorization = CameraAuthorizationStatus::Authorized;
     std::filesystem::path folder;
+    // The photo library: every picture in the folder (PNG or JPEG), by name; a picture may be given
+    // a representation of its own.
+    std::vector<PhotoAsset> assets() const;
+    void setRepresentation(const std::string& file, double scale, PhotoOrientation orientation);
 
     // The source of the picker waiting for a choice, if one waits.
     std::optional<ImagePickerSourceType> pickingSource() const;
@@ -34,6 +39,7 @@ public:
 
 private:
     friend class StandInImagePicker;
+    std::vector<PhotoAsset> representations_;
     std::weak_ptr<class StandInImagePicker> waiting_;
 };
 

@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/services/DeviceMotion.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/GestureArena.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Responder.h"
@@ -375,6 +378,55 @@ void Driver::wait(double seconds) {
 
 void Driver::runLoop() { fnd::RunLoop::main().runOnce(0); }
 
+bool Driver::waitUntil(const std::function<bool()>& cond, double appTimeout) {
+    auto& loop = fnd::RunLoop::main();
+    if (!loop.manualClock()) return loop.runUntil(cond, appTimeout);
+    // A reply on a loaded machine may take long; a test that waits minutes has failed anyway.
+    return loop.runVirtualUntil(cond, appTimeout, std::max(appTimeout, 180.0));
+}
+
+bool Driver::waitForText(const std::string& text, double appTimeout) {
+    return waitUntil(
+        [&] {
+            // Not while a screen still slides in: a person waits for it to stand still.
+            if (ca::Layer::animatingLayerCount() > 0) return false;
+            if (auto v = findByText(text)) return checkDrawnText(*v).empty();
+            return alertText().find(text) != std::string::npos;
+        },
+        appTimeout);
+}
+
+bool Driver::waitForTextContaining(const std::string& part, double appTimeout) {
+    return waitUntil(
+        [&] {
+            if (ca::Layer::animatingLayerCount() > 0) return false;
+            if (auto v = findByTextContaining(part)) return checkDrawnText(*v).empty();
+            return alertText().find(part) != std::string::npos;
+        },
+        appTimeout);
+}
+
+bool Driver::waitForTextGone(const std::string& text, double appTimeout) {
+    return waitUntil([&] { return !findByText(text) && alertText().find(text) == std::string::npos; }, appTimeout);
+}
+
+std::string Driver::busyReason() const {
+    auto& loop = fnd::RunLoop::main();
+    if (loop.hasPendingTasks()) return "work is queued on the loop";
+    if (int n = loop.outsideWork()) return std::to_string(n) + " replies or background jobs are in flight";
+    if (size_t n = ca::Layer::animatingLayerCount()) return std::to_string(n) + " layers are animating";
+    if (auto t = loop.nextTimer(false); t && t->fireDate() - loop.now() <= kSettleWindow)
+        return std::string(t->repeats() ? "a timer repeating every " + num(t->interval()) + " s" : "a timer") +
+               " is due in " + num(std::max(0.0, t->fireDate() - loop.now())) + " s";
+    return {};
+}
+
+bool Driver::isSettled() const { return busyReason().empty(); }
+
+bool Driver::waitIdle(double appTimeout) {
+    return waitUntil([&] { return isSettled(); }, appTimeout);
+}
+
 // Inspection
 
 std::string Driver::dumpTree() const {
@@ -395,6 +447,171 @@ std::string Driver::dumpTree() const {
     };
     dump(*window_, 0);
     return out.str();
+}
+
+// The drawn-text check
+
+namespace {
+
+constexpr double kSlack = 0.5;  // points a line box may pass an edge by (rounding)
+
+std::string rectText(const gfx::Rect& r) {
+    return "(" + num(r.x()) + ", " + num(r.y()) + ", " + num(r.width()) + ", " + num(r.height()) + ")";
+}
+
+bool containsWithSlack(const gfx::Rect& outer, const gfx::Rect& inner) {
+    return inner.x() >= outer.x() - kSlack && inner.y() >= outer.y() - kSlack &&
+           inner.maxX() <= outer.maxX() + kSlack && inner.maxY() <= outer.maxY() + kSlack;
+}
+
+// A rect in window space and the part of it each clipping ancestor leaves.
+gfx::Rect windowRect(const ui::View& v, const gfx::Rect& local) { return v.convertRectTo(local, nullptr); }
+
+gfx::Rect visiblePart(const ui::View& v, gfx::Rect r) {
+    for (auto p = v.superview(); p; p = p->superview())
+        if (p->clipsToBounds()) r = r.intersection(windowRect(*p, p->bounds()));
+    return r;
+}
+
+double effectiveAlpha(const ui::View& v) {
+    double a = 1;
+    for (const ui::View* p = &v; p; p = p->superview().get()) a *= p->alpha();
+    return a;
+}
+
+// Whether v paints its whole frame over what lies below it.
+bool paintsOpaque(const ui::View& v) {
+    if (effectiveAlpha(v) < 0.95) return false;
+    if (auto bg = v.backgroundColor(); bg && bg->a >= 0.95) return true;
+    if (auto* iv = dynamic_cast<const ui::ImageView*>(&v); iv && !iv->image().isNull()) return true;
+    return false;
+}
+
+// A scroll view whose content reaches past its bounds: a text it cuts is one a member scrolls to.
+bool scrolls(const ui::View& v) {
+    auto* sv = dynamic_cast<const ui::ScrollView*>(&v);
+    if (!sv || !sv->isScrollEnabled()) return false;
+    gfx::Size c = sv->contentSize(), b = sv->bounds().size;
+    return c.width > b.width + kSlack || c.height > b.height + kSlack || sv->alwaysBounceVertical ||
+           sv->alwaysBounceHorizontal;
+}
+
+struct DrawnText {
+    const ui::View* view = nullptr;  // the label or field that draws it
+    std::string text;
+    gfx::Rect local;                   // line boxes in the view's bounds space
+    std::optional<gfx::Rect> ownClip;  // the view's own clipping, in its bounds space
+    bool cut = false;
+    std::string cutWhy;
+};
+
+std::optional<DrawnText> drawnText(const ui::View& v) {
+    DrawnText d;
+    const ui::View* target = &v;
+    if (auto* b = dynamic_cast<const ui::Button*>(&v)) {
+        target = b->titleLabel().get();
+        if (!target || target->isHidden() || target->superview().get() != &v) return std::nullopt;
+    }
+    d.view = target;
+    if (auto* l = dynamic_cast<const ui::Label*>(target)) {
+        if (l->text().empty()) return std::nullopt;
+        d.text = l->text();
+        d.local = l->drawnTextRect();
+        if (l->clipsToBounds()) d.ownClip = l->bounds();
+        if (l->isTextCut() && !l->truncatesOnPurpose) {
+            d.cut = true;
+            gfx::TextLayout whole = l->textLayout(l->numberOfLines() == 1 ? 0 : l->bounds().width());
+            gfx::Size need = whole.size();
+            d.cutWhy = "cut short: needs " + num(need.width) + "x" + num(need.height) + " pt, the label is " +
+                       num(l->bounds().width()) + "x" + num(l->bounds().height());
+        }
+        return d;
+    }
+    if (auto* f = dynamic_cast<const ui::TextField*>(target)) {
+        gfx::TextLayout layout = f->shownLayout();
+        if (layout.text().empty()) return std::nullopt;
+        d.text = layout.text();
+        d.local = f->drawnTextRect();
+        d.ownClip = f->textRect();
+        // A field being edited shows the part around the caret.
+        if (layout.isTruncated() && !f->isFirstResponder()) {
+            d.cut = true;
+            d.cutWhy = "cut short: needs " + num(gfx::measureText(d.text, f->font).width) + " pt, the field has " +
+                       num(f->textRect().width());
+        }
+        return d;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string Driver::checkDrawnText(const ui::View& v) const {
+    ui::View::layoutPendingViews();
+    auto d = drawnText(v);
+    if (!d) return {};
+    std::vector<std::string> problems;
+    if (d->cut) problems.push_back(d->cutWhy);
+    const ui::View& tv = *d->view;
+    gfx::Rect box = windowRect(tv, d->local);
+    if (d->ownClip && !containsWithSlack(*d->ownClip, d->local))
+        problems.push_back("clipped by its own frame " + rectText(windowRect(tv, *d->ownClip)));
+    gfx::Rect seen = box;
+    for (auto p = tv.superview(); p; p = p->superview()) {
+        if (!p->clipsToBounds()) continue;
+        gfx::Rect clip = windowRect(*p, p->bounds());
+        if (containsWithSlack(clip, box)) continue;
+        seen = seen.intersection(clip);
+        if (!scrolls(*p)) problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
+    }
+    // What a scrolling ancestor cuts off is scrolled away, not off the screen (the last tile of a
+    // sliding row, cut by the row's edge where the screen ends).
+    if (!containsWithSlack(window_->bounds(), seen)) problems.push_back("off the screen");
+    seen = seen.intersection(window_->bounds());
+    // Views drawn after it, outside its own subtree, that paint over its line boxes.
+    if (!seen.isEmpty()) {
+        std::vector<std::shared_ptr<ui::View>> order;
+        collect(window_, order);
+        auto at = std::find_if(order.begin(), order.end(), [&](auto& x) { return x.get() == &tv; });
+        for (auto it = at == order.end() ? order.end() : at + 1; it != order.end(); ++it) {
+            const ui::View& c = **it;
+            if (c.isDescendantOf(&tv) || !paintsOpaque(c)) continue;
+            gfx::Rect over = visiblePart(c, windowRect(c, c.bounds())).intersection(seen);
+            if (over.width() > 1 && over.height() > 1) {
+                // All of it under one view (a sheet, the keyboard) is hidden rather than covered.
+                bool whole = containsWithSlack(over, seen);
+                problems.push_back((whole ? "hidden under " : "covered by ") + className(c) + " " +
+                                   rectText(windowRect(c, c.bounds())));
+                break;
+            }
+        }
+    }
+    std::string out;
+    for (auto& p : problems) out += (out.empty() ? "" : "; ") + p;
+    return out.empty() ? out : out + " (line boxes " + rectText(box) + ")";
+}
+
+std::string Driver::drawnTextFault(const std::string& text) const {
+    auto v = findByText(text);
+    return v ? checkDrawnText(*v) : "\"" + text + "\" is not on screen";
+}
+
+std::vector<std::string> Driver::checkScreenText() const {
+    std::vector<std::string> out;
+    for (auto& v : visibleViews()) {
+        // A button's title is checked through the button.
+        if (auto sup = v->superview(); sup && dynamic_cast<ui::Button*>(sup.get())) continue;
+        auto d = drawnText(*v);
+        if (!d) continue;
+        // A text wholly outside the visible area (a screen pushed aside) is not shown.
+        gfx::Rect box = windowRect(*d->view, d->local);
+        if (visiblePart(*d->view, box).intersection(window_->bounds()).isEmpty()) continue;
+        std::string problem = checkDrawnText(*v);
+        // A text wholly under a sheet or the keyboard is simply not shown.
+        if (problem.rfind("hidden under ", 0) == 0 && problem.find("; ") == std::string::npos) continue;
+        if (!problem.empty()) out.push_back("\"" + d->text + "\": " + problem);
+    }
+    return out;
 }
 
 gfx::Image Driver::snapshot() const { return window_->snapshot(); }

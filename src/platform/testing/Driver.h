@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,40 @@ public:
     // Moves the manual clock (or the real one) forward, running the loop.
     void wait(double seconds);
     void runLoop();
+
+    // Waits on a condition, never a fixed time. On the manual clock the loop
+    // waits for replies in real time and, once nothing is awaited, jumps to
+    // the next timer, so a minute of app time takes no real time; appTimeout
+    // bounds the clock time, a few minutes the real time. On the real clock,
+    // appTimeout is real seconds. Returns whether cond came to hold.
+    static constexpr double kDefaultTimeout = 60;
+    bool waitUntil(const std::function<bool()>& cond, double appTimeout = kDefaultTimeout);
+    // Until a visible view (or the visible alert) shows text drawn whole, and
+    // no screen is still sliding in.
+    bool waitForText(const std::string& text, double appTimeout = kDefaultTimeout);
+    bool waitForTextContaining(const std::string& part, double appTimeout = kDefaultTimeout);
+    // Until no visible view shows text any more.
+    bool waitForTextGone(const std::string& text, double appTimeout = kDefaultTimeout);
+    // Until the app is settled: nothing queued, no reply or background job in
+    // flight, no animation running and no timer due within kSettleWindow
+    // seconds (a transition or a scroll coming to rest keeps it busy; a
+    // countdown's one-second ticks, a banner's rotation and decorative timers,
+    // such as a spinner's, do not).
+    static constexpr double kSettleWindow = 0.5;
+    bool waitIdle(double appTimeout = kDefaultTimeout);
+    bool isSettled() const;
+    // What keeps the app from settling, for failure messages ("" when settled).
+    std::string busyReason() const;
+
+    // What a member would not see of the text v shows: "" when it is drawn
+    // whole, inside every clipping ancestor and the screen, and uncovered;
+    // else the reason.
+    std::string checkDrawnText(const ui::View& v) const;
+    // The same for a text found on screen ("not on screen" when none shows it),
+    // for tests: EXPECT_EQ(driver.drawnTextFault("开始"), "").
+    std::string drawnTextFault(const std::string& text) const;
+    // Every visible text on screen that is not drawn whole, one line each.
+    std::vector<std::string> checkScreenText() const;
 
     std::string dumpTree() const;
     gfx::Image snapshot() const;

@@ -32,6 +32,7 @@ void ActivityIndicatorView::startAnimating() {
             me->setNeedsDisplay();
         }
     });
+    timer_->decorative = true;
 }
 
 void ActivityIndicatorView::stopAnimating() {

@@ -46,7 +46,22 @@ void Button::setTitleForState(const std::optional<std::string>& title, ControlSt
     refresh();
 }
 
-std::optional<std::string> Button::titleForState(ControlState s) const { return lookup(titles_, s); }
+std::optional<std::string> Button::titleForState(ControlState s) const {
+    if (auto rich = lookup(attributedTitles_, s)) return rich->text;
+    return lookup(titles_, s);
+}
+
+void Button::setAttributedTitleForState(const std::optional<gfx::AttributedString>& title, ControlState s) {
+    if (title)
+        attributedTitles_[s] = *title;
+    else
+        attributedTitles_.erase(s);
+    refresh();
+}
+
+std::optional<gfx::AttributedString> Button::attributedTitleForState(ControlState s) const {
+    return lookup(attributedTitles_, s);
+}
 
 void Button::setTitleColorForState(const std::optional<gfx::Color>& color, ControlState s) {
     if (color)
@@ -91,12 +106,20 @@ gfx::Color Button::currentTitleColor() const {
 
 void Button::setFont(const gfx::Font& font) {
     titleLabel_->setFont(font);
+    if (!attributedTitles_.empty()) refresh();
     setNeedsLayout();
 }
 
 void Button::refresh() {
-    titleLabel_->setText(currentTitle());
     titleLabel_->setTextColor(currentTitleColor());
+    if (auto rich = attributedTitleForState(state())) {
+        // The label's font and the state's colour are the defaults of the runs that set none.
+        rich->font = titleLabel_->font();
+        rich->color = currentTitleColor();
+        titleLabel_->setAttributedText(std::move(rich));
+    } else {
+        titleLabel_->setText(currentTitle());
+    }
     gfx::Image img = currentImage();
     imageView_->setImage(img);
     bool dim = (isHighlighted() && adjustsImageWhenHighlighted && !lookup(images_, state()).has_value()) ||

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Control.h"
@@ -27,6 +28,9 @@ public:
 
     void setTitleForState(const std::optional<std::string>& title, ControlState state);
     std::optional<std::string> titleForState(ControlState state) const;
+    // A title with runs of its own (colour, underline); it wins over the plain title of its state.
+    void setAttributedTitleForState(const std::optional<gfx::AttributedString>& title, ControlState state);
+    std::optional<gfx::AttributedString> attributedTitleForState(ControlState state) const;
     void setTitleColorForState(const std::optional<gfx::Color>& color, ControlState state);
     std::optional<gfx::Color> titleColorForState(ControlState state) const;
     void setImageForState(const gfx::Image& image, ControlState state);
@@ -60,6 +64,7 @@ private:
     void refresh();
     ButtonType type_ = ButtonType::Custom;
     std::map<ControlState, std::string> titles_;
+    std::map<ControlState, gfx::AttributedString> attributedTitles_;
     std::map<ControlState, gfx::Color> titleColors_;
     std::map<ControlState, gfx::Image> images_, backgrounds_;
     std::shared_ptr<ImageView> background_;

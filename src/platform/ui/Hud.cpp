@@ -15,7 +15,6 @@ std::vector<std::shared_ptr<Hud>>& huds() {
     static std::vector<std::shared_ptr<Hud>> h;
     return h;
 }
-constexpr double kPadding = 16;
 }  // namespace
 
 Hud::Hud() {
@@ -42,7 +41,7 @@ std::shared_ptr<Hud> Hud::show(HudMode mode, const std::string& text, const std:
     auto hud = create();
     hud->setText(text);
     hud->setMode(mode);
-    hud->blocksTouches = mode != HudMode::Text;
+    hud->blocksTouches = mode == HudMode::Spinner || mode == HudMode::SpinnerWithText;
     if (!host) return hud;
     hud->setFrame(host->bounds());
     hud->autoresizingMask = Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight;
@@ -72,10 +71,24 @@ void Hud::hideAll() {
 
 void Hud::setMode(HudMode m) {
     mode_ = m;
-    if (m == HudMode::Text)
+    if (m == HudMode::Text || m == HudMode::CustomView)
         spinner_->stopAnimating();
     else
         spinner_->startAnimating();
+    spinner_->setHidden(m == HudMode::Text || m == HudMode::CustomView);
+    if (customView_) customView_->setHidden(m != HudMode::CustomView);
+    setNeedsLayout();
+}
+
+void Hud::setCustomView(std::shared_ptr<View> v) {
+    if (customView_) customView_->removeFromSuperview();
+    customView_ = std::move(v);
+    if (customView_) box_->addSubview(customView_);
+    setMode(mode_);
+}
+
+void Hud::setMargin(double m) {
+    margin_ = m;
     setNeedsLayout();
 }
 
@@ -99,18 +112,26 @@ void Hud::layoutSubviews() {
     double maxText = b.width() - 80;
     bool hasText = !label_->text().empty() && mode_ != HudMode::Spinner;
     gfx::Size ts = hasText ? label_->sizeThatFits({maxText, 0}) : gfx::Size{};
-    bool spin = mode_ != HudMode::Text;
-    double w = std::max(spin ? 37.0 : 0.0, ts.width) + 2 * kPadding;
-    double h = (spin ? 37.0 : 0.0) + ts.height + (spin && hasText ? 8 : 0) + 2 * kPadding;
+    // What sits above the text: the spinner, or the custom view at its own size.
+    bool spin = mode_ == HudMode::Spinner || mode_ == HudMode::SpinnerWithText;
+    gfx::Size top = spin ? gfx::Size{37, 37}
+                         : (mode_ == HudMode::CustomView && customView_ ? customView_->frame().size : gfx::Size{});
+    bool hasTop = top.width > 0 && top.height > 0;
+    double w = std::max(top.width, ts.width) + 2 * margin_;
+    double h = top.height + ts.height + (hasTop && hasText ? 8 : 0) + 2 * margin_;
     if (spin) w = std::max(w, h);
     box_->setFrame({(b.width() - w) / 2, (b.height() - h) / 2, w, h});
-    double y = kPadding;
-    if (spin) {
-        spinner_->setFrame({(w - 37) / 2, y, 37, 37});
-        y += 45;
+    double y = margin_;
+    if (hasTop) {
+        gfx::Rect f{(w - top.width) / 2, y, top.width, top.height};
+        if (spin)
+            spinner_->setFrame(f);
+        else
+            customView_->setFrame(f);
+        y += top.height + 8;
     }
     label_->setHidden(!hasText);
-    label_->setFrame({kPadding, y, w - 2 * kPadding, ts.height});
+    label_->setFrame({margin_, y, w - 2 * margin_, ts.height});
 }
 
 void Hud::hideAfter(double seconds) {

@@ -15,7 +15,8 @@ namespace ui {
 class Label;
 class ActivityIndicatorView;
 
-enum class HudMode { Spinner, Text, SpinnerWithText };
+// CustomView: the custom view (if any) in the spinner's place, above the text.
+enum class HudMode { Spinner, Text, SpinnerWithText, CustomView };
 
 // A dark rounded box in the middle of the key window (or a given view)
 // with a spinner and/or a text. Toasts hide themselves after a duration
@@ -41,6 +42,12 @@ public:
     void setMode(HudMode m);
     const std::string& text() const;
     void setText(const std::string& t);
+    // Shown in CustomView mode, at its own size.
+    const std::shared_ptr<View>& customView() const { return customView_; }
+    void setCustomView(std::shared_ptr<View> v);
+    // Space between the box's edge and what it holds.
+    double margin() const { return margin_; }
+    void setMargin(double m);
     // Whether touches under the box's screen are stopped (spinner huds).
     bool blocksTouches = false;
     std::function<void()> completion;
@@ -59,6 +66,8 @@ private:
     std::shared_ptr<View> box_;
     std::shared_ptr<Label> label_;
     std::shared_ptr<ActivityIndicatorView> spinner_;
+    std::shared_ptr<View> customView_;
+    double margin_ = 16;
     std::shared_ptr<fnd::Timer> timer_;
     bool shown_ = false;
 };

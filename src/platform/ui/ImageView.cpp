@@ -106,6 +106,8 @@ void ImageView::startAnimating() {
         }
         me->refresh();
     });
+    // An endless flip-book is decoration; a counted one is a transition to wait for.
+    timer_->decorative = animationRepeatCount <= 0;
     refresh();
 }
 

@@ -6,7 +6,11 @@
 
 namespace ui {
 
-Label::Label(const gfx::Rect& frame) : View(frame) { userInteractionEnabled = false; }
+Label::Label(const gfx::Rect& frame) : View(frame) {
+    userInteractionEnabled = false;
+    // Like the phone's labels: a frame shorter than the line does not cut the glyphs.
+    layer()->drawsOutsideBounds = true;
+}
 
 void Label::changed() {
     setNeedsDisplay();
@@ -95,18 +99,29 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
 gfx::Rect Label::textRect() const {
     gfx::Rect b = bounds();
     gfx::TextLayout layout = textLayout(b.width(), b.height());
-    gfx::Size s = layout.size();
-    double h = std::min(s.height, b.height());
+    double h = layout.size().height;
+    // Centred vertically, reaching past a frame shorter than the text.
     return {b.x(), b.y() + (b.height() - h) / 2, b.width(), h};
+}
+
+gfx::Rect Label::drawnTextRect() const {
+    if (text_.empty()) return {};
+    gfx::Rect r = textRect();
+    gfx::TextLayout layout = textLayout(r.width(), bounds().height());
+    gfx::Size e = layout.exactSize();
+    return {r.x() + layout.inkOffsetX(), r.y(), e.width, e.height};
+}
+
+bool Label::isTextCut() const {
+    if (text_.empty()) return false;
+    gfx::Rect b = bounds();
+    return textLayout(b.width(), b.height()).isTruncated();
 }
 
 void Label::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (text_.empty()) return;
-    gfx::Rect b = bounds();
-    gfx::TextLayout layout = textLayout(b.width(), b.height());
-    gfx::Size s = layout.size();
-    double y = b.y() + (b.height() - std::min(s.height, b.height())) / 2;
-    layout.draw(ctx, {b.x(), y});
+    gfx::Rect r = textRect();
+    textLayout(r.width(), bounds().height()).draw(ctx, r.origin);
 }
 
 }  // namespace ui

@@ -46,8 +46,16 @@ public:
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
     // The layout used to draw within width (0: unlimited).
     gfx::TextLayout textLayout(double width, double height = 0) const;
-    // Where the text is drawn in bounds space.
+    // Where the text is drawn in bounds space: the bounds' width, the text's
+    // height, centred vertically (it may reach past a short frame).
     gfx::Rect textRect() const;
+    // The drawn lines' full line boxes in bounds space (alignment applied).
+    gfx::Rect drawnTextRect() const;
+    // Whether the text is drawn shortened: "…" or lines that do not fit.
+    bool isTextCut() const;
+    // Set where a text is meant to end in "…" when it is too long (a name in a
+    // row); the drawn-text check then accepts it shortened.
+    bool truncatesOnPurpose = false;
 
 private:
     void changed();

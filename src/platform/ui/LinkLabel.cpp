@@ -62,7 +62,16 @@ gfx::AttributedString LinkLabel::parse(const std::string& html, const gfx::Font&
         }
         std::string tag = html.substr(lt + 1, gt - lt - 1);
         std::string name = fnd::toLower(fnd::trim(tag.substr(0, tag.find(' '))));
+        bool heading = name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+        bool headingEnd = name.size() == 3 && name[0] == '/' && name[1] == 'h' && name[2] >= '1' && name[2] <= '6';
         if (name == "br" || name == "br/")
+            emit("\n");
+        else if (heading)
+            ++bold;
+        else if (headingEnd) {
+            bold = std::max(0, bold - 1);
+            emit("\n");
+        } else if (name == "/p" || name == "/div" || name == "/li")
             emit("\n");
         else if (name == "b" || name == "strong")
             ++bold;

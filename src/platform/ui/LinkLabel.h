@@ -12,8 +12,8 @@ namespace ui {
 class GestureRecognizer;
 
 // A label showing a small subset of HTML: <a href="...">, <br>, <b>,
-// <font color="#rrggbb"> and the common entities. A tap on a link reports
-// its URL.
+// <font color="#rrggbb">, headings, paragraph ends and the common entities;
+// other tags are dropped. A tap on a link reports its URL.
 class LinkLabel : public Label {
     FND_CREATE(LinkLabel)
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Context.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -11,9 +12,20 @@
 namespace ui {
 
 namespace {
-constexpr double kEdgeMargin = 8;
+constexpr double kEdgeMargin = 16;
 constexpr double kItemGap = 8;
+gfx::Image& defaultPicture() {
+    static gfx::Image picture;
+    return picture;
+}
 }  // namespace
+
+void NavigationBar::setDefaultBackgroundImage(const gfx::Image& image) { defaultPicture() = image; }
+
+void NavigationBar::draw(gfx::Context& ctx, const gfx::Rect&) {
+    // Under a bar's own background picture, which covers it where it is opaque.
+    if (defaultPicture()) ctx.drawImage(defaultPicture(), bounds());
+}
 
 NavigationBar::NavigationBar(const gfx::Rect& frame) : View(frame) {
     background_ = ImageView::create();

@@ -51,6 +51,10 @@ public:
     const std::vector<std::shared_ptr<View>>& rightViews() const { return rightViews_; }
     std::shared_ptr<Button> backButton() const { return backButton_; }
 
+    // A picture every bar draws stretched over itself, below its own background picture.
+    static void setDefaultBackgroundImage(const gfx::Image& image);
+    void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+
     void reload();
     void layoutSubviews() override;
     gfx::Size sizeThatFits(gfx::Size size) const override;

@@ -4,6 +4,26 @@
 
 namespace ui {
 
+namespace {
+struct Spacers {
+    std::optional<double> left, right;
+};
+Spacers& spacers() {
+    static Spacers s;
+    return s;
+}
+std::vector<std::shared_ptr<BarButtonItem>> single(std::shared_ptr<BarButtonItem> item, std::optional<double> spacer) {
+    std::vector<std::shared_ptr<BarButtonItem>> items;
+    if (spacer) items.push_back(BarButtonItem::createFixedSpace(*spacer));
+    if (item) items.push_back(std::move(item));
+    return items;
+}
+}  // namespace
+
+void NavigationItem::setSingleItemSpacers(std::optional<double> left, std::optional<double> right) {
+    spacers() = {left, right};
+}
+
 void NavigationItem::setTitle(std::string t) {
     title_ = std::move(t);
     changed();
@@ -20,8 +40,7 @@ void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<BarButton
 }
 
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) {
-    left_.clear();
-    if (item) left_.push_back(std::move(item));
+    left_ = single(std::move(item), spacers().left);
     changed();
 }
 
@@ -31,8 +50,7 @@ void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<BarButto
 }
 
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) {
-    right_.clear();
-    if (item) right_.push_back(std::move(item));
+    right_ = single(std::move(item), spacers().right);
     changed();
 }
 

@@ -70,6 +70,12 @@ std::string PickerView::titleForRow(int row, int c) const {
     return d->titleForRow(*const_cast<PickerView*>(this), row, c).value_or("");
 }
 
+std::optional<gfx::Color> PickerView::titleColorForRow(int row, int c) const {
+    auto d = delegate_.lock();
+    if (!d) return std::nullopt;
+    return d->titleColorForRow(*const_cast<PickerView*>(this), row, c);
+}
+
 void PickerView::reloadAllComponents() {
     int n = numberOfComponents();
     selected_.resize(static_cast<size_t>(std::max(0, n)), 0);
@@ -153,7 +159,7 @@ void PickerView::draw(gfx::Context& ctx, const gfx::Rect&) {
         int span = static_cast<int>(std::ceil(b.height() / 2 / h)) + 1;
         for (int r = std::max(0, sel - span); r < std::min(rows, sel + span + 1); ++r) {
             double y = mid + (r - sel) * h;
-            gfx::Color color = r == sel ? gfx::Color::black() : gfx::Color::gray();
+            gfx::Color color = titleColorForRow(r, c).value_or(r == sel ? gfx::Color::black() : gfx::Color::gray());
             gfx::TextLayout layout(titleForRow(r, c), gfx::Font::system(r == sel ? 20 : 17), color);
             layout.setAlignment(gfx::TextAlignment::Center);
             layout.setMaxWidth(col.width());

@@ -22,6 +22,8 @@ class PickerViewDelegate {
 public:
     virtual ~PickerViewDelegate() = default;
     virtual std::optional<std::string> titleForRow(PickerView&, int row, int component) { return std::nullopt; }
+    // A colour of the row's own (marked rows); the wheel's black and grey otherwise.
+    virtual std::optional<gfx::Color> titleColorForRow(PickerView&, int row, int component) { return std::nullopt; }
     virtual double widthForComponent(PickerView&, int component) { return -1; }
     virtual double rowHeightForComponent(PickerView&, int component) { return 32; }
     virtual void didSelectRow(PickerView&, int row, int component) {}
@@ -54,6 +56,7 @@ public:
     // As a person's choice: selects and tells the delegate.
     void userSelectRow(int row, int component);
     std::string titleForRow(int row, int component) const;
+    std::optional<gfx::Color> titleColorForRow(int row, int component) const;
     void reloadAllComponents();
     void reloadComponent(int component);
     // The column of a component in bounds space.

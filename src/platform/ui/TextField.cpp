@@ -256,14 +256,27 @@ gfx::Size TextField::sizeThatFits(gfx::Size size) const {
     return {size.width > 0 ? size.width : bounds().width(), std::ceil(h)};
 }
 
-void TextField::draw(gfx::Context& ctx, const gfx::Rect&) {
-    gfx::Rect r = textRect();
+gfx::TextLayout TextField::shownLayout() const {
     bool empty = text_.empty();
     gfx::TextLayout layout(empty ? placeholder : displayText(), font, empty ? placeholderColor : textColor);
     layout.setAlignment(textAlignment);
     layout.setLineBreakMode(gfx::LineBreakMode::Clip);
     layout.setNumberOfLines(1);
-    layout.setMaxWidth(r.width());
+    layout.setMaxWidth(textRect().width());
+    return layout;
+}
+
+gfx::Rect TextField::drawnTextRect() const {
+    gfx::Rect r = textRect();
+    gfx::TextLayout layout = shownLayout();
+    gfx::Size e = layout.exactSize();
+    return {r.x() + layout.inkOffsetX(), r.y() + (r.height() - layout.size().height) / 2, e.width, e.height};
+}
+
+void TextField::draw(gfx::Context& ctx, const gfx::Rect&) {
+    gfx::Rect r = textRect();
+    bool empty = text_.empty();
+    gfx::TextLayout layout = shownLayout();
     gfx::Size s = layout.size();
     ctx.save();
     ctx.clipToRect(r);

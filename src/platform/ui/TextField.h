@@ -93,6 +93,10 @@ public:
     // The text (or its dots when secure) as drawn.
     std::string displayText() const;
     gfx::Rect textRect() const;
+    // The text or placeholder as drawn, and its line box in bounds space
+    // (the drawing is clipped to textRect()).
+    gfx::TextLayout shownLayout() const;
+    gfx::Rect drawnTextRect() const;
     const std::shared_ptr<Button>& clearButton() const { return clearButton_; }
 
 protected:

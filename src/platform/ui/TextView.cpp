@@ -15,13 +15,22 @@ TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundCo
 
 void TextView::setText(const std::string& text) {
     text_ = text;
+    attributed_.reset();
+    marked_.reset();
+    selection_ = {fnd::u16len(text_), 0};
+    updateContentSize();
+}
+
+void TextView::setAttributedText(std::optional<gfx::AttributedString> text) {
+    text_ = text ? text->text : std::string();
+    attributed_ = std::move(text);
     marked_.reset();
     selection_ = {fnd::u16len(text_), 0};
     updateContentSize();
 }
 
 gfx::TextLayout TextView::textLayout() const {
-    gfx::TextLayout layout(text_, font, textColor);
+    gfx::TextLayout layout = attributed_ ? gfx::TextLayout(*attributed_) : gfx::TextLayout(text_, font, textColor);
     layout.setAlignment(textAlignment);
     layout.setLineBreakMode(gfx::LineBreakMode::WordWrap);
     layout.setMaxWidth(std::max(1.0, bounds().width() - textContainerInset.left - textContainerInset.right));
@@ -39,6 +48,7 @@ bool TextView::replace(TextRange range, const std::string& text) {
     range = range.clamped(fnd::u16len(text_));
     if (auto d = delegate_.lock(); d && !d->textViewShouldChangeTextInRange(*this, range, text)) return false;
     text_ = TextRange::replace(text_, range, text);
+    attributed_.reset();  // typing edits plain text
     selection_ = {range.location + fnd::u16len(text), 0};
     updateContentSize();
     if (auto d = delegate_.lock()) d->textViewDidChange(*this);

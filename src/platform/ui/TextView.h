@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ScrollView.h"
@@ -31,6 +33,9 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(const std::string& text);
+    // Rich text to show (its font and colour are the defaults); setText drops it.
+    const std::optional<gfx::AttributedString>& attributedText() const { return attributed_; }
+    void setAttributedText(std::optional<gfx::AttributedString> text);
     gfx::Font font = gfx::Font::system(12);
     gfx::Color textColor = gfx::Color::black();
     gfx::TextAlignment textAlignment = gfx::TextAlignment::Left;
@@ -72,6 +77,7 @@ private:
     bool replace(TextRange range, const std::string& text);
     void updateContentSize();
     std::string text_;
+    std::optional<gfx::AttributedString> attributed_;
     TextRange selection_;
     std::optional<TextRange> marked_;
     bool editing_ = false;

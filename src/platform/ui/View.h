@@ -103,7 +103,7 @@ public:
     void insertSubviewAt(const std::shared_ptr<View>& view, size_t index);
     void insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling);
     void insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling);
-    void removeFromSuperview();
+    virtual void removeFromSuperview();
     void bringSubviewToFront(const View* view);
     void sendSubviewToBack(const View* view);
     void exchangeSubviewAt(size_t a, size_t b);

@@ -40,6 +40,7 @@ TEST(ControlCommon, TitleButtonsAreTwentyWiderThanTheirTitle) {
     double w = getWidthWithFontConstrainedToSize("完成", gfx::Font::system(16), {320, 30});
     EXPECT_EQ(b->frame(), gfx::Rect(0, 0, w + 20, 30));
     EXPECT_EQ(b->titleColorForState(ui::ControlStateBit::Normal), kNavTextGreen);
+    EXPECT_EQ(b->titleColorForState(ui::ControlStateBit::Highlighted), gfx::Color::lightText());
     EXPECT_EQ(b->currentTitle(), "完成");
 }
 
@@ -55,20 +56,6 @@ TEST(ControlCommon, LongStringHeightIsCappedOnlyByAPositiveMaximum) {
     EXPECT_EQ(label->frame(), gfx::Rect(10, 20, 100, measured));
     EXPECT_EQ(label->numberOfLines(), 0);
     EXPECT_EQ(label->text(), text);
-}
-
-TEST(ControlCommon, SingleBarItemsComeAfterAnEdgeSpacer) {
-    auto nav = ui::NavigationItem::create();
-    auto back = itemWithBtnTitleTargetAction("返回", nullptr);
-    setLeftBarButtonItem(*nav, back);
-    ASSERT_EQ(nav->leftBarButtonItems().size(), 2u);
-    EXPECT_EQ(nav->leftBarButtonItems()[0]->kind, ui::BarButtonItem::Kind::FixedSpace);
-    EXPECT_EQ(nav->leftBarButtonItems()[0]->width, -20);
-    EXPECT_EQ(nav->leftBarButtonItems()[1], back);
-    setLeftBarButtonItem(*nav, nullptr);
-    ASSERT_EQ(nav->leftBarButtonItems().size(), 1u);
-    setRightBarButtonItem(*nav, back);
-    EXPECT_EQ(nav->rightBarButtonItems()[0]->width, -10);
 }
 
 TEST(ControlCommon, PlainCellSeparatorsBySectionPosition) {

@@ -100,7 +100,15 @@ TEST_F(ImageGetterTest, ErrorTipShowsOnTheKeyWindowForSevenTenths) {
     auto hud = ui::Hud::visibleHuds()[0];
     EXPECT_EQ(hud->superview().get(), &app->window());
     EXPECT_EQ(hud->text(), "密码错误");
-    EXPECT_NE(driver().findByTestId("icon_tip_wrong"), nullptr);
+    // The icon is the overlay's custom view, inside its box, 5 points from the box's edge.
+    EXPECT_EQ(hud->mode(), ui::HudMode::CustomView);
+    EXPECT_EQ(hud->margin(), 5);
+    auto icon = driver().findByTestId("icon_tip_wrong");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(hud->customView(), icon);
+    EXPECT_TRUE(icon->isDescendantOf(hud->box().get()));
+    EXPECT_DOUBLE_EQ(icon->frame().y(), 5);
+    EXPECT_GT(hud->box()->frame().height(), icon->frame().height() + 10);  // the text below it
     driver().wait(0.6);
     EXPECT_TRUE(hud->isShown());
     driver().wait(0.4);

@@ -134,10 +134,21 @@ TEST_F(PickerSheetTest, MonthSheetStartsAtTheCurrentMonthAndGivesTheFirstDay) {
     EXPECT_EQ(wheel.titleForRow(0, 1), "1900");
     EXPECT_EQ(wheel.titleForRow(200, 1), "2100");
     EXPECT_EQ(wheel.titleForRow(7, 0), "八月");
+    EXPECT_EQ(wheel.selectedRowInComponent(0), KXMonthPickerView::rowForMonth(8));
     EXPECT_EQ(sheet->date(), localDate(2026, 8, 1));
+    // The current month's rows are marked, the others not.
+    EXPECT_TRUE(wheel.titleColorForRow(KXMonthPickerView::rowForMonth(8) + 12, 0).has_value());
+    EXPECT_FALSE(wheel.titleColorForRow(KXMonthPickerView::rowForMonth(9), 0).has_value());
 
     sheet->showWithAnimation(false);
-    ASSERT_TRUE(driver().pickRow(wheel, 1, 0));
+    // The month wheel wraps: one turn down from 十二月 is 一月, and the wheel never reaches an end.
+    sheet->setMonthYear(12, 2026);
+    driver().pickRow(wheel, KXMonthPickerView::rowForMonth(12) + 1, 0);  // then brought back to the middle
+    EXPECT_EQ(wheel.titleForRow(wheel.selectedRowInComponent(0), 0), "一月");
+    EXPECT_EQ(wheel.selectedRowInComponent(0), KXMonthPickerView::rowForMonth(1));
+    driver().pickRow(wheel, KXMonthPickerView::rowForMonth(1) - 1, 0);
+    EXPECT_EQ(wheel.titleForRow(wheel.selectedRowInComponent(0), 0), "十二月");
+    ASSERT_TRUE(driver().pickRow(wheel, KXMonthPickerView::rowForMonth(2), 0));
     ASSERT_TRUE(driver().pickRow(wheel, 2030 - 1900, 1));
     ASSERT_TRUE(driver().tap(*sheet->doneButton()));
     ASSERT_EQ(delegate->dates.size(), 1u);

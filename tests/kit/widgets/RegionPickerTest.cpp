@@ -134,3 +134,24 @@ TEST_F(RegionPickerTest, NobodySignedInSendsNothing) {
     sheet->showWithAnimation(false);
     ASSERT_TRUE(loaded());
 }
+
+TEST_F(RegionPickerTest, ASignOutDuringTheLoadLeavesTheSheetUsable) {
+    signIn("100861");
+    server->script(kPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    sheet->showWithAnimation(false);
+    ASSERT_TRUE(sheet->isLoading);
+    EXPECT_FALSE(sheet->pickerView()->userInteractionEnabled);
+    // Signing out cancels every live request.
+    DVHttpManager::getInstantane().cancelAll();
+    EXPECT_FALSE(sheet->isLoading);
+    EXPECT_TRUE(sheet->pickerView()->userInteractionEnabled);
+    EXPECT_FALSE(sheet->doneButton()->isEnabled());
+    EXPECT_FALSE(sheet->proInfo);
+
+    // Not locked: the next showing loads the chain, cancel still answers.
+    sheet->showWithAnimation(false);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(sheet->regionInfo->region_name.value_or(""), "东城区");
+    ASSERT_TRUE(app->driver().tap(*sheet->cancelButton()));
+    EXPECT_EQ(delegate->cancels, 1);
+}

@@ -88,10 +88,11 @@ TEST_F(MallHomeTestEnv, CachedPageShowsFirstThenTheServerReplacesIt) {
 TEST_F(MallHomeTestEnv, EndlessGoodsLoadPageAfterPageUntilAnEmptyOne) {
     openHome();
     ASSERT_EQ(home->recommended.size(), 6u);
-    // Each time the end comes into view the next page is asked for and appended.
-    ASSERT_TRUE(scrollUntil([&] { return requestCount(kMorePath) >= 1; }));
+    // Each time the end comes into view the next page is asked for (the screen is loading at once,
+    // the server sees the request a moment later) and appended.
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || home->recommended.size() >= 12; }));
     ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 12 && !home->isLoading; }));
-    ASSERT_TRUE(scrollUntil([&] { return requestCount(kMorePath) >= 2; }));
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || home->recommended.size() >= 18; }));
     ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 18 && !home->isLoading; }));
     auto pages = server->requestsTo(kMorePath);
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -106,8 +107,8 @@ TEST_F(MallHomeTestEnv, EndlessGoodsLoadPageAfterPageUntilAnEmptyOne) {
                        {{"status", "200"}, {"data", {{"programPOList", nlohmann::ordered_json::array()}}}}),
                    1);
     size_t before = home->recommended.size();
-    ASSERT_TRUE(scrollUntil([&] { return !home->hasMore; }));
-    ASSERT_TRUE(untilSettled([&] { return !home->isLoading; }));
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || !home->hasMore; }));
+    ASSERT_TRUE(untilSettled([&] { return !home->hasMore && !home->isLoading; }));
     scrollUntil([] { return false; }, 3);
     EXPECT_TRUE(seen("加载完成"));
     EXPECT_EQ(home->recommended.size(), before);

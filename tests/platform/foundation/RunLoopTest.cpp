@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -125,4 +126,33 @@ TEST(NotificationCenterTest, ObserverRemovedDuringPostIsNotCalled) {
     c.addObserver(o2, "N", [&](const Notification&) { ++second; });
     c.post("N");
     EXPECT_EQ(second, 0);
+}
+
+TEST_F(ManualLoop, VirtualRunStandsStillWhileWorkIsOutThenJumpsToTheNextTimer) {
+    std::promise<void> go;
+    std::shared_future<void> gate = go.get_future().share();
+    bool arrived = false, fired = false, released = false;
+    double start = clock->now(), firedAt = 0;
+    Timer::scheduled(5, false, [&](Timer&) {
+        fired = true;
+        firedAt = clock->now();
+    });
+    Queue::global().async([gate] { gate.wait(); }, [&] { arrived = true; });
+    EXPECT_FALSE(RunLoop::main().isIdle());
+    ASSERT_TRUE(RunLoop::main().runVirtualUntil(
+        [&] {
+            if (!released) go.set_value();
+            released = true;
+            return arrived;
+        },
+        60));
+    EXPECT_FALSE(fired) << "time moved while the work was out";
+    EXPECT_EQ(clock->now(), start);
+    EXPECT_TRUE(RunLoop::main().isIdle());
+
+    ASSERT_TRUE(RunLoop::main().runVirtualUntil([&] { return fired; }, 60));
+    EXPECT_DOUBLE_EQ(firedAt, start + 5);
+    // A condition that never comes gives up at the app-time limit.
+    EXPECT_FALSE(RunLoop::main().runVirtualUntil([] { return false; }, 30));
+    EXPECT_DOUBLE_EQ(clock->now(), start + 35);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Queue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/App.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -92,6 +94,122 @@ TEST(App, GivesEachTestAFreshFolderClockAndExtensions) {
     App::clearDefaultExtensions();
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_EQ(log, (std::vector<std::string>{"default up", "extra up", "extra down", "default down"}));
+}
+
+namespace {
+std::shared_ptr<ui::Label> label(const std::string& text, const gfx::Rect& frame, double size = 15) {
+    auto l = ui::Label::create(frame);
+    l->setFont(gfx::Font::system(size));
+    l->setText(text);
+    return l;
+}
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+}  // namespace
+
+TEST(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
+    App app;
+    auto vc = ui::ViewController::create();
+    app.setRoot(vc);
+    auto root = vc->view();
+    auto& d = app.driver();
+
+    root->addSubview(label("会员中心", {10, 70, 200, 30}));
+    // A frame shorter than the line: the glyphs reach past it, as on the phone.
+    root->addSubview(label("短框", {10, 100, 200, 10}));
+    root->addSubview(label("升级为付费会员即可获得等额现金券", {10, 120, 100, 30}));
+    auto meant = label("张三丰的很长很长的收货地址", {10, 150, 100, 30});
+    meant->truncatesOnPurpose = true;
+    root->addSubview(meant);
+    auto box = ui::View::create(gfx::Rect{10, 190, 200, 12});
+    box->setClipsToBounds(true);
+    box->addSubview(label("月份", {0, 0, 200, 12}));
+    root->addSubview(box);
+    root->addSubview(label("用户须知:", {10, 220, 200, 30}));
+    auto cover = ui::View::create(gfx::Rect{10, 235, 200, 40});
+    cover->setBackgroundColor(gfx::Color::white());
+    root->addSubview(cover);
+    root->addSubview(label("首页", {10, 555, 100, 20}));
+    auto field = ui::TextField::create(gfx::Rect{10, 300, 60, 30});
+    field->setPlaceholder("请输入真实姓名和证件号码");
+    root->addSubview(field);
+    auto sheet = ui::View::create(gfx::Rect{0, 400, 320, 100});
+    sheet->setBackgroundColor(gfx::Color::black());
+    root->addSubview(label("被挡住", {10, 420, 100, 20}));
+    root->addSubview(sheet);
+
+    EXPECT_EQ(d.drawnTextFault("会员中心"), "");
+    EXPECT_EQ(d.drawnTextFault("短框"), "");
+    EXPECT_EQ(d.drawnTextFault("张三丰的很长很长的收货地址"), "");
+    EXPECT_PRED2(has, d.drawnTextFault("升级为付费会员即可获得等额现金券"), "cut short");
+    EXPECT_PRED2(has, d.drawnTextFault("月份"), "clipped by View");
+    EXPECT_PRED2(has, d.drawnTextFault("用户须知:"), "covered by View");
+    EXPECT_PRED2(has, d.drawnTextFault("首页"), "off the screen");
+    EXPECT_PRED2(has, d.drawnTextFault("请输入真实姓名和证件号码"), "cut short");
+    EXPECT_PRED2(has, d.drawnTextFault("被挡住"), "hidden under View");
+    EXPECT_EQ(d.drawnTextFault("不存在"), "\"不存在\" is not on screen");
+
+    // The whole screen: every fault but the text wholly under the sheet (simply not shown).
+    auto faults = d.checkScreenText();
+    std::string all;
+    for (auto& f : faults) all += f + "\n";
+    EXPECT_EQ(faults.size(), 5u) << all;
+    for (const char* t : {"升级为付费会员", "月份", "用户须知:", "首页", "请输入真实姓名"}) EXPECT_PRED2(has, all, t);
+}
+
+TEST(DrawnText, ALabelDrawsItsGlyphsPastAFrameShorterThanTheLine) {
+    App app;
+    auto vc = ui::ViewController::create();
+    app.setRoot(vc);
+    vc->view()->setBackgroundColor(gfx::Color::white());
+    auto l = label("国", {100, 200, 60, 8}, 30);
+    l->setTextColor(gfx::Color::black());
+    vc->view()->addSubview(l);
+    gfx::Image shot = app.driver().snapshot();
+    double scale = shot.pixelWidth() / 320.0;
+    auto inkIn = [&](double top, double bottom) {
+        for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y)
+            for (int x = static_cast<int>(100 * scale); x < static_cast<int>(160 * scale); ++x)
+                if (shot.pixel(x, y).r < 0.5) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(190, 200)) << "above the frame";
+    EXPECT_TRUE(inkIn(208, 218)) << "below the frame";
+    // Centred: as much above as below.
+    gfx::Rect r = l->drawnTextRect();
+    EXPECT_NEAR(r.y() + r.height() / 2, 4, 0.5);
+}
+
+TEST(Driver, WaitsOnConditionsOnTheAppsOwnClock) {
+    App app;
+    auto vc = ui::ViewController::create();
+    app.setRoot(vc);
+    auto& d = app.driver();
+    auto& loop = fnd::RunLoop::main();
+    auto note = label("到了", {10, 100, 200, 30});
+    note->setHidden(true);
+    vc->view()->addSubview(note);
+    fnd::Queue::main().after(42, [note] { note->setHidden(false); });
+    double start = loop.now();
+    ASSERT_TRUE(d.waitForText("到了"));
+    EXPECT_DOUBLE_EQ(loop.now() - start, 42) << "time jumped straight to the timer";
+
+    // A spinner is decoration; a view sliding is not.
+    auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
+    vc->view()->addSubview(spinner);
+    spinner->startAnimating();
+    EXPECT_TRUE(d.isSettled()) << d.busyReason();
+    ui::View::animate(2, [note] { note->setFrame({100, 100, 200, 30}); });
+    EXPECT_FALSE(d.isSettled());
+    EXPECT_PRED2(has, d.busyReason(), "animating");
+    start = loop.now();
+    ASSERT_TRUE(d.waitIdle());
+    EXPECT_NEAR(loop.now() - start, 2, 0.1);
+
+    fnd::Queue::main().after(3, [note] { note->setHidden(true); });
+    EXPECT_TRUE(d.waitForTextGone("到了"));
+    start = loop.now();
+    EXPECT_FALSE(d.waitForText("永远不来", 10));
+    EXPECT_DOUBLE_EQ(loop.now() - start, 10);
 }
 
 }  // namespace testing

@@ -1,0 +1,314 @@
+// `make run` as a person meets it: the simulator in window mode on a private X
+// server (Xvfb), driven by real X input events (XTest) and seen through the X
+// server's own picture of its window, compared with the headless simulator's
+// drawing of the same screens. Every wait is on a condition with a deadline.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "XDesktop.h"
+#include "app/AppHost.h"
+#include "app/Script.h"
+#include "platform/gfx/Image.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace xdesk;
+
+namespace {
+
+// A child process with its output in a file.
+struct Child {
+    pid_t pid = -1;
+    int status = -1;
+
+    bool start(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid = fork();
+        if (pid == 0) {
+            int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            for (auto& e : env) putenv(const_cast<char*>(e.c_str()));
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid > 0;
+    }
+    // Waits for the exit until the deadline; the exit status, or nullopt while it runs.
+    std::optional<int> waitExit(Clock::time_point until) {
+        while (pid > 0) {
+            int st = 0;
+            pid_t r = waitpid(pid, &st, WNOHANG);
+            if (r == pid) {
+                pid = -1;
+                status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                break;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (left <= 0) return std::nullopt;
+            // A process descriptor becomes readable when the child exits.
+            int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+            if (fd < 0) return std::nullopt;
+            struct pollfd p {
+                fd, POLLIN, 0
+            };
+            poll(&p, 1, static_cast<int>(left));
+            close(fd);
+        }
+        return status;
+    }
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A private X server: Xvfb picks a free display and says which once it accepts clients.
+struct XServer {
+    Child proc;
+    std::string display;
+
+    bool start(int width, int height, const fs::path& log) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> args = {
+            VT_XVFB,     "-displayfd", std::to_string(fds[1]),
+            "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+            "-nolisten", "tcp",        "-noreset"};
+        bool ok = proc.start(args, {}, log);
+        close(fds[1]);
+        std::string number;
+        if (ok) {
+            auto until = Clock::now() + kDeadline;
+            char c;
+            while (Clock::now() < until) {
+                struct pollfd p {
+                    fds[0], POLLIN, 0
+                };
+                if (poll(&p, 1, 1000) <= 0) continue;
+                if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+                number += c;
+            }
+        }
+        close(fds[0]);
+        if (number.empty()) return false;
+        display = ":" + number;
+        return true;
+    }
+};
+
+// The headless simulator in this process: the same screens at the same steps, for reference.
+class Headless {
+public:
+    Headless() {
+        AppHostOptions options;
+        options.firstRun = true;
+        options.manualClock = true;
+        host_ = std::make_unique<AppHost>(options);
+        std::string error;
+        ready_ = host_->prepare(testsupport::sourceDir(), error);
+        if (!ready_) return;
+        host_->launch();
+        driver_ = std::make_unique<testing::Driver>(host_->window());
+        driver_->waitIdle();
+    }
+    bool ready() const { return ready_; }
+    testing::Driver& driver() { return *driver_; }
+    Picture picture() { return Picture::of(driver_->snapshot()); }
+    // The centre of a view in screen pixels.
+    std::optional<gfx::Point> centreOf(const std::string& testId) {
+        auto v = driver_->findByTestId(testId);
+        if (!v) return std::nullopt;
+        gfx::Point c = v->convertRectTo(v->bounds(), nullptr).center();
+        return gfx::Point{c.x * 2, c.y * 2};
+    }
+
+private:
+    std::unique_ptr<AppHost> host_;
+    std::unique_ptr<testing::Driver> driver_;
+    bool ready_ = false;
+};
+
+void keep(const Picture& got, const Picture& want, const fs::path& dir, const std::string& name) {
+    // Left for a person to look at when a comparison fails.
+    got.image().writePNG(dir / (name + "-window.png"));
+    want.image().writePNG(dir / (name + "-headless.png"));
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::vector<Band> kWhole = {{0, 1}};
+
+}  // namespace
+
+class WindowTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    fs::path artefacts = fs::path(VT_ARTEFACTS);
+
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(VT_XVFB)) << "Xvfb is missing: run `make deps`";
+        fs::create_directories(artefacts);
+    }
+    void TearDown() override {
+        if (HasFailure()) std::printf("simulator output:\n%s\n", readFile(dir.path() / "simulator.log").c_str());
+    }
+
+    // Starts the simulator's window on display; its output goes to log.
+    void startSimulator(Child& sim, const std::string& display, const fs::path& data, const fs::path& log) {
+        ASSERT_TRUE(sim.start({VT_SIMULATOR, "--data-dir", data.string()},
+                              {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                               "VT_SOURCE_DIR=" + testsupport::sourceDir().string()},
+                              log));
+    }
+};
+
+TEST_F(WindowTest, AMemberWalksFromTheGuideToSignInWithTheMouseAndTheWindowClosesOnEscape) {
+    XServer x;
+    ASSERT_TRUE(x.start(1280, 1400, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
+    Headless ref;
+    ASSERT_TRUE(ref.ready());
+    Child sim;
+    fs::path data = dir.path() / "data", log = dir.path() / "simulator.log";
+    Desktop desk;
+    ASSERT_TRUE(desk.connect(x.display));
+    startSimulator(sim, x.display, data, log);
+    ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
+
+    // Room for scale 2: the window is the screen's own 640x1136 pixels.
+    // The renderer may replace the first window: wait for the one that stays.
+    EXPECT_TRUE(desk.until([&] {
+        return desk.size() == std::pair{640, 1136};
+    })) << desk.size().first
+        << "x" << desk.size().second;
+    Picture got;
+    Picture guide = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 2, &got)) << (keep(got, guide, artefacts, "guide"), "");
+
+    // The guide pages swipe with the mouse: press, move (the page follows), release.
+    for (int page = 1; page <= 4; ++page) {
+        desk.moveTo(600, 600);
+        desk.button(true);
+        for (double x = 520; x >= 40; x -= 80) {
+            Picture before = desk.capture();
+            desk.moveTo(x, 600);
+            if (x <= 440) ASSERT_TRUE(desk.waitForChange(before)) << "the page does not follow the mouse";
+        }
+        desk.button(false);
+        ref.driver().drag({300, 300}, {20, 300});
+        ref.driver().waitIdle();
+        Picture want = ref.picture();
+        ASSERT_TRUE(desk.waitForPicture(want, 0, 0, kWhole, 2, &got))
+            << (keep(got, want, artefacts, "guide-" + std::to_string(page)), "page ") << page;
+    }
+
+    // "立即体验" plays the launch transition and shows the tabs (the banner turns: compare the bars).
+    auto enter = ref.centreOf("guide-enter");
+    ASSERT_TRUE(enter);
+    desk.click(enter->x, enter->y);
+    ASSERT_TRUE(ref.driver().tapTestId("guide-enter"));
+    ref.driver().waitIdle();
+    Picture tabs = ref.picture();
+    std::vector<Band> bars = {{0, 0.12}, {0.9, 1}};
+    ASSERT_TRUE(desk.waitForPicture(tabs, 0, 0, bars, 2, &got)) << (keep(got, tabs, artefacts, "tabs"), "");
+
+    // The earn tab, then its car insurance entry presents the sign-in screen.
+    desk.click(400, 1110);
+    ref.driver().tapAt({200, 555});
+    ref.driver().waitIdle();
+    Picture earn = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(earn, 0, 0, kWhole, 2, &got)) << (keep(got, earn, artefacts, "earn"), "");
+    auto insurance = ref.centreOf("earn-5");
+    ASSERT_TRUE(insurance);
+    desk.click(insurance->x, insurance->y);
+    ASSERT_TRUE(ref.driver().tapTestId("earn-5"));
+    ref.driver().waitIdle();
+    Picture signIn = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got)) << (keep(got, signIn, artefacts, "signin"), "");
+
+    // F12 writes a screenshot into the data folder and says where.
+    desk.key(Desktop::Key::F12);
+    fs::path shots = data / "screenshots";
+    ASSERT_TRUE(desk.until([&] {
+        std::error_code ec;
+        return readFile(log).find("screenshot: " + shots.string()) != std::string::npos && fs::exists(shots, ec) &&
+               !fs::is_empty(shots, ec);
+    })) << readFile(log);
+    fs::path shot = fs::directory_iterator(shots)->path();
+    EXPECT_LE(mismatch(Picture::of(gfx::Image::fromFile(shot)), 0, 0, signIn, kWhole, 0), 0.0);
+
+    // A narrower window letterboxes the screen at half size; the mouse still lands on the right tab.
+    desk.resize(400, 568);
+    Picture half = signIn.halved();
+    ASSERT_TRUE(desk.waitForPicture(half, 40, 0, kWhole, 12, &got)) << (keep(got, half, artefacts, "letterbox"), "");
+    desk.key(Desktop::Key::Escape);  // closes the sign-in screen
+    ASSERT_TRUE(WalkScript::goBack(ref.driver().window()));
+    ref.driver().waitIdle();
+    ASSERT_TRUE(desk.waitForPicture(earn.halved(), 40, 0, kWhole, 12, &got))
+        << (keep(got, earn.halved(), artefacts, "letterbox-earn"), "");
+    desk.click(40 + 280, 555);  // "我的" at (280, 555) points
+    ref.driver().tapAt({280, 555});
+    ref.driver().waitIdle();
+    Picture mine = ref.picture().halved();
+    ASSERT_TRUE(desk.waitForPicture(mine, 40, 0, bars, 12, &got)) << (keep(got, mine, artefacts, "mine"), "");
+
+    // Escape with nothing to go back from closes the window: a clean exit.
+    desk.key(Desktop::Key::Escape);
+    auto status = sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on Escape";
+    EXPECT_EQ(*status, 0) << readFile(log);
+}
+
+TEST_F(WindowTest, ASmallDisplayShowsScaleOneAndTheCloseButtonQuitsCleanly) {
+    XServer x;
+    ASSERT_TRUE(x.start(1024, 768, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
+    Headless ref;
+    ASSERT_TRUE(ref.ready());
+    Child sim;
+    fs::path log = dir.path() / "simulator.log";
+    Desktop desk;
+    ASSERT_TRUE(desk.connect(x.display));
+    startSimulator(sim, x.display, dir.path() / "data", log);
+    ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
+    EXPECT_TRUE(desk.until([&] {
+        return desk.size() == std::pair{320, 568};
+    })) << desk.size().first
+        << "x" << desk.size().second;
+    Picture got, guide = ref.picture().halved();
+    ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 12, &got)) << (keep(got, guide, artefacts, "small"), "");
+
+    desk.requestClose();
+    auto status = sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on the close button";
+    EXPECT_EQ(*status, 0) << readFile(log);
+}
