@@ -47,7 +47,7 @@ protected:
     }
     bool seen(const std::string& text) {
         auto v = driver().findByText(text);
-        return v && driver().isVisible(*v);
+        return v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty();
     }
     void swipeLeft(double distance) {
         driver().drag({300, 300}, {300 - distance, 300}, 0.3, 12);

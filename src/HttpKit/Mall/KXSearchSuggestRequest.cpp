@@ -35,7 +35,7 @@ KXSearchSuggestRequest::KXSearchSuggestRequest() {
 fnd::Value* KXSearchSuggestRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env) return env;
-    httpkit::putOrErase(*env, "keyword", key);
+    putIfLength(*env, "keyword", key);
     if (size > 0)
         (*env)["maxSize"] = size;
     else

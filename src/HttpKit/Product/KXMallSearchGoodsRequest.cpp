@@ -38,17 +38,17 @@ fnd::Value* KXMallSearchGoodsRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env) return env;
     // A kept envelope is sent again for a later page: every field follows the request's values.
-    httpkit::putOrErase(*env, "keyword", keyword);
-    httpkit::putOrErase(*env, "searchType", searchType);
-    httpkit::putOrErase(*env, "categoryId", categoryId);
+    putIfLength(*env, "keyword", keyword);
+    putIfLength(*env, "searchType", searchType);
+    putIfLength(*env, "categoryId", categoryId);
     std::string brands;
     for (const auto& b : brandIds) brands += (brands.empty() ? "" : ",") + b;
-    httpkit::putOrErase(*env, "brandIds", brands);
-    httpkit::putOrErase(*env, "lowPrice", lowPrice);
-    httpkit::putOrErase(*env, "highPrice", highPrice);
-    httpkit::putOrErase(*env, "keywordParseType", keywordParseType);
-    httpkit::putOrErase(*env, "order", order);
-    httpkit::putOrErase(*env, "orderBy", orderBy);
+    putIfLength(*env, "brandIds", brands);
+    putIfLength(*env, "lowPrice", lowPrice);
+    putIfLength(*env, "highPrice", highPrice);
+    putIfLength(*env, "keywordParseType", keywordParseType);
+    putIfLength(*env, "order", order);
+    putIfLength(*env, "orderBy", orderBy);
     (*env)["pageNo"] = std::to_string(pageNo);
     (*env)["pageSize"] = std::to_string(pageSize);
     // The item's pairs fill what the request leaves unset; the signed envelope fields stay its own.

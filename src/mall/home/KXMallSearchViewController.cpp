@@ -174,6 +174,10 @@ void KXMallSearchViewController::cancelAction(ui::Button&) {
     nav->popViewController(true);
 }
 
+void KXMallSearchViewController::willSwipToBack() {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
+}
+
 void KXMallSearchViewController::keyboardChangeFrame(const gfx::Rect& keyboard) {
     auto t = tableView->frame();
     suggestController->view()->setFrame({0, t.y(), view()->bounds().width(), t.height() - keyboard.height()});

@@ -50,6 +50,7 @@ public:
     void keyboardChangeFrame(const gfx::Rect& keyboard) override;
     void keyboardHide() override;
     void scrollViewDidScroll(ui::ScrollView&) override;
+    void willSwipToBack() override;
 
     int numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     int numberOfRowsInSection(ui::TableView&, int section) override;

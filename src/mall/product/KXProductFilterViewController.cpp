@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "kit/MainScreen.h"
 #include "mall/product/KXProductFilterCell.h"
 #include "mall/product/KXProductFilterPriceCell.h"
 #include "platform/ui/Label.h"
+
+double KXProductFilterViewController::panelWidth() const { return MainScreen::bounds().width(); }
 
 void KXProductFilterViewController::loadView() {
     ui::ViewController::loadView();
@@ -19,12 +22,12 @@ void KXProductFilterViewController::loadView() {
     dim_->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     dim_->addTarget(self, &KXProductFilterViewController::backgroundTapped, ui::ControlEvent::TouchUpInside);
     v->addSubview(dim_);
-    panel_ = std::make_shared<ui::View>(gfx::Rect{b.width() - kPanelWidth, 0, kPanelWidth, b.height()});
+    panel_ = std::make_shared<ui::View>(gfx::Rect{b.width() - panelWidth(), 0, panelWidth(), b.height()});
     panel_->setBackgroundColor(gfx::Color::white());
     panel_->autoresizingMask = ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleHeight;
     v->addSubview(panel_);
     menuTableView =
-        std::make_shared<ui::TableView>(gfx::Rect{0, 0, kPanelWidth, b.height() - 50}, ui::TableViewStyle::Plain);
+        std::make_shared<ui::TableView>(gfx::Rect{0, 0, panelWidth(), b.height() - 50}, ui::TableViewStyle::Plain);
     menuTableView->autoresizingMask = ui::Autoresizing::FlexibleHeight;
     menuTableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     menuTableView->setTableFooterView(std::make_shared<ui::View>());
@@ -34,7 +37,7 @@ void KXProductFilterViewController::loadView() {
     auto button = [&](const char* title, double x, const gfx::Color& bg, const gfx::Color& fg,
                       void (KXProductFilterViewController::*action)(ui::Button&)) {
         auto btn = ui::Button::createWithType(ui::ButtonType::Custom);
-        btn->setFrame({x, b.height() - 50, kPanelWidth / 2, 50});
+        btn->setFrame({x, b.height() - 50, panelWidth() / 2, 50});
         btn->autoresizingMask = ui::Autoresizing::FlexibleTopMargin;
         btn->setBackgroundColor(bg);
         btn->titleLabel()->setFont(gfx::Font::system(16));
@@ -46,7 +49,7 @@ void KXProductFilterViewController::loadView() {
     };
     button("重置", 0, gfx::Color::whiteLevel(0.95), gfx::Color::fromHex("333333"),
            &KXProductFilterViewController::resetAction);
-    button("确定", kPanelWidth / 2, gfx::Color::rgb255(225, 16, 33), gfx::Color::white(),
+    button("确定", panelWidth() / 2, gfx::Color::rgb255(225, 16, 33), gfx::Color::white(),
            &KXProductFilterViewController::doneAction);
 }
 
@@ -59,7 +62,7 @@ void KXProductFilterViewController::setFilterData(const std::shared_ptr<KXProduc
     filterData = data;
     view();
     if (!filterData) return;
-    filterData->maxWidth = kPanelWidth - 20;
+    filterData->maxWidth = panelWidth() - 20;
     filterData->textFont = gfx::Font::system(14);
 }
 
@@ -79,10 +82,10 @@ void KXProductFilterViewController::showHideSidebar() {
 void KXProductFilterViewController::layoutPanel() {
     auto b = view()->bounds();
     dim_->setFrame(b);
-    panel_->setFrame({b.width() - kPanelWidth, 0, kPanelWidth, b.height()});
-    menuTableView->setFrame({0, 0, kPanelWidth, b.height() - 50});
+    panel_->setFrame({b.width() - panelWidth(), 0, panelWidth(), b.height()});
+    menuTableView->setFrame({0, 0, panelWidth(), b.height() - 50});
     for (size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setFrame({kPanelWidth / 2 * static_cast<double>(i), b.height() - 50, kPanelWidth / 2, 50});
+        buttons_[i]->setFrame({panelWidth() / 2 * static_cast<double>(i), b.height() - 50, panelWidth() / 2, 50});
 }
 
 int KXProductFilterViewController::kindOf(int section) const {
@@ -98,15 +101,15 @@ int KXProductFilterViewController::numberOfSectionsInTableView(ui::TableView&) {
 std::shared_ptr<ui::View> KXProductFilterViewController::viewForHeaderInSection(ui::TableView&, int section) {
     static const char* titles[] = {"品牌", "分类", "价格区间"};
     int kind = kindOf(section);
-    auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, kPanelWidth, 40});
+    auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, panelWidth(), 40});
     header->setBackgroundColor(gfx::Color::whiteLevel(0.96));
-    auto label = ui::Label::create(gfx::Rect{10, 0, kPanelWidth - 60, 40});
+    auto label = ui::Label::create(gfx::Rect{10, 0, panelWidth() - 60, 40});
     label->setFont(gfx::Font::system(14));
     label->setTextColor(gfx::Color::fromHex("333333"));
     label->setText(titles[kind]);
     header->addSubview(label);
     if (kind != 2) {
-        auto more = ui::Label::create(gfx::Rect{kPanelWidth - 60, 0, 50, 40});
+        auto more = ui::Label::create(gfx::Rect{panelWidth() - 60, 0, 50, 40});
         more->setFont(gfx::Font::system(12));
         more->setTextColor(gfx::Color::whiteLevel(0.6));
         more->setTextAlignment(gfx::TextAlignment::Right);

@@ -18,14 +18,15 @@ public:
 };
 
 // The side filter panel over a list's filter state: brand, category and price sections, "重置" and
-// "确定". Its view covers the screen it is added to; the panel slides in from the right.
+// "确定". Its view covers the screen it is added to; the panel covers the list.
 class KXProductFilterViewController : public ui::ViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
                                       public ui::TextFieldDelegate {
     FND_CREATE(KXProductFilterViewController)
 public:
-    static constexpr double kPanelWidth = 260;
+    // As wide as the screen: a list half covered beside it would show texts cut in two.
+    double panelWidth() const;
 
     std::weak_ptr<KXProductFilterViewControllerDelegate> delegate;
     std::shared_ptr<KXProductFilterDataManeger> filterData;

@@ -1,5 +1,7 @@
 #include "mall/seckill/KXSeckillBannerItemView.h"
 
+#include <algorithm>
+
 #include "core/DVDateFormatrer.h"
 #include "kit/MainScreen.h"
 
@@ -17,9 +19,12 @@ KXSeckillBannerItemView::KXSeckillBannerItemView(const gfx::Rect& frame) : ui::C
     };
     date = label(14);
     double dateHeight = gfx::Font::system(14 * k).lineHeight();
-    date->setFrame({0, 10, w * 0.6, dateHeight});
+    double timeHeight = gfx::Font::system(16 * k).lineHeight();
+    // 10 points from the top, closer where both lines would not fit in the tab.
+    double top = std::max(0.0, std::min(10.0, (h - dateHeight - 2 - timeHeight) / 2));
+    date->setFrame({0, top, w * 0.6, dateHeight});
     time = label(16);
-    time->setFrame({0, date->frame().maxY() + 2, w * 0.6, gfx::Font::system(16 * k).lineHeight()});
+    time->setFrame({0, date->frame().maxY() + 2, w * 0.6, timeHeight});
     state = label(14);
     state->setNumberOfLines(0);
     state->setFrame({w * 0.6, 0, w * 0.4, h});

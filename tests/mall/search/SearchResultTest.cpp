@@ -46,7 +46,7 @@ protected:
     }
     bool seen(const std::string& text) {
         auto v = driver().findByText(text);
-        return v && driver().isVisible(*v);
+        return v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty();
     }
     // Scrolls to the end of the list and lets the next page come.
     void scrollToEnd() {

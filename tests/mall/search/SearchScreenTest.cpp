@@ -28,7 +28,7 @@ protected:
     }
     bool seen(const std::string& text) {
         auto v = driver().findByText(text);
-        return v && driver().isVisible(*v);
+        return v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty();
     }
     void typeText(const std::string& text) { ASSERT_TRUE(driver().typeText(text)); }
     // The results screen on top, opened for this keyword.

@@ -50,7 +50,7 @@ protected:
     }
     bool seen(const std::string& text) {
         auto v = driver().findByText(text);
-        return v && driver().isVisible(*v);
+        return v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty();
     }
     std::shared_ptr<ui::Button> buttonOfRow(int row) {
         auto cell =

@@ -36,7 +36,7 @@ protected:
     }
     bool drawnWhole(const std::string& text) {
         auto v = driver().findByText(text);
-        return v && driver().isVisible(*v);
+        return v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty();
     }
 };
 
