@@ -54,6 +54,8 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMallOrderRoutes(*this);
     registerMallHomeRoutes(*this);
     registerProductRoutes(*this);
+    registerSearchRoutes(*this);
+    registerSeckillRoutes(*this);
 }
 
 Server::~Server() { stop(); }

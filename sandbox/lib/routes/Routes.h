@@ -18,5 +18,7 @@ void registerCartRoutes(Server& server);        // the member's cart and promoti
 void registerMallOrderRoutes(Server& server);   // mall order submission, orders and their actions
 void registerMallHomeRoutes(Server& server);    // mall home boards, more goods, business types, hot keywords
 void registerProductRoutes(Server& server);     // product detail, praise, favourite, comparison, promises
+void registerSearchRoutes(Server& server);      // product search and suggestions
+void registerSeckillRoutes(Server& server);     // flash-sale activities, their goods and reminders
 
 }  // namespace sandbox

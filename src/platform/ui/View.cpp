@@ -273,12 +273,13 @@ void View::removeFromSuperview() {
 
 void View::bringSubviewToFront(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == view; });
-    if (it != subviews_.end()) attach(*it, subviews_.size());
+    // A copy: attaching moves the element the iterator points at.
+    if (it != subviews_.end()) attach(std::shared_ptr<View>(*it), subviews_.size());
 }
 
 void View::sendSubviewToBack(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == view; });
-    if (it != subviews_.end()) attach(*it, 0);
+    if (it != subviews_.end()) attach(std::shared_ptr<View>(*it), 0);
 }
 
 void View::exchangeSubviewAt(size_t a, size_t b) {
