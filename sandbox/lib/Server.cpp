@@ -48,6 +48,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
     registerMallRoutes(*this);
+    registerMemberCentreRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -24,7 +24,27 @@ public:
         label->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin |
                                   ui::Autoresizing::FlexibleBottomMargin;
         v->addSubview(label);
+        std::string detail = openedWith();
+        if (detail.empty()) return;
+        auto detailLabel =
+            ui::Label::create(gfx::Rect{20, v->bounds().height() / 2 + 24, v->bounds().width() - 40, 120});
+        detailLabel->setTextAlignment(gfx::TextAlignment::Center);
+        detailLabel->setTextColor(gfx::Color::whiteLevel(0.4));
+        detailLabel->setFont(gfx::Font::system(13));
+        detailLabel->setNumberOfLines(0);
+        detailLabel->setText(detail);
+        detailLabel->sizeToFit();
+        auto f = detailLabel->frame();
+        detailLabel->setFrame({20, f.y(), v->bounds().width() - 40, f.height()});
+        detailLabel->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin |
+                                        ui::Autoresizing::FlexibleBottomMargin;
+        detailLabel->testId = "placeholder-detail";
+        v->addSubview(detailLabel);
     }
+
+protected:
+    // What the screen was opened with, one "name=value" a line, shown under its name.
+    virtual std::string openedWith() const { return {}; }
 
 private:
     std::string screenTitle_;
