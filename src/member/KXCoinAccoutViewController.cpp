@@ -109,6 +109,7 @@ void KXCoinAccoutViewController::reloadOrderData() {
     sortDataList.clear();
     keysArray.clear();
     tableView->reloadData();
+    tableView->setContentOffset({0, 0});  // an emptied list starts at its top
     loadOrderData();
 }
 

@@ -68,6 +68,8 @@ void KXFavoritesCell::setGoodsinfo(const std::shared_ptr<KXMallFavouriteItem>& i
         ui::ImageLoader::shared().cancel(imageView_.get());
         imageView_->setImage({});
     }
+    deleteBtn->testId = "favourite-delete-" + item->productId.value_or("");
+    storeBtn->testId = "favourite-store-" + item->productId.value_or("");
     storeNameLab->setText(item->storeName.value_or(""));
     textLabel()->setText(item->productName.value_or(""));
     detailTextLabel()->setText(priceText(*item));

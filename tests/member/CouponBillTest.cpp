@@ -58,6 +58,7 @@ TEST_F(CouponBillTest, PagesOfTwentyGroupByMonthAcrossPages) {
     EXPECT_EQ(rows(), 20u);
     ASSERT_FALSE(bill->keysArray.empty());
     EXPECT_EQ(bill->keysArray.front(), "本月");
+    EXPECT_EQ(driver().drawnTextFault("本月"), "");
     EXPECT_EQ(driver().drawnTextFault("订单返现"), "");
     auto rec = server->lastRequest(kCouponPath);
     EXPECT_FALSE(rec->data.contains("tradeType"));

@@ -86,8 +86,9 @@ Json walletMovements(const Server& server, const std::string& userId) {
                         {"businessTypeName", k.businessTypeName},
                         {"operateTypeName", k.operateTypeName},
                         {"tradeOrderNumber", "M" + std::to_string(880000 + i * 7)},
-                        {"tradeDescription", k.description},
-                        {"tradeAmount", k.amount},
+                        // The oldest movement is the wallet's opening gift, which ends the bill.
+                        {"tradeDescription", i == 22 ? "开通钱包赠送余额" : k.description},
+                        {"tradeAmount", i == 22 ? "10.00" : k.amount},
                         {"createdTime", memberCentreTime(at)},
                         {"operateTypeCode", k.operateTypeCode},
                         {"iconUrl", memberCentreIcon(server, i)}});
@@ -116,7 +117,8 @@ Json couponMovements(const Server& server, const std::string& userId) {
     };
     const double now = server.now();
     for (std::size_t i = 0; i < 47; ++i) {
-        const CouponKind& k = kinds[i % std::size(kinds)];
+        // The oldest movement is the sign-up reward, which ends the bill.
+        const CouponKind& k = i == 46 ? CouponKind{"02", "新会员注册奖励", "1000"} : kinds[i % std::size(kinds)];
         double at = now - 3600.0 * 2 - static_cast<double>(i) * 3.3 * 86400;
         std::string time = memberCentreTime(at);
         list.push_back({{"operateUserType", "1"},

@@ -545,14 +545,20 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
     if (d->ownClip && !containsWithSlack(*d->ownClip, d->local))
         problems.push_back("clipped by its own frame " + rectText(windowRect(tv, *d->ownClip)));
     gfx::Rect seen = box;
+    bool scrolledOut = false;  // a list that scrolls cuts it, as it cuts any row at its edge
     for (auto p = tv.superview(); p; p = p->superview()) {
         if (!p->clipsToBounds()) continue;
         gfx::Rect clip = windowRect(*p, p->bounds());
         if (containsWithSlack(clip, box)) continue;
         seen = seen.intersection(clip);
-        if (!scrolls(*p)) problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
+        if (!scrolls(*p))
+            problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
+        else
+            scrolledOut = true;
     }
-    if (!containsWithSlack(window_->bounds(), box)) problems.push_back("off the screen");
+    // A list reaching the screen's edge cuts its last row there: that is its edge, not the screen's.
+    bool offScreen = !containsWithSlack(window_->bounds(), box);
+    if (offScreen && !(scrolledOut && containsWithSlack(window_->bounds(), seen))) problems.push_back("off the screen");
     seen = seen.intersection(window_->bounds());
     // Views drawn after it, outside its own subtree, that paint over its line boxes.
     if (!seen.isEmpty()) {
