@@ -42,6 +42,7 @@ void KXAboutViewController::loadView() {
     v->addSubview(separator);
     tableView = ui::TableView::create(gfx::Rect{0, 199 * s + 1, w, 200}, ui::TableViewStyle::Plain);
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::SingleLine;
+    tableView->separatorInset = gfx::EdgeInsets{};  // the separators reach the left edge
     tableView->showsVerticalScrollIndicator = false;
     tableView->setScrollEnabled(false);
     tableView->setBackgroundColor(std::nullopt);
