@@ -229,3 +229,20 @@ TEST_F(MemberCentreRequestsTest, NoticesAndHelpComeFromThePortal) {
     auto notData = RWBaseResponse::withJsonDictionary<KXGetHelpResponse>(replyOf(R"({"status":200,"data":[1]})"));
     EXPECT_TRUE(notData->helpDic.is_object() && notData->helpDic.empty());
 }
+
+TEST_F(MemberCentreRequestsTest, BillsAndFavouritesAnswerOnlyASignedInMember) {
+    // No session: the gateway answers -1, which the app handles centrally (no result block).
+    for (const std::shared_ptr<RWBaseRequest>& req :
+         {std::static_pointer_cast<RWBaseRequest>(KXAccountBalanceReq::create()),
+          std::static_pointer_cast<RWBaseRequest>(KXCoinAccountRequest::create()),
+          std::static_pointer_cast<RWBaseRequest>(KXGetFavoriteGoodsListRequest::create())}) {
+        seam->calls.clear();
+        bool ended = false;
+        req->endedSilently = [&](SilentEnd why, int64_t status) {
+            ended = why == SilentEnd::CentrallyHandled && status == -1;
+        };
+        req->sendReuqest([](const RequestResult&, const std::optional<fnd::Error>&) { FAIL() << "no result block"; });
+        ASSERT_TRUE(runUntil([&] { return ended; })) << req->interfaceURL;
+        EXPECT_EQ(seam->calls.front(), "loginOther:YES");
+    }
+}
