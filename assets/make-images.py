@@ -335,7 +335,11 @@ def main():
     manifest["default_img"] = ph.save("default_img")
 
     # Sign-in screen.
-    flat_buttons(manifest, (("btn_login_new", BRAND), ("btn_login_new_disable", (0xC8, 0xC8, 0xC8))), 40, 40, 4)
+    # The normal picture is scaled, not stretched, to every button it backs: drawn at the size of the
+    # widest (the screen less 48 by 44), with corners small enough to survive the narrow ones.
+    flat_buttons(manifest, (("btn_login_new", BRAND),), 272, 44, 3)
+    # Stretched with caps 3 and 5: a corner no wider than the cap.
+    flat_buttons(manifest, (("btn_login_new_disable", (0xC8, 0xC8, 0xC8)),), 40, 40, 3)
 
     close = Canvas(20, 20)
     close.shape(thick_line(4, 4, 16, 16, 1.8), ICON_GRAY)
@@ -443,8 +447,9 @@ def main():
     arrow.shape(thick_line(6.5, 7, 1.5, 12.5, 1.4), (0xB0, 0xB0, 0xB0))
     manifest["ico_arrow_list"] = arrow.save("ico_arrow_list")
 
+    # Scaled to 160 x 40 and 83 x 30 buttons: drawn at the larger size.
     flat_buttons(manifest, (("person_buttom_orange2_normal", (0xF3, 0x8B, 0x1F)),
-                            ("person_buttom_orange2_press", (0xD0, 0x70, 0x0E))), 40, 40, 4)
+                            ("person_buttom_orange2_press", (0xD0, 0x70, 0x0E))), 160, 40, 4)
 
     # Loading indicator: the grey mark fills with the brand one from below.
     for name, color in (("load_hub_disable", (0xD6, 0xD6, 0xD6)), ("load_hub_light", BRAND)):
