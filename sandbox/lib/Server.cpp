@@ -56,6 +56,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerProductRoutes(*this);
     registerSearchRoutes(*this);
     registerSeckillRoutes(*this);
+    registerMemberCentreRoutes(*this);
 }
 
 Server::~Server() { stop(); }

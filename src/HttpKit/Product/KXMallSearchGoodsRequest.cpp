@@ -5,6 +5,7 @@
 #include "HttpKit/HttpKitSupport.h"
 #include "core/Constants.h"
 #include "core/URLCommon.h"
+#include "platform/foundation/Value.h"
 
 void KXMallSearchGoodResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
@@ -49,6 +50,11 @@ fnd::Value* KXMallSearchGoodsRequest::getJsonDictionary() {
     putIfLength(*env, "keywordParseType", keywordParseType);
     putIfLength(*env, "order", order);
     putIfLength(*env, "orderBy", orderBy);
+    if (storeId && !storeId->empty()) {
+        fnd::Value expanded = fnd::Value::object();
+        expanded["storeId"] = *storeId;
+        (*env)["expandedRequest"] = fnd::json::write(expanded);
+    }
     (*env)["pageNo"] = std::to_string(pageNo);
     (*env)["pageSize"] = std::to_string(pageSize);
     // The item's pairs fill what the request leaves unset; the signed envelope fields stay its own.

@@ -33,12 +33,18 @@ public:
     std::optional<std::string> paramStr;
     std::optional<std::string> searchType;  // "10" keyword or store, "20" category, "30" the third kind
     std::optional<std::string> keyword, categoryId, lowPrice, highPrice, keywordParseType, order, orderBy;
-    std::vector<std::string> brandIds;  // sent joined by ","
+    std::vector<std::string> brandIds;   // sent joined by ","
+    std::optional<std::string> storeId;  // sent inside "expandedRequest"
     int64_t pageNo = 1;
     int64_t pageSize = 20;
     static std::shared_ptr<KXMallSearchGoodsRequest> initReqWithCategoryId(const std::optional<std::string>& id) {
         auto r = create();
         r->categoryId = id;
+        return r;
+    }
+    static std::shared_ptr<KXMallSearchGoodsRequest> initReqWithStoreId(const std::optional<std::string>& store) {
+        auto r = create();
+        r->storeId = store;
         return r;
     }
     fnd::Value* getJsonDictionary() override;

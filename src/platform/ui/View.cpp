@@ -201,9 +201,10 @@ void View::notifyDidMoveToWindow() {
     for (auto& s : copy) s->notifyDidMoveToWindow();
 }
 
-void View::attach(const std::shared_ptr<View>& view, size_t index) {
+void View::attach(const std::shared_ptr<View>& given, size_t index) {
+    // A copy: `given` may be an element of subviews_, which the move below shifts.
+    const std::shared_ptr<View> view = given;
     if (!view || view.get() == this) return;
-    auto keep = view;
     auto old = view->superview();
     Window* newWindow = window().get();
     bool windowChanges = (old ? old->window().get() : nullptr) != newWindow;
