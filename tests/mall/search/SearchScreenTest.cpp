@@ -108,7 +108,7 @@ TEST_F(SearchScreenTest, HotWordsHistoryAndSuggestionsEachSearchAndRecord) {
     // Clearing leaves the title row alone.
     ASSERT_TRUE(tapText("清空历史记录"));
     driver().wait(0.5);
-    EXPECT_TRUE(seen("历史搜索"));
+    EXPECT_TRUE(driver().findByText("历史搜索"));
     EXPECT_FALSE(seen("旧词"));
     EXPECT_FALSE(seen("清空历史记录"));
     EXPECT_EQ(screen->tableView->numberOfRowsInSection(1), 1);

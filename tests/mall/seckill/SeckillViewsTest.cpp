@@ -26,7 +26,7 @@ protected:
         return a;
     }
     std::shared_ptr<KXSeckillTimeView> strip() {
-        auto v = std::make_shared<KXSeckillTimeView>(gfx::Rect{0, 0, 320, 35});
+        auto v = std::make_shared<KXSeckillTimeView>(gfx::Rect{0, 100, 320, 35});
         host->view()->addSubview(v);
         v->setTimeEndCallback([this] { ++ended; });
         return v;
@@ -139,7 +139,7 @@ struct RowListener : KXLimitTimeBuyCellDelegate {
 
 TEST_F(SeckillViewsTest, RowFollowsTheStatusAndAReusedRowResets) {
     auto cell = KXLimitTimeBuyCell::create();
-    cell->setFrame({0, 0, 320, 120});
+    cell->setFrame({0, 100, 320, 120});
     host->view()->addSubview(cell);
     auto listener = std::make_shared<RowListener>();
     cell->delegate = listener;
