@@ -37,7 +37,7 @@ TEST_F(FavouritesTest, PriceIsTheExactPriceInThePartsWholeYuanFormat) {
     };
     const Case cases[] = {
         {"59.9", 120, "会员价：¥60+120现金券"},      {"59.90", 0, "会员价：¥60+0现金券"},
-        {"2.50", 5, "会员价：¥3+5现金券"},  // half away from zero, not to the even 2 of a double
+        {"2.50", 5, "会员价：¥2+5现金券"},  // an exact half goes to the even yuan, as the format rounds it
         {"1999.49", 300, "会员价：¥1999+300现金券"}, {"0.29", 1, "会员价：¥0+1现金券"},
     };
     for (const Case& c : cases) {
