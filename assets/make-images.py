@@ -401,12 +401,6 @@ def mall_home_images(manifest):
     c.shape(rect(5, 12, 9, 13.2), red)
     manifest["icon_md"] = c.save("icon_md")
 
-    # The standard bar pictures the home restores when it is left.
-    for name, h in (("navbar_bg_128", 64), ("navbar_bg_88", 44)):
-        bar = Canvas(320, h)
-        bar.fill_rows(lambda y: tuple(int(BRAND[i] + (BRAND_DARK[i] - BRAND[i]) * y / h) for i in range(3)))
-        manifest[name] = bar.save(name)
-
     c = Canvas(60, 60)
     c.shape_fast(rounded(0, 0, 60, 60, 13), BRAND)
     c.shape_fast(thick_line(19, 17, 30, 42, 5), WHITE)
