@@ -41,7 +41,7 @@ fuzz-run: fuzz
 	  name=$$(basename $$f); rm -rf build/fuzz/corpus/$$name; mkdir -p build/fuzz/corpus/$$name; \
 	  echo "fuzzing $$name"; \
 	  seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
-	  "$$f" -seed=1 -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 build/fuzz/corpus/$$name $$seeds 2>build/fuzz/$$name.log || { tail -50 build/fuzz/$$name.log; exit 1; }; \
+	  "$$f" -seed=1 -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$name $$seeds 2>build/fuzz/$$name.log || { tail -50 build/fuzz/$$name.log; exit 1; }; \
 	done
 
 # Every fuzz target for five minutes (two at a time, low priority), with executions and coverage.

@@ -401,12 +401,6 @@ def mall_home_images(manifest):
     c.shape(rect(5, 12, 9, 13.2), red)
     manifest["icon_md"] = c.save("icon_md")
 
-    # The standard bar pictures the home restores when it is left.
-    for name, h in (("navbar_bg_128", 64), ("navbar_bg_88", 44)):
-        bar = Canvas(320, h)
-        bar.fill_rows(lambda y: tuple(int(BRAND[i] + (BRAND_DARK[i] - BRAND[i]) * y / h) for i in range(3)))
-        manifest[name] = bar.save(name)
-
     c = Canvas(60, 60)
     c.shape_fast(rounded(0, 0, 60, 60, 13), BRAND)
     c.shape_fast(thick_line(19, 17, 30, 42, 5), WHITE)
@@ -524,7 +518,11 @@ def main():
     manifest["default_img"] = ph.save("default_img")
 
     # Sign-in screen.
-    flat_buttons(manifest, (("btn_login_new", BRAND), ("btn_login_new_disable", (0xC8, 0xC8, 0xC8))), 40, 40, 4)
+    # The normal picture is scaled, not stretched, to every button it backs: drawn at the size of the
+    # widest (the screen less 48 by 44), with corners small enough to survive the narrow ones.
+    flat_buttons(manifest, (("btn_login_new", BRAND),), 272, 44, 3)
+    # Stretched with caps 3 and 5: a corner no wider than the cap.
+    flat_buttons(manifest, (("btn_login_new_disable", (0xC8, 0xC8, 0xC8)),), 40, 40, 3)
 
     close = Canvas(20, 20)
     close.shape(thick_line(4, 4, 16, 16, 1.8), ICON_GRAY)
@@ -560,6 +558,50 @@ def main():
     chevron.shape(thick_line(6.5, 6.5, 1.5, 11.5, 1.4), (0xC0, 0xC0, 0xC0))
     manifest["cell_indicator"] = chevron.save("cell_indicator")
 
+    # Member centre: the favourites' store mark and bin, the settings rows' icons, the about logo.
+    c = Canvas(14, 13)
+    c.shape(polygon([(1, 5), (3, 1), (11, 1), (13, 5)]), BRAND)
+    c.shape(rect(2, 5, 12, 12.5), BRAND)
+    c.shape(rect(5.5, 8, 8.5, 12.5), WHITE)
+    manifest["icon_shop"] = c.save("icon_shop")
+    c = Canvas(16, 18)
+    c.shape(rect(1, 3, 15, 4.6), ICON_GRAY)
+    c.shape(rect(5.5, 0.5, 10.5, 3), ICON_GRAY)
+    c.shape(minus(rect(2.5, 5.5, 13.5, 17.5), rect(4, 5.5, 12, 16)), ICON_GRAY)
+    for x in (6, 8, 10):
+        c.shape(rect(x - 0.5, 7.5, x + 0.5, 14), ICON_GRAY)
+    manifest["cart_drop"] = c.save("cart_drop")
+    c = Canvas(22, 22)
+    c.shape(rounded(1, 3, 21, 16, 3), (0x2D, 0x8C, 0xF0))
+    c.shape(polygon([(5, 15), (11, 15), (5, 20)]), (0x2D, 0x8C, 0xF0))
+    for cx in (6.5, 11, 15.5):
+        c.shape(circle(cx, 9.5, 1.4), WHITE)
+    manifest["UserPayBack"] = c.save("UserPayBack")
+    c = Canvas(22, 22)
+    c.shape(circle(11, 11, 10), BRAND)
+    c.shape(circle(11, 6.5, 1.6), WHITE)
+    c.shape(rect(9.8, 9.5, 12.2, 17), WHITE)
+    manifest["AboutUs"] = c.save("AboutUs")
+    c = Canvas(22, 22)
+    c.shape(circle(11, 11, 10), (0xF3, 0x8B, 0x1F))
+    c.shape(minus(ring(11, 8.6, 3.8, 1.9), polygon([(11, 8.6), (3, 11), (3, 15), (11, 15)])), WHITE)
+    c.shape(thick_line(12.2, 11.8, 11, 13.4, 1.9), WHITE)
+    c.shape(circle(11, 16.6, 1.2), WHITE)
+    manifest["setting_help"] = c.save("setting_help")
+    c = Canvas(22, 22)
+    c.shape(circle(11, 11, 10), (0x2A, 0xAE, 0x67))
+    c.shape(circle(7, 11, 2.2), WHITE)
+    c.shape(circle(15, 6.5, 2.2), WHITE)
+    c.shape(circle(15, 15.5, 2.2), WHITE)
+    c.shape(thick_line(7, 11, 15, 6.5, 1.3), WHITE)
+    c.shape(thick_line(7, 11, 15, 15.5, 1.3), WHITE)
+    manifest["Sharement"] = c.save("Sharement")
+    c = Canvas(60, 60)
+    c.shape(rounded(0, 0, 60, 60, 13), BRAND)
+    c.shape(thick_line(19, 16, 30, 44, 5), WHITE)
+    c.shape(thick_line(41, 16, 30, 44, 5), WHITE)
+    manifest["app_logo"] = c.save("app_logo")
+
     # Single-page card purchase form.
     consent = (0x12, 0x92, 0xCB)
     banner = Canvas(300, 50)
@@ -588,8 +630,9 @@ def main():
     arrow.shape(thick_line(6.5, 7, 1.5, 12.5, 1.4), (0xB0, 0xB0, 0xB0))
     manifest["ico_arrow_list"] = arrow.save("ico_arrow_list")
 
+    # Scaled to 160 x 40 and 83 x 30 buttons: drawn at the larger size.
     flat_buttons(manifest, (("person_buttom_orange2_normal", (0xF3, 0x8B, 0x1F)),
-                            ("person_buttom_orange2_press", (0xD0, 0x70, 0x0E))), 40, 40, 4)
+                            ("person_buttom_orange2_press", (0xD0, 0x70, 0x0E))), 160, 40, 4)
 
     # Loading indicator: the grey mark fills with the brand one from below.
     for name, color in (("load_hub_disable", (0xD6, 0xD6, 0xD6)), ("load_hub_light", BRAND)):

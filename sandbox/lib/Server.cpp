@@ -57,6 +57,9 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMallOrderRoutes(*this);
     registerMallHomeRoutes(*this);
     registerProductRoutes(*this);
+    registerSearchRoutes(*this);
+    registerSeckillRoutes(*this);
+    registerMemberCentreRoutes(*this);
 }
 
 Server::~Server() { stop(); }

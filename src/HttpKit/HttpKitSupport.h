@@ -16,6 +16,11 @@ class KXUserInfo;
 // RWBaseRequest (putIfSet, putIfLength).
 namespace httpkit {
 
+// The servers' keys of an order line's attribute line ("颜色: 曜石黑"): the singular one of the portal
+// records and comments, the plural one of the gateway's order lines.
+inline constexpr const char* kAttributesKey = "specification";
+inline constexpr const char* kAttributesListKey = "specifications";
+
 // The gateway address of a path: "%@/%@" with the gateway base.
 std::string gatewayURL(std::string_view path);
 

@@ -1,5 +1,7 @@
 #include "account/KXLoginV2ViewController.h"
 
+#include <algorithm>
+
 #include "account/KXAccountLoginViewController.h"
 #include "account/KXHomeLoginV2Cell.h"
 #include "account/KXLoginV2CodeCell.h"
@@ -60,9 +62,8 @@ void KXLoginV2ViewController::viewDidLoad() {
     };
     loginController->setDelegate(std::weak_ptr<KXThirdPartyLoginControllerDelegate>(self<KXLoginV2ViewController>()));
     double w = view()->bounds().width();
-    auto header = makeHeader(w);
-    tableView->setTableHeaderView(header);
-    tableView->setTableFooterView(makeFooter(w, view()->bounds().height() - 120 - header->bounds().height()));
+    tableView->setTableHeaderView(makeHeader(w));
+    fitFooter();
     tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self<KXLoginV2ViewController>()));
     tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self<KXLoginV2ViewController>()));
 }
@@ -89,6 +90,17 @@ std::shared_ptr<ui::View> KXLoginV2ViewController::makeHeader(double w) {
     });
     header->addSubview(close);
     return header;
+}
+
+void KXLoginV2ViewController::fitFooter() {
+    // The footer takes what the rows leave of the screen, so the invitation row of a new phone does not push
+    // the QQ/WeChat/more buttons below it; never so short that they reach up to "开始".
+    int rows = numberOfRowsInSection(*tableView, 0);
+    double header = tableView->tableHeaderView() ? tableView->tableHeaderView()->bounds().height() : 0;
+    double h = std::max(view()->bounds().height() - 60.0 * rows - header, 30.0 + 44 + 100);
+    auto now = tableView->tableFooterView();
+    if (now && now->bounds().height() == h) return;
+    tableView->setTableFooterView(makeFooter(view()->bounds().width(), h));
 }
 
 std::shared_ptr<ui::View> KXLoginV2ViewController::makeFooter(double w, double h) {
@@ -179,6 +191,7 @@ void KXLoginV2ViewController::validateAction() {
                                                   }
                                                   self->registered = isRegistered ? 1 : 0;
                                                   self->tableView->reloadData();
+                                                  self->fitFooter();
                                               });
     didSendCode = true;
     userService->getExuserCodeWithPhoneCallback(mobilePhone,

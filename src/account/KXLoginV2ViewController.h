@@ -76,5 +76,6 @@ public:
 private:
     std::shared_ptr<ui::View> makeHeader(double width);
     std::shared_ptr<ui::View> makeFooter(double width, double height);
+    void fitFooter();
     void setLoading(bool loading);
 };

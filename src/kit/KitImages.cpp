@@ -111,8 +111,15 @@ const std::map<std::string, Drawer>& drawers() {
         std::map<std::string, Drawer> t;
         for (int i = 1; i <= 4; ++i) {
             std::string n = "dh_" + std::to_string(i);
-            t[n] = {{25, 25}, [i](Context& c, Size) { tabIcon(c, i, kIconGray); }};
-            t[n + "_on"] = {{25, 25}, [i](Context& c, Size) { tabIcon(c, i, kSelected); }};
+            // 20 points, drawn on the 25-point grid: the title under it must end inside the 48-point bar.
+            t[n] = {{20, 20}, [i](Context& c, Size) {
+                        c.scaleBy(0.8, 0.8);
+                        tabIcon(c, i, kIconGray);
+                    }};
+            t[n + "_on"] = {{20, 20}, [i](Context& c, Size) {
+                                c.scaleBy(0.8, 0.8);
+                                tabIcon(c, i, kSelected);
+                            }};
         }
         t["store_bg_tab"] = {{320, 48}, [](Context& c, Size s) {
                                  c.fillRect({0, 0, s.width, s.height}, Color::white());

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "kit/PlaceholderScreen.h"
 #include "kit/TabContainer.h"
 
-// The member centre ("我的"), root of the fourth tab.
+// The member centre ("我的"), root of the fourth tab. Stands in until the mine tab lands: a column
+// of entries to the member pages that are built.
 class KXMineInfoViewController : public PlaceholderScreen {
     FND_CREATE(KXMineInfoViewController)
 public:
@@ -16,4 +18,8 @@ public:
         PlaceholderScreen::viewWillAppear(animated);
         if (auto b = baseViewController.lock()) b->setTabbarShow(true);
     }
+    void viewDidLoad() override;
+
+    // The entries: "账户余额", "现金券账单", "我的收藏", "官方公告", "设置".
+    void openEntry(const std::string& name);
 };

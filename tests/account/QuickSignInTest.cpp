@@ -87,6 +87,10 @@ TEST_F(QuickSignInTest, NewPhoneNeedsAnInvitationCodeAndGetsTheGiftPage) {
     EXPECT_EQ(loginScreen()->registered, 0);
     fill("请输入验证码", code);
     shot("signin-new-phone.png");
+    // The invitation row takes its room from the footer: the other ways in stay on screen.
+    ASSERT_TRUE(driver().waitIdle());
+    for (const char* text : {"请输入邀请码", "开始", "微信登录", "更多"})
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
     ASSERT_TRUE(tapId("login-start"));
     EXPECT_EQ(toastText(), "请输入邀请码");
     EXPECT_TRUE(server->requestsTo(kLoginPath).empty());

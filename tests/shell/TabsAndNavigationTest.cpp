@@ -95,6 +95,25 @@ TEST_F(ShellTestEnv, TabBarHidesOnFirstRequestAndShowsTheCartDot) {
     for (auto& item : t->items) EXPECT_FALSE(item->hasNew);
 }
 
+TEST_F(ShellTestEnv, TabTitlesAreDrawnInsideTheBar) {
+    launch();
+    driver().wait(10);  // let the launch transition end
+    gfx::Image shot = driver().snapshot();
+    const double s = shot.scale();
+    const int bottom = shot.pixelHeight(), slot = shot.pixelWidth() / 4;
+    auto ink = [&](int x, int y) { return shot.pixel(x, y).r < 0.9 || shot.pixel(x, y).b < 0.9; };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // The title's glyphs lie between the icon and the bar's last point, which stays blank.
+        int lowest = -1;
+        for (int y = bottom - int(20 * s); y < bottom; ++y)
+            for (int x = i * slot; x < (i + 1) * slot; ++x)
+                if (ink(x, y)) lowest = y;
+        ASSERT_GE(lowest, 0) << "no title drawn";
+        EXPECT_LT(lowest, bottom - int(s)) << "the title runs to the screen's edge";
+    }
+}
+
 TEST_F(ShellTestEnv, TabBarIsTallerOnTheWiderScreen) {
     app.reset();
     app = std::make_unique<testing::App>(testing::App::Options{{375, 667}, true});

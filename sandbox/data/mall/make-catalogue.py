@@ -1126,7 +1126,7 @@ def build_home(goods, brands, stores, categories):
     seckill_goods = [g for g in ranked if any(int(s["stock"]) > 0 for s in g["productSKUArray"])]
     activities = []
     first = 0
-    for n, (name, begin, length, count) in enumerate([("正在疯抢", -60, 180, 45), ("即将开抢", 120, 120, 14),
+    for n, (name, begin, length, count) in enumerate([("正在疯抢", -60, 180, 45), ("即将开抢", 1, 120, 14),
                                                       ("明日预告", 1440, 120, 12)]):
         items = []
         chosen = seckill_goods[first:first + count]

@@ -100,7 +100,7 @@ CREATE TABLE IF NOT EXISTS order_lines (
   product_id TEXT NOT NULL,
   product_name TEXT NOT NULL,
   sku_id TEXT NOT NULL,
-  specification TEXT NOT NULL,
+  attributes_text TEXT NOT NULL,
   picture_base TEXT NOT NULL,
   unit_cents INTEGER NOT NULL,
   market_cents INTEGER NOT NULL,
@@ -518,7 +518,7 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
                     if (images.is_array() && !images.empty()) picture = images[0].value("imageUrl", std::string());
                 }
                 Stmt i(db_,
-                       "INSERT INTO order_lines (order_id, product_id, product_name, sku_id, specification, "
+                       "INSERT INTO order_lines (order_id, product_id, product_name, sku_id, attributes_text, "
                        "picture_base, unit_cents, market_cents, unit_points, quantity) VALUES (?, ?, ?, ?, ?, ?, ?, "
                        "?, ?, ?)");
                 i.bind(1, childId).bind(2, sku->goods->productId).bind(3, sku->goods->productName).bind(4, l.skuId);
@@ -585,7 +585,7 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
         ch.message = c.optText(12);
         ch.createdAt = c.text(13);
         Stmt l(db_,
-               "SELECT l.line_id, l.order_id, l.product_id, l.product_name, l.sku_id, l.specification, "
+               "SELECT l.line_id, l.order_id, l.product_id, l.product_name, l.sku_id, l.attributes_text, "
                "l.picture_base, l.unit_cents, l.market_cents, l.unit_points, l.quantity, "
                "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
                "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 1), "
@@ -599,7 +599,7 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
             line.productId = l.text(2);
             line.productName = l.text(3);
             line.skuId = l.text(4);
-            line.specification = l.text(5);
+            line.attributesText = l.text(5);
             line.pictureBase = l.text(6);
             line.unitAmount = l.integer(7);
             line.marketPrice = l.integer(8);

@@ -49,7 +49,7 @@ struct CartEntry {
 struct OrderLineRow {
     std::int64_t lineId = 0;
     std::int64_t orderId = 0;  // the child order
-    std::string productId, productName, skuId, specification;
+    std::string productId, productName, skuId, attributesText;
     std::string pictureBase;  // the SKU picture's address without its suffix, "{sandbox}" unresolved
     Cents unitAmount = 0;     // what one piece cost, after the quantity discount
     Cents marketPrice = 0;

@@ -15,6 +15,8 @@ namespace sandbox {
 namespace {
 
 // Refusal statuses of the order routes.
+// The reply key of an order line's attribute line, as the gateway names it.
+constexpr const char* kAttributesListKey = "specifications";
 constexpr const char* kBadRequest = "400";
 constexpr const char* kNoOrder = "404";
 constexpr const char* kWrongState = "409";
@@ -109,7 +111,7 @@ Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const
     j["productCode"] = line.productId;
     j["productName"] = line.productName;
     j["productSKUCode"] = line.skuId;
-    j["specifications"] = line.specification;
+    j[kAttributesListKey] = line.attributesText;
     j["marketingPrice"] = moneyText(line.marketPrice);
     j["pictureBigUrl"] = picture + "_800X800.jpg";
     j["pictureSmallUrl"] = picture + "_160X160.jpg";

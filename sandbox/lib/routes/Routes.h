@@ -5,19 +5,22 @@ namespace sandbox {
 class Server;
 
 // Each file under routes/ registers one area's routes; the Server's constructor calls them all.
-void registerCoreRoutes(Server& server);        // health check, cart count
-void registerPortalRoutes(Server& server);      // mall portal paths reached through the gateway proxy
-void registerCollectorRoutes(Server& server);   // click-stream collector
-void registerStoreRoutes(Server& server);       // app store lookup
-void registerShellRoutes(Server& server);       // update info, review status, push channel, web links
-void registerRegionRoutes(Server& server);      // provinces, cities and areas of the address picker
-void registerMobileSiteRoutes(Server& server);  // pages of the club's mobile web site
-void registerInsuranceRoutes(Server& server);   // gift-insurance types and their terms page
-void registerAddressRoutes(Server& server);     // the members' delivery addresses
-void registerMallRoutes(Server& server);        // catalogue pictures and clips, catalogue check
-void registerCartRoutes(Server& server);        // the member's cart and promotion prices
-void registerMallOrderRoutes(Server& server);   // mall order submission, orders and their actions
-void registerMallHomeRoutes(Server& server);    // mall home boards, more goods, business types, hot keywords
-void registerProductRoutes(Server& server);     // product detail, praise, favourite, comparison, promises
+void registerCoreRoutes(Server& server);          // health check, cart count
+void registerPortalRoutes(Server& server);        // mall portal paths reached through the gateway proxy
+void registerCollectorRoutes(Server& server);     // click-stream collector
+void registerStoreRoutes(Server& server);         // app store lookup
+void registerShellRoutes(Server& server);         // update info, review status, push channel, web links
+void registerRegionRoutes(Server& server);        // provinces, cities and areas of the address picker
+void registerMobileSiteRoutes(Server& server);    // pages of the club's mobile web site
+void registerInsuranceRoutes(Server& server);     // gift-insurance types and their terms page
+void registerMallRoutes(Server& server);          // catalogue pictures and clips, catalogue check
+void registerCartRoutes(Server& server);          // the member's cart and promotion prices
+void registerMallOrderRoutes(Server& server);     // mall order submission, orders and their actions
+void registerMallHomeRoutes(Server& server);      // mall home boards, more goods, business types, hot keywords
+void registerProductRoutes(Server& server);       // product detail, praise, favourite, comparison, promises
+void registerSearchRoutes(Server& server);        // product search and suggestions
+void registerSeckillRoutes(Server& server);       // flash-sale activities, their goods and reminders
+void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
+void registerAddressRoutes(Server& server);       // the members' delivery addresses
 
 }  // namespace sandbox

@@ -22,7 +22,7 @@ void KXMallGoodsInfo::initWithDataInfo(const fnd::Value& info) {
     goods_id = text("goods_id");
     goods_name = text("goods_name");
     spec_id = text("spec_id");
-    specification = text("specification");
+    attributesText = text(httpkit::kAttributesKey);
     price = text("price");
     points = text("points");
     goods_image = text("goods_image");

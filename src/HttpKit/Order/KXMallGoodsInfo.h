@@ -10,7 +10,7 @@
 class KXMallGoodsInfo : public fnd::Object, public RWResponseResolve {
 public:
     FND_CREATE(KXMallGoodsInfo)
-    std::optional<std::string> rec_id, user_id, session_id, store_id, goods_id, goods_name, spec_id, specification,
+    std::optional<std::string> rec_id, user_id, session_id, store_id, goods_id, goods_name, spec_id, attributesText,
         price;
     int64_t quantity = 0;
     std::optional<std::string> goods_image, store_name, points, subtotal, subtotal_points, small_goods_image,

@@ -32,7 +32,7 @@ std::shared_ptr<KXMallOrderItem> KXMallOrderItem::initWithDictionary(const fnd::
     item->productCode = text("productCode");
     item->productName = text("productName");
     item->productSKUCode = text("productSKUCode");
-    item->specification = text("specifications");
+    item->attributesText = text(httpkit::kAttributesListKey);
     item->marketingPrice = text("marketingPrice");
     item->pictureBigUrl = text("pictureBigUrl");
     item->pictureSmallUrl = text("pictureSmallUrl");
@@ -63,7 +63,7 @@ void KXMallOrderItem::initWithDataInfo(const fnd::Value& info) {
     pictureMiddleUrl = text("middle_goods_image");
     orderItemId = text("rec_id");
     productName = text("goods_name");
-    specification = text("specification");
+    attributesText = text(httpkit::kAttributesKey);
     points = text("points");
     price = text("price");
     productCode = text("goods_id");

@@ -22,7 +22,7 @@ public:
     std::optional<std::string> productCode;  // opens the product detail
     std::optional<std::string> productName;
     std::optional<std::string> productSKUCode;
-    std::optional<std::string> specification;  // JSON "specifications"
+    std::optional<std::string> attributesText;  // the attribute line, e.g. "颜色: 曜石黑"
     std::optional<std::string> marketingPrice;
     std::optional<std::string> pictureBigUrl;
     std::optional<std::string> pictureSmallUrl;
@@ -48,7 +48,7 @@ public:
     int32_t isCanApplyGuijiupei() const;
     void setIsCanApplyGuijiupei(int32_t state) { isCanApplyGuijiupei_ = state; }
 
-    // The gateway form, keys of the field names ("specifications" for specification).
+    // The gateway form, keys of the field names (the plural attribute key for attributesText).
     static std::shared_ptr<KXMallOrderItem> initWithDictionary(const fnd::Value& dict);
     // The portal form of the older return records ("goods_image", "rec_id", "goods_name" ...).
     void initWithDataInfo(const fnd::Value& info) override;

@@ -10,13 +10,21 @@ void KXGetFavoriteGoodsListResponse::initWithJsonDictionary(const fnd::Value& di
     if (!fnd::isArray(items)) return;
     goodsList.emplace();
     for (const auto& e : *items)
-        if (auto item = KXMallFavouriteItem::fromDictionary(e)) goodsList->push_back(item);
+        if (e.is_object()) goodsList->push_back(KXMallFavouriteItem::fromDictionary(e));
 }
 
 KXGetFavoriteGoodsListRequest::KXGetFavoriteGoodsListRequest() {
-    interfaceURL = httpkit::gatewayURL("collect/queryUserCollect.action");
-    httpMethod = "POST";
+    httpkit::postToGateway(*this, "collect/queryUserCollect.action");
     businessType = kBusinessTypeMall;
+}
+
+fnd::Value* KXGetFavoriteGoodsListRequest::getJsonDictionary() {
+    fnd::Value* env = RWBaseRequest::getJsonDictionary();
+    (*env)["pageNo"] = std::to_string(page);
+    (*env)["pageSize"] = std::to_string(num_per_page);
+    putIfLength(*env, "userId", userid);
+    putIfLength(*env, "productId", productid);
+    return env;
 }
 
 std::shared_ptr<RWBaseResponse> KXGetFavoriteGoodsListRequest::getResponseWithInfo(const fnd::Value& dict) {

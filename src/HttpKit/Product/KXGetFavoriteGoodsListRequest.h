@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "HttpKit/Member/KXMallFavouriteItem.h"
@@ -14,11 +16,14 @@ public:
     void initWithJsonDictionary(const fnd::Value& dict) override;
 };
 
-// The member's favourites, a page at a time. Stands in until the favourites page lands: the
-// address and the reply only.
+// The member's favourites, a page at a time; the fields go beside the envelope's own.
 class KXGetFavoriteGoodsListRequest : public RWBaseRequest {
 public:
     FND_CREATE(KXGetFavoriteGoodsListRequest)
     KXGetFavoriteGoodsListRequest();
+    int64_t page = 0;
+    int64_t num_per_page = 10;
+    std::optional<std::string> userid, productid;
+    fnd::Value* getJsonDictionary() override;
     std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict) override;
 };

@@ -14,7 +14,7 @@ std::shared_ptr<KXMallGoodCommentInfo> KXMallGoodCommentInfo::initWithDictionary
 
 std::shared_ptr<KXMallGoodCommentInfo> KXMallGoodCommentInfo::initWithOrderInfo(const fnd::Value& dict) {
     auto info = initWithDictionary(dict);
-    info->goods_spec_name = httpkit::textAt(dict, "specification");
+    info->goods_spec_name = httpkit::textAt(dict, httpkit::kAttributesKey);
     info->pics.reset();
     if (const fnd::Value* pics = fnd::child(dict, "pictrueUrlList"); fnd::isArray(pics)) info->pics = *pics;
     return info;

@@ -18,6 +18,6 @@ public:
 
     // The plain mapping (an older order line's "evaluation_list" element).
     static std::shared_ptr<KXMallGoodCommentInfo> initWithDictionary(const fnd::Value& dict);
-    // An order line's evaluation: the plain mapping, then "specification" and "pictrueUrlList".
+    // An order line's evaluation: the plain mapping, then the attribute line and "pictrueUrlList".
     static std::shared_ptr<KXMallGoodCommentInfo> initWithOrderInfo(const fnd::Value& dict);
 };

@@ -24,13 +24,30 @@ public:
     void initWithJsonDictionary(const fnd::Value& dict) override;
 };
 
-// The product search. Stands in until the product search lands: the address and the reply only.
+// The product search: 20 a page from page 1 unless told otherwise. Its fields ride in the envelope;
+// an item's parameter text adds its key=value pairs there too, never over the envelope's own.
 class KXMallSearchGoodsRequest : public RWBaseRequest {
 public:
     FND_CREATE(KXMallSearchGoodsRequest)
     KXMallSearchGoodsRequest();
     std::optional<std::string> paramStr;
     std::optional<std::string> searchType;  // "10" keyword or store, "20" category, "30" the third kind
+    std::optional<std::string> keyword, categoryId, lowPrice, highPrice, keywordParseType, order, orderBy;
+    std::vector<std::string> brandIds;   // sent joined by ","
+    std::optional<std::string> storeId;  // sent inside "expandedRequest"
+    int64_t pageNo = 1;
+    int64_t pageSize = 20;
+    static std::shared_ptr<KXMallSearchGoodsRequest> initReqWithCategoryId(const std::optional<std::string>& id) {
+        auto r = create();
+        r->categoryId = id;
+        return r;
+    }
+    static std::shared_ptr<KXMallSearchGoodsRequest> initReqWithStoreId(const std::optional<std::string>& store) {
+        auto r = create();
+        r->storeId = store;
+        return r;
+    }
+    fnd::Value* getJsonDictionary() override;
     // The search made from an item's parameter text.
     static std::shared_ptr<KXMallSearchGoodsRequest> initReqWithParamStr(const std::optional<std::string>& params) {
         auto r = create();

@@ -24,7 +24,8 @@ protected:
         std::string out;
         if (getSearchDataReq)
             out += "searchType=" + getSearchDataReq->searchType.value_or("") + "\n" +
-                   getSearchDataReq->paramStr.value_or("") + "\n";
+                   getSearchDataReq->paramStr.value_or("") + "\n" +
+                   (getSearchDataReq->storeId ? "storeId=" + *getSearchDataReq->storeId + "\n" : std::string());
         if (getActiveDataReq) out += "activity " + getActiveDataReq->paramStr.value_or("") + "\n";
         if (getMoreGoodsReq) out += "boardCode=" + getMoreGoodsReq->boardCode.value_or("") + "\n";
         if (showRecommendGoods) out += "showRecommendGoods\n";

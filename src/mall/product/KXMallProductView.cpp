@@ -16,7 +16,7 @@ KXMallProductView::KXMallProductView(const gfx::Rect& frame) : ui::Control(frame
     imageView->setClipsToBounds(true);
     imageView->userInteractionEnabled = false;
     addSubview(imageView);
-    titleLabel = ui::Label::create(gfx::Rect{4, 170 * s, 152 * s, 36});
+    titleLabel = ui::Label::create(gfx::Rect{4, 170 * s, 152 * s, 42});  // two lines of 14-point text
     titleLabel->setFont(gfx::Font::system(14));
     titleLabel->setTextColor(gfx::Color::whiteLevel(0.2));
     titleLabel->setNumberOfLines(0);

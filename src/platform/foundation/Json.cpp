@@ -91,7 +91,15 @@ public:
         // blank, so "false\\" would pass as false: the token must be exactly
         // the literal, and a string must end at its closing quote.
         if (!container && !rootTokenWhole(doc, type)) return false;
-        if (!readValue(doc, out)) return false;
+        // A literal at the root is taken from its checked token: simdjson 3.0 refuses one followed by more
+        // blanks than its small copy holds ("false\n\n  ").
+        if (type == od::json_type::boolean || type == od::json_type::null) {
+            std::string_view token;
+            if (doc.raw_json_token().get(token)) return false;
+            out = type == od::json_type::null ? Value(nullptr) : Value(token.substr(0, 4) == "true");
+        } else if (!readValue(doc, out)) {
+            return false;
+        }
         return DocumentEnd::reached(doc, !container);
     }
 

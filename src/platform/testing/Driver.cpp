@@ -32,6 +32,13 @@ namespace testing {
 namespace {
 constexpr double kTouchStep = 1.0 / 60;
 
+// A button's own title label, found and checked through the button (labels a screen adds to a button are
+// texts of their own).
+bool isButtonTitle(const ui::View& v) {
+    auto* b = dynamic_cast<ui::Button*>(v.superview().get());
+    return b && b->titleLabel().get() == &v;
+}
+
 void collect(const std::shared_ptr<ui::View>& v, std::vector<std::shared_ptr<ui::View>>& out) {
     if (v->isHidden() || v->alpha() < 0.01) return;
     out.push_back(v);
@@ -105,8 +112,7 @@ std::optional<std::string> Driver::textOf(const ui::View& v) {
 std::vector<std::shared_ptr<ui::View>> Driver::findAllByText(const std::string& text) const {
     std::vector<std::shared_ptr<ui::View>> out;
     for (auto& v : visibleViews()) {
-        // A button's own label is found through the button.
-        if (auto sup = v->superview(); sup && dynamic_cast<ui::Button*>(sup.get())) continue;
+        if (isButtonTitle(*v)) continue;
         if (auto t = textOf(*v); t && *t == text) out.push_back(v);
     }
     return out;
@@ -121,7 +127,7 @@ std::shared_ptr<ui::View> Driver::findByText(const std::string& text) const {
 std::shared_ptr<ui::View> Driver::findByTextContaining(const std::string& part) const {
     std::shared_ptr<ui::View> found;
     for (auto& v : visibleViews()) {
-        if (auto sup = v->superview(); sup && dynamic_cast<ui::Button*>(sup.get())) continue;
+        if (isButtonTitle(*v)) continue;
         if (auto t = textOf(*v); t && t->find(part) != std::string::npos) found = v;
     }
     return found;
@@ -625,8 +631,7 @@ std::string Driver::drawnTextFault(const std::string& text) const {
 std::vector<std::string> Driver::checkScreenText() const {
     std::vector<std::string> out;
     for (auto& v : visibleViews()) {
-        // A button's title is checked through the button.
-        if (auto sup = v->superview(); sup && dynamic_cast<ui::Button*>(sup.get())) continue;
+        if (isButtonTitle(*v)) continue;
         auto d = drawnText(*v);
         if (!d) continue;
         // A text wholly outside the visible area (a screen pushed aside) is not shown.

@@ -201,9 +201,10 @@ void View::notifyDidMoveToWindow() {
     for (auto& s : copy) s->notifyDidMoveToWindow();
 }
 
-void View::attach(const std::shared_ptr<View>& view, size_t index) {
+void View::attach(const std::shared_ptr<View>& given, size_t index) {
+    // A copy: `given` may be an element of subviews_, which the move below shifts.
+    const std::shared_ptr<View> view = given;
     if (!view || view.get() == this) return;
-    auto keep = view;
     auto old = view->superview();
     Window* newWindow = window().get();
     bool windowChanges = (old ? old->window().get() : nullptr) != newWindow;
@@ -273,12 +274,13 @@ void View::removeFromSuperview() {
 
 void View::bringSubviewToFront(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == view; });
-    if (it != subviews_.end()) attach(*it, subviews_.size());
+    // A copy: attaching moves the element the iterator points at.
+    if (it != subviews_.end()) attach(std::shared_ptr<View>(*it), subviews_.size());
 }
 
 void View::sendSubviewToBack(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& s) { return s.get() == view; });
-    if (it != subviews_.end()) attach(*it, 0);
+    if (it != subviews_.end()) attach(std::shared_ptr<View>(*it), 0);
 }
 
 void View::exchangeSubviewAt(size_t a, size_t b) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HttpKit/HttpKitSupport.h"
 #include "HttpKit/Order/KXMallOrderDetail.h"
 #include "HttpKit/Order/KXMallOrderGoodsInfo.h"
 #include "HttpKit/Order/KXMallOrderSummary.h"
@@ -52,22 +53,24 @@ TEST(OrderRecordsTest, PriceGuaranteeStateIsTwoOnceAClaimExists) {
 }
 
 TEST(OrderRecordsTest, LinesReadTheirGatewayKeys) {
-    auto line = KXMallOrderItem::initWithDictionary({{"specifications", "颜色: 曜石黑"},
-                                                     {"specification", "ignored"},
+    auto line = KXMallOrderItem::initWithDictionary({{httpkit::kAttributesListKey, "颜色: 曜石黑"},
+                                                     {httpkit::kAttributesKey, "ignored"},
                                                      {"quantity", "2"},
                                                      {"isCanApplyAfterSale", true},
                                                      {"isCanApplyReturn", "1"},
                                                      {"returnableQuantity", "2"},
                                                      {"price", "59.90"}});
-    EXPECT_EQ(*line->specification, "颜色: 曜石黑");
+    EXPECT_EQ(*line->attributesText, "颜色: 曜石黑");
     EXPECT_EQ(line->quantity, 2);
     EXPECT_TRUE(line->isCanApplyAfterSale && line->isCanApplyReturn);
     EXPECT_FALSE(line->isCanApplyExchange);
     EXPECT_FALSE(line->commentInfo);
     EXPECT_FALSE(KXMallOrderItem::initWithDictionary({{"evaluationPOList", Value::array()}})->commentInfo);
-    auto commented = KXMallOrderItem::initWithDictionary(
-        {{"evaluationPOList",
-          {{{"id", "5"}, {"productSKUDescription", "x"}, {"specification", "颜色: 白"}, {"pictrueUrlList", {"a"}}}}}});
+    auto commented = KXMallOrderItem::initWithDictionary({{"evaluationPOList",
+                                                           {{{"id", "5"},
+                                                             {"productSKUDescription", "x"},
+                                                             {httpkit::kAttributesKey, "颜色: 白"},
+                                                             {"pictrueUrlList", {"a"}}}}}});
     ASSERT_TRUE(commented->commentInfo);
     EXPECT_EQ(*commented->commentInfo->goods_spec_name, "颜色: 白");
     EXPECT_EQ(commented->commentInfo->pics->size(), 1u);

@@ -32,6 +32,10 @@ TEST(JsonReading, EveryNumberArrivesAsItsDecimalText) {
         {R"("text")", R"("text")"},
         {"3", R"("3")"},
         {"null", "null"},
+        {"false\n\n  ", "false"},
+        {" true\t", "true"},
+        {"\"a\" \r\n", R"("a")"},
+        {"7 \n", R"("7")"},
         {R"(["\u0000"])", R"(["\u0000"])"},
     };
     for (const auto& c : cases) {

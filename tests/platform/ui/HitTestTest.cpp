@@ -198,3 +198,21 @@ TEST(Gestures, LongPressPanAndSwipeOnTheLoopClock) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+// Moving a subview to the front or back moves that view, not its neighbour in the list.
+TEST(SubviewOrder, BringToFrontAndSendToBackMoveTheViewItself) {
+    auto root = View::create(gfx::Rect{0, 0, 100, 100});
+    auto a = View::create(), b = View::create(), c = View::create();
+    for (auto& v : {a, b, c}) root->addSubview(v);
+    root->bringSubviewToFront(a.get());
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>>{b, c, a}));
+    root->sendSubviewToBack(a.get());
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>>{a, b, c}));
+    root->bringSubviewToFront(b.get());
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>>{a, c, b}));
+    EXPECT_EQ(a->superview().get(), root.get());
+}
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+#include "member/KXAccountBalanceCell.h"
+
+#include "kit/MainScreen.h"
+#include "member/BillAmount.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+KXAccountBalanceCell::KXAccountBalanceCell(std::string reuseIdentifier)
+    : KXBaseLineCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    iconView = ui::ImageView::create();
+    purchaseLabel = ui::Label::create();
+    purchaseLabel->setFont(gfx::Font::system(10));
+    purchaseLabel->setNumberOfLines(0);
+    infoTextLabel = ui::Label::create();
+    infoTextLabel->setFont(gfx::Font::system(12));
+    dateTextLabel = ui::Label::create();
+    dateTextLabel->setFont(gfx::Font::system(12));
+    coinLabel = ui::Label::create();
+    coinLabel->setFont(gfx::Font::system(16));
+    coinLabel->setTextAlignment(gfx::TextAlignment::Right);
+    for (const std::shared_ptr<ui::View>& v :
+         {std::static_pointer_cast<ui::View>(iconView), std::static_pointer_cast<ui::View>(purchaseLabel),
+          std::static_pointer_cast<ui::View>(infoTextLabel), std::static_pointer_cast<ui::View>(dateTextLabel),
+          std::static_pointer_cast<ui::View>(coinLabel)})
+        contentView()->addSubview(v);
+}
+
+void KXAccountBalanceCell::setData(const std::optional<KXAccountBalance>& data) {
+    if (!data) return;
+    double s = MainScreen::factor();
+    iconView->setFrame({20 * s, 10 * s, 20 * s, 15 * s});
+    if (data->iconUrl && !data->iconUrl->empty())
+        ui::ImageLoader::shared().setImage(iconView, *data->iconUrl);
+    else {
+        ui::ImageLoader::shared().cancel(iconView.get());
+        iconView->setImage({});
+    }
+    purchaseLabel->setFrame({20 * s, 30 * s, 30 * s, 10 * s});
+    purchaseLabel->setText(data->operateTypeName.value_or(""));
+    infoTextLabel->setFrame({50 * s, 8 * s, 200 * s, 15 * s});
+    infoTextLabel->setText(data->tradeDescription.value_or(""));
+    dateTextLabel->setFrame({50 * s, 23 * s, 150 * s, 15 * s});
+    dateTextLabel->setText(data->createdTime.value_or(""));
+    coinLabel->setFrame({240 * s, 10 * s, 70 * s, 20 * s});
+    coinLabel->setText(data->tradeAmount.value_or(""));
+    coinLabel->setTextColor(bill::isIncome(data->tradeAmount) ? gfx::Color::red() : gfx::Color::green());
+}

@@ -1,0 +1,251 @@
+#include "HttpKit/Mall/KXSeckillGoodsListRequest.h"
+#include "kit/loading/KXNullView.h"
+#include "mall/home/KXSecondKillViewController.h"
+#include "mall/product/KXProductDetailViewController.h"
+#include "mall/seckill/KXSeckillBannerView.h"
+#include "mall/seckill/KXSeckillGoodsListViewController.h"
+#include "mall/seckill/KXSeckillTimeView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "sandbox/lib/Scripted.h"
+#include "support/AppTestEnv.h"
+
+// The flash sales against the sandbox's activities, on the manual clock.
+class FlashSaleScreenTest : public AppTestEnv {
+protected:
+    static constexpr const char* kList = "/seckill/getSeckillActivityList.action";
+    static constexpr const char* kGoods = "/seckill/getSeckillActivityProductList.action";
+    std::shared_ptr<KXSecondKillViewController> screen;
+
+    void open(std::optional<std::string> activity = std::nullopt) {
+        show(ui::ViewController::create());
+        screen = KXSecondKillViewController::create();
+        screen->activityId = std::move(activity);
+        nav->pushViewController(screen, false);
+        settle();
+    }
+    std::shared_ptr<KXSeckillGoodsListViewController> list(int i) {
+        return std::dynamic_pointer_cast<KXSeckillGoodsListViewController>(
+            screen->contentControllers[static_cast<size_t>(i)]);
+    }
+    std::shared_ptr<KXSeckillGoodsListViewController> showing() { return list(screen->currentIdx); }
+    // Until no activity or goods request is out and every list that loaded has its rows.
+    void settle() {
+        untilSettled([&] {
+            if (screen->loading) return false;
+            for (auto& c : screen->contentControllers) {
+                auto l = std::dynamic_pointer_cast<KXSeckillGoodsListViewController>(c);
+                if (l && (l->isLoading || l->addRemindIsLoading)) return false;
+            }
+            return loadingDone() || centrallyDismissed();
+        });
+        if (centrallyDismissed()) {
+            KXLoadHubView::reset();
+            seam->calls.clear();
+        }
+    }
+    bool centrallyDismissed() {
+        return std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
+    }
+    bool seen(const std::string& text) {
+        auto v = driver().findByText(text);
+        return v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty();
+    }
+    std::shared_ptr<ui::Button> buttonOfRow(int row) {
+        auto cell =
+            std::dynamic_pointer_cast<KXLimitTimeBuyCell>(showing()->tableView->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->actionBtn : nullptr;
+    }
+};
+
+TEST_F(FlashSaleScreenTest, ShowsThreeSlotsAndTheRunningListFirst) {
+    signIn("100861");
+    open();
+    EXPECT_EQ(screen->title(), "限时秒杀");
+    ASSERT_EQ(screen->activities.size(), 3u);
+    ASSERT_EQ(screen->bannerView->itemViews().size(), 3u);
+    EXPECT_EQ(screen->contentControllers.size(), 3u);
+    EXPECT_EQ(screen->bannerView->selectedIdx, 0);
+    EXPECT_TRUE(screen->bannerView->itemViews()[0]->isSelected());
+    EXPECT_TRUE(seen("结束倒计时"));
+    EXPECT_EQ(showing()->dataArr.size(), 20u);
+    EXPECT_TRUE(seen(*showing()->dataArr[0]->productName));
+    EXPECT_FALSE(hubShowing());
+    // The slot that has not begun: reminders, and its begin time.
+    ASSERT_TRUE(driver().tap(*screen->bannerView->itemViews()[1]));
+    settle();
+    driver().wait(1);
+    EXPECT_EQ(screen->currentIdx, 1);
+    EXPECT_TRUE(seen("秒杀预告"));
+    EXPECT_TRUE(seen("01月01号 08:01开抢"));
+    EXPECT_TRUE(seen("提醒我"));
+}
+
+TEST_F(FlashSaleScreenTest, APushedActivityOpensItsSlot) {
+    open(std::string("SK02"));
+    EXPECT_EQ(screen->currentIdx, 1);
+    EXPECT_EQ(screen->bannerView->selectedIdx, 1);
+    open(std::string("NONE"));
+    EXPECT_EQ(screen->currentIdx, 0);
+}
+
+TEST_F(FlashSaleScreenTest, SwipingSelectsTheSlotAndLoadsMorePages) {
+    open();
+    auto first = showing();
+    // Load-more: 45 goods come in pages of 20, 20 and 5, then the footer hides.
+    for (int i = 0; i < 2; ++i) {
+        first->getMoreSeckillGoodsListData();
+        settle();
+    }
+    EXPECT_EQ(first->dataArr.size(), 45u);
+    first->getMoreSeckillGoodsListData();
+    settle();
+    EXPECT_EQ(first->dataArr.size(), 45u);
+    EXPECT_TRUE(first->loadMoreFooter->isHidden());
+    // A swipe to the next list selects its slot.
+    driver().drag({300, 400}, {40, 400}, 0.3, 12);
+    driver().wait(1);
+    settle();
+    EXPECT_EQ(screen->currentIdx, 1);
+    EXPECT_EQ(screen->bannerView->selectedIdx, 1);
+}
+
+TEST_F(FlashSaleScreenTest, RemindersKeepEveryLoadedPageAndSendOnce) {
+    signIn("100861");
+    open(std::string("SK01"));
+    // Two pages of the running list, then the coming slot's reminder.
+    ASSERT_TRUE(driver().tap(*screen->bannerView->itemViews()[1]));
+    settle();
+    auto coming = showing();
+    ASSERT_EQ(coming->activity->activityId, "SK02");
+    ASSERT_EQ(coming->dataArr.size(), 14u);
+    auto button = buttonOfRow(0);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentTitle(), "提醒我");
+    const std::string product = *coming->dataArr[0]->productCode;
+    // Two quick taps: one request.
+    coming->addRemindWithBtn(*button);
+    coming->addRemindWithBtn(*button);
+    settle();
+    EXPECT_EQ(requestCount("/seckill/addRemind.action"), 1u);
+    EXPECT_EQ(coming->dataArr.size(), 14u);
+    EXPECT_EQ(coming->dataArr[0]->isHaveReminded, 1);
+    EXPECT_EQ(buttonOfRow(0)->currentTitle(), "取消提醒");
+    coming->cancelRemindWithBtn(*buttonOfRow(0));
+    settle();
+    EXPECT_EQ(sent("/seckill/cancelRemind.action", "data").find("remindId") != std::string::npos, true);
+    EXPECT_EQ(coming->dataArr[0]->isHaveReminded, 0);
+    EXPECT_EQ(*coming->dataArr[0]->productCode, product);
+
+    // On a list of several pages a reminder change reads all of them again.
+    ASSERT_TRUE(driver().tap(*screen->bannerView->itemViews()[0]));
+    settle();
+    auto running = showing();
+    running->getMoreSeckillGoodsListData();
+    settle();
+    ASSERT_EQ(running->dataArr.size(), 40u);
+    running->isRemindReq = true;
+    running->getData();
+    settle();
+    EXPECT_EQ(running->dataArr.size(), 40u);
+    EXPECT_EQ(running->pageNo, 2);
+    // A failed read keeps the rows.
+    server->script(kGoods, sandbox::Scripted::http(500), 1);
+    running->isRemindReq = true;
+    running->getData();
+    settle();
+    EXPECT_EQ(running->dataArr.size(), 40u);
+}
+
+TEST_F(FlashSaleScreenTest, ARunningRowOpensItsProduct) {
+    open();
+    auto row = showing()->dataArr[1];
+    showing()->actionWithBtn(*buttonOfRow(1));
+    driver().wait(1);
+    auto detail = top<KXProductDetailViewController>();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->goodsId, row->productCode);
+}
+
+TEST_F(FlashSaleScreenTest, ACountdownReachingZeroReloadsTheActivities) {
+    open(std::string("SK02"));
+    const size_t loads = requestCount(kList);
+    EXPECT_EQ(screen->activities[1]->activityStatus, "20");
+    // The coming slot begins at 08:01: a minute on the clock.
+    driver().wait(61);
+    settle();
+    EXPECT_GT(requestCount(kList), loads);
+    ASSERT_EQ(screen->activities.size(), 3u);
+    EXPECT_EQ(screen->activities[1]->activityStatus, "30");
+    EXPECT_EQ(screen->bannerView->itemViews()[1]->state->text(), "抢购中");
+}
+
+TEST_F(FlashSaleScreenTest, PullDownReplacesTheActivityOfTheListThatLoaded) {
+    open();
+    auto second = list(1);
+    second->view();  // loaded beside the first when the pager lays out its neighbours
+    settle();
+    // The second list refreshes while the first slot shows: only the second activity changes.
+    clock->set(clock->now() + 10);
+    second->reloadData();
+    settle();
+    EXPECT_EQ(screen->currentIdx, 0);
+    EXPECT_EQ(screen->activities[0]->activityId, "SK01");
+    EXPECT_EQ(screen->activities[1]->activityId, "SK02");
+    EXPECT_EQ(screen->activities[1], second->activity);
+    EXPECT_NE(screen->activities[1]->serviceCurrentTime, screen->activities[0]->serviceCurrentTime);
+}
+
+TEST_F(FlashSaleScreenTest, FailuresToastAndKeepTheLists) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted failure;
+        bool toast;
+    };
+    std::vector<Case> cases = {
+        {"http 500", sandbox::Scripted::http(500), true},
+        {"not json", sandbox::Scripted::raw("<html>busy</html>"), true},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array()), true},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙"), true},
+        {"dropped", sandbox::Scripted::drop(), true},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号在别处登录"), false},
+        {"918", sandbox::Scripted::reply("918", "不是正式会员"), false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kList, c.failure, 1);
+        open();
+        if (c.toast) EXPECT_FALSE(toastText().empty());
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(screen->contentControllers.size(), 3u);
+        EXPECT_TRUE(screen->activities.empty());
+        ui::AlertView::removeAll();
+        ui::Hud::hideAll();
+        // Works again: the next load shows the slots.
+        screen->loadActivity();
+        settle();
+        EXPECT_EQ(screen->activities.size(), 3u);
+    }
+    // An empty answer: the blank page with its notice.
+    server->script(kList, sandbox::Scripted::withJson(fnd::Value{{"status", "200"}, {"data", fnd::Value::array()}}), 1);
+    screen->loadActivity();
+    settle();
+    ASSERT_TRUE(screen->nullView);
+    EXPECT_FALSE(screen->nullView->isHidden());
+    EXPECT_TRUE(seen(KXSecondKillViewController::kEmptyText));
+    EXPECT_TRUE(screen->bannerView->itemViews().empty());
+}
+
+TEST_F(FlashSaleScreenTest, BecomingActiveReloadsOnlyTheVisibleList) {
+    open();
+    auto visible = showing();
+    auto hidden = list(2);
+    const size_t before = requestCount(kGoods);
+    fnd::NotificationCenter::defaultCenter().post(ui::kApplicationDidBecomeActiveNotification);
+    settle();
+    EXPECT_EQ(requestCount(kGoods), before + 1);
+    auto data = fnd::json::parse(server->lastRequest(kGoods)->field("data"));
+    EXPECT_EQ((*data)["activityId"], visible->activity->activityId.value_or(""));
+    (void)hidden;
+}

@@ -1,0 +1,127 @@
+#include "member/MemberPagesTestEnv.h"
+
+#include "core/AppInfo.h"
+#include "kit/loading/KXNullView.h"
+#include "member/KXAboutViewController.h"
+#include "member/KXAttentionMeViewController.h"
+#include "member/KXCopyrightNoticeViewController.h"
+#include "member/KXHelpViewController.h"
+#include "member/KXIntroductionViewController.h"
+#include "member/KXSettingsViewController.h"
+#include "platform/services/LaunchServices.h"
+#include "platform/services/ServiceLog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WebView.h"
+#include "sandbox/lib/Scripted.h"
+
+class SettingsAndPagesTest : public MemberPagesTestEnv {
+protected:
+    std::shared_ptr<KXSettingsViewController> settings;
+    void open(bool qq) {
+        sdk::QQService::shared().installed = qq;
+        if (qq) ui::Application::shared().registerScheme("mqqwpa");
+        settings = KXSettingsViewController::create();
+        show(settings);
+    }
+    void TearDown() override {
+        sdk::QQService::shared().installed = false;
+        MemberPagesTestEnv::TearDown();
+    }
+};
+
+TEST_F(SettingsAndPagesTest, RowsFollowTheQQAppAndEachOpensItsPage) {
+    open(true);
+    EXPECT_EQ(settings->title(), "设置");
+    EXPECT_EQ(settings->rowTitles(), (std::vector<std::string>{"用户反馈", "关于我们", "帮助", "分享"}));
+    for (const char* row : {"用户反馈", "关于我们", "帮助", "分享"}) EXPECT_EQ(driver().drawnTextFault(row), "");
+    ASSERT_TRUE(tapText("用户反馈"));
+    ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
+    EXPECT_EQ(ui::Application::shared().openedURLs().back().rfind("mqqwpa://im/chat?chat_type=wpa&uin=800012306", 0),
+              0u);
+
+    open(false);
+    EXPECT_EQ(settings->rowTitles(), (std::vector<std::string>{"关于我们", "帮助", "分享"}));
+    EXPECT_FALSE(driver().findByText("用户反馈"));
+    ASSERT_TRUE(tapText("关于我们"));
+    ASSERT_TRUE(driver().waitUntil([&] { return top<KXAboutViewController>() != nullptr; }));
+    EXPECT_EQ(top<KXAboutViewController>()->title(), "关于锦葵坊");
+    EXPECT_EQ(driver().drawnTextFault("版本号" + AppInfo::shortVersion()), "");
+    EXPECT_EQ(driver().drawnTextFault("锦葵坊客户端iOS版"), "");
+
+    // The information pages are pushed and come back with the back item.
+    struct Page {
+        const char* row;
+        const char* path;
+        const char* text;
+    };
+    for (const Page& p : {Page{"公司介绍", "/mall/v2/api/enterprise/getCompany", "锦葵坊是一家"},
+                          Page{"版权声明", "/mall/v2/api/enterprise/getCopyright", "版权归锦葵坊所有"},
+                          Page{"关注我们", "/mall/v2/api/enterprise/getContact", "微信公众号"}}) {
+        SCOPED_TRACE(p.row);
+        size_t asked = requestCount(p.path);
+        ASSERT_TRUE(tapText(p.row));
+        ASSERT_TRUE(driver().waitUntil([&] { return nav->viewControllers().size() == 3; }));
+        ASSERT_TRUE(driver().waitIdle());
+        EXPECT_EQ(requestCount(p.path), asked + 1);
+        EXPECT_EQ(nav->topViewController()->title(), p.row);
+        auto web = driver().find<ui::WebView>();
+        ASSERT_TRUE(web);
+        EXPECT_FALSE(hubShowing());
+        nav->popViewController(false);
+        driver().wait(1);
+    }
+}
+
+TEST_F(SettingsAndPagesTest, HelpIsModalAndClosesWithItsButton) {
+    open(false);
+    ASSERT_TRUE(tapText("帮助"));
+    ASSERT_TRUE(driver().waitIdle());
+    auto presented = nav->presentedViewController();
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(driver().drawnTextFault("帮助"), "");
+    EXPECT_TRUE(driver().find<ui::WebView>());
+    ASSERT_TRUE(tapText("关闭"));
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_FALSE(nav->presentedViewController());
+}
+
+TEST_F(SettingsAndPagesTest, PagesWithoutAWebAddressSayTheInformationFailed) {
+    struct Case {
+        std::optional<sandbox::Scripted> script;
+    };
+    const sandbox::Scripted scripts[] = {
+        sandbox::Scripted::withJson({{"status", 200}, {"data", {{"url", "javascript:alert(1)"}}}}),
+        sandbox::Scripted::withJson({{"status", 200}, {"data", {{"url", "file:///etc/passwd"}}}}),
+        sandbox::Scripted::withJson({{"status", 200}, {"data", {}}}),
+        sandbox::Scripted::reply("500", "系统繁忙"),
+        sandbox::Scripted::drop(),
+        sandbox::Scripted::raw("oops"),
+    };
+    for (const auto& script : scripts) {
+        server->clearScripts();
+        server->script("/mall/v2/api/enterprise/getCompany", script);
+        auto page = KXIntroductionViewController::create();
+        show(page);
+        ASSERT_TRUE(driver().waitIdle());
+        ASSERT_TRUE(page->loader->nullView);
+        EXPECT_EQ(page->loader->nullView->descInfo(), "获取信息失败");
+        EXPECT_FALSE(page->loader->nullView->needTouch());
+        EXPECT_FALSE(page->loader->webView);
+        EXPECT_FALSE(hubShowing());
+    }
+    EXPECT_TRUE(WebLinkLoader::isWebAddress("https://example.org/a"));
+    EXPECT_FALSE(WebLinkLoader::isWebAddress("tel:10086"));
+}
+
+TEST_F(SettingsAndPagesTest, ShareOpensOneSheetAtATime) {
+    open(false);
+    sdk::ServiceLog::clear();
+    ASSERT_TRUE(tapText("分享"));
+    ASSERT_TRUE(tapText("分享"));
+    std::vector<std::string> sheets;
+    for (const auto& e : sdk::ServiceLog::entries())
+        if (e.rfind("share.sheet", 0) == 0) sheets.push_back(e);
+    ASSERT_EQ(sheets.size(), 2u) << "the stand-in sheet closes before the next tap";
+    EXPECT_NE(sheets[0].find("image=share_icon platforms=qq,wxsession,wxtimeline,sina"), std::string::npos);
+    EXPECT_FALSE(settings->isShare);
+}
