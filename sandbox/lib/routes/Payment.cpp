@@ -237,32 +237,6 @@ void registerRecheckRoutes(Server& server) {
         },
         RouteOptions::memberOnly());
 
-    // One flight or hotel order, by the business type of the request.
-    server.route(
-        "POST", "/order/getOrderDetail.action",
-        [](const Context& ctx) -> Json {
-            auto& orders = ctx.server.payableOrders();
-            std::string type = ctx.field("businessType");
-            std::optional<PayableOrder> order;
-            if (type == "02") {
-                order = orders.findByCode(ctx.field("orderCode"));
-                if (!order) order = orders.find(ctx.field("orderCode"));
-                if (order && order->cashierType != 2) order.reset();
-            } else if (type == "03") {
-                order = orders.find(ctx.field("orderId"));
-                if (order && order->cashierType != 4) order.reset();
-            } else {
-                return refuse("300", "业务类型不正确");
-            }
-            if (!order || payOwnerRefusal(ctx, *order)) return refuse("300", "订单不存在");
-            int status = type == "02" ? flightStatusOf(order->status) : hotelStatusOf(order->status);
-            return Context::ok(Json{{"orderId", order->orderId},
-                                    {"orderCode", order->orderCode},
-                                    {"status", std::to_string(status)},
-                                    {"orderTotalAmount", centsText(order->amountCents)}});
-        },
-        RouteOptions::memberOnly());
-
     server.route(
         "POST", "/flower/v2/api/orders/GetOrderInfoWithProducts",
         [](const Context& ctx) -> Json {
@@ -353,6 +327,29 @@ void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cf
 }
 
 }  // namespace
+
+// One flight or hotel order, by the business type of the request.
+Json travelOrderDetail(const Context& ctx) {
+    auto& orders = ctx.server.payableOrders();
+    std::string type = ctx.field("businessType");
+    std::optional<PayableOrder> order;
+    if (type == "02") {
+        order = orders.findByCode(ctx.field("orderCode"));
+        if (!order) order = orders.find(ctx.field("orderCode"));
+        if (order && order->cashierType != 2) order.reset();
+    } else if (type == "03") {
+        order = orders.find(ctx.field("orderId"));
+        if (order && order->cashierType != 4) order.reset();
+    } else {
+        return refuse("300", "业务类型不正确");
+    }
+    if (!order || payOwnerRefusal(ctx, *order)) return refuse("300", "订单不存在");
+    int status = type == "02" ? flightStatusOf(order->status) : hotelStatusOf(order->status);
+    return Context::ok(Json{{"orderId", order->orderId},
+                            {"orderCode", order->orderCode},
+                            {"status", std::to_string(status)},
+                            {"orderTotalAmount", centsText(order->amountCents)}});
+}
 
 std::optional<std::int64_t> centsOfText(const std::string& text) {
     size_t i = 0, n = text.size();

@@ -1,4 +1,6 @@
 #pragma once
+#include "sandbox/lib/Context.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,10 @@ class Server;
 // the processors behind the outside payment services ("/sandbox/wallet/pay",
 // "/sandbox/bankcard/pay", "/sandbox/wechatpay/pay"), which settle what a member paid.
 void registerPaymentRoutes(Server& server);
+
+// The gateway's order detail for a flight ("02") or hotel ("03") order; the mall order routes,
+// which own that path, hand these business types here.
+Json travelOrderDetail(const Context& ctx);
 
 // A member's wallet balance in hundredths of a yuan (the fixture's "walletBalance" at first).
 std::int64_t walletCents(Server& server, const std::string& userId);
