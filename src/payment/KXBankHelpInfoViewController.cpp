@@ -6,6 +6,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <cmath>
+
 namespace {
 
 std::shared_ptr<ui::Label> helpLabel(const gfx::Rect& frame, const std::string& text, double size, double white,
@@ -17,6 +19,9 @@ std::shared_ptr<ui::Label> helpLabel(const gfx::Rect& frame, const std::string& 
     label->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     label->setNumberOfLines(lines);
     label->setText(text);
+    // Our font's lines are taller than the frames were drawn for: grow to show every line.
+    double fit = label->sizeThatFits({frame.width(), 0}).height;
+    if (fit > frame.height()) label->setFrame({frame.x(), frame.y(), frame.width(), std::ceil(fit)});
     return label;
 }
 

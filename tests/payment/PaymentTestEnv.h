@@ -95,6 +95,7 @@ protected:
         cashier->setOrderID(o.orderId);
         cashier->setOrderCode(o.orderCode);
         cashier->setType(type);
+        cashier->navbarTheme = 1;  // the mall's screens hand theirs over
         if (withPayCallback) cashier->payCallback = [this](bool ok) { payCallbacks.push_back(ok); };
         show(KXMallViewBaseController::create());
         nav->pushViewController(cashier, false);
