@@ -68,6 +68,7 @@ function(vt_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vt_testsupport GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   # The sanitizers' own settings are compiled in (tests/support/sanitizer): the properties pass
   # through a flattened list, which keeps only one environment variable whole.
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer/SanitizerDefaults.cpp)
