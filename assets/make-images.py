@@ -469,6 +469,11 @@ def product_list_images(manifest):
     c.shape(ring(13, 10, 6, 1.4), WHITE)
     c.shape(thick_line(10, 10, 16, 10, 1.4), WHITE)
     manifest["sheng_sheng"] = c.save("sheng_sheng")
+    # The row's video button: a play mark in a ring.
+    c = Canvas(22, 22)
+    c.shape(ring(11, 11, 10, 1.4), red)
+    c.shape(polygon([(8.5, 6.5), (16, 11), (8.5, 15.5)]), red)
+    manifest["home_video2"] = c.save("home_video2")
 
 
 def main():

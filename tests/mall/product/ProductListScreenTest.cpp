@@ -19,8 +19,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
-#include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/mall/Catalogue.h"
+#include "sandbox/lib/mall/MallState.h"
 #include "support/AppTestEnv.h"
 
 // The product list against the sandbox's catalogue search.
