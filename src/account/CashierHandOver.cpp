@@ -7,7 +7,7 @@
 
 namespace {
 
-CashierHandOver::Result handOverOf(const std::optional<double>& amount, const std::string& code,
+CashierHandOver::Result handOverOf(const std::optional<Money>& amount, const std::string& code,
                                    const std::string& title, const std::string& orderId, int type) {
     CashierHandOver::Result result;
     // Money goes to the cashier only as a number it can charge.
@@ -20,7 +20,7 @@ CashierHandOver::Result handOverOf(const std::optional<double>& amount, const st
     h.alipayOrder->tradeNO = code;
     h.alipayOrder->productName = title;
     h.alipayOrder->productDescription = fnd::format("【锦葵坊】在线购卡: %s", code.c_str());
-    h.alipayOrder->amount = KXAlipayOrder::formatAmount(*amount);
+    h.alipayOrder->amount = amount->text();
     h.amountMoney = *amount;
     h.orderID = orderId;
     h.orderCode = code;
@@ -34,10 +34,10 @@ CashierHandOver::Result handOverOf(const std::optional<double>& amount, const st
 CashierHandOver::Result CashierHandOver::cardPurchase(const KXOnlineBuyCardResp& reply, bool singlePageForm) {
     std::string code = reply.order_no.value_or("");
     std::string title = singlePageForm ? reply.order_name.value_or("") : code;
-    return handOverOf(reply.payTotalValue, code, title, reply.order_id.value_or(""), kTypeCardPurchase);
+    return handOverOf(reply.payTotalMoney, code, title, reply.order_id.value_or(""), kTypeCardPurchase);
 }
 
 CashierHandOver::Result CashierHandOver::memberUpgrade(const KXUserUpgradeResponse& reply) {
     std::string code = reply.orderNumber.value_or("");
-    return handOverOf(reply.orderAmountValue, code, code, reply.orderId.value_or(""), kTypeMemberUpgrade);
+    return handOverOf(reply.orderAmountMoney, code, code, reply.orderId.value_or(""), kTypeMemberUpgrade);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HttpKit/Payment/KXAlipayOrder.h"
+#include "core/Money.h"
 
 class KXOnlineBuyCardResp;
 class KXUserUpgradeResponse;
@@ -13,7 +14,7 @@ class KXUserUpgradeResponse;
 class CashierHandOver {
 public:
     std::shared_ptr<KXAlipayOrder> alipayOrder;
-    double amountMoney = 0;
+    Money amountMoney;
     std::string orderID, orderCode;
     int type = 0;  // 5 card purchase, 6 member upgrade
 

@@ -164,7 +164,7 @@ TEST_F(Membership, CardPurchaseHandsTheOrderToTheCashier) {
     EXPECT_EQ(h.type, 5);
     EXPECT_EQ(h.orderCode, reply->order_no);
     EXPECT_EQ(h.orderID, reply->order_id);
-    EXPECT_DOUBLE_EQ(h.amountMoney, 100.0);
+    EXPECT_EQ(h.amountMoney.cents(), 10000);
     EXPECT_EQ(h.alipayOrder->tradeNO, *reply->order_no);
     EXPECT_EQ(h.alipayOrder->productName, *reply->order_no);
     EXPECT_EQ(h.alipayOrder->productDescription, "【锦葵坊】在线购卡: " + *reply->order_no);

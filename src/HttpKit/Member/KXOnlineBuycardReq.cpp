@@ -13,6 +13,8 @@ void KXOnlineBuyCardResp::initWithJsonDictionary(const fnd::Value& dict) {
     if (auto amount = httpkit::textAt(*data, "orderActualAmount")) {
         payTotalValue = httpkit::strictDecimal(*amount);
         if (payTotalValue) pay_total = fnd::format("%f", *payTotalValue);
+        payTotalMoney = Money::parse(*amount);
+        if (!payTotalMoney && payTotalValue) payTotalMoney = Money::fromYuan(*payTotalValue);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Money.h"
 #include "core/RWBaseRequest.h"
 
 // Step 2: the card order. The amount is read in double precision; an amount
@@ -12,6 +13,7 @@ public:
     FND_CREATE(KXOnlineBuyCardResp)
     std::optional<std::string> order_id, order_no, order_name, pay_total;
     std::optional<double> payTotalValue;
+    std::optional<Money> payTotalMoney;  // the same amount exactly, for paying it
     void initWithJsonDictionary(const fnd::Value& dict) override;
 };
 

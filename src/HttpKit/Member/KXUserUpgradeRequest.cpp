@@ -14,6 +14,8 @@ void KXUserUpgradeResponse::initWithJsonDictionary(const fnd::Value& dict) {
     if (auto amount = httpkit::textAt(*data, "orderActualAmount")) {
         orderAmountValue = httpkit::strictDecimal(*amount);
         if (orderAmountValue) orderAmount = fnd::format("%f", *orderAmountValue);
+        orderAmountMoney = Money::parse(*amount);
+        if (!orderAmountMoney && orderAmountValue) orderAmountMoney = Money::fromYuan(*orderAmountValue);
     }
 }
 

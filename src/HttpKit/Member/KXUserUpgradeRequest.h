@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Money.h"
 #include "core/RWBaseRequest.h"
 
 // The upgrade order of an experience member ("4"), or the membership renewal ("5").
@@ -11,6 +12,7 @@ public:
     FND_CREATE(KXUserUpgradeResponse)
     std::optional<std::string> orderId, orderNumber, orderAmount, userId;
     std::optional<double> orderAmountValue;  // read in double precision; nothing when not a number
+    std::optional<Money> orderAmountMoney;   // the same amount exactly, for paying it
     void initWithJsonDictionary(const fnd::Value& dict) override;
 };
 
