@@ -493,6 +493,55 @@ def payment_images(manifest):
     manifest["img_bankcard_front"] = c.save("img_bankcard_front")
 
 
+def product_list_images(manifest):
+    """The product list's sort arrows, filter marks, stock notes and the floating cart."""
+    red = (0xD8, 0x2A, 0x2E)
+    grey = (0x66, 0x66, 0x66)
+    # Sort arrows, drawn grey; the bar tints them red for the chosen sort.
+    for name, up in (("licon_list_downcheck", False), ("licon_list_upcheck", True)):
+        c = Canvas(10, 10)
+        if up:
+            c.shape(polygon([(1.5, 7), (8.5, 7), (5, 2.5)]), grey)
+        else:
+            c.shape(polygon([(1.5, 3), (8.5, 3), (5, 7.5)]), grey)
+        manifest[name] = c.save(name)
+    # The filter button's funnel.
+    c = Canvas(14, 14)
+    c.shape(polygon([(1, 2), (13, 2), (8.2, 7.5), (8.2, 12.5), (5.8, 11), (5.8, 7.5)]), (0x54, 0x54, 0x54))
+    manifest["i_sx"] = c.save("i_sx")
+    # The filter panel's edge arrow, white on its black strip.
+    c = Canvas(6, 8)
+    c.shape(thick_line(1.5, 1, 4.5, 4, 1.2), WHITE)
+    c.shape(thick_line(4.5, 4, 1.5, 7, 1.2), WHITE)
+    manifest["i_sx_r"] = c.save("i_sx_r")
+    # Stock notes: a red tag for few left, a grey one for sold out.
+    for name, color in (("stock_icon", red), ("stock_icon_gray", (0xCC, 0xCC, 0xCC))):
+        c = Canvas(30, 30)
+        c.shape(circle(15, 15, 14.5), color)
+        manifest[name] = c.save(name)
+    # The floating cart: a white cart on a red disc.
+    c = Canvas(35, 35)
+    c.shape(circle(17.5, 17.5, 17), red)
+    c.shape(thick_line(8, 11, 11, 11, 1.6), WHITE)
+    c.shape(polygon([(11, 12), (26, 12), (24, 20), (13, 20)]), WHITE)
+    c.shape(circle(14.5, 24.5, 1.8), WHITE)
+    c.shape(circle(22.5, 24.5, 1.8), WHITE)
+    manifest["shopping_car"] = c.save("shopping_car")
+    # The cash-coupon badge that grows to the left: a red coin cap, then a pale body for the count.
+    c = Canvas(60, 20)
+    c.shape(rect(20, 1, 60, 19), red)
+    c.shape(rect(21, 2, 59.5, 18), (0xFF, 0xF1, 0xF3))
+    c.shape(rounded(0, 0, 26, 20, 4), red)
+    c.shape(ring(13, 10, 6, 1.4), WHITE)
+    c.shape(thick_line(10, 10, 16, 10, 1.4), WHITE)
+    manifest["sheng_sheng"] = c.save("sheng_sheng")
+    # The row's video button: a play mark in a ring.
+    c = Canvas(22, 22)
+    c.shape(ring(11, 11, 10, 1.4), red)
+    c.shape(polygon([(8.5, 6.5), (16, 11), (8.5, 15.5)]), red)
+    manifest["home_video2"] = c.save("home_video2")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -826,6 +875,8 @@ def main():
     cmp_.shape(polygon([(6, 8), (2, 11), (6, 14)]), ICON_GRAY)
     manifest["icon_compare"] = cmp_.save("icon_compare")
     payment_images(manifest)
+
+    product_list_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -5,7 +5,7 @@
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXNullView.h"
 #include "kit/loading/KXTableViewFooterView.h"
-#include "mall/order/KXKXMallOrderListFilterView.h"
+#include "kit/widgets/KXKXMallOrderListFilterView.h"
 #include "member/KXCoinAccountCell.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/services/LaunchServices.h"

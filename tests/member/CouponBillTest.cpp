@@ -2,7 +2,7 @@
 
 #include "HttpKit/User/KXPointLogInfo.h"
 #include "kit/loading/KXNullView.h"
-#include "mall/order/KXKXMallOrderListFilterView.h"
+#include "kit/widgets/KXKXMallOrderListFilterView.h"
 #include "member/KXCoinAccountCell.h"
 #include "member/KXCoinAccoutViewController.h"
 #include "member/KXPointLogCell.h"

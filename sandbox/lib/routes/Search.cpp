@@ -38,13 +38,35 @@ void registerSearchRoutes(Server& server) {
         const std::string base = ctx.server.baseUrl();
         GoodsQuery query;
         query.keyword = ctx.field("keyword");
-        query.storeId = ctx.field("storeId");
-        query.categoryId = ctx.field("categoryId");
+        // The category, brands and store come in "expandedRequest" (JSON); a server-prepared
+        // parameter text may also carry them as plain fields, which count when the expanded part
+        // does not name them.
+        Json expanded = Json::object();
+        if (const std::string text = ctx.field("expandedRequest"); !text.empty()) {
+            Json parsed = Json::parse(text, nullptr, false);
+            if (parsed.is_object()) expanded = std::move(parsed);
+        }
+        auto expandedText = [&](const char* key) -> std::string {
+            auto it = expanded.find(key);
+            if (it == expanded.end()) return ctx.field(key);
+            if (it->is_string()) return it->get<std::string>();
+            if (it->is_number_integer()) return it->dump();
+            return "";
+        };
+        query.storeId = expandedText("storeId");
+        query.categoryId = expandedText("categoryId");
         if (!query.categoryId.empty() && query.categoryId != "0" && !c.category(query.categoryId))
             return Context::fail("300", "分类不存在");
         if (query.categoryId == "0") query.categoryId.clear();
-        query.brandIds = searchSplit(ctx.field("brandIds"));
-        if (query.brandIds.empty() && !ctx.field("brandId").empty()) query.brandIds.push_back(ctx.field("brandId"));
+        if (auto it = expanded.find("brandId"); it != expanded.end() && it->is_array()) {
+            for (const auto& code : *it)
+                if (code.is_string() && !code.get<std::string>().empty())
+                    query.brandIds.push_back(code.get<std::string>());
+        } else if (it != expanded.end() && it->is_string()) {
+            query.brandIds = searchSplit(it->get<std::string>());
+        } else {
+            query.brandIds = searchSplit(ctx.field("brandId"));
+        }
         for (const char* bound : {"lowPrice", "highPrice"}) {
             std::string text = ctx.field(bound);
             if (text.empty()) continue;
@@ -107,15 +129,18 @@ void registerSearchRoutes(Server& server) {
             if (const MallBrand* b = c.brand(id))
                 chosenBrands.push_back({{"code", b->brandId}, {"name", b->brandName}});
 
-        return Context::ok(Json{
-            {"pagePO",
-             {{"items", items},
-              {"totalCount", std::to_string(page.totalCount)},
-              {"pageNo", std::to_string(pageNo)},
-              {"pageSize", std::to_string(pageSize)}}},
-            {"productCategoryArray", subs},
-            {"selectedCategoryArray", selected},
-            {"brandAttribute", {{"productAttibuteArray", brands}, {"selectedProductAttributeArray", chosenBrands}}}});
+        return Context::ok(Json{{"pagePO",
+                                 {{"items", items},
+                                  {"totalCount", std::to_string(page.totalCount)},
+                                  {"pageNo", std::to_string(pageNo)},
+                                  {"pageSize", std::to_string(pageSize)}}},
+                                {"productCategoryArray", subs},
+                                {"selectedCategoryArray", selected},
+                                {"brandAttribute",
+                                 {{"attributeName", "品牌"},
+                                  {"showOrder", "1"},
+                                  {"productAttibuteArray", brands},
+                                  {"selectedProductAttributeArray", chosenBrands}}}});
     });
 
     // Suggestions for the text typed so far ("keyword", at most "maxSize").

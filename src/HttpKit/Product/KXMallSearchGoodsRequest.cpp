@@ -1,5 +1,6 @@
 #include "HttpKit/Product/KXMallSearchGoodsRequest.h"
 
+#include <algorithm>
 #include <set>
 
 #include "HttpKit/HttpKitSupport.h"
@@ -35,36 +36,122 @@ KXMallSearchGoodsRequest::KXMallSearchGoodsRequest() {
     businessType = kBusinessTypeMall;
 }
 
+std::shared_ptr<KXMallSearchGoodsRequest> KXMallSearchGoodsRequest::initReqWithStoreId(
+    const std::optional<std::string>& store) {
+    auto r = create();
+    r->storeId = store;
+    return r;
+}
+
+std::shared_ptr<KXMallSearchGoodsRequest> KXMallSearchGoodsRequest::initReqWithCategoryId(
+    const std::optional<std::string>& id) {
+    auto r = create();
+    r->categoryId = id;
+    return r;
+}
+
+std::shared_ptr<KXMallSearchGoodsRequest> KXMallSearchGoodsRequest::initReqWithBrandIds(
+    const std::optional<std::string>& code) {
+    auto r = create();
+    if (code) r->brandIds = {*code};
+    return r;
+}
+
+std::shared_ptr<KXMallSearchGoodsRequest> KXMallSearchGoodsRequest::initReqWithParamStr(
+    const std::optional<std::string>& params) {
+    auto r = create();
+    r->reqParam = params;
+    return r;
+}
+
+namespace {
+
+// A text of the parameter's expanded part: a JSON text as it is, a number as its digits.
+std::optional<std::string> expandedText(const fnd::Value& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number()) return v.dump();
+    return std::nullopt;
+}
+
+}  // namespace
+
 fnd::Value* KXMallSearchGoodsRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env) return env;
-    // A kept envelope is sent again for a later page: every field follows the request's values.
-    putIfLength(*env, "keyword", keyword);
-    putIfLength(*env, "searchType", searchType);
-    putIfLength(*env, "categoryId", categoryId);
-    std::string brands;
-    for (const auto& b : brandIds) brands += (brands.empty() ? "" : ",") + b;
-    putIfLength(*env, "brandIds", brands);
-    putIfLength(*env, "lowPrice", lowPrice);
-    putIfLength(*env, "highPrice", highPrice);
-    putIfLength(*env, "keywordParseType", keywordParseType);
-    putIfLength(*env, "order", order);
-    putIfLength(*env, "orderBy", orderBy);
-    if (storeId && !storeId->empty()) {
-        fnd::Value expanded = fnd::Value::object();
-        expanded["storeId"] = *storeId;
-        (*env)["expandedRequest"] = fnd::json::write(expanded);
+    // The kept envelope still holds what the last send wrote: take it out, so a value emptied since
+    // (a cleared filter, a sort dropped) no longer narrows the search.
+    for (const auto& key : written_) env->erase(key);
+    written_.clear();
+    // The envelope's own fields, which nothing below may replace or add: those it holds, and those
+    // it holds only while someone is signed in.
+    std::set<std::string> own = {"version", "clientType", "clientVersion", "businessType", "imei",
+                                 "token",   "userId",     "timestamp",     "signature",    "data"};
+    for (auto it = env->begin(); it != env->end(); ++it) own.insert(it.key());
+    auto put = [&](const std::string& key, const std::string& value) {
+        if (own.contains(key)) return;
+        (*env)[key] = value;
+        if (std::find(written_.begin(), written_.end(), key) == written_.end()) written_.push_back(key);
+    };
+
+    // 1. The parameter text's pairs, unchanged.
+    fnd::Value pairs = fnd::Value::object();
+    if (fnd::hasLength(reqParam)) pairs = urlParamToDic(*reqParam);
+    for (auto it = pairs.begin(); it != pairs.end(); ++it)
+        if (!it.key().empty() && it->is_string()) put(it.key(), it->get<std::string>());
+
+    // 2, 3. The search's own fields.
+    if (fnd::hasLength(keyword)) put("keyword", *keyword);
+    if (fnd::hasLength(highPrice))
+        put("highPrice", *highPrice);
+    else if (!own.contains("highPrice"))
+        env->erase("highPrice");
+    if (fnd::hasLength(lowPrice))
+        put("lowPrice", *lowPrice);
+    else if (!own.contains("lowPrice"))
+        env->erase("lowPrice");
+    if (fnd::hasLength(searchType)) put("searchType", *searchType);
+    if (fnd::hasLength(keywordParseType)) put("keywordParseType", *keywordParseType);
+    if (fnd::hasLength(orderBy)) {
+        put("orderBy", *orderBy);
+        if (!order) order = std::string("1");
+        put("order", *order);
     }
-    (*env)["pageNo"] = std::to_string(pageNo);
-    (*env)["pageSize"] = std::to_string(pageSize);
-    // The item's pairs fill what the request leaves unset; the signed envelope fields stay its own.
-    if (paramStr) {
-        static const std::set<std::string> own = {"version", "clientType", "clientVersion", "businessType", "imei",
-                                                  "token",   "userId",     "timestamp",     "signature",    "data"};
-        fnd::Value pairs = urlParamToDic(*paramStr);
-        for (auto it = pairs.begin(); it != pairs.end(); ++it)
-            if (!it.key().empty() && !own.contains(it.key()) && !env->contains(it.key())) (*env)[it.key()] = *it;
+
+    // 4. The parameter text's own expanded part, with its brands, category and store.
+    fnd::Value expanded = fnd::Value::object();
+    std::vector<std::string> paramBrands;
+    std::optional<std::string> paramCategory, paramStore;
+    if (auto text = fnd::stringOrNothing(pairs, "expandedRequest")) {
+        if (auto parsed = fnd::json::parse(*text); parsed && parsed->is_object()) {
+            for (auto it = parsed->begin(); it != parsed->end(); ++it) expanded[it.key()] = *it;
+            if (auto b = parsed->find("brandId"); b != parsed->end()) {
+                if (b->is_array()) {
+                    for (const auto& code : *b)
+                        if (auto t = expandedText(code)) paramBrands.push_back(*t);
+                } else if (auto t = expandedText(*b)) {
+                    paramBrands.push_back(*t);
+                }
+            }
+            if (auto c = parsed->find("categoryId"); c != parsed->end()) paramCategory = expandedText(*c);
+            if (auto st = parsed->find("storeId"); st != parsed->end()) paramStore = expandedText(*st);
+        }
     }
+    // 5. Category: the request's own, else the parameter's.
+    if (!fnd::hasLength(categoryId) && fnd::hasLength(paramCategory)) categoryId = paramCategory;
+    if (fnd::hasLength(categoryId)) expanded["categoryId"] = *categoryId;
+    // 6. Brands: the request's own first, then the parameter's.
+    std::vector<std::string> brands = brandIds;
+    brands.insert(brands.end(), paramBrands.begin(), paramBrands.end());
+    if (!brands.empty()) expanded["brandId"] = brands;
+    // 7. Store: the request's own, else the parameter's.
+    if (!storeId && fnd::hasLength(paramStore)) storeId = paramStore;
+    if (fnd::hasLength(storeId)) expanded["storeId"] = *storeId;
+    // 8. Written when it holds anything; else a pair copied in step 1 stays as it came.
+    if (!expanded.empty()) put("expandedRequest", fnd::json::write(expanded));
+
+    // 9. Paging, always the request's own.
+    put("pageSize", std::to_string(pageSize));
+    put("pageNo", std::to_string(pageNo));
     return env;
 }
 

@@ -42,15 +42,17 @@ void KXMallProductListRowCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     const double w = contentView()->bounds().width();
     const double left = 20 + kRowPicture + 20;
-    title->setFrame({left, 15, w - left - 20, 36});
     const double priceBottom = 15 + kRowPicture - 10;
     video->setFrame({w - 15 - 44, priceBottom - 10 - 22, 44, 44});
+    // The name stops short of the video button, which would cover its end.
+    title->setFrame({left, 10, (video->isHidden() ? w - 20 : video->frame().x()) - left, 42});
     price->setFrame({left, priceBottom - 20, video->frame().x() - left, 20});
 }
 
 void KXMallProductListRowCell::setItem(const std::shared_ptr<fnd::Object>& item) {
     if (item == item_) return;
     item_ = item;
+    setNeedsLayout();
     if (auto entry = std::dynamic_pointer_cast<KXProductListSummary>(item))
         setWithProductListSummaryData(*entry);
     else if (auto home = std::dynamic_pointer_cast<KXMallHomeItem>(item))
@@ -81,7 +83,7 @@ void KXMallProductListRowCell::setWithHomeItem(const KXMallHomeItem& data) {
         price->setAttributedText(std::nullopt);
         price->setText("");
     }
-    video->setHidden(!data.vidoUrl);
+    video->setHidden(!fnd::hasLength(data.vidoUrl));
 }
 
 void KXMallProductListRowCell::videoAction() {

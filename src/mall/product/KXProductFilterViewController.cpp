@@ -2,90 +2,103 @@
 
 #include <algorithm>
 
+#include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "mall/product/KXProductFilterCell.h"
 #include "mall/product/KXProductFilterPriceCell.h"
+#include "mall/product/KXProductFilterSectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-double KXProductFilterViewController::panelWidth() const { return MainScreen::bounds().width(); }
+namespace {
+constexpr int kFilterMinPriceTag = 100;
+constexpr int kFilterMaxPriceTag = 101;
+constexpr double kFilterBarHeight = 44;
+constexpr double kFilterTableLeft = 16;
+}  // namespace
 
-void KXProductFilterViewController::loadView() {
-    ui::ViewController::loadView();
-    auto v = view();
-    auto b = v->bounds();
-    v->setBackgroundColor(gfx::Color::clear());
-    v->setHidden(true);
-    auto self = std::static_pointer_cast<KXProductFilterViewController>(shared_from_this());
-    dim_ = ui::Button::createWithType(ui::ButtonType::Custom);
-    dim_->setFrame(b);
-    dim_->setBackgroundColor(gfx::Color(0, 0, 0, 0.4));
-    dim_->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-    dim_->addTarget(self, &KXProductFilterViewController::backgroundTapped, ui::ControlEvent::TouchUpInside);
-    v->addSubview(dim_);
-    panel_ = std::make_shared<ui::View>(gfx::Rect{b.width() - panelWidth(), 0, panelWidth(), b.height()});
-    panel_->setBackgroundColor(gfx::Color::white());
-    panel_->autoresizingMask = ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleHeight;
-    v->addSubview(panel_);
-    menuTableView =
-        std::make_shared<ui::TableView>(gfx::Rect{0, 0, panelWidth(), b.height() - 50}, ui::TableViewStyle::Plain);
-    menuTableView->autoresizingMask = ui::Autoresizing::FlexibleHeight;
-    menuTableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    menuTableView->setTableFooterView(std::make_shared<ui::View>());
-    menuTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    menuTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-    panel_->addSubview(menuTableView);
-    auto button = [&](const char* title, double x, const gfx::Color& bg, const gfx::Color& fg,
-                      void (KXProductFilterViewController::*action)(ui::Button&)) {
-        auto btn = ui::Button::createWithType(ui::ButtonType::Custom);
-        btn->setFrame({x, b.height() - 50, panelWidth() / 2, 50});
-        btn->autoresizingMask = ui::Autoresizing::FlexibleTopMargin;
-        btn->setBackgroundColor(bg);
-        btn->titleLabel()->setFont(gfx::Font::system(16));
-        btn->setTitleForState(title, ui::ControlStateBit::Normal);
-        btn->setTitleColorForState(fg, ui::ControlStateBit::Normal);
-        btn->addTarget(self, action, ui::ControlEvent::TouchUpInside);
-        panel_->addSubview(btn);
-        buttons_.push_back(btn);
-    };
-    button("重置", 0, gfx::Color::whiteLevel(0.95), gfx::Color::fromHex("333333"),
-           &KXProductFilterViewController::resetAction);
-    button("确定", panelWidth() / 2, gfx::Color::rgb255(225, 16, 33), gfx::Color::white(),
-           &KXProductFilterViewController::doneAction);
+KXProductFilterViewController::~KXProductFilterViewController() {
+    if (keyboardHandler) keyboardHandler->stopListen();
 }
 
-void KXProductFilterViewController::setBgColor(const gfx::Color& c) {
-    view();
-    dim_->setBackgroundColor(c.withAlpha(0.4));
+void KXProductFilterViewController::loadView() {
+    SidebarViewController::loadView();
+    const double s = MainScreen::factor();
+    auto content = contentView;
+    const auto b = content->bounds();
+    content->setBackgroundColor(gfx::Color::whiteLevel(0.2).withAlpha(0.6));
+    auto strip = std::make_shared<ui::View>(gfx::Rect{0, 0, 16 * s, b.height()});
+    strip->setBackgroundColor(gfx::Color::black());
+    strip->autoresizingMask = ui::Autoresizing::FlexibleHeight;
+    auto mark = ui::ImageView::create(gfx::Rect{4 * s, (b.height() - 8 * s) / 2, 6 * s, 8 * s});
+    mark->setImage(kitImage("i_sx_r"));
+    mark->autoresizingMask = ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin;
+    strip->addSubview(mark);
+    content->addSubview(strip);
+
+    auto me = std::static_pointer_cast<KXProductFilterViewController>(shared_from_this());
+    const double tableWidth = b.width() - kFilterTableLeft;
+    menuTableView = std::make_shared<ui::TableView>(
+        gfx::Rect{kFilterTableLeft, 0, tableWidth, b.height() - kFilterBarHeight}, ui::TableViewStyle::Plain);
+    menuTableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+    menuTableView->separatorStyle = ui::TableViewCellSeparatorStyle::SingleLine;
+    menuTableView->separatorColor = gfx::Color::whiteLevel(0.6);
+    menuTableView->setTableFooterView(std::make_shared<ui::View>());
+    menuTableView->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    menuTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+    content->addSubview(menuTableView);
+
+    auto button = [&](const char* title, double x, const gfx::Color& bg,
+                      void (KXProductFilterViewController::*action)()) {
+        auto btn = ui::Button::createWithType(ui::ButtonType::Custom);
+        btn->setFrame({x, b.height() - kFilterBarHeight, tableWidth / 2, kFilterBarHeight});
+        btn->autoresizingMask = ui::Autoresizing::FlexibleTopMargin;
+        btn->setBackgroundColor(bg);
+        btn->titleLabel()->setFont(gfx::Font::system(15));
+        btn->setTitleForState(title, ui::ControlStateBit::Normal);
+        btn->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
+        std::weak_ptr<KXProductFilterViewController> weak = me;
+        btn->addAction(ui::ControlEvent::TouchUpInside, [weak, action](ui::Control&) {
+            if (auto self = weak.lock()) ((*self).*action)();
+        });
+        content->addSubview(btn);
+        return btn;
+    };
+    resetButton =
+        button("重置", kFilterTableLeft, gfx::Color::rgb255(235, 155, 40), &KXProductFilterViewController::resetEvent);
+    doneButton = button("确定", kFilterTableLeft + tableWidth / 2, gfx::Color::rgb255(216, 42, 46),
+                        &KXProductFilterViewController::doneEvent);
+
+    keyboardHandler =
+        KXKeyboardHandler::createWithDelegateView(std::static_pointer_cast<KXKeyboardHandlerDelegate>(me), view());
+    keyboardHandler->startListen();
 }
 
 void KXProductFilterViewController::setFilterData(const std::shared_ptr<KXProductFilterDataManeger>& data) {
-    filterData = data;
     view();
-    if (!filterData) return;
-    filterData->maxWidth = panelWidth() - 20;
-    filterData->textFont = gfx::Font::system(14);
-}
-
-void KXProductFilterViewController::showHideSidebar() {
-    auto v = view();
-    isShow = !isShow;
-    v->endEditing(true);
-    v->setHidden(!isShow);
-    if (isShow) {
-        if (auto s = v->superview()) v->setFrame(s->bounds());
-        layoutPanel();
-        menuTableView->reloadData();
+    if (data != filterData) {
+        filterData = data;
+        if (filterData) {
+            filterData->maxWidth = contentView->bounds().width() - 20;
+            filterData->textFont = gfx::Font::system(14);
+        }
     }
-    if (auto d = delegate.lock()) isShow ? d->sideDidShow() : d->sideDidHide();
+    menuTableView->reloadData();
 }
 
-void KXProductFilterViewController::layoutPanel() {
-    auto b = view()->bounds();
-    dim_->setFrame(b);
-    panel_->setFrame({b.width() - panelWidth(), 0, panelWidth(), b.height()});
-    menuTableView->setFrame({0, 0, panelWidth(), b.height() - 50});
-    for (size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setFrame({panelWidth() / 2 * static_cast<double>(i), b.height() - 50, panelWidth() / 2, 50});
+void KXProductFilterViewController::sidebarDidShown() {
+    keyboardHandler->startListen();
+    if (auto d = delegate.lock()) d->sideDidShow();
+}
+
+void KXProductFilterViewController::didHide() {
+    keyboardHandler->stopListen();
+    if (auto d = delegate.lock()) d->sideDidHide();
+}
+
+void KXProductFilterViewController::didExpandCellWithSection(int section) {
+    if (filterData) filterData->reverseSectionExpand(section);
+    menuTableView->reloadData();
 }
 
 int KXProductFilterViewController::kindOf(int section) const {
@@ -98,37 +111,30 @@ int KXProductFilterViewController::numberOfSectionsInTableView(ui::TableView&) {
     return filterData ? static_cast<int>(filterData->indexedSections().size()) : 0;
 }
 
-std::shared_ptr<ui::View> KXProductFilterViewController::viewForHeaderInSection(ui::TableView&, int section) {
-    static const char* titles[] = {"品牌", "分类", "价格区间"};
+std::shared_ptr<ui::View> KXProductFilterViewController::viewForHeaderInSection(ui::TableView& table, int section) {
     int kind = kindOf(section);
-    auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, panelWidth(), 40});
-    header->setBackgroundColor(gfx::Color::whiteLevel(0.96));
-    auto label = ui::Label::create(gfx::Rect{10, 0, panelWidth() - 60, 40});
-    label->setFont(gfx::Font::system(14));
-    label->setTextColor(gfx::Color::fromHex("333333"));
-    label->setText(titles[kind]);
-    header->addSubview(label);
-    if (kind != 2) {
-        auto more = ui::Label::create(gfx::Rect{panelWidth() - 60, 0, 50, 40});
-        more->setFont(gfx::Font::system(12));
-        more->setTextColor(gfx::Color::whiteLevel(0.6));
-        more->setTextAlignment(gfx::TextAlignment::Right);
-        more->setText(filterData && filterData->sectionIsExpanded(section) ? "收起" : "全部");
-        header->addSubview(more);
-        auto toggle = ui::Button::createWithType(ui::ButtonType::Custom);
-        toggle->setFrame(header->bounds());
-        toggle->tag = section;
-        toggle->addTarget(std::static_pointer_cast<KXProductFilterViewController>(shared_from_this()),
-                          &KXProductFilterViewController::headerTapped, ui::ControlEvent::TouchUpInside);
-        header->addSubview(toggle);
-    }
+    auto header = KXProductFilterSectionView::create(gfx::Rect{0, 0, table.bounds().width(), 40});
+    header->tag = section;
+    header->setIsExpend(filterData && filterData->sectionIsExpanded(section), false);
+    if (kind == 0)
+        header->setTitle(filterData && filterData->brandInfo ? filterData->brandInfo->attributeName.value_or("")
+                                                             : std::string());
+    else
+        header->setTitle(kind == 1 ? "分类" : "价格");
+    header->delegate = std::static_pointer_cast<KXMallFullOrderSectionDelegate>(
+        std::static_pointer_cast<KXProductFilterViewController>(shared_from_this()));
     return header;
 }
 
-void KXProductFilterViewController::headerTapped(ui::Button& header) {
-    if (!filterData) return;
-    filterData->reverseSectionExpand(header.tag);
-    menuTableView->reloadData();
+double KXProductFilterViewController::heightForFooterInSection(ui::TableView&, int section) {
+    return section == 2 ? 0 : 20;
+}
+
+std::shared_ptr<ui::View> KXProductFilterViewController::viewForFooterInSection(ui::TableView& table, int section) {
+    if (section == 2) return nullptr;
+    auto footer = std::make_shared<ui::View>(gfx::Rect{0, 0, table.bounds().width(), 20});
+    footer->setBackgroundColor(gfx::Color::rgb255(247, 247, 247));
+    return footer;
 }
 
 double KXProductFilterViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
@@ -141,21 +147,25 @@ double KXProductFilterViewController::heightForRowAtIndexPath(ui::TableView&, co
 std::shared_ptr<ui::TableViewCell> KXProductFilterViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& ip) {
     int kind = kindOf(ip.section);
-    std::weak_ptr<KXProductFilterViewController> weak =
-        std::static_pointer_cast<KXProductFilterViewController>(shared_from_this());
+    auto me = std::static_pointer_cast<KXProductFilterViewController>(shared_from_this());
+    std::weak_ptr<KXProductFilterViewController> weak = me;
     if (kind == 2) {
         auto cell = std::dynamic_pointer_cast<KXProductFilterPriceCell>(table.dequeueReusableCell("priceCell"));
         if (!cell) cell = std::make_shared<KXProductFilterPriceCell>();
-        auto me = std::static_pointer_cast<ui::TextFieldDelegate>(weak.lock());
-        cell->minField->delegate = me;
-        cell->maxField->delegate = me;
+        cell->minField->tag = kFilterMinPriceTag;
+        cell->maxField->tag = kFilterMaxPriceTag;
+        for (auto& f : {cell->minField, cell->maxField}) {
+            f->keyboardType = ui::KeyboardType::NumberPad;
+            f->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(me);
+        }
         cell->minField->setText(filterData ? filterData->minPrice.value_or("") : "");
         cell->maxField->setText(filterData ? filterData->maxPrice.value_or("") : "");
+        textField = cell->minField;
         return cell;
     }
-    const char* id = kind == 0 ? "brandCell" : "cateCell";
-    auto cell = std::dynamic_pointer_cast<KXProductFilterCell>(table.dequeueReusableCell(id));
-    if (!cell) cell = std::make_shared<KXProductFilterCell>(ui::TableViewCellStyle::Default, id);
+    auto cell = std::dynamic_pointer_cast<KXProductFilterCell>(table.dequeueReusableCell("sidebarMenuCellIdentifier"));
+    if (!cell)
+        cell = std::make_shared<KXProductFilterCell>(ui::TableViewCellStyle::Default, "sidebarMenuCellIdentifier");
     cell->maxWidth = filterData->maxWidth;
     cell->textFont = filterData->textFont;
     if (kind == 1) {
@@ -169,45 +179,64 @@ std::shared_ptr<ui::TableViewCell> KXProductFilterViewController::cellForRowAtIn
     }
     cell->updateItemView();
     cell->indexChange = [weak, kind](int index) {
-        auto me = weak.lock();
-        if (!me || !me->filterData) return;
+        auto self = weak.lock();
+        if (!self || !self->filterData) return;
         if (kind == 1)
-            me->filterData->setCateIndex(index);
+            self->filterData->setCateIndex(index);
         else
-            me->filterData->setBrandIndex(index);
-        if (auto d = me->delegate.lock()) d->didUpdateFilterCondition(me->filterData);
+            self->filterData->setBrandIndex(index);
+        self->didUpdateCondition();
     };
     return cell;
 }
 
-void KXProductFilterViewController::textFieldDidEndEditing(ui::TextField& field) {
-    if (!filterData) return;
-    std::optional<std::string> text;
-    if (!field.text().empty()) text = field.text();
-    if (field.testId == "filter.minPrice")
-        filterData->setMinPrice(text);
-    else
-        filterData->setMaxPrice(text);
+void KXProductFilterViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    table.deselectRowAtIndexPath(ip, true);
+    if (isShow) showHideSidebar();
 }
 
-void KXProductFilterViewController::resetAction(ui::Button&) {
-    view()->endEditing(true);
+void KXProductFilterViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
+
+void KXProductFilterViewController::textFieldDidBeginEditing(ui::TextField& field) {
+    keyboardHandler->inputView = std::static_pointer_cast<ui::View>(field.shared_from_this());
+}
+
+void KXProductFilterViewController::textFieldDidEndEditing(ui::TextField& field) {
     if (!filterData) return;
-    filterData->setCateIndex(-1);
-    filterData->setBrandIndex(-1);
-    filterData->setSelectedCategory(nullptr);
-    filterData->setParentCategory(nullptr);
-    filterData->setSelectedBrand(nullptr);
-    filterData->setMaxPrice(std::nullopt);
-    filterData->setMinPrice(std::nullopt);
+    if (field.tag == kFilterMinPriceTag)
+        filterData->setMinPrice(field.text());
+    else if (field.tag == kFilterMaxPriceTag)
+        filterData->setMaxPrice(field.text());
+}
+
+void KXProductFilterViewController::inputViewWillCoveredWithOffset(ui::View&, double offset) {
+    auto table = menuTableView;
+    auto to = table->contentOffset();
+    to.y += offset + 74;
+    table->setContentOffsetAnimated(to, true);
+}
+
+void KXProductFilterViewController::didUpdateCondition() {
+    if (auto d = delegate.lock()) d->didUpdateFilterCondition(filterData);
+}
+
+void KXProductFilterViewController::resetEvent() {
+    view()->endEditing(true);
+    if (filterData) {
+        filterData->setCateIndex(-1);
+        filterData->setBrandIndex(-1);
+        filterData->setSelectedCategory(nullptr);
+        filterData->setParentCategory(nullptr);
+        filterData->setSelectedBrand(nullptr);
+        filterData->setMaxPrice(std::nullopt);
+        filterData->setMinPrice(std::nullopt);
+    }
     menuTableView->reloadData();
     if (auto d = delegate.lock()) d->didUpdateFilterCondition(filterData);
 }
 
-void KXProductFilterViewController::doneAction(ui::Button&) {
+void KXProductFilterViewController::doneEvent() {
     // A price still being typed counts.
     view()->endEditing(true);
     if (auto d = delegate.lock()) d->didFilterSettingFinished(filterData);
 }
-
-void KXProductFilterViewController::backgroundTapped(ui::Button&) { showHideSidebar(); }

@@ -2,11 +2,13 @@
 #include <memory>
 #include <vector>
 
+#include "kit/widgets/KXKeyboardHandler.h"
+#include "kit/widgets/SidebarViewController.h"
+#include "mall/order/KXMallFullOrderSectionDelegate.h"
 #include "mall/product/KXProductFilterDataManeger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
 
 class KXProductFilterViewControllerDelegate {
 public:
@@ -17,32 +19,36 @@ public:
     virtual void sideDidHide() {}
 };
 
-// The side filter panel over a list's filter state: brand, category and price sections, "重置" and
-// "确定". Its view covers the screen it is added to; the panel covers the list.
-class KXProductFilterViewController : public ui::ViewController,
+// The side filter panel over a list's filter state: brand, category and price sections with
+// foldable headers, "重置" and "确定". A choice inside is reported at once (the list reloads while
+// the panel stays out); "确定" ends filtering. The state is edited in place.
+class KXProductFilterViewController : public SidebarViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate,
-                                      public ui::TextFieldDelegate {
+                                      public KXMallFullOrderSectionDelegate,
+                                      public ui::TextFieldDelegate,
+                                      public KXKeyboardHandlerDelegate {
     FND_CREATE(KXProductFilterViewController)
 public:
-    // As wide as the screen: a list half covered beside it would show texts cut in two.
-    double panelWidth() const;
+    ~KXProductFilterViewController() override;
 
-    std::weak_ptr<KXProductFilterViewControllerDelegate> delegate;
     std::shared_ptr<KXProductFilterDataManeger> filterData;
+    std::weak_ptr<KXProductFilterViewControllerDelegate> delegate;
     std::shared_ptr<ui::TableView> menuTableView;
-    bool isShow = false;
+    std::shared_ptr<KXKeyboardHandler> keyboardHandler;
+    std::weak_ptr<ui::TextField> textField;  // the lower bound of the last price row shown
+    std::shared_ptr<ui::Button> resetButton, doneButton;
 
-    void setBgColor(const gfx::Color& c);
     void setDelegate(const std::weak_ptr<KXProductFilterViewControllerDelegate>& d) { delegate = d; }
     void setFilterData(const std::shared_ptr<KXProductFilterDataManeger>& data);
-    void showHideSidebar();
+    void resetEvent();
+    void doneEvent();
+    void didUpdateCondition();
 
     void loadView() override;
-    void resetAction(ui::Button&);
-    void doneAction(ui::Button&);
-    void backgroundTapped(ui::Button&);
-    void headerTapped(ui::Button& header);
+    void sidebarDidShown() override;
+    void didHide() override;
+    void didExpandCellWithSection(int section) override;
 
     int numberOfSectionsInTableView(ui::TableView&) override;
     int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
@@ -50,12 +56,14 @@ public:
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForHeaderInSection(ui::TableView&, int) override { return 40; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int section) override;
+    double heightForFooterInSection(ui::TableView&, int section) override;
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, int section) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void textFieldDidBeginEditing(ui::TextField& field) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
+    void inputViewWillCoveredWithOffset(ui::View& inputView, double offset) override;
 
 private:
     int kindOf(int section) const;
-    void layoutPanel();
-    std::vector<std::shared_ptr<ui::Button>> buttons_;
-    std::shared_ptr<ui::View> panel_;
-    std::shared_ptr<ui::Button> dim_;
 };

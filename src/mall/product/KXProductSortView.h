@@ -12,7 +12,8 @@ public:
     virtual void didSortWithType(int type, bool ascend) {}
 };
 
-// The sort bar of searched lists: "价格", "销量", "上架时间" (tags 10, 11, 12).
+// The sort bar of the product lists: "价格", "销量", "上架时间" (tags 10, 11, 12). Each button keeps
+// its own direction (selected means ascending) and flips it when tapped; the tapped one turns red.
 class KXProductSortView : public ui::View {
 public:
     explicit KXProductSortView(const gfx::Rect& frame = {});
@@ -23,11 +24,10 @@ public:
     }
     std::weak_ptr<KXProductSortViewDelegate> delegate;
     const std::vector<std::shared_ptr<ui::Button>>& buttons() const { return buttons_; }
-    void sortAction(ui::Button& button);
-    void layoutSubviews() override;
+    void productSort(ui::Button& button);
+    void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
 
 private:
     void build();
     std::vector<std::shared_ptr<ui::Button>> buttons_;
-    std::shared_ptr<ui::View> line_;
 };

@@ -6,6 +6,14 @@
 class SearchRequestsTest : public AppTestEnv {
 protected:
     static constexpr const char* kSearch = "/product/searchProduct.action";
+    // The brand codes the last search sent inside its "expandedRequest", joined by ",".
+    std::string sentBrands() {
+        auto expanded = fnd::json::parse(sent(kSearch, "expandedRequest"));
+        std::string out;
+        if (expanded && expanded->is_object() && expanded->contains("brandId"))
+            for (const auto& code : (*expanded)["brandId"]) out += (out.empty() ? "" : ",") + code.get<std::string>();
+        return out;
+    }
     std::shared_ptr<KXMallSearchGoodResponse> search(const std::function<void(KXMallSearchGoodsRequest&)>& fill) {
         auto req = KXMallSearchGoodsRequest::create();
         req->searchType = std::string("10");
@@ -53,7 +61,7 @@ TEST_F(SearchRequestsTest, SearchPagesSortsAndNarrowsOverTheCatalogue) {
         r.highPrice = std::string("5000.5");
     });
     ASSERT_TRUE(narrowed);
-    EXPECT_EQ(sent(kSearch, "brandIds"), *brand->code);
+    EXPECT_EQ(sentBrands(), *brand->code);
     EXPECT_GT(narrowed->totalCount, 0);
     EXPECT_LT(narrowed->totalCount, all->totalCount);
     for (auto& g : narrowed->searchGoodArray)

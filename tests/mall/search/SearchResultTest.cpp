@@ -16,6 +16,14 @@
 class SearchResultTest : public AppTestEnv {
 protected:
     static constexpr const char* kSearch = "/product/searchProduct.action";
+    // The brand codes the last search sent inside its "expandedRequest", joined by ",".
+    std::string sentBrands() {
+        auto expanded = fnd::json::parse(sent(kSearch, "expandedRequest"));
+        std::string out;
+        if (expanded && expanded->is_object() && expanded->contains("brandId"))
+            for (const auto& code : (*expanded)["brandId"]) out += (out.empty() ? "" : ",") + code.get<std::string>();
+        return out;
+    }
     static constexpr const char* kMore = "/index/getMoreProgramContent.action";
     std::shared_ptr<KXMallSearchResultController> screen;
 
@@ -136,14 +144,14 @@ TEST_F(SearchResultTest, SortSurvivesANewKeywordWhichDropsTheFilter) {
     screen->willCorrect = false;
     screen->reloadData();
     settle();
-    EXPECT_TRUE(sentHas(kSearch, "brandIds"));
+    EXPECT_FALSE(sentBrands().empty());
     screen->searchField->becomeFirstResponder();
     while (screen->searchField->hasText()) screen->searchField->deleteBackward();
     ASSERT_TRUE(driver().typeText("耳机"));
     screen->textFieldReturn(*screen->searchField);
     settle();
     EXPECT_EQ(sent(kSearch, "keyword"), "耳机");
-    EXPECT_FALSE(sentHas(kSearch, "brandIds"));
+    EXPECT_EQ(sentBrands(), "");
     EXPECT_EQ(sent(kSearch, "orderBy"), "12");
     EXPECT_EQ(sent(kSearch, "keywordParseType"), "1");
     EXPECT_EQ(KXSearchHistoryStore::sharedStore()->getHistoryRecords().front(), "耳机");
@@ -156,7 +164,7 @@ TEST_F(SearchResultTest, FilterPanelNarrowsByBrandAndPrice) {
     driver().wait(0.5);
     ASSERT_TRUE(screen->filterViewController && screen->filterViewController->isShow);
     EXPECT_TRUE(seen("品牌"));
-    EXPECT_TRUE(seen("价格区间"));
+    EXPECT_TRUE(seen("价格"));
     const auto& brands = screen->filterData->brandTitles;
     ASSERT_FALSE(brands.empty());
     const std::string brand = brands[0];
@@ -166,7 +174,7 @@ TEST_F(SearchResultTest, FilterPanelNarrowsByBrandAndPrice) {
     EXPECT_EQ(requestCount(kSearch), before + 1);  // a changed condition searches at once
     auto chosen = screen->filterData->selectedBrand();
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(sent(kSearch, "brandIds"), *chosen->code);
+    EXPECT_EQ(sentBrands(), *chosen->code);
     auto cell = driver().findAll<KXProductFilterPriceCell>();
     ASSERT_FALSE(cell.empty());
     ASSERT_TRUE(driver().tap(*cell[0]->minField));
@@ -178,7 +186,7 @@ TEST_F(SearchResultTest, FilterPanelNarrowsByBrandAndPrice) {
     EXPECT_FALSE(screen->filterViewController->isShow);
     EXPECT_EQ(sent(kSearch, "lowPrice"), "100");
     EXPECT_EQ(sent(kSearch, "highPrice"), "9000");
-    EXPECT_EQ(sent(kSearch, "brandIds"), *chosen->code);
+    EXPECT_EQ(sentBrands(), *chosen->code);
     for (auto& e : screen->goodsList) {
         auto p = std::dynamic_pointer_cast<KXProductListSummary>(e);
         EXPECT_TRUE(p->price >= *Money::parse("100") && p->price <= *Money::parse("9000"));

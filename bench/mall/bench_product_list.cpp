@@ -1,0 +1,101 @@
+// One scrolled frame of the product list with 20, 200 and 2,000 goods loaded: the table lays out
+// and draws only the rows in view, so the three must cost the same. The floor draws the same
+// visible tiles (picture, two-line name, price) with Cairo and Pango directly.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "HttpKit/Product/KXProductListSummary.h"
+#include "kit/KXNavigationController.h"
+#include "mall/product/KXMallProductListViewController.h"
+#include "platform/ca/CA.h"
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/Gfx.h"
+#include "platform/testing/App.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+std::shared_ptr<KXProductListSummary> benchEntry(int i) {
+    fnd::Value v = {{"productId", std::to_string(100000 + i)},
+                    {"productName", "极客派 Nova " + std::to_string(i) + " 轻薄拍照手机 全网通 8GB+256GB"},
+                    {"price", std::to_string(999 + i % 500) + ".90"},
+                    {"points", std::to_string(i % 90)},
+                    {"stock", std::to_string(i % 15)}};
+    return KXProductListSummary::initWithJsonData(v);
+}
+
+// A picture for every tile, as the image loader leaves it once loaded.
+gfx::Image benchPicture() {
+    return gfx::Image::draw({135, 170}, 2, [](gfx::Context& c) {
+        c.fillRect({0, 0, 135, 170}, gfx::Color::fromHex("#E8D5B0"));
+        c.setFillColor(gfx::Color::fromHex("#A02E2A"));
+        c.fillEllipse({30, 45, 75, 75});
+    });
+}
+
+void BM_ProductListScrolledFrame(benchmark::State& state) {
+    testing::App app;
+    auto list = KXMallProductListViewController::create();
+    list->setTitle("数码");
+    auto nav = ui::NavigationController::createWithRoot<KXNavigationController>(list);
+    app.setRoot(nav);
+    app.wait(0.5);
+    for (int i = 0; i < state.range(0); ++i) list->productList.push_back(benchEntry(i));
+    list->hasMore = false;
+    list->tableView->reloadData();
+    app.wait(0.5);
+    auto& table = *list->tableView;
+    // Scroll back and forth over the first screens, where every size has rows.
+    const double span = 242 * 4;
+    double y = 0;
+    gfx::Image frame;
+    for (auto _ : state) {
+        y = y >= span ? 0 : y + 121;
+        table.setContentOffset({0, y});
+        table.layoutIfNeeded();
+        frame = ca::renderToImage(*app.window().layer(), 2, std::move(frame));
+        benchmark::DoNotOptimize(frame);
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " goods");
+}
+BENCHMARK(BM_ProductListScrolledFrame)->ArgName("goods")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The floor: the tiles in view (two columns, three rows and a part) drawn straight with Cairo and
+// Pango into a frame of the same size.
+void BM_BareTilesFrame(benchmark::State& state) {
+    gfx::Image picture = benchPicture();
+    gfx::Context ctx({320, 568}, 2);
+    const gfx::Font name = gfx::Font::system(14), price = gfx::Font::system(16);
+    for (auto _ : state) {
+        ctx.fillRect({0, 0, 320, 568}, gfx::Color::white());
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 2; ++col) {
+                const double x = col * 160.5, y = 64 + 68 + row * 242.0;
+                const int i = row * 2 + col;
+                ctx.drawImage(picture, {x + 10, y, 135, 170});
+                ctx.drawTextInRect("极客派 Nova " + std::to_string(i) + " 轻薄拍照手机 全网通 8GB+256GB",
+                                   {x + 4, y + 170, 152, 42}, name, gfx::Color::whiteLevel(0.2));
+                ctx.drawText("￥" + std::to_string(999 + i), {x + 4, y + 213}, price, gfx::Color::rgb255(255, 0, 0));
+            }
+        benchmark::DoNotOptimize(ctx);
+    }
+}
+BENCHMARK(BM_BareTilesFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto root = std::filesystem::temp_directory_path() / "vantoria-bench-product-list";
+    std::filesystem::create_directories(root);
+    fnd::AppFolders::setRoot(root);
+    fnd::AppFolders::setResourceRoot(VT_SOURCE_DIR_DEFAULT);
+    fnd::UserDefaults::resetStandard();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
