@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HttpKit/Mall/KXActivityGoodsRequest.h"
@@ -16,6 +17,7 @@ public:
     std::shared_ptr<KXMallSearchGoodsRequest> getSearchDataReq;
     std::shared_ptr<KXActivityGoodsRequest> getActiveDataReq;
     std::shared_ptr<KXMallMoreGoodsRequest> getMoreGoodsReq;
+    std::optional<std::string> curSearchCategoryId;
     bool showRecommendGoods = false;
     int64_t style = 0;
 
