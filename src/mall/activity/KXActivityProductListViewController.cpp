@@ -17,6 +17,9 @@ KXActivityProductListViewController::~KXActivityProductListViewController() {
 }
 
 void KXActivityProductListViewController::viewDidLoad() {
+    // The page lies below the bar, not under it.
+    edgesForExtendedLayout = ui::RectEdge::None;
+    automaticallyAdjustsScrollViewInsets = false;
     KXMallViewBaseController::viewDidLoad();
     auto v = view();
     v->setBackgroundColor(gfx::Color::white());

@@ -38,6 +38,9 @@ KXCategoryViewController::~KXCategoryViewController() {
 }
 
 void KXCategoryViewController::viewDidLoad() {
+    // The page lies below the bar, not under it.
+    edgesForExtendedLayout = ui::RectEdge::None;
+    automaticallyAdjustsScrollViewInsets = false;
     KXMallViewBaseController::viewDidLoad();
     auto me = self<KXCategoryViewController>();
     auto v = view();

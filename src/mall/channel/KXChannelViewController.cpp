@@ -57,6 +57,9 @@ KXChannelViewController::~KXChannelViewController() {
 }
 
 void KXChannelViewController::viewDidLoad() {
+    // The page lies below the bar, not under it.
+    edgesForExtendedLayout = ui::RectEdge::None;
+    automaticallyAdjustsScrollViewInsets = false;
     KXMallViewBaseController::viewDidLoad();
     if (channelName) setTitle(*channelName);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);

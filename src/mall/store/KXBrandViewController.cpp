@@ -34,6 +34,9 @@ KXBrandViewController::~KXBrandViewController() {
 }
 
 void KXBrandViewController::viewDidLoad() {
+    // The page lies below the bar, not under it.
+    edgesForExtendedLayout = ui::RectEdge::None;
+    automaticallyAdjustsScrollViewInsets = false;
     KXMallViewBaseController::viewDidLoad();
     auto v = view();
     v->setBackgroundColor(gfx::Color::white());
