@@ -167,10 +167,11 @@ TEST_F(ChannelPageTest, AnotherTabRestartsAtPageOneAndALateReplyOfTheOldTabIsDro
     server->clearRequests();
     server->script(kGoods, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
     screen->loadMoreGoodsData();  // page 2 of "全部" on its way
-    ASSERT_TRUE(server->waitForRequestsTo(kGoods, 1));
+    ASSERT_TRUE(runUntil([&] { return requestCount(kGoods) >= 1; }));
     screen->tableView->setContentOffset({0, screen->tableView->rectForHeaderInSection(5).y() - 100});
-    driver().runLoop();
-    ASSERT_TRUE(screen->cateHead);
+    driver().wait(0.1);
+    ASSERT_TRUE(screen->cateHead) << screen->sectionCount << " " << screen->tableView->rectForHeaderInSection(5).y() << " "
+                                  << screen->tableView->contentOffset().y << " " << screen->tableView->contentSize().height;
     auto tab = std::dynamic_pointer_cast<ui::Button>(screen->cateHead->cateScroll->viewWithTag(2));
     ASSERT_TRUE(tab);
     ASSERT_TRUE(driver().tap(*tab));

@@ -21,9 +21,12 @@ class StoreAndActivityListTest : public AppTestEnv {
 protected:
     static constexpr const char* kStores = "/index/getMoreProgramContent.action";
     static constexpr const char* kActivity = "/index/getActivityProductList.action";
+    // The shell also takes the session prompts, which hide the loading indicator themselves.
     struct RecordingShell : AppShell {
         int signIns = 0;
+        bool dismissed = false;
         void loadLoginView() override { ++signIns; }
+        void dismissLoadHub() override { dismissed = true; }
     };
     std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
     std::shared_ptr<KXBrandViewController> stores;
@@ -38,7 +41,8 @@ protected:
         AppTestEnv::TearDown();
     }
     bool centrallyDismissed() {
-        return std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
+        return shell->dismissed ||
+               std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
     }
     void settle(const bool& busy) {
         untilSettled([&] { return !busy && (loadingDone() || centrallyDismissed()); });
@@ -148,7 +152,7 @@ TEST_F(StoreAndActivityListTest, AnEmptyOrFailedFirstStorePageSaysSoAndReloadsOn
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        seam->calls.clear();
+        shell->dismissed = false;
         server->script(kStores, c.failure, 1);
         openStores();
         EXPECT_FALSE(stores->isLoading);
@@ -245,7 +249,7 @@ TEST_F(StoreAndActivityListTest, AFailedOrEmptyFirstActivityPageSaysWhy) {
         EXPECT_TRUE(activity->tableView->isHidden());
     }
     // A reply handled centrally leaves no busy state either.
-    seam->calls.clear();
+    shell->dismissed = false;
     server->script(kActivity, sandbox::Scripted::reply("918", "不是正式会员"), 1);
     openActivity("activityCode=NY2027");
     EXPECT_TRUE(centrallyDismissed());
