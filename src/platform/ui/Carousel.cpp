@@ -15,6 +15,7 @@ std::shared_ptr<Carousel> Carousel::create(const gfx::Rect& frame) {
     pan->addAction([weak](GestureRecognizer& g) {
         if (auto self = weak.lock()) self->pan(g);
     });
+    pan->delegate = std::static_pointer_cast<GestureRecognizerDelegate>(c);
     c->addGestureRecognizer(pan);
     auto tap = TapGestureRecognizer::create();
     tap->addAction([weak](GestureRecognizer& g) {
@@ -95,6 +96,13 @@ void Carousel::layoutSubviews() {
         v->setTransform(itemTransform ? itemTransform(offset, w) : gfx::AffineTransform::translation(offset * w, 0));
         bringSubviewToFront(v.get());
     }
+}
+
+bool Carousel::gestureRecognizerShouldBegin(GestureRecognizer& g) {
+    auto* p = dynamic_cast<PanGestureRecognizer*>(&g);
+    if (!p) return true;
+    const gfx::Point t = p->translationInView(this);
+    return std::abs(t.x) > std::abs(t.y);
 }
 
 void Carousel::pan(GestureRecognizer& g) {

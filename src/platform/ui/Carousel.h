@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
 class Carousel;
-class GestureRecognizer;
 
 class CarouselDataSource {
 public:
@@ -28,7 +28,7 @@ public:
 // optionally wrapping from the last to the first. Where an item stands is a function of its
 // offset from the centre in items (0 is centred, 1 the next to the right): `itemTransform`, a
 // sideways move by offset times the item width unless set.
-class Carousel : public View {
+class Carousel : public View, public GestureRecognizerDelegate {
 public:
     static std::shared_ptr<Carousel> create(const gfx::Rect& frame);
     explicit Carousel(const gfx::Rect& frame);
@@ -47,6 +47,8 @@ public:
     const std::vector<std::shared_ptr<View>>& itemViews() const { return items_; }
 
     void layoutSubviews() override;
+    // Only a sideways drag moves the items; an upright one is left to the scroll view around.
+    bool gestureRecognizerShouldBegin(GestureRecognizer& g) override;
 
 private:
     void pan(GestureRecognizer& g);

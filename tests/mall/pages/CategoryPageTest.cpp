@@ -37,7 +37,8 @@ protected:
     size_t visits(const std::string& type) {
         size_t n = 0;
         for (const auto& r : server->requests())
-            if (r.path.ends_with("/xclk/vo") && r.field("data").find("\"obj_type\":\"" + type + "\"") != std::string::npos)
+            if (r.path.ends_with("/xclk/vo") &&
+                r.field("data").find("\"obj_type\":\"" + type + "\"") != std::string::npos)
                 ++n;
         return n;
     }
@@ -72,7 +73,7 @@ TEST_F(CategoryPageTest, TheGridIsTappedWhereItIsDrawn) {
     for (const Tap& t : std::initializer_list<Tap>{{{150, 50}, 4},
                                                    {{305, 10}, 2},  // the third tile reaches x 308
                                                    {{60, 100}, 6},
-                                                   {{5, 10}, -1},  // the left margin
+                                                   {{5, 10}, -1},     // the left margin
                                                    {{150, 100}, -1},  // no eighth item
                                                    {{60, 150}, -1}}) {
         SCOPED_TRACE(t.at.x);
@@ -114,7 +115,8 @@ TEST_F(CategoryPageTest, OpensWithTheTreeAndAGridItemOpensItsProducts) {
     auto chosen = screen->selectedCategory();
     auto& band = chosen->subcategories[0];
     const auto k = static_cast<int64_t>(band->subcategories.size());
-    EXPECT_DOUBLE_EQ(screen->heightForRowAtIndexPath(*screen->subTable, {1, 0}), static_cast<double>((k + 2) / 3) * 40 + 5);
+    EXPECT_DOUBLE_EQ(screen->heightForRowAtIndexPath(*screen->subTable, {1, 0}),
+                     static_cast<double>((k + 2) / 3) * 40 + 5);
     auto cell = std::dynamic_pointer_cast<KXCategorySubCell>(screen->subTable->cellForRowAtIndexPath({1, 0}));
     ASSERT_TRUE(cell);
     auto target = cell->contentCateView->convertPointTo(

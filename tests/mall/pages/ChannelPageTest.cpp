@@ -61,8 +61,11 @@ protected:
     static fnd::Value board(const std::string& code, int items, const std::string& name = "榜") {
         fnd::Value list = fnd::Value::array();
         for (int i = 0; i < items; ++i)
-            list.push_back({{"bannerName", name + std::to_string(i)}, {"bannerType", "01"}, {"boardCode", code},
-                            {"businessType", "01"}, {"url", "productId=10000" + std::to_string(i)}});
+            list.push_back({{"bannerName", name + std::to_string(i)},
+                            {"bannerType", "01"},
+                            {"boardCode", code},
+                            {"businessType", "01"},
+                            {"url", "productId=10000" + std::to_string(i)}});
         return {{"channelBoardName", name}, {"channelBoardCode", code}, {"channelBannerList", list}};
     }
     static nlohmann::ordered_json page(const fnd::Value& boards, bool categories = true) {
@@ -170,8 +173,9 @@ TEST_F(ChannelPageTest, AnotherTabRestartsAtPageOneAndALateReplyOfTheOldTabIsDro
     ASSERT_TRUE(runUntil([&] { return requestCount(kGoods) >= 1; }));
     screen->tableView->setContentOffset({0, screen->tableView->rectForHeaderInSection(5).y() - 100});
     driver().wait(0.1);
-    ASSERT_TRUE(screen->cateHead) << screen->sectionCount << " " << screen->tableView->rectForHeaderInSection(5).y() << " "
-                                  << screen->tableView->contentOffset().y << " " << screen->tableView->contentSize().height;
+    ASSERT_TRUE(screen->cateHead) << screen->sectionCount << " " << screen->tableView->rectForHeaderInSection(5).y()
+                                  << " " << screen->tableView->contentOffset().y << " "
+                                  << screen->tableView->contentSize().height;
     auto tab = std::dynamic_pointer_cast<ui::Button>(screen->cateHead->cateScroll->viewWithTag(2));
     ASSERT_TRUE(tab);
     ASSERT_TRUE(driver().tap(*tab));
@@ -216,13 +220,21 @@ TEST_F(ChannelPageTest, ItemsLeadWhereTheirBoardAndTypeSay) {
         return d ? "detail " + d->goodsId.value_or("") : std::string();
     };
     std::vector<Case> cases = {
-        {"new board, web type", {{"boardCode", "03"}, {"bannerType", "07"}, {"url", "categoryId=11"}}, listOf,
+        {"new board, web type",
+         {{"boardCode", "03"}, {"bannerType", "07"}, {"url", "categoryId=11"}},
+         listOf,
          "新品推荐 search - categoryId=11 recommended"},
-        {"hot board", {{"boardCode", "02"}, {"bannerType", "03"}, {"url", "keyword=a"}}, listOf,
+        {"hot board",
+         {{"boardCode", "02"}, {"bannerType", "03"}, {"url", "keyword=a"}},
+         listOf,
          "热销排行 search - keyword=a recommended"},
-        {"product", {{"bannerType", "01"}, {"businessType", "01"}, {"url", "productId=100027"}}, detail,
+        {"product",
+         {{"bannerType", "01"}, {"businessType", "01"}, {"url", "productId=100027"}},
+         detail,
          "detail 100027"},
-        {"product of another business", {{"bannerType", "01"}, {"businessType", "02"}, {"url", "productId=1"}}, detail,
+        {"product of another business",
+         {{"bannerType", "01"}, {"businessType", "02"}, {"url", "productId=1"}},
+         detail,
          ""},
         {"flower product",
          {{"bannerType", "01"}, {"businessType", "04"}, {"bannerName", "玫瑰"}, {"url", "productId=7"}},
@@ -231,10 +243,14 @@ TEST_F(ChannelPageTest, ItemsLeadWhereTheirBoardAndTypeSay) {
              return f ? f->title() + " " + f->produceID.value_or("") : std::string();
          },
          "玫瑰 7"},
-        {"activity list", {{"bannerType", "02"}, {"businessType", "01"}, {"bannerName", "年货"}, {"url", "activityCode=NY2027"}},
-         listOf, "年货 activity activityCode=NY2027 recommended"},
-        {"category", {{"bannerType", "04"}, {"businessType", "01"}, {"bannerName", "手机"}, {"url", "categoryId=1101"}},
-         listOf, "手机 search 20 categoryId=1101"},
+        {"activity list",
+         {{"bannerType", "02"}, {"businessType", "01"}, {"bannerName", "年货"}, {"url", "activityCode=NY2027"}},
+         listOf,
+         "年货 activity activityCode=NY2027 recommended"},
+        {"category",
+         {{"bannerType", "04"}, {"businessType", "01"}, {"bannerName", "手机"}, {"url", "categoryId=1101"}},
+         listOf,
+         "手机 search 20 categoryId=1101"},
         {"flower category",
          {{"bannerType", "04"}, {"businessType", "04"}, {"bannerName", "花"}, {"url", "productId=9"}},
          [](ui::ViewController* vc) {
@@ -242,16 +258,26 @@ TEST_F(ChannelPageTest, ItemsLeadWhereTheirBoardAndTypeSay) {
              return f ? f->categoryID.value_or("") + " " + f->categoryName.value_or("") : std::string();
          },
          "9 花"},
-        {"search 5", {{"bannerType", "05"}, {"bannerName", "s"}, {"url", "keyword=b"}}, listOf, "s search 30 keyword=b"},
-        {"search 6", {{"bannerType", "06"}, {"bannerName", "s"}, {"url", "keyword=b"}}, listOf, "s search 10 keyword=b"},
-        {"activity goods", {{"bannerType", "09"}, {"bannerName", "a"}, {"url", "activityCode=X"}}, listOf,
+        {"search 5",
+         {{"bannerType", "05"}, {"bannerName", "s"}, {"url", "keyword=b"}},
+         listOf,
+         "s search 30 keyword=b"},
+        {"search 6",
+         {{"bannerType", "06"}, {"bannerName", "s"}, {"url", "keyword=b"}},
+         listOf,
+         "s search 10 keyword=b"},
+        {"activity goods",
+         {{"bannerType", "09"}, {"bannerName", "a"}, {"url", "activityCode=X"}},
+         listOf,
          "a activity activityCode=X recommended"},
-        {"lucky draw", {{"bannerType", "10"}},
+        {"lucky draw",
+         {{"bannerType", "10"}},
          [](ui::ViewController* vc) {
              return dynamic_cast<KXLuckyHomeViewController*>(vc) ? std::string("lucky") : std::string();
          },
          "lucky"},
-        {"channel", {{"bannerType", "11"}, {"bannerCode", "food"}},
+        {"channel",
+         {{"bannerType", "11"}, {"bannerCode", "food"}},
          [](ui::ViewController* vc) {
              auto* c = dynamic_cast<KXChannelViewController*>(vc);
              return c ? c->channelCode.value_or("") + "|" + c->channelName.value_or("-") : std::string();
@@ -276,9 +302,10 @@ TEST_F(ChannelPageTest, ItemsLeadWhereTheirBoardAndTypeSay) {
         std::string starts;
         bool signedParams;
     };
-    for (const Link& l : std::vector<Link>{{base + "/m/a.html", base + "/m/a.html?app_key=", true},
-                                          {base + "/m/a.html?x=1", base + "/m/a.html?x=1&app_key=", true},
-                                          {"http://elsewhere.example/a.html", "http://elsewhere.example/a.html", false}}) {
+    for (const Link& l :
+         std::vector<Link>{{base + "/m/a.html", base + "/m/a.html?app_key=", true},
+                           {base + "/m/a.html?x=1", base + "/m/a.html?x=1&app_key=", true},
+                           {"http://elsewhere.example/a.html", "http://elsewhere.example/a.html", false}}) {
         SCOPED_TRACE(l.url);
         screen->checkProductDetail(item({{"bannerType", "07"}, {"bannerName", "活动"}, {"url", l.url}}));
         driver().wait(0.5);
@@ -321,7 +348,8 @@ TEST_F(ChannelPageTest, CellsShowTheirItemsAndIgnoreTapsWithoutOne) {
     bar->setFrame({0, 0, 320, 35});
     std::vector<std::shared_ptr<KXChannelCategory>> cates;
     for (const char* n : {"全部", "彩妆", "香水"})
-        cates.push_back(KXChannelCategory::fromDictionary({{"categoryCode", n}, {"categoryName", n}, {"sortNumber", "1"}}));
+        cates.push_back(
+            KXChannelCategory::fromDictionary({{"categoryCode", n}, {"categoryName", n}, {"sortNumber", "1"}}));
     bar->setItems(cates);
     const double width = bar->cateScroll->contentSize().width;
     EXPECT_LT(width, 320);

@@ -66,8 +66,9 @@ TEST_F(MallPageRequestsTest, RepliesKeepOnlyWhatTheirShapeAllows) {
         EXPECT_TRUE(reply->goodsArray.empty()) << body;
     }
     // A category reply maps the tree from "data"; the record's own names are no keys.
-    auto cat = std::dynamic_pointer_cast<KXGoodCategoryResponse>(KXGoodCategoryRequest::create()->getResponseWithInfo(
-        *fnd::json::parse(R"({"status":"200","data":{"categoryId":"12","categoryName":"家电","categoryProductCount":"30",
+    auto cat = std::dynamic_pointer_cast<KXGoodCategoryResponse>(
+        KXGoodCategoryRequest::create()->getResponseWithInfo(*fnd::json::parse(
+            R"({"status":"200","data":{"categoryId":"12","categoryName":"家电","categoryProductCount":"30",
             "children":[{"categoryId":"1201"},{"cate_id":"1202"},{"categoryId":"1203","children":[{"categoryId":"120301"}]}]}})")));
     ASSERT_TRUE(cat && cat->category);
     EXPECT_EQ(cat->category->cate_id, "12");
@@ -79,24 +80,25 @@ TEST_F(MallPageRequestsTest, RepliesKeepOnlyWhatTheirShapeAllows) {
         KXGoodCategoryRequest::create()->getResponseWithInfo(*fnd::json::parse(R"({"status":"200","data":[{}]})")));
     EXPECT_FALSE(listed->category);
     // Hand-read records take texts only.
-    EXPECT_FALSE(KXMallCategorySummary::initWithDataInfo(*fnd::json::parse(R"({"cate_id":5,"cate_name":"x"})"))->cate_id);
+    EXPECT_FALSE(
+        KXMallCategorySummary::initWithDataInfo(*fnd::json::parse(R"({"cate_id":5,"cate_name":"x"})"))->cate_id);
     auto big = KXMallBigClassInfo::initWithDataInfo(
         *fnd::json::parse(R"({"cate_id":"1","subcategories":[{"cate_id":"2","thumbnail_small":3}]})"));
     ASSERT_EQ(big->subcategories.size(), 1u);
     EXPECT_FALSE(big->subcategories[0]->thumbnail_small);
     // Activity categories keep children one level deep.
-    auto acts = std::dynamic_pointer_cast<KXGetActivityListResponse>(
-        KXGetActivityListRequest::create()->getResponseWithInfo(*fnd::json::parse(
-            R"({"status":"200","title":"年货","data":[{"id":"1","category_name":"坚果","child":[{"id":"11","child":[{"id":"111"}]}]},{"id":2}]})")));
+    auto acts = std::dynamic_pointer_cast<
+        KXGetActivityListResponse>(KXGetActivityListRequest::create()->getResponseWithInfo(*fnd::json::parse(
+        R"({"status":"200","title":"年货","data":[{"id":"1","category_name":"坚果","child":[{"id":"11","child":[{"id":"111"}]}]},{"id":2}]})")));
     ASSERT_EQ(acts->categoryArray.size(), 2u);
     EXPECT_EQ(acts->title, "年货");
     ASSERT_EQ(acts->categoryArray[0]->child.size(), 1u);
     EXPECT_TRUE(acts->categoryArray[0]->child[0]->child.empty());
     EXPECT_FALSE(acts->categoryArray[1]->m_id);
     // Channel tabs need all three keys; the others keep their order.
-    auto page = std::dynamic_pointer_cast<KXChannelPageResponse>(
-        KXChannelPageRequest::create()->getResponseWithInfo(*fnd::json::parse(
-            R"({"status":"200","data":{"channelTitle":"t","categoryList":[{"categoryCode":"1","categoryName":"a","sortNumber":"1"},
+    auto page = std::dynamic_pointer_cast<
+        KXChannelPageResponse>(KXChannelPageRequest::create()->getResponseWithInfo(*fnd::json::parse(
+        R"({"status":"200","data":{"channelTitle":"t","categoryList":[{"categoryCode":"1","categoryName":"a","sortNumber":"1"},
                 {"categoryCode":"2","categoryName":"b"},{"categoryCode":"3","categoryName":"c","sortNumber":"3"}]}})")));
     ASSERT_EQ(page->cateList.size(), 2u);
     EXPECT_EQ(page->cateList[1]->categoryCode, "3");

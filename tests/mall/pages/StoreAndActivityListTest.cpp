@@ -5,13 +5,14 @@
 #include "HttpKit/Product/KXMallSearchGoodsRequest.h"
 #include "kit/AppShell.h"
 #include "kit/loading/KXNullView.h"
-#include "kit/widgets/KXStrikeThroughLabel.h"
 #include "kit/loading/KXTableViewFooterView.h"
+#include "kit/widgets/KXStrikeThroughLabel.h"
 #include "mall/activity/KXActivityGoodsCell.h"
 #include "mall/activity/KXActivityProductListViewController.h"
 #include "mall/product/KXMallProductListViewController.h"
 #include "mall/product/KXProductDetailViewController.h"
 #include "mall/store/KXBrandViewController.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
 #include "support/AppTestEnv.h"
@@ -41,8 +42,7 @@ protected:
         AppTestEnv::TearDown();
     }
     bool centrallyDismissed() {
-        return shell->dismissed ||
-               std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
+        return shell->dismissed || std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
     }
     void settle(const bool& busy) {
         untilSettled([&] { return !busy && (loadingDone() || centrallyDismissed()); });
@@ -90,6 +90,16 @@ TEST_F(StoreAndActivityListTest, StoresPageTenAtATimeAndReloadOnceADay) {
     ASSERT_TRUE(stores->storeList);
     EXPECT_EQ(stores->storeList->size(), 10u);
     EXPECT_EQ(stores->title(), "旗舰店");
+    if (std::getenv("VT_WRITE_SCREENSHOTS")) {
+        // The banners of the first rows, loaded.
+        runUntil([&] {
+            for (size_t i = 0; i < 3; ++i)
+                if (!ui::ImageLoader::shared().cachedImage(*(*stores->storeList)[i]->pictureUrl)) return false;
+            return true;
+        });
+        driver().wait(1);
+        shot("store-list.png");
+    }
     // 28 stores: 10, 10 and 8, then a page of none ends the list.
     for (size_t expected : {20u, 28u, 28u}) {
         toEnd(*stores->tableView, stores->isLoading);
@@ -145,7 +155,8 @@ TEST_F(StoreAndActivityListTest, AnEmptyOrFailedFirstStorePageSaysSoAndReloadsOn
         {"http 500", sandbox::Scripted::http(500), "服务器请求异常点击重新加载"},
         {"not json", sandbox::Scripted::raw("busy"), "服务器请求异常点击重新加载"},
         {"status 300", sandbox::Scripted::reply("300", "系统繁忙"), "系统繁忙点击重新加载"},
-        {"empty page", sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"programPOList", fnd::Value::array()}}}}),
+        {"empty page",
+         sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"programPOList", fnd::Value::array()}}}}),
          "暂无旗舰店，点击重新加载"},
         {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array()), "暂无旗舰店，点击重新加载"},
         {"-1", sandbox::Scripted::reply("-1", "您的账号在别处登录"), ""},
@@ -236,7 +247,8 @@ TEST_F(StoreAndActivityListTest, AFailedOrEmptyFirstActivityPageSaysWhy) {
         {"status 300", sandbox::Scripted::reply("300", "活动已结束"), "活动已结束"},
         {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array()),
          KXActivityProductListViewController::kFailedText},
-        {"empty", sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"pagePO", {{"items", fnd::Value::array()}}}}}}),
+        {"empty",
+         sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"pagePO", {{"items", fnd::Value::array()}}}}}}),
          KXActivityProductListViewController::kFailedText},
     };
     for (auto& c : cases) {
