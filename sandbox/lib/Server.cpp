@@ -60,6 +60,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerSearchRoutes(*this);
     registerSeckillRoutes(*this);
     registerMemberCentreRoutes(*this);
+    registerMallPageRoutes(*this);
 }
 
 Server::~Server() { stop(); }

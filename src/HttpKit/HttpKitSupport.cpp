@@ -12,6 +12,14 @@ namespace httpkit {
 
 std::string gatewayURL(std::string_view path) { return kGatewayBase() + "/" + std::string(path); }
 
+bool isEnvelopeKey(std::string_view key) {
+    static constexpr std::string_view own[] = {"version", "clientType", "clientVersion", "businessType", "imei",
+                                               "token",   "userId",     "timestamp",     "signature",    "data"};
+    for (auto k : own)
+        if (k == key) return true;
+    return false;
+}
+
 const fnd::Value* dataDictionary(const fnd::Value& reply) {
     const fnd::Value* d = fnd::child(reply, "data");
     return fnd::isDictionary(d) ? d : nullptr;

@@ -24,6 +24,10 @@ inline constexpr const char* kAttributesListKey = "specifications";
 // The gateway address of a path: "%@/%@" with the gateway base.
 std::string gatewayURL(std::string_view path);
 
+// Whether a key is one of the signed envelope's own fields ("version", "token", "signature" ...),
+// which a server-prepared parameter text never replaces.
+bool isEnvelopeKey(std::string_view key);
+
 // The reply's "data" when it is a dictionary (or an array), else nullptr.
 const fnd::Value* dataDictionary(const fnd::Value& reply);
 const fnd::Value* dataArray(const fnd::Value& reply);

@@ -16,7 +16,7 @@ public:
 
 protected:
     std::string openedWith() const override {
-        if (getActiveDataReq) return "activity " + getActiveDataReq->paramStr.value_or("");
+        if (getActiveDataReq) return "activity " + getActiveDataReq->reqParam.value_or("");
         return "categoryID=" + categoryID.value_or("") + "\ncategoryName=" + categoryName.value_or("");
     }
 };

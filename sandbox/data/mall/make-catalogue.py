@@ -1072,7 +1072,7 @@ def goods_item(g, size=300):
 
 BANNERS = [
     ("h01", "年末狂欢 全场满299减50", "好物低至五折，现金券加倍返", "03", "keyword=年货", "#C8282E", "bag"),
-    ("h02", "数码焕新季", "旗舰手机 12期免息", "04", "categoryId=11", "#1F4E9E", "phone"),
+    ("h02", "数码焕新季", "旗舰手机 12期免息", "11", "channelCode=digital", "#1F4E9E", "phone"),
     ("h03", "限时秒杀 整点开抢", "每天10点、14点、20点准时开抢", "12", "channelCode=seckill", "#E7773C", "watch"),
     ("h04", "冬季暖心好物", "羽绒服 暖风机 一站购齐", "03", "keyword=羽绒服", "#3E6B4F", "coat"),
     ("h05", "会员专享 现金券翻倍", "升级正式会员 尊享更多优惠", "07", SB + "/m/member/benefits.html", "#6E5A8E",
@@ -1081,7 +1081,7 @@ BANNERS = [
 TEXT_ADS = [
     ("新用户专享：首单立减20元", "07", SB + "/m/activity/newcomer.html"),
     ("现金券抵扣升级，最高可抵50%", "07", SB + "/m/activity/coupon.html"),
-    ("年货节开启，坚果礼盒第二件半价", "03", "keyword=坚果"),
+    ("年货节开启，坚果礼盒第二件半价", "02", "activityCode=NY2027"),
     ("贵就赔：买贵了差价双倍赔", "07", SB + "/m/activity/guijiupei.html"),
 ]
 HOT_KEYWORDS = ["蓝牙耳机", "羽绒服", "坚果", "手机", "口红", "四件套", "跑鞋", "茶叶", "红酒", "纸尿裤",
@@ -1145,39 +1145,88 @@ def build_home(goods, brands, stores, categories):
                            "beginOffsetMinutes": begin, "durationMinutes": length, "goods": items})
 
     channels = []
-    for code, top in (("digital", "11"), ("food", "13"), ("beauty", "15")):
+    brand_by_id = {b["brandId"]: b for b in brands}
+    channel_names = {"digital": "数码频道", "food": "食品频道", "beauty": "美妆频道"}
+    channel_ads = []
+    for code, top, other, activity in (("digital", "11", "food", "DG2027"), ("food", "13", "beauty", "NY2027"),
+                                       ("beauty", "15", "digital", "MZ2027")):
         cat = next(c for c in categories if c["categoryId"] == top)
         pool = sorted(by_top[top], key=lambda g: (-int(g["saleCount"]), g["productId"]))
+        fresh = sorted(by_top[top], key=lambda g: (g["listingTime"], g["productId"]), reverse=True)
         brand_ids = []
         for g in pool:
             if g["brandId"] not in brand_ids:
                 brand_ids.append(g["brandId"])
-        brand_by_id = {b["brandId"]: b for b in brands}
+        for b in brands:
+            if len(brand_ids) >= 8:
+                break
+            if b["brandId"] not in brand_ids:
+                brand_ids.append(b["brandId"])
 
-        def banner(board_code, kind, name, image_url, url):
-            return {"bannerName": name, "bannerCode": "", "boardCode": board_code, "bannerType": kind,
+        def banner(board_code, kind, name, image_url, url, banner_code=""):
+            return {"bannerName": name, "bannerCode": banner_code, "boardCode": board_code, "bannerType": kind,
                     "businessType": "01", "code": "", "searchKey": "", "image": image_url, "url": url,
                     "vtrPrice": "", "tb": ""}
-        board_list = [
-            {"channelBoardName": "%s焦点" % cat["categoryName"], "channelBoardCode": "1", "boardType": "1",
-             "channelBannerList": [banner("1", "01", g["productName"], picture_url("p", g["pictures"][0]["id"], ".jpg", 800),
-                                          "productId=%s" % g["productId"]) for g in pool[:4]]},
-            {"channelBoardName": "热销排行", "channelBoardCode": "2", "boardType": "2",
-             "channelBannerList": [banner("2", "03", "热销排行", picture_url("cb", top), "categoryId=%s" % top)]},
-            {"channelBoardName": "新品推荐", "channelBoardCode": "3", "boardType": "3",
-             "channelBannerList": [banner("3", "03", "新品推荐", picture_url("cb", top),
-                                          "categoryId=%s&orderBy=12&order=0" % top)]},
-            {"channelBoardName": "专题活动", "channelBoardCode": "4", "boardType": "4",
-             "channelBannerList": [banner("4", "04", c["categoryName"], picture_url("c", c["categoryId"], ".png"),
-                                          "categoryId=%s" % c["categoryId"]) for c in cat["children"]]},
-            {"channelBoardName": "品牌馆", "channelBoardCode": "5", "boardType": "5",
-             "channelBannerList": [banner("5", "03", brand_by_id[b]["brandName"], brand_by_id[b]["logoUrl"],
-                                          brand_by_id[b]["url"]) for b in brand_ids[:3]]},
+
+        def product_banner(board_code, g, size=800):
+            return banner(board_code, "01", g["productName"], picture_url("p", g["pictures"][0]["id"], ".jpg", size),
+                          "productId=%s" % g["productId"])
+        specials = [
+            ("%s-s1" % code, "%s会员日" % cat["categoryName"], "现金券翻倍 好物直降", cat["color"], cat["shape"], "07",
+             SB + "/m/activity/coupon.html", ""),
+            ("%s-s2" % code, "幸运翻牌", "每日三次 赢现金券", "#C8282E", "pack", "10", "", ""),
+            ("%s-s3" % code, channel_names[other], "更多好物 一站逛遍", "#6E5A8E", "bag", "11", "", other),
+            ("%s-s4" % code, "%s热搜" % cat["categoryName"], "大家都在搜", "#3E6B4F", cat["shape"], "06",
+             "keyword=%s" % cat["children"][0]["categoryName"], ""),
         ]
-        channels.append({"channelCode": code, "channelTitle": "%s频道" % cat["categoryName"], "categoryId": top,
-                         "channelBoardList": board_list,
-                         "categoryList": [{"categoryCode": c["categoryId"], "categoryName": c["categoryName"],
-                                           "sortNumber": str(i + 1)} for i, c in enumerate(cat["children"])]})
+        for sid, title, sub, colour, shape, _, _, _ in specials:
+            channel_ads.append({"id": sid, "title": title, "subtitle": sub, "color": colour, "shape": shape})
+        themes = [banner("5", "04", c["categoryName"], picture_url("c", c["categoryId"], ".png"),
+                         "categoryId=%s" % c["categoryId"]) for c in cat["children"]]
+        themes.append(banner("5", "05", "%s精选" % cat["categoryName"], picture_url("cb", top),
+                             "categoryId=%s&orderBy=10&order=0" % top))
+        themes.append(banner("5", "08", "年末好价", picture_url("cb", top), "activityCode=%s" % activity))
+        board_list = [
+            {"channelBoardName": "%s焦点" % cat["categoryName"], "channelBoardCode": "01", "size": "4",
+             "totalChannelBanner": "4", "channelBannerList": [product_banner("01", g) for g in pool[:4]]},
+            {"channelBoardName": "热销排行", "channelBoardCode": "02", "size": "1", "totalChannelBanner": "1",
+             "channelBannerList": [banner("02", "03", "热销排行", picture_url("p", pool[0]["pictures"][0]["id"], ".jpg",
+                                                                          300), "categoryId=%s" % top)]},
+            {"channelBoardName": "新品推荐", "channelBoardCode": "03", "size": "1", "totalChannelBanner": "1",
+             "channelBannerList": [banner("03", "03", "新品推荐", picture_url("p", fresh[0]["pictures"][0]["id"], ".jpg",
+                                                                          300),
+                                          "categoryId=%s&orderBy=12&order=0" % top)]},
+            {"channelBoardName": "限时特惠", "channelBoardCode": "04", "size": "1", "totalChannelBanner": "1",
+             "channelBannerList": [banner("04", "02", "限时特惠", picture_url("p", pool[1]["pictures"][0]["id"], ".jpg",
+                                                                          300), "activityCode=%s" % activity)]},
+            {"channelBoardName": "主题馆", "channelBoardCode": "05", "size": str(len(themes[:5])),
+             "totalChannelBanner": str(len(themes[:5])), "channelBannerList": themes[:5]},
+            {"channelBoardName": "专题活动", "channelBoardCode": "06", "size": "4", "totalChannelBanner": "4",
+             "channelBannerList": [banner("06", kind, title, picture_url("ad", sid), url, bcode)
+                                   for sid, title, _, _, _, kind, url, bcode in specials]},
+            {"channelBoardName": "品牌馆", "channelBoardCode": "07", "size": "8", "totalChannelBanner": "8",
+             "channelBannerList": [banner("07", "03", brand_by_id[b]["brandName"], brand_by_id[b]["logoUrl"],
+                                          brand_by_id[b]["url"]) for b in brand_ids[:8]]},
+        ]
+        tabs = [{"categoryCode": top, "categoryName": "全部", "sortNumber": "0"}]
+        tabs += [{"categoryCode": c["categoryId"], "categoryName": c["categoryName"], "sortNumber": str(i + 1)}
+                 for i, c in enumerate(cat["children"])]
+        channels.append({"channelCode": code, "channelTitle": channel_names[code], "categoryId": top,
+                         "channelBoardList": board_list, "categoryList": tabs})
+
+    # Activities: goods at an activity price, ten a page in the app.
+    activities_list = []
+    for code, name, tops, count in (("NY2027", "年货节", ("13", "20"), 24), ("DG2027", "数码狂欢", ("11",), 24),
+                                    ("MZ2027", "美妆节", ("15",), 24)):
+        chosen = [g for g in ranked if LEAVES[g["categoryId"]]["top"] in tops][:count]
+        entries = []
+        for g in chosen:
+            market = int(g["marketPrice"].replace(".", ""))
+            price = shop_price(int(g["price"].replace(".", "")) * R.between(70, 90) // 100)
+            tenths = max(1, min(99, (price * 1000 // max(1, market) + 5) // 10))
+            entries.append({"productId": g["productId"], "price": yuan(price), "marketPrice": g["marketPrice"],
+                            "discount": "%d.%d" % (tenths // 10, tenths % 10)})
+        activities_list.append({"activityCode": code, "activityName": name, "goods": entries})
 
     promises = [
         {"key": "guarantee", "title": "正品保障", "color": "#A02E2A", "picture": picture_url("sv", "guarantee", ".png"),
@@ -1195,8 +1244,9 @@ def build_home(goods, brands, stores, categories):
                     for hid, title, sub, _, _, colour, shape in BANNERS]
     activity_ads = [{"id": b["brandId"], "title": "%s品牌日" % b["brandName"], "subtitle": b["story"],
                      "color": b["color"], "shape": shape} for b, shape in ((brands[0], "phone"), (brands[18], "lipstick"))]
+    activity_ads += channel_ads
     return {"boards": boards, "hotKeywords": HOT_KEYWORDS, "seckillActivities": activities, "channels": channels,
-            "servicePromises": promises, "comparePlatforms": platforms, "banners": home_banners,
+            "activities": activities_list, "servicePromises": promises, "comparePlatforms": platforms, "banners": home_banners,
             "adPictures": activity_ads}
 
 

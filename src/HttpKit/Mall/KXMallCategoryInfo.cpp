@@ -15,7 +15,7 @@ std::shared_ptr<KXMallCategoryInfo> KXMallCategoryInfo::fromDictionary(const fnd
     });
     r.text("parent_id", c->parent_id);
     r.text("brief", c->brief);
-    r.text("categoryProductCount", c->categoryProductCount);
+    r.integer("categoryProductCount", c->categoryProductCount);
     return r.ok() ? c : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,7 +8,8 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
-// A category node. Stands in until the category page lands: the fields the search reply reads.
+// A node of the mall's category tree, mapped with its children of any depth. Four fields have keys
+// other than their names; the names themselves are not read.
 class KXMallCategoryInfo : public fnd::Object {
     FND_CREATE(KXMallCategoryInfo)
 public:
@@ -15,7 +17,8 @@ public:
     std::optional<std::string> cate_name;                            // "categoryName"
     std::optional<std::string> thumbnail_tetragonal;                 // "categoryPicUrl"
     std::vector<std::shared_ptr<KXMallCategoryInfo>> subcategories;  // "children"
-    std::optional<std::string> parent_id, brief, categoryProductCount;
+    std::optional<std::string> parent_id, brief;
+    int64_t categoryProductCount = 0;
 
     // Nothing when the dictionary does not map.
     static std::shared_ptr<KXMallCategoryInfo> fromDictionary(const fnd::Value& dict);

@@ -2,19 +2,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "mall/order/KXBuyCarViewDelegate.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 class Button;
 class Label;
 }  // namespace ui
-
-class KXBuyCarViewDelegate {
-public:
-    virtual ~KXBuyCarViewDelegate() = default;
-    // The member tapped the floating cart button.
-    virtual void didCheckBuyCarList() {}
-};
 
 // The cart button that floats over every screen near the bottom-left corner, with a red badge of
 // the pieces in the member's cart as the server counts them. One shared instance; the screen that

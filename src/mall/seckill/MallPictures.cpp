@@ -76,6 +76,24 @@ const std::map<std::string, Picture>& pictures() {
                                       c.fillRect({0, 0, s.width, 0.5}, Color::rgb255(220, 220, 220));
                                       c.fillRect({0, s.height - 0.5, s.width, 0.5}, Color::rgb255(220, 220, 220));
                                   }};
+        // The channel's hot row: the title pictures over its first two columns.
+        auto titlePicture = [](const char* text, Color colour) {
+            return Picture{{64, 12}, [text, colour](Context& c, Size s) {
+                               gfx::TextLayout layout(text, gfx::Font::boldSystem(10), colour);
+                               layout.setAlignment(gfx::TextAlignment::Center);
+                               layout.setMaxWidth(s.width);
+                               c.drawText(layout, {0, (s.height - layout.size().height) / 2});
+                           }};
+        };
+        t["hot_title"] = titlePicture("热销排行", red);
+        t["new_title"] = titlePicture("新品推荐", Color::rgb255(240, 130, 0));
+        // The activity template's name panel.
+        t["flower_text_bg"] = {{160, 160}, [](Context& c, Size s) {
+                                   c.fillRect({0, 0, s.width, s.height}, Color::rgb255(253, 244, 240));
+                                   c.setStrokeColor(Color::rgb255(240, 200, 190));
+                                   c.setLineWidth(1);
+                                   c.strokeRect({8, 8, s.width - 16, s.height - 16});
+                               }};
         t["search_cate_del_bg"] = roundedButton(Color::white(), Color::rgb255(210, 210, 210));
         t["search_cate_del"] = {{10, 10}, [](Context& c, Size s) {
                                     c.setStrokeColor(Color::rgb255(160, 160, 160));
