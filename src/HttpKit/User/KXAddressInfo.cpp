@@ -35,3 +35,10 @@ void KXAddressInfo::initWithDataInfo(const fnd::Value& info) {
     phoneMobile = httpkit::textAt(info, "phone_mob");
     if (!fnd::hasLength(phoneMobile)) phoneMobile = httpkit::textAt(info, "telephone");
 }
+
+std::string KXAddressInfo::fullRegion() const {
+    std::string out;
+    for (const auto* part : {&provinceName, &cityName, &areaName})
+        if (*part) out += **part;
+    return out;
+}

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gfx/Font.h"
 #include "platform/ui/View.h"
 
 namespace ui {
