@@ -5,6 +5,13 @@
 KXApplyAfterSaleServiceReq::KXApplyAfterSaleServiceReq() {
     httpMethod = "POST";
     businessType = "01";
+    setIsUpdate(false);
+}
+
+void KXApplyAfterSaleServiceReq::setIsUpdate(bool update) {
+    isUpdate = update;
+    interfaceURL =
+        httpkit::gatewayURL(update ? "afterSeller/updateReturnFlow.action" : "afterSeller/applyReturnFlow.action");
 }
 
 fnd::Value* KXApplyAfterSaleServiceReq::getJsonDictionary() {

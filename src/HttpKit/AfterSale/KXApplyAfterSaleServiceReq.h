@@ -32,6 +32,8 @@ public:
     std::optional<std::string> delProofId;          // proof ids to delete, joined by ","
     std::vector<gfx::Image> thumbPicArray;
     bool isUpdate = false;
+    // The mode and with it the address: the update path when set, else the application path.
+    void setIsUpdate(bool update);
 
     fnd::Value* getJsonDictionary() override;
     std::shared_ptr<RWBaseResponse> getResponseWithInfo(const fnd::Value& dict) override;

@@ -1,5 +1,7 @@
 #include "mall/aftersale/KXAfterSaleDetailOrderCell.h"
 
+#include <algorithm>
+
 #include "kit/KitImages.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/ui/ImageLoader.h"
@@ -37,7 +39,10 @@ KXAfterSaleDetailOrderCell::KXAfterSaleDetailOrderCell(const std::string& reuseI
     quantity = orderCellLabel();
     price = orderCellLabel();
     status = orderCellLabel();
-    for (auto* l : {&name, &size, &quantity, &price, &status}) contentView()->addSubview(*l);
+    for (auto* l : {&name, &size, &quantity, &price, &status}) {
+        (*l)->setNumberOfLines(0);
+        contentView()->addSubview(*l);
+    }
 }
 
 void KXAfterSaleDetailOrderCell::setSaleInfo(const std::shared_ptr<KXMallAfterSaleInfo>& record) {
@@ -66,9 +71,11 @@ void KXAfterSaleDetailOrderCell::layoutSubviews() {
     const double w = std::max(0.0, bounds().width() - 12 - x);
     const double lineH = name->sizeThatFits({1000, 1000}).height;
     double y = 20;
+    // Long names and amounts wrap rather than being cut.
     for (auto& l : {name, size, quantity, price, status}) {
-        l->setFrame({x, y, w, lineH});
-        y += lineH + 8;
+        const double h = std::max(lineH, l->sizeThatFits({w, 1000}).height);
+        l->setFrame({x, y, w, h});
+        y += h + 8;
     }
 }
 

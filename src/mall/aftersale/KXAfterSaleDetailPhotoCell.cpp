@@ -15,7 +15,8 @@ void KXAfterSaleDetailPhotoCell::setSaleInfo(const std::shared_ptr<KXMallAfterSa
 }
 
 void KXAfterSaleDetailPhotoCell::loadPhotos() {
-    for (auto v : contentView()->subviews()) v->removeFromSuperview();
+    auto earlier = contentView()->subviews();
+    for (auto& v : earlier) v->removeFromSuperview();
     photos.clear();
     const double s = (bounds().width() - 50) / 4;
     double x = 10, y = 15;

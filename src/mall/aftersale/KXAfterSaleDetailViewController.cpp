@@ -172,7 +172,8 @@ void KXAfterSaleDetailViewController::updateWithDetailInfo(const std::shared_ptr
     tableView->reloadData();
     statusView->setSaleInfo(saleInfo);
     handleView->setSaleInfo(saleInfo);
-    statusView->layoutSubviews();
+    // The header may have grown with its text.
+    tableView->setTableHeaderView(statusView);
 }
 
 void KXAfterSaleDetailViewController::confirm(const char* message, void (KXAfterSaleDetailViewController::*action)()) {

@@ -1,5 +1,7 @@
 #include "mall/aftersale/KXAfterSaleStatusView.h"
 
+#include <algorithm>
+
 #include "kit/KitImages.h"
 #include "kit/Strings.h"
 #include "platform/foundation/Settings.h"
@@ -18,7 +20,7 @@ std::string hotlineDigits() {
 }
 }  // namespace
 
-KXAfterSaleStatusView::KXAfterSaleStatusView(const gfx::Rect& frame) : ui::View(frame) {
+KXAfterSaleStatusView::KXAfterSaleStatusView(const gfx::Rect& frame) : ui::View(frame), minHeight_(frame.height()) {
     setBackgroundColor(gfx::Color::fromHex("366cbe"));
     caption = ui::Label::create(gfx::Rect{23, 22, frame.width() - 23 - 72, 17});
     caption->setFont(gfx::Font::system(14));
@@ -48,8 +50,20 @@ void KXAfterSaleStatusView::layoutSubviews() {
     auto s = icon_->image().size();
     icon_->setFrame({w - 10 - s.width, (bounds().height() - s.height) / 2, s.width, s.height});
     caption->setFrame({23, 22, w - 23 - 72, 17});
-    auto fit = info->sizeThatFits({w - 46, 1000});
-    info->setFrame({23, 49, w - 46, fit.height});
+    auto fit = info->sizeThatFits({textWidth(), 1000});
+    info->setFrame({23, 49, textWidth(), fit.height});
+}
+
+double KXAfterSaleStatusView::textWidth() const {
+    // Clear of the service mark at the right.
+    return std::max(0.0, bounds().width() - 23 - icon_->image().size().width - 18);
+}
+
+void KXAfterSaleStatusView::fitHeight() {
+    const double text = info->sizeThatFits({textWidth(), 1000}).height;
+    auto f = frame();
+    setFrame({f.x(), f.y(), f.width(), std::max(minHeight_, 49 + text + 14)});
+    layoutSubviews();
 }
 
 void KXAfterSaleStatusView::setSaleInfo(const std::shared_ptr<KXMallAfterSaleInfo>& record) {
@@ -57,6 +71,7 @@ void KXAfterSaleStatusView::setSaleInfo(const std::shared_ptr<KXMallAfterSaleInf
     saleInfo = record;
     statusDesc = record ? afterSaleProgressText(*record) : std::string();
     info->setHTML(statusDesc);
+    fitHeight();
     auto weak = weakSelf<KXAfterSaleStatusView>();
     info->onLinkTap = [weak](const std::string& url) {
         if (auto self = weak.lock()) self->HTMLLabelDidSelectLinkWithURL(url);

@@ -34,7 +34,12 @@ public:
     static std::string hotlineURL();
 
     void layoutSubviews() override;
+    // Grows the header past its given height when the status text needs more lines, so the text
+    // is never cut.
+    void fitHeight();
 
 private:
+    double textWidth() const;
     std::shared_ptr<ui::ImageView> icon_;
+    double minHeight_ = 0;
 };

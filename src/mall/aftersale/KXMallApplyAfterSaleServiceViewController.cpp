@@ -329,7 +329,7 @@ void KXMallApplyAfterSaleServiceViewController::commitAfterSaleInfo() {
     r.contactAddress = streetText;
     r.quantity = quantity;
     r.remark = problemDescription;
-    r.isUpdate = isChange;
+    r.setIsUpdate(isChange);
     r.thumbPicArray.clear();
     if (returnGoodsInfo) {
         r.orderCode = orderCode;

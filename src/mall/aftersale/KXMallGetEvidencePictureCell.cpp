@@ -34,7 +34,8 @@ void KXMallGetEvidencePictureCell::setImgsUrlList(const std::shared_ptr<const st
 
 void KXMallGetEvidencePictureCell::rebuildEditingGrid() {
     ++rebuilds;
-    for (auto v : contentView()->subviews()) v->removeFromSuperview();
+    auto earlier = contentView()->subviews();
+    for (auto& v : earlier) v->removeFromSuperview();
     const auto& list = *picData;
     const size_t n = list.size();
     if (n == 0) return;
@@ -57,7 +58,8 @@ void KXMallGetEvidencePictureCell::rebuildEditingGrid() {
 
 void KXMallGetEvidencePictureCell::rebuildReadOnlyGrid() {
     ++rebuilds;
-    for (auto v : contentView()->subviews()) v->removeFromSuperview();
+    auto earlier = contentView()->subviews();
+    for (auto& v : earlier) v->removeFromSuperview();
     if (!imgsUrlList || imgsUrlList->empty()) return;
     auto weak = weakSelf<KXMallGetEvidencePictureCell>();
     for (size_t m = 0; m < imgsUrlList->size(); ++m) {

@@ -194,7 +194,15 @@ TEST_F(AfterSaleCasesTest, TheServerChecksOwnerQuantityKindAndState) {
     // Two pieces bought: one case of two leaves nothing to return.
     ASSERT_FALSE(apply(3, 2).empty());
     auto again = KXApplyAfterSaleServiceReq::create();
-    EXPECT_TRUE(apply(1, 1).empty());
+    again->orderCode = childCode;
+    again->orderItemId = lineId;
+    again->operationType = 1;
+    again->quantity = 1;
+    again->remark = "再申请一次";
+    again->thumbPicArray = {photo(1)};
+    auto refused = sendAndWait(again);
+    ASSERT_TRUE(refused->error);
+    EXPECT_EQ(refused->error->domain, "该商品已申请过售后");
     auto lines = KXApplyAfterSaleServiceListReq::create();
     lines->orderCode = childCode;
     auto listed = sendAndWait(lines)->result.as<KXApplyAfterSaleServiceListResponse>();

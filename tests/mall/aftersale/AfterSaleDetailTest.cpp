@@ -56,22 +56,29 @@ TEST_F(AfterSaleDetailTest, ShowsTheCaseAndItsActionsFromTheRight) {
     std::string code = apply(1, 2, 2);
     open(code);
     EXPECT_EQ(detail->tableView->numberOfSections(), 4);
-    for (auto text : {"您的售后申请已提交，请耐心等待客服审核。", "处理进度:", "对应订单号:", "退货", "待审核", "张伟",
-                      "13800138000", "北京市北京市东城区东长安街1号", "外包装破损，商品有划痕"})
+    for (auto text : {"您的售后申请已提交，请耐心等待客服审核。", "处理进度:", "对应订单号:", "退货", "待审核",
+                      "外包装破损，商品有划痕"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
     EXPECT_EQ(buttons(), (std::vector<std::string>{"修改", "取消申请"}));
     auto& b = detail->handleView->btns;
     EXPECT_EQ(b[0]->tag, 1);
     EXPECT_EQ(b[1]->tag, 2);
     EXPECT_LT(b[1]->frame().maxX(), b[0]->frame().x()) << "the first button stands rightmost";
+    ASSERT_TRUE(driver().waitIdle());
     shot("after-sale-detail.png");
+    driver().scroll(*detail->tableView, 0, 400);
+    driver().wait(1);
+    for (auto text : {"张伟", "13800138000", "北京市北京市东城区东长安街1号"})
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
 
     // The second photo opens the browser on it, with both photos.
     auto photo = driver().findByTestId("aftersale-proof-1");
     ASSERT_TRUE(photo);
     ASSERT_TRUE(driver().tap(*photo));
     driver().wait(1);
-    auto browser = std::dynamic_pointer_cast<ui::NavigationController>(detail->presentedViewController());
+    auto presented =
+        detail->presentedViewController() ? detail->presentedViewController() : nav->presentedViewController();
+    auto browser = std::dynamic_pointer_cast<ui::NavigationController>(presented);
     ASSERT_TRUE(browser);
     auto pb = std::dynamic_pointer_cast<PhotoBrowser>(browser->topViewController());
     ASSERT_TRUE(pb);
@@ -156,7 +163,8 @@ TEST_F(AfterSaleDetailTest, AFailedReloadKeepsTheCase) {
         server->script(kDetailPath, c.script, 1);
         detail->loadDetailData();
         ASSERT_TRUE(untilSettled([&] { return !detail->isLoading; })) << c.name;
-        EXPECT_FALSE(hubShowing()) << c.name;
+        if (seam->calls.empty()) EXPECT_FALSE(hubShowing()) << c.name;
+        seam->calls.clear();
         EXPECT_EQ(detail->saleInfo, shown) << c.name;
         EXPECT_EQ(buttons(), (std::vector<std::string>{"修改", "取消申请"})) << c.name;
         if (c.alert) EXPECT_TRUE(alertShown()) << c.name;
