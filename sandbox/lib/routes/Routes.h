@@ -21,6 +21,7 @@ void registerProductRoutes(Server& server);       // product detail, praise, fav
 void registerSearchRoutes(Server& server);        // product search and suggestions
 void registerSeckillRoutes(Server& server);       // flash-sale activities, their goods and reminders
 void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
+void registerAddressRoutes(Server& server);       // the members' delivery addresses
 void registerAfterSaleRoutes(Server& server);     // after-sale cases, return parcels, evidence pictures
 
 }  // namespace sandbox
