@@ -124,10 +124,3 @@ std::optional<std::string> KXAddressInfo::checkValid() const {
     if (!addressHas(phoneMobile)) return "请输入正确的电话号码";
     return std::nullopt;
 }
-
-std::string KXAddressInfo::fullRegion() const {
-    std::string out;
-    for (const auto* part : {&provinceName, &cityName, &areaName})
-        if (*part) out += **part;
-    return out;
-}
