@@ -541,6 +541,96 @@ def product_list_images(manifest):
     c.shape(polygon([(8.5, 6.5), (16, 11), (8.5, 15.5)]), red)
     manifest["home_video2"] = c.save("home_video2")
 
+def after_sale_images(manifest):
+    """After-sale: the scanner's pieces, the case header and action bar, the detail's icons and the
+    application form's kind buttons and camera tile."""
+    red = (0xE6, 0x00, 0x12)
+    grey = (0x88, 0x88, 0x88)
+    green = (0x3C, 0xB0, 0x4C)
+    blue = (0x36, 0x6C, 0xBE)
+
+    # A scan mark for the waybill row: corners and a line through the middle.
+    c = Canvas(24, 24)
+    for x0, y0, dx, dy in ((2, 2, 1, 1), (22, 2, -1, 1), (2, 22, 1, -1), (22, 22, -1, -1)):
+        c.shape(thick_line(x0, y0, x0 + 6 * dx, y0, 1.6), grey)
+        c.shape(thick_line(x0, y0, x0, y0 + 6 * dy, 1.6), grey)
+    c.shape(thick_line(4, 12, 20, 12, 1.6), red)
+    manifest["scanner_bar_icon"] = c.save("scanner_bar_icon")
+
+    # The torch: a lamp with rays, white on the scanner's black.
+    c = Canvas(44, 44)
+    c.shape(ring(22, 22, 17, 1.5), WHITE)
+    c.shape(polygon([(16, 12), (28, 12), (25, 22), (19, 22)]), WHITE)
+    c.shape(rect(19.5, 23, 24.5, 32), WHITE)
+    manifest["sm_light"] = c.save("sm_light")
+
+    # The scan line: a green bar that fades at both ends.
+    c = Canvas(250, 4)
+    c.paint(lambda x, y: ((0x30, 0xE0, 0x60), max(0.0, 1 - abs(x - 125) / 125.0) * (1 - abs(y - 2) / 2.0)))
+    manifest["scan_line"] = c.save("scan_line")
+
+    # The case header's service mark: a headset in a pale disc.
+    c = Canvas(48, 48)
+    c.shape(circle(24, 24, 22), WHITE, 0.25)
+    c.shape(minus(ring(24, 24, 12, 2.5), rect(0, 24, 48, 48)), WHITE)
+    c.shape(rounded(9, 22, 16, 33, 3), WHITE)
+    c.shape(rounded(32, 22, 39, 33, 3), WHITE)
+    manifest["order_service_icon"] = c.save("order_service_icon")
+
+    # The action bar's button: a rounded grey outline on white.
+    c = Canvas(12, 12)
+    c.shape(rounded(0, 0, 12, 12, 3), (0xB8, 0xB8, 0xB8))
+    c.shape(rounded(0.8, 0.8, 11.2, 11.2, 2.4), WHITE)
+    manifest["order_handle"] = c.save("order_handle")
+
+    # The info block's order mark: a sheet with lines.
+    c = Canvas(18, 18)
+    c.shape(rounded(2, 1, 16, 17, 2), blue)
+    for y in (5, 9, 13):
+        c.shape(rect(5, y, 13, y + 1.4), WHITE)
+    manifest["icon_order2"] = c.save("icon_order2")
+
+    # The address block: a white card with a striped lower edge, and a pin.
+    c = Canvas(40, 30, bg=(0xFF, 0xFF, 0xFF, 255))
+    for i in range(0, 40, 8):
+        c.shape(polygon([(i, 27), (i + 4, 27), (i + 2, 30), (i - 2, 30)]), (0xE8, 0x6A, 0x6A))
+        c.shape(polygon([(i + 4, 27), (i + 8, 27), (i + 6, 30), (i + 2, 30)]), (0x6A, 0x9A, 0xE8))
+    manifest["mallOrder_address"] = c.save("mallOrder_address")
+    c = Canvas(16, 20)
+    c.shape(union(circle(8, 7, 6.5), polygon([(2.5, 9.5), (13.5, 9.5), (8, 19)])), red)
+    c.shape(circle(8, 7, 2.5), WHITE)
+    manifest["mallOrder_addressIcon"] = c.save("mallOrder_addressIcon")
+
+    # Kind buttons: grey outline, and the chosen one in red with a corner tick.
+    for name, border, tick in (("mall_afterSaleType", (0xCC, 0xCC, 0xCC), False), ("mall_afterSaleType_on", red, True)):
+        c = Canvas(20, 20)
+        c.shape(rounded(0, 0, 20, 20, 3), border)
+        c.shape(rounded(1, 1, 19, 19, 2), WHITE)
+        if tick:
+            c.shape(polygon([(12, 20), (20, 12), (20, 20)]), red)
+        manifest[name] = c.save(name)
+
+    # The add-photo tile: a camera on a dashed-looking grey square.
+    c = Canvas(50, 50, bg=(0xF4, 0xF4, 0xF4, 255))
+    c.shape(minus(rect(0, 0, 50, 50), rect(1, 1, 49, 49)), (0xCC, 0xCC, 0xCC))
+    c.shape(rounded(12, 17, 38, 36, 3), grey)
+    c.shape(rect(20, 14, 30, 18), grey)
+    c.shape(circle(25, 26.5, 6), WHITE)
+    c.shape(circle(25, 26.5, 4), grey)
+    manifest["mall_afterSaleCamera"] = c.save("mall_afterSaleCamera")
+
+    # Result notices: a tick in green, a cross in red.
+    c = Canvas(48, 48)
+    c.shape(circle(24, 24, 23), green)
+    c.shape(thick_line(13, 25, 21, 33, 3.5), WHITE)
+    c.shape(thick_line(21, 33, 36, 16, 3.5), WHITE)
+    manifest["g_success_ok"] = c.save("g_success_ok")
+    c = Canvas(48, 48)
+    c.shape(circle(24, 24, 23), red)
+    c.shape(thick_line(15, 15, 33, 33, 3.5), WHITE)
+    c.shape(thick_line(33, 15, 15, 33, 3.5), WHITE)
+    manifest["g_success_no"] = c.save("g_success_no")
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
@@ -818,6 +908,7 @@ def main():
     manifest["navtitleview_logo"] = c.save("navtitleview_logo")
 
     mall_home_images(manifest)
+    after_sale_images(manifest)
     # Product pieces: option buttons, sheet close, saving badge, row icons.
     RED = (0xEF, 0x00, 0x2C)
     LINE = (0xDD, 0xDD, 0xDD)

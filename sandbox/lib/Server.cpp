@@ -61,6 +61,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerSeckillRoutes(*this);
     registerMemberCentreRoutes(*this);
     registerMallPageRoutes(*this);
+    registerAfterSaleRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -262,6 +262,11 @@ MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& fi
 
 MallState::~MallState() { sqlite3_close(db_); }
 
+void MallState::withDatabase(const std::function<void(sqlite3*)>& fn) const {
+    std::lock_guard lock(mu_);
+    fn(db_);
+}
+
 void MallState::exec(const char* sql) const {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {

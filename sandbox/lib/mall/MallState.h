@@ -197,6 +197,10 @@ public:
     // Where a placed order is handed to be paid. The payment server's registry connects here.
     void registerPayable(const OrderRow& order);
 
+    // Runs fn on the database under the state's lock, for the tables the neighbouring areas keep
+    // beside the orders (after-sale cases, comments).
+    void withDatabase(const std::function<void(sqlite3*)>& fn) const;
+
 private:
     struct Located;
     std::optional<Located> locate(const std::string& code) const;

@@ -23,5 +23,6 @@ void registerSeckillRoutes(Server& server);       // flash-sale activities, thei
 void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
 void registerMallPageRoutes(Server& server);      // category tree, channel pages and goods, activity goods
 void registerAddressRoutes(Server& server);       // the members' delivery addresses
+void registerAfterSaleRoutes(Server& server);     // after-sale cases, return parcels, evidence pictures
 
 }  // namespace sandbox

@@ -38,7 +38,28 @@ std::optional<Image> qrCodeImage(std::string_view text, int sidePixels) {
 
 std::vector<std::string> readQRCodes(const Image& image) {
     std::vector<std::string> found;
-    if (image.isNull()) return found;
+    for (auto& code : readCodes(image, {CodeSymbology::QR})) found.push_back(std::move(code.text));
+    return found;
+}
+
+namespace {
+zbar::zbar_symbol_type_t zbarType(CodeSymbology kind) {
+    switch (kind) {
+        case CodeSymbology::EAN13:
+            return zbar::ZBAR_EAN13;
+        case CodeSymbology::EAN8:
+            return zbar::ZBAR_EAN8;
+        case CodeSymbology::Code128:
+            return zbar::ZBAR_CODE128;
+        default:
+            return zbar::ZBAR_QRCODE;
+    }
+}
+}  // namespace
+
+std::vector<ReadCode> readCodes(const Image& image, const std::vector<CodeSymbology>& kinds) {
+    std::vector<ReadCode> found;
+    if (image.isNull() || kinds.empty()) return found;
     const int w = image.pixelWidth(), h = image.pixelHeight();
     const std::string rgba = image.rgba();
     // Grey levels over white, as a camera would see the picture on a white page.
@@ -51,14 +72,33 @@ std::vector<std::string> readQRCodes(const Image& image) {
     }
     zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    for (auto kind : kinds) zbar::zbar_image_scanner_set_config(scanner, zbarType(kind), zbar::ZBAR_CFG_ENABLE, 1);
     zbar::zbar_image_t* img = zbar::zbar_image_create();
     zbar::zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(img, static_cast<unsigned>(w), static_cast<unsigned>(h));
     zbar::zbar_image_set_data(img, grey.data(), grey.size(), nullptr);
     if (zbar::zbar_scan_image(scanner, img) > 0) {
-        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(img); s; s = zbar::zbar_symbol_next(s))
-            found.emplace_back(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(img); s; s = zbar::zbar_symbol_next(s)) {
+            ReadCode code;
+            switch (zbar::zbar_symbol_get_type(s)) {
+                case zbar::ZBAR_EAN13:
+                    code.symbology = CodeSymbology::EAN13;
+                    break;
+                case zbar::ZBAR_EAN8:
+                    code.symbology = CodeSymbology::EAN8;
+                    break;
+                case zbar::ZBAR_CODE128:
+                    code.symbology = CodeSymbology::Code128;
+                    break;
+                case zbar::ZBAR_QRCODE:
+                    code.symbology = CodeSymbology::QR;
+                    break;
+                default:
+                    continue;
+            }
+            code.text.assign(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+            found.push_back(std::move(code));
+        }
     }
     zbar::zbar_image_destroy(img);
     zbar::zbar_image_scanner_destroy(scanner);

@@ -16,4 +16,13 @@ std::optional<Image> qrCodeImage(std::string_view text, int sidePixels);
 // The platform's QR code reader: the texts of the QR symbols found in a picture.
 std::vector<std::string> readQRCodes(const Image& image);
 
+// The symbologies the code reader knows beside QR.
+enum class CodeSymbology { QR, EAN13, EAN8, Code128 };
+struct ReadCode {
+    CodeSymbology symbology = CodeSymbology::QR;
+    std::string text;
+};
+// The codes of the given kinds found in a picture, in the reader's order.
+std::vector<ReadCode> readCodes(const Image& image, const std::vector<CodeSymbology>& kinds);
+
 }  // namespace gfx
