@@ -541,6 +541,7 @@ def product_list_images(manifest):
     c.shape(polygon([(8.5, 6.5), (16, 11), (8.5, 15.5)]), red)
     manifest["home_video2"] = c.save("home_video2")
 
+
 def after_sale_images(manifest):
     """After-sale: the scanner's pieces, the case header and action bar, the detail's icons and the
     application form's kind buttons and camera tile."""
