@@ -57,6 +57,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerSearchRoutes(*this);
     registerSeckillRoutes(*this);
     registerMemberCentreRoutes(*this);
+    registerMallCommentRoutes(*this);
 }
 
 Server::~Server() { stop(); }

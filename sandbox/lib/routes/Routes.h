@@ -21,5 +21,6 @@ void registerProductRoutes(Server& server);       // product detail, praise, fav
 void registerSearchRoutes(Server& server);        // product search and suggestions
 void registerSeckillRoutes(Server& server);       // flash-sale activities, their goods and reminders
 void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
+void registerMallCommentRoutes(Server& server);   // comments, price-guarantee claims, uploaded pictures
 
 }  // namespace sandbox
