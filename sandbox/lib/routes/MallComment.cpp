@@ -83,7 +83,7 @@ std::string commentTakePictures(const Context& ctx, CommentUploads& uploads, std
 // ---- the fixture comments every catalogue product carries ----
 
 const char* const kCommentNames[] = {"王**", "李**", "张**", "刘**", "陈**", "杨**", "赵**", "黄**", "周**", "吴**",
-                              "徐**", "孙**", "胡**", "朱**", "高**", "林**", "何**", "郭**", "马**", "罗**"};
+                                     "徐**", "孙**", "胡**", "朱**", "高**", "林**", "何**", "郭**", "马**", "罗**"};
 const char* const kCommentTexts[] = {
     "东西收到了，包装很仔细，和描述的一样，做工不错，值这个价。",
     "物流很快，第二天就到了，客服态度也好，下次还会再来买。",
@@ -97,7 +97,7 @@ const char* const kCommentTexts[] = {
     "整体不错，就是说明书只有英文，希望改进。",
 };
 const char* const kCommentReplies[] = {"感谢您的支持，期待您再次光临！", "亲，您的满意是我们最大的动力～",
-                                "非常抱歉让您久等了，我们会督促物流加快配送。"};
+                                       "非常抱歉让您久等了，我们会督促物流加快配送。"};
 
 Json commentPictureEntry(const std::string& small, const std::string& big) {
     return Json{{"picSmallUrl", small}, {"thumb", small}, {"image", big}};
@@ -342,7 +342,8 @@ void registerMallCommentRoutes(Server& server) {
                 sku = first->skuId;
             }
             if (text.empty() && followUp) return Reply(commentRefuse(kCommentBadRequest, "请填写评价内容"));
-            if (commentCharacters(text) > kCommentMaxChars) return Reply(commentRefuse(kCommentBadRequest, "评价内容过长"));
+            if (commentCharacters(text) > kCommentMaxChars)
+                return Reply(commentRefuse(kCommentBadRequest, "评价内容过长"));
             Json body{{"comment", text}, {"userName", ctx.member ? ctx.member->value("userName", "") : ""}};
             if (!followUp) {
                 auto p = commentScore(ctx.field("productScore"));
@@ -373,13 +374,15 @@ void registerMallCommentRoutes(Server& server) {
             std::string desc = ctx.field("description");
             std::string link = ctx.field("compareUrl");
             if (desc.empty()) return Reply(commentRefuse(kCommentBadRequest, "请输入描述"));
-            if (commentCharacters(desc) > kClaimMaxChars) return Reply(commentRefuse(kCommentBadRequest, "描述不能超过100字"));
+            if (commentCharacters(desc) > kClaimMaxChars)
+                return Reply(commentRefuse(kCommentBadRequest, "描述不能超过100字"));
             if (link.empty()) return Reply(commentRefuse(kCommentBadRequest, "请输入商品链接"));
             std::string code = ctx.field("orderCode");
             MallState& state = ctx.server.mallState();
             if (!state.orderOf(ctx.userId, code)) return Reply(commentRefuse(kCommentNoOrder, "订单不存在"));
             std::vector<std::string> pictures;
-            if (auto why = commentTakePictures(ctx, *uploads, pictures); !why.empty()) return Reply(commentRefuse(kCommentBadRequest, why));
+            if (auto why = commentTakePictures(ctx, *uploads, pictures); !why.empty())
+                return Reply(commentRefuse(kCommentBadRequest, why));
             if (pictures.empty()) return Reply(commentRefuse(kCommentBadRequest, "请选择图片"));
             Json body{{"description", desc}, {"compareUrl", link}, {"pictures", pictures}};
             std::int64_t id = 0;

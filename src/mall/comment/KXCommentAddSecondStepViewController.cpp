@@ -205,7 +205,8 @@ void KXCommentAddSecondStepViewController::updatePicData(std::vector<gfx::Image>
 
 std::shared_ptr<ui::TableViewCell> KXCommentAddSecondStepViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                                const ui::IndexPath&) {
-    auto cell = std::dynamic_pointer_cast<KXMallGetEvidencePictureCell>(table.dequeueReusableCell(kSecondStepPictureCellId));
+    auto cell =
+        std::dynamic_pointer_cast<KXMallGetEvidencePictureCell>(table.dequeueReusableCell(kSecondStepPictureCellId));
     if (!cell) cell = KXMallGetEvidencePictureCell::create(kSecondStepPictureCellId);
     cell->delegate = weakSelf<KXCommentAddSecondStepViewController>();
     if (isReply)

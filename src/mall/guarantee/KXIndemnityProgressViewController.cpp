@@ -63,15 +63,16 @@ int KXIndemnityProgressViewController::numberOfRowsInSection(ui::TableView&, int
 std::shared_ptr<ui::TableViewCell> KXIndemnityProgressViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                             const ui::IndexPath& ip) {
     if (ip.section == 0) {
-        auto cell = std::dynamic_pointer_cast<KXIndemnityProgresSummaryCell>(table.dequeueReusableCell(kProgressSummaryCellId));
+        auto cell =
+            std::dynamic_pointer_cast<KXIndemnityProgresSummaryCell>(table.dequeueReusableCell(kProgressSummaryCellId));
         if (!cell) cell = KXIndemnityProgresSummaryCell::create(kProgressSummaryCellId);
         cell->delegate = weakSelf<KXIndemnityProgressViewController>();
         cell->setGoodsInfo(goodsInfo);
         return cell;
     }
     if (ip.section == 1) {
-        auto cell =
-            std::dynamic_pointer_cast<KXMallGuijiupeiDescriptionCell>(table.dequeueReusableCell(kProgressDescriptionCellId));
+        auto cell = std::dynamic_pointer_cast<KXMallGuijiupeiDescriptionCell>(
+            table.dequeueReusableCell(kProgressDescriptionCellId));
         if (!cell) cell = KXMallGuijiupeiDescriptionCell::create(kProgressDescriptionCellId);
         cell->setDescriptionData(indemnityInfo);
         cell->setDidClickImage([weak = weakSelf<KXIndemnityProgressViewController>()](size_t index) {
