@@ -8,6 +8,7 @@
 #include "mall/guarantee/KXIndemnityProgressViewController.h"
 #include "mall/order/KXMallOrderDetailViewController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
