@@ -212,7 +212,7 @@ std::shared_ptr<ui::TableViewCell> KXCommentAddSecondStepViewController::cellFor
     if (isReply)
         cell->setImgsUrlList(imageList);
     else
-        cell->setPicData(std::make_shared<const KXMallGetEvidencePictureCell::Tiles>(*picData));
+        cell->setPicData(picData);
     return cell;
 }
 

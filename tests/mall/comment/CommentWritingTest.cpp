@@ -70,10 +70,12 @@ TEST_F(CommentWritingTest, AFirstCommentWithPhotosAndAnonymousIsStoredAndTheForm
     openForm(kSkuA);
     EXPECT_EQ(form->title(), "发表评价");
     EXPECT_FALSE(commitActive());
-    type(form->header->descTextView, "质量很好，物流也快");
     tapStar(15);
     tapStar(24);
+    type(form->header->descTextView, "质量很好，物流也快");
     EXPECT_FALSE(commitActive()) << "two rows of stars are not enough";
+    form->view()->endEditing(true);
+    driver().wait(0.5);
     tapStar(33);
     EXPECT_TRUE(commitActive());
     EXPECT_EQ(form->commitBtn->titleColorForState(ui::ControlStateBit::Normal), gfx::Color::black());
@@ -215,6 +217,11 @@ TEST_F(CommentWritingTest, FivePhotosHideTheCameraTileAndTheBrowserTakesOneOut) 
     ASSERT_TRUE(untilSettled([&] { return form->picOriginalData->size() == 4; }));
     EXPECT_EQ(form->picData->size(), 5u);
     EXPECT_FALSE(form->picData->front()->isHidden());
+
+    // The member closes the browser.
+    (form->presentedViewController() ? std::static_pointer_cast<ui::ViewController>(form) : nav)
+        ->dismissViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return presented() == nullptr; }));
 
     // Without a camera, that choice does nothing.
     sdk::PhotoDevice::shared().hasCamera = false;

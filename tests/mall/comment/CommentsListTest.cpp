@@ -36,7 +36,10 @@ protected:
     }
     void scrollDown() {
         auto& t = *list->tableView;
-        t.setContentOffset({0, std::max(0.0, t.contentSize().height - t.bounds().height())});
+        const double end = std::max(0.0, t.contentSize().height - t.bounds().height());
+        t.setContentOffset({0, std::max(0.0, end - 40)});
+        driver().runLoop();
+        t.setContentOffset({0, end});
         driver().runLoop();
         ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
     }
