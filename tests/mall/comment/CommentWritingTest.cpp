@@ -286,7 +286,9 @@ TEST_F(CommentAddScreenTest, CommitsEveryLineInTurnAndTellsTheOpenerWhetherAllWe
         EXPECT_EQ(toastText(), c.lastToast);
         EXPECT_FALSE(hubShowing());
         ASSERT_TRUE(untilSettled([&] { return nav->topViewController()->title() == "订单列表"; }));
-        ui::Hud::hideAll();
+        // The toasts run out and fade before the next order.
+        driver().wait(3.0);
+        EXPECT_TRUE(ui::Hud::visibleHuds().empty());
     }
 }
 
