@@ -633,6 +633,62 @@ def after_sale_images(manifest):
     manifest["g_success_no"] = c.save("g_success_no")
 
 
+def comment_images(manifest):
+    """Comments and the price guarantee: stars, photo slots, text box, reply bubble, result icons."""
+    import math
+
+    def star(cx, cy, r_out, r_in):
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            r = r_out if i % 2 == 0 else r_in
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        return polygon(pts)
+
+    star_gray = (0xD8, 0xD8, 0xD8)
+    star_gold = (0xFF, 0xA5, 0x1F)
+    for name, size, color in (("star_n", 22, star_gray), ("star_h", 22, star_gold),
+                              ("star_list_n", 13, star_gray), ("star_list_h", 13, star_gold)):
+        c = Canvas(size, size)
+        c.shape(star(size / 2, size / 2 + size * 0.04, size * 0.48, size * 0.2), color)
+        manifest[name] = c.save(name)
+
+    frame_gray = (0xC8, 0xC8, 0xC8)
+    for name, w in (("comment_img", 85),):
+        c = Canvas(w, w)
+        c.shape(minus(rect(0, 0, w, w), rect(1, 1, w - 1, w - 1)), frame_gray)
+        m = w / 2
+        c.shape(rounded(m - w * 0.22, m - w * 0.12, m + w * 0.22, m + w * 0.18, 3), ICON_GRAY)
+        c.shape(rect(m - w * 0.08, m - w * 0.18, m + w * 0.08, m - w * 0.1), ICON_GRAY)
+        c.shape(circle(m, m + w * 0.03, w * 0.09), WHITE)
+        c.shape(circle(m, m + w * 0.03, w * 0.055), ICON_GRAY)
+        manifest[name] = c.save(name)
+
+    box = Canvas(12, 12)
+    box.shape(rounded(0, 0, 12, 12, 3), frame_gray)
+    box.shape(rounded(1, 1, 11, 11, 2.4), (0xFA, 0xFA, 0xFA))
+    manifest["comment_text"] = box.save("comment_text")
+
+    flat_buttons(manifest, (("comment_commit", BRAND), ("g_btn_apply", BRAND), ("g_btn_cancel", (0xE4, 0xE4, 0xE4))),
+                 14, 14, 5)
+    check = Canvas(14, 14)
+    check.shape(rounded(0, 0, 14, 14, 5), BRAND)
+    check.shape(rounded(1, 1, 13, 13, 4), WHITE)
+    manifest["g_btn_checkinfo"] = check.save("g_btn_checkinfo")
+
+    reply_gray = (0xF0, 0xF0, 0xF0)
+    bubble = Canvas(60, 30)
+    bubble.shape(union(rounded(0, 8, 60, 30, 4), polygon([(22, 9), (28, 0), (34, 9)])), reply_gray)
+    manifest["comment_reply_bg"] = bubble.save("comment_reply_bg")
+    bj = Canvas(80, 40)
+    bj.shape(union(rounded(8, 0, 80, 40, 6), polygon([(0, 12), (9, 8), (9, 18)])), reply_gray)
+    manifest["g_bj"] = bj.save("g_bj")
+
+    strip = Canvas(4, 10)
+    strip.shape(rect(0, 0, 4, 10), (0xED, 0xED, 0xED))
+    manifest["ticket_bg_gray_g5"] = strip.save("ticket_bg_gray_g5")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -969,6 +1025,7 @@ def main():
     payment_images(manifest)
 
     product_list_images(manifest)
+    comment_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -134,6 +134,12 @@ CREATE TABLE IF NOT EXISTS cases (
   body TEXT NOT NULL DEFAULT '{}',
   created_at TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS cases_line ON cases (line_id);
+CREATE TABLE IF NOT EXISTS claims (
+  claim_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  line_id INTEGER NOT NULL UNIQUE REFERENCES order_lines(line_id),
+  member_id TEXT NOT NULL,
+  body TEXT NOT NULL DEFAULT '{}',
+  created_at TEXT NOT NULL);
 )SQL";
 
 // One prepared statement; values are always bound, never spliced into the SQL.
@@ -594,7 +600,11 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
                "l.picture_base, l.unit_cents, l.market_cents, l.unit_points, l.quantity, "
                "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
                "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 1), "
-               "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND open = 1) "
+               "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND open = 1), "
+               "(SELECT comment_id FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+               "(SELECT body FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+               "(SELECT created_at FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+               "(SELECT claim_id FROM claims WHERE line_id = l.line_id) "
                "FROM order_lines l WHERE l.order_id = ? ORDER BY l.line_id");
         l.bind(1, ch.orderId);
         while (l.step()) {
@@ -613,6 +623,10 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
             line.comments = l.integer(11);
             line.followUps = l.integer(12);
             line.casePieces = l.integer(13);
+            line.commentId = l.integer(14);
+            line.commentBody = l.text(15);
+            line.commentAt = l.text(16);
+            line.claimId = l.integer(17);
             ch.lines.push_back(std::move(line));
         }
         o.children.push_back(std::move(ch));
@@ -907,6 +921,150 @@ bool MallState::forceStatus(const std::string& code, int status) {
     else
         setMainStatus(at->mainId, status, "sandbox", "set");
     return true;
+}
+
+// ---- comments and claims ----
+
+namespace {
+
+// The line of that SKU in the order, with its child order's code and status.
+struct CommentFoundLine {
+    const OrderLineRow* line = nullptr;
+    const ChildOrderRow* child = nullptr;
+};
+
+CommentFoundLine commentFindLine(const OrderRow& order, const std::string& code, const std::string& skuId) {
+    for (const auto& child : order.children) {
+        if (code != order.orderCode && code != child.orderCode) continue;
+        for (const auto& line : child.lines)
+            if (line.skuId == skuId) return {&line, &child};
+    }
+    return {};
+}
+
+Json commentParsedBody(const std::string& text) {
+    Json body = Json::parse(text, nullptr, false);
+    return body.is_object() ? body : Json::object();
+}
+
+}  // namespace
+
+std::string MallState::addComment(const std::string& memberId, const std::string& code, const std::string& skuId,
+                                  bool followUp, const Json& body, std::int64_t& commentId) {
+    std::lock_guard lock(mu_);
+    auto order = orderOf(memberId, code);
+    if (!order) return "订单不存在";
+    CommentFoundLine found = commentFindLine(*order, code, skuId);
+    if (!found.line) return "订单中没有该商品";
+    if (found.child->status != orderstatus::kCompleted) return "确认收货后才能评价";
+    if (!followUp && found.line->comments > 0) return "该商品已评价";
+    if (followUp && found.line->comments == 0) return "请先发表评价";
+    if (followUp && found.line->followUps > 0) return "该商品已追加评价";
+    Stmt ins(db_, "INSERT INTO comments (line_id, member_id, follow_up, body, created_at) VALUES (?, ?, ?, ?, ?)");
+    ins.bind(1, found.line->lineId).bind(2, memberId).bind(3, followUp ? 1 : 0).bind(4, body.dump()).bind(5, now());
+    ins.run();
+    commentId = sqlite3_last_insert_rowid(db_);
+    return {};
+}
+
+namespace {
+constexpr const char* kCommentSelect =
+    "SELECT c.comment_id, c.line_id, c.member_id, l.product_id, l.sku_id, o.order_code, l.attributes_text, "
+    "c.follow_up, c.body, c.created_at FROM comments c JOIN order_lines l ON l.line_id = c.line_id JOIN orders o ON "
+    "o.order_id = l.order_id ";
+
+template <class Q>
+CommentRow commentRowOf(const Q& q) {
+    CommentRow row;
+    row.commentId = q.integer(0);
+    row.lineId = q.integer(1);
+    row.memberId = q.text(2);
+    row.productId = q.text(3);
+    row.skuId = q.text(4);
+    row.orderCode = q.text(5);
+    row.attributesText = q.text(6);
+    row.followUp = q.integer(7) != 0;
+    row.body = commentParsedBody(q.text(8));
+    row.createdAt = q.text(9);
+    return row;
+}
+}  // namespace
+
+std::vector<CommentRow> MallState::productComments(const std::string& productId) const {
+    std::lock_guard lock(mu_);
+    Stmt q(db_, (std::string(kCommentSelect) + "WHERE l.product_id = ? AND c.follow_up = 0 ORDER BY c.comment_id DESC")
+                    .c_str());
+    q.bind(1, productId);
+    std::vector<CommentRow> rows;
+    while (q.step()) rows.push_back(commentRowOf(q));
+    return rows;
+}
+
+std::vector<CommentRow> MallState::followUpsOf(std::int64_t commentId) const {
+    std::lock_guard lock(mu_);
+    Stmt q(db_, (std::string(kCommentSelect) +
+                 "WHERE c.follow_up = 1 AND c.line_id = (SELECT line_id FROM comments WHERE comment_id = ?) "
+                 "ORDER BY c.comment_id")
+                    .c_str());
+    q.bind(1, commentId);
+    std::vector<CommentRow> rows;
+    while (q.step()) rows.push_back(commentRowOf(q));
+    return rows;
+}
+
+std::vector<CommentRow> MallState::memberComments(const std::string& memberId, const std::string& code,
+                                                  const std::optional<std::string>& skuId) const {
+    std::lock_guard lock(mu_);
+    auto order = orderOf(memberId, code);
+    if (!order) return {};
+    std::vector<CommentRow> rows;
+    for (const auto& child : order->children) {
+        if (code != order->orderCode && code != child.orderCode) continue;
+        for (const auto& line : child.lines) {
+            if (skuId && !skuId->empty() && line.skuId != *skuId) continue;
+            Stmt q(db_, (std::string(kCommentSelect) + "WHERE c.line_id = ? AND c.member_id = ? ORDER BY c.comment_id")
+                            .c_str());
+            q.bind(1, line.lineId).bind(2, memberId);
+            while (q.step()) rows.push_back(commentRowOf(q));
+        }
+    }
+    return rows;
+}
+
+std::string MallState::addClaim(const std::string& memberId, const std::string& code, const std::string& skuId,
+                                const Json& body, std::int64_t& claimId) {
+    std::lock_guard lock(mu_);
+    auto order = orderOf(memberId, code);
+    if (!order) return "订单不存在";
+    CommentFoundLine found = commentFindLine(*order, code, skuId);
+    if (!found.line) return "订单中没有该商品";
+    const int s = found.child->status;
+    if (s != orderstatus::kAwaitingShipment && s != orderstatus::kAwaitingReceipt && s != orderstatus::kCompleted)
+        return "该订单当前不能申请贵就赔";
+    const MallGoods* goods = catalogue_.goodsById(found.line->productId);
+    if (!goods || !goods->record || goods->record->value("isSupportExpensive", std::string()) != "1")
+        return "该商品不支持贵就赔";
+    if (found.line->claimId > 0) return "该商品已申请贵就赔";
+    Stmt ins(db_, "INSERT INTO claims (line_id, member_id, body, created_at) VALUES (?, ?, ?, ?)");
+    ins.bind(1, found.line->lineId).bind(2, memberId).bind(3, body.dump()).bind(4, now());
+    ins.run();
+    claimId = sqlite3_last_insert_rowid(db_);
+    return {};
+}
+
+std::optional<ClaimRow> MallState::claim(const std::string& memberId, std::int64_t claimId) const {
+    std::lock_guard lock(mu_);
+    Stmt q(db_,
+           "SELECT claim_id, line_id, member_id, body, created_at FROM claims WHERE claim_id = ? AND member_id = ?");
+    q.bind(1, claimId).bind(2, memberId);
+    if (!q.step()) return std::nullopt;
+    ClaimRow row;
+    row.claimId = q.integer(0);
+    row.lineId = q.integer(1);
+    row.memberId = q.text(2);
+    row.body = commentParsedBody(q.text(3));
+    row.createdAt = q.text(4);
+    return row;
 }
 
 }  // namespace sandbox

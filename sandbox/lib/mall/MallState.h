@@ -59,6 +59,27 @@ struct OrderLineRow {
     std::int64_t comments = 0;    // first comments
     std::int64_t followUps = 0;   // follow-up comments
     std::int64_t casePieces = 0;  // pieces named by open after-sale cases
+    // The first comment (id 0: none) and the price-guarantee claim (0: none).
+    std::int64_t commentId = 0;
+    std::string commentBody, commentAt;
+    std::int64_t claimId = 0;
+};
+
+// A comment as kept: its line's product and SKU, who wrote it, and what was written (JSON).
+struct CommentRow {
+    std::int64_t commentId = 0, lineId = 0;
+    std::string memberId, productId, skuId, orderCode, attributesText;
+    bool followUp = false;
+    nlohmann::ordered_json body;
+    std::string createdAt;
+};
+
+// A price-guarantee claim on an order line.
+struct ClaimRow {
+    std::int64_t claimId = 0, lineId = 0;
+    std::string memberId;
+    nlohmann::ordered_json body;
+    std::string createdAt;
 };
 
 // The part of an order one store fulfils.
@@ -193,6 +214,23 @@ public:
     std::vector<StatusChange> history(const std::string& code) const;
     // Orders still awaiting payment (to hand to the payment registry again after a restart).
     std::vector<OrderRow> unpaidOrders() const;
+
+    // Comments, by the member who owns the line. The line is the one of that SKU in the order a
+    // main or child code names; it must have been received (completed). A first comment once per
+    // line; a follow-up once, after it. Answers the refusal ("" when stored) and the new id.
+    std::string addComment(const std::string& memberId, const std::string& code, const std::string& skuId,
+                           bool followUp, const nlohmann::ordered_json& body, std::int64_t& commentId);
+    // A product's first comments, newest first, each followed by nothing: follow-ups come apart.
+    std::vector<CommentRow> productComments(const std::string& productId) const;
+    // The follow-ups of a first comment.
+    std::vector<CommentRow> followUpsOf(std::int64_t commentId) const;
+    // The member's comments on an order (main or child code), optionally one SKU's.
+    std::vector<CommentRow> memberComments(const std::string& memberId, const std::string& code,
+                                           const std::optional<std::string>& skuId) const;
+    // A claim on a line of a paid order of the member's, once per line.
+    std::string addClaim(const std::string& memberId, const std::string& code, const std::string& skuId,
+                         const nlohmann::ordered_json& body, std::int64_t& claimId);
+    std::optional<ClaimRow> claim(const std::string& memberId, std::int64_t claimId) const;
 
     // Where a placed order is handed to be paid. The payment server's registry connects here.
     void registerPayable(const OrderRow& order);

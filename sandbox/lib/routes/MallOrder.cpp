@@ -123,7 +123,27 @@ Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const
     j["storeDeliveryName"] = child.deliveryName;
     j["storeDeliveryFee"] = moneyText(child.delivery);
     j["returnable"] = "0";
-    j["isCanApplyGuijiupei"] = guarantee && paid ? "1" : "0";
+    j["isCanApplyGuijiupei"] = line.claimId > 0 ? "2" : guarantee && paid ? "1" : "0";
+    if (line.claimId > 0) j["guijiupeiId"] = std::to_string(line.claimId);
+    if (line.commentId > 0) {
+        // The line's first comment, as the order screens show it under a follow-up.
+        Json body = Json::parse(line.commentBody, nullptr, false);
+        if (!body.is_object()) body = Json::object();
+        Json pictures = Json::array();
+        for (const auto& name : body.value("pictures", Json::array()))
+            if (name.is_string()) {
+                std::string url = base + "/upload/" + name.get<std::string>();
+                pictures.push_back(Json{{"thumb", url}, {"image", url}, {"picSmallUrl", url}});
+            }
+        j["evaluationPOList"] = Json::array({Json{{"id", std::to_string(line.commentId)},
+                                                  {"comment", body.value("comment", "")},
+                                                  {"specification", line.attributesText},
+                                                  {"pictrueUrlList", pictures},
+                                                  {"productScore", body.value("productScore", "")},
+                                                  {"serviceScore", body.value("serviceScore", "")},
+                                                  {"deliveryScore", body.value("deliveryScore", "")},
+                                                  {"createdTime", line.commentAt}}});
+    }
     j["isCanApplyReturn"] = received && returnable > 0;
     j["isCanApplyAfterSale"] = returnable > 0;
     j["isCanApplyExchange"] = received && returnable > 0;

@@ -22,6 +22,7 @@ void registerSearchRoutes(Server& server);        // product search and suggesti
 void registerSeckillRoutes(Server& server);       // flash-sale activities, their goods and reminders
 void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
 void registerMallPageRoutes(Server& server);      // category tree, channel pages and goods, activity goods
+void registerMallCommentRoutes(Server& server);   // comments, price-guarantee claims, uploaded pictures
 void registerAddressRoutes(Server& server);       // the members' delivery addresses
 void registerAfterSaleRoutes(Server& server);     // after-sale cases, return parcels, evidence pictures
 

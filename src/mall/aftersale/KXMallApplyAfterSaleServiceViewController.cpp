@@ -5,7 +5,7 @@
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
-#include "mall/product/KXExpensiveResultView.h"
+#include "mall/guarantee/KXExpensiveResultView.h"
 #include "platform/foundation/Queue.h"
 #include "platform/services/ImagePicker.h"
 #include "platform/services/LaunchServices.h"
@@ -380,7 +380,7 @@ void KXMallApplyAfterSaleServiceViewController::updateWithResponse(const Request
             auto notice = KXExpensiveResultView::instance();
             notice->setSuccess(false);
             notice->setDesc(error->domain);
-            notice->showWithDuration(kResultSeconds, nullptr);
+            notice->showWithDurationCompletionHanlder(kResultSeconds, nullptr);
         }
         return;
     }
@@ -389,7 +389,7 @@ void KXMallApplyAfterSaleServiceViewController::updateWithResponse(const Request
         notice->setSuccess(true);
         notice->setDesc("可在售后服务中查看售后进度");
         auto me = self<KXMallApplyAfterSaleServiceViewController>();
-        notice->showWithDuration(kResultSeconds, [me] {
+        notice->showWithDurationCompletionHanlder(kResultSeconds, [me] {
             auto nav = me->navigationController();
             if (!nav) return;
             auto stack = nav->viewControllers();
@@ -411,5 +411,5 @@ void KXMallApplyAfterSaleServiceViewController::updateWithResponse(const Request
     auto notice = KXExpensiveResultView::instance();
     notice->setSuccess(false);
     notice->setDesc(error ? error->domain : std::string());
-    notice->showWithDuration(kResultSeconds, nullptr);
+    notice->showWithDurationCompletionHanlder(kResultSeconds, nullptr);
 }

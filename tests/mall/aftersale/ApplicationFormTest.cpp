@@ -7,7 +7,7 @@
 #include "mall/aftersale/KXApplyAfterServiceListViewController.h"
 #include "mall/aftersale/KXMallApplyAfterSaleServiceViewController.h"
 #include "mall/aftersale/KXMallGetEvidencePictureCell.h"
-#include "mall/product/KXExpensiveResultView.h"
+#include "mall/guarantee/KXExpensiveResultView.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/ImagePickerStandIn.h"
 #include "sandbox/lib/Scripted.h"
@@ -209,7 +209,7 @@ TEST_F(ApplicationFormTest, FailuresKeepTheFormAndTell) {
         // A centrally handled reply leaves the indicator to the app's delegate.
         if (seam->calls.empty()) EXPECT_FALSE(hubShowing()) << c.name;
         auto notice = driver().find<KXExpensiveResultView>();
-        EXPECT_EQ(notice ? notice->descLabel->text() : "", c.told) << c.name;
+        EXPECT_EQ(notice ? notice->descLab->text() : "", c.told) << c.name;
         EXPECT_EQ(form->footerView->isMarked(), c.marked) << c.name;
         driver().wait(2.5);
         EXPECT_TRUE(top<KXMallApplyAfterSaleServiceViewController>()) << c.name;
