@@ -21,5 +21,6 @@ void registerProductRoutes(Server& server);       // product detail, praise, fav
 void registerSearchRoutes(Server& server);        // product search and suggestions
 void registerSeckillRoutes(Server& server);       // flash-sale activities, their goods and reminders
 void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
+void registerMineTabRoutes(Server& server);       // avatar upload and pictures, personal data, gift insurance
 
 }  // namespace sandbox
