@@ -11,10 +11,10 @@
 namespace {
 bool filled(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-std::optional<std::string> textOf(const fnd::Value& dict, const char* key) {
+// A missing key gives an empty field.
+std::string textOf(const fnd::Value& dict, const char* key) {
     auto it = dict.find(key);
-    if (it == dict.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
+    return it != dict.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 }  // namespace
 

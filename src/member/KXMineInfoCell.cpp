@@ -15,7 +15,7 @@ void KXMineInfoCell::setUp() {
     selectionStyle = ui::TableViewCellSelectionStyle::Gray;
     textLabel()->setFont(gfx::Font::system(17));
     textLabel()->setBackgroundColor(std::nullopt);
-    detailTextLabel()->setFont(gfx::Font::system(16));
+    if (auto detail = detailTextLabel()) detail->setFont(gfx::Font::system(16));
     imageView()->contentMode = ui::ContentMode::ScaleAspectFit;
     auto b = bounds();
     indicator = ui::ImageView::create(gfx::imageNamed("cell_indicator"));
@@ -90,6 +90,6 @@ void KXMineInfoCell::layoutSubviews() {
         imageView()->setFrame(imageView()->frame().offset(shift, 0));
         textLabel()->setFrame(textLabel()->frame().offset(shift, 0));
     }
-    detailTextLabel()->setFrame(detailTextLabel()->frame().offset(-10, 0));
+    if (auto detail = detailTextLabel()) detail->setFrame(detail->frame().offset(-10, 0));
     placeBadge();
 }

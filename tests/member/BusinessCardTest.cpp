@@ -32,6 +32,13 @@ protected:
         show(screen);
     }
     int rows() { return screen->tableView->numberOfRowsInSection(0); }
+    // Taps the form's field by its name and types after what it holds.
+    void typeAfter(const std::string& name, const std::string& text) {
+        auto field = driver().findByTestId("card-field-" + name);
+        ASSERT_TRUE(field) << name;
+        ASSERT_TRUE(driver().tap(*field));
+        ASSERT_TRUE(driver().typeText(text));
+    }
 };
 
 TEST_F(BusinessCardTest, RecordFromMemberThenFileRoundTrip) {
@@ -166,7 +173,7 @@ TEST_F(BusinessCardTest, SavingShowsAReadableCodeAndKeepsTheFieldBeingTyped) {
     signIn("100861");
     open();
     // The company is still being typed when the bar is tapped: its text is saved all the same.
-    typeInto("填写姓名", " 王 五");
+    typeAfter("姓名", " 王 五");
     typeInto("填写公司名称", "锦葵坊");
     ASSERT_TRUE(tapText("生成二维码名片"));
     ASSERT_TRUE(untilSettled([&] { return screen->QRImageView != nullptr; }));

@@ -44,7 +44,7 @@ TEST_F(MineTabTest, SignedOutShowsTheSignInButtonAndStillCountsTheCart) {
     EXPECT_EQ(driver().drawnTextFault("现金券:0"), "");
     EXPECT_EQ(driver().drawnTextFault("余额:0.00"), "");
     EXPECT_EQ(requestCount(kPersonPath), 0u);
-    EXPECT_EQ(requestCount("/cart/countUserCartQuantity.action"), 1u);
+    EXPECT_TRUE(untilSettled([&] { return requestCount("/cart/countUserCartQuantity.action") == 1; }));
 
     // Share, an order kind and a member row ask for sign-in; the cart does not.
     for (auto [section, r] : {std::pair{2, 0}, std::pair{5, 2}}) {
@@ -60,7 +60,7 @@ TEST_F(MineTabTest, SignedInHeaderWalletHubAndCart) {
     signIn("100861");
     defaults().setBool(kReviewed, true);
     open();
-    ASSERT_TRUE(untilSettled([&] { return mine->cashAccount || requestCount(kPersonPath) > 0; }));
+    ASSERT_TRUE(untilSettled([&] { return mine->virtualAccount && mine->cartCount == 3; }));
     EXPECT_EQ(driver().drawnTextFault("您好，伟哥爱旅行"), "");
     EXPECT_EQ(driver().drawnTextFault("我的名片"), "");
     EXPECT_EQ(driver().drawnTextFault("会员续费"), "");
@@ -191,7 +191,14 @@ TEST_F(MineTabTest, AvatarUploadIsMultipartAndTheHeaderReloads) {
     EXPECT_EQ(part->contentType, "image/jpeg");
     EXPECT_EQ(static_cast<unsigned char>(part->bytes[0]), 0xFF);
     EXPECT_EQ(upload->field("userId"), "100861");
-    // The new address is the stored record's now, and the header loads it.
+    // The new address is the server's and the stored record's now, and the header loads it.
+    EXPECT_EQ(server->member("100861")->at("userLogo").value("imageUrl", "").find("100861v1_") != std::string::npos,
+              true)
+        << server->member("100861")->at("userLogo").dump();
+    ASSERT_TRUE(untilSettled([&] {
+        auto s = KXUserInfo::getUserInfo();
+        return s && s->userLogo && s->userLogo->defaultURL().find("v1_") != std::string::npos;
+    }));
     auto stored = KXUserInfo::getUserInfo();
     ASSERT_TRUE(stored && stored->userLogo);
     EXPECT_NE(stored->userLogo->defaultURL().find("100861v1_160X160.jpg"), std::string::npos);
@@ -215,6 +222,20 @@ TEST_F(MineTabTest, SignOutElsewhereSwitchesTheHeaderAtOnce) {
     EXPECT_TRUE(mine->cashAccount || mine->virtualAccount);
     mine->viewWillAppear(false);
     EXPECT_FALSE(mine->cashAccount || mine->virtualAccount);
+}
+
+TEST_F(MineTabTest, PortraitRequestReachesTheSandbox) {
+    signIn("100861");
+    auto req = KXUserPortraitRequest::create();
+    req->user_id = "100861";
+    req->portrait = gfx::imageNamed("mine_default");
+    auto out = sendAndWait(req);
+    ASSERT_TRUE(out->result.response) << (out->error ? out->error->domain + " " + std::to_string(out->error->code) : "")
+                                      << out->result.text.value_or("");
+    EXPECT_EQ(out->result.response->status, 200) << out->result.response->rspDesc.value_or("");
+    auto reply = out->result.as<KXUserPortraitResponse>();
+    ASSERT_TRUE(reply->imgURL);
+    EXPECT_NE(reply->imgURL->find("/images/portrait/100861v1_160X160.jpg"), std::string::npos);
 }
 
 TEST(MineRequests, PortraitReplyAddress) {

@@ -69,6 +69,7 @@ void registerMineTabRoutes(Server& server) {
             if (part->bytes.size() > kPortraitMaxBytes) return mineRefusal("图片不能超过2M");
             std::int64_t version = ctx.server.withState([&](Json& root) {
                 Json& entry = root["portraits"][ctx.userId];
+                if (!entry.is_object()) entry = Json::object();
                 std::int64_t next = entry.value("version", std::int64_t{0}) + 1;
                 entry["version"] = next;
                 entry["bytes"] = Json::binary(std::vector<std::uint8_t>(part->bytes.begin(), part->bytes.end()));
