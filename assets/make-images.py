@@ -577,6 +577,72 @@ def mall_home_images(manifest):
     c = Canvas(12, 12)
     c.shape(rounded(0, 0, 12, 12, 4), (0xF2, 0xF2, 0xF2))
     manifest["search_hot_bg"] = c.save("search_hot_bg")
+def payment_images(manifest):
+    """The cashier's pay-way marks, its check-out button and the card pictures of the
+    card-help page: our own simple drawings, no service's logo."""
+    blue, green, red, teal = (0x1B, 0x8E, 0xE8), (0x2A, 0xB8, 0x4E), (0xD8, 0x2E, 0x2E), (0x12, 0x8C, 0x8C)
+    c = Canvas(30, 30)
+    c.shape(rounded(1, 1, 29, 29, 6), blue)
+    c.shape(ring(15, 15, 8.5, 2.4), WHITE)
+    c.shape(thick_line(9, 15, 21, 15, 2.4), WHITE)
+    manifest["pay_alipay"] = c.save("pay_alipay")
+
+    c = Canvas(30, 30)
+    for i, color in enumerate((red, blue, teal)):
+        x = 3 + i * 8
+        c.shape(polygon([(x + 3, 4), (x + 11, 4), (x + 6, 26), (x - 2, 26)]), color)
+    manifest["pay_unionpay"] = c.save("pay_unionpay")
+
+    c = Canvas(30, 30)
+    c.shape(rounded(1, 1, 29, 29, 6), green)
+    ellipse_a = lambda x, y: ((x - 12) / 8.0) ** 2 + ((y - 13) / 6.5) ** 2 <= 1
+    ellipse_b = lambda x, y: ((x - 19) / 6.5) ** 2 + ((y - 18) / 5.2) ** 2 <= 1
+    c.shape(ellipse_a, WHITE)
+    c.shape(polygon([(8, 17), (6, 22), (12, 18.5)]), WHITE)
+    c.shape(ellipse_b, (0xE3, 0xF6, 0xE8))
+    c.shape(circle(9.5, 12, 1.1), green)
+    c.shape(circle(14.5, 12, 1.1), green)
+    manifest["pay_weixinpay"] = c.save("pay_weixinpay")
+
+    c = Canvas(30, 30)
+    c.shape(circle(15, 15, 14), (0x1F, 0x6F, 0xC9))
+    wave_line = lambda x, y: abs(y - (16 + 3.2 * math.sin((x - 4) / 3.0))) <= 1.4 and 5 <= x <= 25
+    c.shape(wave_line, WHITE)
+    c.shape(circle(20, 10, 2), WHITE)
+    manifest["ctrip_icon"] = c.save("ctrip_icon")
+
+    b = Canvas(11, 40)
+    b.shape(rounded(0, 0, 11, 40, 4), (0xE8, 0x4E, 0x1C))
+    manifest["btn_pay_bj"] = b.save("btn_pay_bj")
+
+    card_grey, stripe, chip = (0xB8, 0xBE, 0xC6), (0x2B, 0x2B, 0x2B), (0xD9, 0xB4, 0x4A)
+    c = Canvas(200, 150)
+    c.shape_fast(rounded(4, 14, 196, 136, 10), card_grey)
+    c.shape_fast(rect(4, 30, 196, 54), stripe)
+    c.shape_fast(rect(16, 70, 150, 92), WHITE)
+    for i in range(9):
+        c.shape_fast(thick_line(22 + i * 11, 86, 28 + i * 11, 76, 1.2), (0x9A, 0x9A, 0x9A))
+    for i in range(3):
+        c.shape_fast(rect(122 + i * 8, 76, 127 + i * 8, 86), stripe)
+    c.shape_fast(minus(lambda x, y: ((x - 132) / 22.0) ** 2 + ((y - 81) / 15.0) ** 2 <= 1,
+                       lambda x, y: ((x - 132) / 19.5) ** 2 + ((y - 81) / 12.5) ** 2 <= 1), red)
+    c.shape_fast(thick_line(150, 94, 176, 116, 2.4), red)
+    manifest["cvv2"] = c.save("cvv2")
+
+    c = Canvas(200, 150)
+    c.shape_fast(rounded(4, 14, 196, 136, 10), (0x2F, 0x5D, 0xA8))
+    c.shape_fast(rounded(4, 14, 196, 60, 10), (0x3C, 0x72, 0xC4))
+    c.shape_fast(rounded(20, 38, 50, 60, 4), chip)
+    c.shape_fast(rect(20, 48, 50, 50), (0xB0, 0x8C, 0x2C))
+    for g in range(4):
+        for i in range(4):
+            x = 20 + g * 42 + i * 8
+            c.shape_fast(rect(x, 76, x + 5, 86), WHITE)
+    for i, x in enumerate((86, 94, 106, 114)):
+        c.shape_fast(rect(x, 100, x + 5, 110), WHITE)
+    c.shape_fast(thick_line(102, 111, 104, 99, 1.4), WHITE)
+    c.shape_fast(minus(rounded(80, 94, 126, 116, 5), rounded(82.5, 96.5, 123.5, 113.5, 3.5)), red)
+    manifest["img_bankcard_front"] = c.save("img_bankcard_front")
 
 
 def main():
@@ -912,6 +978,7 @@ def main():
     cmp_.shape(thick_line(2, 11, 14, 11, 1.4), ICON_GRAY)
     cmp_.shape(polygon([(6, 8), (2, 11), (6, 14)]), ICON_GRAY)
     manifest["icon_compare"] = cmp_.save("icon_compare")
+    payment_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -7,6 +7,7 @@
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/Account.h"
+#include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <httplib.h>
@@ -49,6 +50,8 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerInsuranceRoutes(*this);
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
+    registerPaymentRoutes(*this);
+    registerAddressRoutes(*this);
     registerMallRoutes(*this);
     registerCartRoutes(*this);
     registerMallOrderRoutes(*this);

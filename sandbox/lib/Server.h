@@ -3,6 +3,7 @@
 #include "sandbox/lib/MemberStore.h"
 #include "sandbox/lib/RecordedRequest.h"
 #include "sandbox/lib/Scripted.h"
+#include "sandbox/lib/payment/PayableOrders.h"
 
 #include <atomic>
 #include <chrono>
@@ -122,6 +123,9 @@ public:
     void setStoreRelease(StoreRelease release);
     StoreRelease storeRelease() const;
 
+    // The orders members can pay at the cashier; every feature's routes register theirs here.
+    PayableOrders& payableOrders() { return payableOrders_; }
+
     // In-memory state of later features' routes ("orders", "payments"...): runs fn under its lock.
     template <class F>
     auto withState(F&& fn) {
@@ -153,6 +157,7 @@ private:
     const Json rawSettings_;
     const std::filesystem::path dataDir_;
     MemberStore members_;
+    PayableOrders payableOrders_;
 
     mutable std::mutex mu_;  // guards everything below up to the state
     Json settings_;

@@ -1,7 +1,9 @@
 #include "sandbox/lib/Signing.h"
 
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -55,6 +57,38 @@ std::string randomHex(std::size_t bytes) {
     if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(bytes)) != 1)
         throw std::runtime_error("random bytes unavailable");
     return toHex(reinterpret_cast<const unsigned char*>(raw.data()), raw.size());
+}
+
+bool rsaSha1Verify(std::string_view data, std::string_view signature, const std::string& publicKeyPem) {
+    BIO* bio = BIO_new_mem_buf(publicKeyPem.data(), static_cast<int>(publicKeyPem.size()));
+    if (!bio) return false;
+    EVP_PKEY* key = PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    bool ok = false;
+    if (key) {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, key) == 1 &&
+             EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                              reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+        EVP_MD_CTX_free(ctx);
+        EVP_PKEY_free(key);
+    }
+    ERR_clear_error();
+    return ok;
+}
+
+bool base64Decode(std::string_view text, std::string& out) {
+    if (text.empty() || text.size() % 4 != 0) return false;
+    std::string buf(text.size() / 4 * 3, '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(buf.data()),
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) return false;
+    std::size_t pad = 0;
+    if (text.back() == '=') ++pad;
+    if (text.size() >= 2 && text[text.size() - 2] == '=') ++pad;
+    buf.resize(static_cast<std::size_t>(n) - pad);
+    out = std::move(buf);
+    return true;
 }
 
 bool sameSecret(std::string_view a, std::string_view b) {

@@ -21,6 +21,13 @@ std::string memberSignature(const std::string& key, const std::string& aid, cons
 // Random lower-case hexadecimal text of 2 * bytes characters.
 std::string randomHex(std::size_t bytes);
 
+// Whether `signature` (raw bytes) is the RSA PKCS #1 v1.5 signature over SHA-1 of `data`
+// made with the private half of the public key in `publicKeyPem`.
+bool rsaSha1Verify(std::string_view data, std::string_view signature, const std::string& publicKeyPem);
+
+// Standard Base64 decoding; false when the text is not Base64.
+bool base64Decode(std::string_view text, std::string& out);
+
 // Compares two texts in time independent of where they differ.
 bool sameSecret(std::string_view a, std::string_view b);
 

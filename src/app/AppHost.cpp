@@ -20,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/net/HttpClient.h"
+#include "platform/testing/PaymentProcessor.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -38,6 +39,7 @@ AppHost::~AppHost() {
 #if __has_include("core/KXLocationManager.h")
     KXLocationManager::resetShared();
 #endif
+    testing::disconnectPaymentServices();
     ui::Application::shared().delegate = nullptr;
     if (window_) window_->setRootViewController(nullptr);
     ui::Application::reset();
@@ -122,6 +124,9 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
 }
 
 void AppHost::launch() {
+    // The outside payment apps return through the app's URL handling and settle with the
+    // sandbox's payment processor, as they would on a phone with the real services.
+    testing::connectPaymentServices();
     delegate_ = KXAppDelegate::create();
     ui::Application::shared().delegate = delegate_;
     ui::Application::shared().launch();

@@ -10,6 +10,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/ImagePickerStandIn.h"
+#include "platform/services/PayStandIn.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -184,6 +185,19 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         auto code = lastSmsCode(arg(1));
         if (!code) return fail("no SMS code for " + arg(1));
         return driver_.typeText(*code) ? true : fail("no text field is focused");
+    }
+    if (verb == "pay") {
+        // What the member does in the next outside payment app or control.
+        const std::string& how = arg(1);
+        if (how == "success")
+            sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+        else if (how == "cancel")
+            sdk::PayStandIn::choose(sdk::PayAnswer::cancel());
+        else if (how == "fail")
+            sdk::PayStandIn::choose(sdk::PayAnswer::fail());
+        else
+            return fail("pay takes success, cancel or fail");
+        return true;
     }
     if (verb == "shot") {
         // A picture of a screen that stands still.

@@ -41,6 +41,7 @@ std::string kDESKey() { return constantSetting("desKey"); }
 std::string kAlipayPartner() { return constantSetting("alipayPartner"); }
 std::string kAlipaySeller() { return constantSetting("alipaySeller"); }
 std::string kAlipayPrivateKey() { return constantSetting("alipayPrivateKey"); }
+std::string kAlipayShowUrl() { return constantSetting("alipayShowUrl"); }
 
 std::string kAppShortVersion() { return AppInfo::shortVersion(); }
 

@@ -51,11 +51,18 @@ inline constexpr const char* kBusinessTypeLocal = "08";
 inline constexpr const char* kBusinessTypeTaxi = "22";
 
 inline constexpr const char* kUnionPayMode = "00";
+// The app's URL scheme the wallet payment service returns through.
+inline constexpr const char* kAlipayAppScheme = "Vantoria";
 inline constexpr const char* kAnalyticsChannelId = "1";
 
 // Application-wide notification names.
 inline constexpr const char* kLoginSuccNotification = "LoginSuccNotification";
 inline constexpr const char* kAlipayResultNotification = "AlipayResultNotification";
+// What its object is, under this user-info key: the wallet service's result dictionary
+// (an fnd::Value) or WeChat's pay response (an sdk::WeChatResponse).
+inline constexpr const char* kPaymentResultKind = "kind";
+inline constexpr const char* kPaymentResultOfWallet = "wallet";
+inline constexpr const char* kPaymentResultOfWeChat = "wechat";
 inline constexpr const char* kShowMoreTypeViewNotification = "ShowMoreTypeViewNotification";
 inline constexpr const char* kWeixinLoginNotification = "WeixinLoginNotification";
 
@@ -95,6 +102,7 @@ std::string kDESKey();
 std::string kAlipayPartner();
 std::string kAlipaySeller();
 std::string kAlipayPrivateKey();
+std::string kAlipayShowUrl();
 
 // The app's short version text.
 std::string kAppShortVersion();

@@ -3,7 +3,8 @@
 #include <map>
 
 std::string localizedString(const std::string& key) {
-    static const std::map<std::string, std::string> table = {{"cancel", "取消"}, {"done", "确定"}};
+    static const std::map<std::string, std::string> table = {
+        {"cancel", "取消"}, {"done", "确定"}, {"help", "帮助"}, {"card_valid_date", "信用卡有效期"}};
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
 }

@@ -256,7 +256,8 @@ bool KXAppDelegate::applicationHandleOpenURL(const std::string& url) {
 
 void KXAppDelegate::parse(const std::string& url) {
     sdk::WalletService::shared().processOrderWithPaymentResult(url, [](const fnd::Value& result) {
-        fnd::NotificationCenter::defaultCenter().post(kAlipayResultNotification, std::make_shared<fnd::Value>(result));
+        fnd::NotificationCenter::defaultCenter().post(kAlipayResultNotification, std::make_shared<fnd::Value>(result),
+                                                      fnd::Value{{kPaymentResultKind, kPaymentResultOfWallet}});
     });
 }
 
@@ -265,7 +266,8 @@ bool KXAppDelegate::handleOpenAppWithUrl(const std::string&) { return false; }
 void KXAppDelegate::onResp(const std::shared_ptr<sdk::WeChatResponse>& resp) {
     if (!resp) return;
     if (resp->kind == sdk::WeChatResponse::Kind::Pay)
-        fnd::NotificationCenter::defaultCenter().post(kAlipayResultNotification, resp);
+        fnd::NotificationCenter::defaultCenter().post(kAlipayResultNotification, resp,
+                                                      fnd::Value{{kPaymentResultKind, kPaymentResultOfWeChat}});
     else if (resp->kind == sdk::WeChatResponse::Kind::Auth)
         fnd::NotificationCenter::defaultCenter().post(kWeixinLoginNotification, resp);
 }

@@ -1,6 +1,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <chrono>
@@ -380,6 +381,8 @@ void registerMallOrderRoutes(Server& server) {
     server.route(
         "POST", "/order/getOrderDetail.action",
         [](const Context& ctx) {
+            std::string type = ctx.field("businessType");
+            if (type == "02" || type == "03") return Reply(travelOrderDetail(ctx));
             std::string code = orderCodeOf(ctx);
             auto order = ctx.server.mallState().orderOf(ctx.userId, code);
             if (!order) return Reply(orderRefuse(kNoOrder, "订单不存在"));

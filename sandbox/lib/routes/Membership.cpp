@@ -2,7 +2,9 @@
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/routes/Account.h"
 #include "sandbox/lib/routes/AccountState.h"
+#include "sandbox/lib/routes/Payment.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace sandbox {
@@ -38,6 +40,40 @@ std::string memberOrderCode(Json& s, const char* prefix) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s20261213%04d", prefix, n);
     return buf;
+}
+
+// Marks a card or upgrade order of the account state paid; an upgrade makes its member a
+// paid member with the upgrade's cash coupons.
+void memberOrderPaid(Server& server, const PayableOrder& paid) {
+    bool upgrade = false;
+    std::string memberId;
+    server.withState([&](Json& root) {
+        for (auto& o : acct::accountState(root)["orders"])
+            if (o.value("orderId", std::string()) == paid.orderId) {
+                o["status"] = "paid";
+                upgrade = o.value("kind", std::string()) == "upgrade";
+                memberId = o.value("userId", std::string());
+            }
+        return 0;
+    });
+    if (!upgrade || memberId.empty()) return;
+    auto record = server.members().record(memberId);
+    if (!record) return;
+    (*record)["userLevel"] = "1";
+    const Json& p = record->value("points", Json("0"));
+    long points = std::atol(p.is_string() ? p.get<std::string>().c_str() : p.dump().c_str());
+    (*record)["points"] = std::to_string(points + 1000);
+    server.members().put(std::move(*record));
+}
+
+void memberOrderPayable(Server& server, const Json& order, const std::string& memberId, int cashierType) {
+    PayableOrder payable;
+    payable.memberId = memberId;
+    payable.cashierType = cashierType;
+    payable.orderId = order.value("orderId", std::string());
+    payable.orderCode = order.value("orderCode", std::string());
+    payable.amountCents = centsOfText(order.value("orderActualAmount", std::string())).value_or(0);
+    server.payableOrders().add(payable, [&server](const PayableOrder& paid) { memberOrderPaid(server, paid); });
 }
 
 void registerAcctActivationRoutes(Server& server) {
@@ -217,7 +253,8 @@ void registerAcctPurchaseRoutes(Server& server) {
             !acct::validResidentId(ctx.field("idCardNum")))
             return refuse("300", "身份证号码不正确");
         bool insured = ctx.field("hasPolicy") == "1";
-        return ctx.server.withState([&](Json& root) -> Json {
+        Json placed;
+        Json reply = ctx.server.withState([&](Json& root) -> Json {
             Json& s = acct::accountState(root);
             // Both forms buy for a phone whose code was checked (the check-code request), not
             // merely sent: a code that was only sent proves nothing about who holds the phone.
@@ -234,11 +271,15 @@ void registerAcctPurchaseRoutes(Server& server) {
                        {"sex", sex},
                        {"hasPolicy", insured ? "1" : "0"}};
             s["orders"].push_back(order);
+            placed = order;
             return Context::ok(Json{{"orderId", order["orderId"]},
                                     {"orderCode", code},
                                     {"orderName", order["orderName"]},
                                     {"orderActualAmount", order["orderActualAmount"]}});
         });
+        // Bought before sign-in: whoever holds the order's id and code pays it.
+        if (placed.is_object()) memberOrderPayable(ctx.server, placed, "", 5);
+        return reply;
     });
 
     server.route(
@@ -256,7 +297,8 @@ void registerAcctPurchaseRoutes(Server& server) {
                 // The upgrade codes the sex as a number: 1 男, 0 女.
                 if (sex != "1" && sex != "0") return refuse("300", "性别不正确");
             }
-            return ctx.server.withState([&](Json& root) -> Json {
+            Json placed;
+            Json reply = ctx.server.withState([&](Json& root) -> Json {
                 Json& s = acct::accountState(root);
                 if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType")))
                     return refuse("300", "请选择保险类型");
@@ -269,10 +311,13 @@ void registerAcctPurchaseRoutes(Server& server) {
                            {"sex", sex},
                            {"isBuyPolicy", insured ? "1" : "0"}};
                 s["orders"].push_back(order);
+                placed = order;
                 return Context::ok(Json{{"orderId", order["orderId"]},
                                         {"orderCode", code},
                                         {"orderActualAmount", order["orderActualAmount"]}});
             });
+            if (placed.is_object()) memberOrderPayable(ctx.server, placed, ctx.userId, 6);
+            return reply;
         },
         RouteOptions::memberOnly());
 }

@@ -22,5 +22,6 @@ void registerSearchRoutes(Server& server);        // product search and suggesti
 void registerSeckillRoutes(Server& server);       // flash-sale activities, their goods and reminders
 void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
 void registerMineTabRoutes(Server& server);       // avatar upload and pictures, personal data, gift insurance
+void registerAddressRoutes(Server& server);       // the members' delivery addresses
 
 }  // namespace sandbox

@@ -795,11 +795,11 @@ void KXMallHomeViewController::pushTarget(const std::shared_ptr<ui::ViewControll
 
 void KXMallHomeViewController::cateItemAction() {
     pushTarget(KXCategoryViewController::create());
-    sdk::SocialService::shared().logEvent("v430_shangcheng_shouye_feileitubiao_jishu");
+    sdk::SocialService::shared().event("v430_shangcheng_shouye_feileitubiao_jishu");
 }
 
 void KXMallHomeViewController::searchItemAction() {
-    sdk::SocialService::shared().logEvent("v430_shangcheng_shouye_feileitubiao_jishu");
+    sdk::SocialService::shared().event("v430_shangcheng_shouye_feileitubiao_jishu");
     pushTarget(KXMallSearchViewController::create());
 }
 
@@ -815,11 +815,11 @@ void KXMallHomeViewController::checkMore() {
             me->scannerQRCode();
     };
     menu->setMenuViewShow(true, true);
-    sdk::SocialService::shared().logEvent("v430_shangcheng_shouye_gengduotubiao_jishu");
+    sdk::SocialService::shared().event("v430_shangcheng_shouye_gengduotubiao_jishu");
 }
 
 void KXMallHomeViewController::scannerQRCode() {
-    sdk::SocialService::shared().logEvent("v430_shangcheng_shouye_gengduo_saoyisao_jishu");
+    sdk::SocialService::shared().event("v430_shangcheng_shouye_gengduo_saoyisao_jishu");
     if (!fnd::UserDefaults::standard().boolean(kIsLogin)) {
         AppShell::shared().loadLoginView();
         return;
@@ -829,7 +829,7 @@ void KXMallHomeViewController::scannerQRCode() {
 }
 
 void KXMallHomeViewController::checkQRCode() {
-    sdk::SocialService::shared().logEvent("v430_shangcheng_shouye_gengduo_kuaisumaidan_jishu");
+    sdk::SocialService::shared().event("v430_shangcheng_shouye_gengduo_kuaisumaidan_jishu");
     auto code = QRCodeEncoderViewController::create();
     code->showBottom = false;
     pushTarget(code);

@@ -374,7 +374,7 @@ void KXMallSearchResultController::didSortWithType(int type, bool ascend) {
                                    "v430_shangcheng_sousuoshangpinliebiao_shangjiapaixu_jishu"};
     if (type >= 1 && type <= 3) {
         orderby = std::string(keys[type - 1]);
-        sdk::SocialService::shared().logEvent(events[type - 1]);
+        sdk::SocialService::shared().event(events[type - 1]);
     }
     order = std::string(ascend ? "1" : "0");
     reloadData();
@@ -382,7 +382,7 @@ void KXMallSearchResultController::didSortWithType(int type, bool ascend) {
 
 void KXMallSearchResultController::filtBtnAction(ui::Button&) {
     searchField->resignFirstResponder();
-    sdk::SocialService::shared().logEvent("v430_shangcheng_sousuoshangpinliebiao_shaixuan_jishu");
+    sdk::SocialService::shared().event("v430_shangcheng_sousuoshangpinliebiao_shaixuan_jishu");
     if (!filterViewController) {
         filterViewController = KXProductFilterViewController::create();
         filterViewController->view()->setFrame(view()->bounds());

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "platform/foundation/Queue.h"
 #include "platform/foundation/Url.h"
 #include "platform/services/DeviceMotion.h"
+#include "platform/services/PayStandIn.h"
 #include "platform/services/ServiceLog.h"
 
 namespace sdk {
@@ -95,7 +97,6 @@ void SocialService::closeShareSheet() {
     sheetDelegate_.reset();
     if (d) d->didCloseShareSheet();
 }
-void SocialService::logEvent(const std::string& eventId) { ServiceLog::record("analytics.event " + eventId); }
 void SocialService::setShakeThreshold(double threshold) {
     shakeThreshold_ = threshold;
     ServiceLog::record("share.shakeThreshold " + std::to_string(threshold).substr(0, 3));
@@ -156,6 +157,45 @@ bool WeChatService::handleOpenURL(const std::string& url, WeChatDelegate* delega
     if (delegate) delegate->onResp(resp);
     return true;
 }
+bool WeChatService::isWXAppInstalled() { return installed; }
+bool WeChatService::isWXAppSupportApi() { return supportsApi; }
+bool WeChatService::sendReq(const PayReq& req) {
+    ServiceLog::record("wechat.sendPayReq prepayId=" + req.prepayId);
+    payRequests.push_back(req);
+    if (refusesRequests) return false;
+    PayAnswer answer = PayStandIn::takeAnswer();
+    auto answerWith = [](const std::string& code) {
+        PayStandIn::openURL(wechatAppId() + "://pay/?returnKey=&ret=" + fnd::url::escapeComponent(code));
+    };
+    switch (answer.kind) {
+        case PayAnswer::Kind::Pay:
+            PayStandIn::process("wechat",
+                                {{"appId", wechatAppId()},
+                                 {"partnerId", req.partnerId},
+                                 {"prepayId", req.prepayId},
+                                 {"nonceStr", req.nonceStr},
+                                 {"package", req.package},
+                                 {"timeStamp", std::to_string(req.timeStamp)},
+                                 {"sign", req.sign}},
+                                [answerWith](fnd::Value reply) {
+                                    std::string code = "-1";
+                                    if (auto c = fnd::stringOrNothing(reply, "errCode")) code = *c;
+                                    if (reply.is_object() && reply.empty()) code = "0";
+                                    answerWith(code);
+                                });
+            break;
+        case PayAnswer::Kind::Cancel:
+            answerWith("-2");
+            break;
+        case PayAnswer::Kind::Fail:
+            answerWith("-1");
+            break;
+        case PayAnswer::Kind::Code:
+            answerWith(answer.code);
+            break;
+    }
+    return true;
+}
 WeChatService& WeChatService::shared() { return sharedOf<WeChatService>(); }
 void WeChatService::setShared(std::shared_ptr<WeChatService> s) { slot<WeChatService>() = std::move(s); }
 
@@ -188,6 +228,39 @@ void WalletService::processOrderWithPaymentResult(const std::string& url, std::f
         for (const auto& [k, v] : u->queryItems()) result[k] = fnd::url::percentDecode(v).value_or(v);
     if (done) done(result);
 }
+void WalletService::payOrder(const std::string& orderString, const std::string& scheme,
+                             std::function<void(const fnd::Value&)> done) {
+    ServiceLog::record("wallet.payOrder scheme=" + scheme);
+    orders.push_back(orderString);
+    bool viaApp = appInstalled;
+    auto answerWith = [viaApp, scheme, done](const std::string& status, const std::string& memo) {
+        fnd::Value result{{"resultStatus", status}, {"memo", memo}, {"result", ""}};
+        if (viaApp)
+            PayStandIn::openURL(scheme + "://safepay/?resultStatus=" + fnd::url::escapeComponent(status) +
+                                "&memo=" + fnd::url::escapeComponent(memo) + "&result=");
+        else if (done)
+            fnd::Queue::main().async([done, result] { done(result); });
+    };
+    PayAnswer answer = PayStandIn::takeAnswer();
+    switch (answer.kind) {
+        case PayAnswer::Kind::Pay:
+            PayStandIn::process("wallet", {{"orderString", orderString}}, [answerWith](fnd::Value reply) {
+                if (reply.is_object() && reply.empty()) return answerWith("9000", "");
+                auto status = fnd::stringOrNothing(reply, "resultStatus");
+                answerWith(status.value_or("6002"), status ? fnd::stringValue(reply, "memo") : "网络连接出错");
+            });
+            break;
+        case PayAnswer::Kind::Cancel:
+            answerWith("6001", "");
+            break;
+        case PayAnswer::Kind::Fail:
+            answerWith("4000", "订单支付失败");
+            break;
+        case PayAnswer::Kind::Code:
+            answerWith(answer.code, answer.memo);
+            break;
+    }
+}
 WalletService& WalletService::shared() { return sharedOf<WalletService>(); }
 void WalletService::setShared(std::shared_ptr<WalletService> s) { slot<WalletService>() = std::move(s); }
 
@@ -218,6 +291,7 @@ void resetLaunchServices() {
     QQService::setShared(nullptr);
     PushService::setShared(nullptr);
     WalletService::setShared(nullptr);
+    PayStandIn::resetStandIn();
     ReachabilityMonitor::setShared(nullptr);
     SystemSound::setShared(nullptr);
     ServiceLog::clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,8 +72,6 @@ public:
     // The stand-in's sheet: open until closeShareSheet (a member's cancel).
     bool isShareSheetOpen() const { return sheetOpen_; }
     void closeShareSheet();
-    // An analytics event by id.
-    virtual void logEvent(const std::string& eventId);
     // Shake-to-share: the device's shakes at or above the threshold (in g)
     // reach the delegate while registered.
     virtual void setShakeThreshold(double threshold);
@@ -103,6 +102,12 @@ public:
     virtual void onResp(const std::shared_ptr<WeChatResponse>& resp) {}
 };
 
+// A WeChat Pay request, as the payment server prepared it for the app.
+struct PayReq {
+    std::string partnerId, prepayId, nonceStr, package, sign;
+    uint32_t timeStamp = 0;
+};
+
 class WeChatService {
 public:
     virtual ~WeChatService() = default;
@@ -110,6 +115,19 @@ public:
     // The stand-in answers URLs of the registered id: "...://pay/?ret=0" as a pay
     // response, "...://oauth?code=X" as an authorisation.
     virtual bool handleOpenURL(const std::string& url, WeChatDelegate* delegate);
+
+    virtual bool isWXAppInstalled();
+    virtual bool isWXAppSupportApi();
+    // Hands a pay request to WeChat: false when WeChat refuses it. The stand-in settles a
+    // payment the member makes with the payment processor and answers, on a later turn of
+    // the main loop, by opening "<app id>://pay/?returnKey=&ret=<code>" (0 paid, -2
+    // cancelled, -1 failed, or the code a test chose).
+    virtual bool sendReq(const PayReq& req);
+    // The stand-in's answers to the checks above and the requests it was handed.
+    bool installed = true;
+    bool supportsApi = true;
+    bool refusesRequests = false;
+    std::vector<PayReq> payRequests;
     static WeChatService& shared();
     static void setShared(std::shared_ptr<WeChatService> s);
 };
@@ -156,6 +174,14 @@ public:
     // (resultStatus, memo, result) and answers at once.
     virtual void processOrderWithPaymentResult(const std::string& url,
                                                std::function<void(const fnd::Value& result)> done);
+    // Pays a signed order string. The stand-in settles a payment the member makes with the
+    // payment processor; its result ("resultStatus" 9000 paid, 6001 cancelled, 4000 failed,
+    // or the code a test chose, with "memo") comes back on a later turn of the main loop:
+    // through "<scheme>://safepay/?..." while the wallet app is installed, else to `done`.
+    virtual void payOrder(const std::string& orderString, const std::string& scheme,
+                          std::function<void(const fnd::Value& result)> done);
+    bool appInstalled = true;
+    std::vector<std::string> orders;  // every order string handed over
     static WalletService& shared();
     static void setShared(std::shared_ptr<WalletService> s);
 };

@@ -76,7 +76,7 @@ TEST_F(CardPurchaseTest, InsuredPurchaseHandsTheCardOrderToTheCashier) {
     ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     auto c = cashier();
     EXPECT_EQ(c->type, 5);
-    EXPECT_DOUBLE_EQ(c->amountMoney, 100.0);
+    EXPECT_EQ(c->amountMoney.cents(), 10000);
     EXPECT_EQ(c->alipayOrder->amount, "100.00");
     EXPECT_EQ(c->alipayOrder->productName, c->orderCode);
     EXPECT_EQ(c->alipayOrder->productDescription, "【锦葵坊】在线购卡: " + c->orderCode);

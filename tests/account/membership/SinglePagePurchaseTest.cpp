@@ -128,7 +128,7 @@ TEST_F(SinglePagePurchaseTest, ResidentIdPurchaseReachesTheCashierUnderTheOrderN
     EXPECT_EQ(c->alipayOrder->productName, "锦葵坊会员卡");
     EXPECT_EQ(c->alipayOrder->tradeNO, c->orderCode);
     EXPECT_EQ(c->alipayOrder->amount, "100.00");
-    EXPECT_DOUBLE_EQ(c->amountMoney, 100.0);
+    EXPECT_EQ(c->amountMoney.cents(), 10000);
     EXPECT_FALSE(form->isLoading);
     EXPECT_EQ(sent(kSinglePageOrder, "phone"), kSinglePageBuyer);
     EXPECT_EQ(sent(kSinglePageOrder, "name"), "王小明");
@@ -209,7 +209,7 @@ TEST_F(SinglePagePurchaseTest, AnswersThatStopTheHandOver) {
         EXPECT_FALSE(form->isLoading);
         closeAlert();
     }
-    // A fractional amount reaches the cashier in double precision.
+    // A fractional amount reaches the cashier exactly.
     server->script(
         kSinglePageOrder,
         sandbox::Scripted::withJson(
@@ -220,7 +220,7 @@ TEST_F(SinglePagePurchaseTest, AnswersThatStopTheHandOver) {
     ASSERT_TRUE(tapText("立即购买"));
     ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     EXPECT_EQ(cashier()->alipayOrder->amount, "199.90");
-    EXPECT_EQ(cashier()->amountMoney, 199.9);
+    EXPECT_EQ(cashier()->amountMoney.cents(), 19990);
     EXPECT_EQ(cashier()->alipayOrder->productName, "会员卡");
 }
 

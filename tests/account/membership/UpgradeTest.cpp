@@ -55,13 +55,13 @@ TEST_F(UpgradeTest, InsuredUpgradeHandsTheOrderToTheCashier) {
     ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
     auto c = cashier();
     EXPECT_EQ(c->type, 6);
-    EXPECT_DOUBLE_EQ(c->amountMoney, 100.0);
+    EXPECT_EQ(c->amountMoney.cents(), 10000);
     ASSERT_TRUE(c->alipayOrder);
     EXPECT_EQ(c->alipayOrder->tradeNO, c->orderCode);
     EXPECT_EQ(c->alipayOrder->productName, c->orderCode);
     EXPECT_EQ(c->alipayOrder->amount, "100.00");
     EXPECT_EQ(c->orderCode.rfind("UP", 0), 0u);
-    EXPECT_TRUE(driver().findByTestId("payment.handOver"));
+    EXPECT_TRUE(driver().findByText("商品金额:¥100.00"));
 
     EXPECT_EQ(sent(kUpgradePath, "orderType"), "4");
     EXPECT_EQ(sent(kUpgradePath, "isBuyPolicy"), "1");

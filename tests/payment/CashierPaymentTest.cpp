@@ -1,0 +1,300 @@
+#include "PaymentTestEnv.h"
+
+#include "account/KXSiRedPacketsViewController.h"
+#include "payment/KXPaymentSuccViewController.h"
+#include "sandbox/lib/WireFormat.h"
+
+// Paying: the confirmation with its wallet part, the wallet-only payment, and the hand-off to
+// the wallet payment app, the bank-card control and WeChat with the results they give back.
+class CashierPaymentTest : public PaymentTestEnv {
+protected:
+    void SetUp() override {
+        PaymentTestEnv::SetUp();
+        signIn(kMember);
+    }
+    nlohmann::ordered_json confirmation() { return server->lastRequest(kConfirmPath)->data; }
+    // The order string the wallet app was handed, without its signature.
+    std::string orderString() {
+        auto& orders = sdk::WalletService::shared().orders;
+        if (orders.empty()) return "<none>";
+        return orders.back().substr(0, orders.back().rfind("&sign=\""));
+    }
+};
+
+TEST_F(CashierPaymentTest, AWalletPartThenTheWalletAppPaysTheRestAndTheServerConfirms) {
+    setWallet(5000);
+    auto o = registerOrder(1, 15000);
+    openCashier(1, o);
+    ASSERT_TRUE(tapText("支付宝支付"));
+    sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentSuccViewController>() != nullptr; })) << alertMessage();
+
+    auto sentData = confirmation();
+    EXPECT_EQ(sentData.value("channelCode", ""), "ZFB_APP");
+    EXPECT_EQ(sentData.value("walletAmount", ""), "50.000000");
+    EXPECT_EQ(sentData.value("orderAmount", ""), "150.000000");
+    EXPECT_EQ(sentData.value("orderId", ""), "900001");
+    EXPECT_EQ(sentData.value("userName", ""), "8800100861");
+    EXPECT_EQ(server->lastRequest(kConfirmPath)->field("businessType"), "01");
+    // The wallet part was taken before the app opened; the opener heard of it once.
+    EXPECT_EQ(payCallbacks, std::vector<bool>{false});
+    EXPECT_EQ(sandbox::walletCents(*server, kMember), 0);
+    // The app was handed the confirmation's trade number, cash amount and notify address.
+    std::string s = orderString();
+    EXPECT_NE(s.find("&out_trade_no=\"PT"), std::string::npos) << s;
+    EXPECT_NE(s.find("&total_fee=\"100.00\"&notify_url=\""), std::string::npos) << s;
+    EXPECT_TRUE(
+        s.ends_with("&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\""
+                    "&it_b_pay=\"30m\"&show_url=\"m.wallet.invalid\""))
+        << s;
+    EXPECT_TRUE(paid());
+    EXPECT_EQ(requestCount(kMallRecheckPath), 1u);
+    auto page = top<KXPaymentSuccViewController>();
+    EXPECT_EQ(page->orderCode, "MO202612130001");
+    EXPECT_EQ(page->price.cents(), 15000);
+}
+
+TEST_F(CashierPaymentTest, TheWalletAppAnswersThroughTheAppsAddressOrItsCallback) {
+    for (bool appInstalled : {true, false}) {
+        setWallet(0);
+        auto o = registerOrder(6, 10000, kMember, appInstalled ? "800001" : "800002",
+                               appInstalled ? "UP202612130001" : "UP202612130002");
+        openCashier(6, o);
+        sdk::WalletService::shared().appInstalled = appInstalled;
+        ASSERT_TRUE(tapText("支付宝支付"));
+        sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+        EXPECT_EQ(alertMessage(), "恭喜您已升级成锦葵坊会员!");
+        EXPECT_EQ(sent(kPayWayPath, "businessType"), "02");
+        EXPECT_EQ(sent(kConfirmPath, "businessType"), "01");
+        closeAlert();
+        ASSERT_TRUE(untilSettled([&] { return top<KXSiRedPacketsViewController>() != nullptr; }));
+        auto gift = top<KXSiRedPacketsViewController>();
+        EXPECT_EQ(gift->title(), "获取现金券");
+        EXPECT_FALSE(gift->buyCard);
+        EXPECT_EQ(gift->cashCard, std::optional<std::string>("1000"));
+    }
+}
+
+TEST_F(CashierPaymentTest, WalletAppFailuresShowItsMemoAndChangeNothing) {
+    struct Case {
+        sdk::PayAnswer answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {sdk::PayAnswer::cancel(), "您已经取消支付宝支付"},
+        {sdk::PayAnswer::fail(), "订单支付失败"},
+        {sdk::PayAnswer::withCode("8000", "正在处理中"), "正在处理中"},
+        {sdk::PayAnswer::withCode("6002", ""), "您已经取消支付宝支付"},
+    };
+    setWallet(3000);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("支付宝支付"));
+    for (const auto& c : cases) {
+        sdk::PayStandIn::choose(c.answer);
+        payCallbacks.clear();
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); })) << c.message;
+        EXPECT_EQ(alertMessage(), c.message);
+        EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "");
+        closeAlert();
+        // Only the first confirmation took a wallet part: the opener hears of it, and of its failure.
+        EXPECT_EQ(payCallbacks.size(), &c == &cases[0] ? 2u : 0u) << c.message;
+        EXPECT_FALSE(cashier->paySuccess);
+        EXPECT_EQ(requestCount(kMallRecheckPath), 0u);
+        EXPECT_EQ(top<KXPaymentViewController>(), cashier);
+        EXPECT_FALSE(paid());
+    }
+    EXPECT_EQ(sandbox::walletCents(*server, kMember), 0);
+    EXPECT_TRUE(shows("还需支付:¥70.00"));
+    EXPECT_EQ(confirmation().value("walletAmount", ""), "0.000000");
+}
+
+TEST_F(CashierPaymentTest, TheWalletAloneFinishesWithoutAnOutsideService) {
+    setWallet(20000);
+    openCashier(6, registerOrder(6, 15000, kMember, "800001", "UP202612130001"));
+    ASSERT_TRUE(tapText("钱包余额:￥200.00"));
+    ASSERT_TRUE(tapText("钱包余额:￥200.00"));  // off and on again
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "支付成功！");
+    EXPECT_EQ(confirmation().value("channelCode", ""), "vtr_wallet");
+    EXPECT_EQ(confirmation().value("walletAmount", ""), "150.000000");
+    EXPECT_EQ(sandbox::walletCents(*server, kMember), 5000);
+    EXPECT_TRUE(paid("800001"));
+    EXPECT_TRUE(sdk::WalletService::shared().orders.empty());
+    EXPECT_EQ(requestCount(kMemberRecheckPath), 0u);
+
+    // A chosen pay way does not matter once the wallet covers the order.
+    setWallet(20000);
+    openCashier(1, registerOrder(1, 15000, kMember, "900002", "MO202612130002"));
+    ASSERT_TRUE(tapText("钱包余额:￥200.00"));  // off: the pay ways show
+    ASSERT_TRUE(tapText("微信支付"));
+    ASSERT_TRUE(tapText("钱包余额:￥200.00"));  // on again
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentSuccViewController>() != nullptr; }));
+    EXPECT_EQ(confirmation().value("channelCode", ""), "vtr_wallet");
+    EXPECT_TRUE(sdk::WeChatService::shared().payRequests.empty());
+}
+
+TEST_F(CashierPaymentTest, ThePaymentServerTakesOnlyTheOrdersOwnAmountOnceForItsMember) {
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("银联支付"));
+    // The amount the cashier was handed is not the server's.
+    cashier->setAmountMoney(Money::fromCents(100));
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "订单金额不符");
+    closeAlert();
+    // Another member's order.
+    registerOrder(1, 10000, "100862", "900009", "MO202612130009");
+    cashier->setAmountMoney(Money::fromCents(10000));
+    cashier->setOrderID("900009");
+    cashier->setOrderCode("MO202612130009");
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "订单不存在");
+    closeAlert();
+    // Paid once, never again.
+    server->payableOrders().setStatus("900001", sandbox::PayStatus::Paid);
+    cashier->setOrderID("900001");
+    cashier->setOrderCode("MO202612130001");
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "订单已支付，请勿重复支付");
+    EXPECT_TRUE(sdk::BankCardPay::starts().empty());
+}
+
+TEST_F(CashierPaymentTest, TheBankCardControlPaysTheTransactionNumber) {
+    setWallet(0);
+    openCashier(4, registerOrder(4, 52800, kMember, "700001", "HT202612130001"));
+    ASSERT_TRUE(tapText("银联支付"));
+    sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "支付成功");
+    ASSERT_EQ(sdk::BankCardPay::starts().size(), 1u);
+    EXPECT_EQ(sdk::BankCardPay::starts()[0].mode, "00");
+    EXPECT_TRUE(paid("700001"));
+    closeAlert();
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
+}
+
+TEST_F(CashierPaymentTest, BankCardFailuresAndAMissingTransactionNumber) {
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("银联支付"));
+    for (auto answer : {sdk::PayAnswer::cancel(), sdk::PayAnswer::fail()}) {
+        sdk::PayStandIn::choose(answer);
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+        EXPECT_EQ(alertMessage(), "支付失败");
+        EXPECT_TRUE(driver().answerAlert("知道了"));
+    }
+    server->script(kConfirmPath,
+                   sandbox::Scripted::withJson(
+                       {{"status", "200"}, {"data", {{"tradeItemCode", "PT1"}, {"cashAmount", "100.00"}}}}),
+                   1);
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "银联交易流水号获取失败，请选择其它支付方式");
+    EXPECT_EQ(sdk::BankCardPay::starts().size(), 2u);
+    EXPECT_EQ(requestCount(kMallRecheckPath), 0u);
+}
+
+TEST_F(CashierPaymentTest, WeChatPaysThePrepaidRequest) {
+    setWallet(0);
+    openCashier(3, registerOrder(3, 26800, kMember, "600001", "FW202612130001"));
+    ASSERT_TRUE(tapText("微信支付"));
+    sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "支付成功");
+    ASSERT_EQ(sdk::WeChatService::shared().payRequests.size(), 1u);
+    const auto& req = sdk::WeChatService::shared().payRequests[0];
+    EXPECT_EQ(req.package, "Sign=WXPay");
+    EXPECT_GT(req.timeStamp, 1700000000u);
+    EXPECT_TRUE(paid("600001"));
+    EXPECT_EQ(sent("/flower/v2/api/orders/GetOrderInfoWithProducts", "OrderNo"), "600001");
+}
+
+TEST_F(CashierPaymentTest, WeChatResultsAndProblemsShowTheirMessages) {
+    struct Case {
+        sdk::PayAnswer answer;
+        std::string message;
+    };
+    // An undocumented code is no payment either.
+    const Case cases[] = {
+        {sdk::PayAnswer::cancel(), "您已取消微信支付"},
+        {sdk::PayAnswer::fail(), "微信支付失败"},
+        {sdk::PayAnswer::withCode("-3"), "微信支付发生失败"},
+        {sdk::PayAnswer::withCode("-4"), "微信支付验证失败"},
+        {sdk::PayAnswer::withCode("-5"), "抱歉，您的微信客户端版本过低，暂不能使用微信支付!"},
+        {sdk::PayAnswer::withCode("5"), "微信支付失败"},
+    };
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("微信支付"));
+    for (const auto& c : cases) {
+        sdk::PayStandIn::choose(c.answer);
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); })) << c.message;
+        EXPECT_EQ(alertMessage(), c.message);
+        EXPECT_FALSE(cashier->paySuccess);
+        EXPECT_TRUE(driver().answerAlert("知道了"));
+    }
+    EXPECT_EQ(requestCount(kMallRecheckPath), 0u);
+    EXPECT_FALSE(paid());
+
+    auto& wechat = sdk::WeChatService::shared();
+    struct Problem {
+        bool installed, supportsApi, refuses;
+        std::string message;
+    };
+    const Problem problems[] = {
+        {false, true, false, "抱歉，您尚未安装微信客户端，暂不能使用微信支付!"},
+        {true, false, false, "抱歉，您的微信客户端版本过低，暂不能使用微信支付!"},
+        {true, true, true, "微信支付失败，请选择其它支付方式"},
+    };
+    for (const auto& p : problems) {
+        wechat.installed = p.installed;
+        wechat.supportsApi = p.supportsApi;
+        wechat.refusesRequests = p.refuses;
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); })) << p.message;
+        EXPECT_EQ(alertMessage(), p.message);
+        EXPECT_TRUE(driver().answerAlert("选择其他支付方式"));
+    }
+}
+
+TEST_F(CashierPaymentTest, ACardBoughtBeforeSignInIsPaidAndLeadsToTheGiftPage) {
+    defaults().setBool(kIsLogin, false);
+    defaults().remove(kUserInfo);
+    auto o = registerOrder(5, 10000, "", "700009", "BC202612130009");
+    openCashier(5, o);
+    EXPECT_EQ(cashier->tableView->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(tapText("支付宝支付"));
+    sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "恭喜您购卡成功！请注意查收短信");
+    EXPECT_FALSE(server->lastRequest(kConfirmPath)->hasField("token"));
+    shot("payment-result.png");
+    closeAlert();
+    ASSERT_TRUE(untilSettled([&] { return top<KXSiRedPacketsViewController>() != nullptr; }));
+    EXPECT_TRUE(top<KXSiRedPacketsViewController>()->buyCard);
+    EXPECT_EQ(top<KXSiRedPacketsViewController>()->cashCard, std::optional<std::string>("2000"));
+}
+
+TEST_F(CashierPaymentTest, AChosenMoveOfTheMemberWaitsForTheNextPayment) {
+    // The default move is a cancellation: nothing is paid unless a test or walk says so.
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("支付宝支付"));
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "您已经取消支付宝支付");
+}

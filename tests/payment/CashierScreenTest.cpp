@@ -1,0 +1,248 @@
+#include "PaymentTestEnv.h"
+
+#include "flight/KXFlightWapPayViewController.h"
+#include "payment/KXPayWaysCell.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+// The screen and the check-out decision: amounts, wallet row and switch, pay ways, the
+// amount still to pay, and the loads' failures.
+class CashierScreenTest : public PaymentTestEnv {
+protected:
+    void SetUp() override {
+        PaymentTestEnv::SetUp();
+        signIn(kMember);
+    }
+    int rows(int section) { return cashier->tableView->numberOfRowsInSection(section); }
+    int sections() { return cashier->tableView->numberOfSections(); }
+};
+
+TEST_F(CashierScreenTest, ShowsAmountWalletAndWhatIsStillToPayExactly) {
+    setWallet(3000);
+    auto o = registerOrder(1, 10000);
+    openCashier(1, o);
+    EXPECT_EQ(cashier->title(), "支付方式");
+    EXPECT_TRUE(shows("商品金额:¥100.00"));
+    EXPECT_TRUE(shows("钱包余额:￥30.00"));
+    EXPECT_TRUE(shows("还需支付:¥70.00"));
+    for (const char* way : {"支付宝支付", "银联支付", "微信支付"}) EXPECT_TRUE(shows(way)) << way;
+    EXPECT_TRUE(shows("去结算"));
+    EXPECT_EQ(sent(kPayWayPath, "businessType"), "01");
+    EXPECT_EQ(cashier->stillNeedPay.cents(), 7000);
+    shot("cashier-wallet.png");
+
+    // Amounts that a binary fraction cannot hold come out to the hundredth.
+    setWallet(1);
+    auto odd = registerOrder(1, 1010, kMember, "900002", "MO202612130002");
+    openCashier(1, odd);
+    EXPECT_TRUE(shows("商品金额:¥10.10"));
+    EXPECT_TRUE(shows("钱包余额:￥0.01"));
+    EXPECT_TRUE(shows("还需支付:¥10.09"));
+}
+
+TEST_F(CashierScreenTest, WithoutABalanceTheWholeAmountIsStillToPay) {
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    EXPECT_EQ(rows(0), 1);
+    EXPECT_FALSE(cashier->IsselectedOfSectionZero);
+    EXPECT_TRUE(cashier->selectedOfSectionZero);
+    EXPECT_TRUE(shows("还需支付:¥100.00"));
+    checkOut();
+    EXPECT_EQ(alertMessage(), "请选择支付方式");
+    closeAlert();
+    EXPECT_EQ(requestCount(kConfirmPath), 0u);
+    shot("cashier.png");
+}
+
+TEST_F(CashierScreenTest, TheWalletSwitchShowsAndHidesThePayWaysAndKeepsTheChosenOne) {
+    setWallet(3000);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("支付宝支付"));
+    EXPECT_EQ(cashier->selectIndex, 1);
+    ASSERT_TRUE(tapText("钱包余额:￥30.00"));
+    EXPECT_FALSE(cashier->IsselectedOfSectionZero);
+    EXPECT_TRUE(shows("还需支付:¥100.00"));
+    ASSERT_TRUE(tapText("钱包余额:￥30.00"));
+    EXPECT_TRUE(cashier->IsselectedOfSectionZero);
+    EXPECT_TRUE(shows("还需支付:¥70.00"));
+    EXPECT_EQ(cashier->selectIndex, 1);
+    auto cell = std::dynamic_pointer_cast<KXPayWaysCell>(cashier->tableView->cellForRowAtIndexPath({1, 1}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isSelected);
+
+    // A wallet that covers the order leaves no pay-way section.
+    setWallet(20000);
+    openCashier(1, registerOrder(1, 15000, kMember, "900002", "MO202612130002"));
+    EXPECT_EQ(sections(), 1);
+    EXPECT_FALSE(shows("支付宝支付"));
+}
+
+TEST_F(CashierScreenTest, WalletAppliedWithoutAPayWayAsksForOneWhileMoneyIsStillDue) {
+    setWallet(3000);
+    openCashier(1, registerOrder(1, 10000));
+    checkOut();
+    EXPECT_EQ(alertMessage(), "请选择支付方式");
+    EXPECT_EQ(requestCount(kConfirmPath), 0u);
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().back()->title == "提示");
+}
+
+TEST_F(CashierScreenTest, WeChatPayWaysGoWhenWeChatIsNotInstalled) {
+    setWallet(0);
+    server->script(kPayWayPath, sandbox::Scripted::withJson({{"status", "200"},
+                                                             {"data",
+                                                              {{{"channelCode", "ZFB_APP"}},
+                                                               {{"channelCode", "WX_APP"}},
+                                                               {{"channelCode", "wechat"}},
+                                                               {{"channelCode", "wap"}},
+                                                               {{"channelCode", nullptr}},
+                                                               {{"other", "ZGYL"}}}}}));
+    sdk::WeChatService::shared().installed = false;
+    openCashier(2, registerOrder(2, 10000));
+    EXPECT_EQ(cashier->payTypes, (std::vector<std::string>{"ZFB_APP", "wap"}));
+    EXPECT_TRUE(shows("支付宝支付"));
+    EXPECT_TRUE(shows("携程支付"));
+    EXPECT_FALSE(shows("微信支付"));
+
+    sdk::WeChatService::shared().installed = true;
+    openCashier(2, registerOrder(2, 10000, kMember, "900002", "MO202612130002"));
+    EXPECT_EQ(cashier->payTypes, (std::vector<std::string>{"ZFB_APP", "WX_APP", "wechat", "wap"}));
+}
+
+TEST_F(CashierScreenTest, AnUnknownChannelShowsAnEmptyRowAndConfirmsWithItsCode) {
+    server->script(kPayWayPath,
+                   sandbox::Scripted::withJson({{"status", "200"}, {"data", {{{"channelCode", "JD_APP"}}}}}));
+    setWallet(0);
+    openCashier(1, registerOrder(1, 5000));
+    ASSERT_EQ(rows(1), 2);
+    auto cell = std::dynamic_pointer_cast<KXPayWaysCell>(cashier->tableView->cellForRowAtIndexPath({1, 1}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), "");
+    cashier->tableView->userSelectRow({1, 1});
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kConfirmPath) == 1 && settled(); }));
+    auto sentData = server->lastRequest(kConfirmPath)->data;
+    EXPECT_EQ(sentData.value("channelCode", ""), "JD_APP");
+}
+
+TEST_F(CashierScreenTest, ThePartnersWebPaymentOpensForWap) {
+    server->script(kPayWayPath, sandbox::Scripted::withJson({{"status", "200"}, {"data", {{{"channelCode", "wap"}}}}}));
+    setWallet(0);
+    auto o = registerOrder(2, 80000, kMember, "900003", "FL202612130003");
+    openCashier(2, o);
+    cashier->navbarTheme = 2;
+    ASSERT_TRUE(tapText("携程支付"));
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightWapPayViewController>() != nullptr; }));
+    auto wap = top<KXFlightWapPayViewController>();
+    EXPECT_EQ(wap->orderNO, "FL202612130003");
+    EXPECT_EQ(wap->navbarTheme, 2u);
+    EXPECT_EQ(requestCount(kConfirmPath), 0u);
+    // The partner reports a paid order: back to the root.
+    wap->delegate.lock()->didPaymentResult(true);
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
+}
+
+TEST_F(CashierScreenTest, PressingCheckOutTwiceSendsOneConfirmation) {
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("银联支付"));
+    server->script(kConfirmPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    sdk::PayStandIn::choose(sdk::PayAnswer::cancel());
+    checkOut();
+    // The loading indicator covers the button at once; a second press can only come in the same turn.
+    EXPECT_TRUE(cashier->paymentInFlight());
+    cashier->beginCheckOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "支付失败");
+    EXPECT_EQ(requestCount(kConfirmPath), 1u);
+    EXPECT_EQ(sdk::BankCardPay::starts().size(), 1u);
+}
+
+TEST_F(CashierScreenTest, LoadFailuresLeaveAnEmptyListAndNoBusyState) {
+    const sandbox::Scripted faults[] = {
+        sandbox::Scripted::http(500),
+        sandbox::Scripted::raw("<html>维护中</html>", "text/html"),
+        sandbox::Scripted::withJson(nlohmann::ordered_json::array({1, 2})),
+        sandbox::Scripted::reply("0", "系统繁忙"),
+        sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"),
+        sandbox::Scripted::reply("918", "x"),
+        sandbox::Scripted::drop(),
+    };
+    setWallet(3000);
+    for (const auto& fault : faults) {
+        server->script(kPayWayPath, fault, 1);
+        server->script(kBalancePath, fault, 1);
+        openCashier(1, registerOrder(1, 10000));
+        EXPECT_TRUE(cashier->payTypes.empty());
+        EXPECT_EQ(rows(0), 1);
+        EXPECT_FALSE(hubShowing());
+        EXPECT_TRUE(shows("还需支付:¥100.00"));
+        ui::AlertView::removeAll();
+    }
+    // Opened again, it loads.
+    openCashier(1, registerOrder(1, 10000));
+    EXPECT_EQ(cashier->payTypes.size(), 3u);
+    EXPECT_TRUE(shows("钱包余额:￥30.00"));
+}
+
+TEST_F(CashierScreenTest, ConfirmationFailuresShowTheirTextAndCheckOutWorksAgain) {
+    struct Case {
+        sandbox::Scripted script;
+        std::string message;  // "" : handled centrally, nothing shown here
+    };
+    const Case cases[] = {
+        {sandbox::Scripted::http(500), "服务器请求异常"},
+        {sandbox::Scripted::raw("not json"), "服务器请求异常"},
+        {sandbox::Scripted::reply("300", "订单金额不符"), "订单金额不符"},
+        {sandbox::Scripted::drop(), "网络请求出现异常"},
+        // Status 0 is success: a reply without the service's data gets the channel's own message.
+        {sandbox::Scripted::reply("0", "系统繁忙"), "银联交易流水号获取失败，请选择其它支付方式"},
+        {sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), ""},
+        {sandbox::Scripted::reply("918", "x"), ""},
+    };
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    ASSERT_TRUE(tapText("银联支付"));
+    for (const auto& c : cases) {
+        server->script(kConfirmPath, c.script, 1);
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && (c.message.empty() || alertShown()); })) << c.message;
+        if (!c.message.empty()) {
+            EXPECT_EQ(alertMessage(), c.message);
+            EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "提醒");
+            closeAlert();
+        }
+        EXPECT_FALSE(hubShowing());
+        EXPECT_FALSE(cashier->isGetPayNO);
+        EXPECT_TRUE(sdk::BankCardPay::starts().empty());
+    }
+    EXPECT_EQ(seam->calls, (std::vector<std::string>{"loginOther:YES", "dismiss", "showUpGrade", "dismiss"}));
+    // And the member can still pay.
+    sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && paid(); }));
+}
+
+TEST_F(CashierScreenTest, ReportsThePageAndTheCheckOutEvent) {
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    checkOut();
+    auto log = sdk::ServiceLog::entries();
+    EXPECT_NE(std::find(log.begin(), log.end(), "analytics.begin PageKXPaymentViewController"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "analytics.event v430_vantoriashouyintai_dibu_qujiesuananniu_jishu OrderID=MO202612130001"),
+              log.end());
+}
+
+TEST_F(CashierScreenTest, TheBackButtonGoesToTheCancelCallbackWhenSet) {
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    int cancelled = 0;
+    cashier->cancelCallback = [&](KXPaymentViewController&) { ++cancelled; };
+    cashier->backToRootViewController();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(top<KXPaymentViewController>(), cashier);
+    cashier->cancelCallback = nullptr;
+    cashier->backToRootViewController();
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
+}

@@ -1,0 +1,180 @@
+#include "PaymentTestEnv.h"
+
+#include "payment/KXPaymentSuccViewController.h"
+
+// After an outside service reports a payment, the cashier shows only what the order's own
+// server confirms, then leads on by cashier type.
+class RecheckTest : public PaymentTestEnv {
+protected:
+    void SetUp() override {
+        PaymentTestEnv::SetUp();
+        signIn(kMember);
+        setWallet(0);
+    }
+    // Pays with the wallet app, which answers "paid" whether or not the money arrived
+    // (settle false: as a service whose notification has not reached the server yet).
+    void payWithWalletApp(bool settle) {
+        ASSERT_TRUE(tapText("支付宝支付"));
+        sdk::PayStandIn::choose(settle ? sdk::PayAnswer::pay() : sdk::PayAnswer::withCode("9000"));
+        checkOut();
+    }
+};
+
+TEST_F(RecheckTest, EachTypeConfirmsOnlyAPaidOrder) {
+    struct Case {
+        int type;
+        sandbox::PayStatus status;
+        std::string message;
+        bool success;
+    };
+    const char* timedOut = "订单超时异常，请联系客服";
+    const Case cases[] = {
+        {2, sandbox::PayStatus::Paid, "支付成功", true},
+        {2, sandbox::PayStatus::Unpaid, KXPaymentViewController::kNotYetPaidMessage, false},
+        {2, sandbox::PayStatus::Closed, timedOut, false},
+        {3, sandbox::PayStatus::Paid, "支付成功", true},
+        {3, sandbox::PayStatus::Unpaid, KXPaymentViewController::kNotYetPaidMessage, false},
+        {3, sandbox::PayStatus::Closed, timedOut, false},
+        {4, sandbox::PayStatus::Paid, "支付成功", true},
+        {4, sandbox::PayStatus::Unpaid, KXPaymentViewController::kNotYetPaidMessage, false},
+        {4, sandbox::PayStatus::Closed, timedOut, false},
+        {5, sandbox::PayStatus::Paid, "恭喜您购卡成功！请注意查收短信", true},
+        {5, sandbox::PayStatus::Unpaid, KXPaymentViewController::kNotYetPaidMessage, false},
+        {6, sandbox::PayStatus::Paid, "恭喜您已升级成锦葵坊会员!", true},
+        {6, sandbox::PayStatus::Closed, timedOut, false},
+        {1, sandbox::PayStatus::Unpaid, timedOut, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string id = std::to_string(500000 + ++n);
+        auto o = registerOrder(c.type, 8800, kMember, id, "RC2026" + id);
+        openCashier(c.type, o);
+        payWithWalletApp(false);
+        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); })) << c.type;
+        // What the server holds now decides, whatever the service said.
+        if (c.status == sandbox::PayStatus::Closed) {
+            closeAlert();
+            server->payableOrders().close(id);
+        } else if (c.status == sandbox::PayStatus::Paid) {
+            closeAlert();
+            server->payableOrders().setStatus(id, sandbox::PayStatus::Paid);
+        }
+        if (c.status != sandbox::PayStatus::Unpaid) {
+            cashier->getOrderDetailInfo();
+            ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); })) << c.type;
+        }
+        EXPECT_EQ(alertMessage(), c.message) << c.type << " " << static_cast<int>(c.status);
+        EXPECT_EQ(cashier->paySuccess, c.success);
+        EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "提示");
+        closeAlert();
+        if (!c.success) {
+            // The member stays and may check out again.
+            driver().wait(0.5);
+            EXPECT_EQ(top<KXPaymentViewController>(), cashier);
+        }
+        ui::AlertView::removeAll();
+    }
+}
+
+TEST_F(RecheckTest, TheFlightCheckAsksForTheOriginalCodeAndTheHotelOneForTheEnterprise) {
+    auto o = registerOrder(2, 120000, kMember, "300001", "FL202612130001");
+    server->payableOrders().setStatus("300001", sandbox::PayStatus::Paid);
+    openCashier(2, registerOrder(2, 5000, kMember, "300002", "FLUP202612130002"));
+    cashier->setOriginCode("FL202612130001");
+    cashier->getOrderDetailInfo();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(sent("/order/getOrderDetail.action", "orderCode"), "FL202612130001");
+    EXPECT_EQ(sent("/order/getOrderDetail.action", "businessType"), "02");
+    EXPECT_EQ(sent("/order/getOrderDetail.action", "isEnterprise"), "0");
+    EXPECT_EQ(alertMessage(), "支付成功");
+    closeAlert();
+
+    openCashier(4, registerOrder(4, 5000, kMember, "300003", "HT202612130003"));
+    cashier->getOrderDetailInfo();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_FALSE(sentHas("/order/getOrderDetail.action", "isEnterprise"));
+    EXPECT_EQ(sent("/order/getOrderDetail.action", "orderId"), "300003");
+    ui::AlertView::removeAll();
+
+    signIn("200501");
+    server->payableOrders().add({"200501", 4, "300004", "HT202612130004", 5000});
+    openCashier(4, *server->payableOrders().find("300004"));
+    cashier->getOrderDetailInfo();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(sent("/order/getOrderDetail.action", "isEnterprise"), "1");
+}
+
+TEST_F(RecheckTest, AFailedCheckSaysSoAndLeavesTheMemberOnTheCashier) {
+    const sandbox::Scripted faults[] = {
+        sandbox::Scripted::http(500),
+        sandbox::Scripted::raw("<html></html>", "text/html"),
+        sandbox::Scripted::reply("300", "系统繁忙"),
+        sandbox::Scripted::drop(),
+        sandbox::Scripted::withJson({{"status", 200}, {"code", 0}}),
+    };
+    auto o = registerOrder(1, 10000);
+    openCashier(1, o);
+    for (const auto& fault : faults) {
+        server->script(kMallRecheckPath, fault, 1);
+        cashier->getOrderDetailInfo();
+        ASSERT_TRUE(untilSettled([&] { return settled() && (alertShown() || top<KXPaymentSuccViewController>()); }));
+        if (fault.kind == sandbox::Scripted::Kind::Json) {
+            // No "data" at all is the mall portal's valid order.
+            EXPECT_TRUE(top<KXPaymentSuccViewController>());
+            break;
+        }
+        EXPECT_EQ(alertMessage(), "网络异常，订单状态获取失败");
+        closeAlert();
+        EXPECT_EQ(top<KXPaymentViewController>(), cashier);
+        EXPECT_FALSE(hubShowing());
+    }
+}
+
+TEST_F(RecheckTest, APaidMallOrderOpensTheSuccessPageWhoseBackGoesToTheRoot) {
+    auto o = registerOrder(1, 35800);
+    openCashier(1, o);
+    cashier->setPoint(35.8);
+    cashier->navbarTheme = 1;
+    payWithWalletApp(true);
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentSuccViewController>() != nullptr; }));
+    auto page = top<KXPaymentSuccViewController>();
+    EXPECT_EQ(page->point.cents(), 3580);
+    EXPECT_EQ(page->navbarTheme, 1u);
+    EXPECT_EQ(sent(kMallRecheckPath, "order_id"), "900001");
+    page->backToRootViewController();
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
+}
+
+TEST_F(RecheckTest, OpenersThatTakeTheResultThemselves) {
+    // A taxi-like opener: its block instead of any re-check.
+    auto o = registerOrder(9, 3650, kMember, "400001", "TX202612130001");
+    openCashier(9, o);
+    int told = 0;
+    cashier->paymentCallback = [&](KXPaymentViewController&) { ++told; };
+    payWithWalletApp(true);
+    ASSERT_TRUE(until([&] { return told == 1; }));
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount("/order/getOrderDetail.action") + requestCount(kMallRecheckPath), 0u);
+
+    // Renewal: the opener's callback with YES, and the cashier leaves.
+    openCashier(7, registerOrder(7, 9900, kMember, "400002", "RN202612130002"));
+    payWithWalletApp(true);
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
+    EXPECT_EQ(payCallbacks.back(), true);
+    EXPECT_FALSE(alertShown());
+
+    // Local services: the block for the order's kind.
+    std::vector<int64_t> business;
+    int travel = 0;
+    for (int64_t kind : {2, 1}) {
+        auto local = registerOrder(8, 2000, kMember, "40001" + std::to_string(kind), "LS2026" + std::to_string(kind));
+        openCashier(8, local);
+        cashier->O2OpayType = kind;
+        cashier->businessPaymentSuccess = [&](int64_t k) { business.push_back(k); };
+        cashier->travelTicketsPaymentSuccess = [&] { ++travel; };
+        payWithWalletApp(true);
+        ASSERT_TRUE(until([&] { return business.size() + travel == (kind == 2 ? 1u : 2u); }));
+    }
+    EXPECT_EQ(business, std::vector<int64_t>{2});
+    EXPECT_EQ(travel, 1);
+}
