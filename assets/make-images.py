@@ -314,6 +314,158 @@ def union(*shapes):
     return lambda x, y: any(s(x, y) for s in shapes)
 
 
+def mine_tab_images(manifest):
+    """The mine tab, its header and menu, account and security and the business card."""
+    orange = (0xF3, 0x8B, 0x1F)
+    blue = (0x2D, 0x8C, 0xF0)
+    green = (0x2A, 0xAE, 0x67)
+    purple = (0x8E, 0x5C, 0xD9)
+    red = (0xE2, 0x3B, 0x3B)
+    teal = (0x1F, 0xA9, 0xA0)
+    gold = (0xE8, 0xA8, 0x2E)
+
+    def glyph(kind, s, color):
+        """White glyph shapes on a circle of `color`, size `s` points."""
+        k = s / 22.0
+
+        def P(*pts):
+            return polygon([(x * k, y * k) for x, y in pts])
+
+        def R(x0, y0, x1, y1):
+            return rect(x0 * k, y0 * k, x1 * k, y1 * k)
+
+        def C(cx, cy, r):
+            return circle(cx * k, cy * k, r * k)
+
+        def L(x0, y0, x1, y1, w=1.6):
+            return thick_line(x0 * k, y0 * k, x1 * k, y1 * k, w * k)
+
+        shapes = {
+            "bag": [R(6, 8, 16, 17), minus(C(11, 8, 3.2), C(11, 8, 1.8))],
+            "doc": [minus(R(6, 4, 16, 18), R(8, 7, 14, 15.5)), R(8.5, 8.5, 13.5, 9.5), R(8.5, 11, 13.5, 12),
+                    R(8.5, 13.5, 11.5, 14.5)],
+            "plane": [P((4, 12), (18, 6), (19, 8), (12, 12), (15, 17), (13, 17.5), (9, 13), (5, 14))],
+            "bed": [R(4, 11, 18, 15), R(4, 7, 6, 17), R(16, 13, 18, 17), R(7, 9, 11, 11)],
+            "flower": [C(11, 7.5, 2.6), C(7.5, 11, 2.6), C(14.5, 11, 2.6), C(11, 14.5, 2.6)],
+            "car": [R(5, 10, 17, 15), P((7, 10), (9, 6.5), (13, 6.5), (15, 10)), C(8, 15.5, 1.6), C(14, 15.5, 1.6)],
+            "cart": [P((4, 6), (7, 6), (9, 13), (16, 13), (17.5, 8), (8, 8)), C(9.5, 16, 1.5), C(15, 16, 1.5)],
+            "heart": [C(8.5, 9.5, 3.2), C(13.5, 9.5, 3.2), P((5.5, 10.5), (16.5, 10.5), (11, 17))],
+            "star": [P((11, 4), (13, 9), (18, 9.2), (14, 12.5), (15.4, 17.5), (11, 14.6), (6.6, 17.5), (8, 12.5),
+                       (4, 9.2), (9, 9))],
+            "person": [C(11, 8, 3), P((5.5, 17), (7, 12.5), (15, 12.5), (16.5, 17))],
+            "people": [C(8.5, 8, 2.4), C(14, 8.5, 2.2), P((4, 16), (5.5, 12), (11.5, 12), (13, 16)),
+                       P((12.5, 15.5), (13.5, 12.5), (17, 12.5), (18, 15.5))],
+            "lock": [R(6.5, 10, 15.5, 17), minus(C(11, 9.5, 3.6), C(11, 9.5, 2.2))],
+            "shield": [P((11, 4), (17, 6.5), (16, 13), (11, 18), (6, 13), (5, 6.5))],
+            "pin": [C(11, 9, 4.2), P((7.6, 11), (14.4, 11), (11, 18))],
+            "bell": [P((7, 15), (7.5, 9), (11, 6), (14.5, 9), (15, 15)), R(5.5, 14.5, 16.5, 16), C(11, 17, 1.3)],
+            "gift": [R(5, 9, 17, 11.5), R(6, 11.5, 16, 17), C(9, 7.5, 1.8), C(13, 7.5, 1.8)],
+            "share": [C(7, 11, 2.2), C(15, 6.5, 2.2), C(15, 15.5, 2.2), L(7, 11, 15, 6.5, 1.3), L(7, 11, 15, 15.5, 1.3)],
+            "phone": [P((6, 5), (9, 5), (10, 8.5), (8.5, 9.8), (12.2, 13.5), (13.5, 12), (17, 13), (17, 16),
+                        (14.5, 17.5), (6, 9), (5, 6.5))],
+            "chat": [P((4.5, 6), (17.5, 6), (17.5, 14), (10, 14), (6.5, 17), (7, 14), (4.5, 14))],
+            "card": [minus(R(4, 6, 18, 16), R(5.5, 9.5, 16.5, 10.5)), R(6, 12, 10, 13.5)],
+            "tag": [P((5, 5), (12, 5), (18, 11), (12, 17), (5, 11))],
+            "up": [P((11, 4.5), (17, 11), (13.5, 11), (13.5, 17), (8.5, 17), (8.5, 11), (5, 11))],
+            "exit": [minus(R(5, 5, 13, 17), R(6.5, 6.5, 13, 15.5)), L(9, 11, 17, 11), P((14.5, 8), (18, 11), (14.5, 14))],
+            "refresh": [minus(C(11, 11, 6), C(11, 11, 4.2)), P((14, 3.5), (17.5, 7.5), (12.5, 8))],
+            "shop": [P((5, 9), (6.5, 5), (15.5, 5), (17, 9)), R(6, 9, 16, 17)],
+            "coin": [minus(C(11, 11, 6), C(11, 11, 4.5)), R(10.2, 7.5, 11.8, 14.5)],
+            "wallet": [R(4.5, 7, 17.5, 16.5), R(12.5, 10, 18.5, 13.5)],
+            "packet": [R(6, 4.5, 16, 17.5), C(11, 9, 2)],
+            "wish": [P((11, 4), (12.5, 9.5), (18, 11), (12.5, 12.5), (11, 18), (9.5, 12.5), (4, 11), (9.5, 9.5))],
+            "key": [minus(C(8, 11, 3.5), C(8, 11, 1.8)), R(11, 10.2, 18, 11.8), R(15, 11.8, 16.5, 14)],
+            "id": [minus(R(4, 6, 18, 16), R(5.5, 7.5, 16.5, 14.5)), C(8.5, 10, 1.5), R(11, 9, 15.5, 10),
+                   R(11, 11.5, 15.5, 12.5)],
+        }
+        c = Canvas(s, s)
+        c.shape(circle(s / 2, s / 2, s / 2 - 0.5), color)
+        for sh in shapes[kind]:
+            c.shape(sh, WHITE)
+        return c
+
+    icons = (
+        ("icon_share1", "share", green), ("icon_order", "doc", blue), ("icon_mine_cart", "cart", BRAND),
+        ("icon_mine_mall", "bag", BRAND), ("icon_mine_o2o", "shop", orange), ("icon_mine_hotel", "bed", purple),
+        ("icon_mine_flight", "plane", blue), ("icon_didi", "car", gold), ("icon_mine_flower", "flower", red),
+        ("icon_mine_tuan", "tag", orange), ("icon_mine_chexian", "shield", teal), ("icon_mine_carinsure", "car", teal),
+        ("icon_mine_hongbao", "packet", red), ("icon_xy", "wish", purple), ("icon_mine_shoucang", "heart", red),
+        ("icon_mine_zhanghu", "lock", blue), ("icon_mine_shouhou", "refresh", orange), ("icon_mine_gonggao", "bell", gold),
+        ("icon_mine_kefu", "phone", green), ("icon_mine_qq", "chat", blue),
+        ("icon_tehuobi", "coin", orange), ("icon_mypocket", "wallet", (0xFF, 0x3B, 0x71)),
+        ("icon_mingpian", "card", blue), ("icon_xubao", "shield", green), ("icon_fuli", "gift", red),
+        ("icon_upgrade", "up", gold), ("icon_yuangong", "people", purple),
+        ("PersonInfo", "person", blue), ("my_yuangong", "people", purple), ("MyBusinessCard", "card", teal),
+        ("ModifyPsd", "key", orange), ("AddTourist", "plane", blue), ("AddAddress", "pin", red),
+        ("accountSecurity_authentication", "id", green), ("icon_signout", "exit", ICON_GRAY),
+    )
+    for name, kind, color in icons:
+        size = 18 if name in ("icon_mingpian", "icon_xubao", "icon_fuli", "icon_upgrade", "icon_yuangong") else 22
+        manifest[name] = glyph(kind, size, color).save(name)
+
+    c = Canvas(22, 22)
+    c.shape(minus(circle(11, 11, 9), circle(11, 11, 4)), WHITE)
+    for i in range(8):
+        a = i * math.pi / 4
+        c.shape(thick_line(11 + 7 * math.cos(a), 11 + 7 * math.sin(a), 11 + 10 * math.cos(a), 11 + 10 * math.sin(a), 3.2), WHITE)
+    c.shape(circle(11, 11, 4), (0, 0, 0), 0.0)
+    manifest["mine_setting"] = c.save("mine_setting")
+
+    bg = Canvas(40, 20)
+    bg.fill_rows(lambda y: tuple(int(BRAND[i] + (BRAND_DARK[i] - BRAND[i]) * y / 20) for i in range(3)))
+    manifest["mine_head_bg"] = bg.save("mine_head_bg")
+    b = Canvas(24, 24)
+    b.shape(rounded(0.5, 0.5, 23.5, 23.5, 11.5), WHITE, 0.25)
+    b.shape(minus(rounded(0.5, 0.5, 23.5, 23.5, 11.5), rounded(1.5, 1.5, 22.5, 22.5, 10.5)), WHITE)
+    manifest["mine_login"] = b.save("mine_login")
+    av = Canvas(64, 64)
+    av.shape(circle(32, 32, 32), (0xE6, 0xE6, 0xE6))
+    av.shape(circle(32, 25, 11), (0xB8, 0xB8, 0xB8))
+    av.shape(minus(circle(32, 62, 22), rect(0, 0, 64, 40)), (0xB8, 0xB8, 0xB8))
+    manifest["mine_default"] = av.save("mine_default")
+
+    for name, on, color in (("mineLevel_yellow_on", True, (0xF4, 0xC2, 0x4E)), ("mineLevel_yellow", False, (0xF4, 0xC2, 0x4E)),
+                            ("mineLevel_white_on", True, (0xF5, 0xF5, 0xF5)), ("mineLevel_white", False, (0xF5, 0xF5, 0xF5)),
+                            ("mineLevel_gray", False, (0xC8, 0xC8, 0xC8))):
+        lv = Canvas(20, 20)
+        lv.shape(circle(10, 10, 9.5), color, 1.0 if on else 0.35)
+        lv.shape(polygon([(10, 4), (11.8, 8.2), (16, 8.4), (12.7, 11.1), (13.8, 15.5), (10, 13), (6.2, 15.5),
+                          (7.3, 11.1), (4, 8.4), (8.2, 8.2)]), BRAND if on else WHITE, 1.0 if on else 0.7)
+        manifest[name] = lv.save(name)
+    for name, ok in (("mine_cardConfirm", True), ("mine_cardUnConfirm", False)):
+        cd = Canvas(46, 16)
+        cd.shape(rounded(0.5, 0.5, 45.5, 15.5, 8), (0x2A, 0xAE, 0x67) if ok else (0xB4, 0xB4, 0xB4))
+        cd.shape(minus(rect(6, 4, 18, 12), rect(7.2, 5.2, 16.8, 10.8)), WHITE)
+        cd.shape(circle(10, 7.5, 1.3), WHITE)
+        if ok:
+            cd.shape(thick_line(24, 8, 28, 11.5, 1.8), WHITE)
+            cd.shape(thick_line(28, 11.5, 38, 4.5, 1.8), WHITE)
+        else:
+            cd.shape(thick_line(27, 4.5, 35, 11.5, 1.8), WHITE)
+            cd.shape(thick_line(35, 4.5, 27, 11.5, 1.8), WHITE)
+        manifest[name] = cd.save(name)
+
+    dot = Canvas(7, 7)
+    dot.shape(circle(3.5, 3.5, 3.5), (0xE6, 0x00, 0x12))
+    manifest["h_icon3"] = dot.save("h_icon3")
+    g5 = Canvas(10, 10, (0xED, 0xED, 0xED, 255))
+    g5.shape(rect(0, 9.5, 10, 10), (0xDD, 0xDD, 0xDD))
+    manifest["ticket_bg_gray_g5"] = g5.save("ticket_bg_gray_g5")
+    tl = Canvas(1, 44)
+    tl.shape(rect(0, 8, 1, 36), (0xDD, 0xDD, 0xDD))
+    manifest["tel_input_line"] = tl.save("tel_input_line")
+    pi = Canvas(10, 15)
+    pi.shape(circle(5, 7.5, 5), orange)
+    pi.shape(rect(4.3, 4, 5.7, 8.8), WHITE)
+    pi.shape(circle(5, 10.8, 0.9), WHITE)
+    manifest["person_icom_1"] = pi.save("person_icom_1")
+    q = Canvas(56, 56)
+    q.shape(rounded(0, 0, 56, 56, 10), WHITE)
+    q.shape(rounded(4, 4, 52, 52, 8), BRAND)
+    q.shape(polygon([(14, 15), (20, 15), (28, 36), (36, 15), (42, 15), (31, 43), (25, 43)]), WHITE)
+    manifest["QR_icon"] = q.save("QR_icon")
+
+
 def mall_home_images(manifest):
     """The mall home's icons, bar, menu panel and picture placeholders."""
     red = (0xC0, 0x0B, 0x0B)
@@ -684,9 +836,6 @@ def comment_images(manifest):
     bj.shape(union(rounded(8, 0, 80, 40, 6), polygon([(0, 12), (9, 8), (9, 18)])), reply_gray)
     manifest["g_bj"] = bj.save("g_bj")
 
-    strip = Canvas(4, 10)
-    strip.shape(rect(0, 0, 4, 10), (0xED, 0xED, 0xED))
-    manifest["ticket_bg_gray_g5"] = strip.save("ticket_bg_gray_g5")
 
 
 def main():
@@ -966,6 +1115,7 @@ def main():
 
     mall_home_images(manifest)
     after_sale_images(manifest)
+    mine_tab_images(manifest)
     # Product pieces: option buttons, sheet close, saving badge, row icons.
     RED = (0xEF, 0x00, 0x2C)
     LINE = (0xDD, 0xDD, 0xDD)

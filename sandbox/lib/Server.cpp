@@ -63,6 +63,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMallPageRoutes(*this);
     registerAfterSaleRoutes(*this);
     registerMallCommentRoutes(*this);
+    registerMineTabRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -470,6 +471,13 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
     if (!r.proxiedPath.empty()) scripted = takeScript(r.proxiedPath);
     if (!scripted) scripted = takeScript(r.path);
 
+    // The log keeps only the start of a large body or part; the route answers from the whole one
+    // (an uploaded picture is larger than the log keeps).
+    std::optional<RecordedRequest> whole;
+    const auto keptBody = static_cast<std::size_t>(limit("recordedBodyBytes", 64 << 10));
+    bool large = r.body.size() > keptBody;
+    for (const auto& p : r.parts) large = large || p.bytes.size() > keptBody;
+    if (large) whole = r;
     std::shared_ptr<const RecordedRequest> keep;
     const RecordedRequest& rec = record(std::move(r), keep);
 
@@ -501,7 +509,7 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
                 break;
         }
     }
-    answer(rec, res);
+    answer(whole ? *whole : rec, res);
 }
 
 void Server::answer(const RecordedRequest& rec, httplib::Response& res) {

@@ -5,9 +5,11 @@
 #include <ostream>
 
 #include "core/Constants.h"
+#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/ImagePickerStandIn.h"
 #include "platform/services/PayStandIn.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -161,6 +163,13 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         fnd::Value payload = fnd::Value::parse(json, nullptr, false);
         if (!payload.is_object()) return fail("the payload is not a JSON object");
         ui::Application::shared().receiveRemoteNotification(payload);
+        driver_.runLoop();
+        return true;
+    }
+    if (verb == "choose_photo") {
+        // The picker on screen is handed a picture of the app's resources, as a member picks a photo.
+        auto file = fnd::AppFolders::resourceRoot() / arg(1);
+        if (!sdk::PhotoDevice::shared().choose(file.string())) return fail("no photo picker waits, or no such picture");
         driver_.runLoop();
         return true;
     }

@@ -13,6 +13,7 @@
 // the replies in flight, and the waits below jump the manual clock.
 //   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
 //   drag X1 Y1 X2 Y2 | open URL | push JSON | pick ROW [COMPONENT] | type_sms PHONE
+//   choose_photo FILE (a picture under the resource root, handed to the photo picker on screen)
 //   scroll_to "text" | shake | pay success|cancel|fail (the member's answer in the next outside payment app)
 //   wait_for "text" | wait_for_part "text" | wait_gone "text" | wait_idle
 //   expect "text" | expect_part "text" | expect_gone "text" | shot NAME

@@ -26,6 +26,8 @@ std::string kCustomerServiceQQFlowerOrder() { return constantSetting("customerSe
 std::string kCustomerServiceQQHotelOrder() { return constantSetting("customerServiceQQ.hotelOrder"); }
 std::string kCustomerServiceQQGroupBuy() { return constantSetting("customerServiceQQ.groupBuyAndCarInsurance"); }
 std::string kCustomerServiceQQMine() { return constantSetting("customerServiceQQ.mine"); }
+std::string kCustomerServiceHotline() { return constantSetting("customerServiceHotline"); }
+std::string kWebsiteHost() { return constantSetting("websiteHost"); }
 std::string kAppStoreId() { return constantSetting("appStoreId"); }
 std::string kPushApiKey() { return constantSetting("pushApiKey"); }
 std::string kWechatAppId() { return constantSetting("wechatAppId"); }

@@ -85,6 +85,10 @@ std::string kCustomerServiceQQFlowerOrder();
 std::string kCustomerServiceQQHotelOrder();
 std::string kCustomerServiceQQGroupBuy();
 std::string kCustomerServiceQQMine();
+// The customer-service hotline, digits only.
+std::string kCustomerServiceHotline();
+// The club's website host, where members change their data.
+std::string kWebsiteHost();
 std::string kAppStoreId();
 std::string kPushApiKey();
 std::string kWechatAppId();

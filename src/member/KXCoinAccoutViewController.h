@@ -9,6 +9,7 @@
 #include "HttpKit/Share/KXShareInfoReq.h"
 #include "HttpKit/User/KXCoinAccountRequest.h"
 #include "kit/KXMallViewBaseController.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/TableView.h"
 
 class KXKXMallOrderListFilterView;

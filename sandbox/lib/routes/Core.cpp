@@ -8,13 +8,11 @@ void registerCoreRoutes(Server& server) {
     server.route(
         "GET", "/ping", [](const Context&) { return Reply::text("pong"); }, RouteOptions::open());
 
-    server.route(
-        "POST", "/cart/countUserCartQuantity.action",
-        [](const Context& ctx) {
-            std::int64_t quantity = ctx.server.mallState().cartPieces(ctx.userId);
-            return Context::ok({{"totalQuantity", std::to_string(quantity)}});
-        },
-        RouteOptions::memberOnly());
+    // A visitor has no cart on the server: the mine tab asks while signed out and reads 0.
+    server.route("POST", "/cart/countUserCartQuantity.action", [](const Context& ctx) {
+        std::int64_t quantity = ctx.userId.empty() ? 0 : ctx.server.mallState().cartPieces(ctx.userId);
+        return Context::ok({{"totalQuantity", std::to_string(quantity)}});
+    });
 }
 
 }  // namespace sandbox

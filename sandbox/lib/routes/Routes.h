@@ -23,6 +23,7 @@ void registerSeckillRoutes(Server& server);       // flash-sale activities, thei
 void registerMemberCentreRoutes(Server& server);  // bills, favourites, notices, help of the member centre
 void registerMallPageRoutes(Server& server);      // category tree, channel pages and goods, activity goods
 void registerMallCommentRoutes(Server& server);   // comments, price-guarantee claims, uploaded pictures
+void registerMineTabRoutes(Server& server);       // avatar upload and pictures, personal data, gift insurance
 void registerAddressRoutes(Server& server);       // the members' delivery addresses
 void registerAfterSaleRoutes(Server& server);     // after-sale cases, return parcels, evidence pictures
 

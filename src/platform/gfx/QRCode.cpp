@@ -12,11 +12,12 @@ namespace {
 constexpr int kQuietModules = 2;
 }
 
-std::optional<Image> qrCodeImage(std::string_view text, int sidePixels) {
+std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel level) {
+    static constexpr QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
     if (text.empty() || sidePixels <= 0) return std::nullopt;
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
-                          QR_ECLEVEL_M),
+                          kLevels[static_cast<int>(level)]),
         &QRcode_free);
     if (!code) return std::nullopt;
     const int modules = code->width + 2 * kQuietModules;

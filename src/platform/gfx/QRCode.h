@@ -8,10 +8,14 @@
 
 namespace gfx {
 
-// The platform's QR code generator: `text` as bytes in a QR symbol (the generator's default
-// error correction, level M), drawn black on white as a square of `sidePixels` pixels with a
-// two-module quiet zone. Nothing when the text does not fit a symbol or the side is too small.
-std::optional<Image> qrCodeImage(std::string_view text, int sidePixels);
+// Error-correction levels: M is the generator's default; H restores the most (30 %), so a
+// picture laid over the symbol's centre leaves it readable.
+enum class QRLevel { L, M, Q, H };
+
+// The platform's QR code generator: `text` as bytes in a QR symbol at `level`, drawn black on
+// white as a square of `sidePixels` pixels with a two-module quiet zone. Nothing when the text
+// does not fit a symbol or the side is too small.
+std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel level = QRLevel::M);
 
 // The platform's QR code reader: the texts of the QR symbols found in a picture.
 std::vector<std::string> readQRCodes(const Image& image);

@@ -326,6 +326,7 @@ void TableView::layoutSubviews() {
             fresh = true;
         }
         cell->setFrame(rectForRowAtIndexPath(ip));
+        configureEditingControl(*cell, ip);
         if (fresh) {
             configureSeparator(*cell, ip);
             cell->setEditing(editing_);
@@ -546,7 +547,41 @@ void TableView::setEditing(bool editing, bool animated) {
         if (auto c = cellForRowAtIndexPath(*confirming_)) c->hideDeleteConfirmation();
         confirming_.reset();
     }
-    for (auto& [ip, c] : visible_) c->setEditing(editing, animated);
+    for (auto& [ip, c] : visible_) {
+        c->setEditing(editing, animated);
+        configureEditingControl(*c, ip);
+    }
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (const auto& [ip, c] : visible_)
+        if (c.get() == &cell) return ip;
+    return std::nullopt;
+}
+
+void TableView::configureEditingControl(TableViewCell& cell, const IndexPath& ip) {
+    auto style = TableViewCellEditingStyle::None;
+    if (editing_) {
+        auto ds = dataSource_.lock();
+        auto d = delegate_.lock();
+        if (ds && ds->canEditRowAtIndexPath(*this, ip))
+            style = d ? d->editingStyleForRowAtIndexPath(*this, ip) : TableViewCellEditingStyle::Delete;
+    }
+    if (style == cell.editingControlStyle()) return;
+    std::weak_ptr<TableView> weakTable = self<TableView>();
+    std::weak_ptr<TableViewCell> weakCell = cell.weakSelf<TableViewCell>();
+    cell.setEditingControl(style, [weakTable, weakCell, style] {
+        auto me = weakTable.lock();
+        auto c = weakCell.lock();
+        if (!me || !c) return;
+        auto at = me->indexPathForCell(*c);
+        if (!at) return;
+        if (style == TableViewCellEditingStyle::Delete) {
+            me->showDeleteConfirmation(*at);
+        } else if (auto ds = me->dataSource_.lock()) {
+            ds->commitEditingStyle(*me, TableViewCellEditingStyle::Insert, *at);
+        }
+    });
 }
 
 void TableView::showDeleteConfirmation(const IndexPath& ip) {

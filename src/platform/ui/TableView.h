@@ -16,7 +16,7 @@ class TableView;
 class GestureRecognizer;
 
 enum class TableViewStyle { Plain, Grouped };
-enum class TableViewCellEditingStyle { None, Delete, Insert };
+
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Middle, Automatic };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
@@ -138,6 +138,8 @@ public:
     virtual void setEditing(bool editing, bool animated);
     // Shows the delete button on a row (as a swipe or the edit control does).
     void showDeleteConfirmation(const IndexPath& ip);
+    // The row a visible cell shows.
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
     std::optional<IndexPath> deleteConfirmationIndexPath() const { return confirming_; }
 
     void layoutSubviews() override;
@@ -166,6 +168,7 @@ private:
     void handleTap(GestureRecognizer& g);
     void handleSwipe(GestureRecognizer& g);
     void configureSeparator(TableViewCell& cell, const IndexPath& ip);
+    void configureEditingControl(TableViewCell& cell, const IndexPath& ip);
     double resolvedHeader(int section) const;
     double resolvedFooter(int section) const;
     void installGestures();

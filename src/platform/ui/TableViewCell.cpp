@@ -135,6 +135,50 @@ void TableViewCell::hideDeleteConfirmation() {
     setNeedsLayout();
 }
 
+namespace {
+constexpr double kEditingIndent = 38;
+
+// The editing control: a filled circle with a white bar (and a cross bar for insert).
+class EditingControlButton : public Button {
+public:
+    explicit EditingControlButton(TableViewCellEditingStyle style) : style_(style) {}
+    void draw(gfx::Context& ctx, const gfx::Rect& rect) override {
+        Button::draw(ctx, rect);
+        gfx::Rect b = bounds();
+        double d = 22, x = (b.width() - d) / 2, y = (b.height() - d) / 2;
+        bool insert = style_ == TableViewCellEditingStyle::Insert;
+        ctx.setFillColor(insert ? gfx::Color::rgb255(76, 217, 100) : gfx::Color::rgb255(255, 59, 48));
+        ctx.addEllipse({x, y, d, d});
+        ctx.fill();
+        ctx.setFillColor(gfx::Color::white());
+        ctx.addRect({x + 5, y + d / 2 - 1, d - 10, 2});
+        if (insert) ctx.addRect({x + d / 2 - 1, y + 5, 2, d - 10});
+        ctx.fill();
+    }
+
+private:
+    TableViewCellEditingStyle style_;
+};
+}  // namespace
+
+void TableViewCell::setEditingControl(TableViewCellEditingStyle style, std::function<void()> onTap) {
+    if (editingControl_) {
+        editingControl_->removeFromSuperview();
+        editingControl_.reset();
+    }
+    editingControlStyle_ = style;
+    if (style != TableViewCellEditingStyle::None) {
+        editingControl_ = std::make_shared<EditingControlButton>(style);
+        editingControl_->testId =
+            style == TableViewCellEditingStyle::Insert ? "tablecell.insert-control" : "tablecell.delete-control";
+        editingControl_->addAction(ControlEvent::TouchUpInside, [onTap = std::move(onTap)](Control&) {
+            if (onTap) onTap();
+        });
+        addSubview(editingControl_);
+    }
+    setNeedsLayout();
+}
+
 void TableViewCell::layoutSubviews() {
     View::layoutSubviews();
     gfx::Rect b = bounds();
@@ -154,7 +198,9 @@ void TableViewCell::layoutSubviews() {
     } else if (accessoryType != TableViewCellAccessoryType::None) {
         right -= kCellMargin + kAccessoryWidth;
     }
-    contentView_->setFrame({0, 0, std::max(0.0, right), b.height()});
+    double indent = editingControl_ ? kEditingIndent : 0;
+    if (editingControl_) editingControl_->setFrame({0, 0, kEditingIndent, b.height()});
+    contentView_->setFrame({indent, 0, std::max(0.0, right - indent), b.height()});
     separator_->setFrame(
         {separatorInset.left, b.height() - 0.5, b.width() - separatorInset.left - separatorInset.right, 0.5});
 

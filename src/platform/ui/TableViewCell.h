@@ -13,6 +13,7 @@ class Button;
 enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
 enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
+enum class TableViewCellEditingStyle { None, Delete, Insert };
 
 // One row of a table: a content view with optional text, detail text and
 // image laid out by style, an accessory on the right and a separator line.
@@ -64,6 +65,11 @@ public:
     void hideDeleteConfirmation();
     const std::shared_ptr<Button>& deleteConfirmationButton() const { return deleteButton_; }
     void setSeparatorVisible(bool visible, const gfx::Color& color);
+    // The round control an editing table shows at a row's left (red minus for delete, green plus
+    // for insert); the content moves right to make room. None removes it.
+    void setEditingControl(TableViewCellEditingStyle style, std::function<void()> onTap);
+    TableViewCellEditingStyle editingControlStyle() const { return editingControlStyle_; }
+    const std::shared_ptr<Button>& editingControl() const { return editingControl_; }
 
 private:
     void refreshSelection();
@@ -74,7 +80,8 @@ private:
     std::shared_ptr<ImageView> imageView_;
     std::shared_ptr<View> accessoryView_, backgroundView_, selectedBackgroundView_, defaultSelectedBackground_;
     std::shared_ptr<View> separator_;
-    std::shared_ptr<Button> deleteButton_;
+    std::shared_ptr<Button> deleteButton_, editingControl_;
+    TableViewCellEditingStyle editingControlStyle_ = TableViewCellEditingStyle::None;
     bool selected_ = false, highlighted_ = false, editing_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/gfx/QRCode.h"
 #include "support/HostilePictures.h"
 #include "support/TempDir.h"
 
@@ -228,4 +229,13 @@ TEST(Image, BlurSpreadsAnEdgeAndKeepsFlatAreas) {
     EXPECT_GT(b.pixel(19, 10).r, 0.2);  // the edge is soft now
     EXPECT_LT(b.pixel(20, 10).r, 0.8);
     EXPECT_TRUE(src.pixel(19, 10).approxEquals(Color::black()));  // the source is untouched
+}
+
+TEST(QRCode, LevelHReadsBackAndTakesMoreModules) {
+    const std::string text = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:张伟\r\nTEL;CELL:13800138000\r\nEND:VCARD\r\n";
+    auto m = gfx::qrCodeImage(text, 300);
+    auto h = gfx::qrCodeImage(text, 300, gfx::QRLevel::H);
+    ASSERT_TRUE(m && h);
+    EXPECT_EQ(gfx::readQRCodes(*h), std::vector<std::string>{text});
+    EXPECT_NE(m->encodePNG(), h->encodePNG()) << "the level changes the symbol";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/App.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -145,6 +146,50 @@ TEST(TableView, TapSelectsAndSwipeThenDeleteCommits) {
     EXPECT_EQ(s.rows->deleted, std::vector<IndexPath>{(IndexPath{0, 2})});
     EXPECT_EQ(s.table->numberOfRowsInSection(0), 29);
     EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 2})->textLabel()->text(), "甲3");
+}
+
+TEST(TableView, EditingShowsRowControlsThatInsertAndDelete) {
+    // The first row takes an insert control, the others a delete control.
+    struct Editable : Rows {
+        std::vector<TableViewCellEditingStyle> styles;
+        TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath& ip) override {
+            return ip == IndexPath{0, 0} ? TableViewCellEditingStyle::Insert : TableViewCellEditingStyle::Delete;
+        }
+        void commitEditingStyle(TableView& t, TableViewCellEditingStyle style, const IndexPath& ip) override {
+            styles.push_back(style);
+            if (style == TableViewCellEditingStyle::Delete) Rows::commitEditingStyle(t, style, ip);
+        }
+    };
+    TableScreen s;
+    auto rows = std::make_shared<Editable>();
+    rows->sections = {numbered("甲", 5)};
+    s.table->setDataSource(rows);
+    s.table->setDelegate(rows);
+    s.table->reloadData();
+    auto& d = s.app.driver();
+    d.runLoop();
+    EXPECT_FALSE(s.table->cellForRowAtIndexPath({0, 1})->editingControl()) << "not while not editing";
+
+    s.table->setEditing(true, false);
+    d.runLoop();
+    auto insertCell = s.table->cellForRowAtIndexPath({0, 0});
+    auto deleteCell = s.table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(insertCell->editingControl() && deleteCell->editingControl());
+    EXPECT_EQ(insertCell->editingControlStyle(), TableViewCellEditingStyle::Insert);
+    EXPECT_GT(deleteCell->contentView()->frame().x(), 0) << "the content makes room for the control";
+
+    EXPECT_TRUE(d.tap(*insertCell->editingControl()));
+    EXPECT_EQ(rows->styles, std::vector<TableViewCellEditingStyle>{TableViewCellEditingStyle::Insert});
+    EXPECT_TRUE(d.tap(*deleteCell->editingControl()));
+    ASSERT_EQ(s.table->deleteConfirmationIndexPath(), (IndexPath{0, 2}));
+    EXPECT_TRUE(d.tap("删除"));
+    EXPECT_EQ(rows->deleted, std::vector<IndexPath>{(IndexPath{0, 2})});
+    EXPECT_EQ(s.table->numberOfRowsInSection(0), 4);
+
+    s.table->setEditing(false, false);
+    d.runLoop();
+    EXPECT_FALSE(s.table->cellForRowAtIndexPath({0, 1})->editingControl());
+    EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 1})->contentView()->frame().x(), 0);
 }
 
 }  // namespace ui

@@ -1,0 +1,154 @@
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/mall/PictureDrawing.h"
+#include "sandbox/lib/routes/Routes.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr std::size_t kPortraitMaxBytes = 2 * 1024 * 1024;
+
+Json mineRefusal(const std::string& message) { return Context::fail("300", message); }
+
+// The member a request names must be the member of its token.
+bool mineOwnMember(const Context& ctx) {
+    std::string named = ctx.field("userId");
+    return named.empty() || named == ctx.userId;
+}
+
+// The gateway's count of a nickname: a character outside ASCII counts one, ASCII and blanks half,
+// rounded up.
+std::int64_t mineNickCount(const std::string& text) {
+    std::int64_t halves = 0;
+    bool onlyBlanks = true;
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        if (c >= 0x80) {
+            halves += 2;
+            onlyBlanks = false;
+        } else {
+            halves += 1;
+            if (c != ' ') onlyBlanks = false;
+        }
+        i += len;
+    }
+    return onlyBlanks ? 0 : (halves + 1) / 2;
+}
+
+bool mineIsPicture(const std::string& bytes) {
+    if (bytes.size() < 4) return false;
+    auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    return (b0 == 0xFF && b1 == 0xD8) || (b0 == 0x89 && bytes.compare(1, 3, "PNG") == 0);
+}
+
+// Days from `now` to the end of a "yyyy-MM-dd" day in the club's zone (UTC+8); nothing for another text.
+std::optional<std::int64_t> mineDaysUntil(const std::string& date, double now) {
+    std::tm tm{};
+    if (date.size() != 10 || !strptime(date.c_str(), "%Y-%m-%d", &tm)) return std::nullopt;
+    double end = static_cast<double>(timegm(&tm)) - 8 * 3600 + 24 * 3600;
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((end - now) / 86400)));
+}
+
+}  // namespace
+
+void registerMineTabRoutes(Server& server) {
+    // A new avatar: a JPEG or PNG file part "userHead" beside the envelope; each upload gets an
+    // address of its own, so no picture cache shows the earlier one.
+    server.route(
+        "POST", "/file/userImageUpload.action",
+        [](const Context& ctx) {
+            if (!mineOwnMember(ctx)) return mineRefusal("无权修改其他会员的头像");
+            const FilePart* part = ctx.request.part("userHead");
+            if (!part || !mineIsPicture(part->bytes)) return mineRefusal("请上传JPG或PNG格式的图片");
+            if (part->bytes.size() > kPortraitMaxBytes) return mineRefusal("图片不能超过2M");
+            std::int64_t version = ctx.server.withState([&](Json& root) {
+                Json& entry = root["portraits"][ctx.userId];
+                if (!entry.is_object()) entry = Json::object();
+                std::int64_t next = entry.value("version", std::int64_t{0}) + 1;
+                entry["version"] = next;
+                entry["bytes"] = Json::binary(std::vector<std::uint8_t>(part->bytes.begin(), part->bytes.end()));
+                entry["png"] = static_cast<unsigned char>(part->bytes[0]) == 0x89;
+                return next;
+            });
+            std::string url =
+                ctx.server.baseUrl() + "/images/portrait/" + ctx.userId + "v" + std::to_string(version) + "_";
+            Json record = ctx.server.members().record(ctx.userId).value_or(Json::object());
+            record["userLogo"] =
+                Json{{"index", "0"}, {"imageUrl", url}, {"imageName", "portrait"}, {"imageFileType", "160X160.jpg"}};
+            ctx.server.members().put(std::move(record));
+            return Context::ok(Json::array({Json{{"imageUrl", url}, {"imageFileType", "160X160.jpg"}}}));
+        },
+        RouteOptions::memberOnly());
+
+    // /images/portrait/<userId>[v<n>]_<size>.jpg: the member's uploaded picture, else a drawn one.
+    server.routePrefix("GET", "/images/portrait/", [](const Context& ctx) {
+        std::string name = ctx.path.substr(std::string("/images/portrait/").size());
+        std::string id = name.substr(0, name.find_first_of("v_"));
+        auto uploaded = ctx.server.withState([&](Json& root) -> std::optional<std::pair<std::string, bool>> {
+            auto portraits = root.find("portraits");
+            if (portraits == root.end() || !portraits->contains(id)) return std::nullopt;
+            const Json& entry = (*portraits)[id];
+            const auto& bin = entry["bytes"].get_binary();
+            return std::make_pair(std::string(bin.begin(), bin.end()), entry.value("png", false));
+        });
+        if (uploaded) return Reply::text(uploaded->first, uploaded->second ? "image/png" : "image/jpeg");
+        auto member = ctx.server.members().record(id);
+        if (!member) {
+            Reply r = Reply::text("not found");
+            r.httpStatus = 404;
+            return r;
+        }
+        PictureJob job;
+        job.kind = "s";
+        job.width = job.height = 160;
+        std::string nick = member->value("nickName", std::string());
+        job.title = nick.empty() ? member->value("realName", std::string("会员")) : nick;
+        job.color = 0xA02E2A;
+        job.seed = static_cast<std::uint32_t>(std::hash<std::string>{}(id));
+        return Reply::text(drawPicture(job), "image/jpeg");
+    });
+
+    // Nickname and sex, beside the envelope's fields; each only when sent.
+    server.route(
+        "POST", "/user/updateUserInfo.action",
+        [](const Context& ctx) {
+            if (!mineOwnMember(ctx)) return mineRefusal("无权修改其他会员的资料");
+            Json record = ctx.server.members().record(ctx.userId).value_or(Json::object());
+            if (ctx.request.hasField("nickName")) {
+                std::string nick = ctx.field("nickName");
+                if (nick.empty()) return mineRefusal("昵称不能为空");
+                if (mineNickCount(nick) >= 16) return mineRefusal("昵称长度不能超过15位");
+                record["nickName"] = nick;
+            }
+            if (ctx.request.hasField("sex")) {
+                std::string sex = ctx.field("sex");
+                if (sex != "0" && sex != "1") return mineRefusal("性别不正确");
+                record["gender"] = sex;
+            }
+            ctx.server.members().put(std::move(record));
+            return Context::ok(true);
+        },
+        RouteOptions::memberOnly());
+
+    // The member's gift insurance: "expiredDay" is the number of days until it ends.
+    server.route(
+        "POST", "/user/queryMemberInsurance.action",
+        [](const Context& ctx) {
+            if (!mineOwnMember(ctx)) return mineRefusal("无权查询其他会员的保险");
+            if (!ctx.member || !ctx.member->contains("policy") || !(*ctx.member)["policy"].is_object())
+                return Context::ok(nullptr);
+            Json policy = (*ctx.member)["policy"];
+            if (auto days = mineDaysUntil(policy.value("expiredDay", std::string()), ctx.server.now()))
+                policy["expiredDay"] = std::to_string(*days);
+            return Context::ok(policy);
+        },
+        RouteOptions::memberOnly());
+}
+
+}  // namespace sandbox

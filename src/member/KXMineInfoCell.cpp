@@ -1,0 +1,95 @@
+#include "member/KXMineInfoCell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+KXMineInfoCell::KXMineInfoCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : KXBaseLineCell(style, std::move(reuseIdentifier)) {}
+
+void KXMineInfoCell::setUp() {
+    selectionStyle = ui::TableViewCellSelectionStyle::Gray;
+    textLabel()->setFont(gfx::Font::system(17));
+    textLabel()->setBackgroundColor(std::nullopt);
+    if (auto detail = detailTextLabel()) detail->setFont(gfx::Font::system(16));
+    imageView()->contentMode = ui::ContentMode::ScaleAspectFit;
+    auto b = bounds();
+    indicator = ui::ImageView::create(gfx::imageNamed("cell_indicator"));
+    indicator->setFrame({b.width() - 17, (b.height() - 12) / 2, 7, 12});
+    indicator->autoresizingMask = ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin |
+                                  ui::Autoresizing::FlexibleBottomMargin;
+    addSubview(indicator);
+    redPointView = ui::ImageView::create(gfx::imageNamed("h_icon3"));
+    redPointView->setFrame({154, 20, 7, 7});
+    redPointView->setHidden(true);
+    redPointView->testId = "mine-red-dot";
+    contentView()->addSubview(redPointView);
+}
+
+void KXMineInfoCell::setHasNew(bool v) {
+    hasNew_ = v;
+    redPointView->setHidden(!v);
+}
+
+void KXMineInfoCell::setExpand(bool v) {
+    if (v == expand_) return;
+    expand_ = v;
+    indicator->setTransform(v ? gfx::AffineTransform::rotation(std::numbers::pi / 2)
+                              : gfx::AffineTransform::identity());
+}
+
+void KXMineInfoCell::setRedCount(int64_t count) {
+    if (count == redCount_) return;
+    redCount_ = count;
+    if (count == 0) {
+        if (redCountLab) redCountLab->setHidden(true);
+        return;
+    }
+    if (!redCountLab) {
+        redCountLab = ui::Label::create();
+        redCountLab->setBackgroundColor(gfx::Color::rgb255(230, 0, 18));
+        redCountLab->setTextColor(gfx::Color::white());
+        redCountLab->setTextAlignment(gfx::TextAlignment::Center);
+        redCountLab->setFont(gfx::Font::system(12));
+        redCountLab->setClipsToBounds(true);
+        redCountLab->testId = "mine-count-badge";
+        contentView()->addSubview(redCountLab);
+    }
+    redCountLab->setText(std::to_string(count));
+    redCountLab->setHidden(false);
+    setNeedsLayout();
+}
+
+void KXMineInfoCell::placeBadge() {
+    if (!redCountLab || redCount_ == 0) return;
+    textLabel()->sizeToFit();
+    redCountLab->sizeToFit();
+    auto title = textLabel()->frame();
+    auto size = redCountLab->frame().size;
+    double w = std::max(15.0, size.width), h = size.height;
+    redCountLab->setFrame({title.maxX() + 10, (contentView()->bounds().height() - h) / 2, w, h});
+    redCountLab->setCornerRadius(h / 2);
+}
+
+void KXMineInfoCell::prepareForReuse() {
+    KXBaseLineCell::prepareForReuse();
+    setHasNew(false);
+    intent = false;
+    setExpand(false);
+    setRedCount(0);
+}
+
+void KXMineInfoCell::layoutSubviews() {
+    KXBaseLineCell::layoutSubviews();
+    if (intent) {
+        double shift = 20 - imageView()->frame().width() / 2;
+        imageView()->setFrame(imageView()->frame().offset(shift, 0));
+        textLabel()->setFrame(textLabel()->frame().offset(shift, 0));
+    }
+    if (auto detail = detailTextLabel()) detail->setFrame(detail->frame().offset(-10, 0));
+    placeBadge();
+}

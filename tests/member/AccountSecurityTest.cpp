@@ -1,0 +1,248 @@
+#include "member/MemberPagesTestEnv.h"
+
+#include "HttpKit/User/KXUserUpdateInfoReq.h"
+#include "account/KXLoginV2RadioCell.h"
+#include "account/KXRealnameConfirmViewController.h"
+#include "core/Constants.h"
+#include "core/KXUserInfo.h"
+#include "kit/AppShell.h"
+#include "kit/KXMallViewBaseController.h"
+#include "member/KXAccoutSecurityViewController.h"
+#include "member/KXMyInformationViewController.h"
+#include "member/KXPersonViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "sandbox/lib/Scripted.h"
+
+namespace {
+constexpr const char* kPersonPath = "/user/queryUserInfo.action";
+constexpr const char* kUpdatePath = "/user/updateUserInfo.action";
+
+std::vector<std::string> drawnRows(const ui::TableView& table, int section) {
+    std::vector<std::string> titles;
+    for (int r = 0; r < table.numberOfRowsInSection(section); ++r)
+        if (auto cell = table.cellForRowAtIndexPath({section, r})) titles.push_back(cell->textLabel()->text());
+    return titles;
+}
+}  // namespace
+
+class AccountSecurityTest : public MemberPagesTestEnv {
+protected:
+    std::shared_ptr<KXAccoutSecurityViewController> security;
+    void setMember(const std::string& id, const std::string& type, const std::string& verified) {
+        auto record = *server->member(id);
+        record["userType"] = type;
+        record["idAuthentication"] = verified;
+        server->members().put(record);
+        signIn(id);
+    }
+    void open() {
+        security = KXAccoutSecurityViewController::create();
+        show(security);
+        ASSERT_TRUE(untilSettled(loadingDone));
+    }
+};
+
+TEST_F(AccountSecurityTest, RowsFollowTypeAndRealName) {
+    struct Case {
+        const char* type;
+        const char* verified;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"0", "1", {"个人资料", "我的名片", "修改密码", "添加旅客", "管理地址"}},
+        {"2", "0", {"个人资料", "我的员工", "修改密码", "添加旅客", "管理地址", "实名登记"}},
+        {"21", "1", {"个人资料", "修改密码", "添加旅客", "管理地址", "实名登记"}},
+    };
+    for (const Case& c : cases) {
+        setMember("100861", c.type, c.verified);
+        open();
+        EXPECT_EQ(drawnRows(*security->tableview, 0), c.rows) << c.type;
+        EXPECT_EQ(drawnRows(*security->tableview, 1), std::vector<std::string>{"退出账号"});
+        EXPECT_EQ(driver().drawnTextFault("退出账号"), "");
+    }
+    // The second row of a type-21 member opens the password change.
+    security->tableview->userSelectRow({0, 1});
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 2; }));
+    EXPECT_EQ(nav->viewControllers().back()->title(), "修改密码");
+}
+
+TEST_F(AccountSecurityTest, TheRealNameRowGoesOnceTheServerSaysSo) {
+    setMember("100861", "0", "1");
+    // Until the first refresh answers, the row shows.
+    server->script(kPersonPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    security = KXAccoutSecurityViewController::create();
+    show(security);
+    EXPECT_EQ(security->tableview->numberOfRowsInSection(0), 6);
+    ASSERT_TRUE(untilSettled(loadingDone));
+    EXPECT_EQ(security->tableview->numberOfRowsInSection(0), 5);
+
+    // A refused refresh tells the server's suggestion and keeps the rows.
+    server->script(kPersonPath, sandbox::Scripted::withJson({{"status", "300"}, {"suggestMsg", "请稍后再试"}}), 1);
+    security->updateUserInfo();
+    ASSERT_TRUE(untilSettled(loadingDone));
+    EXPECT_EQ(toastText(), "请稍后再试");
+    EXPECT_EQ(security->tableview->numberOfRowsInSection(0), 5);
+}
+
+TEST_F(AccountSecurityTest, SignOutEndsSignedOutEvenWithoutTheNetwork) {
+    for (bool network : {true, false}) {
+        signIn("100861");
+        int signedOut = 0;
+        struct Shell : AppShell {
+            int* count;
+            explicit Shell(int* c) : count(c) {}
+            void logoutFinished() override {
+                ++*count;
+                fnd::UserDefaults::standard().setBool(kIsLogin, false);
+            }
+        };
+        AppShell::setShared(std::make_shared<Shell>(&signedOut));
+        auto root = KXMallViewBaseController::create();
+        show(root);
+        security = KXAccoutSecurityViewController::create();
+        nav->pushViewController(security, false);
+        ASSERT_TRUE(untilSettled(loadingDone));
+        if (!network) server->script("/user/userLogout.action", sandbox::Scripted::drop(), 1);
+        security->tableview->userSelectRow({1, 0});
+        security->tableview->userSelectRow({1, 0});  // a second tap while the first is on its way
+        ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
+        EXPECT_EQ(signedOut, 1) << network;
+        EXPECT_EQ(requestCount("/user/userLogout.action"), network ? 1u : 2u);
+        EXPECT_FALSE(hubShowing());
+        AppShell::setShared(nullptr);
+    }
+}
+
+class PersonalDataTest : public MemberPagesTestEnv {
+protected:
+    std::shared_ptr<KXMyInformationViewController> form;
+    void open() {
+        form = KXMyInformationViewController::initWithAuthType(KXUserInfo::getUserInfo()->idAuthentication);
+        form->userInfo = KXUserInfo::getUserInfo();
+        show(form);
+    }
+    std::shared_ptr<ui::TextField> nickField() {
+        for (auto& f : driver().findAll<ui::TextField>())
+            if (f->tag == KXMyInformationViewController::kNickNameTag) return f;
+        return nullptr;
+    }
+    void setNick(const std::string& text) {
+        auto field = nickField();
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(driver().tap(*field));
+        while (field->hasText()) field->deleteBackward();
+        if (!text.empty()) ASSERT_TRUE(driver().typeText(text));
+    }
+};
+
+TEST_F(PersonalDataTest, NicknameRule) {
+    struct Case {
+        std::string nick;
+        const char* message;  // "" when accepted
+    };
+    const Case cases[] = {
+        {"", "昵称不能为空"},
+        {"一二三四五六七八九十一二三四五", ""},
+        {"一二三四五六七八九十一二三四五六", "昵称长度不能超过15位"},
+        {std::string(30, 'a'), ""},
+        {std::string(31, 'a'), "昵称长度不能超过15位"},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        auto problem = KXMyInformationViewController::nickNameProblem(c.nick);
+        EXPECT_EQ(problem.value_or(""), c.message) << c.nick;
+    }
+}
+
+TEST_F(PersonalDataTest, SavingSendsNicknameAndSexAndStoresThem) {
+    signIn("100861");
+    open();
+    EXPECT_EQ(driver().drawnTextFault("8800100861"), "");
+    EXPECT_EQ(driver().drawnTextFault("身份证"), "");
+    EXPECT_FALSE(driver().findByTestId("myinfo-realname")) << "a verified member sees no prompt";
+    // A blank nickname is sent as typed; 女 sends "0".
+    setNick("   ");
+    auto radio = driver().find<KXLoginV2RadioCell>();
+    ASSERT_TRUE(radio);
+    ASSERT_TRUE(driver().tap(*radio->right));
+    ASSERT_TRUE(tapText("保  存"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kUpdatePath) == 1 && loadingDone(); }));
+    auto sentReq = server->lastRequest(kUpdatePath);
+    EXPECT_EQ(sentReq->field("nickName"), "   ");
+    EXPECT_EQ(sentReq->field("sex"), "0");
+    EXPECT_EQ(sentReq->field("userId"), "100861");
+    EXPECT_FALSE(sentReq->dataIsJson) << "beside the envelope, not in its data";
+    EXPECT_EQ(KXUserInfo::getUserInfo()->gender, "0");
+    EXPECT_EQ(KXUserInfo::getUserInfo()->nickName, "   ");
+    EXPECT_EQ(server->member("100861")->value("gender", ""), "0");
+}
+
+TEST_F(PersonalDataTest, RefusalsAndFailuresKeepTheForm) {
+    signIn("100861");
+    open();
+    // Cleared and ended: the rule speaks and nothing is sent.
+    setNick("");
+    ASSERT_TRUE(tapText("保  存"));
+    EXPECT_EQ(alertMessage(), "昵称不能为空");
+    closeAlert();
+    EXPECT_EQ(requestCount(kUpdatePath), 0u);
+
+    const sandbox::Scripted cases[] = {
+        sandbox::Scripted::withJson({{"status", "300"}, {"suggestMsg", "昵称含有敏感词"}}), sandbox::Scripted::drop(),
+        sandbox::Scripted::http(500)};
+    setNick("新名字");
+    for (const auto& script : cases) {
+        server->script(kUpdatePath, script, 1);
+        size_t before = requestCount(kUpdatePath);
+        ASSERT_TRUE(tapText("保  存"));
+        ASSERT_TRUE(tapText("保  存")) << "a second tap while saving sends nothing";
+        ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
+        EXPECT_EQ(requestCount(kUpdatePath), before + 1);
+        closeAlert();
+        EXPECT_FALSE(form->isLoading);
+        EXPECT_EQ(KXUserInfo::getUserInfo()->nickName, "伟哥爱旅行") << "the stored record is untouched";
+    }
+}
+
+TEST_F(PersonalDataTest, RealNamePromptGoesAfterRegistration) {
+    signIn("100862");
+    open();
+    ASSERT_TRUE(tapId("myinfo-realname"));
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 2; }));
+    auto realName = std::dynamic_pointer_cast<KXRealnameConfirmViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(realName);
+    for (auto [tag, text] : {std::pair{101, "李娜"}, std::pair{102, "440304198503123214"}}) {
+        auto field = std::dynamic_pointer_cast<ui::TextField>(realName->tableview->viewWithTag(tag));
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(driver().tap(*field));
+        ASSERT_TRUE(driver().typeText(text));
+    }
+    ASSERT_TRUE(tapId("realname-confirm"));
+    ASSERT_TRUE(until([&] { return toastText() == "实名登记成功"; }));
+    driver().wait(3);
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1 && requestCount(kPersonPath) > 0; }));
+    ASSERT_TRUE(untilSettled(loadingDone));
+    EXPECT_TRUE(form->toConfrmLabel->isHidden());
+}
+
+TEST_F(PersonalDataTest, ProfilePage) {
+    // Signed out: the empty view says why and nothing is asked.
+    auto page = KXPersonViewController::create();
+    show(page);
+    EXPECT_EQ(driver().drawnTextFault("登录后才可获取个人信息"), "");
+    EXPECT_EQ(requestCount(kPersonPath), 0u);
+
+    signIn("100861");
+    page = KXPersonViewController::create();
+    page->userInfo = KXUserInfo::getUserInfo();
+    show(page);
+    ASSERT_TRUE(untilSettled(loadingDone));
+    EXPECT_EQ(driver().drawnTextFault("8800100861"), "");
+    auto row = page->tableview->cellForRowAtIndexPath({0, 4});
+    ASSERT_TRUE(row);
+    auto days = KXUserInfo::getUserInfo()->insurancePolicy->expiredDay.value_or("");
+    EXPECT_EQ(driver().drawnTextFault("保险还有" + days + "天到期"), "");
+    EXPECT_EQ(driver().drawnTextFault("续 保"), "");
+}
