@@ -51,6 +51,12 @@ TEST_F(MemberTest, WithoutALiveTokenTheMemberIsSignedInElsewhere) {
         SCOPED_TRACE(c.name);
         for (const char* path : {"/test/whoami.action", "/cart/countUserCartQuantity.action"}) {
             Json reply = parse(postSigned(path, c.token));
+            if (c.token.empty() && std::string(path) == "/cart/countUserCartQuantity.action") {
+                // A visitor's cart count is asked too (the mine tab shows it signed out): none.
+                EXPECT_EQ(reply["status"], "200");
+                EXPECT_EQ(reply["data"]["totalQuantity"], "0");
+                continue;
+            }
             EXPECT_EQ(reply["status"], "-1");
             EXPECT_EQ(reply["error_msg"]["msg"], c.message);
         }

@@ -6,7 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-// The returned order line: picture, name, specification, quantity, amount and goods status.
+// The returned order line: picture, name, attributes, quantity, amount and goods status.
 class KXAfterSaleDetailOrderCell : public KXBaseLineCell {
 public:
     static std::shared_ptr<KXAfterSaleDetailOrderCell> create(const std::string& reuseIdentifier = "orderCell") {

@@ -10,7 +10,7 @@ class ImageView;
 class Label;
 }  // namespace ui
 
-// The order line being commented: picture, product name and specification.
+// The order line being commented: picture, product name and attributes.
 class KXAddCommentsGoodsCell : public ui::TableViewCell {
 public:
     explicit KXAddCommentsGoodsCell(std::string reuseIdentifier);

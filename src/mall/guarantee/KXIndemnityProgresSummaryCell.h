@@ -17,7 +17,7 @@ public:
     virtual void checkIndemnityDetail() {}
 };
 
-// The claimed order line (picture, name, member price, quantity, specification) with "查看上传详情".
+// The claimed order line (picture, name, member price, quantity, attributes) with "查看上传详情".
 class KXIndemnityProgresSummaryCell : public KXBaseLineCell {
 public:
     explicit KXIndemnityProgresSummaryCell(std::string reuseIdentifier);

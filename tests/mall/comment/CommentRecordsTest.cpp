@@ -63,7 +63,7 @@ TEST(CommentRecordsTest, AModelCanBeSentByItsKindsRule) {
     }
 }
 
-TEST(CommentRecordsTest, AnOrderLinesEvaluationTakesItsSpecificationAndPicturesFromTheLinesKeys) {
+TEST(CommentRecordsTest, AnOrderLinesEvaluationTakesItsAttributesAndPicturesFromTheLinesKeys) {
     auto bare = KXMallGoodCommentInfo::initWithOrderInfo(
         parse(R"({"id":"9","productSKUDescription":"尺码: L","commentPicArray":[{"thumb":"x"}],"productScore":"4"})"));
     ASSERT_TRUE(bare);
