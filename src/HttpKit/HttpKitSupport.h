@@ -16,10 +16,12 @@ class KXUserInfo;
 // RWBaseRequest (putIfSet, putIfLength).
 namespace httpkit {
 
-// The servers' keys of an order line's attribute line ("颜色: 曜石黑"): the singular one of the portal
-// records and comments, the plural one of the gateway's order lines.
-inline constexpr const char* kAttributesKey = "specification";
+// The servers' keys of an order line's attribute line ("颜色: 曜石黑"): the plural one of the gateway's
+// order lines, and its singular (the same word without the last letter) of the portal records and
+// comments.
 inline constexpr const char* kAttributesListKey = "specifications";
+inline constexpr std::string_view kAttributesKey =
+    std::string_view(kAttributesListKey).substr(0, std::string_view(kAttributesListKey).size() - 1);
 
 // The gateway address of a path: "%@/%@" with the gateway base.
 std::string gatewayURL(std::string_view path);

@@ -18,6 +18,8 @@ namespace {
 // Refusal statuses of the order routes.
 // The reply key of an order line's attribute line, as the gateway names it.
 constexpr const char* kAttributesListKey = "specifications";
+// A comment names the line's attribute text with the singular of that key.
+const std::string kAttributesKey(kAttributesListKey, std::char_traits<char>::length(kAttributesListKey) - 1);
 constexpr const char* kBadRequest = "400";
 constexpr const char* kNoOrder = "404";
 constexpr const char* kWrongState = "409";
@@ -137,7 +139,7 @@ Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const
             }
         j["evaluationPOList"] = Json::array({Json{{"id", std::to_string(line.commentId)},
                                                   {"comment", body.value("comment", "")},
-                                                  {"specification", line.attributesText},
+                                                  {kAttributesKey, line.attributesText},
                                                   {"pictrueUrlList", pictures},
                                                   {"productScore", body.value("productScore", "")},
                                                   {"serviceScore", body.value("serviceScore", "")},

@@ -14,7 +14,7 @@ int64_t goodsInfoWhole(const fnd::Value& info, const char* key) {
 void KXMallGoodsInfo::initWithDataInfo(const fnd::Value& info) {
     isSelect = true;
     if (!info.is_object()) return;
-    auto text = [&info](const char* key) { return httpkit::textAt(info, key); };
+    auto text = [&info](std::string_view key) { return httpkit::textAt(info, key); };
     rec_id = text("rec_id");
     user_id = text("user_id");
     session_id = text("session_id");

@@ -21,7 +21,7 @@ int32_t KXMallOrderItem::isCanApplyGuijiupei() const {
 std::shared_ptr<KXMallOrderItem> KXMallOrderItem::initWithDictionary(const fnd::Value& dict) {
     auto item = create();
     if (!dict.is_object()) return item;
-    auto text = [&dict](const char* key) { return httpkit::textAt(dict, key); };
+    auto text = [&dict](std::string_view key) { return httpkit::textAt(dict, key); };
     item->businessType = text("businessType");
     item->orderItemId = text("orderItemId");
     item->orderId = text("orderId");
@@ -58,7 +58,7 @@ std::shared_ptr<KXMallOrderItem> KXMallOrderItem::initWithDictionary(const fnd::
 
 void KXMallOrderItem::initWithDataInfo(const fnd::Value& info) {
     if (!info.is_object()) return;
-    auto text = [&info](const char* key) { return httpkit::textAt(info, key); };
+    auto text = [&info](std::string_view key) { return httpkit::textAt(info, key); };
     pictureBigUrl = text("goods_image");
     pictureMiddleUrl = text("middle_goods_image");
     orderItemId = text("rec_id");

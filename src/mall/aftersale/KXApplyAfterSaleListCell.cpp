@@ -24,10 +24,10 @@ KXApplyAfterSaleListCell::KXApplyAfterSaleListCell()
     contentView()->addSubview(picture);
     textLabel()->setFont(gfx::Font::system(12));
     textLabel()->setNumberOfLines(0);
-    specification = lineCellLabel();
+    attributes = lineCellLabel();
     price = lineCellLabel();
     quantity = lineCellLabel();
-    for (auto& l : {specification, price, quantity}) contentView()->addSubview(l);
+    for (auto& l : {attributes, price, quantity}) contentView()->addSubview(l);
     button = ui::Button::createWithType(ui::ButtonType::Custom);
     button->setTitleForState("申请售后", ui::ControlStateBit::Normal);
     button->setFont(gfx::Font::system(14));
@@ -47,7 +47,7 @@ void KXApplyAfterSaleListCell::setReturnOrder(const std::shared_ptr<KXMallOrderI
     }
     ui::ImageLoader::shared().setImage(picture, line ? line->thumbnailPicUrl.value_or("") : "");
     textLabel()->setText(line ? line->productName.value_or("") : "");
-    specification->setText(line ? line->attributesText.value_or("") : "");
+    attributes->setText(line ? line->attributesText.value_or("") : "");
     // The unit price exactly, without trailing zeros ("199.5").
     price->setText(
         line ? "价格:¥" + Money::leading(line->price).plainText() + "+" + line->points.value_or("") + "现金券" : "");
@@ -60,7 +60,7 @@ void KXApplyAfterSaleListCell::setReturnOrder(const std::shared_ptr<KXMallOrderI
 void KXApplyAfterSaleListCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     textLabel()->setFrame({84, 10, 230, 34});
-    specification->setFrame({84, 40, bounds().width() - 94, 16});
+    attributes->setFrame({84, 40, bounds().width() - 94, 16});
     const double pw = price->sizeThatFits({1000, 16}).width;
     price->setFrame({84, 60, pw, 16});
     quantity->setFrame({84 + pw + 10, 60, std::max(0.0, bounds().width() - 104 - pw), 16});

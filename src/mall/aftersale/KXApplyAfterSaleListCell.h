@@ -25,7 +25,7 @@ public:
     std::shared_ptr<KXMallChildOrder> goodsInfo;
     std::weak_ptr<KXApplyAfterSaleListCellDelegate> delegate;
     std::shared_ptr<ui::ImageView> picture;
-    std::shared_ptr<ui::Label> specification, price, quantity;
+    std::shared_ptr<ui::Label> attributes, price, quantity;
     std::shared_ptr<ui::Button> button;
 
     void setReturnOrder(const std::shared_ptr<KXMallOrderItem>& line);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "HttpKit/HttpKitSupport.h"
 #include "HttpKit/Order/KXMallOrderSummary.h"
 #include "HttpKit/Product/KXCommentAddOneStepReq.h"
 #include "HttpKit/Product/KXCommentModel.h"
@@ -21,7 +22,8 @@ std::string line(const char* sku, int evaluable) {
            std::to_string(evaluable) + R"(",
         "evaluationPOList":[{"id":"c)" +
            sku + R"(","comment":"原来的评价","createdTime":"2026-11-02 10:00:00",
-                             "specification":"颜色: 红","pictrueUrlList":[{"thumb":"t1"},{"thumb":"t2"}]}]})";
+                             ")" +
+           std::string(httpkit::kAttributesKey) + R"(":"颜色: 红","pictrueUrlList":[{"thumb":"t1"},{"thumb":"t2"}]}]})";
 }
 
 }  // namespace
