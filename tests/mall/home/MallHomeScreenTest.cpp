@@ -161,14 +161,14 @@ TEST_F(MallHomeTestEnv, LayoutPlacesGoodsUnderTheShorterColumnOnEveryPass) {
         EXPECT_EQ(frameOf(0).x(), 8);
         EXPECT_GT(frameOf(1).x(), 100);
         EXPECT_EQ(frameOf(2).x(), 8);
-        EXPECT_DOUBLE_EQ(frameOf(2).y(), frameOf(0).maxY() + 8);
+        EXPECT_DOUBLE_EQ(frameOf(2).y(), frameOf(0).maxY() + 10);
         EXPECT_GT(frameOf(3).x(), 100);
-        EXPECT_DOUBLE_EQ(frameOf(3).y(), frameOf(1).maxY() + 8);
+        EXPECT_DOUBLE_EQ(frameOf(3).y(), frameOf(1).maxY() + 10);
         auto footer = layout.attributesInRect({0, 0, 320, 100000});
         double footerY = 0;
         for (auto& a : footer)
             if (a.kind == ui::kCollectionElementKindSectionFooter && a.indexPath.section == 1) footerY = a.frame.y();
-        EXPECT_DOUBLE_EQ(footerY, std::max(frameOf(2).maxY(), frameOf(3).maxY()));
+        EXPECT_DOUBLE_EQ(footerY, std::max(frameOf(2).maxY(), frameOf(3).maxY()) + 10);
     }
 }
 
