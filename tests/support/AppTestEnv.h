@@ -111,6 +111,12 @@ protected:
     fnd::UserDefaults& defaults() { return fnd::UserDefaults::standard(); }
     std::string setting(const char* key) { return fnd::Settings::shared().text(key); }
 
+    // A reply that comes too late: the transport gives up first, as it would after its time limit.
+    sandbox::Scripted timedOut() {
+        DVHttpManager::getInstantane().requestTimeout = 0.2;
+        return sandbox::Scripted::delayed(std::chrono::milliseconds(1200));
+    }
+
     // Signs a sandbox member in locally, as the sign-in flows do.
     std::shared_ptr<KXUserInfo> signIn(const std::string& userId) {
         auto record = server->member(userId);

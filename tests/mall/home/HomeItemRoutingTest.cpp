@@ -1,6 +1,7 @@
 #include "HttpKit/Mall/KXActivityGoodsRequest.h"
 #include "HttpKit/Mall/KXGetTranscationTypeRequest.h"
 #include "HttpKit/Product/KXMallSearchGoodsRequest.h"
+#include "MallHomeTestEnv.h"
 #include "core/Constants.h"
 #include "core/DVHttpManager.h"
 #include "flower/KXFlowerDetailViewController.h"
@@ -12,7 +13,6 @@
 #include "mall/home/KXSecondKillViewController.h"
 #include "mall/product/KXMallProductListViewController.h"
 #include "mall/product/KXProductDetailViewController.h"
-#include "MallHomeTestEnv.h"
 
 // Where a home entry leads, by item type and business type, and the signed web link.
 class HomeItemRoutingTest : public MallHomeTestEnv {
@@ -42,15 +42,16 @@ protected:
     std::string topScreen() {
         auto vc = nav->topViewController();
         if (vc == home) return "home";
-        if (auto d = std::dynamic_pointer_cast<KXProductDetailViewController>(vc)) return "detail " + d->goodsId.value_or("");
+        if (auto d = std::dynamic_pointer_cast<KXProductDetailViewController>(vc))
+            return "detail " + d->goodsId.value_or("");
         if (auto f = std::dynamic_pointer_cast<KXFlowerDetailViewController>(vc))
             return "flower " + f->produceID.value_or("") + " " + f->headImgUrl.value_or("");
         if (auto a = std::dynamic_pointer_cast<KXActivityProductListViewController>(vc))
             return "activity " + a->getDataReq->reqParam.value_or("");
         if (auto f = std::dynamic_pointer_cast<KXFlowerSubListViewController>(vc))
-            return f->getActiveDataReq ? "flower list " + f->getActiveDataReq->reqParam.value_or("")
-                                       : "flower category " + f->categoryID.value_or("") + " " +
-                                             f->categoryName.value_or("");
+            return f->getActiveDataReq
+                       ? "flower list " + f->getActiveDataReq->reqParam.value_or("")
+                       : "flower category " + f->categoryID.value_or("") + " " + f->categoryName.value_or("");
         if (auto l = std::dynamic_pointer_cast<KXMallProductListViewController>(vc)) {
             if (l->getSearchDataReq) return "search " + l->getSearchDataReq->searchType.value_or("");
             if (l->getActiveDataReq) return std::string("recommend ") + (l->showRecommendGoods ? "YES" : "NO");
@@ -143,9 +144,10 @@ TEST_F(HomeItemRoutingTest, TheBusinessTypeAddressAddsPort80OnlyWhenNoneIsNamed)
         const char* base;
         const char* address;
     };
-    for (const Case& c : {Case{"http://gw.example.com", "http://gw.example.com:80/index/getBusinessType.action"},
-                          Case{"http://gw.example.com/api/", "http://gw.example.com:80/api/index/getBusinessType.action"},
-                          Case{"http://127.0.0.1:8123", "http://127.0.0.1:8123/index/getBusinessType.action"}}) {
+    for (const Case& c :
+         {Case{"http://gw.example.com", "http://gw.example.com:80/index/getBusinessType.action"},
+          Case{"http://gw.example.com/api/", "http://gw.example.com:80/api/index/getBusinessType.action"},
+          Case{"http://127.0.0.1:8123", "http://127.0.0.1:8123/index/getBusinessType.action"}}) {
         SCOPED_TRACE(c.base);
         EXPECT_EQ(KXGetTranscationTypeRequest::addressFor(c.base), c.address);
     }
