@@ -172,7 +172,9 @@ TEST_F(RecheckTest, EachTypesFailedCheckKeepsTheMemberOnTheCashier) {
                 ASSERT_TRUE(untilSettled([&] { return settled() && !seam->calls.empty(); }));
                 EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), f.central), seam->calls.end());
                 EXPECT_FALSE(alertShown());
+                EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
             } else {
+                EXPECT_FALSE(hubShowing());
                 ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
                 EXPECT_EQ(alertMessage(), "网络异常，订单状态获取失败");
                 closeAlert();
@@ -180,7 +182,6 @@ TEST_F(RecheckTest, EachTypesFailedCheckKeepsTheMemberOnTheCashier) {
             DVHttpManager::getInstantane().requestTimeout = 120;
             EXPECT_FALSE(cashier->paySuccess);
             EXPECT_EQ(top<KXPaymentViewController>(), cashier);
-            EXPECT_FALSE(hubShowing());
             ui::AlertView::removeAll();
         }
     }

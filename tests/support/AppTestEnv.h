@@ -113,8 +113,9 @@ protected:
 
     // A reply that comes too late: the transport gives up first, as it would after its time limit.
     sandbox::Scripted timedOut() {
-        DVHttpManager::getInstantane().requestTimeout = 0.2;
-        return sandbox::Scripted::delayed(std::chrono::milliseconds(1200));
+        // Long enough for any other exchange of a loaded machine, short against the reply's delay.
+        DVHttpManager::getInstantane().requestTimeout = 1.5;
+        return sandbox::Scripted::delayed(std::chrono::milliseconds(4000));
     }
 
     // Signs a sandbox member in locally, as the sign-in flows do.

@@ -65,7 +65,8 @@ TEST_F(MallHomeTestEnv, FailuresShowTheCacheOrTheReloadView) {
             // Handled by the app as a whole: the load ends, nothing stays busy, no day's refresh.
             EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), c.central), seam->calls.end());
             EXPECT_FALSE(home->isHomeLoading());
-            EXPECT_FALSE(hubShowing());
+            // The app takes the indicator down (the recording seam stands in for it).
+            EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
             EXPECT_EQ(defaults().number(KXMallHomeViewController::kUpdateTimeKey), 0);
             continue;
         }
