@@ -81,6 +81,8 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
     http.url = fnd::url::escapeForUrl(urlText);
     http.keepAlive = false;
     http.timeout = requestTimeout;
+    for (const auto& [part, seconds] : timeoutsByAddress)
+        if (urlText.find(part) != std::string::npos) http.timeout = seconds;
     // The token, the member's id and the signed headers go only where the request was addressed.
     http.redirects = net::Redirects::SameOrigin;
     // A GET's URL carries its envelope (time stamp, signature), so only a later send of this same

@@ -27,8 +27,10 @@ public:
 
     int64_t requestTag = 1000;
     std::optional<std::string> appKeyValue;
-    // How long an exchange may take, in seconds of real time (tests shorten it to reach a time-out).
+    // How long an exchange may take, in seconds of real time; a test shortens it for the
+    // addresses holding a given part, to reach a time-out there alone.
     double requestTimeout = 120;
+    std::vector<std::pair<std::string, double>> timeoutsByAddress;
 
     int64_t getRequestTag() { return ++requestTag; }
     void sendPostRequestWithParam(const std::shared_ptr<RWBaseRequest>& request);

@@ -166,10 +166,10 @@ TEST_F(CouponBillTest, EmptyAndFailedFirstPages) {
         SCOPED_TRACE(c.text);
         server->clearScripts();
         signIn(c.member);
-        if (c.script) server->script(kCouponPath, c.late ? timedOut() : *c.script);
+        if (c.script) server->script(kCouponPath, c.late ? timedOut(kCouponPath) : *c.script);
         seam->calls.clear();
         open();
-        DVHttpManager::getInstantane().requestTimeout = 120;
+        endTimeOuts();
         EXPECT_FALSE(bill->isLoading);
         if (!seam->calls.empty())
             EXPECT_EQ(seam->calls.back(), "dismiss");

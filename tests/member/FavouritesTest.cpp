@@ -161,9 +161,9 @@ TEST_F(FavouritesTest, EmptyAndFailedFirstPages) {
         SCOPED_TRACE(c.text);
         server->clearScripts();
         signIn(c.member);
-        if (c.script) server->script(kListPath, c.late ? timedOut() : *c.script);
+        if (c.script) server->script(kListPath, c.late ? timedOut(kListPath) : *c.script);
         open();
-        DVHttpManager::getInstantane().requestTimeout = 120;
+        endTimeOuts();
         EXPECT_FALSE(list->isLoading);
         EXPECT_FALSE(hubShowing());
         ASSERT_TRUE(list->hasNullView());

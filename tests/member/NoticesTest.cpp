@@ -66,10 +66,10 @@ TEST_F(NoticesTest, ShowsWhatTheReplyHoldsAndNothingOnFailure) {
              {sandbox::Scripted::raw("<html>")},
              {sandbox::Scripted::withJson(nlohmann::ordered_json::array({1}))},
              {sandbox::Scripted::drop(), true}}) {
-        server->script(kNoticesPath, f.late ? timedOut() : f.script, 1);
+        server->script(kNoticesPath, f.late ? timedOut(kNoticesPath) : f.script, 1);
         seam->calls.clear();
         open();
-        DVHttpManager::getInstantane().requestTimeout = 120;
+        endTimeOuts();
         EXPECT_EQ(notices->tableView->numberOfRowsInSection(0), 0);
         if (seam->calls.empty()) EXPECT_FALSE(hubShowing());
         EXPECT_FALSE(alertShown());

@@ -103,11 +103,12 @@ TEST_F(SettingsAndPagesTest, PagesWithoutAWebAddressSayTheInformationFailed) {
     for (const auto& script : scripts) {
         const bool late = script.kind == sandbox::Scripted::Kind::Route;
         server->clearScripts();
-        server->script("/mall/v2/api/enterprise/getCompany", late ? timedOut() : script);
+        server->script("/mall/v2/api/enterprise/getCompany",
+                       late ? timedOut("/mall/v2/api/enterprise/getCompany") : script);
         auto page = KXIntroductionViewController::create();
         show(page);
         ASSERT_TRUE(driver().waitIdle());
-        DVHttpManager::getInstantane().requestTimeout = 120;
+        endTimeOuts();
         ASSERT_TRUE(page->loader->nullView);
         EXPECT_EQ(page->loader->nullView->descInfo(), "获取信息失败");
         EXPECT_FALSE(page->loader->nullView->needTouch());

@@ -166,7 +166,7 @@ TEST_F(RecheckTest, EachTypesFailedCheckKeepsTheMemberOnTheCashier) {
             // The mall portal reads any reply without "data" as a valid order (see above).
             if (t.type == 1 && std::string(f.name) == "status 0") continue;
             seam->calls.clear();
-            server->script(t.path, f.late ? timedOut() : f.reply, 1);
+            server->script(t.path, f.late ? timedOut(t.path) : f.reply, 1);
             cashier->getOrderDetailInfo();
             if (f.central) {
                 ASSERT_TRUE(untilSettled([&] { return settled() && !seam->calls.empty(); }));
@@ -179,7 +179,7 @@ TEST_F(RecheckTest, EachTypesFailedCheckKeepsTheMemberOnTheCashier) {
                 EXPECT_EQ(alertMessage(), "网络异常，订单状态获取失败");
                 closeAlert();
             }
-            DVHttpManager::getInstantane().requestTimeout = 120;
+            endTimeOuts();
             EXPECT_FALSE(cashier->paySuccess);
             EXPECT_EQ(top<KXPaymentViewController>(), cashier);
             ui::AlertView::removeAll();

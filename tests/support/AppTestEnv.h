@@ -112,11 +112,13 @@ protected:
     std::string setting(const char* key) { return fnd::Settings::shared().text(key); }
 
     // A reply that comes too late: the transport gives up first, as it would after its time limit.
-    sandbox::Scripted timedOut() {
-        // Long enough for any other exchange of a loaded machine, short against the reply's delay.
-        DVHttpManager::getInstantane().requestTimeout = 1.5;
-        return sandbox::Scripted::delayed(std::chrono::milliseconds(4000));
+    // Only the exchanges with that path have the short limit, so nothing else can time out.
+    sandbox::Scripted timedOut(const std::string& path) {
+        DVHttpManager::getInstantane().timeoutsByAddress.emplace_back(path, 0.3);
+        return sandbox::Scripted::delayed(std::chrono::milliseconds(2000));
     }
+    // Every exchange has the usual limit again.
+    void endTimeOuts() { DVHttpManager::getInstantane().timeoutsByAddress.clear(); }
 
     // Signs a sandbox member in locally, as the sign-in flows do.
     std::shared_ptr<KXUserInfo> signIn(const std::string& userId) {

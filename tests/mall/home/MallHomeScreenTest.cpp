@@ -53,9 +53,9 @@ TEST_F(MallHomeTestEnv, FailuresShowTheCacheOrTheReloadView) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto fail = [&] {
-            server->script(kHomePath, c.late ? timedOut() : c.failure, 1);
+            server->script(kHomePath, c.late ? timedOut(kHomePath) : c.failure, 1);
             openHome();
-            DVHttpManager::getInstantane().requestTimeout = 120;
+            endTimeOuts();
         };
         fnd::files::remove(*KXHomeStore::cachePath());
         server->clearRequests();

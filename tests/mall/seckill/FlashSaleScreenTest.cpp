@@ -255,6 +255,61 @@ TEST_F(FlashSaleScreenTest, FailuresToastAndKeepTheLists) {
     EXPECT_TRUE(screen->bannerView->itemViews().empty());
 }
 
+// A goods page that fails, first or later, adds nothing and leaves nothing busy; a pull-down
+// retries.
+TEST_F(FlashSaleScreenTest, FailedGoodsPagesLeaveNothingBusy) {
+    struct GoodsFault {
+        const char* name;
+        sandbox::Scripted failure;
+        bool late = false;  // the reply comes after the transport gave up
+    };
+    const GoodsFault faults[] = {
+        {"http 500", sandbox::Scripted::http(500)},
+        {"not json", sandbox::Scripted::raw("<html>busy</html>")},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array())},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙")},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号在别处登录")},
+        {"918", sandbox::Scripted::reply("918", "不是正式会员")},
+        {"dropped", sandbox::Scripted::drop()},
+        {"time-out", sandbox::Scripted::drop(), true},
+    };
+    signIn("100861");
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.name);
+        // Every slot's list reads its first page: all of them fail.
+        auto failGoods = [&] { server->script(kGoods, f.late ? timedOut(kGoods) : f.failure); };
+        auto healed = [&] {
+            server->clearScripts();
+            endTimeOuts();
+        };
+        failGoods();
+        open();
+        healed();
+        auto goods = showing();
+        EXPECT_TRUE(goods->dataArr.empty());
+        EXPECT_FALSE(goods->isLoading);
+        EXPECT_FALSE(goods->refreshHeader->isRefreshing());
+        // -1 and 918 end the read without a reply for the list: the member is sent elsewhere.
+        const bool central = std::string(f.name) == "-1" || std::string(f.name) == "918";
+        if (!central) EXPECT_TRUE(goods->loadMoreFooter->isHidden());
+        EXPECT_FALSE(hubShowing());
+        // The pull-down reads page 1 again.
+        goods->reloadData();
+        settle();
+        ASSERT_EQ(goods->dataArr.size(), 20u);
+        // A later page that fails keeps the loaded rows.
+        failGoods();
+        goods->getMoreSeckillGoodsListData();
+        settle();
+        healed();
+        EXPECT_EQ(goods->dataArr.size(), 20u);
+        EXPECT_FALSE(goods->isLoading);
+        EXPECT_FALSE(goods->loadMoreFooter->isRefreshing());
+        ui::AlertView::removeAll();
+        ui::Hud::hideAll();
+    }
+}
+
 TEST_F(FlashSaleScreenTest, BecomingActiveReloadsOnlyTheVisibleList) {
     open();
     auto visible = showing();
