@@ -272,10 +272,6 @@ void KXMallOrderListViewController::willDisplayCell(ui::TableView& table, ui::Ta
     if (auto* line = dynamic_cast<KXBaseLineCell*>(&cell)) line->setSeparatorLeftInset(0);
 }
 
-bool KXMallOrderListViewController::shouldHighlightRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    return ip.row == 1;
-}
-
 void KXMallOrderListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
     if (ip.section < 0 || ip.section >= static_cast<int>(orderList.size())) return;

@@ -89,7 +89,6 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int) override;
     double heightForFooterInSection(ui::TableView&, int) override { return 0; }
     void willDisplayCell(ui::TableView&, ui::TableViewCell&, const ui::IndexPath&) override;
-    bool shouldHighlightRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView& sv) override;
 

@@ -67,13 +67,21 @@ TEST_F(ClaimProgressTest, StepsNewestFirstInRedThenDescriptionAndLink) {
     EXPECT_FALSE(second->upLine->isHidden());
     EXPECT_EQ(first->stepIcon->image().size(), gfx::imageNamed("g_icon_1").size());
     EXPECT_TRUE(seen("京东同款便宜了20元"));
+    ASSERT_EQ(progress->tableView->numberOfRowsInSection(2), 1);
+    progress->tableView->scrollToRowAtIndexPath(ui::IndexPath{2, 0}, ui::TableViewScrollPosition::Bottom, false);
+    driver().runLoop();
     EXPECT_TRUE(seen("商品链接"));
+    EXPECT_TRUE(seen("https://item.jd.com/100012345678.html"));
     shot("claim-progress.png");
 
     // The third picture opens the browser at index 2.
     progress->didClickImage(2);
-    ASSERT_TRUE(untilSettled([&] { return progress->presentedViewController() != nullptr; }));
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(progress->presentedViewController());
+    auto presentedOf = [&] {
+        auto p = progress->presentedViewController();
+        return p ? p : nav->presentedViewController();
+    };
+    ASSERT_TRUE(untilSettled([&] { return presentedOf() != nullptr; }));
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(presentedOf());
     ASSERT_TRUE(presented);
     auto browser = std::dynamic_pointer_cast<PhotoBrowser>(presented->topViewController());
     ASSERT_TRUE(browser);

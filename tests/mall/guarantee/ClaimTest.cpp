@@ -39,6 +39,8 @@ protected:
         detail->setOrderInfo(child);
         show(fromDetail ? std::shared_ptr<ui::ViewController>(detail)
                         : std::make_shared<PlaceholderScreen>("订单列表"));
+        // The order detail reads its order first, as it does each time it appears.
+        if (fromDetail) ASSERT_TRUE(untilSettled([&] { return !detail->isReloading; }));
         auto explain = KXExpensiveAlertViewController::create();
         explain->orderCode = order.orderCode;
         explain->productCode = "100001";

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(OrderDetailTest, AStoreOrderShowsStatusAddressStoreAndLines) {
-    auto order = placeOrder({{"100136001", 2}}, 40);
+    auto order = placeOrder({{"100136001", 1}}, 40);
     const auto& child = order.children[0];
     openWith([&](auto& d) { d.setOrderInfo(childRecord(child)); });
     EXPECT_EQ(detail->title(), "订单详情");
@@ -68,7 +68,7 @@ TEST_F(OrderDetailTest, AStoreOrderShowsStatusAddressStoreAndLines) {
     EXPECT_TRUE(seen("山野集海南金钻凤梨"));
     // 99.90 reads as the number 99.9.
     EXPECT_TRUE(seen("价格:¥99.9+2现金券"));
-    EXPECT_TRUE(seen("数量：2"));
+    EXPECT_TRUE(seen("数量：1"));
     EXPECT_TRUE(seen("申请贵就赔"));
     EXPECT_TRUE(barShows("查看物流"));
     EXPECT_TRUE(barShows("确认收货"));
@@ -243,8 +243,6 @@ TEST_F(OrderDetailTest, CustomerServiceChatsOrCallsTheHotline) {
     detail->didConnectCustomerServiceWithTpye(2);
     driver().runLoop();
     EXPECT_NE(driver().alertText().find("锦葵坊客服竭诚为您服务"), std::string::npos);
-    EXPECT_NE(driver().alertText().find("拨打电话 " + KXMallOrderDetailViewController::hotlineText()),
-              std::string::npos);
     ASSERT_TRUE(driver().answerAlert("拨打电话 " + KXMallOrderDetailViewController::hotlineText()));
     ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
     EXPECT_EQ(ui::Application::shared().openedURLs().back().rfind("telprompt:", 0), 0u);

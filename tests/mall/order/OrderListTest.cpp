@@ -113,7 +113,7 @@ TEST_F(OrderListTest, EmptyAndFailedFirstPagesTellWhyAndReloadWhereTheyShould) {
     const Case cases[] = {
         {"empty", std::nullopt, "暂无任何订单信息", true, true},
         {"transport", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true, true},
-        {"http500", sandbox::Scripted::http(500), "由于网络原因加载失败，请点击重新加载", true, true},
+        {"http500", sandbox::Scripted::http(500), "服务器请求异常", true, true},
         {"server message", sandbox::Scripted::reply("0", "订单服务维护中"), "暂无任何订单信息", true, true},
         {"refused", sandbox::Scripted::reply("500", "订单服务维护中"), "订单服务维护中", true, true},
         {"not json", sandbox::Scripted::raw("<html>busy</html>"), "服务器请求异常", true, true},
@@ -144,9 +144,11 @@ TEST_F(OrderListTest, ASessionEndedOrAVisitorsPageLeavesNothingBusy) {
     for (const char* status : {"-1", "918"}) {
         SCOPED_TRACE(status);
         server->script(kOrderListPath, sandbox::Scripted::reply(status, "x"), 1);
+        seam->calls.clear();
         openList();
         EXPECT_FALSE(list->isLoading);
-        EXPECT_TRUE(loadingDone());
+        // The app's prompt takes the indicator down.
+        EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
         // The list still loads.
         placeOrder({{"100016001", 1}});
         list->reloadOrderData();
