@@ -877,6 +877,19 @@ def mall_order_images(manifest):
     c = Canvas(10, 10)
     c.shape(polygon([(3, 1), (8, 5), (3, 9), (2, 8), (6, 5), (2, 2)]), ICON_GRAY)
     manifest["icon_arrow"] = c.save("icon_arrow")
+    # Customer service: a handset for the hotline, a speech bubble for the online chat.
+    blue = (0x12, 0x92, 0xCB)
+    c = Canvas(20, 20)
+    c.shape(thick_line(6, 5, 14, 15, 4.2), blue)
+    c.shape(rounded(2.5, 2, 8.5, 7.5, 2), blue)
+    c.shape(rounded(11.5, 12.5, 17.5, 18, 2), blue)
+    manifest["customer_call"] = c.save("customer_call")
+    c = Canvas(20, 20)
+    c.shape(rounded(2, 3, 18, 14, 4), blue)
+    c.shape(polygon([(5, 13), (10, 13), (5, 18)]), blue)
+    for x in (6.5, 10, 13.5):
+        c.shape(circle(x, 8.5, 1.2), WHITE)
+    manifest["customer_online"] = c.save("customer_online")
     for name, color in (("g_icon_1", red), ("g_icon_2", (0xC8, 0xC8, 0xC8))):
         c = Canvas(15, 15)
         c.shape(circle(7.5, 7.5, 7), color, 0.3)

@@ -1,5 +1,7 @@
 #include "mall/comment/KXCommentAddOneStepCell.h"
 
+#include <algorithm>
+
 #include "core/Money.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -24,11 +26,12 @@ KXCommentAddOneStepCell::KXCommentAddOneStepCell(std::string reuseIdentifier)
         contentView()->addSubview(l);
         return l;
     };
-    nameLab = label({110, 20, s * 120, 16});
-    specLab = label({110, 40, s * 110, 16});
-    priceLab = label({110, 60, s * 130, 16});
-    quantityLab = label({priceLab->frame().maxX() + 10, 60, 120, 16});
-    subtotalLab = label({110, 80, s * 130, 16});
+    // Lines one font line high, reaching to the right margin, so no name or specification is cut.
+    nameLab = label({110, 19, w - 120, 18});
+    specLab = label({110, 39, w - 120, 18});
+    priceLab = label({110, 59, s * 130, 18});
+    quantityLab = label({priceLab->frame().maxX() + 10, 59, std::max(0.0, w - priceLab->frame().maxX() - 20), 18});
+    subtotalLab = label({110, 79, w - 120, 18});
     commentBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     commentBtn->setFrame({w - 80, 100, 70, 30});
     commentBtn->setFont(gfx::Font::system(14));

@@ -7,8 +7,11 @@
 #include "mall/guarantee/KXIndemnityProgressCell.h"
 #include "mall/guarantee/KXMallGuijiupeiDescriptionCell.h"
 #include "mall/guarantee/KXMallProductUrlCell.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/services/LaunchServices.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 namespace {
 constexpr const char* kProgressPage = "PageKXIndemnityProgressViewController";
@@ -53,6 +56,12 @@ void KXIndemnityProgressViewController::viewDidLoad() {
 
 void KXIndemnityProgressViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
+    // The title is longer than the bar's usual title width: the label takes what the text needs.
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(navigationItem()->titleView())) {
+        const double need = gfx::measureText(label->text(), label->font()).width;
+        auto f = label->frame();
+        if (need > f.width()) label->setFrame({f.x(), f.y(), need, f.height()});
+    }
     sdk::SocialService::shared().beginLogPageView(kProgressPage);
 }
 

@@ -1,7 +1,10 @@
 #include "mall/order/KXMallOrderDetailBuyerCell.h"
 
+#include <algorithm>
+
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -30,8 +33,10 @@ KXMallOrderDetailBuyerCell::KXMallOrderDetailBuyerCell(std::string reuseIdentifi
     mobileLab->setTextAlignment(gfx::TextAlignment::Right);
     captionLab = label({40, 50, s * 70, 20});
     captionLab->setText("收获地址:");
-    addressLab = label({captionLab->frame().maxX(), 35, w - captionLab->frame().maxX(), 50});
-    addressLab->setNumberOfLines(2);
+    // Beside the caption, as many lines as the street needs; the row grows with it (heightFor).
+    addressLab = label({captionLab->frame().maxX(), 50, w - 10 - captionLab->frame().maxX(), 20});
+    addressLab->setNumberOfLines(0);
+    addressLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
 }
 
 void KXMallOrderDetailBuyerCell::setAdressInfo(const std::shared_ptr<KXAddressInfo>& address) {
@@ -49,4 +54,25 @@ void KXMallOrderDetailBuyerCell::setAdressInfo(const std::shared_ptr<KXAddressIn
     for (const auto* part : {&address->provinceName, &address->cityName, &address->regionName, &address->address})
         if (*part) text += **part;
     addressLab->setText(text);
+    auto f = addressLab->frame();
+    addressLab->setFrame({f.x(), f.y(), f.width(), std::max(20.0, addressLab->sizeThatFits({f.width(), 1000}).height)});
+}
+
+double KXMallOrderDetailBuyerCell::heightFor(const std::shared_ptr<KXAddressInfo>& address) {
+    const double s = MainScreen::factor(), w = MainScreen::bounds().width();
+    if (!address) return s * 90;
+    std::string text;
+    for (const auto* part : {&address->provinceName, &address->cityName, &address->regionName, &address->address})
+        if (*part) text += **part;
+    const double width = w - 10 - (40 + s * 70);
+    gfx::TextLayout layout(text, gfx::Font::system(s * 13));
+    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    layout.setMaxWidth(width);
+    // Below the address, room for the envelope's stripe.
+    return std::max(s * 90, 50 + layout.size().height + 16);
+}
+
+void KXMallOrderDetailBuyerCell::layoutSubviews() {
+    KXBaseLineCell::layoutSubviews();
+    backgroundImage->setFrame(contentView()->bounds());
 }

@@ -22,4 +22,7 @@ public:
     std::shared_ptr<ui::Label> receiverLab, mobileLab, captionLab, addressLab;
     // Refills only for a different record.
     void setAdressInfo(const std::shared_ptr<KXAddressInfo>& address);
+    // width / 320 × 90, or taller when the address needs more lines.
+    static double heightFor(const std::shared_ptr<KXAddressInfo>& address);
+    void layoutSubviews() override;
 };

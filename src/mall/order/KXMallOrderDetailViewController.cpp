@@ -182,7 +182,8 @@ std::shared_ptr<ui::TableViewCell> KXMallOrderDetailViewController::cellForRowAt
 
 double KXMallOrderDetailViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     if (ip.section == 0) return 120;
-    if (ip.section == 1) return MainScreen::factor() * 90;
+    if (ip.section == 1)
+        return KXMallOrderDetailBuyerCell::heightFor(orderInfo ? orderInfo->deliveryAddressPO : nullptr);
     if (ip.row == 0) return 30;
     if (ip.row == numberOfRowsInSection(table, 2) - 1) return 44;
     return 130;
