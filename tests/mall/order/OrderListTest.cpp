@@ -117,6 +117,8 @@ TEST_F(OrderListTest, EmptyAndFailedFirstPagesTellWhyAndReloadWhereTheyShould) {
         {"server message", sandbox::Scripted::reply("0", "订单服务维护中"), "暂无任何订单信息", true, true},
         {"refused", sandbox::Scripted::reply("500", "订单服务维护中"), "订单服务维护中", true, true},
         {"not json", sandbox::Scripted::raw("<html>busy</html>"), "服务器请求异常", true, true},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array()), "暂无任何订单信息", true, true},
+        {"time-out", timedOut(), "由于网络原因加载失败，请点击重新加载", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
