@@ -838,6 +838,65 @@ def comment_images(manifest):
 
 
 
+def mall_order_images(manifest):
+    """Mall orders: the action buttons and bar, the empty list, the detail's icons, the claim steps."""
+    red = (0xDA, 0x00, 0x00)
+    c = Canvas(20, 20)
+    c.shape(rounded(0, 0, 20, 20, 4), (0xC8, 0xC8, 0xC8))
+    c.shape(rounded(0.75, 0.75, 19.25, 19.25, 3.4), (0xFA, 0xFA, 0xFA))
+    manifest["mall_order_handle_btn_bg"] = c.save("mall_order_handle_btn_bg")
+    c = Canvas(20, 44)
+    c.shape(rect(0, 0, 20, 44), (0xF7, 0xF7, 0xF7))
+    c.shape(rect(0, 0, 20, 0.5), (0xD6, 0xD6, 0xD6))
+    manifest["store_bg_tab"] = c.save("store_bg_tab")
+    # An empty parcel box.
+    c = Canvas(64, 64)
+    c.shape(polygon([(8, 24), (32, 14), (56, 24), (32, 34)]), (0xE2, 0xE2, 0xE2))
+    c.shape(polygon([(8, 24), (32, 34), (32, 58), (8, 48)]), (0xC9, 0xC9, 0xC9))
+    c.shape(polygon([(56, 24), (32, 34), (32, 58), (56, 48)]), (0xB5, 0xB5, 0xB5))
+    c.shape(polygon([(20, 19), (44, 29), (44, 34), (20, 24)]), (0xD8, 0xD8, 0xD8))
+    manifest["icon_empty"] = c.save("icon_empty")
+    c = Canvas(15, 18)
+    c.shape(minus(rounded(1, 1, 14, 17, 1.5), rounded(2.4, 2.4, 12.6, 15.6, 0.8)), BRAND)
+    for y in (6, 9, 12):
+        c.shape(rect(4.5, y - 0.6, 10.5, y + 0.6), BRAND)
+    manifest["mallOrder_order"] = c.save("mallOrder_order")
+    c = Canvas(20, 20)
+    c.shape(circle(10, 6.5, 4), BRAND)
+    c.shape(lambda x, y: ((x - 10) / 8) ** 2 + ((y - 19) / 7.5) ** 2 < 1 and y < 18.5, BRAND)
+    manifest["mallOrder_receiver"] = c.save("mallOrder_receiver")
+    c = Canvas(20, 20)
+    c.shape(union(circle(10, 8, 6.5), polygon([(4.5, 10.5), (15.5, 10.5), (10, 19.5)])), BRAND)
+    c.shape(circle(10, 8, 2.5), WHITE)
+    manifest["mallOrder_AddressIcon"] = c.save("mallOrder_AddressIcon")
+    c = Canvas(18, 15)
+    c.shape(polygon([(1, 5), (3, 1), (15, 1), (17, 5)]), BRAND)
+    c.shape(rect(2, 5, 16, 14), BRAND)
+    c.shape(rect(7, 8.5, 11, 14), WHITE)
+    manifest["mallOrder_shop"] = c.save("mallOrder_shop")
+    c = Canvas(10, 10)
+    c.shape(polygon([(3, 1), (8, 5), (3, 9), (2, 8), (6, 5), (2, 2)]), ICON_GRAY)
+    manifest["icon_arrow"] = c.save("icon_arrow")
+    # Customer service: a handset for the hotline, a speech bubble for the online chat.
+    blue = (0x12, 0x92, 0xCB)
+    c = Canvas(20, 20)
+    c.shape(thick_line(6, 5, 14, 15, 4.2), blue)
+    c.shape(rounded(2.5, 2, 8.5, 7.5, 2), blue)
+    c.shape(rounded(11.5, 12.5, 17.5, 18, 2), blue)
+    manifest["customer_call"] = c.save("customer_call")
+    c = Canvas(20, 20)
+    c.shape(rounded(2, 3, 18, 14, 4), blue)
+    c.shape(polygon([(5, 13), (10, 13), (5, 18)]), blue)
+    for x in (6.5, 10, 13.5):
+        c.shape(circle(x, 8.5, 1.2), WHITE)
+    manifest["customer_online"] = c.save("customer_online")
+    for name, color in (("g_icon_1", red), ("g_icon_2", (0xC8, 0xC8, 0xC8))):
+        c = Canvas(15, 15)
+        c.shape(circle(7.5, 7.5, 7), color, 0.3)
+        c.shape(circle(7.5, 7.5, 4.5), color)
+        manifest[name] = c.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -1176,6 +1235,7 @@ def main():
 
     product_list_images(manifest)
     comment_images(manifest)
+    mall_order_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -92,6 +92,29 @@ std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
     return code;
 }
 
+bool WalkScript::sandboxMove(const std::string& path, std::string& answer) {
+    net::HttpRequest request;
+    request.url = kGatewayBase() + path;
+    request.method = "POST";
+    bool done = false, ok = false;
+    auto task = net::HttpClient::shared().start(
+        request,
+        [&](const net::HttpResponse& reply) {
+            done = true;
+            answer = reply.body;
+            auto json = fnd::json::parse(reply.body);
+            ok = reply.status == 200 && json && json->is_object() && json->value("status", "") == "200";
+        },
+        [&](const fnd::Error& e) {
+            done = true;
+            answer = e.domain;
+        });
+    // What happens behind the counter takes no app time.
+    driver_.waitUntil([&] { return done; }, 0);
+    if (!done) task->cancel();
+    return ok;
+}
+
 int WalkScript::runLine(const std::string& line, int number) {
     auto w = words(line);
     if (w.empty() || w[0][0] == '#') return 0;
@@ -185,6 +208,12 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         auto code = lastSmsCode(arg(1));
         if (!code) return fail("no SMS code for " + arg(1));
         return driver_.typeText(*code) ? true : fail("no text field is focused");
+    }
+    if (verb == "sandbox") {
+        // What the club's side does meanwhile (an order placed, paid or shipped): a sandbox-only path.
+        if (arg(1).rfind("/sandbox/", 0) != 0) return fail("only the sandbox's own paths");
+        std::string answer;
+        return sandboxMove(arg(1), answer) ? true : fail("the sandbox refused: " + answer);
     }
     if (verb == "pay") {
         // What the member does in the next outside payment app or control.

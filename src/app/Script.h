@@ -15,6 +15,7 @@
 //   drag X1 Y1 X2 Y2 | open URL | push JSON | pick ROW [COMPONENT] | type_sms PHONE
 //   choose_photo FILE (a picture under the resource root, handed to the photo picker on screen)
 //   scroll_to "text" | shake | pay success|cancel|fail (the member's answer in the next outside payment app)
+//   sandbox PATH (POSTs a sandbox-only path, "/sandbox/...": the club's side placing, paying or shipping an order)
 //   wait_for "text" | wait_for_part "text" | wait_gone "text" | wait_idle
 //   expect "text" | expect_part "text" | expect_gone "text" | shot NAME
 // Returns the number of failed steps (unknown commands fail too).
@@ -32,6 +33,7 @@ private:
     // Runs one command; false with the reason when it failed.
     bool step(const std::vector<std::string>& w, const std::string& line, std::string& why);
     std::optional<std::string> lastSmsCode(const std::string& phone);
+    bool sandboxMove(const std::string& path, std::string& answer);
     testing::Driver& driver_;
     std::filesystem::path shots_;
     std::ostream& log_;

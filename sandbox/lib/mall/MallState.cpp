@@ -694,6 +694,12 @@ std::optional<OrderRow> MallState::orderOf(const std::string& memberId, const st
     return loadOrder(at->mainId);
 }
 
+std::optional<OrderRow> MallState::orderByCode(const std::string& code) const {
+    auto at = locate(code);
+    if (!at) return std::nullopt;
+    return loadOrder(at->mainId);
+}
+
 std::optional<OrderRow> MallState::orderById(const std::string& memberId, const std::string& orderId) const {
     std::optional<std::string> code;
     {

@@ -197,6 +197,8 @@ public:
     // The order a main or child code belongs to, when the member owns it and has not deleted it.
     std::optional<OrderRow> orderOf(const std::string& memberId, const std::string& code) const;
     std::optional<OrderRow> orderById(const std::string& memberId, const std::string& orderId) const;
+    // Whoever owns it (the sandbox's own moves of an order).
+    std::optional<OrderRow> orderByCode(const std::string& code) const;
 
     // The buyer's actions, by a main or a child order's code (or a main order's id).
     OrderAction cancel(const std::string& memberId, const std::string& code);

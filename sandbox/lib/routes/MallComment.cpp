@@ -288,27 +288,43 @@ void registerMallCommentRoutes(Server& server) {
             auto order = ctx.server.mallState().orderOf(ctx.userId, code);
             if (!order) return Reply(commentRefuse(kCommentNoOrder, "订单不存在"));
             const std::string base = ctx.server.baseUrl();
-            Json items = Json::array();
+            // Every line of the order with its comment state (0 not yet received, 1 comment, 2
+            // follow-up, 3 done), a page at a time.
+            auto whole = [&ctx](const char* key, long fallback) {
+                std::string t = ctx.field(key);
+                if (t.empty()) return fallback;
+                char* end = nullptr;
+                long v = std::strtol(t.c_str(), &end, 10);
+                return end && !*end && v > 0 && v <= 100000 ? v : -1L;
+            };
+            const long pageNo = whole("pageNo", 1), pageSize = whole("pageSize", 20);
+            if (pageNo < 1 || pageSize < 1 || pageSize > 100) return Reply(commentRefuse("400", "参数错误"));
+            Json all = Json::array();
             for (const auto& child : order->children) {
                 if (code != order->orderCode && code != child.orderCode) continue;
-                if (child.status != orderstatus::kCompleted) continue;
                 for (const auto& line : child.lines) {
-                    int evaluable = line.comments == 0 ? 1 : line.followUps == 0 ? 2 : 0;
-                    if (evaluable == 0) continue;
+                    int evaluable = child.status != orderstatus::kCompleted ? 0
+                                    : line.comments == 0                    ? 1
+                                    : line.followUps == 0                   ? 2
+                                                                            : 3;
                     std::string picture = Catalogue::resolve(Json(line.pictureBase), base).get<std::string>();
-                    items.push_back(Json{{"orderCode", code},
-                                         {"productName", line.productName},
-                                         {"productCode", line.productId},
-                                         {"productSKUCode", line.skuId},
-                                         {"specifications", line.attributesText},
-                                         {"price", moneyText(line.unitAmount)},
-                                         {"points", std::to_string(line.unitPoints)},
-                                         {"thumbnailPicUrl", picture + "_160X160.jpg"},
-                                         {"quantity", std::to_string(line.quantity)},
-                                         {"isEvaluable", std::to_string(evaluable)}});
+                    all.push_back(Json{{"orderCode", code},
+                                       {"productName", line.productName},
+                                       {"productCode", line.productId},
+                                       {"productSKUCode", line.skuId},
+                                       {"specifications", line.attributesText},
+                                       {"price", moneyText(line.unitAmount)},
+                                       {"points", std::to_string(line.unitPoints)},
+                                       {"thumbnailPicUrl", picture + "_160X160.jpg"},
+                                       {"quantity", std::to_string(line.quantity)},
+                                       {"isEvaluable", std::to_string(evaluable)}});
                 }
             }
-            return Reply(Context::ok(Json{{"items", items}, {"totalCount", std::to_string(items.size())}}));
+            Json items = Json::array();
+            const auto first = static_cast<std::size_t>((pageNo - 1) * pageSize);
+            for (std::size_t i = first; i < all.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
+                items.push_back(all[i]);
+            return Reply(Context::ok(Json{{"items", items}, {"totalCount", std::to_string(all.size())}}));
         },
         RouteOptions::memberOnly());
 

@@ -1,11 +1,14 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -182,7 +185,11 @@ Json orderChildJson(const Catalogue& catalogue, const OrderRow& order, const Chi
     j["deliveryFee"] = moneyText(child.delivery);
     if (child.message) j["messageToStore"] = *child.message;
     j["orderItemPOList"] = std::move(lines);
-    j["deliveryAddressPO"] = order.address;
+    // The delivery address as the order screens read it: the receiver also as "realName" and "mobile".
+    Json delivery = order.address.is_object() ? order.address : Json::object();
+    if (!delivery.contains("realName")) delivery["realName"] = delivery.value("consignee", std::string());
+    if (!delivery.contains("mobile")) delivery["mobile"] = delivery.value("phoneMobile", std::string());
+    j["deliveryAddressPO"] = std::move(delivery);
     j["isEvaluable"] = std::to_string(evaluable);
     return j;
 }
@@ -344,6 +351,76 @@ Reply orderActionReply(const OrderAction& action, Json data) {
     return Reply(Context::ok(std::move(data)));
 }
 
+// A time on the sandbox's clock as the gateway writes times (Beijing time).
+std::string orderClockText(double seconds) {
+    std::time_t t = static_cast<std::time_t>(seconds) + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char out[32];
+    std::strftime(out, sizeof out, "%Y-%m-%d %H:%M:%S", &tm);
+    return out;
+}
+
+// The child order of a code that is on its way or arrived: the child itself, or the first shipped
+// child of a main order.
+const ChildOrderRow* orderShippedChild(const OrderRow& order, const std::string& code) {
+    auto shipped = [](const ChildOrderRow& c) {
+        return c.status == orderstatus::kAwaitingReceipt || c.status == orderstatus::kCompleted ||
+               c.status == orderstatus::kCompletedService;
+    };
+    if (const ChildOrderRow* child = order.child(code)) return shipped(*child) ? child : nullptr;
+    for (const auto& c : order.children)
+        if (shipped(c)) return &c;
+    return nullptr;
+}
+
+// When the parcel of a child order left the store (sandbox clock), kept in the server's state; a
+// parcel first asked about without a record left now.
+double orderShippedAt(Server& server, const std::string& childCode, std::optional<double> set = std::nullopt) {
+    const double now = server.now();
+    return server.withState([&](Json& root) {
+        Json& book = root["mallExpress"];
+        if (!book.is_object()) book = Json::object();
+        if (set) book[childCode] = *set;
+        if (!book.contains(childCode) || !book[childCode].is_number()) book[childCode] = now;
+        return book[childCode].get<double>();
+    });
+}
+
+// The carrier's trace of a parcel: the events that have happened by the sandbox's clock, newest
+// first, as carriers report them. The carrier collects the parcel an hour after it left the store.
+Json orderTraceLines(const ChildOrderRow& child, double shippedAt, double now) {
+    struct Step {
+        double hours;
+        const char* city;
+        std::string text;
+    };
+    const std::vector<Step> steps = {
+        {1, "深圳市", "【深圳市】顺丰速运 已收取快件，揽件员：陈师傅"},
+        {3, "深圳市", "【深圳市】快件已发车，离开深圳宝安集散中心，下一站【广州白云集散中心】"},
+        {9, "广州市", "【广州市】快件到达广州白云集散中心，正在分拣"},
+        {20, "北京市", "【北京市】快件到达北京顺义集散中心，将发往朝阳望京营业点"},
+        {26, "北京市", "【北京市】快件正在派送途中，派件员：王师傅，电话：13800138000，请保持电话畅通"},
+    };
+    Json lines = Json::array();
+    for (const auto& step : steps) {
+        double at = shippedAt + step.hours * 3600;
+        if (at > now) break;
+        lines.insert(
+            lines.begin(),
+            Json{{"time", orderClockText(at)}, {"city", step.city}, {"status", "运输中"}, {"context", step.text}});
+    }
+    return lines;
+}
+
+// The waybill number of a child order's parcel: twelve digits made from its code.
+std::string orderWaybill(const std::string& childCode) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : childCode) h = (h ^ c) * 1099511628211ULL;
+    std::string digits = std::to_string(h % 1000000000000ULL);
+    return "SF" + std::string(12 - digits.size(), '0') + digits;
+}
+
 }  // namespace
 
 void registerMallOrderRoutes(Server& server) {
@@ -397,6 +474,45 @@ void registerMallOrderRoutes(Server& server) {
                 throw;
             }
             return Reply(Context::ok(orderJson(ctx.server.catalogue(), order, ctx.server.baseUrl())));
+        },
+        RouteOptions::memberOnly());
+
+    // A page of the member's orders, newest first; "type" is the list's tab (0 all, 1 awaiting
+    // payment, 2 awaiting shipment, 3 awaiting receipt).
+    server.route(
+        "POST", "/order/orderList.action",
+        [](const Context& ctx) {
+            auto pageNo = orderWhole(Json(ctx.field("pageNo")));
+            auto pageSize = orderWhole(Json(ctx.field("pageSize")));
+            auto type = orderWhole(Json(ctx.field("type")));
+            if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 50 || !type || *type > 3)
+                return Reply(orderRefuse(kBadRequest, "参数错误"));
+            auto orders = ctx.server.mallState().orders(ctx.userId, static_cast<int>(*type));
+            Json page = Json::array();
+            const auto first = static_cast<std::size_t>((*pageNo - 1) * *pageSize);
+            for (std::size_t i = first; i < orders.size() && i < first + static_cast<std::size_t>(*pageSize); ++i)
+                page.push_back(orderJson(ctx.server.catalogue(), orders[i], ctx.server.baseUrl()));
+            return Reply(Context::ok(std::move(page)));
+        },
+        RouteOptions::memberOnly());
+
+    // Where the parcel of a shipped order is: carrier, waybill and the carrier's trace so far.
+    server.route(
+        "POST", "/order/getOrderExpress.action",
+        [](const Context& ctx) {
+            std::string code = orderCodeOf(ctx);
+            if (code.empty()) return Reply(orderRefuse(kBadRequest, "订单号不能为空"));
+            auto order = ctx.server.mallState().orderOf(ctx.userId, code);
+            if (!order) return Reply(orderRefuse(kNoOrder, "订单不存在"));
+            const ChildOrderRow* child = orderShippedChild(*order, code);
+            if (!child) return Reply(orderRefuse(kWrongState, "订单尚未发货，暂无物流信息"));
+            double shippedAt = orderShippedAt(ctx.server, child->orderCode);
+            Json data{{"expressName", "顺丰速运"},
+                      {"expressNo", orderWaybill(child->orderCode)},
+                      {"expressTo", order->address.value("address", std::string())},
+                      {"address", order->address},
+                      {"expressItemPOList", orderTraceLines(*child, shippedAt, ctx.server.now())}};
+            return Reply(Context::ok(std::move(data)));
         },
         RouteOptions::memberOnly());
 
@@ -459,30 +575,109 @@ void registerMallOrderRoutes(Server& server) {
         RouteOptions::memberOnly());
 
     // Sandbox-only: what the payment server and the merchant do to an order, for tests, walks and
-    // trying things by hand. The order is named by "orderCode" (a main or child code) in the query.
-    auto sandboxMove = [&server](const char* path, std::function<bool(MallState&, const Context&)> move) {
+    // trying things by hand. The order is named by "orderCode" (a main or child code) in the query,
+    // or by "member" (a member's id or phone): that member's newest order.
+    auto sandboxCode = [](const Context& ctx) -> std::optional<std::string> {
+        if (const std::string* code = ctx.request.queryField("orderCode")) return *code;
+        const std::string* member = ctx.request.queryField("member");
+        if (!member) return std::nullopt;
+        std::string id = *member;
+        if (auto byPhone = acct::memberIdByPhone(ctx.server, *member)) id = *byPhone;
+        auto orders = ctx.server.mallState().orders(id);
+        if (orders.empty()) return std::nullopt;
+        return orders.front().orderCode;
+    };
+    auto sandboxMove = [&server, sandboxCode](
+                           const char* path, std::function<bool(MallState&, const Context&, const std::string&)> move) {
         server.route(
             "POST", path,
-            [move](const Context& ctx) {
-                const std::string* code = ctx.request.queryField("orderCode");
-                if (!code || !move(ctx.server.mallState(), ctx))
+            [move, sandboxCode](const Context& ctx) {
+                auto code = sandboxCode(ctx);
+                if (!code || !move(ctx.server.mallState(), ctx, *code))
                     return Reply(orderRefuse(kWrongState, "订单不存在或状态不允许"));
-                return Reply(Context::ok());
+                return Reply(Context::ok(Json{{"orderCode", *code}}));
             },
             RouteOptions::open());
     };
     sandboxMove("/sandbox/mall/orders/pay",
-                [](MallState& s, const Context& ctx) { return s.markPaid(*ctx.request.queryField("orderCode")); });
-    sandboxMove("/sandbox/mall/orders/ship",
-                [](MallState& s, const Context& ctx) { return s.ship(*ctx.request.queryField("orderCode")); });
-    sandboxMove("/sandbox/mall/orders/status", [](MallState& s, const Context& ctx) {
+                [](MallState& s, const Context&, const std::string& code) { return s.markPaid(code); });
+    // "hoursAgo": when the parcel left, so the carrier's trace has moved on since.
+    sandboxMove("/sandbox/mall/orders/ship", [](MallState& s, const Context& ctx, const std::string& code) {
+        if (!s.ship(code)) return false;
+        double hours = 0;
+        if (const std::string* ago = ctx.request.queryField("hoursAgo")) hours = std::strtod(ago->c_str(), nullptr);
+        if (!std::isfinite(hours) || hours < 0) hours = 0;
+        auto located = s.orderByCode(code);
+        if (located)
+            for (const auto& child : located->children)
+                if ((child.orderCode == code || located->orderCode == code) &&
+                    child.status == orderstatus::kAwaitingReceipt)
+                    orderShippedAt(ctx.server, child.orderCode, ctx.server.now() - hours * 3600);
+        return true;
+    });
+    sandboxMove("/sandbox/mall/orders/status", [](MallState& s, const Context& ctx, const std::string& code) {
         const std::string* status = ctx.request.queryField("status");
         if (!status) return false;
         char* end = nullptr;
         long value = std::strtol(status->c_str(), &end, 10);
-        return end && !*end && !status->empty() &&
-               s.forceStatus(*ctx.request.queryField("orderCode"), static_cast<int>(value));
+        return end && !*end && !status->empty() && s.forceStatus(code, static_cast<int>(value));
     });
+
+    // Sandbox-only: places an order for a member ("member": id or phone) as the order confirmation
+    // would, priced from the catalogue: "skus" is "skuId:quantity,..."; each store takes its main
+    // delivery option, and the address is the member's first.
+    server.route(
+        "POST", "/sandbox/mall/orders/place",
+        [regions](const Context& ctx) {
+            const std::string* member = ctx.request.queryField("member");
+            const std::string* skus = ctx.request.queryField("skus");
+            if (!member || !skus) return Reply(orderRefuse(kBadRequest, "member and skus are needed"));
+            std::string id = *member;
+            if (auto byPhone = acct::memberIdByPhone(ctx.server, *member)) id = *byPhone;
+            const Catalogue& catalogue = ctx.server.catalogue();
+            std::vector<OrderRequestStore> stores;
+            std::size_t at = 0;
+            while (at < skus->size()) {
+                std::size_t comma = skus->find(',', at);
+                std::string part = skus->substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                at = comma == std::string::npos ? skus->size() : comma + 1;
+                std::size_t colon = part.find(':');
+                std::string skuId = part.substr(0, colon);
+                std::int64_t quantity = colon == std::string::npos ? 1 : std::atoll(part.c_str() + colon + 1);
+                const auto* sku = catalogue.skuById(skuId);
+                if (!sku) return Reply(orderRefuse(kBadRequest, "no SKU " + skuId));
+                const auto* store = catalogue.store(sku->goods->storeId);
+                if (!store || !store->majorOption()) return Reply(orderRefuse(kBadRequest, "no store for " + skuId));
+                auto it = std::find_if(stores.begin(), stores.end(),
+                                       [&](const OrderRequestStore& s) { return s.storeId == store->storeId; });
+                if (it == stores.end())
+                    it = stores.insert(stores.end(),
+                                       OrderRequestStore{store->storeId, store->majorOption()->id, std::nullopt, {}});
+                it->lines.push_back(OrderRequestLine{skuId, quantity});
+            }
+            MallState& state = ctx.server.mallState();
+            PricedOrder priced = state.price(stores);
+            if (!priced.refusal.empty()) return Reply(orderRefuse(kBadRequest, priced.refusal));
+            Json address = Json{{"consignee", "林晓"},
+                                {"regionId", ""},
+                                {"regionName", "朝阳区"},
+                                {"provinceName", "北京"},
+                                {"cityName", "北京市"},
+                                {"areaName", "朝阳区"},
+                                {"address", "望京街道阜通东大街6号院3号楼1201"},
+                                {"phoneMobile", "13655550303"}};
+            auto book = ctx.server.withState([&](Json& root) -> std::optional<Json> {
+                auto books = root.find("addresses");
+                if (books == root.end() || !books->is_object() || !books->contains(id)) return std::nullopt;
+                const Json& list = (*books)[id];
+                if (!list.is_array() || list.empty()) return std::nullopt;
+                return list.front();
+            });
+            if (book) address = orderAddressSnapshot(*regions, *book);
+            OrderRow order = state.place(id, priced, address);
+            return Reply(Context::ok(orderJson(catalogue, order, ctx.server.baseUrl())));
+        },
+        RouteOptions::open());
 }
 
 }  // namespace sandbox

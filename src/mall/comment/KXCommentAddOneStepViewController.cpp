@@ -2,20 +2,17 @@
 
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
-#include "kit/loading/KXBaseLineCell.h"
-#include "kit/loading/KXNullView.h"
 #include "mall/comment/KXCommentAddSecondStepViewController.h"
-#include "platform/gfx/ImageCatalog.h"
-#include "platform/ui/ImageLoader.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include "platform/services/LaunchServices.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshFooter.h"
 
 namespace {
 constexpr const char* kOneStepCellId = "commentProductCell";
-}
+constexpr const char* kOneStepPage = "PageKXCommentAddOneStepViewController";
+}  // namespace
 
-KXCommentAddOneStepViewController::KXCommentAddOneStepViewController() { setTitle("评价晒单"); }
+KXCommentAddOneStepViewController::KXCommentAddOneStepViewController() { setTitle("发表评价"); }
 
 KXCommentAddOneStepViewController::~KXCommentAddOneStepViewController() {
     if (listReq) listReq->cancel();
@@ -28,71 +25,65 @@ void KXCommentAddOneStepViewController::loadView() {
     setView(v);
     tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->setBackgroundColor(gfx::Color::clear());
     tableView->setDataSource(weakSelf<KXCommentAddOneStepViewController>());
     tableView->setDelegate(weakSelf<KXCommentAddOneStepViewController>());
+    tableView->registerCell(kOneStepCellId, [] { return KXCommentAddOneStepCell::create(kOneStepCellId); });
     v->addSubview(tableView);
-    nullView = KXNullView::create(v->bounds());
-    nullView->setHidden(true);
-    nullView->addTarget(
-        weakSelf<KXCommentAddOneStepViewController>(),
-        [weak = weakSelf<KXCommentAddOneStepViewController>()](ui::Control&) {
-            if (auto self = weak.lock()) self->loadList();
-        },
-        ui::ControlEvent::TouchUpInside);
-    v->addSubview(nullView);
 }
 
-void KXCommentAddOneStepViewController::viewDidLoad() { KXMallViewBaseController::viewDidLoad(); }
-
-void KXCommentAddOneStepViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    // Again on coming back, so a commented product leaves the list.
+void KXCommentAddOneStepViewController::viewDidLoad() {
+    KXMallViewBaseController::viewDidLoad();
+    pageNumber = 1;
+    pageSize = 20;
     loadList();
 }
 
+void KXCommentAddOneStepViewController::viewWillAppear(bool animated) {
+    KXMallViewBaseController::viewWillAppear(animated);
+    sdk::SocialService::shared().beginLogPageView(kOneStepPage);
+}
+
+void KXCommentAddOneStepViewController::viewWillDisappear(bool animated) {
+    KXMallViewBaseController::viewWillDisappear(animated);
+    sdk::SocialService::shared().endLogPageView(kOneStepPage);
+}
+
 void KXCommentAddOneStepViewController::loadList() {
-    if (isLoading) return;
-    listReq = KXCommentAddOneStepReq::create();
+    if (!listReq) listReq = KXCommentAddOneStepReq::create();
+    listReq->cancel();
+    listReq->pageNo = std::to_string(pageNumber);
+    listReq->pageSize = std::to_string(pageSize);
     listReq->orderCode = orderCode;
-    listReq->pageNo = "1";
-    listReq->pageSize = "50";
     sendBusy(
         listReq, self(), [this](bool busy) { isLoading = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXCommentAddOneStepResponse>();
-            bool ok = !error && reply;
-            if (ok) dataList = reply->dataList;
+            // A failed page shows no message: the list keeps what it had.
+            if (reply && !error) dataList.insert(dataList.end(), reply->dataList.begin(), reply->dataList.end());
+            totalCount = reply ? reply->totalCount : 0;
             tableView->reloadData();
-            nullView->setHidden(ok && !dataList.empty());
-            nullView->setNeedTouch(!ok);
-            nullView->setDescInfo(!ok ? (error && error->domain == "网络请求出现异常"
-                                             ? "由于网络原因加载失败，请点击重新加载"
-                                         : error ? error->domain
-                                                 : "")
-                                      : "商品都已评价");
+            if (totalCount > 20 && !isCreatFresh) {
+                isCreatFresh = true;
+                loadMore =
+                    ui::RefreshFooter::attachTo(tableView, [weak = weakSelf<KXCommentAddOneStepViewController>()] {
+                        auto self = weak.lock();
+                        if (!self) return;
+                        self->pageNumber += 1;
+                        self->loadList();
+                    });
+            }
+            if (loadMore) loadMore->endRefreshing();
         });
 }
 
 std::shared_ptr<ui::TableViewCell> KXCommentAddOneStepViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                             const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<KXBaseLineCell>(table.dequeueReusableCell(kOneStepCellId));
-    if (!cell) cell = KXBaseLineCell::create(ui::TableViewCellStyle::Subtitle, kOneStepCellId);
-    if (ip.row < 0 || ip.row >= static_cast<int>(dataList.size())) return cell;
-    const auto& m = dataList[static_cast<size_t>(ip.row)];
-    cell->textLabel()->setFont(gfx::Font::system(14));
-    cell->textLabel()->setText(m->productName.value_or(""));
-    cell->detailTextLabel()->setFont(gfx::Font::system(12));
-    cell->detailTextLabel()->setTextColor(gfx::Color::rgb255(218, 0, 0));
-    cell->detailTextLabel()->setText(m->isEvaluable == 2 ? "追加评价" : "发表评价");
-    if (m->thumbnailPicUrl)
-        ui::ImageLoader::shared().setImage(cell->imageView(), *m->thumbnailPicUrl, gfx::imageNamed("logo_loading"));
+    auto cell = std::static_pointer_cast<KXCommentAddOneStepCell>(table.dequeueReusableCell(kOneStepCellId));
+    cell->delegate = weakSelf<KXCommentAddOneStepViewController>();
+    if (ip.row >= 0 && ip.row < static_cast<int>(dataList.size()))
+        cell->setGoodsInfo(dataList[static_cast<size_t>(ip.row)]);
     return cell;
-}
-
-void KXCommentAddOneStepViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, true);
-    if (ip.row < 0 || ip.row >= static_cast<int>(dataList.size())) return;
-    didSendCommentWithModel(dataList[static_cast<size_t>(ip.row)]);
 }
 
 void KXCommentAddOneStepViewController::didSendCommentWithModel(

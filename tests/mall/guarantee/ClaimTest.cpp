@@ -1,6 +1,7 @@
 #include "mall/comment/CommentTestEnv.h"
 
 #include "HttpKit/Order/KXMallOrderDetailRequest.h"
+#include "kit/PlaceholderScreen.h"
 #include "mall/guarantee/KXExpensiveAlertViewController.h"
 #include "mall/guarantee/KXExpensiveApplyViewController.h"
 #include "mall/guarantee/KXExpensiveResultView.h"
@@ -33,9 +34,13 @@ protected:
     // Order detail (when asked), the explanation and the form, as the order screens open them.
     void openForm(bool fromDetail = true) {
         auto detail = KXMallOrderDetailViewController::create();
-        detail->orderCode = order.orderCode;
+        auto child = KXMallChildOrder::create();
+        child->orderCode = order.orderCode;
+        detail->setOrderInfo(child);
         show(fromDetail ? std::shared_ptr<ui::ViewController>(detail)
                         : std::make_shared<PlaceholderScreen>("订单列表"));
+        // The order detail reads its order first, as it does each time it appears.
+        if (fromDetail) ASSERT_TRUE(untilSettled([&] { return !detail->isReloading; }));
         auto explain = KXExpensiveAlertViewController::create();
         explain->orderCode = order.orderCode;
         explain->productCode = "100001";
