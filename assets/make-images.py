@@ -826,6 +826,13 @@ def returns_images(manifest):
     c.shape(rounded(1, 1, 109, 31, 3), WHITE)
     manifest["g_ret_apply"] = c.save("g_ret_apply")
 
+    # The delete badge of a photo slot: a white cross on a dark red disc.
+    c = Canvas(20, 20)
+    c.shape(circle(10, 10, 9.5), (0xB0, 0x1E, 0x1E))
+    c.shape(thick_line(6, 6, 14, 14, 2), WHITE)
+    c.shape(thick_line(14, 6, 6, 14, 2), WHITE)
+    manifest["photo_delete"] = c.save("photo_delete")
+
 
 def comment_images(manifest):
     """Comments and the price guarantee: stars, photo slots, text box, reply bubble, result icons."""

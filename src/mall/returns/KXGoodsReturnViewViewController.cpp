@@ -74,7 +74,7 @@ void KXGoodsReturnViewViewController::loadView() {
     cancelButton = ui::Button::createWithType(ui::ButtonType::Custom);
     cancelButton->setFrame({w / 2 - 15 - cancelImage.size().width, (44 - cancelImage.size().height) / 2,
                             cancelImage.size().width, cancelImage.size().height});
-    cancelButton->setImageForState(cancelImage, ui::ControlStateBit::Normal);
+    cancelButton->setBackgroundImageForState(cancelImage, ui::ControlStateBit::Normal);
     // Our picture carries no word of its own.
     cancelButton->setTitleForState("取消", ui::ControlStateBit::Normal);
     cancelButton->setTitleColorForState(gfx::Color::darkGray(), ui::ControlStateBit::Normal);
