@@ -213,7 +213,7 @@ TEST_F(AfterSaleListTest, OrderActionsOpenReturnPagesAndKeepTheServersStatus) {
         {"dropped", Scripted::drop(), "获取售后信息失败"},
     };
     for (const auto& c : cases) {
-        ui::Hud::hideAll();
+        driver().wait(3);  // the earlier toast goes
         server->script(kListReturnDetailPath, c.script, 1);
         list->didRequestReturnGoodsInOrder(item, detail);
         ASSERT_TRUE(untilSettled([&] { return !list->isLoading; })) << c.name;

@@ -148,7 +148,7 @@ TEST_F(ReturnPagesTest, ApprovedPageRegistersTheParcelOnceAndCallsBack) {
     // Refused once: told, the inputs stay; a second tap while the first is on its way sends nothing.
     fill("请输入退/换货快递单号", " SF 1234567890");
     page->view()->endEditing(true);
-    ui::Hud::hideAll();
+    driver().wait(3);  // the earlier toast goes
     ASSERT_TRUE(driver().waitIdle());
     shot("return-status.png");
     server->script(kRetSendedPath, sandbox::Scripted::reply("500", "系统繁忙"), 1);
