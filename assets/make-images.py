@@ -785,6 +785,55 @@ def after_sale_images(manifest):
     manifest["g_success_no"] = c.save("g_success_no")
 
 
+def returns_images(manifest):
+    """The older return flow: the required mark, the quantity buttons, the bottom bar and its buttons."""
+    red = (0xE6, 0x00, 0x12)
+    grey = (0x99, 0x99, 0x99)
+
+    # The required mark: a small red star.
+    c = Canvas(8, 8)
+    c.shape(thick_line(4, 1, 4, 7, 1.4), red)
+    c.shape(thick_line(1.4, 2.5, 6.6, 5.5, 1.4), red)
+    c.shape(thick_line(1.4, 5.5, 6.6, 2.5, 1.4), red)
+    manifest["g_ret_nes"] = c.save("g_ret_nes")
+
+    # Minus and plus: grey signs in rounded squares; the number's white field between them.
+    for name, plus in (("g_ret_minus", False), ("g_ret_plus", True)):
+        c = Canvas(28, 28)
+        c.shape(rounded(0, 0, 28, 28, 4), (0xCC, 0xCC, 0xCC))
+        c.shape(rounded(1, 1, 27, 27, 3), WHITE)
+        c.shape(rect(8, 13, 20, 15), grey)
+        if plus:
+            c.shape(rect(13, 8, 15, 20), grey)
+        manifest[name] = c.save(name)
+    c = Canvas(44, 28)
+    c.shape(rect(0, 0, 44, 28), (0xCC, 0xCC, 0xCC))
+    c.shape(rect(0, 1, 44, 27), WHITE)
+    manifest["g_ret_num_bg"] = c.save("g_ret_num_bg")
+
+    # The bottom bar: white with a grey top line.
+    c = Canvas(320, 44, bg=(0xFA, 0xFA, 0xFA, 255))
+    c.shape(rect(0, 0, 320, 0.5), (0xD8, 0xD8, 0xD8))
+    manifest["g_ret_foot_bg"] = c.save("g_ret_foot_bg")
+
+    # The cancel button carries its own word; the apply button is an outline the title goes on.
+    c = Canvas(110, 32)
+    c.shape(rounded(0, 0, 110, 32, 4), (0xBB, 0xBB, 0xBB))
+    c.shape(rounded(1, 1, 109, 31, 3), WHITE)
+    manifest["g_ret_cancel"] = c.save("g_ret_cancel")
+    c = Canvas(110, 32)
+    c.shape(rounded(0, 0, 110, 32, 4), red)
+    c.shape(rounded(1, 1, 109, 31, 3), WHITE)
+    manifest["g_ret_apply"] = c.save("g_ret_apply")
+
+    # The delete badge of a photo slot: a white cross on a dark red disc.
+    c = Canvas(20, 20)
+    c.shape(circle(10, 10, 9.5), (0xB0, 0x1E, 0x1E))
+    c.shape(thick_line(6, 6, 14, 14, 2), WHITE)
+    c.shape(thick_line(14, 6, 6, 14, 2), WHITE)
+    manifest["photo_delete"] = c.save("photo_delete")
+
+
 def comment_images(manifest):
     """Comments and the price guarantee: stars, photo slots, text box, reply bubble, result icons."""
     import math
@@ -1174,6 +1223,7 @@ def main():
 
     mall_home_images(manifest)
     after_sale_images(manifest)
+    returns_images(manifest)
     mine_tab_images(manifest)
     # Product pieces: option buttons, sheet close, saving badge, row icons.
     RED = (0xEF, 0x00, 0x2C)

@@ -62,6 +62,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMemberCentreRoutes(*this);
     registerMallPageRoutes(*this);
     registerAfterSaleRoutes(*this);
+    registerReturnsRoutes(*this);
     registerMallCommentRoutes(*this);
     registerMineTabRoutes(*this);
 }

@@ -233,6 +233,7 @@ void registerAfterSaleRoutes(Server& server) {
     server.route(
         "POST", "/afterSeller/getReturnFlowList.action",
         [cases, memberOf](const Context& ctx) {
+            seedAfterSaleFixtures(ctx.server, ctx.userId);
             const std::int64_t pageNo = std::max<std::int64_t>(1, caseWholeNumber(ctx.field("pageNo"), 1));
             const std::int64_t pageSize = std::clamp<std::int64_t>(caseWholeNumber(ctx.field("pageSize"), 10), 1, 50);
             const int kind = static_cast<int>(caseWholeNumber(ctx.field("operationType"), 0));

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace sandbox {
 
@@ -26,5 +27,8 @@ void registerMallCommentRoutes(Server& server);   // comments, price-guarantee c
 void registerMineTabRoutes(Server& server);       // avatar upload and pictures, personal data, gift insurance
 void registerAddressRoutes(Server& server);       // the members' delivery addresses
 void registerAfterSaleRoutes(Server& server);     // after-sale cases, return parcels, evidence pictures
+void registerReturnsRoutes(Server& server);       // the portal's older returns and exchanges
+// For the walks' member only: its cases of every kind and status, made the first time it asks.
+void seedAfterSaleFixtures(Server& server, const std::string& memberId);
 
 }  // namespace sandbox

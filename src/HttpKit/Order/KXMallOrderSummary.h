@@ -52,7 +52,7 @@ public:
 
     // The status in words: 10 "待付款", 20 "待审核", 30 "待发货", 40 "待收货", 50 "交易完成",
     // -10 "申请取消中", -20 "已取消", any other "联系客服".
-    std::string statusDesc() const;
+    virtual std::string statusDesc() const;
     // The comment state of the whole order: 1 when a child order (or, in the hand-written form,
     // a line) may be commented, else 2 when one may get a follow-up, else 0.
     int32_t evaluable() const;
