@@ -118,12 +118,15 @@ TEST_F(OrderListTest, EmptyAndFailedFirstPagesTellWhyAndReloadWhereTheyShould) {
         {"refused", sandbox::Scripted::reply("500", "订单服务维护中"), "订单服务维护中", true, true},
         {"not json", sandbox::Scripted::raw("<html>busy</html>"), "服务器请求异常", true, true},
         {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array()), "暂无任何订单信息", true, true},
-        {"time-out", timedOut(), "由于网络原因加载失败，请点击重新加载", true, true},
+        {"time-out", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.fault) server->script(kOrderListPath, *c.fault, 1);
+        // The time-out row: the reply comes after the transport gave up.
+        const bool late = std::string(c.name) == "time-out";
+        if (c.fault) server->script(kOrderListPath, late ? timedOut(kOrderListPath) : *c.fault, 1);
         openList();
+        endTimeOuts();
         ASSERT_TRUE(list->nullView);
         EXPECT_FALSE(list->nullView->isHidden());
         EXPECT_TRUE(seen(c.text)) << list->nullView->descInfo();
