@@ -64,6 +64,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerAfterSaleRoutes(*this);
     registerMallCommentRoutes(*this);
     registerMineTabRoutes(*this);
+    registerDeliveryRoutes(*this);
 }
 
 Server::~Server() { stop(); }

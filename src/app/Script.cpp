@@ -92,6 +92,27 @@ std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
     return code;
 }
 
+bool WalkScript::postToSandbox(const std::string& path) {
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = kGatewayBase() + path;
+    request.hasRawBody = true;
+    bool done = false, ok = false;
+    auto task = net::HttpClient::shared().start(
+        request,
+        [&](const net::HttpResponse& reply) {
+            done = true;
+            auto body = fnd::json::parse(reply.body);
+            ok = reply.status == 200 && body && body->is_object() && body->contains("status") &&
+                 (*body)["status"].dump().find("200") != std::string::npos;
+        },
+        [&](const fnd::Error&) { done = true; });
+    // What the sandbox's tools do takes no app time.
+    driver_.waitUntil([&] { return done; }, 0);
+    if (!done) task->cancel();
+    return ok;
+}
+
 int WalkScript::runLine(const std::string& line, int number) {
     auto w = words(line);
     if (w.empty() || w[0][0] == '#') return 0;
@@ -185,6 +206,12 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         auto code = lastSmsCode(arg(1));
         if (!code) return fail("no SMS code for " + arg(1));
         return driver_.typeText(*code) ? true : fail("no text field is focused");
+    }
+    if (verb == "sandbox_post") {
+        // Stands in for what happens elsewhere (another screen, the merchant) through the sandbox's
+        // own tool paths, for example putting a product in a member's cart.
+        if (arg(1).rfind("/sandbox/", 0) != 0) return fail("only the sandbox's own paths");
+        return postToSandbox(arg(1)) ? true : fail("the sandbox refused " + arg(1));
     }
     if (verb == "pay") {
         // What the member does in the next outside payment app or control.

@@ -32,6 +32,8 @@ private:
     // Runs one command; false with the reason when it failed.
     bool step(const std::vector<std::string>& w, const std::string& line, std::string& why);
     std::optional<std::string> lastSmsCode(const std::string& phone);
+    // Posts to one of the sandbox's own tool paths ("/sandbox/..."); whether it answered 200.
+    bool postToSandbox(const std::string& path);
     testing::Driver& driver_;
     std::filesystem::path shots_;
     std::ostream& log_;

@@ -26,5 +26,6 @@ void registerMallCommentRoutes(Server& server);   // comments, price-guarantee c
 void registerMineTabRoutes(Server& server);       // avatar upload and pictures, personal data, gift insurance
 void registerAddressRoutes(Server& server);       // the members' delivery addresses
 void registerAfterSaleRoutes(Server& server);     // after-sale cases, return parcels, evidence pictures
+void registerDeliveryRoutes(Server& server);      // delivery options of a store, express companies, freight
 
 }  // namespace sandbox
