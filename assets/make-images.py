@@ -838,6 +838,54 @@ def comment_images(manifest):
 
 
 
+def cart_order_images(manifest):
+    """The cart's ticks and settle button, the order confirmation's marks, the address book's buttons."""
+    red = (0xEF, 0x00, 0x2C)
+    c = Canvas(20, 20)
+    c.shape(ring(10, 10, 8.5, 1.2), ICON_GRAY)
+    manifest["check_no"] = c.save("check_no")
+    c = Canvas(20, 20)
+    c.shape(circle(10, 10, 9), red)
+    c.shape(thick_line(5.5, 10, 8.8, 13.5, 1.8), WHITE)
+    c.shape(thick_line(8.8, 13.5, 14.5, 6.5, 1.8), WHITE)
+    manifest["check_yes"] = c.save("check_yes")
+    flat_buttons(manifest, [("jiesuan", red)], 80, 44, 0)
+    c = Canvas(12, 7)
+    c.shape(thick_line(1, 1, 6, 6, 1.4), ICON_GRAY)
+    c.shape(thick_line(6, 6, 11, 1, 1.4), ICON_GRAY)
+    manifest["icon_arrdown"] = c.save("icon_arrdown")
+    c = Canvas(30, 30)
+    c.shape(polygon([(3, 11), (7, 3), (23, 3), (27, 11)]), BRAND)
+    c.shape(rect(5, 11, 25, 27), BRAND)
+    c.shape(rect(12, 17, 18, 27), WHITE)
+    manifest["icon_shop_60"] = c.save("icon_shop_60")
+    c = Canvas(80, 28)
+    c.shape(rounded(0, 0, 80, 28, 4), (0xCC, 0xCC, 0xD2))
+    c.shape(rounded(1, 1, 79, 27, 3.5), (0xF8, 0xF8, 0xFA))
+    manifest["mall_order_handle_btn_bg"] = c.save("mall_order_handle_btn_bg")
+    c = Canvas(16, 16)
+    c.shape(ring(8, 8, 6.5, 1.2), ICON_GRAY)
+    manifest["setAddress_radio"] = c.save("setAddress_radio")
+    c = Canvas(16, 16)
+    c.shape(ring(8, 8, 6.5, 1.2), red)
+    c.shape(circle(8, 8, 3.5), red)
+    manifest["setAddress_radio_on"] = c.save("setAddress_radio_on")
+    c = Canvas(14, 16)
+    c.shape(rect(1, 2.5, 13, 3.8), ICON_GRAY)
+    c.shape(rect(5, 0.5, 9, 2.5), ICON_GRAY)
+    c.shape(minus(rect(2.5, 4.5, 11.5, 15.5), rect(3.8, 4.5, 10.2, 14.2)), ICON_GRAY)
+    manifest["setAddress_delete"] = c.save("setAddress_delete")
+    c = Canvas(16, 16)
+    c.shape(thick_line(3, 13, 12, 4, 2.2), ICON_GRAY)
+    c.shape(polygon([(1.5, 14.5), (2.2, 11.2), (4.8, 13.8)]), ICON_GRAY)
+    manifest["setAddress_edit"] = c.save("setAddress_edit")
+    c = Canvas(18, 18)
+    c.shape(ring(9, 9, 8, 1.2), BRAND)
+    c.shape(rect(8.3, 4.5, 9.7, 13.5), BRAND)
+    c.shape(rect(4.5, 8.3, 13.5, 9.7), BRAND)
+    manifest["icon_add"] = c.save("icon_add")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -1176,6 +1224,7 @@ def main():
 
     product_list_images(manifest)
     comment_images(manifest)
+    cart_order_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

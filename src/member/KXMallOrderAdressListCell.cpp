@@ -30,7 +30,7 @@ KXMallOrderAdressListCell::KXMallOrderAdressListCell(const std::string& reuseIde
         l->setTextColor(gfx::Color::whiteLevel(0.2));
         contentView()->addSubview(l);
     }
-    adressLab = ui::Label::create(gfx::Rect{25 * s, 30 * s, 240 * s, 40 * s});
+    adressLab = ui::Label::create(gfx::Rect{16 * s, 30 * s, 290 * s, 44 * s});
     adressLab->setFont(gfx::Font::system(14));
     adressLab->setTextColor(gfx::Color::gray());
     adressLab->setNumberOfLines(2);

@@ -36,8 +36,8 @@ void KXMallOrderAddressCell::layoutSubviews() {
         titleLab->setFrame({10, 0, w, bounds().height()});
         return;
     }
-    titleLab->setFrame({10, 8, w, 22});
-    regionLab->setFrame({10, 34, w, 18});
-    streetLab->setFrame({10, 54, w, 34});
-    receiverLab->setFrame({10, 88, w, 18});
+    titleLab->setFrame({10, 6, w, 22});
+    regionLab->setFrame({10, 30, w, 20});
+    streetLab->setFrame({10, 50, w, 40});
+    receiverLab->setFrame({10, 90, w, 20});
 }
