@@ -9,6 +9,7 @@
 
 namespace ui {
 class Button;
+class Control;
 class ImageView;
 class Label;
 }  // namespace ui
