@@ -65,6 +65,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerReturnsRoutes(*this);
     registerMallCommentRoutes(*this);
     registerMineTabRoutes(*this);
+    registerDeliveryRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -103,7 +103,9 @@ bool WalkScript::sandboxMove(const std::string& path, std::string& answer) {
             done = true;
             answer = reply.body;
             auto json = fnd::json::parse(reply.body);
-            ok = reply.status == 200 && json && json->is_object() && json->value("status", "") == "200";
+            // "status" as text or as a number.
+            ok = reply.status == 200 && json && json->is_object() && json->contains("status") &&
+                 (*json)["status"].dump().find("200") != std::string::npos;
         },
         [&](const fnd::Error& e) {
             done = true;

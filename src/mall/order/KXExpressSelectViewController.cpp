@@ -2,20 +2,26 @@
 
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
+#include "kit/loading/KXBaseLineCell.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
+KXExpressSelectViewController::KXExpressSelectViewController() { setTitle("物流选择"); }
+
 KXExpressSelectViewController::~KXExpressSelectViewController() {
-    if (request_) request_->cancel();
+    // Cancelling takes the loading indicator down; a later reply changes nothing.
+    if (listRequest) listRequest->cancel();
 }
 
 void KXExpressSelectViewController::loadView() {
     auto screen = MainScreen::bounds();
     auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
-    v->setBackgroundColor(gfx::Color::white());
+    v->setBackgroundColor(gfx::Color::rgb255(240, 239, 245));
     setView(v);
     tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
+    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    tableView->setTableFooterView(ui::View::create(gfx::Rect{}));
     tableView->setDataSource(weakSelf<KXExpressSelectViewController>());
     tableView->setDelegate(weakSelf<KXExpressSelectViewController>());
     v->addSubview(tableView);
@@ -23,43 +29,70 @@ void KXExpressSelectViewController::loadView() {
 
 void KXExpressSelectViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
-    setTitle("物流选择");
-    if (!showAllExpress) return;
-    request_ = KXDeliverCompanyListRequest::create();
+    listRequest = KXGetExpressListRequest::create();
+    listRequest->setGetAllExpressList(showAllExpress);
+    if (!showAllExpress) {
+        if (address) listRequest->address = address->addr_id;
+        if (storeInfo) {
+            listRequest->storeId = storeInfo->store_id;
+            fnd::Value skus = fnd::Value::array();
+            for (const auto& line : storeInfo->goods)
+                if (line->isSelect && line->productSKUId && line->quantity)
+                    skus.push_back({{"productSKUId", *line->productSKUId}, {"quantity", *line->quantity}});
+            listRequest->productSKUQuantity = std::move(skus);
+        }
+        listRequest->storeProductAmount = price;
+    }
     sendBusy(
-        request_, self(), [this](bool busy) { loading_ = busy; },
-        [this](const RequestResult& result, const std::optional<fnd::Error>&) {
-            auto reply = result.as<KXDeliverCompanyResponse>();
-            expressList.clear();
-            if (reply && reply->companyList)
-                for (const auto& c : *reply->companyList) {
-                    auto e = KXExpressInfo::create();
-                    e->expressId = c->deliveryCode;
-                    e->expressName = c->deliveryName;
-                    expressList.push_back(e);
-                }
+        listRequest, self(), [this](bool busy) { isLoading = busy; },
+        [this](const RequestResult& r, const std::optional<fnd::Error>& error) {
+            // A failed load keeps the list as it was, silently.
+            if (error) return;
+            if (auto reply = r.as<KXGetExpressListResponse>()) expressList = reply->expressList;
             tableView->reloadData();
         });
 }
 
 std::shared_ptr<ui::TableViewCell> KXExpressSelectViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& ip) {
-    auto cell = table.dequeueReusableCell("express");
-    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "express");
-    const auto& e = expressList[static_cast<size_t>(ip.row)];
-    cell->textLabel()->setText(e->expressName.value_or(""));
-    cell->textLabel()->setFont(gfx::Font::system(15));
+    constexpr const char* kExpressCellId = "expressCell";
+    auto cell = std::dynamic_pointer_cast<KXBaseLineCell>(table.dequeueReusableCell(kExpressCellId));
+    if (!cell) cell = KXBaseLineCell::create(ui::TableViewCellStyle::Value1, kExpressCellId);
+    const auto& info = expressList[static_cast<size_t>(ip.row)];
+    cell->textLabel()->setFont(gfx::Font::system(14));
+    cell->detailTextLabel()->setFont(gfx::Font::system(14));
+    cell->textLabel()->setText(info->expressName.value_or(""));
+    cell->setSeparatorLeftInset(ip.row + 1 == static_cast<int>(expressList.size()) ? 0 : 16);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+    cell->testId = "express-" + info->expressId.value_or("");
+    if (showAllExpress) {
+        cell->detailTextLabel()->setText("");
+        return cell;
+    }
+    if (!info->is_support) {
+        cell->detailTextLabel()->setText("(不支持配送)");
+        return cell;
+    }
+    cell->detailTextLabel()->setText(info->price.isPositive() ? "运费:¥" + std::to_string(info->price.roundedUnits())
+                                                              : std::string("免运费"));
+    bool marked = selectedRow < 0 ? info->is_default : selectedRow == ip.row;
+    if (marked) cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
     return cell;
 }
 
 void KXExpressSelectViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
     if (ip.row < 0 || ip.row >= static_cast<int>(expressList.size())) return;
-    auto e = expressList[static_cast<size_t>(ip.row)];
-    if (!e->is_support) {
-        ui::AlertView::createWith("", "该物流不支持当前配送区域", {}, "确定")->show();
+    auto info = expressList[static_cast<size_t>(ip.row)];
+    if (!info->is_support) {
+        ui::AlertView::createWith("", "该物流不支持当前配送区域", {}, std::string("确定"))->show();
         return;
     }
-    if (auto d = delegate.lock()) d->didSelectExperss(e);
+    selectedRow = ip.row;
+    tableView->reloadData();
+    if (auto d = delegate.lock()) {
+        if (storeInfo) storeInfo->expressInfo = info;
+        d->didSelectExperss(info);
+    }
     if (auto nav = navigationController()) nav->popViewController(true);
 }

@@ -2,30 +2,41 @@
 #include <memory>
 #include <vector>
 
-#include "HttpKit/AfterSale/KXDeliverCompanyListRequest.h"
-#include "HttpKit/Cart/KXExpressInfo.h"
+#include "HttpKit/Cart/KXGetExpressListRequest.h"
+#include "HttpKit/Cart/KXMallCartShopInfo.h"
+#include "HttpKit/User/KXAddressInfo.h"
+#include "core/Money.h"
 #include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 
 class KXExpressSelectViewControllerDelegate {
 public:
     virtual ~KXExpressSelectViewControllerDelegate() = default;
-    virtual void didSelectExperss(const std::shared_ptr<KXExpressInfo>& express) = 0;
+    virtual void didSelectExperss(const std::shared_ptr<KXExpressInfo>& info) = 0;
 };
 
-// Stands in for the delivery-option picker until the order confirmation's feature replaces it: only
-// its show-all mode, listing the express companies a parcel may go with; a tap hands one back and
-// closes.
+// "物流选择": a store's delivery options for the address and its chosen goods, or every express
+// company (show-all mode). A pick of a deliverable option is stored in the store group, handed to
+// the delegate, and the picker pops.
 class KXExpressSelectViewController : public KXMallViewBaseController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate {
     FND_CREATE(KXExpressSelectViewController)
 public:
+    KXExpressSelectViewController();
     ~KXExpressSelectViewController() override;
+
     std::weak_ptr<KXExpressSelectViewControllerDelegate> delegate;
     bool showAllExpress = false;
+    std::shared_ptr<KXMallCartShopInfo> storeInfo;
+    std::shared_ptr<KXAddressInfo> address;
+    // The store's goods amount, sent as "storeProductAmount".
+    Money price;
     std::vector<std::shared_ptr<KXExpressInfo>> expressList;
     std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<KXGetExpressListRequest> listRequest;
+    int64_t selectedRow = -1;
+    bool isLoading = false;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -34,8 +45,4 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 44; }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-
-private:
-    std::shared_ptr<KXDeliverCompanyListRequest> request_;
-    bool loading_ = false;
 };
