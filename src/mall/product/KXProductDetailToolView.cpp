@@ -49,6 +49,8 @@ KXProductDetailToolView::KXProductDetailToolView(const gfx::Rect& frame) : ui::V
     };
     addBtn_ = big(s * 144, "加入购物车", gfx::Color::rgb255(235, 155, 40), "productTool.add");
     buyBtn = big(s * 232, "立即购买", gfx::Color::rgb255(216, 42, 46), "productTool.buy");
+    stackImageOverTitle(*storeBtn);
+    stackImageOverTitle(*collectBtn);
 }
 
 void KXProductDetailToolView::layoutSubviews() {
