@@ -232,6 +232,8 @@ TEST_F(ProductDetailScreenTest, AddToCartOpensTheSheetFirstThenSendsOneRequestAn
     EXPECT_FALSE(screen->flyingView);
     EXPECT_FALSE(driver().findByTestId("productDetail.flying"));
     EXPECT_GE(server->mallState().cartPieces(kMember), 1);
+    // The toast runs its course before the screen goes.
+    EXPECT_TRUE(driver().waitForTextGone("商品已成功加入购物车"));
 }
 
 TEST_F(ProductDetailScreenTest, AddToCartChecksSignInAndStockAndReportsRefusals) {
