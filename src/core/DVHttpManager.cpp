@@ -80,7 +80,7 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
                : serializeURLParamsHttpMethod(request->interfaceURL, *request->getJsonDictionary(), "GET");
     http.url = fnd::url::escapeForUrl(urlText);
     http.keepAlive = false;
-    http.timeout = 120;
+    http.timeout = requestTimeout;
     // The token, the member's id and the signed headers go only where the request was addressed.
     http.redirects = net::Redirects::SameOrigin;
     // A GET's URL carries its envelope (time stamp, signature), so only a later send of this same

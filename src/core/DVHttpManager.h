@@ -27,6 +27,8 @@ public:
 
     int64_t requestTag = 1000;
     std::optional<std::string> appKeyValue;
+    // How long an exchange may take, in seconds of real time (tests shorten it to reach a time-out).
+    double requestTimeout = 120;
 
     int64_t getRequestTag() { return ++requestTag; }
     void sendPostRequestWithParam(const std::shared_ptr<RWBaseRequest>& request);

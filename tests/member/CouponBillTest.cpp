@@ -147,9 +147,14 @@ TEST_F(CouponBillTest, EmptyAndFailedFirstPages) {
         std::optional<sandbox::Scripted> script;
         const char* text;
         bool touchable;
+        bool late = false;  // the reply comes after the transport gave up
     };
     const Case cases[] = {
         {"100862", std::nullopt, "亲，暂无现金券账单信息～", false},
+        {"100861", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true, true},
+        // Status 0 passes as a reply without records.
+        {"100861", sandbox::Scripted::reply("0", "账单服务维护中"), "亲，暂无现金券账单信息～", false},
+        {"100861", sandbox::Scripted::reply("918", "请升级"), "", false},  // handled centrally
         {"100861", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true},
         {"100861", sandbox::Scripted::http(500), "服务器请求异常", false},
         {"100861", sandbox::Scripted::raw("not json"), "服务器请求异常", false},
@@ -161,9 +166,10 @@ TEST_F(CouponBillTest, EmptyAndFailedFirstPages) {
         SCOPED_TRACE(c.text);
         server->clearScripts();
         signIn(c.member);
-        if (c.script) server->script(kCouponPath, *c.script);
+        if (c.script) server->script(kCouponPath, c.late ? timedOut() : *c.script);
         seam->calls.clear();
         open();
+        DVHttpManager::getInstantane().requestTimeout = 120;
         EXPECT_FALSE(bill->isLoading);
         if (!seam->calls.empty())
             EXPECT_EQ(seam->calls.back(), "dismiss");

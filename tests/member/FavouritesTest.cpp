@@ -145,9 +145,11 @@ TEST_F(FavouritesTest, EmptyAndFailedFirstPages) {
         std::optional<sandbox::Scripted> script;
         const char* text;
         bool touchable;
+        bool late = false;  // the reply comes after the transport gave up
     };
     const Case cases[] = {
         {"100862", std::nullopt, "暂无收藏商品，去逛逛吧～", false},
+        {"100861", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true, true},
         {"100861", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true},
         {"100861", sandbox::Scripted::http(500), "服务器请求异常", false},
         {"100861", sandbox::Scripted::raw("<html>"), "服务器请求异常", false},
@@ -159,8 +161,9 @@ TEST_F(FavouritesTest, EmptyAndFailedFirstPages) {
         SCOPED_TRACE(c.text);
         server->clearScripts();
         signIn(c.member);
-        if (c.script) server->script(kListPath, *c.script);
+        if (c.script) server->script(kListPath, c.late ? timedOut() : *c.script);
         open();
+        DVHttpManager::getInstantane().requestTimeout = 120;
         EXPECT_FALSE(list->isLoading);
         EXPECT_FALSE(hubShowing());
         ASSERT_TRUE(list->hasNullView());
@@ -170,14 +173,16 @@ TEST_F(FavouritesTest, EmptyAndFailedFirstPages) {
         EXPECT_EQ(list->pageNumber, 1);
         EXPECT_EQ(driver().drawnTextFault(c.text), "");
     }
-    // A -1 on the first page leaves no busy state behind.
-    server->clearScripts();
-    server->script(kListPath, sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), 1);
-    seam->calls.clear();
-    open();
-    EXPECT_FALSE(list->isLoading);
-    EXPECT_EQ(seam->calls, (std::vector<std::string>{"loginOther:YES", "dismiss"}));
-    KXLoadHubView::reset();
+    // A -1 or a 918 on the first page leaves no busy state behind.
+    for (const auto& [status, asked] : {std::pair{"-1", "loginOther:YES"}, std::pair{"918", "showUpGrade"}}) {
+        server->clearScripts();
+        server->script(kListPath, sandbox::Scripted::reply(status, "您的账号已在其他设备登录"), 1);
+        seam->calls.clear();
+        open();
+        EXPECT_FALSE(list->isLoading);
+        EXPECT_EQ(seam->calls, (std::vector<std::string>{asked, "dismiss"}));
+        KXLoadHubView::reset();
+    }
     // A touch on the network failure loads page 1 again.
     server->script(kListPath, sandbox::Scripted::drop(), 1);
     open();

@@ -51,12 +51,25 @@ TEST_F(NoticesTest, ShowsWhatTheReplyHoldsAndNothingOnFailure) {
     EXPECT_EQ(cell->timeLab->text(), "2026-01-01 08:00:01") << "the very second";
     EXPECT_EQ(cell->timeLab->frame().y(), 10);
 
-    for (const auto& script : {sandbox::Scripted::drop(), sandbox::Scripted::reply("500", "系统繁忙"),
-                               sandbox::Scripted::withJson({{"status", 200}, {"data", {{"messageData", {}}}}}),
-                               sandbox::Scripted::reply("-1", "您的账号已在其他设备登录")}) {
-        server->script(kNoticesPath, script, 1);
+    struct NoticeFault {
+        sandbox::Scripted script;
+        bool late = false;  // the reply comes after the transport gave up
+    };
+    for (const NoticeFault& f : std::initializer_list<NoticeFault>{
+             {sandbox::Scripted::drop()},
+             {sandbox::Scripted::reply("500", "系统繁忙")},
+             {sandbox::Scripted::withJson({{"status", 200}, {"data", {{"messageData", {}}}}})},
+             {sandbox::Scripted::reply("-1", "您的账号已在其他设备登录")},
+             {sandbox::Scripted::reply("918", "请升级")},
+             {sandbox::Scripted::reply("0", "系统繁忙")},
+             {sandbox::Scripted::http(500)},
+             {sandbox::Scripted::raw("<html>")},
+             {sandbox::Scripted::withJson(nlohmann::ordered_json::array({1}))},
+             {sandbox::Scripted::drop(), true}}) {
+        server->script(kNoticesPath, f.late ? timedOut() : f.script, 1);
         seam->calls.clear();
         open();
+        DVHttpManager::getInstantane().requestTimeout = 120;
         EXPECT_EQ(notices->tableView->numberOfRowsInSection(0), 0);
         if (seam->calls.empty()) EXPECT_FALSE(hubShowing());
         EXPECT_FALSE(alertShown());

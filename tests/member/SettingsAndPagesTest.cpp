@@ -96,18 +96,36 @@ TEST_F(SettingsAndPagesTest, PagesWithoutAWebAddressSayTheInformationFailed) {
         sandbox::Scripted::reply("500", "系统繁忙"),
         sandbox::Scripted::drop(),
         sandbox::Scripted::raw("oops"),
+        sandbox::Scripted::http(500),
+        sandbox::Scripted::withJson(nlohmann::ordered_json::array({1})),
+        sandbox::Scripted::delayed(std::chrono::milliseconds(1)),  // stands for the time-out below
     };
     for (const auto& script : scripts) {
+        const bool late = script.kind == sandbox::Scripted::Kind::Route;
         server->clearScripts();
-        server->script("/mall/v2/api/enterprise/getCompany", script);
+        server->script("/mall/v2/api/enterprise/getCompany", late ? timedOut() : script);
         auto page = KXIntroductionViewController::create();
         show(page);
         ASSERT_TRUE(driver().waitIdle());
+        DVHttpManager::getInstantane().requestTimeout = 120;
         ASSERT_TRUE(page->loader->nullView);
         EXPECT_EQ(page->loader->nullView->descInfo(), "获取信息失败");
         EXPECT_FALSE(page->loader->nullView->needTouch());
         EXPECT_FALSE(page->loader->webView);
         EXPECT_FALSE(hubShowing());
+    }
+    // -1 and 918 go to the app as a whole; the page is left without a busy state.
+    for (const auto& [status, asked] : {std::pair{"-1", "loginOther:YES"}, std::pair{"918", "showUpGrade"}}) {
+        server->clearScripts();
+        server->script("/mall/v2/api/enterprise/getCompany", sandbox::Scripted::reply(status, "请重新登录"));
+        seam->calls.clear();
+        auto page = KXIntroductionViewController::create();
+        show(page);
+        // The recording seam leaves the indicator up, as only the app's shell takes it down.
+        ASSERT_TRUE(until([&] { return seam->calls.size() >= 2; }));
+        EXPECT_EQ(seam->calls, (std::vector<std::string>{asked, "dismiss"}));
+        EXPECT_FALSE(page->loader->webView);
+        KXLoadHubView::reset();
     }
     EXPECT_TRUE(WebLinkLoader::isWebAddress("https://example.org/a"));
     EXPECT_FALSE(WebLinkLoader::isWebAddress("tel:10086"));

@@ -130,6 +130,63 @@ TEST_F(RecheckTest, AFailedCheckSaysSoAndLeavesTheMemberOnTheCashier) {
     }
 }
 
+// Every re-check, whatever its server: a reply that does not say how the order stands leaves
+// the member on the cashier with the failure text; -1 and 918 go to the app as a whole.
+TEST_F(RecheckTest, EachTypesFailedCheckKeepsTheMemberOnTheCashier) {
+    struct Type {
+        int type;
+        const char* path;
+    };
+    const Type types[] = {{1, kMallRecheckPath},
+                          {2, "/order/getOrderDetail.action"},
+                          {3, "/flower/v2/api/orders/GetOrderInfoWithProducts"},
+                          {4, "/order/getOrderDetail.action"},
+                          {5, kMemberRecheckPath},
+                          {6, kMemberRecheckPath}};
+    struct Fault {
+        const char* name;
+        sandbox::Scripted reply;
+        bool late = false;
+        const char* central = nullptr;
+    };
+    const Fault faults[] = {
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array())},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙")},
+        {"status 300", sandbox::Scripted::reply("300", "系统繁忙")},
+        {"time-out", sandbox::Scripted::drop(), true},
+        {"session ended", sandbox::Scripted::reply("-1", "登录已失效"), false, "loginOther:YES"},
+        {"upgrade", sandbox::Scripted::reply("918", "请升级"), false, "showUpGrade"},
+    };
+    int n = 0;
+    for (const auto& t : types) {
+        std::string id = std::to_string(510000 + ++n);
+        openCashier(t.type, registerOrder(t.type, 6600, kMember, id, "RF2026" + id));
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::to_string(t.type) + " " + f.name);
+            // The mall portal reads any reply without "data" as a valid order (see above).
+            if (t.type == 1 && std::string(f.name) == "status 0") continue;
+            seam->calls.clear();
+            server->script(t.path, f.late ? timedOut() : f.reply, 1);
+            cashier->getOrderDetailInfo();
+            if (f.central) {
+                ASSERT_TRUE(untilSettled([&] { return settled() && !seam->calls.empty(); }));
+                EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), f.central), seam->calls.end());
+                EXPECT_FALSE(alertShown());
+                EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
+            } else {
+                EXPECT_FALSE(hubShowing());
+                ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+                EXPECT_EQ(alertMessage(), "网络异常，订单状态获取失败");
+                closeAlert();
+            }
+            DVHttpManager::getInstantane().requestTimeout = 120;
+            EXPECT_FALSE(cashier->paySuccess);
+            EXPECT_EQ(top<KXPaymentViewController>(), cashier);
+            ui::AlertView::removeAll();
+        }
+    }
+}
+
 TEST_F(RecheckTest, APaidMallOrderOpensTheSuccessPageWhoseBackGoesToTheRoot) {
     auto o = registerOrder(1, 35800);
     openCashier(1, o);

@@ -111,6 +111,13 @@ protected:
     fnd::UserDefaults& defaults() { return fnd::UserDefaults::standard(); }
     std::string setting(const char* key) { return fnd::Settings::shared().text(key); }
 
+    // A reply that comes too late: the transport gives up first, as it would after its time limit.
+    sandbox::Scripted timedOut() {
+        // Long enough for any other exchange of a loaded machine, short against the reply's delay.
+        DVHttpManager::getInstantane().requestTimeout = 1.5;
+        return sandbox::Scripted::delayed(std::chrono::milliseconds(4000));
+    }
+
     // Signs a sandbox member in locally, as the sign-in flows do.
     std::shared_ptr<KXUserInfo> signIn(const std::string& userId) {
         auto record = server->member(userId);

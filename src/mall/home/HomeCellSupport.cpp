@@ -4,8 +4,10 @@
 #include "core/Money.h"
 #include "kit/KitImages.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/Label.h"
 
 namespace mallhome {
 
@@ -35,6 +37,24 @@ std::optional<gfx::AttributedString> priceText(const KXMallHomeItem& item, const
     red.color = gfx::Color::fromHex("d91512");
     text.addAttributes(0, fnd::u16len(yuan), red);
     return text;
+}
+
+std::shared_ptr<ui::ImageView> separatorView(const char* name, const gfx::Rect& frame) {
+    auto v = ui::ImageView::create(frame);
+    v->setImage(kitImage(name).stretchable(0, 2));
+    v->userInteractionEnabled = false;
+    return v;
+}
+
+std::string wholePriceText(const KXMallHomeItem& item) {
+    if (!item.price) return "";
+    return fnd::format("¥%d+%d现金券", fnd::intValue(*item.price), fnd::intValue(item.points.value_or("0")));
+}
+
+void styleRowTitle(ui::Label& label) {
+    label.setFont(gfx::Font::system(14));
+    label.setTextColor(gfx::Color::whiteLevel(0.2));
+    label.setBackgroundColor(gfx::Color::clear());
 }
 
 void loadPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const gfx::Image& placeholder,

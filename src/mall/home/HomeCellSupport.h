@@ -12,7 +12,8 @@ class KXMallHomeItem;
 
 namespace ui {
 class Button;
-}
+class Label;
+}  // namespace ui
 
 namespace mallhome {
 
@@ -25,6 +26,13 @@ gfx::Image loadingImage();
 // "¥%0.0f" of the price followed by "+%ld现金券" of the cash coupons, the money
 // red and the coupons grey; nothing unless the item has both texts.
 std::optional<gfx::AttributedString> priceText(const KXMallHomeItem& item, const gfx::Font& font);
+// A stretchable separator picture of the home's table rows ("line_cell_bottom",
+// "line_cell_top", or the vertical "Line_InCell").
+std::shared_ptr<ui::ImageView> separatorView(const char* name, const gfx::Rect& frame);
+// "¥%d+%d现金券" of the whole units of price and coupons; "" without a price.
+std::string wholePriceText(const KXMallHomeItem& item);
+// The grey title of a home table row, placed at x 6, y 7.
+void styleRowTitle(ui::Label& label);
 // The picture of url into view (the placeholder until it arrives).
 void loadPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const gfx::Image& placeholder,
                  std::function<void(const gfx::Image&)> arrived = nullptr);

@@ -25,14 +25,10 @@ void KXMallHomeLayout::prepare(ui::CollectionView& view) {
     gfx::EdgeInsets inset = sectionInset;
     if (d)
         if (auto i = d->insetForSectionAtIndex(view, moreSection)) inset = *i;
-    double lineSpacing = minimumLineSpacing;
-    if (d)
-        if (double s = d->minimumLineSpacingForSectionAtIndex(view, moreSection); s >= 0) lineSpacing = s;
     top += inset.top;
     double width = view.bounds().width();
     // The column bottoms start afresh on every pass.
     double bottoms[2] = {top, top};
-    bool placedAny[2] = {false, false};
     double oldBottom = 0, footerHeight = 0;
     // Items in row order (the flow index holds them by their top edge).
     std::vector<ui::CollectionLayoutAttributes*> items;
@@ -46,10 +42,9 @@ void KXMallHomeLayout::prepare(ui::CollectionView& view) {
         auto& a = *item;
         int column = bottoms[1] < bottoms[0] ? 1 : 0;
         double x = column == 0 ? inset.left : width - inset.right - a.frame.width();
-        double y = bottoms[column] + (placedAny[column] ? lineSpacing : 0);
-        a.frame = gfx::Rect{x, y, a.frame.width(), a.frame.height()};
-        bottoms[column] = a.frame.maxY();
-        placedAny[column] = true;
+        a.frame = gfx::Rect{x, bottoms[column], a.frame.width(), a.frame.height()};
+        // Each item leaves a gap under it, the last one too: the footer starts after it.
+        bottoms[column] = a.frame.maxY() + insert;
     }
     double longer = std::max(bottoms[0], bottoms[1]) + inset.bottom;
     for (auto& a : all)

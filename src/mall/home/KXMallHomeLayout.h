@@ -7,6 +7,8 @@
 class KXMallHomeLayout : public ui::CollectionViewFlowLayout {
 public:
     int moreSection = -1;
+    // The vertical gap under each item of the two columns.
+    double insert = 10;
 
     void prepare(ui::CollectionView& view) override;
     gfx::Size contentSize() const override { return content_; }

@@ -869,7 +869,9 @@ void KXMallHomeViewController::didCloseShareSheet() { isShare = false; }
 std::string KXMallHomeViewController::signedLink(const std::string& url) {
     // The member's signed parameters go to the club's own hosts only; a value
     // that is missing is left out rather than written as text.
-    if (!isClubHost(url)) return url;
+    // The link is escaped whole for a URL (the entry may carry blanks or Chinese).
+    const std::string link = fnd::url::escapeForUrl(url);
+    if (!isClubHost(link)) return link;
     auto& http = DVHttpManager::getInstantane();
     std::string stamp = DVHttpManager::timestamp();
     auto user = KXUserInfo::getUserInfo();
@@ -887,8 +889,8 @@ std::string KXMallHomeViewController::signedLink(const std::string& url) {
         if (!fnd::hasLength(value)) continue;
         text += (text.empty() ? "" : "&") + key + "=" + fnd::url::escapeComponent(*value);
     }
-    if (text.empty()) return url;
-    return url + (url.find('?') == std::string::npos ? "?" : "&") + text;
+    if (text.empty()) return link;
+    return link + (link.find('?') == std::string::npos ? "?" : "&") + text;
 }
 
 void KXMallHomeViewController::sendVisit(const std::optional<std::string>& code, const std::string& type) {

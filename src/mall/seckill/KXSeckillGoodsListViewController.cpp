@@ -69,10 +69,14 @@ void KXSeckillGoodsListViewController::getData() {
     if (!secKillGoodsListReq) secKillGoodsListReq = KXSeckillGoodsListRequest::create();
     auto user = KXUserInfo::getUserInfo();
     secKillGoodsListReq->userId = user && user->userId ? *user->userId : std::string();
-    const bool reread = isRemindReq;
-    // After a reminder change every loaded page is read again in one request, so no row is lost.
-    secKillGoodsListReq->pageNo = std::to_string(reread ? 1 : pageNo);
-    secKillGoodsListReq->pageSize = std::to_string(reread ? pageNo * pageSize : pageSize);
+    // After a reminder change every loaded page is read again, one page at a time (a server may cap
+    // the page size), so no row is lost.
+    if (isRemindReq && rereadPage < 1) {
+        rereadPage = 1;
+        rereadRows.clear();
+    }
+    secKillGoodsListReq->pageNo = std::to_string(isRemindReq ? rereadPage : pageNo);
+    secKillGoodsListReq->pageSize = std::to_string(pageSize);
     secKillGoodsListReq->activityId = activity ? activity->activityId : std::nullopt;
     secKillGoodsListReq->jsonDictionary.reset();
     isLoading = true;
@@ -86,11 +90,22 @@ void KXSeckillGoodsListViewController::getData() {
 void KXSeckillGoodsListViewController::handleGoods(const std::shared_ptr<KXSeckillGoodsListResponse>& reply) {
     const bool good = reply && reply->status == 200;
     if (isRemindReq) {
-        isRemindReq = false;
+        if (good) {
+            rereadRows.insert(rereadRows.end(), reply->dataList.begin(), reply->dataList.end());
+            if (rereadPage < pageNo && !reply->dataList.empty()) {
+                ++rereadPage;
+                getData();
+                return;
+            }
+            dataArr = std::move(rereadRows);
+        }
         // The rows stay as they were when the list could not be read again.
-        if (good) dataArr.clear();
+        isRemindReq = false;
+        rereadPage = 0;
+        rereadRows.clear();
+    } else if (reply) {
+        dataArr.insert(dataArr.end(), reply->dataList.begin(), reply->dataList.end());
     }
-    if (reply) dataArr.insert(dataArr.end(), reply->dataList.begin(), reply->dataList.end());
     tableView->reloadData();
     const bool brought = reply && !reply->dataList.empty();
     loadMoreFooter->setHidden(!brought);
@@ -120,6 +135,8 @@ void KXSeckillGoodsListViewController::getMoreSeckillGoodsListData() {
 void KXSeckillGoodsListViewController::reloadData() {
     pageNo = 1;
     isRemindReq = false;
+    rereadPage = 0;
+    rereadRows.clear();
     dataArr.clear();
     tableView->reloadData();
     getData();

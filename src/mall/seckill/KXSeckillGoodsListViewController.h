@@ -42,6 +42,9 @@ public:
     bool isLoading = false;
     bool addRemindIsLoading = false;
     bool isRemindReq = false;
+    // While a reminder change reads the loaded pages again: the page asked for and the rows so far.
+    int64_t rereadPage = 0;
+    std::vector<std::shared_ptr<KXSeckillGoodsListModel>> rereadRows;
     std::vector<std::shared_ptr<KXSeckillGoodsListModel>> dataArr;
     std::shared_ptr<ui::RefreshHeader> refreshHeader;
     std::shared_ptr<ui::RefreshFooter> loadMoreFooter;

@@ -37,25 +37,45 @@ TEST_F(MallHomeTestEnv, FailuresShowTheCacheOrTheReloadView) {
     struct Case {
         const char* name;
         sandbox::Scripted failure;
+        bool late = false;              // the reply comes after the transport gave up
+        const char* central = nullptr;  // what the app was asked instead (sign-in, upgrade)
     };
     std::vector<Case> cases = {
         {"http 500", sandbox::Scripted::http(500)},
         {"not json", sandbox::Scripted::raw("<html>busy</html>")},
         {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array())},
         {"status 0", sandbox::Scripted::reply("0", "系统繁忙")},
+        {"session ended", sandbox::Scripted::reply("-1", "登录已失效"), false, "loginOther:YES"},
+        {"upgrade", sandbox::Scripted::reply("918", "请升级"), false, "showUpGrade"},
         {"dropped", sandbox::Scripted::drop()},
+        {"time-out", sandbox::Scripted::drop(), true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
+        auto fail = [&] {
+            server->script(kHomePath, c.late ? timedOut() : c.failure, 1);
+            openHome();
+            DVHttpManager::getInstantane().requestTimeout = 120;
+        };
         fnd::files::remove(*KXHomeStore::cachePath());
         server->clearRequests();
-        server->script(kHomePath, c.failure, 1);
-        openHome();
-        // No cache: the reload view; the indicator is down.
+        seam->calls.clear();
+        fail();
+        if (c.central) {
+            // Handled by the app as a whole: the load ends, nothing stays busy, no day's refresh.
+            EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), c.central), seam->calls.end());
+            EXPECT_FALSE(home->isHomeLoading());
+            // The app takes the indicator down (the recording seam stands in for it).
+            EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
+            EXPECT_EQ(defaults().number(KXMallHomeViewController::kUpdateTimeKey), 0);
+            continue;
+        }
+        // No cache: the reload view; the indicator is down and the load is over.
         ASSERT_TRUE(home->nullView);
         EXPECT_FALSE(home->nullView->isHidden());
         EXPECT_TRUE(seen("网络异常, 请重新加载"));
         EXPECT_FALSE(hubShowing());
+        EXPECT_FALSE(home->isHomeLoading());
         EXPECT_EQ(home->totalSection, 1);
         // A touch reloads, and the page comes.
         ASSERT_TRUE(driver().tap(*home->nullView));
@@ -63,9 +83,8 @@ TEST_F(MallHomeTestEnv, FailuresShowTheCacheOrTheReloadView) {
         EXPECT_TRUE(home->nullView->isHidden());
         EXPECT_TRUE(seen("特惠专区"));
         // With that page cached, a failing start shows the cached page without a word.
-        server->script(kHomePath, c.failure, 1);
         defaults().setNumber(KXMallHomeViewController::kUpdateTimeKey, 0);
-        openHome();
+        fail();
         EXPECT_TRUE(seen("特惠专区"));
         EXPECT_TRUE(!home->nullView || home->nullView->isHidden());
         // A failed load is not the day's refresh: the next appearance tries again.
@@ -161,14 +180,14 @@ TEST_F(MallHomeTestEnv, LayoutPlacesGoodsUnderTheShorterColumnOnEveryPass) {
         EXPECT_EQ(frameOf(0).x(), 8);
         EXPECT_GT(frameOf(1).x(), 100);
         EXPECT_EQ(frameOf(2).x(), 8);
-        EXPECT_DOUBLE_EQ(frameOf(2).y(), frameOf(0).maxY() + 8);
+        EXPECT_DOUBLE_EQ(frameOf(2).y(), frameOf(0).maxY() + 10);
         EXPECT_GT(frameOf(3).x(), 100);
-        EXPECT_DOUBLE_EQ(frameOf(3).y(), frameOf(1).maxY() + 8);
+        EXPECT_DOUBLE_EQ(frameOf(3).y(), frameOf(1).maxY() + 10);
         auto footer = layout.attributesInRect({0, 0, 320, 100000});
         double footerY = 0;
         for (auto& a : footer)
             if (a.kind == ui::kCollectionElementKindSectionFooter && a.indexPath.section == 1) footerY = a.frame.y();
-        EXPECT_DOUBLE_EQ(footerY, std::max(frameOf(2).maxY(), frameOf(3).maxY()));
+        EXPECT_DOUBLE_EQ(footerY, std::max(frameOf(2).maxY(), frameOf(3).maxY()) + 10);
     }
 }
 

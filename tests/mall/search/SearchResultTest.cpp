@@ -225,11 +225,10 @@ TEST_F(SearchResultTest, NothingFoundShowsRecommendationsPagedOnTheirOwn) {
     ASSERT_FALSE(screen->goodsList.empty());
     EXPECT_TRUE(std::dynamic_pointer_cast<KXProductListSummary>(screen->goodsList[0]));
     const size_t mores = requestCount(kMore);
-    if (screen->hasMore) {
-        scrollToEnd();
-        EXPECT_EQ(requestCount(kMore), mores);
-        for (auto& e : screen->goodsList) EXPECT_TRUE(std::dynamic_pointer_cast<KXProductListSummary>(e));
-    }
+    ASSERT_TRUE(screen->hasMore);  // more than a page of phones
+    scrollToEnd();
+    EXPECT_EQ(requestCount(kMore), mores);
+    for (auto& e : screen->goodsList) EXPECT_TRUE(std::dynamic_pointer_cast<KXProductListSummary>(e));
 }
 
 TEST_F(SearchResultTest, AReplyForTheReplacedListIsDropped) {

@@ -145,10 +145,19 @@ TEST_F(FlashSaleScreenTest, RemindersKeepEveryLoadedPageAndSendOnce) {
     running->getMoreSeckillGoodsListData();
     settle();
     ASSERT_EQ(running->dataArr.size(), 40u);
+    const auto first = running->dataArr[0], last = running->dataArr[39];
+    const size_t reads = requestCount(kGoods);
     running->isRemindReq = true;
     running->getData();
     settle();
-    EXPECT_EQ(running->dataArr.size(), 40u);
+    // Page by page at the usual size: a server's cap on the page size loses nothing.
+    EXPECT_EQ(requestCount(kGoods), reads + 2);
+    EXPECT_NE(sent(kGoods, "data").find("\"pageNo\":\"2\""), std::string::npos);
+    EXPECT_NE(sent(kGoods, "data").find("\"pageSize\":\"20\""), std::string::npos);
+    ASSERT_EQ(running->dataArr.size(), 40u);
+    EXPECT_EQ(*running->dataArr[0]->productCode, *first->productCode);
+    EXPECT_EQ(*running->dataArr[39]->productCode, *last->productCode);
+    EXPECT_FALSE(running->isLoading);
     EXPECT_EQ(running->pageNo, 2);
     // A failed read keeps the rows.
     server->script(kGoods, sandbox::Scripted::http(500), 1);
@@ -156,6 +165,15 @@ TEST_F(FlashSaleScreenTest, RemindersKeepEveryLoadedPageAndSendOnce) {
     running->getData();
     settle();
     EXPECT_EQ(running->dataArr.size(), 40u);
+    // So does a failure on a later page.
+    server->script(kGoods, sandbox::Scripted::delayed(std::chrono::milliseconds(0)), 1);  // page 1 comes
+    server->script(kGoods, sandbox::Scripted::reply("500", "系统繁忙"), 1);
+    running->isRemindReq = true;
+    running->getData();
+    settle();
+    EXPECT_EQ(running->dataArr.size(), 40u);
+    EXPECT_FALSE(running->isRemindReq);
+    EXPECT_FALSE(running->isLoading);
 }
 
 TEST_F(FlashSaleScreenTest, ARunningRowOpensItsProduct) {
