@@ -894,10 +894,6 @@ def mall_order_images(manifest):
     c.shape(rounded(0, 0, 20, 20, 4), (0xC8, 0xC8, 0xC8))
     c.shape(rounded(0.75, 0.75, 19.25, 19.25, 3.4), (0xFA, 0xFA, 0xFA))
     manifest["mall_order_handle_btn_bg"] = c.save("mall_order_handle_btn_bg")
-    c = Canvas(20, 44)
-    c.shape(rect(0, 0, 20, 44), (0xF7, 0xF7, 0xF7))
-    c.shape(rect(0, 0, 20, 0.5), (0xD6, 0xD6, 0xD6))
-    manifest["store_bg_tab"] = c.save("store_bg_tab")
     # An empty parcel box.
     c = Canvas(64, 64)
     c.shape(polygon([(8, 24), (32, 14), (56, 24), (32, 34)]), (0xE2, 0xE2, 0xE2))
@@ -986,6 +982,152 @@ def cart_order_images(manifest):
     c.shape(rect(8.3, 4.5, 9.7, 13.5), BRAND)
     c.shape(rect(4.5, 8.3, 13.5, 9.7), BRAND)
     manifest["icon_add"] = c.save("icon_add")
+def cart_shape(c, ox, oy, k, color):
+    """A shopping trolley of about 20 points, scaled by k, at (ox, oy)."""
+    P = lambda x, y: (ox + x * k, oy + y * k)
+    c.shape(thick_line(*P(1, 3), *P(4, 3), 1.6 * k), color)
+    c.shape(thick_line(*P(4, 3), *P(6.5, 13), 1.6 * k), color)
+    c.shape(polygon([P(5.5, 5), P(19, 5), P(17, 11.5), P(6.6, 11.5)]), color)
+    c.shape(thick_line(*P(6.5, 13), *P(17, 13), 1.6 * k), color)
+    c.shape(circle(*P(8, 16.5), 1.7 * k), color)
+    c.shape(circle(*P(15.5, 16.5), 1.7 * k), color)
+
+
+def product_detail_images(manifest):
+    """The product detail's floating buttons, bottom bar, guarantee strip and the payment-success,
+    share-to-earn and not-enough-coupons pictures: our own simple drawings."""
+    dark = (0x33, 0x33, 0x33)
+    blue = (0x37, 0x81, 0xEA)
+    orange = (0xEB, 0x9B, 0x28)
+    pink = (0xF6, 0x7E, 0x7F)
+    gold = (0xF5, 0xB8, 0x2E)
+
+    c = Canvas(40, 40)
+    c.shape_fast(circle(20, 20, 16), dark, 0.55)
+    c.shape(thick_line(23, 12, 15, 20, 2.4), WHITE)
+    c.shape(thick_line(15, 20, 23, 28, 2.4), WHITE)
+    manifest["product_back_btn"] = c.save("product_back_btn")
+    c = Canvas(40, 40)
+    c.shape_fast(circle(20, 20, 16), dark, 0.55)
+    cart_shape(c, 10, 10.5, 1.0, WHITE)
+    manifest["shopping_car_btn"] = c.save("shopping_car_btn")
+    c = Canvas(30, 30)
+    cart_shape(c, 4, 5, 1.1, WHITE)
+    manifest["shopping_car_navbar"] = c.save("shopping_car_navbar")
+
+    c = Canvas(10, 13)
+    c.shape(thick_line(2.5, 2, 7.5, 6.5, 1.6), ICON_GRAY)
+    c.shape(thick_line(7.5, 6.5, 2.5, 11, 1.6), ICON_GRAY)
+    manifest["icon_hand"] = c.save("icon_hand")
+    c = Canvas(11, 34)
+    c.shape(minus(rounded(0, 0, 11, 34, 4), rounded(1, 1, 10, 33, 3)), BRAND)
+    manifest["icon_entershop_border"] = c.save("icon_entershop_border")
+    c = Canvas(16, 16)
+    c.shape(polygon([(2, 6), (8, 1.5), (14, 6)]), BRAND)
+    c.shape(minus(rect(3, 6, 13, 14.5), rect(6.5, 9.5, 9.5, 14.5)), BRAND)
+    manifest["sm_zhifu04"] = c.save("sm_zhifu04")
+
+    for name, color in (("check_merchant_normal", (0x66, 0x66, 0x66)), ("check_merchant_press", ICON_GRAY)):
+        c = Canvas(28, 20)
+        c.shape(polygon([(5, 8), (9, 2), (19, 2), (23, 8)]), color)
+        c.shape(minus(rect(6, 8, 22, 19), rect(11.5, 12, 16.5, 19)), color)
+        manifest[name] = c.save(name)
+
+    def star(cx, cy, r_out, r_in):
+        pts = []
+        for i in range(10):
+            r = r_out if i % 2 == 0 else r_in
+            a = -math.pi / 2 + i * math.pi / 5
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        return polygon(pts)
+    c = Canvas(28, 20)
+    c.shape(minus(star(14, 10.5, 9, 3.8), star(14, 10.5, 6.6, 2.6)), (0x66, 0x66, 0x66))
+    manifest["favorite_norml"] = c.save("favorite_norml")
+    c = Canvas(28, 20)
+    c.shape(star(14, 10.5, 9, 3.8), orange)
+    manifest["favorite_select"] = c.save("favorite_select")
+
+    # The four guarantees: a shield, a coin, a lightning bolt and a price tag.
+    c = Canvas(16, 16)
+    c.shape(polygon([(8, 1), (14, 3.5), (13, 10), (8, 15), (3, 10), (2, 3.5)]), blue)
+    c.shape(thick_line(5, 8, 7.3, 10.5, 1.4), WHITE)
+    c.shape(thick_line(7.3, 10.5, 11.2, 5.5, 1.4), WHITE)
+    manifest["icon_i01"] = c.save("icon_i01")
+    c = Canvas(16, 16)
+    c.shape(circle(8, 8, 7), blue)
+    c.shape(thick_line(5, 5, 8, 8.5, 1.3), WHITE)
+    c.shape(thick_line(11, 5, 8, 8.5, 1.3), WHITE)
+    c.shape(thick_line(8, 8.5, 8, 12.5, 1.3), WHITE)
+    c.shape(thick_line(5.5, 9.5, 10.5, 9.5, 1.1), WHITE)
+    manifest["icon_i02"] = c.save("icon_i02")
+    c = Canvas(16, 16)
+    c.shape(polygon([(9.5, 0.5), (3, 9), (7.5, 9), (6, 15.5), (13, 6.5), (8.5, 6.5)]), blue)
+    manifest["icon_i03"] = c.save("icon_i03")
+    c = Canvas(16, 16)
+    c.shape(minus(polygon([(1, 8), (8, 1), (15, 1), (15, 8), (8, 15)]), circle(11.5, 4.5, 1.4)), blue)
+    manifest["icon_i04"] = c.save("icon_i04")
+
+    # Payment success: a parcel with a ribbon between light dots, a coin, the wave and the button.
+    c = Canvas(320, 71)
+    for x, y, r in ((40, 20, 3), (70, 50, 2), (250, 16, 2.5), (285, 46, 3.5), (110, 12, 1.8), (215, 58, 2)):
+        c.shape(circle(x, y, r), WHITE, 0.6)
+    c.shape_fast(rounded(130, 14, 190, 66, 4), (0xFF, 0xE3, 0xA8))
+    c.shape_fast(rect(130, 14, 190, 26), gold)
+    c.shape_fast(rect(156, 14, 164, 66), (0xE0, 0x4B, 0x4B))
+    c.shape(ring(152, 9, 5, 2), (0xE0, 0x4B, 0x4B))
+    c.shape(ring(168, 9, 5, 2), (0xE0, 0x4B, 0x4B))
+    manifest["share_img1"] = c.save("share_img1")
+    c = Canvas(16, 16)
+    c.shape(circle(8, 8, 7.5), gold)
+    c.shape(ring(8, 8, 5.5, 1), WHITE)
+    c.shape(thick_line(8, 5, 8, 11, 1.4), WHITE)
+    manifest["share_img2"] = c.save("share_img2")
+
+    def success_wave(x, y):
+        front = 150 + 8 * math.sin(2 * math.pi * x / 320)
+        back = 146 + 7 * math.sin(2 * math.pi * x / 200 + 1.3)
+        if y >= front:
+            return WHITE, 1.0
+        if y >= back:
+            return WHITE, 0.35
+        return None
+    c = Canvas(320, 178)
+    c.paint(success_wave)
+    manifest["share_wave"] = c.save("share_wave")
+    flat_buttons(manifest, (("share_btn", (0xE8, 0x5A, 0x5B)), ("btn_red1", (0xD8, 0x2A, 0x2E))), 44, 44, 6)
+
+    # The summary row's saving badge (stretched with caps of 10) and its mark, and the two frames of
+    # the video indicator.
+    c = Canvas(21, 21)
+    c.shape(rounded(0, 0, 21, 21, 4), (0xEF, 0x00, 0x2C))
+    c.shape(rounded(1, 1, 20, 20, 3), (0xFF, 0xF2, 0xF3))
+    manifest["sheng"] = c.save("sheng")
+    c = Canvas(16, 16)
+    c.shape(circle(8, 8, 7.5), (0xEF, 0x00, 0x2C))
+    c.shape(thick_line(4.5, 6, 8, 9, 1.4), WHITE)
+    c.shape(thick_line(11.5, 6, 8, 9, 1.4), WHITE)
+    c.shape(thick_line(8, 9, 8, 12.5, 1.4), WHITE)
+    c.shape(thick_line(5.5, 9.8, 10.5, 9.8, 1.1), WHITE)
+    manifest["icon_sheng"] = c.save("icon_sheng")
+    for i, name in enumerate(("productDetail_camera1", "productDetail_camera2")):
+        c = Canvas(40, 32)
+        c.shape_fast(rounded(4, 8, 28, 26, 4), (0xEF, 0x00, 0x2C))
+        c.shape(polygon([(28, 14), (36, 9), (36, 25), (28, 20)]), (0xEF, 0x00, 0x2C))
+        c.shape(circle(11, 13.5, 2.2), WHITE)
+        if i == 1:
+            c.shape(circle(33, 5, 3), gold)
+        manifest[name] = c.save(name)
+
+    # Not enough cash coupons: an empty purse with a coin falling out.
+    c = Canvas(100, 100)
+    c.shape_fast(circle(50, 50, 48), (0xF1, 0xE4, 0xE3))
+    c.shape_fast(rounded(22, 36, 78, 78, 9), pink)
+    c.shape_fast(rounded(22, 36, 78, 50, 6), (0xE8, 0x63, 0x64))
+    c.shape_fast(rounded(58, 52, 80, 64, 4), (0xE8, 0x63, 0x64))
+    c.shape(circle(70, 58, 2.6), WHITE)
+    c.shape_fast(circle(38, 22, 9), gold)
+    c.shape(thick_line(38, 18, 38, 26, 1.8), WHITE)
+    manifest["lack_points"] = c.save("lack_points")
 
 
 def main():
@@ -1329,6 +1471,7 @@ def main():
     comment_images(manifest)
     mall_order_images(manifest)
     cart_order_images(manifest)
+    product_detail_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "kit/MainScreen.h"
+#include "kit/ShareLink.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXNullView.h"
 #include "kit/loading/KXTableViewFooterView.h"
@@ -180,19 +181,7 @@ void KXCoinAccoutViewController::shareAction() {
         [this](const RequestResult& result, const std::optional<fnd::Error>&) {
             auto reply = result.as<KXShareInfoResp>();
             if (reply && reply->status == 200) {
-                auto& share = sdk::SocialService::shared();
-                std::string msg = reply->msg.value_or(""), url = reply->url.value_or("");
-                share.setShareContent("wxMessageType", "4");
-                share.setShareContent("title", msg);
-                share.setShareContent("wechatSessionUrl", url);
-                share.setShareContent("wechatTimelineUrl", url);
-                share.setShareContent("qqMessageType", "0");
-                share.setShareContent("qqUrl", url);
-                share.setShareContent("qqTitle", msg);
-                share.setShareContent("qzoneTitle", "锦葵坊");
-                share.setShareContent("qzoneUrl", url);
-                share.presentShareSheet(kAnalyticsAppKey(), msg + url, "share_icon",
-                                        {"qq", "wxsession", "wxtimeline", "sina"});
+                presentShareLink(reply->msg.value_or(""), reply->url.value_or(""));
                 return;
             }
             std::string message = result.response && result.response->rspDesc ? *result.response->rspDesc : "";

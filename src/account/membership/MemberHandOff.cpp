@@ -1,6 +1,7 @@
 #include "account/membership/MemberHandOff.h"
 
 #include "kit/PlaceholderScreen.h"
+#include "member/KXShareGetPointViewController.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -11,7 +12,7 @@ public:
 }  // namespace
 
 void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
-    auto page = std::make_shared<MemberStandIn>("分享赚现金券");
+    auto page = KXShareGetPointViewController::create();
     page->view()->testId = "shareToEarn";
     nav.pushViewController(page, true);
 }

@@ -11,10 +11,16 @@ class BusinessMapViewController : public PlaceholderScreen {
 public:
     BusinessMapViewController() : PlaceholderScreen("实体店") {}
     std::weak_ptr<TabContainer> baseViewController;
+    // Set by the not-enough-coupons notice: the next appearance selects the earn-coupons tab.
+    bool isNormalLeakViewController = false;
 
     void viewWillAppear(bool animated) override {
         PlaceholderScreen::viewWillAppear(animated);
         if (auto b = baseViewController.lock()) b->setTabbarShow(true);
+        if (isNormalLeakViewController) {
+            isNormalLeakViewController = false;
+            if (auto b = baseViewController.lock()) b->setCurrentSelectIndex(2);
+        }
         if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
             nav->setEnableSwip(false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Context.h"
@@ -16,27 +17,62 @@ std::string lower(std::string s) {
     return s;
 }
 
-// The text between tags, without scripts and styles.
+// The text between tags, without scripts and styles: a block element (paragraph, heading, list
+// item, table row, line break) starts a new line, table cells are spaced, and runs of blanks
+// collapse to one.
 std::string visibleText(const std::string& html) {
+    static constexpr const char* kBlocks[] = {"br",  "p",  "/p",  "div", "/div", "li",    "/li",   "tr",
+                                              "/tr", "h1", "/h1", "h2",  "/h2",  "h3",    "/h3",   "h4",
+                                              "/h4", "ul", "/ul", "ol",  "/ol",  "table", "/table"};
     std::string out, low = lower(html);
+    auto newline = [&out] {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        if (!out.empty() && out.back() != '\n') out += '\n';
+    };
+    auto blank = [&out] {
+        if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
+    };
     size_t i = 0;
     while (i < html.size()) {
-        if (html[i] != '<') {
-            out += html[i++];
+        char c = html[i];
+        if (c != '<') {
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+                blank();
+            else
+                out += c;
+            ++i;
             continue;
         }
+        bool skipped = false;
         for (const char* skip : {"<script", "<style"}) {
             if (low.compare(i, std::char_traits<char>::length(skip), skip) == 0) {
                 std::string close = std::string("</") + (skip + 1);
                 size_t end = low.find(close, i);
                 i = end == std::string::npos ? html.size() : end;
+                skipped = true;
                 break;
             }
         }
         size_t gt = html.find('>', i);
+        if (!skipped) {
+            size_t nameEnd = low.find_first_of(" />\t\n", i + 2);
+            std::string name = low.substr(i + 1, (nameEnd == std::string::npos ? low.size() : nameEnd) - i - 1);
+            if (name.empty() && i + 1 < low.size() && low[i + 1] == '/') name = "/";
+            if (!name.empty() && name[0] == '/' && name.size() > 1 && nameEnd != std::string::npos &&
+                low[nameEnd] == '/')
+                name = low.substr(i + 1, nameEnd - i - 1);
+            bool block = false;
+            for (const char* b : kBlocks) block = block || name == b;
+            if (block)
+                newline();
+            else if (name == "td" || name == "th")
+                out += out.empty() || out.back() == '\n' ? "" : "  ";
+            else
+                blank();
+        }
         i = gt == std::string::npos ? html.size() : gt + 1;
-        out += ' ';
     }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
     return out;
 }
 }  // namespace
@@ -148,7 +184,18 @@ std::string WebView::evaluateScript(const std::string& script) {
     evaluated_.push_back(script);
     if (script == "document.title") return title();
     auto it = answers_.find(script);
-    return it == answers_.end() ? std::string() : it->second;
+    if (it != answers_.end()) return it->second;
+    // The page's height as this view lays it out (answered in whole points, as a browser does).
+    if (script == "document.body.offsetHeight;" || script == "document.body.offsetHeight")
+        return std::to_string(static_cast<long long>(std::ceil(contentHeight())));
+    return {};
+}
+
+double WebView::contentHeight() const {
+    if (html_.empty()) return 0;
+    gfx::TextLayout layout(visibleText(html_), gfx::Font::system(14), gfx::Color::black());
+    layout.setMaxWidth(std::max(1.0, bounds().width() - 16));
+    return layout.size().height + 16;
 }
 
 void WebView::setScriptAnswer(const std::string& script, const std::string& answer) { answers_[script] = answer; }

@@ -63,7 +63,8 @@ public:
     std::string title() const;
     bool scalesPageToFit = false;
 
-    // Script: answers registered for exact script texts; every call recorded.
+    // Script: answers registered for exact script texts, else "document.title" and the page's
+    // laid-out height for "document.body.offsetHeight"; every call recorded.
     std::string evaluateScript(const std::string& script);
     void setScriptAnswer(const std::string& script, const std::string& answer);
     const std::vector<std::string>& evaluatedScripts() const { return evaluated_; }
@@ -71,6 +72,8 @@ public:
     void registerNativeFunction(const std::string& name, NativeFunction fn);
     std::optional<std::string> callNative(const std::string& name, const std::vector<std::string>& args = {});
 
+    // The height the page's text takes at this view's width, margins included.
+    double contentHeight() const;
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
 
 private:
