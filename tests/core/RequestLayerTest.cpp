@@ -78,10 +78,10 @@ protected:
 TEST_F(RequestLayer, SignedOutEnvelopeIsSignedOverVersionClientTypeAndTimeStamp) {
     fnd::UserDefaults::standard().setBool(kIsLogin, false);
     KXUserInfo::setStoredToken(std::string("leftover-token"));
-    auto req = ProbeRequest::create("order/orderList.action");
+    auto req = ProbeRequest::create("test/probe.action");
     req->businessType = "01";
     auto out = sendAndWait(req, 1);
-    auto rec = server->lastRequest("/order/orderList.action");
+    auto rec = server->lastRequest("/test/probe.action");
     ASSERT_TRUE(rec);
     EXPECT_FALSE(rec->hasField("token"));
     EXPECT_FALSE(rec->hasField("userId"));
@@ -97,9 +97,9 @@ TEST_F(RequestLayer, SignedOutEnvelopeIsSignedOverVersionClientTypeAndTimeStamp)
 
     // A pretended version (the simulator's --version) is the one the envelope carries.
     AppInfo::overrideShortVersion("3.1.0");
-    sendAndWait(ProbeRequest::create("order/orderList.action"), 1);
+    sendAndWait(ProbeRequest::create("test/probe.action"), 1);
     AppInfo::overrideShortVersion(std::nullopt);
-    EXPECT_EQ(server->lastRequest("/order/orderList.action")->field("clientVersion"), "3.1.0");
+    EXPECT_EQ(server->lastRequest("/test/probe.action")->field("clientVersion"), "3.1.0");
     EXPECT_EQ(req->tag, 1001);
 }
 
@@ -108,9 +108,9 @@ TEST_F(RequestLayer, TokenTakesItsPlaceInTheSortedSignature) {
     for (std::string token : {"abc123", "0abc", "Zed"}) {
         signIn("100861");
         KXUserInfo::setStoredToken(token);
-        auto req = ProbeRequest::create("order/orderList.action");
+        auto req = ProbeRequest::create("test/probe.action");
         sendAndWait(req, 1);
-        auto rec = server->lastRequest("/order/orderList.action");
+        auto rec = server->lastRequest("/test/probe.action");
         ASSERT_TRUE(rec);
         EXPECT_EQ(rec->field("token"), token);
         EXPECT_EQ(rec->field("userId"), "100861");
@@ -125,24 +125,24 @@ TEST_F(RequestLayer, TokenTakesItsPlaceInTheSortedSignature) {
 TEST_F(RequestLayer, SignedInWithEmptyTokenSendsUserIdOnly) {
     signIn("100861");
     KXUserInfo::setStoredToken(std::string());
-    auto req = ProbeRequest::create("order/orderList.action");
+    auto req = ProbeRequest::create("test/probe.action");
     sendAndWait(req, 1);
-    auto rec = server->lastRequest("/order/orderList.action");
+    auto rec = server->lastRequest("/test/probe.action");
     ASSERT_TRUE(rec);
     EXPECT_FALSE(rec->hasField("token"));
     EXPECT_EQ(rec->field("userId"), "100861");
 }
 
 TEST_F(RequestLayer, DataFieldAndEnvelopeReuseUntilCancel) {
-    auto req = ProbeRequest::create("order/orderList.action");
+    auto req = ProbeRequest::create("test/probe.action");
     sendAndWait(req, 1);
-    auto first = server->lastRequest("/order/orderList.action");
+    auto first = server->lastRequest("/test/probe.action");
     EXPECT_FALSE(first->hasField("data"));
 
     req->data = fnd::Value::object();
     clock->set(clock->now() + 5);
     sendAndWait(req, 2);
-    auto second = server->lastRequest("/order/orderList.action");
+    auto second = server->lastRequest("/test/probe.action");
     EXPECT_EQ(second->field("data"), "{}");
     EXPECT_EQ(second->field("timestamp"), first->field("timestamp"));
     EXPECT_EQ(second->field("signature"), first->field("signature"));
@@ -151,7 +151,7 @@ TEST_F(RequestLayer, DataFieldAndEnvelopeReuseUntilCancel) {
     req->cancel();
     req->data = fnd::Value{{"city", "深圳/南山"}, {"price", "12.5"}};
     sendAndWait(req, 3);
-    auto third = server->lastRequest("/order/orderList.action");
+    auto third = server->lastRequest("/test/probe.action");
     EXPECT_NE(third->field("timestamp"), first->field("timestamp"));
     EXPECT_NE(third->field("signature"), first->field("signature"));
     EXPECT_EQ(third->field("data"), R"({"city":"深圳/南山","price":"12.5"})");
@@ -183,8 +183,8 @@ TEST_F(RequestLayer, RepliesMapToOutcomesAndCentralPrompts) {
     };
     for (auto& c : cases) {
         seam->calls.clear();
-        server->script("/order/orderList.action", c.scripted, 1);
-        auto req = ProbeRequest::create("order/orderList.action");
+        server->script("/test/probe.action", c.scripted, 1);
+        auto req = ProbeRequest::create("test/probe.action");
         int64_t central = 0;
         req->endedSilently = [&](SilentEnd, int64_t status) { central = status; };
         auto out = send(req);
@@ -205,14 +205,14 @@ TEST_F(RequestLayer, RepliesMapToOutcomesAndCentralPrompts) {
 }
 
 TEST_F(RequestLayer, ArrayReplyAndRawTextReachTheBlockAsThemselves) {
-    server->script("/order/orderList.action", sandbox::Scripted::withJson(fnd::Value::array({1, "a"})), 1);
-    auto req = ProbeRequest::create("order/orderList.action");
+    server->script("/test/probe.action", sandbox::Scripted::withJson(fnd::Value::array({1, "a"})), 1);
+    auto req = ProbeRequest::create("test/probe.action");
     auto out = sendAndWait(req, 1);
     ASSERT_TRUE(out->result.json);
     EXPECT_EQ(*out->result.json, fnd::Value::array({"1", "a"}));
 
-    server->script("/order/orderList.action", sandbox::Scripted::raw("plain words"), 1);
-    auto raw = ProbeRequest::create("order/orderList.action");
+    server->script("/test/probe.action", sandbox::Scripted::raw("plain words"), 1);
+    auto raw = ProbeRequest::create("test/probe.action");
     raw->repIsJsonData = false;
     auto rawOut = sendAndWait(raw, 2);
     ASSERT_TRUE(rawOut->result.text);
@@ -220,9 +220,9 @@ TEST_F(RequestLayer, ArrayReplyAndRawTextReachTheBlockAsThemselves) {
 }
 
 TEST_F(RequestLayer, ReplyNumbersArriveAsTextInTheReplyObject) {
-    server->script("/order/orderList.action",
+    server->script("/test/probe.action",
                    sandbox::Scripted::withJson({{"status", 200}, {"code", 7}, {"data", {{"price", 12.50}}}}), 1);
-    auto out = sendAndWait(ProbeRequest::create("order/orderList.action"), 1);
+    auto out = sendAndWait(ProbeRequest::create("test/probe.action"), 1);
     ASSERT_TRUE(out->result.response);
     EXPECT_EQ(out->result.response->status, 200);
     EXPECT_EQ(out->result.response->code, 7);
@@ -230,8 +230,8 @@ TEST_F(RequestLayer, ReplyNumbersArriveAsTextInTheReplyObject) {
 }
 
 TEST_F(RequestLayer, TransportFailureCarriesTheNetworkDomainAndReleasesTheBlock) {
-    server->script("/order/orderList.action", sandbox::Scripted::drop(), 1);
-    auto req = ProbeRequest::create("order/orderList.action");
+    server->script("/test/probe.action", sandbox::Scripted::drop(), 1);
+    auto req = ProbeRequest::create("test/probe.action");
     auto out = sendAndWait(req, 1);
     ASSERT_TRUE(out->error);
     EXPECT_EQ(out->error->domain, "网络请求出现异常");
@@ -241,13 +241,13 @@ TEST_F(RequestLayer, TransportFailureCarriesTheNetworkDomainAndReleasesTheBlock)
 }
 
 TEST_F(RequestLayer, CancelAndCancelAllCallNoBlock) {
-    server->script("/order/orderList.action", sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 4);
+    server->script("/test/probe.action", sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 4);
     auto& transport = DVHttpManager::getInstantane();
     std::vector<std::shared_ptr<Outcome>> outs;
     std::vector<std::shared_ptr<ProbeRequest>> reqs;
     std::vector<int> silent(4, 0);
     for (int i = 0; i < 4; ++i) {
-        reqs.push_back(ProbeRequest::create("order/orderList.action"));
+        reqs.push_back(ProbeRequest::create("test/probe.action"));
         reqs.back()->endedSilently = [&silent, i](SilentEnd why, int64_t status) {
             EXPECT_EQ(why, SilentEnd::Cancelled);
             EXPECT_EQ(status, 0);
@@ -277,10 +277,10 @@ TEST_F(RequestLayer, CancelAndCancelAllCallNoBlock) {
 }
 
 TEST_F(RequestLayer, ResentRequestKeepsTheNewerExchangeInTheLiveTable) {
-    auto req = ProbeRequest::create("order/orderList.action");
+    auto req = ProbeRequest::create("test/probe.action");
     auto first = send(req);
     ASSERT_TRUE(runUntil([&] { return server->requests().size() == 1; }));
-    server->script("/order/orderList.action", sandbox::Scripted::delayed(std::chrono::milliseconds(600)), 1);
+    server->script("/test/probe.action", sandbox::Scripted::delayed(std::chrono::milliseconds(600)), 1);
     req->sendReuqest(recordInto(first));
     ASSERT_TRUE(runUntil([&] { return first->calls == 1; }));
     EXPECT_TRUE(DVHttpManager::getInstantane().hasLiveRequest(req->tag));
@@ -426,9 +426,9 @@ TEST_F(RequestLayer, MultipartAndJsonBodiesAsTheServerReceivedThem) {
 
 TEST_F(RequestLayer, HeaderVariants) {
     auto& transport = DVHttpManager::getInstantane();
-    auto installation = ProbeRequest::create("order/orderList.action");
+    auto installation = ProbeRequest::create("test/probe.action");
     sendAndWait(installation, 1);
-    auto rec = server->lastRequest("/order/orderList.action");
+    auto rec = server->lastRequest("/test/probe.action");
     EXPECT_EQ(rec->variant, sandbox::HeaderVariant::Installation);
     EXPECT_TRUE(rec->headerSignatureValid);
     EXPECT_EQ(rec->header("imei").value_or(""), "");  // sent empty; the server may drop an empty header
@@ -437,10 +437,10 @@ TEST_F(RequestLayer, HeaderVariants) {
     EXPECT_EQ(rec->header("User-Agent").value_or(""), "iOS");
     EXPECT_EQ(rec->header("Accept-Charset").value_or(""), "UTF-8");
 
-    auto signedOutMember = ProbeRequest::create("order/orderList.action");
+    auto signedOutMember = ProbeRequest::create("test/probe.action");
     signedOutMember->interfaceType = 3;
     sendAndWait(signedOutMember, 2);
-    rec = server->lastRequest("/order/orderList.action");
+    rec = server->lastRequest("/test/probe.action");
     EXPECT_EQ(rec->variant, sandbox::HeaderVariant::Plain);
     EXPECT_TRUE(rec->headerSignatureValid);
 
@@ -450,10 +450,10 @@ TEST_F(RequestLayer, HeaderVariants) {
     user->userId.reset();
     user->mobilePhone = std::string("138 0013 8000");
     user->saveData();
-    auto member = ProbeRequest::create("order/orderList.action");
+    auto member = ProbeRequest::create("test/probe.action");
     member->interfaceType = 3;
     sendAndWait(member, 3);
-    rec = server->lastRequest("/order/orderList.action");
+    rec = server->lastRequest("/test/probe.action");
     EXPECT_EQ(rec->variant, sandbox::HeaderVariant::Member);
     EXPECT_TRUE(rec->headerSignatureValid);
     EXPECT_EQ(rec->header("Aid").value_or(""), "");
@@ -523,7 +523,7 @@ TEST_F(RequestLayer, GetUrlAndHelpers) {
 }
 
 TEST_F(RequestLayer, PropertiesListSkipsBookkeepingNames) {
-    auto req = ProbeRequest::create("order/orderList.action");
+    auto req = ProbeRequest::create("test/probe.action");
     req->businessType = "02";
     auto d = req->getDicFromProperty();
     EXPECT_EQ(d["businessType"], "02");

@@ -1,9 +1,8 @@
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/Routes.h"
-
-#include <set>
 
 namespace sandbox {
 
@@ -88,13 +87,12 @@ void registerDeliveryRoutes(Server& server) {
         RouteOptions::memberOnly());
 
     // The portal's list of every express company (for naming the carrier of a return parcel).
-    server.route("POST", "/mall/v2/api/expresses", [](const Context& ctx) {
+    // Every express company the club works with: the same list the after-sale parcels are checked
+    // against, so a company picked here is one a return parcel may name ("id" is its code).
+    server.route("POST", "/mall/v2/api/expresses", [](const Context&) {
         Json list = Json::array();
-        std::set<std::string> names;
-        for (const auto& s : ctx.server.catalogue().stores())
-            for (const auto& o : s.deliveryOptions)
-                if (names.insert(o.deliveryName).second)
-                    list.push_back(Json{{"id", o.id}, {"deliveryName", o.deliveryName}});
+        for (const auto& c : AfterSaleCases::companies())
+            list.push_back(Json{{"id", c.value("deliveryCode", "")}, {"deliveryName", c.value("deliveryName", "")}});
         return Reply(Json{{"status", 200}, {"code", 0}, {"msg", "成功"}, {"data", list}});
     });
 

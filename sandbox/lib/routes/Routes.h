@@ -30,6 +30,6 @@ void registerAfterSaleRoutes(Server& server);     // after-sale cases, return pa
 void registerReturnsRoutes(Server& server);       // the portal's older returns and exchanges
 // For the walks' member only: its cases of every kind and status, made the first time it asks.
 void seedAfterSaleFixtures(Server& server, const std::string& memberId);
-void registerDeliveryRoutes(Server& server);      // delivery options of a store, express companies, freight
+void registerDeliveryRoutes(Server& server);  // delivery options of a store, express companies, freight
 
 }  // namespace sandbox

@@ -66,7 +66,15 @@ std::vector<std::shared_ptr<Hud>> Hud::visibleHuds() { return huds(); }
 
 void Hud::hideAll() {
     auto all = huds();
-    for (auto& h : all) h->hide(false);
+    for (auto& h : all) {
+        if (h->shown_) {
+            h->hide(false);
+            continue;
+        }
+        // Fading out: its fade holds it; end the fade and take it away now.
+        h->removeAllAnimations();
+        h->finish();
+    }
 }
 
 void Hud::setMode(HudMode m) {

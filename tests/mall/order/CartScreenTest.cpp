@@ -1,3 +1,4 @@
+#include "sandbox/lib/mall/Catalogue.h"
 #include "support/AppTestEnv.h"
 
 #include "core/Constants.h"

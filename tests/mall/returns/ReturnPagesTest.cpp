@@ -208,7 +208,8 @@ TEST_F(ReturnPagesTest, ExchangePageOpensTheNewOrderByItsCode) {
     ASSERT_TRUE(tapText("查看订单"));
     ASSERT_TRUE(untilSettled([&] { return top<KXMallOrderDetailViewController>() != nullptr; }));
     auto detail = top<KXMallOrderDetailViewController>();
-    EXPECT_EQ(detail->orderCode, info->exchange_order_sn);
+    ASSERT_TRUE(detail->orderInfo);
+    EXPECT_EQ(detail->orderInfo->orderCode, info->exchange_order_sn);
     EXPECT_EQ(detail->orderInfo->orderId, info->exchange_order_id);
     EXPECT_TRUE(server->mallState().orderOf(kMember, *info->exchange_order_sn));
 }
