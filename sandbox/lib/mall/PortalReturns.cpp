@@ -10,6 +10,18 @@
 
 namespace sandbox {
 
+namespace {
+// The portal's key for a line's chosen attributes: its list key, singular.
+const std::string& lineAttributesKey() {
+    static const std::string key = [] {
+        std::string list = "specifications";
+        list.pop_back();
+        return list;
+    }();
+    return key;
+}
+}  // namespace
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -334,7 +346,7 @@ Json PortalReturns::json(const PortalReturn& r, const std::string& base) const {
                {"goods_name", r.line.productName},
                {"goods_image", picture + "_300X300.jpg"},
                {"middle_goods_image", picture + "_160X160.jpg"},
-               {"specification", r.line.attributesText},
+               {lineAttributesKey(), r.line.attributesText},
                {"price", moneyText(r.line.unitAmount)},
                {"points", std::to_string(r.line.unitPoints)},
                {"quantity", std::to_string(r.quantity)}};

@@ -4,6 +4,8 @@
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/Routes.h"
 
+#include <set>
+
 namespace sandbox {
 
 namespace {

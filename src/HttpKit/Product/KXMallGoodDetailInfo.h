@@ -10,7 +10,7 @@
 #include "HttpKit/Product/KXProductPriceSpec.h"
 
 // The product of the older (snake_case) product detail reply with its prices, store, praise and
-// favourite flags, price specifications, specification choice and pictures.
+// favourite flags, price entries, the SKU choice and pictures.
 class KXMallGoodDetailInfo : public fnd::Object, public RWResponseResolve {
     FND_CREATE(KXMallGoodDetailInfo)
 public:
@@ -36,6 +36,6 @@ public:
     fnd::Value spec_data;
 
     void initWithDataInfo(const fnd::Value& info) override;
-    // The price specification of the current choice.
+    // The price entry of the current choice.
     std::shared_ptr<KXProductPriceSpec> priceInfo() const;
 };

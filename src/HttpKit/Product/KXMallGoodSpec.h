@@ -7,8 +7,8 @@
 
 #include "HttpKit/Product/KXProductParamDetailInfo.h"
 
-// The specification choice of an older product detail: two row titles, the dimensions with their
-// values, the chosen dimension, quantity and specification id, and the height an older choice
+// The option choice of an older product detail: two row titles, the dimensions with their
+// values, the chosen dimension, quantity and option id, and the height an older choice
 // sheet needs for its rows of buttons.
 class KXMallGoodSpec : public fnd::Object, public RWResponseResolve {
     FND_CREATE(KXMallGoodSpec)

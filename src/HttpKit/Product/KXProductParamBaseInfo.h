@@ -6,7 +6,7 @@
 #include "core/RWBaseResponse.h"
 #include "platform/foundation/Object.h"
 
-// One value of a specification dimension of the older product detail.
+// One value of a option dimension of the older product detail.
 class KXProductParamBaseInfo : public fnd::Object, public RWResponseResolve {
     FND_CREATE(KXProductParamBaseInfo)
 public:

@@ -5,7 +5,7 @@
 
 #include "HttpKit/Product/KXProductParamBaseInfo.h"
 
-// One specification dimension of the older product detail with its values.
+// One option dimension of the older product detail with its values.
 class KXProductParamDetailInfo : public KXProductParamBaseInfo {
     FND_CREATE(KXProductParamDetailInfo)
 public:

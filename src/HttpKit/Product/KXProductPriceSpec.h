@@ -6,7 +6,7 @@
 #include "core/RWBaseResponse.h"
 #include "platform/foundation/Object.h"
 
-// The price and stock of one specification of the older product detail.
+// The price and stock of one option of the older product detail.
 class KXProductPriceSpec : public fnd::Object, public RWResponseResolve {
     FND_CREATE(KXProductPriceSpec)
 public:

@@ -26,7 +26,7 @@ KXCommentAddOneStepCell::KXCommentAddOneStepCell(std::string reuseIdentifier)
         contentView()->addSubview(l);
         return l;
     };
-    // Lines one font line high, reaching to the right margin, so no name or specification is cut.
+    // Lines one font line high, reaching to the right margin, so no name or option is cut.
     nameLab = label({110, 19, w - 120, 18});
     specLab = label({110, 39, w - 120, 18});
     priceLab = label({110, 59, s * 130, 18});

@@ -18,7 +18,7 @@ public:
     virtual void didSendCommentWithModel(const std::shared_ptr<KXCommentAddOneStepModel>& model) {}
 };
 
-// A product of an order in the comment list: picture, name, specification, price, quantity,
+// A product of an order in the comment list: picture, name, option, price, quantity,
 // subtotal and the button that tells its comment state.
 class KXCommentAddOneStepCell : public KXBaseLineCell {
 public:

@@ -12,7 +12,7 @@ class ImageView;
 class Label;
 }  // namespace ui
 
-// One line of the order detail: picture, name, specification, price, quantity and the price
+// One line of the order detail: picture, name, option, price, quantity and the price
 // guarantee's button ("申请贵就赔" or "查看申赔进度").
 class KXMallOrderDetailGoodsCell : public KXBaseLineCell {
 public:
