@@ -66,12 +66,16 @@ void KXMineInfoCell::setRedCount(int64_t count) {
 
 void KXMineInfoCell::placeBadge() {
     if (!redCountLab || redCount_ == 0) return;
+    // The title shrinks to its text, still centred on the row, so the badge can follow it.
+    const double rowHeight = contentView()->bounds().height();
     textLabel()->sizeToFit();
-    redCountLab->sizeToFit();
     auto title = textLabel()->frame();
+    title = {title.x(), (rowHeight - title.height()) / 2, title.width(), title.height()};
+    textLabel()->setFrame(title);
+    redCountLab->sizeToFit();
     auto size = redCountLab->frame().size;
     double w = std::max(15.0, size.width), h = size.height;
-    redCountLab->setFrame({title.maxX() + 10, (contentView()->bounds().height() - h) / 2, w, h});
+    redCountLab->setFrame({title.maxX() + 10, (rowHeight - h) / 2, w, h});
     redCountLab->setCornerRadius(h / 2);
 }
 
