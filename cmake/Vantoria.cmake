@@ -68,7 +68,15 @@ function(vt_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vt_testsupport GTest::gmock GTest::gtest_main)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  # One unity file per test folder, whatever the files around it: names at file scope need be unique
+  # only within their folder, and adding a file elsewhere never joins two folders in one file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_MODE GROUP)
+  foreach(src ${srcs})
+    get_filename_component(src_dir ${src} DIRECTORY)
+    file(RELATIVE_PATH rel_dir ${CMAKE_CURRENT_SOURCE_DIR} ${src_dir}/)
+    string(MAKE_C_IDENTIFIER "folder_${rel_dir}" group)
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
   # The sanitizers' own settings are compiled in (tests/support/sanitizer): the properties pass
   # through a flattened list, which keeps only one environment variable whole.
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer/SanitizerDefaults.cpp)

@@ -104,8 +104,7 @@ bool WalkScript::sandboxMove(const std::string& path, std::string& answer) {
             answer = reply.body;
             auto json = fnd::json::parse(reply.body);
             // "status" as text or as a number.
-            ok = reply.status == 200 && json && json->is_object() && json->contains("status") &&
-                 (*json)["status"].dump().find("200") != std::string::npos;
+            ok = reply.status == 200 && json && json->is_object() && fnd::intValue(*json, "status") == 200;
         },
         [&](const fnd::Error& e) {
             done = true;

@@ -80,7 +80,7 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
                : serializeURLParamsHttpMethod(request->interfaceURL, *request->getJsonDictionary(), "GET");
     http.url = fnd::url::escapeForUrl(urlText);
     http.keepAlive = false;
-    http.timeout = requestTimeout;
+    http.timeout = kRequestTimeout;
     for (const auto& [part, seconds] : timeoutsByAddress)
         if (urlText.find(part) != std::string::npos) http.timeout = seconds;
     // The token, the member's id and the signed headers go only where the request was addressed.

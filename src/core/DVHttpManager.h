@@ -29,7 +29,7 @@ public:
     std::optional<std::string> appKeyValue;
     // How long an exchange may take, in seconds of real time; a test shortens it for the
     // addresses holding a given part, to reach a time-out there alone.
-    double requestTimeout = 120;
+    static constexpr double kRequestTimeout = 120;
     std::vector<std::pair<std::string, double>> timeoutsByAddress;
 
     int64_t getRequestTag() { return ++requestTag; }

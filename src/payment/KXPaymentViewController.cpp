@@ -220,7 +220,8 @@ std::shared_ptr<ui::TableViewCell> KXPaymentViewController::cellForRowAtIndexPat
 void KXPaymentViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
     if (ip.section == 1) {
-        selectIndex = ip.row;
+        // Row 0 is the amount still to pay, not a pay way.
+        if (ip.row >= 1) selectIndex = ip.row;
     } else if (ip.row == 1) {
         selectedOfSectionZero = !IsselectedOfSectionZero;
         caculateExtraPayment();
@@ -341,7 +342,8 @@ void KXPaymentViewController::payWithCreditCardWithTN(const std::optional<std::s
         logPayEvent("v430_vantoriashouyintai_weixinzhifu_jishu", orderCode);
         auto& wechat = sdk::WeChatService::shared();
         std::string problem;
-        if (!wxPay) {
+        // A reply without a prepay id has nothing WeChat could pay.
+        if (!wxPay || wxPay->prepayId.empty()) {
             problem = "微信支付信息获取失败，暂不能使用微信支付!";
         } else if (!wechat.isWXAppInstalled()) {
             problem = "抱歉，您尚未安装微信客户端，暂不能使用微信支付!";
@@ -378,7 +380,10 @@ void KXPaymentViewController::payAlipayWithPrice(const std::optional<std::string
     if (tradeItemCode) order.tradeNO = *tradeItemCode;
     if (alipayNotifyUrl) order.notifyURL = *alipayNotifyUrl;
     auto signedString = KXAlipayOrder::signedOrderString(order.description(), kAlipayPrivateKey());
-    if (!signedString) return;
+    if (!signedString) {
+        showMessage("提醒", "支付宝支付失败，请选择其它支付方式", "确定", false);
+        return;
+    }
     handOff();
     sdk::WalletService::shared().payOrder(*signedString, kAlipayAppScheme,
                                           [weak = weakSelf<KXPaymentViewController>()](const fnd::Value& result) {

@@ -73,8 +73,6 @@ std::optional<std::string> KXAlipayOrder::signedOrderString(const std::string& o
     return orderString + "&sign=\"" + signatureText(fnd::crypto::base64Encode(*signature)) + "\"&sign_type=\"RSA\"";
 }
 
-std::string KXAlipayOrder::formatAmount(double value) { return fnd::format("%0.2f", value); }
-
 std::shared_ptr<KXAlipayOrder> KXAlipayOrder::withMerchant() {
     auto order = create();
     order->partner = kAlipayPartner();

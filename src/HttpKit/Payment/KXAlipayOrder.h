@@ -28,8 +28,6 @@ public:
     // !*'();:@&=+$,/?%#[] percent-escaped. Nothing when the key cannot sign.
     static std::optional<std::string> signedOrderString(const std::string& orderString, const std::string& privateKey);
 
-    // A money amount as the order carries it: "%0.2f" of a double.
-    static std::string formatAmount(double value);
     // Partner and seller of the payment merchant (deployment settings).
     static std::shared_ptr<KXAlipayOrder> withMerchant();
 };

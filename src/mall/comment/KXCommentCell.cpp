@@ -29,7 +29,7 @@ std::string commentTimeLine(const KXMallGoodCommentInfo& info) {
 }
 
 std::optional<std::string> commentPicSmallUrl(const fnd::Value& entry) {
-    const fnd::Value* url = entry.is_object() ? fnd::child(entry, "commentPicSmallUrl") : nullptr;
+    const fnd::Value* url = entry.is_object() ? fnd::child(entry, "picSmallUrl") : nullptr;
     if (url && url->is_string()) return url->get<std::string>();
     return std::nullopt;
 }

@@ -57,10 +57,6 @@ std::string visibleText(const std::string& html) {
         if (!skipped) {
             size_t nameEnd = low.find_first_of(" />\t\n", i + 2);
             std::string name = low.substr(i + 1, (nameEnd == std::string::npos ? low.size() : nameEnd) - i - 1);
-            if (name.empty() && i + 1 < low.size() && low[i + 1] == '/') name = "/";
-            if (!name.empty() && name[0] == '/' && name.size() > 1 && nameEnd != std::string::npos &&
-                low[nameEnd] == '/')
-                name = low.substr(i + 1, nameEnd - i - 1);
             bool block = false;
             for (const char* b : kBlocks) block = block || name == b;
             if (block)
