@@ -152,18 +152,13 @@ void KXAddressEditViewController::selectComplete(KXAdressPick& sheet) {
     provinceInfo = sheet.proInfo;
     cityInfo = sheet.cityInfo;
     areaInfo = sheet.regionInfo;
-    if (provinceInfo) {
-        addressInfo->provinceName = provinceInfo->region_name;
-        addressInfo->provinceId = provinceInfo->region_id;
-    }
-    if (cityInfo) {
-        addressInfo->cityName = cityInfo->region_name;
-        addressInfo->cityId = cityInfo->region_id;
-    }
-    if (areaInfo) {
-        addressInfo->areaName = areaInfo->region_name;
-        addressInfo->areaId = areaInfo->region_id;
-    }
+    // A level the new choice lacks must not keep the old choice's name and id.
+    addressInfo->provinceName = provinceInfo ? provinceInfo->region_name : "";
+    addressInfo->provinceId = provinceInfo ? provinceInfo->region_id : "";
+    addressInfo->cityName = cityInfo ? cityInfo->region_name : "";
+    addressInfo->cityId = cityInfo ? cityInfo->region_id : "";
+    addressInfo->areaName = areaInfo ? areaInfo->region_name : "";
+    addressInfo->areaId = areaInfo ? areaInfo->region_id : "";
     tableview->reloadData();
 }
 

@@ -322,6 +322,14 @@ std::optional<CaseOutcome> caseContactRefusal(const CaseContact& c) {
 }  // namespace
 
 CaseOutcome AfterSaleCases::apply(const std::string& memberId, const CaseRequest& req) {
+    // The check of what is left to return and the new case are one step: two applications at once
+    // must not both pass it.
+    CaseOutcome out;
+    state_.withDatabase([&](sqlite3*) { out = applyHeld(memberId, req); });
+    return out;
+}
+
+CaseOutcome AfterSaleCases::applyHeld(const std::string& memberId, const CaseRequest& req) {
     auto order = state_.orderOf(memberId, req.orderCode);
     if (!order) return refuse("404", "订单不存在");
     const ChildOrderRow* child = nullptr;

@@ -121,6 +121,7 @@ public:
     static const nlohmann::ordered_json& companies();
 
 private:
+    CaseOutcome applyHeld(const std::string& memberId, const CaseRequest& request);
     std::optional<CaseRow> load(std::int64_t caseId) const;
     void save(const CaseRow& row);
     std::vector<std::int64_t> ids(const char* sql, const std::function<void(void*)>& bind) const;

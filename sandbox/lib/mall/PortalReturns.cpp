@@ -195,6 +195,16 @@ void PortalReturns::save(PortalReturn& r) {
 PortalReturnOutcome PortalReturns::apply(const std::string& memberId, const std::string& orderId, int type,
                                          const std::string& lineId, std::int64_t quantity, const std::string& desc,
                                          const std::vector<std::string>& photos) {
+    // The one-open-case check and the new case are one step: two applications at once must not both
+    // pass it.
+    PortalReturnOutcome out;
+    state_.withDatabase([&](sqlite3*) { out = applyHeld(memberId, orderId, type, lineId, quantity, desc, photos); });
+    return out;
+}
+
+PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const std::string& orderId, int type,
+                                             const std::string& lineId, std::int64_t quantity, const std::string& desc,
+                                             const std::vector<std::string>& photos) {
     if (orderId.empty()) return refuse(400, "订单号不能为空");
     // The order and line must be the member's own.
     std::optional<OrderRow> order;
@@ -229,7 +239,8 @@ PortalReturnOutcome PortalReturns::apply(const std::string& memberId, const std:
         }
     });
     if (busy) return refuse(409, "该商品已申请过退换货");
-    if (quantity < 1 || quantity > line->quantity) return refuse(400, "退换货数量不正确");
+    // Pieces already named by an open after-sale case cannot come back a second way.
+    if (quantity < 1 || quantity > line->quantity - line->casePieces) return refuse(400, "退换货数量不正确");
     if (returnTrimmed(desc).empty() || returnTextChars(desc) > kReturnMaxDescChars)
         return refuse(400, "请输入200字以内的问题描述");
     if (photos.size() > kReturnMaxPhotos) return refuse(400, "最多上传3张照片");
@@ -289,7 +300,7 @@ PortalReturnOutcome PortalReturns::sended(const std::string& memberId, const std
     if (number.empty() || number.size() > 40) return refuse(400, "请输入正确的快递单号");
     r->expressCode = expressCode;
     r->expressCompany = name;
-    r->invoiceNo = invoiceNo;
+    r->invoiceNo = number;
     r->shipTime = now_();
     r->status = 6;
     save(*r);

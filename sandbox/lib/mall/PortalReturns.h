@@ -60,6 +60,9 @@ public:
     nlohmann::ordered_json json(const PortalReturn& r, const std::string& base) const;
 
 private:
+    PortalReturnOutcome applyHeld(const std::string& memberId, const std::string& orderId, int type,
+                                  const std::string& lineId, std::int64_t quantity, const std::string& desc,
+                                  const std::vector<std::string>& photos);
     std::optional<PortalReturn> load(std::int64_t returnId) const;
     void save(PortalReturn& r);
     PortalReturnOutcome refuse(int status, const std::string& message) const;

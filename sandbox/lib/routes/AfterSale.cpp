@@ -3,6 +3,7 @@
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/routes/Routes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -203,7 +204,9 @@ CaseRequest caseRequestOf(const Context& ctx, const CaseRegions& regions) {
         std::size_t comma = drop.find(',', at);
         if (comma == std::string::npos) comma = drop.size();
         std::int64_t id = caseWholeNumber(drop.substr(at, comma - at), -1);
-        req.dropProofs.push_back(id);
+        // A photo named twice is dropped once, and counted once against the photos kept.
+        if (std::find(req.dropProofs.begin(), req.dropProofs.end(), id) == req.dropProofs.end())
+            req.dropProofs.push_back(id);
         at = comma + 1;
     }
     for (const auto& part : ctx.request.parts)

@@ -92,6 +92,8 @@ void KXAfterSaleViewController::viewWillDisappear(bool animated) {
 }
 
 void KXAfterSaleViewController::reloadOrderData() {
+    // A page still on its way belongs to the list being dropped.
+    if (returnReq && returnReq->inFlight()) returnReq->cancel();
     pageNumber = 1;
     hasMore = true;
     if (orderList) orderList->clear();
@@ -168,8 +170,6 @@ void KXAfterSaleViewController::filterOrder(ui::Control& sender) {
     const int index = filterView->currentIndex;
     if (index < 0 || index > 2) return;
     returnType = kFilterKinds[index];
-    // A page of the earlier kind still on its way would fill this kind's list: it goes.
-    if (returnReq && isLoading) returnReq->cancel();
     reloadOrderData();
 }
 

@@ -100,11 +100,15 @@ void KXMallCartViewController::hubReleasedElsewhere() {
 
 void KXMallCartViewController::watchSilentEnd(const std::shared_ptr<RWBaseRequest>& request) {
     if (!request) return;
-    // A -1/918 answer takes the indicator down centrally and calls no block.
+    // A -1/918 answer takes the indicator down centrally and calls no block; a cancelled request
+    // (sign-out cancels them all) calls none either, and nobody else takes the indicator down.
     request->endedSilently = [weak = weakSelf<KXMallCartViewController>()](SilentEnd why, int64_t) {
         auto self = weak.lock();
-        if (!self || why != SilentEnd::CentrallyHandled) return;
-        self->hubReleasedElsewhere();
+        if (!self) return;
+        if (why == SilentEnd::CentrallyHandled)
+            self->hubReleasedElsewhere();
+        else
+            self->releaseHub();
         self->loading = false;
     };
 }

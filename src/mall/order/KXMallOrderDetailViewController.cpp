@@ -128,8 +128,9 @@ void KXMallOrderDetailViewController::reloadOrderDetail() {
         detailRequest, self(), [this](bool busy) { isReloading = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXMallOrderDetailResponse>();
-            if (error || !reply) return;
-            // A reply whose "data" is no order leaves nothing of the order on screen.
+            // A reply whose "data" is no order is no answer: dropping the order shown would leave
+            // nothing to read again.
+            if (error || !reply || !reply->orderDetail) return;
             orderInfo = reply->orderDetail;
             tableView->reloadData();
             updateToolView();

@@ -89,10 +89,13 @@ void KXMallOrderListViewController::viewWillDisappear(bool animated) {
 // ---- loading ----
 
 void KXMallOrderListViewController::reloadOrderData() {
+    // A page still on its way belongs to the list being dropped.
+    if (listRequest) listRequest->cancel();
     pageNumber = 1;
     hasMore = true;
     orderList.clear();
     isShowChildOrderStatusOfAllSections.clear();
+    if (tableView) tableView->reloadData();
     loadOrderData();
 }
 
@@ -115,8 +118,6 @@ void KXMallOrderListViewController::loadNewData() {
 void KXMallOrderListViewController::loadOrderData() {
     if (isLoading) return;
     if (!listRequest) listRequest = KXMallOrderListRequest::create();
-    // A fresh envelope for every page: a new time stamp and signature.
-    listRequest->cancel();
     listRequest->userId = httpkit::signedInMemberId().value_or("");
     listRequest->pageNo = pageNumber;
     listRequest->pageSize = kPageSize;
@@ -186,8 +187,6 @@ void KXMallOrderListViewController::updateViewWithData(
 void KXMallOrderListViewController::filterOrder(ui::Control& sender) {
     if (&sender != filterView.get()) return;
     filterType = filterView->currentIndex;
-    // A page of the tab left behind would land in the new tab's list.
-    if (listRequest) listRequest->cancel();
     reloadOrderData();
 }
 

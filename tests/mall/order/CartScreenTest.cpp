@@ -93,6 +93,14 @@ TEST_F(CartScreenTest, EachLoadShowsTheIndicatorOnceAndTakesItDownOnce) {
     settle();
     EXPECT_EQ(hub->showCount, hub->dismissCount);
     EXPECT_FALSE(hubShowing());
+    // A load cancelled on its way (sign-out cancels every request) leaves nothing busy either.
+    server->script(kCartListPath, sandbox::Scripted::delayed(std::chrono::milliseconds(500)), 1);
+    cart->reloadCart();
+    ASSERT_TRUE(hubShowing());
+    cart->cartService->shopcarListRequest->cancel();
+    EXPECT_FALSE(hubShowing());
+    EXPECT_FALSE(cart->loading);
+    EXPECT_EQ(hub->showCount, hub->dismissCount);
 }
 
 TEST_F(CartScreenTest, LoadFaultsShowTheFailureAndARetryLoads) {

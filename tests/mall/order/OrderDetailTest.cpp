@@ -109,12 +109,20 @@ TEST_F(OrderDetailTest, TheBarFollowsEachReplyAndKeepsItsButtonsForOtherStatuses
     detail->reloadOrderDetail();
     ASSERT_TRUE(settledUntil([&] { return !detail->isReloading; }));
     EXPECT_TRUE(barShows("确认收货"));
-    // A failed reload keeps what is shown.
-    server->script(kDetailOrderPath, sandbox::Scripted::drop(), 1);
+    // A failed reload, or a reply without an order, keeps what is shown; the next reload still works.
+    for (auto fault : {sandbox::Scripted::drop(),
+                       sandbox::Scripted::withJson(
+                           {{"status", "200"}, {"message", ""}, {"data", nlohmann::ordered_json::array()}})}) {
+        server->script(kDetailOrderPath, fault, 1);
+        detail->reloadOrderDetail();
+        ASSERT_TRUE(settledUntil([&] { return !detail->isReloading; }));
+        EXPECT_TRUE(seen("子订单：" + code));
+        EXPECT_TRUE(barShows("确认收货"));
+        EXPECT_FALSE(alertShown());
+    }
     detail->reloadOrderDetail();
     ASSERT_TRUE(settledUntil([&] { return !detail->isReloading; }));
-    EXPECT_TRUE(seen("子订单：" + code));
-    EXPECT_FALSE(alertShown());
+    EXPECT_EQ(sent(kDetailOrderPath, "orderCode"), code);
 }
 
 TEST_F(OrderDetailTest, ConfirmingReceiptReloadsAndLaysTheBarOutForTheServersStatus) {

@@ -85,6 +85,22 @@ TEST_F(OrderListTest, PagesTenAtATimeUntilAnEmptyPageEndsPaging) {
     EXPECT_EQ(requestCount(kOrderListPath), asked);
 }
 
+TEST_F(OrderListTest, AReloadWhileAPageIsOnItsWayStartsAgainFromTheFirstPage) {
+    for (int i = 0; i < 12; ++i) placeOrder({{"100016001", 1}});
+    openList();
+    server->script(kOrderListPath, sandbox::Scripted::delayed(std::chrono::milliseconds(500)), 1);
+    list->reloadMoreData();
+    ASSERT_TRUE(list->isLoading);
+    // The reload drops the late second page and its rows at once, and is not lost behind it.
+    list->reloadOrderData();
+    EXPECT_EQ(list->tableView->numberOfSections(), 0);
+    ASSERT_TRUE(settledUntil([&] { return !list->isLoading; }));
+    EXPECT_EQ(sent(kOrderListPath, "pageNo"), "1");
+    EXPECT_EQ(list->orderList.size(), 10u);
+    EXPECT_TRUE(seen("主订单号：" + list->orderList[0]->orderCode.value_or("")));
+    EXPECT_FALSE(KXLoadHubView::isShowing());
+}
+
 TEST_F(OrderListTest, TabsAskTheServerForTheirStatesAndShowTheirEmptyState) {
     placeOrder({{"100016001", 1}});
     placeOrder({{"100016002", 1}}, 40);

@@ -90,6 +90,13 @@ TEST_F(ReturnRequestsTest, ApplicationSendsTopLevelFieldsAndOnePartPerPhoto) {
     }
 }
 
+// Pieces an open after-sale case already names cannot come back through the older portal too.
+TEST_F(ReturnRequestsTest, PortalRefusesPiecesAnAfterSaleCaseHolds) {
+    ASSERT_FALSE(apply(1, 2).empty());
+    EXPECT_TRUE(applyReturn(1).empty());
+    EXPECT_EQ(sent(kApplyPath, "goods[" + lineId + "]"), "1");
+}
+
 // The portal takes an application only from the line's owner, for a received line, once while it
 // is open; the parcel only for an approved case of the member's, with a known company.
 TEST_F(ReturnRequestsTest, PortalChecksOwnerStatusAndParcel) {
@@ -128,7 +135,7 @@ TEST_F(ReturnRequestsTest, PortalChecksOwnerStatusAndParcel) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->refundStatus(), 6);
     EXPECT_EQ(info->express_company, "顺丰速运");
-    EXPECT_EQ(info->invoice_no, " SF1234567890 ");
+    EXPECT_EQ(info->invoice_no, "SF1234567890");  // the waybill as the carrier knows it
 
     // Lines of an order still awaiting shipment cannot go back.
     auto shipping = placeOrder(kMember, false);
