@@ -2,6 +2,8 @@
 
 #include "sandbox/lib/Signing.h"
 
+#include <algorithm>
+
 namespace sandbox {
 
 namespace {
@@ -94,6 +96,16 @@ std::string proxiedPathOf(const RecordedRequest& r, const std::string& root, con
         return path;
     }
     return {};
+}
+
+std::size_t memberCharacters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool isJpegBytes(const std::string& bytes) {
+    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
 }  // namespace sandbox

@@ -1,6 +1,7 @@
 #pragma once
 #include "sandbox/lib/RecordedRequest.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,11 @@ void verifySignatures(RecordedRequest& r, const SigningKeys& keys);
 // The portal path a gateway proxy call ("httpUrl") names: "" unless the address lies under one of
 // `bases`, each under `root` (the sandbox's own address), and has no dot segments.
 std::string proxiedPathOf(const RecordedRequest& r, const std::string& root, const std::vector<std::string>& bases);
+
+// Characters of a text as a member counts them (UTF-8 code points), for length limits.
+std::size_t memberCharacters(const std::string& text);
+
+// Whether uploaded bytes begin as a JPEG picture does.
+bool isJpegBytes(const std::string& bytes);
 
 }  // namespace sandbox

@@ -2,7 +2,11 @@
 
 #include "account/KXSiRedPacketsViewController.h"
 #include "payment/KXPaymentSuccViewController.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Value.h"
 #include "sandbox/lib/WireFormat.h"
+
+#include <fstream>
 
 // Paying: the confirmation with its wallet part, the wallet-only payment, and the hand-off to
 // the wallet payment app, the bank-card control and WeChat with the results they give back.
@@ -268,6 +272,43 @@ TEST_F(CashierPaymentTest, WeChatResultsAndProblemsShowTheirMessages) {
         EXPECT_EQ(alertMessage(), p.message);
         EXPECT_TRUE(driver().answerAlert("选择其他支付方式"));
     }
+}
+
+TEST_F(CashierPaymentTest, PayDetailsTheOutsideAppCannotUseSayWhyAndHandNothingOver) {
+    setWallet(0);
+    openCashier(1, registerOrder(1, 10000));
+    // A confirmation without a prepay id has nothing WeChat could pay.
+    ASSERT_TRUE(tapText("微信支付"));
+    server->script(kConfirmPath,
+                   sandbox::Scripted::withJson({{"status", "200"},
+                                                {"data",
+                                                 {{"tradeItemCode", "PT1"},
+                                                  {"cashAmount", "100.00"},
+                                                  {"partnerId", "1900000109"},
+                                                  {"prepayId", ""},
+                                                  {"nonceString", "5K8264ILTKCH16CQ"},
+                                                  {"packageValue", "Sign=WXPay"},
+                                                  {"timestamp", "1765600000"},
+                                                  {"sign", "C380BEC2BFD727A4B6845133519F3AD6"}}}}),
+                   1);
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "微信支付信息获取失败，暂不能使用微信支付!");
+    EXPECT_TRUE(sdk::WeChatService::shared().payRequests.empty());
+    EXPECT_TRUE(driver().answerAlert("选择其他支付方式"));
+    // An order the wallet app's key cannot sign is no hand-off either.
+    auto settings =
+        fnd::Value::parse(std::ifstream(testsupport::sourceDir() / "config" / "development.json"), nullptr, false);
+    ASSERT_TRUE(settings.is_object());
+    settings["alipayPrivateKey"] = "not a key";
+    fnd::Settings::shared().loadValue(settings, server->baseUrl());
+    ASSERT_TRUE(tapText("支付宝支付"));
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(alertMessage(), "支付宝支付失败，请选择其它支付方式");
+    EXPECT_EQ(orderString(), "<none>");
+    EXPECT_FALSE(hubShowing());
+    EXPECT_FALSE(paid());
 }
 
 TEST_F(CashierPaymentTest, ACardBoughtBeforeSignInIsPaidAndLeadsToTheGiftPage) {

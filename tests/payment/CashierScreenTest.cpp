@@ -59,6 +59,9 @@ TEST_F(CashierScreenTest, TheWalletSwitchShowsAndHidesThePayWaysAndKeepsTheChose
     openCashier(1, registerOrder(1, 10000));
     ASSERT_TRUE(tapText("支付宝支付"));
     EXPECT_EQ(cashier->selectIndex, 1);
+    // The amount row above the pay ways is no pay way.
+    cashier->didSelectRowAtIndexPath(*cashier->tableView, {1, 0});
+    EXPECT_EQ(cashier->selectIndex, 1);
     ASSERT_TRUE(tapText("钱包余额:￥30.00"));
     EXPECT_FALSE(cashier->IsselectedOfSectionZero);
     EXPECT_TRUE(shows("还需支付:¥100.00"));

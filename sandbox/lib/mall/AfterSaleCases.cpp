@@ -1,4 +1,6 @@
 #include "sandbox/lib/mall/AfterSaleCases.h"
+#include "sandbox/lib/RequestParsing.h"
+#include "sandbox/lib/mall/SqlStatement.h"
 
 #include "sandbox/lib/mall/Catalogue.h"
 
@@ -69,50 +71,6 @@ CREATE TABLE IF NOT EXISTS case_proofs (
 CREATE INDEX IF NOT EXISTS case_proofs_case ON case_proofs (case_id);
 )SQL";
 
-// One prepared statement with bound values.
-class CaseStmt {
-public:
-    CaseStmt(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~CaseStmt() { sqlite3_finalize(s_); }
-    CaseStmt(const CaseStmt&) = delete;
-    CaseStmt& operator=(const CaseStmt&) = delete;
-    CaseStmt& bind(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    CaseStmt& blob(int i, const std::string& v) {
-        sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    CaseStmt& bind(int i, std::int64_t v) {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    bool step() {
-        int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    std::string text(int col) const {
-        const void* t = sqlite3_column_blob(s_, col);
-        return t ? std::string(static_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s_, col)))
-                 : std::string();
-    }
-    std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* s_ = nullptr;
-};
-
-std::size_t caseTextChars(const std::string& s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 bool caseIsMobile(const std::string& s) {
     return s.size() == 11 && s[0] == '1' &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -145,11 +103,6 @@ CaseContact caseContactOf(const Json& j) {
     c.address = j.value("address", "");
     c.postcode = j.value("postcode", "");
     return c;
-}
-
-bool caseIsJpeg(const std::string& bytes) {
-    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
 }  // namespace
@@ -190,7 +143,7 @@ CaseOutcome AfterSaleCases::refuse(const std::string& status, const std::string&
 std::optional<CaseRow> AfterSaleCases::load(std::int64_t caseId) const {
     std::optional<CaseRow> out;
     state_.withDatabase([&](sqlite3* db) {
-        CaseStmt q(
+        SqlStatement q(
             db,
             "SELECT c.case_id, c.member_id, c.kind, c.status, c.quantity, c.body, c.created_at, l.line_id, "
             "l.product_id, l.product_name, l.sku_id, l.attributes_text, l.picture_base, l.unit_cents, "
@@ -228,8 +181,8 @@ std::optional<CaseRow> AfterSaleCases::load(std::int64_t caseId) const {
                 r.parcels.push_back(CaseParcel{p.value("name", ""), p.value("code", ""), p.value("no", ""),
                                                p.value("freight", Cents{0}), p.value("at", "")});
         }
-        CaseStmt p(db,
-                   "SELECT proof_id, created_at FROM case_proofs WHERE case_id = ? AND deleted = 0 ORDER BY proof_id");
+        SqlStatement p(
+            db, "SELECT proof_id, created_at FROM case_proofs WHERE case_id = ? AND deleted = 0 ORDER BY proof_id");
         p.bind(1, caseId);
         while (p.step()) r.proofs.push_back(CaseProof{p.integer(0), p.text(1)});
         out = std::move(r);
@@ -248,7 +201,7 @@ void AfterSaleCases::save(const CaseRow& r) {
     Json body{{"lineStatus", r.lineStatus}, {"remark", r.remark},   {"contact", caseContactJson(r.contact)},
               {"updatedAt", r.updatedAt},   {"deleted", r.deleted}, {"parcels", parcels}};
     state_.withDatabase([&](sqlite3* db) {
-        CaseStmt u(db, "UPDATE cases SET status = ?, quantity = ?, open = ?, body = ? WHERE case_id = ?");
+        SqlStatement u(db, "UPDATE cases SET status = ?, quantity = ?, open = ?, body = ? WHERE case_id = ?");
         u.bind(1, static_cast<std::int64_t>(r.status))
             .bind(2, r.quantity)
             .bind(3, static_cast<std::int64_t>(r.status == casestatus::kCancelled ? 0 : 1))
@@ -261,7 +214,7 @@ void AfterSaleCases::save(const CaseRow& r) {
 std::int64_t AfterSaleCases::storeProof(std::int64_t caseId, const std::string& bytes) {
     std::int64_t id = 0;
     state_.withDatabase([&](sqlite3* db) {
-        CaseStmt i(db, "INSERT INTO case_proofs (case_id, bytes, created_at) VALUES (?, ?, ?)");
+        SqlStatement i(db, "INSERT INTO case_proofs (case_id, bytes, created_at) VALUES (?, ?, ?)");
         i.bind(1, caseId).blob(2, bytes).bind(3, now_());
         i.step();
         id = sqlite3_last_insert_rowid(db);
@@ -272,7 +225,7 @@ std::int64_t AfterSaleCases::storeProof(std::int64_t caseId, const std::string& 
 std::optional<std::string> AfterSaleCases::proofBytes(std::int64_t proofId) const {
     std::optional<std::string> out;
     state_.withDatabase([&](sqlite3* db) {
-        CaseStmt q(db, "SELECT bytes FROM case_proofs WHERE proof_id = ?");
+        SqlStatement q(db, "SELECT bytes FROM case_proofs WHERE proof_id = ?");
         q.bind(1, proofId);
         if (q.step()) out = q.text(0);
     });
@@ -282,7 +235,7 @@ std::optional<std::string> AfterSaleCases::proofBytes(std::int64_t proofId) cons
 std::vector<CaseRow> AfterSaleCases::list(const std::string& memberId, int kind) const {
     std::vector<std::int64_t> found;
     state_.withDatabase([&](sqlite3* db) {
-        CaseStmt q(db, "SELECT case_id FROM cases WHERE member_id = ? AND kind = ? ORDER BY case_id DESC");
+        SqlStatement q(db, "SELECT case_id FROM cases WHERE member_id = ? AND kind = ? ORDER BY case_id DESC");
         q.bind(1, memberId).bind(2, std::to_string(kind));
         while (q.step()) found.push_back(q.integer(0));
     });
@@ -349,17 +302,17 @@ CaseOutcome AfterSaleCases::applyHeld(const std::string& memberId, const CaseReq
     const std::int64_t returnable = line->quantity - line->casePieces;
     if (returnable <= 0) return refuse("409", "该商品已申请过售后");
     if (req.quantity < 1 || req.quantity > returnable) return refuse("400", "申请数量不正确");
-    if (req.remark.empty() || caseTextChars(req.remark) > kCaseMaxRemarkChars)
+    if (req.remark.empty() || memberCharacters(req.remark) > kCaseMaxRemarkChars)
         return refuse("400", "请输入200字以内的问题描述");
     if (req.photos.empty() || req.photos.size() > kCaseMaxPhotos) return refuse("400", "请上传1至5张照片");
     for (const auto& p : req.photos)
-        if (!caseIsJpeg(p)) return refuse("400", "照片格式不正确");
+        if (!isJpegBytes(p)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
     const std::string at = now_();
     std::int64_t caseId = 0;
     state_.withDatabase([&](sqlite3* db) {
-        CaseStmt i(
+        SqlStatement i(
             db,
             "INSERT INTO cases (line_id, member_id, kind, status, quantity, open, body, created_at) VALUES (?, ?, "
             "?, ?, ?, 1, '{}', ?)");
@@ -393,7 +346,7 @@ CaseOutcome AfterSaleCases::update(const std::string& memberId, const CaseReques
         return refuse("400", "售后单明细不符");
     if (req.kind != 0 && req.kind != row->kind) return refuse("400", "售后类型不能修改");
     if (req.quantity != 0 && req.quantity != row->quantity) return refuse("400", "申请数量不能修改");
-    if (req.remark.empty() || caseTextChars(req.remark) > kCaseMaxRemarkChars)
+    if (req.remark.empty() || memberCharacters(req.remark) > kCaseMaxRemarkChars)
         return refuse("400", "请输入200字以内的问题描述");
     for (auto id : req.dropProofs)
         if (std::none_of(row->proofs.begin(), row->proofs.end(), [id](const CaseProof& p) { return p.proofId == id; }))
@@ -402,12 +355,12 @@ CaseOutcome AfterSaleCases::update(const std::string& memberId, const CaseReques
     if (kept + req.photos.size() < 1 || kept + req.photos.size() > kCaseMaxPhotos)
         return refuse("400", "请上传1至5张照片");
     for (const auto& p : req.photos)
-        if (!caseIsJpeg(p)) return refuse("400", "照片格式不正确");
+        if (!isJpegBytes(p)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
     state_.withDatabase([&](sqlite3* db) {
         for (auto id : req.dropProofs) {
-            CaseStmt d(db, "UPDATE case_proofs SET deleted = 1 WHERE proof_id = ? AND case_id = ?");
+            SqlStatement d(db, "UPDATE case_proofs SET deleted = 1 WHERE proof_id = ? AND case_id = ?");
             d.bind(1, id).bind(2, row->caseId);
             d.step();
         }
@@ -496,7 +449,7 @@ CaseOutcome AfterSaleCases::move(const std::optional<std::string>& code, const s
     } else {
         std::vector<std::int64_t> all;
         state_.withDatabase([&](sqlite3* db) {
-            CaseStmt q(db, "SELECT case_id FROM cases ORDER BY case_id DESC");
+            SqlStatement q(db, "SELECT case_id FROM cases ORDER BY case_id DESC");
             while (q.step()) all.push_back(q.integer(0));
         });
         for (auto id : all)

@@ -1,4 +1,5 @@
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/mall/SqlStatement.h"
 
 #include "sandbox/lib/mall/Catalogue.h"
 
@@ -142,61 +143,6 @@ CREATE TABLE IF NOT EXISTS claims (
   created_at TEXT NOT NULL);
 )SQL";
 
-// One prepared statement; values are always bound, never spliced into the SQL.
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    Stmt& bind(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& bind(int i, const char* v) { return bind(i, std::string(v)); }
-    Stmt& bind(int i, std::int64_t v) {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    Stmt& bind(int i, int v) { return bind(i, static_cast<std::int64_t>(v)); }
-    Stmt& bind(int i, const std::optional<std::string>& v) {
-        if (v) return bind(i, *v);
-        sqlite3_bind_null(s_, i);
-        return *this;
-    }
-    // True while a row is there to read.
-    bool step() {
-        int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    void run() {
-        while (step()) {
-        }
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
-    std::string text(int col) const {
-        const unsigned char* t = sqlite3_column_text(s_, col);
-        return t ? std::string(reinterpret_cast<const char*>(t),
-                               static_cast<std::size_t>(sqlite3_column_bytes(s_, col)))
-                 : std::string();
-    }
-    std::optional<std::string> optText(int col) const {
-        if (sqlite3_column_type(s_, col) == SQLITE_NULL) return std::nullopt;
-        return text(col);
-    }
-    std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* s_ = nullptr;
-};
-
 // Commits at the end of its scope unless told otherwise; rolls back when left by an exception.
 class Transaction {
 public:
@@ -245,9 +191,9 @@ MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& fi
     exec("PRAGMA foreign_keys = ON");
     exec(kSchema);
 
-    Stmt seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
+    SqlStatement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
     if (seeded.step()) return;
-    Stmt seq(db_, "INSERT INTO sqlite_sequence (name, seq) VALUES ('orders', ?)");
+    SqlStatement seq(db_, "INSERT INTO sqlite_sequence (name, seq) VALUES ('orders', ?)");
     seq.bind(1, kFirstOrderId).run();
     if (seedCarts.is_object())
         for (const auto& [member, lines] : seedCarts.items()) {
@@ -262,7 +208,7 @@ MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& fi
             }
             replaceCart(member, entries);
         }
-    Stmt mark(db_, "INSERT INTO meta (key, value) VALUES ('seeded', '1')");
+    SqlStatement mark(db_, "INSERT INTO meta (key, value) VALUES ('seeded', '1')");
     mark.run();
 }
 
@@ -295,7 +241,7 @@ std::string MallState::now() const {
 
 std::vector<CartEntry> MallState::cart(const std::string& memberId) const {
     std::lock_guard lock(mu_);
-    Stmt q(db_, "SELECT sku_id, quantity FROM cart_lines WHERE member_id = ? ORDER BY added");
+    SqlStatement q(db_, "SELECT sku_id, quantity FROM cart_lines WHERE member_id = ? ORDER BY added");
     q.bind(1, memberId);
     std::vector<CartEntry> out;
     while (q.step()) out.push_back(CartEntry{q.text(0), q.integer(1)});
@@ -304,7 +250,7 @@ std::vector<CartEntry> MallState::cart(const std::string& memberId) const {
 
 std::int64_t MallState::cartPieces(const std::string& memberId) const {
     std::lock_guard lock(mu_);
-    Stmt q(db_, "SELECT COALESCE(SUM(quantity), 0) FROM cart_lines WHERE member_id = ?");
+    SqlStatement q(db_, "SELECT COALESCE(SUM(quantity), 0) FROM cart_lines WHERE member_id = ?");
     q.bind(1, memberId);
     return q.step() ? q.integer(0) : 0;
 }
@@ -312,7 +258,7 @@ std::int64_t MallState::cartPieces(const std::string& memberId) const {
 namespace {
 
 std::optional<std::int64_t> cartQuantityOf(sqlite3* db, const std::string& memberId, const std::string& skuId) {
-    Stmt q(db, "SELECT quantity FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+    SqlStatement q(db, "SELECT quantity FROM cart_lines WHERE member_id = ? AND sku_id = ?");
     q.bind(1, memberId).bind(2, skuId);
     if (!q.step()) return std::nullopt;
     return q.integer(0);
@@ -339,12 +285,12 @@ std::string MallState::addToCart(const std::string& memberId, const std::string&
         return why;
     }
     if (held > 0) {
-        Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+        SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
         u.bind(1, held + quantity).bind(2, memberId).bind(3, skuId).run();
     } else {
-        Stmt i(db_,
-               "INSERT INTO cart_lines (member_id, sku_id, quantity, added) VALUES (?1, ?2, ?3, "
-               "(SELECT COALESCE(MAX(added), 0) + 1 FROM cart_lines WHERE member_id = ?1))");
+        SqlStatement i(db_,
+                       "INSERT INTO cart_lines (member_id, sku_id, quantity, added) VALUES (?1, ?2, ?3, "
+                       "(SELECT COALESCE(MAX(added), 0) + 1 FROM cart_lines WHERE member_id = ?1))");
         i.bind(1, memberId).bind(2, skuId).bind(3, quantity).run();
     }
     return {};
@@ -356,7 +302,7 @@ std::string MallState::setCartQuantity(const std::string& memberId, const std::s
     const MallSku* sku = catalogue_.skuById(skuId);
     if (!sku || !cartQuantityOf(db_, memberId, skuId)) return "购物车中没有该商品";
     if (auto why = stockRefusal(*sku, quantity); !why.empty()) return why;
-    Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+    SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
     u.bind(1, quantity).bind(2, memberId).bind(3, skuId).run();
     return {};
 }
@@ -372,7 +318,7 @@ std::string MallState::replaceCartSku(const std::string& memberId, const std::st
     if (replacement->goods != sku->goods) return "只能更换同一商品的规格";
     if (newSkuId == skuId) {
         if (auto why = stockRefusal(*sku, quantity); !why.empty()) return why;
-        Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+        SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
         u.bind(1, quantity).bind(2, memberId).bind(3, skuId).run();
         return {};
     }
@@ -381,14 +327,14 @@ std::string MallState::replaceCartSku(const std::string& memberId, const std::st
     if (auto why = stockRefusal(*replacement, merged); !why.empty()) return why;
     if (held) {
         // A line already holding the new SKU takes the pieces, in its own place.
-        Stmt drop(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+        SqlStatement drop(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
         drop.bind(1, memberId).bind(2, skuId).run();
-        Stmt u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
+        SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
         u.bind(1, merged).bind(2, memberId).bind(3, newSkuId).run();
         return {};
     }
     // Otherwise the line keeps its place with the new SKU.
-    Stmt u(db_, "UPDATE cart_lines SET sku_id = ?, quantity = ? WHERE member_id = ? AND sku_id = ?");
+    SqlStatement u(db_, "UPDATE cart_lines SET sku_id = ?, quantity = ? WHERE member_id = ? AND sku_id = ?");
     u.bind(1, newSkuId).bind(2, merged).bind(3, memberId).bind(4, skuId).run();
     return {};
 }
@@ -402,7 +348,7 @@ std::string MallState::removeFromCart(const std::string& memberId, const std::ve
             tx.rollback();
             return "购物车中没有该商品";
         }
-    Stmt d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+    SqlStatement d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
     for (const auto& id : skuIds) d.bind(1, memberId).bind(2, id).run();
     return {};
 }
@@ -410,14 +356,14 @@ std::string MallState::removeFromCart(const std::string& memberId, const std::ve
 void MallState::replaceCart(const std::string& memberId, const std::vector<CartEntry>& lines) {
     std::lock_guard lock(mu_);
     Transaction tx(db_);
-    Stmt d(db_, "DELETE FROM cart_lines WHERE member_id = ?");
+    SqlStatement d(db_, "DELETE FROM cart_lines WHERE member_id = ?");
     d.bind(1, memberId).run();
     std::int64_t added = 0;
     for (const auto& l : lines) {
         if (l.quantity < 1) continue;
-        Stmt i(db_,
-               "INSERT INTO cart_lines (member_id, sku_id, quantity, added) VALUES (?, ?, ?, ?) "
-               "ON CONFLICT (member_id, sku_id) DO UPDATE SET quantity = quantity + excluded.quantity");
+        SqlStatement i(db_,
+                       "INSERT INTO cart_lines (member_id, sku_id, quantity, added) VALUES (?, ?, ?, ?) "
+                       "ON CONFLICT (member_id, sku_id) DO UPDATE SET quantity = quantity + excluded.quantity");
         i.bind(1, memberId).bind(2, l.skuId).bind(3, l.quantity).bind(4, ++added).run();
     }
 }
@@ -482,17 +428,18 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
         std::string at = now();
         std::string day = at.substr(0, 4) + at.substr(5, 2) + at.substr(8, 2);
         auto nextId = [this] {
-            Stmt q(db_, "SELECT seq FROM sqlite_sequence WHERE name = 'orders'");
+            SqlStatement q(db_, "SELECT seq FROM sqlite_sequence WHERE name = 'orders'");
             return (q.step() ? q.integer(0) : kFirstOrderId) + 1;
         };
         auto insertOrder = [&](std::int64_t parent, const PricedStore* store, Cents goods, Cents delivery,
                                std::int64_t points, std::int64_t pieces) {
             std::int64_t id = nextId();
-            Stmt i(db_,
-                   "INSERT INTO orders (order_id, parent_id, order_code, member_id, store_id, store_name, status, "
-                   "goods_cents, delivery_cents, total_cents, points, quantity, delivery_id, delivery_name, message, "
-                   "address, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-                   "?16, ?17)");
+            SqlStatement i(
+                db_,
+                "INSERT INTO orders (order_id, parent_id, order_code, member_id, store_id, store_name, status, "
+                "goods_cents, delivery_cents, total_cents, points, quantity, delivery_id, delivery_name, message, "
+                "address, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                "?16, ?17)");
             i.bind(1, id);
             if (parent)
                 i.bind(2, parent);
@@ -508,8 +455,8 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
             i.bind(15, store ? store->message : std::nullopt);
             i.bind(16, parent ? std::nullopt : std::optional<std::string>(address.dump()));
             i.bind(17, at).run();
-            Stmt h(db_,
-                   "INSERT INTO order_status_history (order_id, to_status, actor, note, at) VALUES (?, ?, ?, ?, ?)");
+            SqlStatement h(
+                db_, "INSERT INTO order_status_history (order_id, to_status, actor, note, at) VALUES (?, ?, ?, ?, ?)");
             h.bind(1, id).bind(2, orderstatus::kAwaitingPayment).bind(3, "member").bind(4, "placed").bind(5, at).run();
             return id;
         };
@@ -528,14 +475,15 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
                     const Json& images = sku->record->value("productSKUImagArray", Json::array());
                     if (images.is_array() && !images.empty()) picture = images[0].value("imageUrl", std::string());
                 }
-                Stmt i(db_,
-                       "INSERT INTO order_lines (order_id, product_id, product_name, sku_id, attributes_text, "
-                       "picture_base, unit_cents, market_cents, unit_points, quantity) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?)");
+                SqlStatement i(
+                    db_,
+                    "INSERT INTO order_lines (order_id, product_id, product_name, sku_id, attributes_text, "
+                    "picture_base, unit_cents, market_cents, unit_points, quantity) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?)");
                 i.bind(1, childId).bind(2, sku->goods->productId).bind(3, sku->goods->productName).bind(4, l.skuId);
                 i.bind(5, sku->attributesText()).bind(6, picture).bind(7, l.unitAmount).bind(8, sku->marketPrice);
                 i.bind(9, l.unitPoints).bind(10, l.quantity).run();
-                Stmt d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
+                SqlStatement d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
                 d.bind(1, memberId).bind(2, l.skuId).run();
             }
         }
@@ -554,9 +502,10 @@ void MallState::registerPayable(const OrderRow&) {
 
 std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
     std::lock_guard lock(mu_);
-    Stmt m(db_,
-           "SELECT order_id, order_code, member_id, status, goods_cents, delivery_cents, total_cents, points, paid, "
-           "address, created_at, cancelled_at FROM orders WHERE order_id = ? AND parent_id IS NULL");
+    SqlStatement m(
+        db_,
+        "SELECT order_id, order_code, member_id, status, goods_cents, delivery_cents, total_cents, points, paid, "
+        "address, created_at, cancelled_at FROM orders WHERE order_id = ? AND parent_id IS NULL");
     m.bind(1, mainId);
     if (!m.step()) return std::nullopt;
     OrderRow o;
@@ -574,10 +523,11 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
     o.createdAt = m.text(10);
     o.cancelledAt = m.optText(11).value_or("");
 
-    Stmt c(db_,
-           "SELECT order_id, order_code, store_id, store_name, status, goods_cents, delivery_cents, total_cents, "
-           "points, quantity, delivery_id, delivery_name, message, created_at FROM orders WHERE parent_id = ? "
-           "ORDER BY order_id");
+    SqlStatement c(
+        db_,
+        "SELECT order_id, order_code, store_id, store_name, status, goods_cents, delivery_cents, total_cents, "
+        "points, quantity, delivery_id, delivery_name, message, created_at FROM orders WHERE parent_id = ? "
+        "ORDER BY order_id");
     c.bind(1, mainId);
     while (c.step()) {
         ChildOrderRow ch;
@@ -595,17 +545,17 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
         ch.deliveryName = c.text(11);
         ch.message = c.optText(12);
         ch.createdAt = c.text(13);
-        Stmt l(db_,
-               "SELECT l.line_id, l.order_id, l.product_id, l.product_name, l.sku_id, l.attributes_text, "
-               "l.picture_base, l.unit_cents, l.market_cents, l.unit_points, l.quantity, "
-               "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
-               "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 1), "
-               "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND open = 1), "
-               "(SELECT comment_id FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
-               "(SELECT body FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
-               "(SELECT created_at FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
-               "(SELECT claim_id FROM claims WHERE line_id = l.line_id) "
-               "FROM order_lines l WHERE l.order_id = ? ORDER BY l.line_id");
+        SqlStatement l(db_,
+                       "SELECT l.line_id, l.order_id, l.product_id, l.product_name, l.sku_id, l.attributes_text, "
+                       "l.picture_base, l.unit_cents, l.market_cents, l.unit_points, l.quantity, "
+                       "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+                       "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 1), "
+                       "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND open = 1), "
+                       "(SELECT comment_id FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+                       "(SELECT body FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+                       "(SELECT created_at FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
+                       "(SELECT claim_id FROM claims WHERE line_id = l.line_id) "
+                       "FROM order_lines l WHERE l.order_id = ? ORDER BY l.line_id");
         l.bind(1, ch.orderId);
         while (l.step()) {
             OrderLineRow line;
@@ -658,7 +608,7 @@ std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter)
                 "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 ORDER BY "
                 "order_id DESC";
     }
-    Stmt q(db_, sql);
+    SqlStatement q(db_, sql);
     q.bind(1, memberId);
     std::vector<std::int64_t> ids;
     while (q.step()) ids.push_back(q.integer(0));
@@ -670,9 +620,10 @@ std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter)
 
 std::optional<MallState::Located> MallState::locate(const std::string& code) const {
     std::lock_guard lock(mu_);
-    Stmt q(db_,
-           "SELECT o.order_id, o.parent_id, o.member_id, COALESCE(p.deleted, o.deleted) FROM orders o LEFT JOIN "
-           "orders p ON p.order_id = o.parent_id WHERE o.order_code = ?");
+    SqlStatement q(
+        db_,
+        "SELECT o.order_id, o.parent_id, o.member_id, COALESCE(p.deleted, o.deleted) FROM orders o LEFT JOIN "
+        "orders p ON p.order_id = o.parent_id WHERE o.order_code = ?");
     q.bind(1, code);
     if (!q.step()) return std::nullopt;
     Located at;
@@ -704,7 +655,7 @@ std::optional<OrderRow> MallState::orderById(const std::string& memberId, const 
     std::optional<std::string> code;
     {
         std::lock_guard lock(mu_);
-        Stmt q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
+        SqlStatement q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
         q.bind(1, orderId);  // a text that is not an id matches nothing
         if (q.step()) code = q.text(0);
     }
@@ -715,7 +666,7 @@ std::vector<OrderRow> MallState::unpaidOrders() const {
     std::vector<std::int64_t> ids;
     {
         std::lock_guard lock(mu_);
-        Stmt q(db_, "SELECT order_id FROM orders WHERE parent_id IS NULL AND paid = 0 AND status IN (10, 11)");
+        SqlStatement q(db_, "SELECT order_id FROM orders WHERE parent_id IS NULL AND paid = 0 AND status IN (10, 11)");
         while (q.step()) ids.push_back(q.integer(0));
     }
     std::vector<OrderRow> out;
@@ -726,10 +677,11 @@ std::vector<OrderRow> MallState::unpaidOrders() const {
 
 std::vector<StatusChange> MallState::history(const std::string& code) const {
     std::lock_guard lock(mu_);
-    Stmt q(db_,
-           "SELECT o.order_code, h.from_status, h.to_status, h.actor, h.note, h.at FROM order_status_history h JOIN "
-           "orders o ON o.order_id = h.order_id WHERE o.order_code = ?1 OR o.parent_id = (SELECT order_id FROM "
-           "orders WHERE order_code = ?1 AND parent_id IS NULL) ORDER BY h.change_id");
+    SqlStatement q(
+        db_,
+        "SELECT o.order_code, h.from_status, h.to_status, h.actor, h.note, h.at FROM order_status_history h JOIN "
+        "orders o ON o.order_id = h.order_id WHERE o.order_code = ?1 OR o.parent_id = (SELECT order_id FROM "
+        "orders WHERE order_code = ?1 AND parent_id IS NULL) ORDER BY h.change_id");
     q.bind(1, code);
     std::vector<StatusChange> out;
     while (q.step())
@@ -741,16 +693,17 @@ std::vector<StatusChange> MallState::history(const std::string& code) const {
 // ---- statuses ----
 
 void MallState::setChildStatus(std::int64_t childId, int status, const std::string& actor, const std::string& note) {
-    Stmt cur(db_, "SELECT status FROM orders WHERE order_id = ?");
+    SqlStatement cur(db_, "SELECT status FROM orders WHERE order_id = ?");
     cur.bind(1, childId);
     if (!cur.step()) return;
     int from = static_cast<int>(cur.integer(0));
     if (from == status) return;
-    Stmt u(db_, "UPDATE orders SET status = ? WHERE order_id = ?");
+    SqlStatement u(db_, "UPDATE orders SET status = ? WHERE order_id = ?");
     u.bind(1, status).bind(2, childId).run();
-    Stmt h(db_,
-           "INSERT INTO order_status_history (order_id, from_status, to_status, actor, note, at) VALUES (?, ?, ?, ?, "
-           "?, ?)");
+    SqlStatement h(
+        db_,
+        "INSERT INTO order_status_history (order_id, from_status, to_status, actor, note, at) VALUES (?, ?, ?, ?, "
+        "?, ?)");
     h.bind(1, childId).bind(2, from).bind(3, status).bind(4, actor).bind(5, note).bind(6, now()).run();
 }
 
@@ -761,7 +714,7 @@ void MallState::setMainStatus(std::int64_t mainId, int status, const std::string
 void MallState::recomputeMain(std::int64_t mainId, const std::string& actor) {
     // The main order stands where its least advanced store stands; cancellations count only when
     // every store is cancelled.
-    Stmt q(db_, "SELECT status FROM orders WHERE parent_id = ?");
+    SqlStatement q(db_, "SELECT status FROM orders WHERE parent_id = ?");
     q.bind(1, mainId);
     std::vector<int> statuses;
     while (q.step()) statuses.push_back(static_cast<int>(q.integer(0)));
@@ -800,7 +753,7 @@ OrderAction MallState::act(const std::string& memberId, const std::optional<Loca
 namespace {
 
 int statusOf(sqlite3* db, std::int64_t id) {
-    Stmt q(db, "SELECT status FROM orders WHERE order_id = ?");
+    SqlStatement q(db, "SELECT status FROM orders WHERE order_id = ?");
     q.bind(1, id);
     return q.step() ? static_cast<int>(q.integer(0)) : 0;
 }
@@ -812,7 +765,7 @@ std::vector<std::pair<std::int64_t, int>> targetsOf(sqlite3* db, std::int64_t ma
         out.emplace_back(childId, statusOf(db, childId));
         return out;
     }
-    Stmt q(db, "SELECT order_id, status FROM orders WHERE parent_id = ? ORDER BY order_id");
+    SqlStatement q(db, "SELECT order_id, status FROM orders WHERE parent_id = ? ORDER BY order_id");
     q.bind(1, mainId);
     while (q.step()) out.emplace_back(q.integer(0), static_cast<int>(q.integer(1)));
     return out;
@@ -827,7 +780,7 @@ OrderAction MallState::cancel(const std::string& memberId, const std::string& co
         for (auto [id, status] : targetsOf(db_, at.mainId, 0))
             setChildStatus(id, orderstatus::kCancelled, "member", "cancelled");
         setMainStatus(at.mainId, orderstatus::kCancelled, "member", "cancelled");
-        Stmt u(db_, "UPDATE orders SET cancelled_at = ? WHERE order_id = ? OR parent_id = ?");
+        SqlStatement u(db_, "UPDATE orders SET cancelled_at = ? WHERE order_id = ? OR parent_id = ?");
         u.bind(1, now()).bind(2, at.mainId).bind(3, at.mainId).run();
         return {};
     });
@@ -851,7 +804,7 @@ OrderAction MallState::confirmReceiptById(const std::string& memberId, const std
     std::optional<std::string> code;
     {
         std::lock_guard lock(mu_);
-        Stmt q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
+        SqlStatement q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
         q.bind(1, orderId);
         if (q.step()) code = q.text(0);
     }
@@ -862,7 +815,7 @@ OrderAction MallState::confirmReceiptById(const std::string& memberId, const std
 OrderAction MallState::remove(const std::string& memberId, const std::string& code) {
     return act(memberId, locate(code), [this](Located& at) -> std::string {
         if (!orderstatus::buyerMayDelete(statusOf(db_, at.mainId))) return "订单当前状态不能删除";
-        Stmt u(db_, "UPDATE orders SET deleted = 1 WHERE order_id = ?");
+        SqlStatement u(db_, "UPDATE orders SET deleted = 1 WHERE order_id = ?");
         u.bind(1, at.mainId).run();
         return {};
     });
@@ -873,7 +826,7 @@ OrderAction MallState::remind(const std::string& memberId, const std::string& co
         bool any = false;
         for (auto [id, status] : targetsOf(db_, at.mainId, at.childId))
             if (orderstatus::buyerMayRemind(status)) {
-                Stmt u(db_, "UPDATE orders SET reminders = reminders + 1 WHERE order_id = ?");
+                SqlStatement u(db_, "UPDATE orders SET reminders = reminders + 1 WHERE order_id = ?");
                 u.bind(1, id).run();
                 any = true;
             }
@@ -885,7 +838,7 @@ bool MallState::markPaid(const std::string& codeOrId) {
     auto at = locate(codeOrId);
     if (!at) {
         std::lock_guard lock(mu_);
-        Stmt q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
+        SqlStatement q(db_, "SELECT order_code FROM orders WHERE order_id = ? AND parent_id IS NULL");
         q.bind(1, codeOrId);
         if (q.step()) at = locate(q.text(0));
     }
@@ -896,7 +849,7 @@ bool MallState::markPaid(const std::string& codeOrId) {
     for (auto [id, status] : targetsOf(db_, at->mainId, 0))
         setChildStatus(id, orderstatus::kAwaitingShipment, "payment", "paid");
     setMainStatus(at->mainId, orderstatus::kAwaitingShipment, "payment", "paid");
-    Stmt u(db_, "UPDATE orders SET paid = 1 WHERE order_id = ?");
+    SqlStatement u(db_, "UPDATE orders SET paid = 1 WHERE order_id = ?");
     u.bind(1, at->mainId).run();
     return true;
 }
@@ -966,7 +919,8 @@ std::string MallState::addComment(const std::string& memberId, const std::string
     if (!followUp && found.line->comments > 0) return "该商品已评价";
     if (followUp && found.line->comments == 0) return "请先发表评价";
     if (followUp && found.line->followUps > 0) return "该商品已追加评价";
-    Stmt ins(db_, "INSERT INTO comments (line_id, member_id, follow_up, body, created_at) VALUES (?, ?, ?, ?, ?)");
+    SqlStatement ins(db_,
+                     "INSERT INTO comments (line_id, member_id, follow_up, body, created_at) VALUES (?, ?, ?, ?, ?)");
     ins.bind(1, found.line->lineId).bind(2, memberId).bind(3, followUp ? 1 : 0).bind(4, body.dump()).bind(5, now());
     ins.run();
     commentId = sqlite3_last_insert_rowid(db_);
@@ -998,8 +952,9 @@ CommentRow commentRowOf(const Q& q) {
 
 std::vector<CommentRow> MallState::productComments(const std::string& productId) const {
     std::lock_guard lock(mu_);
-    Stmt q(db_, (std::string(kCommentSelect) + "WHERE l.product_id = ? AND c.follow_up = 0 ORDER BY c.comment_id DESC")
-                    .c_str());
+    SqlStatement q(
+        db_, (std::string(kCommentSelect) + "WHERE l.product_id = ? AND c.follow_up = 0 ORDER BY c.comment_id DESC")
+                 .c_str());
     q.bind(1, productId);
     std::vector<CommentRow> rows;
     while (q.step()) rows.push_back(commentRowOf(q));
@@ -1008,10 +963,10 @@ std::vector<CommentRow> MallState::productComments(const std::string& productId)
 
 std::vector<CommentRow> MallState::followUpsOf(std::int64_t commentId) const {
     std::lock_guard lock(mu_);
-    Stmt q(db_, (std::string(kCommentSelect) +
-                 "WHERE c.follow_up = 1 AND c.line_id = (SELECT line_id FROM comments WHERE comment_id = ?) "
-                 "ORDER BY c.comment_id")
-                    .c_str());
+    SqlStatement q(db_, (std::string(kCommentSelect) +
+                         "WHERE c.follow_up = 1 AND c.line_id = (SELECT line_id FROM comments WHERE comment_id = ?) "
+                         "ORDER BY c.comment_id")
+                            .c_str());
     q.bind(1, commentId);
     std::vector<CommentRow> rows;
     while (q.step()) rows.push_back(commentRowOf(q));
@@ -1028,8 +983,9 @@ std::vector<CommentRow> MallState::memberComments(const std::string& memberId, c
         if (code != order->orderCode && code != child.orderCode) continue;
         for (const auto& line : child.lines) {
             if (skuId && !skuId->empty() && line.skuId != *skuId) continue;
-            Stmt q(db_, (std::string(kCommentSelect) + "WHERE c.line_id = ? AND c.member_id = ? ORDER BY c.comment_id")
-                            .c_str());
+            SqlStatement q(
+                db_, (std::string(kCommentSelect) + "WHERE c.line_id = ? AND c.member_id = ? ORDER BY c.comment_id")
+                         .c_str());
             q.bind(1, line.lineId).bind(2, memberId);
             while (q.step()) rows.push_back(commentRowOf(q));
         }
@@ -1051,7 +1007,7 @@ std::string MallState::addClaim(const std::string& memberId, const std::string& 
     if (!goods || !goods->record || goods->record->value("isSupportExpensive", std::string()) != "1")
         return "该商品不支持贵就赔";
     if (found.line->claimId > 0) return "该商品已申请贵就赔";
-    Stmt ins(db_, "INSERT INTO claims (line_id, member_id, body, created_at) VALUES (?, ?, ?, ?)");
+    SqlStatement ins(db_, "INSERT INTO claims (line_id, member_id, body, created_at) VALUES (?, ?, ?, ?)");
     ins.bind(1, found.line->lineId).bind(2, memberId).bind(3, body.dump()).bind(4, now());
     ins.run();
     claimId = sqlite3_last_insert_rowid(db_);
@@ -1060,8 +1016,8 @@ std::string MallState::addClaim(const std::string& memberId, const std::string& 
 
 std::optional<ClaimRow> MallState::claim(const std::string& memberId, std::int64_t claimId) const {
     std::lock_guard lock(mu_);
-    Stmt q(db_,
-           "SELECT claim_id, line_id, member_id, body, created_at FROM claims WHERE claim_id = ? AND member_id = ?");
+    SqlStatement q(
+        db_, "SELECT claim_id, line_id, member_id, body, created_at FROM claims WHERE claim_id = ? AND member_id = ?");
     q.bind(1, claimId).bind(2, memberId);
     if (!q.step()) return std::nullopt;
     ClaimRow row;

@@ -1,4 +1,6 @@
 #include "sandbox/lib/mall/PortalReturns.h"
+#include "sandbox/lib/RequestParsing.h"
+#include "sandbox/lib/mall/SqlStatement.h"
 
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
@@ -40,54 +42,6 @@ CREATE TABLE IF NOT EXISTS portal_return_photos (
   photo_id INTEGER PRIMARY KEY AUTOINCREMENT,
   bytes BLOB NOT NULL);
 )SQL";
-
-class ReturnStmt {
-public:
-    ReturnStmt(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~ReturnStmt() { sqlite3_finalize(s_); }
-    ReturnStmt(const ReturnStmt&) = delete;
-    ReturnStmt& operator=(const ReturnStmt&) = delete;
-    ReturnStmt& bind(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    ReturnStmt& blob(int i, const std::string& v) {
-        sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    ReturnStmt& bind(int i, std::int64_t v) {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    bool step() {
-        int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    std::string text(int col) const {
-        const void* t = sqlite3_column_blob(s_, col);
-        return t ? std::string(static_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s_, col)))
-                 : std::string();
-    }
-    std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* s_ = nullptr;
-};
-
-std::size_t returnTextChars(const std::string& s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-bool returnIsJpeg(const std::string& bytes) {
-    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xD8;
-}
 
 std::string returnTrimmed(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n");
@@ -141,7 +95,7 @@ std::optional<PortalReturn> PortalReturns::load(std::int64_t returnId) const {
     std::optional<PortalReturn> out;
     std::int64_t lineId = 0;
     state_.withDatabase([&](sqlite3* db) {
-        ReturnStmt q(db, "SELECT member_id, line_id, body FROM portal_returns WHERE return_id = ?");
+        SqlStatement q(db, "SELECT member_id, line_id, body FROM portal_returns WHERE return_id = ?");
         q.bind(1, returnId);
         if (!q.step()) return;
         PortalReturn r;
@@ -182,11 +136,11 @@ void PortalReturns::save(PortalReturn& r) {
     const std::string body = returnBody(r).dump();
     state_.withDatabase([&](sqlite3* db) {
         if (r.returnId == 0) {
-            ReturnStmt i(db, "INSERT INTO portal_returns (member_id, line_id, body) VALUES (?, ?, ?)");
+            SqlStatement i(db, "INSERT INTO portal_returns (member_id, line_id, body) VALUES (?, ?, ?)");
             i.bind(1, r.memberId).bind(2, r.line.lineId).bind(3, body).step();
             r.returnId = sqlite3_last_insert_rowid(db);
         } else {
-            ReturnStmt u(db, "UPDATE portal_returns SET body = ? WHERE return_id = ?");
+            SqlStatement u(db, "UPDATE portal_returns SET body = ? WHERE return_id = ?");
             u.bind(1, body).bind(2, r.returnId).step();
         }
     });
@@ -230,7 +184,7 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
     // One open case per line: a refused, finished or refunded one no longer counts.
     bool busy = false;
     state_.withDatabase([&](sqlite3* db) {
-        ReturnStmt q(db, "SELECT body FROM portal_returns WHERE line_id = ?");
+        SqlStatement q(db, "SELECT body FROM portal_returns WHERE line_id = ?");
         q.bind(1, line->lineId);
         while (q.step()) {
             Json b = Json::parse(q.text(0), nullptr, false);
@@ -241,11 +195,11 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
     if (busy) return refuse(409, "该商品已申请过退换货");
     // Pieces already named by an open after-sale case cannot come back a second way.
     if (quantity < 1 || quantity > line->quantity - line->casePieces) return refuse(400, "退换货数量不正确");
-    if (returnTrimmed(desc).empty() || returnTextChars(desc) > kReturnMaxDescChars)
+    if (returnTrimmed(desc).empty() || memberCharacters(desc) > kReturnMaxDescChars)
         return refuse(400, "请输入200字以内的问题描述");
     if (photos.size() > kReturnMaxPhotos) return refuse(400, "最多上传3张照片");
     for (const auto& p : photos)
-        if (!returnIsJpeg(p)) return refuse(400, "照片格式不正确");
+        if (!isJpegBytes(p)) return refuse(400, "照片格式不正确");
 
     PortalReturn r;
     r.memberId = memberId;
@@ -266,7 +220,7 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
     for (const auto& p : photos) {
         std::int64_t id = 0;
         state_.withDatabase([&](sqlite3* db) {
-            ReturnStmt i(db, "INSERT INTO portal_return_photos (bytes) VALUES (?)");
+            SqlStatement i(db, "INSERT INTO portal_return_photos (bytes) VALUES (?)");
             i.blob(1, p).step();
             id = sqlite3_last_insert_rowid(db);
         });
@@ -340,7 +294,7 @@ PortalReturnOutcome PortalReturns::move(std::int64_t returnId, int status, const
 std::optional<std::string> PortalReturns::photoBytes(std::int64_t photoId) const {
     std::optional<std::string> out;
     state_.withDatabase([&](sqlite3* db) {
-        ReturnStmt q(db, "SELECT bytes FROM portal_return_photos WHERE photo_id = ?");
+        SqlStatement q(db, "SELECT bytes FROM portal_return_photos WHERE photo_id = ?");
         q.bind(1, photoId);
         if (q.step()) out = q.text(0);
     });

@@ -1,3 +1,4 @@
+#include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
@@ -29,22 +30,12 @@ Json commentRefuse(const std::string& status, const std::string& message) {
     return reply;
 }
 
-// Characters as a member counts them (UTF-8 code points).
-std::size_t commentCharacters(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 std::optional<int> commentScore(const std::string& text) {
     if (text.size() != 1 || text[0] < '1' || text[0] > '5') return std::nullopt;
     return text[0] - '0';
 }
 
-bool commentIsPicture(const std::string& bytes) {
-    return (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-            static_cast<unsigned char>(bytes[1]) == 0xD8) ||
-           bytes.rfind("\x89PNG", 0) == 0;
-}
+bool commentIsPicture(const std::string& bytes) { return isJpegBytes(bytes) || bytes.rfind("\x89PNG", 0) == 0; }
 
 // Pictures members uploaded, served back under /upload/<name>.
 class CommentUploads {
@@ -358,7 +349,7 @@ void registerMallCommentRoutes(Server& server) {
                 sku = first->skuId;
             }
             if (text.empty() && followUp) return Reply(commentRefuse(kCommentBadRequest, "请填写评价内容"));
-            if (commentCharacters(text) > kCommentMaxChars)
+            if (memberCharacters(text) > kCommentMaxChars)
                 return Reply(commentRefuse(kCommentBadRequest, "评价内容过长"));
             Json body{{"comment", text}, {"userName", ctx.member ? ctx.member->value("userName", "") : ""}};
             if (!followUp) {
@@ -390,7 +381,7 @@ void registerMallCommentRoutes(Server& server) {
             std::string desc = ctx.field("description");
             std::string link = ctx.field("compareUrl");
             if (desc.empty()) return Reply(commentRefuse(kCommentBadRequest, "请输入描述"));
-            if (commentCharacters(desc) > kClaimMaxChars)
+            if (memberCharacters(desc) > kClaimMaxChars)
                 return Reply(commentRefuse(kCommentBadRequest, "描述不能超过100字"));
             if (link.empty()) return Reply(commentRefuse(kCommentBadRequest, "请输入商品链接"));
             std::string code = ctx.field("orderCode");
