@@ -56,17 +56,7 @@ void KXActiveWebViewController::shareAction() {
     if (!shareRequest) shareRequest = KXShareInfoReq::create();
     shareRequest->type = "4";
     // The button works again however the exchange ends, a sign-out cancelling it included.
-    sendBusy(
-        shareRequest, self(), [this](bool busy) { isShare = busy; },
-        [this](const RequestResult& result, const std::optional<fnd::Error>&) {
-            auto reply = result.as<KXShareInfoResp>();
-            if (reply && reply->status == 200) {
-                presentShareLink(reply->msg.value_or(""), reply->url.value_or(""));
-                return;
-            }
-            std::string message = reply && reply->rspDesc ? *reply->rspDesc : std::string();
-            ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
-        });
+    sendShareLinkRequest(shareRequest, self(), [this](bool sharing) { isShare = sharing; });
 }
 
 void KXActiveWebViewController::webViewDidStartLoad(ui::WebView&) { KXLoadHubView::show(); }

@@ -176,17 +176,7 @@ void KXCoinAccoutViewController::shareAction() {
     shareRequest->type = "1";
     // The stand-in share sheet closes as soon as it has shown, so the share is over when the
     // exchange is; the button works again however it ended.
-    sendBusy(
-        shareRequest, self(), [this](bool busy) { isShare = busy; },
-        [this](const RequestResult& result, const std::optional<fnd::Error>&) {
-            auto reply = result.as<KXShareInfoResp>();
-            if (reply && reply->status == 200) {
-                presentShareLink(reply->msg.value_or(""), reply->url.value_or(""));
-                return;
-            }
-            std::string message = result.response && result.response->rspDesc ? *result.response->rspDesc : "";
-            ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
-        });
+    sendShareLinkRequest(shareRequest, self(), [this](bool sharing) { isShare = sharing; });
 }
 
 std::shared_ptr<KXCoinAccount> KXCoinAccoutViewController::recordAt(const ui::IndexPath& ip) const {

@@ -103,16 +103,5 @@ void KXShareGetPointViewController::shareAction() {
     if (isShare) return;
     if (!shareRequest) shareRequest = KXShareInfoReq::create();
     shareRequest->type = std::string("3");
-    sendBusy(
-        shareRequest, self(), [this](bool busy) { isShare = busy; },
-        [](const RequestResult& result, const std::optional<fnd::Error>&) {
-            auto reply = result.as<KXShareInfoResp>();
-            if (reply && reply->status == 200) {
-                presentShareLink(reply->msg.value_or(""), reply->url.value_or(""));
-                return;
-            }
-            std::string message =
-                result.response && result.response->rspDesc ? *result.response->rspDesc : std::string();
-            ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
-        });
+    sendShareLinkRequest(shareRequest, self(), [this](bool sharing) { isShare = sharing; });
 }

@@ -165,26 +165,7 @@ void KXPaymentSuccViewController::getShareInfo() {
     getShareInfoReq->user_id = member;
     getShareInfoReq->type = std::string("0");
     getShareInfoReq->price = sharePrice();
-    // The flag stays up while the sheet is open and drops however the exchange ends without one
-    // (a refusal, a failure, a centrally handled -1 or 918). The page never showed the loading
-    // indicator, so it takes none down.
-    auto sheetOpened = std::make_shared<bool>(false);
-    sendBusy(
-        getShareInfoReq, self(), [this, sheetOpened](bool busy) { isShare = busy || *sheetOpened; },
-        [this, sheetOpened](const RequestResult& result, const std::optional<fnd::Error>&) {
-            auto reply = result.as<KXShareInfoResp>();
-            if (reply && reply->status == 200) {
-                *sheetOpened = true;
-                isShare = true;
-                presentShareLink(
-                    reply->msg.value_or(""), reply->url.value_or(""),
-                    std::static_pointer_cast<sdk::ShareServiceDelegate>(self<KXPaymentSuccViewController>()));
-                return;
-            }
-            isShare = false;
-            std::string message =
-                result.response && result.response->rspDesc ? *result.response->rspDesc : std::string();
-            ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
-        },
-        BusyOptions{.showLoading = false});
+    sendShareLinkRequest(
+        getShareInfoReq, self(), [this](bool sharing) { isShare = sharing; },
+        std::static_pointer_cast<sdk::ShareServiceDelegate>(self<KXPaymentSuccViewController>()), false);
 }

@@ -480,6 +480,15 @@ void KXPaymentViewController::getOrderDetailInfo() {
     auto busy = [this](bool b) { rechecking_ = b; };
     BusyOptions quiet{false};
     auto failed = [this] { updatePaymentStatus(kRecheckFailedText, false); };
+    // An order's status read by its own service: its time-out code, its "not paid" code, else paid.
+    auto verdict = [this](int64_t status, int64_t timedOut, int64_t unpaid) {
+        if (status == timedOut)
+            updatePaymentStatus(kTimedOutText, false);
+        else if (status == unpaid)
+            updatePaymentStatus(kNotYetPaidMessage, false);
+        else
+            updatePaymentStatus(kPaidText, true);
+    };
     switch (type) {
         case 1: {
             if (mallStatusRequest) mallStatusRequest->cancel();
@@ -508,16 +517,10 @@ void KXPaymentViewController::getOrderDetailInfo() {
             flightStatusRequest->isEnterprise = enterprise;
             sendBusy(
                 flightStatusRequest, self(), busy,
-                [this, failed](const RequestResult& result, const std::optional<fnd::Error>& error) {
+                [failed, verdict](const RequestResult& result, const std::optional<fnd::Error>& error) {
                     auto reply = result.as<KXFlightGetOrderInfoResponse>();
                     if (error || !reply || !reply->flightOrder || !reply->flightOrder->hasStatus) return failed();
-                    int64_t status = reply->flightOrder->status;
-                    if (status == 512)
-                        updatePaymentStatus(kTimedOutText, false);
-                    else if (status == 1)
-                        updatePaymentStatus(kNotYetPaidMessage, false);
-                    else
-                        updatePaymentStatus(kPaidText, true);
+                    verdict(reply->flightOrder->status, 512, 1);
                 },
                 quiet);
             break;
@@ -529,16 +532,10 @@ void KXPaymentViewController::getOrderDetailInfo() {
             flowerStatusRequest->IsEnterprise = enterprise;
             sendBusy(
                 flowerStatusRequest, self(), busy,
-                [this, failed](const RequestResult& result, const std::optional<fnd::Error>& error) {
+                [failed, verdict](const RequestResult& result, const std::optional<fnd::Error>& error) {
                     auto reply = result.as<KXFlowerGetOrderInfoResponse>();
                     if (error || !reply || !reply->flowerOrder || !reply->flowerOrder->hasStatus) return failed();
-                    int64_t status = reply->flowerOrder->order_status;
-                    if (status == 6)
-                        updatePaymentStatus(kTimedOutText, false);
-                    else if (status == 1)
-                        updatePaymentStatus(kNotYetPaidMessage, false);
-                    else
-                        updatePaymentStatus(kPaidText, true);
+                    verdict(reply->flowerOrder->order_status, 6, 1);
                 },
                 quiet);
             break;
@@ -550,16 +547,10 @@ void KXPaymentViewController::getOrderDetailInfo() {
             if (enterprise) hotelStatusRequest->is_enterprise = "1";
             sendBusy(
                 hotelStatusRequest, self(), busy,
-                [this, failed](const RequestResult& result, const std::optional<fnd::Error>& error) {
+                [failed, verdict](const RequestResult& result, const std::optional<fnd::Error>& error) {
                     auto reply = result.as<KXHotelOrderDetailResponse>();
                     if (error || !reply || !reply->orderDetail || !reply->orderDetail->hasStatus) return failed();
-                    int64_t status = reply->orderDetail->status;
-                    if (status == 8)
-                        updatePaymentStatus(kTimedOutText, false);
-                    else if (status == 32)
-                        updatePaymentStatus(kNotYetPaidMessage, false);
-                    else
-                        updatePaymentStatus(kPaidText, true);
+                    verdict(reply->orderDetail->status, 8, 32);
                 },
                 quiet);
             break;

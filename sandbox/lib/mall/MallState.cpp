@@ -141,6 +141,15 @@ CREATE TABLE IF NOT EXISTS claims (
   member_id TEXT NOT NULL,
   body TEXT NOT NULL DEFAULT '{}',
   created_at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS portal_returns (
+  return_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id TEXT NOT NULL,
+  line_id INTEGER NOT NULL,
+  body TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS portal_returns_line ON portal_returns (line_id);
+CREATE TABLE IF NOT EXISTS portal_return_photos (
+  photo_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  bytes BLOB NOT NULL);
 )SQL";
 
 // Commits at the end of its scope unless told otherwise; rolls back when left by an exception.
@@ -554,7 +563,10 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
                        "(SELECT comment_id FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
                        "(SELECT body FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
                        "(SELECT created_at FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
-                       "(SELECT claim_id FROM claims WHERE line_id = l.line_id) "
+                       "(SELECT claim_id FROM claims WHERE line_id = l.line_id), "
+                       "(SELECT MAX(return_id) FROM portal_returns WHERE line_id = l.line_id), "
+                       "(SELECT COUNT(*) FROM portal_returns WHERE line_id = l.line_id AND "
+                       "json_extract(body, '$.status') NOT IN (2, 5, 8)) "
                        "FROM order_lines l WHERE l.order_id = ? ORDER BY l.line_id");
         l.bind(1, ch.orderId);
         while (l.step()) {
@@ -577,6 +589,8 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
             line.commentBody = l.text(15);
             line.commentAt = l.text(16);
             line.claimId = l.integer(17);
+            line.portalReturnId = l.integer(18);
+            line.portalReturnOpen = l.integer(19) > 0;
             ch.lines.push_back(std::move(line));
         }
         o.children.push_back(std::move(ch));

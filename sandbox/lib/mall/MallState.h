@@ -63,6 +63,9 @@ struct OrderLineRow {
     std::int64_t commentId = 0;
     std::string commentBody, commentAt;
     std::int64_t claimId = 0;
+    // The newest return through the older portal flow (0: none), and whether one is still open.
+    std::int64_t portalReturnId = 0;
+    bool portalReturnOpen = false;
 };
 
 // A comment as kept: its line's product and SKU, who wrote it, and what was written (JSON).

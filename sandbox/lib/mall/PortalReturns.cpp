@@ -31,18 +31,6 @@ namespace {
 constexpr std::size_t kReturnMaxPhotos = 3;
 constexpr std::size_t kReturnMaxDescChars = 200;
 
-const char* const kReturnSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS portal_returns (
-  return_id INTEGER PRIMARY KEY AUTOINCREMENT,
-  member_id TEXT NOT NULL,
-  line_id INTEGER NOT NULL,
-  body TEXT NOT NULL);
-CREATE INDEX IF NOT EXISTS portal_returns_line ON portal_returns (line_id);
-CREATE TABLE IF NOT EXISTS portal_return_photos (
-  photo_id INTEGER PRIMARY KEY AUTOINCREMENT,
-  bytes BLOB NOT NULL);
-)SQL";
-
 std::string returnTrimmed(const std::string& s) {
     auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return {};
@@ -73,16 +61,7 @@ Json returnBody(const PortalReturn& r) {
 }  // namespace
 
 PortalReturns::PortalReturns(MallState& state, const Catalogue& catalogue, std::function<double()> now)
-    : state_(state), catalogue_(catalogue), now_(std::move(now)) {
-    state_.withDatabase([](sqlite3* db) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, kReturnSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string why = error ? error : "failed";
-            sqlite3_free(error);
-            throw std::runtime_error(why);
-        }
-    });
-}
+    : state_(state), catalogue_(catalogue), now_(std::move(now)) {}
 
 PortalReturnOutcome PortalReturns::refuse(int status, const std::string& message) const {
     PortalReturnOutcome out;

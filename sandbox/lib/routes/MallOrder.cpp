@@ -27,6 +27,7 @@ constexpr const char* kBadRequest = "400";
 constexpr const char* kNoOrder = "404";
 constexpr const char* kWrongState = "409";
 constexpr const char* kChangedAmount = "412";
+constexpr const char* kCouponsShort = "29901002";
 
 Json orderRefuse(const std::string& status, const std::string& message) {
     Json reply = Context::fail(status, message);
@@ -127,7 +128,9 @@ Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const
     j["storeDeliveryId"] = child.deliveryId;
     j["storeDeliveryName"] = child.deliveryName;
     j["storeDeliveryFee"] = moneyText(child.delivery);
-    j["returnable"] = "0";
+    // The older portal flow takes a received line with pieces left and no return of its own open.
+    j["returnable"] = received && returnable > 0 && !line.portalReturnOpen ? "1" : "0";
+    if (line.portalReturnId > 0) j["returnId"] = std::to_string(line.portalReturnId);
     j["isCanApplyGuijiupei"] = line.claimId > 0 ? "2" : guarantee && paid ? "1" : "0";
     if (line.claimId > 0) j["guijiupeiId"] = std::to_string(line.claimId);
     if (line.commentId > 0) {
@@ -462,6 +465,14 @@ void registerMallOrderRoutes(Server& server) {
                                (!ctx.request.hasField("orderPayAmount") || sent("orderPayAmount") == priced.total) &&
                                (!ctx.request.hasField("discountAmount") || sent("discountAmount") == Cents{0});
             if (!totalsAgree) return Reply(orderRefuse(kChangedAmount, "订单金额与实际金额不符，请重新确认订单"));
+            // The order's cash coupons must be in the member's account.
+            const Json& held = ctx.member ? ctx.member->value("points", Json("0")) : Json("0");
+            const auto balance = orderWhole(held).value_or(0);
+            if (priced.points > balance) {
+                Json refusal = orderRefuse(kWrongState, "您的现金券不足");
+                refusal["code"] = kCouponsShort;
+                return Reply(std::move(refusal));
+            }
 
             const std::string fingerprint = ctx.field("userAddressId") + "\n" + ctx.field("storeOrderItemPOList");
             if (!recent->claim(ctx.userId, fingerprint))

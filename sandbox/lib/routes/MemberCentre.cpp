@@ -329,6 +329,23 @@ void registerMemberCentreRoutes(Server& server) {
             "GET", page[0], [body](const Context&) { return Reply::text(body, "text/html; charset=UTF-8"); },
             RouteOptions::open());
     }
+
+    // Sandbox-only: sets a member's cash coupons, as earning or spending them elsewhere would (walks
+    // and trying things by hand). Query: member, points.
+    server.route(
+        "POST", "/sandbox/member/points",
+        [](const Context& ctx) {
+            const std::string* member = ctx.request.queryField("member");
+            const std::string* points = ctx.request.queryField("points");
+            auto record = member ? ctx.server.members().record(*member) : std::nullopt;
+            if (!record || !points || points->empty() || points->size() > 9 ||
+                points->find_first_not_of("0123456789") != std::string::npos)
+                return Reply(Context::fail("400", "参数不正确"));
+            (*record)["points"] = *points;
+            ctx.server.members().put(std::move(*record));
+            return Reply(Context::ok());
+        },
+        RouteOptions::open());
 }
 
 }  // namespace sandbox

@@ -824,26 +824,9 @@ void KXProductDetailViewController::shareProductWith(const std::shared_ptr<fnd::
     shareRequest->user_id = member;
     shareRequest->type = std::string("2");
     if (goodsDetail_->currentsSUK) shareRequest->price = goodsDetail_->currentsSUK->points;
-    // The sheet is open from a good reply until the service reports it closed; the flag drops at
-    // once when there is no sheet (a refusal, a failure, a centrally handled -1 or 918). The
-    // loading indicator was never shown here, so nothing here takes it down.
-    auto sheetOpened = std::make_shared<bool>(false);
-    sendBusy(
-        shareRequest, self(), [this, sheetOpened](bool busy) { isShare = busy || *sheetOpened; },
-        [this, sheetOpened](const RequestResult& result, const std::optional<fnd::Error>&) {
-            auto reply = result.as<KXShareInfoResp>();
-            if (reply && reply->status == 200) {
-                *sheetOpened = true;
-                isShare = true;
-                presentShareLink(
-                    reply->msg.value_or(""), reply->url.value_or(""),
-                    std::static_pointer_cast<sdk::ShareServiceDelegate>(self<KXProductDetailViewController>()));
-                return;
-            }
-            isShare = false;
-            alertOK(result.response && result.response->rspDesc ? *result.response->rspDesc : std::string());
-        },
-        BusyOptions{.showLoading = false});
+    sendShareLinkRequest(
+        shareRequest, self(), [this](bool sharing) { isShare = sharing; },
+        std::static_pointer_cast<sdk::ShareServiceDelegate>(self<KXProductDetailViewController>()), false);
 }
 
 void KXProductDetailViewController::didCloseShareSheet() { isShare = false; }

@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 
+#include "HttpKit/Cart/KXGetExpressPriceRequest.h"
 #include "HttpKit/Order/KXConfirmRequest.h"
 #include "HttpKit/Order/KXMallCancelOrderRequest.h"
 #include "HttpKit/Order/KXMallConfirmReceipt.h"
@@ -9,6 +10,7 @@
 #include "HttpKit/Order/KXMallOrderDetailRequest.h"
 #include "HttpKit/Order/KXMallRemindDeliverRequest.h"
 #include "HttpKit/Order/KXMallSubmitOrderRequest.h"
+#include "sandbox/lib/mall/Catalogue.h"
 
 namespace {
 
@@ -216,3 +218,55 @@ TEST_F(OrderRequestsTest, ActionRepliesReadTheirOwnShapes) {
 }
 
 }  // namespace
+
+TEST_F(OrderRequestsTest, FreightOfOneOptionIsAskedForTheMembersOwnAddress) {
+    constexpr const char* kPath = "/mall/v2/api/cart/get_express_list";
+    signIn("100861");
+    server->withState([](sandbox::Json& root) {
+        root["addresses"]["100861"] = sandbox::Json::array({{{"addressId", "1"},
+                                                             {"consignee", "张伟"},
+                                                             {"regionId", "440305"},
+                                                             {"address", "科技园南区高新南七道18号"},
+                                                             {"phoneMobile", "13800138000"}}});
+        return 0;
+    });
+    const auto* goods = server->catalogue().goodsById("100343");
+    ASSERT_TRUE(goods);
+    const auto* store = server->catalogue().store(goods->storeId);
+    const std::string option = store->majorOption()->id;
+    auto ask = [&](const std::string& address, const std::string& shipping) {
+        auto req = KXGetExpressPriceRequest::create();
+        req->address_id = address;
+        req->store_id = store->storeId;
+        req->shipping_id = shipping;
+        req->goods_id = goods->productId;
+        return sendAndWait(req);
+    };
+    auto out = ask("1", option);
+    ASSERT_FALSE(out->error) << out->error->domain;
+    ASSERT_TRUE(out->result.as<KXGetExpressPriceResponse>());
+    EXPECT_EQ(sent(kPath, "goods_id"), goods->productId);
+    EXPECT_EQ(sent(kPath, "shipping_id"), option);
+    EXPECT_FALSE(server->lastRequest(kPath)->envelope.contains("businessType"));
+    auto fee = server->catalogue().deliveryFee(store->storeId, option, goods->price);
+    ASSERT_TRUE(fee);
+    const fnd::Value* data = fnd::child(out->result.response->jsonDic, "data");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(fnd::stringValue(*data, "deliveryFee"), sandbox::moneyText(*fee));
+
+    // An empty field is not sent; without an address of the member's, or for an option the store
+    // lacks, there is no freight.
+    struct Case {
+        const char* address;
+        const char* shipping;
+        const char* message;
+    } cases[] = {{"", option.c_str(), "请选择收货地址"},
+                 {"99", option.c_str(), "请选择收货地址"},
+                 {"1", "nope", "该物流不支持当前配送区域"}};
+    for (const auto& c : cases) {
+        auto refused = ask(c.address, c.shipping);
+        ASSERT_TRUE(refused->error) << c.message;
+        EXPECT_EQ(refused->error->domain, c.message);
+        EXPECT_EQ(sentHas(kPath, "address_id"), *c.address != 0) << c.message;
+    }
+}

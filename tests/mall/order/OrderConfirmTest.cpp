@@ -5,6 +5,7 @@
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"
 #include "member/KXDeliveryAddressViewController.h"
+#include "member/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -186,6 +187,42 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
         EXPECT_FALSE(hubShowing()) << c.name;
     }
     EXPECT_TRUE(server->mallState().orders("100861").empty());
+}
+
+TEST_F(OrderConfirmTest, CashCouponsTheMemberLacksOpenTheNoticeAndPlaceNothing) {
+    // The order carries cash coupons; the member's account holds none.
+    auto record = server->members().record("100861");
+    ASSERT_TRUE(record);
+    (*record)["points"] = "0";
+    server->members().put(*record);
+    openFromCart();
+    chooseOption("2024");
+    chooseOption("2019");
+    ASSERT_TRUE(tapId("order-commit"));
+    ASSERT_TRUE(untilSettled([&] { return !order->submitting && top<KXNormalLeakViewController>() != nullptr; }));
+    EXPECT_FALSE(alertShown());
+    EXPECT_FALSE(hubShowing());
+    EXPECT_TRUE(server->mallState().orders("100861").empty());
+    EXPECT_EQ(server->mallState().cartPieces("100861"), 5);
+}
+
+TEST_F(OrderConfirmTest, AnOptionTheStoreCannotDeliverIsMarkedAndNeverChosen) {
+    // Store 2020 offers pick-up in store, which it cannot deliver to this address.
+    server->mallState().replaceCart("100861", {{"100036001", 1}});
+    openFromCart();
+    ASSERT_TRUE(tapId("order-delivery-2020"));
+    std::shared_ptr<KXExpressSelectViewController> picker;
+    ASSERT_TRUE(untilSettled([&] {
+        picker = top<KXExpressSelectViewController>();
+        return picker && !picker->isLoading && !picker->expressList.empty();
+    }));
+    EXPECT_EQ(driver().drawnTextFault("门店自提"), "");
+    EXPECT_EQ(driver().drawnTextFault("(不支持配送)"), "");
+    ASSERT_TRUE(tapId("express-202003"));
+    EXPECT_EQ(alertMessage(), "该物流不支持当前配送区域");
+    closeAlert();
+    EXPECT_EQ(top<KXExpressSelectViewController>(), picker);
+    EXPECT_FALSE(order->storeList[0]->expressInfo && order->storeList[0]->expressInfo->expressId == "202003");
 }
 
 TEST_F(OrderConfirmTest, WithoutAnAddressDeliveryAsksForOneAndOrdersOpenTheList) {
