@@ -1,10 +1,15 @@
 // One scrolled frame of the product list with 20, 200 and 2,000 goods loaded: the table lays out
-// and draws only the rows in view, so the three must cost the same. The floor draws the same
-// visible tiles (picture, two-line name, price) with Cairo and Pango directly.
+// and draws only the rows in view, so the three must cost the same. Every tile's picture is in the
+// picture cache, as once loaded. The floor draws the same visible tiles (picture, two-line name,
+// price, the coupon badge) with Cairo and Pango directly; the ratios are printed after the table.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "HttpKit/Product/KXProductListSummary.h"
 #include "kit/KXNavigationController.h"
@@ -14,19 +19,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Gfx.h"
 #include "platform/testing/App.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 namespace {
-
-std::shared_ptr<KXProductListSummary> benchEntry(int i) {
-    fnd::Value v = {{"productId", std::to_string(100000 + i)},
-                    {"productName", "极客派 Nova " + std::to_string(i) + " 轻薄拍照手机 全网通 8GB+256GB"},
-                    {"price", std::to_string(999 + i % 500) + ".90"},
-                    {"points", std::to_string(i % 90)},
-                    {"stock", std::to_string(i % 15)}};
-    return KXProductListSummary::initWithJsonData(v);
-}
 
 // A picture for every tile, as the image loader leaves it once loaded.
 gfx::Image benchPicture() {
@@ -37,8 +34,26 @@ gfx::Image benchPicture() {
     });
 }
 
+// Twenty pictures in turn: the scrolled screens show each once or twice.
+std::string benchPictureUrl(int i) {
+    return "http://127.0.0.1:8/img/p/" + std::to_string(100000 + i % 20) + "_300X300.jpg";
+}
+
+std::shared_ptr<KXProductListSummary> benchEntry(int i) {
+    fnd::Value v = {{"productId", std::to_string(100000 + i)},
+                    {"productName", "极客派 Nova " + std::to_string(i) + " 轻薄拍照手机 全网通 8GB+256GB"},
+                    {"price", std::to_string(999 + i % 500) + ".90"},
+                    {"points", std::to_string(i % 90)},
+                    {"productPicUrl", benchPictureUrl(i)},
+                    {"stock", std::to_string(i % 15)}};
+    return KXProductListSummary::initWithJsonData(v);
+}
+
 void BM_ProductListScrolledFrame(benchmark::State& state) {
     testing::App app;
+    // The pictures as the loader keeps them once loaded (its memory, backed by its disk cache).
+    const std::string jpeg = benchPicture().encodeJPEG(0.85).value_or("");
+    for (int i = 0; i < 20; ++i) ui::ImageLoader::shared().storeImage(benchPictureUrl(i), jpeg);
     auto list = KXMallProductListViewController::create();
     list->setTitle("数码");
     auto nav = ui::NavigationController::createWithRoot<KXNavigationController>(list);
@@ -60,6 +75,8 @@ void BM_ProductListScrolledFrame(benchmark::State& state) {
         frame = ca::renderToImage(*app.window().layer(), 2, std::move(frame));
         benchmark::DoNotOptimize(frame);
     }
+    // VT_BENCH_FRAMES=1 keeps the last frame of each run, to compare with the floor's.
+    if (std::getenv("VT_BENCH_FRAMES")) frame.writePNG("bench-product-list-" + std::to_string(state.range(0)) + ".png");
     state.SetLabel(std::to_string(state.range(0)) + " goods");
 }
 BENCHMARK(BM_ProductListScrolledFrame)->ArgName("goods")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -83,8 +100,20 @@ void BM_BareTilesFrame(benchmark::State& state) {
             }
         benchmark::DoNotOptimize(ctx);
     }
+    if (std::getenv("VT_BENCH_FRAMES")) ctx.makeImage().writePNG("bench-product-list-floor.png");
 }
 BENCHMARK(BM_BareTilesFrame)->Unit(benchmark::kMillisecond);
+
+// Keeps each frame's time so the ratios can be printed after the table.
+class FrameReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 }  // namespace
 
@@ -95,7 +124,19 @@ int main(int argc, char** argv) {
     fnd::AppFolders::setResourceRoot(VT_SOURCE_DIR_DEFAULT);
     fnd::UserDefaults::resetStandard();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FrameReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto floor = reporter.seconds.find("BM_BareTilesFrame");
+    for (const char* goods : {"20", "200", "2000"}) {
+        auto it = reporter.seconds.find(std::string("BM_ProductListScrolledFrame/goods:") + goods);
+        if (it != reporter.seconds.end() && floor != reporter.seconds.end() && floor->second > 0)
+            std::printf("scrolled frame with %s goods over the bare tiles: %.2f×\n", goods, it->second / floor->second);
+    }
+    auto small = reporter.seconds.find("BM_ProductListScrolledFrame/goods:20");
+    auto large = reporter.seconds.find("BM_ProductListScrolledFrame/goods:2000");
+    if (small != reporter.seconds.end() && large != reporter.seconds.end() && small->second > 0)
+        std::printf("2,000 goods over 20 goods: %.2f× (goal: the same)\n", large->second / small->second);
     benchmark::Shutdown();
     return 0;
 }
