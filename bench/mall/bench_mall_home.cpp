@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "MedianReporter.h"
 #include "core/DVHttpManager.h"
 #include "kit/KXNavigationController.h"
 #include "kit/KitImages.h"
@@ -155,6 +156,8 @@ struct HomeBench {
         runUntil([] { return false; }, 1);
         cv.setContentOffset({0, 0});
         app.wait(1);
+        // The process's first frame loads the fonts; no measured frame should.
+        frame();
         return true;
     }
 
@@ -193,11 +196,29 @@ void BM_HomeCachedToFirstFrame(benchmark::State& state) {
         frame = b.frame();
         benchmark::DoNotOptimize(frame);
     }
+    // The pictures the first frame decoded, in view or not (the loader's memory was empty).
+    state.counters["pictures_decoded"] = static_cast<double>(ui::ImageLoader::shared().memoryCount());
     if (b.home->recommended.size() != 200) state.SkipWithError("the first frame was not of the cached page");
     if (writeFramesWanted()) frame.writePNG("bench-mall-home-first.png");
     DVHttpManager::getInstantane().cancelAll();
 }
 BENCHMARK(BM_HomeCachedToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Part of (a): reading the home cache file into the boards alone.
+void BM_HomeCacheRead(benchmark::State& state) {
+    auto& b = HomeBench::shared();
+    if (!b.prepare(200)) {
+        state.SkipWithError("the home did not load");
+        return;
+    }
+    for (auto _ : state) {
+        auto boards = KXHomeStore::getCachedItems();
+        benchmark::DoNotOptimize(boards);
+    }
+    if (auto path = KXHomeStore::cachePath())
+        state.SetLabel(std::to_string(std::filesystem::file_size(*path) / 1024) + " KiB");
+}
+BENCHMARK(BM_HomeCacheRead)->Unit(benchmark::kMillisecond);
 
 // (b) One scrolled frame of the two-column goods: back and forth over four screens of goods.
 void BM_HomeScrolledGoodsFrame(benchmark::State& state) {
@@ -440,28 +461,12 @@ void BM_FloorGoodsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorGoodsFrame)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char* what, const std::string& ours, const std::string& floor, const char* goal) const {
-        auto a = seconds.find(ours), f = seconds.find(floor);
-        if (a != seconds.end() && f != seconds.end() && f->second > 0)
-            std::printf("%s: %.2f× (%s)\n", what, a->second / f->second, goal);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("cached home to the first frame over the floor", "BM_HomeCachedToFirstFrame", "BM_FloorHomeTopFrame",
                    "goal <= 2");

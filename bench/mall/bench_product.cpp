@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HttpKit/Product/KXMallGoodDetailRequest.h"
+#include "MedianReporter.h"
 #include "mall/product/KXMallParamItemView.h"
 #include "mall/product/KXMallParamView.h"
 #include "mall/product/KXProductParamInfoCell.h"
@@ -150,6 +151,8 @@ struct SheetFixture {
         sheet->setGoodsDetail(detail);
         sheet->showWithAnimation(false);
         app.window().layoutIfNeeded();
+        // The process's first frame loads the fonts; no measured frame should.
+        ca::renderToImage(*app.window().layer(), 2);
     }
     std::shared_ptr<KXProductParamInfoCell> cell() const {
         auto cells = sheet->skuTableView->visibleCells();
@@ -202,17 +205,6 @@ void BM_SheetChooseEverySKU(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetChooseEverySKU)->ArgName("frames")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time so the reader's share can be printed after the table.
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,13 +215,12 @@ int main(int argc, char** argv) {
     fnd::UserDefaults::resetStandard();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ShareReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto all = reporter.seconds.find("BM_DetailReadReply");
-    auto reader = reporter.seconds.find("BM_DetailReplyReader");
-    if (all != reporter.seconds.end() && reader != reporter.seconds.end() && all->second > 0)
-        std::printf("reply reader's share of reading the detail: %.0f%% (record building %.0f%%)\n",
-                    100 * reader->second / all->second, 100 * (1 - reader->second / all->second));
+    const double all = reporter.seconds("BM_DetailReadReply"), reader = reporter.seconds("BM_DetailReplyReader");
+    if (all > 0 && reader > 0)
+        std::printf("reply reader's share of reading the detail: %.0f%% (record building %.0f%%)\n", 100 * reader / all,
+                    100 * (1 - reader / all));
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HttpKit/Product/KXProductListSummary.h"
+#include "MedianReporter.h"
 #include "kit/KXNavigationController.h"
 #include "mall/product/KXMallProductListViewController.h"
 #include "platform/ca/CA.h"
@@ -67,7 +68,8 @@ void BM_ProductListScrolledFrame(benchmark::State& state) {
     // Scroll back and forth over the first screens, where every size has rows.
     const double span = 242 * 4;
     double y = 0;
-    gfx::Image frame;
+    // The process's first frame loads the fonts; no measured frame should.
+    gfx::Image frame = ca::renderToImage(*app.window().layer(), 2);
     for (auto _ : state) {
         y = y >= span ? 0 : y + 121;
         table.setContentOffset({0, y});
@@ -104,17 +106,6 @@ void BM_BareTilesFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareTilesFrame)->Unit(benchmark::kMillisecond);
 
-// Keeps each frame's time so the ratios can be printed after the table.
-class FrameReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,18 +116,13 @@ int main(int argc, char** argv) {
     fnd::UserDefaults::resetStandard();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    FrameReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto floor = reporter.seconds.find("BM_BareTilesFrame");
-    for (const char* goods : {"20", "200", "2000"}) {
-        auto it = reporter.seconds.find(std::string("BM_ProductListScrolledFrame/goods:") + goods);
-        if (it != reporter.seconds.end() && floor != reporter.seconds.end() && floor->second > 0)
-            std::printf("scrolled frame with %s goods over the bare tiles: %.2f×\n", goods, it->second / floor->second);
-    }
-    auto small = reporter.seconds.find("BM_ProductListScrolledFrame/goods:20");
-    auto large = reporter.seconds.find("BM_ProductListScrolledFrame/goods:2000");
-    if (small != reporter.seconds.end() && large != reporter.seconds.end() && small->second > 0)
-        std::printf("2,000 goods over 20 goods: %.2f× (goal: the same)\n", large->second / small->second);
+    for (std::string goods : {"20", "200", "2000"})
+        reporter.ratio(("scrolled frame with " + goods + " goods over the bare tiles").c_str(),
+                       "BM_ProductListScrolledFrame/goods:" + goods, "BM_BareTilesFrame");
+    reporter.ratio("2,000 goods over 20 goods", "BM_ProductListScrolledFrame/goods:2000",
+                   "BM_ProductListScrolledFrame/goods:20", "goal: the same");
     benchmark::Shutdown();
     return 0;
 }
