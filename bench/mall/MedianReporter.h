@@ -12,16 +12,20 @@
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                std::string name = run.benchmark_name();
-                if (auto at = name.find("/repeats:"); at != std::string::npos) name.erase(at);
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            std::string name = run.run_name.str();
+            if (auto at = name.find("/repeats:"); at != std::string::npos) name.erase(at);
+            if (run.run_type == Run::RT_Iteration)
                 times_[name].push_back(run.GetAdjustedCPUTime());
-            }
+            else if (run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     // Nothing when the benchmark did not run.
     double seconds(const std::string& name) const {
+        if (auto m = medians_.find(name); m != medians_.end()) return m->second;
         auto it = times_.find(name);
         if (it == times_.end() || it->second.empty()) return 0;
         auto v = it->second;
@@ -36,4 +40,5 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
 };

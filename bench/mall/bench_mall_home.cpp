@@ -183,26 +183,33 @@ void BM_HomeCachedToFirstFrame(benchmark::State& state) {
         return;
     }
     gfx::Image frame;
+    std::weak_ptr<KXMallHomeViewController> earlier;
     for (auto _ : state) {
         state.PauseTiming();
         DVHttpManager::getInstantane().cancelAll();
+        earlier = b.home;
         b.nav.reset();
         b.home.reset();
         b.app.window().setRootViewController(nullptr);
-        ui::ImageLoader::shared().clearMemory();
+        // What the screens queued runs, as the app's loop would run it between two starts.
+        fnd::RunLoop::main().runOnce(0);
+        if (state.range(0)) ui::ImageLoader::shared().clearMemory();
         frame = gfx::Image{};
         state.ResumeTiming();
         b.showHome();
         frame = b.frame();
         benchmark::DoNotOptimize(frame);
     }
+    state.counters["earlier_home_alive"] = earlier.expired() ? 0 : 1;
     // The pictures the first frame decoded, in view or not (the loader's memory was empty).
-    state.counters["pictures_decoded"] = static_cast<double>(ui::ImageLoader::shared().memoryCount());
+    if (state.range(0))
+        state.counters["pictures_decoded"] = static_cast<double>(ui::ImageLoader::shared().memoryCount());
     if (b.home->recommended.size() != 200) state.SkipWithError("the first frame was not of the cached page");
     if (writeFramesWanted()) frame.writePNG("bench-mall-home-first.png");
     DVHttpManager::getInstantane().cancelAll();
 }
-BENCHMARK(BM_HomeCachedToFirstFrame)->Unit(benchmark::kMillisecond);
+// pictures_from_disk:0 keeps the decoded pictures in the loader's memory, to show their share.
+BENCHMARK(BM_HomeCachedToFirstFrame)->ArgName("pictures_from_disk")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Part of (a): reading the home cache file into the boards alone.
 void BM_HomeCacheRead(benchmark::State& state) {
@@ -468,8 +475,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("cached home to the first frame over the floor", "BM_HomeCachedToFirstFrame", "BM_FloorHomeTopFrame",
-                   "goal <= 2");
+    reporter.ratio("cached home to the first frame over the floor", "BM_HomeCachedToFirstFrame/pictures_from_disk:1",
+                   "BM_FloorHomeTopFrame", "goal <= 2");
     reporter.ratio("scrolled goods frame (200 goods) over the floor", "BM_HomeScrolledGoodsFrame/goods:200",
                    "BM_FloorGoodsFrame", "goal <= 2");
     reporter.ratio("layout pass at 2,000 goods over 200", "BM_HomeLayoutPass/goods:2000", "BM_HomeLayoutPass/goods:200",
