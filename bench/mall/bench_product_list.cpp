@@ -1,7 +1,7 @@
 // One scrolled frame of the product list with 20, 200 and 2,000 goods loaded: the table lays out
 // and draws only the rows in view, so the three must cost the same. Every tile's picture is in the
-// picture cache, as once loaded. The floor draws the same visible tiles (picture, two-line name,
-// price, the coupon badge) with Cairo and Pango directly; the ratios are printed after the table.
+// picture cache, as once loaded. The floor draws the same visible tiles with Cairo and Pango
+// directly; the ratios are printed after the table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,15 +83,16 @@ void BM_ProductListScrolledFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProductListScrolledFrame)->ArgName("goods")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// The floor: the tiles in view (two columns, three rows and a part) drawn straight with Cairo and
-// Pango into a frame of the same size.
+// The floor: the tiles in view (two columns, three rows and a part, each with its picture, name,
+// price, coupon badge and stock note) drawn straight with Cairo and Pango into a frame of the same
+// size; the list's bar, sort row and banner strip are not in it.
 void BM_BareTilesFrame(benchmark::State& state) {
     gfx::Image picture = benchPicture();
     gfx::Context ctx({320, 568}, 2);
-    const gfx::Font name = gfx::Font::system(14), price = gfx::Font::system(16);
+    const gfx::Font name = gfx::Font::system(14), price = gfx::Font::system(16), badge = gfx::Font::system(10);
     for (auto _ : state) {
         ctx.fillRect({0, 0, 320, 568}, gfx::Color::white());
-        for (int row = 0; row < 4; ++row)
+        for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 2; ++col) {
                 const double x = col * 160.5, y = 64 + 68 + row * 242.0;
                 const int i = row * 2 + col;
@@ -99,7 +100,22 @@ void BM_BareTilesFrame(benchmark::State& state) {
                 ctx.drawTextInRect("极客派 Nova " + std::to_string(i) + " 轻薄拍照手机 全网通 8GB+256GB",
                                    {x + 4, y + 170, 152, 42}, name, gfx::Color::whiteLevel(0.2));
                 ctx.drawText("￥" + std::to_string(999 + i), {x + 4, y + 213}, price, gfx::Color::rgb255(255, 0, 0));
+                // The coupon badge beside the price, the stock note on the picture, the lines between tiles.
+                ctx.beginPath();
+                ctx.addRoundedRect({x + 110, y + 211, 34, 20}, 4);
+                ctx.setFillColor(gfx::Color::fromHex("#D7282F"));
+                ctx.fill();
+                ctx.setFillColor(gfx::Color::white());
+                ctx.fillEllipse({x + 114, y + 214, 14, 14});
+                ctx.drawText(std::to_string(i % 90), {x + 130, y + 213}, badge, gfx::Color::fromHex("#1E6FD9"));
+                ctx.setFillColor(gfx::Color::fromHex("#D7282F"));
+                ctx.fillEllipse({x + 120, y + 10, 30, 30});
+                ctx.drawText("剩…", {x + 124, y + 18}, badge, gfx::Color::white());
+                ctx.strokeLine({x + 159.5, y}, {x + 159.5, y + 242}, gfx::Color::whiteLevel(0.85), 1);
             }
+            ctx.strokeLine({0, 64 + 68 + row * 242.0 + 241.5}, {320, 64 + 68 + row * 242.0 + 241.5},
+                           gfx::Color::whiteLevel(0.85), 0.5);
+        }
         benchmark::DoNotOptimize(ctx);
     }
     if (std::getenv("VT_BENCH_FRAMES")) ctx.makeImage().writePNG("bench-product-list-floor.png");
