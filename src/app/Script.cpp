@@ -8,11 +8,13 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
+#include "platform/gfx/Image.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/ImagePickerStandIn.h"
 #include "platform/services/PayStandIn.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CodeCamera.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
@@ -194,6 +196,14 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         // The picker on screen is handed a picture of the app's resources, as a member picks a photo.
         auto file = fnd::AppFolders::resourceRoot() / arg(1);
         if (!sdk::PhotoDevice::shared().choose(file.string())) return fail("no photo picker waits, or no such picture");
+        driver_.runLoop();
+        return true;
+    }
+    if (verb == "show_code") {
+        // A printed code held before the code camera, as a member holds a parcel label to the scanner.
+        auto picture = gfx::Image::fromFile(fnd::AppFolders::resourceRoot() / arg(1));
+        if (picture.isNull()) return fail("no such picture");
+        ui::CodeCamera::shared().showPicture(picture);
         driver_.runLoop();
         return true;
     }

@@ -79,6 +79,9 @@ Json orderAddressSnapshot(const OrderRegions& regions, const Json& entry) {
            {"provinceName", ""},
            {"cityName", ""},
            {"areaName", ""},
+           {"provinceId", ""},
+           {"cityId", ""},
+           {"areaId", ""},
            {"address", entry.value("address", std::string())},
            {"phoneMobile", entry.value("phoneMobile", std::string())},
            {"zipcode", entry.value("zipcode", std::string())}};
@@ -86,8 +89,10 @@ Json orderAddressSnapshot(const OrderRegions& regions, const Json& entry) {
     for (std::string at = regionId; !at.empty();) {
         auto it = regions.find(at);
         if (it == regions.end()) break;
-        const char* key = it->second.level == 1 ? "provinceName" : it->second.level == 2 ? "cityName" : "areaName";
-        a[key] = it->second.name;
+        // Names and codes both: an after-sale application sends the codes back as its contact region.
+        const int level = it->second.level;
+        a[level == 1 ? "provinceName" : level == 2 ? "cityName" : "areaName"] = it->second.name;
+        a[level == 1 ? "provinceId" : level == 2 ? "cityId" : "areaId"] = at;
         at = it->second.parent;
     }
     return a;

@@ -108,6 +108,8 @@ void KXCodeCheckViewController::startScan() {
     timer = fnd::Timer::scheduled(0.02, true, [weak](fnd::Timer&) {
         if (auto self = weak.lock()) self->lineAnimation();
     });
+    // The sweeping line never ends: the screen is settled while it moves.
+    timer->decorative = true;
     if (session) session->startRunning();
 }
 

@@ -141,7 +141,9 @@ TEST_F(ReturnParcelTest, ScannerSweepsItsWindowAndReadsOnce) {
     driver().wait(0.5);
     EXPECT_TRUE(top<KXCodeCheckViewController>());
     EXPECT_FALSE(scanner->scanOver);
-    shot("scanner.png");  // the scan line never rests, so the screen never idles
+    // The line sweeps on for ever, yet the screen counts as settled (a walk can picture it).
+    EXPECT_TRUE(driver().waitIdle()) << driver().busyReason();
+    shot("scanner.png");
     std::vector<std::string> codes;
     scanner->setDidGetCode([&](const std::string& c) { codes.push_back(c); });
 

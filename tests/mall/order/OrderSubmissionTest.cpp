@@ -109,6 +109,11 @@ TEST_F(OrderSubmissionTest, PlacesTheOrderWithExactSumsAndEmptiesTheCart) {
     EXPECT_EQ(*order->orderItem[0]->orderItemPOList[0]->price, "38.90");
     EXPECT_EQ(*order->orderItem[0]->deliveryAddressPO->consignee, "张伟");
     EXPECT_EQ(*order->address->areaName, "南山区");
+    // The codes too: an after-sale application sends them back as its contact region.
+    const auto& delivered = *order->orderItem[0]->deliveryAddressPO;
+    EXPECT_EQ(delivered.provinceId, std::optional<std::string>("440000"));
+    EXPECT_EQ(delivered.cityId, std::optional<std::string>("440300"));
+    EXPECT_EQ(delivered.areaId, std::optional<std::string>("440305"));
     EXPECT_EQ(server->mallState().cartPieces("100861"), 0);
 
     auto stored = server->mallState().orderOf("100861", *order->orderCode);
