@@ -307,8 +307,8 @@ void KXChannelViewController::checkProductDetail(const std::shared_ptr<fnd::Obje
             return;
         case 7: {
             auto web = KXMallGoodWebViewController::create();
-            web->linkUrl = signedLink(item->url.value_or(""));
-            web->setTitle(title);
+            web->setWebURL(signedLink(item->url.value_or("")));
+            web->setMyTitle(title);
             pushTarget(web);
             return;
         }

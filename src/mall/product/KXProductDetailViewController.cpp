@@ -494,7 +494,7 @@ void KXProductDetailViewController::didSelectRowAtIndexPath(ui::TableView& t, co
     if (ip.section == 0 && ip.row == 1) {
         selectSKU();
     } else if (ip.section == 1) {
-        detailEvent("v430_shangcheng_shouye_feileitubiao_jishu");
+        detailEvent("v430_shangcheng_shouye_feileitubiao");
         auto page = KXProductServiceViewController::create();
         page->showGuijiupei = goodsDetail_->supportsPriceGuarantee();
         if (auto nav = navigationController()) nav->pushViewController(page, true);

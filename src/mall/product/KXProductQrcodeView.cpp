@@ -16,24 +16,29 @@ std::string productQRPayload(const std::string& productId) {
     return fnd::crypto::base64Encode(productQRText(productId));
 }
 
-KXProductQrcodeView::KXProductQrcodeView() : ui::View(MainScreen::bounds()) {
-    testId = "productQrcode";
+std::shared_ptr<ui::ImageView> loadQrcodePopupLayout(ui::View& view) {
     const gfx::Rect screen = MainScreen::bounds();
-    setBackgroundColor(gfx::Color::whiteLevel(0, 0.6));
+    view.setBackgroundColor(gfx::Color::whiteLevel(0, 0.6));
     const double side = std::floor(screen.width() * 0.7);
     auto card = ui::View::create(
         gfx::Rect{(screen.width() - side - 30) / 2, (screen.height() - side - 70) / 2, side + 30, side + 70});
     card->setBackgroundColor(gfx::Color::white());
     card->setCornerRadius(8);
-    addSubview(card);
-    qrcodeImageV = ui::ImageView::create(gfx::Rect{15, 15, side, side});
-    card->addSubview(qrcodeImageV);
+    view.addSubview(card);
+    auto imageView = ui::ImageView::create(gfx::Rect{15, 15, side, side});
+    card->addSubview(imageView);
     auto caption = ui::Label::create(gfx::Rect{0, side + 25, side + 30, 30});
     caption->setText("扫一扫二维码，查看商品详情");
     caption->setFont(gfx::Font::system(14));
     caption->setTextColor(gfx::Color::whiteLevel(0.4));
     caption->setTextAlignment(gfx::TextAlignment::Center);
     card->addSubview(caption);
+    return imageView;
+}
+
+KXProductQrcodeView::KXProductQrcodeView() : ui::View(MainScreen::bounds()) {
+    testId = "productQrcode";
+    qrcodeImageV = loadQrcodePopupLayout(*this);
 }
 
 std::shared_ptr<KXProductQrcodeView> KXProductQrcodeView::instanceView() {

@@ -15,6 +15,10 @@ std::string productQRText(const std::string& productId);
 // What the symbol carries: the text above in standard Base64.
 std::string productQRPayload(const std::string& productId);
 
+// The pop-up's layout (its interface file), built into view: a dimmed screen with a white card, the
+// code's image view and the caption under it. Answers the image view.
+std::shared_ptr<ui::ImageView> loadQrcodePopupLayout(ui::View& view);
+
 // The full-screen pop-up with a product's QR code; a tap anywhere closes it.
 class KXProductQrcodeView : public ui::View {
 public:

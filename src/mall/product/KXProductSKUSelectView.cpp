@@ -87,6 +87,11 @@ void KXProductSKUSelectView::build() {
     selectSKULab->setFont(gfx::Font::system(14));
     selectSKULab->setTextColor(gfx::Color::whiteLevel(0.5));
     contentView->addSubview(selectSKULab);
+    // A large total or long values shrink to stay whole beside the picture.
+    for (const auto& label : {priceLab, stockLab, selectSKULab}) {
+        label->adjustsFontSizeToFitWidth = true;
+        label->minimumScaleFactor = 0.6;
+    }
 
     auto line = ui::ImageView::create(kitImage("line_cell_top"));
     line->setFrame({0, 112, W, 1});

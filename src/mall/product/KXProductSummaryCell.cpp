@@ -115,6 +115,7 @@ const std::shared_ptr<ui::ImageView>& KXProductSummaryCell::cameraView() {
         cameraView_->animationDuration = 0.5;
         cameraView_->animationRepeatCount = 1024;
         cameraView_->userInteractionEnabled = true;
+        cameraView_->testId = "productSummary.video";
         auto tap = ui::TapGestureRecognizer::create();
         std::weak_ptr<KXProductSummaryCell> weak = std::static_pointer_cast<KXProductSummaryCell>(shared_from_this());
         tap->addAction([weak](ui::GestureRecognizer&) {

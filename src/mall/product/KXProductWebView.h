@@ -2,28 +2,33 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 
 namespace ui {
-class Button;
 class WebView;
-}  // namespace ui
+}
 
-// The product's web description over the whole window, opened from the detail's picture strip; a
-// tap on its close button fades it away.
-class KXProductWebView : public ui::View {
+// The product's description page over the whole window, opened from the detail's picture strip: it
+// grows from the strip's frame to the screen, and a tap on the page shrinks it away again.
+class KXProductWebView : public ui::View, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<KXProductWebView> initWithFrame(const gfx::Rect& frame);
     explicit KXProductWebView(const gfx::Rect& frame);
 
     const std::string& htmlStr() const { return htmlStr_; }
+    // Loads the page only when the text is another one.
     void setHtmlStr(const std::string& html);
-    // Puts the view on the key window at the window's size.
+    // Puts the view on the key window; animated, it grows to the whole screen.
     void showWithAnimation(bool animated);
     void dismiss();
 
+    // The page takes the tap and its own gestures together.
+    bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
+        return true;
+    }
+
     std::shared_ptr<ui::WebView> webView;
-    std::shared_ptr<ui::Button> closeBtn;
 
 private:
     std::string htmlStr_;

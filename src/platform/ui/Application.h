@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Device.h"
 
 namespace ui {
 
@@ -59,6 +60,8 @@ public:
 
     bool statusBarHidden = false;
     int statusBarStyle = 0;
+    // The way the status bar reads; screens that turn their own picture set it back to portrait.
+    DeviceOrientation statusBarOrientation = DeviceOrientation::Portrait;
     bool networkActivityIndicatorVisible = false;
     bool idleTimerDisabled = false;
 

@@ -312,8 +312,8 @@ TEST_F(ChannelPageTest, ItemsLeadWhereTheirBoardAndTypeSay) {
         auto web = top<KXMallGoodWebViewController>();
         ASSERT_TRUE(web);
         EXPECT_EQ(web->title(), "活动");
-        EXPECT_TRUE(web->linkUrl->starts_with(l.starts)) << *web->linkUrl;
-        EXPECT_EQ(web->linkUrl->find("token=") != std::string::npos, l.signedParams);
+        EXPECT_TRUE(web->WebURL->starts_with(l.starts)) << *web->WebURL;
+        EXPECT_EQ(web->WebURL->find("token=") != std::string::npos, l.signedParams);
         nav->popToViewController(screen.get(), false);
         driver().wait(0.5);
     }
