@@ -1130,6 +1130,18 @@ def product_detail_images(manifest):
     manifest["lack_points"] = c.save("lack_points")
 
 
+def activity_images(manifest):
+    """The name panel of an activity's template rows: a warm card with a thin rose frame and two
+    short rules above and below the name."""
+    rose = (0xF2, 0x29, 0x3E)
+    c = Canvas(160, 160)
+    c.fill_rows(lambda y: tuple(int(a + (b - a) * y / 160) for a, b in zip((0xFD, 0xF6, 0xF1), (0xF8, 0xEA, 0xE2))))
+    c.shape_fast(minus(rect(8, 8, 152, 152), rect(9, 9, 151, 151)), rose, 0.45)
+    for y in (58, 101):
+        c.shape(thick_line(60, y, 100, y, 1), rose, 0.6)
+    manifest["flower_text_bg"] = c.save("flower_text_bg")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -1472,6 +1484,7 @@ def main():
     mall_order_images(manifest)
     cart_order_images(manifest)
     product_detail_images(manifest)
+    activity_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -1228,6 +1228,21 @@ def build_home(goods, brands, stores, categories):
                             "discount": "%d.%d" % (tenths // 10, tenths % 10)})
         activities_list.append({"activityCode": code, "activityName": name, "goods": entries})
 
+    # Template activities: an activity shown as its categories (one level of children), not goods.
+    by_id = {c["categoryId"]: c for c in categories}
+
+    def template_category(c, children):
+        return {"id": c["categoryId"], "category_name": c["categoryName"],
+                "img": picture_url("c", c["categoryId"], ".png"), "child": children}
+
+    templates = []
+    for code, name, tops in (("JJ2027", "家居焕新季", ("16", "12")),):
+        entries = []
+        for top in tops:
+            for c in by_id[top]["children"]:
+                entries.append(template_category(c, [template_category(g, []) for g in c["children"]]))
+        templates.append({"activityCode": code, "activityName": name, "categories": entries})
+
     promises = [
         {"key": "guarantee", "title": "正品保障", "color": "#A02E2A", "picture": picture_url("sv", "guarantee", ".png"),
          "lines": ["商城所售商品均由品牌方或授权渠道供货", "每件商品均可追溯来源", "假货一经查实，全额退款"]},
@@ -1246,7 +1261,7 @@ def build_home(goods, brands, stores, categories):
                      "color": b["color"], "shape": shape} for b, shape in ((brands[0], "phone"), (brands[18], "lipstick"))]
     activity_ads += channel_ads
     return {"boards": boards, "hotKeywords": HOT_KEYWORDS, "seckillActivities": activities, "channels": channels,
-            "activities": activities_list, "servicePromises": promises, "comparePlatforms": platforms, "banners": home_banners,
+            "activities": activities_list, "templateActivities": templates, "servicePromises": promises, "comparePlatforms": platforms, "banners": home_banners,
             "adPictures": activity_ads}
 
 

@@ -489,6 +489,17 @@ void registerMallOrderRoutes(Server& server) {
                 recent->release(ctx.userId, fingerprint);
                 throw;
             }
+            // The payment server learns of the order: the cashier pays it, and a payment in full
+            // moves it on to shipment.
+            PayableOrder payable;
+            payable.memberId = ctx.userId;
+            payable.cashierType = 1;
+            payable.orderId = std::to_string(order.orderId);
+            payable.orderCode = order.orderCode;
+            payable.amountCents = order.total;
+            Server* server = &ctx.server;
+            server->payableOrders().add(
+                payable, [server](const PayableOrder& paid) { server->mallState().markPaid(paid.orderCode); });
             return Reply(Context::ok(orderJson(ctx.server.catalogue(), order, ctx.server.baseUrl())));
         },
         RouteOptions::memberOnly());

@@ -21,8 +21,8 @@ const Json* channelOf(const Catalogue& c, const std::string& code) {
     return nullptr;
 }
 
-const Json* activityOf(const Catalogue& c, const std::string& code) {
-    auto it = c.home().find("activities");
+const Json* activityOf(const Catalogue& c, const std::string& code, const char* list = "activities") {
+    auto it = c.home().find(list);
     if (it == c.home().end()) return nullptr;
     for (const auto& a : *it)
         if (a.value("activityCode", "") == code) return &a;
@@ -96,6 +96,16 @@ void registerMallPageRoutes(Server& server) {
         const std::string base = ctx.server.baseUrl();
         const std::string code = ctx.field("activityCode");
         if (code.empty()) return Context::fail("300", "活动编码不能为空");
+        const long pageNo = pageNumber(ctx.field("pageNo"), 1);
+        const long pageSize = pageNumber(ctx.field("pageSize"), 10);
+        if (const Json* shown = activityOf(c, code, "templateActivities")) {
+            // A template activity answers with its categories, the title beside "data".
+            std::vector<Json> all((*shown)["categories"].begin(), (*shown)["categories"].end());
+            auto page = pageOf(all, pageNo, pageSize);
+            Json reply = Context::ok(Catalogue::resolve(Json(page.items), base));
+            reply["title"] = (*shown)["activityName"];
+            return reply;
+        }
         const Json* activity = activityOf(c, code);
         if (!activity) return Context::fail("300", "活动不存在或已结束");
         std::vector<Json> all;
@@ -108,7 +118,7 @@ void registerMallPageRoutes(Server& server) {
             summary["discount"] = entry["discount"];
             all.push_back(std::move(summary));
         }
-        auto page = pageOf(all, pageNumber(ctx.field("pageNo"), 1), pageNumber(ctx.field("pageSize"), 10));
+        auto page = pageOf(all, pageNo, pageSize);
         return Context::ok({{"activityName", (*activity)["activityName"]},
                             {"pagePO",
                              {{"items", page.items},
