@@ -92,8 +92,6 @@ std::shared_ptr<RWBaseResponse> RWBaseRequest::getResponseWithInfo(const fnd::Va
 }
 
 void RWBaseRequest::sendReuqest(ResultBlock block) {
-    // Every send is signed afresh: a kept envelope would carry an old time stamp and token.
-    jsonDictionary.reset();
     requestResult = std::move(block);
     ++liveExchanges_;
     auto& transport = DVHttpManager::getInstantane();

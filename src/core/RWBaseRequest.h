@@ -60,7 +60,7 @@ public:
     std::optional<std::string> token;
     std::string userId;
     bool repIsJsonData = true;
-    std::optional<fnd::Value> jsonDictionary;  // the envelope, built once per send
+    std::optional<fnd::Value> jsonDictionary;  // the envelope, built once
     ResultBlock requestResult;
     SilentBlock endedSilently;
 

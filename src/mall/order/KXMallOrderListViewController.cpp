@@ -118,6 +118,8 @@ void KXMallOrderListViewController::loadNewData() {
 void KXMallOrderListViewController::loadOrderData() {
     if (isLoading) return;
     if (!listRequest) listRequest = KXMallOrderListRequest::create();
+    // A fresh envelope for every page: a new time stamp and signature.
+    listRequest->cancel();
     listRequest->userId = httpkit::signedInMemberId().value_or("");
     listRequest->pageNo = pageNumber;
     listRequest->pageSize = kPageSize;
