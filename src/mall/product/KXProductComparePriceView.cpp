@@ -1,5 +1,7 @@
 #include "mall/product/KXProductComparePriceView.h"
 
+#include "mall/product/PopupFade.h"
+
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "mall/product/KXComparePriceCell.h"
@@ -107,17 +109,7 @@ void KXProductComparePriceView::show() {
     });
 }
 
-void KXProductComparePriceView::dismiss() {
-    auto weak = weakSelf<KXProductComparePriceView>();
-    ui::View::animate(
-        0.3,
-        [weak] {
-            if (auto s = weak.lock()) s->setAlpha(0);
-        },
-        [weak](bool) {
-            if (auto s = weak.lock()) s->removeFromSuperview();
-        });
-}
+void KXProductComparePriceView::dismiss() { fadeOutAndRemove(self<KXProductComparePriceView>()); }
 
 void KXProductComparePriceView::tapAction(gfx::Point p) {
     if (baseView->frame().contains(p)) return;

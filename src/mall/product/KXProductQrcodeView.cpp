@@ -1,5 +1,7 @@
 #include "mall/product/KXProductQrcodeView.h"
 
+#include "mall/product/PopupFade.h"
+
 #include <cmath>
 
 #include "kit/MainScreen.h"
@@ -69,16 +71,6 @@ void KXProductQrcodeView::show() {
         qrcodeImageV->setImage(gfx::Image());
 }
 
-void KXProductQrcodeView::dismiss() {
-    auto weak = weakSelf<KXProductQrcodeView>();
-    ui::View::animate(
-        0.3,
-        [weak] {
-            if (auto s = weak.lock()) s->setAlpha(0);
-        },
-        [weak](bool) {
-            if (auto s = weak.lock()) s->removeFromSuperview();
-        });
-}
+void KXProductQrcodeView::dismiss() { fadeOutAndRemove(self<KXProductQrcodeView>()); }
 
 void KXProductQrcodeView::tapAction() { dismiss(); }

@@ -1,5 +1,7 @@
 #include "mall/product/KXUserQrcodeView.h"
 
+#include "mall/product/PopupFade.h"
+
 #include "kit/MainScreen.h"
 #include "mall/product/KXProductQrcodeView.h"
 #include "platform/ui/ImageView.h"
@@ -21,16 +23,6 @@ std::shared_ptr<KXUserQrcodeView> KXUserQrcodeView::instanceView() {
     return v;
 }
 
-void KXUserQrcodeView::dismiss() {
-    auto weak = weakSelf<KXUserQrcodeView>();
-    ui::View::animate(
-        0.3,
-        [weak] {
-            if (auto s = weak.lock()) s->setAlpha(0);
-        },
-        [weak](bool) {
-            if (auto s = weak.lock()) s->removeFromSuperview();
-        });
-}
+void KXUserQrcodeView::dismiss() { fadeOutAndRemove(self<KXUserQrcodeView>()); }
 
 void KXUserQrcodeView::tapAction() { dismiss(); }
