@@ -161,17 +161,7 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
     if (child->status != orderstatus::kAwaitingReceipt && child->status != orderstatus::kCompleted)
         return refuse(409, "该订单当前状态不能申请退换货");
     // One open case per line: a refused, finished or refunded one no longer counts.
-    bool busy = false;
-    state_.withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT body FROM portal_returns WHERE line_id = ?");
-        q.bind(1, line->lineId);
-        while (q.step()) {
-            Json b = Json::parse(q.text(0), nullptr, false);
-            int s = b.is_object() ? b.value("status", 0) : 0;
-            if (s != 2 && s != 5 && s != 8) busy = true;
-        }
-    });
-    if (busy) return refuse(409, "该商品已申请过退换货");
+    if (line->portalReturnOpen) return refuse(409, "该商品已申请过退换货");
     // Pieces already named by an open after-sale case cannot come back a second way.
     if (quantity < 1 || quantity > line->quantity - line->casePieces) return refuse(400, "退换货数量不正确");
     if (returnTrimmed(desc).empty() || memberCharacters(desc) > kReturnMaxDescChars)
