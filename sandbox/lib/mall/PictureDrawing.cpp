@@ -707,11 +707,12 @@ void drawStoreLogo(cairo_t* cr, const PictureJob& job, double w, double h) {
     drawText(cr, job.subtitle, u * 0.1, h * 0.72, w - u * 0.2, {u * 0.07, false, mix(own, kWhite, 0.8)});
 }
 
-// A member's portrait: the whole square in the member's colour (the app rounds it), the title centred.
+// A member's portrait: the whole square pale (the app rounds it), the title centred in the member's colour.
 void drawPortrait(cairo_t* cr, const PictureJob& job, double w, double h) {
-    setColor(cr, rgbOf(job.color));
+    const Rgb own = rgbOf(job.color);
+    setColor(cr, mix(own, kWhite, 0.85));
     cairo_paint(cr);
-    drawText(cr, job.title, 0, h * 0.5, w, {std::min(w, h) * 0.45, true, kWhite}, true);
+    drawText(cr, job.title, 0, h * 0.5, w, {std::min(w, h) * 0.45, true, own}, true);
 }
 
 void drawBrandLogo(cairo_t* cr, const PictureJob& job, double w, double h) {
