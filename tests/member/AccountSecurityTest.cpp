@@ -7,10 +7,12 @@
 #include "account/KXRealnameConfirmViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
+#include "flight/KXPassengerListViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/loading/KXNullView.h"
 #include "member/KXAccoutSecurityViewController.h"
+#include "member/KXDeliveryAddressViewController.h"
 #include "member/KXMyInformationViewController.h"
 #include "member/KXPersonViewController.h"
 #include "platform/ui/Button.h"
@@ -69,6 +71,35 @@ TEST_F(AccountSecurityTest, RowsFollowTypeAndRealName) {
     security->tableview->userSelectRow({0, 1});
     ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 2; }));
     EXPECT_EQ(nav->viewControllers().back()->title(), "修改密码");
+}
+
+TEST_F(AccountSecurityTest, EachRowOpensItsPage) {
+    setMember("100861", "0", "0");
+    open();
+    const std::vector<std::string> rows = drawnRows(*security->tableview, 0);
+    ASSERT_EQ(rows, (std::vector<std::string>{"个人资料", "我的名片", "修改密码", "添加旅客", "管理地址", "实名登记"}));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        SCOPED_TRACE(rows[r]);
+        security->tableview->userSelectRow({0, r});
+        ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 2; }));
+        auto page = nav->viewControllers().back();
+        if (r == 0) {
+            auto form = std::dynamic_pointer_cast<KXMyInformationViewController>(page);
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(form->userInfo);
+        } else if (r == 3) {
+            auto travellers = std::dynamic_pointer_cast<KXPassengerListViewController>(page);
+            ASSERT_TRUE(travellers);
+            EXPECT_EQ(travellers->type, 1);
+        } else if (r == 4) {
+            auto addresses = std::dynamic_pointer_cast<KXDeliveryAddressViewController>(page);
+            ASSERT_TRUE(addresses);
+            EXPECT_EQ(addresses->type, 2);
+        }
+        if (r > 1) EXPECT_EQ(page->title(), rows[r]);
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1 && loadingDone(); }));
+    }
 }
 
 TEST_F(AccountSecurityTest, TheRealNameRowGoesOnceTheServerSaysSo) {
