@@ -1,12 +1,14 @@
 #include "mall/product/KXProductSKUSelectView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Money.h"
 #include "core/TextSizing.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "kit/widgets/KXQuantityControl.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
@@ -212,14 +214,23 @@ void KXProductSKUSelectView::updatePriceInfo() {
     auto sku = goodsDetail_ ? goodsDetail_->currentsSUK : nullptr;
     const std::string total = sku ? totalText(sku->totalPrice()) : "0";
     const std::string points = sku ? sku->totalPoint() : "0";
-    gfx::AttributedString line;
-    gfx::TextAttributes money, coupons;
-    money.font = gfx::Font::boldSystem(18);
-    money.color = gfx::Color::fromHex(0xEF002C);
-    coupons.font = gfx::Font::system(13);
-    coupons.color = gfx::Color::whiteLevel(0.5);
-    line.append("¥" + total + " ", money);
-    line.append("抵用" + points + "现金券", coupons);
+    auto priceLine = [&](double scale) {
+        gfx::AttributedString line;
+        gfx::TextAttributes money, coupons;
+        money.font = gfx::Font::boldSystem(std::floor(18 * scale * 2) / 2);
+        money.color = gfx::Color::fromHex(0xEF002C);
+        coupons.font = gfx::Font::system(std::floor(13 * scale * 2) / 2);
+        coupons.color = gfx::Color::whiteLevel(0.5);
+        line.append("¥" + total + " ", money);
+        line.append("抵用" + points + "现金券", coupons);
+        return line;
+    };
+    // A large quantity's total and coupons shrink together to stay whole beside the picture.
+    gfx::AttributedString line = priceLine(1);
+    gfx::TextLayout probe(line);
+    probe.setSingleLine(true);
+    const double natural = probe.exactSize().width, room = priceLab->bounds().width();
+    if (natural > room && natural > 0) line = priceLine(std::max(0.6, room / natural));
     priceLab->setAttributedText(line);
 
     shengLab->setText(points);
