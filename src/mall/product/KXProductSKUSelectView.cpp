@@ -102,6 +102,8 @@ void KXProductSKUSelectView::build() {
     skuTableView = ui::TableView::create(gfx::Rect{0, 113, W, H - 144});
     skuTableView->separatorInset = gfx::EdgeInsets{0, 0, 0, 0};
     skuTableView->registerCell(kCellId, [] { return KXProductParamInfoCell::create(kCellId); });
+    // The bar lies over the table's lower end: the footer's stepper can still scroll out above it.
+    skuTableView->setContentInset({0, 0, skuTableView->frame().maxY() - (H - kBarHeight), 0});
     contentView->addSubview(skuTableView);
 
     // The footer: the saving badge on the left, the stepper on the right.
@@ -109,7 +111,11 @@ void KXProductSKUSelectView::build() {
     quantityControl = KXQuantityControl::create(gfx::Rect{190 * f, (60 * f - 38 * f) / 2, 114 * f, 38 * f});
     quantityControl->testId = "skuSheet.quantity";
     footer->addSubview(quantityControl);
-    shengView = ui::ImageView::create(kitImage("icon_sheng2").stretchable(30, 10));
+    // The badge keeps its round mark whole: drawn at the stepper's height, only its body stretches.
+    gfx::Image badge = kitImage("icon_sheng2");
+    const double badgeH = quantityControl->frame().height();
+    if (badge.size().height > 0) badge = badge.scaledTo({badge.size().width * badgeH / badge.size().height, badgeH});
+    shengView = ui::ImageView::create(badge.stretchable(badge.size().width / 2, 0));
     footer->addSubview(shengView);
     shengLab = ui::Label::create();
     shengLab->setFont(gfx::Font::boldSystem(14));
