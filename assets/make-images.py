@@ -161,6 +161,30 @@ def minus(a, b):
     return lambda x, y: a(x, y) and not b(x, y)
 
 
+def sheng_mark(c, x, y, size, color):
+    """The character 省 (save) drawn with strokes in the square (x, y, size): 少 over a narrow 目."""
+    w = max(0.9, size * 0.1)
+
+    def at(u, v):
+        return x + u * size, y + v * size
+
+    strokes = [
+        ((0.50, 0.02), (0.50, 0.30)),  # 少: the middle stroke
+        ((0.30, 0.10), (0.18, 0.27)),  # its left dot
+        ((0.70, 0.10), (0.82, 0.25)),  # its right dot
+        ((0.84, 0.26), (0.56, 0.42)),  # its long sweep to the lower left
+        ((0.56, 0.42), (0.14, 0.53)),
+        ((0.32, 0.50), (0.32, 0.98)),  # 目: sides
+        ((0.72, 0.46), (0.72, 0.98)),
+        ((0.32, 0.50), (0.72, 0.50)),  # its four bars
+        ((0.32, 0.66), (0.72, 0.66)),
+        ((0.32, 0.81), (0.72, 0.81)),
+        ((0.32, 0.96), (0.72, 0.96)),
+    ]
+    for (u0, v0), (u1, v1) in strokes:
+        c.shape(thick_line(*at(u0, v0), *at(u1, v1), w), color)
+
+
 def tab_mall(c, color):
     # A shopping bag with a handle.
     c.shape(rounded(4, 9, 21, 23, 2), color)
@@ -684,8 +708,7 @@ def product_list_images(manifest):
     c.shape(rect(20, 1, 60, 19), red)
     c.shape(rect(21, 2, 59.5, 18), (0xFF, 0xF1, 0xF3))
     c.shape(rounded(0, 0, 26, 20, 4), red)
-    c.shape(ring(13, 10, 6, 1.4), WHITE)
-    c.shape(thick_line(10, 10, 16, 10, 1.4), WHITE)
+    sheng_mark(c, 6, 3, 14, WHITE)
     manifest["sheng_sheng"] = c.save("sheng_sheng")
     # The row's video button: a play mark in a ring.
     c = Canvas(22, 22)
@@ -1104,10 +1127,7 @@ def product_detail_images(manifest):
     manifest["sheng"] = c.save("sheng")
     c = Canvas(16, 16)
     c.shape(circle(8, 8, 7.5), (0xEF, 0x00, 0x2C))
-    c.shape(thick_line(4.5, 6, 8, 9, 1.4), WHITE)
-    c.shape(thick_line(11.5, 6, 8, 9, 1.4), WHITE)
-    c.shape(thick_line(8, 9, 8, 12.5, 1.4), WHITE)
-    c.shape(thick_line(5.5, 9.8, 10.5, 9.8, 1.1), WHITE)
+    sheng_mark(c, 3, 3, 10, WHITE)
     manifest["icon_sheng"] = c.save("icon_sheng")
     for i, name in enumerate(("productDetail_camera1", "productDetail_camera2")):
         c = Canvas(40, 32)
@@ -1438,6 +1458,7 @@ def main():
     badge.shape(rounded(0, 2, 60, 28, 13), RED)
     badge.shape(rounded(1, 3, 59, 27, 12), (0xFF, 0xF1, 0xF3))
     badge.shape(circle(14, 15, 9), RED)
+    sheng_mark(badge, 7.5, 8.5, 13, WHITE)
     manifest["icon_sheng2"] = badge.save("icon_sheng2")
     straight = Canvas(1, 30)
     straight.shape(rect(0, 0, 1, 30), LINE)

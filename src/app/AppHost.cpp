@@ -11,17 +11,24 @@
 #include "core/KXLocationManager.h"
 #endif
 #include "core/AppInfo.h"
+#include "core/RWDBManager.h"
 #include "kit/DVAppStoreHelper.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Keychain.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/net/HttpClient.h"
 #include "platform/testing/PaymentProcessor.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "sandbox/lib/Server.h"
@@ -131,4 +138,42 @@ void AppHost::launch() {
     ui::Application::shared().delegate = delegate_;
     ui::Application::shared().launch();
     ui::Application::shared().becomeActive();
+}
+
+void AppHost::restart() {
+    // The old app goes as the process would: its requests, pop-ups, windows and every in-memory
+    // singleton. The data folder and the sandbox stay.
+    DVAppStoreHelper::reset();
+    DVHttpManager::getInstantane().cancelAll();
+#if __has_include("core/KXLocationManager.h")
+    KXLocationManager::resetShared();
+#endif
+    testing::disconnectPaymentServices();
+    ui::AlertView::removeAll();
+    ui::ActionSheet::removeAll();
+    ui::Hud::hideAll();
+    KXLoadHubView::reset();
+    ui::Application::shared().delegate = nullptr;
+    if (window_) window_->setRootViewController(nullptr);
+    ui::Application::reset();
+    delegate_.reset();
+    window_.reset();
+    ui::ImageLoader::reset();
+    net::HttpClient::shared().closeIdleConnections();
+    // Timers and queued work of the old app are dropped; the clock (which the sandbox reads) runs on.
+    auto clock = fnd::RunLoop::main().clock();
+    fnd::RunLoop::resetMain();
+    fnd::RunLoop::main().setClock(clock);
+    fnd::NotificationCenter::defaultCenter().reset();
+    DVHttpManager::clean();
+    RWDBManager::reset();
+    // What the next start reads back from the data folder.
+    fnd::UserDefaults::resetStandard();
+    fnd::Keychain::resetShared();
+    gfx::ImageCatalog::reset();
+
+    window_ = ui::Window::create(options_.screen, 2);
+    ui::Application::shared().addWindow(window_);
+    window_->makeKeyAndVisible();
+    launch();
 }

@@ -40,6 +40,10 @@ public:
     bool prepare(const std::filesystem::path& resourceRoot, std::string& error);
     // Launches the app (delegate, launch, become active).
     void launch();
+    // Ends the running app and launches it again over the same data folder and sandbox, as a
+    // member who closes the app and opens it again: only what is on disk (and the sandbox's state)
+    // survives. The app's clock runs on.
+    void restart();
 
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     const std::shared_ptr<KXAppDelegate>& delegate() const { return delegate_; }

@@ -20,8 +20,8 @@
 #include "platform/ui/Window.h"
 #include "shell/KXTabbarViewController.h"
 
-WalkScript::WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log)
-    : driver_(driver), shots_(std::move(shots)), log_(log) {}
+WalkScript::WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log, Restart restart)
+    : first_(driver), shots_(std::move(shots)), log_(log), restart_(std::move(restart)) {}
 
 std::vector<std::string> WalkScript::words(const std::string& line) {
     std::vector<std::string> out;
@@ -89,7 +89,7 @@ std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
         },
         [&](const fnd::Error&) { done = true; });
     // Reading the phone takes no app time.
-    driver_.waitUntil([&] { return done; }, 0);
+    driver().waitUntil([&] { return done; }, 0);
     if (!done) task->cancel();
     return code;
 }
@@ -113,7 +113,7 @@ bool WalkScript::sandboxMove(const std::string& path, std::string& answer) {
             answer = e.domain;
         });
     // What happens behind the counter takes no app time.
-    driver_.waitUntil([&] { return done; }, 0);
+    driver().waitUntil([&] { return done; }, 0);
     if (!done) task->cancel();
     return ok;
 }
@@ -123,7 +123,7 @@ int WalkScript::runLine(const std::string& line, int number) {
     if (w.empty() || w[0][0] == '#') return 0;
     log_ << "> " << line << std::endl;  // progress shows as it happens
     // Replies in flight arrive before the next step, at the same app time on every run.
-    driver_.waitUntil([] { return fnd::RunLoop::main().isIdle(); }, 0);
+    driver().waitUntil([] { return fnd::RunLoop::main().isIdle(); }, 0);
     std::string why;
     if (step(w, line, why)) return 0;
     log_ << "line " << number << ": " << line << ": " << why << "\n";
@@ -139,49 +139,58 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         return false;
     };
     // What a member would not see of the view showing text ("" when it is drawn whole).
-    auto shown = [&](const std::shared_ptr<ui::View>& v) { return v ? driver_.checkDrawnText(*v) : "not on screen"; };
-    if (verb == "tap") return driver_.tap(arg(1)) ? true : fail("nothing to tap");
-    if (verb == "tap_id") return driver_.tapTestId(arg(1)) ? true : fail("no view with that test id");
+    auto shown = [&](const std::shared_ptr<ui::View>& v) { return v ? driver().checkDrawnText(*v) : "not on screen"; };
+    if (verb == "tap") return driver().tap(arg(1)) ? true : fail("nothing to tap");
+    if (verb == "tap_id") return driver().tapTestId(arg(1)) ? true : fail("no view with that test id");
     if (verb == "tap_at") {
-        driver_.tapAt({num(1), num(2)});
+        driver().tapAt({num(1), num(2)});
         return true;
     }
-    if (verb == "answer") return driver_.answerAlert(arg(1)) ? true : fail("no such alert button");
-    if (verb == "type") return driver_.typeText(arg(1)) ? true : fail("no text field is focused");
-    if (verb == "back") return goBack(driver_.window()) ? true : fail("nothing to go back from");
+    if (verb == "answer") return driver().answerAlert(arg(1)) ? true : fail("no such alert button");
+    if (verb == "type") return driver().typeText(arg(1)) ? true : fail("no text field is focused");
+    if (verb == "back") return goBack(driver().window()) ? true : fail("nothing to go back from");
     if (verb == "drag") {
-        driver_.drag({num(1), num(2)}, {num(3), num(4)});
+        driver().drag({num(1), num(2)}, {num(3), num(4)});
         return true;
     }
     if (verb == "scroll_to") {
         // Slow drags up the middle of the screen until the text is in view.
         for (int i = 0; i < 60; ++i) {
-            auto v = driver_.findByText(arg(1));
-            if (v && driver_.isVisible(*v) && driver_.checkDrawnText(*v).empty()) return true;
-            driver_.drag({160, 420}, {160, 220}, 1.5, 20);
-            if (!driver_.waitIdle()) return fail("the app did not settle: " + driver_.busyReason());
+            auto v = driver().findByText(arg(1));
+            if (v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty()) return true;
+            driver().drag({160, 420}, {160, 220}, 1.5, 20);
+            if (!driver().waitIdle()) return fail("the app did not settle: " + driver().busyReason());
         }
         return fail("\"" + arg(1) + "\" did not scroll into view");
     }
+    if (verb == "restart") {
+        // The member closes the app and opens it again: what it shows first comes from its data folder.
+        if (!restart_) return fail("this run cannot restart the app");
+        auto window = restart_();
+        if (!window) return fail("the app did not start again");
+        restarted_ = std::make_unique<testing::Driver>(window);
+        return true;
+    }
     if (verb == "shake") {
-        driver_.shake();
+        driver().shake();
         return true;
     }
     if (verb == "wait_for") {
-        if (driver_.waitForText(arg(1))) return true;
-        auto v = driver_.findByText(arg(1));
+        if (driver().waitForText(arg(1))) return true;
+        auto v = driver().findByText(arg(1));
         return fail("\"" + arg(1) + "\" did not come: " + shown(v));
     }
     if (verb == "wait_for_part") {
-        if (driver_.waitForTextContaining(arg(1))) return true;
-        auto v = driver_.findByTextContaining(arg(1));
+        if (driver().waitForTextContaining(arg(1))) return true;
+        auto v = driver().findByTextContaining(arg(1));
         return fail("no text containing \"" + arg(1) + "\" came: " + shown(v));
     }
-    if (verb == "wait_gone") return driver_.waitForTextGone(arg(1)) ? true : fail("\"" + arg(1) + "\" stayed");
-    if (verb == "wait_idle") return driver_.waitIdle() ? true : fail("the app did not settle: " + driver_.busyReason());
+    if (verb == "wait_gone") return driver().waitForTextGone(arg(1)) ? true : fail("\"" + arg(1) + "\" stayed");
+    if (verb == "wait_idle")
+        return driver().waitIdle() ? true : fail("the app did not settle: " + driver().busyReason());
     if (verb == "open") {
         ui::Application::shared().handleOpenURL(arg(1));
-        driver_.runLoop();
+        driver().runLoop();
         return true;
     }
     if (verb == "push") {
@@ -189,14 +198,14 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         fnd::Value payload = fnd::Value::parse(json, nullptr, false);
         if (!payload.is_object()) return fail("the payload is not a JSON object");
         ui::Application::shared().receiveRemoteNotification(payload);
-        driver_.runLoop();
+        driver().runLoop();
         return true;
     }
     if (verb == "choose_photo") {
         // The picker on screen is handed a picture of the app's resources, as a member picks a photo.
         auto file = fnd::AppFolders::resourceRoot() / arg(1);
         if (!sdk::PhotoDevice::shared().choose(file.string())) return fail("no photo picker waits, or no such picture");
-        driver_.runLoop();
+        driver().runLoop();
         return true;
     }
     if (verb == "show_code") {
@@ -204,21 +213,21 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         auto picture = gfx::Image::fromFile(fnd::AppFolders::resourceRoot() / arg(1));
         if (picture.isNull()) return fail("no such picture");
         ui::CodeCamera::shared().showPicture(picture);
-        driver_.runLoop();
+        driver().runLoop();
         return true;
     }
     if (verb == "pick") {
         // The frontmost wheel, turned to a row as a finger would.
-        auto pickers = driver_.findAll<ui::PickerView>();
+        auto pickers = driver().findAll<ui::PickerView>();
         if (pickers.empty()) return fail("no picker on screen");
         int component = w.size() > 2 ? static_cast<int>(num(2)) : 0;
-        return driver_.pickRow(*pickers.back(), static_cast<int>(num(1)), component) ? true : fail("no such row");
+        return driver().pickRow(*pickers.back(), static_cast<int>(num(1)), component) ? true : fail("no such row");
     }
     if (verb == "type_sms") {
         // The SMS the sandbox "sent" to that phone, read from its log as a person reads the phone.
         auto code = lastSmsCode(arg(1));
         if (!code) return fail("no SMS code for " + arg(1));
-        return driver_.typeText(*code) ? true : fail("no text field is focused");
+        return driver().typeText(*code) ? true : fail("no text field is focused");
     }
     if (verb == "sandbox") {
         // What the club's side does meanwhile (an order placed, paid or shipped): a sandbox-only path.
@@ -241,36 +250,36 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     }
     if (verb == "shot") {
         // A picture of a screen that stands still.
-        if (!driver_.waitIdle()) return fail("the app did not settle: " + driver_.busyReason());
+        if (!driver().waitIdle()) return fail("the app did not settle: " + driver().busyReason());
         std::error_code ec;
         std::filesystem::create_directories(shots_, ec);
         auto file = shots_ / (arg(1) + ".png");
-        if (!driver_.snapshotPNG(file)) return fail("cannot write " + file.string());
+        if (!driver().snapshotPNG(file)) return fail("cannot write " + file.string());
         // Every text on the picture must be drawn whole.
-        auto faults = driver_.checkScreenText();
+        auto faults = driver().checkScreenText();
         std::string all;
         for (auto& f : faults) all += "\n  " + f;
         return faults.empty() ? true : fail("texts not drawn whole:" + all);
     }
     if (verb == "expect") {
         const std::string& text = arg(1);
-        if (auto v = driver_.findByText(text)) {
-            std::string problem = driver_.checkDrawnText(*v);
+        if (auto v = driver().findByText(text)) {
+            std::string problem = driver().checkDrawnText(*v);
             return problem.empty() ? true : fail("\"" + text + "\" is not drawn whole: " + problem);
         }
-        if (driver_.alertText().find(text) != std::string::npos) return true;
+        if (driver().alertText().find(text) != std::string::npos) return true;
         return fail("\"" + text + "\" is not on screen");
     }
     if (verb == "expect_part") {
         // For multi-line texts (a hand-over summary, a notice): one line of it is enough.
         const std::string& part = arg(1);
-        if (auto v = driver_.findByTextContaining(part)) {
-            std::string problem = driver_.checkDrawnText(*v);
+        if (auto v = driver().findByTextContaining(part)) {
+            std::string problem = driver().checkDrawnText(*v);
             return problem.empty() ? true : fail("the text containing \"" + part + "\" is not drawn whole: " + problem);
         }
-        if (driver_.alertText().find(part) != std::string::npos) return true;
+        if (driver().alertText().find(part) != std::string::npos) return true;
         return fail("no text on screen contains \"" + part + "\"");
     }
-    if (verb == "expect_gone") return driver_.findByText(arg(1)) ? fail("\"" + arg(1) + "\" is on screen") : true;
+    if (verb == "expect_gone") return driver().findByText(arg(1)) ? fail("\"" + arg(1) + "\" is on screen") : true;
     return fail("unknown command");
 }

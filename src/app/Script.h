@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +20,13 @@
 //   sandbox PATH (POSTs a sandbox-only path, "/sandbox/...": the club's side placing, paying or shipping an order)
 //   wait_for "text" | wait_for_part "text" | wait_gone "text" | wait_idle
 //   expect "text" | expect_part "text" | expect_gone "text" | shot NAME
+//   restart (ends the app and starts it again over the same data folder and sandbox)
 // Returns the number of failed steps (unknown commands fail too).
 class WalkScript {
 public:
-    WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log);
+    // Ends the app and launches it again; gives the new key window.
+    using Restart = std::function<std::shared_ptr<ui::Window>()>;
+    WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log, Restart restart = nullptr);
     int run(std::istream& in);
     int runLine(const std::string& line, int number);
     // Splits a line into words; "quoted text" is one word.
@@ -34,7 +39,10 @@ private:
     bool step(const std::vector<std::string>& w, const std::string& line, std::string& why);
     std::optional<std::string> lastSmsCode(const std::string& phone);
     bool sandboxMove(const std::string& path, std::string& answer);
-    testing::Driver& driver_;
+    testing::Driver& driver() { return restarted_ ? *restarted_ : first_; }
+    testing::Driver& first_;
+    std::unique_ptr<testing::Driver> restarted_;  // the driver of the app started again
     std::filesystem::path shots_;
     std::ostream& log_;
+    Restart restart_;
 };

@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
     }
     testing::Driver driver(host.window());
     driver.waitIdle();
-    WalkScript walk(driver, shots, std::cout);
+    WalkScript walk(driver, shots, std::cout, [&host] {
+        host.restart();
+        return host.window();
+    });
     int failures = walk.run(in);
     std::cout << (failures ? "walk failed: " : "walk passed") << (failures ? std::to_string(failures) : "") << "\n";
     return failures ? 1 : 0;

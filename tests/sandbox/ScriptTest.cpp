@@ -67,6 +67,26 @@ TEST_F(ScriptTest, ScriptsCountDownStackAndClear) {
     EXPECT_EQ(server->requestsTo("/cart/countUserCartQuantity.action").size(), 6u);
 }
 
+TEST_F(ScriptTest, AnOutageTakesOnePathDownForItsRequestsOnly) {
+    auto down = client->Post("/sandbox/outage?path=/cart/countUserCartQuantity.action&times=2", "", "text/plain");
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->status, 200);
+    for (int i = 0; i < 2; ++i) {
+        auto r = cartCount();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 500);
+    }
+    EXPECT_EQ(client->Get("/ping")->body, "pong");
+    auto back = cartCount();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->status, 200);
+    // Without a path, or with none of its requests, nothing is taken down.
+    for (const char* bad : {"/sandbox/outage", "/sandbox/outage?path=ping", "/sandbox/outage?path=/ping&times=0"}) {
+        EXPECT_EQ(parse(client->Post(bad, "", "text/plain"))["status"], "400") << bad;
+    }
+    EXPECT_EQ(client->Get("/ping")->body, "pong");
+}
+
 TEST_F(ScriptTest, PortalPathsBehindTheProxyCanBeScripted) {
     server->script("/mall/v2/api/help/getExperienceUrl", Scripted::reply("500", "活动已结束"), 1);
     auto path = proxyPath(server->setting("mallPortalBase") + "/api/help/getExperienceUrl");

@@ -107,7 +107,7 @@ const std::map<std::string, Size, std::less<>>& pictureKinds() {
     static const std::map<std::string, Size, std::less<>> kinds = {
         {"p", {800, 800}}, {"v", {640, 360}},  {"s", {200, 200}}, {"sb", {640, 400}},
         {"b", {240, 120}}, {"ad", {640, 320}}, {"c", {200, 200}}, {"cb", {640, 205}},
-        {"h", {640, 300}}, {"sv", {640, 960}}, {"q", {120, 120}},
+        {"h", {640, 386}}, {"sv", {640, 960}}, {"q", {120, 120}},
     };
     return kinds;
 }

@@ -2,6 +2,8 @@
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/Routes.h"
 
+#include <cstdlib>
+
 namespace sandbox {
 
 void registerCoreRoutes(Server& server) {
@@ -22,6 +24,21 @@ void registerCoreRoutes(Server& server) {
         std::int64_t quantity = ctx.server.mallState().cartPieces(ctx.userId);
         return Context::ok({{"totalQuantity", std::to_string(quantity)}});
     });
+
+    // The club's server is down for one path: its next `times` requests (1 unless given) get an
+    // HTTP 500 page. /sandbox/outage?path=/index/getBoardContent.action&times=1
+    server.route(
+        "POST", "/sandbox/outage",
+        [](const Context& ctx) {
+            const std::string* path = ctx.request.queryField("path");
+            if (!path || path->empty() || path->front() != '/') return Context::fail("400", "path is missing");
+            const std::string* times = ctx.request.queryField("times");
+            int n = times ? std::atoi(times->c_str()) : 1;
+            if (n < 1) return Context::fail("400", "times must be 1 or more");
+            ctx.server.script(*path, Scripted::http(500), n);
+            return Json{{"status", 200}, {"path", *path}, {"times", n}};
+        },
+        RouteOptions::open());
 }
 
 }  // namespace sandbox

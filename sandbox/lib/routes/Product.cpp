@@ -26,6 +26,16 @@ std::size_t productListSize(const Json& state, const char* key, const std::strin
     return list == all->end() || !list->is_array() ? 0 : list->size();
 }
 
+// How many members keep the product among their favourites.
+std::size_t productFavouriteCount(const Json& state, const std::string& productId) {
+    auto all = state.find("favourites");
+    if (all == state.end() || !all->is_object()) return 0;
+    std::size_t n = 0;
+    for (const auto& [member, list] : all->items())
+        if (list.is_array() && std::find(list.begin(), list.end(), Json(productId)) != list.end()) ++n;
+    return n;
+}
+
 std::string productCountPlus(const Json& record, const char* key, std::size_t more) {
     long long base = 0;
     if (auto it = record.find(key); it != record.end() && it->is_string())
@@ -58,7 +68,10 @@ void registerProductRoutes(Server& server) {
         ctx.server.withState([&](Json& state) {
             std::size_t praises = productListSize(state, "praises", goods->productId);
             detail["praiseCount"] = productCountPlus(*goods->record, "praiseCount", praises);
-            detail["favorCount"] = productCountPlus(*goods->record, "favorCount", praises);
+            // The counter the detail shows under "人喜欢": a praise and a new favourite each raise it,
+            // as the app raises it after either.
+            detail["favorCount"] = productCountPlus(*goods->record, "favorCount",
+                                                    praises + productFavouriteCount(state, goods->productId));
             detail["isPraise"] = productListHas(state, "praises", goods->productId, ctx.userId) ? "1" : "0";
             detail["isCollect"] = productListHas(state, "favourites", ctx.userId, goods->productId) ? "1" : "0";
             return 0;

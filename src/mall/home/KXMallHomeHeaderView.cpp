@@ -32,19 +32,32 @@ void KXMallHomeHeaderView::setAdsData(const std::vector<std::shared_ptr<fnd::Obj
     adsView->reloadData();
 }
 
+namespace {
+// The picture address of a banner entry ("" when it has none, or is of another kind).
+std::string pictureOf(const std::shared_ptr<fnd::Object>& entry) {
+    if (auto item = std::dynamic_pointer_cast<KXMallHomeItem>(entry))
+        return fnd::hasLength(item->pictureUrl) ? *item->pictureUrl : std::string();
+    if (auto channel = std::dynamic_pointer_cast<KXMallChannelItem>(entry))
+        return fnd::hasLength(channel->image) ? *channel->image : std::string();
+    return {};
+}
+}  // namespace
+
 std::vector<std::string> KXMallHomeHeaderView::adsContents() {
     std::vector<std::string> out;
-    for (const auto& entry : adsData_) {
-        if (auto item = std::dynamic_pointer_cast<KXMallHomeItem>(entry)) {
-            if (fnd::hasLength(item->pictureUrl)) out.push_back(*item->pictureUrl);
-        } else if (auto channel = std::dynamic_pointer_cast<KXMallChannelItem>(entry)) {
-            if (fnd::hasLength(channel->image)) out.push_back(*channel->image);
-        }
-    }
+    for (const auto& entry : adsData_)
+        if (auto picture = pictureOf(entry); !picture.empty()) out.push_back(picture);
     return out;
 }
 
 void KXMallHomeHeaderView::didClickAdsIndex(int64_t index) {
-    if (index < 0 || index >= static_cast<int64_t>(adsData_.size())) return;
-    if (auto d = delegate.lock()) d->checkProductDetail(adsData_[static_cast<size_t>(index)]);
+    // Pages exist only for entries with a picture: the tapped page is the index-th of those, so an
+    // entry without one never shifts a tap onto its neighbour.
+    if (index < 0) return;
+    for (const auto& entry : adsData_) {
+        if (pictureOf(entry).empty()) continue;
+        if (index-- > 0) continue;
+        if (auto d = delegate.lock()) d->checkProductDetail(entry);
+        return;
+    }
 }

@@ -49,7 +49,9 @@ const std::shared_ptr<ui::ImageView>& KXMallProductView::stockView() {
         stockView_ = ui::ImageView::create(gfx::Rect{120 * s, 10 * s, 30 * s, 30 * s});
         stockView_->userInteractionEnabled = false;
         stockLabel = ui::Label::create(gfx::Rect{4 * s, 4 * s, 20 * s, 24 * s});
-        stockLabel->setFont(gfx::Font::system(10));
+        // Two lines in the note's 24 points: our CJK face's line box is 1.45 em, so two 10-point
+        // lines would need 29; 8-point ones fit whole.
+        stockLabel->setFont(gfx::Font::system(8));
         stockLabel->setTextAlignment(gfx::TextAlignment::Center);
         stockLabel->setNumberOfLines(2);
         stockView_->addSubview(stockLabel);

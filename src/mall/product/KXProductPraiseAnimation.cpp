@@ -23,6 +23,17 @@ double KXProductPraiseAnimation::bounceOut(double t) {
     return k * t * t + 0.984375;
 }
 
+gfx::Transform3D KXProductPraiseAnimation::CATransform3DMakePerspective(gfx::Point center, double disZ) {
+    return gfx::Transform3D::translation(-center.x, -center.y)
+        .concat(gfx::Transform3D::perspective(disZ))
+        .concat(gfx::Transform3D::translation(center.x, center.y));
+}
+
+gfx::Transform3D KXProductPraiseAnimation::CATransform3DPerspect(const gfx::Transform3D& t, gfx::Point center,
+                                                                 double disZ) {
+    return t.concat(CATransform3DMakePerspective(center, disZ));
+}
+
 void KXProductPraiseAnimation::showAnimationWithPoints(int, std::function<void()>) {
     auto window = MainScreen::keyWindow();
     if (!window) return;

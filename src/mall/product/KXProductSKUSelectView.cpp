@@ -1,12 +1,14 @@
 #include "mall/product/KXProductSKUSelectView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Money.h"
 #include "core/TextSizing.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "kit/widgets/KXQuantityControl.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
@@ -100,6 +102,8 @@ void KXProductSKUSelectView::build() {
     skuTableView = ui::TableView::create(gfx::Rect{0, 113, W, H - 144});
     skuTableView->separatorInset = gfx::EdgeInsets{0, 0, 0, 0};
     skuTableView->registerCell(kCellId, [] { return KXProductParamInfoCell::create(kCellId); });
+    // The bar lies over the table's lower end: the footer's stepper can still scroll out above it.
+    skuTableView->setContentInset({0, 0, skuTableView->frame().maxY() - (H - kBarHeight), 0});
     contentView->addSubview(skuTableView);
 
     // The footer: the saving badge on the left, the stepper on the right.
@@ -107,7 +111,11 @@ void KXProductSKUSelectView::build() {
     quantityControl = KXQuantityControl::create(gfx::Rect{190 * f, (60 * f - 38 * f) / 2, 114 * f, 38 * f});
     quantityControl->testId = "skuSheet.quantity";
     footer->addSubview(quantityControl);
-    shengView = ui::ImageView::create(kitImage("icon_sheng2").stretchable(30, 10));
+    // The badge keeps its round mark whole: drawn at the stepper's height, only its body stretches.
+    gfx::Image badge = kitImage("icon_sheng2");
+    const double badgeH = quantityControl->frame().height();
+    if (badge.size().height > 0) badge = badge.scaledTo({badge.size().width * badgeH / badge.size().height, badgeH});
+    shengView = ui::ImageView::create(badge.stretchable(badge.size().width / 2, 0));
     footer->addSubview(shengView);
     shengLab = ui::Label::create();
     shengLab->setFont(gfx::Font::boldSystem(14));
@@ -212,14 +220,23 @@ void KXProductSKUSelectView::updatePriceInfo() {
     auto sku = goodsDetail_ ? goodsDetail_->currentsSUK : nullptr;
     const std::string total = sku ? totalText(sku->totalPrice()) : "0";
     const std::string points = sku ? sku->totalPoint() : "0";
-    gfx::AttributedString line;
-    gfx::TextAttributes money, coupons;
-    money.font = gfx::Font::boldSystem(18);
-    money.color = gfx::Color::fromHex(0xEF002C);
-    coupons.font = gfx::Font::system(13);
-    coupons.color = gfx::Color::whiteLevel(0.5);
-    line.append("¥" + total + " ", money);
-    line.append("抵用" + points + "现金券", coupons);
+    auto priceLine = [&](double scale) {
+        gfx::AttributedString line;
+        gfx::TextAttributes money, coupons;
+        money.font = gfx::Font::boldSystem(std::floor(18 * scale * 2) / 2);
+        money.color = gfx::Color::fromHex(0xEF002C);
+        coupons.font = gfx::Font::system(std::floor(13 * scale * 2) / 2);
+        coupons.color = gfx::Color::whiteLevel(0.5);
+        line.append("¥" + total + " ", money);
+        line.append("抵用" + points + "现金券", coupons);
+        return line;
+    };
+    // A large quantity's total and coupons shrink together to stay whole beside the picture.
+    gfx::AttributedString line = priceLine(1);
+    gfx::TextLayout probe(line);
+    probe.setSingleLine(true);
+    const double natural = probe.exactSize().width, room = priceLab->bounds().width();
+    if (natural > room && natural > 0) line = priceLine(std::max(0.6, room / natural));
     priceLab->setAttributedText(line);
 
     shengLab->setText(points);

@@ -13,8 +13,10 @@
 #include "kit/widgets/KXKXMallOrderListFilterView.h"
 #include "mall/order/KXMallCartViewController.h"
 #include "mall/order/KXMallFullOrderViewController.h"
+#include "mall/product/KXComparePriceNullView.h"
 #include "mall/product/KXMallProductListViewController.h"
 #include "mall/product/KXMallProductManager.h"
+#include "mall/product/KXProductComparePriceView.h"
 #include "mall/product/KXProductDetailToolView.h"
 #include "mall/product/KXProductDetailViewController.h"
 #include "mall/product/KXProductServiceViewController.h"
@@ -170,6 +172,57 @@ TEST_F(ProductDetailScreenTest, AFailedLoadLeavesTheScreenEmptyWithItsMessage) {
         shell->dismissed = false;
         seam->calls.clear();
     }
+}
+
+TEST_F(ProductDetailScreenTest, TheComparisonPanelShowsItsEmptyViewOnEveryFaultAndAnotherTryShowsTheOffers) {
+    static constexpr const char* kCompare = "/product/productSKUCompare.action";
+    struct Case {
+        const char* name;
+        std::optional<sandbox::Scripted> reply;  // nothing: too late, the transport gives up
+        bool central = false;                    // taken over by the request layer
+    };
+    const std::vector<Case> cases = {
+        {"http 500", sandbox::Scripted::http(500)},
+        {"timed out", std::nullopt},
+        {"not json", sandbox::Scripted::raw("<html>")},
+        {"an array", sandbox::Scripted::withJson(fnd::Value::array({1}))},
+        {"status 0", sandbox::Scripted::reply("0", "暂无数据")},
+        {"dropped", sandbox::Scripted::drop()},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), true},
+        {"not a paid member", sandbox::Scripted::reply("918", "非正式会员"), true},
+    };
+    open("100115");
+    showRows();
+    auto tryCompare = [&](size_t requests) {
+        EXPECT_TRUE(tapText(" 比价"));
+        untilSettled([&] { return requestCount(kCompare) == requests && (loadingDone() || centrallyDismissed()); });
+        return driver().find<KXProductComparePriceView>();
+    };
+    size_t sentSoFar = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kCompare, c.reply ? *c.reply : timedOut(kCompare), 1);
+        auto panel = tryCompare(++sentSoFar);
+        ASSERT_TRUE(panel);
+        if (!c.central) {
+            EXPECT_FALSE(panel->nullView->isHidden());
+            EXPECT_EQ(driver().drawnTextFault("抱歉,平台数据正在完善中"), "");
+        }
+        EXPECT_EQ(panel->tableView->numberOfRowsInSection(0), 0);
+        EXPECT_FALSE(hubShowing());
+        EXPECT_TRUE(tapId("comparePrice.close"));
+        driver().wait(0.5);
+        EXPECT_FALSE(driver().find<KXProductComparePriceView>());
+        endTimeOuts();
+        ui::Hud::hideAll();
+        shell->dismissed = false;
+        seam->calls.clear();
+    }
+    // The next try shows the offers.
+    auto panel = tryCompare(++sentSoFar);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->nullView->isHidden());
+    EXPECT_GT(panel->tableView->numberOfRowsInSection(0), 0);
 }
 
 TEST_F(ProductDetailScreenTest, ThePriceGuaranteeItemAndThePromptFollowTheRecord) {
@@ -376,6 +429,29 @@ TEST_F(ProductDetailScreenTest, AFavouriteIsKeptOnceAndTheButtonStaysDone) {
     untilSettled([&] { return requestCount(kFavourite) == 2 && loadingDone(); });
     EXPECT_EQ(toastText(), "该商品已在您的收藏夹中");
     EXPECT_FALSE(screen->toolView->isCollect());
+}
+
+TEST_F(ProductDetailScreenTest, APraiseAndAFavouriteRaiseTheCountOnceEachAsTheServerCountsThem) {
+    signIn(kMember);
+    open("100001");
+    const int count = fnd::intValue(screen->goodsDetail()->favorCount());
+    // Down to the code, share and praise row.
+    auto praise = [&] { return driver().findByTestId("productQR.praise"); };
+    for (int i = 0; i < 20 && !(praise() && driver().isVisible(*praise())); ++i) {
+        screen->tableView->setContentOffset({0, screen->tableView->contentOffset().y + 150});
+        driver().wait(0.5);
+    }
+    ASSERT_TRUE(tapId("productQR.praise"));
+    untilSettled([&] { return requestCount("/praise/addPraise.action") == 1 && loadingDone(); });
+    driver().wait(3);  // the falling praise picture leaves
+    EXPECT_TRUE(seen(std::to_string(count + 1) + "人喜欢"));
+    ASSERT_TRUE(tapText("收藏"));
+    untilSettled([&] { return requestCount(kFavourite) == 1 && loadingDone(); });
+    EXPECT_TRUE(seen(std::to_string(count + 2) + " 人喜欢"));
+    // Read again from the server: the same count, not one more or less.
+    open("100001");
+    EXPECT_EQ(fnd::intValue(screen->goodsDetail()->favorCount()), count + 2);
+    EXPECT_TRUE(screen->goodsDetail()->isPraise);
 }
 
 TEST_F(ProductDetailScreenTest, ShareSendsTheCouponsAndNeverTakesDownAnIndicatorItDidNotShow) {

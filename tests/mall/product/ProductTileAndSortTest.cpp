@@ -57,6 +57,7 @@ TEST_F(ProductTileAndSortTest, TheTileShowsPriceStockNoteBadgeAndVideoMark) {
             ASSERT_TRUE(tile->hasStockView());
             EXPECT_FALSE(tile->stockView()->isHidden());
             EXPECT_EQ(tile->stockLabel->text(), c.note);
+            EXPECT_EQ(driver().drawnTextFault(c.note), "");
         } else {
             EXPECT_TRUE(!tile->hasStockView() || tile->stockView()->isHidden());
         }

@@ -156,6 +156,15 @@ TEST_F(SKUSelectViewTest, EachSKUKeepsItsQuantityAndThePriceLineShowsTheTotals) 
     EXPECT_EQ(sheet->quantityControl->quantity(), 1u);
     tapOption("浅烘");
     EXPECT_EQ(sheet->quantityControl->quantity(), 3u);
+
+    // Many of a dear SKU: the line shrinks to stay whole beside the picture.
+    detail->currentsSUK->setQuantity(15);
+    detail->currentsSUK->setTotalPrice("104985.00");
+    detail->currentsSUK->setTotalPoint("5250");
+    sheet->updatePriceInfo();
+    driver().runLoop();
+    EXPECT_EQ(text(sheet->priceLab), "¥104985 抵用5250现金券");
+    EXPECT_EQ(driver().drawnTextFault("¥104985 抵用5250现金券"), "");
 }
 
 TEST_F(SKUSelectViewTest, ClosingButtonsTellTheCallerAndTheSheetLeaves) {
