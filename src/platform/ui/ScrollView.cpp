@@ -285,7 +285,7 @@ void ScrollView::step() {
         }
     }
     setContentOffset(o);
-    if (!(contentOffset() == o) || (std::hypot(velocity_.x, velocity_.y) < kStopSpeed && clamp(o) == o)) {
+    if (std::hypot(velocity_.x, velocity_.y) < kStopSpeed && clamp(o) == o) {
         stopScrolling();
         if (auto d = scrollDelegate()) d->scrollViewDidEndDecelerating(*this);
     }
