@@ -12,7 +12,7 @@ struct PictureJob {
     std::string kind;  // the look: "p" product, "s" store logo, "sb" store banner, "b" brand logo,
                        // "c" category icon ("ci" without its name), "cb" category banner, "h"/"ad" wide
                        // banners, "v" video still, "sv" service promise page, "q" price-comparison
-                       // platform
+                       // platform, "a" portrait
     int width = 0;
     int height = 0;
     PictureFormat format = PictureFormat::Jpeg;
