@@ -171,6 +171,28 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         restarted_ = std::make_unique<testing::Driver>(window);
         return true;
     }
+    if (verb == "swipe_to") {
+        // A carousel's pages have no text to look for: drags from X1 Y1 to X2 Y2, letting it settle
+        // each time, until the page whose test id (its picture's address) contains ID shows whole.
+        auto whole = [&] {
+            for (auto& v : driver().visibleViews()) {
+                if (v->testId.find(arg(1)) == std::string::npos || v->bounds().isEmpty()) continue;
+                gfx::Rect r = v->convertRectTo(v->bounds(), nullptr);
+                const double area = r.width() * r.height();
+                for (auto p = v->superview(); p; p = p->superview())
+                    if (p->clipsToBounds()) r = r.intersection(p->convertRectTo(p->bounds(), nullptr));
+                r = r.intersection(driver().window().bounds());
+                if (r.width() > 0 && r.width() * r.height() >= area * 0.99) return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 12; ++i) {
+            if (whole()) return true;
+            driver().drag({num(2), num(3)}, {num(4), num(5)});
+            if (!driver().waitIdle()) return fail("the app did not settle: " + driver().busyReason());
+        }
+        return whole() ? true : fail("no page \"" + arg(1) + "\" came");
+    }
     if (verb == "shake") {
         driver().shake();
         return true;

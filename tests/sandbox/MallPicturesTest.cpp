@@ -115,7 +115,7 @@ TEST_F(MallPicturesTest, EveryAddressInTheCatalogueIsAPictureOfItsSize) {
             EXPECT_EQ(spec->height, 160) << name;
         }
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"p", "v", "s", "sb", "b", "ad", "c", "cb", "h", "sv", "q"}));
+    EXPECT_EQ(kinds, (std::set<std::string>{"p", "v", "s", "sb", "b", "ad", "c", "ci", "cb", "h", "sv", "q"}));
     // Each picture drawn once, at the smallest size: every record holds what its drawing needs.
     for (const auto& picture : pictures) {
         auto file = c.picture(picture + "_160X160.jpg");

@@ -65,13 +65,14 @@ def yuan(cents):
     return "%s%d.%02d" % (sign, cents // 100, cents % 100)
 
 
-def shop_price(cents):
+def shop_price(cents, rand=None):
     """A price as shops write them: 1299.00, 199.90, 59.90 and the like."""
+    rand = rand or R
     if cents >= 100000:
-        return (cents // 10000) * 10000 - R.pick([100, 100, 200, 0])
+        return (cents // 10000) * 10000 - rand.pick([100, 100, 200, 0])
     if cents >= 10000:
-        return (cents // 1000) * 1000 - R.pick([100, 10, 20, 0, 50])
-    return (cents // 100) * 100 + R.pick([90, 50, 80, 0, 90])
+        return (cents // 1000) * 1000 - rand.pick([100, 10, 20, 0, 50])
+    return (cents // 100) * 100 + rand.pick([90, 50, 80, 0, 90])
 
 
 def rating():
@@ -1126,23 +1127,30 @@ def build_home(goods, brands, stores, categories):
     seckill_goods = [g for g in ranked if any(int(s["stock"]) > 0 for s in g["productSKUArray"])]
     activities = []
     first = 0
+
+    def seckill_item(g, n, rand):
+        cents = int(g["price"].replace(".", ""))
+        total = rand.between(20, 200)
+        left = 0 if rand.chance(12) else rand.between(1, total)
+        return {"productCode": g["productId"], "productName": g["productName"],
+                "marketPrice": g["price"], "seckillPrice": yuan(shop_price(cents * rand.between(50, 80) // 100, rand)),
+                "point": g["points"], "totalStock": str(total), "stock": str(left if n == 0 else total),
+                "productPicUrl": picture_url("p", g["pictures"][0]["id"], ".jpg", 300),
+                "totalRemindNum": str(rand.between(10, 5000)), "isShowSeckillIcon": "1" if rand.chance(60) else "0"}
+
     for n, (name, begin, length, count) in enumerate([("正在疯抢", -60, 180, 45), ("即将开抢", 1, 120, 14),
                                                       ("明日预告", 1440, 120, 12)]):
-        items = []
         chosen = seckill_goods[first:first + count]
         first += count
-        for g in chosen:
-            cents = int(g["price"].replace(".", ""))
-            total = R.between(20, 200)
-            left = 0 if R.chance(12) else R.between(1, total)
-            items.append({"productCode": g["productId"], "productName": g["productName"],
-                          "marketPrice": g["price"], "seckillPrice": yuan(shop_price(cents * R.between(50, 80) // 100)),
-                          "point": g["points"], "totalStock": str(total), "stock": str(left if n == 0 else total),
-                          "productPicUrl": picture_url("p", g["pictures"][0]["id"], ".jpg", 300),
-                          "totalRemindNum": str(R.between(10, 5000)), "isShowSeckillIcon": "1" if R.chance(60) else "0"})
+        items = [seckill_item(g, n, R) for g in chosen]
         activities.append({"activityId": "SK%02d" % (n + 1), "activityName": name,
                            "description": "%s：精选好物限时直降，数量有限，抢完即止" % name,
                            "beginOffsetMinutes": begin, "durationMinutes": length, "goods": items})
+
+    # The coming slot pages too (three pages of reminders). Its further goods come after every
+    # slot's own and draw on a generator of their own, so nothing generated after them moves.
+    more = Rand(20261214)
+    activities[1]["goods"] += [seckill_item(g, 1, more) for g in seckill_goods[first:first + 31]]
 
     channels = []
     brand_by_id = {b["brandId"]: b for b in brands}
@@ -1233,7 +1241,7 @@ def build_home(goods, brands, stores, categories):
 
     def template_category(c, children):
         return {"id": c["categoryId"], "category_name": c["categoryName"],
-                "img": picture_url("c", c["categoryId"], ".png"), "child": children}
+                "img": picture_url("ci", c["categoryId"], ".png"), "child": children}
 
     templates = []
     for code, name, tops in (("JJ2027", "家居焕新季", ("16", "12")),):

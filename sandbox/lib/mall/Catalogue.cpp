@@ -105,9 +105,9 @@ struct Size {
 // The full size of each kind of picture; the three sized variants are squares.
 const std::map<std::string, Size, std::less<>>& pictureKinds() {
     static const std::map<std::string, Size, std::less<>> kinds = {
-        {"p", {800, 800}}, {"v", {640, 360}},  {"s", {200, 200}}, {"sb", {640, 400}},
-        {"b", {240, 120}}, {"ad", {640, 320}}, {"c", {200, 200}}, {"cb", {640, 205}},
-        {"h", {640, 386}}, {"sv", {640, 960}}, {"q", {120, 120}},
+        {"p", {800, 800}},  {"v", {640, 360}},  {"s", {200, 200}},  {"sb", {640, 400}},
+        {"b", {240, 120}},  {"ad", {640, 320}}, {"c", {200, 200}},  {"ci", {200, 200}},
+        {"cb", {640, 205}}, {"h", {640, 386}},  {"sv", {640, 960}}, {"q", {120, 120}},
     };
     return kinds;
 }
@@ -632,7 +632,7 @@ std::optional<PictureJob> Catalogue::pictureJob(const PictureSpec& spec) const {
         job.color = colorFromHex(text(*b->record, "color"));
         return job;
     }
-    if (k == "c" || k == "cb") {
+    if (k == "c" || k == "ci" || k == "cb") {
         const MallCategory* c = category(spec.id);
         if (!c) return std::nullopt;
         job.title = c->categoryName;

@@ -738,7 +738,9 @@ void drawCategoryIcon(cairo_t* cr, const PictureJob& job, double w, double h) {
     setColor(cr, mix(own, kWhite, 0.7));
     cairo_fill(cr);
     placeShape(cr, job.shape, w / 2 - u * 0.2, h * 0.4 - u * 0.2, u * 0.4, own, mix(own, kWhite, 0.6));
-    drawText(cr, job.title, u * 0.05, h * 0.76, w - u * 0.1, {u * 0.12, true, mix(own, kBlack, 0.5)});
+    // "ci" is the icon alone, for screens that write the name beside it.
+    if (job.kind == "c")
+        drawText(cr, job.title, u * 0.05, h * 0.76, w - u * 0.1, {u * 0.12, true, mix(own, kBlack, 0.5)});
 }
 
 void drawVideoStill(cairo_t* cr, const PictureJob& job, double w, double h, double progress) {
@@ -815,7 +817,7 @@ void drawJob(cairo_t* cr, const PictureJob& job, double progress = 0) {
         drawBrandLogo(cr, job, w, h);
     else if (k == "a")
         drawPortrait(cr, job, w, h);
-    else if (k == "c")
+    else if (k == "c" || k == "ci")
         drawCategoryIcon(cr, job, w, h);
     else if (k == "v" || k == "vf")
         drawVideoStill(cr, job, w, h, progress);

@@ -10,8 +10,9 @@ enum class PictureFormat { Jpeg, Png };
 // What one picture of the mall shows. The same job always gives the same bytes.
 struct PictureJob {
     std::string kind;  // the look: "p" product, "s" store logo, "sb" store banner, "b" brand logo,
-                       // "c" category icon, "cb" category banner, "h"/"ad" wide banners, "v" video
-                       // still, "sv" service promise page, "q" price-comparison platform, "a" portrait
+                       // "c" category icon ("ci" without its name), "cb" category banner, "h"/"ad" wide
+                       // banners, "v" video still, "sv" service promise page, "q" price-comparison
+                       // platform, "a" portrait
     int width = 0;
     int height = 0;
     PictureFormat format = PictureFormat::Jpeg;

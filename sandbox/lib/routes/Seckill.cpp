@@ -32,8 +32,9 @@ long seckillNumber(const std::string& text, long fallback) {
 }
 
 // One activity as it stands at `now`: the catalogue's slot placed on the sandbox's clock. The slots
-// are laid from the minute the sandbox first served a flash sale, and each comes back a day later
-// once it has ended, so the schedule moves with the clock.
+// are laid from the minute nearest to when the sandbox first served a flash sale (so a slot a minute
+// ahead begins at least half a minute after that first look), and each comes back a day later once
+// it has ended, so the schedule moves with the clock.
 struct SeckillSlot {
     const Json* record = nullptr;
     double begin = 0, end = 0;
@@ -43,7 +44,7 @@ struct SeckillSlot {
 std::vector<SeckillSlot> seckillSlots(const Context& ctx, double now) {
     double anchor = ctx.server.withState([now](Json& state) {
         auto it = state.find("seckillAnchor");
-        if (it == state.end() || !it->is_number()) state["seckillAnchor"] = std::floor(now / 60) * 60;
+        if (it == state.end() || !it->is_number()) state["seckillAnchor"] = std::round(now / 60) * 60;
         return state["seckillAnchor"].get<double>();
     });
     std::vector<SeckillSlot> slots;

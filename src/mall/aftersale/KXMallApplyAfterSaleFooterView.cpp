@@ -1,8 +1,30 @@
 #include "mall/aftersale/KXMallApplyAfterSaleFooterView.h"
 
+#include <algorithm>
+
 #include "kit/MainScreen.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+namespace {
+
+constexpr double kStreetFontSize = 14, kStreetSmallestFontSize = 10;
+
+// A street address longer than its field is drawn smaller until it fits (down to 10 pt); while it is
+// being edited it keeps its size and scrolls.
+void fitStreetField(ui::TextField& field) {
+    gfx::Font font = gfx::Font::system(kStreetFontSize);
+    if (!field.isEditing()) {
+        const double width = field.textRect().width();
+        while (font.size > kStreetSmallestFontSize && gfx::measureText(field.text(), font).width > width)
+            font = font.withSize(font.size - 0.5);
+    }
+    field.font = font;
+    field.setNeedsDisplay();
+}
+
+}  // namespace
 
 KXMallApplyAfterSaleFooterView::KXMallApplyAfterSaleFooterView(const gfx::Rect& frame) : ui::View(frame) {
     setBackgroundColor(gfx::Color::white());
@@ -41,7 +63,10 @@ void KXMallApplyAfterSaleFooterView::awake() {
         caption->setTextColor(gfx::Color::fromHex("888888"));
         caption->setText(r.caption);
         addSubview(caption);
-        auto field = ui::TextField::create(gfx::Rect{84, y, w - 94, 36});
+        // The street, often long, takes the whole width under its caption.
+        const bool street = r.tag == kStreetTag;
+        if (street) y += 32;
+        auto field = ui::TextField::create(street ? gfx::Rect{10, y, w - 20, 36} : gfx::Rect{84, y, w - 94, 36});
         field->placeholder = r.placeholder;
         field->font = gfx::Font::system(14);
         field->tag = r.tag;
@@ -55,6 +80,8 @@ void KXMallApplyAfterSaleFooterView::awake() {
         addSubview(line);
         y += 46;
     }
+    // As high as its rows.
+    setFrame({frame().x(), frame().y(), frame().width(), std::max(frame().height(), y)});
     pickerView = KXAdressPick::create();
     pickerView->setFrame({0, 0, w, 260});
     pickerView->setTitle("选择配送区域");
@@ -67,6 +94,7 @@ void KXMallApplyAfterSaleFooterView::setAddressInfo(const std::shared_ptr<KXAddr
     addressMobilePhoneField->setText(addressInfo->mobile.value_or(""));
     addressDetailField->setText(addressInfo->fullRegion());
     addressDetailSecondField->setText(addressInfo->address.value_or(""));
+    fitStreetField(*addressDetailSecondField);
 }
 
 void KXMallApplyAfterSaleFooterView::setSaleInfo(const std::shared_ptr<KXMallAfterSaleInfo>& record) {
@@ -80,6 +108,7 @@ void KXMallApplyAfterSaleFooterView::setSaleInfo(const std::shared_ptr<KXMallAft
     addressInfo->areaId = record->contactRegionCode;
     addressDetailField->setText(addressInfo->fullRegion());
     addressDetailSecondField->setText(record->contactAddress.value_or(""));
+    fitStreetField(*addressDetailSecondField);
     addressPeppleField->setText(record->contactName.value_or(""));
     addressMobilePhoneField->setText(record->contactMobile.value_or(""));
 }
@@ -94,6 +123,7 @@ void KXMallApplyAfterSaleFooterView::markError(bool on) {
 
 bool KXMallApplyAfterSaleFooterView::textFieldShouldBeginEditing(ui::TextField& field) {
     if (auto d = delegate.lock()) d->beginContentOffSet();
+    if (field.tag == kStreetTag) field.font = gfx::Font::system(kStreetFontSize);
     if (field.tag != kRegionTag) return true;
     endEditing(true);
     pickerView->showWithAnimation(true);
@@ -101,6 +131,7 @@ bool KXMallApplyAfterSaleFooterView::textFieldShouldBeginEditing(ui::TextField& 
 }
 
 void KXMallApplyAfterSaleFooterView::textFieldDidEndEditing(ui::TextField& field) {
+    if (field.tag == kStreetTag) fitStreetField(field);
     if (auto d = delegate.lock())
         d->informationOfReceiver(field.text(), field.tag, field.tag == kRegionTag ? addressInfo : nullptr);
 }

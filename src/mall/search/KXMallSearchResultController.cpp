@@ -176,7 +176,12 @@ void KXMallSearchResultController::loadSearchData() {
     request->orderBy = orderby;
     isLoading = true;
     sendBusy(
-        request, self(), [this](bool b) { isLoading = b; },
+        request, self(),
+        [this](bool b) {
+            isLoading = b;
+            // However the page ended (a -1 or 918 brings no reply here), its footer stops.
+            if (!b) footer->stopLoadMore();
+        },
         [this](const RequestResult& r, const std::optional<fnd::Error>&) {
             updateViewWithData(r.as<KXMallSearchGoodResponse>());
         });
@@ -279,7 +284,11 @@ void KXMallSearchResultController::loadMoredGoodsDatas() {
     moreRequest = KXMallMoreGoodsRequest::create();
     moreRequest->pageNo = pageNumber;
     sendBusy(
-        moreRequest, self(), [this](bool b) { isLoading = b; },
+        moreRequest, self(),
+        [this](bool b) {
+            isLoading = b;
+            if (!b) footer->stopLoadMore();
+        },
         [this](const RequestResult& r, const std::optional<fnd::Error>&) {
             updateWithMoreResponse(r.as<KXMallMoreGoodsResponse>());
         });

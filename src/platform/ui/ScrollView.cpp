@@ -251,8 +251,11 @@ void ScrollView::step() {
         gfx::Point to = animating_ ? animTo_ : *target_;
         double t = std::min(1.0, (now - animStart_) / kAnimationDuration);
         double e = 1 - (1 - t) * (1 - t) * (1 - t);
-        setContentOffset(animFrom_ + (to - animFrom_) * e);
-        if (t < 1) return;
+        const gfx::Point want = animFrom_ + (to - animFrom_) * e;
+        setContentOffset(want);
+        // The delegate moved the content itself (a carousel re-centring on its new page): going on
+        // from where the animation started would page it again.
+        if (t < 1 && contentOffset() == want) return;
         bool wasAnimating = animating_;
         stopScrolling();
         if (auto d = scrollDelegate()) {

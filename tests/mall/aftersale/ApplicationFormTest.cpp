@@ -136,6 +136,39 @@ TEST_F(ApplicationFormTest, ChecksComeFirstInTheirOrder) {
     EXPECT_EQ(requestCount(kApplyPath), 0u);
 }
 
+// A street address too long for the field at the usual size is drawn smaller, whole, under its
+// caption; while it is edited it has its usual size again.
+TEST_F(ApplicationFormTest, ALongStreetIsDrawnWhole) {
+    const std::string longStreet = "科技园南区高新南七道18号 深圳湾科技生态园9栋B座1206";
+    show(std::make_shared<OrderDetailStandIn>());
+    lines = KXApplyAfterServiceListViewController::create();
+    lines->orderCode = order.orderCode;
+    lines->addressInfo = address();
+    lines->addressInfo->address = longStreet;
+    nav->pushViewController(lines, false);
+    ASSERT_TRUE(untilSettled([&] { return !lines->isLoading; }));
+    ASSERT_TRUE(tapId("apply-aftersale-" + lineId));
+    ASSERT_TRUE(untilSettled([&] { return (form = top<KXMallApplyAfterSaleServiceViewController>()) != nullptr; }));
+    auto& table = *form->tableView;
+    table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.frame().height())});
+    driver().wait(0.5);
+    auto street = form->footerView->addressDetailSecondField;
+    EXPECT_EQ(street->text(), longStreet);
+    ASSERT_TRUE(driver().isVisible(*street));
+    EXPECT_EQ(driver().checkDrawnText(*street), "");
+    EXPECT_LT(street->font.size, 14);
+    EXPECT_GE(street->font.size, 10);
+    EXPECT_LE(form->footerView->subviews().back()->frame().maxY(), form->footerView->frame().height());
+    ASSERT_TRUE(driver().tap(*street));
+    EXPECT_EQ(street->font.size, 14);
+    street->resignFirstResponder();
+    driver().wait(0.2);
+    EXPECT_LT(street->font.size, 14);
+    // A short one keeps the usual size.
+    form->footerView->setAddressInfo(address());
+    EXPECT_EQ(street->font.size, 14);
+}
+
 TEST_F(ApplicationFormTest, DescriptionStopsAt200Characters) {
     openForm();
     ASSERT_TRUE(driver().tap(*form->headerView->problemDescription));

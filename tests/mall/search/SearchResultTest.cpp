@@ -2,11 +2,13 @@
 #include "HttpKit/Product/KXProductListSummary.h"
 #include "core/Money.h"
 #include "kit/loading/KXNullView.h"
+#include "kit/loading/KXTableViewFooterView.h"
 #include "mall/product/KXProductDetailViewController.h"
 #include "mall/product/KXProductFilterPriceCell.h"
 #include "mall/search/KXMallSearchField.h"
 #include "mall/search/KXMallSearchResultController.h"
 #include "mall/search/KXSearchHistoryStore.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "sandbox/lib/Scripted.h"
 #include "sandbox/lib/mall/Catalogue.h"
@@ -305,4 +307,105 @@ TEST_F(SearchResultTest, ClosingTheBannerMovesTheListUp) {
     EXPECT_DOUBLE_EQ(screen->tableView->frame().y(), 34 * k);
     screen->setSortViewHidden(true);
     EXPECT_DOUBLE_EQ(screen->tableView->frame().y(), 0);
+}
+
+// The recommendations shown when nothing matches, failing on their first page or a later one:
+// nothing stays busy, the null view says what happened and is touchable only after no reply, the
+// typed keyword stays, and a retry shows them.
+TEST_F(SearchResultTest, RecommendationFailuresLeaveNothingBusyAndSayWhatHappened) {
+    enum class Shows { Network, NoData, Central };
+    struct Case {
+        const char* name;
+        std::function<sandbox::Scripted()> failure;
+        Shows shows;
+        const char* prompt = nullptr;  // what the app itself asks of the shell
+    };
+    const Case cases[] = {
+        {"http 500", [] { return sandbox::Scripted::http(500); }, Shows::Network},
+        {"time-out", [&] { return timedOut(kMore); }, Shows::Network},
+        {"not json", [] { return sandbox::Scripted::raw("<html>busy</html>"); }, Shows::Network},
+        {"array", [] { return sandbox::Scripted::withJson(nlohmann::ordered_json::array()); }, Shows::Network},
+        {"dropped", [] { return sandbox::Scripted::drop(); }, Shows::Network},
+        {"status 0", [] { return sandbox::Scripted::reply("0", "系统繁忙"); }, Shows::NoData},
+        {"other status", [] { return sandbox::Scripted::reply("300", "栏目不存在"); }, Shows::NoData},
+        {"-1", [] { return sandbox::Scripted::reply("-1", "您的账号在别处登录"); }, Shows::Central, "loginOther:YES"},
+        {"918", [] { return sandbox::Scripted::reply("918", "不是正式会员"); }, Shows::Central, "showUpGrade"},
+    };
+    const std::string key = "量子飞船引擎";
+    auto busyOver = [&] {
+        EXPECT_FALSE(screen->isLoading);
+        EXPECT_FALSE(hubShowing());
+        EXPECT_FALSE(screen->footer->loadView->isAnimating());
+        EXPECT_EQ(screen->searchField->text(), key);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearRequests();
+        server->script(kMore, c.failure(), 1);
+        seam->calls.clear();
+        show(ui::ViewController::create());
+        screen = KXMallSearchResultController::create();
+        screen->setSearchKey(key);
+        nav->pushViewController(screen, false);
+        untilSettled([&] { return !screen->isLoading && (loadingDone() || centrallyDismissed()); });
+        const auto asked = seam->calls;
+        settle();
+        endTimeOuts();
+        busyOver();
+        EXPECT_TRUE(screen->isSearchMore);
+        EXPECT_TRUE(screen->goodsList.empty());
+        const size_t searches = requestCount(kSearch), mores = requestCount(kMore);
+        switch (c.shows) {
+            case Shows::Network:
+                // No reply: the touchable network text; a tap searches again.
+                ASSERT_TRUE(screen->nullView);
+                EXPECT_TRUE(screen->tableView->isHidden());
+                EXPECT_TRUE(seen(KXMallSearchResultController::kNetworkText));
+                ASSERT_TRUE(driver().tap(*screen->nullView));
+                settle();
+                EXPECT_EQ(requestCount(kSearch), searches + 1);
+                break;
+            case Shows::NoData:
+                // A reply without goods: "nothing yet", which a tap does not reload.
+                ASSERT_TRUE(screen->nullView);
+                EXPECT_TRUE(screen->tableView->isHidden());
+                EXPECT_TRUE(seen(KXMallSearchResultController::kNoDataText));
+                driver().tap(*screen->nullView);
+                settle();
+                EXPECT_EQ(requestCount(kSearch), searches);
+                EXPECT_EQ(requestCount(kMore), mores);
+                EXPECT_TRUE(seen(KXMallSearchResultController::kNoDataText));
+                screen->searchWithKey(key);
+                settle();
+                break;
+            case Shows::Central:
+                // The app's own prompt; the screen shows no error of its own.
+                EXPECT_NE(std::find(asked.begin(), asked.end(), c.prompt), asked.end());
+                EXPECT_TRUE(!screen->nullView || screen->nullView->isHidden());
+                screen->searchWithKey(key);
+                settle();
+                break;
+        }
+        ui::AlertView::removeAll();
+        ASSERT_EQ(screen->goodsList.size(), 6u);
+        EXPECT_TRUE(screen->isSearchMore);
+        EXPECT_FALSE(screen->tableView->isHidden());
+        EXPECT_TRUE(!screen->nullView || screen->nullView->isHidden());
+
+        // A later page that fails keeps what is listed and stops paging.
+        server->script(kMore, c.failure(), 1);
+        scrollToEnd();
+        endTimeOuts();
+        busyOver();
+        EXPECT_EQ(screen->goodsList.size(), 6u);
+        EXPECT_FALSE(screen->tableView->isHidden());
+        EXPECT_TRUE(!screen->nullView || screen->nullView->isHidden());
+        if (c.shows != Shows::Central) {
+            EXPECT_FALSE(screen->hasMore);
+            const size_t before = requestCount(kMore);
+            scrollToEnd();
+            EXPECT_EQ(requestCount(kMore), before);
+        }
+        ui::AlertView::removeAll();
+    }
 }

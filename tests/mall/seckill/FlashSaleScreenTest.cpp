@@ -9,6 +9,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "sandbox/lib/Scripted.h"
+#include "sandbox/lib/mall/Catalogue.h"
 #include "support/AppTestEnv.h"
 
 // The flash sales against the sandbox's activities, on the manual clock.
@@ -119,7 +120,7 @@ TEST_F(FlashSaleScreenTest, RemindersKeepEveryLoadedPageAndSendOnce) {
     settle();
     auto coming = showing();
     ASSERT_EQ(coming->activity->activityId, "SK02");
-    ASSERT_EQ(coming->dataArr.size(), 14u);
+    ASSERT_EQ(coming->dataArr.size(), 20u);
     auto button = buttonOfRow(0);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->currentTitle(), "提醒我");
@@ -129,7 +130,7 @@ TEST_F(FlashSaleScreenTest, RemindersKeepEveryLoadedPageAndSendOnce) {
     coming->addRemindWithBtn(*button);
     settle();
     EXPECT_EQ(requestCount("/seckill/addRemind.action"), 1u);
-    EXPECT_EQ(coming->dataArr.size(), 14u);
+    EXPECT_EQ(coming->dataArr.size(), 20u);
     EXPECT_EQ(coming->dataArr[0]->isHaveReminded, 1);
     EXPECT_EQ(buttonOfRow(0)->currentTitle(), "取消提醒");
     coming->cancelRemindWithBtn(*buttonOfRow(0));
@@ -174,6 +175,66 @@ TEST_F(FlashSaleScreenTest, RemindersKeepEveryLoadedPageAndSendOnce) {
     EXPECT_EQ(running->dataArr.size(), 40u);
     EXPECT_FALSE(running->isRemindReq);
     EXPECT_FALSE(running->isLoading);
+}
+
+// The coming slot has three pages: scrolling loads them one after another and stops at the end; a
+// reminder set on a later page reads every loaded page again and keeps its rows.
+TEST_F(FlashSaleScreenTest, TheComingSlotPagesToItsEndAndARemindKeepsEveryPage) {
+    signIn("100861");
+    open(std::string("SK02"));
+    auto coming = showing();
+    ASSERT_EQ(coming->activity->activityId, "SK02");
+    const size_t total = server->catalogue().home().at("seckillActivities").at(1).at("goods").size();
+    ASSERT_GT(total, 40u);
+    EXPECT_EQ(coming->dataArr.size(), 20u);
+    auto scrollToEnd = [&] {
+        auto& t = *coming->tableView;
+        t.setContentOffset({0, std::max(0.0, t.contentSize().height - t.frame().height() + 44)});
+        driver().wait(0.2);
+        settle();
+    };
+    // The reads of this slot's goods (the pager also loads its neighbours' lists).
+    auto comingReads = [&] {
+        size_t n = 0;
+        for (const auto& r : server->requestsTo(kGoods))
+            if (r.field("data").find("\"SK02\"") != std::string::npos) ++n;
+        return n;
+    };
+    const size_t reads = comingReads();
+    scrollToEnd();
+    EXPECT_EQ(coming->dataArr.size(), 40u);
+    scrollToEnd();
+    EXPECT_EQ(coming->dataArr.size(), total);
+    // Past the end an empty page hides the footer; no further page is asked for.
+    scrollToEnd();
+    EXPECT_EQ(comingReads(), reads + 3);
+    EXPECT_TRUE(coming->loadMoreFooter->isHidden());
+    scrollToEnd();
+    EXPECT_EQ(coming->dataArr.size(), total);
+    EXPECT_EQ(comingReads(), reads + 3);
+
+    // A reminder on the second page, tapped as a member does.
+    const int row = 30;
+    coming->tableView->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Middle, false);
+    driver().wait(0.5);
+    auto button = buttonOfRow(row);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentTitle(), "提醒我");
+    const std::string product = *coming->dataArr[row]->productCode;
+    const std::string first = *coming->dataArr.front()->productCode, last = *coming->dataArr.back()->productCode;
+    ASSERT_TRUE(driver().tap(*button));
+    settle();
+    EXPECT_EQ(sent("/seckill/addRemind.action", "data").find(product) != std::string::npos, true);
+    ASSERT_EQ(coming->dataArr.size(), total);
+    EXPECT_EQ(*coming->dataArr.front()->productCode, first);
+    EXPECT_EQ(*coming->dataArr.back()->productCode, last);
+    EXPECT_EQ(*coming->dataArr[row]->productCode, product);
+    EXPECT_EQ(coming->dataArr[row]->isHaveReminded, 1);
+    EXPECT_FALSE(coming->isLoading);
+    driver().wait(0.5);
+    ASSERT_TRUE(buttonOfRow(row));
+    EXPECT_EQ(buttonOfRow(row)->currentTitle(), "取消提醒");
+    EXPECT_TRUE(seen("取消提醒"));
 }
 
 TEST_F(FlashSaleScreenTest, ARunningRowOpensItsProduct) {

@@ -87,6 +87,48 @@ TEST(ScrollView, PagingSettlesOnAPageAndAnimatedOffsetsReportTheirEnd) {
     EXPECT_EQ(events->seen.back(), "endAnimation");
 }
 
+namespace {
+// A carousel of three pages that moves back to the middle page whenever one at an edge shows.
+class Recentring : public ScrollViewDelegate {
+public:
+    int turned = 0;
+    int ends = 0;
+    void scrollViewDidScroll(ScrollView& s) override {
+        double x = s.contentOffset().x;
+        if (x >= 640 || x <= 0) {
+            turned += x >= 640 ? 1 : -1;
+            s.setContentOffset({320, 0});
+        }
+    }
+    void scrollViewDidEndDecelerating(ScrollView&) override { ++ends; }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { ++ends; }
+};
+}  // namespace
+
+// A delegate that moves the content while it settles ends the settling there: the page turns once.
+TEST(ScrollView, ContentMovedByTheDelegateEndsTheSettling) {
+    testing::App app;
+    auto s = makeScroll(app, {320 * 3, 400});
+    s->pagingEnabled = true;
+    s->setContentOffset({320, 0});
+    auto carousel = std::make_shared<Recentring>();
+    s->setDelegate(carousel);
+    for (int drag = 1; drag <= 3; ++drag) {
+        SCOPED_TRACE(drag);
+        app.driver().drag({290, 200}, {30, 200});
+        app.wait(1);
+        EXPECT_EQ(carousel->turned, drag);
+        EXPECT_EQ(s->contentOffset().x, 320);
+        EXPECT_FALSE(s->isDecelerating());
+        EXPECT_EQ(carousel->ends, drag);
+    }
+    s->setContentOffsetAnimated({640, 0}, true);
+    app.wait(1);
+    EXPECT_EQ(carousel->turned, 4);
+    EXPECT_EQ(s->contentOffset().x, 320);
+    EXPECT_EQ(carousel->ends, 4);
+}
+
 TEST(RefreshControls, PullToRefreshAndLoadMoreStates) {
     testing::App app;
     auto s = makeScroll(app, {320, 1000});
