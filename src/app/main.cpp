@@ -1,4 +1,6 @@
 // vantoria: the simulator. Runs the app in a desktop window (SDL2) or headlessly with a walk script.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,6 +25,9 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The embedded sandbox answers on worker threads: two malloc arenas in place of one
+    // per thread keep their freed blocks from holding memory each on its own.
+    mallopt(M_ARENA_MAX, 2);
     AppHostOptions options;
     bool headless = false;
     std::string script;

@@ -2,10 +2,10 @@
 
 #include "core/AppInfo.h"
 
+#include <dlfcn.h>
 #include <sys/utsname.h>
 
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
+#include <unicode/utrans.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -79,19 +79,69 @@ bool stringCommonIsPure(std::string_view text, bool allowFloat) {
     return i == text.size();
 }
 
+// The transliterator's library (ICU, the version built against) is opened on first use:
+// loading it and its data at every start would cost more than most runs ever use it.
+#define VT_ICU_STR2(x) #x
+#define VT_ICU_STR(x) VT_ICU_STR2(x)
+struct Transliteration {
+    decltype(&utrans_openU) open = nullptr;
+    decltype(&utrans_transUChars) trans = nullptr;
+    decltype(&utrans_close) close = nullptr;
+};
+
+const Transliteration& transliteration() {
+    static const Transliteration lib = [] {
+        Transliteration t;
+        void* h = dlopen("libicui18n.so." VT_ICU_STR(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
+        if (!h) return t;
+        t.open = reinterpret_cast<decltype(t.open)>(dlsym(h, VT_ICU_STR(utrans_openU)));
+        t.trans = reinterpret_cast<decltype(t.trans)>(dlsym(h, VT_ICU_STR(utrans_transUChars)));
+        t.close = reinterpret_cast<decltype(t.close)>(dlsym(h, VT_ICU_STR(utrans_close)));
+        if (!t.open || !t.trans || !t.close) t = {};
+        return t;
+    }();
+    return lib;
+}
+
 // Other scripts and full-width forms to plain Latin letters, diacritics folded away. One
 // transliterator per thread: building it is costly and it is not shared across threads.
 std::u16string stringCommonToLatin(const std::u16string& text) {
-    thread_local std::unique_ptr<icu::Transliterator> toLatin = [] {
+    const Transliteration& icu = transliteration();
+    if (!icu.open) return text;
+    struct Closer {
+        decltype(&utrans_close) close;
+        void operator()(UTransliterator* t) const { close(t); }
+    };
+    thread_local std::unique_ptr<UTransliterator, Closer> toLatin = [&icu] {
+        static const std::u16string id = u"Fullwidth-Halfwidth; Any-Latin; Latin-ASCII";
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> t(
-            icu::Transliterator::createInstance("Fullwidth-Halfwidth; Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(t) : nullptr;
+        UTransliterator* t = icu.open(reinterpret_cast<const UChar*>(id.data()), static_cast<int32_t>(id.size()),
+                                      UTRANS_FORWARD, nullptr, 0, nullptr, &status);
+        if (U_FAILURE(status) && t) {
+            icu.close(t);
+            t = nullptr;
+        }
+        return std::unique_ptr<UTransliterator, Closer>(t, Closer{icu.close});
     }();
     if (!toLatin) return text;
-    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
-    toLatin->transliterate(u);
-    return std::u16string(reinterpret_cast<const char16_t*>(u.getBuffer()), static_cast<size_t>(u.length()));
+    // Transliterated in place; a result longer than the room given is done again with the room it asked for.
+    size_t room = text.size() * 2 + 16;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::u16string buffer = text;
+        buffer.resize(room);
+        int32_t length = static_cast<int32_t>(text.size()), limit = length;
+        UErrorCode status = U_ZERO_ERROR;
+        icu.trans(toLatin.get(), reinterpret_cast<UChar*>(buffer.data()), &length, static_cast<int32_t>(room), 0,
+                  &limit, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR && length > 0) {
+            room = static_cast<size_t>(length) + 16;
+            continue;
+        }
+        if (U_FAILURE(status)) return text;
+        buffer.resize(static_cast<size_t>(length));
+        return buffer;
+    }
+    return text;
 }
 
 }  // namespace

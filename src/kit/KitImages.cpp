@@ -195,6 +195,18 @@ gfx::Image kitImage(const std::string& name) {
     return catalog.named(name);
 }
 
+gfx::Image kitImageNotKept(const std::string& name) {
+    auto& catalog = gfx::ImageCatalog::shared();
+    if (!catalog.contains(name)) {
+        auto it = drawers().find(name);
+        if (it != drawers().end()) {
+            const Drawer& d = it->second;
+            return gfx::Image::draw(d.size, 2, [&](Context& ctx) { d.draw(ctx, d.size); });
+        }
+    }
+    return catalog.named(name);
+}
+
 gfx::Image kitImageWithNamedAutoLayout(const std::string& name) {
     auto& catalog = gfx::ImageCatalog::shared();
     if (MainScreen::bounds().height() > 568 && catalog.contains(name + "_i6")) return kitImage(name + "_i6");

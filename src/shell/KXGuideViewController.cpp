@@ -1,6 +1,7 @@
 #include "shell/KXGuideViewController.h"
 #include "kit/KitImages.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "kit/MainScreen.h"
@@ -26,22 +27,37 @@ void KXGuideViewController::setupScrollView() {
     scrollView->testId = "guide";
     view()->addSubview(scrollView);
     double w = scrollView->bounds().width();
-    std::string base = pictureBase();
+    // The pages share one size; only the first picture is drawn before it shows.
+    gfx::Image first = kitImageNotKept(pictureName(1));
+    gfx::Size ps = first.isNull() ? gfx::Size{} : first.size();
+    double h = ps.width > 0 ? w * ps.height / ps.width : 0;
+    pages_.clear();
     for (int n = 1; n <= kPages; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s_%d", base.c_str(), n);
-        gfx::Image picture = kitImage(name);
-        gfx::Size ps = picture.isNull() ? gfx::Size{} : picture.size();
-        double h = ps.width > 0 ? w * ps.height / ps.width : 0;
-        auto page = ui::ImageView::create(picture);
+        auto page = ui::ImageView::create(n == 1 ? first : gfx::Image());
         page->setFrame({(n - 1) * w, 0, w, h});
         scrollView->addSubview(page);
+        pages_.push_back(page);
         if (n == kPages) setupLastImageView(page);
     }
     scrollView->setContentSize({kPages * w, 0});
     scrollView->showsHorizontalScrollIndicator = false;
     scrollView->pagingEnabled = true;
     scrollView->bounces = false;
+}
+
+std::string KXGuideViewController::pictureName(int page) { return pictureBase() + "_" + std::to_string(page); }
+
+void KXGuideViewController::showPicturesInView() {
+    double w = scrollView->bounds().width(), x = scrollView->contentOffset().x;
+    // A full-screen picture is drawn as its page comes into view and let go once it has left.
+    for (int n = 1; n <= static_cast<int>(pages_.size()); ++n) {
+        auto& page = pages_[static_cast<size_t>(n - 1)];
+        bool inView = std::abs((n - 1) * w - x) < w;
+        if (inView && page->image().isNull())
+            page->setImage(kitImageNotKept(pictureName(n)));
+        else if (!inView && !page->image().isNull())
+            page->setImage(gfx::Image());
+    }
 }
 
 void KXGuideViewController::setupPageControl() {
@@ -73,6 +89,7 @@ void KXGuideViewController::setupLastImageView(const std::shared_ptr<ui::ImageVi
 void KXGuideViewController::scrollViewDidScroll(ui::ScrollView& sv) {
     double w = sv.bounds().width();
     if (w <= 0) return;
+    showPicturesInView();
     int page = static_cast<int>(sv.contentOffset().x / w + 0.5);
     pageControl->setCurrentPage(page);
     pageControl->setHidden(page == kPages - 1);

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit/PageDots.h"
 #include "platform/ui/ScrollView.h"
@@ -29,4 +31,9 @@ public:
     void setupLastImageView(const std::shared_ptr<ui::ImageView>& last);
     void scrollViewDidScroll(ui::ScrollView& sv) override;
     void start();
+
+private:
+    static std::string pictureName(int page);
+    void showPicturesInView();
+    std::vector<std::shared_ptr<ui::ImageView>> pages_;
 };

@@ -47,6 +47,11 @@ gfx::Transform3D composeTransform(double sx, double sy, double rot, double tx, d
 }
 }  // namespace
 
+std::uint64_t& drawPropertyEpoch() {
+    static std::uint64_t epoch = 0;
+    return epoch;
+}
+
 Layer::Layer() = default;
 
 Layer::~Layer() {
@@ -73,6 +78,13 @@ void Layer::stripCopy() {
     superlayer_.reset();
     sublayers_.clear();
     animations_.clear();
+    extents_.reset();
+    extentsValid_ = false;
+}
+
+void Layer::extentChanged() const {
+    // Every kept extent above this one holds it; one already dropped has dropped those above.
+    for (auto p = superlayer_.lock(); p && p->extentsValid_; p = p->superlayer_.lock()) p->extentsValid_ = false;
 }
 
 // Geometry.
@@ -94,6 +106,7 @@ void Layer::setBounds(const gfx::Rect& b) {
     if (b == bounds_) return;
     auto from = implicitFrom("bounds");
     bounds_ = b;
+    extentChanged();
     if (from) implicitChange("bounds", *from, b);
     needsDisplay_ = true;
 }
@@ -102,15 +115,21 @@ void Layer::setPosition(const gfx::Point& p) {
     if (p == position_) return;
     auto from = implicitFrom("position");
     position_ = p;
+    extentChanged();
     if (from) implicitChange("position", *from, p);
 }
 
-void Layer::setAnchorPoint(const gfx::Point& p) { anchorPoint_ = p; }
+void Layer::setAnchorPoint(const gfx::Point& p) {
+    if (p == anchorPoint_) return;
+    anchorPoint_ = p;
+    extentChanged();
+}
 
 void Layer::setTransform(const gfx::Transform3D& t) {
     if (t == transform_) return;
     auto from = implicitFrom("transform");
     transform_ = t;
+    extentChanged();
     if (from) implicitChange("transform", *from, t);
 }
 
@@ -156,6 +175,7 @@ void Layer::setShadowColor(const gfx::Color& c) {
     if (c == shadowColor_) return;
     auto from = implicitFrom("shadowColor");
     shadowColor_ = c;
+    extentChanged();
     if (from) implicitChange("shadowColor", *from, c);
 }
 
@@ -163,6 +183,7 @@ void Layer::setShadowOpacity(double o) {
     if (o == shadowOpacity_) return;
     auto from = implicitFrom("shadowOpacity");
     shadowOpacity_ = o;
+    extentChanged();
     if (from) implicitChange("shadowOpacity", *from, o);
 }
 
@@ -170,6 +191,7 @@ void Layer::setShadowOffset(const gfx::Size& s) {
     if (s == shadowOffset_) return;
     auto from = implicitFrom("shadowOffset");
     shadowOffset_ = s;
+    extentChanged();
     if (from) implicitChange("shadowOffset", *from, s);
 }
 
@@ -177,6 +199,7 @@ void Layer::setShadowRadius(double r) {
     if (r == shadowRadius_) return;
     auto from = implicitFrom("shadowRadius");
     shadowRadius_ = r;
+    extentChanged();
     if (from) implicitChange("shadowRadius", *from, r);
 }
 
@@ -221,6 +244,8 @@ void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, size_t index) {
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + (std::ptrdiff_t)index, keep);
     keep->superlayer_ = std::static_pointer_cast<Layer>(shared_from_this());
+    extentsValid_ = false;
+    extentChanged();
 }
 
 void Layer::insertSublayerBelow(const std::shared_ptr<Layer>& layer, const Layer* sibling) {
@@ -252,12 +277,16 @@ void Layer::removeFromSuperlayer() {
     if (!parent) return;
     auto& subs = parent->sublayers_;
     subs.erase(std::remove_if(subs.begin(), subs.end(), [&](auto& l) { return l.get() == this; }), subs.end());
+    parent->extentsValid_ = false;
+    parent->extentChanged();
 }
 
 void Layer::removeAllSublayers() {
     auto subs = std::move(sublayers_);
     sublayers_.clear();
     for (auto& s : subs) s->superlayer_.reset();
+    extentsValid_ = false;
+    extentChanged();
 }
 
 bool Layer::isDescendantOf(const Layer* ancestor) const {
@@ -361,6 +390,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& anim, const std::stri
         animations_.erase(it);
     }
     animations_.push_back(std::move(e));
+    extentChanged();
     auto& eng = engine();
     eng.ensureObserver();
     auto self = weak_from_this();
@@ -390,11 +420,13 @@ void Layer::removeAnimation(const std::string& key) {
     if (it == animations_.end()) return;
     finishEntry(*it, false);
     animations_.erase(it);
+    extentChanged();
 }
 
 void Layer::removeAllAnimations() {
     for (auto& e : animations_) finishEntry(e, false);
     animations_.clear();
+    extentChanged();
 }
 
 std::shared_ptr<const Animation> Layer::animationForKey(const std::string& key) const {
@@ -426,6 +458,7 @@ void Layer::step(double) {
             finishEntry(*it, true);
             if (it->anim->removedOnCompletion) {
                 it = animations_.erase(it);
+                extentChanged();
                 continue;
             }
         }
@@ -593,6 +626,7 @@ bool Layer::setValueForKeyPath(const std::string& k, const AnimValue& v) {
         shadowOffset_ = *sz;
     else
         return false;
+    extentChanged();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,39 @@ class Context;
 namespace ca {
 
 class Layer;
+
+// Counts changes to the plain layer properties that move where a layer draws.
+std::uint64_t& drawPropertyEpoch();
+
+// Pictures of one pixel size and scale lie in the same place.
+inline bool sameDrawExtent(const gfx::Image& a, const gfx::Image& b) {
+    return a.isNull() == b.isNull() && a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() &&
+           a.scale() == b.scale();
+}
+template <class T>
+bool sameDrawExtent(const T& a, const T& b) {
+    return a == b;
+}
+
+// A plain public layer property whose assignment tells the renderer, when it
+// can move where a layer draws, to remake the extents it keeps.
+template <class T>
+class DrawProperty {
+public:
+    DrawProperty() = default;
+    DrawProperty(T v) : v_(std::move(v)) {}
+    DrawProperty& operator=(T v) {
+        if (!sameDrawExtent(v_, v)) ++drawPropertyEpoch();
+        v_ = std::move(v);
+        return *this;
+    }
+    operator const T&() const { return v_; }
+    const T& get() const { return v_; }
+    const T& operator*() const { return v_; }
+
+private:
+    T v_{};
+};
 
 enum class ContentsGravity {
     Center,
@@ -74,7 +108,7 @@ public:
     gfx::AffineTransform affineTransform() const { return transform_.affine(); }
     void setAffineTransform(const gfx::AffineTransform& t) { setTransform(gfx::Transform3D::fromAffine(t)); }
     // Applied to sublayers (about this layer's centre), e.g. perspective.
-    gfx::Transform3D sublayerTransform;
+    DrawProperty<gfx::Transform3D> sublayerTransform;
 
     // Appearance.
     double opacity() const { return opacity_; }
@@ -98,23 +132,23 @@ public:
     double shadowRadius() const { return shadowRadius_; }
     void setShadowRadius(double r);
     // When set, the shadow takes this shape instead of the drawn content.
-    std::optional<gfx::Path> shadowPath;
-    bool masksToBounds = false;
+    DrawProperty<std::optional<gfx::Path>> shadowPath;
+    DrawProperty<bool> masksToBounds = false;
     // Its alpha masks this layer (in this layer's bounds space).
     std::shared_ptr<Layer> mask;
     // Whether the layer is drawn with antialiased edges.
     bool allowsEdgeAntialiasing = true;
 
     // Contents.
-    gfx::Image contents;
-    ContentsGravity contentsGravity = ContentsGravity::Resize;
-    double contentsScale = 1;
+    DrawProperty<gfx::Image> contents;
+    DrawProperty<ContentsGravity> contentsGravity = ContentsGravity::Resize;
+    DrawProperty<double> contentsScale = 1.0;
     // Colour for template contents images; unset draws them as they are.
     std::optional<gfx::Color> contentsTint;
     // Own drawing (drawFn, the delegate) is kept inside the bounds, as on a
     // bounds-sized backing store, unless this is set (a label's glyphs may
     // reach past a frame shorter than their line).
-    bool drawsOutsideBounds = false;
+    DrawProperty<bool> drawsOutsideBounds = false;
     // Custom drawing in bounds space, called on every render.
     std::function<void(gfx::Context&, const gfx::Rect& bounds)> drawFn;
     std::weak_ptr<LayerDelegate> delegate;
@@ -192,6 +226,29 @@ public:
     // Number of layers with animations (for tests of cleanup).
     static size_t animatingLayerCount();
 
+    // Where the sublayers draw, in this layer's bounds space, kept for the
+    // renderer and dropped whenever a change below could move it.
+    struct SublayerExtents {
+        struct Entry {
+            gfx::Rect rect;
+            std::uint32_t index = 0;
+        };
+        std::vector<Entry> bounded;            // in sublayer order
+        std::vector<std::uint32_t> unbounded;  // drawn wherever the clip is
+        // When the bounded entries' minimum edges never decrease along an axis
+        // (a list), a running maximum of their far edges finds those in view
+        // by two binary searches.
+        enum class Axis { None, X, Y } axis = Axis::None;
+        std::vector<double> farEdge;
+        gfx::Rect reach;  // all bounded entries together
+        std::uint64_t epoch = 0;
+    };
+    // Computed when missing or out of date; valid until the next change in the tree below.
+    const SublayerExtents& sublayerExtents() const;
+    // Where this layer and its sublayers can draw, in its bounds space; none
+    // when that cannot be told (animations, drawing past the bounds).
+    std::optional<gfx::Rect> drawExtent() const;
+
 protected:
     // Inside an open transaction: adds the implicit animation from old to new.
     void implicitChange(const char* keyPath, const AnimValue& from, const AnimValue& to);
@@ -232,6 +289,10 @@ private:
     std::vector<std::shared_ptr<Layer>> sublayers_;
     std::vector<Entry> animations_;
     int keySeq_ = 0;
+    // Where this layer draws in its superlayer changed: the kept extents up the tree go.
+    void extentChanged() const;
+    mutable std::shared_ptr<SublayerExtents> extents_;
+    mutable bool extentsValid_ = false;
     friend class Transaction;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <cairo.h>
 
@@ -29,9 +30,19 @@ bool overlaps(const gfx::Rect& a, const gfx::Rect& b) {
            b.minY() < a.maxY() + kEdge;
 }
 
+bool hasShadow(const Layer& l) { return l.shadowColor().a * l.shadowOpacity() > 0; }
+
+// Grows r by what a shadow of the layer can add around it.
+gfx::Rect withShadow(const Layer& l, gfx::Rect r) {
+    double grow = 2 * l.shadowRadius() + 2;
+    gfx::Size o = l.shadowOffset();
+    return gfx::Rect{r.x() + std::min(0.0, o.width) - grow, r.y() + std::min(0.0, o.height) - grow,
+                     r.width() + std::abs(o.width) + 2 * grow, r.height() + std::abs(o.height) + 2 * grow};
+}
+
 gfx::Rect contentsRect(const Layer& l, const gfx::Image& img) {
     const gfx::Rect& b = l.bounds();
-    double scale = img.scale() != 1 ? img.scale() : l.contentsScale;
+    double scale = img.scale() != 1 ? img.scale() : l.contentsScale.get();
     gfx::Size n{img.pixelWidth() / scale, img.pixelHeight() / scale};
     auto at = [&](double fx, double fy) {
         return gfx::Rect{b.x() + (b.width() - n.width) * fx, b.y() + (b.height() - n.height) * fy, n.width, n.height};
@@ -77,16 +88,52 @@ gfx::Path boundsPath(const Layer& l) {
 // shadow) lies inside this rect of its bounds space.
 gfx::Rect ownExtent(const Layer& l) {
     gfx::Rect r = l.bounds();
-    if (!l.contents.isNull() && !l.masksToBounds) r = r.unionWith(contentsRect(l, l.contents));
-    gfx::Color sc = l.shadowColor();
-    if (sc.a * l.shadowOpacity() > 0) {
-        if (l.shadowPath) r = r.unionWith(l.shadowPath->bounds());
-        double grow = 2 * l.shadowRadius() + 2;
-        gfx::Size o = l.shadowOffset();
-        r = gfx::Rect{r.x() + std::min(0.0, o.width) - grow, r.y() + std::min(0.0, o.height) - grow,
-                      r.width() + std::abs(o.width) + 2 * grow, r.height() + std::abs(o.height) + 2 * grow};
+    if (!l.contents.get().isNull() && !l.masksToBounds) r = r.unionWith(contentsRect(l, l.contents));
+    if (hasShadow(l)) {
+        if (l.shadowPath.get()) r = r.unionWith(l.shadowPath.get()->bounds());
+        r = withShadow(l, r);
     }
     return r;
+}
+
+// The sublayers of model (drawn in l, its presentation) that can reach the
+// clip, in sublayer order: the kept extents find them without placing the
+// others, so a long list costs what its rows in view cost.
+std::vector<const Layer*> sublayersInView(const Layer& model, const Layer& l, const Visible& inner) {
+    const auto& subs = model.sublayers();
+    std::vector<const Layer*> out;
+    if (!inner.cull || !l.sublayerTransform.get().isIdentity() || !inner.toContext.isInvertible()) {
+        out.reserve(subs.size());
+        for (auto& s : subs) out.push_back(s.get());
+        return out;
+    }
+    const Layer::SublayerExtents& ext = model.sublayerExtents();
+    gfx::Rect clip = inner.toContext.inverted().apply(inner.clip.inset(-kEdge, -kEdge));
+    auto meets = [&](const gfx::Rect& r) {
+        return r.minX() < clip.maxX() && clip.minX() < r.maxX() && r.minY() < clip.maxY() && clip.minY() < r.maxY();
+    };
+    // The bounded entries that can meet the clip lie in [first, last).
+    size_t first = 0, last = ext.bounded.size();
+    if (ext.axis != Layer::SublayerExtents::Axis::None) {
+        bool y = ext.axis == Layer::SublayerExtents::Axis::Y;
+        double lo = y ? clip.minY() : clip.minX(), hi = y ? clip.maxY() : clip.maxX();
+        // Before first every entry ends at or before the clip begins.
+        first = size_t(std::upper_bound(ext.farEdge.begin(), ext.farEdge.end(), lo) - ext.farEdge.begin());
+        // From last on every entry begins at or past the clip's end.
+        last = size_t(std::lower_bound(ext.bounded.begin() + (std::ptrdiff_t)first, ext.bounded.end(), hi,
+                                       [y](const Layer::SublayerExtents::Entry& e, double v) {
+                                           return (y ? e.rect.minY() : e.rect.minX()) < v;
+                                       }) -
+                      ext.bounded.begin());
+    }
+    auto u = ext.unbounded.begin();
+    for (size_t i = first; i < last; ++i) {
+        const auto& e = ext.bounded[i];
+        for (; u != ext.unbounded.end() && *u < e.index; ++u) out.push_back(subs[*u].get());
+        if (meets(e.rect)) out.push_back(subs[e.index].get());
+    }
+    for (; u != ext.unbounded.end(); ++u) out.push_back(subs[*u].get());
+    return out;
 }
 
 // Background, contents, drawing, sublayers and border of l (presentation
@@ -105,7 +152,7 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visib
         ctx.save();
         ctx.clipToPath(boundsPath(l));
     }
-    if (drawOwn && !l.contents.isNull()) {
+    if (drawOwn && !l.contents.get().isNull()) {
         gfx::Rect cr = contentsRect(l, l.contents);
         ctx.save();
         if (l.contentsGravity == ContentsGravity::ResizeAspectFill) ctx.clipToRect(b);
@@ -127,17 +174,14 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visib
     if (!model.sublayers().empty()) {
         Visible inner = here;
         if (clip) inner.clip = inner.clip.intersection(here.toContext.apply(b));
-        const auto& subs = model.sublayers();
-        bool sameZ = std::all_of(subs.begin(), subs.end(), [&](auto& s) { return s->zPosition == subs[0]->zPosition; });
-        if (sameZ) {
-            for (auto& s : subs) renderPlaced(*s, ctx, &l, inner);
-        } else {
-            // Stable by zPosition, so equal ones keep their order.
-            std::vector<const Layer*> order;
-            order.reserve(subs.size());
-            for (auto& s : subs) order.push_back(s.get());
-            std::stable_sort(order.begin(), order.end(),
-                             [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
+        std::vector<const Layer*> order = sublayersInView(model, l, inner);
+        if (!order.empty()) {
+            double z = order.front()->zPosition;
+            bool sameZ = std::all_of(order.begin(), order.end(), [&](const Layer* s) { return s->zPosition == z; });
+            // Stable by zPosition, so equal ones keep their order (as among all sublayers).
+            if (!sameZ)
+                std::stable_sort(order.begin(), order.end(),
+                                 [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
             for (const Layer* s : order) renderPlaced(*s, ctx, &l, inner);
         }
     }
@@ -163,11 +207,11 @@ void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx, const Vis
     gfx::Color sc = l.shadowColor();
     sc.a *= l.shadowOpacity();
     bool shadow = sc.a > 0;
-    if (shadow && l.shadowPath && drawOwn) {
+    if (shadow && l.shadowPath.get() && drawOwn) {
         ctx.save();
         ctx.setAlpha(ctx.alpha() * opacity);
         ctx.setShadow(l.shadowOffset(), l.shadowRadius(), sc);
-        ctx.drawShadowOfPath(*l.shadowPath);
+        ctx.drawShadowOfPath(*l.shadowPath.get());
         ctx.restore();
         shadow = false;
     }
@@ -202,7 +246,7 @@ void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent, co
     const gfx::Rect& b = l.bounds();
     gfx::Point a{b.x() + l.anchorPoint().x * b.width(), b.y() + l.anchorPoint().y * b.height()};
     gfx::AffineTransform t;
-    bool parentTransform = parent && !parent->sublayerTransform.isIdentity();
+    bool parentTransform = parent && !parent->sublayerTransform.get().isIdentity();
     if (!parentTransform && l.transform().isIdentity()) {
         // Most layers are only placed: skip the matrix products.
         t = gfx::AffineTransform::translation(l.position().x - a.x, l.position().y - a.y);
@@ -280,6 +324,74 @@ gfx::Image renderToImage(const Layer& layer, double scale, gfx::Image&& recycled
 
 bool writePNG(const Layer& layer, double scale, const std::filesystem::path& path) {
     return renderToImage(layer, scale).writePNG(path);
+}
+
+const Layer::SublayerExtents& Layer::sublayerExtents() const {
+    if (extents_ && extentsValid_ && extents_->epoch == drawPropertyEpoch()) return *extents_;
+    if (!extents_) extents_ = std::make_shared<SublayerExtents>();
+    SublayerExtents& e = *extents_;
+    e.bounded.clear();
+    e.unbounded.clear();
+    e.farEdge.clear();
+    e.reach = {};
+    for (size_t i = 0; i < sublayers_.size(); ++i) {
+        const Layer& s = *sublayers_[i];
+        std::optional<gfx::Rect> own = s.drawExtent();
+        if (!own) {
+            e.unbounded.push_back(std::uint32_t(i));
+            continue;
+        }
+        gfx::Rect r;
+        if (s.transform().isIdentity()) {
+            const gfx::Rect& sb = s.bounds();
+            r = own->offset(s.position().x - sb.x() - s.anchorPoint().x * sb.width(),
+                            s.position().y - sb.y() - s.anchorPoint().y * sb.height());
+        } else {
+            r = s.transformToSuperlayer().apply(*own);
+        }
+        e.bounded.push_back({r, std::uint32_t(i)});
+        e.reach = e.reach.unionWith(r);
+    }
+    // A list of rows or columns in order is searched instead of walked.
+    constexpr size_t kSearched = 16;
+    e.axis = SublayerExtents::Axis::None;
+    if (e.bounded.size() >= kSearched) {
+        auto ordered = [&](bool y) {
+            for (size_t i = 1; i < e.bounded.size(); ++i) {
+                const gfx::Rect &a = e.bounded[i - 1].rect, &c = e.bounded[i].rect;
+                if ((y ? c.minY() : c.minX()) < (y ? a.minY() : a.minX())) return false;
+            }
+            return true;
+        };
+        if (ordered(true))
+            e.axis = SublayerExtents::Axis::Y;
+        else if (ordered(false))
+            e.axis = SublayerExtents::Axis::X;
+        if (e.axis != SublayerExtents::Axis::None) {
+            bool y = e.axis == SublayerExtents::Axis::Y;
+            double far = -std::numeric_limits<double>::infinity();
+            e.farEdge.reserve(e.bounded.size());
+            for (const auto& b : e.bounded) {
+                far = std::max(far, y ? b.rect.maxY() : b.rect.maxX());
+                e.farEdge.push_back(far);
+            }
+        }
+    }
+    e.epoch = drawPropertyEpoch();
+    extentsValid_ = true;
+    return e;
+}
+
+std::optional<gfx::Rect> Layer::drawExtent() const {
+    if (hasAnimations() || drawsOutsideBounds) return std::nullopt;
+    gfx::Rect r = ownExtent(*this);
+    if (masksToBounds || sublayers_.empty()) return r;
+    if (!sublayerTransform.get().isIdentity()) return std::nullopt;
+    const SublayerExtents& e = sublayerExtents();
+    if (!e.unbounded.empty()) return std::nullopt;
+    if (e.bounded.empty()) return r;
+    // A shadow without its own path follows the sublayers too.
+    return r.unionWith(hasShadow(*this) ? withShadow(*this, e.reach) : e.reach);
 }
 
 }  // namespace ca

@@ -1,10 +1,12 @@
 #include "platform/gfx/QRCode.h"
 
+#include <dlfcn.h>
 #include <qrencode.h>
 #include <zbar.h>
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace gfx {
 
@@ -44,6 +46,60 @@ std::vector<std::string> readQRCodes(const Image& image) {
 }
 
 namespace {
+// The code reader is opened on first use: it brings a score of libraries
+// (camera, display, message bus) that a start of the app never needs.
+struct ZBar {
+#define VT_ZBAR_FN(name) decltype(&zbar::name) name = nullptr;
+    VT_ZBAR_FN(zbar_image_scanner_create)
+    VT_ZBAR_FN(zbar_image_scanner_set_config)
+    VT_ZBAR_FN(zbar_image_scanner_destroy)
+    VT_ZBAR_FN(zbar_image_create)
+    VT_ZBAR_FN(zbar_image_set_format)
+    VT_ZBAR_FN(zbar_image_set_size)
+    VT_ZBAR_FN(zbar_image_set_data)
+    VT_ZBAR_FN(zbar_image_destroy)
+    VT_ZBAR_FN(zbar_scan_image)
+    VT_ZBAR_FN(zbar_image_first_symbol)
+    VT_ZBAR_FN(zbar_symbol_next)
+    VT_ZBAR_FN(zbar_symbol_get_type)
+    VT_ZBAR_FN(zbar_symbol_get_data)
+    VT_ZBAR_FN(zbar_symbol_get_data_length)
+#undef VT_ZBAR_FN
+    bool ok = false;
+};
+
+const ZBar& zbarLibrary() {
+    static const ZBar lib = [] {
+        ZBar z;
+        void* h = dlopen("libzbar.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!h) return z;
+        bool all = true;
+        auto load = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
+            all = all && fn;
+        };
+#define VT_ZBAR_LOAD(name) load(z.name, #name);
+        VT_ZBAR_LOAD(zbar_image_scanner_create)
+        VT_ZBAR_LOAD(zbar_image_scanner_set_config)
+        VT_ZBAR_LOAD(zbar_image_scanner_destroy)
+        VT_ZBAR_LOAD(zbar_image_create)
+        VT_ZBAR_LOAD(zbar_image_set_format)
+        VT_ZBAR_LOAD(zbar_image_set_size)
+        VT_ZBAR_LOAD(zbar_image_set_data)
+        VT_ZBAR_LOAD(zbar_image_destroy)
+        VT_ZBAR_LOAD(zbar_scan_image)
+        VT_ZBAR_LOAD(zbar_image_first_symbol)
+        VT_ZBAR_LOAD(zbar_symbol_next)
+        VT_ZBAR_LOAD(zbar_symbol_get_type)
+        VT_ZBAR_LOAD(zbar_symbol_get_data)
+        VT_ZBAR_LOAD(zbar_symbol_get_data_length)
+#undef VT_ZBAR_LOAD
+        z.ok = all;
+        return z;
+    }();
+    return lib;
+}
+
 zbar::zbar_symbol_type_t zbarType(CodeSymbology kind) {
     switch (kind) {
         case CodeSymbology::EAN13:
@@ -60,7 +116,8 @@ zbar::zbar_symbol_type_t zbarType(CodeSymbology kind) {
 
 std::vector<ReadCode> readCodes(const Image& image, const std::vector<CodeSymbology>& kinds) {
     std::vector<ReadCode> found;
-    if (image.isNull() || kinds.empty()) return found;
+    const ZBar& zb = zbarLibrary();
+    if (image.isNull() || kinds.empty() || !zb.ok) return found;
     const int w = image.pixelWidth(), h = image.pixelHeight();
     const std::string rgba = image.rgba();
     // Grey levels over white, as a camera would see the picture on a white page.
@@ -71,17 +128,17 @@ std::vector<ReadCode> readCodes(const Image& image, const std::vector<CodeSymbol
         const int lum = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
         grey[i] = static_cast<uint8_t>((lum * a + 255 * (255 - a)) / 255);
     }
-    zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
-    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    for (auto kind : kinds) zbar::zbar_image_scanner_set_config(scanner, zbarType(kind), zbar::ZBAR_CFG_ENABLE, 1);
-    zbar::zbar_image_t* img = zbar::zbar_image_create();
-    zbar::zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
-    zbar::zbar_image_set_size(img, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    zbar::zbar_image_set_data(img, grey.data(), grey.size(), nullptr);
-    if (zbar::zbar_scan_image(scanner, img) > 0) {
-        for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(img); s; s = zbar::zbar_symbol_next(s)) {
+    zbar::zbar_image_scanner_t* scanner = zb.zbar_image_scanner_create();
+    zb.zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    for (auto kind : kinds) zb.zbar_image_scanner_set_config(scanner, zbarType(kind), zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::zbar_image_t* img = zb.zbar_image_create();
+    zb.zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
+    zb.zbar_image_set_size(img, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    zb.zbar_image_set_data(img, grey.data(), grey.size(), nullptr);
+    if (zb.zbar_scan_image(scanner, img) > 0) {
+        for (const zbar::zbar_symbol_t* s = zb.zbar_image_first_symbol(img); s; s = zb.zbar_symbol_next(s)) {
             ReadCode code;
-            switch (zbar::zbar_symbol_get_type(s)) {
+            switch (zb.zbar_symbol_get_type(s)) {
                 case zbar::ZBAR_EAN13:
                     code.symbology = CodeSymbology::EAN13;
                     break;
@@ -97,12 +154,12 @@ std::vector<ReadCode> readCodes(const Image& image, const std::vector<CodeSymbol
                 default:
                     continue;
             }
-            code.text.assign(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+            code.text.assign(zb.zbar_symbol_get_data(s), zb.zbar_symbol_get_data_length(s));
             found.push_back(std::move(code));
         }
     }
-    zbar::zbar_image_destroy(img);
-    zbar::zbar_image_scanner_destroy(scanner);
+    zb.zbar_image_destroy(img);
+    zb.zbar_image_scanner_destroy(scanner);
     return found;
 }
 

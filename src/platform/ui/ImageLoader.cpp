@@ -53,10 +53,13 @@ gfx::Image ImageLoader::cachedImage(const std::string& url) {
 }
 
 void ImageLoader::storeImage(const std::string& url, const std::string& bytes) {
+    store(url, bytes, gfx::Image::decode(bytes, 2));
+}
+
+void ImageLoader::store(const std::string& url, const std::string& bytes, const gfx::Image& decoded) {
     fnd::files::makePrivateFolder(diskFolder());
     fnd::files::writeAtomically(diskPath(url), bytes);
-    gfx::Image img = gfx::Image::decode(bytes, 2);
-    if (img) remember(url, img);
+    if (decoded) remember(url, decoded);
 }
 
 void ImageLoader::clearMemory() {
@@ -110,7 +113,8 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
                 me.finish(url, {}, fnd::Error{"图片格式无法识别", -2});
                 return;
             }
-            me.storeImage(url, r.body);
+            // The views and the memory cache share one decoded picture.
+            me.store(url, r.body, img);
             me.finish(url, img, std::nullopt);
         },
         [url](const fnd::Error& e) { shared().finish(url, {}, e); });

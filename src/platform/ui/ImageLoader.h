@@ -57,6 +57,8 @@ public:
 private:
     ImageLoader() = default;
     void remember(const std::string& url, const gfx::Image& image);
+    // Writes the bytes to disk and keeps the picture already decoded from them.
+    void store(const std::string& url, const std::string& bytes, const gfx::Image& decoded);
     void finish(const std::string& url, const gfx::Image& image, const std::optional<fnd::Error>& error);
     std::map<std::string, gfx::Image> memory_;
     std::list<std::string> order_;

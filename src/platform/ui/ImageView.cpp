@@ -74,13 +74,13 @@ void ImageView::setContentMode(ContentMode mode) {
 
 void ImageView::refresh() {
     auto& l = *layer();
-    if (timer_ && !animationImages.empty())
-        l.contents = animationImages[frameIndex_ % animationImages.size()];
-    else
-        l.contents = (highlighted_ && highlightedImage_) ? highlightedImage_ : image_;
+    gfx::Image shown = timer_ && !animationImages.empty()    ? animationImages[frameIndex_ % animationImages.size()]
+                       : (highlighted_ && highlightedImage_) ? highlightedImage_
+                                                             : image_;
+    l.contents = shown;
     l.contentsGravity = gravityFor(contentMode);
-    l.contentsScale = l.contents ? l.contents.scale() : 1;
-    if (l.contents.isTemplate())
+    l.contentsScale = shown ? shown.scale() : 1;
+    if (shown.isTemplate())
         l.contentsTint = effectiveTintColor();
     else
         l.contentsTint.reset();

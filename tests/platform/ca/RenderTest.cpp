@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ca/CA.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/gfx/GfxPrinters.h"
 #include "support/TempDir.h"
 
@@ -256,4 +259,127 @@ TEST(Render, LayersOutsideTheClipAreSkippedAtEveryDepth) {
     EXPECT_TRUE(at(img, 7, 92).approxEquals(Color::blue()));    // the deep child
     EXPECT_TRUE(at(img, 99, 41).approxEquals(Color::green()));  // the picture reaching in
     EXPECT_TRUE(at(img, 50, 90).approxEquals(Color::white()));
+}
+
+// Between frames the renderer keeps where each branch draws; every kind of
+// change that brings something into view (or takes it out) shows in the next
+// frame. The scene is a clipped list of 40 rows of 20 points, rows 0-4 in view;
+// row 30 holds a red mark, far below.
+TEST(Render, KeptExtentsFollowEveryChange) {
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    struct Scene {
+        std::shared_ptr<Layer> root, table;
+        std::vector<std::shared_ptr<Layer>> rows;
+        std::shared_ptr<Layer> mark;  // in row 30 at (40, 5) of the row, 10 x 10
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> before, change;
+        gfx::Point probe;
+        Color shown;
+    };
+    const Case cases[] = {
+        {"a row moves",
+         nullptr,
+         [](Scene& s) {
+             s.rows[30]->setFrame({0, 40, 100, 20});
+         },
+         {45, 50},
+         Color::red()},
+        {"a row's child moves",
+         nullptr,
+         [](Scene& s) {
+             s.mark->setFrame({40, -560, 10, 10});
+         },
+         {45, 45},
+         Color::red()},
+        {"a grandchild is added",
+         nullptr,
+         [](Scene& s) {
+             s.mark->addSublayer(box({0, -560, 10, 10}, Color::blue()));
+         },
+         {45, 50},
+         Color::blue()},
+        {"the list scrolls",
+         nullptr,
+         [](Scene& s) {
+             s.table->setBounds({0, 580, 100, 100});
+         },
+         {45, 30},
+         Color::red()},
+        {"a row is added out of order",
+         nullptr,
+         [](Scene& s) {
+             s.table->addSublayer(box({40, 45, 10, 10}, Color::blue()));
+         },
+         {45, 50},
+         Color::blue()},
+        {"a row in view is removed",
+         [](Scene& s) {
+             s.rows[2]->addSublayer(box({40, 5, 10, 10}, Color::blue()));
+         },
+         [](Scene& s) { s.rows[2]->removeFromSuperlayer(); },
+         {45, 50},
+         Color::white()},
+        {"a clipping row stops clipping",
+         [](Scene& s) {
+             s.rows[30]->masksToBounds = true;
+             s.mark->setFrame({40, -560, 10, 10});
+         },
+         [](Scene& s) { s.rows[30]->masksToBounds = false; },
+         {45, 45},
+         Color::red()},
+        {"a picture grows past its layer",
+         [](Scene& s) {
+             s.mark->contents = gfx::Image::filled({10, 10}, Color::green(), 2);
+             s.mark->contentsGravity = ContentsGravity::Center;
+         },
+         [](Scene& s) {
+             s.mark->contents = gfx::Image::filled({10, 1300}, Color::green(), 2);
+         },
+         {45, 50},
+         Color::green()},
+        {"the row turns its sublayers",
+         nullptr,
+         [](Scene& s) { s.rows[30]->sublayerTransform = gfx::Transform3D::translation(0, -560, 0); },
+         {45, 50},
+         Color::red()},
+        {"an animation carries a row into view",
+         nullptr,
+         [](Scene& s) {
+             auto a = BasicAnimation::create("position");
+             a->fromValue = gfx::Point{50, 50};
+             a->toValue = gfx::Point{50, 50};
+             a->duration = 10;
+             s.rows[30]->addAnimation(a, "move");
+         },
+         {45, 50},
+         Color::red()},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.root = box({0, 0, 100, 100}, Color::white());
+        s.table = box({0, 0, 100, 100}, std::nullopt);
+        s.table->masksToBounds = true;
+        s.root->addSublayer(s.table);
+        for (int i = 0; i < 40; ++i) {
+            s.rows.push_back(box({0, i * 20.0, 100, 20}, std::nullopt));
+            s.table->addSublayer(s.rows.back());
+        }
+        s.mark = box({40, 5, 10, 10}, Color::red());
+        s.rows[30]->addSublayer(s.mark);
+        if (c.before) c.before(s);
+        Color first = at(renderToImage(*s.root, 2), c.probe.x, c.probe.y);
+        EXPECT_FALSE(first.approxEquals(c.shown)) << c.name << ": shown before the change";
+        c.change(s);
+        gfx::Image img = renderToImage(*s.root, 2);
+        EXPECT_TRUE(at(img, c.probe.x, c.probe.y).approxEquals(c.shown)) << c.name;
+        // The top row in view is still drawn once it has something to show.
+        auto top = s.rows[c.name == std::string("the list scrolls") ? 29 : 0];
+        top->setBackgroundColor(Color::green());
+        EXPECT_TRUE(at(renderToImage(*s.root, 2), 5, 5).approxEquals(Color::green())) << c.name;
+        s.rows[30]->removeAllAnimations();
+    }
+    fnd::RunLoop::main().runOnce(0);
+    fnd::RunLoop::resetMain();
 }
