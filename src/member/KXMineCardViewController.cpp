@@ -211,6 +211,8 @@ ui::TableViewCellEditingStyle KXMineCardViewController::editingStyleForRowAtInde
 
 void KXMineCardViewController::commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style,
                                                   const ui::IndexPath& ip) {
+    // The rows move under the field being typed in: file its text first, by its old place.
+    view()->endEditing(true);
     if (style == ui::TableViewCellEditingStyle::Insert)
         addPhone(ip);
     else if (style == ui::TableViewCellEditingStyle::Delete)

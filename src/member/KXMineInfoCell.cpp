@@ -94,6 +94,16 @@ void KXMineInfoCell::layoutSubviews() {
         imageView()->setFrame(imageView()->frame().offset(shift, 0));
         textLabel()->setFrame(textLabel()->frame().offset(shift, 0));
     }
-    if (auto detail = detailTextLabel()) detail->setFrame(detail->frame().offset(-10, 0));
+    if (auto detail = detailTextLabel()) {
+        auto f = detail->frame().offset(-10, 0);
+        // A detail longer than its room takes what is left before the chevron rather than be cut.
+        double want = detail->sizeThatFits({1e6, f.height()}).width;
+        if (want > f.width() && !detail->text().empty()) {
+            double right = std::max(f.maxX(), indicator->frame().minX() - 3);
+            double left = std::max(textLabel()->frame().maxX() + 3, right - want);
+            f = {left, f.y(), right - left, f.height()};
+        }
+        detail->setFrame(f);
+    }
     placeBadge();
 }

@@ -1,13 +1,18 @@
 #include "member/MemberPagesTestEnv.h"
 
+#include "HttpKit/Login/KXSignoutRequest.h"
+#include "HttpKit/User/KXGetPersonRequest.h"
 #include "HttpKit/User/KXUserUpdateInfoReq.h"
 #include "account/KXLoginV2RadioCell.h"
 #include "account/KXRealnameConfirmViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
+#include "flight/KXPassengerListViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXMallViewBaseController.h"
+#include "kit/loading/KXNullView.h"
 #include "member/KXAccoutSecurityViewController.h"
+#include "member/KXDeliveryAddressViewController.h"
 #include "member/KXMyInformationViewController.h"
 #include "member/KXPersonViewController.h"
 #include "platform/ui/Button.h"
@@ -68,6 +73,35 @@ TEST_F(AccountSecurityTest, RowsFollowTypeAndRealName) {
     EXPECT_EQ(nav->viewControllers().back()->title(), "修改密码");
 }
 
+TEST_F(AccountSecurityTest, EachRowOpensItsPage) {
+    setMember("100861", "0", "0");
+    open();
+    const std::vector<std::string> rows = drawnRows(*security->tableview, 0);
+    ASSERT_EQ(rows, (std::vector<std::string>{"个人资料", "我的名片", "修改密码", "添加旅客", "管理地址", "实名登记"}));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        SCOPED_TRACE(rows[r]);
+        security->tableview->userSelectRow({0, r});
+        ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 2; }));
+        auto page = nav->viewControllers().back();
+        if (r == 0) {
+            auto form = std::dynamic_pointer_cast<KXMyInformationViewController>(page);
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(form->userInfo);
+        } else if (r == 3) {
+            auto travellers = std::dynamic_pointer_cast<KXPassengerListViewController>(page);
+            ASSERT_TRUE(travellers);
+            EXPECT_EQ(travellers->type, 1);
+        } else if (r == 4) {
+            auto addresses = std::dynamic_pointer_cast<KXDeliveryAddressViewController>(page);
+            ASSERT_TRUE(addresses);
+            EXPECT_EQ(addresses->type, 2);
+        }
+        if (r > 1) EXPECT_EQ(page->title(), rows[r]);
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1 && loadingDone(); }));
+    }
+}
+
 TEST_F(AccountSecurityTest, TheRealNameRowGoesOnceTheServerSaysSo) {
     setMember("100861", "0", "1");
     // Until the first refresh answers, the row shows.
@@ -84,6 +118,60 @@ TEST_F(AccountSecurityTest, TheRealNameRowGoesOnceTheServerSaysSo) {
     ASSERT_TRUE(untilSettled(loadingDone));
     EXPECT_EQ(toastText(), "请稍后再试");
     EXPECT_EQ(security->tableview->numberOfRowsInSection(0), 5);
+}
+
+TEST_F(AccountSecurityTest, AFailedRefreshKeepsTheRowsAndSaysOnlyWhatTheServerSaid) {
+    setMember("100861", "0", "1");
+    open();
+    struct Case {
+        const char* name;
+        sandbox::Scripted script;
+        std::string toast;
+        bool late = false;
+    };
+    const Case cases[] = {
+        {"500", sandbox::Scripted::http(500), ""},
+        {"time-out", {}, "", true},
+        {"not JSON", sandbox::Scripted::raw("<html>"), ""},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array({1})), ""},
+        {"dropped", sandbox::Scripted::drop(), ""},
+        {"status 0", sandbox::Scripted::withJson({{"status", "0"}, {"suggestMsg", "系统繁忙"}}), "系统繁忙"},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), ""},
+        {"918", sandbox::Scripted::reply("918", "x"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kPersonPath, c.late ? timedOut(kPersonPath) : c.script, 1);
+        bool central = c.name[0] == '-' || c.name[0] == '9';
+        security->updateUserInfo();
+        ASSERT_TRUE(untilSettled([&] { return (central || loadingDone()) && !security->getUserInfoReq->inFlight(); }));
+        endTimeOuts();
+        EXPECT_EQ(toastText(), c.toast);
+        EXPECT_EQ(drawnRows(*security->tableview, 0),
+                  (std::vector<std::string>{"个人资料", "我的名片", "修改密码", "添加旅客", "管理地址"}));
+        if (central)
+            EXPECT_TRUE(centralDismissed());
+        else
+            EXPECT_FALSE(hubShowing());
+        ui::Hud::hideAll();
+    }
+}
+
+TEST_F(AccountSecurityTest, ASignOutAnsweredCentrallyFreesTheButton) {
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        signIn("100861");
+        open();
+        server->script("/user/userLogout.action", sandbox::Scripted::reply(status, "x"), 1);
+        size_t before = requestCount("/user/userLogout.action");
+        security->tableview->userSelectRow({1, 0});
+        ASSERT_TRUE(untilSettled([&] { return !security->signoutRequest->inFlight(); }));
+        EXPECT_TRUE(centralDismissed());
+        // Not stuck: the next tap asks again.
+        security->tableview->userSelectRow({1, 0});
+        ASSERT_TRUE(untilSettled([&] { return requestCount("/user/userLogout.action") == before + 2; }));
+        ASSERT_TRUE(untilSettled([&] { return !security->signoutRequest->inFlight(); }));
+    }
 }
 
 TEST_F(AccountSecurityTest, SignOutEndsSignedOutEvenWithoutTheNetwork) {
@@ -189,21 +277,56 @@ TEST_F(PersonalDataTest, RefusalsAndFailuresKeepTheForm) {
     closeAlert();
     EXPECT_EQ(requestCount(kUpdatePath), 0u);
 
-    const sandbox::Scripted cases[] = {
-        sandbox::Scripted::withJson({{"status", "300"}, {"suggestMsg", "昵称含有敏感词"}}), sandbox::Scripted::drop(),
-        sandbox::Scripted::http(500)};
+    struct Case {
+        const char* name;
+        sandbox::Scripted script;
+        std::optional<std::string> alert;  // none: handled centrally, nothing shown here
+        bool late = false;
+    };
+    const Case cases[] = {
+        {"300", sandbox::Scripted::withJson({{"status", "300"}, {"suggestMsg", "昵称含有敏感词"}}), "昵称含有敏感词"},
+        {"status 0", sandbox::Scripted::withJson({{"status", "0"}, {"suggestMsg", "系统繁忙"}}), "系统繁忙"},
+        // Without a reply the alert has no text to tell.
+        {"dropped", sandbox::Scripted::drop(), ""},
+        {"500", sandbox::Scripted::http(500), ""},
+        {"not JSON", sandbox::Scripted::raw("<html>"), ""},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array({1})), ""},
+        {"time-out", {}, "", true},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), std::nullopt},
+        {"918", sandbox::Scripted::reply("918", "x"), std::nullopt},
+    };
     setNick("新名字");
-    for (const auto& script : cases) {
-        server->script(kUpdatePath, script, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kUpdatePath, c.late ? timedOut(kUpdatePath) : c.script, 1);
         size_t before = requestCount(kUpdatePath);
         ASSERT_TRUE(tapText("保  存"));
         ASSERT_TRUE(tapText("保  存")) << "a second tap while saving sends nothing";
-        ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
+        ASSERT_TRUE(untilSettled([&] { return !form->isLoading && (!c.alert || alertShown()); }));
+        endTimeOuts();
         EXPECT_EQ(requestCount(kUpdatePath), before + 1);
-        closeAlert();
-        EXPECT_FALSE(form->isLoading);
+        if (c.alert) {
+            EXPECT_EQ(alertMessage(), *c.alert);
+            closeAlert();
+            EXPECT_FALSE(hubShowing());
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_TRUE(centralDismissed());
+        }
+        EXPECT_EQ(nav->viewControllers().back(), form) << "the form stays";
         EXPECT_EQ(KXUserInfo::getUserInfo()->nickName, "伟哥爱旅行") << "the stored record is untouched";
     }
+}
+
+TEST_F(PersonalDataTest, TheServersOwnRefusalCarriesItsSuggestion) {
+    signIn("100861");
+    auto req = KXUserUpdateInfoReq::create();
+    req->nickName = "一二三四五六七八九十一二三四五六";
+    req->sex = "1";
+    auto out = sendAndWait(req);
+    ASSERT_TRUE(out->result.response);
+    EXPECT_EQ(out->result.response->status, 300);
+    EXPECT_EQ(out->result.response->suggestMsg.value_or(""), "昵称长度不能超过15位");
 }
 
 TEST_F(PersonalDataTest, RealNamePromptGoesAfterRegistration) {
@@ -245,4 +368,32 @@ TEST_F(PersonalDataTest, ProfilePage) {
     auto days = KXUserInfo::getUserInfo()->insurancePolicy->expiredDay.value_or("");
     EXPECT_EQ(driver().drawnTextFault("保险还有" + days + "天到期"), "");
     EXPECT_EQ(driver().drawnTextFault("续 保"), "");
+
+    // A failed read says so; a reply without a record says there is none. The policy read fails too
+    // (changing nothing), or its answer would show the stored record.
+    struct Case {
+        const char* name;
+        sandbox::Scripted script;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"dropped", sandbox::Scripted::drop(), "个人信息查询失败，请稍后再试"},
+        {"500", sandbox::Scripted::http(500), "个人信息查询失败，请稍后再试"},
+        {"status 300", sandbox::Scripted::reply("300", "查询失败"), "个人信息查询失败，请稍后再试"},
+        {"no record", sandbox::Scripted::withJson({{"status", "200"}}), "您暂无个人详细信息"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kPersonPath, c.script, 1);
+        server->script("/user/queryMemberInsurance.action", sandbox::Scripted::http(500), 1);
+        page = KXPersonViewController::create();
+        page->userInfo = KXUserInfo::getUserInfo();
+        show(page);
+        ASSERT_TRUE(
+            untilSettled([&] { return loadingDone() && requestCount("/user/queryMemberInsurance.action") > 0; }));
+        driver().wait(0.5);
+        EXPECT_EQ(driver().drawnTextFault(c.text), "");
+        server->clearRequests();
+        EXPECT_FALSE(hubShowing());
+    }
 }

@@ -122,10 +122,10 @@ TEST_F(BusinessCardTest, AFailedWriteIsReportedAndNotCountedAsSaved) {
     ASSERT_TRUE(screen->tableView);
     typeInto("填写姓名", "李四");
     ASSERT_TRUE(tapText("生成二维码名片"));
-    EXPECT_TRUE(alertShown());
-    EXPECT_NE(alertMessage(), "<none>");
+    EXPECT_EQ(alertMessage(), "名片保存失败，请稍后再试");
     closeAlert();
     EXPECT_TRUE(screen->tableView) << "the form stays";
+    EXPECT_EQ(driver().drawnTextFault("李四"), "");
     EXPECT_EQ(driver().drawnTextFault("生成二维码名片"), "");
 }
 
@@ -205,4 +205,30 @@ TEST_F(BusinessCardTest, AnEmptyNameKeepsTheFormWithItsValues) {
     EXPECT_TRUE(screen->tableView);
     EXPECT_EQ(driver().drawnTextFault("店长"), "");
     EXPECT_FALSE(fs::exists(KXBusinessCardInfo::cacheFile()));
+}
+
+TEST_F(BusinessCardTest, TheEditingControlsFileTheFieldBeingTypedFirst) {
+    signIn("100861");
+    open();
+    // The company is still being typed when the add row's control is tapped.
+    typeInto("填写公司名称", "锦葵坊");
+    auto add = screen->tableView->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(add && add->editingControl());
+    ASSERT_TRUE(driver().tap(*add->editingControl()));
+    driver().wait(0.5);
+    ASSERT_EQ(screen->cardsInfo->numberList.size(), 2u);
+    EXPECT_EQ(screen->cardsInfo->name, "张伟");
+    EXPECT_EQ(screen->cardsInfo->org, "锦葵坊");
+
+    // The second phone is being typed when the first is deleted: the number stays with its phone.
+    typeInto("填写电话号码", "075586001234");
+    auto first = std::dynamic_pointer_cast<KXMineCardMobileCell>(screen->tableView->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(first && first->editingControl());
+    ASSERT_TRUE(driver().tap(*first->editingControl()));
+    ASSERT_TRUE(tapId("tablecell.delete"));
+    driver().wait(0.5);
+    ASSERT_EQ(screen->cardsInfo->numberList.size(), 1u);
+    EXPECT_EQ(screen->cardsInfo->numberList[0]->number, "0755 8600 1234");  // grouped as typed
+    EXPECT_EQ(screen->cardsInfo->name, "张伟");
+    EXPECT_EQ(screen->cardsInfo->org, "锦葵坊");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,14 @@
 // its end as a person would.
 class MemberPagesTestEnv : public AppTestEnv {
 protected:
+    // A reply the central handler takes (-1, 918): only the shell takes the indicator down, and the
+    // tests' seam just records, so this tells whether the app asked for it to go, then clears both.
+    bool centralDismissed() {
+        bool asked = std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
+        KXLoadHubView::reset();
+        seam->calls.clear();
+        return asked;
+    }
     // Drags the list up until it has ended (`ended`), then twice more to see that nothing more is
     // asked for; returns how many requests went to path meanwhile.
     size_t scrollToEnd(const ui::ScrollView& list, const std::string& path, const std::function<bool()>& idle,

@@ -1,19 +1,34 @@
 #include "member/MemberPagesTestEnv.h"
 
+#include "HttpKit/User/KXGetPersonRequest.h"
 #include "HttpKit/User/KXUserPortraitRequest.h"
+#include "account/membership/KXBenefitViewController.h"
+#include "account/membership/KXEmployeesListViewController.h"
+#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "account/membership/KXVipUpdateViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
+#include "insurance/KXInsuranceViewController.h"
+#include "kit/AppShell.h"
+#include "kit/widgets/KXImageButton.h"
+#include "member/KXCoinAccoutViewController.h"
+#include "member/KXMineCardViewController.h"
 #include "member/KXMineInfoCell.h"
 #include "member/KXMineInfoHeadCell.h"
+#include "member/KXMineInfoOrderCell.h"
+#include "member/KXMineInfoServiceCell.h"
 #include "member/KXMineInfoViewController.h"
+#include "member/KXSettingsViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/ImagePickerStandIn.h"
+#include "platform/services/LaunchServices.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "sandbox/lib/Scripted.h"
 
 namespace {
@@ -60,8 +75,9 @@ TEST_F(MineTabTest, SignedInHeaderWalletHubAndCart) {
     signIn("100861");
     defaults().setBool(kReviewed, true);
     open();
-    ASSERT_TRUE(untilSettled([&] { return mine->virtualAccount && mine->cartCount == 3; }));
+    ASSERT_TRUE(untilSettled([&] { return mine->virtualAccount && mine->cashAccount && mine->cartCount == 3; }));
     EXPECT_EQ(driver().drawnTextFault("您好，伟哥爱旅行"), "");
+    EXPECT_EQ(driver().drawnTextFault("余额:326.50"), "");
     EXPECT_EQ(driver().drawnTextFault("我的名片"), "");
     EXPECT_EQ(driver().drawnTextFault("会员续费"), "");
     EXPECT_EQ(driver().drawnTextFault("现金券:1250"), "");
@@ -90,6 +106,154 @@ TEST_F(MineTabTest, SignedInHeaderWalletHubAndCart) {
     auto cart = row(4, 0);
     ASSERT_TRUE(cart && cart->redCountLab);
     EXPECT_EQ(cart->redCountLab->text(), "3");
+
+    // The member rows' details are drawn whole beside their titles, the long one too.
+    row(5, 3);
+    EXPECT_EQ(driver().drawnTextFault("个人信息、地址管理等"), "");
+    EXPECT_EQ(driver().drawnTextFault("帐户与安全"), "");
+    row(5, 4);
+    EXPECT_EQ(driver().drawnTextFault("退货、换货"), "");
+}
+
+TEST_F(MineTabTest, BalanceFailuresShowNothingOwed) {
+    signIn("100861");
+    const char* paths[] = {"/user/queryUserCashAccountInfo.action", "/user/queryUserVirtualAccountInfo.action"};
+    struct Case {
+        const char* name;
+        sandbox::Scripted script;
+        bool late = false;
+    };
+    const Case cases[] = {
+        {"500", sandbox::Scripted::http(500)},
+        {"time-out", {}, true},
+        {"not JSON", sandbox::Scripted::raw("<html>")},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array({1}))},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙")},
+        {"status 300", sandbox::Scripted::reply("300", "查询失败")},
+        {"dropped", sandbox::Scripted::drop()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* path : paths) server->script(path, c.late ? timedOut(path) : c.script, 1);
+        open();
+        ASSERT_TRUE(untilSettled([&] {
+            return loadingDone() && !mine->cashAccount && !mine->virtualAccount && requestCount(paths[0]) > 0 &&
+                   requestCount(paths[1]) > 0 && mine->cartCount == 3;
+        }));
+        driver().wait(0.5);
+        endTimeOuts();
+        EXPECT_EQ(driver().drawnTextFault("余额:0.00"), "");
+        EXPECT_EQ(driver().drawnTextFault("现金券:0"), "");
+        EXPECT_FALSE(hubShowing());
+        server->clearRequests();
+        ui::Hud::hideAll();
+    }
+}
+
+TEST_F(MineTabTest, ACartCountFailureShowsNoBadgeAndNoMessage) {
+    signIn("100861");
+    server->script("/cart/countUserCartQuantity.action", sandbox::Scripted::http(500), 1);
+    open();
+    ASSERT_TRUE(untilSettled([&] { return requestCount("/cart/countUserCartQuantity.action") == 1 && loadingDone(); }));
+    driver().wait(0.5);
+    EXPECT_EQ(mine->cartCount, 0);
+    auto cart = row(4, 0);
+    ASSERT_TRUE(cart);
+    EXPECT_TRUE(!cart->redCountLab || cart->redCountLab->isHidden());
+    EXPECT_EQ(toastText(), "");
+}
+
+TEST_F(MineTabTest, HeaderMenuWalletAndSettingsOpenTheirPages) {
+    signIn("100861");
+    open();
+    auto opens = [&](const std::function<void()>& tap, const std::function<bool(const ui::ViewController&)>& is) {
+        tap();
+        EXPECT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 2; }));
+        EXPECT_TRUE(is(*nav->viewControllers().back()));
+        nav->popViewController(false);
+        driver().wait(0.3);
+    };
+    auto isA = [](auto* probe) {
+        return [](const ui::ViewController& vc) {
+            return dynamic_cast<const std::remove_pointer_t<decltype(probe)>*>(&vc) != nullptr;
+        };
+    };
+    opens([&] { mine->headCellDidClickWithMenuType(1000); }, isA((KXMineCardViewController*)nullptr));
+    opens([&] { mine->headCellDidClickWithMenuType(1001); }, isA((KXInsuranceViewController*)nullptr));
+    opens([&] { mine->headCellDidClickWithMenuType(1002); }, isA((KXBenefitViewController*)nullptr));
+    opens([&] { mine->headCellDidClickWithMenuType(1003); }, isA((KXUpdateToOfficialUserViewController*)nullptr));
+    opens([&] { mine->headCellDidClickWithMenuType(1004); }, isA((KXEmployeesListViewController*)nullptr));
+    mine->headCellDidClickWithMenuType(1005);
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "any other tag does nothing";
+    opens([&] { ASSERT_TRUE(tapId("mine-points")); }, isA((KXCoinAccoutViewController*)nullptr));
+    opens([&] { ASSERT_TRUE(tapId("mine-setting")); }, isA((KXSettingsViewController*)nullptr));
+}
+
+TEST_F(MineTabTest, SignedOutTheWalletButtonsAskForSignIn) {
+    struct SignInShell : AppShell {
+        int signIns = 0;
+        void loadLoginView() override { ++signIns; }
+    };
+    auto shell = std::make_shared<SignInShell>();
+    AppShell::setShared(shell);
+    open();
+    for (const char* id : {"mine-points", "mine-balance"}) {
+        int before = shell->signIns;
+        ASSERT_TRUE(tapId(id));
+        driver().wait(0.3);
+        EXPECT_EQ(shell->signIns, before + 1) << id;
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+    }
+    AppShell::setShared(nullptr);
+}
+
+TEST_F(MineTabTest, CustomerServiceCallsOrChatsAndCentresTheHotlineWithoutQQ) {
+    for (bool qq : {true, false}) {
+        SCOPED_TRACE(qq);
+        sdk::QQService::shared().installed = qq;
+        open();
+        mine->tableView->scrollToRowAtIndexPath({6, 0}, ui::TableViewScrollPosition::Middle, false);
+        driver().wait(0.3);
+        auto service = std::dynamic_pointer_cast<KXMineInfoServiceCell>(mine->tableView->cellForRowAtIndexPath({6, 0}));
+        ASSERT_TRUE(service);
+        EXPECT_EQ(service->qqBtn->isHidden(), !qq);
+        auto phone = service->phoneBtn->frame();
+        if (qq)
+            EXPECT_EQ(phone.x(), 6);
+        else
+            EXPECT_NEAR(phone.midX(), service->bounds().width() / 2, 0.5);
+        EXPECT_EQ(driver().drawnTextFault("客服电话"), "");
+    }
+    sdk::QQService::shared().installed = true;
+    ui::Application::shared().registerScheme("mqqwpa");
+    mine->tableView->reloadData();
+    driver().wait(0.3);
+    ASSERT_TRUE(tapText("客服电话"));
+    ASSERT_TRUE(untilSettled([&] { return driver().findByText("锦葵坊客服竭诚为您服务") != nullptr; }));
+    ASSERT_TRUE(driver().answerAlert("拨打电话 " + KXMineInfoViewController::hotlineText()));
+    ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
+    EXPECT_EQ(ui::Application::shared().openedURLs().back().rfind("telprompt://", 0), 0u);
+    ASSERT_TRUE(tapText("客服QQ"));
+    EXPECT_EQ(ui::Application::shared().openedURLs().back().rfind("mqqwpa://im/chat?chat_type=wpa&uin=", 0), 0u);
+    sdk::QQService::shared().installed = false;
+}
+
+TEST_F(MineTabTest, OrderStripKindsFollowTheCarInsuranceFlag) {
+    for (bool car : {false, true}) {
+        defaults().setBool(kIsSupportCarInsurance, car);
+        auto cell = KXMineInfoOrderCell::create();
+        cell->setFrame({0, 0, 320, 60});
+        int64_t tapped = -1;
+        cell->orderCellCallback = [&](int64_t i) { tapped = i; };
+        std::vector<double> widths;
+        for (const auto& v : cell->scrollView->subviews())
+            if (v->tag >= 1000) widths.push_back(v->frame().width());
+        ASSERT_EQ(widths.size(), car ? 6u : 5u);
+        EXPECT_NEAR(widths[0], car ? 320 / 5.8 : 64, 0.01);
+        EXPECT_NEAR(cell->scrollView->contentSize().width, widths.size() * widths[0], 0.01);
+        cell->btnAction(1003);
+        EXPECT_EQ(tapped, 3);
+    }
 }
 
 TEST_F(MineTabTest, MenuFollowsLevelTypeAndReview) {
@@ -154,18 +318,41 @@ TEST_F(MineTabTest, AnExperienceMemberGetsTheUpgradePromptForRedPackets) {
 
 TEST_F(MineTabTest, MemberRecordFailuresKeepTheStoredHeader) {
     signIn("100861");
-    const sandbox::Scripted cases[] = {sandbox::Scripted::drop(), sandbox::Scripted::http(500),
-                                       sandbox::Scripted::raw("<html>"), sandbox::Scripted::reply("300", "查询失败"),
-                                       sandbox::Scripted::withJson(nlohmann::ordered_json::array({1}))};
+    struct Case {
+        const char* name;
+        sandbox::Scripted script;
+        std::string toast;  // "" : handled centrally, nothing shown here
+        bool late = false;
+    };
+    const Case cases[] = {
+        {"dropped", sandbox::Scripted::drop(), "获取个人信息失败"},
+        {"500", sandbox::Scripted::http(500), "获取个人信息失败"},
+        {"not JSON", sandbox::Scripted::raw("<html>"), "获取个人信息失败"},
+        {"status 300", sandbox::Scripted::reply("300", "查询失败"), "获取个人信息失败"},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙"), "获取个人信息失败"},
+        {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array({1})), "获取个人信息失败"},
+        {"time-out", {}, "获取个人信息失败", true},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), ""},
+        {"918", sandbox::Scripted::reply("918", "x"), ""},
+    };
     open();
-    for (const auto& script : cases) {
-        server->script(kMineTabPersonPath, script, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kMineTabPersonPath, c.late ? timedOut(kMineTabPersonPath) : c.script, 1);
         size_t before = requestCount(kMineTabPersonPath);
         mine->viewWillAppear(false);
-        ASSERT_TRUE(untilSettled([&] { return requestCount(kMineTabPersonPath) > before && loadingDone(); }));
-        EXPECT_EQ(toastText(), "获取个人信息失败");
+        bool central = c.toast.empty();
+        ASSERT_TRUE(untilSettled([&] {
+            return requestCount(kMineTabPersonPath) > before && (central || loadingDone()) &&
+                   !mine->getUserInfoReq->inFlight();
+        }));
+        endTimeOuts();
+        EXPECT_EQ(toastText(), c.toast);
         EXPECT_EQ(driver().drawnTextFault("您好，伟哥爱旅行"), "");
-        EXPECT_FALSE(hubShowing());
+        if (central)
+            EXPECT_TRUE(centralDismissed());
+        else
+            EXPECT_FALSE(hubShowing());
         ui::Hud::hideAll();
     }
     // And the next appearance reads it again.

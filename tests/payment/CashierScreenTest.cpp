@@ -182,6 +182,15 @@ TEST_F(CashierScreenTest, LoadFailuresLeaveAnEmptyListAndNoBusyState) {
         EXPECT_TRUE(shows("还需支付:¥100.00"));
         ui::AlertView::removeAll();
     }
+    // Both loads given up by the transport leave the same.
+    server->script(kPayWayPath, timedOut(kPayWayPath), 1);
+    server->script(kBalancePath, timedOut(kBalancePath), 1);
+    openCashier(1, registerOrder(1, 10000));
+    endTimeOuts();
+    EXPECT_TRUE(cashier->payTypes.empty());
+    EXPECT_FALSE(hubShowing());
+    EXPECT_TRUE(shows("还需支付:¥100.00"));
+    ui::AlertView::removeAll();
     // Opened again, it loads.
     openCashier(1, registerOrder(1, 10000));
     EXPECT_EQ(cashier->payTypes.size(), 3u);
@@ -192,12 +201,14 @@ TEST_F(CashierScreenTest, ConfirmationFailuresShowTheirTextAndCheckOutWorksAgain
     struct Case {
         sandbox::Scripted script;
         std::string message;  // "" : handled centrally, nothing shown here
+        bool late = false;
     };
     const Case cases[] = {
         {sandbox::Scripted::http(500), "服务器请求异常"},
         {sandbox::Scripted::raw("not json"), "服务器请求异常"},
         {sandbox::Scripted::reply("300", "订单金额不符"), "订单金额不符"},
         {sandbox::Scripted::drop(), "网络请求出现异常"},
+        {{}, "网络请求出现异常", true},
         // Status 0 is success: a reply without the service's data gets the channel's own message.
         {sandbox::Scripted::reply("0", "系统繁忙"), "银联交易流水号获取失败，请选择其它支付方式"},
         {sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), ""},
@@ -207,9 +218,10 @@ TEST_F(CashierScreenTest, ConfirmationFailuresShowTheirTextAndCheckOutWorksAgain
     openCashier(1, registerOrder(1, 10000));
     ASSERT_TRUE(tapText("银联支付"));
     for (const auto& c : cases) {
-        server->script(kConfirmPath, c.script, 1);
+        server->script(kConfirmPath, c.late ? timedOut(kConfirmPath) : c.script, 1);
         checkOut();
         ASSERT_TRUE(untilSettled([&] { return settled() && (c.message.empty() || alertShown()); })) << c.message;
+        endTimeOuts();
         if (!c.message.empty()) {
             EXPECT_EQ(alertMessage(), c.message);
             EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "提醒");

@@ -707,6 +707,14 @@ void drawStoreLogo(cairo_t* cr, const PictureJob& job, double w, double h) {
     drawText(cr, job.subtitle, u * 0.1, h * 0.72, w - u * 0.2, {u * 0.07, false, mix(own, kWhite, 0.8)});
 }
 
+// A member's portrait: the whole square pale (the app rounds it), the title centred in the member's colour.
+void drawPortrait(cairo_t* cr, const PictureJob& job, double w, double h) {
+    const Rgb own = rgbOf(job.color);
+    setColor(cr, mix(own, kWhite, 0.85));
+    cairo_paint(cr);
+    drawText(cr, job.title, 0, h * 0.5, w, {std::min(w, h) * 0.45, true, own}, true);
+}
+
 void drawBrandLogo(cairo_t* cr, const PictureJob& job, double w, double h) {
     const Rgb own = rgbOf(job.color);
     setColor(cr, kWhite);
@@ -805,6 +813,8 @@ void drawJob(cairo_t* cr, const PictureJob& job, double progress = 0) {
         drawStoreLogo(cr, job, w, h);
     else if (k == "b")
         drawBrandLogo(cr, job, w, h);
+    else if (k == "a")
+        drawPortrait(cr, job, w, h);
     else if (k == "c")
         drawCategoryIcon(cr, job, w, h);
     else if (k == "v" || k == "vf")

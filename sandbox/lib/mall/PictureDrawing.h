@@ -11,7 +11,7 @@ enum class PictureFormat { Jpeg, Png };
 struct PictureJob {
     std::string kind;  // the look: "p" product, "s" store logo, "sb" store banner, "b" brand logo,
                        // "c" category icon, "cb" category banner, "h"/"ad" wide banners, "v" video
-                       // still, "sv" service promise page, "q" price-comparison platform
+                       // still, "sv" service promise page, "q" price-comparison platform, "a" portrait
     int width = 0;
     int height = 0;
     PictureFormat format = PictureFormat::Jpeg;

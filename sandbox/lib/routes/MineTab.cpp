@@ -13,7 +13,12 @@ namespace {
 
 constexpr std::size_t kPortraitMaxBytes = 2 * 1024 * 1024;
 
-Json mineRefusal(const std::string& message) { return Context::fail("300", message); }
+// A refusal as the gateway words it: the message also as the member's "suggestMsg".
+Json mineRefusal(const std::string& message) {
+    Json reply = Context::fail("300", message);
+    reply["suggestMsg"] = message;
+    return reply;
+}
 
 // The member a request names must be the member of its token.
 bool mineOwnMember(const Context& ctx) {
@@ -105,10 +110,14 @@ void registerMineTabRoutes(Server& server) {
             return r;
         }
         PictureJob job;
-        job.kind = "s";
+        job.kind = "a";
         job.width = job.height = 160;
         std::string nick = member->value("nickName", std::string());
-        job.title = nick.empty() ? member->value("realName", std::string("会员")) : nick;
+        std::string shown = nick.empty() ? member->value("realName", std::string("会员")) : nick;
+        // The name's first character, whole (UTF-8 lead byte and its continuations).
+        std::size_t end = shown.empty() ? 0 : 1;
+        while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) ++end;
+        job.title = shown.substr(0, end);
         job.color = 0xA02E2A;
         job.seed = static_cast<std::uint32_t>(std::hash<std::string>{}(id));
         return Reply::text(drawPicture(job), "image/jpeg");
