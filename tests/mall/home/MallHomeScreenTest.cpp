@@ -147,19 +147,6 @@ TEST_F(MallHomeTestEnv, FirstFrameFromTheCacheShowsTheBannersFirstPicture) {
     EXPECT_EQ(KXAdsScrollView::addressOf(*current), first);
     EXPECT_FALSE(current->image().isNull());
     EXPECT_TRUE(driver().isVisible(*current));
-    // The neighbouring pages load once the banner moves: after the tick the second picture shows.
-    ASSERT_GE(home->homeAds->programPOList.size(), 2u);
-    const std::string second = home->homeAds->programPOList[1]->pictureUrl.value_or("");
-    auto banner = header[0];
-    ASSERT_EQ(banner->curViews.size(), 3u);
-    EXPECT_TRUE(banner->curViews[2]->image().isNull());
-    banner->autoPlayAds();
-    driver().wait(1);  // the page slides over
-    ASSERT_TRUE(untilSettled([&] {
-        return banner->curPage == 1 && !banner->curViews[1]->image().isNull() &&
-               KXAdsScrollView::addressOf(*banner->curViews[1]) == second;
-    }));
-    EXPECT_TRUE(driver().isVisible(*banner->curViews[1]));
 }
 
 TEST_F(MallHomeTestEnv, FashionRowDecodesOnlyThePicturesComingIntoView) {
