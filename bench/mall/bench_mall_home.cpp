@@ -345,10 +345,10 @@ std::vector<std::shared_ptr<KXMallHomeItem>> firstItems(const std::shared_ptr<KX
     return out;
 }
 
-// (a)'s floor: the cache file's bytes read, the nine pictures in view decoded from the picture
-// cache's files, and the top of the page drawn into a new frame: the bar, the text ad, the
-// preferential row with its three tiles, the fashion row with three pictures and names, and the
-// tops of the next three pictures (the banner is not in the first frame yet).
+// (a)'s floor: the cache file's bytes read, the ten pictures in view decoded from the picture
+// cache's files, and the top of the page drawn into a new frame: the banner's first picture, the
+// bar, the text ad, the preferential row with its three tiles, the fashion row with three pictures
+// and names, and the tops of the next three pictures.
 void BM_FloorHomeTopFrame(benchmark::State& state) {
     auto& b = HomeBench::shared();
     if (!b.prepare(200)) {
@@ -363,8 +363,9 @@ void BM_FloorHomeTopFrame(benchmark::State& state) {
     const std::string adText = b.home->textAds && !b.home->textAds->programPOList.empty()
                                    ? b.home->textAds->programPOList[0]->name.value_or("")
                                    : "";
+    auto banner = firstItems(b.home->homeAds, 1);
     std::vector<std::filesystem::path> files;
-    for (const auto* list : {&preferential, &fashionScroll, &fashion})
+    for (const auto* list : {&preferential, &fashionScroll, &fashion, &banner})
         for (const auto& item : *list)
             files.push_back(ui::ImageLoader::shared().diskPath(item->pictureUrl.value_or("")));
     for (const auto& f : files)
@@ -381,6 +382,7 @@ void BM_FloorHomeTopFrame(benchmark::State& state) {
         gfx::Context c({320, 568}, 2);
         c.fillRect({0, 0, 320, 568}, gfx::Color::fromHex(0xf9f9f9));
         c.fillRect({0, 0, 320, 193.2}, gfx::Color::white());
+        if (pictures.size() > 9) c.drawImage(pictures[9], {0, 0, 320, 193});
         c.fillRect({0, 193.2, 320, 32}, gfx::Color::white());
         c.drawImage(a.ads, {20, 201, 16, 16});
         c.drawText(adText, {40, 200}, a.name, gfx::Color::whiteLevel(0.33));

@@ -190,9 +190,14 @@ void BM_SandboxUnder32Clients(benchmark::State& state) {
     const Replay& r = replay();
     constexpr int kClients = 32, kEach = 8;
     double slowest = 0;
+    // Where the slowest request spent its time (curl's own marks, ms from its start).
+    struct Marks {
+        double total = 0, connected = 0, sent = 0, firstByte = 0;
+    } slowestMarks;
     for (auto _ : state) {
         std::atomic<int> failures{0};
         std::vector<double> worst(kClients, 0);
+        std::vector<Marks> worstMarks(kClients);
         std::vector<std::thread> threads;
         for (int c = 0; c < kClients; ++c)
             threads.emplace_back([&, c] {
@@ -206,18 +211,37 @@ void BM_SandboxUnder32Clients(benchmark::State& state) {
                     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
                     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
                     if (curl_easy_perform(curl) != CURLE_OK) ++failures;
+                    Marks marks;
+                    auto mark = [&](CURLINFO info) {
+                        curl_off_t us = 0;
+                        curl_easy_getinfo(curl, info, &us);
+                        return double(us) / 1000;
+                    };
+                    marks.connected = mark(CURLINFO_CONNECT_TIME_T);
+                    marks.sent = mark(CURLINFO_PRETRANSFER_TIME_T);
+                    marks.firstByte = mark(CURLINFO_STARTTRANSFER_TIME_T);
                     curl_easy_cleanup(curl);
                     double ms =
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                    worst[size_t(c)] = std::max(worst[size_t(c)], ms);
+                    marks.total = ms;
+                    if (ms > worst[size_t(c)]) {
+                        worst[size_t(c)] = ms;
+                        worstMarks[size_t(c)] = marks;
+                    }
                 }
             });
         for (auto& t : threads) t.join();
         if (failures) state.SkipWithError("requests failed");
-        slowest = std::max(slowest, *std::max_element(worst.begin(), worst.end()));
+        auto it = std::max_element(worst.begin(), worst.end());
+        if (*it > slowest) {
+            slowest = *it;
+            slowestMarks = worstMarks[size_t(it - worst.begin())];
+        }
         w.server->clearRequests();
     }
     state.counters["slowest_ms"] = slowest;
+    state.counters["slowest_connected_ms"] = slowestMarks.connected;
+    state.counters["slowest_first_byte_ms"] = slowestMarks.firstByte;
     state.SetItemsProcessed(state.iterations() * kClients * kEach);
 }
 BENCHMARK(BM_SandboxUnder32Clients)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -7,19 +7,37 @@ WorkerPool::WorkerPool(std::size_t maxWorkers) : maxWorkers_(maxWorkers > 0 ? ma
 WorkerPool::~WorkerPool() { shutdown(); }
 
 void WorkerPool::enqueue(std::function<void()> fn) {
-    std::lock_guard lock(mu_);
-    if (stopping_) return;
-    jobs_.push_back(std::move(fn));
-    // Waiting jobs beyond the idle workers get a worker of their own while there is room.
-    if (jobs_.size() > idle_ && workers_.size() < maxWorkers_) workers_.emplace_back([this] { work(); });
+    bool spawn = false;
+    {
+        std::lock_guard lock(mu_);
+        if (stopping_) return;
+        jobs_.push_back(std::move(fn));
+        // Waiting jobs beyond the idle workers (and those on their way) get a worker of their own
+        // while there is room.
+        if (jobs_.size() > idle_ + starting_ && workers_.size() + starting_ < maxWorkers_) {
+            ++starting_;
+            spawn = true;
+        }
+    }
     ready_.notify_one();
+    if (!spawn) return;
+    // Started outside the lock: making a thread takes a while on a busy machine, and meanwhile the
+    // other workers must still reach the queue.
+    std::thread worker([this] { work(); });
+    {
+        std::lock_guard lock(mu_);
+        --starting_;
+        workers_.push_back(std::move(worker));
+    }
+    started_.notify_all();
 }
 
 void WorkerPool::shutdown() {
     std::vector<std::thread> workers;
     {
-        std::lock_guard lock(mu_);
+        std::unique_lock lock(mu_);
         stopping_ = true;
+        started_.wait(lock, [&] { return starting_ == 0; });
         workers.swap(workers_);
     }
     ready_.notify_all();

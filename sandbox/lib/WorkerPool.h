@@ -31,9 +31,11 @@ private:
     const std::size_t maxWorkers_;
     std::mutex mu_;
     std::condition_variable ready_;
+    std::condition_variable started_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> workers_;
     std::size_t idle_ = 0;
+    std::size_t starting_ = 0;  // workers being made outside the lock
     bool stopping_ = false;
 };
 

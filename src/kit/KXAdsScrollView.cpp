@@ -81,10 +81,21 @@ std::shared_ptr<ui::ImageView> KXAdsScrollView::loadControllerAtIndex(int64_t i)
     auto v = ui::ImageView::create(gfx::Rect{0, 0, bounds().width(), bounds().height()});
     v->setContentMode(ui::ContentMode::ScaleAspectFill);
     v->setClipsToBounds(true);
-    const std::string& address = adsContents[static_cast<size_t>(i)];
-    v->testId = address;
-    ui::ImageLoader::shared().setImage(v, address);
+    v->testId = adsContents[static_cast<size_t>(i)];
     return v;
+}
+
+// The current page's picture loads at once; its neighbours' only once the banner starts to move
+// (a drag, a tick, the dots), so a page that is never turned decodes one picture, not three.
+void KXAdsScrollView::loadPictures(bool neighbours) {
+    for (size_t k = 0; k < curViews.size(); ++k) {
+        bool middle = curViews.size() < 2 || k == 1;
+        if (middle || neighbours) {
+            auto& v = curViews[k];
+            if (!v->image()) ui::ImageLoader::shared().setImage(v, addressOf(*v));
+        }
+    }
+    if (neighbours) neighboursLoaded_ = true;
 }
 
 void KXAdsScrollView::loadData() {
@@ -97,6 +108,8 @@ void KXAdsScrollView::loadData() {
                        : std::vector<int64_t>{validPageValue(curPage - 1), curPage, validPageValue(curPage + 1)};
     for (int64_t i : indexes)
         if (auto v = loadControllerAtIndex(i)) curViews.push_back(v);
+    neighboursLoaded_ = false;
+    loadPictures(false);
     double w = bounds().width();
     for (size_t k = 0; k < curViews.size(); ++k) {
         auto f = curViews[k]->frame();
@@ -117,6 +130,7 @@ void KXAdsScrollView::scrollViewDidScroll(ui::ScrollView& sv) {
     if (totalPages < 2 || loading_) return;
     double w = bounds().width();
     double x = std::trunc(sv.contentOffset().x);
+    if (!neighboursLoaded_ && x != std::trunc(w)) loadPictures(true);
     if (x >= 2 * w) {
         curPage = validPageValue(curPage + 1);
         loadData();
@@ -138,8 +152,13 @@ int64_t KXAdsScrollView::shownPage() const {
     return pageControl ? pageControl->currentPage() : linePageControl->currentPage;
 }
 
+void KXAdsScrollView::scrollViewWillBeginDragging(ui::ScrollView&) {
+    if (!neighboursLoaded_) loadPictures(true);
+}
+
 void KXAdsScrollView::didChangPageValue() {
     if (totalPages < 2) return;
+    if (!neighboursLoaded_) loadPictures(true);
     // Only three pages are in the scroll view, the current one in the middle: scroll one page
     // toward the chosen one (the scroll handler then re-centres on it).
     int64_t delta = shownPage() - curPage;
@@ -164,9 +183,12 @@ void KXAdsScrollView::setFrame(const gfx::Rect& frame) {
         pageControl->setFrame({p.x(), scorllView->frame().height() - 16, p.width(), p.height()});
     }
     if (curViews.empty()) return;
+    // The current picture stays at the top of the scroll view. (Placing it at the frame's bottom
+    // edge only does that for a header above its table's content, whose y is minus its height; a
+    // banner at y 0 would show its picture below its own bounds, that is nothing.)
     auto& middle = curViews.size() >= 2 ? curViews[1] : curViews.back();
     auto m = middle->frame();
-    middle->setFrame({m.x(), frame.y() + frame.height(), m.width(), frame.height()});
+    middle->setFrame({m.x(), 0, m.width(), frame.height()});
 }
 
 void KXAdsScrollView::setAutoScroll(bool on) {
@@ -189,6 +211,7 @@ void KXAdsScrollView::cleanTimer() {
 void KXAdsScrollView::autoPlayAds() {
     auto ds = dataSource_.lock();
     if (!ds || ds->adsContents().size() < 2 || scorllView->isDragging()) return;
+    if (!neighboursLoaded_) loadPictures(true);
     double w = scorllView->bounds().width();
     double t = scorllView->contentOffset().x + w;
     auto wi = static_cast<long long>(w);

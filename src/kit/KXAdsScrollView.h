@@ -69,12 +69,15 @@ public:
     static std::string addressOf(const ui::ImageView& v);
 
     void scrollViewDidScroll(ui::ScrollView& sv) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& sv) override;
 
 private:
     void showPage(int64_t page);
     void loadData();
     std::shared_ptr<ui::ImageView> loadControllerAtIndex(int64_t i);
+    void loadPictures(bool neighbours);
     std::weak_ptr<KXAdsScrollViewDataSource> dataSource_;
     std::shared_ptr<fnd::Timer> timer_;
     bool loading_ = false;
+    bool neighboursLoaded_ = false;
 };

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Value.h"
 
-// The archive: a JSON list with one {"json": board text} entry per board, in reply order.
+// The archive: a JSON list with one {"board": board dictionary} entry per board, in reply order.
+// Files written earlier hold {"json": board text} entries instead, and still read.
 std::optional<std::string> KXHomeStore::cachePath() {
     auto folder = fnd::AppFolders::caches();
     if (folder.empty()) return std::nullopt;
@@ -16,7 +18,7 @@ void KXHomeStore::cacheHomeItems(const std::vector<std::shared_ptr<KXMallHomeBoa
     if (!path) return;
     fnd::Value archive = fnd::Value::array();
     for (const auto& board : boards)
-        if (board) archive.push_back(fnd::Value{{"json", board->toDictionary().dump()}});
+        if (board) archive.push_back(fnd::Value{{"board", board->toDictionary()}});
     std::filesystem::path file(*path);
     fnd::files::makePrivateFolder(file.parent_path());
     if (fnd::files::writeAtomically(file, archive.dump())) std::fprintf(stderr, "缓存成功\n");
@@ -27,16 +29,21 @@ std::optional<std::vector<std::shared_ptr<KXMallHomeBoard>>> KXHomeStore::getCac
     if (!path) return std::nullopt;
     auto bytes = fnd::files::read(*path);
     if (!bytes) return std::nullopt;
-    fnd::Value archive = fnd::Value::parse(*bytes, nullptr, false);
-    if (!archive.is_array()) return std::nullopt;
+    auto archive = fnd::json::parse(*bytes);
+    if (!archive || !archive->is_array()) return std::nullopt;
     std::vector<std::shared_ptr<KXMallHomeBoard>> boards;
-    for (const auto& entry : archive) {
-        auto it = entry.is_object() ? entry.find("json") : entry.end();
-        if (!entry.is_object() || it == entry.end() || !it->is_string()) return std::nullopt;
-        fnd::Value json = fnd::Value::parse(it->get<std::string>(), nullptr, false);
-        auto board = KXMallHomeBoard::initWithDictionary(json);
+    boards.reserve(archive->size());
+    for (const auto& entry : *archive) {
+        if (!entry.is_object()) return std::nullopt;
+        std::shared_ptr<KXMallHomeBoard> board;
+        if (auto it = entry.find("board"); it != entry.end()) {
+            board = KXMallHomeBoard::initWithDictionary(*it);
+        } else if (auto text = entry.find("json"); text != entry.end() && text->is_string()) {
+            auto json = fnd::json::parse(text->get_ref<const std::string&>());
+            if (json) board = KXMallHomeBoard::initWithDictionary(*json);
+        }
         if (!board) return std::nullopt;
-        boards.push_back(board);
+        boards.push_back(std::move(board));
     }
     return boards;
 }

@@ -3,6 +3,11 @@
 #include "mall/home/HomeCellSupport.h"
 #include "mall/home/KXMallHomeFashionView.h"
 
+namespace {
+// A tile this near the visible part of the row counts as coming into view.
+constexpr double kAheadFraction = 0.5;
+}  // namespace
+
 KXMallHomeFashionScrollCell::KXMallHomeFashionScrollCell() : ui::CollectionViewCell("fashionScroll") {
     setBackgroundColor(gfx::Color::white());
     contentScroll = ui::ScrollView::create();
@@ -53,6 +58,20 @@ void KXMallHomeFashionScrollCell::rebuild() {
         x += tileWidth + 8;
     }
     contentScroll->setContentSize({24 + static_cast<double>(items_.size()) * (tileWidth + 8), b.height()});
+    contentScroll->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self<KXMallHomeFashionScrollCell>()));
+    showPicturesInView();
+}
+
+void KXMallHomeFashionScrollCell::scrollViewDidScroll(ui::ScrollView&) { showPicturesInView(); }
+
+// Pictures are decoded only for the tiles in view or about to be: the row is wider than the screen.
+void KXMallHomeFashionScrollCell::showPicturesInView() {
+    auto visible = contentScroll->bounds();
+    double ahead = kAheadFraction * 0.36 * bounds().width();
+    double left = visible.minX() - ahead, right = visible.maxX() + ahead;
+    for (auto& v : contentScroll->subviews())
+        if (auto tile = std::dynamic_pointer_cast<KXMallHomeFashionView>(v))
+            if (tile->frame().maxX() > left && tile->frame().minX() < right) tile->showPicture();
 }
 
 void KXMallHomeFashionScrollCell::productCheck(ui::Control& sender) {

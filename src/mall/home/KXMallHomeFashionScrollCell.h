@@ -9,7 +9,7 @@
 #include "platform/ui/ScrollView.h"
 
 // The sliding row of fashion pictures.
-class KXMallHomeFashionScrollCell : public ui::CollectionViewCell {
+class KXMallHomeFashionScrollCell : public ui::CollectionViewCell, public ui::ScrollViewDelegate {
     FND_CREATE(KXMallHomeFashionScrollCell)
 public:
     KXMallHomeFashionScrollCell();
@@ -19,9 +19,11 @@ public:
     std::shared_ptr<ui::ScrollView> contentScroll;
     void productCheck(ui::Control& sender);
     void layoutSubviews() override;
+    void scrollViewDidScroll(ui::ScrollView& sv) override;
 
 private:
     void rebuild();
+    void showPicturesInView();
     std::vector<std::shared_ptr<KXMallHomeItem>> items_;
     std::shared_ptr<ui::View> line_;
     bool built_ = false;

@@ -37,5 +37,12 @@ void KXMallHomeFashionView::setCategory(const std::string& text) {
 void KXMallHomeFashionView::setImgName(const std::string& address) {
     if (address == imgName_ || address.empty()) return;
     imgName_ = address;
-    mallhome::loadPicture(imgView, address, mallhome::loadingImage());
+    shown_ = false;
+    imgView->setImage(mallhome::loadingImage());
+}
+
+void KXMallHomeFashionView::showPicture() {
+    if (shown_ || imgName_.empty()) return;
+    shown_ = true;
+    mallhome::loadPicture(imgView, imgName_, mallhome::loadingImage());
 }

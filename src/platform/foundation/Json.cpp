@@ -24,12 +24,10 @@ constexpr int kMaxJsonDepth = 512;
 // afterwards rather than held for the life of the thread.
 constexpr size_t kKeepCapacity = size_t(1) << 28;
 
-using Member = std::pair<std::string, Value>;
-
 struct ParserSlot {
     std::unique_ptr<od::parser> parser;
     // The reader's scratch stacks, kept so their room is reused.
-    std::vector<Member> members;
+    std::vector<Value> members;
     std::vector<std::string_view> keys;
     std::vector<Value> elements;
     std::unique_ptr<char[]> buffer;
@@ -106,7 +104,7 @@ public:
 private:
     bool numbersAsText_;
     int depth_ = 0;
-    std::vector<Member>& members_;
+    std::vector<Value>& members_;
     std::vector<std::string_view>& keys_;
     std::vector<Value>& elements_;
 
@@ -215,20 +213,21 @@ private:
                 // A repeated key keeps its first place and takes the last value.
                 slot = members_.size();
                 if (slot - base >= kIndexFrom) index.emplace(key, slot);
-                members_.emplace_back(std::string(key), Value());
+                members_.emplace_back();
                 keys_.push_back(key);
             }
             // Read into a local: nested objects grow the scratch stack.
             Value v;
             od::value fieldValue;
             if (item.value().get(fieldValue) || !readValue(fieldValue, v)) return false;
-            members_[slot].second = std::move(v);
+            members_[slot] = std::move(v);
         }
         out = Value::object();
         auto& members = static_cast<std::vector<std::pair<const std::string, Value>>&>(out.get_ref<Value::object_t&>());
         members.reserve(members_.size() - base);
         for (size_t i = base; i < members_.size(); ++i)
-            members.emplace_back(std::move(members_[i].first), std::move(members_[i].second));
+            members.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys_[i]),
+                                 std::forward_as_tuple(std::move(members_[i])));
         members_.resize(base);
         keys_.resize(base);
         --depth_;

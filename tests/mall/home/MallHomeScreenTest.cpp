@@ -1,14 +1,21 @@
 #include <fstream>
 
 #include "MallHomeTestEnv.h"
+#include "kit/KXAdsScrollView.h"
 #include "kit/loading/KXNullView.h"
+#include "mall/home/HomeCellSupport.h"
 #include "mall/home/KXHomeStore.h"
+#include "mall/home/KXMallHomeFashionScrollCell.h"
+#include "mall/home/KXMallHomeFashionView.h"
 #include "mall/home/KXMallHomeLayout.h"
 #include "mall/home/KXMallHomeLoadMoreView.h"
 #include "mall/home/KXMallHomeProductCollectionCell.h"
+#include "platform/foundation/AppFolders.h"
 #include "platform/services/DeviceMotion.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
 
@@ -102,6 +109,75 @@ TEST_F(MallHomeTestEnv, CachedPageShowsFirstThenTheServerReplacesIt) {
     EXPECT_TRUE(seen("特惠专区"));
     untilSettled([&] { return requestCount(kHomePath) == 2 && !home->isHomeLoading(); });
     EXPECT_EQ(home->recommended.size(), 6u);
+}
+
+TEST_F(MallHomeTestEnv, FirstFrameFromTheCacheShowsTheBannersFirstPicture) {
+    openHome();
+    ASSERT_TRUE(home->homeAds && !home->homeAds->programPOList.empty());
+    const std::string first = home->homeAds->programPOList[0]->pictureUrl.value_or("");
+    ASSERT_TRUE(untilSettled([&] { return fnd::files::exists(ui::ImageLoader::shared().diskPath(first)); }));
+    // A cache written before the boards were stored whole (each board as JSON text) still reads.
+    auto boards = KXHomeStore::getCachedItems();
+    ASSERT_TRUE(boards);
+    fnd::Value older = fnd::Value::array();
+    for (const auto& b : *boards) older.push_back(fnd::Value{{"json", b->toDictionary().dump()}});
+    ASSERT_TRUE(fnd::files::writeAtomically(*KXHomeStore::cachePath(), older.dump()));
+    auto reread = KXHomeStore::getCachedItems();
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->size(), boards->size());
+    for (size_t i = 0; i < boards->size(); ++i) EXPECT_EQ((*reread)[i]->toDictionary(), (*boards)[i]->toDictionary());
+
+    // The next start with the server failing: the first drawn frame is the cached page, and the
+    // banner shows its first picture, not an empty white box.
+    ui::ImageLoader::shared().clearMemory();
+    server->script(kHomePath, sandbox::Scripted::http(500), 1);
+    home = KXMallHomeViewController::create();
+    show(home);
+    auto shot = driver().snapshot();
+    int covered = 0, samples = 0;
+    for (double y = 70; y < 185; y += 5)
+        for (double x = 10; x < 310; x += 10, ++samples)
+            if (!shot.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)).approxEquals(gfx::Color::white(), 0.03))
+                ++covered;
+    EXPECT_GT(covered, samples * 3 / 4) << covered << " of " << samples << " banner points drawn";
+    // What the member sees is that picture.
+    auto header = driver().findAll<KXAdsScrollView>();
+    ASSERT_FALSE(header.empty());
+    auto& current = header[0]->curViews.size() >= 2 ? header[0]->curViews[1] : header[0]->curViews[0];
+    EXPECT_EQ(KXAdsScrollView::addressOf(*current), first);
+    EXPECT_FALSE(current->image().isNull());
+    EXPECT_TRUE(driver().isVisible(*current));
+}
+
+TEST_F(MallHomeTestEnv, FashionRowDecodesOnlyThePicturesComingIntoView) {
+    openHome();
+    ASSERT_TRUE(home->fashionScroll && home->fashionScroll->programPOList.size() > 4);
+    auto rows = driver().findAll<KXMallHomeFashionScrollCell>();
+    ASSERT_FALSE(rows.empty());
+    auto& row = *rows[0];
+    ASSERT_TRUE(untilSettled([&] {
+        auto tiles = driver().findAll<KXMallHomeFashionView>();
+        return !tiles.empty() && !tiles[0]->imgView->image().sharesPixelsWith(mallhome::loadingImage());
+    }));
+    // Tiles in view (or half a tile from it) have their pictures; the rest still show "loading".
+    auto pictured = [&] {
+        std::vector<bool> out;
+        for (auto& v : row.contentScroll->subviews())
+            if (auto tile = std::dynamic_pointer_cast<KXMallHomeFashionView>(v))
+                out.push_back(!tile->imgView->image().sharesPixelsWith(mallhome::loadingImage()));
+        return out;
+    };
+    auto before = pictured();
+    ASSERT_EQ(before.size(), home->fashionScroll->programPOList.size());
+    EXPECT_TRUE(before[0] && before[1] && before[2]);
+    EXPECT_FALSE(before.back());
+    // Scrolled to its end, the last tiles load as they come into view.
+    double end = row.contentScroll->contentSize().width - row.contentScroll->bounds().width();
+    row.contentScroll->setContentOffset({end, 0});
+    ASSERT_TRUE(untilSettled([&] {
+        auto now = pictured();
+        return !now.empty() && now.back();
+    }));
 }
 
 TEST_F(MallHomeTestEnv, EndlessGoodsLoadPageAfterPageUntilAnEmptyOne) {
