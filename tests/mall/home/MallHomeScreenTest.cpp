@@ -155,10 +155,6 @@ TEST_F(MallHomeTestEnv, FashionRowDecodesOnlyThePicturesComingIntoView) {
     auto rows = driver().findAll<KXMallHomeFashionScrollCell>();
     ASSERT_FALSE(rows.empty());
     auto& row = *rows[0];
-    ASSERT_TRUE(untilSettled([&] {
-        auto tiles = driver().findAll<KXMallHomeFashionView>();
-        return !tiles.empty() && !tiles[0]->imgView->image().sharesPixelsWith(mallhome::loadingImage());
-    }));
     // Tiles in view (or half a tile from it) have their pictures; the rest still show "loading".
     auto pictured = [&] {
         std::vector<bool> out;
@@ -167,6 +163,11 @@ TEST_F(MallHomeTestEnv, FashionRowDecodesOnlyThePicturesComingIntoView) {
                 out.push_back(!tile->imgView->image().sharesPixelsWith(mallhome::loadingImage()));
         return out;
     };
+    // Each picture arrives on its own: wait for the three in view.
+    ASSERT_TRUE(untilSettled([&] {
+        auto now = pictured();
+        return now.size() > 3 && now[0] && now[1] && now[2];
+    }));
     auto before = pictured();
     ASSERT_EQ(before.size(), home->fashionScroll->programPOList.size());
     EXPECT_TRUE(before[0] && before[1] && before[2]);
