@@ -41,15 +41,7 @@ AppHost::AppHost(AppHostOptions options) : options_(std::move(options)) {}
 
 AppHost::~AppHost() {
     // Before the process-wide singletons go at exit.
-    DVAppStoreHelper::reset();
-    DVHttpManager::getInstantane().cancelAll();
-#if __has_include("core/KXLocationManager.h")
-    KXLocationManager::resetShared();
-#endif
-    testing::disconnectPaymentServices();
-    ui::Application::shared().delegate = nullptr;
-    if (window_) window_->setRootViewController(nullptr);
-    ui::Application::reset();
+    endApp();
     net::HttpClient::shared().closeIdleConnections();  // the sandbox's workers wait on idle connections
     if (server_) server_->stop();
     if (tempDir_) {
@@ -140,22 +132,27 @@ void AppHost::launch() {
     ui::Application::shared().becomeActive();
 }
 
-void AppHost::restart() {
-    // The old app goes as the process would: its requests, pop-ups, windows and every in-memory
-    // singleton. The data folder and the sandbox stay.
+// What goes with the app's process: its requests, service links, delegate and window.
+void AppHost::endApp() {
     DVAppStoreHelper::reset();
     DVHttpManager::getInstantane().cancelAll();
 #if __has_include("core/KXLocationManager.h")
     KXLocationManager::resetShared();
 #endif
     testing::disconnectPaymentServices();
+    ui::Application::shared().delegate = nullptr;
+    if (window_) window_->setRootViewController(nullptr);
+    ui::Application::reset();
+}
+
+void AppHost::restart() {
+    // The old app goes as the process would: its requests, pop-ups, windows and every in-memory
+    // singleton. The data folder and the sandbox stay.
     ui::AlertView::removeAll();
     ui::ActionSheet::removeAll();
     ui::Hud::hideAll();
     KXLoadHubView::reset();
-    ui::Application::shared().delegate = nullptr;
-    if (window_) window_->setRootViewController(nullptr);
-    ui::Application::reset();
+    endApp();
     delegate_.reset();
     window_.reset();
     ui::ImageLoader::reset();

@@ -51,6 +51,7 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
+    void endApp();
     AppHostOptions options_;
     std::unique_ptr<sandbox::Server> server_;
     std::shared_ptr<ui::Window> window_;
