@@ -149,6 +149,26 @@ TEST_F(MallHomeTestEnv, FirstFrameFromTheCacheShowsTheBannersFirstPicture) {
     EXPECT_TRUE(driver().isVisible(*current));
 }
 
+TEST_F(MallHomeTestEnv, TheBannersTickShowsTheNextPagesPicture) {
+    openHome();
+    auto banners = driver().findAll<KXAdsScrollView>();
+    ASSERT_FALSE(banners.empty());
+    auto& ads = *banners[0];
+    ASSERT_GE(ads.totalPages, 2);
+    auto current = [&] { return ads.curViews.size() >= 2 ? ads.curViews[1] : ads.curViews[0]; };
+    ASSERT_TRUE(untilSettled([&] { return !current()->image().isNull(); }));
+    const int64_t first = ads.shownPage();
+    EXPECT_TRUE(ads.autoScroll());
+    // The tick (every 6.5 s) turns the page; the page shown then has its picture.
+    for (int tick = 1; tick <= 2; ++tick) {
+        driver().wait(7);
+        EXPECT_EQ(ads.shownPage(), (first + tick) % ads.totalPages);
+        ASSERT_TRUE(untilSettled([&] { return !current()->image().isNull(); }))
+            << "page " << ads.shownPage() << " shows no picture";
+        EXPECT_TRUE(driver().isVisible(*current()));
+    }
+}
+
 TEST_F(MallHomeTestEnv, FashionRowDecodesOnlyThePicturesComingIntoView) {
     openHome();
     ASSERT_TRUE(home->fashionScroll && home->fashionScroll->programPOList.size() > 4);
