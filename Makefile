@@ -32,17 +32,9 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_TESTS=OFF -DVT_FUZZ=ON >/dev/null
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 
-# A short bounded run of every fuzz target; a crash fails the run. A fixed
-# seed, a fixed number of runs and a fresh corpus make every run the same one,
-# so a run that passed here passes in CI.
+# A short bounded run of every fuzz target, as many at a time as there are jobs (scripts/fuzz-run).
 fuzz-run: fuzz
-	@for f in build/fuzz/fuzz/fuzz_*; do \
-	  [ -x "$$f" ] || continue; \
-	  name=$$(basename $$f); rm -rf build/fuzz/corpus/$$name; mkdir -p build/fuzz/corpus/$$name; \
-	  echo "fuzzing $$name"; \
-	  seeds=""; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
-	  "$$f" -seed=1 -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$name $$seeds 2>build/fuzz/$$name.log || { tail -50 build/fuzz/$$name.log; exit 1; }; \
-	done
+	@bash scripts/fuzz-run $(FUZZ_RUNS) $(FUZZ_SECONDS) $(JOBS)
 
 # Every fuzz target for five minutes (two at a time, low priority), with executions and coverage.
 fuzz-long: fuzz

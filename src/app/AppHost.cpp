@@ -42,7 +42,7 @@ AppHost::AppHost(AppHostOptions options) : options_(std::move(options)) {}
 AppHost::~AppHost() {
     // Before the process-wide singletons go at exit.
     endApp();
-    net::HttpClient::shared().closeIdleConnections();  // the sandbox's workers wait on idle connections
+    net::HttpClient::shared().closeAllConnections();  // the sandbox's workers wait on open connections
     if (server_) server_->stop();
     if (tempDir_) {
         std::error_code ec;
@@ -156,7 +156,7 @@ void AppHost::restart() {
     delegate_.reset();
     window_.reset();
     ui::ImageLoader::reset();
-    net::HttpClient::shared().closeIdleConnections();
+    net::HttpClient::shared().closeAllConnections();
     // Timers and queued work of the old app are dropped; the clock (which the sandbox reads) runs on.
     auto clock = fnd::RunLoop::main().clock();
     fnd::RunLoop::resetMain();

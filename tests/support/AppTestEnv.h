@@ -99,8 +99,9 @@ protected:
         KXLoadHubView::reset();
         sdk::TencentOAuth::resetStandIn();
         sdk::WeChatAuth::resetStandIn();
-        // Idle connections would hold the server's workers until their keep-alive ends.
-        net::HttpClient::shared().closeIdleConnections();
+        // Open connections (idle, or of a picture still coming) would hold the server's workers
+        // until their keep-alive ends.
+        net::HttpClient::shared().closeAllConnections();
         server->stop();
         fnd::NotificationCenter::defaultCenter().reset();
         app.reset();

@@ -353,6 +353,12 @@ size_t HttpClient::liveCount() const { return impl_->live.size(); }
 
 bool HttpClient::closeIdleConnections() { return CurlEngine::get().closeIdle(); }
 
+void HttpClient::closeAllConnections() {
+    auto live = impl_->live;
+    for (Transfer* t : live) t->cancel();
+    CurlEngine::get().closeIdle();
+}
+
 std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done, Failure failed) {
     auto t = std::make_shared<Transfer>();
     t->owner = impl_.get();

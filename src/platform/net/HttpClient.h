@@ -93,6 +93,9 @@ public:
     // Closes the kept-alive connections when no request runs (false otherwise),
     // so a server being stopped is not left waiting on them.
     bool closeIdleConnections();
+    // Cancels every request still running (no handler is called) and closes every connection:
+    // for the end of an app, so a server stopped after it is not left waiting on them.
+    void closeAllConnections();
 
     HttpClient();
     ~HttpClient();
