@@ -574,6 +574,14 @@ std::optional<DrawnText> drawnText(const ui::View& v) {
     return std::nullopt;
 }
 
+// Whether v lays a panel of its own behind what it holds (a toast's dark box, a sheet): a text on it
+// is read apart from the texts under it, even through a translucent panel.
+bool paintsPanel(const ui::View& v) {
+    if (paintsOpaque(v)) return true;
+    auto bg = v.backgroundColor();
+    return bg && bg->a * effectiveAlpha(v) >= 0.5;
+}
+
 // The middle of a line box, where its glyphs are: line boxes of texts stacked close together may
 // share their leading without the texts touching.
 gfx::Rect glyphBand(const gfx::Rect& line) {
@@ -659,7 +667,7 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
             }
         }
     }
-    // Another text whose lines run into its lines, with nothing opaque between the two.
+    // Another text whose lines run into its lines, with no panel between the two.
     if (!seen.isEmpty()) {
         auto position = [&](const ui::View* x) {
             auto it = std::find_if(order.begin(), order.end(), [&](auto& o) { return o.get() == x; });
@@ -693,13 +701,13 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
                 for (const gfx::Rect& theirLocal : other->lines) {
                     gfx::Rect b = visiblePart(ov, windowRect(ov, theirLocal)).intersection(window_->bounds());
                     if (b.isEmpty() || !runTogether(a, b, share)) continue;
-                    // Something opaque drawn between the two hides the lower one there (a sheet, a bar).
+                    // A panel drawn between the two parts them there (a sheet, a bar, a toast's box).
                     gfx::Rect meet = a.intersection(b);
                     if (meet.isEmpty()) meet = gfx::Rect{std::min(a.maxX(), b.maxX()) - 1, a.y(), 2, a.height()};
                     bool parted = false;
                     for (int k = std::min(mine, theirs) + 1; k <= std::max(mine, theirs) && !parted; ++k) {
                         const ui::View& between = *order[k];
-                        if (between.isDescendantOf(order[std::min(mine, theirs)].get()) || !paintsOpaque(between))
+                        if (between.isDescendantOf(order[std::min(mine, theirs)].get()) || !paintsPanel(between))
                             continue;
                         parted = containsWithSlack(visiblePart(between, windowRect(between, between.bounds())),
                                                    meet.intersection(window_->bounds()));

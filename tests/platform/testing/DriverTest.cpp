@@ -190,6 +190,12 @@ TEST(DrawnText, TextsThatRunIntoEachOtherAreFaults) {
     sheet->setBackgroundColor(gfx::Color::white());
     root->addSubview(sheet);
     sheet->addSubview(label("面板上的字", {10, 10, 200, 20}, 15));
+    // A toast's translucent box over a text: its own text is read apart from the one below.
+    root->addSubview(label("加入购物车", {10, 310, 200, 20}, 15));
+    auto toast = ui::View::create(gfx::Rect{5, 300, 150, 40});
+    toast->setBackgroundColor(gfx::Color::black().withAlpha(0.75));
+    root->addSubview(toast);
+    toast->addSubview(label("商品库存不足！", {5, 10, 140, 20}, 15));
 
     struct Case {
         const char* text;
@@ -206,6 +212,7 @@ TEST(DrawnText, TextsThatRunIntoEachOtherAreFaults) {
         {"￥539.90", ""},
         {"订单金额", "runs into \"下单时间\""},
         {"面板上的字", ""},
+        {"商品库存不足！", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
