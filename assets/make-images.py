@@ -703,12 +703,14 @@ def product_list_images(manifest):
     c.shape(circle(14.5, 24.5, 1.8), WHITE)
     c.shape(circle(22.5, 24.5, 1.8), WHITE)
     manifest["shopping_car"] = c.save("shopping_car")
-    # The cash-coupon badge that grows to the left: a red coin cap, then a pale body for the count.
-    c = Canvas(60, 20)
-    c.shape(rect(20, 1, 60, 19), red)
-    c.shape(rect(21, 2, 59.5, 18), (0xFF, 0xF1, 0xF3))
-    c.shape(rounded(0, 0, 26, 20, 4), red)
-    sheng_mark(c, 6, 3, 14, WHITE)
+    # The saving badge that grows to the left: one red-edged pale box holding the mark, then the count.
+    # Its ends are stretch caps of 54/41 and 1/41 of its height: the mark, its margins and the gap
+    # before the count all lie in the left cap (26.3 points here), the box's right edge fills the right cap.
+    c = Canvas(40, 20)
+    c.shape(rounded(0, 0, 48, 20, 3.5), red)
+    c.shape(minus(rounded(1, 1, 48, 19, 2.5), rect(39, 0, 41, 21)), (0xFF, 0xF1, 0xF3))
+    c.shape(rounded(2.5, 2.5, 22.5, 17.5, 2.5), red)
+    sheng_mark(c, 6.6, 4.0, 12, WHITE)
     manifest["sheng_sheng"] = c.save("sheng_sheng")
     # The row's video button: a play mark in a ring.
     c = Canvas(22, 22)

@@ -22,6 +22,8 @@ KXMallMainTileView::KXMallMainTileView(const gfx::Rect& frame) : ui::Control(fra
     addSubview(imageView);
     addSubview(descLab);
     addSubview(priceLab);
+    // Laid out before it is first drawn: unplaced, the name and the price would be drawn on each other.
+    setNeedsLayout();
 }
 
 void KXMallMainTileView::setItem(const std::shared_ptr<KXMallHomeItem>& item) {

@@ -36,8 +36,10 @@ void KXLimitTimeBuyCell::awakeFromNib() {
     lineView = std::make_shared<ui::View>(gfx::Rect{x0, 70, 50 * s, 1});
     lineView->setBackgroundColor(gfx::Color::whiteLevel(0.6));
     contentView()->addSubview(lineView);
-    goodsStore = label({x0, 90, 100 * s, 20}, 12, gfx::Color::fromHex("888888"));
-    alreadeMarkNumber = label({190 * s, 90, 120 * s, 20}, 12, gfx::Color::fromHex("888888"));
+    // The stock and the count frames share 30 points; in 11 points the stock and a right-aligned count
+    // of up to four digits keep apart there.
+    goodsStore = label({x0, 90, 100 * s, 20}, 11, gfx::Color::fromHex("888888"));
+    alreadeMarkNumber = label({190 * s, 90, 120 * s, 20}, 11, gfx::Color::fromHex("888888"));
     alreadeMarkNumber->setTextAlignment(gfx::TextAlignment::Right);
     contentView()->addSubview(limitTimeBuyIcon);
     actionBtn = ui::Button::createWithType(ui::ButtonType::Custom);

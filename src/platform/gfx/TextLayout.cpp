@@ -27,6 +27,49 @@ PangoAttribute* ranged(PangoAttribute* a, size_t start, size_t end) {
 }
 
 guint16 channel16(double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0) * 65535); }
+
+// Characters of a line, trailing blanks and line ends left out.
+int charsOnLine(const char* text, PangoLayoutLine* line) {
+    const char* start = text + line->start_index;
+    const char* end = start + line->length;
+    while (end > start) {
+        const char* prev = g_utf8_prev_char(end);
+        gunichar c = g_utf8_get_char(prev);
+        if (!g_unichar_isspace(c) && c != 0x2028 && c != 0x2029) break;
+        end = prev;
+    }
+    return (int)g_utf8_strlen(start, end - start);
+}
+
+// The phone's standard line breaking does not leave one character alone on the last line of a
+// wrapped paragraph ("即将开" over "始"): it takes the character before it down as well ("即将" over
+// "开始"), when the line above keeps at least two characters and the text still takes as many lines.
+void pushOutOrphan(PangoLayout* l) {
+    int count = pango_layout_get_line_count(l);
+    if (count < 2) return;
+    PangoLayoutLine* last = pango_layout_get_line_readonly(l, count - 1);
+    PangoLayoutLine* above = pango_layout_get_line_readonly(l, count - 2);
+    if (!last || !above || last->is_paragraph_start) return;
+    const char* text = pango_layout_get_text(l);
+    if (charsOnLine(text, last) != 1 || charsOnLine(text, above) < 3) return;
+    // No break between the orphan and the character before it.
+    const char* orphan = text + last->start_index;
+    const char* before = g_utf8_prev_char(orphan);
+    while (before > text + above->start_index && g_unichar_isspace(g_utf8_get_char(before)))
+        before = g_utf8_prev_char(before);
+    PangoAttrList* original = pango_layout_get_attributes(l);
+    PangoAttrList* kept = original ? pango_attr_list_copy(original) : pango_attr_list_new();
+    PangoAttrList* joined = pango_attr_list_copy(kept);
+    pango_attr_list_insert(joined, ranged(pango_attr_allow_breaks_new(FALSE), (size_t)(before - text),
+                                          (size_t)(g_utf8_next_char(orphan) - text)));
+    pango_layout_set_attributes(l, joined);
+    pango_attr_list_unref(joined);
+    int after = pango_layout_get_line_count(l);
+    PangoLayoutLine* newLast = after == count ? pango_layout_get_line_readonly(l, after - 1) : nullptr;
+    if (!newLast || charsOnLine(text, newLast) < 2 || pango_layout_is_ellipsized(l))
+        pango_layout_set_attributes(l, kept);
+    pango_attr_list_unref(kept);
+}
 }  // namespace
 
 TextLayout::TextLayout() = default;
@@ -180,6 +223,8 @@ void TextLayout::build() const {
         else
             pango_layout_set_height(l, INT_MIN);
     }
+
+    if (hasWidth && !oneLine && !pango_layout_is_ellipsized(l)) pushOutOrphan(l);
 
     b->truncated = pango_layout_is_ellipsized(l);
     b->totalLines = pango_layout_get_line_count(l);

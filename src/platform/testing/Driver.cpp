@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <pango/pango.h>
+
 #include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
@@ -506,10 +508,30 @@ struct DrawnText {
     const ui::View* view = nullptr;  // the label or field that draws it
     std::string text;
     gfx::Rect local;                   // line boxes in the view's bounds space
+    std::vector<gfx::Rect> lines;      // each line's box in the view's bounds space
     std::optional<gfx::Rect> ownClip;  // the view's own clipping, in its bounds space
     bool cut = false;
     std::string cutWhy;
 };
+
+// The box of each line a label draws, in its bounds space.
+std::vector<gfx::Rect> drawnLines(const ui::Label& l) {
+    std::vector<gfx::Rect> out;
+    gfx::Rect r = l.textRect();
+    gfx::TextLayout layout = l.textLayout(r.width(), l.bounds().height());
+    const int shown = layout.lineCount();
+    PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
+    do {
+        if (static_cast<int>(out.size()) >= shown) break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        if (logical.width > 0)
+            out.push_back({r.x() + logical.x / double(PANGO_SCALE), r.y() + logical.y / double(PANGO_SCALE),
+                           logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)});
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return out;
+}
 
 std::optional<DrawnText> drawnText(const ui::View& v) {
     DrawnText d;
@@ -523,6 +545,7 @@ std::optional<DrawnText> drawnText(const ui::View& v) {
         if (l->text().empty()) return std::nullopt;
         d.text = l->text();
         d.local = l->drawnTextRect();
+        d.lines = drawnLines(*l);
         if (l->clipsToBounds()) d.ownClip = l->bounds();
         if (l->isTextCut() && !l->truncatesOnPurpose) {
             d.cut = true;
@@ -538,6 +561,7 @@ std::optional<DrawnText> drawnText(const ui::View& v) {
         if (layout.text().empty()) return std::nullopt;
         d.text = layout.text();
         d.local = f->drawnTextRect();
+        d.lines = {d.local};
         d.ownClip = f->textRect();
         // A field being edited shows the part around the caret.
         if (layout.isTruncated() && !f->isFirstResponder()) {
@@ -548,6 +572,31 @@ std::optional<DrawnText> drawnText(const ui::View& v) {
         return d;
     }
     return std::nullopt;
+}
+
+// Whether v lays a panel of its own behind what it holds (a toast's dark box, a sheet): a text on it
+// is read apart from the texts under it, even through a translucent panel.
+bool paintsPanel(const ui::View& v) {
+    if (paintsOpaque(v)) return true;
+    auto bg = v.backgroundColor();
+    return bg && bg->a * effectiveAlpha(v) >= 0.5;
+}
+
+// The middle of a line box, where its glyphs are: line boxes of texts stacked close together may
+// share their leading without the texts touching.
+gfx::Rect glyphBand(const gfx::Rect& line) {
+    double inset = line.height() * 0.2;
+    return {line.x(), line.y() + inset, line.width(), line.height() - 2 * inset};
+}
+
+// Whether two texts on one line run together: their glyphs overlap, or, where their views share
+// space, they meet without a gap (a member reads them as one text). Texts that only touch at the
+// edges of their own views are written to be read as one ("合计:" then the amount).
+bool runTogether(const gfx::Rect& a, const gfx::Rect& b, bool viewsShareSpace) {
+    gfx::Rect ga = glyphBand(a), gb = glyphBand(b);
+    if (std::min(ga.maxY(), gb.maxY()) - std::max(ga.y(), gb.y()) <= 0) return false;
+    double overlap = std::min(a.maxX(), b.maxX()) - std::max(a.x(), b.x());
+    return overlap > kSlack || (viewsShareSpace && overlap > -1.5);
 }
 
 }  // namespace
@@ -582,10 +631,10 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
     // sliding row, cut by the row's edge where the screen ends).
     if (!containsWithSlack(window_->bounds(), seen)) problems.push_back("off the screen");
     seen = seen.intersection(window_->bounds());
+    std::vector<std::shared_ptr<ui::View>> order;
+    collect(window_, order);
     // Views drawn after it, outside its own subtree, that paint over its line boxes.
     if (!seen.isEmpty()) {
-        std::vector<std::shared_ptr<ui::View>> order;
-        collect(window_, order);
         auto at = std::find_if(order.begin(), order.end(), [&](auto& x) { return x.get() == &tv; });
         for (auto it = at == order.end() ? order.end() : at + 1; it != order.end(); ++it) {
             const ui::View& c = **it;
@@ -617,6 +666,59 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
                 break;
             }
         }
+    }
+    // Another text whose lines run into its lines, with no panel between the two.
+    if (!seen.isEmpty()) {
+        auto position = [&](const ui::View* x) {
+            auto it = std::find_if(order.begin(), order.end(), [&](auto& o) { return o.get() == x; });
+            return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+        };
+        const int mine = position(&tv);
+        const gfx::Rect myFrame = visiblePart(tv, windowRect(tv, tv.bounds()));
+        std::string runsInto;
+        for (int i = 0; i < static_cast<int>(order.size()) && runsInto.empty() && mine >= 0; ++i) {
+            const ui::View& c = *order[i];
+            if (&c == &tv || isButtonTitle(c) ||
+                !(dynamic_cast<const ui::Label*>(&c) || dynamic_cast<const ui::TextField*>(&c) ||
+                  dynamic_cast<const ui::Button*>(&c)))
+                continue;
+            // Only texts near its own lines (a text may reach a little past its view's top and bottom).
+            gfx::Rect near = windowRect(c, c.bounds());
+            near = {near.x() - 2, near.y() - 20, near.width() + 4, near.height() + 40};
+            if (near.intersection(box).isEmpty() || c.isDescendantOf(&tv) || tv.isDescendantOf(&c) || !isVisible(c))
+                continue;
+            auto other = drawnText(c);
+            if (!other || other->view == &tv) continue;
+            const ui::View& ov = *other->view;
+            gfx::Rect otherFrame = visiblePart(ov, windowRect(ov, ov.bounds()));
+            gfx::Rect shared = myFrame.intersection(otherFrame);
+            bool share = shared.width() > kSlack && shared.height() > kSlack;
+            const int theirs = position(&ov);
+            if (theirs < 0) continue;
+            for (const gfx::Rect& mineLocal : d->lines) {
+                gfx::Rect a = windowRect(tv, mineLocal).intersection(seen);
+                if (a.isEmpty()) continue;
+                for (const gfx::Rect& theirLocal : other->lines) {
+                    gfx::Rect b = visiblePart(ov, windowRect(ov, theirLocal)).intersection(window_->bounds());
+                    if (b.isEmpty() || !runTogether(a, b, share)) continue;
+                    // A panel drawn between the two parts them there (a sheet, a bar, a toast's box).
+                    gfx::Rect meet = a.intersection(b);
+                    if (meet.isEmpty()) meet = gfx::Rect{std::min(a.maxX(), b.maxX()) - 1, a.y(), 2, a.height()};
+                    bool parted = false;
+                    for (int k = std::min(mine, theirs) + 1; k <= std::max(mine, theirs) && !parted; ++k) {
+                        const ui::View& between = *order[k];
+                        if (between.isDescendantOf(order[std::min(mine, theirs)].get()) || !paintsPanel(between))
+                            continue;
+                        parted = containsWithSlack(visiblePart(between, windowRect(between, between.bounds())),
+                                                   meet.intersection(window_->bounds()));
+                    }
+                    if (!parted) runsInto = "runs into \"" + other->text + "\" " + rectText(b);
+                    break;
+                }
+                if (!runsInto.empty()) break;
+            }
+        }
+        if (!runsInto.empty()) problems.push_back(runsInto);
     }
     std::string out;
     for (auto& p : problems) out += (out.empty() ? "" : "; ") + p;

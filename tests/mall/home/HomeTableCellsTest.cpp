@@ -109,7 +109,7 @@ TEST_F(HomeTableCellsTest, TileAdsRowBuildsTilesAndATapPicksTheTileUnderIt) {
     EXPECT_DOUBLE_EQ(cell->itemViews()[4]->frame().y(), 36 + R);
     EXPECT_TRUE(drawnWhole("猜你喜欢"));
     EXPECT_TRUE(drawnWhole("换一批"));
-    EXPECT_TRUE(drawnWhole("好物0"));
+    EXPECT_EQ(driver().drawnTextFault("好物0"), "");
     EXPECT_EQ(cell->itemViews()[0]->priceLab->text(), "¥9+2现金券");
     EXPECT_EQ(cell->itemViews()[4]->priceLab->text(), "");  // no price
 
@@ -129,7 +129,7 @@ TEST_F(HomeTableCellsTest, TileAdsRowBuildsTilesAndATapPicksTheTileUnderIt) {
     ASSERT_EQ(cell->itemViews().size(), 1u);
     EXPECT_NE(cell->itemViews()[0], old);
     EXPECT_FALSE(old->superview());
-    EXPECT_TRUE(drawnWhole("新品"));
+    EXPECT_EQ(driver().drawnTextFault("新品"), "");
 }
 
 TEST_F(HomeTableCellsTest, TileTypeAndCategoryRowsHandOnTheTappedEntry) {

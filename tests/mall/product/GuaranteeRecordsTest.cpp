@@ -84,21 +84,32 @@ TEST(GuaranteeRecords, AClaimDetailWithoutListsHasEmptyOnes) {
 }
 
 TEST(GuaranteeRecords, AnAuditStepKeepsItsFirstTimeTextAndOnlyTextDescriptions) {
+    // As the reply reader delivers them: a number arrives as its decimal text and is kept like one.
     struct Case {
-        const char* name;
-        fnd::Value desc;
-        std::optional<std::string> expected;
+        const char* reply;
+        std::optional<std::string> desc, time;
     };
     const Case cases[] = {
-        {"text", "审核通过", std::string("审核通过")},
-        {"null", nullptr, std::nullopt},
-        {"list", fnd::Value::array({"a"}), std::nullopt},
+        {R"({"audit_desc":"审核通过","audit_time":"0"})", std::string("审核通过"), std::string("0")},
+        {R"({"audit_desc":2,"audit_time":86400})", std::string("2"), std::string("86400")},
+        {R"({"audit_desc":12.5,"audit_time":"86400"})", std::string("12.5"), std::string("86400")},
+        {R"({"audit_desc":null,"audit_time":null})", std::nullopt, std::nullopt},
+        {R"({"audit_desc":["a"],"audit_time":{"t":1}})", std::nullopt, std::nullopt},
+        {R"({})", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.reply);
+        auto info = fnd::json::parseNumbersAsText(c.reply);
+        ASSERT_TRUE(info);
         auto step = KXIndemnityProgress::create();
-        step->initWithDataInfo(fnd::Value{{"audit_desc", c.desc}, {"audit_time", "0"}});
-        EXPECT_EQ(step->desc, c.expected);
+        step->initWithDataInfo(*info);
+        EXPECT_EQ(step->desc, c.desc);
+        EXPECT_EQ(step->time, c.time);
+        // A step without its time has no date text.
+        EXPECT_EQ(step->timeDesc().has_value(), c.time.has_value());
+        if (c.time) {
+            EXPECT_EQ(step->timeDesc(), timeDescriptionFull(fnd::Date(std::stod(*c.time))));
+        }
     }
     auto step = KXIndemnityProgress::create();
     step->initWithDataInfo(fnd::Value{{"audit_time", "0"}});

@@ -3,8 +3,12 @@
 #include <vector>
 
 #include "HttpKit/Mall/KXMallHomeItem.h"
+#include "HttpKit/Product/KXMallStoreInfo.h"
 #include "HttpKit/Product/KXProductListSummary.h"
+#include "kit/KXAdsScrollView.h"
 #include "kit/MainScreen.h"
+#include "mall/product/KXMallGoodSXCell.h"
+#include "mall/product/KXMallMailFullAdsCell.h"
 #include "mall/product/KXMallMainHotRecommendCell.h"
 #include "mall/product/KXMallProductListRowCell.h"
 #include "platform/ui/Button.h"
@@ -12,8 +16,9 @@
 #include "platform/ui/Label.h"
 #include "support/AppTestEnv.h"
 
-// The one-product row and the hot-recommendation row of the product lists: what they show of a list
-// entry or a home item, kept apart when a row is reused, and what a tap hands on.
+// The one-product row, the hot-recommendation row, the flagship-stores banner row and the filter row
+// of the product lists: what they show of a list entry, a home item or a store, kept apart when a row
+// is reused, and what a tap hands on.
 namespace {
 
 struct ListCellListener : KXMallProductListCellDelegate {
@@ -23,7 +28,11 @@ struct ListCellListener : KXMallProductListCellDelegate {
         calls.push_back("detail " + (item ? item->name.value_or("?") : std::string("?")));
     }
     void checkVideoWithURL(const std::string& url) override { calls.push_back("video " + url); }
+    void checkMoreStore() override { calls.push_back("more stores"); }
 };
+
+// A listener that answers none of the optional operations.
+struct DeafListener : KXMallProductListCellDelegate {};
 
 std::shared_ptr<KXMallHomeItem> listHomeItem(fnd::Value dict) { return KXMallHomeItem::initWithDictionary(dict); }
 
@@ -116,4 +125,95 @@ TEST_F(ProductListCellsTest, AHotRecommendationTapReportsTheItemOfItsHalf) {
     driver().tapAt(cell->convertPointTo({W * 0.75, 60}, nullptr));
     driver().runLoop();
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"detail 右边", "detail 左边"}));
+}
+
+TEST_F(ProductListCellsTest, AFlagshipRowShowsItsTitleAndThePicturesOfItsOwnList) {
+    const double W = MainScreen::bounds().width();
+    auto cell = KXMallMailFullAdsCell::create("ads");
+    cell->delegate = listener;
+    cell->setTitle(std::string("品牌旗舰店"));
+    const std::string base = server->baseUrl() + "/img/";
+    auto store = [&](const std::string& id, const std::string& name) {
+        auto s = KXMallStoreInfo::create();
+        s->initWithDataInfo(fnd::Value{{"store_id", id}, {"store_name", name}, {"img", base + "sb/" + id + ".jpg"}});
+        return s;
+    };
+    // Items and stores mixed; an entry of another kind shows no picture.
+    std::vector<std::shared_ptr<fnd::Object>> first = {
+        listHomeItem(fnd::Value{{"name", "蓝牙音箱"}, {"pictureUrl", base + "h/1.jpg"}}), store("301", "极客派旗舰店"),
+        KXProductListSummary::initWithJsonData(fnd::Value{{"productName", "保温杯"}})};
+    cell->setAdsData(first);
+    place(cell, 150);
+    ASSERT_TRUE(cell->banner);
+    // Below the titled strip: the title, the lines and "更多旗舰店" take the top 32 points.
+    EXPECT_EQ(cell->banner->frame(), (gfx::Rect{0, 32, W, 150 - 33}));
+    EXPECT_EQ(cell->adsContents(), (std::vector<std::string>{base + "h/1.jpg", base + "sb/301.jpg"}));
+    EXPECT_EQ(driver().drawnTextFault("品牌旗舰店"), "");
+    EXPECT_EQ(driver().drawnTextFault("更多旗舰店"), "");
+    EXPECT_EQ(cell->textLabel()->frame(), (gfx::Rect{7, 7, 160, 20}));
+    EXPECT_TRUE(cell->banner->autoScroll());
+
+    ASSERT_TRUE(driver().tap("更多旗舰店"));
+    cell->banner->didTapView();  // the first picture, as the banner's tap recognizer reports it
+    driver().runLoop();
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"more stores", "detail 蓝牙音箱"}));
+
+    // Reused for another row: a new title and list replace the old ones everywhere.
+    listener->calls.clear();
+    cell->setTitle(std::string("进口馆"));
+    auto only = store("302", "全球好酒进口馆");
+    cell->setAdsData({only});
+    cell->layoutIfNeeded();
+    driver().runLoop();
+    EXPECT_EQ(driver().drawnTextFault("进口馆"), "");
+    EXPECT_EQ(driver().findByText("品牌旗舰店"), nullptr);
+    EXPECT_EQ(cell->adsContents(), std::vector<std::string>{base + "sb/302.jpg"});
+    ASSERT_EQ(cell->banner->curViews.size(), 1u);
+    EXPECT_EQ(KXAdsScrollView::addressOf(*cell->banner->curViews[0]), base + "sb/302.jpg");
+    // A tap outside the list, and taps a listener does not answer, do nothing.
+    cell->didClickAdsIndex(1);
+    cell->didClickAdsIndex(-1);
+    EXPECT_TRUE(listener->calls.empty());
+    auto deaf = std::make_shared<DeafListener>();
+    cell->delegate = deaf;
+    ASSERT_TRUE(driver().tap("更多旗舰店"));
+    cell->didClickAdsIndex(0);
+    EXPECT_TRUE(listener->calls.empty());
+    // With the listener back, the tapped entry is the new list's store.
+    std::shared_ptr<fnd::Object> tapped;
+    struct StoreListener : KXMallProductListCellDelegate {
+        std::shared_ptr<fnd::Object>* out;
+        void checkProductDetail(const std::shared_ptr<fnd::Object>& e) override { *out = e; }
+    };
+    auto storeListener = std::make_shared<StoreListener>();
+    storeListener->out = &tapped;
+    cell->delegate = storeListener;
+    cell->didClickAdsIndex(0);
+    EXPECT_EQ(tapped, only);
+}
+
+TEST_F(ProductListCellsTest, AFlagshipRowWithoutTitleGivesTheBannerItsWholeHeight) {
+    auto cell = KXMallMailFullAdsCell::create("ads");
+    place(cell, 150);
+    ASSERT_TRUE(cell->banner);
+    EXPECT_EQ(cell->banner->frame(), (gfx::Rect{0, 0.5, MainScreen::bounds().width(), 149.5}));
+    EXPECT_TRUE(cell->adsContents().empty());
+    EXPECT_TRUE(cell->textLabel()->text().empty());
+}
+
+TEST_F(ProductListCellsTest, AFilterRowDrawsItsIconAndWholeName) {
+    auto cell = std::make_shared<KXMallGoodSXCell>(ui::TableViewCellStyle::Default, "sx");
+    EXPECT_EQ(cell->headImg->frame(), (gfx::Rect{14, 17.5, 15, 15}));
+    EXPECT_EQ(cell->headImg->contentMode, ui::ContentMode::ScaleAspectFit);
+    EXPECT_EQ(cell->nameLab->frame(), (gfx::Rect{40, 17, 200, 16}));
+    EXPECT_EQ(cell->nameLab->font().size, 14);
+    place(cell, 50);
+    // Reused for another row: the name the owner gives last is the one drawn.
+    for (const char* name : {"价格区间", "全部品牌与旗舰店"}) {
+        SCOPED_TRACE(name);
+        cell->nameLab->setText(name);
+        driver().runLoop();
+        EXPECT_EQ(driver().drawnTextFault(name), "");
+    }
+    EXPECT_EQ(driver().findByText("价格区间"), nullptr);
 }

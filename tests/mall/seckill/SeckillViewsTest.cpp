@@ -123,6 +123,21 @@ TEST_F(SeckillViewsTest, BannerSlotsShareTheWidthAndOneIsRed) {
     EXPECT_EQ(tapped, 2);
     EXPECT_EQ(banner->itemViews()[2]->backgroundColor(), gfx::Color::rgb255(225, 16, 33));
     EXPECT_EQ(banner->itemViews()[0]->backgroundColor(), gfx::Color::whiteLevel(0.18));
+    // The tab's texts as the member reads them: a coming slot's status in two lines of two.
+    banner->setItems({four[0], four[1], activity("2026-01-01 20:00", "2026-01-01 22:00", "2026-01-01 08:00:00", "20")});
+    driver().runLoop();
+    auto coming = banner->itemViews()[2];
+    EXPECT_EQ(coming->state->text(), "即将开始");
+    gfx::TextLayout drawn =
+        coming->state->textLayout(coming->state->bounds().width(), coming->state->bounds().height());
+    EXPECT_EQ(drawn.lineCount(), 2);
+    EXPECT_NEAR(drawn.exactSize().width, 2 * coming->state->font().size, 1);
+    for (const auto& text : {coming->date->text(), coming->time->text(), coming->state->text()}) {
+        SCOPED_TRACE(text);
+        auto views = driver().findAllByText(text);
+        ASSERT_FALSE(views.empty());
+        for (const auto& v : views) EXPECT_EQ(driver().checkDrawnText(*v), "");
+    }
     banner->setItems({four[0]});
     ASSERT_EQ(banner->itemViews().size(), 1u);
     EXPECT_DOUBLE_EQ(banner->itemViews()[0]->frame().width(), 320);
@@ -180,6 +195,13 @@ TEST_F(SeckillViewsTest, RowFollowsTheStatusAndAReusedRowResets) {
     EXPECT_EQ(cell->actionBtn->currentTitle(), "提醒我");
     ASSERT_TRUE(driver().tap(*cell->actionBtn));
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"action", "cancel", "add"}));
+    // The stock and a four-digit reminder count share part of their frames and stay apart there.
+    m->totalStock = 40;
+    m->totalRemindNum = std::string("4743");
+    cell->setCellInfoWithModelAndActivityStatus(m, std::string("20"));
+    driver().runLoop();
+    EXPECT_EQ(driver().drawnTextFault("抢购库存: 40件"), "");
+    EXPECT_EQ(driver().drawnTextFault("已有4743人设置提醒"), "");
     // A status the row does not know shows nothing of the earlier use.
     cell->setCellInfoWithModelAndActivityStatus(m, std::string("40"));
     EXPECT_TRUE(cell->actionBtn->isHidden());

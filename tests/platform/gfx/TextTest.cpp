@@ -1,9 +1,13 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/gfx/GfxPrinters.h"
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
+
+#include <pango/pango.h>
 
 using namespace gfx;
 
@@ -103,6 +107,40 @@ TEST(Text, WrappingAndTruncationLineCounts) {
     TextLayout plain = spaced;
     spaced.setLineSpacing(4);
     EXPECT_NEAR(spaced.exactSize().height - plain.exactSize().height, 8, 0.6);
+}
+
+TEST(Text, AWrappedParagraphLeavesNoCharacterAloneOnItsLastLine) {
+    // 14-point Chinese characters are 14 points wide: a width of 43 holds three of them.
+    struct Case {
+        const char* text;
+        double width;
+        std::vector<int> charsPerLine;
+    };
+    const Case cases[] = {
+        {"即将开始", 43, {2, 2}},             // not 即将开 over 始
+        {"抢购中", 43, {3}},                  // fits on one line
+        {"即将开始抢购", 43, {3, 3}},         // nothing alone
+        {"限时秒杀即将开始", 43, {3, 3, 2}},  // the line above gives one character
+        {"即将开", 29, {2, 1}},               // the line above would keep one: left as it is
+        {"即将开始", 100, {4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        TextLayout l(c.text, Font::system(14));
+        l.setMaxWidth(c.width);
+        l.setAlignment(TextAlignment::Center);
+        ASSERT_EQ(l.lineCount(), static_cast<int>(c.charsPerLine.size()));
+        PangoLayoutIter* it = pango_layout_get_iter(l.pangoLayout());
+        for (int chars : c.charsPerLine) {
+            PangoRectangle line;
+            pango_layout_iter_get_line_extents(it, nullptr, &line);
+            EXPECT_NEAR(line.width / double(PANGO_SCALE), 14.0 * chars, 1.0);
+            // Centred within the width the text was given.
+            EXPECT_NEAR((line.x + line.width / 2.0) / PANGO_SCALE, c.width / 2, 0.6);
+            pango_layout_iter_next_line(it);
+        }
+        pango_layout_iter_free(it);
+    }
 }
 
 TEST(Text, TailTruncationEndsWithEllipsisInk) {

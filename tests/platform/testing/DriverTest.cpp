@@ -157,6 +157,74 @@ TEST(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     for (const char* t : {"升级为付费会员", "月份", "用户须知:", "首页", "请输入真实姓名"}) EXPECT_PRED2(has, all, t);
 }
 
+TEST(DrawnText, TextsThatRunIntoEachOtherAreFaults) {
+    App app;
+    auto vc = ui::ViewController::create();
+    app.setRoot(vc);
+    auto root = vc->view();
+    auto& d = app.driver();
+    auto right = [](std::shared_ptr<ui::Label> l) {
+        l->setTextAlignment(gfx::TextAlignment::Right);
+        return l;
+    };
+    // Frames sharing 30 points: a long stock text and a right-aligned count meet in between.
+    root->addSubview(label("抢购库存: 40件", {120, 80, 100, 20}, 12));
+    root->addSubview(right(label("已有4743人设置提醒", {190, 80, 120, 20}, 12)));
+    // The same frames with shorter texts keep apart.
+    root->addSubview(label("库存: 4件", {120, 110, 100, 20}, 12));
+    root->addSubview(right(label("已抢6件", {190, 110, 120, 20}, 12)));
+    // Texts laid end to end in frames of their own read as one on purpose.
+    auto sum = label("合计:", {10, 140, 40, 20}, 15);
+    sum->sizeToFit();
+    root->addSubview(sum);
+    root->addSubview(label("¥21017.70", {sum->frame().maxX(), 140, 100, 20}, 15));
+    // Lines stacked close share their leading, not their glyphs.
+    root->addSubview(label("醉江南 52度浓香型白酒", {10, 170, 300, 20}, 14));
+    root->addSubview(label("￥539.90", {10, 186, 300, 20}, 14));
+    // Drawn over another text in the same frame.
+    root->addSubview(label("订单金额", {10, 220, 200, 20}, 15));
+    root->addSubview(label("下单时间", {20, 220, 200, 20}, 15));
+    // A sheet between two texts hides the lower one; the upper one runs into nothing.
+    root->addSubview(label("底下的字", {10, 260, 200, 20}, 15));
+    auto sheet = ui::View::create(gfx::Rect{0, 250, 320, 40});
+    sheet->setBackgroundColor(gfx::Color::white());
+    root->addSubview(sheet);
+    sheet->addSubview(label("面板上的字", {10, 10, 200, 20}, 15));
+    // A toast's translucent box over a text: its own text is read apart from the one below.
+    root->addSubview(label("加入购物车", {10, 310, 200, 20}, 15));
+    auto toast = ui::View::create(gfx::Rect{5, 300, 150, 40});
+    toast->setBackgroundColor(gfx::Color::black().withAlpha(0.75));
+    root->addSubview(toast);
+    toast->addSubview(label("商品库存不足！", {5, 10, 140, 20}, 15));
+
+    struct Case {
+        const char* text;
+        const char* fault;  // "" when drawn whole
+    };
+    const Case cases[] = {
+        {"抢购库存: 40件", "runs into \"已有4743人设置提醒\""},
+        {"已有4743人设置提醒", "runs into \"抢购库存: 40件\""},
+        {"库存: 4件", ""},
+        {"已抢6件", ""},
+        {"合计:", ""},
+        {"¥21017.70", ""},
+        {"醉江南 52度浓香型白酒", ""},
+        {"￥539.90", ""},
+        {"订单金额", "runs into \"下单时间\""},
+        {"面板上的字", ""},
+        {"商品库存不足！", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string fault = d.drawnTextFault(c.text);
+        if (*c.fault)
+            EXPECT_PRED2(has, fault, c.fault);
+        else
+            EXPECT_EQ(fault, "");
+    }
+    EXPECT_PRED2(has, d.drawnTextFault("底下的字"), "hidden under View");
+}
+
 TEST(DrawnText, ScrollingContentMayRunPastTheScreenAndUnderABarButNotUnderASheet) {
     App app;
     auto vc = ui::ViewController::create();
