@@ -225,6 +225,7 @@ void Catalogue::addGoods(const Json& g) {
     goods.productVideoUrl = text(g, "productVideoUrl");
     goods.productImage = g.value("productImage", Json::object());
     goods.recordText = g.dump();
+    goods.recordText.shrink_to_fit();  // the writer grows it by doubling
     if (goods.productId.empty() || !goodsIndex_.emplace(goods.productId, goods_.size()).second)
         invalid("goods id missing or repeated: \"" + goods.productId + "\"");
     if (!store(goods.storeId) || !brand(goods.brandId) || !category(goods.categoryId))
