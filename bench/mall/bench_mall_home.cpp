@@ -64,7 +64,7 @@ sandbox::Json homeReply(const sandbox::Catalogue& c, int goods, const std::strin
                 item["name"] = g.productName;
                 item["url"] = "productId=" + g.productId;
                 item["pictureUrl"] =
-                    "{sandbox}/img/p/" + (*g.record)["pictures"][0]["id"].get<std::string>() + "_300X300.jpg";
+                    "{sandbox}/img/p/" + g.record()["pictures"][0]["id"].get<std::string>() + "_300X300.jpg";
                 item["price"] = sandbox::moneyText(g.price);
                 item["points"] = std::to_string(g.points);
                 item["advertMessage"] = g.advertMessage;

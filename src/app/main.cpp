@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
     // The embedded sandbox answers on worker threads: two malloc arenas in place of one
     // per thread keep their freed blocks from holding memory each on its own.
     mallopt(M_ARENA_MAX, 2);
+    // Full-screen bitmaps (2.8 MiB at 640x1136) and large decoded pictures come and go: a fixed
+    // threshold keeps them in mappings of their own, given back when freed, where glibc's sliding
+    // one would move them into the heap after the first free and leave holes it cannot return.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
     AppHostOptions options;
     bool headless = false;
     std::string script;

@@ -11,6 +11,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/gfx/Redraw.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Application.h"
 
@@ -45,11 +46,16 @@ TileFallView::TileFallView(const gfx::Rect& frame, std::shared_ptr<TileFallViewD
     double scale = MainScreen::scale();
     size = gfx::Size{frame.width() * scale, frame.height() * scale};
     maxTextureSize = textureSideFor(size);
-    // The launch picture, drawn once at the drawing size.
-    gfx::Image launch = kitImage(launchImageName(MainScreen::bounds().height()));
-    textureFromView = gfx::Image::draw(frame.size, scale, [&](gfx::Context& ctx) {
-        if (!launch.isNull()) ctx.drawImage(launch, gfx::Rect{0, 0, frame.width(), frame.height()});
-    });
+    // The launch picture at the drawing size. It is drawn for the transition alone (nothing else
+    // shows it), so it is not kept in the catalogue, and taken as it is when it has that size.
+    gfx::Image launch = kitImageNotKept(launchImageName(MainScreen::bounds().height()));
+    if (!launch.isNull() && launch.size() == frame.size && launch.scale() == scale && !launch.isStretchable() &&
+        !launch.isTemplate())
+        textureFromView = std::move(launch);
+    else
+        textureFromView = gfx::Image::draw(frame.size, scale, [&](gfx::Context& ctx) {
+            if (!launch.isNull()) ctx.drawImage(launch, gfx::Rect{0, 0, frame.width(), frame.height()});
+        });
     userInteractionEnabled = false;
     opaque = false;
 }
@@ -106,7 +112,8 @@ void TileFallView::endTransition() {
 
 bool TileFallView::render() {
     bool more = true;
-    frame_ = gfx::Image::draw(bounds().size, MainScreen::scale(), [&](gfx::Context& ctx) {
+    // Each frame is drawn over the last one's pixels: one frame's bitmap for the whole transition.
+    frame_ = gfx::redraw(std::move(frame_), bounds().size, MainScreen::scale(), [&](gfx::Context& ctx) {
         ctx.fillRect(bounds(), gfx::Color{clearColor[0], clearColor[1], clearColor[2], clearColor[3]});
         ctx.save();
         double s = MainScreen::scale();

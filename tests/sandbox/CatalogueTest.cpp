@@ -1,6 +1,7 @@
 #include "SandboxTestSupport.h"
 #include "sandbox/lib/mall/Catalogue.h"
 
+#include <fstream>
 #include <limits>
 #include <set>
 
@@ -58,6 +59,20 @@ TEST(MoneyTest, TextsAreExactYuanWithTwoDecimals) {
     EXPECT_EQ(moneyText(*parseMoney("19.99") * 3), "59.97");
 }
 
+TEST_F(CatalogueTest, KeepsEveryGoodsRecordAsTheFileHasIt) {
+    const Catalogue& c = catalogue();
+    std::ifstream in(sandbox::defaultDataDir(testsupport::sourceDir()) / "mall" / "goods.json");
+    const sandbox::Json file = sandbox::Json::parse(in);
+    // Kept as compact text, read back whole, in order, keys in their order.
+    EXPECT_EQ(c.goodsJson().dump(), file.dump());
+    ASSERT_EQ(c.goods().size(), file.size());
+    const MallGoods& g = c.goods().back();
+    EXPECT_EQ(g.record(), file.back());
+    EXPECT_EQ(g.skus.back().record(), file.back()["productSKUArray"].back());
+    EXPECT_EQ(g.productPicUrl, file.back()["productPicUrl"]);
+    EXPECT_EQ(g.pictures.front().color, file.back()["pictures"][0]["color"]);
+}
+
 TEST_F(CatalogueTest, HoldsOneConsistentCatalogueWithEveryKindOfGoods) {
     const Catalogue& c = catalogue();
     EXPECT_EQ(&c, &Catalogue::shared(sandbox::defaultDataDir(testsupport::sourceDir()) / "mall"));
@@ -83,14 +98,14 @@ TEST_F(CatalogueTest, HoldsOneConsistentCatalogueWithEveryKindOfGoods) {
             EXPECT_GT(sku.marketPrice, sku.price) << sku.productSKUId;
             // Fixture money is written exactly as the sandbox writes it back.
             for (const char* key : {"price", "marketPrice"})
-                EXPECT_EQ(moneyText(*parseMoney(sku.record->at(key).get<std::string>())), sku.record->at(key))
+                EXPECT_EQ(moneyText(*parseMoney(sku.record().at(key).get<std::string>())), sku.record().at(key))
                     << sku.productSKUId;
         }
         EXPECT_EQ(values1.size() * values2.size(), g.skus.size()) << g.productId << " is not a full matrix";
         matrices.insert({values1.size(), values2.size()});
         tiers |= !g.quantityDiscount.empty();
         video |= g.hasVideo();
-        offers |= !g.record->at("productSKUWebPriceArray").empty();
+        offers |= !g.record().at("productSKUWebPriceArray").empty();
         EXPECT_FALSE(g.keywords.empty()) << g.productId;
         EXPECT_EQ(c.goodsById(g.productId), &g);
     }
@@ -156,9 +171,9 @@ TEST_F(CatalogueTest, RecordsComeOutWithTheServersAddress) {
     const auto& sku = phone->skus.front();
     EXPECT_EQ(sku.attributesText(), "颜色: " + sku.attributeValue1 + " 版本: " + sku.attributeValue2);
     for (const auto& g : c.goods())
-        if (g.record->at("attributeName2") == "") {
+        if (g.record().at("attributeName2") == "") {
             EXPECT_EQ(g.skus.front().attributesText(),
-                      g.record->at("attributeName1").get<std::string>() + ": " + g.skus.front().attributeValue1);
+                      g.record().at("attributeName1").get<std::string>() + ": " + g.skus.front().attributeValue1);
             break;
         }
     EXPECT_FALSE(detail.contains("keywords"));

@@ -100,7 +100,8 @@ TEST_F(MallPicturesTest, EveryAddressInTheCatalogueIsAPictureOfItsSize) {
     const auto& c = server->catalogue();
     const std::string base = server->baseUrl();
     std::set<std::string> names;
-    for (const Json* file : {&c.goodsJson(), &c.storesJson(), &c.brandsJson(), &c.categoriesJson(), &c.home()})
+    const Json goods = c.goodsJson();
+    for (const Json* file : {&goods, &c.storesJson(), &c.brandsJson(), &c.categoriesJson(), &c.home()})
         collectAddresses(sandbox::Catalogue::resolve(*file, base), base + "/img/", names);
     std::set<std::string> kinds, pictures;
     for (const auto& name : names) {
@@ -177,7 +178,7 @@ TEST_F(MallPicturesTest, PicturesAreDrawnTheSameEveryTimeAndUnknownNamesAreNotFo
 TEST_F(MallPicturesTest, TheProductVideoIsAClipOfJpegFrames) {
     const auto* goods = server->catalogue().goodsById("100001");
     ASSERT_TRUE(goods && goods->hasVideo());
-    const std::string address = sandbox::Catalogue::resolve(goods->record->at("productVideoUrl"), server->baseUrl());
+    const std::string address = sandbox::Catalogue::resolve(goods->record().at("productVideoUrl"), server->baseUrl());
     ASSERT_EQ(address.rfind(server->baseUrl(), 0), 0u);
     auto res = client->Get(address.substr(server->baseUrl().size()));
     ASSERT_TRUE(res);

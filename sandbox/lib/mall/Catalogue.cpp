@@ -127,12 +127,22 @@ std::string MallSku::attributesText() const {
         if (!out.empty()) out += ' ';
         out += name + ": " + value;
     };
-    if (goods && goods->record) {
-        part(text(*goods->record, "attributeName1"), attributeValue1);
-        part(text(*goods->record, "attributeName2"), attributeValue2);
+    if (goods) {
+        part(goods->attributeName1, attributeValue1);
+        part(goods->attributeName2, attributeValue2);
     }
     return out;
 }
+
+Json MallSku::record() const {
+    if (!goods) return Json::object();
+    Json all = goods->record();
+    auto it = all.find("productSKUArray");
+    if (it == all.end() || !it->is_array() || index >= it->size()) return Json::object();
+    return std::move((*it)[index]);
+}
+
+Json MallGoods::record() const { return Json::parse(recordText); }
 
 const MallSku& MallGoods::majorSku() const {
     for (const auto& sku : skus)
@@ -146,7 +156,7 @@ std::int64_t MallGoods::stock() const {
     return total;
 }
 
-bool MallGoods::hasVideo() const { return !text(*record, "productVideoUrl").empty(); }
+bool MallGoods::hasVideo() const { return !productVideoUrl.empty(); }
 
 const DeliveryOption* MallStore::option(std::string_view id) const {
     for (const auto& o : deliveryOptions)
@@ -195,11 +205,73 @@ void Catalogue::loadCategories(const Json& nodes, const MallCategory* parent, in
     }
 }
 
+void Catalogue::addGoods(const Json& g) {
+    MallGoods goods;
+    goods.productId = text(g, "productId");
+    const std::string owner = "goods " + goods.productId;
+    goods.productName = text(g, "productName");
+    goods.shortName = text(g, "shortName");
+    goods.advertMessage = text(g, "advertMessage");
+    goods.storeId = text(g, "storeId");
+    goods.brandId = text(g, "brandId");
+    goods.categoryId = text(g, "categoryId");
+    goods.listingTime = text(g, "listingTime");
+    goods.saleCount = count(g, "saleCount", owner);
+    goods.commentCount = count(g, "commentCount", owner);
+    goods.productCode = text(g, "productCode");
+    goods.attributeName1 = text(g, "attributeName1");
+    goods.attributeName2 = text(g, "attributeName2");
+    goods.productPicUrl = text(g, "productPicUrl");
+    goods.productVideoUrl = text(g, "productVideoUrl");
+    goods.productImage = g.value("productImage", Json::object());
+    goods.recordText = g.dump();
+    goods.recordText.shrink_to_fit();  // the writer grows it by doubling
+    if (goods.productId.empty() || !goodsIndex_.emplace(goods.productId, goods_.size()).second)
+        invalid("goods id missing or repeated: \"" + goods.productId + "\"");
+    if (!store(goods.storeId) || !brand(goods.brandId) || !category(goods.categoryId))
+        invalid(owner + ": unknown store, brand or category");
+    for (const auto& k : listAt(g, "keywords"))
+        if (k.is_string()) goods.keywords.push_back(k.get<std::string>());
+    for (const auto& tier : listAt(g, "quantityDiscount"))
+        goods.quantityDiscount.push_back({count(tier, "quantity", owner), money(tier, "spareAmount", owner)});
+    std::sort(goods.quantityDiscount.begin(), goods.quantityDiscount.end(),
+              [](const QuantityTier& a, const QuantityTier& b) { return a.quantity < b.quantity; });
+
+    std::set<std::string> pictureIds;
+    for (const auto& p : listAt(g, "pictures")) {
+        goods.pictures.push_back({text(p, "id"), text(p, "label"), text(p, "color")});
+        pictureIds.insert(text(p, "id"));
+    }
+    auto skus = g.find("productSKUArray");
+    if (skus == g.end() || !skus->is_array() || skus->empty()) invalid(owner + ": no SKUs");
+    for (const auto& s : *skus) {
+        MallSku sku;
+        sku.index = goods.skus.size();
+        sku.productSKUId = text(s, "productSKUId");
+        sku.attributeValue1 = text(s, "attributeValue1");
+        sku.attributeValue2 = text(s, "attributeValue2");
+        const std::string skuOwner = "SKU " + sku.productSKUId;
+        sku.price = money(s, "price", skuOwner);
+        sku.marketPrice = money(s, "marketPrice", skuOwner);
+        sku.points = count(s, "points", skuOwner);
+        sku.stock = count(s, "stock", skuOwner);
+        sku.isMajor = flag(s, "isMajor");
+        if (sku.productSKUId.empty()) invalid(owner + ": SKU without id");
+        for (const auto& image : listAt(s, "productSKUImagArray"))
+            if (!pictureIds.count(text(image, "imageName"))) invalid(skuOwner + ": picture not among the goods'");
+        goods.skus.push_back(std::move(sku));
+    }
+    const MallSku& major = goods.majorSku();
+    goods.price = major.price;
+    goods.marketPrice = major.marketPrice;
+    goods.points = major.points;
+    goods_.push_back(std::move(goods));
+}
+
 void Catalogue::load(const std::filesystem::path& dir) {
     categoriesJson_ = readJson(dir / "categories.json");
     brandsJson_ = readJson(dir / "brands.json");
     storesJson_ = readJson(dir / "stores.json");
-    goodsJson_ = readJson(dir / "goods.json");
     home_ = readJson(dir / "home.json");
 
     loadCategories(categoriesJson_, nullptr, 1);
@@ -231,59 +303,23 @@ void Catalogue::load(const std::filesystem::path& dir) {
         stores_.push_back(std::move(store));
     }
 
-    if (!goodsJson_.is_array()) invalid("goods.json must be a list");
-    goods_.reserve(goodsJson_.size());
-    for (const auto& g : goodsJson_) {
-        MallGoods goods;
-        goods.productId = text(g, "productId");
-        const std::string owner = "goods " + goods.productId;
-        goods.productName = text(g, "productName");
-        goods.shortName = text(g, "shortName");
-        goods.advertMessage = text(g, "advertMessage");
-        goods.storeId = text(g, "storeId");
-        goods.brandId = text(g, "brandId");
-        goods.categoryId = text(g, "categoryId");
-        goods.listingTime = text(g, "listingTime");
-        goods.saleCount = count(g, "saleCount", owner);
-        goods.commentCount = count(g, "commentCount", owner);
-        goods.record = &g;
-        if (goods.productId.empty() || !goodsIndex_.emplace(goods.productId, goods_.size()).second)
-            invalid("goods id missing or repeated: \"" + goods.productId + "\"");
-        if (!store(goods.storeId) || !brand(goods.brandId) || !category(goods.categoryId))
-            invalid(owner + ": unknown store, brand or category");
-        for (const auto& k : listAt(g, "keywords"))
-            if (k.is_string()) goods.keywords.push_back(k.get<std::string>());
-        for (const auto& tier : listAt(g, "quantityDiscount"))
-            goods.quantityDiscount.push_back({count(tier, "quantity", owner), money(tier, "spareAmount", owner)});
-        std::sort(goods.quantityDiscount.begin(), goods.quantityDiscount.end(),
-                  [](const QuantityTier& a, const QuantityTier& b) { return a.quantity < b.quantity; });
-
-        std::set<std::string> pictureIds;
-        for (const auto& p : listAt(g, "pictures")) pictureIds.insert(text(p, "id"));
-        auto skus = g.find("productSKUArray");
-        if (skus == g.end() || !skus->is_array() || skus->empty()) invalid(owner + ": no SKUs");
-        for (const auto& s : *skus) {
-            MallSku sku;
-            sku.productSKUId = text(s, "productSKUId");
-            sku.attributeValue1 = text(s, "attributeValue1");
-            sku.attributeValue2 = text(s, "attributeValue2");
-            const std::string skuOwner = "SKU " + sku.productSKUId;
-            sku.price = money(s, "price", skuOwner);
-            sku.marketPrice = money(s, "marketPrice", skuOwner);
-            sku.points = count(s, "points", skuOwner);
-            sku.stock = count(s, "stock", skuOwner);
-            sku.isMajor = flag(s, "isMajor");
-            sku.record = &s;
-            if (sku.productSKUId.empty()) invalid(owner + ": SKU without id");
-            for (const auto& image : listAt(s, "productSKUImagArray"))
-                if (!pictureIds.count(text(image, "imageName"))) invalid(skuOwner + ": picture not among the goods'");
-            goods.skus.push_back(std::move(sku));
+    // Goods are read one at a time and kept as compact text with the fields the sandbox looks up.
+    {
+        std::ifstream in(dir / "goods.json", std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + (dir / "goods.json").string());
+        bool list = false;
+        try {
+            (void)Json::parse(in, [&](int depth, Json::parse_event_t event, Json& parsed) {
+                if (depth == 0 && event == Json::parse_event_t::array_start) list = true;
+                if (!list || depth != 1 || event != Json::parse_event_t::object_end) return true;
+                addGoods(parsed);
+                return false;  // not kept in the tree
+            });
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error((dir / "goods.json").string() + ": " + e.what());
         }
-        const MallSku& major = goods.majorSku();
-        goods.price = major.price;
-        goods.marketPrice = major.marketPrice;
-        goods.points = major.points;
-        goods_.push_back(std::move(goods));
+        if (!list) invalid("goods.json must be a list");
+        goods_.shrink_to_fit();
     }
     // Pointers into goods_ are taken once it no longer grows.
     for (auto& goods : goods_) {
@@ -291,7 +327,7 @@ void Catalogue::load(const std::filesystem::path& dir) {
             sku.goods = &goods;
             if (!skuIndex_.emplace(sku.productSKUId, &sku).second) invalid("SKU id repeated: " + sku.productSKUId);
         }
-        for (const auto& p : listAt(*goods.record, "pictures")) pictureOwner_[text(p, "id")] = &goods;
+        for (const auto& p : goods.pictures) pictureOwner_[p.id] = &goods;
         for (const auto* c : categoryPath(goods.categoryId)) ++categoryCounts_[c->categoryId];
     }
 
@@ -454,20 +490,25 @@ std::optional<Cents> Catalogue::deliveryFee(std::string_view storeId, std::strin
 
 Json Catalogue::resolve(const Json& value, const std::string& base) { return substituteBase(value, base); }
 
+Json Catalogue::goodsJson() const {
+    Json all = Json::array();
+    for (const auto& g : goods_) all.push_back(g.record());
+    return all;
+}
+
 Json Catalogue::summaryJson(const MallGoods& goods, const std::string& base) const {
-    const Json& g = *goods.record;
     Json out = Json::object();
     out["productId"] = goods.productId;
     out["productName"] = goods.productName;
-    out["productPicUrl"] = g.value("productPicUrl", "");
-    out["productVideoUrl"] = g.value("productVideoUrl", "");
+    out["productPicUrl"] = goods.productPicUrl;
+    out["productVideoUrl"] = goods.productVideoUrl;
     out["currencyCode"] = "CNY";
     out["price"] = moneyText(goods.price);
     out["marketPrice"] = moneyText(goods.marketPrice);
     out["points"] = std::to_string(goods.points);
     out["stock"] = std::to_string(goods.stock());
     out["returnAmount"] = "0.00";
-    out["productImage"] = g.value("productImage", Json::object());
+    out["productImage"] = goods.productImage;
     out["advertMessage"] = goods.advertMessage;
     out["saleCount"] = std::to_string(goods.saleCount);
     out["commentCount"] = std::to_string(goods.commentCount);
@@ -508,9 +549,10 @@ Json Catalogue::detailJson(const MallGoods& goods, const std::string& base) cons
         "isSupportExpensive",
         "favorCount",
     };
+    Json record = goods.record();
     Json out = Json::object();
     for (const char* key : keys)
-        if (auto it = goods.record->find(key); it != goods.record->end()) out[key] = *it;
+        if (auto it = record.find(key); it != record.end()) out[key] = std::move(*it);
     return resolve(out, base);
 }
 
@@ -586,21 +628,22 @@ std::optional<PictureJob> Catalogue::pictureJob(const PictureSpec& spec) const {
     };
     if (k == "p" || k == "v") {
         const MallGoods* goods = nullptr;
-        const Json* picture = nullptr;
+        const MallPicture* picture = nullptr;
         if (k == "p") {
             auto it = pictureOwner_.find(spec.id);
             if (it == pictureOwner_.end()) return std::nullopt;
             goods = it->second;
-            for (const auto& p : listAt(*goods->record, "pictures"))
-                if (text(p, "id") == spec.id) picture = &p;
+            for (const auto& p : goods->pictures)
+                if (p.id == spec.id) picture = &p;
         } else {
             goods = goodsById(spec.id);
             if (!goods || !goods->hasVideo()) return std::nullopt;
-            picture = &goods->record->at("pictures").at(0);
+            if (goods->pictures.empty()) throw std::out_of_range("goods " + goods->productId + " has no picture");
+            picture = &goods->pictures.front();
         }
         job.title = goods->shortName;
-        job.subtitle = picture ? text(*picture, "label") : std::string();
-        job.color = colorFromHex(picture ? text(*picture, "color") : std::string());
+        job.subtitle = picture ? picture->label : std::string();
+        job.color = colorFromHex(picture ? picture->color : std::string());
         job.shape = shapeOf(goods->categoryId);
         if (const auto* b = brand(goods->brandId)) job.lines.push_back(b->brandName);
         return job;

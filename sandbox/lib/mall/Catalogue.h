@@ -31,7 +31,10 @@ struct MallSku {
     std::int64_t stock = 0;   // 0: out of stock
     bool isMajor = false;
     const MallGoods* goods = nullptr;  // the product it belongs to
-    const Json* record = nullptr;      // its entry of "productSKUArray" in goods.json
+    std::size_t index = 0;             // its place in the product's "productSKUArray"
+
+    // Its entry of "productSKUArray" in goods.json, "{sandbox}" unresolved (read anew each call).
+    Json record() const;
 
     // "颜色: 曜石黑 版本: 8GB+256GB": each attribute with a name and a value, as cart lines and
     // order lines describe a SKU.
@@ -44,8 +47,16 @@ struct QuantityTier {
     Cents sparePerUnit = 0;
 };
 
+// A picture of a product: its id ("100001-1"), the label and the colour it is drawn with.
+struct MallPicture {
+    std::string id;
+    std::string label;
+    std::string color;
+};
+
 struct MallGoods {
     std::string productId;
+    std::string productCode;
     std::string productName;
     std::string shortName;      // what its pictures show
     std::string advertMessage;  // the subtitle
@@ -53,7 +64,11 @@ struct MallGoods {
     std::string brandId;
     std::string categoryId;   // a third-level category
     std::string listingTime;  // "yyyy-MM-dd HH:mm:ss": the order of "上架时间"
+    std::string attributeName1, attributeName2;
+    std::string productPicUrl, productVideoUrl;  // "{sandbox}" unresolved
+    Json productImage;                           // its "productImage" record, unresolved
     std::vector<std::string> keywords;
+    std::vector<MallPicture> pictures;
     Cents price = 0;  // the list price: that of the major SKU
     Cents marketPrice = 0;
     std::int64_t points = 0;
@@ -61,8 +76,11 @@ struct MallGoods {
     std::int64_t commentCount = 0;
     std::vector<MallSku> skus;                   // in fixture order
     std::vector<QuantityTier> quantityDiscount;  // by rising quantity; empty: no quantity discount
-    const Json* record = nullptr;                // its goods.json entry, "{sandbox}" unresolved
+    // Its goods.json entry as compact JSON text: the whole file as a tree took four times the room.
+    std::string recordText;
 
+    // Its goods.json entry, "{sandbox}" unresolved (read anew from recordText each call).
+    Json record() const;
     const MallSku& majorSku() const;  // the first SKU marked major, else the first
     std::int64_t stock() const;       // all SKUs together
     bool hasVideo() const;
@@ -223,7 +241,7 @@ public:
     const Json& categoriesJson() const { return categoriesJson_; }
     const Json& brandsJson() const { return brandsJson_; }
     const Json& storesJson() const { return storesJson_; }
-    const Json& goodsJson() const { return goodsJson_; }
+    Json goodsJson() const;  // made anew from each goods' record
 
     // Every "{sandbox}" in `value` replaced by `base` (Server::baseUrl()).
     static Json resolve(const Json& value, const std::string& base);
@@ -253,7 +271,9 @@ private:
     void loadCategories(const Json& nodes, const MallCategory* parent, int level);
     std::optional<PictureJob> pictureJob(const PictureSpec& spec) const;
 
-    Json categoriesJson_, brandsJson_, storesJson_, goodsJson_, home_;
+    void addGoods(const Json& g);
+
+    Json categoriesJson_, brandsJson_, storesJson_, home_;
     std::vector<MallGoods> goods_;
     std::vector<MallStore> stores_;
     std::vector<MallBrand> brands_;

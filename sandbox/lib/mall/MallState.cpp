@@ -480,8 +480,8 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
             for (const auto& l : s.lines) {
                 const MallSku* sku = catalogue_.skuById(l.skuId);
                 std::string picture;
-                if (sku->record) {
-                    const Json& images = sku->record->value("productSKUImagArray", Json::array());
+                {
+                    const Json images = sku->record().value("productSKUImagArray", Json::array());
                     if (images.is_array() && !images.empty()) picture = images[0].value("imageUrl", std::string());
                 }
                 SqlStatement i(
@@ -1018,8 +1018,7 @@ std::string MallState::addClaim(const std::string& memberId, const std::string& 
     if (s != orderstatus::kAwaitingShipment && s != orderstatus::kAwaitingReceipt && s != orderstatus::kCompleted)
         return "该订单当前不能申请贵就赔";
     const MallGoods* goods = catalogue_.goodsById(found.line->productId);
-    if (!goods || !goods->record || goods->record->value("isSupportExpensive", std::string()) != "1")
-        return "该商品不支持贵就赔";
+    if (!goods || goods->record().value("isSupportExpensive", std::string()) != "1") return "该商品不支持贵就赔";
     if (found.line->claimId > 0) return "该商品已申请贵就赔";
     SqlStatement ins(db_, "INSERT INTO claims (line_id, member_id, body, created_at) VALUES (?, ?, ?, ?)");
     ins.bind(1, found.line->lineId).bind(2, memberId).bind(3, body.dump()).bind(4, now());

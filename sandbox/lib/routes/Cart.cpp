@@ -33,8 +33,7 @@ std::optional<std::int64_t> cartPieces(const std::string& text) { return cartPie
 
 // The SKU's first picture record, resolved.
 Json cartPicture(const MallSku& sku, const std::string& base) {
-    if (!sku.record) return Json::object();
-    const Json& images = sku.record->value("productSKUImagArray", Json::array());
+    const Json images = sku.record().value("productSKUImagArray", Json::array());
     if (!images.is_array() || images.empty()) return Json::object();
     return Catalogue::resolve(images[0], base);
 }

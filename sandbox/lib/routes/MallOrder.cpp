@@ -108,7 +108,7 @@ Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const
     if (s == orderstatus::kCompleted) evaluable = line.comments == 0 ? 1 : line.followUps == 0 ? 2 : 3;
     std::int64_t returnable = paid ? std::max<std::int64_t>(0, line.quantity - line.casePieces) : 0;
     const MallGoods* goods = catalogue.goodsById(line.productId);
-    bool guarantee = goods && goods->record && goods->record->value("isSupportExpensive", std::string()) == "1";
+    bool guarantee = goods && goods->record().value("isSupportExpensive", std::string()) == "1";
     std::string picture = Catalogue::resolve(Json(line.pictureBase), base).get<std::string>();
 
     Json j = Json::object();

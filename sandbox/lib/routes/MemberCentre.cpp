@@ -255,7 +255,7 @@ void registerMemberCentreRoutes(Server& server) {
                 const MallGoods* g = c.goodsById(*it);
                 if (!g || (!only.empty() && only != g->productId)) continue;
                 const MallStore* store = c.store(g->storeId);
-                std::string picture = g->record ? g->record->value("productPicUrl", "") : "";
+                std::string picture = g->productPicUrl;
                 all.push_back(
                     {{"userId", ctx.userId},
                      {"productId", g->productId},

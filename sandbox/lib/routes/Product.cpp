@@ -65,13 +65,14 @@ void registerProductRoutes(Server& server) {
         const MallGoods* goods = ctx.server.catalogue().goodsById(ctx.field("productId"));
         if (!goods) return Reply(productRefusal("商品不存在或已下架"));
         Json detail = ctx.server.catalogue().detailJson(*goods, ctx.server.baseUrl());
+        const Json record = goods->record();
         ctx.server.withState([&](Json& state) {
             std::size_t praises = productListSize(state, "praises", goods->productId);
-            detail["praiseCount"] = productCountPlus(*goods->record, "praiseCount", praises);
+            detail["praiseCount"] = productCountPlus(record, "praiseCount", praises);
             // The counter the detail shows under "人喜欢": a praise and a new favourite each raise it,
             // as the app raises it after either.
-            detail["favorCount"] = productCountPlus(*goods->record, "favorCount",
-                                                    praises + productFavouriteCount(state, goods->productId));
+            detail["favorCount"] =
+                productCountPlus(record, "favorCount", praises + productFavouriteCount(state, goods->productId));
             detail["isPraise"] = productListHas(state, "praises", goods->productId, ctx.userId) ? "1" : "0";
             detail["isCollect"] = productListHas(state, "favourites", ctx.userId, goods->productId) ? "1" : "0";
             return 0;
@@ -118,7 +119,8 @@ void registerProductRoutes(Server& server) {
         const MallGoods* goods = ctx.server.catalogue().goodsById(ctx.dataField("productId"));
         if (!goods) return Reply(productRefusal("商品不存在或已下架"));
         Json offers = Json::array();
-        if (auto it = goods->record->find("productSKUWebPriceArray"); it != goods->record->end()) offers = *it;
+        Json record = goods->record();
+        if (auto it = record.find("productSKUWebPriceArray"); it != record.end()) offers = std::move(*it);
         return Reply(Context::ok({{"productId", goods->productId},
                                   {"productSKUWebPriceArray", Catalogue::resolve(offers, ctx.server.baseUrl())}}));
     });
@@ -130,9 +132,7 @@ void registerProductRoutes(Server& server) {
         GoodsQuery query;
         const MallGoods* own = nullptr;
         for (const auto& g : c.goods())
-            if (!productCode.empty() &&
-                (g.productId == productCode || g.record->value("productCode", "") == productCode))
-                own = &g;
+            if (!productCode.empty() && (g.productId == productCode || g.productCode == productCode)) own = &g;
         if (own)
             query.categoryId = own->categoryId;
         else if (!ctx.field("brandCode").empty())

@@ -43,7 +43,7 @@ protected:
 TEST_F(ComparePriceViewTest, OffersShowInTheServersOrderAndOpenInTheBrowser) {
     open("100115");
     const auto* goods = server->catalogue().goodsById("100115");
-    const auto offers = sandbox::Catalogue::resolve((*goods->record)["productSKUWebPriceArray"], server->baseUrl());
+    const auto offers = sandbox::Catalogue::resolve(goods->record()["productSKUWebPriceArray"], server->baseUrl());
     ASSERT_GT(offers.size(), 0u);
     ASSERT_EQ(panel->tableView->numberOfRowsInSection(0), static_cast<int>(offers.size()));
     auto first = std::dynamic_pointer_cast<KXComparePriceCell>(panel->tableView->cellForRowAtIndexPath({0, 0}));

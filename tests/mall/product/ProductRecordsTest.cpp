@@ -53,7 +53,7 @@ TEST_F(ProductRecordsTest, TheSandboxDetailBecomesTheRecordWithExactMoneyAndTheM
 
     const auto* goods = server->catalogue().goodsById("100115");
     ASSERT_TRUE(goods);
-    EXPECT_EQ(detail->productName, (*goods->record)["productName"].get<std::string>());
+    EXPECT_EQ(detail->productName, goods->record()["productName"].get<std::string>());
     EXPECT_EQ(detail->attributeName1, "烘焙度");
     EXPECT_EQ(detail->storeName, "茶语官方旗舰店");
     ASSERT_EQ(detail->productSKUArray.size(), goods->skus.size());

@@ -9,6 +9,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/QRCode.h"
+#include "platform/gfx/Redraw.h"
 #include "support/HostilePictures.h"
 #include "support/TempDir.h"
 
@@ -214,6 +215,33 @@ TEST(Image, NinePatchHasNoSeamsAtFractionalSizes) {
         for (int y = 4; y < (int)(47.7 * 2) - 2; ++y)
             for (int x = 4; x < (int)(w * 2) - 2; ++x) seams += out.pixel(x, y).a < 0.99;
         EXPECT_EQ(seams, 0) << w;
+    }
+}
+
+TEST(Image, RedrawUsesTheOldPixelsOnlyWhenNoOneElseHoldsThem) {
+    auto fill = [](const Color& c) { return [c](Context& ctx) { ctx.fillRect({0, 0, 5, 4}, c); }; };
+    Image first = redraw(Image(), {10, 8}, 2, fill(Color::rgb255(255, 0, 0)));
+    ASSERT_EQ(first.pixelWidth(), 20);
+    // Held by no one else: the same pixels, cleared before drawing (the old red is gone).
+    cairo_surface_t* pixels = first.surface();
+    Image second = redraw(std::move(first), {10, 8}, 2, [](Context& ctx) {
+        ctx.fillRect({5, 4, 5, 4}, Color::rgb255(0, 0, 255));
+    });
+    EXPECT_EQ(second.surface(), pixels);
+    EXPECT_EQ(second.pixel(1, 1).a, 0);
+    EXPECT_TRUE(second.pixel(15, 12).approxEquals(Color::rgb255(0, 0, 255)));
+    // A copy still shown elsewhere keeps its pixels; another size or scale gets fresh ones.
+    Image shown = second;
+    Image third = redraw(std::move(second), {10, 8}, 2, fill(Color::rgb255(0, 255, 0)));
+    EXPECT_FALSE(third.sharesPixelsWith(shown));
+    EXPECT_TRUE(shown.pixel(15, 12).approxEquals(Color::rgb255(0, 0, 255)));
+    EXPECT_TRUE(third.pixel(1, 1).approxEquals(Color::rgb255(0, 255, 0)));
+    for (auto [size, scale] : {std::pair{Size{12, 8}, 2.0}, std::pair{Size{10, 8}, 1.0}}) {
+        Image before = redraw(Image(), {10, 8}, 2, fill(Color::rgb255(0, 255, 0)));
+        cairo_surface_t* old = before.surface();
+        Image after = redraw(std::move(before), size, scale, fill(Color::rgb255(0, 255, 0)));
+        EXPECT_NE(after.surface(), old);
+        EXPECT_EQ(after.scale(), scale);
     }
 }
 
