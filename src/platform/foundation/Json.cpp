@@ -114,17 +114,30 @@ private:
         od::json_type type;
         if (v.type().get(type)) return false;
         switch (type) {
+            // Results are used in place: copying simdjson's iterators through
+            // get() showed up as stalls on every member.
             case od::json_type::object: {
-                od::object object;
-                if (v.get_object().get(object)) return false;
-                return readObject(object, out);
+                auto object = v.get_object();
+                return !object.error() && readObject(object.value_unsafe(), out);
             }
             case od::json_type::array: {
-                od::array array;
-                if (v.get_array().get(array)) return false;
-                return readArray(array, out);
+                auto array = v.get_array();
+                return !array.error() && readArray(array.value_unsafe(), out);
             }
             case od::json_type::string: {
+                if constexpr (std::is_same_v<V, od::value>) {
+                    // Most texts have no escapes: take them straight from the
+                    // reply. The token runs from the opening quote over any
+                    // blanks after the closing one.
+                    std::string_view token = v.raw_json_token();
+                    while (!token.empty() && isBlank(token.back())) token.remove_suffix(1);
+                    if (token.size() >= 2 && !std::memchr(token.data() + 1, '\\', token.size() - 2)) {
+                        od::raw_json_string raw;
+                        if (v.get_raw_json_string().get(raw)) return false;
+                        out = Value(token.substr(1, token.size() - 2));
+                        return true;
+                    }
+                }
                 std::string_view s;
                 if (v.get_string().get(s)) return false;
                 out = Value(s);
@@ -184,11 +197,10 @@ private:
         if (++depth_ > kMaxJsonDepth) return false;
         size_t base = elements_.size();
         for (auto item : array) {
-            od::value v;
-            if (item.get(v)) return false;
+            if (item.error()) return false;
             // Read into a local: nested containers grow the scratch stacks.
             Value element;
-            if (!readValue(v, element)) return false;
+            if (!readValue(item.value_unsafe(), element)) return false;
             elements_.push_back(std::move(element));
         }
         out = Value::array();
@@ -206,24 +218,32 @@ private:
         // Large objects look duplicates up by hash; small ones by a short scan.
         std::unordered_map<std::string_view, size_t> index;
         for (auto item : object) {
+            if (item.error()) return false;
+            od::field& field = item.value_unsafe();
+            // A key without escapes is taken from the reply as it stands.
             std::string_view key;
-            if (item.unescaped_key().get(key)) return false;
-            size_t slot = findMember(base, key, index);
-            if (slot == SIZE_MAX) {
-                // A repeated key keeps its first place and takes the last value.
-                slot = members_.size();
-                if (slot - base >= kIndexFrom) index.emplace(key, slot);
-                members_.emplace_back();
-                keys_.push_back(key);
-            }
+            const char* raw = field.key().raw();
+            const char* end = raw;
+            while (*end != '"' && *end != '\\') ++end;
+            if (*end == '"')
+                key = std::string_view(raw, size_t(end - raw));
+            else if (field.unescaped_key().get(key))
+                return false;
             // Read into a local: nested objects grow the scratch stack.
             Value v;
-            od::value fieldValue;
-            if (item.value().get(fieldValue) || !readValue(fieldValue, v)) return false;
-            members_[slot] = std::move(v);
+            if (!readValue(field.value(), v)) return false;
+            size_t slot = findMember(base, key, index);
+            if (slot == SIZE_MAX) {
+                if (members_.size() - base >= kIndexFrom) index.emplace(key, members_.size());
+                members_.push_back(std::move(v));
+                keys_.push_back(key);
+            } else {
+                // A repeated key keeps its first place and takes the last value.
+                members_[slot] = std::move(v);
+            }
         }
         out = Value::object();
-        auto& members = static_cast<std::vector<std::pair<const std::string, Value>>&>(out.get_ref<Value::object_t&>());
+        auto& members = static_cast<Value::object_t::Container&>(out.get_ref<Value::object_t&>());
         members.reserve(members_.size() - base);
         for (size_t i = base; i < members_.size(); ++i)
             members.emplace_back(std::piecewise_construct, std::forward_as_tuple(keys_[i]),
@@ -236,8 +256,9 @@ private:
 
     static constexpr size_t kIndexFrom = 16;
 
-    // Lookups use the keys' views into the parser's string buffer, which stay
-    // put for the whole document while the scratch stack moves.
+    // Lookups use the keys' views into the reply's padded copy or the
+    // parser's string buffer, which stay put for the whole document while the
+    // scratch stack moves.
     size_t findMember(size_t base, std::string_view key, std::unordered_map<std::string_view, size_t>& index) {
         size_t count = keys_.size() - base;
         if (count < kIndexFrom) {

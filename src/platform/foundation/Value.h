@@ -6,10 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/ValueAllocator.h"
+
 namespace fnd {
 
 // Every JSON-like value of the app: reply dictionaries, envelopes, settings.
-using Value = nlohmann::ordered_json;
+// Members keep their order; nodes and containers come from the value pool.
+using Value = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
+                                   double, ValueAllocator>;
 
 // Lenient number reading from text: leading blanks, an optional sign, then the
 // leading digits; anything else reads as 0 (false for boolValue).

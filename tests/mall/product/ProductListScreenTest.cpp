@@ -96,7 +96,8 @@ protected:
     fnd::Value page(size_t n) {
         fnd::Value items = fnd::Value::array();
         const auto& goods = server->catalogue().goods();
-        for (size_t i = 0; i < n; ++i) items.push_back(server->catalogue().summaryJson(goods[i], server->baseUrl()));
+        for (size_t i = 0; i < n; ++i)
+            items.push_back(fnd::Value(server->catalogue().summaryJson(goods[i], server->baseUrl())));
         return fnd::Value{{"status", "200"}, {"data", {{"pagePO", {{"items", items}, {"totalCount", "5"}}}}}};
     }
 };

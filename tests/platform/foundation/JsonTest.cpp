@@ -37,6 +37,9 @@ TEST(JsonReading, EveryNumberArrivesAsItsDecimalText) {
         {"\"a\" \r\n", R"("a")"},
         {"7 \n", R"("7")"},
         {R"(["\u0000"])", R"(["\u0000"])"},
+        {R"({"a\"b":"x\\y","\u4e2d":"t","k":"a\/b","会员":"会员","e":""})",
+         R"({"a\"b":"x\\y","中":"t","k":"a/b","会员":"会员","e":""})"},
+        {R"({"\u0061":1,"a":2,"b":{"a":3},"a\u0062":4,"ab":5})", R"({"a":"2","b":{"a":"3"},"ab":"5"})"},
     };
     for (const auto& c : cases) {
         auto v = json::parseNumbersAsText(c.reply);
@@ -100,6 +103,12 @@ TEST(JsonReading, InvalidTextGivesNothingWithBothReaders) {
                                               "\"a\"\\",
                                               "\"a\"x",
                                               "1\\",
+                                              "{\"k\":\"a\x01\"}",
+                                              "{\"a\x01\":1}",
+                                              "{\"k\":\"\xFF\"}",
+                                              R"({"k":"\x"})",
+                                              R"({"\x":1})",
+                                              R"({"k":"\ud83d"})",
                                               std::string("[1]\0", 4)};
     for (const auto& text : invalid) {
         EXPECT_FALSE(json::parseNumbersAsText(text)) << text;
