@@ -389,10 +389,10 @@ TEST_F(PersonalDataTest, ProfilePage) {
         page = KXPersonViewController::create();
         page->userInfo = KXUserInfo::getUserInfo();
         show(page);
+        // The text is waited for itself: a toast goes after a while, and the two replies come in either order.
+        EXPECT_TRUE(driver().waitForText(c.text, 10)) << driver().drawnTextFault(c.text);
         ASSERT_TRUE(
             untilSettled([&] { return loadingDone() && requestCount("/user/queryMemberInsurance.action") > 0; }));
-        driver().wait(0.5);
-        EXPECT_EQ(driver().drawnTextFault(c.text), "");
         server->clearRequests();
         EXPECT_FALSE(hubShowing());
     }

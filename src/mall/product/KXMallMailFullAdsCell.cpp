@@ -74,8 +74,14 @@ std::vector<std::string> KXMallMailFullAdsCell::adsContents() {
 }
 
 void KXMallMailFullAdsCell::didClickAdsIndex(int64_t index) {
-    if (index < 0 || index >= static_cast<int64_t>(adsData_.size())) return;
-    if (auto d = delegate.lock()) d->checkProductDetail(adsData_[static_cast<size_t>(index)]);
+    // The banner counts only the entries it shows a picture for (items and stores).
+    int64_t shown = -1;
+    for (const auto& o : adsData_) {
+        if (!std::dynamic_pointer_cast<KXMallHomeItem>(o) && !std::dynamic_pointer_cast<KXMallStoreInfo>(o)) continue;
+        if (++shown != index) continue;
+        if (auto d = delegate.lock()) d->checkProductDetail(o);
+        return;
+    }
 }
 
 void KXMallMailFullAdsCell::checkMore() {

@@ -190,6 +190,14 @@ TEST_F(ProductListCellsTest, AFlagshipRowShowsItsTitleAndThePicturesOfItsOwnList
     cell->delegate = storeListener;
     cell->didClickAdsIndex(0);
     EXPECT_EQ(tapped, only);
+    // An entry without a picture does not shift the ones after it: the first picture is the store.
+    cell->setAdsData({KXProductListSummary::initWithJsonData(fnd::Value{{"productName", "保温杯"}}), only});
+    tapped = nullptr;
+    cell->didClickAdsIndex(0);
+    EXPECT_EQ(tapped, only);
+    tapped = nullptr;
+    cell->didClickAdsIndex(1);
+    EXPECT_EQ(tapped, nullptr);
 }
 
 TEST_F(ProductListCellsTest, AFlagshipRowWithoutTitleGivesTheBannerItsWholeHeight) {
