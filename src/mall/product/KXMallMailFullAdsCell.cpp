@@ -62,23 +62,27 @@ void KXMallMailFullAdsCell::setAdsData(const std::vector<std::shared_ptr<fnd::Ob
     if (banner) banner->reloadData();
 }
 
+namespace {
+// The banner shows a picture for items and stores only; nothing for other entries.
+std::optional<std::string> pictureOf(const std::shared_ptr<fnd::Object>& o) {
+    if (auto item = std::dynamic_pointer_cast<KXMallHomeItem>(o)) return item->pictureUrl.value_or("");
+    if (auto store = std::dynamic_pointer_cast<KXMallStoreInfo>(o)) return store->img.value_or("");
+    return std::nullopt;
+}
+}  // namespace
+
 std::vector<std::string> KXMallMailFullAdsCell::adsContents() {
     std::vector<std::string> out;
-    for (const auto& o : adsData_) {
-        if (auto item = std::dynamic_pointer_cast<KXMallHomeItem>(o))
-            out.push_back(item->pictureUrl.value_or(""));
-        else if (auto store = std::dynamic_pointer_cast<KXMallStoreInfo>(o))
-            out.push_back(store->img.value_or(""));
-    }
+    for (const auto& o : adsData_)
+        if (auto picture = pictureOf(o)) out.push_back(*picture);
     return out;
 }
 
 void KXMallMailFullAdsCell::didClickAdsIndex(int64_t index) {
-    // The banner counts only the entries it shows a picture for (items and stores).
+    // The banner counts only the entries it shows a picture for.
     int64_t shown = -1;
     for (const auto& o : adsData_) {
-        if (!std::dynamic_pointer_cast<KXMallHomeItem>(o) && !std::dynamic_pointer_cast<KXMallStoreInfo>(o)) continue;
-        if (++shown != index) continue;
+        if (!pictureOf(o) || ++shown != index) continue;
         if (auto d = delegate.lock()) d->checkProductDetail(o);
         return;
     }
