@@ -28,13 +28,10 @@ test: deps check-format check-layers
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
 
-# Optimised and with line tables as fuzzing builds usually are; a fifth cheaper to build than -O2 -g.
-FUZZ_FLAGS = -O1 -gline-tables-only -DNDEBUG
+# The fuzz targets are part of the test build (clang, sanitizers, coverage): its libraries serve both.
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)" \
-	  -DVT_TESTS=OFF -DVT_FUZZ=ON >/dev/null
-	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	cmake --preset test >/dev/null
+	cmake --build --preset test -j $(JOBS) --target fuzzers
 
 # A short bounded run of every fuzz target, as many at a time as there are jobs (scripts/fuzz-run).
 fuzz-run: fuzz

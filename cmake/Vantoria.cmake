@@ -24,6 +24,46 @@ function(vt_add_outer_dirs dirs)
   endforeach()
 endfunction()
 
+# One precompiled header for the whole build, made once by a target of its own (vt_pch) and reused by
+# every other. A copy per target cost a twelfth of a build and filled the compiler cache with 49
+# copies of 100 MB. Only with clang: gcc loads its precompiled header more slowly than it parses
+# these headers.
+set(VT_PCH_HEADERS <nlohmann/json.hpp> <string> <vector> <memory> <functional> <optional>)
+function(vt_pch_target name)
+  set(src ${PROJECT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "")
+  endif()
+  add_library(${name} OBJECT ${src})
+  target_precompile_headers(${name} PRIVATE ${VT_PCH_HEADERS})
+  target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
+  # Without its build time inside, the header's users can come from the compiler cache.
+  target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+endfunction()
+
+# The header is made once for the code and once for the tests' own code, which is compiled without
+# optimisation (vt_tests): a header must be made as its users are compiled.
+function(vt_use_pch target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(pch vt_pch)
+  if(ARGV1 STREQUAL "TESTS")
+    set(pch vt_pch_tests)
+  endif()
+  if(NOT TARGET ${pch})
+    vt_pch_target(${pch})
+    if(pch STREQUAL "vt_pch_tests")
+      target_compile_options(vt_pch_tests PRIVATE ${VT_TEST_CODE_OPTIONS})
+    endif()
+  endif()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${pch})
+endfunction()
+
+# The tests' own code is compiled without optimisation: optimising it took two thirds of a test
+# unit's compile time under the sanitizers, and the code it exercises stays optimised.
+set(VT_TEST_CODE_OPTIONS -O0)
+
 # One static library per folder; sources are globbed so a new file needs no list edit.
 # A subfolder with a CMakeLists.txt of its own is a library of its own: it is
 # left out of this folder's sources and added after it.
@@ -43,6 +83,7 @@ function(vt_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  vt_use_pch(${name})
   vt_add_outer_dirs("${subdirs}")
 endfunction()
 
@@ -54,7 +95,7 @@ set(VT_SANITIZER_ENV
     "ASAN_OPTIONS=detect_leaks=1"
     "UBSAN_OPTIONS=print_stacktrace=1")
 
-# A GoogleTest executable per test folder, each case its own CTest test.
+# A GoogleTest executable per test folder, each suite its own CTest test.
 function(vt_tests name)
   cmake_parse_arguments(A "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -68,6 +109,8 @@ function(vt_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vt_testsupport GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${VT_TEST_CODE_OPTIONS})
+  vt_use_pch(${name} TESTS)
   # One unity file per test folder, whatever the files around it: names at file scope need be unique
   # only within their folder, and adding a file elsewhere never joins two folders in one file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_MODE GROUP)
@@ -80,9 +123,14 @@ function(vt_tests name)
   # The sanitizers' own settings are compiled in (tests/support/sanitizer): the properties pass
   # through a flattened list, which keeps only one environment variable whole.
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer/SanitizerDefaults.cpp)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${A_LABELS}"
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${VT_LSAN_SUPP}:print_suppressions=0")
+  # One CTest test per suite, listed when CTest runs (cmake/GTestSuites.cmake).
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake CONTENT
+"set(VT_EXE [==[$<TARGET_FILE:${name}>]==])
+set(VT_OUT [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(VT_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(VT_LABELS [==[${A_LABELS}]==])
+set(VT_ENV [==[LSAN_OPTIONS=suppressions=${VT_LSAN_SUPP}:print_suppressions=0]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
 endfunction()

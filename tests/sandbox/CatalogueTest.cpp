@@ -88,6 +88,9 @@ TEST_F(CatalogueTest, HoldsOneConsistentCatalogueWithEveryKindOfGoods) {
     std::set<std::pair<std::size_t, std::size_t>> matrices;
     bool outOfStock = false, tiers = false, video = false, offers = false;
     for (const auto& g : c.goods()) {
+        // Read once per product: a SKU's own record() reads the whole product again.
+        const sandbox::Json record = g.record();
+        const sandbox::Json& skuRecords = record.at("productSKUArray");
         std::set<std::string> values1, values2;
         for (const auto& sku : g.skus) {
             values1.insert(sku.attributeValue1);
@@ -97,15 +100,16 @@ TEST_F(CatalogueTest, HoldsOneConsistentCatalogueWithEveryKindOfGoods) {
             EXPECT_EQ(sku.goods, &g);
             EXPECT_GT(sku.marketPrice, sku.price) << sku.productSKUId;
             // Fixture money is written exactly as the sandbox writes it back.
-            for (const char* key : {"price", "marketPrice"})
-                EXPECT_EQ(moneyText(*parseMoney(sku.record().at(key).get<std::string>())), sku.record().at(key))
-                    << sku.productSKUId;
+            for (const char* key : {"price", "marketPrice"}) {
+                const sandbox::Json& text = skuRecords.at(sku.index).at(key);
+                EXPECT_EQ(moneyText(*parseMoney(text.get<std::string>())), text) << sku.productSKUId;
+            }
         }
         EXPECT_EQ(values1.size() * values2.size(), g.skus.size()) << g.productId << " is not a full matrix";
         matrices.insert({values1.size(), values2.size()});
         tiers |= !g.quantityDiscount.empty();
         video |= g.hasVideo();
-        offers |= !g.record().at("productSKUWebPriceArray").empty();
+        offers |= !record.at("productSKUWebPriceArray").empty();
         EXPECT_FALSE(g.keywords.empty()) << g.productId;
         EXPECT_EQ(c.goodsById(g.productId), &g);
     }

@@ -26,6 +26,12 @@ PangoAttribute* ranged(PangoAttribute* a, size_t start, size_t end) {
     return a;
 }
 
+// Pango measures in ints of 1/1024 point; a size of a million points (meaning "no limit") would
+// not fit.
+int pangoUnits(double points) {
+    return (int)std::clamp(std::floor(points * PANGO_SCALE), (double)INT_MIN, (double)INT_MAX);
+}
+
 guint16 channel16(double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0) * 65535); }
 
 // Characters of a line, trailing blanks and line ends left out.
@@ -208,7 +214,7 @@ void TextLayout::build() const {
                       breakMode_ == LineBreakMode::TruncateMiddle;
     bool oneLine = singleLine_ || numberOfLines_ == 1;
     bool hasWidth = maxWidth_ > 0;
-    if (hasWidth) pango_layout_set_width(l, (int)std::floor(maxWidth_ * PANGO_SCALE));
+    if (hasWidth) pango_layout_set_width(l, pangoUnits(maxWidth_));
     pango_layout_set_wrap(l, breakMode_ == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     if (truncating && hasWidth) {
         pango_layout_set_ellipsize(l, breakMode_ == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
@@ -219,7 +225,7 @@ void TextLayout::build() const {
         else if (numberOfLines_ > 0 && maxHeight_ <= 0)
             pango_layout_set_height(l, -numberOfLines_);
         else if (maxHeight_ > 0)
-            pango_layout_set_height(l, (int)std::floor(maxHeight_ * PANGO_SCALE));
+            pango_layout_set_height(l, pangoUnits(maxHeight_));
         else
             pango_layout_set_height(l, INT_MIN);
     }

@@ -1,0 +1,29 @@
+# Read by CTest before it runs the tests: one CTest test per GoogleTest suite of an executable
+# (VT_EXE), written to VT_OUT and remade only when the executable is newer. The cases of a suite run in
+# one process: a process of a sanitizer test executable costs a third of a second to start and to end,
+# more than most cases take.
+if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}")
+  execute_process(COMMAND "${VT_EXE}" --gtest_list_tests
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 60)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Listing the tests of ${VT_EXE} failed (${rc}):\n${listing}${errors}")
+  endif()
+  string(REPLACE ";" "\\;" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(script "")
+  foreach(line IN LISTS lines)
+    # A suite is a line that starts in the first column: "Suite." or "Prefix/Suite.  # TypeParam = ...".
+    if(line MATCHES "^([^ #][^ ]*)\\.")
+      set(suite "${CMAKE_MATCH_1}")
+      if(suite MATCHES "^DISABLED_")
+        continue()
+      endif()
+      string(APPEND script
+        "add_test([==[${suite}]==] [==[${VT_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${VT_LABELS}]==] "
+        "ENVIRONMENT [==[${VT_ENV}]==] WORKING_DIRECTORY [==[${VT_DIR}]==] TIMEOUT 600)\n")
+    endif()
+  endforeach()
+  file(WRITE "${VT_OUT}" "${script}")
+endif()
+include("${VT_OUT}")
