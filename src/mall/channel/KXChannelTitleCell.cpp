@@ -3,7 +3,9 @@
 #include "platform/ui/Label.h"
 
 void KXChannelTitleCell::layoutSubviews() {
-    setSeparatorLeftInset(0);
+    // Setting the inset asks for another layout: setting it again on every layout would lay the cell
+    // out on every turn of the run loop.
+    if (separatorLeftInset() != 0) setSeparatorLeftInset(0);
     selectionStyle = ui::TableViewCellSelectionStyle::None;
     KXBaseLineCell::layoutSubviews();
     auto b = bounds();

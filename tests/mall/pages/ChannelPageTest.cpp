@@ -14,6 +14,7 @@
 #include "mall/channel/KXChannelHotCell.h"
 #include "mall/channel/KXChannelHotCellView.h"
 #include "mall/channel/KXChannelMoreCell.h"
+#include "mall/channel/KXChannelTitleCell.h"
 #include "mall/channel/KXChannelViewController.h"
 #include "mall/product/KXMallGoodWebViewController.h"
 #include "mall/product/KXMallProductListViewController.h"
@@ -359,6 +360,23 @@ TEST_F(ChannelPageTest, CellsShowTheirItemsAndIgnoreTapsWithoutOne) {
         for (int t = 1; t <= 3; ++t)
             EXPECT_EQ(std::dynamic_pointer_cast<ui::Button>(bar->cateScroll->viewWithTag(t))->isSelected(), t == k + 1);
     }
+}
+
+// The title cell draws its line from the left edge and then stays laid out: it used to ask for
+// another layout from each layout, so it was laid out again on every turn of the run loop.
+TEST_F(ChannelPageTest, TitleCellSettlesAfterOneLayout) {
+    auto title = KXChannelTitleCell::create();
+    title->setFrame({0, 0, 320, 40});
+    title->textLabel()->setText("品牌推荐");
+    title->setNeedsLayout();
+    // The first layout moves the line's start to the left edge, which asks for one more.
+    title->layoutIfNeeded();
+    title->layoutIfNeeded();
+    EXPECT_EQ(title->lineView()->frame(), gfx::Rect(0, 39, 320, 1));
+    EXPECT_EQ(title->textLabel()->frame(), gfx::Rect(12, 0, 308, 40));
+    EXPECT_FALSE(title->needsLayout());
+    title->layoutIfNeeded();
+    EXPECT_FALSE(title->needsLayout());
 }
 
 TEST_F(ChannelPageTest, FailuresAreToldAndLeaveNothingBusy) {
