@@ -86,7 +86,12 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
     fs::permissions(dataDir_, fs::perms::owner_all, ec);
 
     fnd::RunLoop::resetMain();
-    if (options_.manualClock) fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    if (options_.manualClock) {
+        // A sandbox outside reads its own real clock and refuses time stamps far from it.
+        auto clock = options_.gateway ? std::make_shared<fnd::ManualClock>(fnd::RealClock().now())
+                                      : std::make_shared<fnd::ManualClock>();
+        fnd::RunLoop::main().setClock(clock);
+    }
     fnd::AppFolders::setRoot(dataDir_);
     fnd::AppFolders::setResourceRoot(root);
     fnd::UserDefaults::resetStandard();
