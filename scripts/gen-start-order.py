@@ -3,7 +3,8 @@
 
 Runs the release simulator headless under callgrind against the sandbox as a process of its
 own: first to its first frame, then through the sign-in walk. Lists, as their link names, the
-simulator's own functions each run reached: the first frame's first, then what the walk adds.
+simulator's own functions each run reached: the first frame's first, then what the walk adds
+(each group sorted by name).
 The link places them side by side, so the pages of code a start faults in hold little else. A
 list made before a change still links: names it lacks go where the link puts them anyway.
 
@@ -98,9 +99,8 @@ def main():
                     env=dict(os.environ, VT_SOURCE_DIR=root))
                 if run.returncode != 0 or "walk passed" not in run.stdout:
                     sys.exit("gen-start-order: the walk failed: " + walk)
-                for fn in functions_reached(out, simulator):
-                    if fn not in order:
-                        order.append(fn)
+                # each walk's additions sorted, so a list made again differs only where the code did
+                order += sorted(set(functions_reached(out, simulator)) - set(order))
         finally:
             proc.send_signal(signal.SIGTERM)
             proc.wait()
