@@ -93,8 +93,8 @@ ProcessRun spawnAndWait(const std::vector<std::string>& args) {
     return run;
 }
 
-// The sandbox as a process of its own on a free loopback port, started once and
-// stopped when the benchmark ends.
+// The sandbox as a process of its own on a free loopback port (it prints its address once it
+// listens), stopped with SIGTERM.
 class SandboxProcess {
 public:
     ~SandboxProcess() { stop(); }
