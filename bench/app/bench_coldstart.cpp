@@ -7,7 +7,8 @@
 // app on a phone talks to the club's servers, and with the sandbox embedded in the
 // simulator's process (its catalogue, threads and HTTP server counted with the app).
 // Per process: wall time (the benchmark time), CPU time (user + system) and the
-// peak resident size (ru_maxrss); the summary compares medians.
+// peak resident size (ru_maxrss). Each first frame runs right after a run of the floor, and
+// its ratios are the medians of the pairs' (both under the same load).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -194,9 +195,13 @@ double sandboxPeakMiB = 0;  // the largest the separate sandbox's own process gr
 
 // Runs `args` once per iteration. With `sandbox`, each run gets `--gateway` with its address;
 // `freshSandbox` starts a new one (its state empty) before each run, outside the measured process.
+std::vector<std::string> floorFrame() { return {VT_FLOOR_FRAME, (scratch() / "floor.png").string()}; }
+
+// With `pairedFloor`, each run follows a run of the floor, unmeasured by the benchmark's own time,
+// and the ratios are the medians of each pair's: the two see the same load on the machine.
 void measure(benchmark::State& state, std::vector<std::string> args, SandboxProcess* sandbox = nullptr,
-             bool freshSandbox = false) {
-    std::vector<double> walls, cpus;
+             bool freshSandbox = false, bool pairedFloor = false) {
+    std::vector<double> walls, cpus, wallRatios, cpuRatios;
     double peak = 0;
     std::optional<std::string> url;
     for (auto _ : state) {
@@ -212,10 +217,19 @@ void measure(benchmark::State& state, std::vector<std::string> args, SandboxProc
             args.push_back("--gateway");
             args.push_back(*url);
         }
+        ProcessRun floor;
+        if (pairedFloor && !(floor = spawnAndWait(floorFrame())).ok) {
+            state.SkipWithError("the floor failed");
+            break;
+        }
         ProcessRun run = spawnAndWait(args);
         if (!run.ok) {
             state.SkipWithError(("failed (the walk or the start): " + args[0]).c_str());
             break;
+        }
+        if (pairedFloor) {
+            wallRatios.push_back(run.wall / floor.wall);
+            cpuRatios.push_back(run.cpu / floor.cpu);
         }
         state.SetIterationTime(run.wall);
         walls.push_back(run.wall);
@@ -229,6 +243,10 @@ void measure(benchmark::State& state, std::vector<std::string> args, SandboxProc
     state.counters["wall_median_s"] = median(walls);
     state.counters["cpu_median_s"] = median(cpus);
     state.counters["peak_rss_MiB"] = peak;
+    if (pairedFloor) {
+        state.counters["wall_ratio"] = median(wallRatios);
+        state.counters["cpu_ratio"] = median(cpuRatios);
+    }
 }
 
 std::vector<std::string> simulator(const fs::path& walk, const std::string& name) {
@@ -241,22 +259,20 @@ std::vector<std::string> simulator(const fs::path& walk, const std::string& name
 fs::path firstFrameWalk() { return scratch() / "first-frame.walk"; }
 fs::path signInWalk() { return sourceDir() / "scripts" / "walks" / "signin.walk"; }
 
-void BM_FloorFirstFrame(benchmark::State& state) {
-    measure(state, {VT_FLOOR_FRAME, (scratch() / "floor.png").string()});
-}
+void BM_FloorFirstFrame(benchmark::State& state) { measure(state, floorFrame()); }
 // Against the sandbox as a process of its own: one for all first frames; a fresh one for each
 // sign-in walk, as the embedded sandbox is fresh in each run (its text messages to a number are
 // limited to one a minute).
 void BM_SimulatorFirstFrame(benchmark::State& state) {
     SandboxProcess sandbox;
-    measure(state, simulator(firstFrameWalk(), "first"), &sandbox);
+    measure(state, simulator(firstFrameWalk(), "first"), &sandbox, false, true);
 }
 void BM_SimulatorSignInWalk(benchmark::State& state) {
     SandboxProcess sandbox;
     measure(state, simulator(signInWalk(), "signin"), &sandbox, true);
 }
 void BM_EmbeddedSandboxFirstFrame(benchmark::State& state) {
-    measure(state, simulator(firstFrameWalk(), "first-embedded"));
+    measure(state, simulator(firstFrameWalk(), "first-embedded"), nullptr, false, true);
 }
 void BM_EmbeddedSandboxSignInWalk(benchmark::State& state) {
     measure(state, simulator(signInWalk(), "signin-embedded"));
@@ -269,7 +285,7 @@ BENCHMARK(BM_EmbeddedSandboxFirstFrame)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_EmbeddedSandboxSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 struct Figures {
-    double wall = 0, cpu = 0, peakMiB = 0;
+    double wall = 0, cpu = 0, peakMiB = 0, wallRatio = 0, cpuRatio = 0;
 };
 
 class Reporter : public benchmark::ConsoleReporter {
@@ -289,7 +305,8 @@ public:
                 auto it = run.counters.find(key);
                 return it == run.counters.end() ? 0.0 : double(it->second);
             };
-            seen[name] = {counter("wall_median_s"), counter("cpu_median_s"), counter("peak_rss_MiB")};
+            seen[name] = {counter("wall_median_s"), counter("cpu_median_s"), counter("peak_rss_MiB"),
+                          counter("wall_ratio"), counter("cpu_ratio")};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -310,10 +327,9 @@ int main(int argc, char** argv) {
     auto report = [&](const char* label, const char* firstName, const char* walkName) {
         if (const Figures* first = find(firstName); first && floor) {
             std::printf(
-                "%s: cold start to first frame (medians): wall %.3f s vs floor %.3f s, ratio %.2f; "
-                "CPU %.3f s vs %.3f s, ratio %.2f (goal <= 1.5)\n",
-                label, first->wall, floor->wall, first->wall / floor->wall, first->cpu, floor->cpu,
-                first->cpu / floor->cpu);
+                "%s: cold start to first frame, medians of runs paired with the floor's: wall %.3f s, "
+                "ratio %.2f; CPU %.3f s, ratio %.2f (goal <= 1.5; the floor alone %.3f s wall, %.3f s CPU)\n",
+                label, first->wall, first->wallRatio, first->cpu, first->cpuRatio, floor->wall, floor->cpu);
             std::printf("%s: peak memory at first frame: %.1f MiB (floor %.1f MiB; goal <= 40)\n", label,
                         first->peakMiB, floor->peakMiB);
         }
