@@ -3,20 +3,33 @@
 // 20 text rows to PNG), all as fresh processes in one run:
 // - the headless simulator to its first frame (a walk of one screenshot) and exit;
 // - the headless simulator through the sign-in walk (peak memory).
-// Wall time per process is the benchmark time; peak_rss_MiB is the largest
-// resident size any run reached.
+// Each runs twice: against the sandbox as a process of its own (--gateway), as the
+// app on a phone talks to the club's servers, and with the sandbox embedded in the
+// simulator's process (its catalogue, threads and HTTP server counted with the app).
+// Per process: wall time (the benchmark time), CPU time (user + system) and the
+// peak resident size (ru_maxrss). Each first frame runs right after a run of the floor, and
+// its ratios are the medians of the pairs' (both under the same load).
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -40,8 +53,18 @@ fs::path scratch() {
     return dir;
 }
 
+double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 struct ProcessRun {
-    double seconds = 0;
+    double wall = 0;
+    double cpu = 0;
     double peakMiB = 0;
     bool ok = false;
 };
@@ -61,7 +84,8 @@ ProcessRun spawnAndWait(const std::vector<std::string>& args) {
         int status = 0;
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) == pid) {
-            run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
             run.peakMiB = double(usage.ru_maxrss) / 1024.0;
             run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
@@ -70,51 +94,219 @@ ProcessRun spawnAndWait(const std::vector<std::string>& args) {
     return run;
 }
 
-void measure(benchmark::State& state, const std::vector<std::string>& args) {
+// The sandbox as a process of its own on a free loopback port (it prints its address once it
+// listens), stopped with SIGTERM.
+class SandboxProcess {
+public:
+    ~SandboxProcess() { stop(); }
+
+    // The sandbox's base URL once it answers a request; nullopt (with a message) if it does not.
+    std::optional<std::string> start(std::string& error) {
+        int out[2];
+        if (pipe(out) != 0) return error = "no pipe", std::nullopt;
+        fs::path config = sourceDir() / "config" / "development.json";
+        fs::path data = sourceDir() / "sandbox" / "data";
+        std::vector<std::string> args = {VT_SANDBOX,    "--port",        "0",
+                                         "--config",    config.string(), "--data",
+                                         data.string(), "--state",       (scratch() / "sandbox-state").string()};
+        fs::remove_all(scratch() / "sandbox-state");
+        fs::create_directories(scratch() / "sandbox-state");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (spawned != 0) {
+            close(out[0]);
+            pid_ = 0;
+            return error = "cannot start " + args[0], std::nullopt;
+        }
+        // Its first line is the base URL, printed once it listens.
+        std::string line;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0) continue;
+            char buf[256];
+            ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, size_t(n));
+        }
+        close(out[0]);
+        auto colon = line.rfind(':');
+        if (line.find('\n') == std::string::npos || colon == std::string::npos)
+            return error = "the sandbox printed no address", std::nullopt;
+        port_ = std::atoi(line.c_str() + colon + 1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (answers()) return "http://127.0.0.1:" + std::to_string(port_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return error = "the sandbox does not answer", std::nullopt;
+    }
+
+    // The sandbox's own peak resident size so far, for the record.
+    double peakMiB() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        return 0;
+    }
+
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+
+private:
+    // A whole HTTP answer to a plain request.
+    bool answers() const {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(uint16_t(port_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bool ok = false;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            std::string request = "GET /sandbox/sms HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+            if (write(fd, request.data(), request.size()) == ssize_t(request.size())) {
+                char buf[16] = {};
+                ok = read(fd, buf, sizeof buf - 1) > 0 && std::string(buf).rfind("HTTP/1.1 ", 0) == 0;
+            }
+        }
+        close(fd);
+        return ok;
+    }
+
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
+
+double sandboxPeakMiB = 0;  // the largest the separate sandbox's own process grew, for the record
+
+// Runs `args` once per iteration. With `sandbox`, each run gets `--gateway` with its address;
+// `freshSandbox` starts a new one (its state empty) before each run, outside the measured process.
+std::vector<std::string> floorFrame() { return {VT_FLOOR_FRAME, (scratch() / "floor.png").string()}; }
+
+// With `pairedFloor`, each run follows a run of the floor, unmeasured by the benchmark's own time,
+// and the ratios are the medians of each pair's: the two see the same load on the machine.
+void measure(benchmark::State& state, std::vector<std::string> args, SandboxProcess* sandbox = nullptr,
+             bool freshSandbox = false, bool pairedFloor = false) {
+    std::vector<double> walls, cpus, wallRatios, cpuRatios;
     double peak = 0;
+    std::optional<std::string> url;
     for (auto _ : state) {
+        if (sandbox && (freshSandbox || !url)) {
+            if (url) sandboxPeakMiB = std::max(sandboxPeakMiB, sandbox->peakMiB());
+            sandbox->stop();
+            std::string error;
+            if (!(url = sandbox->start(error))) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            if (args.end()[-2] == "--gateway") args.resize(args.size() - 2);
+            args.push_back("--gateway");
+            args.push_back(*url);
+        }
+        ProcessRun floor;
+        if (pairedFloor && !(floor = spawnAndWait(floorFrame())).ok) {
+            state.SkipWithError("the floor failed");
+            break;
+        }
         ProcessRun run = spawnAndWait(args);
         if (!run.ok) {
-            state.SkipWithError(("failed: " + args[0]).c_str());
-            return;
+            state.SkipWithError(("failed (the walk or the start): " + args[0]).c_str());
+            break;
         }
-        state.SetIterationTime(run.seconds);
+        if (pairedFloor) {
+            wallRatios.push_back(run.wall / floor.wall);
+            cpuRatios.push_back(run.cpu / floor.cpu);
+        }
+        state.SetIterationTime(run.wall);
+        walls.push_back(run.wall);
+        cpus.push_back(run.cpu);
         peak = std::max(peak, run.peakMiB);
     }
+    if (sandbox) {
+        sandboxPeakMiB = std::max(sandboxPeakMiB, sandbox->peakMiB());
+        sandbox->stop();
+    }
+    state.counters["wall_median_s"] = median(walls);
+    state.counters["cpu_median_s"] = median(cpus);
     state.counters["peak_rss_MiB"] = peak;
+    if (pairedFloor) {
+        state.counters["wall_ratio"] = median(wallRatios);
+        state.counters["cpu_ratio"] = median(cpuRatios);
+    }
 }
 
-std::vector<std::string> simulator(const std::string& walk, const std::string& name) {
+std::vector<std::string> simulator(const fs::path& walk, const std::string& name) {
     fs::path data = scratch() / ("data-" + name);
     fs::remove_all(data);
-    return {VT_SIMULATOR, "--headless",  "--script", walk,      "--shots",    (scratch() / "shots").string(),
-            "--data-dir", data.string(), "--screen", "320x568", "--first-run"};
+    return {VT_SIMULATOR, "--headless",  "--script", walk.string(), "--shots",    (scratch() / "shots").string(),
+            "--data-dir", data.string(), "--screen", "320x568",     "--first-run"};
 }
 
-void BM_FloorFirstFrame(benchmark::State& state) {
-    measure(state, {VT_FLOOR_FRAME, (scratch() / "floor.png").string()});
-}
+fs::path firstFrameWalk() { return scratch() / "first-frame.walk"; }
+fs::path signInWalk() { return sourceDir() / "scripts" / "walks" / "signin.walk"; }
+
+void BM_FloorFirstFrame(benchmark::State& state) { measure(state, floorFrame()); }
+// Against the sandbox as a process of its own: one for all first frames; a fresh one for each
+// sign-in walk, as the embedded sandbox is fresh in each run (its text messages to a number are
+// limited to one a minute).
 void BM_SimulatorFirstFrame(benchmark::State& state) {
-    measure(state, simulator((scratch() / "first-frame.walk").string(), "first"));
+    SandboxProcess sandbox;
+    measure(state, simulator(firstFrameWalk(), "first"), &sandbox, false, true);
 }
 void BM_SimulatorSignInWalk(benchmark::State& state) {
-    measure(state, simulator((sourceDir() / "scripts" / "walks" / "signin.walk").string(), "signin"));
+    SandboxProcess sandbox;
+    measure(state, simulator(signInWalk(), "signin"), &sandbox, true);
+}
+void BM_EmbeddedSandboxFirstFrame(benchmark::State& state) {
+    measure(state, simulator(firstFrameWalk(), "first-embedded"), nullptr, false, true);
+}
+void BM_EmbeddedSandboxSignInWalk(benchmark::State& state) {
+    measure(state, simulator(signInWalk(), "signin-embedded"));
 }
 
 BENCHMARK(BM_FloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SimulatorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SimulatorSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EmbeddedSandboxFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EmbeddedSandboxSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+struct Figures {
+    double wall = 0, cpu = 0, peakMiB = 0, wallRatio = 0, cpuRatio = 0;
+};
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
     using Run = benchmark::BenchmarkReporter::Run;
-    std::map<std::string, std::pair<double, double>> seen;  // seconds, peak MiB
+    std::map<std::string, Figures> seen;
+    std::map<std::string, std::string> failed;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            auto peak = run.counters.find("peak_rss_MiB");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seen[run.benchmark_name()] = {run.GetAdjustedRealTime() / 1e3,
-                                              peak == run.counters.end() ? 0.0 : double(peak->second)};
+            if (run.run_type != Run::RT_Iteration) continue;
+            std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                failed[name] = run.error_message;
+                continue;
+            }
+            auto counter = [&](const char* key) {
+                auto it = run.counters.find(key);
+                return it == run.counters.end() ? 0.0 : double(it->second);
+            };
+            seen[name] = {counter("wall_median_s"), counter("cpu_median_s"), counter("peak_rss_MiB"),
+                          counter("wall_ratio"), counter("cpu_ratio")};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -127,19 +319,30 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto floor = reporter.seen.find("BM_FloorFirstFrame/iterations:10/manual_time");
-    auto first = reporter.seen.find("BM_SimulatorFirstFrame/iterations:10/manual_time");
-    auto walk = reporter.seen.find("BM_SimulatorSignInWalk/iterations:2/manual_time");
-    if (floor != reporter.seen.end() && first != reporter.seen.end()) {
-        std::printf("cold start to first frame: %.3f s vs floor %.3f s, ratio %.2f (goal <= 1.5)\n",
-                    first->second.first, floor->second.first, first->second.first / floor->second.first);
-        std::printf("peak memory at first frame: %.1f MiB (floor %.1f MiB; goal <= 40)\n", first->second.second,
-                    floor->second.second);
-    }
-    if (walk != reporter.seen.end())
-        std::printf("peak memory after the sign-in walk: %.1f MiB (goal <= 60)\n", walk->second.second);
+    auto find = [&](const char* name) -> const Figures* {
+        auto it = reporter.seen.find(name);
+        return it == reporter.seen.end() ? nullptr : &it->second;
+    };
+    const Figures* floor = find("BM_FloorFirstFrame");
+    auto report = [&](const char* label, const char* firstName, const char* walkName) {
+        if (const Figures* first = find(firstName); first && floor) {
+            std::printf(
+                "%s: cold start to first frame, medians of runs paired with the floor's: wall %.3f s, "
+                "ratio %.2f; CPU %.3f s, ratio %.2f (goal <= 1.5; the floor alone %.3f s wall, %.3f s CPU)\n",
+                label, first->wall, first->wallRatio, first->cpu, first->cpuRatio, floor->wall, floor->cpu);
+            std::printf("%s: peak memory at first frame: %.1f MiB (floor %.1f MiB; goal <= 40)\n", label,
+                        first->peakMiB, floor->peakMiB);
+        }
+        if (const Figures* walk = find(walkName))
+            std::printf("%s: peak memory after the sign-in walk: %.1f MiB (goal <= 60)\n", label, walk->peakMiB);
+    };
+    report("separate sandbox", "BM_SimulatorFirstFrame", "BM_SimulatorSignInWalk");
+    report("embedded sandbox", "BM_EmbeddedSandboxFirstFrame", "BM_EmbeddedSandboxSignInWalk");
+    if (sandboxPeakMiB > 0) std::printf("the separate sandbox's own peak: %.1f MiB (not the app's)\n", sandboxPeakMiB);
+    for (const auto& [name, message] : reporter.failed)
+        std::printf("ERROR: %s: %s (no figure)\n", name.c_str(), message.c_str());
     std::error_code ec;
     fs::remove_all(scratch(), ec);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed.empty() ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "app/AppHost.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <cmath>
 #include <cstdint>
@@ -31,11 +32,36 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "sandbox/lib/Server.h"
-#include "sandbox/lib/Settings.h"
 #include "shell/KXAppDelegate.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The embedded sandbox's module beside the executable, opened once; its entry as a start function.
+using ModuleStartFn = EmbeddedSandbox* (*)(const EmbeddedSandboxOptions*, std::string*);
+ModuleStartFn moduleStart = nullptr;
+
+std::unique_ptr<EmbeddedSandbox> startFromModule(const EmbeddedSandboxOptions& options, std::string& error) {
+    return std::unique_ptr<EmbeddedSandbox>(moduleStart(&options, &error));
+}
+
+StartEmbeddedSandboxFn loadEmbeddedSandbox(std::string& error) {
+    if (!moduleStart) {
+        std::error_code ec;
+        auto exe = fs::read_symlink("/proc/self/exe", ec);
+        auto path =
+            (ec ? fs::path("libvantoria-embedded-sandbox.so") : exe.parent_path() / "libvantoria-embedded-sandbox.so")
+                .string();
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return error = dlerror(), nullptr;
+        moduleStart = reinterpret_cast<ModuleStartFn>(dlsym(handle, "vt_embedded_sandbox_start"));
+        if (!moduleStart) return error = "the module lacks its entry", nullptr;
+    }
+    return &startFromModule;
+}
+
+}  // namespace
 
 AppHost::AppHost(AppHostOptions options) : options_(std::move(options)) {}
 
@@ -43,7 +69,7 @@ AppHost::~AppHost() {
     // Before the process-wide singletons go at exit.
     endApp();
     net::HttpClient::shared().closeAllConnections();  // the sandbox's workers wait on open connections
-    if (server_) server_->stop();
+    if (sandbox_) sandbox_->stop();
     if (tempDir_) {
         std::error_code ec;
         fs::remove_all(*tempDir_, ec);
@@ -86,7 +112,12 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
     fs::permissions(dataDir_, fs::perms::owner_all, ec);
 
     fnd::RunLoop::resetMain();
-    if (options_.manualClock) fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    if (options_.manualClock) {
+        // A sandbox outside reads its own real clock and refuses time stamps far from it.
+        auto clock = options_.gateway ? std::make_shared<fnd::ManualClock>(fnd::RealClock().now())
+                                      : std::make_shared<fnd::ManualClock>();
+        fnd::RunLoop::main().setClock(clock);
+    }
     fnd::AppFolders::setRoot(dataDir_);
     fnd::AppFolders::setResourceRoot(root);
     fnd::UserDefaults::resetStandard();
@@ -98,17 +129,17 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
     if (options_.gateway) {
         serverRoot = *options_.gateway;
     } else {
-        try {
-            server_ = std::make_unique<sandbox::Server>(sandbox::loadSettings(config), sandbox::defaultDataDir(root));
-            // The sandbox checks time stamps and expiries against the app's clock, manual or real.
-            server_->setClock([clock = fnd::RunLoop::main().clock()] { return clock->now(); });
-            // The sandbox's carts and orders live with the app's data, so the next run finds them.
-            server_->keepStateIn(dataDir_ / "sandbox");
-            server_->start(0);
-        } catch (const std::exception& e) {
-            return error = std::string("cannot start the embedded sandbox: ") + e.what(), false;
-        }
-        serverRoot = server_->baseUrl();
+        StartEmbeddedSandboxFn start = options_.startSandbox ? options_.startSandbox : loadEmbeddedSandbox(error);
+        if (!start) return error = "cannot load the embedded sandbox: " + error, false;
+        EmbeddedSandboxOptions o;
+        o.config = config;
+        o.resourceRoot = root;
+        // The sandbox's carts and orders live with the app's data, so the next run finds them.
+        o.stateDir = dataDir_ / "sandbox";
+        o.clock = [clock = fnd::RunLoop::main().clock()] { return clock->now(); };
+        sandbox_ = start(o, error);
+        if (!sandbox_) return error = "cannot start the embedded sandbox: " + error, false;
+        serverRoot = sandbox_->baseUrl();
     }
     if (!fnd::Settings::shared().load(config, serverRoot)) return error = "cannot read " + config.string(), false;
     if (auto missing = missingRequiredSettings(); !missing.empty())

@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/EmbeddedSandbox.h"
 #include "platform/gfx/Rect.h"
 
-namespace sandbox {
-class Server;
-}
 namespace ui {
 class Window;
 }
@@ -25,6 +23,9 @@ struct AppHostOptions {
     bool firstRun = false;
     bool manualClock = false;
     std::optional<std::string> pretendVersion;  // another installed version
+    // Starts the embedded sandbox when no gateway is given; unset, the simulator's module beside
+    // the executable provides it (tests linking vt_app_sandbox pass startEmbeddedSandbox).
+    StartEmbeddedSandboxFn startSandbox = nullptr;
 };
 
 class AppHost {
@@ -47,13 +48,12 @@ public:
 
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     const std::shared_ptr<KXAppDelegate>& delegate() const { return delegate_; }
-    sandbox::Server* server() const { return server_.get(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
     void endApp();
     AppHostOptions options_;
-    std::unique_ptr<sandbox::Server> server_;
+    std::unique_ptr<EmbeddedSandbox> sandbox_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<KXAppDelegate> delegate_;
     std::filesystem::path dataDir_;

@@ -24,6 +24,11 @@ int usage() {
 
 }  // namespace
 
+// libcurl's LDAP support links GnuTLS, which the app never uses (its TLS is OpenSSL's). GnuTLS's
+// own switch for programs (its GNUTLS_SKIP_GLOBAL_INIT) keeps it from setting itself up at load:
+// about 1 MiB of its and its crypto libraries' pages at start. Exported by the link.
+extern "C" int _gnutls_global_init_skip() { return 1; }
+
 int main(int argc, char** argv) {
     // The embedded sandbox answers on worker threads: two malloc arenas in place of one
     // per thread keep their freed blocks from holding memory each on its own.

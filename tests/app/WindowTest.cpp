@@ -131,6 +131,7 @@ public:
         AppHostOptions options;
         options.firstRun = true;
         options.manualClock = true;
+        options.startSandbox = &startEmbeddedSandbox;
         host_ = std::make_unique<AppHost>(options);
         std::string error;
         ready_ = host_->prepare(testsupport::sourceDir(), error);

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <sys/mman.h>
 
 #include <cmath>
 
@@ -137,12 +138,43 @@ void blurA8(cairo_surface_t* s, double sigma) {
     }
     cairo_surface_mark_dirty(s);
 }
+
+// A large bitmap (a full screen is 2.8 MiB) in a mapping of its own, its pages made at once:
+// drawing then takes no page fault per 4 KiB, which cost a fresh process more than zeroing them.
+// The pixels are zero, as Cairo's own surfaces start.
+cairo_surface_t* populatedSurface(int w, int h) {
+    constexpr size_t kPopulateFrom = 256 * 1024;
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    size_t bytes = size_t(stride) * size_t(h);
+    if (stride <= 0 || bytes < kPopulateFrom) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pixels == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, w, h, stride);
+    struct Mapping {
+        void* pixels;
+        size_t bytes;
+    };
+    static const cairo_user_data_key_t key{};
+    auto* mapping = new Mapping{pixels, bytes};
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_surface_set_user_data(s, &key, mapping, [](void* m) {
+                                                               auto* mp = static_cast<Mapping*>(m);
+                                                               munmap(mp->pixels, mp->bytes);
+                                                               delete mp;
+                                                           }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        munmap(pixels, bytes);
+        delete mapping;
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    return s;
+}
 }  // namespace
 
 Context::Context(Size size, double scale, bool opaque) : owns_(true), size_(size), scale_(scale > 0 ? scale : 1) {
     int w = std::max(1, (int)std::ceil(size.width * scale_ - 1e-9));
     int h = std::max(1, (int)std::ceil(size.height * scale_ - 1e-9));
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    surface_ = populatedSurface(w, h);
     cr_ = cairo_create(surface_);
     if (opaque) {
         cairo_set_source_rgb(cr_, 1, 1, 1);

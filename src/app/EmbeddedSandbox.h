@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+// The sandbox inside the simulator's process, for runs without a gateway: its server on a
+// loopback port, reading the app's clock and keeping its carts and orders with the app's data.
+// The simulator loads it from a module of its own (libvantoria-embedded-sandbox.so) only then, so
+// a run against a gateway maps none of it; tests link it (vt_app_sandbox).
+class EmbeddedSandbox {
+public:
+    virtual ~EmbeddedSandbox() = default;
+    virtual std::string baseUrl() const = 0;
+    virtual void stop() = 0;
+};
+
+struct EmbeddedSandboxOptions {
+    std::filesystem::path config;
+    std::filesystem::path resourceRoot;
+    std::filesystem::path stateDir;
+    std::function<double()> clock;
+};
+
+using StartEmbeddedSandboxFn = std::unique_ptr<EmbeddedSandbox> (*)(const EmbeddedSandboxOptions&, std::string& error);
+
+// Starts the sandbox in this process; null with a message if it cannot.
+std::unique_ptr<EmbeddedSandbox> startEmbeddedSandbox(const EmbeddedSandboxOptions& options, std::string& error);
