@@ -67,8 +67,10 @@ set(VT_TEST_CODE_OPTIONS -O0)
 # One static library per folder; sources are globbed so a new file needs no list edit.
 # A subfolder with a CMakeLists.txt of its own is a library of its own: it is
 # left out of this folder's sources and added after it.
+# PIC: compiled position-independent, for a module to link too; such a library cannot share the
+# precompiled header, made for code that is not.
 function(vt_library name)
-  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(A "PIC" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   vt_nested_dirs(subdirs)
   foreach(dir ${subdirs})
@@ -83,7 +85,11 @@ function(vt_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_BATCH_SIZE 8)
-  vt_use_pch(${name})
+  if(A_PIC)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  else()
+    vt_use_pch(${name})
+  endif()
   vt_add_outer_dirs("${subdirs}")
 endfunction()
 
