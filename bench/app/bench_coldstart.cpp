@@ -69,10 +69,15 @@ struct ProcessRun {
     bool ok = false;
 };
 
-ProcessRun spawnAndWait(const std::vector<std::string>& args) {
+std::vector<char*> argvOf(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+ProcessRun spawnAndWait(const std::vector<std::string>& args) {
+    std::vector<char*> argv = argvOf(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -111,9 +116,7 @@ public:
                                          data.string(), "--state",       (scratch() / "sandbox-state").string()};
         fs::remove_all(scratch() / "sandbox-state");
         fs::create_directories(scratch() / "sandbox-state");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argvOf(args);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -193,10 +196,10 @@ private:
 
 double sandboxPeakMiB = 0;  // the largest the separate sandbox's own process grew, for the record
 
-// Runs `args` once per iteration. With `sandbox`, each run gets `--gateway` with its address;
-// `freshSandbox` starts a new one (its state empty) before each run, outside the measured process.
 std::vector<std::string> floorFrame() { return {VT_FLOOR_FRAME, (scratch() / "floor.png").string()}; }
 
+// Runs `args` once per iteration. With `sandbox`, each run gets `--gateway` with its address;
+// `freshSandbox` starts a new one (its state empty) before each run, outside the measured process.
 // With `pairedFloor`, each run follows a run of the floor, unmeasured by the benchmark's own time,
 // and the ratios are the medians of each pair's: the two see the same load on the machine.
 void measure(benchmark::State& state, std::vector<std::string> args, SandboxProcess* sandbox = nullptr,
