@@ -1,5 +1,6 @@
 #include "kit/KXCustomTitleViewController.h"
 
+#include "platform/services/LaunchServices.h"
 #include "platform/ui/Label.h"
 
 void KXCustomTitleViewController::viewDidLoad() {
@@ -25,4 +26,14 @@ void KXCustomTitleViewController::setTitle(const std::string& t) {
 std::shared_ptr<ui::Label> KXCustomTitleViewController::titleLabel() const {
     auto item = const_cast<KXCustomTitleViewController*>(this)->navigationItem();
     return std::dynamic_pointer_cast<ui::Label>(item->titleView());
+}
+
+void KXCustomTitleViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (!pageName.empty()) sdk::SocialService::shared().beginLogPageView(pageName);
+}
+
+void KXCustomTitleViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    if (!pageName.empty()) sdk::SocialService::shared().endLogPageView(pageName);
 }

@@ -19,8 +19,12 @@ public:
     explicit KXCustomTitleViewController(NibInit) {}
 
     bool needCustomTitle = true;
+    // The name the analytics service records this screen's views under; none is recorded when empty.
+    std::string pageName;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void setTitle(const std::string& t) override;
     // The label in the title view, when there is one.
     std::shared_ptr<ui::Label> titleLabel() const;
