@@ -27,8 +27,6 @@ std::string returnsCaseTime(const Server& server) {
     return text;
 }
 
-Json portalOk(Json data) { return Json{{"status", 200}, {"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
-
 Json portalRefuse(int status, const std::string& message) {
     return Json{{"status", status}, {"code", status}, {"msg", message}};
 }

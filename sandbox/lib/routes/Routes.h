@@ -1,9 +1,15 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace sandbox {
 
 class Server;
+
+// The portal's success reply around `data`.
+inline nlohmann::ordered_json portalOk(nlohmann::ordered_json data) {
+    return {{"status", 200}, {"code", 0}, {"msg", "成功"}, {"data", std::move(data)}};
+}
 
 // Each file under routes/ registers one area's routes; the Server's constructor calls them all.
 void registerCoreRoutes(Server& server);          // health check, cart count

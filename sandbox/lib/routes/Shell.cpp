@@ -16,8 +16,6 @@ Json stateOr(Server& server, const char* key, Json fallback) {
     });
 }
 
-Json portalOk(Json data) { return Json{{"status", 200}, {"code", 0}, {"msg", "成功"}, {"data", std::move(data)}}; }
-
 }  // namespace
 
 void registerShellRoutes(Server& server) {
