@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "flight/FlightWapPayDelegate.h"
+#include "payment/FlightWapPayDelegate.h"
 #include "kit/PlaceholderScreen.h"
 
 // The flight partner's web payment for one order. Stands in until the flight screens land:

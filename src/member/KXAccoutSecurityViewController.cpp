@@ -13,7 +13,7 @@
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
-#include "member/KXDeliveryAddressViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 #include "member/KXMineCardViewController.h"
 #include "member/KXMineInfoCell.h"
 #include "member/KXMyInformationViewController.h"

@@ -16,7 +16,7 @@
 #include "kit/loading/BusyRequest.h"
 #include "payment/KXPayAccountBalanceCell.h"
 #include "payment/KXPayWaysCell.h"
-#include "payment/KXPaymentSuccViewController.h"
+#include "mall/order/KXPaymentSuccViewController.h"
 #include "platform/foundation/Queue.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"

@@ -10,7 +10,7 @@
 #include "HttpKit/User/KXAddressInfo.h"
 #include "HttpKit/User/KXUserCashAccountInfo.h"
 #include "core/Money.h"
-#include "flight/FlightWapPayDelegate.h"
+#include "payment/FlightWapPayDelegate.h"
 #include "kit/KXCustomNavItemViewController.h"
 #include "payment/KXPayWaysCellDelegate.h"
 #include "platform/foundation/Error.h"

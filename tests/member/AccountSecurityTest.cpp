@@ -12,7 +12,7 @@
 #include "kit/KXMallViewBaseController.h"
 #include "kit/loading/KXNullView.h"
 #include "member/KXAccoutSecurityViewController.h"
-#include "member/KXDeliveryAddressViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 #include "member/KXMyInformationViewController.h"
 #include "member/KXPersonViewController.h"
 #include "platform/ui/Button.h"

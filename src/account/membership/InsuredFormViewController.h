@@ -7,7 +7,7 @@
 #include "account/membership/GWPickerView.h"
 #include "account/membership/KXCardTypeListViewController.h"
 #include "account/membership/MembershipFormKit.h"
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/widgets/KXDatePickerView.h"
 #include "platform/ui/TableView.h"

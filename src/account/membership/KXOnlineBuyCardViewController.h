@@ -6,7 +6,7 @@
 #include "HttpKit/Member/KXCardType.h"
 #include "account/membership/KXCardTypeListViewController.h"
 #include "account/membership/MembershipFormKit.h"
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/widgets/KXDatePickerView.h"
 #include "kit/widgets/KXPickerToolView.h"

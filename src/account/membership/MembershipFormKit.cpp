@@ -13,7 +13,7 @@
 #include "account/membership/KXCardTypeListViewController.h"
 #include "account/membership/MemberAlert.h"
 #include "core/DVDateFormatrer.h"
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "kit/KXCustomNavItemViewController.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"

@@ -13,7 +13,7 @@
 #include "mall/order/KXMallOrderAddressCell.h"
 #include "mall/order/KXMallOrderGuestbookCell.h"
 #include "mall/order/KXMallOrderListViewController.h"
-#include "member/KXDeliveryAddressViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 #include "member/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ca/Layer.h"

@@ -14,7 +14,7 @@
 #include "mall/order/KXMallFullOrderSectionView.h"
 #include "mall/order/KXMallFullOrderToolView.h"
 #include "mall/order/KXMallOrderExpandSectionView.h"
-#include "member/DeliverAdreeDelegate.h"
+#include "address/DeliverAdreeDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"

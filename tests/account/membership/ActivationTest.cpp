@@ -8,7 +8,7 @@
 #include "account/membership/KXCardTypeListViewController.h"
 #include "core/Constants.h"
 #include "core/DVDateFormatrer.h"
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -3,7 +3,7 @@
 #include "account/CashierHandOver.h"
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Context.h"

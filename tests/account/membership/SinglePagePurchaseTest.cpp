@@ -4,7 +4,7 @@
 #include "account/CodeCountdown.h"
 #include "account/membership/KXOnlineBuyCardViewController.h"
 #include "core/DVDateFormatrer.h"
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "kit/widgets/KXGetCheckView.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 
 #include "account/CashierHandOver.h"
 #include "account/membership/KXUpdateToOfficialUserViewController.h"
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 #include "mall/order/KXMallCartViewController.h"
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"
-#include "member/KXDeliveryAddressViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 #include "member/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"

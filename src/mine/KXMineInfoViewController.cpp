@@ -1,4 +1,4 @@
-#include "member/KXMineInfoViewController.h"
+#include "mine/KXMineInfoViewController.h"
 
 #include <numbers>
 

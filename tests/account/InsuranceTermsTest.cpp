@@ -1,6 +1,6 @@
 #include "support/AppTestEnv.h"
 
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "sandbox/lib/Scripted.h"
 #include "support/AppTestEnv.h"
 

@@ -1,11 +1,11 @@
-#include "member/KXDeliveryAddressViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 
 #include "core/KXUserInfo.h"
 #include "kit/KXNavigationController.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXNullView.h"
-#include "member/KXAddressEditViewController.h"
+#include "address/KXAddressEditViewController.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"

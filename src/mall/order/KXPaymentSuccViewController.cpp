@@ -1,4 +1,4 @@
-#include "payment/KXPaymentSuccViewController.h"
+#include "mall/order/KXPaymentSuccViewController.h"
 
 #include "HttpKit/Product/KXProductListSummary.h"
 #include "HttpKit/Share/KXShareInfoReq.h"

@@ -1,4 +1,4 @@
-#include "member/KXMallOrderAdressListCell.h"
+#include "address/KXMallOrderAdressListCell.h"
 
 #include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"

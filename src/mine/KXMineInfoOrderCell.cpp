@@ -1,4 +1,4 @@
-#include "member/KXMineInfoOrderCell.h"
+#include "mine/KXMineInfoOrderCell.h"
 
 #include "core/Constants.h"
 #include "kit/MainScreen.h"

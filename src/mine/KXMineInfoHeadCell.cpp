@@ -1,4 +1,4 @@
-#include "member/KXMineInfoHeadCell.h"
+#include "mine/KXMineInfoHeadCell.h"
 
 #include "core/Constants.h"
 #include "core/KXImageInfo.h"

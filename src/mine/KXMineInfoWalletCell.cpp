@@ -1,4 +1,4 @@
-#include "member/KXMineInfoWalletCell.h"
+#include "mine/KXMineInfoWalletCell.h"
 
 #include "core/Money.h"
 #include "kit/MainScreen.h"

@@ -1,4 +1,4 @@
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 
 #include "HttpKit/Shell/KXGetWebLinkRequest.h"
 #include "kit/MainScreen.h"

@@ -1,4 +1,4 @@
-#include "member/KXAddressEditViewController.h"
+#include "address/KXAddressEditViewController.h"
 
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"

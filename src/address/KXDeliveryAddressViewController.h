@@ -7,8 +7,8 @@
 #include "HttpKit/User/KXGetAdressListRequest.h"
 #include "HttpKit/User/KXUpdateAddressRequest.h"
 #include "kit/KXMallViewBaseController.h"
-#include "member/DeliverAdreeDelegate.h"
-#include "member/KXMallOrderAdressListCell.h"
+#include "address/DeliverAdreeDelegate.h"
+#include "address/KXMallOrderAdressListCell.h"
 #include "platform/ui/TableView.h"
 
 class KXNullView;

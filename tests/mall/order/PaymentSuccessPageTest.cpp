@@ -4,7 +4,7 @@
 
 #include "HttpKit/Share/KXShareInfoReq.h"
 #include "core/Money.h"
-#include "payment/KXPaymentSuccViewController.h"
+#include "mall/order/KXPaymentSuccViewController.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"
 #include "sandbox/lib/Scripted.h"

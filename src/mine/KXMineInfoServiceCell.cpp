@@ -1,4 +1,4 @@
-#include "member/KXMineInfoServiceCell.h"
+#include "mine/KXMineInfoServiceCell.h"
 
 #include "kit/MainScreen.h"
 #include "kit/widgets/KXImageButton.h"

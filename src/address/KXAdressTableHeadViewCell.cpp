@@ -1,4 +1,4 @@
-#include "member/KXAdressTableHeadViewCell.h"
+#include "address/KXAdressTableHeadViewCell.h"
 
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/ImageView.h"
