@@ -7,7 +7,7 @@
 #include "kit/AppShell.h"
 #include "kit/TabContainer.h"
 #include "local/merchant/BusinessMapViewController.h"
-#include "member/KXNormalLeakViewController.h"
+#include "mine/KXNormalLeakViewController.h"
 #include "member/KXShareGetPointViewController.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"

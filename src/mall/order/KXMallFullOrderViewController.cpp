@@ -14,7 +14,7 @@
 #include "mall/order/KXMallOrderGuestbookCell.h"
 #include "mall/order/KXMallOrderListViewController.h"
 #include "address/KXDeliveryAddressViewController.h"
-#include "member/KXNormalLeakViewController.h"
+#include "mine/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ca/Layer.h"
 #include "platform/services/LaunchServices.h"

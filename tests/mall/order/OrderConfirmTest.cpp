@@ -5,7 +5,7 @@
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"
 #include "address/KXDeliveryAddressViewController.h"
-#include "member/KXNormalLeakViewController.h"
+#include "mine/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,4 +1,4 @@
-#include "member/KXNormalLeakViewController.h"
+#include "mine/KXNormalLeakViewController.h"
 
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
