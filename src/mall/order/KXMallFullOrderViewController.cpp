@@ -4,17 +4,18 @@
 
 #include "HttpKit/Payment/KXAlipayOrder.h"
 #include "account/membership/KXExperienceLeakViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 #include "core/KXAnalyticsManager.h"
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXBaseLineCell.h"
 #include "mall/order/KXMallFullOrderGoodsInfoCell.h"
 #include "mall/order/KXMallOrderAddressCell.h"
 #include "mall/order/KXMallOrderGuestbookCell.h"
 #include "mall/order/KXMallOrderListViewController.h"
-#include "address/KXDeliveryAddressViewController.h"
-#include "mine/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ca/Layer.h"
 #include "platform/services/LaunchServices.h"
@@ -334,8 +335,8 @@ void KXMallFullOrderViewController::answerSubmission(const RequestResult& r, con
         if (user && user->userLevel == 0)
             prompt = KXExperienceLeakViewController::create();
         else
-            prompt = KXNormalLeakViewController::create();
-        if (auto nav = navigationController()) nav->pushViewController(prompt, true);
+            prompt = ScreenRegistry::shared().make(screens::kNormalLeak);
+        if (auto nav = navigationController(); nav && prompt) nav->pushViewController(prompt, true);
         return;
     }
     if (!error) return;
