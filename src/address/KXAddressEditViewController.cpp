@@ -71,21 +71,12 @@ void KXAddressEditViewController::loadView() {
 
 void KXAddressEditViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kAddressEditPage;
     setTitle(type == 0 ? "添加收货地址" : "编辑收货地址");
     commitBtn->setTitleForState(type == 0 ? "添加" : "保存", ui::ControlStateBit::Normal);
     pickerView = KXAdressPick::create();
     pickerView->setTitle("选择配送区域");
     pickerView->delegate = weakSelf<KXAddressEditViewController>();
-}
-
-void KXAddressEditViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kAddressEditPage);
-}
-
-void KXAddressEditViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kAddressEditPage);
 }
 
 std::shared_ptr<ui::TableViewCell> KXAddressEditViewController::cellForRowAtIndexPath(ui::TableView&,

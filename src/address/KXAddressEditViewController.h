@@ -39,8 +39,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void commit();
 
     int numberOfRowsInSection(ui::TableView&, int) override { return 4; }

@@ -1,11 +1,11 @@
 #include "address/KXDeliveryAddressViewController.h"
 
+#include "address/KXAddressEditViewController.h"
 #include "core/KXUserInfo.h"
 #include "kit/KXNavigationController.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXNullView.h"
-#include "address/KXAddressEditViewController.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"
@@ -51,12 +51,12 @@ void KXDeliveryAddressViewController::loadView() {
 
 void KXDeliveryAddressViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kAddressBookPage;
     addressList.clear();
 }
 
 void KXDeliveryAddressViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kAddressBookPage);
     addressList.clear();
     loadAddressList();
     tableView->reloadData();
@@ -75,7 +75,6 @@ void KXDeliveryAddressViewController::viewWillAppear(bool animated) {
 
 void KXDeliveryAddressViewController::viewWillDisappear(bool animated) {
     KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kAddressBookPage);
     if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->setEnableSwip(true);
 }
 

@@ -6,9 +6,9 @@
 #include "HttpKit/User/KXDelAddressRequest.h"
 #include "HttpKit/User/KXGetAdressListRequest.h"
 #include "HttpKit/User/KXUpdateAddressRequest.h"
-#include "kit/KXMallViewBaseController.h"
 #include "address/DeliverAdreeDelegate.h"
 #include "address/KXMallOrderAdressListCell.h"
+#include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
 
 class KXNullView;

@@ -62,18 +62,9 @@ void KXAccoutSecurityViewController::loadView() {
 
 void KXAccoutSecurityViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kSecurityPage;
     isLogin = fnd::UserDefaults::standard().boolean(kIsLogin);
     updateUserInfo();
-}
-
-void KXAccoutSecurityViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kSecurityPage);
-}
-
-void KXAccoutSecurityViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kSecurityPage);
 }
 
 std::vector<int> KXAccoutSecurityViewController::items() const {

@@ -114,6 +114,7 @@ void KXMineInfoViewController::loadView() {
 
 void KXMineInfoViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kMinePage;
     navigationItem()->setRightBarButtonItem(settingItem());
     tableView->registerCell("headCell", [] { return KXMineInfoHeadCell::create("headCell"); });
     tableView->setDataSource(weakSelf<KXMineInfoViewController>());
@@ -144,7 +145,6 @@ const std::shared_ptr<ui::BarButtonItem>& KXMineInfoViewController::settingItem(
 
 void KXMineInfoViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kMinePage);
     KXLoadHubView::dismiss();
     if (auto tabs = baseViewController.lock()) tabs->setTabbarShow(true);
     if (isLogin) {
@@ -163,11 +163,6 @@ void KXMineInfoViewController::viewWillAppear(bool animated) {
         self->cartCount = count;
         self->tableView->reloadData();
     });
-}
-
-void KXMineInfoViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kMinePage);
 }
 
 void KXMineInfoViewController::updateWithLoginChange() {

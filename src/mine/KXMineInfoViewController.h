@@ -6,10 +6,10 @@
 #include "account/membership/KXVipUpdateViewController.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/TabContainer.h"
+#include "member/KXPersonViewControllerDelegate.h"
 #include "mine/KXMineInfoHeadCell.h"
 #include "mine/KXMineInfoServiceCell.h"
 #include "mine/KXMineInfoWalletCell.h"
-#include "member/KXPersonViewControllerDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ActionSheet.h"
@@ -68,7 +68,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void updateWithLoginChange();
     void loginEvent();

@@ -97,6 +97,7 @@ void KXPaymentViewController::loadView() {
 
 void KXPaymentViewController::viewDidLoad() {
     KXCustomNavItemViewController::viewDidLoad();
+    pageName = kPageName;
     auto& center = fnd::NotificationCenter::defaultCenter();
     center.removeObserver(this, kAlipayResultNotification);
     center.addObserver(self(), kAlipayResultNotification,
@@ -120,16 +121,6 @@ void KXPaymentViewController::viewDidLoad() {
     // Until a balance arrives (or when its read fails) the whole amount is still to pay.
     caculateExtraPayment();
     reloadTable();
-}
-
-void KXPaymentViewController::viewWillAppear(bool animated) {
-    KXCustomNavItemViewController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
-}
-
-void KXPaymentViewController::viewWillDisappear(bool animated) {
-    KXCustomNavItemViewController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kPageName);
 }
 
 void KXPaymentViewController::backToRootViewController() {

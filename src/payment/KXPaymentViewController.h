@@ -115,8 +115,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void backToRootViewController() override;
 
     void loadPayTypes();

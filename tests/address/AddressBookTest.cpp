@@ -1,8 +1,8 @@
 #include "support/AppTestEnv.h"
 
-#include "kit/loading/KXNullView.h"
 #include "address/KXAddressEditViewController.h"
 #include "address/KXDeliveryAddressViewController.h"
+#include "kit/loading/KXNullView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PickerView.h"
 #include "sandbox/lib/Scripted.h"

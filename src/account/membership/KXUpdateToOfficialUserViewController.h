@@ -29,8 +29,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     // The page view is reported while the form shows.
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void backToRootViewController() override;
 
     void agreeAction() override;

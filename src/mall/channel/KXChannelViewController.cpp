@@ -56,6 +56,7 @@ KXChannelViewController::~KXChannelViewController() {
 }
 
 void KXChannelViewController::viewDidLoad() {
+    pageName = "PageKXChannelViewController";
     // The page lies below the bar, not under it.
     edgesForExtendedLayout = ui::RectEdge::None;
     automaticallyAdjustsScrollViewInsets = false;
@@ -82,16 +83,6 @@ void KXChannelViewController::viewDidLoad() {
     v->addSubview(tableView);
     tableFooter = std::make_shared<KXTableViewFooterView>(gfx::Rect{0, 0, MainScreen::bounds().width(), 44});
     loadPageData();
-}
-
-void KXChannelViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXChannelViewController");
-}
-
-void KXChannelViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXChannelViewController");
 }
 
 // ---- The page

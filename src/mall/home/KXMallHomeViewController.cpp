@@ -150,6 +150,7 @@ void KXMallHomeViewController::loadView() {
 
 void KXMallHomeViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kPageName;
     auto me = self<KXMallHomeViewController>();
     collectionLayout->delegate = std::static_pointer_cast<ui::CollectionViewDelegateFlowLayout>(me);
     collectionView->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
@@ -169,7 +170,6 @@ void KXMallHomeViewController::viewDidLoad() {
 
 void KXMallHomeViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
     ui::Application::shared().statusBarStyle = 1;
     if (auto nav = navigationController()) {
         nav->navigationBar()->setBackgroundImage(gfx::Image{});
@@ -199,7 +199,6 @@ void KXMallHomeViewController::viewDidAppear(bool animated) {
 }
 
 void KXMallHomeViewController::viewWillDisappear(bool animated) {
-    sdk::SocialService::shared().endLogPageView(kPageName);
     ui::Application::shared().statusBarStyle = 0;
     KXMallViewBaseController::viewWillDisappear(animated);
     if (titleView) titleView->setAlpha(0);

@@ -58,6 +58,7 @@ void KXMallFullOrderViewController::loadView() {
 
 void KXMallFullOrderViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kFullOrderPage;
     addressRequest = KXGetAdressListRequest::create();
     if (auto user = KXUserInfo::getUserInfo()) addressRequest->userId = user->userId.value_or("");
     addressRequest->sendReuqest([weak = weakSelf<KXMallFullOrderViewController>()](
@@ -74,15 +75,9 @@ void KXMallFullOrderViewController::viewDidLoad() {
     calculateTotal();
 }
 
-void KXMallFullOrderViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kFullOrderPage);
-}
-
 void KXMallFullOrderViewController::viewWillDisappear(bool animated) {
     KXMallViewBaseController::viewWillDisappear(animated);
     view()->endEditing(true);
-    sdk::SocialService::shared().endLogPageView(kFullOrderPage);
 }
 
 Money KXMallFullOrderViewController::storeGoodsAmount(const KXMallCartShopInfo& group) {

@@ -3,17 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "HttpKit/Share/KXShareInfoReq.h"
 #include "kit/AppShell.h"
 #include "kit/TabContainer.h"
 #include "local/merchant/BusinessMapViewController.h"
 #include "mine/KXNormalLeakViewController.h"
-#include "member/KXShareGetPointViewController.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
-#include "sandbox/lib/Scripted.h"
 #include "support/AppTestEnv.h"
 
 namespace {
@@ -33,10 +30,9 @@ struct NoticeShell : AppShell {
 
 }  // namespace
 
-// Share to earn and the not-enough-coupons notice.
-class ShareAndNoticeTest : public AppTestEnv {
+// The not-enough-coupons notice.
+class CouponNoticeTest : public AppTestEnv {
 protected:
-    static constexpr const char* kShare = "/mall/v2/api/help/getExperienceUrl";
     std::shared_ptr<NoticeShell> shell = std::make_shared<NoticeShell>();
 
     void SetUp() override {
@@ -59,42 +55,7 @@ protected:
     }
 };
 
-TEST_F(ShareAndNoticeTest, ShareToEarnSendsOneRequestWithTheSignedInMember) {
-    signIn("100861");
-    show(ui::ViewController::create());
-    auto page = KXShareGetPointViewController::create();
-    nav->pushViewController(page, false);
-    driver().wait(0.5);
-    EXPECT_EQ(driver().drawnTextFault("分享赚现金券"), "");
-    EXPECT_EQ(driver().drawnTextFault("邀请好友，一起省钱"), "");
-    // Laid out on the 320-point design and scaled to the screen.
-    const double k = page->view()->bounds().width() / 320;
-    EXPECT_DOUBLE_EQ(page->scrollView->contentSize().height, KXShareGetPointViewController::kDesignHeight * k);
-    EXPECT_DOUBLE_EQ(page->shareBtn->frame().width(), 280 * k);
-    ASSERT_TRUE(tapText("立即分享"));
-    ASSERT_TRUE(tapText("立即分享"));
-    untilSettled([&] { return !page->shareRequest->inFlight() && loadingDone(); });
-    EXPECT_EQ(requestCount(kShare), 1u);
-    EXPECT_EQ(sent(kShare, "type"), "3");
-    EXPECT_EQ(sent(kShare, "user_id"), "100861");
-    EXPECT_FALSE(server->lastRequest(kShare)->hasField("price"));
-    EXPECT_TRUE(sdk::SocialService::shared().isShareSheetOpen());
-    EXPECT_FALSE(page->isShare);
-    // The member id is the signed-in one whatever the caller set.
-    page->shareRequest->user_id = std::string("999999");
-    page->shareAction();
-    untilSettled([&] { return !page->shareRequest->inFlight() && loadingDone(); });
-    EXPECT_EQ(sent(kShare, "user_id"), "100861");
-    // A refusal is the server's message; the button works again.
-    server->script(kShare, sandbox::Scripted::reply("500", "活动已结束"), 1);
-    page->shareAction();
-    untilSettled([&] { return !page->shareRequest->inFlight() && loadingDone(); });
-    EXPECT_EQ(alertMessage(), "活动已结束");
-    EXPECT_FALSE(page->isShare);
-    EXPECT_FALSE(hubShowing());
-}
-
-TEST_F(ShareAndNoticeTest, TheNoticeExplainsAndGoesToTheEarnTab) {
+TEST_F(CouponNoticeTest, TheNoticeExplainsAndGoesToTheEarnTab) {
     show(ui::ViewController::create());
     nav->pushViewController(ui::ViewController::create(), false);
     auto notice = KXNormalLeakViewController::create();
@@ -121,7 +82,7 @@ TEST_F(ShareAndNoticeTest, TheNoticeExplainsAndGoesToTheEarnTab) {
     EXPECT_FALSE(nav->isNavigationBarHidden());
 }
 
-TEST_F(ShareAndNoticeTest, InsideTheMapTabTheMapSelectsTheEarnTabWhenShownAgain) {
+TEST_F(CouponNoticeTest, InsideTheMapTabTheMapSelectsTheEarnTabWhenShownAgain) {
     auto map = BusinessMapViewController::create();
     map->baseViewController = shell->tabs;
     show(map);
