@@ -48,6 +48,7 @@ check-format:
 	@bash scripts/format --check
 
 check-layers:
+	@bash scripts/check-layers --self-test
 	@bash scripts/check-layers
 
 clean:

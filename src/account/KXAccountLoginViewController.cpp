@@ -6,10 +6,11 @@
 #include "account/LoginV2Widgets.h"
 #include "account/SessionExit.h"
 #include "account/SessionStart.h"
-#include "account/membership/KXActivateV2ViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/foundation/UserDefaults.h"
@@ -130,7 +131,8 @@ void KXAccountLoginViewController::alertViewClickedButtonAtIndex(ui::AlertView& 
     if (alert.tag != kActivateAlertTag || index == alert.cancelButtonIndex) return;
     auto nav = navigationController();
     if (!nav) return;
-    nav->pushViewController(KXActivateV2ViewController::create(), true);
+    if (auto activation = ScreenRegistry::shared().make(screens::kActivateV2))
+        nav->pushViewController(activation, true);
 }
 
 std::shared_ptr<ui::TableViewCell> KXAccountLoginViewController::cellForRowAtIndexPath(ui::TableView& table,

@@ -10,11 +10,11 @@
 #include "account/KXUserService.h"
 #include "account/LoginV2Widgets.h"
 #include "account/SessionExit.h"
-#include "account/membership/KXActivateV2ViewController.h"
-#include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/widgets/UITextFieldEx.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
@@ -253,15 +253,15 @@ void KXLoginV2ViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& s
             next = KXAccountLoginViewController::create();
             break;
         case 1:
-            next = KXActivateV2ViewController::create();
+            next = ScreenRegistry::shared().make(screens::kActivateV2);
             break;
         case 2:
-            next = KXOnlineBuyCardFirstStepViewController::create();
+            next = ScreenRegistry::shared().make(screens::kOnlineBuyCardFirstStep);
             break;
         default:
             return;
     }
-    nav->pushViewController(next, true);
+    if (next) nav->pushViewController(next, true);
 }
 
 void KXLoginV2ViewController::didGetThirdLoginTokenOpenIdLoginType(const std::string& accessToken,

@@ -60,6 +60,7 @@ void KXModiyPsdViewController::loadView() {
 
 void KXModiyPsdViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = "PageKXModiyPsdViewController";
     if (title().empty()) setTitle("修改密码");
     auto weak = weakSelf<KXModiyPsdViewController>();
     for (auto& sub : tableView->tableFooterView()->subviews())
@@ -69,16 +70,6 @@ void KXModiyPsdViewController::viewDidLoad() {
             });
     tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self<KXModiyPsdViewController>()));
     tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self<KXModiyPsdViewController>()));
-}
-
-void KXModiyPsdViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXModiyPsdViewController");
-}
-
-void KXModiyPsdViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXModiyPsdViewController");
 }
 
 std::shared_ptr<ui::TableViewCell> KXModiyPsdViewController::cellForRowAtIndexPath(ui::TableView& table,

@@ -22,8 +22,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void modifyPsdWordEvent();
     void modifySuccess();

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "insurance/KXCheckInsuranceViewController.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "kit/KXMallViewBaseController.h"
 #include "platform/ui/AlertView.h"
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "account/GiftPageFlow.h"
-#include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXNavigationController.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/KXLoadHubView.h"
-#include "payment/KXPaymentViewController.h"
 #include "platform/foundation/Queue.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
@@ -161,7 +159,7 @@ void KXSiRedPacketsViewController::backToRootViewController() {
     if (nav) {
         const auto& stack = nav->viewControllers();
         auto me = std::find(stack.begin(), stack.end(), self<ui::ViewController>());
-        if (me != stack.end() && me != stack.begin() && std::dynamic_pointer_cast<KXPaymentViewController>(*(me - 1))) {
+        if (me != stack.end() && me != stack.begin() && std::dynamic_pointer_cast<GiftPageCashierMark>(*(me - 1))) {
             nav->popToRootViewController(true);
             return;
         }
@@ -175,7 +173,7 @@ void KXSiRedPacketsViewController::pop() {
     if (nav) {
         const auto& stack = nav->viewControllers();
         for (size_t i = 0; i < stack.size(); ++i)
-            if (std::dynamic_pointer_cast<KXUpdateToOfficialUserViewController>(stack[i])) {
+            if (std::dynamic_pointer_cast<GiftPageUpgradeMark>(stack[i])) {
                 upgradeIndex = i;
                 break;
             }

@@ -13,6 +13,17 @@ class ImageView;
 class Label;
 }  // namespace ui
 
+// Screens the gift page looks for beneath it, which live in features above the sign-in: under the
+// cashier its back returns to the root; after a member upgrade it returns to the upgrade form.
+class GiftPageCashierMark {
+public:
+    virtual ~GiftPageCashierMark() = default;
+};
+class GiftPageUpgradeMark {
+public:
+    virtual ~GiftPageUpgradeMark() = default;
+};
+
 // The new-member gift page: a red packet opens over a turning glow ring and
 // shows the cash coupons the membership brings; "确   定" leaves it.
 class KXSiRedPacketsViewController : public KXMallViewBaseController {

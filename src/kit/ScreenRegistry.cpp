@@ -18,3 +18,8 @@ std::shared_ptr<ui::ViewController> ScreenRegistry::make(const std::string& name
 }
 
 void ScreenRegistry::reset() { makers_.clear(); }
+
+void ScreenRegistry::applyTitle(ui::ViewController& screen, const fnd::Value& params) {
+    auto it = params.find("title");
+    if (it != params.end() && it->is_string()) screen.setTitle(it->get<std::string>());
+}

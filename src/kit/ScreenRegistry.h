@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -29,6 +30,20 @@ public:
                                              const fnd::Value& params = fnd::Value::object()) const;
     // Forgets every registration (tests).
     void reset();
+
+    // A maker of a screen that needs no values but the title ("title", when given).
+    template <class Screen>
+    static Maker plain() {
+        return [](const fnd::Value& params) {
+            auto screen = Screen::create();
+            applyTitle(*screen, params);
+            return screen;
+        };
+    }
+    // A value that may be absent, as null when it is.
+    static fnd::Value orNull(const std::optional<std::string>& text) { return text ? fnd::Value(*text) : fnd::Value(); }
+    // Gives the screen the title "title" of params when the opener named one.
+    static void applyTitle(ui::ViewController& screen, const fnd::Value& params);
 
 private:
     std::map<std::string, Maker> makers_;

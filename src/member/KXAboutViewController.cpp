@@ -54,17 +54,8 @@ void KXAboutViewController::loadView() {
 
 void KXAboutViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kAboutPage;
     setTitle("关于锦葵坊");
-}
-
-void KXAboutViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kAboutPage);
-}
-
-void KXAboutViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kAboutPage);
 }
 
 std::shared_ptr<ui::TableViewCell> KXAboutViewController::cellForRowAtIndexPath(ui::TableView& table,

@@ -48,17 +48,8 @@ void KXAccountBalanceViewController::loadView() {
 
 void KXAccountBalanceViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kAccountBalancePage;
     setTitle("账户余额");
-}
-
-void KXAccountBalanceViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kAccountBalancePage);
-}
-
-void KXAccountBalanceViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kAccountBalancePage);
 }
 
 void KXAccountBalanceViewController::sendRequest() {

@@ -31,8 +31,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void sendRequest();
     void updateViewWithData(const std::optional<std::vector<KXAccountBalance>>& data,

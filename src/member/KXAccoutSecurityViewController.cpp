@@ -5,15 +5,15 @@
 #include "account/KXModiyPsdViewController.h"
 #include "account/KXRealnameConfirmViewController.h"
 #include "account/membership/KXEmployeesListViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
-#include "flight/KXFlightOrderListViewController.h"
-#include "flight/KXPassengerListViewController.h"
 #include "kit/AppShell.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
-#include "member/KXDeliveryAddressViewController.h"
 #include "member/KXMineCardViewController.h"
 #include "member/KXMineInfoCell.h"
 #include "member/KXMyInformationViewController.h"
@@ -62,18 +62,9 @@ void KXAccoutSecurityViewController::loadView() {
 
 void KXAccoutSecurityViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kSecurityPage;
     isLogin = fnd::UserDefaults::standard().boolean(kIsLogin);
     updateUserInfo();
-}
-
-void KXAccoutSecurityViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kSecurityPage);
-}
-
-void KXAccoutSecurityViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kSecurityPage);
 }
 
 std::vector<int> KXAccoutSecurityViewController::items() const {
@@ -187,11 +178,8 @@ void KXAccoutSecurityViewController::openItem(int item) {
             page->setTitle("修改密码");
             break;
         case 3: {
-            auto travellers = KXPassengerListViewController::create();
-            travellers->navbarTheme = navbarTheme;
-            travellers->type = 1;
-            travellers->setTitle("添加旅客");
-            page = travellers;
+            page = ScreenRegistry::shared().make(screens::kPassengerList,
+                                                 {{"type", 1}, {"navbarTheme", navbarTheme}, {"title", "添加旅客"}});
             break;
         }
         case 4: {
@@ -211,7 +199,7 @@ void KXAccoutSecurityViewController::openItem(int item) {
             break;
         }
     }
-    nav->pushViewController(page, true);
+    if (page) nav->pushViewController(page, true);
 }
 
 void KXAccoutSecurityViewController::Signout() {

@@ -12,17 +12,8 @@ void KXAttentionMeViewController::loadView() {
 
 void KXAttentionMeViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = "PageKXAttentionMeViewController";
     setTitle("关注我们");
     loader = WebLinkLoader::create();
     loader->start(self<KXAttentionMeViewController>(), 4);
-}
-
-void KXAttentionMeViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXAttentionMeViewController");
-}
-
-void KXAttentionMeViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXAttentionMeViewController");
 }

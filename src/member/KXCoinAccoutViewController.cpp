@@ -72,6 +72,7 @@ void KXCoinAccoutViewController::loadView() {
 
 void KXCoinAccoutViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kCoinAccoutPage;
     reloadOrderData();
     setTitle("现金券账单");
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
@@ -84,16 +85,6 @@ void KXCoinAccoutViewController::viewDidLoad() {
         if (auto self = weak.lock()) self->shareAction();
     });
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
-}
-
-void KXCoinAccoutViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kCoinAccoutPage);
-}
-
-void KXCoinAccoutViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kCoinAccoutPage);
 }
 
 void KXCoinAccoutViewController::filterOrder(ui::Control& sender) {

@@ -12,17 +12,8 @@ void KXCopyrightNoticeViewController::loadView() {
 
 void KXCopyrightNoticeViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = "PageKXCopyrightNoticeViewController";
     setTitle("版权声明");
     loader = WebLinkLoader::create();
     loader->start(self<KXCopyrightNoticeViewController>(), 3);
-}
-
-void KXCopyrightNoticeViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXCopyrightNoticeViewController");
-}
-
-void KXCopyrightNoticeViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXCopyrightNoticeViewController");
 }

@@ -20,6 +20,7 @@ void KXHelpViewController::loadView() {
 
 void KXHelpViewController::viewDidLoad() {
     KXCustomTitleViewController::viewDidLoad();
+    pageName = kHelpPage;
     auto label = ui::Label::create(gfx::Rect{0, 0, 160, 30});
     label->setFont(gfx::Font::system(19));
     label->setTextColor(gfx::Color{161 / 255.0, 0, 0, 1});
@@ -46,14 +47,4 @@ void KXHelpViewController::viewDidLoad() {
 void KXHelpViewController::close() {
     // Dismisses the navigation controller this page was presented in.
     dismissViewController(true);
-}
-
-void KXHelpViewController::viewWillAppear(bool animated) {
-    KXCustomTitleViewController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kHelpPage);
-}
-
-void KXHelpViewController::viewWillDisappear(bool animated) {
-    KXCustomTitleViewController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kHelpPage);
 }

@@ -12,17 +12,8 @@ void KXIntroductionViewController::loadView() {
 
 void KXIntroductionViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = "PageKXIntroductionViewController";
     setTitle("公司介绍");
     loader = WebLinkLoader::create();
     loader->start(self<KXIntroductionViewController>(), 2);
-}
-
-void KXIntroductionViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXIntroductionViewController");
-}
-
-void KXIntroductionViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXIntroductionViewController");
 }

@@ -48,17 +48,8 @@ void KXMallFavoritesViewController::loadView() {
 
 void KXMallFavoritesViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kMallFavoritesPage;
     reloadFavoriteList();
-}
-
-void KXMallFavoritesViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kMallFavoritesPage);
-}
-
-void KXMallFavoritesViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kMallFavoritesPage);
 }
 
 const std::shared_ptr<KXNullView>& KXMallFavoritesViewController::nullView() {

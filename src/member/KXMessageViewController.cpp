@@ -30,18 +30,9 @@ void KXMessageViewController::loadView() {
 
 void KXMessageViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kMessagePage;
     page = 1;
     getHomePageList();
-}
-
-void KXMessageViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kMessagePage);
-}
-
-void KXMessageViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kMessagePage);
 }
 
 void KXMessageViewController::setExtraCellLineHidden(ui::TableView& table) {

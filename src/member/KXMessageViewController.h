@@ -23,8 +23,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void getHomePageList();
     // An empty clear footer, so no separators show under the last row.

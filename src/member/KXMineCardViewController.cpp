@@ -36,19 +36,10 @@ void KXMineCardViewController::loadView() {
 
 void KXMineCardViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kCardPage;
     setTitle("我的名片");
     cardsInfo = KXBusinessCardInfo::initWithDiskCache();
     loadContentView();
-}
-
-void KXMineCardViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kCardPage);
-}
-
-void KXMineCardViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kCardPage);
 }
 
 std::shared_ptr<ui::View> KXMineCardViewController::makeBar(const std::string& leftTitle, bool editMode) {

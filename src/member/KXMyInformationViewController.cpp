@@ -65,6 +65,7 @@ void KXMyInformationViewController::loadView() {
 
 void KXMyInformationViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kInformationPage;
     auto screen = MainScreen::bounds();
     double w = screen.width(), s = w / 320;
     setTitle("个人资料");
@@ -116,12 +117,6 @@ void KXMyInformationViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
     isLogin = fnd::UserDefaults::standard().boolean(kIsLogin);
-    sdk::SocialService::shared().beginLogPageView(kInformationPage);
-}
-
-void KXMyInformationViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kInformationPage);
 }
 
 void KXMyInformationViewController::editTap() { view()->endEditing(true); }

@@ -46,7 +46,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     // The nickname rule's message, or nothing when the nickname may be saved.
     static std::optional<std::string> nickNameProblem(const std::string& nick);

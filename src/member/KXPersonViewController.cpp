@@ -4,8 +4,9 @@
 #include "HttpKit/User/KXGetUserInfoRequest.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
-#include "insurance/KXInsuranceViewController.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXNullView.h"
 #include "member/KXPersonCell.h"
@@ -179,7 +180,8 @@ void KXPersonViewController::willDisplayCell(ui::TableView& table, ui::TableView
 }
 
 void KXPersonViewController::continueInsurance() {
-    if (auto nav = navigationController()) nav->pushViewController(KXInsuranceViewController::create(), true);
+    auto renewal = ScreenRegistry::shared().make(screens::kInsurance);
+    if (auto nav = navigationController(); nav && renewal) nav->pushViewController(renewal, true);
 }
 
 void KXPersonViewController::Signout() {

@@ -51,17 +51,8 @@ void KXSettingsViewController::loadView() {
 
 void KXSettingsViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kSettingsPage;
     setTitle("设置");
-}
-
-void KXSettingsViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kSettingsPage);
-}
-
-void KXSettingsViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kSettingsPage);
 }
 
 std::vector<std::string> KXSettingsViewController::rowTitles() const {

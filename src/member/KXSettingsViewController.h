@@ -17,8 +17,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     // The rows shown, in order ("用户反馈" only while the QQ app is installed).
     std::vector<std::string> rowTitles() const;

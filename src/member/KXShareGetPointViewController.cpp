@@ -64,6 +64,7 @@ void KXShareGetPointViewController::buildDesign() {
 
 void KXShareGetPointViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kPageName;
     const gfx::Rect screen = MainScreen::bounds();
     const double k = screen.width() / 320;
     auto v = view();
@@ -87,16 +88,6 @@ void KXShareGetPointViewController::viewDidLoad() {
         sub->setNeedsDisplay();
     }
     isShare = false;
-}
-
-void KXShareGetPointViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
-}
-
-void KXShareGetPointViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kPageName);
 }
 
 void KXShareGetPointViewController::shareAction() {

@@ -24,8 +24,6 @@ public:
     std::shared_ptr<KXShareInfoReq> shareRequest;  // made on first use
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void shareAction();
 
 private:

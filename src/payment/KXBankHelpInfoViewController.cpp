@@ -35,7 +35,7 @@ void KXBankHelpInfoViewController::loadView() {
 }
 
 void KXBankHelpInfoViewController::viewDidLoad() {
-    KXHotelViewBaseController::viewDidLoad();
+    KXCustomNavItemViewController::viewDidLoad();
     auto v = view();
     if (type == 2) {
         setTitle(localizedString("help"));

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "hotel/KXHotelViewBaseController.h"
+#include "kit/KXCustomNavItemViewController.h"
 
 namespace ui {
 class ImageView;
@@ -11,9 +11,11 @@ class Label;
 
 // Where two fields of a credit card are: the CVV2 code on the back (type 2) or the expiry
 // date on the front (any other type).
-class KXBankHelpInfoViewController : public KXHotelViewBaseController {
+class KXBankHelpInfoViewController : public KXCustomNavItemViewController {
     FND_CREATE(KXBankHelpInfoViewController)
 public:
+    // The blue bar of the hotel screens it is opened from.
+    KXBankHelpInfoViewController() { navbarTheme = 2; }
     int64_t type = 0;
 
     std::shared_ptr<ui::ImageView> picture;

@@ -11,12 +11,12 @@
 #include "account/KXSiRedPacketsViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
-#include "flight/KXFlightWapPayViewController.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "payment/KXPayAccountBalanceCell.h"
 #include "payment/KXPayWaysCell.h"
-#include "payment/KXPaymentSuccViewController.h"
 #include "platform/foundation/Queue.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/LaunchServices.h"
@@ -97,6 +97,7 @@ void KXPaymentViewController::loadView() {
 
 void KXPaymentViewController::viewDidLoad() {
     KXCustomNavItemViewController::viewDidLoad();
+    pageName = kPageName;
     auto& center = fnd::NotificationCenter::defaultCenter();
     center.removeObserver(this, kAlipayResultNotification);
     center.addObserver(self(), kAlipayResultNotification,
@@ -120,16 +121,6 @@ void KXPaymentViewController::viewDidLoad() {
     // Until a balance arrives (or when its read fails) the whole amount is still to pay.
     caculateExtraPayment();
     reloadTable();
-}
-
-void KXPaymentViewController::viewWillAppear(bool animated) {
-    KXCustomNavItemViewController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
-}
-
-void KXPaymentViewController::viewWillDisappear(bool animated) {
-    KXCustomNavItemViewController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kPageName);
 }
 
 void KXPaymentViewController::backToRootViewController() {
@@ -256,11 +247,11 @@ void KXPaymentViewController::beginCheckOut() {
         // One payment at a time: nothing starts while one is with a service or being confirmed.
         if (paymentInFlight()) return;
         if (code == "wap") {
-            auto wap = KXFlightWapPayViewController::create();
-            wap->orderNO = orderCode;
-            wap->delegate = weakSelf<KXPaymentViewController>();
-            wap->navbarTheme = navbarTheme;
-            if (auto nav = navigationController()) nav->pushViewController(wap, true);
+            auto wap = ScreenRegistry::shared().make(screens::kFlightWapPay,
+                                                     {{"orderNO", orderCode}, {"navbarTheme", navbarTheme}});
+            if (auto screen = std::dynamic_pointer_cast<FlightWapPayScreen>(wap))
+                screen->delegate = weakSelf<KXPaymentViewController>();
+            if (auto nav = navigationController(); nav && wap) nav->pushViewController(wap, true);
             return;
         }
         isGetPayNO = true;
@@ -594,13 +585,12 @@ void KXPaymentViewController::getOrderDetailInfo() {
 void KXPaymentViewController::updatePaymentStatus(const std::string& message, bool succ) {
     paySuccess = succ;
     if (type == 1 && succ) {
-        auto page = KXPaymentSuccViewController::create();
-        page->orderCode = orderCode;
-        page->point = point;
-        page->navbarTheme = navbarTheme;
-        page->adressInfo = adressInfo;
-        page->price = amountMoney;
-        if (auto nav = navigationController()) nav->pushViewController(page, true);
+        // The mall owns its success page.
+        auto page = ScreenRegistry::shared().make(screens::kPaymentSuccess, {{"orderCode", orderCode},
+                                                                             {"pointCents", point.cents()},
+                                                                             {"priceCents", amountMoney.cents()},
+                                                                             {"navbarTheme", navbarTheme}});
+        if (auto nav = navigationController(); nav && page) nav->pushViewController(page, true);
         return;
     }
     showMessage("提示", message, "确定", true);

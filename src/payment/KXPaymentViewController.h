@@ -9,9 +9,10 @@
 #include "HttpKit/Payment/KXAlipayOrder.h"
 #include "HttpKit/User/KXAddressInfo.h"
 #include "HttpKit/User/KXUserCashAccountInfo.h"
+#include "account/KXSiRedPacketsViewController.h"
 #include "core/Money.h"
-#include "flight/FlightWapPayDelegate.h"
 #include "kit/KXCustomNavItemViewController.h"
+#include "payment/FlightWapPayDelegate.h"
 #include "payment/KXPayWaysCellDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -45,6 +46,7 @@ class KXPaymentViewController : public KXCustomNavItemViewController,
                                 public ui::AlertViewDelegate,
                                 public KXPayWaysCellDelegate,
                                 public FlightWapPayDelegate,
+                                public GiftPageCashierMark,
                                 public sdk::BankCardPayDelegate {
     FND_CREATE(KXPaymentViewController)
 public:
@@ -113,8 +115,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void backToRootViewController() override;
 
     void loadPayTypes();

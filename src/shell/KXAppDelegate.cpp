@@ -10,12 +10,17 @@
 #include "HttpKit/Shell/KXReportPushChannelIdReq.h"
 #include "account/KXLoginV2ViewController.h"
 #include "account/membership/KXUpdateToOfficialUserViewController.h"
+#include "account/membership/Screens.h"
 #include "core/AppInfo.h"
 #include "core/AppSeam.h"
 #include "core/Constants.h"
 #include "core/DVHttpManager.h"
 #include "core/KXUserInfo.h"
+#include "flight/Screens.h"
+#include "flower/Screens.h"
 #include "hotel/KXHotelCityInfo.h"
+#include "hotel/Screens.h"
+#include "insurance/Screens.h"
 #include "kit/AppShell.h"
 #include "kit/DVAppStoreHelper.h"
 #include "kit/ImageCache.h"
@@ -23,16 +28,23 @@
 #include "kit/MainScreen.h"
 #include "kit/Strings.h"
 #include "kit/loading/KXLoadHubView.h"
+#include "local/Screens.h"
+#include "mall/Screens.h"
 #include "member/KXBusinessCardInfo.h"
+#include "member/Screens.h"
+#include "mine/Screens.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Queue.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "promotion/Screens.h"
 #include "shell/KXGuideViewController.h"
 #include "shell/KXTabbarViewController.h"
 #include "shell/TileFallView.h"
+#include "shops/Screens.h"
+#include "taxi/Screens.h"
 
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
@@ -107,6 +119,19 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
     initialize();
     installSeam();
     pushAlerts().clear();
+    // Each feature registers the screens lower features open by name.
+    registerMembershipScreens();
+    registerMallScreens();
+    registerMemberScreens();
+    registerFlightScreens();
+    registerHotelScreens();
+    registerFlowerScreens();
+    registerTaxiScreens();
+    registerInsuranceScreens();
+    registerPromotionScreens();
+    registerShopsScreens();
+    registerLocalScreens();
+    registerMineScreens();
     auto weak = weakSelf<KXAppDelegate>();
 
     app.statusBarHidden = false;

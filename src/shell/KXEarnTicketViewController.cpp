@@ -50,6 +50,7 @@ void KXEarnTicketViewController::loadView() {
 
 void KXEarnTicketViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kPageName;
     setTitle("赚现金券");
     tableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self<KXEarnTicketViewController>()));
     tableView->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self<KXEarnTicketViewController>()));
@@ -57,7 +58,6 @@ void KXEarnTicketViewController::viewDidLoad() {
 
 void KXEarnTicketViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
     if (auto base = baseViewController.lock()) base->setTabbarShow(true);
     auto user = KXUserInfo::getUserInfo();
     if (user && user->userLevel == 0) {
@@ -75,11 +75,6 @@ void KXEarnTicketViewController::viewWillAppear(bool animated) {
     } else {
         tableView->setTableHeaderView(nullptr);
     }
-}
-
-void KXEarnTicketViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kPageName);
 }
 
 std::shared_ptr<ui::TableViewCell> KXEarnTicketViewController::cellForRowAtIndexPath(ui::TableView& tv,

@@ -26,7 +26,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     int numberOfSectionsInTableView(ui::TableView&) override { return 3; }
     int numberOfRowsInSection(ui::TableView&, int) override { return 1; }

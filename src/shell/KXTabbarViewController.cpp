@@ -5,7 +5,7 @@
 #include "kit/MainScreen.h"
 #include "local/merchant/BusinessMapViewController.h"
 #include "mall/home/KXMallHomeViewController.h"
-#include "member/KXMineInfoViewController.h"
+#include "mine/KXMineInfoViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/ImageView.h"

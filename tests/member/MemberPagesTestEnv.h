@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "flight/Screens.h"
+#include "insurance/Screens.h"
 #include "support/AppTestEnv.h"
 
 #include "platform/ui/ScrollView.h"
@@ -12,6 +14,12 @@
 // its end as a person would.
 class MemberPagesTestEnv : public AppTestEnv {
 protected:
+    void SetUp() override {
+        AppTestEnv::SetUp();
+        // The member pages open the traveller list and the membership renewal by name.
+        registerFlightScreens();
+        registerInsuranceScreens();
+    }
     // A reply the central handler takes (-1, 918): only the shell takes the indicator down, and the
     // tests' seam just records, so this tells whether the app asked for it to go, then clears both.
     bool centralDismissed() {

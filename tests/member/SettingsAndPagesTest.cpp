@@ -72,6 +72,22 @@ TEST_F(SettingsAndPagesTest, RowsFollowTheQQAppAndEachOpensItsPage) {
     }
 }
 
+TEST_F(SettingsAndPagesTest, SettingsAndAboutLogTheirPageViewsUnderTheirNames) {
+    sdk::ServiceLog::clear();
+    open(false);
+    ASSERT_TRUE(tapText("关于我们"));
+    ASSERT_TRUE(driver().waitUntil([&] { return top<KXAboutViewController>() != nullptr; }));
+    nav->popViewController(false);
+    ASSERT_TRUE(driver().waitUntil([&] { return top<KXSettingsViewController>() != nullptr; }));
+    std::vector<std::string> views;
+    for (const auto& e : sdk::ServiceLog::entries())
+        if (e.rfind("analytics.", 0) == 0 && e.find(" Page") != std::string::npos) views.push_back(e);
+    EXPECT_EQ(views, (std::vector<std::string>{
+                         "analytics.begin PageKXSettingsViewController", "analytics.end PageKXSettingsViewController",
+                         "analytics.begin PageKXAboutViewController", "analytics.end PageKXAboutViewController",
+                         "analytics.begin PageKXSettingsViewController"}));
+}
+
 TEST_F(SettingsAndPagesTest, HelpIsModalAndClosesWithItsButton) {
     open(false);
     ASSERT_TRUE(tapText("帮助"));

@@ -1,7 +1,7 @@
 #include "PaymentTestEnv.h"
 
 #include "account/KXSiRedPacketsViewController.h"
-#include "payment/KXPaymentSuccViewController.h"
+#include "mall/order/KXPaymentSuccViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Value.h"
 #include "sandbox/lib/WireFormat.h"

@@ -6,7 +6,9 @@
 #include "HttpKit/Payment/KXGetPaymentTypeRequest.h"
 #include "HttpKit/User/KXUserCashAccountInfoRequest.h"
 #include "core/Constants.h"
+#include "flight/Screens.h"
 #include "kit/KXMallViewBaseController.h"
+#include "mall/Screens.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/services/BankCardPay.h"
 #include "platform/services/LaunchServices.h"
@@ -53,6 +55,9 @@ protected:
         delegate = KXAppDelegate::create();
         ui::Application::shared().delegate = delegate;
         testing::connectPaymentServices();
+        // The screens the cashier opens by name: the mall's success page, the flight partner's payment.
+        registerMallScreens();
+        registerFlightScreens();
     }
 
     void TearDown() override {

@@ -1,6 +1,6 @@
 #include "PaymentTestEnv.h"
 
-#include "payment/KXPaymentSuccViewController.h"
+#include "mall/order/KXPaymentSuccViewController.h"
 
 // After an outside service reports a payment, the cashier shows only what the order's own
 // server confirms, then leads on by cashier type.

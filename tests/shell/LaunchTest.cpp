@@ -1,4 +1,6 @@
 #include "ShellTestEnv.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "shell/KXGuideViewController.h"
 #include "shell/TileFallView.h"
 
@@ -46,6 +48,29 @@ TEST_F(ShellTestEnv, LaunchRegistersOutsideServicesInOrder) {
     driver().wait(0.6);  // reachability starts one second after launch
     EXPECT_EQ(launchEntries().back(), "reachability.start");
     EXPECT_EQ(fnd::UserDefaults::standard().string(kCurrentCity), "深圳");
+}
+
+// Lower features open these by name; the launch has every owner register them.
+TEST_F(ShellTestEnv, LaunchRegistersTheScreensFeaturesOpenByName) {
+    launch();
+    for (const char* name : {screens::kActivateV2,      screens::kOnlineBuyCardFirstStep,
+                             screens::kPaymentSuccess,  screens::kShareGetPoint,
+                             screens::kFlightSearch,    screens::kFlightOrderList,
+                             screens::kFlightWapPay,    screens::kPassengerList,
+                             screens::kHotelMain,       screens::kHotelOrderList,
+                             screens::kFlowerDetail,    screens::kFlowerSubList,
+                             screens::kFlowerOrderList, screens::kCallTaxi,
+                             screens::kTaxiOrderList,   screens::kInsurance,
+                             screens::kCIBaseInfo,      screens::kCIOrderList,
+                             screens::kLuckyHome,       screens::kMyDesireDetail,
+                             screens::kMyDesirePool,    screens::kRedpacketsHome,
+                             screens::kGroupProtocol,   screens::kMeituanOrderList,
+                             screens::kQRCodeEncoder,   screens::kQRCodeReader,
+                             screens::kBusinessMap,     screens::kBusinessRoot,
+                             screens::kOrderGroup,      screens::kPayCode,
+                             screens::kNormalLeak}) {
+        EXPECT_NE(ScreenRegistry::shared().make(name), nullptr) << name;
+    }
 }
 
 TEST_F(ShellTestEnv, RootFollowsTheGuideFlagOfTheVersion) {

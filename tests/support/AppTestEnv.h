@@ -15,6 +15,7 @@
 #include "core/KXUserInfo.h"
 #include "core/RWBaseRequest.h"
 #include "kit/KXNavigationController.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Keychain.h"
@@ -86,6 +87,8 @@ protected:
         KXLoadHubView::reset();
         sdk::TencentOAuth::resetStandIn();
         sdk::WeChatAuth::resetStandIn();
+        // A test registers the screens it opens by name (or launches the app, which registers them all).
+        ScreenRegistry::shared().reset();
     }
 
     void TearDown() override {

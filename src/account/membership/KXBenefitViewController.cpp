@@ -28,19 +28,10 @@ void KXBenefitViewController::loadView() {
 
 void KXBenefitViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kPageName;
     setTitle("会员权益");
     webView->setDelegate(std::weak_ptr<ui::WebViewDelegate>(self<KXBenefitViewController>()));
     webView->loadRequest(pageURL());
-}
-
-void KXBenefitViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
-}
-
-void KXBenefitViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kPageName);
 }
 
 void KXBenefitViewController::startAction() {

@@ -19,8 +19,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void startAction();
     void webViewDidFinishLoad(ui::WebView&) override;

@@ -40,6 +40,7 @@ void KXUpdateToOfficialUserViewController::loadView() {
 
 void KXUpdateToOfficialUserViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kPageName;
     setTitle("升级");
     pickerView = GWPickerView::create();
     pickerView->delegate = weakSelf<KXUpdateToOfficialUserViewController>();
@@ -56,16 +57,6 @@ void KXUpdateToOfficialUserViewController::viewDidLoad() {
         });
         navigationItem()->setRightBarButtonItems({cancelItem});
     }
-}
-
-void KXUpdateToOfficialUserViewController::viewWillAppear(bool animated) {
-    InsuredFormViewController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
-}
-
-void KXUpdateToOfficialUserViewController::viewWillDisappear(bool animated) {
-    InsuredFormViewController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kPageName);
 }
 
 void KXUpdateToOfficialUserViewController::backToRootViewController() {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "account/KXSiRedPacketsViewController.h"
 #include "account/membership/InsuredFormViewController.h"
 
 namespace ui {
@@ -15,7 +16,7 @@ class KXUserUpgradeResponse;
 // The paid-member upgrade form: personal data for the gift insurance (or
 // none), an upgrade order, and the hand-over to the cashier (type 6). Its
 // sources are in account/membership.
-class KXUpdateToOfficialUserViewController : public InsuredFormViewController {
+class KXUpdateToOfficialUserViewController : public InsuredFormViewController, public GiftPageUpgradeMark {
     FND_CREATE(KXUpdateToOfficialUserViewController)
 public:
     KXUpdateToOfficialUserViewController();
@@ -28,8 +29,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     // The page view is reported while the form shows.
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void backToRootViewController() override;
 
     void agreeAction() override;

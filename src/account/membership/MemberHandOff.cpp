@@ -1,7 +1,8 @@
 #include "account/membership/MemberHandOff.h"
 
 #include "kit/PlaceholderScreen.h"
-#include "member/KXShareGetPointViewController.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -12,7 +13,8 @@ public:
 }  // namespace
 
 void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
-    auto page = KXShareGetPointViewController::create();
+    auto page = ScreenRegistry::shared().make(screens::kShareGetPoint);
+    if (!page) return;
     page->view()->testId = "shareToEarn";
     nav.pushViewController(page, true);
 }

@@ -50,18 +50,9 @@ void KXAfterSaleDetailViewController::loadView() {
 
 void KXAfterSaleDetailViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kDetailPage;
     setTitle("售后服务详情");
     loadDetailData();
-}
-
-void KXAfterSaleDetailViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kDetailPage);
-}
-
-void KXAfterSaleDetailViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kDetailPage);
 }
 
 void KXAfterSaleDetailViewController::registerCellsWithTable(ui::TableView& table) {

@@ -35,8 +35,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void loadDetailData();
     void checkHandleType(int tag) override;

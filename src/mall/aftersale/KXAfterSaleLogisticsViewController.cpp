@@ -88,6 +88,7 @@ void KXAfterSaleLogisticsViewController::loadView() {
 
 void KXAfterSaleLogisticsViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kLogisticsPage;
     setTitle("快递登记");
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
     button->setFrame({0, 0, 50, 44});
@@ -101,16 +102,6 @@ void KXAfterSaleLogisticsViewController::viewDidLoad() {
     });
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
     loadCompanys();
-}
-
-void KXAfterSaleLogisticsViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kLogisticsPage);
-}
-
-void KXAfterSaleLogisticsViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kLogisticsPage);
 }
 
 void KXAfterSaleLogisticsViewController::loadCompanys() {

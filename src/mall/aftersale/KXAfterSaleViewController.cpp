@@ -73,22 +73,13 @@ void KXAfterSaleViewController::loadView() {
 
 void KXAfterSaleViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kAfterSaleListPage;
     if (!orderList) loadOrderData();
     auto weak = weakSelf<KXAfterSaleViewController>();
     fnd::NotificationCenter::defaultCenter().addObserver(self<KXAfterSaleViewController>(), kAfterSaleListDidChange,
                                                          [weak](const fnd::Notification&) {
                                                              if (auto self = weak.lock()) self->listDidChanged();
                                                          });
-}
-
-void KXAfterSaleViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kAfterSaleListPage);
-}
-
-void KXAfterSaleViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kAfterSaleListPage);
 }
 
 void KXAfterSaleViewController::reloadOrderData() {

@@ -30,20 +30,11 @@ void KXApplyAfterServiceListViewController::loadView() {
 
 void KXApplyAfterServiceListViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kListPage;
     setTitle("申请售后");
     pageNo = 1;
     pageSize = 20;
     getListData();
-}
-
-void KXApplyAfterServiceListViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kListPage);
-}
-
-void KXApplyAfterServiceListViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kListPage);
 }
 
 void KXApplyAfterServiceListViewController::getListData() {

@@ -31,8 +31,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void getListData();
     void updateViewWithData(const std::vector<std::shared_ptr<KXMallChildOrder>>& orders);

@@ -31,6 +31,7 @@ void KXCodeCheckViewController::loadView() {
 
 void KXCodeCheckViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kScanPage;
     setTitle("扫码");
     auto v = view();
     const double s = MainScreen::bounds().width() / 320;
@@ -88,7 +89,6 @@ void KXCodeCheckViewController::setupCamera() {
 
 void KXCodeCheckViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kScanPage);
     upToDown = true;
     num = 0;
     lineImageView->setFrame({scanRect.x(), scanRect.y(), scanRect.width(), 4});
@@ -97,7 +97,6 @@ void KXCodeCheckViewController::viewWillAppear(bool animated) {
 
 void KXCodeCheckViewController::viewWillDisappear(bool animated) {
     KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kScanPage);
     stopScan();
 }
 

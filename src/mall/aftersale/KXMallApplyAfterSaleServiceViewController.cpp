@@ -127,6 +127,7 @@ void KXMallApplyAfterSaleServiceViewController::loadView() {
 
 void KXMallApplyAfterSaleServiceViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kFormPage;
     setTitle(isChange ? "修改售后服务" : "申请售后服务");
     if (saleInfo) {
         operationType = saleInfo->operationTypeValue();
@@ -174,7 +175,6 @@ void KXMallApplyAfterSaleServiceViewController::viewDidLoad() {
 
 void KXMallApplyAfterSaleServiceViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kFormPage);
     submitButton = ui::Button::createWithType(ui::ButtonType::Custom);
     submitButton->setFrame({0, 0, 40, 20});
     submitButton->setTitleForState("提交", ui::ControlStateBit::Normal);
@@ -188,11 +188,6 @@ void KXMallApplyAfterSaleServiceViewController::viewWillAppear(bool animated) {
         if (auto self = weak.lock()) self->commitAfterSaleInfo();
     });
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(submitButton));
-}
-
-void KXMallApplyAfterSaleServiceViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kFormPage);
 }
 
 std::shared_ptr<ui::TableViewCell> KXMallApplyAfterSaleServiceViewController::cellForRowAtIndexPath(

@@ -57,7 +57,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void commitAfterSaleInfo();
     void updateWithResponse(const RequestResult& result, const std::optional<fnd::Error>& error);

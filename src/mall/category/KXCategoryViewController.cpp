@@ -42,6 +42,7 @@ void KXCategoryViewController::viewDidLoad() {
     edgesForExtendedLayout = ui::RectEdge::None;
     automaticallyAdjustsScrollViewInsets = false;
     KXMallViewBaseController::viewDidLoad();
+    pageName = "PageKXCategoryViewController";
     auto me = self<KXCategoryViewController>();
     auto v = view();
     v->setBackgroundColor(gfx::Color::white());
@@ -71,7 +72,6 @@ void KXCategoryViewController::viewDidLoad() {
 
 void KXCategoryViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXCategoryViewController");
     checkNeedUpdateData();
 }
 
@@ -82,7 +82,6 @@ void KXCategoryViewController::viewDidAppear(bool animated) {
 
 void KXCategoryViewController::viewDidDisappear(bool animated) {
     KXMallViewBaseController::viewDidDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXCategoryViewController");
     KXLoadHubView::dismiss();
 }
 

@@ -10,10 +10,10 @@
 #include "HttpKit/Mall/KXMallChannelGoods.h"
 #include "HttpKit/Mall/KXMallChannelItem.h"
 #include "HttpKit/Product/KXMallSearchGoodsRequest.h"
-#include "flower/KXFlowerDetailViewController.h"
-#include "flower/KXFlowerSubListViewController.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXBaseLineCell.h"
 #include "kit/loading/KXLoadHubView.h"
@@ -36,7 +36,6 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "promotion/KXLuckyHomeViewController.h"
 
 namespace {
 
@@ -57,6 +56,7 @@ KXChannelViewController::~KXChannelViewController() {
 }
 
 void KXChannelViewController::viewDidLoad() {
+    pageName = "PageKXChannelViewController";
     // The page lies below the bar, not under it.
     edgesForExtendedLayout = ui::RectEdge::None;
     automaticallyAdjustsScrollViewInsets = false;
@@ -83,16 +83,6 @@ void KXChannelViewController::viewDidLoad() {
     v->addSubview(tableView);
     tableFooter = std::make_shared<KXTableViewFooterView>(gfx::Rect{0, 0, MainScreen::bounds().width(), 44});
     loadPageData();
-}
-
-void KXChannelViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXChannelViewController");
-}
-
-void KXChannelViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXChannelViewController");
 }
 
 // ---- The page
@@ -229,6 +219,7 @@ std::string KXChannelViewController::signedLink(const std::string& url) {
 }
 
 void KXChannelViewController::pushTarget(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!screen) return;  // a screen whose feature registered nothing
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }
 
@@ -271,21 +262,19 @@ void KXChannelViewController::checkProductDetail(const std::shared_ptr<fnd::Obje
                 detail->goodsId = item->productId;
                 pushTarget(detail);
             } else if (business == "04") {
-                auto flower = KXFlowerDetailViewController::create();
-                flower->produceID = item->productId;
-                flower->setTitle(title);
-                flower->headImgUrl = item->image;
-                pushTarget(flower);
+                pushTarget(ScreenRegistry::shared().make(screens::kFlowerDetail,
+                                                         {{"produceID", ScreenRegistry::orNull(item->productId)},
+                                                          {"headImgUrl", ScreenRegistry::orNull(item->image)},
+                                                          {"title", title}}));
             }
             return;
         case 2:
             if (business == "01") {
                 activityList();
             } else if (business == "04") {
-                auto list = KXFlowerSubListViewController::create();
-                list->getActiveDataReq = KXActivityGoodsRequest::initReqWithParamStr(item->url);
-                list->setTitle(title);
-                pushTarget(list);
+                pushTarget(ScreenRegistry::shared().make(
+                    screens::kFlowerSubList,
+                    {{"activityParams", ScreenRegistry::orNull(item->url)}, {"title", title}}));
             }
             return;
         case 3:
@@ -296,10 +285,9 @@ void KXChannelViewController::checkProductDetail(const std::shared_ptr<fnd::Obje
             if (business == "01") {
                 searchList("20", title, false);
             } else {
-                auto list = KXFlowerSubListViewController::create();
-                list->categoryID = item->productId;
-                list->categoryName = item->bannerName;
-                pushTarget(list);
+                pushTarget(ScreenRegistry::shared().make(screens::kFlowerSubList,
+                                                         {{"categoryID", ScreenRegistry::orNull(item->productId)},
+                                                          {"categoryName", ScreenRegistry::orNull(item->bannerName)}}));
             }
             return;
         case 5:
@@ -317,7 +305,7 @@ void KXChannelViewController::checkProductDetail(const std::shared_ptr<fnd::Obje
             activityList();
             return;
         case 10:
-            pushTarget(KXLuckyHomeViewController::create());
+            pushTarget(ScreenRegistry::shared().make(screens::kLuckyHome));
             return;
         case 11: {
             auto channel = KXChannelViewController::create();

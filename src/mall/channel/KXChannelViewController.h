@@ -55,8 +55,6 @@ public:
     std::shared_ptr<KXChannelGoodsRequest> goodsRequest;
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void loadPageData();
     void updateWithResponse(const std::shared_ptr<KXChannelPageResponse>& reply,

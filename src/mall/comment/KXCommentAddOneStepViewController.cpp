@@ -34,19 +34,10 @@ void KXCommentAddOneStepViewController::loadView() {
 
 void KXCommentAddOneStepViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kOneStepPage;
     pageNumber = 1;
     pageSize = 20;
     loadList();
-}
-
-void KXCommentAddOneStepViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kOneStepPage);
-}
-
-void KXCommentAddOneStepViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kOneStepPage);
 }
 
 void KXCommentAddOneStepViewController::loadList() {

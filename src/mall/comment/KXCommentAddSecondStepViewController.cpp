@@ -49,6 +49,7 @@ void KXCommentAddSecondStepViewController::loadView() {
 
 void KXCommentAddSecondStepViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kSecondStepPage;
     pageNo = 1;
     pageSize = 20;
     setTitle(isReply ? "追加评价" : "发表评价");
@@ -79,16 +80,6 @@ void KXCommentAddSecondStepViewController::viewDidLoad() {
         tableView->setTableFooterView(footer);
     }
     picData = {cameraTile()};
-}
-
-void KXCommentAddSecondStepViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kSecondStepPage);
-}
-
-void KXCommentAddSecondStepViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kSecondStepPage);
 }
 
 void KXCommentAddSecondStepViewController::setCommitEnabled(bool enabled) {

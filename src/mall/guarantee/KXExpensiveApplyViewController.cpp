@@ -43,6 +43,7 @@ void KXExpensiveApplyViewController::loadView() {
 
 void KXExpensiveApplyViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kExpensiveApplyPage;
     auto commit = ui::Button::createWithType(ui::ButtonType::Custom);
     commit->setFrame({0, 0, 45, 44});
     commit->setTitleForState("提交", ui::ControlStateBit::Normal);
@@ -56,16 +57,6 @@ void KXExpensiveApplyViewController::viewDidLoad() {
         },
         ui::ControlEvent::TouchUpInside);
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(commit));
-}
-
-void KXExpensiveApplyViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kExpensiveApplyPage);
-}
-
-void KXExpensiveApplyViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kExpensiveApplyPage);
 }
 
 std::shared_ptr<ui::TableViewCell> KXExpensiveApplyViewController::cellForRowAtIndexPath(ui::TableView& table,

@@ -51,6 +51,7 @@ void KXIndemnityProgressViewController::loadView() {
 
 void KXIndemnityProgressViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kProgressPage;
     loadClaim();
 }
 
@@ -62,12 +63,6 @@ void KXIndemnityProgressViewController::viewWillAppear(bool animated) {
         auto f = label->frame();
         if (need > f.width()) label->setFrame({f.x(), f.y(), need, f.height()});
     }
-    sdk::SocialService::shared().beginLogPageView(kProgressPage);
-}
-
-void KXIndemnityProgressViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kProgressPage);
 }
 
 void KXIndemnityProgressViewController::loadClaim() {

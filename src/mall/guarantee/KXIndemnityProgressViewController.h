@@ -32,7 +32,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void didClickImage(size_t index);
     void loadClaim();
     void checkIndemnityDetail() override;

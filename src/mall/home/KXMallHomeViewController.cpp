@@ -17,17 +17,16 @@
 #include "core/DVHttpManager.h"
 #include "core/KXAnalyticsBaseReq.h"
 #include "core/KXUserInfo.h"
-#include "flower/KXFlowerDetailViewController.h"
-#include "flower/KXFlowerSubListViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXActiveWebViewController.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/SignedLink.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXNullView.h"
 #include "kit/widgets/KXImageButton.h"
-#include "local/order/QRCodeEncoderViewController.h"
 #include "mall/activity/KXActivityProductListViewController.h"
 #include "mall/category/KXCategoryViewController.h"
 #include "mall/channel/KXChannelViewController.h"
@@ -67,7 +66,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
-#include "shops/KXQRCodeReaderViewController.h"
 
 namespace {
 
@@ -152,6 +150,7 @@ void KXMallHomeViewController::loadView() {
 
 void KXMallHomeViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kPageName;
     auto me = self<KXMallHomeViewController>();
     collectionLayout->delegate = std::static_pointer_cast<ui::CollectionViewDelegateFlowLayout>(me);
     collectionView->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(me));
@@ -171,7 +170,6 @@ void KXMallHomeViewController::viewDidLoad() {
 
 void KXMallHomeViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
     ui::Application::shared().statusBarStyle = 1;
     if (auto nav = navigationController()) {
         nav->navigationBar()->setBackgroundImage(gfx::Image{});
@@ -201,7 +199,6 @@ void KXMallHomeViewController::viewDidAppear(bool animated) {
 }
 
 void KXMallHomeViewController::viewWillDisappear(bool animated) {
-    sdk::SocialService::shared().endLogPageView(kPageName);
     ui::Application::shared().statusBarStyle = 0;
     KXMallViewBaseController::viewWillDisappear(animated);
     if (titleView) titleView->setAlpha(0);
@@ -789,6 +786,7 @@ void KXMallHomeViewController::refreshBar() {
 }
 
 void KXMallHomeViewController::pushTarget(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!screen) return;  // a screen whose feature registered nothing
     if (auto b = baseViewController.lock()) b->setTabbarShow(false);
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }
@@ -825,14 +823,12 @@ void KXMallHomeViewController::scannerQRCode() {
         return;
     }
     stopShakeShare();
-    pushTarget(KXQRCodeReaderViewController::create());
+    pushTarget(ScreenRegistry::shared().make(screens::kQRCodeReader));
 }
 
 void KXMallHomeViewController::checkQRCode() {
     sdk::SocialService::shared().event("v430_shangcheng_shouye_gengduo_kuaisumaidan_jishu");
-    auto code = QRCodeEncoderViewController::create();
-    code->showBottom = false;
-    pushTarget(code);
+    pushTarget(ScreenRegistry::shared().make(screens::kPayCode, {{"showBottom", false}}));
 }
 
 void KXMallHomeViewController::startShakeShare() {
@@ -934,11 +930,10 @@ void KXMallHomeViewController::checkProductDetail(const std::shared_ptr<fnd::Obj
                 detail->goodsId = item->productId;
                 pushTarget(detail);
             } else if (business == "04") {
-                auto flower = KXFlowerDetailViewController::create();
-                flower->produceID = item->productId;
-                flower->setTitle(item->name.value_or(""));
-                flower->headImgUrl = item->pictureUrl;
-                pushTarget(flower);
+                pushTarget(ScreenRegistry::shared().make(screens::kFlowerDetail,
+                                                         {{"produceID", ScreenRegistry::orNull(item->productId)},
+                                                          {"headImgUrl", ScreenRegistry::orNull(item->pictureUrl)},
+                                                          {"title", item->name.value_or("")}}));
             }
             return;
         case 2:
@@ -948,10 +943,9 @@ void KXMallHomeViewController::checkProductDetail(const std::shared_ptr<fnd::Obj
                 list->setTitle(item->name.value_or(""));
                 pushTarget(list);
             } else if (business == "04") {
-                auto list = KXFlowerSubListViewController::create();
-                list->getActiveDataReq = KXActivityGoodsRequest::initReqWithParamStr(item->url);
-                list->setTitle(item->name.value_or(""));
-                pushTarget(list);
+                pushTarget(ScreenRegistry::shared().make(
+                    screens::kFlowerSubList,
+                    {{"activityParams", ScreenRegistry::orNull(item->url)}, {"title", item->name.value_or("")}}));
             }
             return;
         case 3:
@@ -961,10 +955,9 @@ void KXMallHomeViewController::checkProductDetail(const std::shared_ptr<fnd::Obj
             if (business == "01") {
                 productList("20");
             } else {
-                auto list = KXFlowerSubListViewController::create();
-                list->categoryID = item->productId;
-                list->categoryName = item->name;
-                pushTarget(list);
+                pushTarget(ScreenRegistry::shared().make(screens::kFlowerSubList,
+                                                         {{"categoryID", ScreenRegistry::orNull(item->productId)},
+                                                          {"categoryName", ScreenRegistry::orNull(item->name)}}));
             }
             return;
         case 5:

@@ -54,6 +54,7 @@ void KXMallSearchViewController::loadView() {
 
 void KXMallSearchViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = "PageKXMallSearchViewController";
     auto me = self<KXMallSearchViewController>();
     view()->setBackgroundColor(gfx::Color::rgb255(250, 250, 250));
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
@@ -81,7 +82,6 @@ void KXMallSearchViewController::viewDidLoad() {
 
 void KXMallSearchViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXMallSearchViewController");
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true, animated);
     handler->startListen();
     searchField->becomeFirstResponder();
@@ -89,7 +89,6 @@ void KXMallSearchViewController::viewWillAppear(bool animated) {
 
 void KXMallSearchViewController::viewWillDisappear(bool animated) {
     KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXMallSearchViewController");
     handler->stopListen();
     // Leaving by the drag-back or the cancel button: the screens below keep their bar.
     auto nav = navigationController();

@@ -52,12 +52,12 @@ void KXMallCartViewController::loadView() {
 
 void KXMallCartViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kCartPage;
     setTitle("购物车");
 }
 
 void KXMallCartViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kCartPage);
     navigationItem()->setRightBarButtonItem(nullptr);
     if (fnd::UserDefaults::standard().boolean(kIsLogin)) {
         footerView->setHidden(false);
@@ -71,11 +71,6 @@ void KXMallCartViewController::viewWillAppear(bool animated) {
     footerView->setHidden(true);
     tableView->setHidden(true);
     showNull("您还没有登录，请先登录");
-}
-
-void KXMallCartViewController::viewDidAppear(bool animated) {
-    KXMallViewBaseController::viewDidAppear(animated);
-    sdk::SocialService::shared().endLogPageView(kCartPage);
 }
 
 void KXMallCartViewController::viewWillDisappear(bool animated) {

@@ -4,17 +4,18 @@
 
 #include "HttpKit/Payment/KXAlipayOrder.h"
 #include "account/membership/KXExperienceLeakViewController.h"
+#include "address/KXDeliveryAddressViewController.h"
 #include "core/KXAnalyticsManager.h"
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXBaseLineCell.h"
 #include "mall/order/KXMallFullOrderGoodsInfoCell.h"
 #include "mall/order/KXMallOrderAddressCell.h"
 #include "mall/order/KXMallOrderGuestbookCell.h"
 #include "mall/order/KXMallOrderListViewController.h"
-#include "member/KXDeliveryAddressViewController.h"
-#include "member/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ca/Layer.h"
 #include "platform/services/LaunchServices.h"
@@ -57,6 +58,7 @@ void KXMallFullOrderViewController::loadView() {
 
 void KXMallFullOrderViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kFullOrderPage;
     addressRequest = KXGetAdressListRequest::create();
     if (auto user = KXUserInfo::getUserInfo()) addressRequest->userId = user->userId.value_or("");
     addressRequest->sendReuqest([weak = weakSelf<KXMallFullOrderViewController>()](
@@ -73,15 +75,9 @@ void KXMallFullOrderViewController::viewDidLoad() {
     calculateTotal();
 }
 
-void KXMallFullOrderViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kFullOrderPage);
-}
-
 void KXMallFullOrderViewController::viewWillDisappear(bool animated) {
     KXMallViewBaseController::viewWillDisappear(animated);
     view()->endEditing(true);
-    sdk::SocialService::shared().endLogPageView(kFullOrderPage);
 }
 
 Money KXMallFullOrderViewController::storeGoodsAmount(const KXMallCartShopInfo& group) {
@@ -334,8 +330,8 @@ void KXMallFullOrderViewController::answerSubmission(const RequestResult& r, con
         if (user && user->userLevel == 0)
             prompt = KXExperienceLeakViewController::create();
         else
-            prompt = KXNormalLeakViewController::create();
-        if (auto nav = navigationController()) nav->pushViewController(prompt, true);
+            prompt = ScreenRegistry::shared().make(screens::kNormalLeak);
+        if (auto nav = navigationController(); nav && prompt) nav->pushViewController(prompt, true);
         return;
     }
     if (!error) return;

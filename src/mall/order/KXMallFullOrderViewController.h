@@ -8,13 +8,13 @@
 #include "HttpKit/Order/KXMallSubmitOrderRequest.h"
 #include "HttpKit/User/KXAddressInfo.h"
 #include "HttpKit/User/KXGetAdressListRequest.h"
+#include "address/DeliverAdreeDelegate.h"
 #include "core/Money.h"
 #include "kit/KXMallViewBaseController.h"
 #include "mall/order/KXExpressSelectViewController.h"
 #include "mall/order/KXMallFullOrderSectionView.h"
 #include "mall/order/KXMallFullOrderToolView.h"
 #include "mall/order/KXMallOrderExpandSectionView.h"
-#include "member/DeliverAdreeDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -56,7 +56,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     void getAdress(const std::shared_ptr<KXAddressInfo>& info) override;

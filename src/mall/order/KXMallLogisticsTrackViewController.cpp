@@ -59,17 +59,8 @@ void KXMallLogisticsTrackViewController::loadView() {
 
 void KXMallLogisticsTrackViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kLogisticsPage;
     loadLogistics();
-}
-
-void KXMallLogisticsTrackViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kLogisticsPage);
-}
-
-void KXMallLogisticsTrackViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kLogisticsPage);
 }
 
 void KXMallLogisticsTrackViewController::loadLogistics() {

@@ -33,8 +33,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void loadLogistics();
     void showLogistics(const std::shared_ptr<KXMallLogisticsInfo>& info, const std::optional<fnd::Error>& error);
 

@@ -101,23 +101,14 @@ void KXMallOrderDetailViewController::loadView() {
 
 void KXMallOrderDetailViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kDetailPage;
     updateToolView();
-}
-
-void KXMallOrderDetailViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kDetailPage);
 }
 
 void KXMallOrderDetailViewController::viewDidAppear(bool animated) {
     KXMallViewBaseController::viewDidAppear(animated);
     // Every time: after a claim, a comment or an after-sale case the order has moved on.
     reloadOrderDetail();
-}
-
-void KXMallOrderDetailViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kDetailPage);
 }
 
 void KXMallOrderDetailViewController::reloadOrderDetail() {

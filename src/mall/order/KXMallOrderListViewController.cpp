@@ -73,17 +73,8 @@ void KXMallOrderListViewController::loadView() {
 
 void KXMallOrderListViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kOrderListPage;
     reloadOrderData();
-}
-
-void KXMallOrderListViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kOrderListPage);
-}
-
-void KXMallOrderListViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kOrderListPage);
 }
 
 // ---- loading ----

@@ -42,6 +42,7 @@ std::shared_ptr<RWBaseRequest> KXMallProductListViewController::currentRequest()
 
 void KXMallProductListViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kProductListPage;
     auto me = self<KXMallProductListViewController>();
     auto v = view();
     const double s = MainScreen::factor();
@@ -98,11 +99,6 @@ void KXMallProductListViewController::viewDidLoad() {
     reloadData();
 }
 
-void KXMallProductListViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kProductListPage);
-}
-
 void KXMallProductListViewController::viewDidAppear(bool animated) {
     KXMallViewBaseController::viewDidAppear(animated);
     // The floating cart floats over the list while it is on screen; its count is the server's.
@@ -111,7 +107,6 @@ void KXMallProductListViewController::viewDidAppear(bool animated) {
 
 void KXMallProductListViewController::viewWillDisappear(bool animated) {
     KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kProductListPage);
     KXShoppingCarView::dismiss();
 }
 

@@ -135,6 +135,7 @@ void KXProductDetailViewController::loadView() {
 
 void KXProductDetailViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kPageName;
     // The base screens keep clear of the bar; this one lies under it.
     edgesForExtendedLayout = ui::RectEdge::All;
     setTitle("商品详情");
@@ -152,14 +153,12 @@ void KXProductDetailViewController::viewDidLoad() {
 
 void KXProductDetailViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kPageName);
     willHidden = false;
     updateNavgationbarAlpha();
 }
 
 void KXProductDetailViewController::viewDidAppear(bool animated) {
     KXMallViewBaseController::viewDidAppear(animated);
-    sdk::SocialService::shared().endLogPageView(kPageName);
     if (auto cell = std::dynamic_pointer_cast<KXProductSummaryCell>(tableView->cellForRowAtIndexPath({0, 0})))
         cell->setPlayAnimations(true);
 }

@@ -65,18 +65,9 @@ void KXProductServiceViewController::loadView() {
 
 void KXProductServiceViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = kServicePage;
     urlCache_.clear();
     sendRequestWithKey("guarantee");
-}
-
-void KXProductServiceViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    sdk::SocialService::shared().beginLogPageView(kServicePage);
-}
-
-void KXProductServiceViewController::viewWillDisappear(bool animated) {
-    KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView(kServicePage);
 }
 
 void KXProductServiceViewController::filterOrder(ui::Control& sender) {

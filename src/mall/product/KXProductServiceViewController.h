@@ -34,8 +34,6 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void filterOrder(ui::Control& sender);
     void sendRequestWithKey(const std::string& key);

@@ -38,6 +38,7 @@ KXMallSearchResultController::~KXMallSearchResultController() {
 
 void KXMallSearchResultController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    pageName = "PageKXMallSearchResultController";
     auto me = self<KXMallSearchResultController>();
     auto v = view();
     const double k = s();
@@ -111,7 +112,6 @@ void KXMallSearchResultController::viewWillAppear(bool animated) {
     // The bar's title is the keyword field, not a title label.
     navigationItem()->setTitleView(searchField);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, animated);
-    sdk::SocialService::shared().beginLogPageView("PageKXMallSearchResultController");
     handler->startListen();
     auto t = tableView->frame();
     suggestController->view()->setFrame({0, t.y(), view()->bounds().width(), t.height() - 216});
@@ -119,7 +119,6 @@ void KXMallSearchResultController::viewWillAppear(bool animated) {
 
 void KXMallSearchResultController::viewWillDisappear(bool animated) {
     KXMallViewBaseController::viewWillDisappear(animated);
-    sdk::SocialService::shared().endLogPageView("PageKXMallSearchResultController");
     handler->stopListen();
 }
 

@@ -1,6 +1,7 @@
 #include "support/AppTestEnv.h"
 
 #include "account/CodeCountdown.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "account/KXSiRedPacketsViewController.h"
 #include "account/membership/KXActivateV2InfoViewController.h"
 #include "account/membership/KXActivateV2ValidateViewController.h"
@@ -8,7 +9,6 @@
 #include "account/membership/KXCardTypeListViewController.h"
 #include "core/Constants.h"
 #include "core/DVDateFormatrer.h"
-#include "insurance/KXCheckInsuranceViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,9 +1,9 @@
 #include "support/AppTestEnv.h"
 
 #include "account/CashierHandOver.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
-#include "insurance/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Context.h"

@@ -2,9 +2,9 @@
 
 #include "account/CashierHandOver.h"
 #include "account/CodeCountdown.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "account/membership/KXOnlineBuyCardViewController.h"
 #include "core/DVDateFormatrer.h"
-#include "insurance/KXCheckInsuranceViewController.h"
 #include "kit/widgets/KXGetCheckView.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"

@@ -1,3 +1,4 @@
+#include "member/Screens.h"
 #include "support/AppTestEnv.h"
 
 #include "account/membership/KXExperienceLeakViewController.h"
@@ -66,6 +67,7 @@ TEST_F(UpgradePromptsTest, ShortageNoticeLeavesTheStackWhenItOpensTheUpgradeForm
 }
 
 TEST_F(UpgradePromptsTest, ShortageNoticeCancelAndShareLink) {
+    registerMemberScreens();  // share to earn is the member centre's
     auto notice = KXExperienceLeakViewController::create();
     push(notice);
     notice->didSelectLinkWithURL("other");

@@ -3,8 +3,8 @@
 #include "support/AppTestEnv.h"
 
 #include "account/CashierHandOver.h"
+#include "account/KXCheckInsuranceViewController.h"
 #include "account/membership/KXUpdateToOfficialUserViewController.h"
-#include "insurance/KXCheckInsuranceViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/Button.h"

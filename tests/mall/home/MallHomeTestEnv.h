@@ -5,8 +5,11 @@
 #include <string>
 
 #include "HttpKit/Mall/KXMallHomeItem.h"
+#include "flower/Screens.h"
+#include "local/Screens.h"
 #include "mall/home/KXMallHomeViewController.h"
 #include "platform/ui/CollectionView.h"
+#include "shops/Screens.h"
 #include "support/AppTestEnv.h"
 
 // The mall home against the sandbox's home page.
@@ -18,6 +21,10 @@ protected:
 
     // Opens the home and waits until the page (or its failure) is shown.
     void openHome() {
+        // The home opens the flower shop, the QR reader and the pay code by name.
+        registerFlowerScreens();
+        registerShopsScreens();
+        registerLocalScreens();
         home = KXMallHomeViewController::create();
         show(home);
         untilSettled([&] { return requestCount(kHomePath) > 0 && !home->isHomeLoading(); });

@@ -1,11 +1,12 @@
+#include "mine/Screens.h"
 #include "support/AppTestEnv.h"
 
+#include "address/KXDeliveryAddressViewController.h"
 #include "mall/order/KXExpressSelectViewController.h"
 #include "mall/order/KXMallCartViewController.h"
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"
-#include "member/KXDeliveryAddressViewController.h"
-#include "member/KXNormalLeakViewController.h"
+#include "mine/KXNormalLeakViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -24,6 +25,7 @@ protected:
 
     void SetUp() override {
         AppTestEnv::SetUp();
+        registerMineScreens();  // the not-enough-coupons notice
         signIn("100861");
         server->mallState().replaceCart("100861", {{"100343001", 3}, {"100257001", 2}});
     }

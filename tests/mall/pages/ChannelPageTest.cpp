@@ -7,6 +7,7 @@
 #include "HttpKit/Product/KXMallSearchGoodsRequest.h"
 #include "flower/KXFlowerDetailViewController.h"
 #include "flower/KXFlowerSubListViewController.h"
+#include "flower/Screens.h"
 #include "kit/loading/KXTableViewFooterView.h"
 #include "mall/channel/ChannelText.h"
 #include "mall/channel/KXChannelBrandCell.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "promotion/KXLuckyHomeViewController.h"
+#include "promotion/Screens.h"
 #include "sandbox/lib/Scripted.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "support/AppTestEnv.h"
@@ -34,6 +36,8 @@ protected:
     std::shared_ptr<KXChannelViewController> screen;
 
     void open(const std::string& code = "digital") {
+        registerFlowerScreens();  // the channel opens the flower shop and the lucky draw by name
+        registerPromotionScreens();
         show(ui::ViewController::create());
         screen = KXChannelViewController::create();
         screen->channelCode = code;

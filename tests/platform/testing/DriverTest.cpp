@@ -107,13 +107,21 @@ std::shared_ptr<ui::Label> label(const std::string& text, const gfx::Rect& frame
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }  // namespace
 
-TEST(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
+// Each drawn-text case lays its texts out on a screen of its own: the app, its root screen's view and
+// the driver that reads what is drawn.
+class DrawnText : public ::testing::Test {
+protected:
+    DrawnText() {
+        app.setRoot(vc);
+        root = vc->view();
+    }
     App app;
-    auto vc = ui::ViewController::create();
-    app.setRoot(vc);
-    auto root = vc->view();
-    auto& d = app.driver();
+    std::shared_ptr<ui::ViewController> vc = ui::ViewController::create();
+    std::shared_ptr<ui::View> root;
+    Driver& d = app.driver();
+};
 
+TEST_F(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     root->addSubview(label("会员中心", {10, 70, 200, 30}));
     // A frame shorter than the line: the glyphs reach past it, as on the phone.
     root->addSubview(label("短框", {10, 100, 200, 10}));
@@ -157,12 +165,7 @@ TEST(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     for (const char* t : {"升级为付费会员", "月份", "用户须知:", "首页", "请输入真实姓名"}) EXPECT_PRED2(has, all, t);
 }
 
-TEST(DrawnText, TextsThatRunIntoEachOtherAreFaults) {
-    App app;
-    auto vc = ui::ViewController::create();
-    app.setRoot(vc);
-    auto root = vc->view();
-    auto& d = app.driver();
+TEST_F(DrawnText, TextsThatRunIntoEachOtherAreFaults) {
     auto right = [](std::shared_ptr<ui::Label> l) {
         l->setTextAlignment(gfx::TextAlignment::Right);
         return l;
@@ -225,12 +228,7 @@ TEST(DrawnText, TextsThatRunIntoEachOtherAreFaults) {
     EXPECT_PRED2(has, d.drawnTextFault("底下的字"), "hidden under View");
 }
 
-TEST(DrawnText, ScrollingContentMayRunPastTheScreenAndUnderABarButNotUnderASheet) {
-    App app;
-    auto vc = ui::ViewController::create();
-    app.setRoot(vc);
-    auto root = vc->view();
-    auto& d = app.driver();
+TEST_F(DrawnText, ScrollingContentMayRunPastTheScreenAndUnderABarButNotUnderASheet) {
     auto scroll = ui::ScrollView::create(gfx::Rect{0, 0, 320, 500});
     scroll->setClipsToBounds(true);
     scroll->setContentSize({640, 1000});
@@ -257,15 +255,12 @@ TEST(DrawnText, ScrollingContentMayRunPastTheScreenAndUnderABarButNotUnderASheet
     EXPECT_PRED2(has, d.drawnTextFault("屏外的标题"), "off the screen");
 }
 
-TEST(DrawnText, ALabelDrawsItsGlyphsPastAFrameShorterThanTheLine) {
-    App app;
-    auto vc = ui::ViewController::create();
-    app.setRoot(vc);
-    vc->view()->setBackgroundColor(gfx::Color::white());
+TEST_F(DrawnText, ALabelDrawsItsGlyphsPastAFrameShorterThanTheLine) {
+    root->setBackgroundColor(gfx::Color::white());
     auto l = label("国", {100, 200, 60, 8}, 30);
     l->setTextColor(gfx::Color::black());
-    vc->view()->addSubview(l);
-    gfx::Image shot = app.driver().snapshot();
+    root->addSubview(l);
+    gfx::Image shot = d.snapshot();
     double scale = shot.pixelWidth() / 320.0;
     auto inkIn = [&](double top, double bottom) {
         for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y)

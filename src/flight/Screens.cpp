@@ -1,0 +1,27 @@
+#include "flight/Screens.h"
+
+#include "flight/KXFlightOrderListViewController.h"
+#include "flight/KXFlightSearchViewController.h"
+#include "flight/KXFlightWapPayViewController.h"
+#include "flight/KXPassengerListViewController.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
+
+void registerFlightScreens() {
+    auto& registry = ScreenRegistry::shared();
+    registry.add(screens::kFlightSearch, ScreenRegistry::plain<KXFlightSearchViewController>());
+    registry.add(screens::kFlightOrderList, ScreenRegistry::plain<KXFlightOrderListViewController>());
+    registry.add(screens::kFlightWapPay, [](const fnd::Value& params) {
+        auto wap = KXFlightWapPayViewController::create();
+        wap->orderNO = params.value("orderNO", std::string());
+        wap->navbarTheme = params.value("navbarTheme", wap->navbarTheme);
+        return wap;
+    });
+    registry.add(screens::kPassengerList, [](const fnd::Value& params) {
+        auto list = KXPassengerListViewController::create();
+        list->type = params.value("type", int64_t{0});
+        list->navbarTheme = params.value("navbarTheme", list->navbarTheme);
+        ScreenRegistry::applyTitle(*list, params);
+        return list;
+    });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The names under which features register the screens a lower feature opens (ScreenRegistry), one
+// place for openers and owners. A name is the class name of the screen it makes. The values a
+// screen reads are listed beside its name; "title", where given, becomes the screen's title.
+namespace screens {
+
+// account/membership
+inline constexpr const char* kActivateV2 = "KXActivateV2ViewController";
+inline constexpr const char* kOnlineBuyCardFirstStep = "KXOnlineBuyCardFirstStepViewController";
+
+// mall: "orderCode", "pointCents" (the cash coupons used), "priceCents", "navbarTheme"
+inline constexpr const char* kPaymentSuccess = "KXPaymentSuccViewController";
+
+// member
+inline constexpr const char* kShareGetPoint = "KXShareGetPointViewController";
+
+// flight: kFlightWapPay reads "orderNO" and "navbarTheme"; kPassengerList reads "type" and "navbarTheme"
+inline constexpr const char* kFlightSearch = "KXFlightSearchViewController";
+inline constexpr const char* kFlightOrderList = "KXFlightOrderListViewController";
+inline constexpr const char* kFlightWapPay = "KXFlightWapPayViewController";
+inline constexpr const char* kPassengerList = "KXPassengerListViewController";
+
+// hotel
+inline constexpr const char* kHotelMain = "KXHotelMainViewController";
+inline constexpr const char* kHotelOrderList = "KXHotelOrderListViewController";
+
+// flower: kFlowerDetail reads "produceID", "headImgUrl"; kFlowerSubList reads "activityParams" (an
+// activity's request values) or "categoryID" and "categoryName"
+inline constexpr const char* kFlowerDetail = "KXFlowerDetailViewController";
+inline constexpr const char* kFlowerSubList = "KXFlowerSubListViewController";
+inline constexpr const char* kFlowerOrderList = "KXFlowerOrderListViewController";
+
+// taxi
+inline constexpr const char* kCallTaxi = "KXCallTaxiViewController";
+inline constexpr const char* kTaxiOrderList = "KXTaxiOrderListViewController";
+
+// insurance
+inline constexpr const char* kInsurance = "KXInsuranceViewController";
+inline constexpr const char* kCIBaseInfo = "KXCIBaseInfoViewController";
+inline constexpr const char* kCIOrderList = "KXCIOrderListViewController";
+
+// promotion: kMyDesireDetail reads "desireId"
+inline constexpr const char* kLuckyHome = "KXLuckyHomeViewController";
+inline constexpr const char* kMyDesireDetail = "KXMyDesireDetailViewController";
+inline constexpr const char* kMyDesirePool = "KXMyDesirePoolViewController";
+inline constexpr const char* kRedpacketsHome = "KXRedpacketsHomeViewController";
+
+// shops: kGroupProtocol reads "type"; kQRCodeEncoder (the member QR code) reads "showBottom"
+inline constexpr const char* kGroupProtocol = "KXGroupProtocolViewController";
+inline constexpr const char* kMeituanOrderList = "KXMeituanOrderListViewController";
+inline constexpr const char* kQRCodeEncoder = "KXQRCodeEncoderViewController";
+inline constexpr const char* kQRCodeReader = "KXQRCodeReaderViewController";
+
+// local: kPayCode (the member pay code) reads "showBottom"
+inline constexpr const char* kBusinessMap = "BusinessMapViewController";
+inline constexpr const char* kBusinessRoot = "BusinessRootCtrl";
+inline constexpr const char* kOrderGroup = "OrderGroupViewController";
+inline constexpr const char* kPayCode = "QRCodeEncoderViewController";
+
+// mine
+inline constexpr const char* kNormalLeak = "KXNormalLeakViewController";
+
+}  // namespace screens

@@ -1,0 +1,12 @@
+#include "taxi/Screens.h"
+
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
+#include "taxi/KXCallTaxiViewController.h"
+#include "taxi/KXTaxiOrderListViewController.h"
+
+void registerTaxiScreens() {
+    auto& registry = ScreenRegistry::shared();
+    registry.add(screens::kCallTaxi, ScreenRegistry::plain<KXCallTaxiViewController>());
+    registry.add(screens::kTaxiOrderList, ScreenRegistry::plain<KXTaxiOrderListViewController>());
+}

@@ -1,0 +1,52 @@
+#include "HttpKit/Share/KXShareInfoReq.h"
+#include "member/KXShareGetPointViewController.h"
+#include "platform/services/LaunchServices.h"
+#include "platform/services/ServiceLog.h"
+#include "sandbox/lib/Scripted.h"
+#include "support/AppTestEnv.h"
+
+// Share to earn.
+class ShareToEarnTest : public AppTestEnv {
+protected:
+    static constexpr const char* kShare = "/mall/v2/api/help/getExperienceUrl";
+
+    void SetUp() override {
+        AppTestEnv::SetUp();
+        sdk::ServiceLog::clear();
+    }
+};
+
+TEST_F(ShareToEarnTest, ShareToEarnSendsOneRequestWithTheSignedInMember) {
+    signIn("100861");
+    show(ui::ViewController::create());
+    auto page = KXShareGetPointViewController::create();
+    nav->pushViewController(page, false);
+    driver().wait(0.5);
+    EXPECT_EQ(driver().drawnTextFault("分享赚现金券"), "");
+    EXPECT_EQ(driver().drawnTextFault("邀请好友，一起省钱"), "");
+    // Laid out on the 320-point design and scaled to the screen.
+    const double k = page->view()->bounds().width() / 320;
+    EXPECT_DOUBLE_EQ(page->scrollView->contentSize().height, KXShareGetPointViewController::kDesignHeight * k);
+    EXPECT_DOUBLE_EQ(page->shareBtn->frame().width(), 280 * k);
+    ASSERT_TRUE(tapText("立即分享"));
+    ASSERT_TRUE(tapText("立即分享"));
+    untilSettled([&] { return !page->shareRequest->inFlight() && loadingDone(); });
+    EXPECT_EQ(requestCount(kShare), 1u);
+    EXPECT_EQ(sent(kShare, "type"), "3");
+    EXPECT_EQ(sent(kShare, "user_id"), "100861");
+    EXPECT_FALSE(server->lastRequest(kShare)->hasField("price"));
+    EXPECT_TRUE(sdk::SocialService::shared().isShareSheetOpen());
+    EXPECT_FALSE(page->isShare);
+    // The member id is the signed-in one whatever the caller set.
+    page->shareRequest->user_id = std::string("999999");
+    page->shareAction();
+    untilSettled([&] { return !page->shareRequest->inFlight() && loadingDone(); });
+    EXPECT_EQ(sent(kShare, "user_id"), "100861");
+    // A refusal is the server's message; the button works again.
+    server->script(kShare, sandbox::Scripted::reply("500", "活动已结束"), 1);
+    page->shareAction();
+    untilSettled([&] { return !page->shareRequest->inFlight() && loadingDone(); });
+    EXPECT_EQ(alertMessage(), "活动已结束");
+    EXPECT_FALSE(page->isShare);
+    EXPECT_FALSE(hubShowing());
+}
