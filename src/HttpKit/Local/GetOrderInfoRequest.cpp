@@ -1,0 +1,5 @@
+#include "HttpKit/Local/GetOrderInfoRequest.h"
+
+void GetOrderInfoRequest::putFormFields(fnd::Value& form) const {
+    form["userId"] = UId;
+}
