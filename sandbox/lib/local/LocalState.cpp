@@ -130,17 +130,22 @@ const Json& LocalState::travel() {
     return travel_;
 }
 
-const Json* LocalState::merchant(const std::string& merId) {
-    for (const auto& m : merchants().value("merchants", Json::array()))
-        if (m.value("MerId", "") == merId) return &m;
+namespace {
+
+// The element of the fixture's list `key` whose `idKey` is `id`: a pointer into the kept fixture.
+const Json* findIn(const Json& fixture, const char* key, const char* idKey, const std::string& id) {
+    auto list = fixture.find(key);
+    if (list == fixture.end() || !list->is_array()) return nullptr;
+    for (const auto& e : *list)
+        if (e.is_object() && e.value(idKey, "") == id) return &e;
     return nullptr;
 }
 
-const Json* LocalState::hall(const std::string& merId) {
-    for (const auto& h : billiards().value("halls", Json::array()))
-        if (h.value("MerId", "") == merId) return &h;
-    return nullptr;
-}
+}  // namespace
+
+const Json* LocalState::merchant(const std::string& merId) { return findIn(merchants(), "merchants", "MerId", merId); }
+
+const Json* LocalState::hall(const std::string& merId) { return findIn(billiards(), "halls", "MerId", merId); }
 
 const Json* LocalState::table(const std::string& merId, const std::string& tableId) {
     const Json* h = hall(merId);
@@ -150,11 +155,7 @@ const Json* LocalState::table(const std::string& merId, const std::string& table
     return nullptr;
 }
 
-const Json* LocalState::sight(const std::string& merId) {
-    for (const auto& s : travel().value("sights", Json::array()))
-        if (s.value("merId", "") == merId) return &s;
-    return nullptr;
-}
+const Json* LocalState::sight(const std::string& merId) { return findIn(travel(), "sights", "merId", merId); }
 
 void LocalState::prepare(sqlite3* db) {
     if (prepared_) return;

@@ -67,6 +67,13 @@ double numberOf(const Json& d, const char* key) {
     return 0;
 }
 
+// A list of a kept fixture, without a copy (rows may be pointed at).
+const Json& listAt(const Json& fixture, const char* key) {
+    static const Json empty = Json::array();
+    auto it = fixture.find(key);
+    return it != fixture.end() && it->is_array() ? *it : empty;
+}
+
 std::int64_t nowMs(const Server& s) { return static_cast<std::int64_t>(std::llround(s.now() * 1000)); }
 
 bool inWindow(const Server& s, const std::string& millis) {
@@ -233,7 +240,7 @@ struct CommentRow {
 std::vector<CommentRow> commentsOf(LocalState& st, const std::string& merId) {
     std::vector<CommentRow> rows;
     std::int64_t k = 0;
-    for (const auto& c : st.merchants().value("comments", Json::array()))
+    for (const auto& c : listAt(st.merchants(), "comments"))
         if (c.value("MerId", "") == merId) {
             Json j = c;
             j.erase("MerId");
@@ -294,7 +301,7 @@ void registerMerchantHost(Server& server, const Local& st) {
                       const std::string city = textOf(d, "City");
                       double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
                       std::vector<std::pair<double, Json>> found;
-                      for (const auto& m : st->merchants().value("merchants", Json::array()))
+                      for (const auto& m : listAt(st->merchants(), "merchants"))
                           if (m.value("City", "") == city)
                               found.emplace_back(distanceKm(lat, lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0)),
                                                  listRow(m, lat, lon));
@@ -313,7 +320,7 @@ void registerMerchantHost(Server& server, const Local& st) {
                                          sort = integerOf(d, "SortType").value_or(0);
                       double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
                       std::vector<const Json*> found;
-                      for (const auto& m : st->merchants().value("merchants", Json::array())) {
+                      for (const auto& m : listAt(st->merchants(), "merchants")) {
                           if (m.value("City", "") != city) continue;
                           if (!name.empty() && m.value("MerchantsName", "").find(name) == std::string::npos) continue;
                           if (area && m.value("third_area_id", 0) != area && m.value("fourth_area_id", 0) != area) continue;
@@ -421,7 +428,7 @@ void registerMerchantHost(Server& server, const Local& st) {
 
     queryRoute(server, p, "/Merchants/GetCategorys", [st](const Context&, const std::string&) {
         Json cats = st->merchants().value("categories", Json::array());
-        const Json merchants = st->merchants().value("merchants", Json::array());
+        const Json merchants = listAt(st->merchants(), "merchants");
         for (auto& c : cats) {
             std::int64_t total = 0;
             for (auto& s : c["SubCategorys"]) {
@@ -474,7 +481,7 @@ void registerMerchantHost(Server& server, const Local& st) {
         auto comId = integerOf(f, "id");
         bool exists = false;
         if (comId) {
-            for (const auto& c : st->merchants().value("comments", Json::array()))
+            for (const auto& c : listAt(st->merchants(), "comments"))
                 if (c.value("com_id", std::int64_t{0}) == *comId) exists = true;
             st->withDb([&](sqlite3* db) {
                 SqlStatement q(db, "SELECT 1 FROM local_comments WHERE com_id = ?");
