@@ -37,6 +37,7 @@
 #include "HttpKit/Local/TravelSightRequest.h"
 #include "HttpKit/Local/TravelTicketsListModel.h"
 #include "LocalTestEnv.h"
+#include "platform/gfx/Image.h"
 
 namespace {
 
@@ -390,6 +391,68 @@ TEST_F(LocalHosts, SightTicketsBoughtForADayWithinSevenAndPaid) {
     detail = envelope<TravelOrderDetailRequest>();
     detail->orderId = rows[0]->tId.value_or("");
     EXPECT_EQ(text(replyOf(detail), "msg"), "订单不存在");
+}
+
+TEST_F(LocalHosts, OrdersAndTheirPaymentSurviveARestart) {
+    testsupport::TempDir state;
+    const int port = server->port();
+    auto restart = [&] {
+        net::HttpClient::shared().closeAllConnections();
+        server->stop();
+        auto settings = sandbox::loadSettings(testsupport::sourceDir() / "config" / "development.json");
+        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        server->keepStateIn(state.path());
+        server->setClock([c = clock] { return c->now(); });
+        server->start(port);
+    };
+    restart();
+    signInHere("100861");
+    auto create = form<CreatOrderRequest>();
+    create->Amount = *Money::parse("30"), create->Coupon = 5, create->CardNo = "8800100861", create->MerId = "1003";
+    auto made = replyOf(create);
+    ASSERT_TRUE(local::resultSucceeded(made)) << made.dump();
+    const std::string o2o = text(made["Data"], "O2O_trade_no"), payId = text(made["Data"], "C2B_Order_ID");
+
+    restart();
+    signInHere("100861");  // sessions live in memory only
+    EXPECT_EQ(text(payStatus(o2o), "Remark"), "订单未支付");
+    ASSERT_TRUE(server->payableOrders().find(payId));
+    EXPECT_EQ(server->payableOrders().find(payId)->amountCents, 3000);
+    payAtCashier(payId);
+    EXPECT_EQ(text(payStatus(o2o), "Result"), "1");
+
+    restart();
+    signInHere("100861");
+    EXPECT_EQ(text(payStatus(o2o), "Result"), "1");
+    auto card = envelope<CheckCardStatusReqeust>();
+    card->cardNo = "8800100861";
+    EXPECT_EQ(text(replyOf(card)["data"], "coupon"), "1245");  // the five coupons spent once
+}
+
+TEST_F(LocalHosts, PicturesAtTheSizeTheImageStoreIsAskedFor) {
+    struct Case {
+        const char* path;
+        const char* type;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"/o2o/merchant/img/logo1001.png?imageView2/1/w/120/h/120", "image/png", 120, 120},
+        {"/o2o/merchant/img/m1001_1.jpg", "image/jpeg", 640, 400},
+        {"/o2o/billiards/img/hall9001.png?imageView2/1/w/180/h/180", "image/png", 180, 180},
+        {"/o2o/travel/img/sight7001.jpg?imageView2/1/w/750/h/400", "image/jpeg", 750, 400},
+    };
+    httplib::Client c("127.0.0.1", server->port());
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path);
+        auto res = c.Get(k.path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->get_header_value("Content-Type"), k.type);
+        auto picture = gfx::Image::decode(res->body);
+        EXPECT_EQ(picture.pixelWidth(), k.width);
+        EXPECT_EQ(picture.pixelHeight(), k.height);
+    }
+    EXPECT_EQ(c.Get("/o2o/merchant/img/../../etc/passwd.png")->status, 404);
 }
 
 }  // namespace

@@ -121,6 +121,35 @@ TEST(LocalRecords, BilliardsAndOrderRecords) {
     EXPECT_EQ(info->Amount.value_or(""), "30.00");
 }
 
+TEST(LocalRecords, WhatAScannedTableMeansForTheMember) {
+    struct Case {
+        const char* data;
+        BilliardsTableState state;
+    };
+    const Case cases[] = {
+        {R"({"TableStatus":"2","OrderId":"BT1","EndTime":"","OrderStatus":"7"})", BilliardsTableState::OwnOrderRunning},
+        {R"({"TableStatus":"2","OrderId":"","EndTime":"2026-01-01 09:30:00"})", BilliardsTableState::UsedByOther},
+        {R"({"TableStatus":"1"})", BilliardsTableState::Free},
+        {R"({"TableStatus":"1","OrderId":"BT1","EndTime":"2026-01-01 09:30:00","OrderStatus":"3"})",
+         BilliardsTableState::FreeAgain},
+        // Free with an order of status 2 is not free: it falls to the last rows.
+        {R"({"TableStatus":"1","OrderId":"BT1","EndTime":"","OrderStatus":"2"})", BilliardsTableState::Unknown},
+        {R"({"TableStatus":"1","OrderId":"BT1","EndTime":"2026-01-01 09:30:00"})", BilliardsTableState::AwaitingPayment},
+        {R"({"TableStatus":"3","OrderId":"BT1","EndTime":"2026-01-01 09:30:00","OrderStatus":"0"})",
+         BilliardsTableState::AwaitingPayment},
+        {R"({"TableStatus":"3"})", BilliardsTableState::Disabled},
+        {R"({"TableStatus":"9"})", BilliardsTableState::Unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        auto info = BilliardsTableInfo::fromDictionary(json(c.data));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->stateForMember(), c.state);
+    }
+    auto row = BilliardsOrderInfo::fromDictionary(json(R"({"MerchantLogo":"hall9001.png"})"));
+    EXPECT_EQ(row->logoThumbnailURL(), "hall9001.png?imageView2/1/w/180/h/180");
+}
+
 TEST(LocalRecords, ADrinkKeepsItsCentsAndItsArchiveKeepsTheChosenFields) {
     auto drink = GNDrinksListInfo::fromDictionary(
         json(R"({"MerId":"9001","Name":"红牛 250ml","SalePrice":"10","Rmb":"7.5","TeBi":"2","Gid":"G900103"})"));

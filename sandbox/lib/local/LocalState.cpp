@@ -166,6 +166,40 @@ void LocalState::prepare(sqlite3* db) {
         throw std::runtime_error(why);
     }
     prepared_ = true;
+    SqlStatement q(db, "SELECT o2o, c2b_id, c2b_trade, user_id, amount_cents, coupons FROM local_orders "
+                       "WHERE status = 0 AND amount_cents > 0");
+    while (q.step()) offerAtCashier(q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5));
+}
+
+void LocalState::offerAtCashier(const std::string& o2o, const std::string& payId, const std::string& trade,
+                                const std::string& userId, Cents amount, std::int64_t coupons) {
+    PayableOrder po;
+    po.memberId = userId;
+    po.cashierType = 8;
+    po.orderId = payId;
+    po.orderCode = trade;
+    po.amountCents = amount;
+    po.points = coupons * 100;
+    std::weak_ptr<LocalState> weak = weak_from_this();
+    server_.payableOrders().add(po, [weak, o2o](const PayableOrder&) {
+        if (auto s = weak.lock()) s->markPaid(o2o);
+    });
+}
+
+void LocalState::markPaid(const std::string& o2o) {
+    withDb([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT user_id, coupons, status FROM local_orders WHERE o2o = ?");
+        q.bind(1, o2o);
+        if (!q.step() || q.integer(2) == 1) return;
+        std::string user = q.text(0);
+        std::int64_t coupons = q.integer(1);
+        SqlStatement up(db, "UPDATE local_orders SET status = 1 WHERE o2o = ?");
+        up.bind(1, o2o);
+        up.run();
+        SqlStatement spend(db, "INSERT OR IGNORE INTO local_coupons(user_id, o2o, coupons) VALUES(?, ?, ?)");
+        spend.bind(1, user).bind(2, o2o).bind(3, coupons);
+        spend.run();
+    });
 }
 
 void LocalState::withDb(const std::function<void(sqlite3*)>& fn) {

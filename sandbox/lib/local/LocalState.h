@@ -3,6 +3,7 @@
 #include "sandbox/lib/mall/Money.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ enum class LocalHost { Merchant, OrderCentre, Billiards, Travel };
 // The local services' fixtures (merchants, comments, billiards halls, sights; their picture
 // addresses on this server) and their state in the mall's SQLite database (tables "local_..."),
 // so orders, payments, comments and table states survive a restart as the mall's do.
-class LocalState {
+class LocalState : public std::enable_shared_from_this<LocalState> {
 public:
     explicit LocalState(Server& server) : server_(server) {}
 
@@ -45,6 +46,13 @@ public:
     // The member's recharge card balance in cents (a card of the fixtures, less what was paid).
     std::optional<Cents> cardBalance(const std::string& cardNo);
     std::string nextNumber(const char* prefix);
+
+    // Marks an order paid; its cash coupons are spent then, once.
+    void markPaid(const std::string& o2o);
+    // Makes an order payable at the cashier (local services, cashier type 8); paying it in full
+    // marks it paid here. Unpaid orders are offered again when the state is opened after a restart.
+    void offerAtCashier(const std::string& o2o, const std::string& payId, const std::string& trade,
+                        const std::string& userId, Cents amount, std::int64_t coupons);
 
 private:
     void load();

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
@@ -559,23 +560,6 @@ std::optional<OrderRow> findOrder(LocalState& st, const char* column, const std:
     return out;
 }
 
-// Marks an order paid: its coupons are spent now, once.
-void markPaid(LocalState& st, const std::string& o2o) {
-    st.withDb([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT user_id, coupons, status FROM local_orders WHERE o2o = ?");
-        q.bind(1, o2o);
-        if (!q.step() || q.integer(2) == 1) return;
-        std::string user = q.text(0);
-        std::int64_t coupons = q.integer(1);
-        SqlStatement up(db, "UPDATE local_orders SET status = 1 WHERE o2o = ?");
-        up.bind(1, o2o);
-        up.run();
-        SqlStatement spend(db, "INSERT OR IGNORE INTO local_coupons(user_id, o2o, coupons) VALUES(?, ?, ?)");
-        spend.bind(1, user).bind(2, o2o).bind(3, coupons);
-        spend.run();
-    });
-}
-
 // Makes an order; one with money to pay becomes payable at the cashier, one of cash coupons only
 // is paid at once.
 OrderRow placeOrder(const Local& st, Server& server, const std::string& kind, const std::string& userId,
@@ -606,20 +590,9 @@ OrderRow placeOrder(const Local& st, Server& server, const std::string& kind, co
         ins.run();
     });
     if (amount > 0) {
-        PayableOrder po;
-        po.memberId = userId;
-        po.cashierType = 8;
-        po.orderId = r.payId;
-        po.orderCode = r.trade;
-        po.amountCents = amount;
-        po.points = coupons * 100;
-        std::weak_ptr<LocalState> weak = st;
-        const std::string o2o = r.o2o;
-        server.payableOrders().add(po, [weak, o2o](const PayableOrder&) {
-            if (auto s = weak.lock()) markPaid(*s, o2o);
-        });
+        st->offerAtCashier(r.o2o, r.payId, r.trade, userId, amount, coupons);
     } else {
-        markPaid(*st, r.o2o);
+        st->markPaid(r.o2o);
         r.status = 1;
     }
     return r;
@@ -1295,6 +1268,16 @@ void registerPictures(Server& server, const std::string& prefix) {
         job.kind = first == 'a' ? "a" : png ? "s" : "p";
         job.width = png ? 180 : 640;
         job.height = png ? 180 : 400;
+        // The image store's scale-and-crop query asks for a size ("?imageView2/1/w/180/h/180").
+        const std::string& target = ctx.request.target;
+        if (auto q = target.find("?imageView2/1/w/"); q != std::string::npos) {
+            int w = 0, h = 0;
+            if (std::sscanf(target.c_str() + q, "?imageView2/1/w/%d/h/%d", &w, &h) == 2 && w >= 16 && h >= 16 &&
+                w <= 1024 && h <= 1024) {
+                job.width = w;
+                job.height = h;
+            }
+        }
         job.format = png ? PictureFormat::Png : PictureFormat::Jpeg;
         job.title = first == 'a' ? "会员" : first == 'c' ? "晒图" : first == 's' ? "景点" : first == 'h' ? "球馆" : "商户";
         job.subtitle = name.substr(0, name.size() - 4);

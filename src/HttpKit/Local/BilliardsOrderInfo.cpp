@@ -28,3 +28,7 @@ std::shared_ptr<BilliardsOrderInfo> BilliardsOrderInfo::fromDictionary(const fnd
 std::vector<std::shared_ptr<BilliardsOrderInfo>> BilliardsOrderInfo::listFrom(const fnd::Value* array) {
     return local::mapList<BilliardsOrderInfo>(array);
 }
+
+std::string BilliardsOrderInfo::logoThumbnailURL() const {
+    return MerchantLogo.value_or("") + "?imageView2/1/w/" + "180" + "/h/" + "180";
+}

@@ -27,6 +27,9 @@ struct BilliardsOrderInfo {
     std::optional<std::string> isComment;
     int64_t actionType = 0;  // set by the order list: 0 drinks, 1 pay, 2 detail; never taken from the reply
 
+    // The hall's logo as the 180 by 180 thumbnail of the image store.
+    std::string logoThumbnailURL() const;
+
     // Nothing when the dictionary is none or a field holds a kind it cannot take.
     static std::shared_ptr<BilliardsOrderInfo> fromDictionary(const fnd::Value& dict);
     // One record per element that reads, in order.

@@ -7,6 +7,17 @@
 #include <string>
 #include <vector>
 
+// What a scanned table means for the member, by the table-info answer.
+enum class BilliardsTableState {
+    OwnOrderRunning,   // the member's own order runs on it: drinks and closing
+    UsedByOther,       // someone else uses it
+    Free,              // it can be opened
+    FreeAgain,         // the member's earlier order is done; it can be opened again
+    AwaitingPayment,   // the member's order is closed and waits for payment
+    Disabled,
+    Unknown,           // outside these cases: the member is asked to try again
+};
+
 // The state of one billiards table for the member who asks. Filled by name from a reply dictionary; numbers arrive as text.
 struct BilliardsTableInfo {
     std::optional<std::string> MerchantName;
@@ -25,6 +36,9 @@ struct BilliardsTableInfo {
     std::optional<std::string> TableId;
     std::optional<std::string> MerchantId;
     std::vector<std::shared_ptr<DiscountInfo>> DiscountList;
+
+    // The first matching row of the state table: status, order id, end time, order status.
+    BilliardsTableState stateForMember() const;
 
     // Nothing when the dictionary is none or a field holds a kind it cannot take.
     static std::shared_ptr<BilliardsTableInfo> fromDictionary(const fnd::Value& dict);
