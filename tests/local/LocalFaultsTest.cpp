@@ -1,8 +1,8 @@
 #include <functional>
 
-#include "HttpKit/Local/GetOrderListRequest.h"
 #include "HttpKit/Local/CommentListRequest.h"
 #include "HttpKit/Local/DrinksListRequest.h"
+#include "HttpKit/Local/GetOrderListRequest.h"
 #include "HttpKit/Local/LocalReply.h"
 #include "HttpKit/Local/MapMerchantRequest.h"
 #include "HttpKit/Local/TravelSightRequest.h"
@@ -71,24 +71,25 @@ TEST_F(LocalFaults, EveryFaultEndsOnceAndNeverReadsAsSuccess) {
         const char* errorDomain;  // "" for none
     };
     const Fault faults[] = {
-        {"HTTP 500", [](const std::string&) { return sandbox::Scripted::http(500); }, End::NoReply,
+        {"HTTP 500", [](const std::string&) { return sandbox::Scripted::http(500); }, End::NoReply, "服务器请求异常"},
+        {"time-out", [this](const std::string& p) { return timedOut(p); }, End::NoReply, "网络请求出现异常"},
+        {"not JSON", [](const std::string&) { return sandbox::Scripted::raw("<html>维护中</html>"); }, End::NoReply,
          "服务器请求异常"},
-        {"time-out", [this](const std::string& p) { return timedOut(p); }, End::NoReply,
-         "网络请求出现异常"},
-        {"not JSON", [](const std::string&) { return sandbox::Scripted::raw("<html>维护中</html>"); },
-         End::NoReply, "服务器请求异常"},
-        {"an array", [](const std::string&) { return sandbox::Scripted::withJson({1, 2}); }, End::NoReply,
-         ""},
-        {"status 0 with a message",
-         [](const std::string&) { return sandbox::Scripted::reply("0", "系统繁忙"); }, End::Reply, ""},
-        {"an empty object", [](const std::string&) { return sandbox::Scripted::withJson(nlohmann::ordered_json::object()); },
+        {"an array",
+         [](const std::string&) {
+             return sandbox::Scripted::withJson({1, 2});
+         },
+         End::NoReply, ""},
+        {"status 0 with a message", [](const std::string&) { return sandbox::Scripted::reply("0", "系统繁忙"); },
          End::Reply, ""},
+        {"an empty object",
+         [](const std::string&) { return sandbox::Scripted::withJson(nlohmann::ordered_json::object()); }, End::Reply,
+         ""},
         {"-1", [](const std::string&) { return sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"); },
          End::Silent, ""},
-        {"918", [](const std::string&) { return sandbox::Scripted::reply("918", "升级会员"); },
-         End::Silent, ""},
-        {"dropped connection", [](const std::string&) { return sandbox::Scripted::drop(); },
-         End::NoReply, "网络请求出现异常"},
+        {"918", [](const std::string&) { return sandbox::Scripted::reply("918", "升级会员"); }, End::Silent, ""},
+        {"dropped connection", [](const std::string&) { return sandbox::Scripted::drop(); }, End::NoReply,
+         "网络请求出现异常"},
     };
     for (const auto& h : hosts) {
         for (const auto& f : faults) {

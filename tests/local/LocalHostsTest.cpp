@@ -70,7 +70,8 @@ protected:
 
 TEST_F(LocalHosts, MerchantsNearByPageAndFilter) {
     auto near = envelope<MapMerchantRequest>();
-    near->Longitude = 114.0579, near->Latitude = 22.5431, near->PageIndex = 1, near->PageSize = 500, near->City = "深圳";
+    near->Longitude = 114.0579, near->Latitude = 22.5431, near->PageIndex = 1, near->PageSize = 500,
+    near->City = "深圳";
     auto reply = replyOf(near);
     ASSERT_TRUE(local::envelopeSucceeded(reply)) << reply.dump();
     auto rows = BusinessListInfo::listFrom(local::arrayAt(reply, "data"));
@@ -83,9 +84,9 @@ TEST_F(LocalHosts, MerchantsNearByPageAndFilter) {
         size_t count;
     };
     const SearchCase cases[] = {
-        {"", 0, 0, 1, 20, 20}, {"", 0, 0, 3, 20, 1}, {"喜茶", 0, 0, 1, 100, 1},
-        {"", 15, 0, 1, 100, 5},  // 甜品饮品
-        {"", 2, 0, 1, 100, 8},  // 休闲娱乐 with its sub-categories
+        {"", 0, 0, 1, 20, 20},     {"", 0, 0, 3, 20, 1},
+        {"喜茶", 0, 0, 1, 100, 1}, {"", 15, 0, 1, 100, 5},  // 甜品饮品
+        {"", 2, 0, 1, 100, 8},                              // 休闲娱乐 with its sub-categories
         {"火锅", 0, 0, 1, 100, 5}, {"不存在的店", 0, 0, 1, 100, 0},
     };
     for (const auto& c : cases) {
@@ -224,7 +225,8 @@ TEST_F(LocalHosts, AMerchantOrderFromCreationToPaymentAndComment) {
     share->uId = "100861", share->type = "5", share->price = "5", share->merchantId = "1001";
     auto s = replyOf(share);
     ASSERT_TRUE(local::envelopeSucceeded(s));
-    EXPECT_EQ(text(s["data"], "msg"), "我在蜀香老火锅(福田车公庙店)消费，用现金券省了5元，一起来Vantoria会员俱乐部吧！");
+    EXPECT_EQ(text(s["data"], "msg"),
+              "我在蜀香老火锅(福田车公庙店)消费，用现金券省了5元，一起来Vantoria会员俱乐部吧！");
 
     // Another member can neither read nor comment on it.
     signInHere("100864");
@@ -366,7 +368,7 @@ TEST_F(LocalHosts, SightTicketsBoughtForADayWithinSevenAndPaid) {
     EXPECT_EQ(text(buy("2026-01-03", 0, 0), "msg"), "请选择门票");
     auto bought = GNOrderNumModel::fromDictionary(buy("2026-01-08", 2, 1)["data"]);
     ASSERT_TRUE(bought);
-    EXPECT_TRUE(bought->tickets.empty());  // issued once paid
+    EXPECT_TRUE(bought->tickets.empty());                                                            // issued once paid
     EXPECT_EQ(server->payableOrders().find(bought->c2b_order_id.value_or(""))->amountCents, 64600);  // 2 × 258.50 + 129
     EXPECT_EQ(text(payStatus(bought->o2o_trade_no.value_or("")), "Result"), "0");
     payAtCashier(bought->c2b_order_id.value_or(""));

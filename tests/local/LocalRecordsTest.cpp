@@ -53,8 +53,8 @@ TEST(LocalReplyRule, OnlyAStatusThatIsThereAndRightIsASuccess) {
 }
 
 TEST(LocalRecords, NumbersAsTextLandInNumberFieldsAndAWrongKindRefusesTheRecord) {
-    auto row = BusinessListInfo::fromDictionary(
-        json(R"j({"MerId":"1001","MerchantsName":"喜茶(福田购物公园店)","Distance":"1.25","Latitude":22.5431,"Longitude":"114.0579"})j"));
+    auto row = BusinessListInfo::fromDictionary(json(
+        R"j({"MerId":"1001","MerchantsName":"喜茶(福田购物公园店)","Distance":"1.25","Latitude":22.5431,"Longitude":"114.0579"})j"));
     ASSERT_TRUE(row);
     EXPECT_DOUBLE_EQ(row->Distance, 1.25);
     EXPECT_DOUBLE_EQ(row->Latitude, 22.5431);
@@ -93,7 +93,8 @@ TEST(LocalRecords, AMerchantDetailWithAndWithoutItsComment) {
     EXPECT_FALSE(full->Comment->content);
 
     EXPECT_FALSE(BusinessdetailInfo::fromDictionary(json(R"({"MerId":"1001","Comment":"好"})")));
-    EXPECT_TRUE(BusinessdetailInfo::fromDictionary(json(R"({"MerId":"1001","OpeningHours":"全天"})"))->openingRanges().empty());
+    EXPECT_TRUE(
+        BusinessdetailInfo::fromDictionary(json(R"({"MerId":"1001","OpeningHours":"全天"})"))->openingRanges().empty());
 }
 
 TEST(LocalRecords, BilliardsAndOrderRecords) {
@@ -109,8 +110,8 @@ TEST(LocalRecords, BilliardsAndOrderRecords) {
     ASSERT_EQ(table->DiscountList.size(), 1u);
     EXPECT_EQ(table->DiscountList[0]->PayAmount.value_or(""), "7.5");
 
-    auto order = GNBilliardsOrderInfo::fromDictionary(
-        json(R"({"OrderAmount":"46.50","DrinksList":[{"GoodsName":"红牛 250ml","Num":"2","PayAmount":"15.00","Coupon":"4"}]})"));
+    auto order = GNBilliardsOrderInfo::fromDictionary(json(
+        R"({"OrderAmount":"46.50","DrinksList":[{"GoodsName":"红牛 250ml","Num":"2","PayAmount":"15.00","Coupon":"4"}]})"));
     ASSERT_TRUE(order);
     ASSERT_EQ(order->DrinksList.size(), 1u);
     EXPECT_EQ(order->DrinksList[0]->Num, 2);
@@ -134,7 +135,8 @@ TEST(LocalRecords, WhatAScannedTableMeansForTheMember) {
          BilliardsTableState::FreeAgain},
         // Free with an order of status 2 is not free: it falls to the last rows.
         {R"({"TableStatus":"1","OrderId":"BT1","EndTime":"","OrderStatus":"2"})", BilliardsTableState::Unknown},
-        {R"({"TableStatus":"1","OrderId":"BT1","EndTime":"2026-01-01 09:30:00"})", BilliardsTableState::AwaitingPayment},
+        {R"({"TableStatus":"1","OrderId":"BT1","EndTime":"2026-01-01 09:30:00"})",
+         BilliardsTableState::AwaitingPayment},
         {R"({"TableStatus":"3","OrderId":"BT1","EndTime":"2026-01-01 09:30:00","OrderStatus":"0"})",
          BilliardsTableState::AwaitingPayment},
         {R"({"TableStatus":"3"})", BilliardsTableState::Disabled},

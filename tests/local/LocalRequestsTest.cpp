@@ -47,8 +47,8 @@ const EnvelopeCase kEnvelopeCases[] = {
      R"({"Longitude":114.0579,"Latitude":22.5431,"PageIndex":1,"PageSize":500,"City":"深圳"})"
      "formatjsonplatformiOSsign_methodmd5timestamp1767225600000version4.2.05E0F1A8C3B7D924E6A1C0B3F8D2E7A49",
      "2dbb107a0ef920123e7ac86e0926a3ce"},
-    {"the city list with empty data", [] { return CityListRequest::create(); }, "/o2o/merchant/v3/Pub/GetCities", "vtrm",
-     "",
+    {"the city list with empty data", [] { return CityListRequest::create(); }, "/o2o/merchant/v3/Pub/GetCities",
+     "vtrm", "",
      "5E0F1A8C3B7D924E6A1C0B3F8D2E7A49actionapp_keyvtrmdataformatjsonplatformiOSsign_methodmd5timestamp1767225600000"
      "version4.2.05E0F1A8C3B7D924E6A1C0B3F8D2E7A49",
      "b8c9e289b1fc20b851ebe4b6331cae44"},
@@ -170,8 +170,8 @@ TEST_F(LocalEnvelope, TheSandboxRefusesAForgedOrStaleEnvelope) {
         const char* msg;
     };
     const Spoil cases[] = {
-        {"the data changed after signing", [](fnd::Value& e) { e["data"] = R"({"merId":"9002","pageSize":20,"pageIndex":1})"; },
-         "401", "签名校验失败"},
+        {"the data changed after signing",
+         [](fnd::Value& e) { e["data"] = R"({"merId":"9002","pageSize":20,"pageIndex":1})"; }, "401", "签名校验失败"},
         {"another host's key", [](fnd::Value& e) { e["app_key"] = "XDFS"; }, "401", "无效的应用"},
         {"a field missing", [](fnd::Value& e) { e.erase("platform"); }, "400", "请求参数不完整"},
         {"nothing spoiled", [](fnd::Value&) {}, "0", "成功"},
@@ -202,8 +202,9 @@ TEST_F(LocalEnvelope, BusinessFieldsKeepTheirJsonKinds) {
     auto goods = BuyGoodsRequest::create();
     goods->merId = "9001", goods->uId = "100861", goods->orderId = "";
     goods->buyList = {{"G900101", 2}, {"G900103", 1}};
-    EXPECT_EQ(goods->dataText(),
-              R"({"merId":"9001","uId":"100861","orId":"","BuyList":[{"goId":"G900101","num":2},{"goId":"G900103","num":1}]})");
+    EXPECT_EQ(
+        goods->dataText(),
+        R"({"merId":"9001","uId":"100861","orId":"","BuyList":[{"goId":"G900101","num":2},{"goId":"G900103","num":1}]})");
 
     auto drinks = BuyDrinksRequest::create();  // no order id set
     drinks->merId = "9001";
@@ -212,8 +213,9 @@ TEST_F(LocalEnvelope, BusinessFieldsKeepTheirJsonKinds) {
     auto comment = PostCommentRequest::create();
     comment->uId = "100861", comment->orderType = "1", comment->orderId = "O2O1", comment->merId = "1001";
     comment->userName = "8800100861", comment->content = "好吃";
-    EXPECT_EQ(comment->dataText(),
-              R"({"userId":"100861","orderType":"1","orderId":"O2O1","merId":"1001","userName":"8800100861","stars":"","content":"好吃","headPic":"","photos":[]})");
+    EXPECT_EQ(
+        comment->dataText(),
+        R"({"userId":"100861","orderType":"1","orderId":"O2O1","merId":"1001","userName":"8800100861","stars":"","content":"好吃","headPic":"","photos":[]})");
 
     auto table = BilliardsTableInfoRequest::create();  // a code without "mid": still built, with empty text
     table->UId = "100861", table->btId = "900101";
@@ -222,11 +224,13 @@ TEST_F(LocalEnvelope, BusinessFieldsKeepTheirJsonKinds) {
     auto purchase = TravelPurchaseRequest::create();
     purchase->userId = "100861", purchase->merId = "7001", purchase->priceType = "1";
     TravelSightInfo kind;
-    kind.ticketName = "亲子套票", kind.days = "1", kind.tId = "700102", kind.adultPrice = "320", kind.childPrice = "160";
+    kind.ticketName = "亲子套票", kind.days = "1", kind.tId = "700102", kind.adultPrice = "320",
+    kind.childPrice = "160";
     kind.vtrAdultPrice = "258.5", kind.vtrAdultCoupon = "30", kind.vtrChildPrice = "129", kind.vtrChildCoupon = "15";
     purchase->tickets = {*TravelPurchaseRequestTicket::lineFor(kind, 3, 1)};
-    EXPECT_EQ(purchase->dataText(),
-              R"({"userId":"100861","merId":"7001","cardNo":"","priceType":"1","merchantName":"","userName":"","userDate":"","tickets":[{"ticketName":"亲子套票","days":"1","adultTickets":"3","childTickets":"1","price":"1120","vtrPrice":"904.5","coupon":"105","tId":"700102"}]})");
+    EXPECT_EQ(
+        purchase->dataText(),
+        R"({"userId":"100861","merId":"7001","cardNo":"","priceType":"1","merchantName":"","userName":"","userDate":"","tickets":[{"ticketName":"亲子套票","days":"1","adultTickets":"3","childTickets":"1","price":"1120","vtrPrice":"904.5","coupon":"105","tId":"700102"}]})");
 }
 
 class LocalOrderCentreForm : public LocalTestEnv {};
@@ -244,12 +248,22 @@ TEST_F(LocalOrderCentreForm, EachClassSendsItsFieldsAsTextInItsOrder) {
              auto r = CreatOrderRequest::create();
              r->Coupon = 5, r->Amount = *Money::parse("30.00"), r->UserName = "张伟", r->CardNo = "8800100861";
              r->Mobile = "13800138000", r->MerId = "1001", r->MerchantName = "蜀香老火锅", r->MerchantLogo = "x.png";
-             r->first_area_id = 440000, r->second_area_id = 440300, r->third_area_id = 440304, r->fourth_area_id = 44030401;
+             r->first_area_id = 440000, r->second_area_id = 440300, r->third_area_id = 440304,
+             r->fourth_area_id = 44030401;
              return r;
          },
-         {{"UserId", "100861"}, {"Coupon", "5"}, {"Amount", "30"}, {"UserName", "张伟"}, {"CardNo", "8800100861"},
-          {"Mobile", "13800138000"}, {"MerId", "1001"}, {"MerchantName", "蜀香老火锅"}, {"MerchantLogo", "x.png"},
-          {"first_area_id", "440000"}, {"second_area_id", "440300"}, {"third_area_id", "440304"},
+         {{"UserId", "100861"},
+          {"Coupon", "5"},
+          {"Amount", "30"},
+          {"UserName", "张伟"},
+          {"CardNo", "8800100861"},
+          {"Mobile", "13800138000"},
+          {"MerId", "1001"},
+          {"MerchantName", "蜀香老火锅"},
+          {"MerchantLogo", "x.png"},
+          {"first_area_id", "440000"},
+          {"second_area_id", "440300"},
+          {"third_area_id", "440304"},
           {"fourth_area_id", "44030401"}}},
         {"an amount with cents",
          [] {
@@ -257,9 +271,19 @@ TEST_F(LocalOrderCentreForm, EachClassSendsItsFieldsAsTextInItsOrder) {
              r->Amount = *Money::parse("12.50");
              return r;
          },
-         {{"UserId", "100861"}, {"Coupon", "0"}, {"Amount", "12.5"}, {"UserName", ""}, {"CardNo", ""}, {"Mobile", ""},
-          {"MerId", ""}, {"MerchantName", ""}, {"MerchantLogo", ""}, {"first_area_id", "0"}, {"second_area_id", "0"},
-          {"third_area_id", "0"}, {"fourth_area_id", "0"}}},
+         {{"UserId", "100861"},
+          {"Coupon", "0"},
+          {"Amount", "12.5"},
+          {"UserName", ""},
+          {"CardNo", ""},
+          {"Mobile", ""},
+          {"MerId", ""},
+          {"MerchantName", ""},
+          {"MerchantLogo", ""},
+          {"first_area_id", "0"},
+          {"second_area_id", "0"},
+          {"third_area_id", "0"},
+          {"fourth_area_id", "0"}}},
         {"the latest order: one field whatever the base held",
          [] {
              auto r = GetOrderInfoRequest::create();

@@ -166,8 +166,9 @@ void LocalState::prepare(sqlite3* db) {
         throw std::runtime_error(why);
     }
     prepared_ = true;
-    SqlStatement q(db, "SELECT o2o, c2b_id, c2b_trade, user_id, amount_cents, coupons FROM local_orders "
-                       "WHERE status = 0 AND amount_cents > 0");
+    SqlStatement q(db,
+                   "SELECT o2o, c2b_id, c2b_trade, user_id, amount_cents, coupons FROM local_orders "
+                   "WHERE status = 0 AND amount_cents > 0");
     while (q.step()) offerAtCashier(q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5));
 }
 

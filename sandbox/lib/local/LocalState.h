@@ -24,7 +24,7 @@ class LocalState : public std::enable_shared_from_this<LocalState> {
 public:
     explicit LocalState(Server& server) : server_(server) {}
 
-    std::string base(LocalHost host) const;  // the host's base address as the settings give it
+    std::string base(LocalHost host) const;    // the host's base address as the settings give it
     std::string prefix(LocalHost host) const;  // its path on this server ("/o2o/merchant")
     std::string appKey(LocalHost host) const;
     std::string secret(LocalHost host) const;

@@ -198,8 +198,9 @@ void queryRoute(Server& server, const std::string& prefix, const std::string& pa
             std::string member;
             if (auto key = ctx.request.header("app-key"))
                 member = ctx.server.members()
-                             .liveSessionMember([&](const std::string&, const std::string& device) { return device == *key; },
-                                                ctx.server.now(), sessionLifetime(ctx.server))
+                             .liveSessionMember(
+                                 [&](const std::string&, const std::string& device) { return device == *key; },
+                                 ctx.server.now(), sessionLifetime(ctx.server))
                              .value_or("");
             const std::string* named = ctx.request.queryField("UserId");
             if (named && !named->empty() && !member.empty() && *named != member)
@@ -297,69 +298,72 @@ Json listRow(const Json& m, double lat, double lon) {
 void registerMerchantHost(Server& server, const Local& st) {
     const std::string p = prefixOf(server, "localMerchantBase", "/o2o/merchant");
 
-    envelopeRoute(server, st, LocalHost::Merchant, p, "/v3/Merchants/GetNearMerchants", false,
-                  [st](const Context&, const std::string&, const Json& d) {
-                      const std::string city = textOf(d, "City");
-                      double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
-                      std::vector<std::pair<double, Json>> found;
-                      for (const auto& m : listAt(st->merchants(), "merchants"))
-                          if (m.value("City", "") == city)
-                              found.emplace_back(distanceKm(lat, lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0)),
-                                                 listRow(m, lat, lon));
-                      std::stable_sort(found.begin(), found.end(),
-                                       [](const auto& a, const auto& b) { return a.first < b.first; });
-                      Json rows = Json::array();
-                      for (auto& f : found) rows.push_back(std::move(f.second));
-                      return envOk(page(rows, integerOf(d, "PageIndex").value_or(0), integerOf(d, "PageSize").value_or(0)));
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Merchant, p, "/v3/Merchants/GetNearMerchants", false,
+        [st](const Context&, const std::string&, const Json& d) {
+            const std::string city = textOf(d, "City");
+            double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
+            std::vector<std::pair<double, Json>> found;
+            for (const auto& m : listAt(st->merchants(), "merchants"))
+                if (m.value("City", "") == city)
+                    found.emplace_back(distanceKm(lat, lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0)),
+                                       listRow(m, lat, lon));
+            std::stable_sort(found.begin(), found.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            Json rows = Json::array();
+            for (auto& f : found) rows.push_back(std::move(f.second));
+            return envOk(page(rows, integerOf(d, "PageIndex").value_or(0), integerOf(d, "PageSize").value_or(0)));
+        });
 
-    envelopeRoute(server, st, LocalHost::Merchant, p, "/v3/Merchants/GetMerchantsByName", false,
-                  [st](const Context&, const std::string&, const Json& d) {
-                      const std::string city = textOf(d, "City"), name = textOf(d, "MerchantName");
-                      const std::int64_t area = integerOf(d, "AreaId").value_or(0),
-                                         category = integerOf(d, "CategoryId").value_or(0),
-                                         sort = integerOf(d, "SortType").value_or(0);
-                      double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
-                      std::vector<const Json*> found;
-                      for (const auto& m : listAt(st->merchants(), "merchants")) {
-                          if (m.value("City", "") != city) continue;
-                          if (!name.empty() && m.value("MerchantsName", "").find(name) == std::string::npos) continue;
-                          if (area && m.value("third_area_id", 0) != area && m.value("fourth_area_id", 0) != area) continue;
-                          if (category && m.value("CategoryId", 0) != category && m.value("ParentCategoryId", 0) != category)
-                              continue;
-                          found.push_back(&m);
-                      }
-                      std::stable_sort(found.begin(), found.end(), [&](const Json* a, const Json* b) {
-                          if (sort == 1) return a->value("CreatedOn", "") > b->value("CreatedOn", "");
-                          return distanceKm(lat, lon, a->value("Latitude", 0.0), a->value("Longitude", 0.0)) <
-                                 distanceKm(lat, lon, b->value("Latitude", 0.0), b->value("Longitude", 0.0));
-                      });
-                      Json rows = Json::array();
-                      for (const Json* m : found) rows.push_back(listRow(*m, lat, lon));
-                      return envOk(page(rows, integerOf(d, "PageIndex").value_or(0), integerOf(d, "PageSize").value_or(0)));
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Merchant, p, "/v3/Merchants/GetMerchantsByName", false,
+        [st](const Context&, const std::string&, const Json& d) {
+            const std::string city = textOf(d, "City"), name = textOf(d, "MerchantName");
+            const std::int64_t area = integerOf(d, "AreaId").value_or(0),
+                               category = integerOf(d, "CategoryId").value_or(0),
+                               sort = integerOf(d, "SortType").value_or(0);
+            double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
+            std::vector<const Json*> found;
+            for (const auto& m : listAt(st->merchants(), "merchants")) {
+                if (m.value("City", "") != city) continue;
+                if (!name.empty() && m.value("MerchantsName", "").find(name) == std::string::npos) continue;
+                if (area && m.value("third_area_id", 0) != area && m.value("fourth_area_id", 0) != area) continue;
+                if (category && m.value("CategoryId", 0) != category && m.value("ParentCategoryId", 0) != category)
+                    continue;
+                found.push_back(&m);
+            }
+            std::stable_sort(found.begin(), found.end(), [&](const Json* a, const Json* b) {
+                if (sort == 1) return a->value("CreatedOn", "") > b->value("CreatedOn", "");
+                return distanceKm(lat, lon, a->value("Latitude", 0.0), a->value("Longitude", 0.0)) <
+                       distanceKm(lat, lon, b->value("Latitude", 0.0), b->value("Longitude", 0.0));
+            });
+            Json rows = Json::array();
+            for (const Json* m : found) rows.push_back(listRow(*m, lat, lon));
+            return envOk(page(rows, integerOf(d, "PageIndex").value_or(0), integerOf(d, "PageSize").value_or(0)));
+        });
 
-    envelopeRoute(server, st, LocalHost::Merchant, p, "/v3/Merchants/GetMerchants", false,
-                  [st](const Context&, const std::string&, const Json& d) {
-                      const Json* m = st->merchant(textOf(d, "MerId"));
-                      if (!m) return envReply(404, "商户不存在");
-                      Json out = *m;
-                      for (const char* k : {"City", "CategoryId", "ParentCategoryId", "Category", "AddressDetail", "CreatedOn"})
-                          out.erase(k);
-                      auto comments = commentsOf(*st, m->value("MerId", ""));
-                      double sum = 0;
-                      for (const auto& c : comments) sum += c.json.value("stars", 0.0);
-                      out["CommentCount"] = comments.size();
-                      out["AverageStars"] = comments.empty() ? 0.0 : std::round(sum / comments.size() * 10) / 10;
-                      out["Distance"] = 0;
-                      out["Aptitudes"] = Json::array();
-                      if (!comments.empty()) {
-                          Json c = comments.front().json;
-                          c["is_favorite"] = 1;
-                          out["Comment"] = c;
-                      }
-                      return envOk(out);
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Merchant, p, "/v3/Merchants/GetMerchants", false,
+        [st](const Context&, const std::string&, const Json& d) {
+            const Json* m = st->merchant(textOf(d, "MerId"));
+            if (!m) return envReply(404, "商户不存在");
+            Json out = *m;
+            for (const char* k : {"City", "CategoryId", "ParentCategoryId", "Category", "AddressDetail", "CreatedOn"})
+                out.erase(k);
+            auto comments = commentsOf(*st, m->value("MerId", ""));
+            double sum = 0;
+            for (const auto& c : comments) sum += c.json.value("stars", 0.0);
+            out["CommentCount"] = comments.size();
+            out["AverageStars"] = comments.empty() ? 0.0 : std::round(sum / comments.size() * 10) / 10;
+            out["Distance"] = 0;
+            out["Aptitudes"] = Json::array();
+            if (!comments.empty()) {
+                Json c = comments.front().json;
+                c["is_favorite"] = 1;
+                out["Comment"] = c;
+            }
+            return envOk(out);
+        });
 
     envelopeRoute(server, st, LocalHost::Merchant, p, "/v3/Pub/GetCities", false,
                   [st](const Context&, const std::string&, const Json&) {
@@ -389,8 +393,8 @@ void registerMerchantHost(Server& server, const Local& st) {
             if (!kind) return envReply(400, "订单类型错误");
             Json refusal;
             st->withDb([&](sqlite3* db) {
-                SqlStatement q(db,
-                               "SELECT user_id, mer_id, status, commented FROM local_orders WHERE o2o = ? AND kind = ?");
+                SqlStatement q(
+                    db, "SELECT user_id, mer_id, status, commented FROM local_orders WHERE o2o = ? AND kind = ?");
                 q.bind(1, orderId).bind(2, kind);
                 if (!q.step() || q.text(0) != member)
                     refusal = envReply(404, "订单不存在");
@@ -414,9 +418,10 @@ void registerMerchantHost(Server& server, const Local& st) {
                                         {"com_id", std::to_string(comId)}});
                 std::string name = memberText(ctx.server, member, "memberCardNumber");
                 if (name.size() > 4) name = name.substr(0, name.size() - 4) + "****";
-                SqlStatement ins(db,
-                                 "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "
-                                 "head_pic, pics) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                SqlStatement ins(
+                    db,
+                    "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "
+                    "head_pic, pics) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
                 ins.bind(1, comId).bind(2, merId).bind(3, member).bind(4, name).bind(5, std::to_string(*stars));
                 ins.bind(6, content).bind(7, nowMs(ctx.server)).bind(8, textOf(d, "headPic")).bind(9, pics.dump());
                 ins.run();
@@ -433,8 +438,9 @@ void registerMerchantHost(Server& server, const Local& st) {
         for (auto& c : cats) {
             std::int64_t total = 0;
             for (auto& s : c["SubCategorys"]) {
-                std::int64_t n = std::count_if(merchants.begin(), merchants.end(),
-                                               [&](const Json& m) { return m.value("CategoryId", 0) == s.value("CaId", 0); });
+                std::int64_t n = std::count_if(merchants.begin(), merchants.end(), [&](const Json& m) {
+                    return m.value("CategoryId", 0) == s.value("CaId", 0);
+                });
                 s["MerchantCount"] = n;
                 total += n;
             }
@@ -470,9 +476,8 @@ void registerMerchantHost(Server& server, const Local& st) {
             r.json["is_favorite"] = liked ? 0 : 1;
             out.push_back(r.json);
         }
-        return resultReply(1,
-                           page(out, integerOf(fields, "pageIndex").value_or(0), integerOf(fields, "pageSize").value_or(0)),
-                           "");
+        return resultReply(
+            1, page(out, integerOf(fields, "pageIndex").value_or(0), integerOf(fields, "pageSize").value_or(0)), "");
     });
 
     queryRoute(server, p, "/Merchants/FavoritComment", [st](const Context& ctx, const std::string& member) {
@@ -506,8 +511,8 @@ void registerMerchantHost(Server& server, const Local& st) {
         const std::string* merId = ctx.request.queryField("MerId");
         bool may = false;
         st->withDb([&](sqlite3* db) {
-            SqlStatement q(db,
-                           "SELECT 1 FROM local_orders WHERE user_id = ? AND mer_id = ? AND status = 1 AND commented = 0");
+            SqlStatement q(
+                db, "SELECT 1 FROM local_orders WHERE user_id = ? AND mer_id = ? AND status = 1 AND commented = 0");
             q.bind(1, member).bind(2, merId ? *merId : "");
             may = q.step();
         });
@@ -624,12 +629,14 @@ struct TableOrder {
     std::optional<std::int64_t> ended;
 };
 
-std::optional<TableOrder> tableOrder(LocalState& st, const char* where, const std::string& a, const std::string& b = "") {
+std::optional<TableOrder> tableOrder(LocalState& st, const char* where, const std::string& a,
+                                     const std::string& b = "") {
     std::optional<TableOrder> out;
     st.withDb([&](sqlite3* db) {
-        std::string sql =
-            std::string("SELECT order_id, user_id, mer_id, table_id, started, ended, paid, pay_type, o2o FROM local_tables WHERE ") +
-            where + " ORDER BY started DESC LIMIT 1";
+        std::string sql = std::string(
+                              "SELECT order_id, user_id, mer_id, table_id, started, ended, paid, pay_type, o2o FROM "
+                              "local_tables WHERE ") +
+                          where + " ORDER BY started DESC LIMIT 1";
         SqlStatement q(db, sql.c_str());
         q.bind(1, a);
         if (!b.empty()) q.bind(2, b);
@@ -671,32 +678,35 @@ void registerOrderCentre(Server& server, const Local& st) {
                       if (name.empty()) return envReply(404, "商户不存在");
                       std::string price = textOf(d, "price");
                       if (!parseMoney(price)) price = "0";
-                      return envOk(Json{{"msg", "我在" + name + "消费，用现金券省了" + price + "元，一起来Vantoria会员俱乐部吧！"},
-                                        {"url", ctx.server.baseUrl() + "/m/share/local?merId=" + merId}});
+                      return envOk(Json{
+                          {"msg", "我在" + name + "消费，用现金券省了" + price + "元，一起来Vantoria会员俱乐部吧！"},
+                          {"url", ctx.server.baseUrl() + "/m/share/local?merId=" + merId}});
                   });
 
-    envelopeRoute(server, st, LocalHost::OrderCentre, p, "/v3/OrderCommon/MyUnPayOrder", true,
-                  [st](const Context&, const std::string& member, const Json& d) {
-                      if (textOf(d, "uId") != member) return envReply(403, "用户信息不符");
-                      std::int64_t shop = 0, travelCount = 0, billiardsCount = 0;
-                      st->withDb([&](sqlite3* db) {
-                          SqlStatement q(db, "SELECT kind, COUNT(*) FROM local_orders WHERE user_id = ? AND status = 0 GROUP BY kind");
-                          q.bind(1, member);
-                          while (q.step()) {
-                              if (q.text(0) == "merchant") shop += q.integer(1);
-                              if (q.text(0) == "travel") travelCount += q.integer(1);
-                          }
-                      });
-                      std::vector<std::string> tables;
-                      st->withDb([&](sqlite3* db) {
-                          SqlStatement b(db, "SELECT order_id FROM local_tables WHERE user_id = ? AND paid = 0");
-                          b.bind(1, member);
-                          while (b.step()) tables.push_back(b.text(0));
-                      });
-                      for (const auto& id : tables)
-                          if (auto o = tableOrder(*st, "order_id = ?", id); o && !tablePaid(*st, *o)) ++billiardsCount;
-                      return envOk(Json{{"ShopOrder", shop}, {"TravelOrder", travelCount}, {"BilliardsOrder", billiardsCount}});
-                  });
+    envelopeRoute(
+        server, st, LocalHost::OrderCentre, p, "/v3/OrderCommon/MyUnPayOrder", true,
+        [st](const Context&, const std::string& member, const Json& d) {
+            if (textOf(d, "uId") != member) return envReply(403, "用户信息不符");
+            std::int64_t shop = 0, travelCount = 0, billiardsCount = 0;
+            st->withDb([&](sqlite3* db) {
+                SqlStatement q(
+                    db, "SELECT kind, COUNT(*) FROM local_orders WHERE user_id = ? AND status = 0 GROUP BY kind");
+                q.bind(1, member);
+                while (q.step()) {
+                    if (q.text(0) == "merchant") shop += q.integer(1);
+                    if (q.text(0) == "travel") travelCount += q.integer(1);
+                }
+            });
+            std::vector<std::string> tables;
+            st->withDb([&](sqlite3* db) {
+                SqlStatement b(db, "SELECT order_id FROM local_tables WHERE user_id = ? AND paid = 0");
+                b.bind(1, member);
+                while (b.step()) tables.push_back(b.text(0));
+            });
+            for (const auto& id : tables)
+                if (auto o = tableOrder(*st, "order_id = ?", id); o && !tablePaid(*st, *o)) ++billiardsCount;
+            return envOk(Json{{"ShopOrder", shop}, {"TravelOrder", travelCount}, {"BilliardsOrder", billiardsCount}});
+        });
 
     formRoute(server, st, p, "/vtrorder/OrderList", [st](const Context& ctx, const std::string& member) {
         Json f = Json::object();
@@ -713,9 +723,10 @@ void registerOrderCentre(Server& server, const Local& st) {
         });
         for (const auto& id : ids)
             if (auto r = findOrder(*st, "o2o", id)) rows.push_back(orderInfoOf(*r));
-        return resultReply(1,
-                           Json{{"Details", page(rows, integerOf(f, "PageIndex").value_or(0), integerOf(f, "PageSize").value_or(0))}},
-                           "");
+        return resultReply(
+            1,
+            Json{{"Details", page(rows, integerOf(f, "PageIndex").value_or(0), integerOf(f, "PageSize").value_or(0))}},
+            "");
     });
 
     formRoute(server, st, p, "/vtrorder/GetLatestOrder", [st](const Context& ctx, const std::string& member) {
@@ -821,7 +832,8 @@ TableBill billOf(LocalState& st, const TableOrder& o, std::int64_t now) {
     bill.rentCoupons = ((seconds + 3599) / 3600) * std::stoll(t->value("RateCoupon", "0"));
     bill.master = parseMoney(t->value("MasterFee", "0")).value_or(0);
     st.withDb([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT gid, SUM(num) FROM local_drinks WHERE order_id = ? GROUP BY gid ORDER BY MIN(rowid)");
+        SqlStatement q(db,
+                       "SELECT gid, SUM(num) FROM local_drinks WHERE order_id = ? GROUP BY gid ORDER BY MIN(rowid)");
         q.bind(1, o.orderId);
         while (q.step()) {
             for (const auto& d : h->at("drinks"))
@@ -854,10 +866,14 @@ void registerBilliards(Server& server, const Local& st) {
                       auto running = tableOrder(*st, "table_id = ? AND ended IS NULL", btId);
                       auto mine = tableOrder(*st, "table_id = ? AND user_id = ?", btId, member);
                       std::string status = t->value("disabled", false) ? "3" : running ? "2" : "1";
-                      Json out{{"MerchantName", h->at("MerchantName")}, {"TableName", t->at("TableName")},
-                               {"RateByHour", t->at("RateByHour")},     {"RateCoupon", t->at("RateCoupon")},
-                               {"TableStatus", status},                 {"TableId", btId},
-                               {"MerchantId", merId},                   {"DiscountList", Json::array()}};
+                      Json out{{"MerchantName", h->at("MerchantName")},
+                               {"TableName", t->at("TableName")},
+                               {"RateByHour", t->at("RateByHour")},
+                               {"RateCoupon", t->at("RateCoupon")},
+                               {"TableStatus", status},
+                               {"TableId", btId},
+                               {"MerchantId", merId},
+                               {"DiscountList", Json::array()}};
                       // The member's own order on this table, while it runs or waits for payment.
                       if (mine && !tablePaid(*st, *mine)) {
                           TableBill bill = billOf(*st, *mine, nowMs(ctx.server));
@@ -884,7 +900,8 @@ void registerBilliards(Server& server, const Local& st) {
                       const Json* t = st->table(merId, btId);
                       if (!t) return envReply(404, "球台不存在");
                       if (t->value("disabled", false)) return envReply(400, "此球台已禁用");
-                      if (tableOrder(*st, "table_id = ? AND ended IS NULL", btId)) return envReply(400, "此球台正被使用");
+                      if (tableOrder(*st, "table_id = ? AND ended IS NULL", btId))
+                          return envReply(400, "此球台正被使用");
                       auto unpaid = tableOrder(*st, "user_id = ? AND paid = 0", member);
                       if (unpaid && !tablePaid(*st, *unpaid)) return envReply(400, "您还有未支付的球台订单，请先支付");
                       std::string orderId = st->nextNumber("BT");
@@ -902,7 +919,8 @@ void registerBilliards(Server& server, const Local& st) {
                   [st, own](const Context& ctx, const std::string& member, const Json& d) {
                       if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
                       auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
-                      if (!o || o->userId != member || o->merId != textOf(d, "merId")) return envReply(404, "订单不存在");
+                      if (!o || o->userId != member || o->merId != textOf(d, "merId"))
+                          return envReply(404, "订单不存在");
                       const Json* t = st->table(o->merId, o->tableId);
                       const Json* h = st->hall(o->merId);
                       TableBill bill = billOf(*st, *o, nowMs(ctx.server));
@@ -922,7 +940,9 @@ void registerBilliards(Server& server, const Local& st) {
                                         {"MasterFee", moneyText(bill.master)},
                                         {"RateAmount", moneyText(bill.rent)},
                                         {"RateTableCoupon", std::to_string(bill.rentCoupons)},
-                                        {"OrderStatus", tablePaid(*st, *o) ? "2" : o->ended ? "0" : "1"},
+                                        {"OrderStatus", tablePaid(*st, *o) ? "2"
+                                                        : o->ended         ? "0"
+                                                                           : "1"},
                                         {"DrinksList", bill.lines},
                                         {"DrinkAmount", moneyText(bill.drinks)},
                                         {"DrinkCoupon", std::to_string(bill.drinkCoupons)}});
@@ -949,7 +969,8 @@ void registerBilliards(Server& server, const Local& st) {
                   [st, own](const Context&, const std::string& member, const Json& d) {
                       if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
                       auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
-                      if (!o || o->userId != member || o->merId != textOf(d, "merId")) return envReply(404, "订单不存在");
+                      if (!o || o->userId != member || o->merId != textOf(d, "merId"))
+                          return envReply(404, "订单不存在");
                       if (o->ended) return envReply(400, "球台已关闭，不能再购买酒水");
                       const Json* h = st->hall(o->merId);
                       const Json list = d.value("BuyList", Json());
@@ -975,21 +996,22 @@ void registerBilliards(Server& server, const Local& st) {
                       return envOk();
                   });
 
-    envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/CloseBallTable", true,
-                  [st, own](const Context& ctx, const std::string& member, const Json& d) {
-                      if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
-                      if (!o || o->userId != member || o->merId != textOf(d, "merId") || o->tableId != textOf(d, "btId"))
-                          return envReply(404, "订单不存在");
-                      if (o->ended) return envReply(400, "球台已关闭");
-                      std::int64_t now = nowMs(ctx.server);
-                      st->withDb([&](sqlite3* db) {
-                          SqlStatement up(db, "UPDATE local_tables SET ended = ? WHERE order_id = ?");
-                          up.bind(1, now).bind(2, o->orderId);
-                          up.run();
-                      });
-                      return envOk(chinaTime(now));
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Billiards, p, "/Share/CloseBallTable", true,
+        [st, own](const Context& ctx, const std::string& member, const Json& d) {
+            if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
+            auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
+            if (!o || o->userId != member || o->merId != textOf(d, "merId") || o->tableId != textOf(d, "btId"))
+                return envReply(404, "订单不存在");
+            if (o->ended) return envReply(400, "球台已关闭");
+            std::int64_t now = nowMs(ctx.server);
+            st->withDb([&](sqlite3* db) {
+                SqlStatement up(db, "UPDATE local_tables SET ended = ? WHERE order_id = ?");
+                up.bind(1, now).bind(2, o->orderId);
+                up.run();
+            });
+            return envOk(chinaTime(now));
+        });
 
     envelopeRoute(server, st, LocalHost::Billiards, p, "/share/GetCouponCard", true,
                   [st](const Context& ctx, const std::string& member, const Json& d) {
@@ -1012,33 +1034,34 @@ void registerBilliards(Server& server, const Local& st) {
         return std::nullopt;
     };
 
-    envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/PaySettle", true,
-                  [st, payable](const Context& ctx, const std::string& member, const Json& d) {
-                      const std::string card = textOf(d, "cardNo");
-                      if (card.empty() || card != memberText(ctx.server, member, "memberCardNumber"))
-                          return envReply(403, "该会员卡不属于当前用户");
-                      if (textOf(d, "payType") != "0") return envReply(400, "支付方式错误");
-                      TableBill bill;
-                      std::optional<TableOrder> o;
-                      if (auto refusal = payable(ctx, member, d, bill, o)) return *refusal;
-                      auto balance = st->cardBalance(card);
-                      if (!balance || *balance < bill.total()) return envReply(1, "会员卡余额不足");
-                      if (bill.coupons() > st->couponBalance(member)) return envReply(1, "现金券不足");
-                      st->withDb([&](sqlite3* db) {
-                          SqlStatement c(db,
-                                         "INSERT INTO local_cards(card_no, paid_cents) VALUES(?, ?) "
-                                         "ON CONFLICT(card_no) DO UPDATE SET paid_cents = paid_cents + excluded.paid_cents");
-                          c.bind(1, card).bind(2, bill.total());
-                          c.run();
-                          SqlStatement up(db, "UPDATE local_tables SET paid = 1, pay_type = '会员卡支付' WHERE order_id = ?");
-                          up.bind(1, o->orderId);
-                          up.run();
-                          SqlStatement spend(db, "INSERT OR IGNORE INTO local_coupons(user_id, o2o, coupons) VALUES(?, ?, ?)");
-                          spend.bind(1, member).bind(2, o->orderId).bind(3, bill.coupons());
-                          spend.run();
-                      });
-                      return envOk();
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Billiards, p, "/Share/PaySettle", true,
+        [st, payable](const Context& ctx, const std::string& member, const Json& d) {
+            const std::string card = textOf(d, "cardNo");
+            if (card.empty() || card != memberText(ctx.server, member, "memberCardNumber"))
+                return envReply(403, "该会员卡不属于当前用户");
+            if (textOf(d, "payType") != "0") return envReply(400, "支付方式错误");
+            TableBill bill;
+            std::optional<TableOrder> o;
+            if (auto refusal = payable(ctx, member, d, bill, o)) return *refusal;
+            auto balance = st->cardBalance(card);
+            if (!balance || *balance < bill.total()) return envReply(1, "会员卡余额不足");
+            if (bill.coupons() > st->couponBalance(member)) return envReply(1, "现金券不足");
+            st->withDb([&](sqlite3* db) {
+                SqlStatement c(db,
+                               "INSERT INTO local_cards(card_no, paid_cents) VALUES(?, ?) "
+                               "ON CONFLICT(card_no) DO UPDATE SET paid_cents = paid_cents + excluded.paid_cents");
+                c.bind(1, card).bind(2, bill.total());
+                c.run();
+                SqlStatement up(db, "UPDATE local_tables SET paid = 1, pay_type = '会员卡支付' WHERE order_id = ?");
+                up.bind(1, o->orderId);
+                up.run();
+                SqlStatement spend(db, "INSERT OR IGNORE INTO local_coupons(user_id, o2o, coupons) VALUES(?, ?, ?)");
+                spend.bind(1, member).bind(2, o->orderId).bind(3, bill.coupons());
+                spend.run();
+            });
+            return envOk();
+        });
 
     envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/CreateOrder", true,
                   [st, own, payable](const Context& ctx, const std::string& member, const Json& d) {
@@ -1054,10 +1077,12 @@ void registerBilliards(Server& server, const Local& st) {
                       const Cents cash = bill.total() + (withCoupons ? 0 : bill.coupons() * 100);
                       if (coupons > st->couponBalance(member)) return envReply(1, "现金券不足");
                       if (!o->o2o.empty())
-                          if (auto earlier = findOrder(*st, "o2o", o->o2o)) ctx.server.payableOrders().close(earlier->payId);
+                          if (auto earlier = findOrder(*st, "o2o", o->o2o))
+                              ctx.server.payableOrders().close(earlier->payId);
                       const Json* h = st->hall(o->merId);
-                      auto r = placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),
-                                          h->value("MerchantLogo", ""), cash, coupons, false, Json{{"table", o->orderId}});
+                      auto r =
+                          placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),
+                                     h->value("MerchantLogo", ""), cash, coupons, false, Json{{"table", o->orderId}});
                       st->withDb([&](sqlite3* db) {
                           SqlStatement up(db, "UPDATE local_tables SET o2o = ? WHERE order_id = ?");
                           up.bind(1, r.o2o).bind(2, o->orderId);
@@ -1066,48 +1091,51 @@ void registerBilliards(Server& server, const Local& st) {
                       return envOk(Json{{"o2o_trade_no", r.o2o}, {"c2b_trade_no", r.trade}, {"c2b_order_id", r.payId}});
                   });
 
-    envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/GetOrderList", true,
-                  [st, own](const Context& ctx, const std::string& member, const Json& d) {
-                      if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      auto status = integerOf(d, "status");
-                      if (!status || (*status != 0 && *status != 1)) return envReply(400, "订单状态错误");
-                      std::vector<std::string> ids;
-                      st->withDb([&](sqlite3* db) {
-                          SqlStatement q(db, "SELECT order_id FROM local_tables WHERE user_id = ? ORDER BY started DESC");
-                          q.bind(1, member);
-                          while (q.step()) ids.push_back(q.text(0));
-                      });
-                      Json rows = Json::array();
-                      for (const auto& id : ids) {
-                          auto o = tableOrder(*st, "order_id = ?", id);
-                          if (!o) continue;
-                          // Paid through the cashier: the order centre's order of this table is paid.
-                          bool paid = tablePaid(*st, *o);
-                          if (paid != (*status == 1)) continue;
-                          const Json* t = st->table(o->merId, o->tableId);
-                          const Json* h = st->hall(o->merId);
-                          TableBill bill = billOf(*st, *o, nowMs(ctx.server));
-                          rows.push_back(Json{{"OrderId", o->orderId},
-                                              {"MerchantId", o->merId},
-                                              {"MerchantName", h->at("MerchantName")},
-                                              {"MerchantLogo", h->at("MerchantLogo")},
-                                              {"TableName", t->at("TableName")},
-                                              {"TableNo", t->at("TableNo")},
-                                              {"BallTableId", o->tableId},
-                                              {"TableStatus", o->ended ? "已关台" : "使用中"},
-                                              {"StartTime", chinaTime(o->started)},
-                                              {"EndTime", o->ended ? chinaTime(*o->ended) : ""},
-                                              {"RateByHour", t->at("RateByHour")},
-                                              {"RateCoupon", t->at("RateCoupon")},
-                                              {"OrderAmount", moneyText(bill.total())},
-                                              {"OrderCoupon", std::to_string(bill.coupons())},
-                                              {"OrderStatus", paid ? "2" : o->ended ? "0" : "1"},
-                                              {"PayType", paid ? (o->paid ? o->payType : "在线支付") : ""},
-                                              {"isComment", "0"},
-                                              {"DiscountList", Json::array()}});
-                      }
-                      return envOk(page(rows, integerOf(d, "pageIndex").value_or(0), integerOf(d, "pageSize").value_or(0)));
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Billiards, p, "/Share/GetOrderList", true,
+        [st, own](const Context& ctx, const std::string& member, const Json& d) {
+            if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
+            auto status = integerOf(d, "status");
+            if (!status || (*status != 0 && *status != 1)) return envReply(400, "订单状态错误");
+            std::vector<std::string> ids;
+            st->withDb([&](sqlite3* db) {
+                SqlStatement q(db, "SELECT order_id FROM local_tables WHERE user_id = ? ORDER BY started DESC");
+                q.bind(1, member);
+                while (q.step()) ids.push_back(q.text(0));
+            });
+            Json rows = Json::array();
+            for (const auto& id : ids) {
+                auto o = tableOrder(*st, "order_id = ?", id);
+                if (!o) continue;
+                // Paid through the cashier: the order centre's order of this table is paid.
+                bool paid = tablePaid(*st, *o);
+                if (paid != (*status == 1)) continue;
+                const Json* t = st->table(o->merId, o->tableId);
+                const Json* h = st->hall(o->merId);
+                TableBill bill = billOf(*st, *o, nowMs(ctx.server));
+                rows.push_back(Json{{"OrderId", o->orderId},
+                                    {"MerchantId", o->merId},
+                                    {"MerchantName", h->at("MerchantName")},
+                                    {"MerchantLogo", h->at("MerchantLogo")},
+                                    {"TableName", t->at("TableName")},
+                                    {"TableNo", t->at("TableNo")},
+                                    {"BallTableId", o->tableId},
+                                    {"TableStatus", o->ended ? "已关台" : "使用中"},
+                                    {"StartTime", chinaTime(o->started)},
+                                    {"EndTime", o->ended ? chinaTime(*o->ended) : ""},
+                                    {"RateByHour", t->at("RateByHour")},
+                                    {"RateCoupon", t->at("RateCoupon")},
+                                    {"OrderAmount", moneyText(bill.total())},
+                                    {"OrderCoupon", std::to_string(bill.coupons())},
+                                    {"OrderStatus", paid       ? "2"
+                                                    : o->ended ? "0"
+                                                               : "1"},
+                                    {"PayType", paid ? (o->paid ? o->payType : "在线支付") : ""},
+                                    {"isComment", "0"},
+                                    {"DiscountList", Json::array()}});
+            }
+            return envOk(page(rows, integerOf(d, "pageIndex").value_or(0), integerOf(d, "pageSize").value_or(0)));
+        });
 }
 
 // ---- travel ----
@@ -1157,7 +1185,8 @@ void registerTravel(Server& server, const Local& st) {
                 for (const auto& t : s->at("tickets"))
                     if (t.value("tId", "") == textOf(l, "tId")) kind = &t;
                 auto adults = integerOf(l, "adultTickets"), children = integerOf(l, "childTickets");
-                if (!kind || !adults || !children || *adults > 100 || *children > 100) return envReply(400, "门票信息有误");
+                if (!kind || !adults || !children || *adults > 100 || *children > 100)
+                    return envReply(400, "门票信息有误");
                 auto price = [&](const char* k) { return parseMoney(kind->value(k, "0")).value_or(0); };
                 regular += price("adultPrice") * *adults + price("childPrice") * *children;
                 if (priceType == "1") {
@@ -1170,26 +1199,28 @@ void registerTravel(Server& server, const Local& st) {
                 count += *adults + *children;
                 if (*adults + *children > 0) {
                     if (firstTicket.empty()) firstTicket = kind->value("ticketName", "");
-                    issued.push_back(Json{{"adultTickets", std::to_string(*adults)},
-                                          {"childTickets", std::to_string(*children)},
-                                          {"days", kind->at("days")},
-                                          {"ticketName", kind->at("ticketName")},
-                                          {"coupon", std::to_string(priceType == "1"
-                                                                        ? std::stoll(kind->value("vtrAdultCoupon", "0")) * *adults +
-                                                                              std::stoll(kind->value("vtrChildCoupon", "0")) * *children
-                                                                        : 0)},
-                                          {"price", moneyText(priceType == "1"
-                                                                  ? price("vtrAdultPrice") * *adults + price("vtrChildPrice") * *children
-                                                                  : price("adultPrice") * *adults + price("childPrice") * *children)},
-                                          {"tId", kind->at("tId")}});
+                    issued.push_back(Json{
+                        {"adultTickets", std::to_string(*adults)},
+                        {"childTickets", std::to_string(*children)},
+                        {"days", kind->at("days")},
+                        {"ticketName", kind->at("ticketName")},
+                        {"coupon", std::to_string(priceType == "1"
+                                                      ? std::stoll(kind->value("vtrAdultCoupon", "0")) * *adults +
+                                                            std::stoll(kind->value("vtrChildCoupon", "0")) * *children
+                                                      : 0)},
+                        {"price", moneyText(priceType == "1"
+                                                ? price("vtrAdultPrice") * *adults + price("vtrChildPrice") * *children
+                                                : price("adultPrice") * *adults + price("childPrice") * *children)},
+                        {"tId", kind->at("tId")}});
                 }
             }
             if (count == 0) return envReply(400, "请选择门票");
             if (coupons > st->couponBalance(member)) return envReply(1, "现金券不足");
-            Json detail{{"useDate", textOf(d, "userDate")},
-                        {"ticketName", firstTicket},
-                        {"saveMoney", moneyText(regular - cash - coupons * 100 < 0 ? 0 : regular - cash - coupons * 100)},
-                        {"tickets", issued}};
+            Json detail{
+                {"useDate", textOf(d, "userDate")},
+                {"ticketName", firstTicket},
+                {"saveMoney", moneyText(regular - cash - coupons * 100 < 0 ? 0 : regular - cash - coupons * 100)},
+                {"tickets", issued}};
             auto r = placeOrder(st, ctx.server, "travel", member, s->value("merId", ""), s->value("touristName", ""),
                                 s->value("merchantLogo", ""), cash, coupons, false, detail);
             return envOk(Json{{"c2b_order_id", r.payId},
@@ -1224,9 +1255,10 @@ void registerTravel(Server& server, const Local& st) {
                       if (!type || (*type != 0 && *type != 1)) return envReply(400, "订单类型错误");
                       std::vector<std::string> ids;
                       st->withDb([&](sqlite3* db) {
-                          SqlStatement q(db,
-                                         "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'travel' AND status = 1 "
-                                         "ORDER BY created DESC");
+                          SqlStatement q(
+                              db,
+                              "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'travel' AND status = 1 "
+                              "ORDER BY created DESC");
                           q.bind(1, member);
                           while (q.step()) ids.push_back(q.text(0));
                       });
@@ -1279,7 +1311,11 @@ void registerPictures(Server& server, const std::string& prefix) {
             }
         }
         job.format = png ? PictureFormat::Png : PictureFormat::Jpeg;
-        job.title = first == 'a' ? "会员" : first == 'c' ? "晒图" : first == 's' ? "景点" : first == 'h' ? "球馆" : "商户";
+        job.title = first == 'a'   ? "会员"
+                    : first == 'c' ? "晒图"
+                    : first == 's' ? "景点"
+                    : first == 'h' ? "球馆"
+                                   : "商户";
         job.subtitle = name.substr(0, name.size() - 4);
         std::uint32_t seed = 0;
         for (char c : name) seed = seed * 31 + static_cast<unsigned char>(c);
@@ -1297,9 +1333,9 @@ void registerLocalServicesRoutes(Server& server) {
     registerOrderCentre(server, st);
     registerBilliards(server, st);
     registerTravel(server, st);
-    for (const auto& [key, fallback] : {std::pair{"localMerchantBase", "/o2o/merchant"},
-                                       std::pair{"localBilliardsBase", "/o2o/billiards"},
-                                       std::pair{"localTravelBase", "/o2o/travel"}})
+    for (const auto& [key, fallback] :
+         {std::pair{"localMerchantBase", "/o2o/merchant"}, std::pair{"localBilliardsBase", "/o2o/billiards"},
+          std::pair{"localTravelBase", "/o2o/travel"}})
         registerPictures(server, prefixOf(server, key, fallback));
 }
 

@@ -1,6 +1,8 @@
 #include "HttpKit/Local/BilliardsCreateOrderRequest.h"
 
-std::string BilliardsCreateOrderRequest::url() { return local::hostBase(local::LocalHost::Billiards) + "/Share/CreateOrder"; }
+std::string BilliardsCreateOrderRequest::url() {
+    return local::hostBase(local::LocalHost::Billiards) + "/Share/CreateOrder";
+}
 
 fnd::Value BilliardsCreateOrderRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

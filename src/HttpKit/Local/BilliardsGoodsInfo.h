@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/foundation/Value.h"
-#include "core/Money.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/Money.h"
+#include "platform/foundation/Value.h"
 
 // A hall's goods; nothing fills it. Filled by name from a reply dictionary; numbers arrive as text.
 struct BilliardsGoodsInfo {

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/foundation/Value.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/foundation/Value.h"
 
 // A billiards hall; nothing fills it. Filled by name from a reply dictionary; numbers arrive as text.
 struct BilliardsMerchantInfo {

@@ -1,6 +1,8 @@
 #include "HttpKit/Local/BilliardsOpenTableRequest.h"
 
-std::string BilliardsOpenTableRequest::url() { return local::hostBase(local::LocalHost::Billiards) + "/Share/OpenBallTable"; }
+std::string BilliardsOpenTableRequest::url() {
+    return local::hostBase(local::LocalHost::Billiards) + "/Share/OpenBallTable";
+}
 
 fnd::Value BilliardsOpenTableRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

@@ -1,6 +1,8 @@
 #include "HttpKit/Local/BilliardsOrderListRequest.h"
 
-std::string BilliardsOrderListRequest::url() { return local::hostBase(local::LocalHost::Billiards) + "/Share/GetOrderList"; }
+std::string BilliardsOrderListRequest::url() {
+    return local::hostBase(local::LocalHost::Billiards) + "/Share/GetOrderList";
+}
 
 fnd::Value BilliardsOrderListRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

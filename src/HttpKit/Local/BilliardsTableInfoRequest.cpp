@@ -1,6 +1,8 @@
 #include "HttpKit/Local/BilliardsTableInfoRequest.h"
 
-std::string BilliardsTableInfoRequest::url() { return local::hostBase(local::LocalHost::Billiards) + "/Share/GetBilliardInfo"; }
+std::string BilliardsTableInfoRequest::url() {
+    return local::hostBase(local::LocalHost::Billiards) + "/Share/GetBilliardInfo";
+}
 
 fnd::Value BilliardsTableInfoRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

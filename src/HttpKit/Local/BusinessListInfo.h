@@ -1,12 +1,13 @@
 #pragma once
-#include "platform/foundation/Value.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/foundation/Value.h"
 
-// One merchant of the merchant list, the map tab and the map's short list. Filled by name from a reply dictionary; numbers arrive as text.
+// One merchant of the merchant list, the map tab and the map's short list. Filled by name from a reply dictionary;
+// numbers arrive as text.
 struct BusinessListInfo {
     std::optional<std::string> Address;
     std::optional<std::string> Category;

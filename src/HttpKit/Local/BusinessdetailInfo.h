@@ -17,7 +17,7 @@ struct BusinessdetailInfo {
     int64_t IsBankEnable = 0;  // non-zero: takes payment after consumption through the app
     int64_t first_area_id = 0, second_area_id = 0, third_area_id = 0, fourth_area_id = 0;
     double AverageStars = 0;
-    double Latitude = 0, Longitude = 0;  // 0 and 0: no position
+    double Latitude = 0, Longitude = 0;       // 0 and 0: no position
     std::optional<std::string> OpeningHours;  // JSON text of one to three time ranges
     std::vector<std::shared_ptr<photoInfo>> Photos;
     fnd::Value Aptitudes = fnd::Value::array();  // carried as read

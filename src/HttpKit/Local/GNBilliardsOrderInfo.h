@@ -1,11 +1,11 @@
 #pragma once
-#include "HttpKit/Local/GNBuyModelListInfo.h"
-#include "platform/foundation/Value.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "HttpKit/Local/GNBuyModelListInfo.h"
+#include "platform/foundation/Value.h"
 
 // The detail of one table order with its drinks. Filled by name from a reply dictionary; numbers arrive as text.
 struct GNBilliardsOrderInfo {

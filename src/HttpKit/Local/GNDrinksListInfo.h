@@ -1,19 +1,19 @@
 #pragma once
-#include "platform/foundation/Value.h"
-#include "core/Money.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/Money.h"
+#include "platform/foundation/Value.h"
 
 // One drink of a billiards hall. Filled by name from a reply dictionary; numbers arrive as text.
 struct GNDrinksListInfo {
     int64_t MerId = 0;
     std::optional<std::string> Name;
     std::optional<Money> SalePrice;  // regular price, yuan
-    std::optional<Money> Rmb;  // member price, cash part
-    std::optional<Money> TeBi;  // member price, cash coupons
+    std::optional<Money> Rmb;        // member price, cash part
+    std::optional<Money> TeBi;       // member price, cash coupons
     std::optional<std::string> Gid;
 
     // Nothing when the dictionary is none or a field holds a kind it cannot take.

@@ -1,6 +1,8 @@
 #include "HttpKit/Local/MapMerchantRequest.h"
 
-std::string MapMerchantRequest::url() { return local::hostBase(local::LocalHost::Merchant) + "/v3/Merchants/GetNearMerchants"; }
+std::string MapMerchantRequest::url() {
+    return local::hostBase(local::LocalHost::Merchant) + "/v3/Merchants/GetNearMerchants";
+}
 
 fnd::Value MapMerchantRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

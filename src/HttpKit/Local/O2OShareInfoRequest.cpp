@@ -1,6 +1,8 @@
 #include "HttpKit/Local/O2OShareInfoRequest.h"
 
-std::string O2OShareInfoRequest::url() { return local::hostBase(local::LocalHost::OrderCentre) + "/common/GetExperience"; }
+std::string O2OShareInfoRequest::url() {
+    return local::hostBase(local::LocalHost::OrderCentre) + "/common/GetExperience";
+}
 
 fnd::Value O2OShareInfoRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

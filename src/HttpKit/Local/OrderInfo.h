@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/foundation/Value.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/foundation/Value.h"
 
 // One order of the order centre (merchant orders). Filled by name from a reply dictionary; numbers arrive as text.
 struct OrderInfo {
@@ -18,7 +18,7 @@ struct OrderInfo {
     std::optional<std::string> OrderNo;
     std::optional<std::string> O2O_Order_Number;  // the order centre's number, polled for the payment state
     std::optional<std::string> C2B_Order_Number;  // the payment trade number
-    std::optional<std::string> C2B_Order_ID;  // the payment order id
+    std::optional<std::string> C2B_Order_ID;      // the payment order id
     std::optional<std::string> CreateOn;
     std::optional<std::string> Coupon;  // cash coupons as decimal text
     std::optional<std::string> Amount;  // cash in yuan as decimal text

@@ -1,6 +1,8 @@
 #include "HttpKit/Local/PostCommentRequest.h"
 
-std::string PostCommentRequest::url() { return local::hostBase(local::LocalHost::Merchant) + "/v3/Merchants/AddComment"; }
+std::string PostCommentRequest::url() {
+    return local::hostBase(local::LocalHost::Merchant) + "/v3/Merchants/AddComment";
+}
 
 fnd::Value PostCommentRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

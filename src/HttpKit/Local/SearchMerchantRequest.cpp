@@ -1,6 +1,8 @@
 #include "HttpKit/Local/SearchMerchantRequest.h"
 
-std::string SearchMerchantRequest::url() { return local::hostBase(local::LocalHost::Merchant) + "/v3/Merchants/GetMerchantsByName"; }
+std::string SearchMerchantRequest::url() {
+    return local::hostBase(local::LocalHost::Merchant) + "/v3/Merchants/GetMerchantsByName";
+}
 
 fnd::Value SearchMerchantRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

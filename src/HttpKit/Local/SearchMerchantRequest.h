@@ -5,7 +5,8 @@
 
 #include "HttpKit/Local/LocalEnvelopeRequest.h"
 
-// Merchants of a city by name, area, category and sort: a list page (no name, 20 a page) or a search by name (page 1, 100).
+// Merchants of a city by name, area, category and sort: a list page (no name, 20 a page) or a search by name (page 1,
+// 100).
 class SearchMerchantRequest : public LocalEnvelopeRequest {
 public:
     FND_CREATE(SearchMerchantRequest)

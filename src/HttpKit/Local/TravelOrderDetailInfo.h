@@ -1,11 +1,11 @@
 #pragma once
-#include "HttpKit/Local/TravelTicketInfo.h"
-#include "platform/foundation/Value.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "HttpKit/Local/TravelTicketInfo.h"
+#include "platform/foundation/Value.h"
 
 // One travel order's detail. Filled by name from a reply dictionary; numbers arrive as text.
 struct TravelOrderDetailInfo {

@@ -1,6 +1,8 @@
 #include "HttpKit/Local/TravelOrderRequest.h"
 
-std::string TravelOrderRequest::url() { return local::hostBase(local::LocalHost::Travel) + "/v2/travel/GetTravelOrders"; }
+std::string TravelOrderRequest::url() {
+    return local::hostBase(local::LocalHost::Travel) + "/v2/travel/GetTravelOrders";
+}
 
 fnd::Value TravelOrderRequest::businessData() const {
     fnd::Value d = fnd::Value::object();

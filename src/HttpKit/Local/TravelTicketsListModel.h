@@ -1,11 +1,11 @@
 #pragma once
-#include "HttpKit/Local/TravelSightInfo.h"
-#include "platform/foundation/Value.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "HttpKit/Local/TravelSightInfo.h"
+#include "platform/foundation/Value.h"
 
 // A sight's ticket list (the ticket list's "data"). Filled by name from a reply dictionary; numbers arrive as text.
 struct TravelTicketsListModel {

@@ -132,8 +132,8 @@ gfx::Image UIUtils::getImageFromViewAtFrame(const std::shared_ptr<ui::View>& vie
 }
 
 gfx::Image UIUtils::clipRoundImageWithImageCutOuterRadiusStrokeColor(const gfx::Image& image, bool cutOuter,
-                                                                      double radius,
-                                                                      const std::optional<gfx::Color>& stroke) {
+                                                                     double radius,
+                                                                     const std::optional<gfx::Color>& stroke) {
     if (image.isNull()) return {};
     gfx::Size size = image.size();
     if (size.width <= 0 || size.height <= 0) return {};

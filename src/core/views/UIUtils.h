@@ -47,8 +47,8 @@ public:
     // A rounded rectangle of `size` filled with `color`, clipped to (cut outer) or around its
     // corners; kept per size, radius and colour (the flag and stroke are not part of the match).
     static gfx::Image getRoundImageWithCutOuterSizeRadiusColorWithStrokeColor(bool cutOuter, gfx::Size size,
-                                                                             double radius, const gfx::Color& color,
-                                                                             const std::optional<gfx::Color>& stroke);
+                                                                              double radius, const gfx::Color& color,
+                                                                              const std::optional<gfx::Color>& stroke);
     // The part of the view's rendering (scale 1) inside `frame`.
     static gfx::Image getImageFromViewAtFrame(const std::shared_ptr<ui::View>& view, const gfx::Rect& frame);
     // The image clipped to (cut outer) or around a rounded rectangle of its size; null for a

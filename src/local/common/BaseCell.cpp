@@ -25,8 +25,7 @@ void BaseCell::displayBottomLineIsLastDrawShadow(bool show, bool isLast, bool dr
     displayBottomLineDistanceIsLastDrawShadow(show, kStandardInset, isLast, drawShadow);
 }
 
-void BaseCell::displayBottomLineDistanceIsLastDrawShadow(bool show, double distance, bool isLast,
-                                                         bool /*drawShadow*/) {
+void BaseCell::displayBottomLineDistanceIsLastDrawShadow(bool show, double distance, bool isLast, bool /*drawShadow*/) {
     if (bottomLineLayer_) bottomLineLayer_->removeFromSuperlayer();
     if (shadowLayer_) shadowLayer_->removeFromSuperlayer();
     if (show) {
@@ -36,8 +35,8 @@ void BaseCell::displayBottomLineDistanceIsLastDrawShadow(bool show, double dista
             bottomLineLayer_->setBorderWidth(0);
         }
         const double inset = isLast ? 0 : static_cast<double>(static_cast<float>(distance));
-        bottomLineLayer_->setFrame({inset, bounds().height() - kLineThickness, mainScreenBounds().width() - inset - 2,
-                                    kLineThickness});
+        bottomLineLayer_->setFrame(
+            {inset, bounds().height() - kLineThickness, mainScreenBounds().width() - inset - 2, kLineThickness});
         layer()->addSublayer(bottomLineLayer_);
     }
     layer()->setNeedsDisplay();

@@ -10,8 +10,8 @@ std::shared_ptr<ui::ImageView> UIUtils::addLineInViewTopLeftMarginRightMargin(co
     auto line = LineView::initGrayLineWithFrameVerticalIsFirstPixelOpaque({0, 0, b.width(), 1}, false, top);
     // Held to the margins and to the top or bottom edge as the view changes size.
     line->setFrame({leftMargin, top ? 0 : b.height() - 1, b.width() - leftMargin - rightMargin, 1});
-    line->autoresizingMask =
-        ui::Autoresizing::FlexibleWidth | (top ? ui::Autoresizing::FlexibleBottomMargin : ui::Autoresizing::FlexibleTopMargin);
+    line->autoresizingMask = ui::Autoresizing::FlexibleWidth |
+                             (top ? ui::Autoresizing::FlexibleBottomMargin : ui::Autoresizing::FlexibleTopMargin);
     view->addSubview(line);
     return line;
 }
