@@ -102,7 +102,7 @@ def billiards():
     halls = []
     for h, (name, city) in enumerate([("星牌台球会所(车公庙店)", "深圳"), ("乔氏台球俱乐部(体育中心店)", "广州")]):
         mer = str(9001 + h)
-        tables = [{"TableId": f"{mer}{t:02d}", "TableName": f"{t}号台", "TableNo": f"{t:02d}", "code": f"BT{mer}{t:02d}",
+        tables = [{"TableId": f"{mer}{t:02d}", "TableName": f"{t}号台", "TableNo": f"{t:02d}", "code": f"billiards&mid={mer}&btid={mer}{t:02d}",
                    "RateByHour": ["38.50", "45", "58.80"][t % 3], "RateCoupon": ["10", "15", "20"][t % 3],
                    "MasterFee": "0", "disabled": t == 8} for t in range(1, 9)]
         drinks = [{"Gid": f"G{mer}{d:02d}", "Name": n, "SalePrice": p, "Rmb": r, "TeBi": c}
@@ -141,7 +141,9 @@ def travel():
             tickets.append({"sId": sid, "tId": f"{sid}{t:02d}", "ticketName": tname, "days": days, "adultPrice": adult,
                             "childPrice": child, "vtrAdultPrice": va, "vtrAdultCoupon": vac, "vtrChildPrice": vc,
                             "vtrChildCoupon": vcc, "type": kind})
-        sights.append({"merId": sid, "touristName": name, "merchantLogo": f"{{travel}}/img/sight{sid}.jpg", "tickets": tickets})
+        # The link printed at the gate: the travel host's address with the sight and its ticket type.
+        sights.append({"merId": sid, "touristName": name, "merchantLogo": f"{{travel}}/img/sight{sid}.jpg",
+                       "code": f"{{travel}}/scan?sid={sid}&type={kind}", "tickets": tickets})
     return {"sights": sights}
 
 
