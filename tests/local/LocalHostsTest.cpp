@@ -236,6 +236,43 @@ TEST_F(LocalHosts, AMerchantOrderFromCreationToPaymentAndComment) {
     EXPECT_EQ(text(replyOf(r), "msg"), "订单不存在");
 }
 
+TEST_F(LocalHosts, TheOrderCentreRefusesWhatItCannotTake) {
+    signInHere("100861");
+    struct Case {
+        const char* name;
+        const char* merId;
+        const char* amount;
+        int64_t coupons;
+        const char* cardNo;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"a merchant without payment in the app", "1032", "30", 0, "8800100861", "该商户暂不支持在线买单"},
+        {"an unknown merchant", "99", "30", 0, "8800100861", "商户不存在"},
+        {"nothing to pay", "1001", "0", 0, "8800100861", "请输入消费金额"},
+        {"someone else's card", "1001", "30", 0, "8800100864", "会员卡号不符"},
+        {"more coupons than the member holds", "1001", "0", 1251, "8800100861", "现金券不足"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = form<CreatOrderRequest>();
+        r->MerId = c.merId, r->Amount = *Money::parse(c.amount), r->Coupon = c.coupons, r->CardNo = c.cardNo;
+        auto reply = replyOf(r);
+        EXPECT_EQ(text(reply, "Result"), "0");
+        EXPECT_EQ(text(reply, "Remark"), c.remark);
+    }
+    // Paid with cash coupons only, an order is paid at once and needs no cashier.
+    auto r = form<CreatOrderRequest>();
+    r->MerId = "1001", r->Coupon = 1250, r->CardNo = "8800100861";
+    auto made = replyOf(r);
+    ASSERT_TRUE(local::resultSucceeded(made));
+    EXPECT_FALSE(server->payableOrders().find(text(made["Data"], "C2B_Order_ID")));
+    EXPECT_EQ(text(payStatus(text(made["Data"], "O2O_trade_no")), "Result"), "1");
+    auto again = form<CreatOrderRequest>();
+    again->MerId = "1001", again->Coupon = 1, again->CardNo = "8800100861";
+    EXPECT_EQ(text(replyOf(again), "Remark"), "现金券不足");
+}
+
 TEST_F(LocalHosts, TheMerchantsOrderForThePayCodeAndTheUnpaidCounts) {
     signInHere("100861");
     auto latest = [&] {

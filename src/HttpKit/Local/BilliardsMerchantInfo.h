@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "platform/foundation/Value.h"
 
 // A billiards hall; nothing fills it. Filled by name from a reply dictionary; numbers arrive as text.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "HttpKit/Local/DiscountInfo.h"
 #include "platform/foundation/Value.h"
 

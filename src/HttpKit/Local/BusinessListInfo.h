@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "platform/foundation/Value.h"
 
 // One merchant of the merchant list, the map tab and the map's short list. Filled by name from a reply dictionary;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "platform/foundation/Value.h"
 
 // One discount of a billiards table; read by no screen. Filled by name from a reply dictionary; numbers arrive as text.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "core/Money.h"
 #include "platform/foundation/Value.h"
 

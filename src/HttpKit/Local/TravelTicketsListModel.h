@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+
 #include "HttpKit/Local/TravelSightInfo.h"
 #include "platform/foundation/Value.h"
 
