@@ -384,6 +384,43 @@ TEST_F(LocalHosts, ABilliardsTableOpenedSuppliedClosedAndPaidByCard) {
     EXPECT_EQ(text((*paidRows)[0], "PayType"), "会员卡支付");
 }
 
+TEST_F(LocalHosts, ATableInUseDisabledOrUnknownIsNotOpened) {
+    auto info = [&](const char* uid, const char* btId) {
+        auto r = envelope<BilliardsTableInfoRequest>();
+        r->UId = uid, r->merId = "9001", r->btId = btId;
+        return replyOf(r);
+    };
+    auto open = [&](const char* uid, const char* btId) {
+        auto r = envelope<BilliardsOpenTableRequest>();
+        r->uId = uid, r->merId = "9001", r->btId = btId, r->mobile = "13800138000";
+        return replyOf(r);
+    };
+    signInHere("100864");
+    ASSERT_TRUE(local::envelopeSucceeded(open("100864", "900102")));
+    signInHere("100861");
+    struct Case {
+        const char* btId;
+        BilliardsTableState state;
+        const char* openMsg;
+    };
+    const Case cases[] = {
+        {"900102", BilliardsTableState::UsedByOther, "此球台正被使用"},
+        {"900108", BilliardsTableState::Disabled, "此球台已禁用"},
+        {"900103", BilliardsTableState::Free, "成功"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.btId);
+        auto table = BilliardsTableInfo::fromDictionary(info("100861", c.btId)["data"]);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->stateForMember(), c.state);
+        EXPECT_EQ(text(open("100861", c.btId), "msg"), c.openMsg);
+    }
+    // A code the hall no longer knows: success without "data".
+    auto gone = info("100861", "900199");
+    EXPECT_EQ(text(gone, "code"), "0");
+    EXPECT_FALSE(gone.contains("data"));
+}
+
 TEST_F(LocalHosts, SightTicketsBoughtForADayWithinSevenAndPaid) {
     signInHere("100861");
     auto sight = envelope<TravelSightRequest>();
