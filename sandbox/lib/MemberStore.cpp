@@ -116,4 +116,12 @@ std::optional<std::string> MemberStore::userIdForToken(const std::string& token,
     return it->second.userId;
 }
 
+std::optional<std::string> MemberStore::liveSessionMember(
+    const std::function<bool(const std::string&, const std::string&)>& matches, double now, double lifetime) const {
+    std::lock_guard lock(mu_);
+    for (const auto& [token, session] : sessions_)
+        if (now - session.createdAt <= lifetime && matches(session.userId, session.device)) return session.userId;
+    return std::nullopt;
+}
+
 }  // namespace sandbox

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,10 @@ public:
     std::optional<std::string> userIdForToken(const std::string& token) const;
     // The same for a session made no longer than `lifetime` seconds before `now`.
     std::optional<std::string> userIdForToken(const std::string& token, double now, double lifetime) const;
+    // The member of the first session made no longer than `lifetime` seconds before `now` for
+    // which `matches(userId, device)` holds: requests without a token prove their device instead.
+    std::optional<std::string> liveSessionMember(
+        const std::function<bool(const std::string&, const std::string&)>& matches, double now, double lifetime) const;
 
 private:
     struct Entry {

@@ -37,5 +37,7 @@ void registerReturnsRoutes(Server& server);       // the portal's older returns 
 // For the walks' member only: its cases of every kind and status, made the first time it asks.
 void seedAfterSaleFixtures(Server& server, const std::string& memberId);
 void registerDeliveryRoutes(Server& server);  // delivery options of a store, express companies, freight
+// The local services' hosts: merchants and comments, the order centre, billiards halls, sights.
+void registerLocalServicesRoutes(Server& server);
 
 }  // namespace sandbox

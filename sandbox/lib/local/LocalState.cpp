@@ -1,0 +1,263 @@
+#include "sandbox/lib/local/LocalState.h"
+
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/mall/SqlStatement.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace {
+
+Json readFixture(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return Json::object();
+    Json j = Json::parse(in, nullptr, false);
+    return j.is_discarded() ? Json::object() : j;
+}
+
+// Replaces "{name}" in every text of the value.
+void substitute(Json& v, const std::string& name, const std::string& with) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        const std::string key = "{" + name + "}";
+        for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + with.size()))
+            s.replace(at, key.size(), with);
+        v = s;
+    } else if (v.is_structured()) {
+        for (auto& e : v) substitute(e, name, with);
+    }
+}
+
+const char* const kSchema = R"(
+CREATE TABLE IF NOT EXISTS local_seq (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS local_orders (
+  o2o TEXT PRIMARY KEY, kind TEXT NOT NULL, c2b_trade TEXT NOT NULL, c2b_id TEXT NOT NULL, user_id TEXT NOT NULL,
+  mer_id TEXT NOT NULL, mer_name TEXT NOT NULL, mer_logo TEXT NOT NULL, amount_cents INTEGER NOT NULL,
+  coupons INTEGER NOT NULL, status INTEGER NOT NULL, created INTEGER NOT NULL, commented INTEGER NOT NULL DEFAULT 0,
+  by_merchant INTEGER NOT NULL DEFAULT 0, detail TEXT NOT NULL DEFAULT '{}');
+CREATE TABLE IF NOT EXISTS local_coupons (user_id TEXT NOT NULL, o2o TEXT NOT NULL, coupons INTEGER NOT NULL,
+  PRIMARY KEY (user_id, o2o));
+CREATE TABLE IF NOT EXISTS local_cards (card_no TEXT PRIMARY KEY, paid_cents INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS local_comments (
+  com_id INTEGER PRIMARY KEY, mer_id TEXT NOT NULL, user_id TEXT NOT NULL, user_name TEXT NOT NULL, stars TEXT NOT NULL,
+  content TEXT NOT NULL, created INTEGER NOT NULL, head_pic TEXT NOT NULL, pics TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS local_likes (com_id INTEGER NOT NULL, user_id TEXT NOT NULL, PRIMARY KEY (com_id, user_id));
+CREATE TABLE IF NOT EXISTS local_tables (
+  order_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, mer_id TEXT NOT NULL, table_id TEXT NOT NULL, started INTEGER NOT NULL,
+  ended INTEGER, paid INTEGER NOT NULL DEFAULT 0, pay_type TEXT NOT NULL DEFAULT '', o2o TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS local_drinks (order_id TEXT NOT NULL, gid TEXT NOT NULL, num INTEGER NOT NULL);
+)";
+
+}  // namespace
+
+std::string LocalState::base(LocalHost host) const {
+    switch (host) {
+        case LocalHost::Merchant:
+            return server_.setting("localMerchantBase");
+        case LocalHost::OrderCentre:
+            return server_.setting("localOrderCentreBase");
+        case LocalHost::Billiards:
+            return server_.setting("localBilliardsBase");
+        case LocalHost::Travel:
+            return server_.setting("localTravelBase");
+    }
+    return {};
+}
+
+std::string LocalState::prefix(LocalHost host) const {
+    std::string b = base(host);
+    std::string root = server_.baseUrl();
+    return b.compare(0, root.size(), root) == 0 ? b.substr(root.size()) : std::string();
+}
+
+std::string LocalState::appKey(LocalHost host) const {
+    switch (host) {
+        case LocalHost::Merchant:
+            return server_.setting("localMerchantAppKey");
+        case LocalHost::OrderCentre:
+            return server_.setting("localOrderCentreAppKey");
+        case LocalHost::Billiards:
+            return server_.setting("localBilliardsAppKey");
+        case LocalHost::Travel:
+            return server_.setting("localTravelAppKey");
+    }
+    return {};
+}
+
+std::string LocalState::secret(LocalHost host) const {
+    switch (host) {
+        case LocalHost::Merchant:
+            return server_.setting("localMerchantSecret");
+        case LocalHost::OrderCentre:
+            return server_.setting("memberSigningKey");  // the order centre's key signs the member headers too
+        case LocalHost::Billiards:
+            return server_.setting("localBilliardsSecret");
+        case LocalHost::Travel:
+            return server_.setting("localTravelSecret");
+    }
+    return {};
+}
+
+void LocalState::load() {
+    std::call_once(loaded_, [this] {
+        const auto dir = server_.dataDir() / "local";
+        merchants_ = readFixture(dir / "merchants.json");
+        billiards_ = readFixture(dir / "billiards.json");
+        travel_ = readFixture(dir / "travel.json");
+        for (Json* j : {&merchants_, &billiards_, &travel_}) {
+            substitute(*j, "merchant", base(LocalHost::Merchant));
+            substitute(*j, "billiards", base(LocalHost::Billiards));
+            substitute(*j, "travel", base(LocalHost::Travel));
+        }
+    });
+}
+
+const Json& LocalState::merchants() {
+    load();
+    return merchants_;
+}
+const Json& LocalState::billiards() {
+    load();
+    return billiards_;
+}
+const Json& LocalState::travel() {
+    load();
+    return travel_;
+}
+
+namespace {
+
+// The element of the fixture's list `key` whose `idKey` is `id`: a pointer into the kept fixture.
+const Json* findIn(const Json& fixture, const char* key, const char* idKey, const std::string& id) {
+    auto list = fixture.find(key);
+    if (list == fixture.end() || !list->is_array()) return nullptr;
+    for (const auto& e : *list)
+        if (e.is_object() && e.value(idKey, "") == id) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+const Json* LocalState::merchant(const std::string& merId) { return findIn(merchants(), "merchants", "MerId", merId); }
+
+const Json* LocalState::hall(const std::string& merId) { return findIn(billiards(), "halls", "MerId", merId); }
+
+const Json* LocalState::table(const std::string& merId, const std::string& tableId) {
+    const Json* h = hall(merId);
+    if (!h) return nullptr;
+    for (const auto& t : h->at("tables"))
+        if (t.value("TableId", "") == tableId) return &t;
+    return nullptr;
+}
+
+const Json* LocalState::sight(const std::string& merId) { return findIn(travel(), "sights", "merId", merId); }
+
+void LocalState::prepare(sqlite3* db) {
+    if (prepared_) return;
+    char* error = nullptr;
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : "failed";
+        sqlite3_free(error);
+        throw std::runtime_error(why);
+    }
+    prepared_ = true;
+    SqlStatement q(db,
+                   "SELECT o2o, c2b_id, c2b_trade, user_id, amount_cents, coupons FROM local_orders "
+                   "WHERE status = 0 AND amount_cents > 0");
+    while (q.step()) offerAtCashier(q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5));
+}
+
+void LocalState::offerAtCashier(const std::string& o2o, const std::string& payId, const std::string& trade,
+                                const std::string& userId, Cents amount, std::int64_t coupons) {
+    PayableOrder po;
+    po.memberId = userId;
+    po.cashierType = 8;
+    po.orderId = payId;
+    po.orderCode = trade;
+    po.amountCents = amount;
+    po.points = coupons * 100;
+    std::weak_ptr<LocalState> weak = weak_from_this();
+    server_.payableOrders().add(po, [weak, o2o](const PayableOrder&) {
+        if (auto s = weak.lock()) s->markPaid(o2o);
+    });
+}
+
+void LocalState::markPaid(const std::string& o2o) {
+    withDb([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT user_id, coupons, status FROM local_orders WHERE o2o = ?");
+        q.bind(1, o2o);
+        if (!q.step() || q.integer(2) == 1) return;
+        std::string user = q.text(0);
+        std::int64_t coupons = q.integer(1);
+        SqlStatement up(db, "UPDATE local_orders SET status = 1 WHERE o2o = ?");
+        up.bind(1, o2o);
+        up.run();
+        SqlStatement spend(db, "INSERT OR IGNORE INTO local_coupons(user_id, o2o, coupons) VALUES(?, ?, ?)");
+        spend.bind(1, user).bind(2, o2o).bind(3, coupons);
+        spend.run();
+    });
+}
+
+void LocalState::withDb(const std::function<void(sqlite3*)>& fn) {
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        prepare(db);
+        fn(db);
+    });
+}
+
+std::int64_t LocalState::couponBalance(const std::string& userId) {
+    auto record = server_.member(userId);
+    if (!record) return 0;
+    std::int64_t points = 0;
+    if (auto it = record->find("points"); it != record->end() && it->is_string()) {
+        try {
+            points = std::stoll(it->get<std::string>());
+        } catch (...) {
+            points = 0;
+        }
+    }
+    std::int64_t spent = 0;
+    withDb([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT COALESCE(SUM(coupons), 0) FROM local_coupons WHERE user_id = ?");
+        q.bind(1, userId);
+        if (q.step()) spent = q.integer(0);
+    });
+    return points - spent;
+}
+
+std::optional<Cents> LocalState::cardBalance(const std::string& cardNo) {
+    auto cards = billiards().value("cards", Json::object());
+    auto it = cards.find(cardNo);
+    if (it == cards.end() || !it->is_string()) return std::nullopt;
+    auto start = parseMoney(it->get<std::string>());
+    if (!start) return std::nullopt;
+    Cents paid = 0;
+    withDb([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT paid_cents FROM local_cards WHERE card_no = ?");
+        q.bind(1, cardNo);
+        if (q.step()) paid = q.integer(0);
+    });
+    return *start - paid;
+}
+
+std::string LocalState::nextNumber(const char* prefix) {
+    std::int64_t n = 0;
+    withDb([&](sqlite3* db) {
+        SqlStatement up(db,
+                        "INSERT INTO local_seq(name, value) VALUES('order', 1) "
+                        "ON CONFLICT(name) DO UPDATE SET value = value + 1");
+        up.run();
+        SqlStatement q(db, "SELECT value FROM local_seq WHERE name = 'order'");
+        if (q.step()) n = q.integer(0);
+    });
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%08lld", static_cast<long long>(n));
+    return std::string(prefix) + "2026" + buf;
+}
+
+}  // namespace sandbox

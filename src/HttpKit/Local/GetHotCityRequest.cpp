@@ -1,0 +1,3 @@
+#include "HttpKit/Local/GetHotCityRequest.h"
+
+std::string GetHotCityRequest::url() { return local::hostBase(local::LocalHost::Merchant); }

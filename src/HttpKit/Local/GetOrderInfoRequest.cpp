@@ -1,0 +1,3 @@
+#include "HttpKit/Local/GetOrderInfoRequest.h"
+
+void GetOrderInfoRequest::putFormFields(fnd::Value& form) const { form["userId"] = UId; }

@@ -1,0 +1,1 @@
+#include "HttpKit/Local/QiNiuTokenRequest.h"
