@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "sandbox/lib/Context.h"
+
 namespace sandbox {
 
 class Server;
@@ -31,5 +33,8 @@ void registerReturnsRoutes(Server& server);       // the portal's older returns 
 // For the walks' member only: its cases of every kind and status, made the first time it asks.
 void seedAfterSaleFixtures(Server& server, const std::string& memberId);
 void registerDeliveryRoutes(Server& server);  // delivery options of a store, express companies, freight
+void registerHotelRoutes(Server& server);     // hotel city list, districts and areas, hotel pictures
+// The hotel search, which shares the product search's path (business type "03").
+Json answerHotelSearch(const Context& ctx);
 
 }  // namespace sandbox
