@@ -86,10 +86,11 @@ TEST_F(CityPickerTest, SearchingByNameOrPinyin) {
     EXPECT_EQ(picker->searchResults[0]->cityName, "广州");
     EXPECT_FALSE(picker->resultsTableView->isHidden());
 
-    // An emptied text keeps the last results.
+    // An emptied text keeps the last results (those of "g").
     ASSERT_TRUE(driver().deleteBackward(2));
     driver().wait(0.5);
-    EXPECT_EQ(picker->searchResults.size(), 1u);
+    EXPECT_EQ(picker->searchResults.size(), 2u);
+    EXPECT_TRUE(picker->resultsTableView->isHidden());
 
     ASSERT_TRUE(driver().typeText("深"));
     driver().wait(0.5);

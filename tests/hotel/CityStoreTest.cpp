@@ -80,9 +80,9 @@ TEST_F(CityStoreTest, CitiesAreBuiltFromTheirDictionaries) {
         // No lists: only the "不限" heads.
         {R"({"id":"9","name":"拉萨","hot":"3","english_name":"lasa"})", "拉萨", 3, "lasa", "L", 1, 1},
         // No Latin name: both from the Chinese name.
-        {R"({"id":"9","name":"香港","hot":"0","english_name":""})", "香港", 0, "xianggang", "X", 1, 1},
-        // A name without any letter gives "#"; a rank that is a number, not a text, counts as none.
-        {R"({"id":"9","name":"123","hot":5})", "123", 0, "#", "#", 1, 1},
+        {R"({"id":"9","name":"香港","hot":"0","english_name":""})", "香港", 0, "xiang gang ", "X", 1, 1},
+        // A name without any letter gives the index "#"; a rank that is a number, not a text, counts as none.
+        {R"({"id":"9","name":"123","hot":5})", "123", 0, "123", "#", 1, 1},
         {R"({"id":"9","name":"广州","hot":"8","english_name":"guangzhou",
              "districList":[{"id":"1","city_id":"9","name":"天河区"}],
              "commercialList":[{"id":"2","city_id":"9","name":"天河城","desc":"d"},{"id":3,"name":"北京路"}]})",

@@ -15,10 +15,18 @@ protected:
     // Scrolls to the end of the list and waits for the page that asks for.
     void scrollToEnd() {
         auto& t = *list->tableView;
+        t.setContentOffset({0, 0});
         t.setContentOffset({0, std::max(0.0, t.contentSize().height - t.frame().height())});
         ASSERT_TRUE(untilSettled([&] { return !list->loading; }));
     }
     std::string footerText() { return list->footer->loadText->text(); }
+    std::shared_ptr<KXHotelListCell> row(int i) {
+        return std::dynamic_pointer_cast<KXHotelListCell>(list->tableView->cellForRowAtIndexPath({0, i}));
+    }
+    static std::string priceShown(const KXHotelListCell& cell) {
+        auto a = cell.hotelPriceLabel->attributedText();
+        return a ? a->text : cell.hotelPriceLabel->text();
+    }
     std::string nullText() { return list->nullView && !list->nullView->isHidden() ? list->nullView->descInfo() : ""; }
     void tapBar(int index) {
         auto& bar = *list->segmentBar;
@@ -49,15 +57,14 @@ TEST_F(ResultListTest, PagesTwentyAtATimeUntilAPageComesBackEmpty) {
 
 TEST_F(ResultListTest, ARowShowsItsHotel) {
     list = openList(conditionIn("深圳"));
-    auto cells = driver().findAll<KXHotelListCell>();
-    ASSERT_FALSE(cells.empty());
-    auto& first = *cells.front();
-    EXPECT_EQ(first.hotelNameLabel->text(), "深圳香格里拉酒店(华强北店)");
-    ASSERT_TRUE(first.hotelPriceLabel->attributedText());
-    EXPECT_EQ(first.hotelPriceLabel->attributedText()->text, "¥1441.5起");
+    auto cell = row(0);
+    ASSERT_TRUE(cell);
+    auto& first = *cell;
+    EXPECT_EQ(first.hotelNameLabel->text(), "深圳香格里拉酒店华强店");
+    EXPECT_EQ(priceShown(first), "¥1441.5起");
     EXPECT_EQ(first.hotelStarLabel->text(), "五星级");
     EXPECT_EQ(first.hotelZoneLabel->text(), "华强北商业区");
-    for (const char* text : {"深圳香格里拉酒店(华强北店)", "五星级", "华强北商业区"})
+    for (const char* text : {"深圳香格里拉酒店华强店", "¥1441.5起", "五星级", "华强北商业区"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
     ASSERT_TRUE(until([&] { return first.hotelImageView->image().size().width > 0; }));
 
@@ -86,16 +93,15 @@ TEST_F(ResultListTest, PriceStarAndIconsOfUnusualRows) {
                                 {"wifi", "0"}, {"park", "2"}}}}}}}}}),
                    1);
     list = openList(conditionIn("深圳"));
-    auto cells = driver().findAll<KXHotelListCell>();
-    ASSERT_EQ(cells.size(), 2u);
-    auto& noPrice = *cells[0];
-    EXPECT_EQ(noPrice.hotelPriceLabel->text(), "暂无价格");
+    ASSERT_EQ(list->hotelList.size(), 2u);
+    auto& noPrice = *row(0);
+    EXPECT_EQ(priceShown(noPrice), "暂无价格");
     EXPECT_EQ(noPrice.hotelStarLabel->text(), "经济型");
     EXPECT_TRUE(driver().isVisible(*noPrice.wifi));
     EXPECT_FALSE(driver().isVisible(*noPrice.park));
     EXPECT_EQ(noPrice.wifi->frame().x(), noPrice.hotelStarLabel->frame().maxX() + 5);
-    auto& parking = *cells[1];
-    EXPECT_EQ(parking.hotelPriceLabel->attributedText()->text, "¥299起");
+    auto& parking = *row(1);
+    EXPECT_EQ(priceShown(parking), "¥299起");
     EXPECT_FALSE(driver().isVisible(*parking.wifi));
     EXPECT_TRUE(driver().isVisible(*parking.park));
     EXPECT_EQ(parking.park->frame().x(), parking.hotelStarLabel->frame().maxX() + 10);
@@ -176,8 +182,9 @@ TEST_F(ResultListTest, FailuresOfTheFirstPageAndRetry) {
         bool touchable;
     };
     const Row rows[] = {
-        {"server error", sandbox::Scripted::http(500), "由于网络原因加载失败，请点击重新加载", true},
+        {"server error page", sandbox::Scripted::http(500), "服务器请求异常", false},
         {"dropped", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true},
+        {"timed out", timedOut(kSearchPath), "由于网络原因加载失败，请点击重新加载", true},
         {"not JSON", sandbox::Scripted::raw("<html>"), "服务器请求异常", false},
         {"an array", sandbox::Scripted::raw("[1,2]", "application/json"), "暂无酒店数据，请稍后再试", false},
         {"refused with a message", sandbox::Scripted::reply("300", "城市暂未开通"), "城市暂未开通", false},
@@ -194,6 +201,7 @@ TEST_F(ResultListTest, FailuresOfTheFirstPageAndRetry) {
         EXPECT_FALSE(hubShowing());
         EXPECT_EQ(driver().drawnTextFault(row.shown), "");
     }
+    endTimeOuts();
     // A touch on the reload text loads the first page again.
     server->script(kSearchPath, sandbox::Scripted::drop(), 1);
     nav.reset();

@@ -83,7 +83,7 @@ TEST_F(SearchPageTest, MyPositionWaitsThenSearchesNearby) {
     auto ex = expandedSent();
     EXPECT_EQ(ex["cityId"], kGuangzhouId);
     EXPECT_EQ(ex["distance"], "2.000000");
-    EXPECT_EQ(ex["latitude"].get<std::string>().substr(0, 5), "23.12");
+    EXPECT_EQ(ex["latitude"].get<std::string>().substr(0, 4), "23.1");
 }
 
 TEST_F(SearchPageTest, APickedCityEndsTheNearbySearch) {

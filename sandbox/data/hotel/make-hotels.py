@@ -119,7 +119,7 @@ def hotels_of(city, count, rng, first_id):
         hid = str(first_id + i)
         out.append({
             "productId": hid,
-            "productName": "%s%s酒店(%s店)" % (name, brand, areas[area_i].replace("商业区", "")),
+            "productName": "%s%s酒店%s店" % (name, brand, areas[area_i][:2]),
             "price": "%d.%02d" % (yuan, cents),
             "cityId": cid,
             "cityName": name,

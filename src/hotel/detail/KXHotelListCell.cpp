@@ -81,9 +81,10 @@ void KXHotelListCell::layoutSubviews() {
     hotelImageView->setFrame({12, (b.height() - 55) / 2, 55, 55});
     double x = 12 + 55 + 5;
     double priceW = 100;
-    hotelPriceLabel->setFrame({b.width() - priceW, (b.height() - 24) / 2, priceW, 24});
     double top = (b.height() - 55) / 2;
-    hotelNameLabel->setFrame({x, top, b.width() - x - priceW, 18});
+    // The name may run over the price column, so the price sits just below it.
+    hotelNameLabel->setFrame({x, top, b.width() - x - 5, 18});
+    hotelPriceLabel->setFrame({b.width() - priceW, top + 20, priceW, 24});
     gfx::Size starSize = hotelStarLabel->sizeThatFits({200, 16});
     hotelStarLabel->setFrame({x, top + 18 + 10 - 4, starSize.width, 16});
     double iconX = x + starSize.width + 5;

@@ -33,6 +33,7 @@ void KXHotelCitySelectViewController::loadView() {
     searchBar->setPlaceholder("请输入城市名");
     searchBar->delegate = me;
     v->addSubview(searchBar);
+    searchBar->setNeedsLayout();
 
     tableView = ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44},
                                       ui::TableViewStyle::Plain);
