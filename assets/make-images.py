@@ -1247,6 +1247,10 @@ def hotel_images(manifest):
                     c.shape_fast(rect(wx, wy, wx + 2.6, wy + 3.4), (0xFF, 0xE0, 0x8A))
     c.shape_fast(rect(0, h - 6, w, h), (0x1A, 0x40, 0x68))
     manifest["hotelSearch_banner"] = c.save("hotelSearch_banner")
+    # A chosen day of the stay calendar: a blue tile under its white texts.
+    c = Canvas(43, 37)
+    c.shape(rounded(1, 1, 42, 36, 3), blue)
+    manifest["tag_blue_bg"] = c.save("tag_blue_bg")
 
 
 def main():

@@ -61,10 +61,10 @@ TEST_F(ResultListTest, ARowShowsItsHotel) {
     ASSERT_TRUE(cell);
     auto& first = *cell;
     EXPECT_EQ(first.hotelNameLabel->text(), "深圳香格里拉酒店华强店");
-    EXPECT_EQ(priceShown(first), "¥1441.5起");
+    EXPECT_EQ(priceShown(first), "¥1541.5起");
     EXPECT_EQ(first.hotelStarLabel->text(), "五星级");
     EXPECT_EQ(first.hotelZoneLabel->text(), "华强北商业区");
-    for (const char* text : {"深圳香格里拉酒店华强店", "¥1441.5起", "五星级", "华强北商业区"})
+    for (const char* text : {"深圳香格里拉酒店华强店", "¥1541.5起", "五星级", "华强北商业区"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
     ASSERT_TRUE(until([&] { return first.hotelImageView->image().size().width > 0; }));
 

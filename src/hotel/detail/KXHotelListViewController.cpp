@@ -46,6 +46,8 @@ void KXHotelListViewController::buildViews() {
     footer = std::make_shared<KXTableViewFooterView>(gfx::Rect{0, 0, v->bounds().width(), 48});
     tableView->setTableFooterView(footer);
     tableView->scrollIndicatorInsets = {0, 0, kBarHeight, 0};
+    // The last row and the footer can scroll out from under the bar.
+    tableView->setContentInset({0, 0, kBarHeight, 0});
     v->addSubview(tableView);
 
     std::vector<std::shared_ptr<fnd::Object>> items;

@@ -55,7 +55,8 @@ KXHotelMainCheckCell::KXHotelMainCheckCell(ui::TableViewCellStyle style, std::st
 void KXHotelMainCheckCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     auto b = contentView()->bounds();
-    double half = (b.width() - 22) / 2;
+    // The two halves share what the nights label leaves.
+    double half = (b.width() - 45) / 2;
     in_.box->setFrame({0, 0, half, b.height()});
     out_.box->setFrame({half, 0, half, b.height()});
     line1_->setFrame({half, 6, 0.5, b.height() - 12});
