@@ -33,8 +33,8 @@ std::optional<std::vector<std::shared_ptr<KXHotelCommercialInfo>>> KXHotelCommer
     return out;
 }
 
-std::optional<std::vector<std::shared_ptr<KXHotelCommercialInfo>>>
-KXHotelCommercialInfo::getCityDowntownListWithCityId(const std::string& id) {
+std::optional<std::vector<std::shared_ptr<KXHotelCommercialInfo>>> KXHotelCommercialInfo::getCityDowntownListWithCityId(
+    const std::string& id) {
     auto file = hotelfiles::readResource("hotelCDownList.plist");
     if (!file) return std::nullopt;
     std::vector<std::shared_ptr<KXHotelCommercialInfo>> out{unrestricted()};

@@ -265,7 +265,7 @@ double KXHotelMainViewController::heightForRowAtIndexPath(ui::TableView&, const 
 }
 
 std::shared_ptr<ui::TableViewCell> KXHotelMainViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                   const ui::IndexPath& ip) {
+                                                                                    const ui::IndexPath& ip) {
     auto me = weakSelf<KXHotelMainViewController>();
     switch (ip.row) {
         case 0: {

@@ -147,7 +147,9 @@ TEST_F(CityStoreTest, ANewerListReplacesTheFileAndThenTheVersion) {
 TEST_F(CityStoreTest, AReplyWithoutAListKeepsFileAndVersion) {
     const std::pair<const char*, sandbox::Scripted> faults[] = {
         {"empty list, other version",
-         sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"version", "20990101"}, {"provinceList", nlohmann::ordered_json::array()}}}})},
+         sandbox::Scripted::withJson(
+             {{"status", "200"},
+              {"data", {{"version", "20990101"}, {"provinceList", nlohmann::ordered_json::array()}}}})},
         {"no data", sandbox::Scripted::withJson({{"status", "200"}})},
         {"null data", sandbox::Scripted::withJson({{"status", "200"}, {"data", nullptr}})},
         {"server error", sandbox::Scripted::http(500)},

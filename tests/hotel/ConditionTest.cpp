@@ -9,10 +9,10 @@ TEST_F(ConditionTest, OptionTablesReadAsTheMemberSeesThem) {
         const char* text;
         int64_t low, high;
     };
-    for (const PriceRow& row : {PriceRow{0, "不限", -1, KXHotelPrice::kOpen}, PriceRow{1, "¥150以下", 0, 150},
-                                PriceRow{2, "¥150-¥300", 150, 300}, PriceRow{3, "¥301-¥450", 301, 450},
-                                PriceRow{4, "¥451-¥600", 451, 600}, PriceRow{5, "¥601-¥1000", 600, 1000},
-                                PriceRow{6, "¥1000以上", 1000, KXHotelPrice::kOpen}}) {
+    for (const PriceRow& row :
+         {PriceRow{0, "不限", -1, KXHotelPrice::kOpen}, PriceRow{1, "¥150以下", 0, 150},
+          PriceRow{2, "¥150-¥300", 150, 300}, PriceRow{3, "¥301-¥450", 301, 450}, PriceRow{4, "¥451-¥600", 451, 600},
+          PriceRow{5, "¥601-¥1000", 600, 1000}, PriceRow{6, "¥1000以上", 1000, KXHotelPrice::kOpen}}) {
         auto p = KXHotelPrice::hotelPriceWithPriceLevel(row.level);
         EXPECT_EQ(p->priceDesc(), row.text);
         EXPECT_EQ(p->lPrice(), row.low) << row.level;
@@ -99,7 +99,8 @@ TEST_F(ConditionTest, AnotherCityClearsTheAreaAndDistrict) {
 TEST_F(ConditionTest, AFacilityTakesTextsOnly) {
     auto facility = KXHotelService::create();
     auto& s = *facility;
-    s.initWithDataInfo(*fnd::json::parse(R"({"HotelID":"300001","Facility":7,"FTypeName":"网络","FacilityName":"免费WiFi"})"));
+    s.initWithDataInfo(
+        *fnd::json::parse(R"({"HotelID":"300001","Facility":7,"FTypeName":"网络","FacilityName":"免费WiFi"})"));
     EXPECT_EQ(s.HotelID, "300001");
     EXPECT_EQ(s.Facility, "");
     EXPECT_EQ(s.FTypeName, "网络");

@@ -81,16 +81,23 @@ TEST_F(ResultListTest, ARowShowsItsHotel) {
 TEST_F(ResultListTest, PriceStarAndIconsOfUnusualRows) {
     using J = nlohmann::ordered_json;
     server->script(kSearchPath,
-                   sandbox::Scripted::withJson(
-                       {{"status", "200"},
-                        {"data",
-                         {{"pagePO",
-                           {{"totalCount", "2"},
-                            {"items",
-                             {J{{"productId", "1"}, {"productName", "无价酒店"}, {"price", "0"}, {"hotelType", "经济型"},
-                                {"wifi", "1"}, {"park", "0"}},
-                              J{{"productId", "2"}, {"productName", "停车酒店"}, {"price", "299.00"}, {"hotelStar", "三星级"},
-                                {"wifi", "0"}, {"park", "2"}}}}}}}}}),
+                   sandbox::Scripted::withJson({{"status", "200"},
+                                                {"data",
+                                                 {{"pagePO",
+                                                   {{"totalCount", "2"},
+                                                    {"items",
+                                                     {J{{"productId", "1"},
+                                                        {"productName", "无价酒店"},
+                                                        {"price", "0"},
+                                                        {"hotelType", "经济型"},
+                                                        {"wifi", "1"},
+                                                        {"park", "0"}},
+                                                      J{{"productId", "2"},
+                                                        {"productName", "停车酒店"},
+                                                        {"price", "299.00"},
+                                                        {"hotelStar", "三星级"},
+                                                        {"wifi", "0"},
+                                                        {"park", "2"}}}}}}}}}),
                    1);
     list = openList(conditionIn("深圳"));
     ASSERT_EQ(list->hotelList.size(), 2u);

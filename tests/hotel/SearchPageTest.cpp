@@ -78,7 +78,10 @@ TEST_F(SearchPageTest, MyPositionWaitsThenSearchesNearby) {
     EXPECT_EQ(cityRow(), "广东省广州市天河区天河路208号");
     EXPECT_EQ(page->searchCondition->cityInfo()->cityId, kGuangzhouId);
     search();
-    ASSERT_TRUE(untilSettled([&] { auto l = top<KXHotelListViewController>(); return l && !l->loading; }));
+    ASSERT_TRUE(untilSettled([&] {
+        auto l = top<KXHotelListViewController>();
+        return l && !l->loading;
+    }));
     EXPECT_TRUE(top<KXHotelListViewController>()->searchNear);
     auto ex = expandedSent();
     EXPECT_EQ(ex["cityId"], kGuangzhouId);
@@ -101,7 +104,10 @@ TEST_F(SearchPageTest, APickedCityEndsTheNearbySearch) {
     EXPECT_FALSE(page->searchNear);
     EXPECT_EQ(defaults().string("kHotelDefCity"), "广州");
     search();
-    ASSERT_TRUE(untilSettled([&] { auto l = top<KXHotelListViewController>(); return l && !l->loading; }));
+    ASSERT_TRUE(untilSettled([&] {
+        auto l = top<KXHotelListViewController>();
+        return l && !l->loading;
+    }));
     EXPECT_FALSE(top<KXHotelListViewController>()->searchNear);
     EXPECT_EQ(expandedSent()["cityId"], kGuangzhouId);
     EXPECT_FALSE(expandedSent().contains("distance"));
@@ -149,7 +155,10 @@ TEST_F(SearchPageTest, PickingAStayOnTheCalendar) {
     EXPECT_EQ(defaults().string("HotelCheckInDate"), "2026-01-10");
     EXPECT_EQ(defaults().string("HotelCheckOutDate"), "2026-01-12");
     search();
-    ASSERT_TRUE(untilSettled([&] { auto l = top<KXHotelListViewController>(); return l && !l->loading; }));
+    ASSERT_TRUE(untilSettled([&] {
+        auto l = top<KXHotelListViewController>();
+        return l && !l->loading;
+    }));
     EXPECT_EQ(expandedSent()["startDate"], "2026-01-10");
     EXPECT_EQ(expandedSent()["endDate"], "2026-01-12");
 }
@@ -181,7 +190,10 @@ TEST_F(SearchPageTest, AKeywordStillBeingTypedIsSearched) {
     openSearchPage();
     fill("关键字/位置/品牌/酒店名", "君悦");
     search();
-    ASSERT_TRUE(untilSettled([&] { auto l = top<KXHotelListViewController>(); return l && !l->loading; }));
+    ASSERT_TRUE(untilSettled([&] {
+        auto l = top<KXHotelListViewController>();
+        return l && !l->loading;
+    }));
     EXPECT_EQ(sent(kSearchPath, "keyword"), "君悦");
     EXPECT_TRUE(driver().findByTextContaining("君悦"));
 }
@@ -189,7 +201,10 @@ TEST_F(SearchPageTest, AKeywordStillBeingTypedIsSearched) {
 TEST_F(SearchPageTest, ChangesMadeOnTheListShowWhenThePageReturns) {
     auto page = openSearchPage();
     search();
-    ASSERT_TRUE(untilSettled([&] { auto l = top<KXHotelListViewController>(); return l && !l->loading; }));
+    ASSERT_TRUE(untilSettled([&] {
+        auto l = top<KXHotelListViewController>();
+        return l && !l->loading;
+    }));
     page->searchCondition->hotelPrice = KXHotelPrice::hotelPriceWithPriceLevel(6);
     nav->popViewController(false);
     driver().wait(0.5);

@@ -24,9 +24,9 @@ TEST_F(SearchRequestTest, PriceBandsAndSortOrdersAsSent) {
         const char *low, *high, *order, *orderBy;
     };
     // "-" is a field not sent.
-    for (const Row& row : {Row{0, 1, "-", "-", "-", "-"}, Row{3, 2, "301", "450", "1", "11"},
-                           Row{6, 3, "1000", "-", "0", "11"}, Row{1, 5, "0", "150", "1", "31"},
-                           Row{5, 4, "600", "1000", "-", "-"}}) {
+    for (const Row& row :
+         {Row{0, 1, "-", "-", "-", "-"}, Row{3, 2, "301", "450", "1", "11"}, Row{6, 3, "1000", "-", "0", "11"},
+          Row{1, 5, "0", "150", "1", "31"}, Row{5, 4, "600", "1000", "-", "-"}}) {
         auto c = conditionIn("深圳");
         c->hotelPrice = KXHotelPrice::hotelPriceWithPriceLevel(row.level);
         auto r = request(c);

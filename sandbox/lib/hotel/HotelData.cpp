@@ -121,7 +121,8 @@ std::vector<const HotelRecord*> HotelData::search(const HotelQuery& q) const {
             continue;
         if (q.lowCents && h.priceCents < *q.lowCents) continue;
         if (q.highCents && h.priceCents > *q.highCents) continue;
-        if (!q.hotelTypes.empty() && std::find(q.hotelTypes.begin(), q.hotelTypes.end(), h.hotelType) == q.hotelTypes.end())
+        if (!q.hotelTypes.empty() &&
+            std::find(q.hotelTypes.begin(), q.hotelTypes.end(), h.hotelType) == q.hotelTypes.end())
             continue;
         if (!q.stars.empty() && std::find(q.stars.begin(), q.stars.end(), h.star) == q.stars.end()) continue;
         if (!q.districtId.empty() && h.districtId != q.districtId) continue;

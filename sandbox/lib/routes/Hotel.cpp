@@ -128,7 +128,8 @@ Json answerHotelSearch(const Context& ctx) {
     auto found = data.search(q);
     Json items = Json::array();
     const std::string base = ctx.server.baseUrl();
-    for (size_t i = static_cast<size_t>((pageNo - 1) * pageSize); i < found.size() && items.size() < static_cast<size_t>(pageSize); ++i)
+    for (size_t i = static_cast<size_t>((pageNo - 1) * pageSize);
+         i < found.size() && items.size() < static_cast<size_t>(pageSize); ++i)
         items.push_back(hotelItem(*found[i], base));
     return Context::ok({{"pagePO", {{"totalCount", std::to_string(found.size())}, {"items", items}}}});
 }
@@ -155,7 +156,8 @@ void registerHotelRoutes(Server& server) {
     server.routePrefix("GET", "/hotel/img/", [](const Context& ctx) {
         std::string name = ctx.path.substr(std::string("/hotel/img/").size());
         auto us = name.find('_'), x = name.find('X'), dot = name.rfind('.');
-        const HotelRecord* h = us == std::string::npos ? nullptr : HotelData::of(ctx.server.dataDir()).hotel(name.substr(0, us));
+        const HotelRecord* h =
+            us == std::string::npos ? nullptr : HotelData::of(ctx.server.dataDir()).hotel(name.substr(0, us));
         if (!h || x == std::string::npos || dot == std::string::npos || x < us || dot < x) {
             Reply r = Reply::text("<html><body><h1>404 Not Found</h1></body></html>", "text/html; charset=UTF-8");
             r.httpStatus = 404;

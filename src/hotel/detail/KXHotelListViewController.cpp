@@ -68,10 +68,9 @@ void KXHotelListViewController::buildViews() {
     segmentBar->showSelectStatus = false;
     segmentBar->bgImage = kitImage("line_cell_top").stretchable(1, 0);
     segmentBar->testId = "hotel.list.bar";
-    segmentBar->addEventforSelectChangeTargetAction(
-        std::weak_ptr<void>(me.lock()), [me](RWSegmentControl& bar) {
-            if (auto s = me.lock()) s->didchangeSelectValue(bar);
-        });
+    segmentBar->addEventforSelectChangeTargetAction(std::weak_ptr<void>(me.lock()), [me](RWSegmentControl& bar) {
+        if (auto s = me.lock()) s->didchangeSelectValue(bar);
+    });
     v->addSubview(segmentBar);
     toolBarShown = true;
 }
@@ -149,7 +148,8 @@ void KXHotelListViewController::sendHoletSearchRequest() {
 }
 
 void KXHotelListViewController::searchResultUpdate(
-    const std::optional<std::vector<std::shared_ptr<KXHotelListSummary>>>& list, const std::optional<fnd::Error>& error) {
+    const std::optional<std::vector<std::shared_ptr<KXHotelListSummary>>>& list,
+    const std::optional<fnd::Error>& error) {
     loading = false;
     if (footer) footer->stopLoadMore();
     more = list && !list->empty();
@@ -237,7 +237,7 @@ void KXHotelListViewController::didchangeSelectValue(RWSegmentControl& bar) {
 // ---- Rows
 
 std::shared_ptr<ui::TableViewCell> KXHotelListViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                   const ui::IndexPath& ip) {
+                                                                                    const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<KXHotelListCell>(table.dequeueReusableCell("searchnearID"));
     if (!cell) {
         cell = std::make_shared<KXHotelListCell>(ui::TableViewCellStyle::Default, "searchnearID");

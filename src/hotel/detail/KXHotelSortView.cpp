@@ -40,7 +40,7 @@ int32_t KXHotelSortView::orderTypeForRow(int64_t row, int32_t current) {
 }
 
 std::shared_ptr<ui::TableViewCell> KXHotelSortView::cellForRowAtIndexPath(ui::TableView& table,
-                                                                         const ui::IndexPath& ip) {
+                                                                          const ui::IndexPath& ip) {
     auto cell = table.dequeueReusableCell("cell");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cell");
     cell->textLabel()->setFont(gfx::Font::system(14));

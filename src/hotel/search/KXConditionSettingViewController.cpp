@@ -32,8 +32,8 @@ void KXConditionSettingViewController::loadView() {
     lTableView->setDataSource(me);
     lTableView->setDelegate(me);
     v->addSubview(lTableView);
-    rTableView = ui::TableView::create(gfx::Rect{120, 0, screen.width() - 120, v->bounds().height()},
-                                       ui::TableViewStyle::Plain);
+    rTableView =
+        ui::TableView::create(gfx::Rect{120, 0, screen.width() - 120, v->bounds().height()}, ui::TableViewStyle::Plain);
     rTableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     rTableView->setBackgroundColor(gfx::Color::white());
     rTableView->setDataSource(me);
@@ -92,7 +92,7 @@ int KXConditionSettingViewController::numberOfRowsInSection(ui::TableView& table
 }
 
 std::shared_ptr<ui::TableViewCell> KXConditionSettingViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                          const ui::IndexPath& ip) {
+                                                                                           const ui::IndexPath& ip) {
     auto row = static_cast<size_t>(ip.row);
     if (&table == lTableView.get()) {
         auto cell = std::dynamic_pointer_cast<KXHotelConditionLeftCell>(table.dequeueReusableCell("leftCellId"));

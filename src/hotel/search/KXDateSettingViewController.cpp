@@ -26,7 +26,8 @@ void KXDateSettingViewController::viewDidLoad() {
     fnd::Date first = cal.startOfDay(fnd::Date::now());
     for (int i = 0; i < 190; ++i) {
         fnd::Date d = first.addingTimeInterval(86400.0 * i + 3600);
-        if (auto cell = calendarView->dayViewForDate(d)) cell->testId = "hotelday." + timeDescription(cal.startOfDay(d));
+        if (auto cell = calendarView->dayViewForDate(d))
+            cell->testId = "hotelday." + timeDescription(cal.startOfDay(d));
     }
 }
 

@@ -13,9 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-KXHotelCitySelectViewController::KXHotelCitySelectViewController() {
-    pageName = "PageKXHotelCitySelectViewController";
-}
+KXHotelCitySelectViewController::KXHotelCitySelectViewController() { pageName = "PageKXHotelCitySelectViewController"; }
 
 KXHotelCitySelectViewController::~KXHotelCitySelectViewController() {
     if (indexView) indexView->dismiss();
@@ -35,8 +33,8 @@ void KXHotelCitySelectViewController::loadView() {
     v->addSubview(searchBar);
     searchBar->setNeedsLayout();
 
-    tableView = ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44},
-                                      ui::TableViewStyle::Plain);
+    tableView =
+        ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44}, ui::TableViewStyle::Plain);
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     tableView->showsVerticalScrollIndicator = false;
     tableView->setDataSource(me);
@@ -172,7 +170,7 @@ int KXHotelCitySelectViewController::numberOfRowsInSection(ui::TableView& table,
 }
 
 std::shared_ptr<KXHotelCityInfo> KXHotelCitySelectViewController::cityAt(ui::TableView& table,
-                                                                          const ui::IndexPath& ip) {
+                                                                         const ui::IndexPath& ip) {
     const std::vector<std::shared_ptr<KXHotelCityInfo>>* list = nullptr;
     if (&table == resultsTableView.get())
         list = &searchResults;
@@ -183,7 +181,7 @@ std::shared_ptr<KXHotelCityInfo> KXHotelCitySelectViewController::cityAt(ui::Tab
 }
 
 std::shared_ptr<ui::TableViewCell> KXHotelCitySelectViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                         const ui::IndexPath& ip) {
+                                                                                          const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<KXBaseLineCell>(table.dequeueReusableCell("CellIdentifier"));
     if (!cell) {
         cell = KXBaseLineCell::create(ui::TableViewCellStyle::Default, "CellIdentifier");

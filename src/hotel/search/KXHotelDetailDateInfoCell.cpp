@@ -25,9 +25,9 @@ KXHotelDetailDateInfoCell::KXHotelDetailDateInfoCell(ui::TableViewCellStyle styl
         (*l)->setTextColor(gfx::Color::gray());
         (*l)->setBackgroundColor(gfx::Color::clear());
     }
-    for (const std::shared_ptr<ui::View>& v : {calendarIcon_, arrow_, std::shared_ptr<ui::View>(modify_),
-                                              std::shared_ptr<ui::View>(checkInLabel),
-                                              std::shared_ptr<ui::View>(checkOutLabel)})
+    for (const std::shared_ptr<ui::View>& v :
+         {calendarIcon_, arrow_, std::shared_ptr<ui::View>(modify_), std::shared_ptr<ui::View>(checkInLabel),
+          std::shared_ptr<ui::View>(checkOutLabel)})
         contentView()->addSubview(v);
 }
 

@@ -68,7 +68,7 @@ void KXHotelFilterViewController::doneAction(ui::Button&) {
 }
 
 std::shared_ptr<ui::TableViewCell> KXHotelFilterViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                     const ui::IndexPath& ip) {
+                                                                                      const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<KXHotelFilterCell>(table.dequeueReusableCell("cellId"));
     if (!cell) {
         cell = std::make_shared<KXHotelFilterCell>(ui::TableViewCellStyle::Value1, "cellId");

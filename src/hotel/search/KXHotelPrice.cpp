@@ -19,7 +19,7 @@ std::shared_ptr<KXHotelPrice> KXHotelPrice::hotelPriceWithPriceLevel(int64_t lev
 
 void KXHotelPrice::setPriceLevel(int64_t level) {
     // Level 5 starts at 600 as the hotel service's bands do, though its text says 601.
-    static const int64_t bounds[7][2] = {{-1, kOpen}, {0, 150}, {150, 300}, {301, 450},
+    static const int64_t bounds[7][2] = {{-1, kOpen}, {0, 150},    {150, 300},   {301, 450},
                                          {451, 600},  {600, 1000}, {1000, kOpen}};
     if (level < 0 || level > 6) return;
     priceLevel_ = level;

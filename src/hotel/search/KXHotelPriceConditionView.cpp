@@ -129,7 +129,8 @@ void KXHotelPriceConditionView::submitAction(ui::Button&) {
         condition_->hotelPrice = KXHotelPrice::hotelPriceWithPriceLevel(std::max<int64_t>(priceSelected, 0));
         condition_->hotelStars.clear();
         // Ascending star index.
-        for (size_t i : levelSelected) condition_->hotelStars.push_back(KXHotelStar::hotelStarWithIndex(static_cast<int64_t>(i)));
+        for (size_t i : levelSelected)
+            condition_->hotelStars.push_back(KXHotelStar::hotelStarWithIndex(static_cast<int64_t>(i)));
         if (auto d = delegate.lock()) d->hotelConditionChanged(*condition_);
     }
     dismissWithAnimation(true);

@@ -34,7 +34,7 @@ public:
     void priceBtnAction(ui::Button& button);
     void levelBtnAction(ui::Button& button);
     void submitAction(ui::Button& button);
-    static void configurBtnSelected(ui::Button& button) ;
+    static void configurBtnSelected(ui::Button& button);
     static void configurBtnNormal(ui::Button& button);
 
 private:
