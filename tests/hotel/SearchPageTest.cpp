@@ -1,7 +1,10 @@
 #include "HotelTestEnv.h"
+#include "hotel/HotelScreens.h"
 #include "hotel/search/KXDateSettingViewController.h"
 #include "hotel/search/KXHotelCitySelectViewController.h"
+#include "hotel/search/KXHotelDetailDateInfoCell.h"
 #include "hotel/search/KXHotelPriceConditionView.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/widgets/KXCalendarScrollView.h"
 #include "kit/widgets/RWCalendarDayView.h"
 #include "platform/ui/Keyboard.h"
@@ -209,4 +212,35 @@ TEST_F(SearchPageTest, ChangesMadeOnTheListShowWhenThePageReturns) {
     nav->popViewController(false);
     driver().wait(0.5);
     EXPECT_EQ(field("hotel.priceStar")->text(), "¥1000以上");
+}
+
+TEST_F(SearchPageTest, HotelScreensKeepTheBlueBarUnlessTheirCreatorChoseAnother) {
+    EXPECT_EQ(KXHotelListViewController::create()->navbarTheme, 2u);
+    auto mallLook = KXHotelListViewController::create();
+    mallLook->navbarTheme = 1;
+    mallLook->condition = conditionIn("深圳");
+    mallLook->searchCheckInDate = "2026-01-05";
+    mallLook->searchCheckOutDate = "2026-01-06";
+    show(mallLook);
+    EXPECT_EQ(mallLook->navbarTheme, 1u);
+
+    // Other features open the search page by name.
+    ScreenRegistry::shared().reset();
+    registerHotelScreens();
+    auto made = std::dynamic_pointer_cast<KXHotelMainViewController>(
+        ScreenRegistry::shared().make("KXHotelMainViewController", fnd::Value{{"navbarTheme", 2}}));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->navbarTheme, 2u);
+    ScreenRegistry::shared().reset();
+}
+
+TEST_F(SearchPageTest, TheDetailsDateRowTakesOnlyWholeDates) {
+    auto made = std::make_shared<KXHotelDetailDateInfoCell>(ui::TableViewCellStyle::Default, "date");
+    auto& cell = *made;
+    cell.setCheckInDate("2026-01-05");
+    cell.setCheckOutDate("2026-01-07");
+    cell.setCheckInDate("01-06");  // five characters: not a date
+    cell.setCheckOutDate("");
+    EXPECT_EQ(cell.checkInLabel->text(), "入住 2026-01-05");
+    EXPECT_EQ(cell.checkOutLabel->text(), "离店 2026-01-07");
 }

@@ -6,7 +6,6 @@
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXBaseLineCell.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "kit/widgets/KXSectionIndexView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -57,7 +56,14 @@ void KXHotelCitySelectViewController::loadView() {
 void KXHotelCitySelectViewController::viewDidLoad() {
     KXHotelViewBaseController::viewDidLoad();
     setTitle("选择城市");
+    bool rebuilt = indexView == nullptr && !cityKeys.empty();
     indexView = KXSectionIndexView::createWithDefault();
+    // A view built again after a memory warning shows the sections it had.
+    if (rebuilt) {
+        tableView->reloadData();
+        rebuildIndexBar();
+        return;
+    }
     loadCityData();
 }
 
@@ -65,7 +71,19 @@ void KXHotelCitySelectViewController::viewWillDisappear(bool animated) {
     KXHotelViewBaseController::viewWillDisappear(animated);
     pinyinSearch_.clear();
     if (indexView) indexView->dismiss();
-    if (loading) KXLoadHubView::dismiss();
+}
+
+void KXHotelCitySelectViewController::didReceiveMemoryWarning() {
+    KXHotelViewBaseController::didReceiveMemoryWarning();
+    if (isViewLoaded() && !view()->window()) {
+        if (indexView) indexView->dismiss();
+        indexView.reset();
+        tableView.reset();
+        resultsTableView.reset();
+        searchBar.reset();
+        indexBar.reset();
+        setView(nullptr);
+    }
 }
 
 void KXHotelCitySelectViewController::loadCityData() {
@@ -109,11 +127,12 @@ void KXHotelCitySelectViewController::didUpdatedCityData() {
     cityKeys = std::move(keys);
     cityList = std::move(lists);
     cityIdDic = std::move(byId);
-    tableView->reloadData();
+    if (tableView) tableView->reloadData();
     rebuildIndexBar();
 }
 
 void KXHotelCitySelectViewController::rebuildIndexBar() {
+    if (!indexBar) return;
     for (auto& sub : indexBar->subviews()) sub->removeFromSuperview();
     if (cityKeys.empty()) return;
     const double h = std::min(16.0, indexBar->bounds().height() / static_cast<double>(cityKeys.size()));
@@ -144,7 +163,7 @@ void KXHotelCitySelectViewController::filterWithSearchString(const std::string& 
     for (int64_t id : pinyinSearch_.search(text))
         if (auto it = cityIdDic.find(id); it != cityIdDic.end()) found.push_back(it->second);
     searchResults = std::move(found);
-    resultsTableView->setContentOffset({0, 0});
+    if (resultsTableView) resultsTableView->setContentOffset({0, 0});
 }
 
 void KXHotelCitySelectViewController::searchBarTextDidChange(ui::SearchBar&, const std::string& text) {

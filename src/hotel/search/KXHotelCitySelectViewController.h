@@ -47,6 +47,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void didReceiveMemoryWarning() override;
 
     void loadCityData();
     void didUpdatedCityData();

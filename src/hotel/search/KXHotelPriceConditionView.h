@@ -34,6 +34,8 @@ public:
     void priceBtnAction(ui::Button& button);
     void levelBtnAction(ui::Button& button);
     void submitAction(ui::Button& button);
+    // The dimmed screen was tapped: closes, writing nothing.
+    void bgTap() { dismissWithAnimation(true); }
     static void configurBtnSelected(ui::Button& button);
     static void configurBtnNormal(ui::Button& button);
 
