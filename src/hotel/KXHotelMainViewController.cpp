@@ -220,6 +220,9 @@ void KXHotelMainViewController::alertViewClickedButtonAtIndex(ui::AlertView& ale
 void KXHotelMainViewController::searchHotel(ui::Button&) { searchHotelWithNear(searchNear); }
 
 void KXHotelMainViewController::searchHotelWithNear(bool near) {
+    auto nav = navigationController();
+    // A second tap while the list is being pushed opens no second list.
+    if (nav && nav->topViewController().get() != this) return;
     view()->endEditing(true);
     if (!searchCondition->cityInfo()) {
         auto alert = ui::AlertView::createWith("", kWaitLocate, weakSelf<KXHotelMainViewController>(),
@@ -232,7 +235,7 @@ void KXHotelMainViewController::searchHotelWithNear(bool near) {
     list->searchCheckInDate = searchCheckInDate;
     list->searchCheckOutDate = searchCheckOutDate;
     list->searchNear = near;
-    if (auto nav = navigationController()) nav->pushViewController(list, true);
+    if (nav) nav->pushViewController(list, true);
 }
 
 void KXHotelMainViewController::hotelConditionChanged(KXHotelCondition&) {

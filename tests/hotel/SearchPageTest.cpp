@@ -39,7 +39,8 @@ TEST_F(SearchPageTest, TheLocatedCityFillsTheRowAndTheCondition) {
     EXPECT_EQ(page->title(), "酒店");
     EXPECT_EQ(page->navbarTheme, 2u);
     EXPECT_EQ(driver().drawnTextFault("* 酒店数据由携程、艺龙联合提供"), "");
-    // The newer city list came with the page.
+    // The newer city list comes with the page.
+    EXPECT_TRUE(until([&] { return KXHotelCityInfo::getWithCityName("拉萨") != nullptr; }));
     EXPECT_EQ(requestCount(kCityListPath), 1u);
 
     // Opened again, the cached address answers at once, without locating.
@@ -192,7 +193,10 @@ TEST_F(SearchPageTest, ThePriceFieldOpensTheSheetAndItsClearEmptiesBoth) {
 TEST_F(SearchPageTest, AKeywordStillBeingTypedIsSearched) {
     openSearchPage();
     fill("关键字/位置/品牌/酒店名", "君悦");
-    search();
+    ASSERT_TRUE(tapId("hotel.search"));
+    tapId("hotel.search");  // a second tap during the push opens nothing more
+    driver().wait(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
     ASSERT_TRUE(untilSettled([&] {
         auto l = top<KXHotelListViewController>();
         return l && !l->loading;
