@@ -12,7 +12,7 @@ struct PickSeen : KXCitySelectDelegate {
 
 }  // namespace
 
-class CityPickerTest : public HotelTestEnv {
+class HotelCityPickerTest : public HotelTestEnv {
 protected:
     std::shared_ptr<PickSeen> seen = std::make_shared<PickSeen>();
     std::shared_ptr<KXHotelCitySelectViewController> picker;
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(CityPickerTest, HotCitiesFirstByRankThenLettersWithHashFirst) {
+TEST_F(HotelCityPickerTest, HotCitiesFirstByRankThenLettersWithHashFirst) {
     useCities(R"([{"cityList":[{"id":"1","name":"厦门","hot":"3","english_name":"xiamen"},
                                {"id":"2","name":"北京","hot":"9","english_name":"beijing"},
                                {"id":"3","name":"123","hot":"0"},
@@ -59,7 +59,7 @@ TEST_F(CityPickerTest, HotCitiesFirstByRankThenLettersWithHashFirst) {
     EXPECT_EQ(picker->cityKeys, (std::vector<std::string>{"X"}));
 }
 
-TEST_F(CityPickerTest, ARefreshShowsTheNewerListAtOnce) {
+TEST_F(HotelCityPickerTest, ARefreshShowsTheNewerListAtOnce) {
     // The bundled list is older than the server's: the new city shows in the same opening.
     open();
     EXPECT_EQ(sent(kCityListPath, "version"), "20150910");
@@ -68,7 +68,7 @@ TEST_F(CityPickerTest, ARefreshShowsTheNewerListAtOnce) {
     EXPECT_EQ(sectionOf("热门").front(), "北京");  // rank 10
 }
 
-TEST_F(CityPickerTest, AFailedRefreshShowsTheFileAsItIs) {
+TEST_F(HotelCityPickerTest, AFailedRefreshShowsTheFileAsItIs) {
     server->script(kCityListPath, sandbox::Scripted::http(500), 1);
     open();
     EXPECT_TRUE(sectionOf("L").empty());
@@ -76,7 +76,7 @@ TEST_F(CityPickerTest, AFailedRefreshShowsTheFileAsItIs) {
     EXPECT_FALSE(hubShowing());
 }
 
-TEST_F(CityPickerTest, SearchingByNameOrPinyin) {
+TEST_F(HotelCityPickerTest, SearchingByNameOrPinyin) {
     open();
     auto bar = picker->searchBar;
     ASSERT_TRUE(driver().tap(*bar->textField()));
@@ -104,7 +104,7 @@ TEST_F(CityPickerTest, SearchingByNameOrPinyin) {
     EXPECT_EQ(top<KXHotelCitySelectViewController>(), nullptr);
 }
 
-TEST_F(CityPickerTest, TheIndexJumpsToItsSection) {
+TEST_F(HotelCityPickerTest, TheIndexJumpsToItsSection) {
     open();
     ASSERT_TRUE(tapId("hotelcity.index.X"));
     driver().runLoop();

@@ -39,7 +39,7 @@ struct FileSizeLimit {
 
 }  // namespace
 
-class CityStoreTest : public HotelTestEnv {
+class HotelCityStoreTest : public HotelTestEnv {
 protected:
     std::shared_ptr<UpdateSeen> update() {
         auto seen = std::make_shared<UpdateSeen>();
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(CityStoreTest, FirstStartInstallsTheBundledListOnceOnly) {
+TEST_F(HotelCityStoreTest, FirstStartInstallsTheBundledListOnceOnly) {
     EXPECT_EQ(defaults().integer("hotelCityVersion"), 20150910);
     auto cities = KXHotelCityInfo::getAllAttCityInfo();
     ASSERT_GT(cities.size(), 20u);
@@ -67,7 +67,7 @@ TEST_F(CityStoreTest, FirstStartInstallsTheBundledListOnceOnly) {
     EXPECT_TRUE(KXHotelCityInfo::getAllAttCityInfo().empty());
 }
 
-TEST_F(CityStoreTest, CitiesAreBuiltFromTheirDictionaries) {
+TEST_F(HotelCityStoreTest, CitiesAreBuiltFromTheirDictionaries) {
     struct Row {
         const char* json;
         const char* name;
@@ -107,7 +107,7 @@ TEST_F(CityStoreTest, CitiesAreBuiltFromTheirDictionaries) {
     EXPECT_EQ(gz->commercialList[2]->downtownId, "");  // an id that is no text counts as absent
 }
 
-TEST_F(CityStoreTest, UpdateInfoTakesTheFilesCityByName) {
+TEST_F(HotelCityStoreTest, UpdateInfoTakesTheFilesCityByName) {
     auto unknown = KXHotelCityInfo::create();
     unknown->cityName = "无名城";
     unknown->cityId = "77";
@@ -127,7 +127,7 @@ TEST_F(CityStoreTest, UpdateInfoTakesTheFilesCityByName) {
     EXPECT_EQ(KXHotelCityInfo::getWithCityName("无名城"), nullptr);
 }
 
-TEST_F(CityStoreTest, ANewerListReplacesTheFileAndThenTheVersion) {
+TEST_F(HotelCityStoreTest, ANewerListReplacesTheFileAndThenTheVersion) {
     auto first = update();
     EXPECT_TRUE(first->done);
     EXPECT_TRUE(first->replaced);
@@ -144,7 +144,7 @@ TEST_F(CityStoreTest, ANewerListReplacesTheFileAndThenTheVersion) {
     EXPECT_TRUE(hasCity("拉萨"));
 }
 
-TEST_F(CityStoreTest, AReplyWithoutAListKeepsFileAndVersion) {
+TEST_F(HotelCityStoreTest, AReplyWithoutAListKeepsFileAndVersion) {
     const std::pair<const char*, sandbox::Scripted> faults[] = {
         {"empty list, other version",
          sandbox::Scripted::withJson(
@@ -168,7 +168,7 @@ TEST_F(CityStoreTest, AReplyWithoutAListKeepsFileAndVersion) {
     }
 }
 
-TEST_F(CityStoreTest, AListThatCannotBeWrittenLeavesTheOldFileAndVersion) {
+TEST_F(HotelCityStoreTest, AListThatCannotBeWrittenLeavesTheOldFileAndVersion) {
     auto before = fnd::files::read(cityFile());
     ASSERT_TRUE(before);
     std::shared_ptr<UpdateSeen> seen;
@@ -189,7 +189,7 @@ TEST_F(CityStoreTest, AListThatCannotBeWrittenLeavesTheOldFileAndVersion) {
     EXPECT_TRUE(hasCity("拉萨"));
 }
 
-TEST_F(CityStoreTest, ACentrallyHandledReplyCallsNoBlock) {
+TEST_F(HotelCityStoreTest, ACentrallyHandledReplyCallsNoBlock) {
     server->script(kCityListPath, sandbox::Scripted::reply("918", "请升级会员"), 1);
     int calls = 0;
     KXHotelCityInfo::updateHotelCityWithCallback([&calls](bool, bool) { ++calls; });

@@ -13,7 +13,7 @@ struct SettingSeen : KXConditionSettingDelegate, KXHotelFilterViewControllerDele
 
 }  // namespace
 
-class ConditionSettingsTest : public HotelTestEnv {
+class HotelConditionSettingsTest : public HotelTestEnv {
 protected:
     std::shared_ptr<SettingSeen> seen = std::make_shared<SettingSeen>();
     std::shared_ptr<KXConditionSettingViewController> screen;
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(ConditionSettingsTest, ColumnsShowTheConditionsChoice) {
+TEST_F(HotelConditionSettingsTest, ColumnsShowTheConditionsChoice) {
     auto c = conditionIn("西安");  // no areas, no districts
     open(c);
     EXPECT_EQ(screen->lDataSource, (std::vector<std::string>{"商业区", "行政区", "距离"}));
@@ -62,7 +62,7 @@ TEST_F(ConditionSettingsTest, ColumnsShowTheConditionsChoice) {
     EXPECT_TRUE(rightRows().empty());
 }
 
-TEST_F(ConditionSettingsTest, ChoosingAnOptionWritesItAndCloses) {
+TEST_F(HotelConditionSettingsTest, ChoosingAnOptionWritesItAndCloses) {
     auto c = conditionIn("深圳");
     open(c);
     ASSERT_TRUE(tapText("会展中心"));
@@ -87,7 +87,7 @@ TEST_F(ConditionSettingsTest, ChoosingAnOptionWritesItAndCloses) {
     EXPECT_EQ(c->distance()->index(), 3);
 }
 
-TEST_F(ConditionSettingsTest, TheFourRowFilterScreenTellsItsDelegate) {
+TEST_F(HotelConditionSettingsTest, TheFourRowFilterScreenTellsItsDelegate) {
     auto filter = KXHotelFilterViewController::create();
     filter->delegate = seen;
     nav->pushViewController(filter, false);

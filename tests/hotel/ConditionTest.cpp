@@ -1,9 +1,9 @@
 #include "HotelTestEnv.h"
 #include "hotel/search/KXHotelService.h"
 
-class ConditionTest : public HotelTestEnv {};
+class HotelConditionTest : public HotelTestEnv {};
 
-TEST_F(ConditionTest, OptionTablesReadAsTheMemberSeesThem) {
+TEST_F(HotelConditionTest, OptionTablesReadAsTheMemberSeesThem) {
     struct PriceRow {
         int64_t level;
         const char* text;
@@ -33,7 +33,7 @@ TEST_F(ConditionTest, OptionTablesReadAsTheMemberSeesThem) {
     EXPECT_EQ(KXHotelStar::hotelStarWithIndex(3)->starDesc, "四星级/高档");
 }
 
-TEST_F(ConditionTest, SummariesAndTypeCodesFollowTheChosenStars) {
+TEST_F(HotelConditionTest, SummariesAndTypeCodesFollowTheChosenStars) {
     auto c = KXHotelCondition::create();
     EXPECT_EQ(c->showPriceAndStar(), "");
     EXPECT_TRUE(c->hotelTypes().empty());
@@ -47,7 +47,7 @@ TEST_F(ConditionTest, SummariesAndTypeCodesFollowTheChosenStars) {
     EXPECT_EQ(c->showPriceAndStar(), "¥150-¥300、四星级/高档、五星/豪华");
 }
 
-TEST_F(ConditionTest, ConditionTypesAndTheirOptions) {
+TEST_F(HotelConditionTest, ConditionTypesAndTheirOptions) {
     auto c = conditionIn("深圳");
     EXPECT_EQ(c->getConditionListWithType(19), (std::vector<std::string>{"商业区", "行政区", "距离"}));
     EXPECT_EQ(c->getConditionListWithType(63),
@@ -65,7 +65,7 @@ TEST_F(ConditionTest, ConditionTypesAndTheirOptions) {
     EXPECT_EQ(c->distance()->distanceDesc(), "2公里内");
 }
 
-TEST_F(ConditionTest, CommercialAreaAndDistrictExcludeEachOther) {
+TEST_F(HotelConditionTest, CommercialAreaAndDistrictExcludeEachOther) {
     auto c = conditionIn("深圳");
     c->selectConditionType(KXHotelCondition::Commercial, 2);
     EXPECT_EQ(c->commercialInfo()->name, "会展中心");
@@ -81,7 +81,7 @@ TEST_F(ConditionTest, CommercialAreaAndDistrictExcludeEachOther) {
     EXPECT_EQ(c->commercialInfo(), nullptr);
 }
 
-TEST_F(ConditionTest, AnotherCityClearsTheAreaAndDistrict) {
+TEST_F(HotelConditionTest, AnotherCityClearsTheAreaAndDistrict) {
     auto c = conditionIn("深圳");
     c->selectConditionType(KXHotelCondition::District, 4);
     c->selectConditionType(KXHotelCondition::Commercial, 3);
@@ -96,7 +96,7 @@ TEST_F(ConditionTest, AnotherCityClearsTheAreaAndDistrict) {
     EXPECT_EQ(c->districtInfo(), nullptr);
 }
 
-TEST_F(ConditionTest, AFacilityTakesTextsOnly) {
+TEST_F(HotelConditionTest, AFacilityTakesTextsOnly) {
     auto facility = KXHotelService::create();
     auto& s = *facility;
     s.initWithDataInfo(

@@ -10,7 +10,7 @@ struct ChangeSeen : KXHotelConditionChangeDelegate {
 
 }  // namespace
 
-class PriceSheetTest : public HotelTestEnv {
+class HotelPriceSheetTest : public HotelTestEnv {
 protected:
     std::shared_ptr<ChangeSeen> seen = std::make_shared<ChangeSeen>();
     std::shared_ptr<KXHotelCondition> condition = KXHotelCondition::create();
@@ -38,7 +38,7 @@ protected:
     void tapStar(size_t i) { ASSERT_TRUE(driver().tap(*sheet->levelBtn[i])); }
 };
 
-TEST_F(PriceSheetTest, OpensWithTheConditionsChoice) {
+TEST_F(HotelPriceSheetTest, OpensWithTheConditionsChoice) {
     open();
     EXPECT_EQ(selected(), (std::vector<std::string>{"不限", "不限"}));
     for (const char* text : {"价格(单选)", "星级(复选)", "¥1000以上", "二星及以下/经济", "五星/豪华", "确定"})
@@ -51,7 +51,7 @@ TEST_F(PriceSheetTest, OpensWithTheConditionsChoice) {
     EXPECT_EQ(selected(), (std::vector<std::string>{"¥301-¥450", "四星/高档", "五星/豪华"}));
 }
 
-TEST_F(PriceSheetTest, StarChoicesAndConfirming) {
+TEST_F(HotelPriceSheetTest, StarChoicesAndConfirming) {
     open();
     tapStar(2);
     tapStar(0);  // "不限" clears the real stars
@@ -83,7 +83,7 @@ TEST_F(PriceSheetTest, StarChoicesAndConfirming) {
     EXPECT_TRUE(condition->hotelStars.empty());
 }
 
-TEST_F(PriceSheetTest, TheDimmedScreenClosesWithoutWriting) {
+TEST_F(HotelPriceSheetTest, TheDimmedScreenClosesWithoutWriting) {
     condition->hotelPrice = KXHotelPrice::hotelPriceWithPriceLevel(2);
     open();
     ASSERT_TRUE(driver().tap(*sheet->priceBtn[5]));

@@ -8,7 +8,7 @@
 #include "kit/widgets/RWSegmentControl.h"
 #include "platform/ui/ImageView.h"
 
-class ResultListTest : public HotelTestEnv {
+class HotelResultListTest : public HotelTestEnv {
 protected:
     std::shared_ptr<KXHotelListViewController> list;
 
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(ResultListTest, PagesTwentyAtATimeUntilAPageComesBackEmpty) {
+TEST_F(HotelResultListTest, PagesTwentyAtATimeUntilAPageComesBackEmpty) {
     list = openList(conditionIn("深圳"));
     EXPECT_EQ(list->hotelList.size(), 20u);
     EXPECT_EQ(list->title(), "酒店列表");
@@ -55,7 +55,7 @@ TEST_F(ResultListTest, PagesTwentyAtATimeUntilAPageComesBackEmpty) {
     EXPECT_FALSE(hubShowing());
 }
 
-TEST_F(ResultListTest, ARowShowsItsHotel) {
+TEST_F(HotelResultListTest, ARowShowsItsHotel) {
     list = openList(conditionIn("深圳"));
     auto cell = row(0);
     ASSERT_TRUE(cell);
@@ -78,7 +78,7 @@ TEST_F(ResultListTest, ARowShowsItsHotel) {
     EXPECT_EQ(detail->checkOutDate, "2026-01-07");
 }
 
-TEST_F(ResultListTest, PriceStarAndIconsOfUnusualRows) {
+TEST_F(HotelResultListTest, PriceStarAndIconsOfUnusualRows) {
     using J = nlohmann::ordered_json;
     server->script(kSearchPath,
                    sandbox::Scripted::withJson({{"status", "200"},
@@ -114,7 +114,7 @@ TEST_F(ResultListTest, PriceStarAndIconsOfUnusualRows) {
     EXPECT_EQ(parking.park->frame().x(), parking.hotelStarLabel->frame().maxX() + 10);
 }
 
-TEST_F(ResultListTest, SortingReloadsFromTheFirstPage) {
+TEST_F(HotelResultListTest, SortingReloadsFromTheFirstPage) {
     list = openList(conditionIn("深圳"));
     scrollToEnd();
     tapBar(2);
@@ -140,7 +140,7 @@ TEST_F(ResultListTest, SortingReloadsFromTheFirstPage) {
     EXPECT_FALSE(sentHas(kSearchPath, "orderBy"));
 }
 
-TEST_F(ResultListTest, TheFilterScreenNarrowsByDistrictAreaOrDistance) {
+TEST_F(HotelResultListTest, TheFilterScreenNarrowsByDistrictAreaOrDistance) {
     auto condition = conditionIn("深圳");
     list = openList(condition);
     tapBar(0);
@@ -170,7 +170,7 @@ TEST_F(ResultListTest, TheFilterScreenNarrowsByDistrictAreaOrDistance) {
     EXPECT_EQ(condition->commercialInfo()->name, "蛇口");
 }
 
-TEST_F(ResultListTest, ThePriceAndStarSheetNarrowsTheList) {
+TEST_F(HotelResultListTest, ThePriceAndStarSheetNarrowsTheList) {
     list = openList(conditionIn("北京"));
     tapBar(1);
     ASSERT_TRUE(tapText("五星/豪华"));
@@ -181,7 +181,7 @@ TEST_F(ResultListTest, ThePriceAndStarSheetNarrowsTheList) {
     for (auto& h : list->hotelList) EXPECT_EQ(h->hotelStar, "五星级");
 }
 
-TEST_F(ResultListTest, FailuresOfTheFirstPageAndRetry) {
+TEST_F(HotelResultListTest, FailuresOfTheFirstPageAndRetry) {
     struct Row {
         const char* name;
         sandbox::Scripted fault;
@@ -220,7 +220,7 @@ TEST_F(ResultListTest, FailuresOfTheFirstPageAndRetry) {
     EXPECT_EQ(nullText(), "");
 }
 
-TEST_F(ResultListTest, ALaterPageThatEndsWithoutAnswerIsAskedForAgain) {
+TEST_F(HotelResultListTest, ALaterPageThatEndsWithoutAnswerIsAskedForAgain) {
     list = openList(conditionIn("深圳"));
     for (const char* status : {"-1", "918"}) {
         SCOPED_TRACE(status);

@@ -9,7 +9,7 @@
 #include "kit/widgets/RWCalendarDayView.h"
 #include "platform/ui/Keyboard.h"
 
-class SearchPageTest : public HotelTestEnv {
+class HotelSearchPageTest : public HotelTestEnv {
 protected:
     std::string cityRow() { return labelText("hotel.city"); }
     std::string nights() { return labelText("hotel.nights"); }
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(SearchPageTest, TheLocatedCityFillsTheRowAndTheCondition) {
+TEST_F(HotelSearchPageTest, TheLocatedCityFillsTheRowAndTheCondition) {
     auto page = openSearchPage();
     EXPECT_EQ(cityRow(), "深圳");
     EXPECT_EQ(page->searchCondition->cityInfo()->cityId, kShenzhenId);
@@ -50,7 +50,7 @@ TEST_F(SearchPageTest, TheLocatedCityFillsTheRowAndTheCondition) {
     EXPECT_EQ(again->cityCellDisplay, "深圳");
 }
 
-TEST_F(SearchPageTest, AFailedLocationFallsBackToShenzhenAndOffersThePicker) {
+TEST_F(HotelSearchPageTest, AFailedLocationFallsBackToShenzhenAndOffersThePicker) {
     sdk::DevicePosition::shared().failure = fnd::Error{"定位失败", 1};
     auto page = openSearchPage();
     EXPECT_EQ(cityRow(), "深圳");
@@ -65,7 +65,7 @@ TEST_F(SearchPageTest, AFailedLocationFallsBackToShenzhenAndOffersThePicker) {
     EXPECT_TRUE(untilSettled([&] { return top<KXHotelCitySelectViewController>() != nullptr; }));
 }
 
-TEST_F(SearchPageTest, MyPositionWaitsThenSearchesNearby) {
+TEST_F(HotelSearchPageTest, MyPositionWaitsThenSearchesNearby) {
     auto page = openSearchPage();
     // The device has moved on; the next answer comes from a fresh location.
     sdk::DevicePosition::shared().coordinate = {23.129110, 113.264385};
@@ -93,7 +93,7 @@ TEST_F(SearchPageTest, MyPositionWaitsThenSearchesNearby) {
     EXPECT_EQ(ex["latitude"].get<std::string>().substr(0, 4), "23.1");
 }
 
-TEST_F(SearchPageTest, APickedCityEndsTheNearbySearch) {
+TEST_F(HotelSearchPageTest, APickedCityEndsTheNearbySearch) {
     auto page = openSearchPage();
     ASSERT_TRUE(tapId("hotel.locate"));
     ASSERT_TRUE(until([&] { return page->searchCondition->cityInfo() != nullptr; }));
@@ -117,7 +117,7 @@ TEST_F(SearchPageTest, APickedCityEndsTheNearbySearch) {
     EXPECT_FALSE(expandedSent().contains("distance"));
 }
 
-TEST_F(SearchPageTest, TheRememberedStayIsUsedWhileItLiesAhead) {
+TEST_F(HotelSearchPageTest, TheRememberedStayIsUsedWhileItLiesAhead) {
     struct Row {
         const char *in, *out;
         const char *shownIn, *shownOut, *nights;
@@ -143,7 +143,7 @@ TEST_F(SearchPageTest, TheRememberedStayIsUsedWhileItLiesAhead) {
     EXPECT_EQ(KXHotelMainViewController::getDateDisplay("2015/09/03"), "2015/09/03");
 }
 
-TEST_F(SearchPageTest, PickingAStayOnTheCalendar) {
+TEST_F(HotelSearchPageTest, PickingAStayOnTheCalendar) {
     openSearchPage();
     ASSERT_TRUE(tapText("入住时间"));
     ASSERT_TRUE(untilSettled([&] { return top<KXDateSettingViewController>() != nullptr; }));
@@ -167,7 +167,7 @@ TEST_F(SearchPageTest, PickingAStayOnTheCalendar) {
     EXPECT_EQ(expandedSent()["endDate"], "2026-01-12");
 }
 
-TEST_F(SearchPageTest, ThePriceFieldOpensTheSheetAndItsClearEmptiesBoth) {
+TEST_F(HotelSearchPageTest, ThePriceFieldOpensTheSheetAndItsClearEmptiesBoth) {
     auto page = openSearchPage();
     auto price = field("hotel.priceStar");
     ASSERT_TRUE(price);
@@ -190,7 +190,7 @@ TEST_F(SearchPageTest, ThePriceFieldOpensTheSheetAndItsClearEmptiesBoth) {
     EXPECT_TRUE(page->searchCondition->hotelStars.empty());
 }
 
-TEST_F(SearchPageTest, AKeywordStillBeingTypedIsSearched) {
+TEST_F(HotelSearchPageTest, AKeywordStillBeingTypedIsSearched) {
     openSearchPage();
     fill("关键字/位置/品牌/酒店名", "君悦");
     ASSERT_TRUE(tapId("hotel.search"));
@@ -205,7 +205,7 @@ TEST_F(SearchPageTest, AKeywordStillBeingTypedIsSearched) {
     EXPECT_TRUE(driver().findByTextContaining("君悦"));
 }
 
-TEST_F(SearchPageTest, ChangesMadeOnTheListShowWhenThePageReturns) {
+TEST_F(HotelSearchPageTest, ChangesMadeOnTheListShowWhenThePageReturns) {
     auto page = openSearchPage();
     search();
     ASSERT_TRUE(untilSettled([&] {
@@ -218,7 +218,7 @@ TEST_F(SearchPageTest, ChangesMadeOnTheListShowWhenThePageReturns) {
     EXPECT_EQ(field("hotel.priceStar")->text(), "¥1000以上");
 }
 
-TEST_F(SearchPageTest, HotelScreensKeepTheBlueBarUnlessTheirCreatorChoseAnother) {
+TEST_F(HotelSearchPageTest, HotelScreensKeepTheBlueBarUnlessTheirCreatorChoseAnother) {
     EXPECT_EQ(KXHotelListViewController::create()->navbarTheme, 2u);
     auto mallLook = KXHotelListViewController::create();
     mallLook->navbarTheme = 1;
@@ -238,7 +238,7 @@ TEST_F(SearchPageTest, HotelScreensKeepTheBlueBarUnlessTheirCreatorChoseAnother)
     ScreenRegistry::shared().reset();
 }
 
-TEST_F(SearchPageTest, TheDetailsDateRowTakesOnlyWholeDates) {
+TEST_F(HotelSearchPageTest, TheDetailsDateRowTakesOnlyWholeDates) {
     auto made = std::make_shared<KXHotelDetailDateInfoCell>(ui::TableViewCellStyle::Default, "date");
     auto& cell = *made;
     cell.setCheckInDate("2026-01-05");

@@ -1,7 +1,7 @@
 #include "HotelTestEnv.h"
 #include "hotel/detail/KXHotelSearchReuqest.h"
 
-class SearchRequestTest : public HotelTestEnv {
+class HotelSearchRequestTest : public HotelTestEnv {
 protected:
     std::shared_ptr<KXHotelSearchReuqest> request(const std::shared_ptr<KXHotelCondition>& c) {
         auto r = KXHotelSearchReuqest::create();
@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(SearchRequestTest, PriceBandsAndSortOrdersAsSent) {
+TEST_F(HotelSearchRequestTest, PriceBandsAndSortOrdersAsSent) {
     struct Row {
         int64_t level;
         int32_t orderType;
@@ -46,7 +46,7 @@ TEST_F(SearchRequestTest, PriceBandsAndSortOrdersAsSent) {
     }
 }
 
-TEST_F(SearchRequestTest, TheExpandedRequestCarriesTheHotelOnlyValues) {
+TEST_F(HotelSearchRequestTest, TheExpandedRequestCarriesTheHotelOnlyValues) {
     auto c = conditionIn("深圳");
     c->keyword = "君悦";
     c->hotelStars = {KXHotelStar::hotelStarWithIndex(4), KXHotelStar::hotelStarWithIndex(2)};
@@ -84,7 +84,7 @@ TEST_F(SearchRequestTest, TheExpandedRequestCarriesTheHotelOnlyValues) {
     EXPECT_FALSE(ex.contains("hotelType"));
 }
 
-TEST_F(SearchRequestTest, WithoutCityOrDatesOnlyTheEnvelopeGoes) {
+TEST_F(HotelSearchRequestTest, WithoutCityOrDatesOnlyTheEnvelopeGoes) {
     auto c = KXHotelCondition::create();  // waiting for a location: no city
     auto r = request(c);
     sendAndWait(r);
@@ -93,7 +93,7 @@ TEST_F(SearchRequestTest, WithoutCityOrDatesOnlyTheEnvelopeGoes) {
     EXPECT_TRUE(sentHas(kSearchPath, "signature"));
 }
 
-TEST_F(SearchRequestTest, RepliesAreReadIntoHotelEntries) {
+TEST_F(HotelSearchRequestTest, RepliesAreReadIntoHotelEntries) {
     server->script(
         kSearchPath,
         sandbox::Scripted::withJson(
@@ -133,7 +133,7 @@ TEST_F(SearchRequestTest, RepliesAreReadIntoHotelEntries) {
     }
 }
 
-TEST_F(SearchRequestTest, TheServerChecksWhatItIsAsked) {
+TEST_F(HotelSearchRequestTest, TheServerChecksWhatItIsAsked) {
     struct Row {
         const char* what;
         std::function<void(KXHotelSearchReuqest&)> change;
