@@ -244,3 +244,20 @@ TEST_F(HotelResultListTest, ALaterPageThatEndsWithoutAnswerIsAskedForAgain) {
     EXPECT_FALSE(list->tableView->isHidden());
     EXPECT_EQ(nullText(), "");
 }
+
+TEST_F(HotelResultListTest, TheBarHidesWhileTheListMovesUpAndComesBack) {
+    list = openList(conditionIn("深圳"));
+    const double shownY = list->segmentBar->frame().y();
+    auto& table = *list->tableView;
+    auto f = table.convertRectTo(table.bounds(), nullptr);
+    auto touch = driver().touchDown({f.midX(), f.y() + 400});
+    for (int step = 1; step <= 10; ++step) driver().touchMove(touch, {f.midX(), f.y() + 400 - step * 20.0});
+    driver().wait(0.5);
+    EXPECT_EQ(list->segmentBar->frame().y(), shownY + 64);
+    EXPECT_EQ(table.scrollIndicatorInsets.bottom, 0);
+    driver().touchUp(touch);
+    ASSERT_TRUE(untilSettled([&] { return !table.isDecelerating() && !list->loading; }));
+    driver().wait(1);
+    EXPECT_EQ(list->segmentBar->frame().y(), shownY);
+    EXPECT_EQ(table.scrollIndicatorInsets.bottom, 48);
+}
