@@ -1164,6 +1164,95 @@ def activity_images(manifest):
     manifest["flower_text_bg"] = c.save("flower_text_bg")
 
 
+def hotel_images(manifest):
+    """The hotel search: option buttons of the price sheet, the search page's banner, button and row
+    icons, the result list's bar icons, Wi-Fi and parking marks and the picture placeholder."""
+    blue = (77, 208, 246)
+    grey = (0x99, 0x99, 0x99)
+    pale = (0xCC, 0xCC, 0xCC)
+    orange = (250, 113, 17)
+    # Option buttons of the price and star sheet: stretched from 7-point caps.
+    for name, edge_color in (("icon_list7", blue), ("icon_list8", pale)):
+        c = Canvas(16, 16)
+        c.shape(rounded(0, 0, 16, 16, 3), edge_color)
+        c.shape(rounded(1, 1, 15, 15, 2.2), WHITE)
+        manifest[name] = c.save(name)
+    flat_buttons(manifest, (("person_buttom_orange1_normal", orange), ("fightSearch_btn", blue)), 18, 18, 4)
+    flat_buttons(manifest, (("btn_search_done", blue),), 160, 45, 6)
+    # The search button's magnifier, white.
+    c = Canvas(16, 16)
+    c.shape(ring(6.5, 6.5, 4.6, 1.6), WHITE)
+    c.shape(thick_line(10, 10, 14, 14, 2), WHITE)
+    manifest["fightSearch_btn2"] = c.save("fightSearch_btn2")
+    # "我的位置": a pin.
+    c = Canvas(18, 18)
+    c.shape(union(circle(9, 7, 5.5), polygon([(4.2, 9), (13.8, 9), (9, 17)])), blue)
+    c.shape(circle(9, 7, 2.2), WHITE)
+    manifest["icon_locate2"] = c.save("icon_locate2")
+    # The stay row's calendar.
+    c = Canvas(11, 11)
+    c.shape(minus(rounded(0.5, 1.5, 10.5, 10.5, 1.5), rect(1.5, 4, 9.5, 9.5)), grey)
+    c.shape(rect(2.5, 0, 3.7, 3), grey)
+    c.shape(rect(7.3, 0, 8.5, 3), grey)
+    c.shape(rect(3, 6, 5, 8), grey)
+    manifest["flightSearch_date"] = c.save("flightSearch_date")
+    # The result list's bar: filter funnel, price tag, sort bars.
+    c = Canvas(20, 20)
+    c.shape(polygon([(3, 4), (17, 4), (11.5, 10.5), (11.5, 16.5), (8.5, 15), (8.5, 10.5)]), grey)
+    manifest["icon_filter"] = c.save("icon_filter")
+    c = Canvas(20, 20)
+    c.shape(minus(circle(10, 10, 8), circle(10, 10, 6.6)), grey)
+    c.shape(thick_line(6.5, 5.5, 10, 10, 1.3), grey)
+    c.shape(thick_line(13.5, 5.5, 10, 10, 1.3), grey)
+    c.shape(thick_line(10, 10, 10, 15, 1.3), grey)
+    c.shape(thick_line(7, 10.5, 13, 10.5, 1.1), grey)
+    c.shape(thick_line(7, 13, 13, 13, 1.1), grey)
+    manifest["icon_price"] = c.save("icon_price")
+    c = Canvas(20, 20)
+    for i, w in enumerate((14, 10, 6)):
+        c.shape(rect(3, 4.5 + i * 4.5, 3 + w, 6.5 + i * 4.5), grey)
+    manifest["icon_rank"] = c.save("icon_rank")
+    # Wi-Fi: three arcs over a dot; parking: a white P on blue.
+    c = Canvas(15, 15)
+    for r, w in ((6.5, 1.4), (4.2, 1.4), (2, 1.4)):
+        c.shape(lambda x, y, r=r, w=w: y < 11.5 - abs(x - 7.5) * 0.2 and abs(((x - 7.5) ** 2 + (y - 12) ** 2) ** 0.5 - r) < w / 2 and y < 12 - 0.35 * abs(x - 7.5) and y < 11, blue)
+    c.shape(circle(7.5, 12, 1.3), blue)
+    manifest["icon_wifi"] = c.save("icon_wifi")
+    c = Canvas(15, 15)
+    c.shape(rounded(0.5, 0.5, 14.5, 14.5, 3), blue)
+    c.shape(rect(4.5, 3, 6.3, 12), WHITE)
+    c.shape(minus(rounded(4.5, 3, 11, 8.8, 2.6), rounded(6.3, 4.6, 9.4, 7.2, 1.2)), WHITE)
+    manifest["icon_park"] = c.save("icon_park")
+    # A hotel picture still on its way: a grey building.
+    c = Canvas(55, 55, (0xEE, 0xEE, 0xEE, 255))
+    c.shape(rect(15, 14, 40, 46), (0xCF, 0xCF, 0xCF))
+    for row in range(4):
+        for col in range(3):
+            c.shape(rect(18.5 + col * 7, 18 + row * 6.5, 22.5 + col * 7, 22 + row * 6.5), WHITE)
+    c.shape(rect(24.5, 40, 30.5, 46), WHITE)
+    manifest["default_hotel_logo_200"] = c.save("default_hotel_logo_200")
+    # The search page's banner: a blue evening sky over a row of hotel towers with lit windows.
+    w, h = 320, 90
+    c = Canvas(w, h)
+    top, bottom = (0x2E, 0x7F, 0xC8), (0x8F, 0xD6, 0xF2)
+    c.fill_rows(lambda y: tuple(int(top[i] + (bottom[i] - top[i]) * y / h) for i in range(3)))
+    c.shape_fast(circle(262, 26, 11), (0xFF, 0xF3, 0xC4))
+    towers = [(14, 50), (44, 30), (70, 44), (104, 22), (136, 40), (168, 34), (200, 18), (232, 46), (262, 36), (292, 52)]
+    for i, (x, ty) in enumerate(towers):
+        tw = 26 if i % 2 else 22
+        c.shape_fast(rect(x, ty, x + tw, h), (0x1F, 0x4E, 0x7E) if i % 2 else (0x27, 0x5F, 0x94))
+        for wy in range(ty + 6, h - 4, 8):
+            for wx in range(x + 4, x + tw - 4, 6):
+                if (wx + wy + i) % 3:
+                    c.shape_fast(rect(wx, wy, wx + 2.6, wy + 3.4), (0xFF, 0xE0, 0x8A))
+    c.shape_fast(rect(0, h - 6, w, h), (0x1A, 0x40, 0x68))
+    manifest["hotelSearch_banner"] = c.save("hotelSearch_banner")
+    # A chosen day of the stay calendar: a blue tile under its white texts.
+    c = Canvas(43, 37)
+    c.shape(rounded(1, 1, 42, 36, 3), blue)
+    manifest["tag_blue_bg"] = c.save("tag_blue_bg")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -1508,6 +1597,7 @@ def main():
     cart_order_images(manifest)
     product_detail_images(manifest)
     activity_images(manifest)
+    hotel_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

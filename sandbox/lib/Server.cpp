@@ -67,6 +67,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMineTabRoutes(*this);
     registerDeliveryRoutes(*this);
     registerLocalServicesRoutes(*this);
+    registerHotelRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -2,11 +2,37 @@
 
 #include "hotel/KXHotelMainViewController.h"
 #include "hotel/KXHotelOrderListViewController.h"
+#include "hotel/detail/KXHotelDetailViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 
+namespace {
+
+// "navbarTheme" when the opener names one; the hotel screens' own blue bar otherwise.
+template <class Screen>
+void applyTheme(Screen& screen, const fnd::Value& params) {
+    if (auto it = params.find("navbarTheme"); it != params.end() && it->is_number_integer())
+        screen.navbarTheme = it->template get<uint64_t>();
+}
+
+}  // namespace
+
 void registerHotelScreens() {
     auto& registry = ScreenRegistry::shared();
-    registry.add(screens::kHotelMain, ScreenRegistry::plain<KXHotelMainViewController>());
-    registry.add(screens::kHotelOrderList, ScreenRegistry::plain<KXHotelOrderListViewController>());
+    registry.add(screens::kHotelMain, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXHotelMainViewController::create();
+        applyTheme(*screen, params);
+        return screen;
+    });
+    registry.add(screens::kHotelOrderList, [](const fnd::Value&) -> std::shared_ptr<ui::ViewController> {
+        return KXHotelOrderListViewController::create();
+    });
+    registry.add(screens::kHotelDetail, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXHotelDetailViewController::create();
+        if (auto it = params.find("checkInDate"); it != params.end() && it->is_string())
+            screen->checkInDate = it->get<std::string>();
+        if (auto it = params.find("checkOutDate"); it != params.end() && it->is_string())
+            screen->checkOutDate = it->get<std::string>();
+        return screen;
+    });
 }

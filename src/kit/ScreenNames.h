@@ -24,6 +24,7 @@ inline constexpr const char* kPassengerList = "KXPassengerListViewController";
 // hotel
 inline constexpr const char* kHotelMain = "KXHotelMainViewController";
 inline constexpr const char* kHotelOrderList = "KXHotelOrderListViewController";
+inline constexpr const char* kHotelDetail = "KXHotelDetailViewController";
 
 // flower: kFlowerDetail reads "produceID", "headImgUrl"; kFlowerSubList reads "activityParams" (an
 // activity's request values) or "categoryID" and "categoryName"

@@ -4,7 +4,8 @@
 
 std::string localizedString(const std::string& key) {
     static const std::map<std::string, std::string> table = {
-        {"cancel", "取消"}, {"done", "确定"}, {"help", "帮助"}, {"card_valid_date", "信用卡有效期"}};
+        {"cancel", "取消"}, {"done", "确定"},           {"help", "帮助"},   {"card_valid_date", "信用卡有效期"},
+        {"hotel", "酒店"},  {"hotel_list", "酒店列表"}, {"filter", "筛选"}, {"sort", "排序"}};
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
 }

@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "sandbox/lib/Context.h"
+
 namespace sandbox {
 
 class Server;
@@ -39,5 +41,8 @@ void seedAfterSaleFixtures(Server& server, const std::string& memberId);
 void registerDeliveryRoutes(Server& server);  // delivery options of a store, express companies, freight
 // The local services' hosts: merchants and comments, the order centre, billiards halls, sights.
 void registerLocalServicesRoutes(Server& server);
+void registerHotelRoutes(Server& server);     // hotel city list, districts and areas, hotel pictures
+// The hotel search, which shares the product search's path (business type "03").
+Json answerHotelSearch(const Context& ctx);
 
 }  // namespace sandbox

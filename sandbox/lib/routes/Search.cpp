@@ -34,6 +34,7 @@ void registerSearchRoutes(Server& server) {
     // The product search: keyword, store, category, brands, price range, order and paging, with the
     // categories and brands the found goods offer for narrowing.
     server.route("POST", "/product/searchProduct.action", [](const Context& ctx) {
+        if (ctx.field("businessType") == "03") return answerHotelSearch(ctx);
         const Catalogue& c = ctx.server.catalogue();
         const std::string base = ctx.server.baseUrl();
         GoodsQuery query;
