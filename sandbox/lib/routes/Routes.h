@@ -41,7 +41,7 @@ void seedAfterSaleFixtures(Server& server, const std::string& memberId);
 void registerDeliveryRoutes(Server& server);  // delivery options of a store, express companies, freight
 // The local services' hosts: merchants and comments, the order centre, billiards halls, sights.
 void registerLocalServicesRoutes(Server& server);
-void registerHotelRoutes(Server& server);     // hotel city list, districts and areas, hotel pictures
+void registerHotelRoutes(Server& server);  // hotel city list, districts and areas, hotel pictures
 // The hotel search, which shares the product search's path (business type "03").
 Json answerHotelSearch(const Context& ctx);
 
