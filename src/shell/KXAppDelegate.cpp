@@ -15,6 +15,7 @@
 #include "core/Constants.h"
 #include "core/DVHttpManager.h"
 #include "core/KXUserInfo.h"
+#include "flight/FlightScreens.h"
 #include "hotel/KXHotelCityInfo.h"
 #include "kit/AppShell.h"
 #include "kit/DVAppStoreHelper.h"
@@ -132,6 +133,7 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
     sdk::WeChatService::shared().registerApp(kWechatAppId());
 
     KXHotelCityInfo::registerDefaultCitys();
+    registerFlightScreens();
 
     // A host (the simulator, a test) may already have made the key window of its screen.
     window = app.keyWindow();
