@@ -3,8 +3,10 @@
 #include "core/PinYin.h"
 #include "platform/foundation/Text.h"
 
-void CityNameSearch::add(int64_t id, const std::string& name) {
-    Entry e{id, name, {}, {}};
+void CityNameSearch::add(int64_t id, const std::string& name, const std::string& spelled) {
+    Entry e{id, name, {}, {}, {}};
+    for (char ch : fnd::toLower(spelled))
+        if (ch != ' ') e.spelled += ch;
     std::string spaced;
     if (!name.empty() && name.size() < 64) {
         std::string overflow;
@@ -32,7 +34,7 @@ std::vector<int64_t> CityNameSearch::search(const std::string& text) const {
     if (wanted.empty()) return ids;
     for (const auto& e : entries_) {
         bool hit = e.name.find(wanted) != std::string::npos || fnd::startsWith(e.pinyin, wanted) ||
-                   fnd::startsWith(e.initials, wanted);
+                   fnd::startsWith(e.initials, wanted) || (!e.spelled.empty() && fnd::startsWith(e.spelled, wanted));
         if (hit) ids.push_back(e.id);
     }
     return ids;

@@ -8,13 +8,14 @@
 class CityNameSearch {
 public:
     void reset() { entries_.clear(); }
-    void add(int64_t id, const std::string& name);
+    // `spelled`: the place's own pinyin when it has one (names with characters of several readings).
+    void add(int64_t id, const std::string& name, const std::string& spelled = "");
     std::vector<int64_t> search(const std::string& text) const;
 
 private:
     struct Entry {
         int64_t id;
-        std::string name, pinyin, initials;  // pinyin and initials lower case, without blanks
+        std::string name, pinyin, initials, spelled;  // lower case, without blanks
     };
     std::vector<Entry> entries_;
 };

@@ -190,9 +190,18 @@ void KXFightCabinRTRulesView::showWithAnimation(bool) {
     if (!superview())
         if (auto w = MainScreen::keyWindow()) w->addSubview(me);
     dismissing_ = false;
+    auto weak = weakSelf<KXFightCabinRTRulesView>();
     ca::Transaction::begin();
     ca::Transaction::setAnimationDuration(0.2);
     ca::Transaction::setAnimationTimingFunction(ca::TimingFunction::easeOut());
+    // Once shown, the end state becomes the views' own, so nothing stays animating.
+    ca::Transaction::setCompletionBlock([weak] {
+        auto self = weak.lock();
+        if (!self || self->dismissing_) return;
+        self->setBackgroundColor(gfx::Color::black().withAlpha(0.4));
+        self->removeAllAnimations();
+        self->contentView->removeAllAnimations();
+    });
     layer()->addAnimation(dimingAnimation(), "diming");
     contentView->layer()->addAnimation(showMenuAnimation(), "showMenu");
     ca::Transaction::commit();

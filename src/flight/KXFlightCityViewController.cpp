@@ -41,6 +41,7 @@ void KXFlightCityViewController::loadView() {
     searchBar->setPlaceholder("输入城市名或拼音");
     searchBar->delegate = weakSelf<KXFlightCityViewController>();
     v->addSubview(searchBar);
+    searchBar->setNeedsLayout();  // lays its field out and connects it
     auto makeTable = [&]() {
         auto t = ui::TableView::create(gfx::Rect{0, 44, w, v->bounds().height() - 44}, ui::TableViewStyle::Plain);
         t->separatorStyle = ui::TableViewCellSeparatorStyle::None;
@@ -157,7 +158,7 @@ void KXFlightCityViewController::updateWithCityList(const std::vector<std::share
     nameSearch.reset();
     for (const auto& record : sorted) {
         int64_t id = fnd::longLongValue(record->countryId.value_or(""));
-        nameSearch.add(id, record->countryName.value_or(""));
+        nameSearch.add(id, record->countryName.value_or(""), record->pinyin.value_or(""));
         ids[id] = record;
         if (record->hot > 0) hot.push_back(record);
         if (record->pinyinIndex && !record->pinyinIndex->empty()) {

@@ -38,6 +38,7 @@ KXFlightSummaryView::KXFlightSummaryView(const gfx::Rect& frame) : ui::View(fram
     band->addSubview(dateLab);
     flightLab = label(gfx::Font::system(14), gfx::Color::white(), gfx::TextAlignment::Left);
     flightLab->setFrame(gfx::Rect{125 * f, 0, 190 * f, 35});
+    flightLab->adjustsFontSizeToFitWidth = true;  // long airline names and plane types stay whole
     band->addSubview(flightLab);
     const gfx::Color nearBlack = gfx::Color::whiteLevel(0.1);
     startCityLab = label(gfx::Font::boldSystem(14), gfx::Color::black(), gfx::TextAlignment::Right);

@@ -1,3 +1,4 @@
+#include "HttpKit/HttpKitSupport.h"
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFightCabinRTRulesView.h"
 #include "flight/KXFlightCabinCell.h"
@@ -5,7 +6,6 @@
 #include "flight/KXFlightOrderViewController.h"
 #include "flight/KXFlightRefundView.h"
 #include "flight/KXFlightSummaryView.h"
-#include "HttpKit/HttpKitSupport.h"
 #include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Hud.h"

@@ -3,9 +3,9 @@
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightBaseViewController.h"
 #include "flight/KXFlightCityViewController.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
 namespace {
@@ -186,7 +186,7 @@ TEST_F(CityPickerTest, VersionRefusalsLeaveThePickerEmptyAndIdle) {
 TEST_F(CityPickerTest, SearchFindsByNamePinyinAndInitialsAndHandsTheCityOver) {
     open();
     auto field = picker->searchBar->textField();
-    ASSERT_TRUE(driver().tap(*picker->searchBar));
+    ASSERT_TRUE(tapText("输入城市名或拼音"));
     ASSERT_TRUE(field->isFirstResponder());
     struct Case {
         const char* typed;

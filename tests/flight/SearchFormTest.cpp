@@ -164,7 +164,9 @@ TEST_F(SearchFormTest, PickedCitiesAreRememberedAndAnExchangeIsNot) {
     EXPECT_EQ(defaults().string("LastComeCity").value_or(""), "深圳");
 
     ASSERT_TRUE(tapId("exchange-cities"));
-    ASSERT_TRUE(untilSettled([&] { return form->orgCity && form->orgCity->cityName == "深圳"; }));
+    driver().wait(1);
+    ASSERT_TRUE(form->orgCity);
+    EXPECT_EQ(form->orgCity->cityName.value_or(""), "深圳");
     // The departure is shown on the left whichever label holds it.
     auto left = driver().findByText("深圳");
     auto right = driver().findByText("北京");

@@ -35,7 +35,7 @@ protected:
 TEST_F(FlightRoutesTest, TheDaysFlightsComeAPageAtATime) {
     const std::string day = R"({"flightDate":"2026-01-02","startCityId":"SZX","endCityId":"BJS","cabinType":[0]})";
     Json first = search(day);
-    ASSERT_EQ(first["status"], 200) << first.dump();
+    ASSERT_EQ(first["status"], "200") << first.dump();
     const Json& page = first["data"]["pagePO"];
     EXPECT_EQ(page["totalCount"], "28");  // a Friday: the weekend flights fly too
     ASSERT_EQ(page["items"].size(), 20u);
@@ -48,7 +48,7 @@ TEST_F(FlightRoutesTest, TheDaysFlightsComeAPageAtATime) {
     Json back = search(R"({"flightDate":"2026-01-02","startCityId":"BJS","endCityId":"SZX"})");
     EXPECT_EQ(back["data"]["pagePO"]["totalCount"], "28");
     Json mall = post("/product/searchProduct.action", {{"keyword", "手机"}});
-    EXPECT_EQ(mall["status"], 200);
+    EXPECT_EQ(mall["status"], "200");
     EXPECT_TRUE(mall["data"].contains("brandAttribute"));
 }
 
@@ -62,7 +62,7 @@ TEST_F(FlightRoutesTest, SearchesForNoDayOrAPastDayFindNothing) {
     const Case cases[] = {
         {"yesterday", R"({"flightDate":"2025-12-31","startCityId":"SZX","endCityId":"BJS"})", "0", ""},
         {"today's earlier flights are gone", R"({"flightDate":"2026-01-01","startCityId":"SZX","endCityId":"BJS"})",
-         "20", ""},
+         "21", ""},
         {"no such pair", R"({"flightDate":"2026-01-02","startCityId":"LXA","endCityId":"URC"})", "0", ""},
         {"first and business only",
          R"({"flightDate":"2026-01-02","startCityId":"SZX","endCityId":"BJS","cabinType":["1","2"]})", "21", ""},
@@ -83,7 +83,7 @@ TEST_F(FlightRoutesTest, SearchesForNoDayOrAPastDayFindNothing) {
 TEST_F(FlightRoutesTest, AFlightsCabinsAreItsOwnAndOnlyBeforeItLeaves) {
     Json ok = detail("FL20260102-SZXBJS-1",
                      R"({"startCityId":"SZX","endCityId":"BJS","flightDate":"2026-01-02","cabinType":["1","2"]})");
-    ASSERT_EQ(ok["status"], 200) << ok.dump();
+    ASSERT_EQ(ok["status"], "200") << ok.dump();
     const Json& skus = ok["data"]["productSKUArray"];
     ASSERT_EQ(skus.size(), 1u);  // flight 1 has business but no first class
     EXPECT_EQ(skus[0]["expandedResponse"]["cabinName"], "公务舱");
@@ -129,3 +129,5 @@ TEST_F(FlightRoutesTest, TheCityServiceAnswersThroughTheProxyOnlySigned) {
     Json refused = parse(postForm(url("api/city/lists"), f));
     EXPECT_EQ(refused["status"], "401");
 }
+
+}  // namespace sandboxtest

@@ -208,7 +208,7 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
     y.babyPrice = full / 10;
     y.airportTax = 5000;
     y.fuelTax = f.minutes > 120 ? 2000 : 0;
-    y.points = full / 100 * 2;
+    y.points = full / 10000 * 2;  // two cash coupons per hundred yuan
     y.stock = 10 + k % 5;
     y.supportChild = y.supportBaby = y.supportJourney = true;
     applyRules(y, "economy");
@@ -225,7 +225,7 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
     b.babyPrice = full / 10;
     b.airportTax = y.airportTax;
     b.fuelTax = y.fuelTax;
-    b.points = b.price / 100 * 5;
+    b.points = b.price / 10000 * 5;
     static constexpr Cents kReturns[] = {2000, 1250, 0, 50, 3000};
     b.returnAmount = kReturns[static_cast<size_t>(k) % 5];
     const int seats = static_cast<int>(((k * 7 + day) % 13 + 13) % 13);
@@ -247,7 +247,7 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
         fc.babyPrice = fc.price / 10;
         fc.airportTax = y.airportTax;
         fc.fuelTax = y.fuelTax;
-        fc.points = fc.price / 100 * 3;
+        fc.points = fc.price / 10000 * 3;
         fc.stock = 2 + k % 6;
         fc.supportChild = fc.supportBaby = fc.supportJourney = true;
         applyRules(fc, "first");
@@ -264,7 +264,7 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
         c.babyPrice = c.price / 10;
         c.airportTax = y.airportTax;
         c.fuelTax = y.fuelTax;
-        c.points = c.price / 100 * 3;
+        c.points = c.price / 10000 * 3;
         c.returnAmount = 5000;
         c.stock = 4;
         c.supportChild = c.supportBaby = c.supportJourney = true;
