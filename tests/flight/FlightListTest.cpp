@@ -270,3 +270,18 @@ TEST_F(FlightListTest, ARoundTripShowsTheReturnFlightsButBooksNoPair) {
     ASSERT_TRUE(untilSettled([&] { return top<KXFlightBackListViewController>() == nullptr; }));
     EXPECT_EQ(top<KXFlightListViewController>(), list);
 }
+
+TEST_F(FlightListTest, TheSortBarMovesAsideWhileTheListIsDraggedUp) {
+    open("深圳", "北京", "2026-01-02");
+    const double shownY = list->sortView->frame().y();
+    auto table = list->tableView;
+    gfx::Point c = table->convertPointToWindow({table->bounds().width() / 2, table->bounds().height() / 2});
+    auto touch = driver().touchDown(c);
+    for (int i = 1; i <= 6; ++i) driver().touchMove(touch, {c.x, c.y - 20.0 * i});
+    driver().wait(0.5);
+    EXPECT_EQ(list->sortView->frame().y(), shownY + 64);
+    driver().touchUp(touch);
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(list->sortView->frame().y(), shownY);
+    EXPECT_EQ(driver().drawnTextFault("后一天"), "");
+}
