@@ -2,6 +2,7 @@
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightBaseViewController.h"
 #include "flight/KXFlightDateViewController.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/widgets/KXCalendarScrollView.h"
 #include "kit/widgets/RWCalendarDayView.h"
 
@@ -76,4 +77,22 @@ TEST_F(DateScreenTest, DaysBeforeTodayCannotBePicked) {
     EXPECT_TRUE(delegate->got.empty());
     ASSERT_TRUE(tapDay("2026-01-01"));
     EXPECT_EQ(delegate->got, (std::vector<std::string>{"2026-01-01 周四"}));
+}
+
+TEST_F(DateScreenTest, TheFlowerFormOpensItByNameForOneDate) {
+    registerFlightScreens();
+    auto made =
+        ScreenRegistry::shared().make("KXFlightDateViewController", {{"title", "选择发货日期"}, {"navbarTheme", 3}});
+    ScreenRegistry::shared().reset();
+    screen = std::dynamic_pointer_cast<KXFlightDateViewController>(made);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->singleWay);
+    EXPECT_EQ(screen->title(), "选择发货日期");
+    EXPECT_EQ(screen->navbarTheme, 3u);
+    screen->delegate = delegate;
+    show(KXFlightBaseViewController::create());
+    nav->pushViewController(screen, false);
+    driver().wait(0.5);
+    ASSERT_TRUE(tapDay("2026-01-03"));
+    EXPECT_EQ(delegate->got, (std::vector<std::string>{"2026-01-03 周六"}));
 }
