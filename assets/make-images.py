@@ -1165,37 +1165,24 @@ def activity_images(manifest):
 
 
 def hotel_images(manifest):
+    # The buttons, magnifier and calendar mark hotels share with flights are drawn by flight_images.
     """The hotel search: option buttons of the price sheet, the search page's banner, button and row
     icons, the result list's bar icons, Wi-Fi and parking marks and the picture placeholder."""
     blue = (77, 208, 246)
     grey = (0x99, 0x99, 0x99)
     pale = (0xCC, 0xCC, 0xCC)
-    orange = (250, 113, 17)
     # Option buttons of the price and star sheet: stretched from 7-point caps.
     for name, edge_color in (("icon_list7", blue), ("icon_list8", pale)):
         c = Canvas(16, 16)
         c.shape(rounded(0, 0, 16, 16, 3), edge_color)
         c.shape(rounded(1, 1, 15, 15, 2.2), WHITE)
         manifest[name] = c.save(name)
-    flat_buttons(manifest, (("person_buttom_orange1_normal", orange), ("fightSearch_btn", blue)), 18, 18, 4)
     flat_buttons(manifest, (("btn_search_done", blue),), 160, 45, 6)
-    # The search button's magnifier, white.
-    c = Canvas(16, 16)
-    c.shape(ring(6.5, 6.5, 4.6, 1.6), WHITE)
-    c.shape(thick_line(10, 10, 14, 14, 2), WHITE)
-    manifest["fightSearch_btn2"] = c.save("fightSearch_btn2")
     # "我的位置": a pin.
     c = Canvas(18, 18)
     c.shape(union(circle(9, 7, 5.5), polygon([(4.2, 9), (13.8, 9), (9, 17)])), blue)
     c.shape(circle(9, 7, 2.2), WHITE)
     manifest["icon_locate2"] = c.save("icon_locate2")
-    # The stay row's calendar.
-    c = Canvas(11, 11)
-    c.shape(minus(rounded(0.5, 1.5, 10.5, 10.5, 1.5), rect(1.5, 4, 9.5, 9.5)), grey)
-    c.shape(rect(2.5, 0, 3.7, 3), grey)
-    c.shape(rect(7.3, 0, 8.5, 3), grey)
-    c.shape(rect(3, 6, 5, 8), grey)
-    manifest["flightSearch_date"] = c.save("flightSearch_date")
     # The result list's bar: filter funnel, price tag, sort bars.
     c = Canvas(20, 20)
     c.shape(polygon([(3, 4), (17, 4), (11.5, 10.5), (11.5, 16.5), (8.5, 15), (8.5, 10.5)]), grey)
@@ -1251,6 +1238,126 @@ def hotel_images(manifest):
     c = Canvas(43, 37)
     c.shape(rounded(1, 1, 42, 36, 3), blue)
     manifest["tag_blue_bg"] = c.save("tag_blue_bg")
+SKY = (0x28, 0xB5, 0xF5)
+SKY_DARK = (0x1A, 0x8C, 0xD8)
+
+
+def plane_shape(cx, cy, k, angle=0.0):
+    """A plane seen from above, nose to the right, k points long, turned by angle (radians)."""
+    pts = [(0.50, 0.0), (0.38, 0.07), (0.10, 0.07), (-0.12, 0.45), (-0.22, 0.45), (-0.06, 0.07),
+           (-0.34, 0.07), (-0.44, 0.22), (-0.50, 0.22), (-0.44, 0.0), (-0.50, -0.22), (-0.44, -0.22),
+           (-0.34, -0.07), (-0.06, -0.07), (-0.22, -0.45), (-0.12, -0.45), (0.10, -0.07), (0.38, -0.07)]
+    ca, sa = math.cos(angle), math.sin(angle)
+    return polygon([(cx + k * (x * ca - y * sa), cy + k * (x * sa + y * ca)) for x, y in pts])
+
+
+def flight_images(manifest):
+    """The flight search, result, cabin and rules screens."""
+    banner = Canvas(320, 92)
+    banner.fill_rows(lambda y: tuple(int(a + (b - a) * y / 92) for a, b in zip((0x1E, 0x9B, 0xE8), (0x7F, 0xD3, 0xFA))))
+    for cx, cy, r in ((60, 70, 16), (82, 64, 20), (104, 72, 14), (236, 30, 12), (254, 24, 16), (274, 32, 11)):
+        banner.shape_fast(circle(cx, cy, r), WHITE, 0.55)
+    banner.shape_fast(plane_shape(170, 46, 70, -0.35), WHITE)
+    banner.shape_fast(thick_line(20, 86, 130, 80, 1.2), WHITE, 0.6)
+    for name in ("banner", "banner_i6"):
+        manifest[name] = banner.save(name)
+
+    b = Canvas(20, 35)
+    b.shape(rounded(0, 0, 20, 35, 4), (0xF3, 0x8B, 0x1F))
+    manifest["fightSearch_btn"] = b.save("fightSearch_btn")
+    m = Canvas(16, 16)
+    m.shape(ring(6.5, 6.5, 5, 1.6), WHITE)
+    m.shape(thick_line(10, 10, 14.5, 14.5, 2), WHITE)
+    manifest["fightSearch_btn2"] = m.save("fightSearch_btn2")
+
+    ex = Canvas(44, 44)
+    ex.shape(ring(22, 22, 15, 1.4), SKY)
+    ex.shape(thick_line(14, 18, 30, 18, 1.6), SKY)
+    ex.shape(polygon([(30, 14), (34, 18), (30, 22)]), SKY)
+    ex.shape(thick_line(14, 26, 30, 26, 1.6), SKY)
+    ex.shape(polygon([(14, 22), (10, 26), (14, 30)]), SKY)
+    manifest["fightSearch_exchange"] = ex.save("fightSearch_exchange")
+
+    for name, angle in (("flightSearch_startPlane", -0.6), ("flightSearch_endPlane", 0.6)):
+        c = Canvas(16, 16)
+        c.shape(plane_shape(8, 8, 14, angle), SKY)
+        manifest[name] = c.save(name)
+    cal = Canvas(16, 16)
+    cal.shape(minus(rounded(1.5, 2.5, 14.5, 14.5, 2), rounded(2.9, 6, 13.1, 13.1, 1)), SKY)
+    for x in (5, 11):
+        cal.shape(rounded(x - 0.8, 0.8, x + 0.8, 4.2, 0.6), SKY)
+    for x, y in ((5, 9), (8, 9), (11, 9), (5, 11.5), (8, 11.5)):
+        cal.shape(rect(x - 0.9, y - 0.8, x + 0.9, y + 0.8), SKY)
+    manifest["flightSearch_date"] = cal.save("flightSearch_date")
+    chair = Canvas(16, 16)
+    chair.shape(rounded(3, 1, 9, 11, 2), SKY)
+    chair.shape(rounded(3, 9, 13, 12.5, 1.5), SKY)
+    chair.shape(thick_line(5, 12, 4, 15.5, 1.4), SKY)
+    chair.shape(thick_line(11, 12, 12, 15.5, 1.4), SKY)
+    manifest["fightSearch_chair"] = chair.save("fightSearch_chair")
+
+    pressed = Canvas(40, 20)
+    pressed.shape(rect(0, 0, 40, 20), (0xE4, 0xE8, 0xEC))
+    manifest["btn_flightnavigation_pressed"] = pressed.save("btn_flightnavigation_pressed")
+
+    stop = Canvas(32, 16)
+    stop.shape(minus(rounded(0.5, 1.5, 31.5, 14.5, 3), rounded(1.5, 2.5, 30.5, 13.5, 2.2)), (0xFB, 0x71, 0x06))
+    stop.shape(thick_line(6, 8, 26, 8, 1.2), (0xFB, 0x71, 0x06))
+    stop.shape(circle(16, 8, 2.6), (0xFB, 0x71, 0x06))
+    manifest["stop_flight"] = stop.save("stop_flight")
+
+    for name, up in (("icon_sort_rate_up", True), ("icon_sort_rate_down", False)):
+        a = Canvas(10, 12)
+        if up:
+            a.shape(polygon([(5, 1), (9.5, 6), (0.5, 6)]), (0x00, 0x99, 0xFF))
+            a.shape(rect(3.8, 5, 6.2, 11), (0x00, 0x99, 0xFF))
+        else:
+            a.shape(polygon([(5, 11), (9.5, 6), (0.5, 6)]), (0x00, 0x99, 0xFF))
+            a.shape(rect(3.8, 1, 6.2, 7), (0x00, 0x99, 0xFF))
+        manifest[name] = a.save(name)
+    for name, left in (("ico_arrow_l", True), ("ico_arrow_r", False)):
+        a = Canvas(10, 15)
+        if left:
+            a.shape(thick_line(8, 1.5, 2.5, 7.5, 1.6), ICON_GRAY)
+            a.shape(thick_line(2.5, 7.5, 8, 13.5, 1.6), ICON_GRAY)
+        else:
+            a.shape(thick_line(2, 1.5, 7.5, 7.5, 1.6), ICON_GRAY)
+            a.shape(thick_line(7.5, 7.5, 2, 13.5, 1.6), ICON_GRAY)
+        manifest[name] = a.save(name)
+
+    # Where a cabin is sold: the partner's orange tag with a globe, the club's own red tag with its mark.
+    partner = Canvas(40, 16)
+    partner.shape(rounded(0, 0, 40, 16, 3), (0xF5, 0x8A, 0x1F))
+    partner.shape(ring(9, 8, 5, 1.2), WHITE)
+    partner.shape(thick_line(4, 8, 14, 8, 1), WHITE)
+    for i in range(3):
+        partner.shape(rounded(18, 4 + i * 3, 35 - i * 4, 5.2 + i * 3, 0.5), WHITE)
+    manifest["xc_cabin_icon"] = partner.save("xc_cabin_icon")
+    own = Canvas(40, 16)
+    own.shape(rounded(0, 0, 40, 16, 3), BRAND)
+    own.shape(thick_line(5, 3.5, 9, 12.5, 2), WHITE)
+    own.shape(thick_line(13, 3.5, 9, 12.5, 2), WHITE)
+    for i in range(3):
+        own.shape(rounded(18, 4 + i * 3, 35 - i * 4, 5.2 + i * 3, 0.5), WHITE)
+    manifest["vantoria_cabin_icon"] = own.save("vantoria_cabin_icon")
+
+    p = Canvas(16, 16)
+    p.shape(plane_shape(8, 8, 15, -0.5), WHITE)
+    manifest["flight_plane"] = p.save("flight_plane")
+    p2 = Canvas(16, 16)
+    p2.shape(plane_shape(8, 8, 15), (0xB4, 0xBE, 0xC6))
+    manifest["flight_plane2"] = p2.save("flight_plane2")
+
+    close = Canvas(20, 20)
+    close.shape(ring(10, 10, 9, 1.4), WHITE)
+    close.shape(thick_line(6.5, 6.5, 13.5, 13.5, 1.6), WHITE)
+    close.shape(thick_line(13.5, 6.5, 6.5, 13.5, 1.6), WHITE)
+    manifest["btn_closeicon"] = close.save("btn_closeicon")
+
+    line = Canvas(4, 1)
+    line.shape(rect(0, 0, 4, 1), (0x6E, 0x6E, 0x6E))
+    manifest["hotel_line_grgy_buttom"] = line.save("hotel_line_grgy_buttom")
+    flat_buttons(manifest, (("person_buttom_orange1_normal", (0xF3, 0x8B, 0x1F)),), 20, 20, 0)
 
 
 def main():
@@ -1598,6 +1705,7 @@ def main():
     product_detail_images(manifest)
     activity_images(manifest)
     hotel_images(manifest)
+    flight_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -24,6 +24,11 @@ namespace {
 
 constexpr const char* kProxyPath = "/common/getRemoteService.action";
 constexpr int kListenBacklog = 128;
+
+// The key a business's own route of a shared path is kept under; no real path holds a '#'.
+std::string businessRouteKey(const std::string& path, const std::string& businessType) {
+    return path + "#businessType=" + businessType;
+}
 // A test asking for a longer delay would only slow the suite down.
 constexpr std::chrono::milliseconds kMaxDelay{30000};
 
@@ -68,6 +73,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerDeliveryRoutes(*this);
     registerLocalServicesRoutes(*this);
     registerHotelRoutes(*this);
+    registerFlightRoutes(*this);
 }
 
 Server::~Server() { stop(); }
@@ -206,6 +212,11 @@ void Server::route(const std::string& method, const std::string& path, Handler h
     std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     std::lock_guard lock(mu_);
     routes_[{m, path}] = RouteEntry{std::move(handler), options};
+}
+
+void Server::routeForBusiness(const std::string& method, const std::string& path, const std::string& businessType,
+                              Handler handler, RouteOptions options) {
+    route(method, businessRouteKey(path, businessType), std::move(handler), options);
 }
 
 void Server::routePrefix(const std::string& method, const std::string& prefix, Handler handler, RouteOptions options) {
@@ -527,7 +538,10 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     std::optional<RouteEntry> entry;
     {
         std::lock_guard lock(mu_);
-        auto it = routes_.find({rec.method, routePath});
+        auto it = routes_.end();
+        if (const std::string business = rec.field("businessType"); !business.empty())
+            it = routes_.find({rec.method, businessRouteKey(routePath, business)});
+        if (it == routes_.end()) it = routes_.find({rec.method, routePath});
         if (it != routes_.end()) {
             entry = it->second;
         } else if (!hasDotSegment(routePath)) {

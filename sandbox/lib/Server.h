@@ -66,6 +66,10 @@ public:
     // Routes. A later registration for the same method and path replaces the earlier one.
     void route(const std::string& method, const std::string& path, Handler handler,
                RouteOptions options = RouteOptions::gateway());
+    // A route for one business type ("businessType" of the envelope) of a path that several
+    // businesses share (the product search and detail): it wins over the path's plain route.
+    void routeForBusiness(const std::string& method, const std::string& path, const std::string& businessType,
+                          Handler handler, RouteOptions options = RouteOptions::gateway());
     // A route for every path that starts with `prefix` ("/img/"), for files served by name; an exact
     // route wins, then the longest prefix. The handler reads the rest of the path from ctx.path.
     void routePrefix(const std::string& method, const std::string& prefix, Handler handler,

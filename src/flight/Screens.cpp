@@ -1,5 +1,6 @@
 #include "flight/Screens.h"
 
+#include "flight/KXFlightDateViewController.h"
 #include "flight/KXFlightOrderListViewController.h"
 #include "flight/KXFlightSearchViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
@@ -23,5 +24,13 @@ void registerFlightScreens() {
         list->navbarTheme = params.value("navbarTheme", list->navbarTheme);
         ScreenRegistry::applyTitle(*list, params);
         return list;
+    });
+    // The calendar the flower order form reuses for its delivery date (one date).
+    registry.add(screens::kFlightDate, [](const fnd::Value& params) {
+        auto screen = KXFlightDateViewController::create();
+        screen->singleWay = true;
+        ScreenRegistry::applyTitle(*screen, params);
+        screen->navbarTheme = params.value("navbarTheme", screen->navbarTheme);
+        return screen;
     });
 }

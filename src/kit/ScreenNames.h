@@ -20,6 +20,7 @@ inline constexpr const char* kFlightSearch = "KXFlightSearchViewController";
 inline constexpr const char* kFlightOrderList = "KXFlightOrderListViewController";
 inline constexpr const char* kFlightWapPay = "KXFlightWapPayViewController";
 inline constexpr const char* kPassengerList = "KXPassengerListViewController";
+inline constexpr const char* kFlightDate = "KXFlightDateViewController";
 
 // hotel
 inline constexpr const char* kHotelMain = "KXHotelMainViewController";

@@ -44,5 +44,6 @@ void registerLocalServicesRoutes(Server& server);
 void registerHotelRoutes(Server& server);  // hotel city list, districts and areas, hotel pictures
 // The hotel search, which shares the product search's path (business type "03").
 Json answerHotelSearch(const Context& ctx);
+void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares
 
 }  // namespace sandbox

@@ -1,0 +1,220 @@
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/flight/FlightSchedule.h"
+#include "sandbox/lib/routes/Routes.h"
+
+namespace sandbox {
+
+namespace {
+
+// The flight service answers in its own shape: status 200 with "data".
+Json flightServiceOk(Json data) { return Json{{"status", 200}, {"msg", "success"}, {"data", std::move(data)}}; }
+
+long flightNumberField(const std::string& text, long fallback) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
+    return std::stol(text);
+}
+
+Json expandedRequestOf(const Context& ctx) {
+    const std::string text = ctx.field("expandedRequest");
+    if (text.empty()) return Json::object();
+    Json parsed = Json::parse(text, nullptr, false);
+    return parsed.is_object() ? parsed : Json::object();
+}
+
+std::string expandedText(const Json& expanded, const char* key) {
+    auto it = expanded.find(key);
+    return it != expanded.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The cheapest cabin of the classes asked for that still has seats.
+const FlightCabin* quotedCabin(const ScheduledFlight& f, const std::set<int>& types) {
+    const FlightCabin* best = nullptr;
+    for (const auto& c : f.cabins)
+        if (cabinMatches(c, types) && c.stock && *c.stock > 0 && (!best || c.price < best->price)) best = &c;
+    return best;
+}
+
+Json flightFields(const ScheduledFlight& f) {
+    return Json{{"fId", f.productId.substr(2)},
+                {"startCityId", f.from},
+                {"endCityId", f.to},
+                {"startCityName", f.fromName},
+                {"endCityName", f.toName},
+                {"startPortName", f.fromPort},
+                {"endPortName", f.toPort},
+                {"startTerminal", f.fromTerminal},
+                {"endTerminal", f.toTerminal},
+                {"airlineCode", f.airlineCode},
+                {"airlineName", f.airlineName},
+                {"carrierCompany", f.airlineName},
+                {"isShare", "0"},
+                {"flightNo", f.flightNo},
+                {"flightDate", f.date},
+                {"startDatetime", f.startDatetime},
+                {"endDatetime", f.endDatetime},
+                {"planeType", f.planeType},
+                {"stopTimes", std::to_string(f.stopTimes)},
+                {"during", std::to_string(f.minutes)},
+                {"isMeal", f.meal ? "1" : "0"},
+                {"status", "1"}};
+}
+
+Json cabinJson(const ScheduledFlight& f, const FlightCabin& c) {
+    return Json{{"cabinId", f.productId.substr(2) + "-" + c.code},
+                {"flightId", f.productId.substr(2)},
+                {"cabinType", std::to_string(c.type)},
+                {"type", std::to_string(c.type)},
+                {"cabinCode", c.code},
+                {"cabinName", c.name},
+                {"stock", c.stock ? std::to_string(*c.stock) : std::string("0")},
+                {"discount", c.discount},
+                {"cabinTypePrice", moneyText(c.price)},
+                {"singlePrice", moneyText(c.price)},
+                {"childPrice", moneyText(c.childPrice)},
+                {"babyPrice", moneyText(c.babyPrice)},
+                {"airportTax", moneyText(c.airportTax)},
+                {"fuelTax", moneyText(c.fuelTax)},
+                {"isChild", c.supportChild ? "1" : "0"},
+                {"sourceFrom", std::to_string(c.sourceFrom)},
+                {"alertedRule", c.alertedRule},
+                {"refundRule", c.refundRule},
+                {"otherRule", c.otherRule},
+                {"supportJourney", c.supportJourney ? "1" : "0"},
+                {"supportChild", c.supportChild ? "1" : "0"},
+                {"supportBaby", c.supportBaby ? "1" : "0"}};
+}
+
+}  // namespace
+
+void registerFlightRoutes(Server& server) {
+    const FlightSchedule& schedule = FlightSchedule::of(server.dataDir());
+
+    // The city list's version and the list itself, reached through the gateway proxy.
+    server.route("POST", "/flight/v3/api/city_version", [&schedule](const Context&) {
+        return flightServiceOk(Json{{"version", schedule.version()}});
+    });
+    server.route("POST", "/flight/v3/api/city/lists",
+                 [&schedule](const Context&) { return flightServiceOk(schedule.cities()); });
+
+    // The flights of one day between two cities, a page at a time, by departure. Days before the
+    // server's today and flights already gone are not offered.
+    server.routeForBusiness("POST", "/product/searchProduct.action", "02", [&schedule](const Context& ctx) {
+        Json expanded = expandedRequestOf(ctx);
+        const std::string date = expandedText(expanded, "flightDate");
+        const std::string from = expandedText(expanded, "startCityId");
+        const std::string to = expandedText(expanded, "endCityId");
+        long pageNo = flightNumberField(ctx.field("pageNo"), 1);
+        long pageSize = flightNumberField(ctx.field("pageSize"), 20);
+        if (pageNo < 1) pageNo = 1;
+        if (pageSize < 1 || pageSize > 100) pageSize = 20;
+        Json items = Json::array();
+        size_t total = 0;
+        if (!date.empty() && !FlightSchedule::dayNumber(date)) return Context::fail("300", "日期格式不正确");
+        if (!date.empty() && !from.empty() && !to.empty()) {
+            auto types = askedCabinTypes(expanded.value("cabinType", Json::array()));
+            const double now = ctx.server.now();
+            std::vector<std::pair<const ScheduledFlight*, const FlightCabin*>> offered;
+            auto flights = schedule.flightsOn(from, to, date);
+            for (const auto& f : flights)
+                if (f.departure > now)
+                    if (const FlightCabin* c = quotedCabin(f, types)) offered.emplace_back(&f, c);
+            total = offered.size();
+            const size_t first = static_cast<size_t>((pageNo - 1) * pageSize);
+            for (size_t i = first; i < offered.size() && i < first + static_cast<size_t>(pageSize); ++i) {
+                const auto& [f, c] = offered[i];
+                Json fields = flightFields(*f);
+                fields["cabinName"] = c->name;
+                fields["discount"] = c->discount;
+                fields["sourceFrom"] = std::to_string(c->sourceFrom);
+                items.push_back(Json{{"productId", f->productId},
+                                     {"productName", f->fromName + "-" + f->toName + " " + f->flightNo},
+                                     {"price", moneyText(c->price)},
+                                     {"points", std::to_string(c->points)},
+                                     {"stock", std::to_string(c->stock.value_or(0))},
+                                     {"returnAmount", moneyText(c->returnAmount)},
+                                     {"expandedResponse", fields}});
+            }
+        }
+        return Context::ok(Json{{"pagePO",
+                                 {{"items", items},
+                                  {"totalCount", std::to_string(total)},
+                                  {"pageNo", std::to_string(pageNo)},
+                                  {"pageSize", std::to_string(pageSize)}}}});
+    });
+
+    // One flight with its cabins of the classes asked for; the fares are the server's own.
+    server.routeForBusiness("POST", "/product/getProductInfo.action", "02", [&schedule](const Context& ctx) {
+        auto f = schedule.flight(ctx.field("productId"));
+        if (!f) return Context::fail("300", "航班不存在");
+        Json expanded = expandedRequestOf(ctx);
+        for (const char* key : {"startCityId", "endCityId", "flightDate"}) {
+            std::string asked = expandedText(expanded, key);
+            std::string own = std::string(key) == "startCityId" ? f->from
+                              : std::string(key) == "endCityId" ? f->to
+                                                                : f->date;
+            if (!asked.empty() && asked != own) return Context::fail("300", "航班信息已变更，请重新查询");
+        }
+        if (f->departure <= ctx.server.now()) return Context::fail("300", "航班已起飞，请选择其他航班");
+        auto types = askedCabinTypes(expanded.value("cabinType", Json::array()));
+        Json skus = Json::array();
+        for (const auto& c : f->cabins) {
+            if (!cabinMatches(c, types)) continue;
+            Json sku = {{"productSKUId", f->productId + "-" + c.code},
+                        {"attributeValue1", c.name},
+                        {"currencyCode", "CNY"},
+                        {"marketPrice", moneyText(c.price)},
+                        {"price", moneyText(c.price)},
+                        {"points", std::to_string(c.points)},
+                        {"returnAmount", moneyText(c.returnAmount)},
+                        {"expandedResponse", cabinJson(*f, c)}};
+            if (c.stock) sku["stock"] = std::to_string(*c.stock);
+            skus.push_back(sku);
+        }
+        Json fields = flightFields(*f);
+        Json own = {{"startCityCode", f->from},
+                    {"endCityCode", f->to},
+                    {"startCityName", f->fromName},
+                    {"endCityName", f->toName},
+                    {"startAirportName", f->fromPort},
+                    {"endAirportName", f->toPort},
+                    {"startAirportTerminal", f->fromTerminal},
+                    {"endAirportTerminal", f->toTerminal},
+                    {"airlineCode", f->airlineCode},
+                    {"airlineName", f->airlineName},
+                    {"flightNo", f->flightNo},
+                    {"startDatetime", f->startDatetime},
+                    {"endDatetime", f->endDatetime},
+                    {"planeType", f->planeType},
+                    {"during", std::to_string(f->minutes)},
+                    {"isMeal", f->meal ? "1" : "0"},
+                    {"stopTimes", std::to_string(f->stopTimes)},
+                    {"carrierCompanyName", f->airlineName}};
+        return Context::ok(Json{{"businessType", "02"},
+                                {"productId", f->productId},
+                                {"productCode", f->flightNo},
+                                {"productName", f->fromName + "-" + f->toName + " " + f->flightNo},
+                                {"flightDate", std::to_string(static_cast<long long>(f->departure))},
+                                {"attributeName1", "舱位"},
+                                {"expandedResponse", own},
+                                {"productSKUArray", skus}});
+    });
+
+    // The current fare of one cabin (flight service, through the proxy).
+    server.route("POST", "/flight/v3/api/Flight/cabin_price", [&schedule](const Context& ctx) {
+        const std::string date = ctx.field("flight_date"), from = ctx.field("org_city"), to = ctx.field("dst_city");
+        const std::string code = ctx.field("cabin_code"), no = ctx.field("flight_no");
+        if (date.empty() || from.empty() || to.empty() || code.empty() || no.empty())
+            return Json{{"status", 300}, {"msg", "参数不完整"}};
+        for (const auto& f : schedule.flightsOn(from, to, date)) {
+            if (f.flightNo != no) continue;
+            for (const auto& c : f.cabins)
+                if (c.code == code)
+                    return flightServiceOk(Json{{"price", moneyText(c.price)},
+                                                {"points", std::to_string(c.points)},
+                                                {"support_journey", c.supportJourney ? "1" : "0"}});
+        }
+        return Json{{"status", 300}, {"msg", "舱位不存在"}};
+    });
+}
+
+}  // namespace sandbox
