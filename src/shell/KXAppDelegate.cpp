@@ -36,6 +36,7 @@
 
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
+#include "taxi/TaxiScreens.h"
 #define VT_HAVE_LOCATION_MANAGER 1
 #endif
 
@@ -132,6 +133,7 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
     sdk::WeChatService::shared().registerApp(kWechatAppId());
 
     KXHotelCityInfo::registerDefaultCitys();
+    registerTaxiScreens();
 
     // A host (the simulator, a test) may already have made the key window of its screen.
     window = app.keyWindow();

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the taxi screens other features open by name ("KXCallTaxiViewController",
+// "KXTaxiOrderListViewController").
+void registerTaxiScreens();
