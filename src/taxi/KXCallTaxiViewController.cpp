@@ -47,8 +47,8 @@ KXCallTaxiViewController::KXCallTaxiViewController(const std::string& nib) : KXC
 }
 
 KXCallTaxiViewController::~KXCallTaxiViewController() {
-    for (const auto& request : std::initializer_list<std::shared_ptr<RWBaseRequest>>{checkRequest, ruleRequest,
-                                                                                     suggestRequest, feeRequest})
+    for (const auto& request :
+         std::initializer_list<std::shared_ptr<RWBaseRequest>>{checkRequest, ruleRequest, suggestRequest, feeRequest})
         if (request) request->cancel();
 }
 
@@ -158,8 +158,10 @@ void KXCallTaxiViewController::viewDidLoad() {
     fastCar->setImageForState(gfx::imageNamed("car_kuaiche"), ui::ControlStateBit::Normal);
     proCar->setImageForState(gfx::imageNamed("car_zhuanche"), ui::ControlStateBit::Normal);
     proCar->tag = 1;
-    fastCar->addTarget(self<KXCallTaxiViewController>(), &KXCallTaxiViewController::clickFastCarBtn, ui::ControlEvent::TouchUpInside);
-    proCar->addTarget(self<KXCallTaxiViewController>(), &KXCallTaxiViewController::clickProCarBtn, ui::ControlEvent::TouchUpInside);
+    fastCar->addTarget(self<KXCallTaxiViewController>(), &KXCallTaxiViewController::clickFastCarBtn,
+                       ui::ControlEvent::TouchUpInside);
+    proCar->addTarget(self<KXCallTaxiViewController>(), &KXCallTaxiViewController::clickProCarBtn,
+                      ui::ControlEvent::TouchUpInside);
     callTaxiBtn->setEnabled(false);
     checkDidiOrder();
     fastCar->setSelected(true);
@@ -196,7 +198,8 @@ void KXCallTaxiViewController::checkDidiOrder() {
 }
 
 void KXCallTaxiViewController::showPermissionAlert(int64_t code) {
-    if (code != KXCheckDidiOrderRequest::kCodeUnfinishedOrder && code != KXCheckDidiOrderRequest::kCodeSuspended) return;
+    if (code != KXCheckDidiOrderRequest::kCodeUnfinishedOrder && code != KXCheckDidiOrderRequest::kCodeSuspended)
+        return;
     auto alert = KXTaxiAlertView::instanceView();
     if (!alert) return;
     auto weak = weakSelf<KXCallTaxiViewController>();
@@ -232,8 +235,8 @@ void KXCallTaxiViewController::showPermissionAlert(int64_t code) {
         };
         alert->firstBlock = [weak] {
             const std::string hotline = kCustomerServiceHotline();
-            auto sheet = ui::ActionSheet::createWith("锦葵坊客服竭诚为您服务", {}, std::string("取消"),
-                                                     "拨打电话 " + hotline);
+            auto sheet =
+                ui::ActionSheet::createWith("锦葵坊客服竭诚为您服务", {}, std::string("取消"), "拨打电话 " + hotline);
             sheet->completion = [weak, hotline](ui::ActionSheet& s, int index) {
                 if (index == s.destructiveButtonIndex) ui::Application::shared().openURL("telprompt://" + hotline);
                 if (auto self = weak.lock()) self->leave();
@@ -286,9 +289,8 @@ void KXCallTaxiViewController::located(int code, const std::shared_ptr<KXLocateR
         }
         case KXLocationManager::kLocateDenied: {
             auto alert = ui::AlertView::createWith(
-                "定位服务已关闭",
-                "请到设置->隐私->定位服务中开启【锦葵坊】定位服务，以便司机能够准确获取您的位置信息", {},
-                std::string("取消"), {"去设置"});
+                "定位服务已关闭", "请到设置->隐私->定位服务中开启【锦葵坊】定位服务，以便司机能够准确获取您的位置信息",
+                {}, std::string("取消"), {"去设置"});
             alert->tag = 101;
             auto weak = weakSelf<KXCallTaxiViewController>();
             alert->showWithCompletion([weak](ui::AlertView&, int index) {
@@ -399,6 +401,7 @@ std::shared_ptr<ui::TableViewCell> KXCallTaxiViewController::cellForRowAtIndexPa
             auto cell = std::dynamic_pointer_cast<KXBaseLineCell>(table.dequeueReusableCell("BaseLine"));
             if (!cell) cell = KXBaseLineCell::create(ui::TableViewCellStyle::Default, "BaseLine");
             cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+            cell->testId = "taxi.feeRow";
             gfx::AttributedString text("约", gfx::Font::system(15), gfx::Color::black());
             if (estimatedFee) {
                 text.append(*estimatedFee, {.color = gfx::Color::red()});

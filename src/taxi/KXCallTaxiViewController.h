@@ -118,7 +118,9 @@ private:
     void fitTable();
     void leave();
     bool isStart(const ui::TextField& field) const { return field.tag == kStartFieldTag; }
-    std::shared_ptr<ui::TableView> historyTable(bool start) const { return start ? startHistoryTable : endHistoryTable; }
+    std::shared_ptr<ui::TableView> historyTable(bool start) const {
+        return start ? startHistoryTable : endHistoryTable;
+    }
     std::shared_ptr<ui::TableView> illusionTable(bool start) const {
         return start ? startIllusionTable : endIllusionTable;
     }

@@ -13,8 +13,8 @@ class KXTaxiDestinationCell : public KXBaseLineCell {
 public:
     explicit KXTaxiDestinationCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
                                    std::string reuseIdentifier = "");
-    static std::shared_ptr<KXTaxiDestinationCell> create(
-        ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = "") {
+    static std::shared_ptr<KXTaxiDestinationCell> create(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                                                         std::string reuseIdentifier = "") {
         return std::make_shared<KXTaxiDestinationCell>(style, std::move(reuseIdentifier));
     }
     std::shared_ptr<ui::TextField> inputTextField;

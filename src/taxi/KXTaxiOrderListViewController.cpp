@@ -113,15 +113,15 @@ void KXTaxiOrderListViewController::received(const std::vector<std::shared_ptr<K
             tableView->setTableFooterView(ui::View::create(gfx::Rect{}));
             tableView->setDataSource(weakSelf<KXTaxiOrderListViewController>());
             tableView->setDelegate(weakSelf<KXTaxiOrderListViewController>());
-            tableView->registerCell(KXTaxiOrderListCell::kReuseIdentifier, [] { return KXTaxiOrderListCell::create(); });
+            tableView->registerCell(KXTaxiOrderListCell::kReuseIdentifier,
+                                    [] { return KXTaxiOrderListCell::create(); });
             tableView->testId = "taxiOrders.table";
             view()->addSubview(tableView);
         }
         if (tableView && !loadMoreFooter && full)
-            loadMoreFooter = ui::RefreshFooter::attachTo(
-                tableView, [weak = weakSelf<KXTaxiOrderListViewController>()] {
-                    if (auto self = weak.lock()) self->getMoreTaxiOrder();
-                });
+            loadMoreFooter = ui::RefreshFooter::attachTo(tableView, [weak = weakSelf<KXTaxiOrderListViewController>()] {
+                if (auto self = weak.lock()) self->getMoreTaxiOrder();
+            });
         if (loadMoreFooter) {
             loadMoreFooter->resetNoMoreData();
             loadMoreFooter->setHidden(!full);

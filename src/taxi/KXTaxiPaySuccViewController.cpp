@@ -33,8 +33,8 @@ void KXTaxiPaySuccViewController::loadView() {
     auto size = picture->image().size();
     picture->setFrame({(w - size.width) / 2, 70, size.width, size.height});
     v->addSubview(picture);
-    auto done = centredLine({20, picture->frame().maxY() + 20, w - 40, 30}, 24, gfx::Color::rgb255(255, 59, 84),
-                            "支付成功!");
+    auto done =
+        centredLine({20, picture->frame().maxY() + 20, w - 40, 30}, 24, gfx::Color::rgb255(255, 59, 84), "支付成功!");
     v->addSubview(done);
     v->addSubview(centredLine({20, done->frame().maxY() + 10, w - 40, 30}, 15, gfx::Color::whiteLevel(0.7),
                               "现金券将发至您的帐户中, 请笑纳~"));
@@ -52,12 +52,16 @@ void KXTaxiPaySuccViewController::loadView() {
         const char* image;
         const char* title;
     };
-    const Channel channels[] = {
-        {"icon_qq_login", "QQ"}, {"icon_weixin_login", "微信"}, {"icon_login_quan", "朋友圈"}, {"icon_login_weibo", "微博"}};
-    double bw = w / 4 - 40;
+    const Channel channels[] = {{"icon_qq_login", "QQ"},
+                                {"icon_weixin_login", "微信"},
+                                {"icon_login_quan", "朋友圈"},
+                                {"icon_login_weibo", "微博"}};
+    // A quarter of the width each, less 20 (a title of three characters needs 42 pt), the pictures
+    // at a size that leaves the title its line inside the 50-pt button.
+    double bw = w / 4 - 20;
     for (int i = 0; i < 4; ++i) {
-        auto button = KXImageButton::create(gfx::Rect{20 + i * (bw + 40), recommend->frame().maxY() + 20, bw, 50});
-        button->setImageForState(gfx::imageNamed(channels[i].image), ui::ControlStateBit::Normal);
+        auto button = KXImageButton::create(gfx::Rect{10 + i * (bw + 20), recommend->frame().maxY() + 20, bw, 50});
+        button->setImageForState(gfx::imageNamed(channels[i].image).scaledTo({28, 28}), ui::ControlStateBit::Normal);
         button->setTitleForState(std::string(channels[i].title), ui::ControlStateBit::Normal);
         button->setTitleColorForState(gfx::Color::whiteLevel(0.7), ui::ControlStateBit::Normal);
         button->titleLabel()->setFont(gfx::Font::system(14));

@@ -96,9 +96,7 @@ const std::shared_ptr<ui::Button>& KXTaxiProcessViewController::cancelBtn() {
     return cancelBtn_;
 }
 
-int64_t KXTaxiProcessViewController::statusCode() const {
-    return taxiOrder ? codeOf(taxiOrder->didiOrderStatus) : 0;
-}
+int64_t KXTaxiProcessViewController::statusCode() const { return taxiOrder ? codeOf(taxiOrder->didiOrderStatus) : 0; }
 
 // Placing the order.
 
@@ -110,24 +108,25 @@ void KXTaxiProcessViewController::createOrder() {
         orderParam->passengerPhone = user->mobilePhone;
     }
     auto weak = weakSelf<KXTaxiProcessViewController>();
-    taxiService().addOrder(orderParam, [weak](const std::optional<std::string>& error,
-                                              std::shared_ptr<KXTaxiOrder> order) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!order) {
-            alertThen("提示", error.value_or(""), "确定", {}, [weak](int) {
-                if (auto s = weak.lock()) s->leave();
-            });
-            return;
-        }
-        self->taxiOrder = order;
-        // The member asked to cancel while it was being placed: now it can be cancelled for real.
-        if (self->cancelWhenPlaced_) {
-            self->cancelOrder();
-            return;
-        }
-        self->callTaxies();
-    });
+    taxiService().addOrder(orderParam,
+                           [weak](const std::optional<std::string>& error, std::shared_ptr<KXTaxiOrder> order) {
+                               auto self = weak.lock();
+                               if (!self) return;
+                               if (!order) {
+                                   alertThen("提示", error.value_or(""), "确定", {}, [weak](int) {
+                                       if (auto s = weak.lock()) s->leave();
+                                   });
+                                   return;
+                               }
+                               self->taxiOrder = order;
+                               // The member asked to cancel while it was being placed: now it can be cancelled for
+                               // real.
+                               if (self->cancelWhenPlaced_) {
+                                   self->cancelOrder();
+                                   return;
+                               }
+                               self->callTaxies();
+                           });
 }
 
 // Calling.
@@ -195,9 +194,7 @@ void KXTaxiProcessViewController::resumeRefresh() {
     refreshOrder();
 }
 
-double KXTaxiProcessViewController::pauseForStatus() const {
-    return statusCode() == taxistatus::kCalling ? 3 : 10;
-}
+double KXTaxiProcessViewController::pauseForStatus() const { return statusCode() == taxistatus::kCalling ? 3 : 10; }
 
 void KXTaxiProcessViewController::refreshOrderAfterDelay(double seconds) {
     if (isCancelling) {
@@ -411,19 +408,18 @@ void KXTaxiProcessViewController::payOrder() {
     payButton->setEnabled(false);
     auto user = KXUserInfo::getUserInfo();
     auto weak = weakSelf<KXTaxiProcessViewController>();
-    taxiService().getOrderInfo(
-        taxiOrder->orderId.value_or(""), taxiOrder->orderCode.value_or(""),
-        user && user->userId ? *user->userId : std::string(), false,
-        [weak](const std::optional<std::string>& error, std::shared_ptr<KXTaxiOrder> order) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->payButton->setEnabled(true);
-            if (!order) {
-                ui::Hud::showToast(error.value_or(""));
-                return;
-            }
-            self->payWithOrder(order);
-        });
+    taxiService().getOrderInfo(taxiOrder->orderId.value_or(""), taxiOrder->orderCode.value_or(""),
+                               user && user->userId ? *user->userId : std::string(), false,
+                               [weak](const std::optional<std::string>& error, std::shared_ptr<KXTaxiOrder> order) {
+                                   auto self = weak.lock();
+                                   if (!self) return;
+                                   self->payButton->setEnabled(true);
+                                   if (!order) {
+                                       ui::Hud::showToast(error.value_or(""));
+                                       return;
+                                   }
+                                   self->payWithOrder(order);
+                               });
     // A read that ends without an answer (cancelled, handled centrally) frees the button too.
     if (auto& req = taxiService().orderInfoReq) {
         auto silent = req->endedSilently;
@@ -472,8 +468,7 @@ void KXTaxiProcessViewController::leaveToOrderList() {
     if (!mine) {
         auto nav = navigationController();
         if (!nav || nav->viewControllers().empty()) return;
-        nav->setViewControllers({nav->viewControllers().front(), KXTaxiOrderListViewController::create(), keep},
-                                false);
+        nav->setViewControllers({nav->viewControllers().front(), KXTaxiOrderListViewController::create(), keep}, false);
         nav->popViewController(true);
         return;
     }
@@ -529,11 +524,11 @@ void KXTaxiProcessViewController::backToRootViewController() {
 void KXTaxiProcessViewController::cancelOrder() {
     if (!taxiOrder) return;
     auto weak = weakSelf<KXTaxiProcessViewController>();
-    taxiService().cancelOrder(taxiOrder->orderCode.value_or(""), false,
-                              [weak](const std::optional<std::string>& error,
-                                     std::shared_ptr<KXTaxiCancelResult> result) {
-                                  if (auto self = weak.lock()) self->cancelled(error, result);
-                              });
+    taxiService().cancelOrder(
+        taxiOrder->orderCode.value_or(""), false,
+        [weak](const std::optional<std::string>& error, std::shared_ptr<KXTaxiCancelResult> result) {
+            if (auto self = weak.lock()) self->cancelled(error, result);
+        });
 }
 
 void KXTaxiProcessViewController::cancelled(const std::optional<std::string>& error,

@@ -82,8 +82,8 @@ private:
     void showEnded(const std::string& message);
     double pauseForStatus() const;
     gfx::Rect infoFrame_, detailFrame_;
-    uint64_t loop_ = 0;          // the query task scheduled last; an older one does nothing
-    int failedQueries_ = 0;      // queries failed in a row
+    uint64_t loop_ = 0;              // the query task scheduled last; an older one does nothing
+    int failedQueries_ = 0;          // queries failed in a row
     bool cancelWhenPlaced_ = false;  // the member cancelled before the order existed
     bool cancelButtonShown_ = false;
     std::shared_ptr<ui::Button> cancelBtn_;

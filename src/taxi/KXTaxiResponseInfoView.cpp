@@ -14,7 +14,9 @@
 #include "taxi/TaxiInterfaceFiles.h"
 
 namespace {
-float levelOf(const std::optional<std::string>& text) { return static_cast<float>(fnd::doubleValue(text.value_or(""))); }
+float levelOf(const std::optional<std::string>& text) {
+    return static_cast<float>(fnd::doubleValue(text.value_or("")));
+}
 }  // namespace
 
 KXTaxiResponseInfoView::KXTaxiResponseInfoView(const gfx::Rect& frame) : CCNibLoadView(frame) {}
@@ -40,6 +42,7 @@ void KXTaxiResponseInfoView::awakeFromNib() {
     addSubview(rating);
     phoneButton->addTarget(self<KXTaxiResponseInfoView>(), &KXTaxiResponseInfoView::phoneAction,
                            ui::ControlEvent::TouchUpInside);
+    setNeedsLayout();
 }
 
 void KXTaxiResponseInfoView::layoutSubviews() {
@@ -69,6 +72,7 @@ void KXTaxiResponseInfoView::setOrderView(std::shared_ptr<KXTaxiOrderView> view)
     score->setText(fnd::format("%.1f", static_cast<double>(level)));
     orderCount->setText(v.driverOrderCount.value_or("") + "单");
     rating->setRating(wholeStars(level));
+    setNeedsLayout();
 }
 
 void KXTaxiResponseInfoView::phoneAction(ui::Control&) {

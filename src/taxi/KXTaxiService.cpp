@@ -50,8 +50,9 @@ void KXTaxiService::getOrderInfoRealTime(const std::string& didiOrderId, Callbac
     if (infoReq) infoReq->cancel();
     infoReq = KXTaxiGetDidiOrderInfoReq::create();
     infoReq->didiOrderId = didiOrderId;
-    send(infoReq, showsLoading, taxiReplyBlock<KXTaxiGetDidiOrderInfoResp, KXTaxiOrderView>(
-        [](KXTaxiGetDidiOrderInfoResp& r) { return r.orderView; }, std::move(callback)));
+    send(infoReq, showsLoading,
+         taxiReplyBlock<KXTaxiGetDidiOrderInfoResp, KXTaxiOrderView>(
+             [](KXTaxiGetDidiOrderInfoResp& r) { return r.orderView; }, std::move(callback)));
 }
 
 void KXTaxiService::cancelOrder(const std::string& orderCode, bool isForce, Callback<KXTaxiCancelResult> callback) {
@@ -59,8 +60,9 @@ void KXTaxiService::cancelOrder(const std::string& orderCode, bool isForce, Call
     cancelReq = KXTaxiCancelOrderReq::create();
     cancelReq->orderCode = orderCode;
     cancelReq->isForceCancel = isForce;
-    send(cancelReq, showsLoading, taxiReplyBlock<KXTaxiCancelOrderResp, KXTaxiCancelResult>(
-        [](KXTaxiCancelOrderResp& r) { return r.cancelResult; }, std::move(callback)));
+    send(cancelReq, showsLoading,
+         taxiReplyBlock<KXTaxiCancelOrderResp, KXTaxiCancelResult>(
+             [](KXTaxiCancelOrderResp& r) { return r.cancelResult; }, std::move(callback)));
 }
 
 void KXTaxiService::callCarAgain(const std::string& didiOrderId,
@@ -68,16 +70,15 @@ void KXTaxiService::callCarAgain(const std::string& didiOrderId,
     if (againReq) againReq->cancel();
     againReq = KXTaxiCallCarAgainReq::create();
     againReq->didiOrderId = didiOrderId;
-    send(
-        againReq, false,
-        [callback = std::move(callback)](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            if (!callback) return;
-            auto reply = result.as<KXTaxiCallCarAgainResp>();
-            if (!error && reply && reply->status == 200)
-                callback(std::nullopt);
-            else
-                callback(error ? error->domain : std::string());
-        });
+    send(againReq, false,
+         [callback = std::move(callback)](const RequestResult& result, const std::optional<fnd::Error>& error) {
+             if (!callback) return;
+             auto reply = result.as<KXTaxiCallCarAgainResp>();
+             if (!error && reply && reply->status == 200)
+                 callback(std::nullopt);
+             else
+                 callback(error ? error->domain : std::string());
+         });
 }
 
 void KXTaxiService::getOrderInfo(const std::string& orderId, const std::string& orderCode, const std::string& userId,
@@ -88,6 +89,7 @@ void KXTaxiService::getOrderInfo(const std::string& orderId, const std::string& 
     orderInfoReq->orderCode = orderCode;
     orderInfoReq->userUserId = userId;
     orderInfoReq->isEnterprise = enterprise;
-    send(orderInfoReq, showsLoading, taxiReplyBlock<KXTaxiGetOrderInfoResponse, KXTaxiOrder>(
-        [](KXTaxiGetOrderInfoResponse& r) { return r.orderInfo; }, std::move(callback)));
+    send(orderInfoReq, showsLoading,
+         taxiReplyBlock<KXTaxiGetOrderInfoResponse, KXTaxiOrder>(
+             [](KXTaxiGetOrderInfoResponse& r) { return r.orderInfo; }, std::move(callback)));
 }

@@ -57,18 +57,18 @@ std::vector<std::shared_ptr<ui::View>> driverPanelFile() {
     double w = MainScreen::bounds().width() - 40;
     auto panel = KXTaxiResponseInfoView::create(gfx::Rect{0, 0, w, 112});
     panel->setBackgroundColor(gfx::Color::white());
-    panel->photo = ui::ImageView::create(gfx::Rect{15, 16, 60, 60});
+    panel->photo = ui::ImageView::create(gfx::Rect{15, 14, 50, 50});
     panel->addSubview(panel->photo);
-    panel->name = designLabel(gfx::Rect{88, 14, w - 150, 22}, 16, gfx::Color::whiteLevel(0.15));
-    panel->car = designLabel(gfx::Rect{88, 38, w - 150, 20}, 13, gfx::Color::whiteLevel(0.45));
-    panel->score = designLabel(gfx::Rect{158, 62, 30, 16}, 11, gfx::Color::white());
-    panel->orderCount = designLabel(gfx::Rect{198, 61, w - 208, 18}, 12, gfx::Color::whiteLevel(0.45));
-    panel->dianstance = designLabel(gfx::Rect{15, 86, (w - 30) / 2, 18}, 12, gfx::Color::whiteLevel(0.45));
-    panel->time = designLabel(gfx::Rect{15 + (w - 30) / 2, 86, (w - 30) / 2, 18}, 12, gfx::Color::whiteLevel(0.45));
+    panel->name = designLabel(gfx::Rect{75, 12, w - 127, 22}, 16, gfx::Color::whiteLevel(0.15));
+    panel->score = designLabel(gfx::Rect{143, 40, 30, 16}, 11, gfx::Color::white());
+    panel->orderCount = designLabel(gfx::Rect{175, 39, w - 227, 18}, 12, gfx::Color::whiteLevel(0.45));
+    panel->car = designLabel(gfx::Rect{75, 62, w - 87, 20}, 13, gfx::Color::whiteLevel(0.45));
+    panel->dianstance = designLabel(gfx::Rect{15, 88, (w - 30) / 2, 18}, 12, gfx::Color::whiteLevel(0.45));
+    panel->time = designLabel(gfx::Rect{15 + (w - 30) / 2, 88, (w - 30) / 2, 18}, 12, gfx::Color::whiteLevel(0.45));
     for (const auto& label : {panel->name, panel->car, panel->score, panel->orderCount, panel->dianstance, panel->time})
         panel->addSubview(label);
     panel->phoneButton = ui::Button::createWithType(ui::ButtonType::Custom);
-    panel->phoneButton->setFrame({w - 56, 22, 44, 44});
+    panel->phoneButton->setFrame({w - 48, 18, 40, 40});
     panel->phoneButton->setImageForState(gfx::imageNamed("taxi_phone"), ui::ControlStateBit::Normal);
     panel->phoneButton->testId = "taxi.callDriver";
     panel->addSubview(panel->phoneButton);

@@ -9,5 +9,6 @@ void registerTaxiScreens() {
     registry.add("KXCallTaxiViewController", [](const fnd::Value&) {
         return KXCallTaxiViewController::create(std::string("KXCallTaxiViewController"));
     });
-    registry.add("KXTaxiOrderListViewController", [](const fnd::Value&) { return KXTaxiOrderListViewController::create(); });
+    registry.add("KXTaxiOrderListViewController",
+                 [](const fnd::Value&) { return KXTaxiOrderListViewController::create(); });
 }

@@ -147,8 +147,8 @@ Json taxiViewJson(const Context& ctx, TaxiRides& rides, const TaxiRide& r) {
     const Json& drivers = rides.fixture()["drivers"];
     if (r.didiStatus >= taxiride::kDriverComing && !drivers.empty()) {
         const Json& d = drivers[static_cast<std::size_t>(r.driver) % drivers.size()];
-        for (const char* key : {"driverName", "driverPhone", "driverLicence", "driverCarType", "driverLevel",
-                                "driverOrderCount"})
+        for (const char* key :
+             {"driverName", "driverPhone", "driverLicence", "driverCarType", "driverLevel", "driverOrderCount"})
             v[key] = d.value(key, "");
         v["driverHeadPicUrl"] = ctx.server.baseUrl() + "/taxi/driver/" + std::to_string(r.driver) + ".jpg";
     }
@@ -157,8 +157,7 @@ Json taxiViewJson(const Context& ctx, TaxiRides& rides, const TaxiRide& r) {
         v["normalDistance"] = std::to_string(r.distanceMeters / 100 / 10.0).substr(0, 4);
         char km[32], min[32];
         std::snprintf(km, sizeof km, "里程费(%.1f公里)", static_cast<double>(r.distanceMeters) / 1000.0);
-        std::snprintf(min, sizeof min, "时长费(%lld分钟)",
-                      static_cast<long long>((r.distanceMeters + 499) / 500));
+        std::snprintf(min, sizeof min, "时长费(%lld分钟)", static_cast<long long>((r.distanceMeters + 499) / 500));
         v["orderFee"] = Json::array({Json{{"feeName", "起步价"}, {"feeType", "1"}, {"fee", moneyText(r.startCents)}},
                                      Json{{"feeName", km}, {"feeType", "2"}, {"fee", moneyText(r.mileageCents)}},
                                      Json{{"feeName", min}, {"feeType", "3"}, {"fee", moneyText(r.minuteCents)}}});
@@ -174,7 +173,8 @@ void taxiRouteByBusiness(Server& server, const std::string& path, Handler taxi) 
         "POST", path,
         [taxi = std::move(taxi), previous](const Context& ctx) -> Reply {
             if (ctx.field("businessType") == kTaxiBusiness) {
-                if (ctx.userId.empty()) return Context::fail("-1", ctx.token.empty() ? "请先登录" : "您的账号已在其他设备登录");
+                if (ctx.userId.empty())
+                    return Context::fail("-1", ctx.token.empty() ? "请先登录" : "您的账号已在其他设备登录");
                 return taxi(ctx);
             }
             if (previous) return previous->first(ctx);
@@ -231,7 +231,8 @@ void registerTaxiRoutes(Server& server) {
                                                  {"normalUnitPrice", type["normalUnitPrice"]}});
             rules.push_back(std::move(r));
         }
-        return Context::ok(Json{{"cityCode", (*city)["cityCode"]}, {"cityName", (*city)["cityName"]}, {"ruleArray", rules}});
+        return Context::ok(
+            Json{{"cityCode", (*city)["cityCode"]}, {"cityName", (*city)["cityName"]}, {"ruleArray", rules}});
     });
 
     server.route("POST", "/traffic/didi/suggestAddress.action", [side](const Context& ctx) -> Reply {
@@ -244,9 +245,11 @@ void registerTaxiRoutes(Server& server) {
 
     server.route("POST", "/traffic/didi/calcuateCarFee.action", [side](const Context& ctx) -> Reply {
         TaxiRides& rides = side->get();
-        const Json* type = rides.carType(ctx.dataField("cityCode"), ctx.dataField("ruleCode"), ctx.dataField("carTypeCode"));
+        const Json* type =
+            rides.carType(ctx.dataField("cityCode"), ctx.dataField("ruleCode"), ctx.dataField("carTypeCode"));
         if (!type) return taxiFail("该城市暂不支持此车型");
-        auto sLat = taxiCoordinate(ctx.dataField("startLatitude")), sLng = taxiCoordinate(ctx.dataField("startLongitude"));
+        auto sLat = taxiCoordinate(ctx.dataField("startLatitude")),
+             sLng = taxiCoordinate(ctx.dataField("startLongitude"));
         auto eLat = taxiCoordinate(ctx.dataField("endLatitude")), eLng = taxiCoordinate(ctx.dataField("endLongitude"));
         if (!sLat || !sLng || !eLat || !eLng) return taxiFail("请选择起点和终点");
         auto fare = TaxiRides::fareOf(*type, *sLat, *sLng, *eLat, *eLng);
@@ -267,9 +270,11 @@ void registerTaxiRoutes(Server& server) {
             return taxiFailCode(kCodeSuspended, "您有多次违规取消订单操作，打车业务已被暂停使用");
         if (rides.hasUnfinished(ctx.userId, now)) return taxiFailCode(kCodeUnfinished, "您还有未完成的打车订单");
         const Json* city = rides.cityByCode(ctx.dataField("cityCode"));
-        const Json* type = rides.carType(ctx.dataField("cityCode"), ctx.dataField("ruleCode"), ctx.dataField("carTypeCode"));
+        const Json* type =
+            rides.carType(ctx.dataField("cityCode"), ctx.dataField("ruleCode"), ctx.dataField("carTypeCode"));
         if (!city || !type) return taxiFail("该城市暂不支持此车型");
-        auto sLat = taxiCoordinate(ctx.dataField("startLatitude")), sLng = taxiCoordinate(ctx.dataField("startLongitude"));
+        auto sLat = taxiCoordinate(ctx.dataField("startLatitude")),
+             sLng = taxiCoordinate(ctx.dataField("startLongitude"));
         auto eLat = taxiCoordinate(ctx.dataField("endLatitude")), eLng = taxiCoordinate(ctx.dataField("endLongitude"));
         if (!sLat || !sLng || ctx.dataField("startAddressName").empty()) return taxiFail("请选择起点");
         if (!eLat || !eLng || ctx.dataField("endAddressName").empty()) return taxiFail("请选择目的地");
@@ -316,14 +321,14 @@ void registerTaxiRoutes(Server& server) {
         TaxiCancel done = rides.cancel(ctx.userId, ctx.dataField("orderCode"), force, ctx.server.now());
         switch (done.outcome) {
             case TaxiCancel::Outcome::Cancelled:
-                return Context::ok(Json{{"cancelResult", "1"},
-                                        {"cancelFee", moneyText(done.feeCents)},
-                                        {"cancelFeeDescription", ""}});
+                return Context::ok(
+                    Json{{"cancelResult", "1"}, {"cancelFee", moneyText(done.feeCents)}, {"cancelFeeDescription", ""}});
             case TaxiCancel::Outcome::FeeAsked:
-                return Context::ok(Json{{"cancelResult", "0"},
-                                        {"cancelFee", moneyText(done.feeCents)},
-                                        {"cancelFeeDescription", "司机已接单，现在取消需支付" +
-                                                                     moneyText(done.feeCents) + "元取消费，确定取消吗?"}});
+                return Context::ok(
+                    Json{{"cancelResult", "0"},
+                         {"cancelFee", moneyText(done.feeCents)},
+                         {"cancelFeeDescription",
+                          "司机已接单，现在取消需支付" + moneyText(done.feeCents) + "元取消费，确定取消吗?"}});
             default:
                 return taxiFail(done.message);
         }
@@ -363,8 +368,8 @@ void registerTaxiRoutes(Server& server) {
         auto first = static_cast<std::size_t>((pageNo - 1) * pageSize);
         for (std::size_t i = first; i < rides.size() && i < first + static_cast<std::size_t>(pageSize); ++i)
             items.push_back(taxiOrderJson(ctx.server, rides[i]));
-        return Context::ok(Json{{"items", items}, {"totalCount", std::to_string(rides.size())},
-                                {"pageNo", std::to_string(pageNo)}});
+        return Context::ok(
+            Json{{"items", items}, {"totalCount", std::to_string(rides.size())}, {"pageNo", std::to_string(pageNo)}});
     });
 
     // The drivers' photos.
@@ -375,7 +380,10 @@ void registerTaxiRoutes(Server& server) {
         PictureJob job;
         job.kind = "a";
         job.width = job.height = 120;
-        job.title = drivers.empty() ? "司机" : drivers[static_cast<std::size_t>(index) % drivers.size()].value("driverName", "司机");
+        std::string name = drivers.empty()
+                               ? "司机"
+                               : drivers[static_cast<std::size_t>(index) % drivers.size()].value("driverName", "司机");
+        job.title = name.substr(0, 3);  // the surname: one character of three bytes
         job.color = 0x4A7FB5;
         job.seed = static_cast<std::uint32_t>(index);
         return Reply::text(drawPicture(job), "image/jpeg");

@@ -13,7 +13,7 @@ namespace sandbox {
 
 namespace {
 
-constexpr double kRoadFactor = 1.3;     // roads are longer than the straight line
+constexpr double kRoadFactor = 1.3;         // roads are longer than the straight line
 constexpr std::int64_t kFreeMeters = 3000;  // the start price covers the first three kilometres
 constexpr std::int64_t kMetersPerMinute = 500;
 
@@ -60,9 +60,9 @@ TaxiRide rideFrom(const SqlStatement& s) {
     TaxiRide r;
     int c = 0;
     r.orderId = s.integer(c++);
-    for (std::string* text : {&r.orderCode, &r.didiOrderId, &r.memberId, &r.phone, &r.cityCode, &r.ruleCode,
-                              &r.ruleName, &r.carTypeCode, &r.carTypeName, &r.startName, &r.startLat, &r.startLng,
-                              &r.endName, &r.endLat, &r.endLng})
+    for (std::string* text :
+         {&r.orderCode, &r.didiOrderId, &r.memberId, &r.phone, &r.cityCode, &r.ruleCode, &r.ruleName, &r.carTypeCode,
+          &r.carTypeName, &r.startName, &r.startLat, &r.startLng, &r.endName, &r.endLat, &r.endLng})
         *text = s.text(c++);
     r.createdAt = static_cast<double>(s.integer(c++)) / 1000.0;
     r.callStartedAt = static_cast<double>(s.integer(c++)) / 1000.0;
@@ -92,6 +92,10 @@ TaxiRides::~TaxiRides() {
 void TaxiRides::open() {
     if (db_) return;
     std::string name = file_.empty() ? std::string(":memory:") : file_.string();
+    if (!file_.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+    }
     if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         throw std::runtime_error("taxi state: cannot open " + name);
@@ -172,7 +176,8 @@ std::vector<Json> TaxiRides::suggestions(const std::string& cityName, const std:
 
 TaxiRides::Fare TaxiRides::fareOf(const Json& type, double startLat, double startLng, double endLat, double endLng) {
     Fare f;
-    f.meters = static_cast<std::int64_t>(std::llround(haversineMeters(startLat, startLng, endLat, endLng) * kRoadFactor));
+    f.meters =
+        static_cast<std::int64_t>(std::llround(haversineMeters(startLat, startLng, endLat, endLng) * kRoadFactor));
     f.minutes = (f.meters + kMetersPerMinute - 1) / kMetersPerMinute;
     f.start = rideCents(type, "startPrice");
     // Per kilometre beyond the first three, to the nearest cent.
@@ -193,9 +198,9 @@ void TaxiRides::store(const TaxiRide& r) {
                    "?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)");
     int c = 1;
     s.bind(c++, r.orderId);
-    for (const std::string* text : {&r.orderCode, &r.didiOrderId, &r.memberId, &r.phone, &r.cityCode, &r.ruleCode,
-                                    &r.ruleName, &r.carTypeCode, &r.carTypeName, &r.startName, &r.startLat,
-                                    &r.startLng, &r.endName, &r.endLat, &r.endLng})
+    for (const std::string* text :
+         {&r.orderCode, &r.didiOrderId, &r.memberId, &r.phone, &r.cityCode, &r.ruleCode, &r.ruleName, &r.carTypeCode,
+          &r.carTypeName, &r.startName, &r.startLat, &r.startLng, &r.endName, &r.endLat, &r.endLng})
         s.bind(c++, *text);
     s.bind(c++, static_cast<std::int64_t>(std::llround(r.createdAt * 1000)));
     s.bind(c++, static_cast<std::int64_t>(std::llround(r.callStartedAt * 1000)));

@@ -35,9 +35,9 @@ struct TaxiRide {
     bool noAnswer = false;  // no driver ever answers this call
     std::int64_t distanceMeters = 0;
     Cents startCents = 0, mileageCents = 0, minuteCents = 0;  // the fare's items once the trip is over
-    Cents fareCents = 0;    // the partner's fare of the trip
-    Cents amountCents = 0;  // what the member pays: the fare, or a cancel fee
-    int driver = 0;         // index into the fixture's drivers
+    Cents fareCents = 0;                                      // the partner's fare of the trip
+    Cents amountCents = 0;                                    // what the member pays: the fare, or a cancel fee
+    int driver = 0;                                           // index into the fixture's drivers
 };
 
 // What a cancel did.

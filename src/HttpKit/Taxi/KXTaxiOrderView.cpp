@@ -41,7 +41,8 @@ const taxirecord::TextFields<V>& orderViewFields() {
     return fields;
 }
 const taxirecord::TextFields<F>& orderFeeFields() {
-    static const taxirecord::TextFields<F> fields = {{"feeName", &F::feeName}, {"feeType", &F::feeType}, {"fee", &F::fee}};
+    static const taxirecord::TextFields<F> fields = {
+        {"feeName", &F::feeName}, {"feeType", &F::feeType}, {"fee", &F::fee}};
     return fields;
 }
 }  // namespace

@@ -6,7 +6,7 @@ namespace {
 using S = KXTaxiSuggestAddress;
 const taxirecord::TextFields<S>& suggestAddressFields() {
     static const taxirecord::TextFields<S> fields = {
-        {"addressInput", &S::addressInput}, {"address", &S::address},   {"addressDetail", &S::addressDetail},
+        {"addressInput", &S::addressInput}, {"address", &S::address},     {"addressDetail", &S::addressDetail},
         {"latitude", &S::latitude},         {"longitude", &S::longitude}, {"cityCode", &S::cityCode},
         {"cityName", &S::cityName},
     };
