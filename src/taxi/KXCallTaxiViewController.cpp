@@ -122,6 +122,9 @@ void KXCallTaxiViewController::viewDidLoad() {
     auto weak = weakSelf<KXCallTaxiViewController>();
     tableView->setDataSource(weak);
     tableView->setDelegate(weak);
+    for (const char* id : {"StartPoint", "EndPoint"})
+        tableView->registerCell(id,
+                                [id] { return KXTaxiDestinationCell::create(ui::TableViewCellStyle::Default, id); });
     baseCenter_ = {160 * k, 250};
     baseView->setCenter(baseCenter_);
 
@@ -420,9 +423,12 @@ std::shared_ptr<ui::TableViewCell> KXCallTaxiViewController::cellForRowAtIndexPa
             // The field's own row, kept so the field keeps its focus across reloads.
             for (auto v = field->superview(); v && !cell; v = v->superview())
                 cell = std::dynamic_pointer_cast<KXTaxiDestinationCell>(v);
+            if (!cell) field.reset();
         }
-        if (!cell) {
-            cell = KXTaxiDestinationCell::create(ui::TableViewCellStyle::Default, start ? "StartPoint" : "EndPoint");
+        if (!field) {
+            if (!cell)
+                cell =
+                    KXTaxiDestinationCell::create(ui::TableViewCellStyle::Default, start ? "StartPoint" : "EndPoint");
             field = cell->inputTextField;
             field->tag = start ? kStartFieldTag : kEndFieldTag;
             field->returnKeyType = ui::ReturnKeyType::Done;

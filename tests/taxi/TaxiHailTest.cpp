@@ -231,3 +231,40 @@ TEST_F(TaxiHailTest, LocatingRefusedOffersTheSettings) {
     ASSERT_TRUE(driver().answerAlert("取消"));
     ASSERT_TRUE(untilSettled([&] { return tab(2)->viewControllers().size() == 1; }));
 }
+
+TEST_F(TaxiHailTest, FailuresOfTheQuietCallsLeaveTheMemberGoingOn) {
+    struct Case {
+        const char* name;
+        const char* path;
+        sandbox::Scripted script;
+    };
+    const Case cases[] = {
+        {"estimate refused", kFeePath, sandbox::Scripted::reply("500", "系统繁忙")},
+        {"estimate not JSON", kFeePath, sandbox::Scripted::raw("<html>busy</html>", "text/html")},
+        {"estimate dropped", kFeePath, sandbox::Scripted::drop()},
+    };
+    for (const auto& c : cases) {
+        server->clearScripts();
+        openLocated();
+        server->script(c.path, c.script);
+        pickDestination("深圳北", "深圳北站");
+        // No estimate: the row keeps its empty amount, nothing is said, and the call stays possible.
+        EXPECT_TRUE(shows("约 元")) << c.name;
+        EXPECT_FALSE(alertShown()) << c.name;
+        EXPECT_TRUE(hail->callTaxiBtn->isEnabled()) << c.name;
+        nav->popToRootViewController(false);
+        driver().waitIdle();
+    }
+    // Suggestions that fail show the no-records note; city rules that fail leave no special-car types.
+    server->clearScripts();
+    server->script(kRulePath, sandbox::Scripted::http(500));
+    server->script(kSuggestPath, sandbox::Scripted::http(500));
+    openHail();
+    driver().waitIdle();
+    EXPECT_FALSE(hail->cityCode.has_value());
+    EXPECT_TRUE(hail->proCarSecView->subviews().empty());
+    EXPECT_TRUE(hail->fastCar->isSelected());
+    ASSERT_TRUE(driver().tap(*hail->endField()));
+    ASSERT_TRUE(driver().typeText("深圳"));
+    ASSERT_TRUE(driver().waitForText("暂无搜索记录"));
+}
