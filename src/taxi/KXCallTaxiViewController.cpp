@@ -6,6 +6,7 @@
 #include "core/KXLocationManager.h"
 #include "kit/AppShell.h"
 #include "kit/MainScreen.h"
+#include "kit/Strings.h"
 #include "kit/TabContainer.h"
 #include "kit/loading/KXBaseLineCell.h"
 #include "platform/foundation/Queue.h"
@@ -238,8 +239,8 @@ void KXCallTaxiViewController::showPermissionAlert(int64_t code) {
         };
         alert->firstBlock = [weak] {
             const std::string hotline = kCustomerServiceHotline();
-            auto sheet =
-                ui::ActionSheet::createWith("锦葵坊客服竭诚为您服务", {}, std::string("取消"), "拨打电话 " + hotline);
+            auto sheet = ui::ActionSheet::createWith("锦葵坊客服竭诚为您服务", {}, localizedString("cancel"),
+                                                     "拨打电话 " + hotline);
             sheet->completion = [weak, hotline](ui::ActionSheet& s, int index) {
                 if (index == s.destructiveButtonIndex) ui::Application::shared().openURL("telprompt://" + hotline);
                 if (auto self = weak.lock()) self->leave();
