@@ -1358,6 +1358,108 @@ def flight_images(manifest):
     line.shape(rect(0, 0, 4, 1), (0x6E, 0x6E, 0x6E))
     manifest["hotel_line_grgy_buttom"] = line.save("hotel_line_grgy_buttom")
     flat_buttons(manifest, (("person_buttom_orange1_normal", (0xF3, 0x8B, 0x1F)),), 20, 20, 0)
+def taxi_images(manifest):
+    """Taxi hailing: car-kind marks, address pins, the ride's pictures, star and phone marks,
+    the call buttons and the moments and microblog share marks."""
+    red, orange, green, grey = (0xFF, 0x3B, 0x54), (0xF5, 0x8C, 0x28), (0x2E, 0xB8, 0x5C), (0xB8, 0xB8, 0xB8)
+    dark = (0x33, 0x33, 0x33)
+
+    def car(c, ox, oy, k, body):
+        c.shape(rounded(ox + 2 * k, oy + 6 * k, ox + 30 * k, oy + 16 * k, 3 * k), body)
+        c.shape(polygon([(ox + 7 * k, oy + 6.5 * k), (ox + 10 * k, oy + 1 * k), (ox + 22 * k, oy + 1 * k),
+                         (ox + 26 * k, oy + 6.5 * k)]), body)
+        c.shape(polygon([(ox + 10.5 * k, oy + 6 * k), (ox + 12 * k, oy + 2.8 * k), (ox + 15.5 * k, oy + 2.8 * k),
+                         (ox + 15.5 * k, oy + 6 * k)]), WHITE)
+        c.shape(polygon([(ox + 17 * k, oy + 6 * k), (ox + 17 * k, oy + 2.8 * k), (ox + 21 * k, oy + 2.8 * k),
+                         (ox + 23.5 * k, oy + 6 * k)]), WHITE)
+        for wx in (9, 23):
+            c.shape(circle(ox + wx * k, oy + 16 * k, 3.4 * k), dark)
+            c.shape(circle(ox + wx * k, oy + 16 * k, 1.4 * k), grey)
+
+    for name, body in (("car_kuaiche", orange), ("car_zhuanche", dark)):
+        c = Canvas(34, 22)
+        car(c, 1, 1, 1.0, body)
+        manifest[name] = c.save(name)
+
+    for name, color in (("car_icon_location", green), ("car_icon_location2", orange)):
+        c = Canvas(14, 18)
+        c.shape(union(circle(7, 6.5, 6), polygon([(2, 9), (12, 9), (7, 17.5)])), color)
+        c.shape(circle(7, 6.5, 2.5), WHITE)
+        manifest[name] = c.save(name)
+
+    def star(cx, cy, r):
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            rr = r if i % 2 == 0 else r * 0.45
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        return polygon(pts)
+
+    for name, color in (("didistar", (0xDD, 0xDD, 0xDD)), ("didistars", (0xFF, 0xB8, 0x5A))):
+        c = Canvas(10, 10)
+        c.shape(star(5, 5.4, 5), color)
+        manifest[name] = c.save(name)
+
+    b = Canvas(11, 40)
+    b.shape(rounded(0, 0, 11, 40, 4), red)
+    manifest["btn_car_active"] = b.save("btn_car_active")
+    b = Canvas(11, 40)
+    b.shape(minus(rounded(0, 0, 11, 40, 4), rounded(1, 1, 10, 39, 3)), grey)
+    manifest["btn_car_inActive"] = b.save("btn_car_inActive")
+    b = Canvas(21, 21)
+    b.shape(rounded(0, 0, 21, 21, 10), (0xFF, 0xEE, 0xF0))
+    b.shape(minus(rounded(0, 0, 21, 21, 10), rounded(1, 1, 20, 20, 9)), red)
+    manifest["taxi_car_select"] = b.save("taxi_car_select")
+
+    c = Canvas(96, 96)
+    c.shape(circle(48, 48, 46), (0xFF, 0xEC, 0xEE))
+    c.shape(circle(48, 48, 36), red)
+    c.shape(thick_line(31, 49, 44, 62, 6), WHITE)
+    c.shape(thick_line(44, 62, 66, 36, 6), WHITE)
+    manifest["taxi_success"] = c.save("taxi_success")
+
+    c = Canvas(180, 110)
+    c.shape(rounded(0, 78, 180, 110, 6), (0xE6, 0xE6, 0xE6))
+    for x in range(8, 180, 34):
+        c.shape(rect(x, 92, x + 18, 96), WHITE)
+    car(c, 40, 14, 3.1, red)
+    c.shape(circle(150, 24, 12), (0xFF, 0xD2, 0x5A))
+    manifest["taxi_didstarted"] = c.save("taxi_didstarted")
+
+    c = Canvas(80, 80)
+    c.shape(circle(40, 40, 38), (0xFF, 0xEC, 0xEE))
+    c.shape(circle(40, 40, 28), red)
+    c.shape(rect(24, 36, 56, 44), WHITE)
+    manifest["taxi_blackList"] = c.save("taxi_blackList")
+
+    c = Canvas(80, 80)
+    c.shape(circle(40, 40, 38), (0xFF, 0xF2, 0xE2))
+    car(c, 14, 24, 1.6, orange)
+    c.shape(circle(60, 22, 10), red)
+    c.shape(rect(58.5, 15, 61.5, 24), WHITE)
+    c.shape(circle(60, 28, 1.6), WHITE)
+    manifest["taxi_unfinished"] = c.save("taxi_unfinished")
+
+    c = Canvas(30, 30)
+    c.shape(circle(15, 15, 14), green)
+    c.shape(rounded(9, 7, 21, 23, 3), WHITE)
+    c.shape(rect(11, 9.5, 19, 19), green)
+    c.shape(circle(15, 21, 0.9), green)
+    manifest["taxi_phone"] = c.save("taxi_phone")
+
+    c = Canvas(40, 40)
+    c.shape(circle(20, 20, 19), (0x3C, 0xB0, 0x34))
+    for i, col in enumerate(((0xFF, 0xD0, 0x3C), (0x5C, 0xC8, 0xF0), (0xF0, 0x5C, 0x5C), WHITE)):
+        a = i * math.pi / 2
+        c.shape(circle(20 + 6 * math.cos(a), 20 + 6 * math.sin(a), 5), col)
+    manifest["icon_login_quan"] = c.save("icon_login_quan")
+
+    c = Canvas(40, 40)
+    c.shape(circle(20, 20, 19), (0xE6, 0x16, 0x2D))
+    c.shape(lambda x, y: ((x - 18) / 10.0) ** 2 + ((y - 23) / 7.5) ** 2 <= 1, WHITE)
+    c.shape(circle(17, 23, 3), (0xE6, 0x16, 0x2D))
+    c.shape(ring(27, 12, 5, 1.6), (0xFF, 0xB8, 0x3C))
+    manifest["icon_login_weibo"] = c.save("icon_login_weibo")
 
 
 def main():
@@ -1706,6 +1808,7 @@ def main():
     activity_images(manifest)
     hotel_images(manifest)
     flight_images(manifest)
+    taxi_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -74,6 +74,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerLocalServicesRoutes(*this);
     registerHotelRoutes(*this);
     registerFlightRoutes(*this);
+    registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type
 }
 
 Server::~Server() { stop(); }
@@ -219,6 +220,16 @@ void Server::routeForBusiness(const std::string& method, const std::string& path
     route(method, businessRouteKey(path, businessType), std::move(handler), options);
 }
 
+std::optional<std::pair<Handler, RouteOptions>> Server::routeOf(const std::string& method,
+                                                                const std::string& path) const {
+    std::string m = method;
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::lock_guard lock(mu_);
+    auto it = routes_.find({m, path});
+    if (it == routes_.end()) return std::nullopt;
+    return std::make_pair(it->second.handler, it->second.options);
+}
+
 void Server::routePrefix(const std::string& method, const std::string& prefix, Handler handler, RouteOptions options) {
     std::string m = method;
     std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -337,6 +348,11 @@ void Server::setCartQuantity(const std::string& userId, int quantity) {
 void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(mallMu_);
     stateDir_ = std::move(dir);
+}
+
+std::filesystem::path Server::stateDir() {
+    std::lock_guard lock(mallMu_);
+    return stateDir_;
 }
 
 MallState& Server::mallState() {

@@ -75,6 +75,10 @@ public:
     void routePrefix(const std::string& method, const std::string& prefix, Handler handler,
                      RouteOptions options = RouteOptions::open());
 
+    // The handler and checks registered for exactly this method and path, if any: a feature that
+    // shares a path with another by business type answers its own and hands the rest on.
+    std::optional<std::pair<Handler, RouteOptions>> routeOf(const std::string& method, const std::string& path) const;
+
     // The mall's goods catalogue of this server's data folder (<data>/mall), loaded on first use
     // and shared by every server of the process that reads the same folder.
     const Catalogue& catalogue() const;
@@ -83,6 +87,8 @@ public:
     // the first mall request), else in memory; opened on first use.
     void keepStateIn(std::filesystem::path dir);
     MallState& mallState();
+    // The folder keepStateIn named, where other features keep their databases too; empty for memory.
+    std::filesystem::path stateDir();
 
     // Overrides the answer of `path` (a gateway path, or a portal path reached through the proxy)
     // for the next `times` requests, or for all when times < 0. The latest script wins.

@@ -1,5 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+
+namespace ui {
+class NavigationController;
+}
 
 // What a tab's root screen may ask of the tab container that holds it. The shell's tab container
 // implements it; tab roots hold it weakly as their `baseViewController`.
@@ -11,4 +16,6 @@ public:
     virtual uint64_t currentSelectIndex() const = 0;
     // The red dot of one tab.
     virtual void setStatusAtIndex(bool status, uint64_t index) = 0;
+    // The navigation stack of one tab (screens that rebuild another tab's stack), when there is one.
+    virtual std::shared_ptr<ui::NavigationController> navigationControllerAt(uint64_t index) const { return nullptr; }
 };

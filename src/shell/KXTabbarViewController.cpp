@@ -161,6 +161,10 @@ void KXTabbarViewController::setTabbarShow(bool show) {
     }
 }
 
+std::shared_ptr<ui::NavigationController> KXTabbarViewController::navigationControllerAt(uint64_t index) const {
+    return index < viewControllers.size() ? viewControllers[index] : nullptr;
+}
+
 void KXTabbarViewController::setStatusAtIndex(bool status, uint64_t index) {
     if (index >= items.size()) return;
     items[index]->hasNew = status;

@@ -41,6 +41,7 @@ public:
     void setCurrentSelectIndex(uint64_t index) override { setCurrentSelectIndexAnimated(index, true); }
     uint64_t currentSelectIndex() const override { return activeIndex; }
     void setStatusAtIndex(bool status, uint64_t index) override;
+    std::shared_ptr<ui::NavigationController> navigationControllerAt(uint64_t index) const override;
 
     void updateWithDoubleClick(const std::shared_ptr<KXTabbarItem>& item) override;
     void didChangeTabbarItem(const std::shared_ptr<KXTabbarItem>& item) override;

@@ -7,6 +7,7 @@
 
 void registerTaxiScreens() {
     auto& registry = ScreenRegistry::shared();
-    registry.add(screens::kCallTaxi, ScreenRegistry::plain<KXCallTaxiViewController>());
+    registry.add(screens::kCallTaxi,
+                 [](const fnd::Value&) { return KXCallTaxiViewController::create(std::string(screens::kCallTaxi)); });
     registry.add(screens::kTaxiOrderList, ScreenRegistry::plain<KXTaxiOrderListViewController>());
 }

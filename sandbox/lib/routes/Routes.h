@@ -45,5 +45,6 @@ void registerHotelRoutes(Server& server);  // hotel city list, districts and are
 // The hotel search, which shares the product search's path (business type "03").
 Json answerHotelSearch(const Context& ctx);
 void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares
+void registerTaxiRoutes(Server& server);    // the ride partner: rules, suggestions, fares, rides, taxi orders
 
 }  // namespace sandbox

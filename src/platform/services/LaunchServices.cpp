@@ -89,6 +89,11 @@ void SocialService::presentShareSheet(const std::string& appKey, const std::stri
     sheetOpen_ = true;
     sheetDelegate_ = std::move(delegate);
 }
+void SocialService::postShare(const std::string& platform, const std::string& text, const std::string& image,
+                              bool editor) {
+    ServiceLog::record(std::string(editor ? "share.editor " : "share.post ") + platform + " " + text +
+                       " image=" + image);
+}
 void SocialService::closeShareSheet() {
     if (!sheetOpen_) return;
     sheetOpen_ = false;

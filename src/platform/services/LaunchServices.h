@@ -69,6 +69,10 @@ public:
     virtual void presentShareSheet(const std::string& appKey, const std::string& text, const std::string& image,
                                    const std::vector<std::string>& platforms,
                                    std::weak_ptr<ShareServiceDelegate> delegate = {});
+    // Shares straight to one platform ("qq", "wxsession", "wxtimeline", "sina"); with `editor` the
+    // platform's own editor opens first. The stand-in records it; the result is not reported.
+    virtual void postShare(const std::string& platform, const std::string& text, const std::string& image,
+                           bool editor = false);
     // The stand-in's sheet: open until closeShareSheet (a member's cancel).
     bool isShareSheetOpen() const { return sheetOpen_; }
     void closeShareSheet();

@@ -67,6 +67,7 @@ public:
             auto d = self->delegate.lock();
             if (!d) return;
             const DevicePosition& device = DevicePosition::shared();
+            if (device.silent) return;  // no fix and no failure: the service never answers
             bool denied = !device.servicesEnabled || device.authorization == AuthorizationStatus::Denied;
             if (failure || device.failure || denied) {
                 d->didFailToLocateUserWithError(failure          ? *failure
@@ -106,6 +107,7 @@ public:
             auto d = self->delegate.lock();
             if (!d) return;
             const DevicePosition& device = DevicePosition::shared();
+            if (device.silent) return;  // no fix and no failure: the service never answers
             bool denied = !device.servicesEnabled || device.authorization == AuthorizationStatus::Denied;
             if (failure || device.failure || denied) {
                 d->didFailWithError(failure          ? *failure

@@ -25,6 +25,9 @@ public:
     AuthorizationStatus authorization = AuthorizationStatus::AuthorizedWhenInUse;
     // When set, locating fails with this error.
     std::optional<fnd::Error> failure;
+    // When set, locating neither finds a fix nor fails: the services stay silent (no satellites,
+    // no network), as a member indoors sees it.
+    bool silent = false;
     // Whether the geocoder can be reached (false: requests are not sent).
     bool geocoderReachable = true;
 

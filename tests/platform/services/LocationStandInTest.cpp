@@ -80,3 +80,18 @@ TEST_F(LocationStandInTest, GeocoderAnswersFromTheGazetteer) {
     sdk::DevicePosition::shared().geocoderReachable = false;
     EXPECT_FALSE(geocoder->reverseGeoCode({0, 0}));
 }
+
+TEST_F(LocationStandInTest, ASilentDeviceNeitherFindsNorFails) {
+    auto listener = std::make_shared<StandInListener>();
+    auto service = sdk::LocationService::make();
+    service->delegate = std::weak_ptr<sdk::LocationServiceDelegate>(listener);
+    sdk::DevicePosition::shared().silent = true;
+    service->startUserLocationService();
+    for (int i = 0; i < 5; ++i) fnd::RunLoop::main().runOnce(0);
+    EXPECT_TRUE(listener->fixes.empty());
+    EXPECT_TRUE(listener->failures.empty());
+    // Heard again, it answers the next move.
+    sdk::DevicePosition::shared().silent = false;
+    sdk::DevicePosition::shared().moveTo({30.274085, 120.155070});
+    ASSERT_TRUE(spin([&] { return listener->fixes.size() == 1; }));
+}
