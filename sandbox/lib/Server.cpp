@@ -324,6 +324,8 @@ void Server::setCartQuantity(const std::string& userId, int quantity) {
 void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(mallMu_);
     stateDir_ = std::move(dir);
+    // The payable orders sit beside the orders they pay, so an unpaid order can be paid after a restart.
+    payableOrders_.keepIn(stateDir_ / "mall.sqlite");
 }
 
 MallState& Server::mallState() {
@@ -332,8 +334,8 @@ MallState& Server::mallState() {
         Json seed;
         if (std::ifstream in(dataDir_ / "mall" / "carts.json"); in) seed = Json::parse(in, nullptr, false);
         if (seed.is_discarded()) seed = Json();
-        mall_ =
-            std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite", seed);
+        mall_ = std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite", seed,
+                                            [this] { return now(); });
     }
     return *mall_;
 }

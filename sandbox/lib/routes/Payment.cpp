@@ -3,6 +3,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/WireFormat.h"
+#include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -55,6 +56,18 @@ std::optional<Json> payOwnerRefusal(const Context& ctx, const PayableOrder& orde
     if (ctx.userId.empty()) return Context::fail("-1", "请先登录");
     if (ctx.userId != order.memberId) return refuse("300", "订单不存在");
     return std::nullopt;
+}
+
+// A mall order is paid only while the mall still has it awaiting payment: one cancelled (or moved on)
+// there is closed for payment here too. Orders the mall does not keep are the registry's alone.
+std::optional<Json> mallOrderRefusal(const Context& ctx, const PayableOrder& order) {
+    if (order.cashierType != 1 || order.status == PayStatus::Paid) return std::nullopt;
+    auto mall = ctx.server.mallState().orderByCode(order.orderCode);
+    if (!mall || orderstatus::buyerMayCancel(mall->status)) return std::nullopt;
+    if (order.status == PayStatus::Unpaid && !mall->paid) ctx.server.payableOrders().close(order.orderId);
+    if (mall->status == orderstatus::kCancelled) return refuse("300", "订单已取消，无法支付");
+    if (mall->paid) return refuse("300", "订单已支付，请勿重复支付");
+    return refuse("300", "订单状态已变化，无法支付");
 }
 
 Json& paymentState(Json& root) {
@@ -141,6 +154,7 @@ void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) 
         if (auto refusal = payOwnerRefusal(ctx, *order)) return *refusal;
         if (ctx.field("businessType") != confirmBusinessType(order->cashierType))
             return refuse("300", "业务类型不正确");
+        if (auto refusal = mallOrderRefusal(ctx, *order)) return *refusal;
         if (order->status == PayStatus::Paid) return refuse("300", "订单已支付，请勿重复支付");
         if (order->status == PayStatus::Closed) return refuse("300", "订单已超时关闭");
         // Amounts are the server's: the client's must match them to the hundredth.
@@ -170,7 +184,8 @@ void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) 
         if (payStartsWith(channel, "ZFB")) data["notifyUrl"] = ctx.server.baseUrl() + "/pay/walletNotify.action";
         if (payStartsWith(channel, "ZGYL")) data["prepayNo"] = trade.prepayNo;
         if (payStartsWith(channel, "WX")) {
-            std::string nonce = randomHex(16), stamp = std::to_string(std::time(nullptr));
+            std::string nonce = randomHex(16);
+            std::string stamp = std::to_string(static_cast<long long>(ctx.server.now()));
             data["partnerId"] = cfg->wechatPartner;
             data["prepayId"] = trade.prepayNo;
             data["nonceString"] = nonce;
