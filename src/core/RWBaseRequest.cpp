@@ -61,21 +61,17 @@ fnd::Value* RWBaseRequest::getJsonDictionary() {
     env["clientVersion"] = clientVersion;
     putIfLength(env, "businessType", businessType);
     putIfLength(env, "imei", DVHttpManager::getInstantane().appKey());
-    env.erase("token");
-    env.erase("userId");
-
     std::vector<std::string> signedValues{version, clientType};
+    std::string token, member;
     if (fnd::UserDefaults::standard().boolean(kIsLogin)) {
-        auto stored = KXUserInfo::storedToken();
-        if (stored && !stored->empty()) {
-            env["token"] = *stored;
-            signedValues.push_back(*stored);
-        }
-        std::string member = userId;
+        if (auto stored = KXUserInfo::storedToken(); stored && !stored->empty()) token = *stored;
+        member = userId;
         if (member.empty())
             if (auto user = KXUserInfo::getUserInfo(); user && user->userId) member = *user->userId;
-        if (!member.empty()) env["userId"] = member;
     }
+    if (!token.empty()) signedValues.push_back(token);
+    putIfLength(env, "token", token);
+    putIfLength(env, "userId", member);
     std::sort(signedValues.begin(), signedValues.end());
 
     auto ms = static_cast<long long>(std::trunc(fnd::RunLoop::main().now() * 1000.0));
