@@ -334,8 +334,8 @@ MallState& Server::mallState() {
         Json seed;
         if (std::ifstream in(dataDir_ / "mall" / "carts.json"); in) seed = Json::parse(in, nullptr, false);
         if (seed.is_discarded()) seed = Json();
-        mall_ = std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite", seed,
-                                            [this] { return now(); });
+        mall_ = std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite",
+                                            seed, [this] { return now(); });
     }
     return *mall_;
 }

@@ -77,7 +77,8 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
 
     // Built once per send: every send signs afresh.
     const fnd::Value& env = *request->getJsonDictionary();
-    std::string urlText = isPost ? request->interfaceURL : serializeURLParamsHttpMethod(request->interfaceURL, env, "GET");
+    std::string urlText =
+        isPost ? request->interfaceURL : serializeURLParamsHttpMethod(request->interfaceURL, env, "GET");
     http.url = fnd::url::escapeForUrl(urlText);
     http.keepAlive = false;
     http.timeout = kRequestTimeout;

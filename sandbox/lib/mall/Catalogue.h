@@ -85,7 +85,7 @@ struct MallGoods {
     // The SKU the product detail opens at, whose price lists show: among the first SKU of each first
     // attribute value the one marked major, else the very first.
     const MallSku& openingSku() const;
-    std::int64_t stock() const;       // all SKUs together
+    std::int64_t stock() const;  // all SKUs together
     bool hasVideo() const;
 };
 

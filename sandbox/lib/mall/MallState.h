@@ -173,8 +173,7 @@ public:
     // `clock`: the server's clock (seconds since 1970) every time written or compared reads; the
     // system clock when empty.
     MallState(const Catalogue& catalogue, const std::filesystem::path& file,
-              const nlohmann::ordered_json& seedCarts = nlohmann::ordered_json(),
-              std::function<double()> clock = {});
+              const nlohmann::ordered_json& seedCarts = nlohmann::ordered_json(), std::function<double()> clock = {});
     ~MallState();
     MallState(const MallState&) = delete;
     MallState& operator=(const MallState&) = delete;
@@ -263,7 +262,6 @@ public:
     std::string now() const;
 
 private:
-
     const Catalogue& catalogue_;
     std::function<double()> clock_;
     mutable std::recursive_mutex mu_;

@@ -965,7 +965,8 @@ void jpegNoOutput(j_common_ptr) {}
 }  // namespace
 
 bool isWholeJpeg(const std::string& bytes) {
-    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xD8)
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xD8)
         return false;
     jpeg_decompress_struct info{};
     JpegError err{};

@@ -352,7 +352,8 @@ public:
     bool claim(const std::string& memberId, const std::string& fingerprint, double now) {
         std::lock_guard lock(mu_);
         auto [it, fresh] = last_.try_emplace(memberId, Entry{fingerprint, now});
-        if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at >= 0 && now - it->second.at < kWindow)
+        if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at >= 0 &&
+            now - it->second.at < kWindow)
             return false;
         it->second = Entry{fingerprint, now};
         return true;
@@ -516,7 +517,8 @@ Json orderJsonFor(Server& server, const OrderRow& order) {
 
 void registerMallOrderRoutes(Server& server) {
     // A mall order paid in full moves on to shipment, whichever way it was paid (and after a restart).
-    server.payableOrders().onPaid(1, [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
+    server.payableOrders().onPaid(1,
+                                  [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
 
     auto regions = std::make_shared<OrderRegions>();
     if (std::ifstream in(server.dataDir() / "regions.json"); in) {

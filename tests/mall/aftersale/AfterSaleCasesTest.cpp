@@ -276,9 +276,8 @@ TEST_F(AfterSaleCasesTest, EvidenceIsARealPictureServedByAnUnguessableNameToItsM
     ASSERT_TRUE(foreign);
     EXPECT_EQ(foreign->status, 404);
     // Deleted: gone.
-    server->mallState().withDatabase([&](sqlite3* db) {
-        sqlite3_exec(db, "UPDATE case_proofs SET deleted = 1", nullptr, nullptr, nullptr);
-    });
+    server->mallState().withDatabase(
+        [&](sqlite3* db) { sqlite3_exec(db, "UPDATE case_proofs SET deleted = 1", nullptr, nullptr, nullptr); });
     auto deleted = web.Get(first);
     ASSERT_TRUE(deleted);
     EXPECT_EQ(deleted->status, 404);

@@ -138,7 +138,8 @@ TEST_F(CartScreenTest, TicksOutliveAFailedOrEmptyLoad) {
     const sandbox::Scripted faults[] = {
         sandbox::Scripted::drop(),
         sandbox::Scripted::withJson(
-            {{"status", "200"}, {"data", {{"productStoreArray", nlohmann::ordered_json::array()}, {"totalQuantity", "0"}}}}),
+            {{"status", "200"},
+             {"data", {{"productStoreArray", nlohmann::ordered_json::array()}, {"totalQuantity", "0"}}}}),
     };
     for (const auto& fault : faults) {
         server->script(kCartListPath, fault, 1);

@@ -10,9 +10,9 @@
 #include "HttpKit/Payment/KXGetPayNORequest.h"
 #include "HttpKit/Payment/KXMallMultiOrderStatusRequest.h"
 #include "mall/order/KXMallCartService.h"
-#include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/routes/Payment.h"
 
 namespace {
 
