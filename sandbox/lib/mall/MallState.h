@@ -256,12 +256,8 @@ private:
     OrderAction act(const std::string& memberId, const std::optional<Located>& where,
                     const std::function<std::string(Located&)>& step);
     void exec(const char* sql) const;
-
-public:
     // The time now on the state's clock, as the club's servers write times (Beijing time).
     std::string now() const;
-
-private:
     const Catalogue& catalogue_;
     std::function<double()> clock_;
     mutable std::recursive_mutex mu_;
