@@ -324,8 +324,16 @@ void Server::setCartQuantity(const std::string& userId, int quantity) {
 void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(mallMu_);
     stateDir_ = std::move(dir);
-    // The payable orders sit beside the orders they pay, so an unpaid order can be paid after a restart.
+    // The payable orders sit beside the orders they pay, so an unpaid order can be paid after a restart;
+    // the cash coupons orders took or gave back are the members' accounts again.
     payableOrders_.keepIn(stateDir_ / "mall.sqlite");
+    for (const auto& [account, amount] : payableOrders_.balances()) {
+        if (account.rfind("coupons:", 0) != 0) continue;
+        auto record = members_.record(account.substr(8));
+        if (!record) continue;
+        (*record)["points"] = std::to_string(amount);
+        members_.put(std::move(*record));
+    }
 }
 
 MallState& Server::mallState() {

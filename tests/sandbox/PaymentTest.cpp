@@ -87,6 +87,9 @@ TEST_F(PaymentTest, AnUnpaidOrderIsPaidAfterARestartOverTheSameState) {
     auto kept = server->payableOrders().find(id);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->paidCents, 3000);
+    // The wallet and the cash coupons as the order left them: 326.50 less 30.00, 1250 less 3.
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 29650);
+    EXPECT_EQ(server->members().record("100861")->value("points", ""), "1247");
     Json rest = confirm({{"orderId", id},
                          {"orderCode", code},
                          {"orderAmount", "131.70"},
@@ -94,6 +97,7 @@ TEST_F(PaymentTest, AnUnpaidOrderIsPaidAfterARestartOverTheSameState) {
                          {"channelCode", "vtr_wallet"}});
     ASSERT_EQ(rest["status"], "200") << rest.dump();
     // Paid in full after the restart: the mall moves the order on all the same.
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 19480);
     auto order = server->mallState().orderByCode(code);
     ASSERT_TRUE(order);
     EXPECT_TRUE(order->paid);

@@ -22,6 +22,9 @@ CREATE TABLE IF NOT EXISTS payable_orders (
   points INTEGER NOT NULL,
   paid_cents INTEGER NOT NULL,
   status INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS balances (
+  account TEXT PRIMARY KEY,
+  amount INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS pay_trades (
   trade_code TEXT PRIMARY KEY,
   order_id TEXT NOT NULL,
@@ -88,6 +91,45 @@ void PayableOrders::keepIn(const std::filesystem::path& file) {
         trades_[code] = std::move(trade);
     }
     nextTrade_ = trades_.size() + 1;
+    SqlStatement b(db_, "SELECT account, amount FROM balances");
+    while (b.step()) balances_[b.text(0)] = b.integer(1);
+}
+
+void PayableOrders::persistBalance(const std::string& account) {
+    if (!db_) return;
+    SqlStatement w(db_, "INSERT OR REPLACE INTO balances (account, amount) VALUES (?, ?)");
+    w.bind(1, account).bind(2, balances_[account]).run();
+}
+
+std::optional<std::int64_t> PayableOrders::balance(const std::string& account) const {
+    std::lock_guard lock(mu_);
+    auto it = balances_.find(account);
+    if (it == balances_.end()) return std::nullopt;
+    return it->second;
+}
+
+void PayableOrders::setBalance(const std::string& account, std::int64_t amount) {
+    std::lock_guard lock(mu_);
+    balances_[account] = amount;
+    persistBalance(account);
+}
+
+std::optional<std::int64_t> PayableOrders::adjustBalance(const std::string& account, std::int64_t delta,
+                                                         std::int64_t initial) {
+    std::lock_guard lock(mu_);
+    auto [it, fresh] = balances_.try_emplace(account, initial);
+    if (it->second + delta < 0) {
+        if (fresh) balances_.erase(it);
+        return std::nullopt;
+    }
+    it->second += delta;
+    persistBalance(account);
+    return it->second;
+}
+
+std::map<std::string, std::int64_t> PayableOrders::balances() const {
+    std::lock_guard lock(mu_);
+    return balances_;
 }
 
 void PayableOrders::persist(const std::string& orderId) {

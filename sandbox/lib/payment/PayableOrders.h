@@ -93,6 +93,16 @@ public:
     // text, or "" when it was settled.
     std::string settle(const std::string& tradeItemCode);
 
+    // Members' balances ("wallet:ID" in hundredths, "coupons:ID" in cash coupons), kept with the
+    // orders so a restart finds them as they were. Nothing for an account never written.
+    std::optional<std::int64_t> balance(const std::string& account) const;
+    void setBalance(const std::string& account, std::int64_t amount);
+    // Adds `delta` (negative: takes) to the account, which holds `initial` when never written;
+    // false, and nothing changes, when that would leave it below zero. Answers the new balance.
+    std::optional<std::int64_t> adjustBalance(const std::string& account, std::int64_t delta, std::int64_t initial);
+    // Every account written so far, name to amount.
+    std::map<std::string, std::int64_t> balances() const;
+
 private:
     struct Entry {
         PayableOrder order;
@@ -102,12 +112,14 @@ private:
     PaidHook paidIfDue(Entry& e);
     // Under the lock: writes the order and its trades in one transaction (nothing in memory only).
     void persist(const std::string& orderId);
+    void persistBalance(const std::string& account);
 
     mutable std::mutex mu_;
     sqlite3* db_ = nullptr;
     std::map<int, PaidHook> typeHooks_;
     std::map<std::string, Entry> orders_;  // by order id
     std::map<std::string, PayTrade> trades_;
+    std::map<std::string, std::int64_t> balances_;
     std::uint64_t nextTrade_ = 1;
 };
 

@@ -467,6 +467,8 @@ bool orderTakeCoupons(Server& server, const std::string& memberId, std::int64_t 
     if (points > balance) return false;
     (*record)["points"] = std::to_string(balance - points);
     server.members().put(std::move(*record));
+    // Kept with the orders too, so a restart finds the account as the orders left it.
+    server.payableOrders().setBalance("coupons:" + memberId, balance - points);
     return true;
 }
 
@@ -478,6 +480,7 @@ void orderGiveBackCoupons(Server& server, const std::string& memberId, std::int6
     std::int64_t balance = orderWhole(record->value("points", Json("0"))).value_or(0);
     (*record)["points"] = std::to_string(balance + points);
     server.members().put(std::move(*record));
+    server.payableOrders().setBalance("coupons:" + memberId, balance + points);
 }
 
 // Places a priced order for a member: takes its cash coupons, keeps the order and tells the payment
@@ -662,8 +665,7 @@ void registerMallOrderRoutes(Server& server) {
             }
             OrderAction done = state.cancel(ctx.userId, orderCodeOf(ctx));
             if (closed && done.done()) {
-                if (closed->paidCents > 0)
-                    setWalletCents(ctx.server, ctx.userId, walletCents(ctx.server, ctx.userId) + closed->paidCents);
+                if (closed->paidCents > 0) creditWallet(ctx.server, ctx.userId, closed->paidCents);
                 orderGiveBackCoupons(ctx.server, ctx.userId, closed->points);
             }
             return orderActionReply(done, nullptr);

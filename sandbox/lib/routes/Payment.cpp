@@ -70,32 +70,17 @@ std::optional<Json> mallOrderRefusal(const Context& ctx, const PayableOrder& ord
     return refuse("300", "订单状态已变化，无法支付");
 }
 
-Json& paymentState(Json& root) {
-    Json& s = root["payment"];
-    if (!s.is_object()) s = Json::object();
-    return s;
-}
-
-// Under withState: the member's wallet, first read from the fixture's "walletBalance".
-Json& walletEntry(Server& server, Json& root, const std::string& userId) {
-    Json& wallets = paymentState(root)["wallets"];
-    if (!wallets.is_object()) wallets = Json::object();
-    if (!wallets.contains(userId)) {
-        Json fixture = server.members().state(userId, "walletBalance");
-        auto cents = fixture.is_string() ? centsOfText(fixture.get<std::string>()) : std::nullopt;
-        wallets[userId] = cents.value_or(0);
-    }
-    return wallets[userId];
+// The fixture's "walletBalance" of a member, what the wallet holds until first written.
+std::int64_t walletFixtureCents(Server& server, const std::string& userId) {
+    Json fixture = server.members().state(userId, "walletBalance");
+    auto cents = fixture.is_string() ? centsOfText(fixture.get<std::string>()) : std::nullopt;
+    return cents.value_or(0);
 }
 
 bool debitWallet(Server& server, const std::string& userId, std::int64_t cents) {
-    return server.withState([&](Json& root) {
-        Json& w = walletEntry(server, root, userId);
-        std::int64_t balance = w.get<std::int64_t>();
-        if (cents > balance) return false;
-        w = balance - cents;
-        return true;
-    });
+    return server.payableOrders()
+        .adjustBalance("wallet:" + userId, -cents, walletFixtureCents(server, userId))
+        .has_value();
 }
 
 // Flight, hotel and flower orders read their status codes from where the payment stands.
@@ -448,14 +433,15 @@ std::string confirmBusinessType(int cashierType) {
 }
 
 std::int64_t walletCents(Server& server, const std::string& userId) {
-    return server.withState([&](Json& root) { return walletEntry(server, root, userId).get<std::int64_t>(); });
+    return server.payableOrders().balance("wallet:" + userId).value_or(walletFixtureCents(server, userId));
 }
 
 void setWalletCents(Server& server, const std::string& userId, std::int64_t cents) {
-    server.withState([&](Json& root) {
-        walletEntry(server, root, userId) = cents;
-        return 0;
-    });
+    server.payableOrders().setBalance("wallet:" + userId, cents);
+}
+
+void creditWallet(Server& server, const std::string& userId, std::int64_t cents) {
+    server.payableOrders().adjustBalance("wallet:" + userId, cents, walletFixtureCents(server, userId));
 }
 
 void registerPaymentRoutes(Server& server) {
