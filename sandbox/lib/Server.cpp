@@ -348,6 +348,16 @@ void Server::setCartQuantity(const std::string& userId, int quantity) {
 void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(mallMu_);
     stateDir_ = std::move(dir);
+    // The payable orders sit beside the orders they pay, so an unpaid order can be paid after a restart;
+    // the cash coupons orders took or gave back are the members' accounts again.
+    payableOrders_.keepIn(stateDir_ / "mall.sqlite");
+    for (const auto& [account, amount] : payableOrders_.balances()) {
+        if (account.rfind("coupons:", 0) != 0) continue;
+        auto record = members_.record(account.substr(8));
+        if (!record) continue;
+        (*record)["points"] = std::to_string(amount);
+        members_.put(std::move(*record));
+    }
 }
 
 std::filesystem::path Server::stateDir() {
@@ -361,8 +371,8 @@ MallState& Server::mallState() {
         Json seed;
         if (std::ifstream in(dataDir_ / "mall" / "carts.json"); in) seed = Json::parse(in, nullptr, false);
         if (seed.is_discarded()) seed = Json();
-        mall_ =
-            std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite", seed);
+        mall_ = std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite",
+                                            seed, [this] { return now(); });
     }
     return *mall_;
 }

@@ -83,8 +83,8 @@ public:
     // and shared by every server of the process that reads the same folder.
     const Catalogue& catalogue() const;
 
-    // The mall's carts and orders. Kept in <dir>/mall.sqlite after keepStateIn(dir) (call it before
-    // the first mall request), else in memory; opened on first use.
+    // The mall's carts and orders, and the payable orders. Kept in <dir>/mall.sqlite after
+    // keepStateIn(dir) (call it before the first mall or payment request), else in memory.
     void keepStateIn(std::filesystem::path dir);
     MallState& mallState();
     // The folder keepStateIn named, where other features keep their databases too; empty for memory.

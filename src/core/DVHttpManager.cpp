@@ -75,9 +75,10 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
     http.method = isPost ? "POST" : (request->httpMethod.empty() ? "GET" : request->httpMethod);
     if (http.method != "POST") http.method = "GET";  // anything but POST goes the GET way
 
+    // Built once per send: every send signs afresh.
+    const fnd::Value& env = *request->getJsonDictionary();
     std::string urlText =
-        isPost ? request->interfaceURL
-               : serializeURLParamsHttpMethod(request->interfaceURL, *request->getJsonDictionary(), "GET");
+        isPost ? request->interfaceURL : serializeURLParamsHttpMethod(request->interfaceURL, env, "GET");
     http.url = fnd::url::escapeForUrl(urlText);
     http.keepAlive = false;
     http.timeout = kRequestTimeout;
@@ -86,12 +87,18 @@ void DVHttpManager::sendPostRequestWithParamTag(const std::shared_ptr<RWBaseRequ
     // The token, the member's id and the signed headers go only where the request was addressed.
     http.redirects = net::Redirects::SameOrigin;
     // A GET's URL carries its envelope (time stamp, signature), so only a later send of this same
-    // request object can ask for it again: its reply stays with the object, not on disk.
-    const std::string sentURL = http.url;
+    // request object can ask for it again: its reply stays with the object, not on disk, kept under
+    // the URL without the parts every send renews.
+    std::string sentURL;
+    if (!isPost) {
+        fnd::Value stable = env;
+        stable.erase("timestamp");
+        stable.erase("signature");
+        sentURL = serializeURLParamsHttpMethod(request->interfaceURL, stable, "GET");
+    }
     const uint64_t generation = replyGeneration_;
 
     if (isPost) {
-        const fnd::Value& env = *request->getJsonDictionary();
         if (request->postType == 2) {
             try {
                 // The compact form, written once; text that is not UTF-8 throws.

@@ -52,34 +52,34 @@ RWBaseRequest::~RWBaseRequest() { requestResult = nullptr; }
 std::optional<fnd::Value> RWBaseRequest::getDataDictionary() { return std::nullopt; }
 
 fnd::Value* RWBaseRequest::getJsonDictionary() {
-    if (!jsonDictionary) {
-        fnd::Value env = fnd::Value::object();
-        env["version"] = version;
-        env["clientType"] = clientType;
-        env["clientVersion"] = clientVersion;
-        if (!businessType.empty()) env["businessType"] = businessType;
-        std::string key = DVHttpManager::getInstantane().appKey();
-        if (!key.empty()) env["imei"] = key;
-
-        std::vector<std::string> signedValues{version, clientType};
-        if (fnd::UserDefaults::standard().boolean(kIsLogin)) {
-            auto stored = KXUserInfo::storedToken();
-            if (stored && !stored->empty()) {
-                env["token"] = *stored;
-                signedValues.push_back(*stored);
-            }
-            if (!userId.empty()) env["userId"] = userId;
-        }
-        std::sort(signedValues.begin(), signedValues.end());
-
-        auto ms = static_cast<long long>(std::trunc(fnd::RunLoop::main().now() * 1000.0));
-        std::string stamp = std::to_string(ms);
-        env["timestamp"] = stamp;
-        std::string joined;
-        for (auto& v : signedValues) joined += v;
-        env["signature"] = MD5EncodedString(kEnvelopeSigningKey() + joined + stamp);
-        jsonDictionary = std::move(env);
+    // The business fields stay from send to send; the signed part is written afresh each time, so a
+    // resend carries a time stamp the server still accepts and the token of whoever is signed in now.
+    if (!jsonDictionary) jsonDictionary = fnd::Value::object();
+    fnd::Value& env = *jsonDictionary;
+    env["version"] = version;
+    env["clientType"] = clientType;
+    env["clientVersion"] = clientVersion;
+    putIfLength(env, "businessType", businessType);
+    putIfLength(env, "imei", DVHttpManager::getInstantane().appKey());
+    std::vector<std::string> signedValues{version, clientType};
+    std::string token, member;
+    if (fnd::UserDefaults::standard().boolean(kIsLogin)) {
+        if (auto stored = KXUserInfo::storedToken(); stored && !stored->empty()) token = *stored;
+        member = userId;
+        if (member.empty())
+            if (auto user = KXUserInfo::getUserInfo(); user && user->userId) member = *user->userId;
     }
+    if (!token.empty()) signedValues.push_back(token);
+    putIfLength(env, "token", token);
+    putIfLength(env, "userId", member);
+    std::sort(signedValues.begin(), signedValues.end());
+
+    auto ms = static_cast<long long>(std::trunc(fnd::RunLoop::main().now() * 1000.0));
+    std::string stamp = std::to_string(ms);
+    env["timestamp"] = stamp;
+    std::string joined;
+    for (auto& v : signedValues) joined += v;
+    env["signature"] = MD5EncodedString(kEnvelopeSigningKey() + joined + stamp);
     if (auto data = getDataDictionary()) {
         std::string text = fnd::json::write(*data);
         if (!text.empty()) (*jsonDictionary)["data"] = text;

@@ -60,7 +60,7 @@ public:
     std::optional<std::string> token;
     std::string userId;
     bool repIsJsonData = true;
-    std::optional<fnd::Value> jsonDictionary;  // the envelope, built once
+    std::optional<fnd::Value> jsonDictionary;  // the envelope: signed part renewed on every send
     ResultBlock requestResult;
     SilentBlock endedSilently;
 

@@ -295,6 +295,7 @@ void KXPaymentViewController::getPayNOWithPaymentType() {
         },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXGetPayNOResponse>();
+            confirmationPaid = !error && reply && reply->status == 200;
             tradeItemCode = reply ? reply->tradeItemCode : std::nullopt;
             alipayNotifyUrl = reply ? reply->notifyUrl : std::nullopt;
             payWithCreditCardWithTN(reply ? reply->ylPrepayNo : std::nullopt, reply ? reply->cashAmount : std::nullopt,
@@ -354,8 +355,10 @@ void KXPaymentViewController::payWithCreditCardWithTN(const std::optional<std::s
             goToPayResultPage();
         else if (paymentCallback)
             paymentCallback(*this);
-        else
+        else if (confirmationPaid)
             updatePaymentStatus("支付成功！", true);
+        else
+            getOrderDetailInfo();  // any other answer is no word that the wallet paid: ask the order's server
     }
 }
 
@@ -489,7 +492,8 @@ void KXPaymentViewController::getOrderDetailInfo() {
                 mallStatusRequest, self(), busy,
                 [this, failed](const RequestResult& result, const std::optional<fnd::Error>& error) {
                     auto reply = result.as<KXMallMultiOrderStatusResponse>();
-                    if (error || !reply) return failed();
+                    // Only the portal's empty "data" is a paid order; a reply that says nothing is no proof.
+                    if (error || !reply || !reply->answered) return failed();
                     if (reply->isValid)
                         updatePaymentStatus(kPaidText, true);
                     else

@@ -95,6 +95,8 @@ public:
     std::string paymentType;
     Money walletAmout;
     bool isGetPayNO = false;  // a confirmation is under way
+    // The last confirmation was the payment server's paid answer (status 200), not merely no refusal.
+    bool confirmationPaid = false;
     bool paySuccess = false;
     std::optional<std::string> tradeItemCode, alipayNotifyUrl;
 

@@ -133,29 +133,60 @@ TEST_F(RequestLayer, SignedInWithEmptyTokenSendsUserIdOnly) {
     EXPECT_EQ(rec->field("userId"), "100861");
 }
 
-TEST_F(RequestLayer, DataFieldAndEnvelopeReuseUntilCancel) {
+TEST_F(RequestLayer, EverySendSignsAfreshAndKeepsTheRequestsOwnFields) {
+    server->route("POST", "/test/probe.action", [](const sandbox::Context&) { return sandbox::Context::ok(); });
     auto req = ProbeRequest::create("test/probe.action");
+    req->keyword = "手机";
     sendAndWait(req, 1);
     auto first = server->lastRequest("/test/probe.action");
     EXPECT_FALSE(first->hasField("data"));
+    EXPECT_EQ(first->field("timestamp"), "1767225600000");
 
+    // Sixteen minutes later the same object is sent again: a new stamp the server accepts.
     req->data = fnd::Value::object();
-    clock->set(clock->now() + 5);
-    sendAndWait(req, 2);
+    clock->set(clock->now() + 16 * 60);
+    auto late = sendAndWait(req, 2);
+    EXPECT_FALSE(late->error) << late->error->domain;
     auto second = server->lastRequest("/test/probe.action");
+    EXPECT_EQ(second->field("timestamp"), "1767226560000");
+    EXPECT_NE(second->field("signature"), first->field("signature"));
+    EXPECT_TRUE(second->signatureValid);
+    EXPECT_EQ(second->field("keyword"), "手机");
     EXPECT_EQ(second->field("data"), "{}");
-    EXPECT_EQ(second->field("timestamp"), first->field("timestamp"));
-    EXPECT_EQ(second->field("signature"), first->field("signature"));
     EXPECT_EQ(req->tag, 1001);
 
     req->cancel();
     req->data = fnd::Value{{"city", "深圳/南山"}, {"price", "12.5"}};
     sendAndWait(req, 3);
     auto third = server->lastRequest("/test/probe.action");
-    EXPECT_NE(third->field("timestamp"), first->field("timestamp"));
-    EXPECT_NE(third->field("signature"), first->field("signature"));
     EXPECT_EQ(third->field("data"), R"({"city":"深圳/南山","price":"12.5"})");
     EXPECT_EQ(req->tag, 1001);
+}
+
+TEST_F(RequestLayer, ARequestFirstSentSignedOutCarriesTheTokenOnceSignedIn) {
+    fnd::UserDefaults::standard().setBool(kIsLogin, false);
+    auto req = ProbeRequest::create("test/probe.action");
+    sendAndWait(req, 1);
+    auto before = server->lastRequest("/test/probe.action");
+    EXPECT_FALSE(before->hasField("token"));
+    EXPECT_FALSE(before->hasField("userId"));
+
+    signIn("100861");
+    KXUserInfo::setStoredToken(std::string("tok-after"));
+    sendAndWait(req, 2);
+    auto after = server->lastRequest("/test/probe.action");
+    EXPECT_EQ(after->field("token"), "tok-after");
+    EXPECT_EQ(after->field("userId"), "100861");
+    EXPECT_EQ(after->field("signature"),
+              independentEnvelopeSignature(setting("envelopeSigningKey"), {"1.0.0", "IPHONE", "tok-after"},
+                                           after->field("timestamp")));
+
+    // Signed out again: the token goes.
+    fnd::UserDefaults::standard().setBool(kIsLogin, false);
+    sendAndWait(req, 3);
+    auto out = server->lastRequest("/test/probe.action");
+    EXPECT_FALSE(out->hasField("token"));
+    EXPECT_FALSE(out->hasField("userId"));
 }
 
 struct ReplyCase {

@@ -143,6 +143,34 @@ TEST_F(CashierPaymentTest, TheWalletAloneFinishesWithoutAnOutsideService) {
     EXPECT_TRUE(sdk::WeChatService::shared().payRequests.empty());
 }
 
+// A wallet-only confirmation answered with status 0 is no paid answer: the order's own server is asked.
+TEST_F(CashierPaymentTest, AWalletOnlyAnswerThatIsNotThePaidOneIsCheckedFirst) {
+    setWallet(20000);
+    openCashier(6, registerOrder(6, 15000, kMember, "800002", "UP202612130002"));
+    server->script(kConfirmPath,
+                   sandbox::Scripted::withJson(
+                       {{"status", "0"}, {"data", {{"tradeItemCode", "VWUP202612130002"}, {"cashAmount", "0.00"}}}}),
+                   1);
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(requestCount(kMemberRecheckPath), 1u);
+    EXPECT_EQ(alertMessage(), "支付结果尚未确认，请稍后查看订单状态");
+    EXPECT_FALSE(cashier->paySuccess);
+    closeAlert();
+
+    // The same for a mall order: no success page on a reply that says nothing.
+    openCashier(1, registerOrder(1, 15000, kMember, "900003", "MO202612130003"));
+    server->script(kConfirmPath,
+                   sandbox::Scripted::withJson(
+                       {{"status", "0"}, {"data", {{"tradeItemCode", "VWMO202612130003"}, {"cashAmount", "0.00"}}}}),
+                   1);
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(sent(kMallRecheckPath, "order_id"), "900003");
+    EXPECT_EQ(alertMessage(), "订单超时异常，请联系客服");
+    EXPECT_FALSE(top<KXPaymentSuccViewController>());
+}
+
 TEST_F(CashierPaymentTest, ThePaymentServerTakesOnlyTheOrdersOwnAmountOnceForItsMember) {
     setWallet(0);
     openCashier(1, registerOrder(1, 10000));

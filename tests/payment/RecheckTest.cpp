@@ -110,7 +110,12 @@ TEST_F(RecheckTest, AFailedCheckSaysSoAndLeavesTheMemberOnTheCashier) {
         sandbox::Scripted::raw("<html></html>", "text/html"),
         sandbox::Scripted::reply("300", "系统繁忙"),
         sandbox::Scripted::drop(),
+        // A reply that does not say the order is paid is no proof that it is: without "data", with
+        // "data" that is not text, or with status 0.
         sandbox::Scripted::withJson({{"status", 200}, {"code", 0}}),
+        sandbox::Scripted::withJson({{"status", 200}, {"code", 0}, {"data", {{"paid", true}}}}),
+        sandbox::Scripted::withJson({{"status", 200}, {"code", 0}, {"data", nlohmann::ordered_json::array()}}),
+        sandbox::Scripted::withJson({{"status", 0}, {"code", 0}, {"data", ""}}),
     };
     auto o = registerOrder(1, 10000);
     openCashier(1, o);
@@ -118,11 +123,8 @@ TEST_F(RecheckTest, AFailedCheckSaysSoAndLeavesTheMemberOnTheCashier) {
         server->script(kMallRecheckPath, fault, 1);
         cashier->getOrderDetailInfo();
         ASSERT_TRUE(untilSettled([&] { return settled() && (alertShown() || top<KXPaymentSuccViewController>()); }));
-        if (fault.kind == sandbox::Scripted::Kind::Json) {
-            // No "data" at all is the mall portal's valid order.
-            EXPECT_TRUE(top<KXPaymentSuccViewController>());
-            break;
-        }
+        EXPECT_FALSE(top<KXPaymentSuccViewController>());
+        EXPECT_FALSE(cashier->paySuccess);
         EXPECT_EQ(alertMessage(), "网络异常，订单状态获取失败");
         closeAlert();
         EXPECT_EQ(top<KXPaymentViewController>(), cashier);
@@ -163,8 +165,6 @@ TEST_F(RecheckTest, EachTypesFailedCheckKeepsTheMemberOnTheCashier) {
         openCashier(t.type, registerOrder(t.type, 6600, kMember, id, "RF2026" + id));
         for (const auto& f : faults) {
             SCOPED_TRACE(std::to_string(t.type) + " " + f.name);
-            // The mall portal reads any reply without "data" as a valid order (see above).
-            if (t.type == 1 && std::string(f.name) == "status 0") continue;
             seam->calls.clear();
             server->script(t.path, f.late ? timedOut(t.path) : f.reply, 1);
             cashier->getOrderDetailInfo();

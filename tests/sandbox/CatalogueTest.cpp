@@ -290,6 +290,18 @@ TEST_F(CatalogueTest, PagesCoverTheListOnceInOrder) {
     EXPECT_TRUE(pageOf(all, 1, 0).items.empty());
 }
 
+// A list shows the price the product detail opens at: the first SKU of a first value marked major,
+// else the first SKU; a major SKU further down (here the sold-out 6500.00 one) is not what opens.
+TEST_F(CatalogueTest, AListedPriceIsThePriceTheProductOpensAt) {
+    const std::pair<const char*, const char*> listed[] = {{"100002", "5500.00"}, {"100001", "6399.00"}};
+    for (auto [id, price] : listed) {
+        const MallGoods* g = catalogue().goodsById(id);
+        ASSERT_TRUE(g) << id;
+        EXPECT_EQ(moneyText(g->price), price) << id;
+        EXPECT_EQ(catalogue().summaryJson(*g, "")["price"], price) << id;
+    }
+}
+
 TEST_F(CatalogueTest, QuantityDiscountPricesAreExact) {
     MallGoods goods;
     goods.quantityDiscount = {{2, 300}, {5, 700}};

@@ -1,5 +1,6 @@
 #include "SandboxTestSupport.h"
 
+#include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/Payment.h"
 
 #include <openssl/evp.h>
@@ -51,6 +52,72 @@ protected:
             client->Post("/sandbox/wallet/pay", formBody({{"orderString", s}}), "application/x-www-form-urlencoded"));
     }
 };
+
+// The payable orders are kept with the orders: an order placed (here through the sandbox's own tool
+// path) and partly paid under one sandbox is paid under the next one over the same state file.
+TEST_F(PaymentTest, AnUnpaidOrderIsPaidAfterARestartOverTheSameState) {
+    testsupport::TempDir state;
+    auto startOver = [&] {
+        client.reset();
+        server->stop();
+        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        server->keepStateIn(state.path());
+        port = server->start();
+        client = std::make_unique<httplib::Client>("127.0.0.1", port);
+        client->set_read_timeout(20, 0);
+    };
+    auto confirm = [&](const Json& data) {
+        Fields f = signedEnvelope(settings, server->createSession("100861"), data.dump());
+        setField(f, "businessType", "01");
+        return parse(postForm("/pay/payConfirm.action", f));
+    };
+    startOver();
+    Json placed = parse(client->Post("/sandbox/mall/orders/place?member=100861&skus=100343001:3", "", "text/plain"));
+    ASSERT_EQ(placed["status"], "200") << placed.dump();
+    const std::string id = placed["data"]["orderId"], code = placed["data"]["orderCode"];
+    EXPECT_EQ(placed["data"]["orderPayAmount"], "131.70");  // 3 x 38.90 and 15.00 freight
+    Json part = confirm({{"orderId", id},
+                         {"orderCode", code},
+                         {"orderAmount", "131.70"},
+                         {"walletAmount", "30.00"},
+                         {"channelCode", "ZFB_APP"}});
+    ASSERT_EQ(part["status"], "200") << part.dump();
+
+    startOver();
+    auto kept = server->payableOrders().find(id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->paidCents, 3000);
+    // The wallet and the cash coupons as the order left them: 326.50 less 30.00, 1250 less 3.
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 29650);
+    EXPECT_EQ(server->members().record("100861")->value("points", ""), "1247");
+    Json rest = confirm({{"orderId", id},
+                         {"orderCode", code},
+                         {"orderAmount", "131.70"},
+                         {"walletAmount", "101.70"},
+                         {"channelCode", "vtr_wallet"}});
+    ASSERT_EQ(rest["status"], "200") << rest.dump();
+    // Paid in full after the restart: the mall moves the order on all the same.
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 19480);
+    auto order = server->mallState().orderByCode(code);
+    ASSERT_TRUE(order);
+    EXPECT_TRUE(order->paid);
+    EXPECT_EQ(order->status, sandbox::orderstatus::kAwaitingShipment);
+}
+
+// The sandbox's own "pay" tool pays through the payment server, as a member's payment would.
+TEST_F(PaymentTest, TheSandboxPayToolPaysThroughThePaymentServer) {
+    Json placed = parse(client->Post("/sandbox/mall/orders/place?member=100861&skus=100343001:1", "", "text/plain"));
+    ASSERT_EQ(placed["status"], "200") << placed.dump();
+    const std::string id = placed["data"]["orderId"], code = placed["data"]["orderCode"];
+    ASSERT_TRUE(server->payableOrders().find(id));
+    Json paid = parse(client->Post("/sandbox/mall/orders/pay?orderCode=" + code, "", "text/plain"));
+    ASSERT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(server->payableOrders().find(id)->status, sandbox::PayStatus::Paid);
+    EXPECT_TRUE(server->mallState().orderByCode(code)->paid);
+    // Paid once only.
+    Json again = parse(client->Post("/sandbox/mall/orders/pay?orderCode=" + code, "", "text/plain"));
+    EXPECT_NE(again["status"], "200");
+}
 
 TEST_F(PaymentTest, TheRegistryTakesPartsUntilPaidAndTellsTheFeatureOnce) {
     int told = 0;

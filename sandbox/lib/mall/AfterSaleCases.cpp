@@ -1,5 +1,7 @@
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/RequestParsing.h"
+#include "sandbox/lib/Signing.h"
+#include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include "sandbox/lib/mall/Catalogue.h"
@@ -116,6 +118,10 @@ AfterSaleCases::AfterSaleCases(MallState& state, const Catalogue& catalogue, std
             sqlite3_free(error);
             throw std::runtime_error(why);
         }
+        // Pictures kept before they had names get random ones (the column is missing in older files).
+        sqlite3_exec(db, "ALTER TABLE case_proofs ADD COLUMN name TEXT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "UPDATE case_proofs SET name = lower(hex(randomblob(16))) WHERE name IS NULL", nullptr,
+                     nullptr, nullptr);
     });
 }
 
@@ -182,9 +188,10 @@ std::optional<CaseRow> AfterSaleCases::load(std::int64_t caseId) const {
                                                p.value("freight", Cents{0}), p.value("at", "")});
         }
         SqlStatement p(
-            db, "SELECT proof_id, created_at FROM case_proofs WHERE case_id = ? AND deleted = 0 ORDER BY proof_id");
+            db,
+            "SELECT proof_id, created_at, name FROM case_proofs WHERE case_id = ? AND deleted = 0 ORDER BY proof_id");
         p.bind(1, caseId);
-        while (p.step()) r.proofs.push_back(CaseProof{p.integer(0), p.text(1)});
+        while (p.step()) r.proofs.push_back(CaseProof{p.integer(0), p.text(1), p.text(2)});
         out = std::move(r);
     });
     return out;
@@ -214,20 +221,23 @@ void AfterSaleCases::save(const CaseRow& r) {
 std::int64_t AfterSaleCases::storeProof(std::int64_t caseId, const std::string& bytes) {
     std::int64_t id = 0;
     state_.withDatabase([&](sqlite3* db) {
-        SqlStatement i(db, "INSERT INTO case_proofs (case_id, bytes, created_at) VALUES (?, ?, ?)");
-        i.bind(1, caseId).blob(2, bytes).bind(3, now_());
+        SqlStatement i(db, "INSERT INTO case_proofs (case_id, bytes, created_at, name) VALUES (?, ?, ?, ?)");
+        i.bind(1, caseId).blob(2, bytes).bind(3, now_()).bind(4, randomHex(16));
         i.step();
         id = sqlite3_last_insert_rowid(db);
     });
     return id;
 }
 
-std::optional<std::string> AfterSaleCases::proofBytes(std::int64_t proofId) const {
+std::optional<std::string> AfterSaleCases::proofBytes(const std::string& name, const std::string& memberId) const {
     std::optional<std::string> out;
+    if (name.empty()) return out;
     state_.withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT bytes FROM case_proofs WHERE proof_id = ?");
-        q.bind(1, proofId);
-        if (q.step()) out = q.text(0);
+        SqlStatement q(db,
+                       "SELECT p.bytes, c.member_id FROM case_proofs p JOIN cases c ON c.case_id = p.case_id "
+                       "WHERE p.name = ? AND p.deleted = 0");
+        q.bind(1, name);
+        if (q.step() && (memberId.empty() || q.text(1) == memberId)) out = q.text(0);
     });
     return out;
 }
@@ -306,7 +316,7 @@ CaseOutcome AfterSaleCases::applyHeld(const std::string& memberId, const CaseReq
         return refuse("400", "请输入200字以内的问题描述");
     if (req.photos.empty() || req.photos.size() > kCaseMaxPhotos) return refuse("400", "请上传1至5张照片");
     for (const auto& p : req.photos)
-        if (!isJpegBytes(p)) return refuse("400", "照片格式不正确");
+        if (!isWholeJpeg(p)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
     const std::string at = now_();
@@ -355,7 +365,7 @@ CaseOutcome AfterSaleCases::update(const std::string& memberId, const CaseReques
     if (kept + req.photos.size() < 1 || kept + req.photos.size() > kCaseMaxPhotos)
         return refuse("400", "请上传1至5张照片");
     for (const auto& p : req.photos)
-        if (!isJpegBytes(p)) return refuse("400", "照片格式不正确");
+        if (!isWholeJpeg(p)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
     state_.withDatabase([&](sqlite3* db) {

@@ -37,6 +37,7 @@ std::string lineShowText(int lineStatus);
 struct CaseProof {
     std::int64_t proofId = 0;
     std::string createdAt;
+    std::string name;  // what its address is made of: random, so no one reaches a picture by counting
 };
 
 // One registered return parcel.
@@ -115,7 +116,9 @@ public:
     // "complete", "service". No code: the newest case of any member that the move fits.
     CaseOutcome move(const std::optional<std::string>& code, const std::string& step);
 
-    std::optional<std::string> proofBytes(std::int64_t proofId) const;
+    // A picture by its name, while it is not deleted; nothing for a member (when one asks) whose
+    // case it is not.
+    std::optional<std::string> proofBytes(const std::string& name, const std::string& memberId = "") const;
 
     // The express companies a parcel may be registered with.
     static const nlohmann::ordered_json& companies();

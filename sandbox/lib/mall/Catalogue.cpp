@@ -150,6 +150,15 @@ const MallSku& MallGoods::majorSku() const {
     return skus.front();
 }
 
+const MallSku& MallGoods::openingSku() const {
+    std::set<std::string> seen;
+    for (const auto& sku : skus) {
+        if (!seen.insert(sku.attributeValue1).second) continue;
+        if (sku.isMajor) return sku;
+    }
+    return skus.front();
+}
+
 std::int64_t MallGoods::stock() const {
     std::int64_t total = 0;
     for (const auto& sku : skus) total += sku.stock;
@@ -261,10 +270,11 @@ void Catalogue::addGoods(const Json& g) {
             if (!pictureIds.count(text(image, "imageName"))) invalid(skuOwner + ": picture not among the goods'");
         goods.skus.push_back(std::move(sku));
     }
-    const MallSku& major = goods.majorSku();
-    goods.price = major.price;
-    goods.marketPrice = major.marketPrice;
-    goods.points = major.points;
+    // A list shows the price the product opens at.
+    const MallSku& opening = goods.openingSku();
+    goods.price = opening.price;
+    goods.marketPrice = opening.marketPrice;
+    goods.points = opening.points;
     goods_.push_back(std::move(goods));
 }
 

@@ -82,7 +82,10 @@ struct MallGoods {
     // Its goods.json entry, "{sandbox}" unresolved (read anew from recordText each call).
     Json record() const;
     const MallSku& majorSku() const;  // the first SKU marked major, else the first
-    std::int64_t stock() const;       // all SKUs together
+    // The SKU the product detail opens at, whose price lists show: among the first SKU of each first
+    // attribute value the one marked major, else the very first.
+    const MallSku& openingSku() const;
+    std::int64_t stock() const;  // all SKUs together
     bool hasVideo() const;
 };
 

@@ -186,8 +186,9 @@ struct MallState::Located {
     bool deleted = false;
 };
 
-MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& file, const Json& seedCarts)
-    : catalogue_(catalogue) {
+MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& file, const Json& seedCarts,
+                     std::function<double()> clock)
+    : catalogue_(catalogue), clock_(std::move(clock)) {
     std::string name = file.empty() ? std::string(":memory:") : file.string();
     if (!file.empty() && file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -239,7 +240,9 @@ void MallState::exec(const char* sql) const {
 
 std::string MallState::now() const {
     // Beijing time, as the club's servers write times.
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + 8 * 3600;
+    std::time_t t = clock_ ? static_cast<std::time_t>(clock_())
+                           : std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    t += 8 * 3600;
     std::tm tm{};
     gmtime_r(&t, &tm);
     return std::to_string(tm.tm_year + 1900) + "-" + twoDigits(tm.tm_mon + 1) + "-" + twoDigits(tm.tm_mday) + " " +

@@ -170,8 +170,10 @@ class MallState {
 public:
     // `file` empty: in memory. `seedCarts` ({"memberId": [{"productSKUId", "quantity"}]}) fills
     // the carts of a new database.
+    // `clock`: the server's clock (seconds since 1970) every time written or compared reads; the
+    // system clock when empty.
     MallState(const Catalogue& catalogue, const std::filesystem::path& file,
-              const nlohmann::ordered_json& seedCarts = nlohmann::ordered_json());
+              const nlohmann::ordered_json& seedCarts = nlohmann::ordered_json(), std::function<double()> clock = {});
     ~MallState();
     MallState(const MallState&) = delete;
     MallState& operator=(const MallState&) = delete;
@@ -254,9 +256,10 @@ private:
     OrderAction act(const std::string& memberId, const std::optional<Located>& where,
                     const std::function<std::string(Located&)>& step);
     void exec(const char* sql) const;
+    // The time now on the state's clock, as the club's servers write times (Beijing time).
     std::string now() const;
-
     const Catalogue& catalogue_;
+    std::function<double()> clock_;
     mutable std::recursive_mutex mu_;
     sqlite3* db_ = nullptr;
 };

@@ -959,4 +959,43 @@ std::uint32_t colorFromHex(const std::string& text) {
     return value;
 }
 
+namespace {
+void jpegQuiet(j_common_ptr, int) {}
+void jpegNoOutput(j_common_ptr) {}
+}  // namespace
+
+bool isWholeJpeg(const std::string& bytes) {
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xD8)
+        return false;
+    jpeg_decompress_struct info{};
+    JpegError err{};
+    std::vector<unsigned char> row;  // outside the jump: nothing to destroy when libjpeg gives up
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    err.mgr.output_message = jpegNoOutput;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    bool whole = false;
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.image_width > 0 && info.image_height > 0 &&
+        info.image_width <= 10000 && info.image_height <= 10000) {
+        jpeg_start_decompress(&info);
+        row.resize(static_cast<std::size_t>(info.output_width) * info.output_components);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_read_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_decompress(&info);
+        // Data cut short or corrupt decodes with warnings only: not a whole picture either.
+        whole = err.mgr.num_warnings == 0;
+    }
+    jpeg_destroy_decompress(&info);
+    return whole;
+}
+
 }  // namespace sandbox

@@ -28,6 +28,9 @@ struct PictureJob {
 // 85) or PNG (Cairo). May be called from any thread; drawing is serialised.
 std::string drawPicture(const PictureJob& job);
 
+// Whether the bytes are a JPEG picture that decodes whole (not merely bytes beginning as one).
+bool isWholeJpeg(const std::string& bytes);
+
 // A short clip for the video player: `frames` JPEG frames of the job's size, each a part of a
 // multipart/x-mixed-replace body ("--boundary", Content-Type and Content-Length, the frame),
 // closed by "--boundary--". The frames show the title and a running time code.

@@ -1,5 +1,7 @@
 #include "sandbox/lib/mall/PortalReturns.h"
 #include "sandbox/lib/RequestParsing.h"
+#include "sandbox/lib/Signing.h"
+#include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include "sandbox/lib/mall/AfterSaleCases.h"
@@ -61,7 +63,15 @@ Json returnBody(const PortalReturn& r) {
 }  // namespace
 
 PortalReturns::PortalReturns(MallState& state, const Catalogue& catalogue, std::function<double()> now)
-    : state_(state), catalogue_(catalogue), now_(std::move(now)) {}
+    : state_(state), catalogue_(catalogue), now_(std::move(now)) {
+    state_.withDatabase([](sqlite3* db) {
+        // Photos are served by a random name to their member only (columns missing in older files).
+        sqlite3_exec(db, "ALTER TABLE portal_return_photos ADD COLUMN name TEXT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "ALTER TABLE portal_return_photos ADD COLUMN member_id TEXT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "UPDATE portal_return_photos SET name = lower(hex(randomblob(16))) WHERE name IS NULL",
+                     nullptr, nullptr, nullptr);
+    });
+}
 
 PortalReturnOutcome PortalReturns::refuse(int status, const std::string& message) const {
     PortalReturnOutcome out;
@@ -168,7 +178,7 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
         return refuse(400, "请输入200字以内的问题描述");
     if (photos.size() > kReturnMaxPhotos) return refuse(400, "最多上传3张照片");
     for (const auto& p : photos)
-        if (!isJpegBytes(p)) return refuse(400, "照片格式不正确");
+        if (!isWholeJpeg(p)) return refuse(400, "照片格式不正确");
 
     PortalReturn r;
     r.memberId = memberId;
@@ -187,13 +197,12 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
                      {"tel", tel.empty() ? "4008880000" : tel},
                      {"address", "广东省深圳市龙岗区坂田街道五和大道88号" + child->storeName + "售后仓"}};
     for (const auto& p : photos) {
-        std::int64_t id = 0;
+        const std::string name = randomHex(16);
         state_.withDatabase([&](sqlite3* db) {
-            SqlStatement i(db, "INSERT INTO portal_return_photos (bytes) VALUES (?)");
-            i.blob(1, p).step();
-            id = sqlite3_last_insert_rowid(db);
+            SqlStatement i(db, "INSERT INTO portal_return_photos (bytes, name, member_id) VALUES (?, ?, ?)");
+            i.blob(1, p).bind(2, name).bind(3, memberId).step();
         });
-        r.photos.push_back("{sandbox}/portal/returns/photo/" + std::to_string(id) + ".jpg");
+        r.photos.push_back("{sandbox}/portal/returns/photo/" + name + ".jpg");
     }
     save(r);
     PortalReturnOutcome out;
@@ -260,12 +269,13 @@ PortalReturnOutcome PortalReturns::move(std::int64_t returnId, int status, const
     return out;
 }
 
-std::optional<std::string> PortalReturns::photoBytes(std::int64_t photoId) const {
+std::optional<std::string> PortalReturns::photoBytes(const std::string& name, const std::string& memberId) const {
     std::optional<std::string> out;
+    if (name.empty()) return out;
     state_.withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT bytes FROM portal_return_photos WHERE photo_id = ?");
-        q.bind(1, photoId);
-        if (q.step()) out = q.text(0);
+        SqlStatement q(db, "SELECT bytes, member_id FROM portal_return_photos WHERE name = ?");
+        q.bind(1, name);
+        if (q.step() && (memberId.empty() || q.optText(1).value_or("") == memberId)) out = q.text(0);
     });
     return out;
 }

@@ -54,7 +54,8 @@ public:
     // What the seller and the portal do (tests, walks): any status. Moving an exchange on places its
     // new order.
     PortalReturnOutcome move(std::int64_t returnId, int status, const std::string& remark);
-    std::optional<std::string> photoBytes(std::int64_t photoId) const;
+    // A photo by its random name; nothing for a member (when one asks) whose return it is not.
+    std::optional<std::string> photoBytes(const std::string& name, const std::string& memberId = "") const;
 
     // The portal's dictionary of a case, addresses resolved against base.
     nlohmann::ordered_json json(const PortalReturn& r, const std::string& base) const;

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct sqlite3;
 
 namespace sandbox {
 
@@ -42,12 +45,25 @@ struct PayTrade {
 
 // The one registry of payable orders every feature's routes register into; the payment
 // routes (confirmation, wallet payment, the outside services' settlement, the status
-// re-checks) read and move orders only through it. Safe to use from any thread; hooks run
-// outside its lock.
+// re-checks) read and move orders only through it. Kept in memory, or in a SQLite file after
+// keepIn (orders and trades written there on every change, read again by the next server).
+// Safe to use from any thread; hooks run outside its lock.
 class PayableOrders {
 public:
     // Told once when an order becomes paid in full (the feature moves its own order on).
     using PaidHook = std::function<void(const PayableOrder&)>;
+
+    PayableOrders() = default;
+    ~PayableOrders();
+    PayableOrders(const PayableOrders&) = delete;
+    PayableOrders& operator=(const PayableOrders&) = delete;
+
+    // Keeps the registry in `file` (created when missing) and takes the orders and trades kept
+    // there by an earlier server. Call before the first order is added.
+    void keepIn(const std::filesystem::path& file);
+
+    // The hook of every order of a cashier type, kept across restarts (an order's own hook is not).
+    void onPaid(int cashierType, PaidHook hook);
 
     // Registers an order (replacing one with the same id) with its hook.
     void add(PayableOrder order, PaidHook onPaid = {});
@@ -57,6 +73,10 @@ public:
 
     // Closes an unpaid order (timed out, cancelled); false when it is not unpaid.
     bool close(const std::string& orderId);
+    // Closes an unpaid order and hands back what was already taken towards it: answers the order
+    // as it stood (its paidCents is what goes back), nothing when it is not unpaid. The order is
+    // then closed with nothing paid.
+    std::optional<PayableOrder> cancel(const std::string& orderId);
     // Sets the status as a feature or a test decides (Paid runs the hook as a payment would).
     bool setStatus(const std::string& orderId, PayStatus status);
 
@@ -73,6 +93,16 @@ public:
     // text, or "" when it was settled.
     std::string settle(const std::string& tradeItemCode);
 
+    // Members' balances ("wallet:ID" in hundredths, "coupons:ID" in cash coupons), kept with the
+    // orders so a restart finds them as they were. Nothing for an account never written.
+    std::optional<std::int64_t> balance(const std::string& account) const;
+    void setBalance(const std::string& account, std::int64_t amount);
+    // Adds `delta` (negative: takes) to the account, which holds `initial` when never written;
+    // false, and nothing changes, when that would leave it below zero. Answers the new balance.
+    std::optional<std::int64_t> adjustBalance(const std::string& account, std::int64_t delta, std::int64_t initial);
+    // Every account written so far, name to amount.
+    std::map<std::string, std::int64_t> balances() const;
+
 private:
     struct Entry {
         PayableOrder order;
@@ -80,10 +110,16 @@ private:
     };
     // Under the lock: marks paid when nothing is due and answers the hook to run.
     PaidHook paidIfDue(Entry& e);
+    // Under the lock: writes the order and its trades in one transaction (nothing in memory only).
+    void persist(const std::string& orderId);
+    void persistBalance(const std::string& account);
 
     mutable std::mutex mu_;
+    sqlite3* db_ = nullptr;
+    std::map<int, PaidHook> typeHooks_;
     std::map<std::string, Entry> orders_;  // by order id
     std::map<std::string, PayTrade> trades_;
+    std::map<std::string, std::int64_t> balances_;
     std::uint64_t nextTrade_ = 1;
 };
 

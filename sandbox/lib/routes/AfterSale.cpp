@@ -74,7 +74,7 @@ Json caseJson(const CaseRow& r, const Json& member, const std::string& base) {
     for (const auto& p : r.proofs)
         proofs.push_back({{"returnProofId", std::to_string(p.proofId)},
                           {"returnFlowDetailId", r.lineCode()},
-                          {"imageUrl", base + "/afterSeller/proof/" + std::to_string(p.proofId) + ".jpg"},
+                          {"imageUrl", base + "/afterSeller/proof/" + p.name + ".jpg"},
                           {"createTime", p.createdAt}});
     Json line{{"returnFlowDetailId", r.lineCode()},
               {"orderItemId", std::to_string(r.line.lineId)},
@@ -328,13 +328,13 @@ void registerAfterSaleRoutes(Server& server) {
     server.route("POST", "/afterSeller/applyReturnFlow.action", applyOrUpdate(false), RouteOptions::memberOnly());
     server.route("POST", "/afterSeller/updateReturnFlow.action", applyOrUpdate(true), RouteOptions::memberOnly());
 
-    // The evidence pictures, as stored.
+    // The evidence pictures, as stored, by their random names; a deleted one is gone.
     server.routePrefix(
         "GET", "/afterSeller/proof/",
         [cases](const Context& ctx) {
             std::string rest = ctx.path.substr(std::string("/afterSeller/proof/").size());
             if (rest.size() > 4 && rest.compare(rest.size() - 4, 4, ".jpg") == 0) rest.resize(rest.size() - 4);
-            auto bytes = cases().proofBytes(caseWholeNumber(rest, -1));
+            auto bytes = cases().proofBytes(rest, ctx.userId);
             if (!bytes) {
                 Reply r = Reply::text("not found");
                 r.httpStatus = 404;

@@ -166,8 +166,10 @@ Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const
     return j;
 }
 
+// `paid`: what the payment server already took towards this part (wallet parts of an order not yet
+// paid in full).
 Json orderChildJson(const Catalogue& catalogue, const OrderRow& order, const ChildOrderRow& child,
-                    const std::string& base) {
+                    const std::string& base, Cents paid = 0) {
     Json lines = Json::array();
     int evaluable = 0;
     for (const auto& line : child.lines) {
@@ -183,7 +185,7 @@ Json orderChildJson(const Catalogue& catalogue, const OrderRow& order, const Chi
     j["orderCode"] = child.orderCode;
     j["orderId"] = std::to_string(child.orderId);
     j["orderTbAmount"] = std::to_string(child.points);
-    j["orderPayAmount"] = moneyText(order.paid || child.status < 0 ? 0 : child.total);
+    j["orderPayAmount"] = moneyText(order.paid || child.status < 0 ? 0 : std::max<Cents>(0, child.total - paid));
     j["orderActualAmount"] = moneyText(child.total);
     j["creationTime"] = child.createdAt;
     j["status"] = std::to_string(child.status);
@@ -202,9 +204,22 @@ Json orderChildJson(const Catalogue& catalogue, const OrderRow& order, const Chi
     return j;
 }
 
-Json orderJson(const Catalogue& catalogue, const OrderRow& order, const std::string& base) {
+// What the payment server took towards each child order, in their order, of `paid` in all.
+std::vector<Cents> orderPaidParts(const OrderRow& order, Cents paid) {
+    std::vector<Cents> parts;
+    for (const auto& child : order.children) {
+        Cents part = std::min(paid, child.total);
+        parts.push_back(part);
+        paid -= part;
+    }
+    return parts;
+}
+
+Json orderJson(const Catalogue& catalogue, const OrderRow& order, const std::string& base, Cents paid = 0) {
     Json children = Json::array();
-    for (const auto& child : order.children) children.push_back(orderChildJson(catalogue, order, child, base));
+    auto parts = orderPaidParts(order, paid);
+    for (std::size_t i = 0; i < order.children.size(); ++i)
+        children.push_back(orderChildJson(catalogue, order, order.children[i], base, parts[i]));
     Json j = Json::object();
     j["orderId"] = std::to_string(order.orderId);
     j["orderCode"] = order.orderCode;
@@ -215,7 +230,7 @@ Json orderJson(const Catalogue& catalogue, const OrderRow& order, const std::str
     j["itemTotalAmount"] = moneyText(order.goods);
     j["orderTbAmount"] = std::to_string(order.points);
     j["orderTotalAmount"] = moneyText(order.total);
-    j["orderPayAmount"] = moneyText(order.paid || order.status < 0 ? 0 : order.total);
+    j["orderPayAmount"] = moneyText(order.paid || order.status < 0 ? 0 : std::max<Cents>(0, order.total - paid));
     j["orderActualAmount"] = moneyText(order.total);
     j["deliveryFee"] = moneyText(order.delivery);
     j["creationTime"] = order.createdAt;
@@ -230,10 +245,13 @@ Json orderJson(const Catalogue& catalogue, const OrderRow& order, const std::str
 // One order shaped as a child order: the detail of a child code, or of a main code (all stores'
 // lines under the main order's code and amounts).
 Json orderDetailJson(const Catalogue& catalogue, const OrderRow& order, const std::string& code,
-                     const std::string& base) {
-    if (const ChildOrderRow* child = order.child(code)) return orderChildJson(catalogue, order, *child, base);
+                     const std::string& base, Cents paid = 0) {
+    auto parts = orderPaidParts(order, paid);
+    for (std::size_t i = 0; i < order.children.size(); ++i)
+        if (order.children[i].orderCode == code)
+            return orderChildJson(catalogue, order, order.children[i], base, parts[i]);
     if (order.children.size() == 1) {
-        Json j = orderChildJson(catalogue, order, order.children.front(), base);
+        Json j = orderChildJson(catalogue, order, order.children.front(), base, paid);
         j["orderCode"] = order.orderCode;
         j["orderId"] = std::to_string(order.orderId);
         return j;
@@ -251,7 +269,7 @@ Json orderDetailJson(const Catalogue& catalogue, const OrderRow& order, const st
         all.quantity += child.quantity;
         all.lines.insert(all.lines.end(), child.lines.begin(), child.lines.end());
     }
-    return orderChildJson(catalogue, order, all, base);
+    return orderChildJson(catalogue, order, all, base, paid);
 }
 
 // A client's whole number: digits only, or a whole JSON number.
@@ -330,11 +348,13 @@ std::string orderCodeOf(const Context& ctx) { return ctx.field("orderCode"); }
 class RecentSubmissions {
 public:
     // True when it may be placed; then it counts as placed from now on.
-    bool claim(const std::string& memberId, const std::string& fingerprint) {
+    // `now`: the server's clock, in seconds.
+    bool claim(const std::string& memberId, const std::string& fingerprint, double now) {
         std::lock_guard lock(mu_);
-        auto now = std::chrono::steady_clock::now();
         auto [it, fresh] = last_.try_emplace(memberId, Entry{fingerprint, now});
-        if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at < kWindow) return false;
+        if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at >= 0 &&
+            now - it->second.at < kWindow)
+            return false;
         it->second = Entry{fingerprint, now};
         return true;
     }
@@ -345,10 +365,10 @@ public:
     }
 
 private:
-    static constexpr std::chrono::seconds kWindow{10};
+    static constexpr double kWindow = 10;  // seconds
     struct Entry {
         std::string fingerprint;
-        std::chrono::steady_clock::time_point at;
+        double at = 0;
     };
     std::mutex mu_;
     std::map<std::string, Entry> last_;
@@ -429,9 +449,80 @@ std::string orderWaybill(const std::string& childCode) {
     return "SF" + std::string(12 - digits.size(), '0') + digits;
 }
 
+// A member's cash coupons are taken and given back one change at a time, so two orders at once
+// cannot both spend the same coupons.
+std::mutex& couponLock() {
+    static std::mutex m;
+    return m;
+}
+
+// Takes `points` cash coupons from the member's account; false (nothing taken) when short.
+bool orderTakeCoupons(Server& server, const std::string& memberId, std::int64_t points) {
+    if (points <= 0) return true;
+    std::lock_guard lock(couponLock());
+    auto record = server.members().record(memberId);
+    if (!record) return false;
+    const Json& held = record->value("points", Json("0"));
+    std::int64_t balance = orderWhole(held).value_or(0);
+    if (points > balance) return false;
+    (*record)["points"] = std::to_string(balance - points);
+    server.members().put(std::move(*record));
+    // Kept with the orders too, so a restart finds the account as the orders left it.
+    server.payableOrders().setBalance("coupons:" + memberId, balance - points);
+    return true;
+}
+
+void orderGiveBackCoupons(Server& server, const std::string& memberId, std::int64_t points) {
+    if (points <= 0) return;
+    std::lock_guard lock(couponLock());
+    auto record = server.members().record(memberId);
+    if (!record) return;
+    std::int64_t balance = orderWhole(record->value("points", Json("0"))).value_or(0);
+    (*record)["points"] = std::to_string(balance + points);
+    server.members().put(std::move(*record));
+    server.payableOrders().setBalance("coupons:" + memberId, balance + points);
+}
+
+// Places a priced order for a member: takes its cash coupons, keeps the order and tells the payment
+// server of it, as for every order however it was placed. Nothing when the coupons are short.
+std::optional<OrderRow> orderPlace(Server& server, const std::string& memberId, const PricedOrder& priced,
+                                   const Json& address) {
+    if (!orderTakeCoupons(server, memberId, priced.points)) return std::nullopt;
+    OrderRow order;
+    try {
+        order = server.mallState().place(memberId, priced, address);
+    } catch (...) {
+        orderGiveBackCoupons(server, memberId, priced.points);
+        throw;
+    }
+    PayableOrder payable;
+    payable.memberId = memberId;
+    payable.cashierType = 1;
+    payable.orderId = std::to_string(order.orderId);
+    payable.orderCode = order.orderCode;
+    payable.amountCents = order.total;
+    payable.points = order.points;
+    server.payableOrders().add(payable);
+    return order;
+}
+
+// What the payment server took towards an order still awaiting payment (its wallet parts).
+Cents orderPaidSoFar(Server& server, const OrderRow& order) {
+    auto payable = server.payableOrders().find(std::to_string(order.orderId));
+    return payable && payable->status == PayStatus::Unpaid ? payable->paidCents : 0;
+}
+
+Json orderJsonFor(Server& server, const OrderRow& order) {
+    return orderJson(server.catalogue(), order, server.baseUrl(), orderPaidSoFar(server, order));
+}
+
 }  // namespace
 
 void registerMallOrderRoutes(Server& server) {
+    // A mall order paid in full moves on to shipment, whichever way it was paid (and after a restart).
+    server.payableOrders().onPaid(1,
+                                  [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
+
     auto regions = std::make_shared<OrderRegions>();
     if (std::ifstream in(server.dataDir() / "regions.json"); in) {
         Json tree = Json::parse(in, nullptr, false);
@@ -470,37 +561,25 @@ void registerMallOrderRoutes(Server& server) {
                                (!ctx.request.hasField("orderPayAmount") || sent("orderPayAmount") == priced.total) &&
                                (!ctx.request.hasField("discountAmount") || sent("discountAmount") == Cents{0});
             if (!totalsAgree) return Reply(orderRefuse(kChangedAmount, "订单金额与实际金额不符，请重新确认订单"));
-            // The order's cash coupons must be in the member's account.
-            const Json& held = ctx.member ? ctx.member->value("points", Json("0")) : Json("0");
-            const auto balance = orderWhole(held).value_or(0);
-            if (priced.points > balance) {
-                Json refusal = orderRefuse(kWrongState, "您的现金券不足");
-                refusal["code"] = kCouponsShort;
-                return Reply(std::move(refusal));
-            }
 
             const std::string fingerprint = ctx.field("userAddressId") + "\n" + ctx.field("storeOrderItemPOList");
-            if (!recent->claim(ctx.userId, fingerprint))
+            if (!recent->claim(ctx.userId, fingerprint, ctx.server.now()))
                 return Reply(orderRefuse(kWrongState, "订单已提交，请勿重复提交"));
-            OrderRow order;
+            std::optional<OrderRow> order;
             try {
-                order = state.place(ctx.userId, priced, orderAddressSnapshot(*regions, *entry));
+                // The order's cash coupons leave the member's account as it is placed.
+                order = orderPlace(ctx.server, ctx.userId, priced, orderAddressSnapshot(*regions, *entry));
             } catch (...) {
                 recent->release(ctx.userId, fingerprint);
                 throw;
             }
-            // The payment server learns of the order: the cashier pays it, and a payment in full
-            // moves it on to shipment.
-            PayableOrder payable;
-            payable.memberId = ctx.userId;
-            payable.cashierType = 1;
-            payable.orderId = std::to_string(order.orderId);
-            payable.orderCode = order.orderCode;
-            payable.amountCents = order.total;
-            Server* server = &ctx.server;
-            server->payableOrders().add(
-                payable, [server](const PayableOrder& paid) { server->mallState().markPaid(paid.orderCode); });
-            return Reply(Context::ok(orderJson(ctx.server.catalogue(), order, ctx.server.baseUrl())));
+            if (!order) {
+                recent->release(ctx.userId, fingerprint);
+                Json refusal = orderRefuse(kWrongState, "您的现金券不足");
+                refusal["code"] = kCouponsShort;
+                return Reply(std::move(refusal));
+            }
+            return Reply(Context::ok(orderJsonFor(ctx.server, *order)));
         },
         RouteOptions::memberOnly());
 
@@ -518,7 +597,7 @@ void registerMallOrderRoutes(Server& server) {
             Json page = Json::array();
             const auto first = static_cast<std::size_t>((*pageNo - 1) * *pageSize);
             for (std::size_t i = first; i < orders.size() && i < first + static_cast<std::size_t>(*pageSize); ++i)
-                page.push_back(orderJson(ctx.server.catalogue(), orders[i], ctx.server.baseUrl()));
+                page.push_back(orderJsonFor(ctx.server, orders[i]));
             return Reply(Context::ok(std::move(page)));
         },
         RouteOptions::memberOnly());
@@ -551,7 +630,8 @@ void registerMallOrderRoutes(Server& server) {
             std::string code = orderCodeOf(ctx);
             auto order = ctx.server.mallState().orderOf(ctx.userId, code);
             if (!order) return Reply(orderRefuse(kNoOrder, "订单不存在"));
-            return Reply(Context::ok(orderDetailJson(ctx.server.catalogue(), *order, code, ctx.server.baseUrl())));
+            return Reply(Context::ok(orderDetailJson(ctx.server.catalogue(), *order, code, ctx.server.baseUrl(),
+                                                     orderPaidSoFar(ctx.server, *order))));
         },
         RouteOptions::memberOnly());
 
@@ -566,10 +646,29 @@ void registerMallOrderRoutes(Server& server) {
         },
         RouteOptions::memberOnly());
 
+    // A cancel closes the order for payment first (so no payment lands on a cancelled order), then
+    // gives back what was already taken towards it: wallet parts and cash coupons.
     server.route(
         "POST", "/order/cancelOrder.action",
         [](const Context& ctx) {
-            return orderActionReply(ctx.server.mallState().cancel(ctx.userId, orderCodeOf(ctx)), nullptr);
+            MallState& state = ctx.server.mallState();
+            auto order = state.orderOf(ctx.userId, orderCodeOf(ctx));
+            if (!order) return orderActionReply(state.cancel(ctx.userId, orderCodeOf(ctx)), nullptr);
+            if (!orderstatus::buyerMayCancel(order->status))
+                return Reply(orderRefuse(kWrongState, "订单当前状态不能取消"));
+            auto& payables = ctx.server.payableOrders();
+            const std::string orderId = std::to_string(order->orderId);
+            std::optional<PayableOrder> closed;
+            if (auto payable = payables.find(orderId)) {
+                closed = payables.cancel(orderId);
+                if (!closed) return Reply(orderRefuse(kWrongState, "订单当前状态不能取消"));
+            }
+            OrderAction done = state.cancel(ctx.userId, orderCodeOf(ctx));
+            if (closed && done.done()) {
+                if (closed->paidCents > 0) creditWallet(ctx.server, ctx.userId, closed->paidCents);
+                orderGiveBackCoupons(ctx.server, ctx.userId, closed->points);
+            }
+            return orderActionReply(done, nullptr);
         },
         RouteOptions::memberOnly());
 
@@ -626,8 +725,17 @@ void registerMallOrderRoutes(Server& server) {
             },
             RouteOptions::open());
     };
-    sandboxMove("/sandbox/mall/orders/pay",
-                [](MallState& s, const Context&, const std::string& code) { return s.markPaid(code); });
+    // Pays as the payment server would: the payable order becomes paid, which moves the order on.
+    sandboxMove("/sandbox/mall/orders/pay", [](MallState& s, const Context& ctx, const std::string& code) {
+        auto order = s.orderByCode(code);
+        if (!order || !orderstatus::buyerMayCancel(order->status)) return false;
+        auto& payables = ctx.server.payableOrders();
+        const std::string orderId = std::to_string(order->orderId);
+        auto payable = payables.find(orderId);
+        if (!payable) return s.markPaid(code);
+        return payable->status == PayStatus::Unpaid && payables.setStatus(orderId, PayStatus::Paid) &&
+               s.orderByCode(code)->paid;
+    });
     // "hoursAgo": when the parcel left, so the carrier's trace has moved on since.
     sandboxMove("/sandbox/mall/orders/ship", [](MallState& s, const Context& ctx, const std::string& code) {
         if (!s.ship(code)) return false;
@@ -701,8 +809,9 @@ void registerMallOrderRoutes(Server& server) {
                 return list.front();
             });
             if (book) address = orderAddressSnapshot(*regions, *book);
-            OrderRow order = state.place(id, priced, address);
-            return Reply(Context::ok(orderJson(catalogue, order, ctx.server.baseUrl())));
+            auto order = orderPlace(ctx.server, id, priced, address);
+            if (!order) return Reply(orderRefuse(kWrongState, "您的现金券不足"));
+            return Reply(Context::ok(orderJsonFor(ctx.server, *order)));
         },
         RouteOptions::open());
 }

@@ -3,6 +3,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/WireFormat.h"
+#include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -57,32 +58,29 @@ std::optional<Json> payOwnerRefusal(const Context& ctx, const PayableOrder& orde
     return std::nullopt;
 }
 
-Json& paymentState(Json& root) {
-    Json& s = root["payment"];
-    if (!s.is_object()) s = Json::object();
-    return s;
+// A mall order is paid only while the mall still has it awaiting payment: one cancelled (or moved on)
+// there is closed for payment here too. Orders the mall does not keep are the registry's alone.
+std::optional<Json> mallOrderRefusal(const Context& ctx, const PayableOrder& order) {
+    if (order.cashierType != 1 || order.status == PayStatus::Paid) return std::nullopt;
+    auto mall = ctx.server.mallState().orderByCode(order.orderCode);
+    if (!mall || orderstatus::buyerMayCancel(mall->status)) return std::nullopt;
+    if (order.status == PayStatus::Unpaid && !mall->paid) ctx.server.payableOrders().close(order.orderId);
+    if (mall->status == orderstatus::kCancelled) return refuse("300", "订单已取消，无法支付");
+    if (mall->paid) return refuse("300", "订单已支付，请勿重复支付");
+    return refuse("300", "订单状态已变化，无法支付");
 }
 
-// Under withState: the member's wallet, first read from the fixture's "walletBalance".
-Json& walletEntry(Server& server, Json& root, const std::string& userId) {
-    Json& wallets = paymentState(root)["wallets"];
-    if (!wallets.is_object()) wallets = Json::object();
-    if (!wallets.contains(userId)) {
-        Json fixture = server.members().state(userId, "walletBalance");
-        auto cents = fixture.is_string() ? centsOfText(fixture.get<std::string>()) : std::nullopt;
-        wallets[userId] = cents.value_or(0);
-    }
-    return wallets[userId];
+// The fixture's "walletBalance" of a member, what the wallet holds until first written.
+std::int64_t walletFixtureCents(Server& server, const std::string& userId) {
+    Json fixture = server.members().state(userId, "walletBalance");
+    auto cents = fixture.is_string() ? centsOfText(fixture.get<std::string>()) : std::nullopt;
+    return cents.value_or(0);
 }
 
 bool debitWallet(Server& server, const std::string& userId, std::int64_t cents) {
-    return server.withState([&](Json& root) {
-        Json& w = walletEntry(server, root, userId);
-        std::int64_t balance = w.get<std::int64_t>();
-        if (cents > balance) return false;
-        w = balance - cents;
-        return true;
-    });
+    return server.payableOrders()
+        .adjustBalance("wallet:" + userId, -cents, walletFixtureCents(server, userId))
+        .has_value();
 }
 
 // Flight, hotel and flower orders read their status codes from where the payment stands.
@@ -141,6 +139,7 @@ void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) 
         if (auto refusal = payOwnerRefusal(ctx, *order)) return *refusal;
         if (ctx.field("businessType") != confirmBusinessType(order->cashierType))
             return refuse("300", "业务类型不正确");
+        if (auto refusal = mallOrderRefusal(ctx, *order)) return *refusal;
         if (order->status == PayStatus::Paid) return refuse("300", "订单已支付，请勿重复支付");
         if (order->status == PayStatus::Closed) return refuse("300", "订单已超时关闭");
         // Amounts are the server's: the client's must match them to the hundredth.
@@ -170,7 +169,8 @@ void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) 
         if (payStartsWith(channel, "ZFB")) data["notifyUrl"] = ctx.server.baseUrl() + "/pay/walletNotify.action";
         if (payStartsWith(channel, "ZGYL")) data["prepayNo"] = trade.prepayNo;
         if (payStartsWith(channel, "WX")) {
-            std::string nonce = randomHex(16), stamp = std::to_string(std::time(nullptr));
+            std::string nonce = randomHex(16);
+            std::string stamp = std::to_string(static_cast<long long>(ctx.server.now()));
             data["partnerId"] = cfg->wechatPartner;
             data["prepayId"] = trade.prepayNo;
             data["nonceString"] = nonce;
@@ -433,14 +433,15 @@ std::string confirmBusinessType(int cashierType) {
 }
 
 std::int64_t walletCents(Server& server, const std::string& userId) {
-    return server.withState([&](Json& root) { return walletEntry(server, root, userId).get<std::int64_t>(); });
+    return server.payableOrders().balance("wallet:" + userId).value_or(walletFixtureCents(server, userId));
 }
 
 void setWalletCents(Server& server, const std::string& userId, std::int64_t cents) {
-    server.withState([&](Json& root) {
-        walletEntry(server, root, userId) = cents;
-        return 0;
-    });
+    server.payableOrders().setBalance("wallet:" + userId, cents);
+}
+
+void creditWallet(Server& server, const std::string& userId, std::int64_t cents) {
+    server.payableOrders().adjustBalance("wallet:" + userId, cents, walletFixtureCents(server, userId));
 }
 
 void registerPaymentRoutes(Server& server) {

@@ -23,6 +23,8 @@ Json travelOrderDetail(const Context& ctx);
 // A member's wallet balance in hundredths of a yuan (the fixture's "walletBalance" at first).
 std::int64_t walletCents(Server& server, const std::string& userId);
 void setWalletCents(Server& server, const std::string& userId, std::int64_t cents);
+// Gives cents back to the member's wallet in one change (a cancelled order's wallet parts).
+void creditWallet(Server& server, const std::string& userId, std::int64_t cents);
 
 // Amount text to hundredths, exactly: "100", "99.9", "12.500000"; nothing when the text
 // is not a number or names a fraction of a hundredth.

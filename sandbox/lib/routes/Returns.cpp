@@ -231,7 +231,7 @@ void registerReturnsRoutes(Server& server) {
         [returns](const Context& ctx) {
             std::string rest = ctx.path.substr(std::string("/portal/returns/photo/").size());
             if (rest.size() > 4 && rest.compare(rest.size() - 4, 4, ".jpg") == 0) rest.resize(rest.size() - 4);
-            auto bytes = returns().photoBytes(returnsWholeNumber(rest, -1));
+            auto bytes = returns().photoBytes(rest, ctx.userId);
             if (!bytes) {
                 Reply r = Reply::text("not found");
                 r.httpStatus = 404;

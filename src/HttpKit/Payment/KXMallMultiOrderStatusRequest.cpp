@@ -8,6 +8,7 @@ void KXMallMultiOrderStatusResponse::initWithJsonDictionary(const fnd::Value& di
     isValid = true;
     msg.reset();
     auto data = httpkit::textAt(dict, "data");
+    answered = status == 200 && data.has_value();
     if (!data || data->empty()) return;
     isValid = false;
     msg = httpkit::textAt(dict, "error_msg");

@@ -11,6 +11,9 @@ public:
     FND_CREATE(KXMallMultiOrderStatusResponse)
     bool isValid = true;
     std::optional<std::string> msg;
+    // Whether the reply says how the order stands at all: status 200 with a text "data" (empty for
+    // a paid order). Anything else is no word on the payment.
+    bool answered = false;
     void initWithJsonDictionary(const fnd::Value& dict) override;
 };
 

@@ -182,7 +182,7 @@ void KXMallApplyAfterSaleServiceViewController::viewWillAppear(bool animated) {
     submitButton->setTitleColorForState(gfx::Color::whiteLevel(0.67), ui::ControlStateBit::Disabled);
     submitButton->setFont(gfx::Font::system(14));
     submitButton->testId = "aftersale-submit";
-    submitButton->setEnabled(!isSubmitting);
+    submitButton->setEnabled(!isSubmitting && !submitted);
     auto weak = weakSelf<KXMallApplyAfterSaleServiceViewController>();
     submitButton->addAction(ui::ControlEvent::TouchDown, [weak](ui::Control&) {
         if (auto self = weak.lock()) self->commitAfterSaleInfo();
@@ -298,7 +298,7 @@ void KXMallApplyAfterSaleServiceViewController::updatePicData(std::vector<gfx::I
 }
 
 void KXMallApplyAfterSaleServiceViewController::commitAfterSaleInfo() {
-    if (isSubmitting) return;
+    if (isSubmitting || submitted) return;
     if (auto window = view()->window()) window->endEditing(true);
     if (operationType < 0) return tellForm("请选择售后类型");
     if (quantity == 0) return tellForm("请选择申请数量");
@@ -359,7 +359,7 @@ void KXMallApplyAfterSaleServiceViewController::commitAfterSaleInfo() {
         request, self(),
         [this](bool busy) {
             isSubmitting = busy;
-            if (submitButton) submitButton->setEnabled(!busy);
+            if (submitButton) submitButton->setEnabled(!busy && !submitted);
         },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             updateWithResponse(result, error);
@@ -380,6 +380,9 @@ void KXMallApplyAfterSaleServiceViewController::updateWithResponse(const Request
         return;
     }
     if (reply->status == 200) {
+        // Filed once: "提交" stays off until the form has gone.
+        submitted = true;
+        if (submitButton) submitButton->setEnabled(false);
         auto notice = KXExpensiveResultView::instance();
         notice->setSuccess(true);
         notice->setDesc("可在售后服务中查看售后进度");

@@ -49,6 +49,7 @@ public:
     std::string problemDescription, contactName, contactMobile, regionText, streetText;
     std::shared_ptr<KXApplyAfterSaleServiceReq> request;
     bool isSubmitting = false;
+    bool submitted = false;  // filed: the form only waits to leave, and files nothing more
 
     void setAddressInfo(const std::shared_ptr<KXAddressInfo>& info);
     // Modify mode: the case's pictures load into the grid.

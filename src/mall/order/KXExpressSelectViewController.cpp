@@ -73,8 +73,7 @@ std::shared_ptr<ui::TableViewCell> KXExpressSelectViewController::cellForRowAtIn
         cell->detailTextLabel()->setText("(不支持配送)");
         return cell;
     }
-    cell->detailTextLabel()->setText(info->price.isPositive() ? "运费:¥" + std::to_string(info->price.roundedUnits())
-                                                              : std::string("免运费"));
+    cell->detailTextLabel()->setText(info->price.isPositive() ? "运费:¥" + info->price.text() : std::string("免运费"));
     bool marked = selectedRow < 0 ? info->is_default : selectedRow == ip.row;
     if (marked) cell->setAccessoryType(ui::TableViewCellAccessoryType::Checkmark);
     return cell;

@@ -143,7 +143,8 @@ void KXMallCartViewController::reloadCart() {
             self->getSpareInfo();
             return;
         }
-        self->cartModel->updateWithNewShopList({});
+        // The model keeps its stores and the member's ticks: a failed (or empty) answer is no reason to
+        // forget them, and the next load that brings the lines back finds them ticked.
         self->tableView->setHidden(true);
         self->footerView->setHidden(true);
         self->showNull(error ? "购物车查询失败，请稍后再试" : "购物车中没有添加任何商品");

@@ -44,7 +44,7 @@ void KXMallFullOrderGoodsInfoCell::setGoodsInfo(const std::shared_ptr<KXMallCart
     pointLab->setText("现金券：" + line->salePoints.value_or(""));
     countLab->setText("数量：" + std::to_string(line->quantityValue()));
     Money sub = Money::leading(line->salePrice) * line->quantityValue();
-    subTotalLab->setText("小计:¥" + std::to_string(sub.roundedUnits()));
+    subTotalLab->setText("小计:¥" + sub.text());
     subPointLab->setText("消费现金券：" +
                          std::to_string(line->subTotalPoints ? fnd::longLongValue(*line->subTotalPoints) : 0));
     setNeedsLayout();

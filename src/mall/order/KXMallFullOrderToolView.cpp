@@ -72,8 +72,8 @@ void KXMallFullOrderToolView::setCommitEnabled(bool enabled) {
 
 void KXMallFullOrderToolView::refresh() {
     expressLab->setHidden(!hasExpress);
-    // Whole yuan of the exact sum, as "%0.0f" rounds it.
-    priceLab->setText("¥" + std::to_string(price.roundedUnits()));
+    // The amount the member confirms, exactly, cents included.
+    priceLab->setText("¥" + price.text());
     pointLab->setText("消费现金券：" + std::to_string(point));
     setNeedsLayout();
 }

@@ -169,8 +169,7 @@ std::shared_ptr<ui::TableViewCell> KXMallFullOrderViewController::cellForRowAtIn
         cell->textLabel()->setText("配送方式:");
         std::string detail;
         if (const auto& e = group->expressInfo)
-            detail = e->expressName.value_or("") +
-                     (e->price.isPositive() ? "  运费：¥" + std::to_string(e->price.roundedUnits()) : "  免运费");
+            detail = e->expressName.value_or("") + (e->price.isPositive() ? "  运费：¥" + e->price.text() : "  免运费");
         cell->detailTextLabel()->setText(detail);
         cell->testId = "order-delivery-" + group->store_id.value_or("");
         out = cell;

@@ -586,8 +586,20 @@ void KXProductDetailViewController::quantityChange(uint64_t quantity, std::funct
         if (callBack) callBack(true);
         return;
     }
+    // A pricing still under way keeps its own earlier quantity to fall back on.
+    if (!isPricing) quantityBeforePricing = sku->quantity();
     sku->setQuantity(quantity);
     calculatePriceWithQunatityCallBack(std::move(callBack));
+}
+
+void KXProductDetailViewController::restoreQuantity(const std::shared_ptr<KXProductSKU>& sku, uint64_t asked) {
+    // Only the quantity this pricing was for goes back: a newer choice stands.
+    if (!sku || !quantityBeforePricing || sku->quantity() != asked || !goodsDetail_ || goodsDetail_->currentsSUK != sku)
+        return;
+    sku->setQuantity(*quantityBeforePricing);
+    quantityBeforePricing.reset();
+    tableView->reloadData();
+    if (skuSelectView_) skuSelectView_->setGoodsDetail(goodsDetail_);
 }
 
 void KXProductDetailViewController::calculatePriceWithQunatityCallBack(std::function<void(bool)> callBack) {
@@ -600,6 +612,7 @@ void KXProductDetailViewController::calculatePriceWithQunatityCallBack(std::func
     promoteRequest->settleType = 1;
     // The controls are enabled again however the exchange ends, a centrally handled reply included.
     auto pending = std::make_shared<std::function<void(bool)>>(std::move(callBack));
+    const uint64_t asked = sku->quantity();
     sendBusy(
         promoteRequest, self(),
         [this, pending](bool busy) {
@@ -610,14 +623,24 @@ void KXProductDetailViewController::calculatePriceWithQunatityCallBack(std::func
                 done(true);
             }
         },
-        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+        [this, sku, asked](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXPromoteSellingResponse>();
-            if (!error && reply) {
+            if (!error && reply && reply->spareAmount) {
+                if (sku->quantity() == asked) quantityBeforePricing.reset();
                 updateWithResponse(*reply);
                 return;
             }
+            // The totals shown stay those of the earlier quantity, so that quantity comes back too.
+            restoreQuantity(sku, asked);
             ui::Hud::showToast(error ? error->domain : std::string("请求失败, 请稍后再试"));
         });
+    // A reply handled by the app (-1, 918) or a cancelled pricing prices nothing either.
+    auto busyEnd = promoteRequest->endedSilently;
+    auto weak = weakSelf<KXProductDetailViewController>();
+    promoteRequest->endedSilently = [busyEnd, weak, sku, asked](SilentEnd why, int64_t status) {
+        if (busyEnd) busyEnd(why, status);
+        if (auto screen = weak.lock()) screen->restoreQuantity(sku, asked);
+    };
 }
 
 void KXProductDetailViewController::updateWithResponse(const KXPromoteSellingResponse& response) {
@@ -735,6 +758,8 @@ void KXProductDetailViewController::buyNow() {
         ui::Hud::showToast("商品库存不足！");
         return;
     }
+    // While a quantity is being priced the totals belong to another quantity: nothing is handed over.
+    if (isPricing) return;
     const std::string quantity = std::to_string(sku->quantity());
     auto store = KXMallCartShopInfo::create();
     store->store_id = goodsDetail_->storeId;

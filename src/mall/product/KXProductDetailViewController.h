@@ -73,6 +73,8 @@ public:
     bool isShare = false;    // a share link is asked for or its sheet is open
     bool willHidden = false;
     bool isPricing = false;  // a quantity is being priced
+    // The quantity before the one being priced: it comes back when the pricing does not succeed.
+    std::optional<uint64_t> quantityBeforePricing;
 
     std::shared_ptr<KXMallGoodDetailRequest> detailRequest;
     std::shared_ptr<KXMallAddShoppingCarReq> addCartRequest;
@@ -134,6 +136,8 @@ public:
     bool answersQuantityChange() const override { return true; }
     void calculatePriceWithQunatityCallBack(std::function<void(bool)> callBack);
     void updateWithResponse(const KXPromoteSellingResponse& response);
+    // After a pricing that priced nothing: the quantity before it, on the SKU and its controls.
+    void restoreQuantity(const std::shared_ptr<KXProductSKU>& sku, uint64_t asked);
     void didDismiss() override;
     void didFinishedSelectSKU() override;
     void didFinishedSelectSKUToAddShoppingCar(bool toCart) override;

@@ -7,6 +7,9 @@
 #include "mall/aftersale/AfterSaleTestEnv.h"
 #include "sandbox/lib/Scripted.h"
 
+#include <httplib.h>
+#include <sqlite3.h>
+
 namespace {
 
 using sandbox::Json;
@@ -210,6 +213,74 @@ TEST_F(AfterSaleCasesTest, TheServerChecksOwnerQuantityKindAndState) {
     auto line = listed->dataList[0]->returnOrderItemPOList.at(0);
     EXPECT_FALSE(line->isCanApplyAfterSale);
     EXPECT_EQ(line->returnableQuantity, 0);
+}
+
+// An application whose photo part carries the given bytes, as a broken or forged upload would.
+class ForgedPhotoReq : public KXApplyAfterSaleServiceReq {
+public:
+    FND_CREATE(ForgedPhotoReq)
+    std::string bytes;
+    fnd::Value* getJsonDictionary() override {
+        fnd::Value* env = KXApplyAfterSaleServiceReq::getJsonDictionary();
+        fnd::Value part = fnd::Value::object();
+        part["uploadfile"] = fnd::Value::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        (*env)["uploadfile"] = fnd::Value::array({part});
+        return env;
+    }
+};
+
+// Evidence pictures: only real pictures are kept, and each is served under a name nobody can count
+// to, never once deleted, never to another member.
+TEST_F(AfterSaleCasesTest, EvidenceIsARealPictureServedByAnUnguessableNameToItsMemberOnly) {
+    const std::string jpegHead("\xFF\xD8\xFF\xE0", 4);
+    for (const std::string& bytes : {jpegHead + std::string(400, 'x'), jpegHead}) {
+        auto req = ForgedPhotoReq::create();
+        req->bytes = bytes;
+        req->orderCode = childCode;
+        req->orderItemId = lineId;
+        req->operationType = 1;
+        req->quantity = 1;
+        req->remark = "坏了";
+        req->contactName = "张伟";
+        req->contactMobile = "13800138000";
+        req->contactProvinceCode = "110000";
+        req->contactCityCode = "110100";
+        req->contactRegionCode = "110101";
+        req->contactAddress = "东长安街1号";
+        req->thumbPicArray = {photo(1)};
+        auto out = sendAndWait(req);
+        ASSERT_TRUE(out->error);
+        EXPECT_EQ(out->error->domain, "照片格式不正确");
+    }
+
+    std::string code = apply(1, 1, 2);
+    auto proofs = fetch(code)->useDetail()->proof;
+    ASSERT_EQ(proofs.size(), 2u);
+    httplib::Client web(server->baseUrl());
+    auto pathOf = [](const std::string& url) { return url.substr(url.find("/afterSeller/proof/")); };
+    const std::string first = pathOf(*proofs[0]->imageUrl);
+    // "/afterSeller/proof/" then 32 hex digits and ".jpg": no counting from 1.
+    EXPECT_EQ(first.size(), std::string("/afterSeller/proof/").size() + 32 + 4) << first;
+    auto served = web.Get(first);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(static_cast<unsigned char>(served->body[0]), 0xFF);
+    for (const char* counted : {"/afterSeller/proof/1.jpg", "/afterSeller/proof/2.jpg"}) {
+        auto guessed = web.Get(counted);
+        ASSERT_TRUE(guessed);
+        EXPECT_EQ(guessed->status, 404) << counted;
+    }
+    // Asked with another member's session: not theirs.
+    const std::string other = server->createSession("100862");
+    auto foreign = web.Get(first + "?token=" + other);
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->status, 404);
+    // Deleted: gone.
+    server->mallState().withDatabase(
+        [&](sqlite3* db) { sqlite3_exec(db, "UPDATE case_proofs SET deleted = 1", nullptr, nullptr, nullptr); });
+    auto deleted = web.Get(first);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->status, 404);
 }
 
 TEST_F(AfterSaleCasesTest, CancelDeleteAndParcelFollowTheCaseStatus) {

@@ -206,7 +206,13 @@ TEST_F(ApplicationFormTest, AppliesWithTwoPhotosOnceAndGoesBackTwoScreens) {
     ASSERT_TRUE(until([&] { return applied; }));
     EXPECT_EQ(requestCount(kApplyPath), 1u);
     EXPECT_EQ(driver().drawnTextFault("可在售后服务中查看售后进度"), "");
-    driver().wait(2.5);
+    // Filed: while the notice shows and the form is still there, "提交" files nothing more.
+    EXPECT_FALSE(form->submitButton->isEnabled());
+    form->commitAfterSaleInfo();
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kApplyPath), 1u);
+    EXPECT_FALSE(form->submitButton->isEnabled());
+    driver().wait(2.0);
     EXPECT_TRUE(top<OrderDetailStandIn>()) << "the lines and the form are gone";
     auto rec = server->lastRequest(kApplyPath);
     EXPECT_EQ(std::count_if(rec->parts.begin(), rec->parts.end(), [](auto& p) { return p.name == "uploadfile"; }), 2);
@@ -288,7 +294,8 @@ TEST_F(ApplicationFormTest, ModifyingKeepsProofsThatHaveNotArrived) {
     auto proofs = detail->saleInfo->useDetail()->proof;
     ASSERT_EQ(proofs.size(), 2u);
     // The second picture does not come.
-    server->script("/afterSeller/proof/" + *proofs[1]->returnProofId + ".jpg", Scripted::drop());
+    const std::string& url = *proofs[1]->imageUrl;
+    server->script(url.substr(url.find("/afterSeller/proof/")), Scripted::drop());
     show(detail);
     ASSERT_TRUE(untilSettled([&] { return !detail->isLoading; }));
     ASSERT_TRUE(driver().tap("修改"));

@@ -128,6 +128,33 @@ TEST_F(CartScreenTest, LoadFaultsShowTheFailureAndARetryLoads) {
     }
 }
 
+TEST_F(CartScreenTest, TicksOutliveAFailedOrEmptyLoad) {
+    signIn("100861");
+    open();
+    settle();
+    ASSERT_TRUE(tapId(std::string("cart-check-") + kWaterSku));
+    settle();
+    EXPECT_EQ(footerText().substr(0, std::string("合计:¥116.70").size()), "合计:¥116.70");
+    const sandbox::Scripted faults[] = {
+        sandbox::Scripted::drop(),
+        sandbox::Scripted::withJson(
+            {{"status", "200"},
+             {"data", {{"productStoreArray", nlohmann::ordered_json::array()}, {"totalQuantity", "0"}}}}),
+    };
+    for (const auto& fault : faults) {
+        server->script(kCartListPath, fault, 1);
+        cart->reloadCart();
+        settle();
+        EXPECT_TRUE(cart->tableView->isHidden());
+        cart->reloadCart();
+        settle();
+        ASSERT_EQ(cart->tableView->numberOfSections(), 2);
+        // Still the water alone, as the member ticked it.
+        EXPECT_EQ(footerText().substr(0, std::string("合计:¥116.70").size()), "合计:¥116.70");
+        EXPECT_EQ(driver().drawnTextFault(footerText()), "");
+    }
+}
+
 TEST_F(CartScreenTest, QuantityChangesOneAtATimeAndTheStepperWaitsForTheReload) {
     signIn("100861");
     open();

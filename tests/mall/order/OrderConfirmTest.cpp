@@ -72,8 +72,9 @@ TEST_F(OrderConfirmTest, ShowsTheDefaultAddressStoresAndTotals) {
     EXPECT_EQ(driver().drawnTextFault("张伟   13800138000"), "");
     EXPECT_EQ(driver().drawnTextFault("订单详情"), "");
     EXPECT_EQ(driver().drawnTextFault("全部收起"), "");
-    // 116.70 + 109.80 = 226.50 in whole yuan as "%0.0f" rounds (an exact half to the even yuan); no freight yet.
-    EXPECT_EQ(order->toolView->priceLab->text(), "¥226");
+    // 116.70 + 109.80, exactly, cents included; no freight yet.
+    EXPECT_EQ(order->toolView->priceLab->text(), "¥226.50");
+    EXPECT_EQ(driver().drawnTextFault("小计:¥116.70"), "");
     EXPECT_TRUE(order->toolView->expressLab->isHidden());
     EXPECT_EQ(order->tableView->numberOfRowsInSection(1), 3);
 
@@ -81,7 +82,7 @@ TEST_F(OrderConfirmTest, ShowsTheDefaultAddressStoresAndTotals) {
     ASSERT_TRUE(tapText("全部收起"));
     EXPECT_EQ(order->tableView->numberOfRowsInSection(1), 0);
     EXPECT_EQ(driver().drawnTextFault("全部展开"), "");
-    EXPECT_EQ(order->toolView->priceLab->text(), "¥226");
+    EXPECT_EQ(order->toolView->priceLab->text(), "¥226.50");
     ASSERT_TRUE(tapText("全部展开"));
     EXPECT_EQ(order->tableView->numberOfRowsInSection(2), 3);
 }
@@ -96,12 +97,9 @@ TEST_F(OrderConfirmTest, FreightIsPricedOnTheStoresOwnAmountAndAddsToTheTotal) {
     const auto& chosen = order->storeList[0]->expressInfo;
     ASSERT_TRUE(chosen);
     EXPECT_FALSE(order->toolView->expressLab->isHidden());
-    Money total = Money::leading("226.50") + chosen->price;
-    EXPECT_EQ(order->toolView->priceLab->text(), "¥" + std::to_string(total.roundedUnits()));
-    std::string detail =
-        *chosen->expressName + (chosen->price.isPositive() ? "  运费：¥" + std::to_string(chosen->price.roundedUnits())
-                                                           : std::string("  免运费"));
-    EXPECT_EQ(driver().drawnTextFault(detail), "");
+    // The store's first option, 15.00 below its free-delivery amount: the amount to pay keeps its cents.
+    EXPECT_EQ(order->toolView->priceLab->text(), "¥241.50");
+    EXPECT_EQ(driver().drawnTextFault("顺捷速运  运费：¥15.00"), "");
 
     // Submitting with a store still without an option asks for one and sends nothing.
     ASSERT_TRUE(tapId("order-commit"));
@@ -122,7 +120,7 @@ TEST_F(OrderConfirmTest, FreightIsPricedOnTheStoresOwnAmountAndAddsToTheTotal) {
     EXPECT_EQ(order->adressInfo, second);
     EXPECT_FALSE(order->storeList[0]->expressInfo);
     EXPECT_TRUE(order->toolView->expressLab->isHidden());
-    EXPECT_EQ(order->toolView->priceLab->text(), "¥226");
+    EXPECT_EQ(order->toolView->priceLab->text(), "¥226.50");
 }
 
 TEST_F(OrderConfirmTest, SubmitsOnceThenLeavesForTheCashier) {

@@ -7,9 +7,12 @@
 #include "HttpKit/Order/KXMallOrderDetailRequest.h"
 #include "HttpKit/Order/KXMallRemindDeliverRequest.h"
 #include "HttpKit/Order/KXMallSubmitOrderRequest.h"
+#include "HttpKit/Payment/KXGetPayNORequest.h"
+#include "HttpKit/Payment/KXMallMultiOrderStatusRequest.h"
 #include "mall/order/KXMallCartService.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/routes/Payment.h"
 
 namespace {
 
@@ -84,6 +87,27 @@ protected:
         return sendAndWait(req);
     }
 
+    // The cashier's confirmation: `wallet` from the balance, the rest through `channel`.
+    std::shared_ptr<SentOutcome> confirm(const KXMallOrderSummary& order, const char* wallet, const char* channel) {
+        auto req = KXGetPayNORequest::create();
+        req->orderId = order.orderId;
+        req->orderCode = order.orderCode;
+        req->channelCode = std::string(channel);
+        req->walletAmount = *Money::parse(wallet);
+        req->orderAmount = Money::leading(order.orderTotalAmount);
+        req->businessType = "01";
+        return sendAndWait(req);
+    }
+    std::string coupons(const std::string& member = "100861") {
+        auto record = server->member(member);
+        return record ? record->value("points", std::string("?")) : "?";
+    }
+    std::string payAmountShown(const std::string& code) {
+        auto out = act<KXMallOrderDetailRequest>(code);
+        auto reply = out->result.as<KXMallOrderDetailResponse>();
+        return reply && reply->orderDetail ? reply->orderDetail->orderPayAmount.value_or("") : "<none>";
+    }
+
     std::shared_ptr<KXMallCartService> service;
     std::shared_ptr<KXMallCartModel> model;
 };
@@ -123,11 +147,18 @@ TEST_F(OrderSubmissionTest, PlacesTheOrderWithExactSumsAndEmptiesTheCart) {
 
 TEST_F(OrderSubmissionTest, TheSameSubmissionSentAgainPlacesNothing) {
     auto req = submission(settle());
-    ASSERT_FALSE(sendAndWait(req)->error);
+    auto first = sendAndWait(req);
+    ASSERT_FALSE(first->error);
+    // Dated by the server's clock, which follows the app's (Beijing time).
+    EXPECT_EQ(*first->result.as<KXMallSubmitOrderResponse>()->orderList->creationTime, "2026-01-01 08:00:00");
     auto again = sendAndWait(req);
     ASSERT_TRUE(again->error);
     EXPECT_EQ(again->error->domain, "订单已提交，请勿重复提交");
     EXPECT_EQ(server->mallState().orders("100861").size(), 1u);
+    // Ten seconds later on that clock it is a new order, however little real time went by.
+    clock->set(clock->now() + 11);
+    EXPECT_FALSE(sendAndWait(req)->error);
+    EXPECT_EQ(server->mallState().orders("100861").size(), 2u);
 }
 
 TEST_F(OrderSubmissionTest, RefusesAmountsThatAreNotTheServers) {
@@ -238,6 +269,87 @@ TEST_F(OrderSubmissionTest, AnUnpaidOrderCanBeCancelled) {
     EXPECT_EQ(stored->status, -20);
     EXPECT_FALSE(stored->cancelledAt.empty());
     EXPECT_FALSE(server->mallState().markPaid(*order->orderCode));  // a cancelled order is not paid
+}
+
+// Paying and cancelling as the payment server and the mall see them together.
+TEST_F(OrderSubmissionTest, ACancelGivesBackTheWalletPartAndTheCouponsAndClosesTheOrderForPayment) {
+    EXPECT_EQ(coupons(), "1250");
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 32650);
+    auto order = place();
+    ASSERT_TRUE(order);
+    // 3 x 1 + 2 x 2 cash coupons leave with the order.
+    EXPECT_EQ(coupons(), "1243");
+
+    // 100.00 from the wallet, the rest through the wallet app (not paid yet): 156.50 is still due.
+    auto part = confirm(*order, "100.00", "ZFB_APP");
+    ASSERT_FALSE(part->error) << part->error->domain;
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 22650);
+    EXPECT_EQ(payAmountShown(*order->orderCode), "156.50");
+
+    ASSERT_FALSE(act<KXMallCancelOrderRequest>(*order->orderCode)->error);
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 32650);
+    EXPECT_EQ(coupons(), "1250");
+    EXPECT_EQ(payAmountShown(*order->orderCode), "0.00");
+
+    // A cancelled order takes no payment, whichever way it is asked.
+    auto walletOnly = confirm(*order, "256.50", "vtr_wallet");
+    ASSERT_TRUE(walletOnly->error);
+    EXPECT_EQ(walletOnly->error->domain, "订单已取消，无法支付");
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 32650);
+    auto check = KXMallMultiOrderStatusRequest::create();
+    check->order_id = order->orderId;
+    auto checked = sendAndWait(check)->result.as<KXMallMultiOrderStatusResponse>();
+    ASSERT_TRUE(checked);
+    EXPECT_TRUE(checked->answered);
+    EXPECT_FALSE(checked->isValid);
+    EXPECT_EQ(server->mallState().orderByCode(*order->orderCode)->status, -20);
+}
+
+TEST_F(OrderSubmissionTest, AnOrderCancelledElsewhereIsNotPaid) {
+    auto order = place();
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(server->mallState().forceStatus(*order->orderCode, -20));
+    auto out = confirm(*order, "256.50", "vtr_wallet");
+    ASSERT_TRUE(out->error);
+    EXPECT_EQ(out->error->domain, "订单已取消，无法支付");
+    EXPECT_EQ(sandbox::walletCents(*server, "100861"), 32650);
+    EXPECT_EQ(server->payableOrders().find(*order->orderId)->status, sandbox::PayStatus::Closed);
+}
+
+// Coupons just enough for one order: of two orders sent at once, one is placed.
+TEST_F(OrderSubmissionTest, TwoOrdersAtOnceCannotSpendTheSameCoupons) {
+    auto member = *server->member("100861");
+    member["points"] = "7";
+    server->members().put(member);
+    server->withState([](Json& root) {
+        root["addresses"]["100861"].push_back(Json{{"addressId", "2"},
+                                                   {"consignee", "张伟"},
+                                                   {"regionId", "440305"},
+                                                   {"address", "科技园南区高新南九道9号"},
+                                                   {"phoneMobile", "13800138000"}});
+        return 0;
+    });
+    auto groups = settle();
+    auto one = submission(groups);
+    auto other = submission(groups);
+    other->userAddressId = "2";
+    auto a = std::make_shared<SentOutcome>(), b = std::make_shared<SentOutcome>();
+    auto into = [](std::shared_ptr<SentOutcome> out) {
+        return [out](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            ++out->calls;
+            out->result = r;
+            out->error = e;
+        };
+    };
+    one->sendReuqest(into(a));
+    other->sendReuqest(into(b));
+    ASSERT_TRUE(until([&] { return a->calls > 0 && b->calls > 0; }));
+    EXPECT_NE(static_cast<bool>(a->error), static_cast<bool>(b->error));
+    const auto& refused = a->error ? a->error : b->error;
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->domain, "您的现金券不足");
+    EXPECT_EQ(server->mallState().orders("100861").size(), 1u);
+    EXPECT_EQ(coupons(), "0");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/Money.h"
 #include "kit/AppShell.h"
 #include "kit/widgets/KXKXMallOrderListFilterView.h"
+#include "kit/widgets/KXQuantityControl.h"
 #include "mall/order/KXMallCartViewController.h"
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/product/KXComparePriceNullView.h"
@@ -402,8 +403,40 @@ TEST_F(ProductDetailScreenTest, AFailedPricingKeepsThePricesAndFreesTheControls)
         EXPECT_FALSE(screen->isPricing);
         EXPECT_EQ(*sku()->price, before);
         EXPECT_EQ(toastText(), c.toast);
+        // The quantity the shown totals belong to comes back, in the sheet too.
+        EXPECT_EQ(sku()->quantity(), 1u);
+        EXPECT_EQ(screen->skuSelectView()->quantityControl->quantity(), 1u);
         ui::Hud::hideAll();
     }
+}
+
+// Buy now hands over one quantity with the totals priced for it: after a failed pricing the earlier
+// quantity and its totals, never the new quantity with the old totals.
+TEST_F(ProductDetailScreenTest, BuyNowAfterAFailedPricingHandsOverTheQuantityItsTotalsBelongTo) {
+    signIn(kMember);
+    open("100001");
+    screen->selectSKU();
+    driver().wait(0.5);
+    screen->quantityChange(2, [](bool) {});
+    settle();
+    ASSERT_EQ(sku()->quantity(), 2u);
+    const std::string pricedTotal = sku()->totalPrice();
+
+    server->script(kSpare, sandbox::Scripted::reply("400", "请选择商品"), 1);
+    screen->quantityChange(4, [](bool) {});
+    settle();
+    EXPECT_EQ(sku()->quantity(), 2u);
+    EXPECT_EQ(screen->skuSelectView()->quantityControl->quantity(), 2u);
+    EXPECT_EQ(sku()->totalPrice(), pricedTotal);
+    closeSheet();
+    ASSERT_TRUE(tapText("立即购买"));
+    driver().wait(1);
+    auto order = top<KXMallFullOrderViewController>();
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->storeList.size(), 1u);
+    EXPECT_EQ(order->storeList[0]->quantity, "2");
+    EXPECT_EQ(order->storeList[0]->goods[0]->quantity, "2");
+    EXPECT_EQ(order->storeList[0]->goods[0]->subTotal, pricedTotal);
 }
 
 TEST_F(ProductDetailScreenTest, AFavouriteIsKeptOnceAndTheButtonStaysDone) {

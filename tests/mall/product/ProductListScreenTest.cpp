@@ -232,6 +232,40 @@ TEST_F(ProductListScreenTest, TheFilterPanelNarrowsAndItsResetSearchesTheOpening
     EXPECT_EQ(list->productList.size(), 20u);
 }
 
+// The list object is sent again for every sort, page and filter: each send is signed anew, so a
+// list left open longer than the server accepts a time stamp still loads.
+TEST_F(ProductListScreenTest, AListLeftOpenSixteenMinutesStillSortsPagesAndFilters) {
+    openCategory("11");
+    ASSERT_EQ(list->productList.size(), 20u);
+    const auto later = [&] { clock->set(clock->now() + 16 * 60); };
+
+    later();
+    ASSERT_TRUE(tapText("价格"));
+    settle();
+    EXPECT_EQ(sent(kSearch, "orderBy"), "11");
+    EXPECT_EQ(list->productList.size(), 20u);
+    EXPECT_FALSE(seen("请求已过期，请检查手机时间后重试"));
+
+    later();
+    scrollToEnd();
+    EXPECT_EQ(sent(kSearch, "pageNo"), "2");
+    EXPECT_EQ(list->productList.size(), 40u);
+
+    later();
+    ASSERT_TRUE(tapText("筛选"));
+    driver().wait(0.5);
+    const auto& brands = list->filterData->brandTitles;
+    ASSERT_FALSE(brands.empty());
+    ASSERT_TRUE(tapText(brands[0]));
+    settle();
+    auto brand = list->filterData->selectedBrand();
+    ASSERT_TRUE(brand);
+    EXPECT_EQ(sentBrands(), *brand->code);
+    EXPECT_FALSE(list->productList.empty());
+    EXPECT_EQ(toastText(), "");
+    EXPECT_FALSE(alertShown());
+}
+
 TEST_F(ProductListScreenTest, AFailedOrEmptyFirstPageShowsWhyAndTheNextTryWorks) {
     struct Case {
         const char* name;
