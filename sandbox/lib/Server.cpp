@@ -66,6 +66,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMallCommentRoutes(*this);
     registerMineTabRoutes(*this);
     registerDeliveryRoutes(*this);
+    registerRedpacketRoutes(*this);
 }
 
 Server::~Server() { stop(); }

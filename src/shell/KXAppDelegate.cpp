@@ -30,6 +30,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "promotion/redpacket/RedpacketScreens.h"
 #include "shell/KXGuideViewController.h"
 #include "shell/KXTabbarViewController.h"
 #include "shell/TileFallView.h"
@@ -132,6 +133,7 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
     sdk::WeChatService::shared().registerApp(kWechatAppId());
 
     KXHotelCityInfo::registerDefaultCitys();
+    registerRedpacketScreens();
 
     // A host (the simulator, a test) may already have made the key window of its screen.
     window = app.keyWindow();
