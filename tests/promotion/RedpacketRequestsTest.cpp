@@ -1,12 +1,8 @@
 #include "HttpKit/Promotion/KXRedpacketRequests.h"
 #include "sandbox/lib/Scripted.h"
-#include "support/AppTestEnv.h"
+#include "tests/promotion/RedpacketTestEnv.h"
 
 namespace {
-constexpr const char* kAdd = "/mall/v2/api/red_packet/red_packet_add";
-constexpr const char* kReceive = "/mall/v2/api/red_packet/receive_red_packet";
-constexpr const char* kList = "/mall/v2/api/red_packet/red_packet_list";
-constexpr const char* kDetail = "/mall/v2/api/red_packet/new_red_packet_detail";
 using sandbox::Json;
 }  // namespace
 

@@ -11,6 +11,18 @@
 #include "promotion/redpacket/KXRPCompleteAnimationView.h"
 #include "support/AppTestEnv.h"
 
+// The portal's red-packet paths as the sandbox records them.
+namespace rp {
+inline constexpr const char* kAdd = "/mall/v2/api/red_packet/red_packet_add";
+inline constexpr const char* kReceive = "/mall/v2/api/red_packet/receive_red_packet";
+inline constexpr const char* kList = "/mall/v2/api/red_packet/red_packet_list";
+inline constexpr const char* kSendList = "/mall/v2/api/red_packet/send_red_packet_list";
+inline constexpr const char* kDetail = "/mall/v2/api/red_packet/new_red_packet_detail";
+inline constexpr const char* kCheck = "/mall/v2/api/red_packet/check_is_member";
+inline constexpr const char* kUserInfo = "/user/queryUserInfo.action";
+}  // namespace rp
+using namespace rp;
+
 // A member signed in on the red-packet home: 张伟 (100861, 1250 cash coupons, 13800138000) unless
 // the test signs in another. The sandbox's friends: 李娜 100864 (13600136000, 860), 王芳 200501
 // (13701012345), 李娜 100862 (13912345678, experience member), 100863 (18612345678, no packets).

@@ -106,6 +106,7 @@ void KXSelectContactsViewController::loadView() {
     searchBar->delegate = weakSelf<KXSelectContactsViewController>();
     searchBar->testId = "contacts.search";
     v->addSubview(searchBar);
+    searchBar->setNeedsLayout();  // its field takes its frame in the bar's layout
     tableView = ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44},
                                       ui::TableViewStyle::Plain);
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
