@@ -465,7 +465,9 @@ void RedpacketLedger::seedFixtures() {
                        std::int64_t shares, const std::vector<std::string>& takers, bool expired) {
             ++n;
             const double created = base - static_cast<double>(n) * 5400;
-            auto amounts = type == 3 ? split(total, shares) : std::vector<std::int64_t>{total};
+            // Fixture shares are even (the first takes the rest), so the records' totals are known.
+            std::vector<std::int64_t> amounts(static_cast<size_t>(shares), total / shares);
+            amounts.front() += total % shares;
             Json left = Json::array();
             for (size_t i = takers.size(); i < amounts.size(); ++i) left.push_back(amounts[i]);
             SqlStatement(db,

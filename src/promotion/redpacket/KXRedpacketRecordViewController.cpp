@@ -217,21 +217,22 @@ void KXRedpacketRecordViewController::loadRecordData() {
     request->num_per_page = kRecordsPerPage;
     const bool forSent = isShowSend;
     const int64_t asked = pageNumber;
-    auto replied = std::make_shared<bool>(false);
     auto weak = weakSelf<KXRedpacketRecordViewController>();
     sendBusy(
         request, self(),
-        [weak, replied, asked](bool busy) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->isLoading = busy;
-            // A load that ended without its reply (cancelled, -1, 918) asks for the same page next time.
-            if (!busy && !*replied && self->pageNumber == asked && asked > 1) self->pageNumber = asked - 1;
+        [weak](bool busy) {
+            if (auto self = weak.lock()) self->isLoading = busy;
         },
-        [weak, forSent, replied](const RequestResult& r, const std::optional<fnd::Error>& e) {
-            *replied = true;
+        [weak, forSent](const RequestResult& r, const std::optional<fnd::Error>& e) {
             if (auto self = weak.lock()) self->updateViewWithGetResult(forSent, r, e);
         });
+    // A load that ended without its reply (cancelled, -1, 918) asks for the same page next time.
+    auto ended = request->endedSilently;
+    request->endedSilently = [weak, ended, asked](SilentEnd why, int64_t status) {
+        if (ended) ended(why, status);
+        auto self = weak.lock();
+        if (self && self->pageNumber == asked && asked > 1) self->pageNumber = asked - 1;
+    };
 }
 
 void KXRedpacketRecordViewController::loadMoreData() {
