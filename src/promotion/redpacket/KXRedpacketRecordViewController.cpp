@@ -116,7 +116,7 @@ void KXRPRecordCell::layoutSubviews() {
     amountLab->setFrame({w - 170, 8, 160, 20});
     timeLab->setFrame({w - 170, 33, 160, 20});
     statusLab->setFrame({w - 170, 55, 160, 18});
-    openBadge->setFrame({w - 90, 6, 80, 27});
+    openBadge->setFrame({w - 90, 2, 80, 27});
 }
 
 KXRedpacketNullView::KXRedpacketNullView(const gfx::Rect& frame) : ui::View(frame) {
