@@ -149,4 +149,3 @@ TEST_F(FriendPickerTest, WithoutAccessTheListIsEmptyUntilThePickerOpensAgain) {
     picker = waitTop<KXSelectContactsViewController>();
     EXPECT_EQ(picker->sectionTitles.size(), 5u);
 }
-

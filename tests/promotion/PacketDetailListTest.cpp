@@ -21,8 +21,9 @@ protected:
         ASSERT_TRUE(untilSettled([&] { return loadingDone() && !list->getDetailReq->inFlight(); }));
     }
     std::string followUp() {
-        return list->followUpBtn && driver().isVisible(*list->followUpBtn) ? list->followUpBtn->titleForState(0).value_or("")
-                                                                            : std::string("<none>");
+        return list->followUpBtn && driver().isVisible(*list->followUpBtn)
+                   ? list->followUpBtn->titleForState(0).value_or("")
+                   : std::string("<none>");
     }
     std::string statusOf(int r) {
         auto cell = std::dynamic_pointer_cast<KXRPRecvDetailCell>(list->tableView->cellForRowAtIndexPath({0, r}));

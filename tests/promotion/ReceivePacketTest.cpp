@@ -95,9 +95,10 @@ TEST_F(ReceivePacketTest, EachRefusalHasItsOwnResultPage) {
         const char* countLine;
         const char* receiver;
     };
-    for (const Case& c : {Case{taken, 0, "来晚了,红包已被抢完...", "查看领取详情", "共1个红包, 已领取1个", "王芳"},
-                          Case{twice, 0, "你已经领过一次啦,把机会留给其他小伙伴吧!", "查看红包详情", "共3个红包, 已领取1个", "李娜"},
-                          Case{late, 8 * 24 * 3600, "来晚了,红包已过期...", nullptr, nullptr, nullptr}}) {
+    for (const Case& c :
+         {Case{taken, 0, "来晚了,红包已被抢完...", "查看领取详情", "共1个红包, 已领取1个", "王芳"},
+          Case{twice, 0, "你已经领过一次啦,把机会留给其他小伙伴吧!", "查看红包详情", "共3个红包, 已领取1个", "李娜"},
+          Case{late, 8 * 24 * 3600, "来晚了,红包已过期...", nullptr, nullptr, nullptr}}) {
         SCOPED_TRACE(c.message);
         clock->set(clock->now() + c.later);
         auto page = passwordPage("100864");
@@ -135,13 +136,14 @@ TEST_F(ReceivePacketTest, OtherEndingsLeaveThePageReadyToTryAgain) {
         bool detail;
     };
     for (const Case& c :
-         {Case{"wrong password", sandbox::Scripted::withJson(Json{{"status", 300}, {"msg", "红包特令不正确，请重新输入"}}),
+         {Case{"wrong password",
+               sandbox::Scripted::withJson(Json{{"status", 300}, {"msg", "红包特令不正确，请重新输入"}}),
                "红包特令不正确，请重新输入", false},
           Case{"dropped", sandbox::Scripted::drop(), "网络请求出现异常", false},
           Case{"signed in elsewhere", sandbox::Scripted::withJson(Json{{"status", -1}, {"msg", "x"}}), "<none>", false},
           // Status 0 is a success, as the request layer counts it.
-          Case{"status 0", sandbox::Scripted::withJson(Json{{"status", 0}, {"data", {{"title", "张伟的红包"}}}}), "<none>",
-               true}}) {
+          Case{"status 0", sandbox::Scripted::withJson(Json{{"status", 0}, {"data", {{"title", "张伟的红包"}}}}),
+               "<none>", true}}) {
         SCOPED_TRACE(c.name);
         auto page = passwordPage("100864");
         typePassword("12345678");

@@ -1,6 +1,6 @@
+#include "platform/ui/SegmentedControl.h"
 #include "promotion/redpacket/KXRPPasswordRecvViewController.h"
 #include "promotion/redpacket/KXRPRecvDetailViewController.h"
-#include "platform/ui/SegmentedControl.h"
 #include "promotion/redpacket/KXRedpacketRecordViewController.h"
 #include "sandbox/lib/Scripted.h"
 #include "tests/promotion/RedpacketTestEnv.h"
@@ -183,4 +183,3 @@ TEST_F(RecordsTest, RowsOpenTheScreenThatFitsThePacket) {
     EXPECT_TRUE(receivers->isLuck);
     EXPECT_FALSE(receivers->isShowSend);
 }
-

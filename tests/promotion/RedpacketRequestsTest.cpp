@@ -47,23 +47,23 @@ TEST_F(RedpacketRequestsTest, ASendCarriesItsFieldsBesideTheEnvelope) {
 }
 
 TEST_F(RedpacketRequestsTest, RepliesReadOnlyTextsAndFallBackToTheReceiveTotals) {
-    server->script(kList, sandbox::Scripted::withJson(Json{
-                              {"status", 200},
-                              {"data",
-                               {{"page", 2},
-                                {"total", 23},
-                                {"total_page", 3},
-                                {"total_send_quantity", "0"},
-                                {"total_receive_quantity", "12"},
-                                {"total_receive_points", "388"},
-                                {"items",
-                                 Json::array({Json{{"code", "RP1"},
-                                                   {"total_amount", "20"},
-                                                   {"is_luck", "1"},
-                                                   {"luck_quantity_used", "2"},
-                                                   {"status", "-1"}},
-                                              // Numbers as JSON lists or objects are no numbers.
-                                              Json{{"code", Json::array()}, {"total_amount", Json::object()}}})}}}}));
+    server->script(kList,
+                   sandbox::Scripted::withJson(Json{
+                       {"status", 200},
+                       {"data",
+                        {{"page", 2},
+                         {"total", 23},
+                         {"total_page", 3},
+                         {"total_send_quantity", "0"},
+                         {"total_receive_quantity", "12"},
+                         {"total_receive_points", "388"},
+                         {"items", Json::array({Json{{"code", "RP1"},
+                                                     {"total_amount", "20"},
+                                                     {"is_luck", "1"},
+                                                     {"luck_quantity_used", "2"},
+                                                     {"status", "-1"}},
+                                                // Numbers as JSON lists or objects are no numbers.
+                                                Json{{"code", Json::array()}, {"total_amount", Json::object()}}})}}}}));
     auto list = sendAndWait(KXGetRedpacketListReq::create())->result.as<KXGetRedpacketListResp>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->page, 2);
@@ -85,8 +85,10 @@ TEST_F(RedpacketRequestsTest, RepliesReadOnlyTextsAndFallBackToTheReceiveTotals)
     EXPECT_TRUE(detail->recvList.empty());
 
     for (Json items : {Json::array(), Json("none")}) {
-        server->script(kReceive, sandbox::Scripted::withJson(Json{
-                                     {"status", 201}, {"msg", "红包已被抢完"}, {"data", {{"title", "张伟的红包"}, {"items", items}}}}));
+        server->script(
+            kReceive,
+            sandbox::Scripted::withJson(
+                Json{{"status", 201}, {"msg", "红包已被抢完"}, {"data", {{"title", "张伟的红包"}, {"items", items}}}}));
         auto out = sendAndWait(KXRecvRedpacketReq::create());
         auto reply = out->result.as<KXRecvRedpacketResp>();
         ASSERT_TRUE(reply);

@@ -143,8 +143,8 @@ TEST_F(SendPacketTest, ARefusedOrSilentSendTakesTheCoinsAwayAndKeepsTheInput) {
     for (const Case& c :
          {Case{"refused", sandbox::Scripted::withJson(Json{{"status", 300}, {"msg", "您的现金券账户余额不足"}}),
                "您的现金券账户余额不足", nullptr},
-          Case{"signed in elsewhere", sandbox::Scripted::withJson(Json{{"status", -1}, {"msg", "账号在别处登录"}}), "<none>",
-               "loginOther:YES"},
+          Case{"signed in elsewhere", sandbox::Scripted::withJson(Json{{"status", -1}, {"msg", "账号在别处登录"}}),
+               "<none>", "loginOther:YES"},
           Case{"not a paid member", sandbox::Scripted::withJson(Json{{"status", 918}, {"msg", "x"}}), "<none>",
                "showUpGrade"}}) {
         SCOPED_TRACE(c.name);

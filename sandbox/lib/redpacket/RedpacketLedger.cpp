@@ -49,7 +49,9 @@ CREATE TABLE IF NOT EXISTS rp_meta (key TEXT PRIMARY KEY, value TEXT);
 )";
 
 std::int64_t wholeOf(const nlohmann::ordered_json& v) {
-    std::string t = v.is_string() ? v.get<std::string>() : v.is_number_integer() ? std::to_string(v.get<long long>()) : "";
+    std::string t = v.is_string()           ? v.get<std::string>()
+                    : v.is_number_integer() ? std::to_string(v.get<long long>())
+                                            : "";
     if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
     return std::stoll(t);
 }
@@ -206,7 +208,8 @@ void RedpacketLedger::expireDue() {
     std::vector<std::pair<std::string, std::int64_t>> refunds;
     const double now = server_.now();
     server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ?");
+        SqlStatement q(db,
+                       "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ?");
         q.bind(1, static_cast<std::int64_t>(now));
         std::vector<std::int64_t> ids;
         while (q.step()) {
@@ -331,7 +334,10 @@ RedpacketLedger::Outcome RedpacketLedger::receive(const std::string& member, Pac
     Json left = Json::array();
     for (auto v : p.left) left.push_back(v);
     server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement(db, "UPDATE rp_packets SET left_shares = ? WHERE packet_id = ?").bind(1, left.dump()).bind(2, p.id).run();
+        SqlStatement(db, "UPDATE rp_packets SET left_shares = ? WHERE packet_id = ?")
+            .bind(1, left.dump())
+            .bind(2, p.id)
+            .run();
         SqlStatement(db, "INSERT INTO rp_receipts (packet_id, member, amount, got_at) VALUES (?, ?, ?, ?)")
             .bind(1, p.id)
             .bind(2, member)
@@ -444,10 +450,7 @@ RedpacketLedger::Json RedpacketLedger::page(const std::string& member, bool sent
         items.push_back(std::move(j));
     }
     const std::int64_t total = static_cast<std::int64_t>(rows.size());
-    Json data{{"page", page},
-              {"total", total},
-              {"total_page", (total + perPage - 1) / perPage},
-              {"items", items}};
+    Json data{{"page", page}, {"total", total}, {"total_page", (total + perPage - 1) / perPage}, {"items", items}};
     data[sent ? "total_send_quantity" : "total_receive_quantity"] = quantity;
     data[sent ? "total_send_points" : "total_receive_points"] = points;
     return data;
@@ -456,8 +459,8 @@ RedpacketLedger::Json RedpacketLedger::page(const std::string& member, bool sent
 void RedpacketLedger::seedFixtures() {
     // The walks' member (100861) has three pages of each list; its friends send and receive.
     const char* friends[] = {"100864", "200501", "100862"};
-    const char* greetingsOf[] = {"吉祥如意！恭喜发财！", "生日快乐，天天开心！", "新年快乐，万事如意！", "谢谢你的帮忙～",
-                                 "恭喜发财！万事如意！"};
+    const char* greetingsOf[] = {"吉祥如意！恭喜发财！", "生日快乐，天天开心！", "新年快乐，万事如意！",
+                                 "谢谢你的帮忙～", "恭喜发财！万事如意！"};
     const double base = 1764547200.0;  // 2025-12-01
     std::int64_t n = 0;
     server_.mallState().withDatabase([&](sqlite3* db) {

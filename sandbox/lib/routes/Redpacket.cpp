@@ -48,7 +48,8 @@ void registerRedpacketRoutes(Server& server) {
             const std::string phone = ctx.field("user_name");
             auto record = phone.empty() ? std::nullopt : ctx.server.members().recordByPhone(phone);
             if (!record) return Reply(portalReply(300, "该手机号码还不是会员"));
-            if (record->value("userId", Json("")) == Json(ctx.userId)) return Reply(portalReply(300, "不能给自己发红包"));
+            if (record->value("userId", Json("")) == Json(ctx.userId))
+                return Reply(portalReply(300, "不能给自己发红包"));
             return Reply(portalReply(200, "成功"));
         },
         RouteOptions::memberOnly());
@@ -71,8 +72,9 @@ void registerRedpacketRoutes(Server& server) {
             if (packetType == "3") {
                 const std::int64_t shares = whole(ctx.field("luck_quantity"));
                 // The sender is the token's member, whatever number the form names.
-                return Reply(withLedger(
-                    [&](RedpacketLedger& l) { return outcomeReply(l.sendGroup(ctx.userId, total, shares, greetings)); }));
+                return Reply(withLedger([&](RedpacketLedger& l) {
+                    return outcomeReply(l.sendGroup(ctx.userId, total, shares, greetings));
+                }));
             }
             return Reply(portalReply(300, "红包类型不正确"));
         },

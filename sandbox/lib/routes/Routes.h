@@ -31,6 +31,7 @@ void registerReturnsRoutes(Server& server);       // the portal's older returns 
 // For the walks' member only: its cases of every kind and status, made the first time it asks.
 void seedAfterSaleFixtures(Server& server, const std::string& memberId);
 void registerDeliveryRoutes(Server& server);  // delivery options of a store, express companies, freight
-void registerRedpacketRoutes(Server& server);  // red packets: send, receive, records, details, member check
+// Red packets: sending, receiving, records, details, the member check.
+void registerRedpacketRoutes(Server& server);
 
 }  // namespace sandbox

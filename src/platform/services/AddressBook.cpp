@@ -120,9 +120,8 @@ ContactSearchIndex::Matches ContactSearchIndex::search(std::string_view text) co
         if (std::any_of(e.nameKeys.begin(), e.nameKeys.end(),
                         [&](const std::string& k) { return k.find(needle) != std::string::npos; }))
             m.byName.push_back(e.id);
-        if (digitsOnly && std::any_of(e.phones.begin(), e.phones.end(), [&](const std::string& p) {
-                return p.find(needle) != std::string::npos;
-            }))
+        if (digitsOnly && std::any_of(e.phones.begin(), e.phones.end(),
+                                      [&](const std::string& p) { return p.find(needle) != std::string::npos; }))
             m.byPhone.push_back(e.id);
     }
     return m;

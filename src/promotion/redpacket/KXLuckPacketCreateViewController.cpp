@@ -62,12 +62,14 @@ void KXLuckPacketCreateViewController::loadView() {
     inputView->setBackgroundColor(gfx::Color::rgb255(250, 236, 214));
     inputView->layer()->setCornerRadius(2);
     scrollView->addSubview(inputView);
-    inputView->addSubview(redpacket::label(redpacket::scaled({10, 5, 80, 40}), "总现金券", 16, gfx::Color::whiteLevel(0.2)));
+    inputView->addSubview(
+        redpacket::label(redpacket::scaled({10, 5, 80, 40}), "总现金券", 16, gfx::Color::whiteLevel(0.2)));
     totalField = amountField(redpacket::scaled({94, 5, 186, 40}), "填写现金券数");
     totalField->testId = "luck.total";
     totalField->delegate = weakSelf<KXLuckPacketCreateViewController>();
     inputView->addSubview(totalField);
-    inputView->addSubview(redpacket::label(redpacket::scaled({10, 58, 80, 40}), "红包个数", 16, gfx::Color::whiteLevel(0.2)));
+    inputView->addSubview(
+        redpacket::label(redpacket::scaled({10, 58, 80, 40}), "红包个数", 16, gfx::Color::whiteLevel(0.2)));
     numField = amountField(redpacket::scaled({94, 58, 186, 40}), "填写个数");
     numField->testId = "luck.count";
     numField->delegate = weakSelf<KXLuckPacketCreateViewController>();
@@ -128,8 +130,7 @@ void KXLuckPacketCreateViewController::updateCommitButton(int64_t total, int64_t
     commitBtn->setEnabled(total >= 1 && total <= balance && count >= 1 && count <= kMostShares);
 }
 
-bool KXLuckPacketCreateViewController::textFieldShouldChangeCharactersInRange(ui::TextField& field,
-                                                                              ui::TextRange range,
+bool KXLuckPacketCreateViewController::textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
                                                                               const std::string& replacement) {
     if (&field != totalField.get() && &field != numField.get()) return true;
     const std::string candidate = ui::TextRange::replace(field.text(), range, replacement);
@@ -240,8 +241,10 @@ void KXSendLuckPacketViewController::loadView() {
     scrollView->addSubview(redpacket::label(redpacket::scaled({15, 236, 290, 24}), "特令红包已经准备好了", 17,
                                             gfx::Color::whiteLevel(0.2), 1));
     scrollView->addSubview(redpacket::label(redpacket::scaled({15, 264, 290, 20}),
-                                            "生成特令发给朋友，输入特令即可抢红包", 13, gfx::Color::whiteLevel(0.5), 1));
-    sendBtn = redpacket::imageButton(redpacket::scaled({30, 310, 260, 46}), "生成特令", "redpacket_send_btn.png", "", 24);
+                                            "生成特令发给朋友，输入特令即可抢红包", 13, gfx::Color::whiteLevel(0.5),
+                                            1));
+    sendBtn =
+        redpacket::imageButton(redpacket::scaled({30, 310, 260, 46}), "生成特令", "redpacket_send_btn.png", "", 24);
     sendBtn->testId = "luck.generate";
     auto weak = weakSelf<KXSendLuckPacketViewController>();
     sendBtn->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
@@ -298,7 +301,8 @@ void KXRPCodeGenerateViewController::loadView() {
                                              "打开锦葵坊，在现金券红包中输入特令，即可领取红包", 13,
                                              gfx::Color::rgb255(255, 230, 200), 1));
     for (auto& sub : contentView->subviews())
-        if (auto l = std::dynamic_pointer_cast<ui::Label>(sub); l && l->text().find("打开") == 0) l->setNumberOfLines(2);
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(sub); l && l->text().find("打开") == 0)
+            l->setNumberOfLines(2);
     shareBtn = redpacket::imageButton(redpacket::scaled({20, 340, 280, 46}), "分享给朋友", "redpacket_index_btn.png",
                                       "redpacket_index_btn_d.png", 20);
     shareBtn->testId = "luck.share";

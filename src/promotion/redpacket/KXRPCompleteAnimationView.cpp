@@ -51,7 +51,8 @@ void KXRPCompleteAnimationView::layoutForWindow() {
     const double bw = 240 * f, bh = 200 * f;
     bag->setFrame({(screen.width() - bw) / 2, screen.height() - bh, bw, bh});
     for (auto& sub : subviews())
-        if (auto l = std::dynamic_pointer_cast<ui::Label>(sub)) l->setFrame({0, bag->frame().y() - 60, screen.width(), 30});
+        if (auto l = std::dynamic_pointer_cast<ui::Label>(sub))
+            l->setFrame({0, bag->frame().y() - 60, screen.width(), 30});
 }
 
 void KXRPCompleteAnimationView::show() {
@@ -79,14 +80,14 @@ gfx::Point KXRPCompleteAnimationView::target() const {
 
 void KXRPCompleteAnimationView::resetLeftCoin() {
     auto f = coin2->frame();
-    coin2->setFrame({static_cast<double>(randomUpTo(static_cast<int>(bounds().width()))), -f.height(), f.width(),
-                     f.height()});
+    coin2->setFrame(
+        {static_cast<double>(randomUpTo(static_cast<int>(bounds().width()))), -f.height(), f.width(), f.height()});
 }
 
 void KXRPCompleteAnimationView::resetRightCoin() {
     auto f = coin->frame();
-    coin->setFrame({static_cast<double>(randomUpTo(static_cast<int>(bounds().width()))), -f.height(), f.width(),
-                    f.height()});
+    coin->setFrame(
+        {static_cast<double>(randomUpTo(static_cast<int>(bounds().width()))), -f.height(), f.width(), f.height()});
 }
 
 void KXRPCompleteAnimationView::startAnimation() {
@@ -96,7 +97,8 @@ void KXRPCompleteAnimationView::startAnimation() {
     const gfx::Point to = target();
     auto weak = weakSelf<KXRPCompleteAnimationView>();
     ui::View::animate(
-        1.0, 0, 0, [weak, to] {
+        1.0, 0, 0,
+        [weak, to] {
             if (auto v = weak.lock()) v->coin->setCenter(to);
         },
         [weak, to](bool finished) {

@@ -46,9 +46,7 @@ void redpacket::routeReceive(ui::ViewController& from, const RequestResult& resu
     alert(error ? error->domain : std::string("请求失败, 请稍后再试"));
 }
 
-KXRPPasswordRecvViewController::KXRPPasswordRecvViewController() {
-    pageName = "PageKXRPPasswordRecvViewController";
-}
+KXRPPasswordRecvViewController::KXRPPasswordRecvViewController() { pageName = "PageKXRPPasswordRecvViewController"; }
 
 KXRPPasswordRecvViewController::~KXRPPasswordRecvViewController() {
     if (request) request->cancel();
@@ -311,7 +309,8 @@ void KXRedpacketDetailViewController::loadView() {
     pointLab->testId = "redpacket.points";
     contentView->addSubview(pointLab);
     auto weak = weakSelf<KXRedpacketDetailViewController>();
-    auto make = [&](const char* title, const char* normal, const char* pressed, void (KXRedpacketDetailViewController::*a)()) {
+    auto make = [&](const char* title, const char* normal, const char* pressed,
+                    void (KXRedpacketDetailViewController::*a)()) {
         auto b = redpacket::imageButton(redpacket::scaled({30, 0, 260, 42}), title, normal, pressed, 20);
         b->addAction(ui::ControlEvent::TouchUpInside, [weak, a](ui::Control&) {
             if (auto self = weak.lock()) ((*self).*a)();
@@ -372,9 +371,11 @@ void KXRedpacketDetailViewController::loadRedpacketDetail() {
     getDetailReq = KXGetRedpacketDetailReq::create();
     getDetailReq->code = redpacket->code;
     auto weak = weakSelf<KXRedpacketDetailViewController>();
-    sendBusy(getDetailReq, self(), [](bool) {}, [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-        if (auto self = weak.lock()) self->updateGetRedDetailResult(r, e);
-    });
+    sendBusy(
+        getDetailReq, self(), [](bool) {},
+        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            if (auto self = weak.lock()) self->updateGetRedDetailResult(r, e);
+        });
 }
 
 void KXRedpacketDetailViewController::updateGetRedDetailResult(const RequestResult& result,

@@ -74,9 +74,11 @@ void KXRPRecvDetailViewController::loadRedpacketDetail() {
     getDetailReq = KXGetRedpacketDetailReq::create();
     getDetailReq->code = redpacketCode;
     auto weak = weakSelf<KXRPRecvDetailViewController>();
-    sendBusy(getDetailReq, self(), [](bool) {}, [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-        if (auto self = weak.lock()) self->updateGetRedDetailResult(r, e);
-    });
+    sendBusy(
+        getDetailReq, self(), [](bool) {},
+        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            if (auto self = weak.lock()) self->updateGetRedDetailResult(r, e);
+        });
 }
 
 void KXRPRecvDetailViewController::updateGetRedDetailResult(const RequestResult& result,
@@ -167,8 +169,8 @@ void KXRPRecvDetailViewController::chooseFollowUp() {
     }
     if (note) {
         const double h = view()->bounds().height();
-        noteLab = redpacket::label({10, h - 28, w - 20, 18}, "未被领取的红包将在7个工作日后返还到您的现金券帐户余额。", 11,
-                                   gfx::Color::whiteLevel(0.5), 1);
+        noteLab = redpacket::label({10, h - 28, w - 20, 18}, "未被领取的红包将在7个工作日后返还到您的现金券帐户余额。",
+                                   11, gfx::Color::whiteLevel(0.5), 1);
         noteLab->testId = "receivers.note";
         view()->addSubview(noteLab);
     }

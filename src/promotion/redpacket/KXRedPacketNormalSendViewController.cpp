@@ -35,19 +35,20 @@ void refreshBalance(ui::ViewController& owner, std::shared_ptr<KXGetUserInfoRequ
     slot = KXGetUserInfoRequest::create();
     slot->userId = *stored->userId;
     const std::string memberId = *stored->userId;
-    sendBusy(slot, owner.self(), [](bool) {},
-             [memberId, refreshed](const RequestResult& r, const std::optional<fnd::Error>& error) {
-                 auto reply = r.as<KXGetPersonResponse>();
-                 if (error || !reply || !reply->userInfo) {
-                     alert("获取用户信息失败");
-                     return;
-                 }
-                 // Only the member still signed in is refreshed.
-                 auto now = KXUserInfo::getUserInfo();
-                 if (!now || now->userId != reply->userInfo->userId || memberId != now->userId) return;
-                 reply->userInfo->updateUserInfo();
-                 if (refreshed) refreshed();
-             });
+    sendBusy(
+        slot, owner.self(), [](bool) {},
+        [memberId, refreshed](const RequestResult& r, const std::optional<fnd::Error>& error) {
+            auto reply = r.as<KXGetPersonResponse>();
+            if (error || !reply || !reply->userInfo) {
+                alert("获取用户信息失败");
+                return;
+            }
+            // Only the member still signed in is refreshed.
+            auto now = KXUserInfo::getUserInfo();
+            if (!now || now->userId != reply->userInfo->userId || memberId != now->userId) return;
+            reply->userInfo->updateUserInfo();
+            if (refreshed) refreshed();
+        });
 }
 
 bool acceptsAmount(const std::string& candidate) {
@@ -79,7 +80,8 @@ void sendBehindCoins(const std::shared_ptr<KXSendRedpacketReq>& request, ui::Vie
                 return;
             }
             // The coins show for 2 s in all; the timer holds the screen weakly.
-            if (weak.lock()) *slot = fnd::Timer::scheduled(kCoinsAtLeast - passed, false, [finish](fnd::Timer&) { finish(); });
+            if (weak.lock())
+                *slot = fnd::Timer::scheduled(kCoinsAtLeast - passed, false, [finish](fnd::Timer&) { finish(); });
             else
                 finish();
         },
@@ -158,9 +160,9 @@ void KXRedPacketNormalSendViewController::loadView() {
         if (auto self = weak.lock()) self->completeAction();
     });
     contentView->addSubview(commitBtn);
-    auto note = redpacket::label(redpacket::scaled({15, 292, 290, 36}),
-                                 "未被领取的红包将在7个工作日后返还到您的现金券帐户余额。", 12,
-                                 gfx::Color::whiteLevel(0.6), 1);
+    auto note =
+        redpacket::label(redpacket::scaled({15, 292, 290, 36}),
+                         "未被领取的红包将在7个工作日后返还到您的现金券帐户余额。", 12, gfx::Color::whiteLevel(0.6), 1);
     note->setNumberOfLines(2);
     contentView->addSubview(note);
 }
@@ -199,7 +201,8 @@ void KXRedPacketNormalSendViewController::updateCommitButton(int64_t amount, boo
     if (amount <= 0 || amount > balance) {
         commitBtn->setEnabled(false);
         // Told once, when the amount first passes the balance.
-        if (fromTyping && amount > balance && oldAmount <= balance) ui::Hud::showToast("您的现金券账户余额不足，请重新输入！");
+        if (fromTyping && amount > balance && oldAmount <= balance)
+            ui::Hud::showToast("您的现金券账户余额不足，请重新输入！");
         return;
     }
     commitBtn->setEnabled(true);
@@ -336,7 +339,8 @@ void KXRPNormalCompleteViewController::loadView() {
     auto hint = redpacket::label(redpacket::scaled({15, 264, 290, 20}), "对方打开红包后，现金券将存入对方帐户", 13,
                                  gfx::Color::whiteLevel(0.5), 1);
     scrollView->addSubview(hint);
-    completeBtn = redpacket::imageButton(redpacket::scaled({30, 310, 260, 46}), "完成", "redpacket_send_btn.png", "", 24);
+    completeBtn =
+        redpacket::imageButton(redpacket::scaled({30, 310, 260, 46}), "完成", "redpacket_send_btn.png", "", 24);
     auto weak = weakSelf<KXRPNormalCompleteViewController>();
     completeBtn->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (auto self = weak.lock()) self->completeAction();

@@ -66,7 +66,8 @@ KXRPRecordCell::KXRPRecordCell(std::string reuseIdentifier)
     openBadge->setTitleForState("拆红包", ui::ControlStateBit::Normal);
     openBadge->setTitleColorForState(kRecordYellow, ui::ControlStateBit::Normal);
     openBadge->setFont(gfx::Font::system(16));
-    openBadge->setBackgroundImageForState(gfx::imageNamed("t_jilu_chai").stretchable(16, 0), ui::ControlStateBit::Normal);
+    openBadge->setBackgroundImageForState(gfx::imageNamed("t_jilu_chai").stretchable(16, 0),
+                                          ui::ControlStateBit::Normal);
     openBadge->userInteractionEnabled = false;  // a tap on it is a tap on the row
     contentView()->addSubview(openBadge);
 }
@@ -130,9 +131,7 @@ KXRedpacketNullView::KXRedpacketNullView(const gfx::Rect& frame) : ui::View(fram
     addSubview(descLab_);
 }
 
-KXRedpacketRecordViewController::KXRedpacketRecordViewController() {
-    pageName = "PageKXRedpacketRecordViewController";
-}
+KXRedpacketRecordViewController::KXRedpacketRecordViewController() { pageName = "PageKXRedpacketRecordViewController"; }
 
 KXRedpacketRecordViewController::~KXRedpacketRecordViewController() {
     if (getRecvReq) getRecvReq->cancel();

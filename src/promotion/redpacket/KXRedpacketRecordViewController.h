@@ -39,7 +39,9 @@ public:
 class KXRPRecordCell : public KXBaseLineCell {
 public:
     explicit KXRPRecordCell(std::string reuseIdentifier);
-    static std::shared_ptr<KXRPRecordCell> create(std::string id) { return std::make_shared<KXRPRecordCell>(std::move(id)); }
+    static std::shared_ptr<KXRPRecordCell> create(std::string id) {
+        return std::make_shared<KXRPRecordCell>(std::move(id));
+    }
     bool isSend = false;
     std::shared_ptr<KXRedpacketInfo> redpacket() const { return redpacket_; }
     void setRedpacket(const std::shared_ptr<KXRedpacketInfo>& packet);

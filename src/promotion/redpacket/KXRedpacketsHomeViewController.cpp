@@ -17,9 +17,7 @@
 #include "promotion/redpacket/KXSelectContactsViewController.h"
 #include "promotion/redpacket/RedpacketUi.h"
 
-KXRedpacketsHomeViewController::KXRedpacketsHomeViewController() {
-    pageName = "PageKXRedpacketsHomeViewController";
-}
+KXRedpacketsHomeViewController::KXRedpacketsHomeViewController() { pageName = "PageKXRedpacketsHomeViewController"; }
 
 void KXRedpacketsHomeViewController::loadView() {
     auto screen = MainScreen::bounds();
@@ -54,7 +52,8 @@ void KXRedpacketsHomeViewController::loadView() {
         return b;
     };
     luckPacketBtn = make(240, "发特令红包", "redpacket.luck", &KXRedpacketsHomeViewController::luckBtnAction);
-    normalPacketBtn = make(306, "给朋友发红包", "redpacket.normal", &KXRedpacketsHomeViewController::sendNormalRedpacket);
+    normalPacketBtn =
+        make(306, "给朋友发红包", "redpacket.normal", &KXRedpacketsHomeViewController::sendNormalRedpacket);
     tokenPacketBtn = make(372, "输入红包特令", "redpacket.token", &KXRedpacketsHomeViewController::orderPacketAction);
     auto note = redpacket::label(redpacket::scaled({20, 436, 280, 20}), "收到的红包将存入您的现金券帐户余额", 12,
                                  gfx::Color::whiteLevel(0.6), 1);

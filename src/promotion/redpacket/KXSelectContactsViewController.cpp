@@ -107,8 +107,8 @@ void KXSelectContactsViewController::loadView() {
     searchBar->testId = "contacts.search";
     v->addSubview(searchBar);
     searchBar->setNeedsLayout();  // its field takes its frame in the bar's layout
-    tableView = ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44},
-                                      ui::TableViewStyle::Plain);
+    tableView =
+        ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44}, ui::TableViewStyle::Plain);
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     tableView->setBackgroundColor(gfx::Color::clear());
     tableView->setDataSource(weakSelf<KXSelectContactsViewController>());

@@ -122,6 +122,6 @@ public:
 
 namespace redpacket {
 // Checks that a number belongs to a member, then pushes the send form for it.
-void checkMemberThenSend(ui::ViewController& from, std::shared_ptr<KXCheckIsMemberReq>& slot,
-                         const std::string& mobile, const std::string& name);
+void checkMemberThenSend(ui::ViewController& from, std::shared_ptr<KXCheckIsMemberReq>& slot, const std::string& mobile,
+                         const std::string& name);
 }  // namespace redpacket

@@ -11,9 +11,7 @@
 
 namespace redpacket {
 
-void alert(const std::string& message) {
-    ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
-}
+void alert(const std::string& message) { ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show(); }
 
 void setBackgrounds(ui::Button& button, const std::string& normal, const std::string& highlighted, double cap) {
     button.setBackgroundImageForState(gfx::imageNamed(normal).stretchable(cap, 0), ui::ControlStateBit::Normal);
@@ -33,8 +31,8 @@ std::shared_ptr<ui::Button> imageButton(const gfx::Rect& frame, const std::strin
     return b;
 }
 
-std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, double size,
-                                 const gfx::Color& color, int alignment) {
+std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, double size, const gfx::Color& color,
+                                 int alignment) {
     auto l = ui::Label::create(frame);
     l->setText(text);
     l->setFont(gfx::Font::system(size));

@@ -23,8 +23,8 @@ void alert(const std::string& message);
 std::shared_ptr<ui::Button> imageButton(const gfx::Rect& frame, const std::string& title, const std::string& normal,
                                         const std::string& highlighted, double cap);
 void setBackgrounds(ui::Button& button, const std::string& normal, const std::string& highlighted, double cap);
-std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, double size,
-                                 const gfx::Color& color, int alignment = 0);
+std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, double size, const gfx::Color& color,
+                                 int alignment = 0);
 // The member's cash coupons as the stored record holds them.
 int64_t storedBalance();
 // "帐户可用现金券:%ld".
