@@ -206,3 +206,14 @@ TEST_F(SendPacketTest, CommitMessagesAndLeavingAFilledForm) {
     driver().answerAlert("确定");
     EXPECT_EQ(waitTop<KXRedpacketsHomeViewController>(), home);
 }
+
+TEST_F(SendPacketTest, AFailedBalanceRefreshKeepsTheStoredBalance) {
+    server->script(kUserInfo, sandbox::Scripted::drop(), 1);
+    open("13600136000", "李娜");
+    EXPECT_EQ(alertMessage(), "获取用户信息失败");
+    closeAlert();
+    EXPECT_TRUE(shows("帐户可用现金券:1250"));
+    EXPECT_FALSE(hubShowing());
+    amount("20");
+    EXPECT_TRUE(form->commitBtn->isEnabled());
+}
