@@ -219,8 +219,9 @@ void KXRedpacketRecordViewController::loadRecordData() {
     auto weak = weakSelf<KXRedpacketRecordViewController>();
     sendBusy(
         request, self(),
-        [weak](bool busy) {
-            if (auto self = weak.lock()) self->isLoading = busy;
+        [weak, forSent](bool busy) {
+            // Only the shown tab's load keeps the screen loading.
+            if (auto self = weak.lock(); self && self->isShowSend == forSent) self->isLoading = busy;
         },
         [weak, forSent](const RequestResult& r, const std::optional<fnd::Error>& e) {
             if (auto self = weak.lock()) self->updateViewWithGetResult(forSent, r, e);
@@ -242,9 +243,9 @@ void KXRedpacketRecordViewController::loadMoreData() {
 
 void KXRedpacketRecordViewController::updateViewWithGetResult(bool forSent, const RequestResult& result,
                                                               const std::optional<fnd::Error>& error) {
-    isLoading = false;
     // A reply asked for the other tab never fills this one.
     if (forSent != isShowSend) return;
+    isLoading = false;
     auto reply = result.as<KXGetRedpacketListResp>();
     hasMore = reply && !reply->packetList.empty();
     if (error || !reply) {
