@@ -1460,6 +1460,103 @@ def taxi_images(manifest):
     c.shape(circle(17, 23, 3), (0xE6, 0x16, 0x2D))
     c.shape(ring(27, 12, 5, 1.6), (0xFF, 0xB8, 0x3C))
     manifest["icon_login_weibo"] = c.save("icon_login_weibo")
+def red_packet_images(manifest):
+    """The red packets: buttons, the home's header, the password page, packets opened, expired and
+    all taken, the records' header, badge and empty picture, the coins and the bag."""
+    red = (0xEB, 0x38, 0x25)
+    red_dark = (0xC4, 0x26, 0x18)
+    yellow = (0xFD, 0xEC, 0x35)
+    cream = (0xFE, 0xF6, 0xE4)
+    grey = (0xB4, 0xB4, 0xB4)
+    flat_buttons(manifest, (("redpacket_index_btn", red), ("redpacket_index_btn_d", red_dark),
+                            ("redpacket_send_btn", (0xF3, 0x8B, 0x1F)), ("t_teling_btn", yellow),
+                            ("t_teling_btn_d", GOLD_DARK), ("t_info_btn1", red), ("t_info_btn1_d", red_dark),
+                            ("t_info_btn2", (0xF3, 0x8B, 0x1F)), ("t_info_btn2_d", (0xD0, 0x70, 0x12)),
+                            ("t_info_btn3", (0xD9, 0x9A, 0x2A)), ("t_info_btn3_d", (0xB3, 0x7C, 0x1E))), 50, 44, 6)
+    top = Canvas(320, 210)
+    top.fill_rows(lambda y: tuple(int(a + (b - a) * y / 210) for a, b in zip(red, red_dark)))
+    for cx, cy, r in ((40, 40, 30), (280, 60, 46), (160, 0, 70)):
+        top.shape_fast(circle(cx, cy, r), (0xF2, 0x5C, 0x3C), 0.5)
+    sub = Canvas(150, 190)
+    red_packet(sub, 0)
+    # The packet stands in the middle of the header, half its size.
+    for y in range(0, 190 * SCALE, 2):
+        for x in range(0, 150 * SCALE, 2):
+            px = sub.px[y * sub.pw + x]
+            if px[3]:
+                tx = int(115 * SCALE + x / 2)
+                ty = int(20 * SCALE + y / 2)
+                top.blend(tx, ty, px[:3], px[3] / 255.0)
+    manifest["redpacket_home_top"] = top.save("redpacket_home_top")
+    for name in ("t_chai_hb",):
+        c = Canvas(150, 190)
+        red_packet(c, 0)
+        manifest[name] = c.save(name)
+    # Opened: the coupons shine over an open packet.
+    op = Canvas(180, 110)
+    op.shape_fast(rounded(10, 20, 170, 110, 10), PACKET_RED)
+    op.shape_fast(polygon([(10, 30), (90, 0), (170, 30), (90, 60)]), PACKET_FLAP)
+    op.shape_fast(circle(90, 64, 40), GOLD, 0.35)
+    manifest["t_hongbao_open"] = op.save("t_hongbao_open")
+    for name, mark in (("t_hongbao_over2", "empty"), ("t_hongbao_overdate", "clock"), ("t_hongbao_over", "tick")):
+        c = Canvas(150, 190)
+        red_packet(c, 0)
+        c.shape_fast(rounded(4, 2, 146, 188, 10), (0xFF, 0xFF, 0xFF), 0.35)
+        if mark == "clock":
+            c.shape_fast(ring(75, 130, 22, 3), WHITE)
+            c.shape(thick_line(75, 130, 75, 115, 3), WHITE)
+            c.shape(thick_line(75, 130, 86, 136, 3), WHITE)
+        elif mark == "tick":
+            c.shape(thick_line(58, 130, 70, 142, 4), WHITE)
+            c.shape(thick_line(70, 142, 94, 116, 4), WHITE)
+        else:
+            c.shape_fast(ring(75, 130, 22, 3), WHITE)
+            c.shape(thick_line(60, 145, 90, 115, 3), WHITE)
+        manifest[name] = c.save(name)
+    tl = Canvas(320, 416)
+    tl.fill_rows(lambda y: tuple(int(a + (b - a) * y / 416) for a, b in zip(red, red_dark)))
+    tl.shape_fast(circle(160, 420, 150), (0xF2, 0x5C, 0x3C), 0.45)
+    manifest["t_teling"] = tl.save("t_teling")
+    ti = Canvas(120, 77)
+    ti.shape_fast(rounded(0, 0, 120, 77, 8), WHITE)
+    ti.shape_fast(minus(rounded(0, 0, 120, 77, 8), rounded(3, 3, 117, 74, 6)), GOLD)
+    manifest["t_teling_input"] = ti.save("t_teling_input")
+    bottom = Canvas(320, 60)
+    bottom.fill_rows(lambda y: tuple(int(a + (b - a) * y / 60) for a, b in zip(cream, (0xF6, 0xD9, 0xB4))))
+    manifest["t_index_bottom"] = bottom.save("t_index_bottom")
+    jt = Canvas(284, 237)
+    jt.fill_rows(lambda y: tuple(int(a + (b - a) * y / 237) for a, b in zip(red, red_dark)))
+    jt.shape_fast(circle(250, 30, 60), (0xF2, 0x5C, 0x3C), 0.4)
+    jt.shape_fast(rounded(20, 200, 264, 202, 1), GOLD, 0.6)
+    manifest["t_jilu_top"] = jt.save("t_jilu_top")
+    ct = Canvas(320, 164)
+    ct.fill_rows(lambda y: tuple(int(a + (b - a) * y / 164) for a, b in zip((0xF9, 0xE3, 0xC0), (0xF3, 0xC9, 0x8A))))
+    ct.shape_fast(polygon([(0, 0), (320, 0), (320, 40), (160, 70), (0, 40)]), red)
+    manifest["t_check_top"] = ct.save("t_check_top")
+    lin = Canvas(17, 17)
+    lin.shape(rounded(0, 0, 17, 17, 3), (0xF3, 0x8B, 0x1F))
+    lin.shape(thick_line(5, 5, 12, 5, 1.6), WHITE)
+    lin.shape(thick_line(8.5, 5, 8.5, 13, 1.6), WHITE)
+    manifest["t_check_lin"] = lin.save("t_check_lin")
+    chai = Canvas(40, 27)
+    chai.shape(rounded(0, 0, 40, 27, 13.5), red)
+    manifest["t_jilu_chai"] = chai.save("t_jilu_chai")
+    du = Canvas(149, 158)
+    du.shape_fast(circle(74.5, 80, 70), (0xF6, 0xE0, 0xC0))
+    du.shape_fast(rounded(44, 40, 105, 118, 8), grey)
+    du.shape_fast(circle(74.5, 66, 10), WHITE)
+    manifest["t_jilu_duang"] = du.save("t_jilu_duang")
+    coin = Canvas(40, 40)
+    coin.shape(circle(20, 20, 19), GOLD)
+    coin.shape(ring(20, 20, 14, 2), GOLD_DARK)
+    coin.shape(rect(17, 12, 23, 28), GOLD_DARK)
+    manifest["redpacket_coin"] = coin.save("redpacket_coin")
+    bag = Canvas(240, 200)
+    bag.shape_fast(polygon([(60, 60), (180, 60), (230, 200), (10, 200)]), PACKET_RED)
+    bag.shape_fast(rounded(50, 40, 190, 72, 12), PACKET_FLAP)
+    bag.shape_fast(circle(120, 140, 34), GOLD)
+    bag.shape_fast(ring(120, 140, 26, 3), GOLD_DARK)
+    manifest["redpacket_bag"] = bag.save("redpacket_bag")
 
 
 def main():
@@ -1809,6 +1906,7 @@ def main():
     hotel_images(manifest)
     flight_images(manifest)
     taxi_images(manifest)
+    red_packet_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

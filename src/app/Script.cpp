@@ -148,6 +148,15 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     }
     if (verb == "answer") return driver().answerAlert(arg(1)) ? true : fail("no such alert button");
     if (verb == "type") return driver().typeText(arg(1)) ? true : fail("no text field is focused");
+    if (verb == "remember") {
+        // What a member reads off the screen to type elsewhere later (a password, a code).
+        auto shown = driver().findByTestId(arg(1));
+        auto text = shown ? testing::Driver::textOf(*shown) : std::nullopt;
+        if (!text || text->empty()) return fail("nothing shown with that id");
+        remembered_ = *text;
+        return true;
+    }
+    if (verb == "type_remembered") return driver().typeText(remembered_) ? true : fail("no text field is focused");
     if (verb == "back") return goBack(driver().window()) ? true : fail("nothing to go back from");
     if (verb == "drag") {
         driver().drag({num(1), num(2)}, {num(3), num(4)});

@@ -43,6 +43,7 @@ private:
     testing::Driver& driver() { return restarted_ ? *restarted_ : first_; }
     testing::Driver& first_;
     std::unique_ptr<testing::Driver> restarted_;  // the driver of the app started again
+    std::string remembered_;                      // the text of the last `remember`
     std::filesystem::path shots_;
     std::ostream& log_;
     Restart restart_;

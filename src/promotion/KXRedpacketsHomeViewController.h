@@ -1,17 +1,30 @@
 #pragma once
-#include "core/Constants.h"
-#include "kit/PlaceholderScreen.h"
-#include "platform/foundation/UserDefaults.h"
+#include <memory>
 
-// The red-packet home; stands in until its feature lands.
-class KXRedpacketsHomeViewController : public PlaceholderScreen {
+#include "kit/KXMallViewBaseController.h"
+
+namespace ui {
+class Button;
+class ScrollView;
+class View;
+}  // namespace ui
+
+// The red-packet home: make a group packet, send one to a friend, open one by its password, and
+// the member's records from the bar.
+class KXRedpacketsHomeViewController : public KXMallViewBaseController {
     FND_CREATE(KXRedpacketsHomeViewController)
 public:
-    KXRedpacketsHomeViewController() : PlaceholderScreen("现金券红包") {}
+    KXRedpacketsHomeViewController();
 
-    // Once opened, the mine tab's red-packet dot follows the count of new packets only.
-    void viewDidLoad() override {
-        PlaceholderScreen::viewDidLoad();
-        fnd::UserDefaults::standard().setBool(kIsShowRedpacket, true);
-    }
+    std::shared_ptr<ui::ScrollView> scrollView;
+    std::shared_ptr<ui::View> contentView;
+    std::shared_ptr<ui::Button> luckPacketBtn, normalPacketBtn, tokenPacketBtn;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void luckBtnAction();
+    void sendNormalRedpacket();
+    void orderPacketAction();
+    void packetListAction();
 };

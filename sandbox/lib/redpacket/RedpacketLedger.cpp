@@ -1,0 +1,527 @@
+#include "sandbox/lib/redpacket/RedpacketLedger.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <random>
+
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/mall/SqlStatement.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr double kLifetime = 7 * 24 * 3600.0;  // an unopened packet goes back after seven days
+constexpr double kSeedNever = 4102444800.0;    // fixture packets that stay open
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS rp_packets (
+  packet_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  code TEXT UNIQUE NOT NULL,
+  receive_code TEXT UNIQUE NOT NULL,
+  sender TEXT NOT NULL,
+  receiver TEXT,
+  packet_type INTEGER NOT NULL,
+  total INTEGER NOT NULL,
+  shares INTEGER NOT NULL,
+  left_shares TEXT NOT NULL,
+  greetings TEXT NOT NULL,
+  password TEXT,
+  created_at REAL NOT NULL,
+  expires_at REAL NOT NULL,
+  expired INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS rp_receipts (
+  receipt_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  packet_id INTEGER NOT NULL,
+  member TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  got_at REAL NOT NULL,
+  UNIQUE(packet_id, member));
+CREATE TABLE IF NOT EXISTS rp_moves (
+  move_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  member TEXT NOT NULL,
+  delta INTEGER NOT NULL,
+  why TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS rp_meta (key TEXT PRIMARY KEY, value TEXT);
+)";
+
+std::int64_t wholeOf(const nlohmann::ordered_json& v) {
+    std::string t = v.is_string()           ? v.get<std::string>()
+                    : v.is_number_integer() ? std::to_string(v.get<long long>())
+                                            : "";
+    if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoll(t);
+}
+
+std::mt19937_64& rng() {
+    static std::mt19937_64 r{std::random_device{}()};
+    return r;
+}
+
+std::string digits(int n) {
+    std::uniform_int_distribution<int> d(0, 9);
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + d(rng()));
+    return s;
+}
+
+// Shares of a group packet: each at least one coupon, the rest spread at random.
+std::vector<std::int64_t> split(std::int64_t total, std::int64_t shares) {
+    std::vector<std::int64_t> out(static_cast<size_t>(shares), 1);
+    std::int64_t rest = total - shares;
+    for (std::int64_t i = 0; i < shares - 1 && rest > 0; ++i) {
+        std::uniform_int_distribution<std::int64_t> d(0, std::max<std::int64_t>(0, 2 * rest / (shares - i)));
+        std::int64_t take = std::min(rest, d(rng()));
+        out[static_cast<size_t>(i)] += take;
+        rest -= take;
+    }
+    out.back() += rest;
+    return out;
+}
+
+}  // namespace
+
+struct RedpacketLedger::Packet {
+    std::int64_t id = 0;
+    std::string code, receiveCode, sender;
+    std::optional<std::string> receiver, password;
+    int type = 1;
+    std::int64_t total = 0, shares = 1;
+    std::vector<std::int64_t> left;
+    std::string greetings;
+    double createdAt = 0, expiresAt = 0;
+    bool expired = false;
+    std::int64_t used() const { return shares - static_cast<std::int64_t>(left.size()); }
+};
+
+RedpacketLedger::RedpacketLedger(Server& server) : server_(server) {}
+
+void RedpacketLedger::ensureOpen() {
+    if (open_) return;
+    open_ = true;
+    bool fresh = false;
+    std::vector<std::pair<std::string, std::int64_t>> net;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string why = error ? error : "failed";
+            sqlite3_free(error);
+            throw std::runtime_error(why);
+        }
+        SqlStatement seeded(db, "SELECT value FROM rp_meta WHERE key = 'seeded'");
+        fresh = !seeded.step();
+        // The members' balances start from their records: the coupons moved here are applied again
+        // after a restart.
+        SqlStatement moves(db, "SELECT member, SUM(delta) FROM rp_moves GROUP BY member");
+        while (moves.step()) net.emplace_back(moves.text(0), moves.integer(1));
+    });
+    for (auto& [member, delta] : net) {
+        auto record = server_.members().record(member);
+        if (!record) continue;
+        (*record)["points"] = std::to_string(std::max<std::int64_t>(0, wholeOf((*record)["points"]) + delta));
+        server_.members().put(std::move(*record));
+    }
+    if (fresh) seedFixtures();
+}
+
+std::int64_t RedpacketLedger::balance(const std::string& member) const {
+    auto record = server_.members().record(member);
+    return record ? wholeOf(record->value("points", Json("0"))) : 0;
+}
+
+void RedpacketLedger::move(const std::string& member, std::int64_t delta, const std::string& why) {
+    auto record = server_.members().record(member);
+    if (!record) return;
+    (*record)["points"] = std::to_string(wholeOf((*record)["points"]) + delta);
+    server_.members().put(std::move(*record));
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement(db, "INSERT INTO rp_moves (member, delta, why) VALUES (?, ?, ?)")
+            .bind(1, member)
+            .bind(2, delta)
+            .bind(3, why)
+            .run();
+    });
+}
+
+std::string RedpacketLedger::displayName(const std::string& member) const {
+    auto r = server_.members().record(member);
+    if (!r) return member;
+    for (const char* key : {"realName", "nickName", "mobilePhone"}) {
+        auto v = r->value(key, Json(""));
+        if (v.is_string() && !v.get<std::string>().empty()) return v.get<std::string>();
+    }
+    return member;
+}
+
+std::string RedpacketLedger::phoneOf(const std::string& member) const {
+    auto r = server_.members().record(member);
+    if (!r) return "";
+    auto v = r->value("mobilePhone", Json(""));
+    return v.is_string() ? v.get<std::string>() : "";
+}
+
+std::string RedpacketLedger::timeText(double t) const {
+    std::time_t s = static_cast<std::time_t>(t) + 8 * 3600;  // Beijing time
+    std::tm tm{};
+    gmtime_r(&s, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(const std::string& column,
+                                                                    const std::string& value) {
+    std::optional<Packet> out;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        std::string sql =
+            "SELECT packet_id, code, receive_code, sender, receiver, packet_type, total, shares, left_shares, "
+            "greetings, password, created_at, expires_at, expired FROM rp_packets WHERE " +
+            column + " = ?";
+        SqlStatement q(db, sql.c_str());
+        q.bind(1, value);
+        if (!q.step()) return;
+        Packet p;
+        p.id = q.integer(0);
+        p.code = q.text(1);
+        p.receiveCode = q.text(2);
+        p.sender = q.text(3);
+        p.receiver = q.optText(4);
+        p.type = static_cast<int>(q.integer(5));
+        p.total = q.integer(6);
+        p.shares = q.integer(7);
+        for (auto& v : Json::parse(q.text(8), nullptr, false)) p.left.push_back(v.get<std::int64_t>());
+        p.greetings = q.text(9);
+        p.password = q.optText(10);
+        p.createdAt = static_cast<double>(q.integer(11));
+        p.expiresAt = static_cast<double>(q.integer(12));
+        p.expired = q.integer(13) != 0;
+        out = std::move(p);
+    });
+    return out;
+}
+
+void RedpacketLedger::expireDue() {
+    // Whatever nobody took goes back to the sender once a packet's time is up.
+    std::vector<std::pair<std::string, std::int64_t>> refunds;
+    const double now = server_.now();
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement q(db,
+                       "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ?");
+        q.bind(1, static_cast<std::int64_t>(now));
+        std::vector<std::int64_t> ids;
+        while (q.step()) {
+            std::int64_t left = 0;
+            for (auto& v : Json::parse(q.text(2), nullptr, false)) left += v.get<std::int64_t>();
+            ids.push_back(q.integer(0));
+            if (left > 0) refunds.emplace_back(q.text(1), left);
+        }
+        for (auto id : ids) SqlStatement(db, "UPDATE rp_packets SET expired = 1 WHERE packet_id = ?").bind(1, id).run();
+    });
+    for (auto& [sender, left] : refunds) move(sender, left, "expired");
+}
+
+RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::string& viewer) {
+    const bool isSender = viewer == p.sender;
+    Json j;
+    j["id"] = p.id;
+    j["code"] = p.code;
+    j["title"] = displayName(p.sender) + "的红包";
+    j["short_title"] = p.type == 3 ? "拼手气红包" : "普通红包";
+    j["greetings"] = p.greetings;
+    j["created"] = timeText(p.createdAt);
+    j["packet_type"] = p.type;
+    j["is_luck"] = p.type == 3 ? 1 : 0;
+    j["luck_quantity"] = p.shares;
+    j["luck_quantity_used"] = p.used();
+    j["total_amount"] = p.total;
+    j["send_user_name"] = displayName(p.sender);
+    if (p.receiver) j["receive_user_name"] = displayName(*p.receiver);
+    // The counterpart's number: the sender's for a receiver, the receiver's for the sender.
+    j["phone_mob"] = isSender && p.receiver ? phoneOf(*p.receiver) : phoneOf(p.sender);
+    if (p.type == 3 && isSender && p.password) j["luck_password"] = *p.password;
+    if (p.type == 1 && p.receiver == viewer) j["receive_code"] = p.receiveCode;
+    return j;
+}
+
+RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender, const std::string& phone,
+                                                       std::int64_t total, const std::string& greetings) {
+    ensureOpen();
+    expireDue();
+    if (total < 1 || total > 999999) return {300, "现金券数不能为零！", nullptr};
+    auto receiver = server_.members().recordByPhone(phone);
+    if (!receiver) return {300, "对方还不是会员，不能接收红包", nullptr};
+    std::string receiverId = receiver->value("userId", Json("")).get<std::string>();
+    if (receiverId == sender) return {300, "不能给自己发红包", nullptr};
+    if (balance(sender) < total) return {300, "您的现金券账户余额不足", nullptr};
+    const double now = server_.now();
+    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + digits(4);
+    std::string receiveCode = "RC" + digits(12);
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement(db,
+                     "INSERT INTO rp_packets (code, receive_code, sender, receiver, packet_type, total, shares, "
+                     "left_shares, greetings, created_at, expires_at) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?)")
+            .bind(1, code)
+            .bind(2, receiveCode)
+            .bind(3, sender)
+            .bind(4, receiverId)
+            .bind(5, total)
+            .bind(6, Json::array({total}).dump())
+            .bind(7, greetings)
+            .bind(8, static_cast<std::int64_t>(now))
+            .bind(9, static_cast<std::int64_t>(now + kLifetime))
+            .run();
+    });
+    move(sender, -total, "sent " + code);
+    auto p = packetWhere("code", code);
+    return {200, "成功", packetJson(*p, sender)};
+}
+
+RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, std::int64_t total, std::int64_t shares,
+                                                    const std::string& greetings) {
+    ensureOpen();
+    expireDue();
+    if (total < 1 || total > 999999) return {300, "现金券数必须大于零", nullptr};
+    if (shares < 1 || shares > 50) return {300, "红包个数须在1到50个之间", nullptr};
+    if (total < shares) return {300, "每个红包至少1现金券", nullptr};
+    if (balance(sender) < total) return {300, "您的现金券账户余额不足", nullptr};
+    const double now = server_.now();
+    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + digits(4);
+    std::string password;
+    do password = digits(8);
+    while (packetWhere("password", password));
+    Json left = Json::array();
+    for (auto v : split(total, shares)) left.push_back(v);
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement(db,
+                     "INSERT INTO rp_packets (code, receive_code, sender, packet_type, total, shares, left_shares, "
+                     "greetings, password, created_at, expires_at) VALUES (?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?)")
+            .bind(1, code)
+            .bind(2, "RC" + digits(12))
+            .bind(3, sender)
+            .bind(4, total)
+            .bind(5, shares)
+            .bind(6, left.dump())
+            .bind(7, greetings)
+            .bind(8, password)
+            .bind(9, static_cast<std::int64_t>(now))
+            .bind(10, static_cast<std::int64_t>(now + kLifetime))
+            .run();
+    });
+    move(sender, -total, "sent " + code);
+    auto p = packetWhere("code", code);
+    return {200, "成功", packetJson(*p, sender)};
+}
+
+RedpacketLedger::Outcome RedpacketLedger::receive(const std::string& member, Packet p) {
+    Json data = packetJson(p, member);
+    bool already = false;
+    std::optional<std::pair<std::int64_t, double>> mine;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT amount, got_at FROM rp_receipts WHERE packet_id = ? AND member = ?");
+        q.bind(1, p.id).bind(2, member);
+        if (q.step()) mine = std::make_pair(q.integer(0), static_cast<double>(q.integer(1)));
+    });
+    already = mine.has_value();
+    if (already) return {203, "你已经领过一次啦", data};
+    if (p.expired) return {202, "红包已过期", data};
+    if (p.left.empty()) return {201, "红包已被抢完", data};
+    const std::int64_t amount = p.left.front();
+    p.left.erase(p.left.begin());
+    const double now = server_.now();
+    Json left = Json::array();
+    for (auto v : p.left) left.push_back(v);
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement(db, "UPDATE rp_packets SET left_shares = ? WHERE packet_id = ?")
+            .bind(1, left.dump())
+            .bind(2, p.id)
+            .run();
+        SqlStatement(db, "INSERT INTO rp_receipts (packet_id, member, amount, got_at) VALUES (?, ?, ?, ?)")
+            .bind(1, p.id)
+            .bind(2, member)
+            .bind(3, amount)
+            .bind(4, static_cast<std::int64_t>(now))
+            .run();
+    });
+    move(member, amount, "received " + p.code);
+    data = packetJson(p, member);
+    data["items"] = Json::array({Json{{"title", displayName(member)},
+                                      {"get_time", timeText(now)},
+                                      {"total_amount", amount},
+                                      {"status", 1},
+                                      {"phone_mob", phoneOf(member)}}});
+    return {200, "成功", data};
+}
+
+RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& member, const std::string& password) {
+    ensureOpen();
+    expireDue();
+    auto p = password.empty() ? std::nullopt : packetWhere("password", password);
+    if (!p || p->type != 3) return {300, "红包特令不正确，请重新输入", nullptr};
+    return receive(member, *p);
+}
+
+RedpacketLedger::Outcome RedpacketLedger::receiveByCode(const std::string& member, const std::string& receiveCode) {
+    ensureOpen();
+    expireDue();
+    auto p = receiveCode.empty() ? std::nullopt : packetWhere("receive_code", receiveCode);
+    // A packet to one friend opens for that friend only.
+    if (!p || p->type != 1 || p->receiver != member) return {300, "红包不存在", nullptr};
+    return receive(member, *p);
+}
+
+RedpacketLedger::Outcome RedpacketLedger::detail(const std::string& member, const std::string& code) {
+    ensureOpen();
+    expireDue();
+    auto p = code.empty() ? std::nullopt : packetWhere("code", code);
+    if (!p || (p->type == 1 && p->sender != member && p->receiver != member)) return {300, "红包不存在", nullptr};
+    Json data = packetJson(*p, member);
+    Json items = Json::array();
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT member, amount, got_at FROM rp_receipts WHERE packet_id = ? ORDER BY receipt_id");
+        q.bind(1, p->id);
+        while (q.step())
+            items.push_back(Json{{"title", displayName(q.text(0))},
+                                 {"get_time", timeText(static_cast<double>(q.integer(2)))},
+                                 {"total_amount", q.integer(1)},
+                                 {"status", 1},
+                                 {"phone_mob", phoneOf(q.text(0))}});
+    });
+    // A packet to one friend not opened yet lists its receiver as waiting or expired.
+    if (p->type == 1 && items.empty() && p->receiver)
+        items.push_back(Json{{"title", displayName(*p->receiver)},
+                             {"get_time", timeText(p->createdAt)},
+                             {"total_amount", p->total},
+                             {"status", p->expired ? -1 : 0},
+                             {"phone_mob", phoneOf(*p->receiver)}});
+    data["status"] = p->expired ? -1 : (p->left.empty() ? 1 : 0);
+    data["items"] = items;
+    return {200, "成功", data};
+}
+
+RedpacketLedger::Json RedpacketLedger::page(const std::string& member, bool sent, std::int64_t page,
+                                            std::int64_t perPage) {
+    ensureOpen();
+    expireDue();
+    struct Row {
+        std::string code;
+        std::optional<std::int64_t> received;  // this member's share
+    };
+    std::vector<Row> rows;
+    std::int64_t quantity = 0, points = 0;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        const char* sql =
+            sent ? "SELECT code, NULL FROM rp_packets WHERE sender = ? ORDER BY created_at DESC, packet_id DESC"
+                 : "SELECT p.code, r.amount FROM rp_packets p LEFT JOIN rp_receipts r ON r.packet_id = p.packet_id "
+                   "AND r.member = ?1 WHERE (p.packet_type = 1 AND p.receiver = ?1) OR r.member IS NOT NULL "
+                   "ORDER BY p.created_at DESC, p.packet_id DESC";
+        SqlStatement q(db, sql);
+        q.bind(1, member);
+        while (q.step()) {
+            Row r{q.text(0), std::nullopt};
+            if (auto t = q.optText(1)) r.received = std::stoll(*t);
+            rows.push_back(std::move(r));
+        }
+    });
+    Json items = Json::array();
+    const std::int64_t first = (page - 1) * perPage;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto p = packetWhere("code", rows[i].code);
+        if (!p) continue;
+        if (sent) {
+            ++quantity;
+            points += p->total;
+        } else if (rows[i].received) {
+            ++quantity;
+            points += *rows[i].received;
+        }
+        if (static_cast<std::int64_t>(i) < first || static_cast<std::int64_t>(i) >= first + perPage) continue;
+        Json j = packetJson(*p, member);
+        if (sent) {
+            j["status"] = p->expired ? -1 : (p->left.empty() ? 1 : 0);
+        } else if (rows[i].received) {
+            j["status"] = 1;
+            j["total_amount"] = *rows[i].received;
+        } else {
+            j["status"] = p->expired ? -1 : 0;
+        }
+        items.push_back(std::move(j));
+    }
+    const std::int64_t total = static_cast<std::int64_t>(rows.size());
+    Json data{{"page", page}, {"total", total}, {"total_page", (total + perPage - 1) / perPage}, {"items", items}};
+    data[sent ? "total_send_quantity" : "total_receive_quantity"] = quantity;
+    data[sent ? "total_send_points" : "total_receive_points"] = points;
+    return data;
+}
+
+void RedpacketLedger::seedFixtures() {
+    // The walks' member (100861) has three pages of each list; its friends send and receive.
+    const char* friends[] = {"100864", "200501", "100862"};
+    const char* greetingsOf[] = {"吉祥如意！恭喜发财！", "生日快乐，天天开心！", "新年快乐，万事如意！",
+                                 "谢谢你的帮忙～", "恭喜发财！万事如意！"};
+    const double base = 1764547200.0;  // 2025-12-01
+    std::int64_t n = 0;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        auto add = [&](const std::string& sender, std::optional<std::string> receiver, int type, std::int64_t total,
+                       std::int64_t shares, const std::vector<std::string>& takers, bool expired) {
+            ++n;
+            const double created = base - static_cast<double>(n) * 5400;
+            // Fixture shares are even (the first takes the rest), so the records' totals are known.
+            std::vector<std::int64_t> amounts(static_cast<size_t>(shares), total / shares);
+            amounts.front() += total % shares;
+            Json left = Json::array();
+            for (size_t i = takers.size(); i < amounts.size(); ++i) left.push_back(amounts[i]);
+            SqlStatement(db,
+                         "INSERT INTO rp_packets (code, receive_code, sender, receiver, packet_type, total, shares, "
+                         "left_shares, greetings, password, created_at, expires_at, expired) VALUES "
+                         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .bind(1, "RPS" + std::to_string(1000 + n))
+                .bind(2, "RCS" + std::to_string(500000 + n))
+                .bind(3, sender)
+                .bind(4, receiver)
+                .bind(5, type)
+                .bind(6, total)
+                .bind(7, shares)
+                .bind(8, left.dump())
+                .bind(9, greetingsOf[n % 5])
+                .bind(10, type == 3 ? std::optional<std::string>("6600" + std::to_string(1000 + n)) : std::nullopt)
+                .bind(11, static_cast<std::int64_t>(created))
+                .bind(12, static_cast<std::int64_t>(expired ? created + kLifetime : kSeedNever))
+                .bind(13, expired ? 1 : 0)
+                .run();
+            const std::int64_t id = sqlite3_last_insert_rowid(db);
+            for (size_t i = 0; i < takers.size(); ++i)
+                SqlStatement(db, "INSERT INTO rp_receipts (packet_id, member, amount, got_at) VALUES (?, ?, ?, ?)")
+                    .bind(1, id)
+                    .bind(2, takers[i])
+                    .bind(3, amounts[i])
+                    .bind(4, static_cast<std::int64_t>(created + 600 * static_cast<double>(i + 1)))
+                    .run();
+        };
+        for (int i = 0; i < 24; ++i) {
+            const std::string f = friends[i % 3];
+            // Sent by 100861: to one friend (received, waiting, expired) and group packets.
+            if (i % 4 == 3) {
+                std::vector<std::string> takers{"100864"};
+                if (i % 8 == 3) takers = {"100864", "200501", "100862"};
+                add("100861", std::nullopt, 3, 30 + i, 3, takers, i == 15 && takers.size() < 3);
+            } else {
+                bool expired = i % 6 == 4;
+                bool received = !expired && i % 4 == 0;
+                add("100861", f, 1, 10 + 5 * i, 1, received ? std::vector<std::string>{f} : std::vector<std::string>{},
+                    expired);
+            }
+            // Received by 100861: group packets it opened and packets to it (received, waiting, expired).
+            if (i % 5 == 2) add(f, std::nullopt, 3, 60 + i, 3, {"100861"}, false);
+            bool expired = i % 7 == 5;
+            bool received = !expired && i % 3 != 1;
+            add(f, std::string("100861"), 1, 8 + 3 * i, 1,
+                received ? std::vector<std::string>{"100861"} : std::vector<std::string>{}, expired);
+        }
+        SqlStatement(db, "INSERT OR REPLACE INTO rp_meta (key, value) VALUES ('seeded', '1')").run();
+    });
+}
+
+}  // namespace sandbox

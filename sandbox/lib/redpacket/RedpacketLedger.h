@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sandbox {
+
+class Server;
+
+// The portal's red packets: packets, their shares and receipts, kept in the mall's SQLite beside
+// the orders. Coupons move only here: a packet takes its total from the sender's balance when it
+// is made, a receipt adds its share to the receiver's, an expired packet gives back what nobody
+// took. Every amount comes from this state, never from a client.
+class RedpacketLedger {
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit RedpacketLedger(Server& server);
+
+    struct Outcome {
+        int status = 200;
+        std::string message;
+        Json data;
+    };
+
+    // A packet to the member owning `phone`, or a group packet of `shares` shares.
+    Outcome sendToFriend(const std::string& sender, const std::string& phone, std::int64_t total,
+                         const std::string& greetings);
+    Outcome sendGroup(const std::string& sender, std::int64_t total, std::int64_t shares, const std::string& greetings);
+    // By a group packet's password or a waiting packet's receive code.
+    Outcome receiveByPassword(const std::string& member, const std::string& password);
+    Outcome receiveByCode(const std::string& member, const std::string& receiveCode);
+    Outcome detail(const std::string& member, const std::string& code);
+    // A page (from 1) of the member's received or sent packets with the list's totals.
+    Json page(const std::string& member, bool sent, std::int64_t page, std::int64_t perPage);
+
+    // The member's cash coupons as the portal holds them.
+    std::int64_t balance(const std::string& member) const;
+
+private:
+    struct Packet;
+    void ensureOpen();
+    void expireDue();
+    void seedFixtures();
+    void move(const std::string& member, std::int64_t delta, const std::string& why);
+    std::optional<Packet> packetWhere(const std::string& column, const std::string& value);
+    Outcome receive(const std::string& member, Packet p);
+    Json packetJson(const Packet& p, const std::string& viewer);
+    std::string displayName(const std::string& member) const;
+    std::string phoneOf(const std::string& member) const;
+    std::string timeText(double t) const;
+
+    Server& server_;
+    bool open_ = false;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Rect.h"
+
+namespace ui {
+class Button;
+class Label;
+class NavigationController;
+class View;
+class ViewController;
+}  // namespace ui
+
+// Small pieces the red-packet screens share.
+namespace redpacket {
+
+// The alert "提示" with one "确定".
+void alert(const std::string& message);
+// A custom button with stretched backgrounds (normal and, when given, highlighted).
+std::shared_ptr<ui::Button> imageButton(const gfx::Rect& frame, const std::string& title, const std::string& normal,
+                                        const std::string& highlighted, double cap);
+void setBackgrounds(ui::Button& button, const std::string& normal, const std::string& highlighted, double cap);
+std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, double size, const gfx::Color& color,
+                                 int alignment = 0);
+// The member's cash coupons as the stored record holds them.
+int64_t storedBalance();
+// "帐户可用现金券:%ld".
+std::string balanceLine(int64_t balance);
+// Pops to the red-packet home nearest the top of the stack; nothing when none is on it.
+bool popToHome(ui::NavigationController* nav);
+// Scales a frame of the 320-point design to the screen's width (x, y, width and height).
+gfx::Rect scaled(const gfx::Rect& r);
+// Lays a label's height out to its text within its width; returns the text's height.
+double fitHeight(ui::Label& label);
+
+}  // namespace redpacket
+
+namespace gfx {
+class Image;
+}
+namespace sdk {
+class ShareServiceDelegate;
+}
+
+namespace redpacket {
+// Shares a picture through the share service's sheet (QQ, WeChat friends and moments, microblog).
+void sharePicture(const gfx::Image& picture, std::weak_ptr<sdk::ShareServiceDelegate> delegate);
+}  // namespace redpacket
