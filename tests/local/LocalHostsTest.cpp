@@ -491,7 +491,8 @@ TEST_F(LocalHosts, OrdersAndTheirPaymentSurviveARestart) {
 
     restart();
     signInHere("100861");  // sessions live in memory only
-    EXPECT_EQ(text(payStatus(o2o), "Remark"), "订单未支付");
+    auto unpaid = payStatus(o2o);
+    EXPECT_EQ(text(unpaid, "Remark"), "订单未支付") << unpaid.dump();
     ASSERT_TRUE(server->payableOrders().find(payId));
     EXPECT_EQ(server->payableOrders().find(payId)->amountCents, 3000);
     payAtCashier(payId);

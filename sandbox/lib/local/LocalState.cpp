@@ -157,8 +157,8 @@ const Json* LocalState::table(const std::string& merId, const std::string& table
 
 const Json* LocalState::sight(const std::string& merId) { return findIn(travel(), "sights", "merId", merId); }
 
-void LocalState::prepare(sqlite3* db) {
-    if (prepared_) return;
+std::vector<LocalState::Unoffered> LocalState::prepare(sqlite3* db) {
+    if (prepared_) return {};
     char* error = nullptr;
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string why = error ? error : "failed";
@@ -166,10 +166,30 @@ void LocalState::prepare(sqlite3* db) {
         throw std::runtime_error(why);
     }
     prepared_ = true;
+    // The cashier keeps its payable orders across a restart, but not their hooks: a local order paid
+    // after one is found by its payment id.
+    std::weak_ptr<LocalState> weak = weak_from_this();
+    server_.payableOrders().onPaid(8, [weak](const PayableOrder& po) {
+        auto s = weak.lock();
+        if (!s) return;
+        std::string o2o;
+        s->withDb([&](sqlite3* db) {
+            SqlStatement q(db, "SELECT o2o FROM local_orders WHERE c2b_id = ?");
+            q.bind(1, po.orderId);
+            if (q.step()) o2o = q.text(0);
+        });
+        if (!o2o.empty()) s->markPaid(o2o);
+    });
+    // Unpaid orders the cashier does not know (a state file from before it kept them) are offered
+    // once the database is free again.
+    std::vector<Unoffered> late;
     SqlStatement q(db,
                    "SELECT o2o, c2b_id, c2b_trade, user_id, amount_cents, coupons FROM local_orders "
                    "WHERE status = 0 AND amount_cents > 0");
-    while (q.step()) offerAtCashier(q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5));
+    while (q.step())
+        if (!server_.payableOrders().find(q.text(1)))
+            late.push_back({q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5)});
+    return late;
 }
 
 void LocalState::offerAtCashier(const std::string& o2o, const std::string& payId, const std::string& trade,
@@ -204,10 +224,12 @@ void LocalState::markPaid(const std::string& o2o) {
 }
 
 void LocalState::withDb(const std::function<void(sqlite3*)>& fn) {
+    std::vector<Unoffered> late;
     server_.mallState().withDatabase([&](sqlite3* db) {
-        prepare(db);
+        late = prepare(db);
         fn(db);
     });
+    for (const auto& o : late) offerAtCashier(o.o2o, o.payId, o.trade, o.userId, o.amount, o.coupons);
 }
 
 std::int64_t LocalState::couponBalance(const std::string& userId) {

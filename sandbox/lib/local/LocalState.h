@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -50,13 +51,18 @@ public:
     // Marks an order paid; its cash coupons are spent then, once.
     void markPaid(const std::string& o2o);
     // Makes an order payable at the cashier (local services, cashier type 8); paying it in full
-    // marks it paid here. Unpaid orders are offered again when the state is opened after a restart.
+    // marks it paid here, after a restart too.
     void offerAtCashier(const std::string& o2o, const std::string& payId, const std::string& trade,
                         const std::string& userId, Cents amount, std::int64_t coupons);
 
 private:
+    struct Unoffered {
+        std::string o2o, payId, trade, userId;
+        Cents amount = 0;
+        std::int64_t coupons = 0;
+    };
     void load();
-    void prepare(sqlite3* db);
+    std::vector<Unoffered> prepare(sqlite3* db);
     Server& server_;
     std::once_flag loaded_;
     Json merchants_, billiards_, travel_;
