@@ -3,6 +3,7 @@
 #include "core/TextSizing.h"
 #include "flight/FlightTexts.h"
 #include "kit/MainScreen.h"
+#include "kit/widgets/RWPopoverView.h"
 #include "platform/ca/Animation.h"
 #include "platform/ca/Layer.h"
 #include "platform/ca/Transaction.h"
@@ -15,34 +16,6 @@
 #include "platform/ui/Window.h"
 
 namespace {
-
-std::shared_ptr<ca::Animation> rulesColourAnimation(double fromAlpha, double toAlpha) {
-    auto a = ca::BasicAnimation::create("backgroundColor");
-    a->fromValue = gfx::Color::black().withAlpha(fromAlpha);
-    a->toValue = gfx::Color::black().withAlpha(toAlpha);
-    a->removedOnCompletion = false;
-    a->fillMode = ca::FillMode::Both;
-    return a;
-}
-
-// The panel tilted back 30 degrees in perspective, smaller, lower and clear.
-std::shared_ptr<ca::Animation> rulesPanelAnimation(bool show) {
-    gfx::Transform3D perspective;
-    perspective.m34 = -0.002;
-    gfx::Transform3D tilted = perspective.rotated(-gfx::kPi / 6, 1, 0, 0);
-    auto part = [&](const char* key, ca::AnimValue hidden, ca::AnimValue shown) {
-        auto a = ca::BasicAnimation::create(key);
-        a->fromValue = show ? hidden : shown;
-        a->toValue = show ? shown : hidden;
-        return a;
-    };
-    auto group = ca::AnimationGroup::create();
-    group->animations = {part("transform", tilted, gfx::Transform3D()), part("transform.scale", 0.9, 1.0),
-                         part("transform.translation.y", 50.0, 0.0), part("opacity", 0.0, 1.0)};
-    group->removedOnCompletion = false;
-    group->fillMode = ca::FillMode::Both;
-    return group;
-}
 
 std::shared_ptr<ui::Label> barLabel(const gfx::Rect& frame, double size, gfx::Color color) {
     auto l = ui::Label::create(frame);
@@ -223,18 +196,18 @@ void KXFightCabinRTRulesView::dismiss() {
 }
 
 std::shared_ptr<ca::Animation> KXFightCabinRTRulesView::dimingAnimation() {
-    if (!diming_) diming_ = rulesColourAnimation(0, 0.4);
+    if (!diming_) diming_ = popover::dimming(0, 0.4);
     return diming_;
 }
 std::shared_ptr<ca::Animation> KXFightCabinRTRulesView::lightingAnimation() {
-    if (!lighting_) lighting_ = rulesColourAnimation(0.4, 0);
+    if (!lighting_) lighting_ = popover::dimming(0.4, 0);
     return lighting_;
 }
 std::shared_ptr<ca::Animation> KXFightCabinRTRulesView::showMenuAnimation() {
-    if (!showMenu_) showMenu_ = rulesPanelAnimation(true);
+    if (!showMenu_) showMenu_ = popover::panel(true);
     return showMenu_;
 }
 std::shared_ptr<ca::Animation> KXFightCabinRTRulesView::dismissMenuAnimation() {
-    if (!dismissMenu_) dismissMenu_ = rulesPanelAnimation(false);
+    if (!dismissMenu_) dismissMenu_ = popover::panel(false);
     return dismissMenu_;
 }

@@ -10,9 +10,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
-namespace {
+namespace popover {
 
-std::shared_ptr<ca::Animation> colourAnimation(double fromAlpha, double toAlpha) {
+std::shared_ptr<ca::Animation> dimming(double fromAlpha, double toAlpha) {
     auto a = ca::BasicAnimation::create("backgroundColor");
     a->fromValue = gfx::Color::black().withAlpha(fromAlpha);
     a->toValue = gfx::Color::black().withAlpha(toAlpha);
@@ -21,8 +21,7 @@ std::shared_ptr<ca::Animation> colourAnimation(double fromAlpha, double toAlpha)
     return a;
 }
 
-// The menu tilted back 30 degrees in perspective, smaller, lower and clear.
-std::shared_ptr<ca::Animation> menuAnimation(bool show) {
+std::shared_ptr<ca::Animation> panel(bool show) {
     gfx::Transform3D perspective;
     perspective.m34 = -0.002;
     gfx::Transform3D tilted = perspective.rotated(-gfx::kPi / 6, 1, 0, 0);
@@ -40,7 +39,7 @@ std::shared_ptr<ca::Animation> menuAnimation(bool show) {
     return group;
 }
 
-}  // namespace
+}  // namespace popover
 
 std::shared_ptr<RWPopoverView> RWPopoverView::createWithPointBgImagePopoverItem(
     gfx::Point point, const gfx::Image& bgImage, const std::vector<std::shared_ptr<RWPopoverItem>>& items) {
@@ -146,19 +145,19 @@ void RWPopoverView::addItemWithView(const std::shared_ptr<ui::View>& view) {
 }
 
 std::shared_ptr<ca::Animation> RWPopoverView::dimingAnimation() {
-    if (!diming_) diming_ = colourAnimation(0, 0.4);
+    if (!diming_) diming_ = popover::dimming(0, 0.4);
     return diming_;
 }
 std::shared_ptr<ca::Animation> RWPopoverView::lightingAnimation() {
-    if (!lighting_) lighting_ = colourAnimation(0.4, 0);
+    if (!lighting_) lighting_ = popover::dimming(0.4, 0);
     return lighting_;
 }
 std::shared_ptr<ca::Animation> RWPopoverView::showMenuAnimation() {
-    if (!showMenu_) showMenu_ = menuAnimation(true);
+    if (!showMenu_) showMenu_ = popover::panel(true);
     return showMenu_;
 }
 std::shared_ptr<ca::Animation> RWPopoverView::dismissMenuAnimation() {
-    if (!dismissMenu_) dismissMenu_ = menuAnimation(false);
+    if (!dismissMenu_) dismissMenu_ = popover::panel(false);
     return dismissMenu_;
 }
 

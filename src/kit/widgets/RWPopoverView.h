@@ -13,6 +13,15 @@ class Animation;
 }
 class RWPopoverItem;
 
+// How popovers come and go, for any popup over the dimmed screen that shows the same way.
+namespace popover {
+// The screen's dimming: black from one alpha to another, held at its end.
+std::shared_ptr<ca::Animation> dimming(double fromAlpha, double toAlpha);
+// The panel tilted back 30 degrees in perspective, smaller, lower and clear, going to (show) or
+// coming from its place; held at its end.
+std::shared_ptr<ca::Animation> panel(bool show);
+}  // namespace popover
+
 class RWPopoverViewDelegate {
 public:
     virtual ~RWPopoverViewDelegate() = default;

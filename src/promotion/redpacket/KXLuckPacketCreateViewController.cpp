@@ -1,13 +1,10 @@
 #include "promotion/redpacket/KXLuckPacketCreateViewController.h"
 
-#include "HttpKit/User/KXGetUserInfoRequest.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
 #include "kit/MainScreen.h"
 #include "platform/ca/Layer.h"
-#include "platform/foundation/Timer.h"
 #include "platform/gfx/ImageCatalog.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
@@ -22,18 +19,10 @@ namespace {
 constexpr const char* kLuckGreeting = "恭喜发财！万事如意！";
 constexpr int64_t kMostShares = 50;
 
+// The count fields stand on a tinted box, so each gets its own white.
 std::shared_ptr<ui::TextField> amountField(const gfx::Rect& frame, const std::string& placeholder) {
-    auto f = ui::TextField::create(frame);
-    f->setPlaceholder(placeholder);
-    f->keyboardType = ui::KeyboardType::NumberPad;
-    f->textAlignment = gfx::TextAlignment::Right;
+    auto f = redpacket::amountField(frame, placeholder);
     f->setBackgroundColor(gfx::Color::white());
-    f->layer()->setCornerRadius(4);
-    f->setClipsToBounds(true);
-    f->leftView = ui::View::create(gfx::Rect{0, 0, 10, 10});
-    f->rightView = ui::View::create(gfx::Rect{0, 0, 10, 10});
-    f->leftViewMode = ui::TextFieldViewMode::Always;
-    f->rightViewMode = ui::TextFieldViewMode::Always;
     return f;
 }
 }  // namespace
@@ -42,21 +31,9 @@ KXLuckPacketCreateViewController::KXLuckPacketCreateViewController() {
     pageName = "PageKXLuckPacketCreateViewController";
 }
 
-KXLuckPacketCreateViewController::~KXLuckPacketCreateViewController() {
-    if (sendRequest) sendRequest->cancel();
-    if (infoRequest) infoRequest->cancel();
-}
-
 void KXLuckPacketCreateViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    setView(v);
-    scrollView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    scrollView->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    scrollView->setContentSize({w, h + 1});
+    scrollView = redpacket::formScrollPage(*this);
     scrollView->setDelegate(weakSelf<KXLuckPacketCreateViewController>());
-    v->addSubview(scrollView);
 
     inputView = ui::View::create(redpacket::scaled({15, 16, 290, 106}));
     inputView->setBackgroundColor(gfx::Color::rgb255(250, 236, 214));
@@ -75,12 +52,7 @@ void KXLuckPacketCreateViewController::loadView() {
     numField->delegate = weakSelf<KXLuckPacketCreateViewController>();
     inputView->addSubview(numField);
 
-    grayView = KXPlaceholderTextView::create(redpacket::scaled({15, 136, 290, 80}));
-    grayView->font = gfx::Font::system(15);
-    grayView->setBackgroundColor(gfx::Color::white());
-    grayView->layer()->setCornerRadius(4);
-    grayView->setClipsToBounds(true);
-    grayView->setPlaceholder(kLuckGreeting);
+    grayView = redpacket::greetingView(redpacket::scaled({15, 136, 290, 80}), kLuckGreeting);
     grayView->setDelegate(weakSelf<KXLuckPacketCreateViewController>());
     grayView->testId = "luck.greeting";
     scrollView->addSubview(grayView);
@@ -109,20 +81,8 @@ void KXLuckPacketCreateViewController::viewDidLoad() {
     commitBtn->setEnabled(false);
 }
 
-void KXLuckPacketCreateViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    updateInfo();
-}
-
-void KXLuckPacketCreateViewController::updateInfo() {
-    auto weak = weakSelf<KXLuckPacketCreateViewController>();
-    redpacket::refreshBalance(*this, infoRequest, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->balanceLab->setText(redpacket::balanceLine(redpacket::storedBalance()));
-        self->updateCommitButton(fnd::longLongValue(self->totalField->text()),
-                                 fnd::longLongValue(self->numField->text()));
-    });
+void KXLuckPacketCreateViewController::balanceRefreshed() {
+    updateCommitButton(fnd::longLongValue(totalField->text()), fnd::longLongValue(numField->text()));
 }
 
 void KXLuckPacketCreateViewController::updateCommitButton(int64_t total, int64_t count) {
@@ -150,13 +110,6 @@ bool KXLuckPacketCreateViewController::textFieldShouldChangeCharactersInRange(ui
 void KXLuckPacketCreateViewController::textFieldDidBeginEditing(ui::TextField& field) {
     scrollView->setContentOffset({0, field.superview() == inputView ? inputView->frame().y() : field.frame().y()});
 }
-
-bool KXLuckPacketCreateViewController::textViewShouldChangeTextInRange(ui::TextView& view, ui::TextRange range,
-                                                                       const std::string& text) {
-    return redpacket::acceptsGreeting(ui::TextRange::replace(view.text(), range, text), text);
-}
-
-void KXLuckPacketCreateViewController::textViewDidChange(ui::TextView&) { grayView->refreshPlaceholder(); }
 
 void KXLuckPacketCreateViewController::textViewDidBeginEditing(ui::TextView&) {
     scrollView->setContentOffset({0, grayView->frame().y()});
@@ -186,16 +139,7 @@ void KXLuckPacketCreateViewController::createPacket() {
     sendRequest->greetings = grayView->text().empty() ? std::string(kLuckGreeting) : grayView->text();
     auto user = KXUserInfo::getUserInfo();
     if (user && user->mobilePhone) sendRequest->phone_num = *user->mobilePhone;
-    auto weak = weakSelf<KXLuckPacketCreateViewController>();
-    redpacket::sendBehindCoins(
-        sendRequest, *this,
-        [weak](bool busy) {
-            if (auto self = weak.lock()) self->isSending = busy;
-        },
-        delayed_,
-        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-            if (auto self = weak.lock()) self->updateWithRespone(r, e);
-        });
+    sendPacket([this](const RequestResult& r, const std::optional<fnd::Error>& e) { updateWithRespone(r, e); });
 }
 
 void KXLuckPacketCreateViewController::updateWithRespone(const RequestResult& result,
@@ -212,29 +156,9 @@ void KXLuckPacketCreateViewController::updateWithRespone(const RequestResult& re
     if (auto nav = navigationController()) nav->pushViewController(page, true);
 }
 
-void KXLuckPacketCreateViewController::backToRootViewController() {
-    if (!checkIsFilled()) {
-        KXMallViewBaseController::backToRootViewController();
-        return;
-    }
-    auto ask = ui::AlertView::createWith("提示", "是否放弃正在编辑的红包?", {}, std::string("取消"), {"确定"});
-    auto weak = weakSelf<KXLuckPacketCreateViewController>();
-    ask->showWithCompletion([weak](ui::AlertView&, int index) {
-        auto self = weak.lock();
-        if (!self || index != 1) return;
-        if (auto nav = self->navigationController()) nav->popViewController(true);
-    });
-}
-
 void KXSendLuckPacketViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    v->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    setView(v);
-    scrollView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    if (screen.height() <= 480) scrollView->setContentSize({320, 504});
-    v->addSubview(scrollView);
+    scrollView = redpacket::creamScrollPage(*this);
+    if (MainScreen::bounds().height() <= 480) scrollView->setContentSize({320, 504});
     auto packet = ui::ImageView::create(gfx::imageNamed("t_chai_hb"));
     packet->setFrame(redpacket::scaled({85, 30, 150, 190}));
     scrollView->addSubview(packet);
@@ -273,14 +197,8 @@ void KXSendLuckPacketViewController::backToRootViewController() {
 KXRPCodeGenerateViewController::KXRPCodeGenerateViewController() { pageName = "PageKXRPCodeGenerateViewController"; }
 
 void KXRPCodeGenerateViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    v->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    setView(v);
-    scrollView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    if (screen.height() <= 480) scrollView->setContentSize({320, 490});
-    v->addSubview(scrollView);
+    scrollView = redpacket::creamScrollPage(*this);
+    if (MainScreen::bounds().height() <= 480) scrollView->setContentSize({320, 490});
     contentView = ui::View::create(redpacket::scaled({20, 20, 280, 300}));
     contentView->setBackgroundColor(gfx::Color::rgb255(235, 56, 37));
     contentView->layer()->setCornerRadius(8);

@@ -137,13 +137,7 @@ KXRecvRetpacketViewController::~KXRecvRetpacketViewController() {
 }
 
 void KXRecvRetpacketViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    v->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    setView(v);
-    scrollView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    v->addSubview(scrollView);
+    scrollView = redpacket::creamScrollPage(*this);
     nameLab = redpacket::label(redpacket::scaled({15, 24, 290, 26}), "", 18, gfx::Color::whiteLevel(0.2), 1);
     scrollView->addSubview(nameLab);
     descLab = redpacket::label(redpacket::scaled({30, 60, 260, 40}), "", 15, gfx::Color::whiteLevel(0.4), 1);
@@ -158,8 +152,10 @@ void KXRecvRetpacketViewController::loadView() {
         if (auto self = weak.lock()) self->recvRedpacket();
     });
     scrollView->addSubview(recvBtn);
-    footerView = ui::ImageView::create(gfx::Rect{0, h - 60 * MainScreen::factor(), w, 60 * MainScreen::factor()});
-    v->addSubview(footerView);
+    const auto page = view()->bounds();
+    footerView = ui::ImageView::create(
+        gfx::Rect{0, page.height() - 60 * MainScreen::factor(), page.width(), 60 * MainScreen::factor()});
+    view()->addSubview(footerView);
 }
 
 void KXRecvRetpacketViewController::viewDidLoad() {
@@ -198,13 +194,7 @@ void KXRecvRetpacketViewController::recvRedpacket() {
 }
 
 void KXRPRecvFailedResultViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    v->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    setView(v);
-    contentView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    v->addSubview(contentView);
+    contentView = redpacket::creamScrollPage(*this);
     nameLab = redpacket::label(redpacket::scaled({15, 20, 290, 26}), "", 18, gfx::Color::whiteLevel(0.2), 1);
     contentView->addSubview(nameLab);
     descLab = redpacket::label(redpacket::scaled({30, 52, 260, 40}), "", 15, gfx::Color::whiteLevel(0.4), 1);
@@ -287,13 +277,7 @@ KXRedpacketDetailViewController::~KXRedpacketDetailViewController() {
 }
 
 void KXRedpacketDetailViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    v->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    setView(v);
-    contentView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    v->addSubview(contentView);
+    contentView = redpacket::creamScrollPage(*this);
     nameLab = redpacket::label(redpacket::scaled({15, 18, 290, 26}), "", 18, gfx::Color::whiteLevel(0.2), 1);
     contentView->addSubview(nameLab);
     descLab = redpacket::label(redpacket::scaled({30, 50, 260, 40}), "", 15, gfx::Color::whiteLevel(0.4), 1);

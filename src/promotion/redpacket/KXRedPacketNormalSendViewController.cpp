@@ -101,21 +101,9 @@ KXRedPacketNormalSendViewController::KXRedPacketNormalSendViewController() {
     pageName = "PageKXRedPacketNormalSendViewController";
 }
 
-KXRedPacketNormalSendViewController::~KXRedPacketNormalSendViewController() {
-    if (sendRequest) sendRequest->cancel();
-    if (infoRequest) infoRequest->cancel();
-}
-
 void KXRedPacketNormalSendViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    setView(v);
-    contentView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    contentView->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    contentView->setContentSize({w, h + 1});
+    contentView = redpacket::formScrollPage(*this);
     contentView->setDelegate(weakSelf<KXRedPacketNormalSendViewController>());
-    v->addSubview(contentView);
 
     nameLab = redpacket::label(redpacket::scaled({15, 16, 290, 22}), "", 16, gfx::Color::whiteLevel(0.2));
     contentView->addSubview(nameLab);
@@ -125,26 +113,12 @@ void KXRedPacketNormalSendViewController::loadView() {
     contentView->addSubview(inputView);
     auto caption = redpacket::label(redpacket::scaled({10, 0, 80, 48}), "现金券", 16, gfx::Color::whiteLevel(0.2));
     inputView->addSubview(caption);
-    totalField = ui::TextField::create(redpacket::scaled({90, 4, 196, 40}));
-    totalField->setPlaceholder("请输入现金券数");
-    totalField->keyboardType = ui::KeyboardType::NumberPad;
-    totalField->textAlignment = gfx::TextAlignment::Right;
-    totalField->layer()->setCornerRadius(4);
-    totalField->setClipsToBounds(true);
-    totalField->leftView = ui::View::create(gfx::Rect{0, 0, 10, 10});
-    totalField->rightView = ui::View::create(gfx::Rect{0, 0, 10, 10});
-    totalField->leftViewMode = ui::TextFieldViewMode::Always;
-    totalField->rightViewMode = ui::TextFieldViewMode::Always;
+    totalField = redpacket::amountField(redpacket::scaled({90, 4, 196, 40}), "请输入现金券数");
     totalField->delegate = weakSelf<KXRedPacketNormalSendViewController>();
     totalField->testId = "redpacket.amount";
     inputView->addSubview(totalField);
 
-    grayView = KXPlaceholderTextView::create(redpacket::scaled({15, 112, 290, 80}));
-    grayView->font = gfx::Font::system(15);
-    grayView->setBackgroundColor(gfx::Color::white());
-    grayView->layer()->setCornerRadius(4);
-    grayView->setClipsToBounds(true);
-    grayView->setPlaceholder(kNormalGreeting);
+    grayView = redpacket::greetingView(redpacket::scaled({15, 112, 290, 80}), kNormalGreeting);
     grayView->setDelegate(weakSelf<KXRedPacketNormalSendViewController>());
     grayView->testId = "redpacket.greeting";
     contentView->addSubview(grayView);
@@ -181,19 +155,8 @@ void KXRedPacketNormalSendViewController::viewDidLoad() {
     balanceLab->setText(redpacket::balanceLine(redpacket::storedBalance()));
 }
 
-void KXRedPacketNormalSendViewController::viewWillAppear(bool animated) {
-    KXMallViewBaseController::viewWillAppear(animated);
-    updateInfo();
-}
-
-void KXRedPacketNormalSendViewController::updateInfo() {
-    auto weak = weakSelf<KXRedPacketNormalSendViewController>();
-    redpacket::refreshBalance(*this, infoRequest, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->balanceLab->setText(redpacket::balanceLine(redpacket::storedBalance()));
-        self->updateCommitButton(fnd::longLongValue(self->totalField->text()), false, 0);
-    });
+void KXRedPacketNormalSendViewController::balanceRefreshed() {
+    updateCommitButton(fnd::longLongValue(totalField->text()), false, 0);
 }
 
 void KXRedPacketNormalSendViewController::updateCommitButton(int64_t amount, bool fromTyping, int64_t oldAmount) {
@@ -218,13 +181,6 @@ bool KXRedPacketNormalSendViewController::textFieldShouldChangeCharactersInRange
     updateCommitButton(fnd::longLongValue(candidate), true, fnd::longLongValue(field.text()));
     return true;
 }
-
-bool KXRedPacketNormalSendViewController::textViewShouldChangeTextInRange(ui::TextView& view, ui::TextRange range,
-                                                                          const std::string& text) {
-    return redpacket::acceptsGreeting(ui::TextRange::replace(view.text(), range, text), text);
-}
-
-void KXRedPacketNormalSendViewController::textViewDidChange(ui::TextView&) { grayView->refreshPlaceholder(); }
 
 void KXRedPacketNormalSendViewController::textViewDidBeginEditing(ui::TextView&) {
     contentView->setContentOffset({0, grayView->frame().y()});
@@ -280,16 +236,7 @@ void KXRedPacketNormalSendViewController::send(const std::string& phone, int64_t
     sendRequest->greetings = greetings;
     sendRequest->phone_num = phone;
     sendRequest->type = 1;
-    auto weak = weakSelf<KXRedPacketNormalSendViewController>();
-    redpacket::sendBehindCoins(
-        sendRequest, *this,
-        [weak](bool busy) {
-            if (auto self = weak.lock()) self->isSending = busy;
-        },
-        delayed_,
-        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-            if (auto self = weak.lock()) self->updateWithResponse(r, e);
-        });
+    sendPacket([this](const RequestResult& r, const std::optional<fnd::Error>& e) { updateWithResponse(r, e); });
 }
 
 void KXRedPacketNormalSendViewController::updateWithResponse(const RequestResult&,
@@ -304,33 +251,13 @@ void KXRedPacketNormalSendViewController::updateWithResponse(const RequestResult
     if (auto nav = navigationController()) nav->pushViewController(done, true);
 }
 
-void KXRedPacketNormalSendViewController::backToRootViewController() {
-    if (!checkIsFilled()) {
-        KXMallViewBaseController::backToRootViewController();
-        return;
-    }
-    auto ask = ui::AlertView::createWith("提示", "是否放弃正在编辑的红包?", {}, std::string("取消"), {"确定"});
-    auto weak = weakSelf<KXRedPacketNormalSendViewController>();
-    ask->showWithCompletion([weak](ui::AlertView&, int index) {
-        auto self = weak.lock();
-        if (!self || index != 1) return;
-        if (auto nav = self->navigationController()) nav->popViewController(true);
-    });
-}
-
 KXRPNormalCompleteViewController::KXRPNormalCompleteViewController() {
     pageName = "PageKXRPNormalCompleteViewController";
 }
 
 void KXRPNormalCompleteViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    const double w = screen.width(), h = screen.height() - 64;
-    auto v = ui::View::create(gfx::Rect{0, 0, w, h});
-    v->setBackgroundColor(gfx::Color::rgb255(255, 253, 244));
-    setView(v);
-    scrollView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
-    if (screen.height() <= 480) scrollView->setContentSize({w, 504});
-    v->addSubview(scrollView);
+    scrollView = redpacket::creamScrollPage(*this);
+    if (MainScreen::bounds().height() <= 480) scrollView->setContentSize({scrollView->frame().width(), 504});
     auto packet = ui::ImageView::create(gfx::imageNamed("t_chai_hb"));
     packet->setFrame(redpacket::scaled({85, 30, 150, 190}));
     scrollView->addSubview(packet);

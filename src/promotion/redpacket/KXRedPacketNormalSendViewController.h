@@ -6,11 +6,9 @@
 #include "HttpKit/Promotion/KXRedpacketRequests.h"
 #include "kit/KXMallViewBaseController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
+#include "promotion/redpacket/KXRedpacketSendForm.h"
 
 class KXGetUserInfoRequest;
-class KXPlaceholderTextView;
 namespace fnd {
 class Timer;
 }
@@ -21,51 +19,38 @@ class Label;
 
 // "普通红包": cash coupons of the member's balance to one friend, with a greeting. The coin
 // animation covers the window for at least 2 s while the packet is made.
-class KXRedPacketNormalSendViewController : public KXMallViewBaseController,
-                                            public ui::TextFieldDelegate,
-                                            public ui::TextViewDelegate {
+class KXRedPacketNormalSendViewController : public KXRedpacketSendForm {
     FND_CREATE(KXRedPacketNormalSendViewController)
 public:
     KXRedPacketNormalSendViewController();
-    ~KXRedPacketNormalSendViewController() override;
 
     std::optional<std::string> mob_phone;
     std::optional<std::string> name;
 
     std::shared_ptr<ui::ScrollView> contentView;
-    std::shared_ptr<ui::View> inputView;
-    std::shared_ptr<ui::TextField> totalField;
-    std::shared_ptr<KXPlaceholderTextView> grayView;
-    std::shared_ptr<ui::Button> commitBtn;
-    std::shared_ptr<ui::Label> nameLab, balanceLab;
-    std::shared_ptr<KXSendRedpacketReq> sendRequest;
-    std::shared_ptr<KXGetUserInfoRequest> infoRequest;
-    bool isSending = false;
+    std::shared_ptr<ui::Label> nameLab;
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     void completeAction();
-    void updateInfo();
     void updateWithResponse(const RequestResult& result, const std::optional<fnd::Error>& error);
-    bool checkIsFilled() const;
-    void backToRootViewController() override;
+    bool checkIsFilled() const override;
     // The receiver line's filled-in part.
     std::string receiverText() const;
 
     bool textFieldShouldChangeCharactersInRange(ui::TextField&, ui::TextRange range,
                                                 const std::string& replacement) override;
-    bool textViewShouldChangeTextInRange(ui::TextView&, ui::TextRange range, const std::string& text) override;
-    void textViewDidChange(ui::TextView&) override;
     void textViewDidBeginEditing(ui::TextView&) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
+
+protected:
+    void balanceRefreshed() override;
 
 private:
     void send(const std::string& phone, int64_t amount, const std::string& greetings);
     void askForNumber(int64_t amount, const std::string& greetings);
     void updateCommitButton(int64_t amount, bool fromTyping, int64_t oldAmount);
-    std::shared_ptr<fnd::Timer> delayed_;
 };
 
 // "给朋友发红包": the packet is on its way; back to the red-packet home from here.

@@ -2,12 +2,16 @@
 
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
+#include "platform/ca/Layer.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "promotion/KXRedpacketsHomeViewController.h"
+#include "promotion/redpacket/KXPlaceholderTextView.h"
 
 namespace redpacket {
 
@@ -70,6 +74,70 @@ double fitHeight(ui::Label& label) {
     auto size = label.sizeThatFits({f.width(), 10000});
     label.setFrame({f.x(), f.y(), f.width(), size.height});
     return size.height;
+}
+
+namespace {
+const gfx::Color kCream = gfx::Color::rgb255(255, 253, 244);
+
+gfx::Rect pageFrame() {
+    auto screen = MainScreen::bounds();
+    return {0, 0, screen.width(), screen.height() - 64};
+}
+}  // namespace
+
+std::shared_ptr<ui::ScrollView> creamScrollPage(ui::ViewController& owner) {
+    const auto frame = pageFrame();
+    auto v = ui::View::create(frame);
+    v->setBackgroundColor(kCream);
+    owner.setView(v);
+    auto scroll = ui::ScrollView::create(frame);
+    v->addSubview(scroll);
+    return scroll;
+}
+
+std::shared_ptr<ui::ScrollView> formScrollPage(ui::ViewController& owner) {
+    const auto frame = pageFrame();
+    auto v = ui::View::create(frame);
+    owner.setView(v);
+    auto scroll = ui::ScrollView::create(frame);
+    scroll->setBackgroundColor(kCream);
+    scroll->setContentSize({frame.width(), frame.height() + 1});
+    v->addSubview(scroll);
+    return scroll;
+}
+
+std::shared_ptr<ui::TextField> amountField(const gfx::Rect& frame, const std::string& placeholder) {
+    auto f = ui::TextField::create(frame);
+    f->setPlaceholder(placeholder);
+    f->keyboardType = ui::KeyboardType::NumberPad;
+    f->textAlignment = gfx::TextAlignment::Right;
+    f->layer()->setCornerRadius(4);
+    f->setClipsToBounds(true);
+    f->leftView = ui::View::create(gfx::Rect{0, 0, 10, 10});
+    f->rightView = ui::View::create(gfx::Rect{0, 0, 10, 10});
+    f->leftViewMode = ui::TextFieldViewMode::Always;
+    f->rightViewMode = ui::TextFieldViewMode::Always;
+    return f;
+}
+
+std::shared_ptr<KXPlaceholderTextView> greetingView(const gfx::Rect& frame, const std::string& placeholder) {
+    auto g = KXPlaceholderTextView::create(frame);
+    g->font = gfx::Font::system(15);
+    g->setBackgroundColor(gfx::Color::white());
+    g->layer()->setCornerRadius(4);
+    g->setClipsToBounds(true);
+    g->setPlaceholder(placeholder);
+    return g;
+}
+
+void confirmDiscard(ui::ViewController& form) {
+    auto ask = ui::AlertView::createWith("提示", "是否放弃正在编辑的红包?", {}, std::string("取消"), {"确定"});
+    auto weak = std::weak_ptr<ui::ViewController>(form.self<ui::ViewController>());
+    ask->showWithCompletion([weak](ui::AlertView&, int index) {
+        auto self = weak.lock();
+        if (!self || index != 1) return;
+        if (auto nav = self->navigationController()) nav->popViewController(true);
+    });
 }
 
 }  // namespace redpacket

@@ -10,9 +10,12 @@ namespace ui {
 class Button;
 class Label;
 class NavigationController;
+class ScrollView;
+class TextField;
 class View;
 class ViewController;
 }  // namespace ui
+class KXPlaceholderTextView;
 
 // Small pieces the red-packet screens share.
 namespace redpacket {
@@ -35,6 +38,16 @@ bool popToHome(ui::NavigationController* nav);
 gfx::Rect scaled(const gfx::Rect& r);
 // Lays a label's height out to its text within its width; returns the text's height.
 double fitHeight(ui::Label& label);
+// The cream page under the navigation bar: sets the owner's view and returns the scroll view filling it.
+std::shared_ptr<ui::ScrollView> creamScrollPage(ui::ViewController& owner);
+// A form's page: the scroll view itself is cream and one point taller than the page, so it always drags.
+std::shared_ptr<ui::ScrollView> formScrollPage(ui::ViewController& owner);
+// A right-aligned number field with 10-point margins on both sides.
+std::shared_ptr<ui::TextField> amountField(const gfx::Rect& frame, const std::string& placeholder);
+// The white greeting box; the default greeting shows until the member types one.
+std::shared_ptr<KXPlaceholderTextView> greetingView(const gfx::Rect& frame, const std::string& placeholder);
+// Asks "是否放弃正在编辑的红包?"; "确定" pops the form.
+void confirmDiscard(ui::ViewController& form);
 
 }  // namespace redpacket
 
