@@ -36,5 +36,6 @@ void registerDeliveryRoutes(Server& server);  // delivery options of a store, ex
 void registerHotelRoutes(Server& server);     // hotel city list, districts and areas, hotel pictures
 // The hotel search, which shares the product search's path (business type "03").
 Json answerHotelSearch(const Context& ctx);
+Json answerHotelDetail(const Context& ctx);  // product detail with business type "03"
 
 }  // namespace sandbox
