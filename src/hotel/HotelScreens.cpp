@@ -1,5 +1,6 @@
 #include "hotel/HotelScreens.h"
 
+#include "hotel/HotelPlaceholders.h"
 #include "hotel/KXHotelMainViewController.h"
 #include "hotel/KXHotelOrderListViewController.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
@@ -32,6 +33,22 @@ void registerHotelScreens() {
             screen->checkInDate = it->get<std::string>();
         if (auto it = params.find("checkOutDate"); it != params.end() && it->is_string())
             screen->checkOutDate = it->get<std::string>();
+        return screen;
+    });
+    // Booking, facilities and reviews are still to come.
+    registry.add("KXHotelFillOrderViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXHotelFillOrderViewController::create(params);
+        applyTheme(*screen, params);
+        return screen;
+    });
+    registry.add("KXHotelInfoViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXHotelInfoViewController::create(params);
+        applyTheme(*screen, params);
+        return screen;
+    });
+    registry.add("KXHotelReviewViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXHotelReviewViewController::create(params);
+        applyTheme(*screen, params);
         return screen;
     });
 }

@@ -58,9 +58,7 @@ ui::MapCoordinate KXHotelMapViewController::placeInMapCoordinates() const {
     return location;
 }
 
-ui::MapCoordinate KXHotelMapViewController::searchCenter() const {
-    return toMap(sdk::bd09FromGcj02(toSdk(location)));
-}
+ui::MapCoordinate KXHotelMapViewController::searchCenter() const { return toMap(sdk::bd09FromGcj02(toSdk(location))); }
 
 void KXHotelMapViewController::loadView() {
     auto screen = MainScreen::bounds();
@@ -120,16 +118,15 @@ void KXHotelMapViewController::viewWillAppear(bool animated) {
 
     mapView->setShowsUserLocation(true);
     std::weak_ptr<KXHotelMapViewController> weak = self<KXHotelMapViewController>();
-    KXLocationManager::sharedManager()->startTrace(
-        [weak](int state, const std::optional<sdk::UserLocation>& location) {
-            auto s = weak.lock();
-            if (!s) return;
-            if (state == KXLocationManager::kLocated && location) {
-                s->mapView->updateUserLocation(toMap(location->coordinate));
-            } else if (state == KXLocationManager::kLocateFailed || state == KXLocationManager::kLocateDenied) {
-                ui::AlertView::createWith("定位服务被禁用", "请重启定位服务，来获取您的位置信息", {}, "知道了")->show();
-            }
-        });
+    KXLocationManager::sharedManager()->startTrace([weak](int state, const std::optional<sdk::UserLocation>& location) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (state == KXLocationManager::kLocated && location) {
+            s->mapView->updateUserLocation(toMap(location->coordinate));
+        } else if (state == KXLocationManager::kLocateFailed || state == KXLocationManager::kLocateDenied) {
+            ui::AlertView::createWith("定位服务被禁用", "请重启定位服务，来获取您的位置信息", {}, "知道了")->show();
+        }
+    });
 
     const ui::MapCoordinate place = placeInMapCoordinates();
     mapView->setCenterCoordinate(place);
@@ -140,8 +137,7 @@ void KXHotelMapViewController::viewWillAppear(bool animated) {
     mapView->addAnnotation(placeAnnotation);
     mapView->setZoomLevel(19);
 
-    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
-        nav->setEnableSwip(false);
+    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->setEnableSwip(false);
 }
 
 void KXHotelMapViewController::viewWillDisappear(bool animated) {
@@ -151,8 +147,7 @@ void KXHotelMapViewController::viewWillDisappear(bool animated) {
     if (nearbySearch) nearbySearch->delegate.reset();
     nearbySearch.reset();
     KXLocationManager::sharedManager()->stopTrace();
-    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
-        nav->setEnableSwip(true);
+    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->setEnableSwip(true);
 }
 
 void KXHotelMapViewController::setButtonOn(ui::Button& button, bool on) {
@@ -225,8 +220,7 @@ void KXHotelMapViewController::afterAroundAnimations() {
     }
     nearbySearch = MapNearbySearch::create();
     nearbySearch->delegate = std::weak_ptr<MapNearbySearchDelegate>(self<KXHotelMapViewController>());
-    nearbySearch->poiSearchNearBy(keywords[static_cast<size_t>(selected->tag - kFirstTag)], searchCenter(), 500, 0,
-                                  50);
+    nearbySearch->poiSearchNearBy(keywords[static_cast<size_t>(selected->tag - kFirstTag)], searchCenter(), 500, 0, 50);
 }
 
 void KXHotelMapViewController::onGetPoiResult(MapNearbySearch& search, const MapNearbyResult& result, int errorCode) {
@@ -275,11 +269,11 @@ std::vector<fnd::Value> KXHotelMapViewController::naviMapInfo() const {
     std::vector<fnd::Value> list;
     if (app.canOpenURL("baidumap://map")) list.push_back({{"name", "百度地图"}, {"id", "baidu"}});
     if (app.canOpenURL("iosamap://map") && coorType == 1)
-        list.push_back({{"name", "高德地图"},
-                        {"url", "iosamap://navi?sourceApplication=Vantoria&backScheme=&lat=" +
-                                    coordinateText(location.latitude) + "&lon=" + coordinateText(location.longitude) +
-                                    "&dev=0"},
-                        {"id", "gaode"}});
+        list.push_back(
+            {{"name", "高德地图"},
+             {"url", "iosamap://navi?sourceApplication=Vantoria&backScheme=&lat=" + coordinateText(location.latitude) +
+                         "&lon=" + coordinateText(location.longitude) + "&dev=0"},
+             {"id", "gaode"}});
     if (app.canOpenURL("comgooglemaps://map") && coorType == 1)
         list.push_back({{"name", "Google Maps"},
                         {"url", "comgooglemaps://?daddr=" + coordinateText(location.latitude) + "," +
@@ -292,8 +286,9 @@ std::vector<fnd::Value> KXHotelMapViewController::naviMapInfo() const {
 void KXHotelMapViewController::naviBtnAction() {
     std::vector<std::string> names;
     for (const auto& entry : naviMapInfo()) names.push_back(entry.value("name", std::string()));
-    auto sheet = ui::ActionSheet::createWith("", std::weak_ptr<ui::ActionSheetDelegate>(self<KXHotelMapViewController>()),
-                                             std::nullopt, std::nullopt, names);
+    auto sheet =
+        ui::ActionSheet::createWith("", std::weak_ptr<ui::ActionSheetDelegate>(self<KXHotelMapViewController>()),
+                                    std::nullopt, std::nullopt, names);
     sheet->cancelButtonIndex = sheet->addButtonWithTitle(localizedString("cancel"));
     sheet->showInView(view());
 }

@@ -36,8 +36,8 @@ public:
     std::weak_ptr<MapNearbySearchDelegate> delegate;
 
     // False when a search is already running.
-    bool poiSearchNearBy(const std::string& keyword, const ui::MapCoordinate& center, int radiusMetres,
-                         int pageIndex, int pageCapacity);
+    bool poiSearchNearBy(const std::string& keyword, const ui::MapCoordinate& center, int radiusMetres, int pageIndex,
+                         int pageCapacity);
     void cancel();
     bool isRunning() const { return request_ != nullptr; }
 

@@ -89,9 +89,9 @@ TEST_F(HotelDetailRecordsTest, AnEmptyProductIdIsNotSent) {
 }
 
 TEST_F(HotelDetailRecordsTest, PlansAreGroupedByRoomTypeInOrderOfFirstAppearance) {
-    auto hotel = scriptedDetail(
-        {{"productId", "1"},
-         {"productSKUArray", {plan("A", "a1"), plan("B", "b1"), plan("A", "a2"), plan("A", "a3")}}});
+    auto hotel =
+        scriptedDetail({{"productId", "1"},
+                        {"productSKUArray", {plan("A", "a1"), plan("B", "b1"), plan("A", "a2"), plan("A", "a3")}}});
     ASSERT_TRUE(hotel);
     ASSERT_EQ(hotel->roomItems.size(), 2u);
     EXPECT_EQ(names(hotel->roomItems[0]), (std::vector<std::string>{"a1", "a2", "a3"}));
@@ -111,18 +111,32 @@ TEST_F(HotelDetailRecordsTest, ExtensionValuesWinAndOnlyTextsAreKept) {
         const char *productName, *establishment, *traffic;  // "-" unset
     };
     for (const Row& row : std::vector<Row>{
-             {"extension name wins", {{"productName", "顶层"}, {"expandedResponse", {{"productName", "扩展"}}}},
-              "扩展", "-", "-"},
+             {"extension name wins",
+              {{"productName", "顶层"}, {"expandedResponse", {{"productName", "扩展"}}}},
+              "扩展",
+              "-",
+              "-"},
              {"no extension clears the name", {{"productName", "顶层"}}, "-", "-", "-"},
              {"a date and time keeps the date",
               {{"expandedResponse", {{"establishmentTime", "2008-06-18 00:00:00"}, {"traffic", {"步行"}}}}},
-              "-", "2008-06-18", "-"},
-             {"ten characters stay", {{"expandedResponse", {{"establishmentTime", "2012-09-01"}}}}, "-", "2012-09-01",
+              "-",
+              "2008-06-18",
               "-"},
-             {"eleven characters stay", {{"expandedResponse", {{"establishmentTime", "2012-09-01 "}}}}, "-",
-              "2012-09-01 ", "-"},
-             {"a list is no text", {{"expandedResponse", {{"establishmentTime", {2005}}, {"traffic", "步行5分钟"}}}},
-              "-", "-", "步行5分钟"},
+             {"ten characters stay",
+              {{"expandedResponse", {{"establishmentTime", "2012-09-01"}}}},
+              "-",
+              "2012-09-01",
+              "-"},
+             {"eleven characters stay",
+              {{"expandedResponse", {{"establishmentTime", "2012-09-01 "}}}},
+              "-",
+              "2012-09-01 ",
+              "-"},
+             {"a list is no text",
+              {{"expandedResponse", {{"establishmentTime", {2005}}, {"traffic", "步行5分钟"}}}},
+              "-",
+              "-",
+              "步行5分钟"},
          }) {
         auto hotel = scriptedDetail(row.data);
         ASSERT_TRUE(hotel) << row.name;
@@ -239,11 +253,12 @@ TEST_F(HotelPictureRecordsTest, TheHotelServiceListsSixPicturesThroughTheProxy) 
 }
 
 TEST_F(HotelPictureRecordsTest, FieldsOfTheWrongKindStayEmptyAndOddRepliesGiveNoList) {
-    server->script(kImagePath,
-                   sandbox::Scripted::withJson(
-                       {{"status", "200"},
-                        {"data", {{{"description", {{"text", "外观"}}}, {"bigUrl", "http://b"}, {"midUrl", "http://m"}}, "odd"}}}),
-                   1);
+    server->script(
+        kImagePath,
+        sandbox::Scripted::withJson(
+            {{"status", "200"},
+             {"data", {{{"description", {{"text", "外观"}}}, {"bigUrl", "http://b"}, {"midUrl", "http://m"}}, "odd"}}}),
+        1);
     auto r = KXHotelImageRequest::create();
     auto reply = sendAndWait(r)->result.as<KXHotelImageResponse>();
     EXPECT_FALSE(sentHas(kImagePath, "hotelId"));

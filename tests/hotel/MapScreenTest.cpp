@@ -184,8 +184,9 @@ TEST_F(HotelMapScreenTest, TheNavigationSheetOffersTheInstalledAppsByCoordinateS
         bool installed;
         std::vector<std::string> offered;
     };
-    for (const Row& row : {Row{1, true, {"百度地图", "高德地图", "Google Maps", "苹果自带地图", "取消"}},
-                           Row{2, true, {"百度地图", "苹果自带地图", "取消"}}, Row{1, false, {"苹果自带地图", "取消"}}}) {
+    for (const Row& row :
+         {Row{1, true, {"百度地图", "高德地图", "Google Maps", "苹果自带地图", "取消"}},
+          Row{2, true, {"百度地图", "苹果自带地图", "取消"}}, Row{1, false, {"苹果自带地图", "取消"}}}) {
         for (const char* s : {"baidumap", "iosamap", "comgooglemaps"})
             row.installed ? ui::Application::shared().registerScheme(s) : ui::Application::shared().unregisterScheme(s);
         openMap(row.coorType);

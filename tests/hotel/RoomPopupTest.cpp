@@ -109,11 +109,13 @@ TEST_F(HotelRoomPopupTest, ClosingTellsNobodyAndABookButtonWithoutADelegateStill
 }
 
 TEST_F(HotelRoomPopupTest, ThePictureStripPagesWithItsDots) {
-    auto one = KXHotelRoomPictureView::initWithFrame({0, 100, 320, 180}, {server->baseUrl() + "/hotel/img/300003-1_640X400.jpg"});
+    auto one = KXHotelRoomPictureView::initWithFrame({0, 100, 320, 180},
+                                                     {server->baseUrl() + "/hotel/img/300003-1_640X400.jpg"});
     EXPECT_FALSE(one->pageControl);
 
     std::vector<std::string> urls;
-    for (int i = 1; i <= 3; ++i) urls.push_back(server->baseUrl() + "/hotel/img/300003-" + std::to_string(i) + "_640X400.jpg");
+    for (int i = 1; i <= 3; ++i)
+        urls.push_back(server->baseUrl() + "/hotel/img/300003-" + std::to_string(i) + "_640X400.jpg");
     auto strip = KXHotelRoomPictureView::initWithFrame({0, 100, 320, 180}, urls);
     driver().window().addSubview(strip);
     ASSERT_TRUE(strip->pageControl);

@@ -1,6 +1,6 @@
+#include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
@@ -74,7 +74,6 @@ Json hotelItem(const HotelRecord& h, const std::string& base) {
                   {"longitude", std::to_string(h.longitude)},
                   {"positionTypeCode", h.positionTypeCode}}}};
 }
-
 
 // One room type of a hotel: what every one of its rate plans repeats.
 struct HotelRoomKind {
@@ -183,7 +182,8 @@ Json hotelDetailJson(const HotelRecord& h, long nights, const std::string& base,
         {"renovationTime", "2016-03-01"},
         {"generalAmenities", "免费停车场、24小时前台、行李寄存、叫醒服务、洗衣服务、外币兑换"},
         {"roomAmenities", "免费无线网络、空调、液晶电视、迷你吧、电热水壶、吹风机、24小时热水"},
-        {"traffic", "距" + h.commercialName + "约0.5公里，步行约8分钟。\n距机场约32公里，打车约45分钟。\n距火车站约12公里。"},
+        {"traffic",
+         "距" + h.commercialName + "约0.5公里，步行约8分钟。\n距机场约32公里，打车约45分钟。\n距火车站约12公里。"},
         {"surroundings", h.commercialName + "周边购物、餐饮便利"},
         {"hotelDescription", h.name + "位于" + h.districtName + h.commercialName + "，交通便利。\n酒店设有各类客房，" +
                                  "配备齐全的商务及休闲设施，是商务出行和旅游度假的理想选择。"}};
@@ -229,8 +229,7 @@ Json answerHotelDetail(const Context& ctx) {
     return Context::ok(hotelDetailJson(*h, *last - *first, ctx.server.baseUrl(), start, end));
 }
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 Json answerHotelSearch(const Context& ctx) {
     const HotelData& data = HotelData::of(ctx.server.dataDir());
@@ -334,16 +333,22 @@ void registerHotelRoutes(Server& server) {
     // places of the asked kind within the radius, nearest first.
     server.route("POST", "/map/v2/place/search", [](const Context& ctx) {
         static const std::map<std::string, std::vector<std::pair<const char*, const char*>>> kPlaces = {
-            {"美食", {{"粤香茶餐厅", "餐饮"}, {"老北京涮肉馆", "餐饮"}, {"川味小馆", "餐饮"}, {"潮汕牛肉火锅", "餐饮"}, {"港式甜品屋", "餐饮"}}},
+            {"美食",
+             {{"粤香茶餐厅", "餐饮"},
+              {"老北京涮肉馆", "餐饮"},
+              {"川味小馆", "餐饮"},
+              {"潮汕牛肉火锅", "餐饮"},
+              {"港式甜品屋", "餐饮"}}},
             {"娱乐", {{"星光KTV", "娱乐"}, {"大地影院", "娱乐"}, {"城市桌游吧", "娱乐"}, {"动感电玩城", "娱乐"}}},
             {"景点", {{"中心公园", "景点"}, {"城市博物馆", "景点"}, {"滨海栈道", "景点"}}},
-            {"购物", {{"万象购物中心", "购物"}, {"天虹商场", "购物"}, {"华润万家超市", "购物"}, {"7-Eleven便利店", "购物"}}},
+            {"购物",
+             {{"万象购物中心", "购物"}, {"天虹商场", "购物"}, {"华润万家超市", "购物"}, {"7-Eleven便利店", "购物"}}},
         };
         std::string location = ctx.field("location");
         double lat = 0, lng = 0;
         char tail = 0;
-        if (std::sscanf(location.c_str(), "%lf,%lf%c", &lat, &lng, &tail) != 2 || lat < -90 || lat > 90 ||
-            lng < -180 || lng > 180)
+        if (std::sscanf(location.c_str(), "%lf,%lf%c", &lat, &lng, &tail) != 2 || lat < -90 || lat > 90 || lng < -180 ||
+            lng > 180)
             return Json{{"status", "2"}, {"message", "参数错误"}};
         long radius = hotelNumber(ctx.field("radius"), 1000);
         Json results = Json::array();
@@ -366,7 +371,8 @@ void registerHotelRoutes(Server& server) {
                                    {"location", {{"lat", latText}, {"lng", std::string(buf)}}}});
             }
         }
-        return Json{{"status", "200"}, {"message", "ok"}, {"total", std::to_string(results.size())}, {"results", results}};
+        return Json{
+            {"status", "200"}, {"message", "ok"}, {"total", std::to_string(results.size())}, {"results", results}};
     });
 
     // Hotel pictures, drawn on request: /hotel/img/<id>_<W>X<H>.<jpg|png>.

@@ -5,7 +5,8 @@
 void KXHotelDetailResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     hotelDetail.reset();
-    if (auto d = dict.find("data"); d != dict.end() && d->is_object()) hotelDetail = KXHotelInfoDetail::initWithDataInfo(*d);
+    if (auto d = dict.find("data"); d != dict.end() && d->is_object())
+        hotelDetail = KXHotelInfoDetail::initWithDataInfo(*d);
 }
 
 KXHotelDetailReuqest::KXHotelDetailReuqest() {

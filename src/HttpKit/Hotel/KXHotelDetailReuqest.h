@@ -22,7 +22,7 @@ public:
     KXHotelDetailReuqest();
 
     std::string productId;
-    std::string startDate, endDate;  // "yyyy-MM-dd"
+    std::string startDate, endDate;              // "yyyy-MM-dd"
     std::optional<std::string> hotelId, status;  // never sent
 
     fnd::Value* getJsonDictionary() override;

@@ -59,28 +59,53 @@ const KXHotelRatePlan* KXHotelRoom::selectRate() const {
 
 void KXHotelRoom::readFields(httpkit::ModelReader& r) {
     for (auto [key, field] : std::initializer_list<std::pair<const char*, std::optional<std::string>*>>{
-             {"commonRoomTypeId", &commonRoomTypeId}, {"commonRoomTypeCode", &commonRoomTypeCode},
-             {"roomTypeName", &roomTypeName}, {"bigLogoUrl", &bigLogoUrl}, {"midLogoUrl", &midLogoUrl},
-             {"smallLogoUrl", &smallLogoUrl}, {"areaSize", &areaSize}, {"floor", &floor}, {"bedType", &bedType},
-             {"noSmoking", &noSmoking}, {"wifi", &wifi}, {"broadBand", &broadBand}, {"desc", &desc},
-             {"createdTime", &createdTime}, {"updatedTime", &updatedTime}, {"occupancy", &occupancy},
-             {"breakfastDesc", &breakfastDesc}, {"bedInfoDesc", &bedInfoDesc}, {"broadnetDesc", &broadnetDesc},
-             {"HasSmokeCleanRoom", &HasSmokeCleanRoom}, {"infoSource", &infoSource}, {"code", &code},
-             {"roomRatePlanName", &roomRatePlanName}, {"paymentTypeCode", &paymentTypeCode},
+             {"commonRoomTypeId", &commonRoomTypeId},
+             {"commonRoomTypeCode", &commonRoomTypeCode},
+             {"roomTypeName", &roomTypeName},
+             {"bigLogoUrl", &bigLogoUrl},
+             {"midLogoUrl", &midLogoUrl},
+             {"smallLogoUrl", &smallLogoUrl},
+             {"areaSize", &areaSize},
+             {"floor", &floor},
+             {"bedType", &bedType},
+             {"noSmoking", &noSmoking},
+             {"wifi", &wifi},
+             {"broadBand", &broadBand},
+             {"desc", &desc},
+             {"createdTime", &createdTime},
+             {"updatedTime", &updatedTime},
+             {"occupancy", &occupancy},
+             {"breakfastDesc", &breakfastDesc},
+             {"bedInfoDesc", &bedInfoDesc},
+             {"broadnetDesc", &broadnetDesc},
+             {"HasSmokeCleanRoom", &HasSmokeCleanRoom},
+             {"infoSource", &infoSource},
+             {"code", &code},
+             {"roomRatePlanName", &roomRatePlanName},
+             {"paymentTypeCode", &paymentTypeCode},
              {"guaranteeFeeCancelTime", &guaranteeFeeCancelTime}})
         r.text(key, *field);
     r.boolean("bedAdd", bedAdd);
     r.boolean("window", window);
     r.boolean("status", status);
-    for (auto [key, field] : std::initializer_list<std::pair<const char*, double*>>{
-             {"bedAddFee", &bedAddFee}, {"totalFee", &totalFee}, {"point", &point}, {"averageFee", &averageFee},
-             {"averageOldFee", &averageOldFee}, {"guaranteeFee", &guaranteeFee}})
+    for (auto [key, field] : std::initializer_list<std::pair<const char*, double*>>{{"bedAddFee", &bedAddFee},
+                                                                                    {"totalFee", &totalFee},
+                                                                                    {"point", &point},
+                                                                                    {"averageFee", &averageFee},
+                                                                                    {"averageOldFee", &averageOldFee},
+                                                                                    {"guaranteeFee", &guaranteeFee}})
         readRoomDouble(r, key, *field);
-    for (auto [key, field] : std::initializer_list<std::pair<const char*, int64_t*>>{
-             {"standardOccupancy", &standardOccupancy}, {"windowNumber", &windowNumber}, {"stock", &stock},
-             {"minAmount", &minAmount}, {"minDays", &minDays}, {"maxDays", &maxDays},
-             {"isInstantConfirmation", &isInstantConfirmation}, {"productTypeCode", &productTypeCode},
-             {"isGuaranteeFeeCancel", &isGuaranteeFeeCancel}, {"selectIndex", &selectIndex}})
+    for (auto [key, field] :
+         std::initializer_list<std::pair<const char*, int64_t*>>{{"standardOccupancy", &standardOccupancy},
+                                                                 {"windowNumber", &windowNumber},
+                                                                 {"stock", &stock},
+                                                                 {"minAmount", &minAmount},
+                                                                 {"minDays", &minDays},
+                                                                 {"maxDays", &maxDays},
+                                                                 {"isInstantConfirmation", &isInstantConfirmation},
+                                                                 {"productTypeCode", &productTypeCode},
+                                                                 {"isGuaranteeFeeCancel", &isGuaranteeFeeCancel},
+                                                                 {"selectIndex", &selectIndex}})
         r.integer(key, *field);
     r.list("rateList", [this](const fnd::Value& e) {
         if (!e.is_object()) return false;

@@ -32,9 +32,9 @@ class KXHotelRoom : public fnd::Object {
 public:
     KXHotelRoom() = default;
 
-    std::optional<std::string> commonRoomTypeId, commonRoomTypeCode, roomTypeName, bigLogoUrl, midLogoUrl,
-        smallLogoUrl, areaSize, floor, bedType, noSmoking, wifi, broadBand, desc, createdTime, updatedTime, occupancy,
-        breakfastDesc, bedInfoDesc, broadnetDesc, HasSmokeCleanRoom;
+    std::optional<std::string> commonRoomTypeId, commonRoomTypeCode, roomTypeName, bigLogoUrl, midLogoUrl, smallLogoUrl,
+        areaSize, floor, bedType, noSmoking, wifi, broadBand, desc, createdTime, updatedTime, occupancy, breakfastDesc,
+        bedInfoDesc, broadnetDesc, HasSmokeCleanRoom;
     bool bedAdd = false, window = false;
     double bedAddFee = 0;
     int64_t standardOccupancy = 0, windowNumber = 0;

@@ -50,9 +50,9 @@ std::vector<KXHotelRoomFact> KXHotelRoomView::factsOf(const KXHotelSKU& plan) {
         facts.push_back({"可住 " + std::to_string(plan.standardOccupancy) + "人", "hotel_icon_2"});
     if (has(plan.floor)) facts.push_back({"楼层 " + *plan.floor, "hotel_icon_3"});
     if (has(plan.bedType)) facts.push_back({"床型 " + *plan.bedType, "hotel_icon_4"});
-    if (plan.wifi != 0 || plan.broadBand != 0) facts.push_back({networkText(plan.wifi, plan.broadBand), "hotel_icon_6"});
-    if (plan.numberOfBreakfast >= 1)
-        facts.push_back({std::to_string(plan.numberOfBreakfast) + "早餐", "hotel_icon_7"});
+    if (plan.wifi != 0 || plan.broadBand != 0)
+        facts.push_back({networkText(plan.wifi, plan.broadBand), "hotel_icon_6"});
+    if (plan.numberOfBreakfast >= 1) facts.push_back({std::to_string(plan.numberOfBreakfast) + "早餐", "hotel_icon_7"});
     return facts;
 }
 

@@ -9,7 +9,8 @@ namespace ui {
 namespace {
 
 struct PinMaker : MapViewDelegate {
-    std::shared_ptr<PinAnnotationView> viewForAnnotation(MapView& map, const std::shared_ptr<PointAnnotation>& a) override {
+    std::shared_ptr<PinAnnotationView> viewForAnnotation(MapView& map,
+                                                         const std::shared_ptr<PointAnnotation>& a) override {
         if (a->title == "plain") return nullptr;
         auto v = map.dequeueReusableAnnotationView("shop");
         reused += v ? 1 : 0;
