@@ -94,9 +94,12 @@ void KXHotelMapViewController::viewDidLoad() {
             auto button = ui::Button::createWithType(ui::ButtonType::Custom);
             button->setFrame({b.width() - 35, b.height() - 180 + 45.0 * i, 25, 25});
             button->tag = kFirstTag + i;
+            button->testId = std::string("map.around.") + kAround[i].stem;
             button->setBackgroundImageForState(kitImage(std::string("btn_") + kAround[i].stem + "_off"),
                                                ui::ControlStateBit::Normal);
-            button->titleEdgeInsets = {0, 0, 0, 20};
+            // The title sits centred in the pill left of the icon: 20 pt taken off the right, which
+            // moves a centred title by half of it.
+            button->titleEdgeInsets = {0, 0, 0, 10};
             button->titleLabel()->setFont(gfx::Font::system(13));
             button->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
             button->autoresizingMask = ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin;
@@ -201,6 +204,8 @@ void KXHotelMapViewController::circumBtnAction(const std::shared_ptr<ui::View>& 
             [weak, weakTapped](bool) {
                 auto s = weak.lock();
                 if (!s) return;
+                // The title lays out in the grown button.
+                if (auto b = weakTapped.lock()) b->setNeedsLayout();
                 s->selectedButton = weakTapped;
                 s->afterAroundAnimations();
             });

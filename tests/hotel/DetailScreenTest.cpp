@@ -87,6 +87,8 @@ TEST_F(HotelDetailScreenTest, ARoomTypeOpensIntoItsPlansOneAtATime) {
     auto d = openDetail();
     tapRow(d, 2, 1);
     ASSERT_EQ(d->tableView->numberOfRowsInSection(2), 6);
+    driver().wait(1);
+    shot("hotel-rooms.png");
     auto first = std::dynamic_pointer_cast<KXHotelDetailRoomSubCell>(cellAt(d, 2, 2));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->titleLabel->text(), "标准价（不含早）");
@@ -148,6 +150,11 @@ TEST_F(HotelDetailScreenTest, BookingAsksForSignInThenOpensTheBookingForm) {
 
     signIn("100861");
     tapRow(d, 2, 3);
+    auto popUp = driver().find<KXHotelRoomView>();
+    ASSERT_TRUE(popUp);
+    ASSERT_TRUE(runUntil([&] { return popUp->pictureView->image().size().width > 100; }));
+    driver().wait(0.5);
+    shot("hotel-room-popup.png");
     ASSERT_TRUE(driver().tap("立即预付"));
     ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
     auto detail = labelText("placeholder-detail");

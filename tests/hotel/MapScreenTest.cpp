@@ -112,6 +112,9 @@ TEST_F(HotelMapScreenTest, AnAroundKindShowsItsPlacesAndASecondTapClearsThem) {
     EXPECT_EQ(around(map, 0)->frame().width(), 62);
     EXPECT_EQ(around(map, 0)->currentTitle(), "餐饮");
     EXPECT_EQ(map->mapView->zoomLevel(), 19);
+    map->mapView->selectAnnotation(map->resultAnnotations[0]);
+    driver().wait(0.5);
+    shot("hotel-map.png");
 
     size_t searches = requestCount(kPlacePath);
     tapAround(map, 0);

@@ -148,13 +148,14 @@ void KXHotelRoomView::build() {
     priceLabel->setAttributedText(roomPriceText(plan.averageFee));
     priceLabel->testId = "hotel.room.price";
     const double priceX = totalLabel->frame().maxX() + 10;
-    priceLabel->setFrame({priceX, 5, W - 80 - priceX, 20});
+    // The price and the coupons under it share the 44-pt bar.
+    priceLabel->setFrame({priceX, 3, W - 80 - priceX, 20});
     bottomBar->addSubview(priceLabel);
 
     pointLabel = roomLabel(12, gfx::Color(1.0, 0.494, 0.196));
     pointLabel->setText("赠送现金券:" + plan.points.value_or(""));
     double ph = pointLabel->sizeThatFits({W - 80 - priceX, 20}).height;
-    pointLabel->setFrame({priceX, H - 44 + 5 + 20 + 3, W - 80 - priceX, ph});
+    pointLabel->setFrame({priceX, H - 44 + priceLabel->frame().maxY() + 1, W - 80 - priceX, ph});
     addSubview(pointLabel);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gfx/Path.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace ui {
 
@@ -80,7 +81,7 @@ void PinAnnotationView::refresh() {
     std::string text = annotation ? annotation->title : "";
     if (annotation && !annotation->subtitle.empty()) text += "\n" + annotation->subtitle;
     calloutLabel->setText(text);
-    bool shows = canShowCallout && annotation && !annotation->title.empty();
+    bool shows = selected && canShowCallout && annotation && !annotation->title.empty();
     calloutLabel->setHidden(!shows);
     if (shows) {
         gfx::Size s = calloutLabel->sizeThatFits({200, 40});
@@ -126,8 +127,18 @@ void MapView::addAnnotation(const std::shared_ptr<PointAnnotation>& a) {
     if (auto d = delegate.lock()) v = d->viewForAnnotation(*this, a);
     if (!v) v = PinAnnotationView::create("");
     v->annotation = a;
+    v->selected = false;
     v->refresh();
     views_[a.get()] = v;
+    if (!v->gestureRecognizers().empty()) v->removeGestureRecognizer(v->gestureRecognizers().front().get());
+    auto tap = TapGestureRecognizer::create();
+    std::weak_ptr<MapView> weakMap = std::static_pointer_cast<MapView>(self<View>());
+    std::weak_ptr<PointAnnotation> weakA = a;
+    tap->addTarget(v, [weakMap, weakA](GestureRecognizer& g) {
+        if (g.state() != GestureState::Ended) return;
+        if (auto m = weakMap.lock()) m->selectAnnotation(weakA.lock());
+    });
+    v->addGestureRecognizer(tap);
     addSubview(v);
     place(*v);
 }
@@ -155,6 +166,15 @@ void MapView::removeAnnotations(const std::vector<std::shared_ptr<PointAnnotatio
 std::shared_ptr<PinAnnotationView> MapView::viewForAnnotation(const std::shared_ptr<PointAnnotation>& a) const {
     auto it = a ? views_.find(a.get()) : views_.end();
     return it == views_.end() ? nullptr : it->second;
+}
+
+void MapView::selectAnnotation(const std::shared_ptr<PointAnnotation>& a) {
+    for (auto& [key, v] : views_) {
+        v->selected = a && key == a.get();
+        v->refresh();
+        if (v->selected) bringSubviewToFront(v.get());
+    }
+    bringSubviewToFront(userDot_.get());
 }
 
 std::shared_ptr<PinAnnotationView> MapView::dequeueReusableAnnotationView(const std::string& reuseIdentifier) {

@@ -45,6 +45,8 @@ public:
     void setImage(const std::optional<gfx::Image>& image);
     const std::optional<gfx::Image>& image() const { return image_; }
 
+    // Only a selected pin shows its callout.
+    bool selected = false;
     std::shared_ptr<ImageView> pinView;
     std::shared_ptr<Label> calloutLabel;
     // Fills the pin and callout from the annotation.
@@ -92,6 +94,8 @@ public:
     const std::vector<std::shared_ptr<PointAnnotation>>& annotations() const { return annotations_; }
     // The view shown for an annotation on the map.
     std::shared_ptr<PinAnnotationView> viewForAnnotation(const std::shared_ptr<PointAnnotation>& a) const;
+    // Shows that annotation's callout (a tap on its pin does the same) and hides the others'.
+    void selectAnnotation(const std::shared_ptr<PointAnnotation>& a);
     // A view of that reuse id taken off the map earlier, for the delegate to fill again.
     std::shared_ptr<PinAnnotationView> dequeueReusableAnnotationView(const std::string& reuseIdentifier);
 

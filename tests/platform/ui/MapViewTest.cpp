@@ -52,6 +52,10 @@ TEST(MapView, PinsStandWhereTheirCoordinatesFallForTheCentreAndZoom) {
     EXPECT_NEAR(v->frame().midX(), tip.x, 1e-6);
     EXPECT_NEAR(v->frame().maxY(), tip.y, 1e-6);
     EXPECT_EQ(v->calloutLabel->text(), "粤香茶餐厅\n餐饮街14号");
+    EXPECT_FALSE(app.driver().findByText("粤香茶餐厅\n餐饮街14号"));
+    // A tap on the pin shows its callout.
+    ASSERT_TRUE(app.driver().tap(*v));
+    EXPECT_TRUE(v->selected);
     EXPECT_TRUE(app.driver().findByText("粤香茶餐厅\n餐饮街14号"));
 }
 
