@@ -34,14 +34,6 @@ public:
         : HotelPendingScreen("填写订单", std::move(params)) {}
 };
 
-// The hotel's facilities.
-class KXHotelInfoViewController : public HotelPendingScreen {
-    FND_CREATE(KXHotelInfoViewController)
-public:
-    explicit KXHotelInfoViewController(fnd::Value params = fnd::Value::object())
-        : HotelPendingScreen("酒店信息", std::move(params)) {}
-};
-
 // The hotel's reviews.
 class KXHotelReviewViewController : public HotelPendingScreen {
     FND_CREATE(KXHotelReviewViewController)

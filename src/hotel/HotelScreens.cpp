@@ -35,14 +35,9 @@ void registerHotelScreens() {
             screen->checkOutDate = it->get<std::string>();
         return screen;
     });
-    // Booking, facilities and reviews are still to come.
+    // Booking and reviews are still to come.
     registry.add("KXHotelFillOrderViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
         auto screen = KXHotelFillOrderViewController::create(params);
-        applyTheme(*screen, params);
-        return screen;
-    });
-    registry.add("KXHotelInfoViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
-        auto screen = KXHotelInfoViewController::create(params);
         applyTheme(*screen, params);
         return screen;
     });

@@ -2,6 +2,7 @@
 #include "hotel/HotelPlaceholders.h"
 #include "hotel/HotelScreens.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
+#include "hotel/detail/KXHotelInfoViewController.h"
 #include "kit/AppShell.h"
 #include "kit/widgets/PhotoBrowser.h"
 #include "mapscreen/KXHotelMapViewController.h"

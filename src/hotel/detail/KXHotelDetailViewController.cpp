@@ -2,6 +2,7 @@
 
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
+#include "hotel/detail/KXHotelInfoViewController.h"
 #include "hotel/search/KXDateSettingViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
@@ -260,8 +261,10 @@ void KXHotelDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, 
         return;
     }
     if (ip.section == 1 && ip.row == 1) {
-        auto screen = ScreenRegistry::shared().make("KXHotelInfoViewController", {{"navbarTheme", navbarTheme}});
-        if (screen && nav) nav->pushViewController(screen, true);
+        auto screen = KXHotelInfoViewController::create();
+        screen->hotelInfo = hotelInfoDetail;
+        screen->navbarTheme = navbarTheme;
+        if (nav) nav->pushViewController(screen, true);
         return;
     }
     if (ip.section != 2) return;
