@@ -1559,6 +1559,140 @@ def red_packet_images(manifest):
     manifest["redpacket_bag"] = bag.save("redpacket_bag")
 
 
+def hotel_detail_images(manifest):
+    """The hotel detail: the room pop-up's close button and fact icons, the detail's row icons, the
+    rate row's button and supplier badges, the facility icons and the map's around buttons and pins."""
+    blue = (77, 208, 246)
+    grey = (0x99, 0x99, 0x99)
+    orange = (255, 153, 19)
+    # The pop-up's close button: a white cross in a ring.
+    c = Canvas(30, 30)
+    c.shape(ring(15, 15, 12, 1.6), WHITE)
+    c.shape(thick_line(10, 10, 20, 20, 1.8), WHITE)
+    c.shape(thick_line(20, 10, 10, 20, 1.8), WHITE)
+    manifest["icon_close2"] = c.save("icon_close2")
+    # The pop-up's facts, white on the dimmed screen: area, persons, floor, bed, network, breakfast.
+    c = Canvas(14, 14)
+    c.shape(minus(rect(1, 1, 13, 13), rect(2.4, 2.4, 11.6, 11.6)), WHITE)
+    c.shape(thick_line(4, 10, 10, 4, 1.2), WHITE)
+    manifest["hotel_icon_1"] = c.save("hotel_icon_1")
+    c = Canvas(14, 14)
+    c.shape(circle(7, 4.2, 3), WHITE)
+    c.shape(rounded(1.5, 8, 12.5, 14, 3), WHITE)
+    manifest["hotel_icon_2"] = c.save("hotel_icon_2")
+    c = Canvas(14, 14)
+    for i in range(3):
+        c.shape(rect(1 + i * 4, 10 - i * 4, 5 + i * 4, 13), WHITE)
+    manifest["hotel_icon_3"] = c.save("hotel_icon_3")
+    c = Canvas(14, 14)
+    c.shape(rect(1, 7, 13, 11), WHITE)
+    c.shape(rect(1, 3, 2.4, 13), WHITE)
+    c.shape(rounded(3, 4.5, 7, 7, 1), WHITE)
+    manifest["hotel_icon_4"] = c.save("hotel_icon_4")
+    c = Canvas(14, 14)
+    for r in (6, 3.8):
+        c.shape(lambda x, y, r=r: abs(((x - 7) ** 2 + (y - 12) ** 2) ** 0.5 - r) < 0.7 and y < 12 - abs(x - 7) * 0.6, WHITE)
+    c.shape(circle(7, 11.5, 1.3), WHITE)
+    manifest["hotel_icon_6"] = c.save("hotel_icon_6")
+    c = Canvas(14, 14)
+    c.shape(minus(rounded(1, 5, 11, 13, 2.5), rect(2.3, 5, 9.7, 11.7)), WHITE)
+    c.shape(minus(ring(11.5, 8, 2, 1.1), rect(8, 4, 11, 12)), WHITE)
+    c.shape(thick_line(4, 1, 4, 3.5, 0.9), WHITE)
+    c.shape(thick_line(7, 1, 7, 3.5, 0.9), WHITE)
+    manifest["hotel_icon_7"] = c.save("hotel_icon_7")
+    # The detail's address and hotel rows.
+    c = Canvas(11, 11)
+    c.shape(union(circle(5.5, 4.3, 3.6), polygon([(2.2, 5.6), (8.8, 5.6), (5.5, 11)])), blue)
+    c.shape(circle(5.5, 4.3, 1.4), WHITE)
+    manifest["icon_hotel_address"] = c.save("icon_hotel_address")
+    c = Canvas(11, 11)
+    c.shape(rect(2, 1, 9, 11), blue)
+    for row in range(3):
+        c.shape(rect(3.3, 2.4 + row * 2.4, 4.7, 3.6 + row * 2.4), WHITE)
+        c.shape(rect(6.3, 2.4 + row * 2.4, 7.7, 3.6 + row * 2.4), WHITE)
+    manifest["icon_hotel"] = c.save("icon_hotel")
+    # A room picture still on its way: a grey bed.
+    c = Canvas(60, 60, (0xEE, 0xEE, 0xEE, 255))
+    c.shape(rect(10, 32, 50, 42), (0xCF, 0xCF, 0xCF))
+    c.shape(rect(10, 24, 13, 48), (0xCF, 0xCF, 0xCF))
+    c.shape(rounded(15, 26, 26, 32, 2), (0xCF, 0xCF, 0xCF))
+    manifest["default_room_logo_120"] = c.save("default_room_logo_120")
+    # The rate row's button (stretched from 3-point caps) and the two suppliers' badges.
+    flat_buttons(manifest, (("icon_order_btn", orange),), 12, 12, 2.5)
+    # (the partner supplier's badge, "xc_cabin_icon", is the one flights draw)
+    for name, color in (("hotel_yl_icon", (0x3C, 0xB0, 0x6A)),):
+        c = Canvas(44, 18)
+        c.shape(minus(rounded(0.5, 0.5, 43.5, 17.5, 3), rounded(1.5, 1.5, 42.5, 16.5, 2.2)), color)
+        c.shape(polygon([(8, 4), (14, 9), (8, 14)]), color)
+        c.shape(rect(18, 5, 38, 7), color)
+        c.shape(rect(18, 11, 33, 13), color)
+        manifest[name] = c.save(name)
+    # The facility categories: a bell, a bed, a ball and three dots.
+    c = Canvas(16, 16)
+    c.shape(minus(circle(8, 11, 6), rect(0, 11, 16, 16)), blue)
+    c.shape(rect(1, 11.5, 15, 13), blue)
+    c.shape(circle(8, 4.2, 1.3), blue)
+    manifest["hotel_detail_base_service"] = c.save("hotel_detail_base_service")
+    c = Canvas(16, 16)
+    c.shape(rect(1, 8, 15, 12), blue)
+    c.shape(rect(1, 4, 2.5, 15), blue)
+    c.shape(rounded(3.5, 5.5, 8, 8, 1), blue)
+    manifest["hotel_detail_room_serviec"] = c.save("hotel_detail_room_serviec")
+    c = Canvas(16, 16)
+    c.shape(ring(8, 8, 6.2, 1.4), blue)
+    c.shape(thick_line(3, 8, 13, 8, 1.2), blue)
+    c.shape(thick_line(8, 2, 8, 14, 1.2), blue)
+    manifest["hotel_detail_room_play"] = c.save("hotel_detail_room_play")
+    c = Canvas(16, 16)
+    for x in (3, 8, 13):
+        c.shape(circle(x, 8, 1.7), blue)
+    manifest["hotel_detail_room_other"] = c.save("hotel_detail_room_other")
+    c = Canvas(10, 10)
+    c.shape(polygon([(1, 3), (9, 3), (5, 8)]), grey)
+    manifest["hotel_trf_arrow"] = c.save("hotel_trf_arrow")
+    # The map's around buttons: a round icon alone (off), or a blue pill with the icon on its right
+    # end (on), stretched to the button's width with the title on its left.
+    kinds = {
+        "food": lambda c, x, col: (c.shape(thick_line(x - 3, 7, x - 3, 18, 1.4), col),
+                                   c.shape(thick_line(x + 3, 7, x + 3, 18, 1.4), col),
+                                   c.shape(rect(x - 4.5, 7, x - 1.5, 11), col)),
+        "happy": lambda c, x, col: (c.shape(ring(x, 12.5, 5.2, 1.3), col), c.shape(circle(x - 2, 11, 0.9), col),
+                                    c.shape(circle(x + 2, 11, 0.9), col),
+                                    c.shape(minus(ring(x, 12.5, 3, 1), rect(x - 4, 8, x + 4, 13)), col)),
+        "view": lambda c, x, col: (c.shape(polygon([(x - 6.5, 17), (x - 1.5, 8), (x + 1.5, 13), (x + 3, 11), (x + 6.5, 17)]), col),),
+        "shopping": lambda c, x, col: (c.shape(minus(rounded(x - 5, 10, x + 5, 18, 1.5), rect(x - 3.8, 11.2, x + 3.8, 16.8)), col),
+                                       c.shape(minus(ring(x, 10, 3, 1.1), rect(x - 4, 10, x + 4, 14)), col)),
+    }
+    for stem, draw in kinds.items():
+        c = Canvas(25, 25)
+        c.shape(circle(12.5, 12.5, 12), WHITE)
+        c.shape(ring(12.5, 12.5, 11.6, 0.8), (0xC8, 0xC8, 0xC8))
+        draw(c, 12.5, grey)
+        manifest["btn_%s_off" % stem] = c.save("btn_%s_off" % stem)
+        c = Canvas(62, 25)
+        c.shape(rounded(0, 0, 62, 25, 12.5), blue)
+        draw(c, 49.5, WHITE)
+        manifest["btn_%s_on" % stem] = c.save("btn_%s_on" % stem)
+    # Result pins: a bubble of the kind's colour with the kind's icon.
+    for stem, color in (("food", (0xF0, 0x7C, 0x2E)), ("happy", (0xD6, 0x4D, 0x8C)), ("view", (0x3C, 0xB0, 0x6A)),
+                        ("shopping", (0x2F, 0x8F, 0xE0))):
+        c = Canvas(25, 30)
+        c.shape(union(circle(12.5, 12.5, 11.5), polygon([(7, 21), (18, 21), (12.5, 29.5)])), color)
+        kinds[stem](c, 12.5, WHITE)
+        manifest["icon_paopao_%s" % stem] = c.save("icon_paopao_%s" % stem)
+    # The place pin: a red drop with a white dot.
+    c = Canvas(20, 30)
+    c.shape(union(circle(10, 9.5, 8.5), polygon([(3, 13), (17, 13), (10, 29.5)])), (0xE0, 0x3B, 0x2E))
+    c.shape(circle(10, 9.5, 3), WHITE)
+    manifest["map_pin_red"] = c.save("map_pin_red")
+    # The member's own position: a blue dot in a white ring.
+    c = Canvas(20, 20)
+    c.shape(circle(10, 10, 9), (0x2F, 0x8F, 0xE0), 0.25)
+    c.shape(circle(10, 10, 5.5), WHITE)
+    c.shape(circle(10, 10, 4), (0x2F, 0x8F, 0xE0))
+    manifest["map_user_dot"] = c.save("map_user_dot")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -1907,6 +2041,7 @@ def main():
     flight_images(manifest)
     taxi_images(manifest)
     red_packet_images(manifest)
+    hotel_detail_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -14,6 +14,7 @@ std::string kFlightPayResultURL() { return constantSetting("flightPayResultURL")
 std::string kMallPortalBase() { return constantSetting("mallPortalBase"); }
 std::string kFlowerPortalBase() { return constantSetting("flowerPortalBase"); }
 std::string kHotelPortalBase() { return constantSetting("hotelPortalBase"); }
+std::string kMapServiceBase() { return constantSetting("mapServiceBase"); }
 std::string kFlightPortalBase() { return constantSetting("flightPortalBase"); }
 std::string kMobileSiteBase() { return constantSetting("mobileSiteBase"); }
 std::string kGatewayBase() { return constantSetting("gatewayBase"); }

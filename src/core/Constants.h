@@ -73,6 +73,8 @@ std::string kFlightPayResultURL();
 std::string kMallPortalBase();
 std::string kFlowerPortalBase();
 std::string kHotelPortalBase();
+// The map service's place search.
+std::string kMapServiceBase();
 std::string kFlightPortalBase();
 std::string kMobileSiteBase();
 std::string kGatewayBase();

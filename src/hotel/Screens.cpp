@@ -1,5 +1,6 @@
 #include "hotel/Screens.h"
 
+#include "hotel/HotelPlaceholders.h"
 #include "hotel/KXHotelMainViewController.h"
 #include "hotel/KXHotelOrderListViewController.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
@@ -33,6 +34,17 @@ void registerHotelScreens() {
             screen->checkInDate = it->get<std::string>();
         if (auto it = params.find("checkOutDate"); it != params.end() && it->is_string())
             screen->checkOutDate = it->get<std::string>();
+        return screen;
+    });
+    // Booking and reviews are still to come.
+    registry.add("KXHotelFillOrderViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXHotelFillOrderViewController::create(params);
+        applyTheme(*screen, params);
+        return screen;
+    });
+    registry.add("KXHotelReviewViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXHotelReviewViewController::create(params);
+        applyTheme(*screen, params);
         return screen;
     });
 }

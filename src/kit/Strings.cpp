@@ -3,9 +3,20 @@
 #include <map>
 
 std::string localizedString(const std::string& key) {
-    static const std::map<std::string, std::string> table = {
-        {"cancel", "取消"}, {"done", "确定"},           {"help", "帮助"},   {"card_valid_date", "信用卡有效期"},
-        {"hotel", "酒店"},  {"hotel_list", "酒店列表"}, {"filter", "筛选"}, {"sort", "排序"}};
+    static const std::map<std::string, std::string> table = {{"cancel", "取消"},
+                                                             {"done", "确定"},
+                                                             {"help", "帮助"},
+                                                             {"card_valid_date", "信用卡有效期"},
+                                                             {"hotel", "酒店"},
+                                                             {"hotel_list", "酒店列表"},
+                                                             {"filter", "筛选"},
+                                                             {"sort", "排序"},
+                                                             {"check_map", "查看地图"},
+                                                             {"hotel_detail", "酒店详情"},
+                                                             {"reserve", "预订"},
+                                                             {"hotel_info", "酒店信息"},
+                                                             {"traffic_info", "交通信息"},
+                                                             {"hotel_Introduction", "酒店介绍"}};
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
 }

@@ -62,6 +62,7 @@ void registerProductRoutes(Server& server) {
     // The detail of one mall product; a signed-in member also learns whether they praised it or
     // keep it as a favourite.
     server.route("POST", "/product/getProductInfo.action", [](const Context& ctx) {
+        if (ctx.field("businessType") == "03") return Reply(answerHotelDetail(ctx));
         const MallGoods* goods = ctx.server.catalogue().goodsById(ctx.field("productId"));
         if (!goods) return Reply(productRefusal("商品不存在或已下架"));
         Json detail = ctx.server.catalogue().detailJson(*goods, ctx.server.baseUrl());

@@ -19,6 +19,8 @@ struct Coordinate {
 // The map service keeps its own coordinates (BD-09); positions elsewhere are GCJ-02.
 Coordinate bd09FromGcj02(Coordinate gcj);
 Coordinate gcj02FromBd09(Coordinate bd);
+// A raw device fix (WGS-84) in the national survey system (GCJ-02).
+Coordinate gcj02FromWgs84(Coordinate wgs);
 
 enum class AuthorizationStatus {
     NotDetermined = 0,

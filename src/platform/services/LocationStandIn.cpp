@@ -163,6 +163,27 @@ Coordinate bd09FromGcj02(Coordinate gcj) {
     return {z * std::sin(theta) + 0.006, z * std::cos(theta) + 0.0065};
 }
 
+Coordinate gcj02FromWgs84(Coordinate wgs) {
+    // The national survey offset, as published: Krasovsky ellipsoid, offsets in metres turned to degrees.
+    constexpr double a = 6378245.0, ee = 0.00669342162296594323;
+    const double x = wgs.longitude - 105.0, y = wgs.latitude - 35.0;
+    double dLat = -100.0 + 2.0 * x + 3.0 * y + 0.2 * y * y + 0.1 * x * y + 0.2 * std::sqrt(std::fabs(x));
+    dLat += (20.0 * std::sin(6.0 * x * M_PI) + 20.0 * std::sin(2.0 * x * M_PI)) * 2.0 / 3.0;
+    dLat += (20.0 * std::sin(y * M_PI) + 40.0 * std::sin(y / 3.0 * M_PI)) * 2.0 / 3.0;
+    dLat += (160.0 * std::sin(y / 12.0 * M_PI) + 320 * std::sin(y * M_PI / 30.0)) * 2.0 / 3.0;
+    double dLon = 300.0 + x + 2.0 * y + 0.1 * x * x + 0.1 * x * y + 0.1 * std::sqrt(std::fabs(x));
+    dLon += (20.0 * std::sin(6.0 * x * M_PI) + 20.0 * std::sin(2.0 * x * M_PI)) * 2.0 / 3.0;
+    dLon += (20.0 * std::sin(x * M_PI) + 40.0 * std::sin(x / 3.0 * M_PI)) * 2.0 / 3.0;
+    dLon += (150.0 * std::sin(x / 12.0 * M_PI) + 300.0 * std::sin(x / 30.0 * M_PI)) * 2.0 / 3.0;
+    const double radLat = wgs.latitude / 180.0 * M_PI;
+    double magic = std::sin(radLat);
+    magic = 1 - ee * magic * magic;
+    const double sqrtMagic = std::sqrt(magic);
+    dLat = (dLat * 180.0) / ((a * (1 - ee)) / (magic * sqrtMagic) * M_PI);
+    dLon = (dLon * 180.0) / (a / sqrtMagic * std::cos(radLat) * M_PI);
+    return {wgs.latitude + dLat, wgs.longitude + dLon};
+}
+
 Coordinate gcj02FromBd09(Coordinate bd) {
     double x = bd.longitude - 0.0065, y = bd.latitude - 0.006;
     double z = std::sqrt(x * x + y * y) - 0.00002 * std::sin(y * kXPi);

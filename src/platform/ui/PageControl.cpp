@@ -17,12 +17,19 @@ PageControl::PageControl(const gfx::Rect& frame) : Control(frame) {}
 void PageControl::setNumberOfPages(int n) {
     pages_ = std::max(0, n);
     current_ = std::clamp(current_, 0, std::max(0, pages_ - 1));
+    displayed_ = current_;
     setHidden(hidesForSinglePage && pages_ <= 1);
     setNeedsDisplay();
 }
 
 void PageControl::setCurrentPage(int page) {
     current_ = std::clamp(page, 0, std::max(0, pages_ - 1));
+    displayed_ = current_;
+    setNeedsDisplay();
+}
+
+void PageControl::updateCurrentPageDisplay() {
+    displayed_ = current_;
     setNeedsDisplay();
 }
 
@@ -37,6 +44,7 @@ void PageControl::endTracking(const Touch* touch, const Event*) {
     int next = p.x < bounds().midX() ? current_ - 1 : current_ + 1;
     if (next < 0 || next >= pages_) return;
     current_ = next;
+    if (!defersCurrentPageDisplay) displayed_ = current_;
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEvent::ValueChanged);
 }
@@ -44,12 +52,12 @@ void PageControl::endTracking(const Touch* touch, const Event*) {
 void PageControl::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (pages_ <= 0 || (hidesForSinglePage && pages_ == 1)) return;
     gfx::Rect b = bounds();
-    double total = pages_ * kDot + (pages_ - 1) * kGap;
+    double total = pages_ * dotSize + (pages_ - 1) * dotSpacing;
     double x = b.midX() - total / 2;
     for (int i = 0; i < pages_; ++i) {
-        ctx.fillPath(gfx::Path::ellipse({x, b.midY() - kDot / 2, kDot, kDot}),
-                     i == current_ ? currentPageIndicatorTintColor : pageIndicatorTintColor);
-        x += kDot + kGap;
+        ctx.fillPath(gfx::Path::ellipse({x, b.midY() - dotSize / 2, dotSize, dotSize}),
+                     i == displayed_ ? currentPageIndicatorTintColor : pageIndicatorTintColor);
+        x += dotSize + dotSpacing;
     }
 }
 

@@ -17,6 +17,14 @@ public:
     bool hidesForSinglePage = false;
     gfx::Color pageIndicatorTintColor = gfx::Color::white().withAlpha(0.4);
     gfx::Color currentPageIndicatorTintColor = gfx::Color::white();
+    // Dot diameter and the gap between dots.
+    double dotSize = 7;
+    double dotSpacing = 9;
+    // When set, a tap changes currentPage but the dots keep showing the old page until
+    // updateCurrentPageDisplay (the owner scrolls first, then shows the page).
+    bool defersCurrentPageDisplay = false;
+    void updateCurrentPageDisplay();
+    int displayedPage() const { return displayed_; }
     static gfx::Size sizeForNumberOfPages(int pages);
 
     void endTracking(const Touch* touch, const Event* event) override;
@@ -26,6 +34,7 @@ public:
 private:
     int pages_ = 0;
     int current_ = 0;
+    int displayed_ = 0;
 };
 
 }  // namespace ui

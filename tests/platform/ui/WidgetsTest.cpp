@@ -6,6 +6,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Stepper.h"
@@ -39,6 +40,28 @@ TEST(Controls, ValueChangingControlsAnswerTaps) {
     d.tapAt(stepper->convertPointTo({80, 15}, nullptr));
     EXPECT_EQ(stepper->value(), 2) << "held at the maximum";
     EXPECT_EQ(changes, 3);
+}
+
+TEST(PageControl, ADeferredDisplayFollowsTheTapOnlyWhenAsked) {
+    testing::App app;
+    auto dots = PageControl::create(gfx::Rect{20, 100, 200, 20});
+    dots->setNumberOfPages(3);
+    int changes = 0;
+    dots->addAction(ControlEvent::ValueChanged, [&](Control&) { ++changes; });
+    app.window().addSubview(dots);
+    auto& d = app.driver();
+
+    d.tapAt(dots->convertPointTo({180, 10}, nullptr));
+    EXPECT_EQ(dots->currentPage(), 1);
+    EXPECT_EQ(dots->displayedPage(), 1) << "shown at once by default";
+
+    dots->defersCurrentPageDisplay = true;
+    d.tapAt(dots->convertPointTo({180, 10}, nullptr));
+    EXPECT_EQ(dots->currentPage(), 2);
+    EXPECT_EQ(dots->displayedPage(), 1);
+    dots->updateCurrentPageDisplay();
+    EXPECT_EQ(dots->displayedPage(), 2);
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(Hud, ToastHidesAfterItsDurationAndLetsTouchesThrough) {
