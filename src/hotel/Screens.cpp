@@ -37,12 +37,12 @@ void registerHotelScreens() {
         return screen;
     });
     // Booking and reviews are still to come.
-    registry.add("KXHotelFillOrderViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+    registry.add(screens::kHotelFillOrder, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
         auto screen = KXHotelFillOrderViewController::create(params);
         applyTheme(*screen, params);
         return screen;
     });
-    registry.add("KXHotelReviewViewController", [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+    registry.add(screens::kHotelReview, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
         auto screen = KXHotelReviewViewController::create(params);
         applyTheme(*screen, params);
         return screen;

@@ -26,6 +26,8 @@ inline constexpr const char* kFlightDate = "KXFlightDateViewController";
 inline constexpr const char* kHotelMain = "KXHotelMainViewController";
 inline constexpr const char* kHotelOrderList = "KXHotelOrderListViewController";
 inline constexpr const char* kHotelDetail = "KXHotelDetailViewController";
+inline constexpr const char* kHotelFillOrder = "KXHotelFillOrderViewController";
+inline constexpr const char* kHotelReview = "KXHotelReviewViewController";
 
 // flower: kFlowerDetail reads "produceID", "headImgUrl"; kFlowerSubList reads "activityParams" (an
 // activity's request values) or "categoryID" and "categoryName"

@@ -1,6 +1,6 @@
 #include "HotelTestEnv.h"
 #include "hotel/HotelPlaceholders.h"
-#include "hotel/HotelScreens.h"
+#include "hotel/Screens.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
 #include "hotel/detail/KXHotelInfoViewController.h"
 #include "kit/AppShell.h"
