@@ -2,6 +2,8 @@
 #include "HttpKit/Hotel/KXHotelDetailReuqest.h"
 #include "HttpKit/Hotel/KXHotelImageRequest.h"
 #include "HttpKit/Hotel/KXHotelRoom.h"
+#include "hotel/detail/KXHotelPictureViewController.h"
+#include "kit/loading/KXBaseLineCell.h"
 
 namespace {
 
@@ -273,4 +275,31 @@ TEST_F(HotelPictureRecordsTest, FieldsOfTheWrongKindStayEmptyAndOddRepliesGiveNo
         ASSERT_TRUE(again);
         EXPECT_FALSE(again->imageList) << data.dump();
     }
+}
+
+TEST_F(HotelPictureRecordsTest, ThePictureListPageHasAnEmptyLineRowPerPictureAndOnlyDeselects) {
+    auto r = KXHotelImageRequest::create();
+    r->hotelId = "300003";
+    auto reply = sendAndWait(r)->result.as<KXHotelImageResponse>();
+    ASSERT_TRUE(reply && reply->imageList);
+
+    show(KXHotelViewBaseController::create());
+    auto page = KXHotelPictureViewController::create();
+    page->pictureList = *reply->imageList;
+    nav->pushViewController(page, true);
+    driver().wait(0.5);
+    EXPECT_EQ(page->view()->frame().height(), 568 - 64);
+    ASSERT_TRUE(page->tableView->tableHeaderView());
+    EXPECT_EQ(page->tableView->tableHeaderView()->frame().height(), 0.5);
+    ASSERT_EQ(page->tableView->numberOfRowsInSection(0), 6);
+    auto cell = std::dynamic_pointer_cast<KXBaseLineCell>(page->tableView->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), "searchnearID");
+    EXPECT_EQ(cell->selectionStyle, ui::TableViewCellSelectionStyle::Gray);
+    EXPECT_EQ(cell->frame().height(), 44);
+
+    driver().tapAt(cell->convertPointTo({160, 22}, nullptr));
+    driver().wait(0.5);
+    EXPECT_FALSE(page->tableView->indexPathForSelectedRow());
+    EXPECT_EQ(nav->topViewController(), page) << "a row opens nothing";
 }

@@ -7,6 +7,7 @@
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/Strings.h"
 #include "kit/loading/BusyRequest.h"
@@ -323,7 +324,7 @@ void KXHotelDetailViewController::advanceBookingRoom(const std::shared_ptr<KXHot
                          {"isPrePay", plan->isPrePay()},
                          {"productSKUId", plan->productSKUId.value_or("")},
                          {"productId", hotelInfoDetail ? hotelInfoDetail->productId.value_or("") : ""}};
-    if (auto screen = ScreenRegistry::shared().make("KXHotelFillOrderViewController", params))
+    if (auto screen = ScreenRegistry::shared().make(screens::kHotelFillOrder, params))
         nav->pushViewController(screen, true);
 }
 
@@ -349,6 +350,6 @@ void KXHotelDetailViewController::checkHotelPictures() {
 }
 
 void KXHotelDetailViewController::checkHotelRating() {
-    auto screen = ScreenRegistry::shared().make("KXHotelReviewViewController", {{"navbarTheme", navbarTheme}});
+    auto screen = ScreenRegistry::shared().make(screens::kHotelReview, {{"navbarTheme", navbarTheme}});
     if (auto nav = navigationController(); screen && nav) nav->pushViewController(screen, true);
 }
