@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "HotelTestEnv.h"
 #include "kit/KXNavigationController.h"
 #include "mapscreen/KXHotelMapViewController.h"
@@ -133,7 +134,11 @@ TEST_F(HotelMapScreenTest, ASecondKindCancelsTheFirstSearchAndSightsZoomOut) {
     ASSERT_TRUE(map->nearbySearch);
     tapAround(map, 2);
     ASSERT_TRUE(searched(map));
-    EXPECT_EQ(sent(kPlacePath, "query"), "景点");
+    // The sandbox records the delayed first search when it answers, which may be after the second (or
+    // never, when it was cancelled before it went out).
+    std::vector<std::string> queries;
+    for (const auto& r : server->requestsTo(kPlacePath)) queries.push_back(r.field("query"));
+    EXPECT_NE(std::find(queries.begin(), queries.end(), "景点"), queries.end());
     EXPECT_EQ(titles(map->resultAnnotations), (std::vector<std::string>{"中心公园", "城市博物馆", "滨海栈道"}));
     EXPECT_EQ(around(map, 0)->frame().width(), 25);
     EXPECT_EQ(map->mapView->zoomLevel(), 17);
