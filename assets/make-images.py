@@ -1693,6 +1693,65 @@ def hotel_detail_images(manifest):
     manifest["map_user_dot"] = c.save("map_user_dot")
 
 
+def local_merchant_images(manifest):
+    """The local merchants: the list's distance pin, the detail's address, phone and shop icons, the
+    all-comments arrow, the praise button's thumbs and frame, the banner's waiting picture and the
+    city search's no-city picture."""
+    red = (0xB8, 0x00, 0x00)
+    grey = (0x99, 0x99, 0x99)
+    # The distance pin of a merchant row.
+    c = Canvas(10, 14)
+    c.shape(union(circle(5, 5, 4.3), polygon([(1.2, 6.8), (8.8, 6.8), (5, 13.6)])), red)
+    c.shape(circle(5, 5, 1.7), WHITE)
+    manifest["location"] = c.save("location")
+    # The address row's pin.
+    c = Canvas(13, 20)
+    c.shape(union(circle(6.5, 6.5, 5.8), polygon([(1.4, 9.2), (11.6, 9.2), (6.5, 19.5)])), red)
+    c.shape(circle(6.5, 6.5, 2.3), WHITE)
+    manifest["address"] = c.save("address")
+    # The phone button: a handset.
+    c = Canvas(22, 22)
+    c.shape(minus(ring(5, 17, 15, 4.2), union(rect(-12, 0, 22, 3), rect(16, 0, 22, 22))), red)
+    c.shape(rounded(1.5, 1.5, 8.5, 6.5, 2), red)
+    c.shape(rounded(15.5, 13.5, 20.5, 20.5, 2), red)
+    manifest["telephone"] = c.save("telephone")
+    # The "商家详情" row: a shop front with an awning.
+    c = Canvas(20, 18)
+    c.shape(polygon([(1, 6), (3, 1), (17, 1), (19, 6)]), red)
+    c.shape(minus(rect(2.5, 6, 17.5, 17), rect(4, 7.5, 16, 15.5)), red)
+    c.shape(rect(8, 10, 12, 17), red)
+    manifest["shops"] = c.save("shops")
+    # The all-comments link's chevron.
+    c = Canvas(8, 13)
+    c.shape(thick_line(1.5, 1.5, 6.5, 6.5, 1.4), grey)
+    c.shape(thick_line(6.5, 6.5, 1.5, 11.5, 1.4), grey)
+    manifest["arrow"] = c.save("arrow")
+    # The praise button: a thumb, grey while open, red once praised, in a thin frame.
+    for name, color in (("praise", (0x8A, 0x8A, 0x8A)), ("p_h", red)):
+        c = Canvas(12, 12)
+        c.shape(rect(0.8, 5, 3.2, 11.2), color)
+        c.shape(union(rounded(4, 4.6, 11.2, 11.2, 1.4), polygon([(4, 5.2), (6.2, 0.8), (7.8, 1.4), (7.2, 5.2)])),
+                color)
+        manifest[name] = c.save(name)
+    c = Canvas(52, 18)
+    c.shape(minus(rounded(0.5, 0.5, 51.5, 17.5, 3), rounded(1.3, 1.3, 50.7, 16.7, 2.4)), (0xD0, 0xD0, 0xD0))
+    manifest["frame"] = c.save("frame")
+    # A banner picture on its way: a grey landscape on a light ground.
+    c = Canvas(160, 90, (0xEE, 0xEE, 0xEE, 255))
+    c.shape(polygon([(52, 66), (72, 38), (86, 56), (94, 47), (110, 66)]), (0xCF, 0xCF, 0xCF))
+    c.shape(circle(100, 32, 6), (0xCF, 0xCF, 0xCF))
+    manifest["loadingpic"] = c.save("loadingpic")
+    # No city found: a map pin with a question mark beside a folded map.
+    c = Canvas(252, 80)
+    c.shape(polygon([(70, 18), (100, 10), (130, 18), (160, 10), (160, 62), (130, 70), (100, 62), (70, 70)]),
+            (0xE2, 0xE2, 0xE2))
+    c.shape(union(circle(150, 30, 15), polygon([(137, 37), (163, 37), (150, 62)])), grey)
+    c.shape(ring(150, 28, 6, 2.2), WHITE)
+    c.shape(rect(149, 33, 151.2, 40), WHITE)
+    c.shape(circle(150, 43.5, 1.4), WHITE)
+    manifest["nonecity"] = c.save("nonecity")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -2042,6 +2101,7 @@ def main():
     taxi_images(manifest)
     red_packet_images(manifest)
     hotel_detail_images(manifest)
+    local_merchant_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

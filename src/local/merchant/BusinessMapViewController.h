@@ -1,11 +1,19 @@
 #pragma once
 #include <memory>
 
+#include "HttpKit/Local/BusinessListInfo.h"
 #include "kit/KXNavigationController.h"
 #include "kit/PlaceholderScreen.h"
 #include "kit/TabContainer.h"
 
-// The local merchants map, root of the second tab; drag-back is off while it is shown.
+namespace ui {
+class Button;
+class Label;
+class TextField;
+}  // namespace ui
+
+// The local merchants map, root of the second tab; drag-back is off while it is shown. Until the
+// map lands it offers a merchant by its number and the city choice.
 class BusinessMapViewController : public PlaceholderScreen {
     FND_CREATE(BusinessMapViewController)
 public:
@@ -14,19 +22,14 @@ public:
     // Set by the not-enough-coupons notice: the next appearance selects the earn-coupons tab.
     bool isNormalLeakViewController = false;
 
-    void viewWillAppear(bool animated) override {
-        PlaceholderScreen::viewWillAppear(animated);
-        if (auto b = baseViewController.lock()) b->setTabbarShow(true);
-        if (isNormalLeakViewController) {
-            isNormalLeakViewController = false;
-            if (auto b = baseViewController.lock()) b->setCurrentSelectIndex(2);
-        }
-        if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
-            nav->setEnableSwip(false);
-    }
-    void viewWillDisappear(bool animated) override {
-        PlaceholderScreen::viewWillDisappear(animated);
-        if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
-            nav->setEnableSwip(true);
-    }
+    std::shared_ptr<ui::TextField> merchantField;
+    std::shared_ptr<ui::Label> cityLabel;
+    // The merchant opened last; the detail reads it while it loads.
+    std::shared_ptr<BusinessListInfo> openedMerchant;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void openMerchant();
+    void openCityChoice();
 };
