@@ -233,6 +233,17 @@ Json page(const Json& rows, std::int64_t index, std::int64_t size) {
 
 // ---- merchants and comments ----
 
+// A commenter's name as every reply carries it: its last four characters (or all of a shorter name)
+// hidden, so no member's card or phone number leaves the server whole.
+std::string maskedCommenter(const std::string& name) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < name.size(); ++i)
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.empty()) return name;
+    if (starts.size() <= 4) return "****";
+    return name.substr(0, starts[starts.size() - 4]) + "****";
+}
+
 struct CommentRow {
     Json json;
     std::int64_t created = 0;
@@ -265,6 +276,9 @@ std::vector<CommentRow> commentsOf(LocalState& st, const std::string& merId) {
             rows.push_back({j, q.integer(4)});
         }
     });
+    for (auto& r : rows)
+        if (r.json.contains("user_name") && r.json["user_name"].is_string())
+            r.json["user_name"] = maskedCommenter(r.json["user_name"].get<std::string>());
     std::stable_sort(rows.begin(), rows.end(), [](const CommentRow& a, const CommentRow& b) {
         bool ap = a.created > 0, bp = b.created > 0;
         if (ap != bp) return ap;  // posted ones first, then the fixture's in their order
@@ -416,8 +430,7 @@ void registerMerchantHost(Server& server, const Local& st) {
                     pics.push_back(Json{{"ph_id", std::to_string(comId) + std::to_string(++k)},
                                         {"Url", st->base(LocalHost::Merchant) + "/img/" + textOf(ph, "Url")},
                                         {"com_id", std::to_string(comId)}});
-                std::string name = memberText(ctx.server, member, "memberCardNumber");
-                if (name.size() > 4) name = name.substr(0, name.size() - 4) + "****";
+                std::string name = maskedCommenter(memberText(ctx.server, member, "memberCardNumber"));
                 SqlStatement ins(
                     db,
                     "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "

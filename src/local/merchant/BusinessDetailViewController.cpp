@@ -77,26 +77,26 @@ void BusinessDetailViewController::viewDidLoad() {
     titleLabel->testId = "merchant.counter";
     header->addSubview(titleLabel);
     baseTableView->setTableHeaderView(header);
-    imageUrls.clear();
-    loadData();
+    // A page built again (its view was let go while hidden) shows the record it has.
+    if (bdInfo)
+        showRecord();
+    else
+        loadData();
 }
 
 void BusinessDetailViewController::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
     isLogin = fnd::UserDefaults::standard().boolean(kIsLogin);
-    // A load dropped by a memory warning is made again.
-    if (!bdInfo && !detailRequest && isViewLoaded()) loadData();
 }
 
 void BusinessDetailViewController::didReceiveMemoryWarning() {
-    KXMallViewBaseController::didReceiveMemoryWarning();
     if (isViewLoaded() && !view()->window() && detailRequest) {
         ++generation_;
         detailRequest->cancel();
         detailRequest.reset();
     }
-    // The table keeps its data source and delegate, so the page shows its rows when it is shown
-    // again.
+    // The view may go here; built again, the page shows its record or asks for it again.
+    KXMallViewBaseController::didReceiveMemoryWarning();
 }
 
 void BusinessDetailViewController::loadData() {
@@ -126,18 +126,22 @@ void BusinessDetailViewController::loadData() {
             return;
         }
         me->bdInfo = info;
-        me->imageUrls.clear();
-        for (const auto& p : info->Photos)
-            if (p && p->Url && !p->Url->empty()) me->imageUrls.push_back(*p->Url);
-        if (!me->imageUrls.empty()) {
-            me->titleLabel->setHidden(false);
-            me->titleLabel->setText("1/" + std::to_string(me->imageUrls.size()));
-            me->topAvertisingView->setImagesArray(me->imageUrls);
-        } else {
-            me->titleLabel->setHidden(true);
-        }
-        me->baseTableView->reloadData();
+        me->showRecord();
     });
+}
+
+void BusinessDetailViewController::showRecord() {
+    imageUrls.clear();
+    for (const auto& p : bdInfo->Photos)
+        if (p && p->Url && !p->Url->empty()) imageUrls.push_back(*p->Url);
+    if (!imageUrls.empty()) {
+        titleLabel->setHidden(false);
+        titleLabel->setText("1/" + std::to_string(imageUrls.size()));
+        topAvertisingView->setImagesArray(imageUrls);
+    } else {
+        titleLabel->setHidden(true);
+    }
+    baseTableView->reloadData();
 }
 
 // ---- Table

@@ -83,6 +83,8 @@ public:
 
 private:
     void openBrowserAt(size_t index);
+    // Shows bdInfo: the banner's pictures, the counter and the rows.
+    void showRecord();
     std::string merId_;  // the opener's merchant, kept for a load after a memory warning
     uint64_t generation_ = 0;
 };

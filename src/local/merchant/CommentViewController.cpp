@@ -35,7 +35,7 @@ CommentViewController::CommentViewController() { pageName = "PageCommentViewCont
 CommentViewController::~CommentViewController() {
     KXLoadHubView::dismiss();
     if (commnetRequest) commnetRequest->cancel();
-    for (auto& r : praisesInFlight_) r->cancel();
+    for (auto& r : praisesInFlight) r->cancel();
 }
 
 void CommentViewController::loadView() {
@@ -190,14 +190,14 @@ void CommentViewController::sendUserPraise(const std::shared_ptr<CommentInfo>& c
     request->CommentId = comment->com_id;
     request->UserId = memberId();
     praiseRequest = request;
-    praisesInFlight_.push_back(request);
+    praisesInFlight.push_back(request);
     std::weak_ptr<CommentViewController> weak = weakSelf<CommentViewController>();
     std::weak_ptr<PraiseRequest> weakRequest = request;
     sendBusy(request, self(), [weak, weakRequest](bool busy) {
                  auto me = weak.lock();
                  if (!me || busy) return;
                  auto done = weakRequest.lock();
-                 std::erase_if(me->praisesInFlight_, [&](const auto& r) { return r == done; });
+                 std::erase_if(me->praisesInFlight, [&](const auto& r) { return r == done; });
              },
              [weak, comment](const RequestResult& r, const std::optional<fnd::Error>&) {
                  auto me = weak.lock();

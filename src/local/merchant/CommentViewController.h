@@ -45,7 +45,8 @@ public:
     std::vector<std::shared_ptr<CommentInfo>> dataSource;
     std::vector<BrowserPhoto> photos;
     std::shared_ptr<CommentListRequest> commnetRequest;
-    std::shared_ptr<PraiseRequest> praiseRequest;
+    std::shared_ptr<PraiseRequest> praiseRequest;  // the last one sent
+    std::vector<std::shared_ptr<PraiseRequest>> praisesInFlight;
     std::shared_ptr<ui::RefreshFooter> loadMoreFooter;
     std::shared_ptr<ui::StarRatingView> headerStars;
     std::shared_ptr<ui::Label> headerScore;
@@ -80,5 +81,4 @@ public:
 private:
     // Each page request and each praise takes a new number; an older one's ending does nothing.
     uint64_t pageGeneration_ = 0;
-    std::vector<std::shared_ptr<PraiseRequest>> praisesInFlight_;
 };

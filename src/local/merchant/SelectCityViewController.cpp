@@ -64,6 +64,7 @@ void SelectCityViewController::viewDidLoad() {
     mySearchBar->delegate = me;
     mySearchBar->testId = "localcity.search";
     view()->addSubview(mySearchBar);
+    mySearchBar->setNeedsLayout();
     tableView = ui::TableView::create(gfx::Rect{0, 44, b.width(), b.height() - 44}, ui::TableViewStyle::Plain);
     tableView->setTableFooterView(ui::View::create());
     tableView->setDataSource(me);
@@ -135,7 +136,8 @@ void SelectCityViewController::cityListReply(const fnd::Value& data) {
 
 void SelectCityViewController::rebuildIndexBar() {
     if (!indexBar) return;
-    for (auto& sub : indexBar->subviews()) sub->removeFromSuperview();
+    const auto old = indexBar->subviews();
+    for (const auto& sub : old) sub->removeFromSuperview();
     if (cityKeys.empty()) return;
     const double h = std::min(16.0, indexBar->bounds().height() / static_cast<double>(cityKeys.size()));
     const double top = (indexBar->bounds().height() - h * static_cast<double>(cityKeys.size())) / 2;

@@ -54,7 +54,8 @@ uint64_t TopAdvertisingView::validPageValue(int64_t value) const {
 }
 
 void TopAdvertisingView::refreshScrollView() {
-    for (auto& sub : scrollView->subviews()) sub->removeFromSuperview();
+    const auto pages = scrollView->subviews();
+    for (const auto& sub : pages) sub->removeFromSuperview();
     curImages.clear();
     for (int64_t p : {static_cast<int64_t>(curPage) - 1, static_cast<int64_t>(curPage),
                       static_cast<int64_t>(curPage) + 1}) {
