@@ -2,12 +2,12 @@
 
 #include "MerchantTestEnv.h"
 #include "local/merchant/HotCityCell.h"
-#include "platform/ui/TextField.h"
 #include "local/merchant/LocalCityManager.h"
 #include "local/merchant/SelectCityViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 
@@ -60,8 +60,7 @@ TEST_F(CityChoiceTest, TheFirstOpeningShowsHotCitiesThenTheLetters) {
     auto h = headers();
     EXPECT_EQ(h[0], "热门城市");
     EXPECT_EQ(h[1], "B");
-    EXPECT_EQ(picker->hotCitys,
-              (std::vector<std::string>{"深圳", "广州", "上海", "北京", "杭州", "成都", "南京"}));
+    EXPECT_EQ(picker->hotCitys, (std::vector<std::string>{"深圳", "广州", "上海", "北京", "杭州", "成都", "南京"}));
     EXPECT_EQ(picker->citys[1], (std::vector<std::string>{"北京"}));
     EXPECT_TRUE(seen("热门城市"));
     EXPECT_TRUE(seen("南京"));
@@ -74,8 +73,7 @@ TEST_F(CityChoiceTest, TheIndexJumpsToItsLetterAndARowChoosesItsCity) {
     const auto s = std::find(picker->cityKeys.begin(), picker->cityKeys.end(), "S") - picker->cityKeys.begin();
     ASSERT_TRUE(tapId("localcity.index.S"));
     driver().wait(0.5);
-    EXPECT_DOUBLE_EQ(picker->tableView->contentOffset().y,
-                     picker->tableView->rectForSection(static_cast<int>(s)).y());
+    EXPECT_DOUBLE_EQ(picker->tableView->contentOffset().y, picker->tableView->rectForSection(static_cast<int>(s)).y());
     EXPECT_EQ(picker->citys[static_cast<size_t>(s)], (std::vector<std::string>{"上海", "厦门", "沈阳", "深圳", "苏州"}))
         << "厦门 takes the first reading of its first character";
     chooseRow("沈阳");

@@ -177,9 +177,9 @@ TEST_F(CommentCellTest, TheMerchantPageBindsItsCommentWithoutPraiseOrBlanksTheRo
     EXPECT_EQ(cell->contentLabel->text(), "环境好");
     EXPECT_DOUBLE_EQ(cell->starView->rating(), 4.5);
     cell->bindDataWithNoCommnet();
-    for (const auto& v : std::vector<std::shared_ptr<ui::View>>{cell->starView, cell->timeLabel, cell->nameLabel,
-                                                                cell->contentLabel, cell->headImage, cell->lineView,
-                                                                cell->praiseBtn})
+    for (const auto& v :
+         std::vector<std::shared_ptr<ui::View>>{cell->starView, cell->timeLabel, cell->nameLabel, cell->contentLabel,
+                                                cell->headImage, cell->lineView, cell->praiseBtn})
         EXPECT_TRUE(v->isHidden());
 }
 
@@ -235,6 +235,7 @@ TEST_F(CommentListTest, PagesThroughAllCommentsTwentyAtATime) {
         EXPECT_TRUE(seen(text)) << text;
     EXPECT_TRUE(seen("15")) << "the first comment's praises";
     EXPECT_FALSE(hubShowing());
+    ASSERT_TRUE(driver().waitIdle());
     shot("merchant-comments.png");
     pullUp();
     EXPECT_EQ(sent(kCommentsPath, "pageIndex"), "2");

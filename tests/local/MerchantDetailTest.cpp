@@ -27,9 +27,8 @@ protected:
         detail = BusinessDetailViewController::create();
         detail->setBusinessInfo(entry);
         nav->pushViewController(detail, true);
-        ASSERT_TRUE(untilSettled([&] {
-            return requestCount(kDetailPath) > before && !detail->detailRequest->inFlight() && loadingDone();
-        }));
+        ASSERT_TRUE(untilSettled(
+            [&] { return requestCount(kDetailPath) > before && !detail->detailRequest->inFlight() && loadingDone(); }));
     }
     void scrollTo(int section, int row) {
         detail->baseTableView->scrollToRowAtIndexPath({section, row}, ui::TableViewScrollPosition::Top, false);
@@ -53,17 +52,21 @@ TEST_F(MerchantDetailTest, ShowsTheMerchantWithItsPicturesRowsRatingAndOneCommen
     EXPECT_EQ(detail->title(), "商家详情");
     EXPECT_TRUE(seen("1/3"));
     EXPECT_TRUE(detail->topAvertisingView->scrollView->isScrollEnabled());
-    for (const char* text : {"蜀香老火锅(福田车公庙店)", "福田区解放路546号", "商家详情", "付款", "营业时间", "09:00-21:00"})
+    for (const char* text :
+         {"蜀香老火锅(福田车公庙店)", "福田区解放路546号", "商家详情", "付款", "营业时间", "09:00-21:00"})
         EXPECT_TRUE(seen(text)) << text;
+    ASSERT_TRUE(driver().waitIdle());  // the pictures are in
+    shot("merchant-detail.png");
     scrollTo(1, 4);
     for (const char* text : {"通用价格策略", "非会员原价消费", "价格策略", "会员九折，现金券抵扣不超过50%", "简介",
                              "蜀香老火锅是深圳本地人气火锅商户，会员到店消费可使用现金券抵扣。"})
         EXPECT_TRUE(seen(text)) << text;
-    shot("merchant-detail.png");
     scrollTo(2, 0);
-    for (const char* text : {"总体评价", "4.1", "陈1403734****", "2026-01-01 10:00", "性价比高，适合朋友聚会。",
-                             "查看全部65条评论"})
+    for (const char* text :
+         {"总体评价", "4.1", "陈1403734****", "2026-01-01 10:00", "性价比高，适合朋友聚会。", "查看全部65条评论"})
         EXPECT_TRUE(seen(text)) << text;
+    ASSERT_TRUE(driver().waitIdle());
+    shot("merchant-detail-rating.png");
     auto stars = std::dynamic_pointer_cast<ui::StarRatingView>(driver().findByTestId("merchant.stars"));
     ASSERT_TRUE(stars);
     EXPECT_NEAR(stars->rating(), 4.1, 0.05);
@@ -166,7 +169,8 @@ TEST_F(MerchantDetailTest, CommentsAndPaymentAskASignedOutMemberToSignIn) {
     scrollTo(2, 0);
     ASSERT_TRUE(tapId("merchant.allComments"));
     driver().wait(0.6);
-    auto presented = detail->presentedViewController() ? detail->presentedViewController() : nav->presentedViewController();
+    auto presented =
+        detail->presentedViewController() ? detail->presentedViewController() : nav->presentedViewController();
     ASSERT_TRUE(presented);
     auto loginNav = std::dynamic_pointer_cast<ui::NavigationController>(presented);
     ASSERT_TRUE(loginNav);

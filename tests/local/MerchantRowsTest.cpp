@@ -142,7 +142,8 @@ TEST_F(MerchantRowsTest, PolicyRowsAreAsTallAsTheirTextAndAMissingOneKeepsOneLin
 }
 
 TEST_F(MerchantRowsTest, AReusedIconRowShowsOnlyWhatItsRowHas) {
-    auto info = merchant(R"j({"MerchantsName":"喜茶(南山海岸城店)","Address":"南山区文心五路33号","IsBankEnable":"0"})j");
+    auto info =
+        merchant(R"j({"MerchantsName":"喜茶(南山海岸城店)","Address":"南山区文心五路33号","IsBankEnable":"0"})j");
     auto cell = ImageTextCell::create();
     cell->setFrame({0, 0, 320, 50});
     cell->bindDataAndIndex(info, 1);

@@ -2,6 +2,7 @@
 
 #include "core/views/ColorHex.h"
 #include "kit/MainScreen.h"
+#include "local/common/HexColor.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Button.h"
@@ -9,7 +10,7 @@
 #include "platform/ui/Label.h"
 
 namespace {
-gfx::Color hex(const char* h) { return colorWithHexColorAlpha(h, 1); }
+gfx::Color hex(const char* h) { return colorFromHexText(h); }
 // A stand-in text so a row without its field keeps the height of one line.
 constexpr const char* kOneLine = "呵呵";
 }  // namespace

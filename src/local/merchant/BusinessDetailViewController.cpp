@@ -16,8 +16,8 @@
 #include "local/merchant/CommentViewController.h"
 #include "local/order/ConfirmPayViewController.h"
 #include "mapscreen/KXHotelMapViewController.h"
-#include "platform/gfx/ImageCatalog.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
@@ -151,7 +151,7 @@ int BusinessDetailViewController::numberOfRowsInSection(ui::TableView&, int sect
 }
 
 std::shared_ptr<ui::TableViewCell> BusinessDetailViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                      const ui::IndexPath& ip) {
+                                                                                       const ui::IndexPath& ip) {
     std::shared_ptr<BaseCell> out;
     if (ip.section == 0 || (ip.section == 1 && ip.row == 0)) {
         auto cell = std::dynamic_pointer_cast<ImageTextCell>(table.dequeueReusableCell(kImageTextCellId));
@@ -194,9 +194,13 @@ std::shared_ptr<ui::TableViewCell> BusinessDetailViewController::cellForRowAtInd
             cell->bindDataWithNoCommnet();
         out = cell;
     }
-    const bool line = bdInfo && (ip.section != 2 || bdInfo->Comment);
-    out->displayBottomLineIsLast(line, true);
     return out;
+}
+
+void BusinessDetailViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath& ip) {
+    // Drawn once the row has its height.
+    if (auto* row = dynamic_cast<BaseCell*>(&cell))
+        row->displayBottomLineIsLast(bdInfo && (ip.section != 2 || bdInfo->Comment), true);
 }
 
 double BusinessDetailViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {

@@ -79,6 +79,7 @@ public:
     double heightForFooterInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, int section) override;
+    void willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
 
 private:

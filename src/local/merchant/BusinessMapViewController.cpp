@@ -50,15 +50,13 @@ void BusinessMapViewController::viewWillAppear(bool animated) {
         isNormalLeakViewController = false;
         if (auto b = baseViewController.lock()) b->setCurrentSelectIndex(2);
     }
-    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
-        nav->setEnableSwip(false);
+    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->setEnableSwip(false);
     if (cityLabel) cityLabel->setText("当前城市：" + LocalCityManager::sharedManager().city().value_or("深圳"));
 }
 
 void BusinessMapViewController::viewWillDisappear(bool animated) {
     PlaceholderScreen::viewWillDisappear(animated);
-    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController()))
-        nav->setEnableSwip(true);
+    if (auto nav = std::dynamic_pointer_cast<KXNavigationController>(navigationController())) nav->setEnableSwip(true);
 }
 
 void BusinessMapViewController::openMerchant() {

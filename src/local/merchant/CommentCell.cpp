@@ -3,8 +3,9 @@
 #include "core/views/ColorHex.h"
 #include "kit/MainScreen.h"
 #include "local/common/AdaptiveFont.h"
-#include "platform/gfx/ImageCatalog.h"
+#include "local/common/HexColor.h"
 #include "platform/foundation/Text.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
@@ -37,7 +38,7 @@ CommentCell::CommentCell(ui::TableViewCellStyle style, std::string reuseIdentifi
     starView->setBackgroundColor(gfx::Color::clear());
     content->addSubview(starView);
     lineView = ui::View::create();
-    lineView->setBackgroundColor(colorWithHexColorAlpha("0xe5e5e5", 1));
+    lineView->setBackgroundColor(colorFromHexText("0xe5e5e5"));
     content->addSubview(lineView);
     nameLabel = ui::Label::create();
     nameLabel->setFont(gfx::Font::system(15));
@@ -105,7 +106,8 @@ void CommentCell::layoutSubviews() {
         imageBgView->setFrame({nameX, contentLabel->frame().maxY() + 10, textW, n > 3 ? 2 * (v + 10) : v + 10});
         for (size_t i = 0; i < imagevs.size(); ++i)
             if (imagevs[i])
-                imagevs[i]->setFrame({static_cast<double>(i % 3) * (v + 10), static_cast<double>(i / 3) * (v + 10), v, v});
+                imagevs[i]->setFrame(
+                    {static_cast<double>(i % 3) * (v + 10), static_cast<double>(i / 3) * (v + 10), v, v});
     }
 }
 

@@ -11,6 +11,7 @@
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/ViewCommonPages.h"
 #include "local/common/AdaptiveFont.h"
+#include "local/common/HexColor.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
@@ -78,8 +79,8 @@ void CommentViewController::loadNavTitleView() {
     segmentedControl = ui::SegmentedControl::create(std::vector<std::string>{"全部评论", "晒图"});
     const double w = adaptiveFontSize({150, 150, 165});
     segmentedControl->setFrame({view()->bounds().midX() - w / 2, 26, w, 30});
+    segmentedControl->tintColor = colorFromHexText("0xb80000");
     segmentedControl->setSelectedSegmentIndex(0);
-    segmentedControl->tintColor = colorWithHexColorAlpha("0xb80000", 1);
     segmentedControl->addTarget(self<CommentViewController>(), &CommentViewController::segmentedAction,
                                 ui::ControlEvent::ValueChanged);
     segmentedControl->testId = "comments.segments";
@@ -151,8 +152,8 @@ void CommentViewController::loadData() {
     };
 }
 
-void CommentViewController::updateBusinessListData(
-    const std::optional<std::vector<std::shared_ptr<CommentInfo>>>& list, const std::optional<fnd::Error>& error) {
+void CommentViewController::updateBusinessListData(const std::optional<std::vector<std::shared_ptr<CommentInfo>>>& list,
+                                                   const std::optional<fnd::Error>& error) {
     if (loadMoreFooter) loadMoreFooter->endRefreshing();
     if (!isNext) dataSource.clear();
     const size_t count = list ? list->size() : 0;
@@ -193,29 +194,31 @@ void CommentViewController::sendUserPraise(const std::shared_ptr<CommentInfo>& c
     praisesInFlight.push_back(request);
     std::weak_ptr<CommentViewController> weak = weakSelf<CommentViewController>();
     std::weak_ptr<PraiseRequest> weakRequest = request;
-    sendBusy(request, self(), [weak, weakRequest](bool busy) {
-                 auto me = weak.lock();
-                 if (!me || busy) return;
-                 auto done = weakRequest.lock();
-                 std::erase_if(me->praisesInFlight, [&](const auto& r) { return r == done; });
-             },
-             [weak, comment](const RequestResult& r, const std::optional<fnd::Error>&) {
-                 auto me = weak.lock();
-                 if (!me) return;
-                 if (r.response && local::resultSucceeded(r.response->jsonDic)) {
-                     comment->is_favorite = 0;
-                     comment->likes += 1;
-                 } else {
-                     ui::Hud::showToast("点赞失败");
-                 }
-                 // Either way the row shows the record again: the count with its look, or the
-                 // open button after a refusal.
-                 if (me->baseTableView) me->baseTableView->reloadData();
-             });
+    sendBusy(
+        request, self(),
+        [weak, weakRequest](bool busy) {
+            auto me = weak.lock();
+            if (!me || busy) return;
+            auto done = weakRequest.lock();
+            std::erase_if(me->praisesInFlight, [&](const auto& r) { return r == done; });
+        },
+        [weak, comment](const RequestResult& r, const std::optional<fnd::Error>&) {
+            auto me = weak.lock();
+            if (!me) return;
+            if (r.response && local::resultSucceeded(r.response->jsonDic)) {
+                comment->is_favorite = 0;
+                comment->likes += 1;
+            } else {
+                ui::Hud::showToast("点赞失败");
+            }
+            // Either way the row shows the record again: the count with its look, or the
+            // open button after a refusal.
+            if (me->baseTableView) me->baseTableView->reloadData();
+        });
 }
 
 std::shared_ptr<ui::TableViewCell> CommentViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                               const ui::IndexPath& ip) {
+                                                                                const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<CommentCell>(table.dequeueReusableCell(kCommentCellId));
     if (!cell) {
         cell = CommentCell::create(ui::TableViewCellStyle::Default, kCommentCellId);

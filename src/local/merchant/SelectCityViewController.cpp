@@ -13,8 +13,8 @@
 #include "local/common/AdaptiveFont.h"
 #include "local/merchant/CitySelectInfo.h"
 #include "local/merchant/HotCityCell.h"
-#include "platform/gfx/ImageCatalog.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
@@ -195,7 +195,7 @@ int SelectCityViewController::numberOfRowsInSection(ui::TableView& table, int se
 }
 
 std::shared_ptr<ui::TableViewCell> SelectCityViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                  const ui::IndexPath& ip) {
+                                                                                   const ui::IndexPath& ip) {
     if (&table == searchResultsTableView.get()) {
         auto cell = table.dequeueReusableCell(kResultCellId);
         if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kResultCellId);

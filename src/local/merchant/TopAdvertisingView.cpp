@@ -57,8 +57,8 @@ void TopAdvertisingView::refreshScrollView() {
     const auto pages = scrollView->subviews();
     for (const auto& sub : pages) sub->removeFromSuperview();
     curImages.clear();
-    for (int64_t p : {static_cast<int64_t>(curPage) - 1, static_cast<int64_t>(curPage),
-                      static_cast<int64_t>(curPage) + 1}) {
+    for (int64_t p :
+         {static_cast<int64_t>(curPage) - 1, static_cast<int64_t>(curPage), static_cast<int64_t>(curPage) + 1}) {
         uint64_t page = validPageValue(p);
         if (page >= 1 && page <= totalPage) curImages.push_back(imagesArray[page - 1]);
     }
