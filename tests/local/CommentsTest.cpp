@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "MerchantTestEnv.h"
 #include "kit/loading/EaseBlankPageView.h"
 #include "kit/loading/ViewCommonPages.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/StarRatingView.h"
+#include "sandbox/lib/mall/MallState.h"
 
 namespace {
 
@@ -394,6 +397,52 @@ TEST_F(CommentListTest, TheHeaderRoundsTheRatingToOneDecimal) {
     open("1001", 3.66);
     EXPECT_TRUE(seen("3.7"));
     EXPECT_DOUBLE_EQ(list->headerStars->rating(), 3.66);
+}
+
+}  // namespace
+
+namespace {
+
+class CommenterMaskTest : public MerchantTestEnv {};
+
+// No reply carries a commenter's card or phone number whole.
+TEST_F(CommenterMaskTest, TheServerSendsEveryCommenterMasked) {
+    auto list = CommentListRequest::create();
+    list->MerId = "1001";
+    list->PageIndex = 1;
+    list->PageSize = 100;
+    local::prepareMerchantQuery(*list, CommentListRequest::kPath);
+    auto reply = replyOf(list);
+    ASSERT_TRUE(local::resultSucceeded(reply));
+    const fnd::Value* rows = local::arrayAt(reply, "Data");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 65u);
+    for (const auto& r : *rows) {
+        const std::string name = r.value("user_name", "");
+        EXPECT_EQ(name.substr(name.size() - 4), "****") << name;
+    }
+    auto detail = detailReply("1001");
+    EXPECT_EQ(detail["data"]["Comment"]["user_name"], "陈1403734****");
+
+    // Comments kept with their names whole (a phone number, a short name) leave masked too.
+    server->mallState().withDatabase([](sqlite3* db) {
+        sqlite3_exec(db,
+                     "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "
+                     "head_pic, pics) VALUES (95001, '1007', '100861', '13800138000', '5', '好', 1, '', '[]'), "
+                     "(95002, '1007', '100862', '李四', '4', '不错', 2, '', '[]')",
+                     nullptr, nullptr, nullptr);
+    });
+    list = CommentListRequest::create();
+    list->MerId = "1007";
+    list->PageIndex = 1;
+    list->PageSize = 20;
+    local::prepareMerchantQuery(*list, CommentListRequest::kPath);
+    reply = replyOf(list);
+    rows = local::arrayAt(reply, "Data");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].value("user_name", ""), "****");
+    EXPECT_EQ((*rows)[1].value("user_name", ""), "1380013****");
 }
 
 }  // namespace

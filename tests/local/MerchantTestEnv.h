@@ -5,6 +5,7 @@
 #include "HttpKit/Local/BusinessDetailRequest.h"
 #include "HttpKit/Local/BusinessListInfo.h"
 #include "HttpKit/Local/LocalHosts.h"
+#include "HttpKit/Local/LocalReply.h"
 #include "LocalTestEnv.h"
 #include "kit/KXMallViewBaseController.h"
 #include "platform/ui/Hud.h"

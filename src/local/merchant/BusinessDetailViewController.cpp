@@ -11,7 +11,6 @@
 #include "kit/KXNavigationController.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "local/common/AdaptiveFont.h"
 #include "local/merchant/CommentViewController.h"
 #include "local/order/ConfirmPayViewController.h"
@@ -37,7 +36,7 @@ constexpr const char* kCommentCellId = "1";
 BusinessDetailViewController::BusinessDetailViewController() { pageName = "PageBusinessDetailViewController"; }
 
 BusinessDetailViewController::~BusinessDetailViewController() {
-    KXLoadHubView::dismiss();
+    // Cancelling ends the request's busy exchange, which takes the indicator away once.
     if (detailRequest) detailRequest->cancel();
     if (baseTableView) {
         baseTableView->setDelegate({});

@@ -8,7 +8,6 @@
 #include "core/views/ColorHex.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/ViewCommonPages.h"
 #include "local/common/AdaptiveFont.h"
 #include "local/common/HexColor.h"
@@ -34,9 +33,13 @@ std::string memberId() {
 CommentViewController::CommentViewController() { pageName = "PageCommentViewController"; }
 
 CommentViewController::~CommentViewController() {
-    KXLoadHubView::dismiss();
+    // Cancelling ends the request's busy exchange, which takes the indicator away once.
     if (commnetRequest) commnetRequest->cancel();
     for (auto& r : praisesInFlight) r->cancel();
+    if (baseTableView) {
+        baseTableView->setDelegate({});
+        baseTableView->setDataSource({});
+    }
 }
 
 void CommentViewController::loadView() {

@@ -9,7 +9,6 @@
 #include "core/views/ColorHex.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
-#include "kit/loading/KXLoadHubView.h"
 #include "local/common/AdaptiveFont.h"
 #include "local/merchant/CitySelectInfo.h"
 #include "local/merchant/HotCityCell.h"
@@ -36,7 +35,7 @@ std::string folded(const std::string& s) {
 SelectCityViewController::SelectCityViewController() { pageName = "PageSelectCityViewController"; }
 
 SelectCityViewController::~SelectCityViewController() {
-    KXLoadHubView::dismiss();
+    // Cancelling ends the request's busy exchange, which takes the indicator away once.
     if (request) request->cancel();
     if (hotCityRequest) hotCityRequest->cancel();
     imageV.reset();
