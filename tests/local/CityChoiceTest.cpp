@@ -177,7 +177,9 @@ TEST_F(CityChoiceTest, AFailedListToastsAndLeavesTheTableEmpty) {
     };
     const Case cases[] = {
         {"no reply", sandbox::Scripted::http(500), "无法连接服务器"},
+        {"an array", sandbox::Scripted::withJson({1, 2}), "无法连接服务器"},
         {"refused", sandbox::Scripted::withJson({{"code", 5}, {"msg", "签名错误"}}), "获取信息失败"},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), "<none>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -289,13 +289,18 @@ TEST_F(CommentListTest, AnEmptyOrFailedFirstPageShowsTheBlankPage) {
         {"no reply", sandbox::Scripted::http(500), true},
         {"dropped", sandbox::Scripted::drop(), true},
         {"not JSON", sandbox::Scripted::raw("<html>"), true},
+        {"an array", sandbox::Scripted::withJson({1, 2}), true},
+        {"time-out", sandbox::Scripted::drop() /* scripted late below */, true},
         {"refused", sandbox::Scripted::withJson({{"Result", 0}, {"Remark", "系统繁忙"}}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui::Hud::hideAll();
-        server->script(kCommentsPath, c.fault, 1);
+        // A reply that comes too late (its short limit is set here, where it is used).
+        const bool late = std::string(c.name) == "time-out";
+        server->script(kCommentsPath, late ? timedOut(kCommentsPath) : c.fault, 1);
         open();
+        endTimeOuts();
         EXPECT_EQ(toast(), "获取评论信息失败");
         ASSERT_TRUE(blank());
         EXPECT_FALSE(blank()->isHidden());
@@ -311,6 +316,19 @@ TEST_F(CommentListTest, AnEmptyOrFailedFirstPageShowsTheBlankPage) {
         EXPECT_EQ(sent(kCommentsPath, "pageIndex"), "1");
         EXPECT_EQ(list->dataSource.size(), 20u);
         EXPECT_TRUE(blank()->isHidden());
+    }
+}
+
+TEST_F(CommentListTest, AFirstPageEndedByTheAppLeavesNothingBusy) {
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        ui::Hud::hideAll();
+        server->script(kCommentsPath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        open();
+        EXPECT_TRUE(list->dataSource.empty());
+        EXPECT_EQ(toast(), "<none>");
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(list->currentIndex, 1) << "the same page is asked for next";
     }
 }
 

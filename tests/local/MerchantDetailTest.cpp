@@ -234,18 +234,29 @@ TEST_F(MerchantDetailTest, FailuresToastAndLeaveThePageAsItWas) {
         {"dropped", sandbox::Scripted::drop(), "获取服务器数据失败"},
         {"refused with a message", sandbox::Scripted::withJson({{"code", 404}, {"msg", "商户不存在"}}), "商户不存在"},
         {"refused without one", sandbox::Scripted::withJson({{"code", 1}}), "获取商家信息失败"},
+        {"an array", sandbox::Scripted::withJson({1, 2}), "获取服务器数据失败"},
+        {"time-out", sandbox::Scripted::drop() /* scripted late below */, "获取服务器数据失败"},
+        // Handled by the app itself: no toast of the page's own.
+        {"-1", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), "<none>"},
+        {"918", sandbox::Scripted::reply("918", "升级会员"), "<none>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui::Hud::hideAll();
-        server->script(kDetailPath, c.fault, 1);
+        // A reply that comes too late (its short limit is set here, where it is used).
+        const bool late = std::string(c.name) == "time-out";
+        server->script(kDetailPath, late ? timedOut(kDetailPath) : c.fault, 1);
         open();
+        endTimeOuts();
         EXPECT_EQ(toast(), c.toast);
         EXPECT_FALSE(detail->bdInfo);
         EXPECT_FALSE(hubShowing());
         EXPECT_FALSE(driver().findByText("总体评价"));
         EXPECT_EQ(detail->titleLabel->text(), "");
     }
+    // And the page loads once the fault has passed.
+    open();
+    EXPECT_TRUE(seen("蜀香老火锅(福田车公庙店)"));
 }
 
 TEST_F(MerchantDetailTest, AfterAMemoryWarningThePageStillShowsItsRows) {

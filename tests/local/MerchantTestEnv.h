@@ -8,12 +8,27 @@
 #include "HttpKit/Local/LocalReply.h"
 #include "LocalTestEnv.h"
 #include "kit/KXMallViewBaseController.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/ui/Hud.h"
 #include "sandbox/lib/Scripted.h"
+
+// Records the shell's calls and, as the app's shell does after -1 and 918, takes the indicator away.
+struct DismissingSeam : RecordingSeam {
+    void dismissLoadHub() override {
+        RecordingSeam::dismissLoadHub();
+        KXLoadHubView::dismiss();
+    }
+};
 
 // The merchant screens over the sandbox's merchant host, shown inside a navigation stack.
 class MerchantTestEnv : public LocalTestEnv {
 protected:
+    std::shared_ptr<DismissingSeam> shell = std::make_shared<DismissingSeam>();
+    void SetUp() override {
+        LocalTestEnv::SetUp();
+        AppSeam::setShared(shell);
+    }
+
     static constexpr const char* kMember = "100861";
     static constexpr const char* kDetailPath = "/o2o/merchant/v3/Merchants/GetMerchants";
     static constexpr const char* kCommentsPath = "/o2o/merchant/Merchants/Comments";
