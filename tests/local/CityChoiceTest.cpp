@@ -159,6 +159,7 @@ TEST_F(CityChoiceTest, ASearchFindsCitiesOrSaysThereIsNone) {
     EXPECT_TRUE(picker->searchResults.empty());
     EXPECT_TRUE(seen("暂无该城市，请重新输入城市"));
     EXPECT_FALSE(picker->imageV->isHidden());
+    shot("city-choice-search.png");
     driver().deleteBackward();
     driver().wait(0.5);
     EXPECT_FALSE(driver().findByText("暂无该城市，请重新输入城市"));

@@ -285,11 +285,10 @@ void SelectCityViewController::filterContentForSearchText(const std::string& tex
 }
 
 void SelectCityViewController::searchBarTextDidChange(ui::SearchBar&, const std::string& text) {
-    if (text.empty()) {
-        searchResultsTableView->setHidden(true);
-        return;
-    }
-    searchResultsTableView->setHidden(false);
+    // The results lie over the city table and its index.
+    searchResultsTableView->setHidden(text.empty());
+    indexBar->setHidden(!text.empty());
+    if (text.empty()) return;
     filterContentForSearchText(text);
 }
 
@@ -297,4 +296,5 @@ void SelectCityViewController::searchBarCancelButtonClicked(ui::SearchBar& bar) 
     bar.setText("");
     bar.resignFirstResponder();
     searchResultsTableView->setHidden(true);
+    indexBar->setHidden(false);
 }
