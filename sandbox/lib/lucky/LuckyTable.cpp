@@ -98,7 +98,7 @@ Json LuckyTable::prizeJson(int grade) const {
                     {"prizeQuantity", std::to_string(p.value("quantity", 0))},
                     {"prizeRest", std::to_string(p.value("quantity", 0))},
                     {"prizeInfo", p.value("prizeName", "") + "，价值" + p.value("prizePrice", "") + "现金券"},
-                    {"prizeImage", server_.baseUrl() + "/img/p/" + p.value("productId", "") + "_300X300.jpg"},
+                    {"prizeImage", server_.baseUrl() + "/img/p/" + p.value("productId", "") + "-1_300X300.jpg"},
                     {"prizeMsg", ""},
                     {"prizeAlertMsg", ""}};
     }

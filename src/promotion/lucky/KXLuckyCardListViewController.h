@@ -6,6 +6,7 @@
 
 #include "HttpKit/Lucky/KXLuckyRequests.h"
 #include "kit/KXMallViewBaseController.h"
+#include "platform/ui/View.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 

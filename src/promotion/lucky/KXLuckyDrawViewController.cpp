@@ -32,7 +32,7 @@ KXLuckyDrawViewController::~KXLuckyDrawViewController() {
 void KXLuckyDrawViewController::loadView() {
     auto screen = MainScreen::bounds();
     auto scroll = ui::ScrollView::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
-    const auto size = scroll->bounds().size();
+    const auto size = scroll->bounds().size;
     scroll->setContentSize(size.height < 504 ? gfx::Size{320, 504} : size);
     scroll->testId = "lucky.draw";
     setView(scroll);
@@ -57,7 +57,7 @@ void KXLuckyDrawViewController::viewWillDisappear(bool animated) {
 void KXLuckyDrawViewController::initView() {
     setTitle("抓一把好牌");
     auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view());
-    const gfx::Size content = scroll ? scroll->contentSize() : view()->bounds().size();
+    const gfx::Size content = scroll ? scroll->contentSize() : view()->bounds().size;
     bgView_ = lucky::imageView({0, 0, content.width, content.height}, imageWithNamedAutoLayout("lucky_bg_2"));
     view()->addSubview(bgView_);
     cardsBgView_ = lucky::imageView(lucky::scaled(20, 32, 280, 104), imageWithNamedAutoLayout("kj_pz2"));
@@ -132,8 +132,8 @@ void KXLuckyDrawViewController::selectCards() {
     });
     // Cancelled (the member left) or handled by the app (-1, 918): the overlay goes, and the opener
     // asks the host what became of the draw.
-    dealReq_->endedSilently = [opener](SilentEnd, int64_t) {
-        KXLoadHubView::dismiss();
+    dealReq_->endedSilently = [opener](SilentEnd why, int64_t) {
+        if (why != SilentEnd::CentrallyHandled) KXLoadHubView::dismiss();
         if (auto home = opener.lock()) home->didUpdateLuckyStatus();
     };
 }
@@ -165,6 +165,7 @@ void KXLuckyDrawViewController::updateWithCardsInfoError(const RequestResult& re
 void KXLuckyDrawViewController::showSelectCards(const std::vector<std::shared_ptr<KXLuckyCards>>& cards) {
     cardsSet = lucky::distinctCounts(cards);
     selectViews.clear();
+    auto weak = weakSelf<KXLuckyDrawViewController>();
     for (const auto& card : animationViews) {
         if (std::find(cardsSet.begin(), cardsSet.end(), std::to_string(card->tag)) == cardsSet.end()) continue;
         card->tag = static_cast<int>(selectViews.size());

@@ -8,6 +8,7 @@
 
 #include "HttpKit/Lucky/KXLuckyRequests.h"
 #include "kit/KXMallViewBaseController.h"
+#include "platform/ui/View.h"
 #include "promotion/lucky/KXLuckyDrawViewController.h"
 
 namespace ui {

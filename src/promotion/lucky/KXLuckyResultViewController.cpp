@@ -22,7 +22,7 @@ KXLuckyResultViewController::~KXLuckyResultViewController() {
 void KXLuckyResultViewController::loadView() {
     auto screen = MainScreen::bounds();
     auto scroll = ui::ScrollView::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
-    const auto size = scroll->bounds().size();
+    const auto size = scroll->bounds().size;
     scroll->setContentSize(size.height < 504 ? gfx::Size{320, 504} : size);
     scroll->testId = "lucky.result";
     setView(scroll);
@@ -45,7 +45,7 @@ void KXLuckyResultViewController::viewWillDisappear(bool animated) {
 void KXLuckyResultViewController::initView() {
     setTitle("抓一把好牌");
     auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(view());
-    const gfx::Size content = scroll ? scroll->contentSize() : view()->bounds().size();
+    const gfx::Size content = scroll ? scroll->contentSize() : view()->bounds().size;
     bgView = lucky::imageView({0, 0, content.width, content.height}, imageWithNamedAutoLayout("lucky_bg_2"));
     view()->addSubview(bgView);
     cardsBgView = lucky::imageView(lucky::scaled(20, 32, 280, 104), imageWithNamedAutoLayout("kj_pz2"));
