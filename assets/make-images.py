@@ -1800,8 +1800,8 @@ def lucky_images(manifest):
         manifest[name] = c.save(name)
     f05 = Canvas(201, 69)
     f05.shape_fast(rounded(0, 0, 201, 69, 10), (0x5D, 0x10, 0x10))
-    for i in range(6):
-        f05.shape_fast(rounded(3 + i * 33, 37, 33 + i * 33, 61, 4), (0x2B, 0x06, 0x06))
+    # One dark strip under the six parts: the two pages place them 33 and 34 points apart.
+    f05.shape_fast(rounded(2, 36, 199, 62, 5), (0x2B, 0x06, 0x06))
     f05.shape_fast(rect(20, 14, 181, 17), GOLD)
     manifest["kj_f05"] = f05.save("kj_f05")
     m1 = Canvas(173, 65)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "HttpKit/Lucky/KXLuckyRequests.h"
@@ -122,7 +123,9 @@ class LuckyHomeTest : public LuckyTestEnv {};
 TEST_F(LuckyHomeTest, ShowsThePrizesInTwoColumns) {
     openHome();
     ASSERT_EQ(home->prizeViews().size(), 6u);
-    EXPECT_TRUE(driver().findByText("极客派 K9 Pro 游戏电竞手机"));
+    home->scrollView()->setContentOffset({0, 380});
+    driver().waitIdle();
+    EXPECT_EQ(driver().drawnTextFault("极客派 K9 Pro 游戏电竞手机"), "");
     EXPECT_EQ(driver().drawnTextFault("价格:3999现金券"), "");
     EXPECT_EQ(driver().drawnTextFault("价格:129现金券"), "");
     // Grade 1 wears the first badge, grade 3 the third.
@@ -268,9 +271,9 @@ TEST_F(LuckyDealTest, AFailedDealTellsTheHomeAndClosesWithTheAlert) {
     ASSERT_TRUE(draw);
     ASSERT_TRUE(driver().waitUntil([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "牌桌繁忙，请稍后再试");
-    EXPECT_FALSE(hubShowing());
     // The home asks the host again.
-    ASSERT_TRUE(until([&] { return requestCount(kShowHand) >= statusQueries + 2; }));
+    ASSERT_TRUE(until([&] { return requestCount(kShowHand) >= statusQueries + 2 && loadingDone(); }));
+    EXPECT_FALSE(hubShowing());
     EXPECT_EQ(server->lastRequest(kShowHand)->field("actType"), "userLotteryRule");
     closeAlert();
     EXPECT_TRUE(untilSettled([&] { return top<KXLuckyHomeViewController>() == home; }));
@@ -302,9 +305,12 @@ TEST_F(LuckyDealTest, SignedInElsewhereOrNotPaidEndsTheOverlay) {
         server->script(kShowHand, Scripted::reply(status, "请重新登录"), 1);
         ASSERT_TRUE(tapId("lucky.mycards"));
         ASSERT_TRUE(waitTop<KXLuckyDrawViewController>());
-        ASSERT_TRUE(driver().waitUntil([&] { return requestCount(kShowHand) >= 3; }));
-        EXPECT_FALSE(hubShowing());
+        // The app takes the overlay down for these; the home asks the host what became of the draw.
+        ASSERT_TRUE(driver().waitUntil([&] { return requestCount(kShowHand) >= 3 && loadingDone(); }));
+        EXPECT_EQ(server->lastRequest(kShowHand)->field("actType"), "userLotteryRule");
+        EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
         EXPECT_FALSE(alertShown());
+        seam->calls.clear();
         server->clearRequests();
     }
 }
@@ -439,6 +445,7 @@ TEST_F(LuckyListsTest, LeftWhileLoadingThePageIsAskedAgain) {
     EXPECT_FALSE(list->isLoading);
     EXPECT_FALSE(hubShowing());
     list->viewWillAppear(false);
+    list->tableView->setContentOffset({0, 0});
     ASSERT_TRUE(scrollToEnd(*list->tableView));
     ASSERT_TRUE(until([&] { return list->cardsList.size() == 20 && !list->isLoading; }));
     EXPECT_EQ(server->lastRequest(kShowHand)->field("page"), "2");

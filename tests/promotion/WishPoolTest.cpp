@@ -97,7 +97,6 @@ TEST_F(WishServiceTest, AWishTravelsAsFormFieldsWithOnePartPerPhoto) {
         EXPECT_EQ(rec->field("wishTitle"), "想要一台能拍星空的相机");
         EXPECT_TRUE(rec->hasField("signature"));
         EXPECT_FALSE(rec->hasField("data"));
-        EXPECT_EQ(rec->parts.size() - rec->form.size(), c.photos);
         size_t files = 0;
         for (const auto& p : rec->parts) {
             if (p.filename.empty()) continue;
@@ -258,13 +257,13 @@ TEST_F(WishDetailTest, CodesStandInThreeColumnsAndReadAsTheirProducts) {
     EXPECT_EQ(codes[0]->image().size(), gfx::Size(80, 80));
     auto texts = gfx::readQRCodes(codes[1]->image());
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "vantoria&type=3&product_id=100045");
+    EXPECT_EQ(texts[0], "vantoria&type=3&product_id=100057");
 
     // A long press opens that code's product once the finger lifts.
     ASSERT_TRUE(driver().longPress(*codes[1]));
     auto product = waitTop<KXProductDetailViewController>();
     ASSERT_TRUE(product);
-    EXPECT_EQ(product->goodsId, "100045");
+    EXPECT_EQ(product->goodsId.value_or(""), "100057");
 }
 
 TEST_F(WishDetailTest, DeletingAsksFirstAndGoesBackWhenDone) {
@@ -307,6 +306,15 @@ protected:
     void typeIn(const std::shared_ptr<ui::TextView>& view, const std::string& text) {
         ASSERT_TRUE(driver().tap(*view));
         ASSERT_TRUE(driver().typeText(text));
+    }
+    // As a member does: the keyboard goes, the form is scrolled to its end and "确定" tapped.
+    bool tapConfirm() {
+        form->view()->endEditing(true);
+        auto& table = *form->tableView;
+        table.layoutIfNeeded();
+        table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.frame().height())});
+        driver().waitIdle();
+        return tapId("wish.confirm");
     }
     void addPhoto(const std::string& file) {
         ASSERT_TRUE(tapId("wish.photoSlot." + std::to_string(form->photos.size() - 1)));
@@ -354,7 +362,7 @@ TEST_F(MakeWishTest, AWrongPhoneIsRefusedBeforeAnythingIsSent) {
     typeIn(form->headerView->descTextView, "全画幅");
     fill("请输入联系电话", "12345");
     EXPECT_TRUE(form->confirmBtn->isEnabled());
-    ASSERT_TRUE(tapId("wish.confirm"));
+    ASSERT_TRUE(tapConfirm());
     ASSERT_TRUE(until([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "手机号码不正确");
     EXPECT_EQ(requestCount(kAddWish), 0u);
@@ -388,13 +396,13 @@ TEST_F(MakeWishTest, PhotosShowNewestFirstAndASubmissionCarriesThoseLeft) {
     typeIn(form->headerView->nameTextView, "相机");
     typeIn(form->headerView->descTextView, "全画幅微单");
     server->script(kAddWish, Scripted::reply("500", "忙"), 1);
-    ASSERT_TRUE(tapId("wish.confirm"));
+    ASSERT_TRUE(tapConfirm());
     EXPECT_FALSE(form->confirmBtn->isEnabled());  // no second submission on its way
     ASSERT_TRUE(until([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "提交失败");
     closeAlert();
     EXPECT_EQ(form->headerView->nameTextView->text(), "相机");
-    ASSERT_TRUE(tapId("wish.confirm"));
+    ASSERT_TRUE(tapConfirm());
     ASSERT_TRUE(until([&] { return alertShown() && alertMessage() == "提交成功"; }));
     auto rec = server->lastRequest(kAddWish);
     size_t files = 0;

@@ -43,7 +43,7 @@ void registerWishRoutes(Server& server) {
             w.title = ctx.field("wishTitle");
             w.content = ctx.field("wishContent");
             for (const auto& part : ctx.request.parts)
-                if (part.name == "uploadfile" && !part.filename.empty()) w.photos.push_back(part.bytes);
+                if (part.name == "uploadfile") w.photos.push_back(part.bytes);  // named a photo: checked as one
             return Reply(withPool([&](WishPool& p) {
                 auto why = p.add(ctx.userId, w);
                 return why ? wishReply(false, *why) : wishReply(true, "Success!");

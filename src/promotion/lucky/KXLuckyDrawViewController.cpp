@@ -20,14 +20,32 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 namespace {
 constexpr float kFanStep = 3.9215686f;  // 200/51 points per deck position
 }
 
-KXLuckyDrawViewController::~KXLuckyDrawViewController() {
-    if (dealReq_) dealReq_->cancel();
+namespace {
+// Deals on their way: a deal outlives a screen left before its reply, so the opener still learns of it.
+std::set<std::shared_ptr<KXLuckySendCardsReq>>& dealsOnTheirWay() {
+    static std::set<std::shared_ptr<KXLuckySendCardsReq>> deals;
+    return deals;
 }
+// Lets a deal go once its ending has run (never from inside its own call).
+void forgetDeal(const KXLuckySendCardsReq* deal) {
+    fnd::Queue::main().async([deal] {
+        auto& deals = dealsOnTheirWay();
+        for (auto it = deals.begin(); it != deals.end(); ++it)
+            if (it->get() == deal) {
+                deals.erase(it);
+                return;
+            }
+    });
+}
+}  // namespace
+
+KXLuckyDrawViewController::~KXLuckyDrawViewController() = default;
 
 void KXLuckyDrawViewController::loadView() {
     auto screen = MainScreen::bounds();
@@ -72,6 +90,7 @@ void KXLuckyDrawViewController::initView() {
     timeLabs.clear();
     for (int i = 0; i < 6; ++i) {
         auto l = lucky::label(lucky::scaled(54 + 33.0 * i, 55, 30, 22), "", 13, true);
+        l->adjustsFontSizeToFitWidth = true;  // four digits of a year are wider than the box at 13 points
         l->tag = i;
         timeBgView_->addSubview(l);
         timeLabs.push_back(l);
@@ -111,8 +130,11 @@ void KXLuckyDrawViewController::selectCards() {
     dealReq_->cardCount = 5;
     auto weak = weakSelf<KXLuckyDrawViewController>();
     auto opener = delegate;
+    const KXLuckySendCardsReq* deal = dealReq_.get();
+    dealsOnTheirWay().insert(dealReq_);
     // The overlay is the screen's from its first moment; the deal only ends it.
-    dealReq_->sendReuqest([weak, opener](const RequestResult& r, const std::optional<fnd::Error>& e) {
+    dealReq_->sendReuqest([weak, opener, deal](const RequestResult& r, const std::optional<fnd::Error>& e) {
+        forgetDeal(deal);
         if (auto self = weak.lock()) {
             self->updateWithCardsInfoError(r, e);
             return;
@@ -132,7 +154,8 @@ void KXLuckyDrawViewController::selectCards() {
     });
     // Cancelled (the member left) or handled by the app (-1, 918): the overlay goes, and the opener
     // asks the host what became of the draw.
-    dealReq_->endedSilently = [opener](SilentEnd why, int64_t) {
+    dealReq_->endedSilently = [opener, deal](SilentEnd why, int64_t) {
+        forgetDeal(deal);
         if (why != SilentEnd::CentrallyHandled) KXLoadHubView::dismiss();
         if (auto home = opener.lock()) home->didUpdateLuckyStatus();
     };

@@ -23,8 +23,11 @@ KXLuckyPrizeView::KXLuckyPrizeView(const gfx::Rect& frame) : ui::View(frame) {
     gradeView = lucky::imageView(lucky::scaled(46, 0, 42, 14), {});
     pictureView = lucky::imageView(lucky::scaled(10, 18, 115, 75), {});
     pictureView->contentMode = ui::ContentMode::ScaleAspectFit;
-    nameLab = lucky::label(lucky::scaled(10, 92, 115, 30), "", 12 * f, false);
+    // Two lines of 12-point text need 35 points at the font's own spacing: closer lines keep both
+    // inside the room between the picture and the price strip.
+    nameLab = lucky::label(lucky::scaled(10, 91, 115, 31), "", 12 * f, false);
     nameLab->setNumberOfLines(2);
+    nameLab->setLineSpacing(-4 * f);
     nameLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     auto strip = lucky::imageView(lucky::scaled(0, 122, 135, 14), gfx::imageNamed("kj_img_info").stretchable(10, 6));
     priceLab = lucky::label(lucky::scaled(10, 0, 115, 12), "", 12 * f, false, gfx::TextAlignment::Center,

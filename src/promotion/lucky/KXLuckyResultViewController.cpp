@@ -92,6 +92,7 @@ void KXLuckyResultViewController::updateView() {
         auto parts = lucky::timeSections(luckyInfo->lotteryTime);
         for (size_t k = 0; k < parts.size(); ++k) {
             auto l = lucky::label(lucky::scaled(52 + 34.0 * static_cast<double>(k), 55, 32, 22), parts[k], 13, true);
+            l->adjustsFontSizeToFitWidth = true;
             l->tag = static_cast<int>(k);
             timeBgView->addSubview(l);
         }
