@@ -62,9 +62,11 @@ TEST_F(LuckyServiceTest, EachSenderPutsItsOwnFieldsBesideTheEnvelope) {
 }
 
 TEST_F(LuckyServiceTest, RepliesKeepWhatReadsAndDropWhatDoesNot) {
-    server->script(kLottery, Scripted::withJson(Json{
-                                 {"status", 200},
-                                 {"data", {{"items", Json::array({{{"lotteryInfo", "甲"}}, "不是对象", {{"lotteryInfo", 7}}})}}}}));
+    server->script(
+        kLottery,
+        Scripted::withJson(
+            Json{{"status", 200},
+                 {"data", {{"items", Json::array({{{"lotteryInfo", "甲"}}, "不是对象", {{"lotteryInfo", 7}}})}}}}));
     auto list = KXLuckyListReq::create();
     auto out = sendAndWait(list);
     auto lotteries = out->result.as<KXLuckyListResp>()->luckyList;
@@ -138,7 +140,8 @@ TEST_F(LuckyHomeTest, ShowsThePrizesInTwoColumns) {
 
 TEST_F(LuckyHomeTest, ThreePrizesOrNoneSetTheContentHeight) {
     Json three = Json::array();
-    for (const char* grade : {"3", "7", "0"}) three.push_back({{"prizeName", "奖品"}, {"prizeGrade", grade}, {"prizePrice", "10"}});
+    for (const char* grade : {"3", "7", "0"})
+        three.push_back({{"prizeName", "奖品"}, {"prizeGrade", grade}, {"prizePrice", "10"}});
     // The prize and lottery requests share the path: both get the three.
     server->script(kLottery, Scripted::withJson(Json{{"status", 200}, {"data", {{"items", three}}}}), 2);
     openHome();
@@ -174,7 +177,8 @@ TEST_F(LuckyHomeTest, TwoDrawsThenMyCardsOpensTheResultOfTheSecondHand) {
         driver().waitIdle();
     }
     EXPECT_EQ(home->useLuckyCount, 2);
-    EXPECT_TRUE(home->myCardBtn->imageForState(ui::ControlStateBit::Normal).sharesPixelsWith(gfx::imageNamed("kj_i2b")));
+    EXPECT_TRUE(
+        home->myCardBtn->imageForState(ui::ControlStateBit::Normal).sharesPixelsWith(gfx::imageNamed("kj_i2b")));
     auto second = home->currLuckyResult;
     ASSERT_TRUE(tapId("lucky.mycards"));
     auto result = waitTop<KXLuckyResultViewController>();
@@ -195,10 +199,11 @@ TEST_F(LuckyHomeTest, ListFailureFromMyCardsOpensNothing) {
 }
 
 TEST_F(LuckyHomeTest, AllDrawsUsedWithoutAHandShowsTheEmptyAlert) {
-    server->script(kShowHand,
-                   Scripted::withJson(Json{{"status", 200},
-                                           {"data", {{"lotteryNumber", "1"}, {"usedNumber", "1"}, {"userCardList", Json::array()}}}}),
-                   1);
+    server->script(
+        kShowHand,
+        Scripted::withJson(Json{
+            {"status", 200}, {"data", {{"lotteryNumber", "1"}, {"usedNumber", "1"}, {"userCardList", Json::array()}}}}),
+        1);
     openHome();
     ASSERT_TRUE(tapId("lucky.mycards"));
     ASSERT_TRUE(until([&] { return alertShown(); }));
@@ -245,9 +250,9 @@ TEST_F(LuckyDealTest, RepeatedOrForeignCardsMoveFewerCards) {
         size_t moved;
         std::vector<std::string> faces;
     };
-    for (const Case& c : {Case{"repeat", {7, 7, 1, 2, 3}, 4, {"7", "1", "2", "3"}},
-                          Case{"outside the deck", {60, 5, 9, 12, 30}, 4, {"60", "5", "9", "12", "30"}},
-                          Case{"no cards", {}, 0, {}}}) {
+    for (const Case& c :
+         {Case{"repeat", {7, 7, 1, 2, 3}, 4, {"7", "1", "2", "3"}},
+          Case{"outside the deck", {60, 5, 9, 12, 30}, 4, {"60", "5", "9", "12", "30"}}, Case{"no cards", {}, 0, {}}}) {
         SCOPED_TRACE(c.name);
         openHome("100864");
         server->script(kShowHand, Scripted::withJson(dealReply(c.counts)), 1);
@@ -379,12 +384,15 @@ TEST_F(LuckyResultTest, TheTimeAreaTellsTheLotterysState) {
 
     // Drawn: the member's hand as the host now tells it decides between prize and none.
     auto winning = hand({0, 1, 2, 3, 4});
-    server->script(kShowHand,
-                   Scripted::withJson(Json{{"status", 200},
-                                           {"data",
-                                            {{"items", Json::array({{{"takeCardTime", "1767229205999"},
-                                                                     {"prizes", {{"prizeName", "星耀 Mini 智能蓝牙音箱"}, {"prizeGrade", "5"}}}}})}}}}),
-                   1);
+    server->script(
+        kShowHand,
+        Scripted::withJson(
+            Json{{"status", 200},
+                 {"data",
+                  {{"items",
+                    Json::array({{{"takeCardTime", "1767229205999"},
+                                  {"prizes", {{"prizeName", "星耀 Mini 智能蓝牙音箱"}, {"prizeGrade", "5"}}}}})}}}}),
+        1);
     auto drawn = open(winning, lottery("0"));
     EXPECT_EQ(labelText("lucky.prizeName"), "星耀 Mini 智能蓝牙音箱");
     EXPECT_TRUE(showsImage(*drawn->timeBgView, "kj_ok"));

@@ -41,7 +41,8 @@ protected:
         signIn(memberId);
         home = KXLuckyHomeViewController::create();
         show(home);
-        ASSERT_TRUE(until([&] { return requestCount(kLottery) >= 2 && requestCount(kShowHand) >= 1 && loadingDone(); }));
+        ASSERT_TRUE(
+            until([&] { return requestCount(kLottery) >= 2 && requestCount(kShowHand) >= 1 && loadingDone(); }));
         driver().waitIdle();
     }
 
@@ -58,7 +59,8 @@ protected:
         auto draw = waitTop<KXLuckyDrawViewController>();
         if (!draw) return nullptr;
         EXPECT_TRUE(driver().waitUntil([&] {
-            return !draw->selectViews.empty() && draw->movesStarted() == draw->selectViews.size() && driver().isSettled();
+            return !draw->selectViews.empty() && draw->movesStarted() == draw->selectViews.size() &&
+                   driver().isSettled();
         }));
         return draw;
     }

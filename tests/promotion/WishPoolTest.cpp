@@ -211,7 +211,8 @@ TEST_F(WishListTest, NoWishesOrAFailedLoadShowTheEmptyPicture) {
     for (bool failed : {false, true}) {
         SCOPED_TRACE(failed);
         server->script(kWishList,
-                       failed ? Scripted::http(500) : Scripted::withJson(Json{{"status", "200"}, {"data", {{"items", Json::array()}}}}),
+                       failed ? Scripted::http(500)
+                              : Scripted::withJson(Json{{"status", "200"}, {"data", {{"items", Json::array()}}}}),
                        1);
         list = KXMyDesirePoolViewController::create();
         show(list);
@@ -242,7 +243,8 @@ TEST_F(WishDetailTest, HeaderAndFooterFollowPhotosReplyAndProducts) {
         if (c.hint)
             EXPECT_NE(detail->footerView->replyContentLab->text().find(c.hint), std::string::npos);
         else if (c.footer)
-            EXPECT_EQ(detail->footerView->replyContentLab->text(), "您的心愿我们已收到，商品正在采购中，到货后会第一时间通知您。");
+            EXPECT_EQ(detail->footerView->replyContentLab->text(),
+                      "您的心愿我们已收到，商品正在采购中，到货后会第一时间通知您。");
         server->clearRequests();
     }
 }
@@ -372,14 +374,16 @@ TEST_F(MakeWishTest, PhotosShowNewestFirstAndASubmissionCarriesThoseLeft) {
     sdk::PhotoDevice::shared().folder = dir.path() / "album";
     std::filesystem::create_directories(sdk::PhotoDevice::shared().folder);
     for (int i = 0; i < 3; ++i)
-        photo(gfx::Color::rgb255(60 * i, 120, 200)).writePNG(sdk::PhotoDevice::shared().folder / ("p" + std::to_string(i) + ".png"));
+        photo(gfx::Color::rgb255(60 * i, 120, 200))
+            .writePNG(sdk::PhotoDevice::shared().folder / ("p" + std::to_string(i) + ".png"));
     openForm();
     for (int i = 0; i < 3; ++i) addPhoto("p" + std::to_string(i) + ".png");
     ASSERT_EQ(form->photos.size(), 4u);
     auto cell = driver().find<KXMakeWishPoolThumbPhotosCell>();
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->imageBtns[3]->isHidden());  // no fourth place to add
-    EXPECT_TRUE(cell->imageBtns[0]->backgroundImageForState(ui::ControlStateBit::Normal).sharesPixelsWith(form->photos[3]));
+    EXPECT_TRUE(
+        cell->imageBtns[0]->backgroundImageForState(ui::ControlStateBit::Normal).sharesPixelsWith(form->photos[3]));
 
     // The second thumbnail is the second-newest photo; deleting it there removes exactly that one.
     const gfx::Image newest = form->photos[3], oldest = form->photos[1];

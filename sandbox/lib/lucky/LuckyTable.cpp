@@ -1,10 +1,10 @@
 #include "sandbox/lib/lucky/LuckyTable.h"
 
+#include <sqlite3.h>
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
-#include <sqlite3.h>
 #include <stdexcept>
 
 #include "sandbox/lib/Server.h"
@@ -147,8 +147,9 @@ std::vector<LuckyTable::Hand> LuckyTable::memberHands(const std::string& member)
     ensureOpen();
     std::vector<Hand> out;
     server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, member.empty() ? "SELECT member, cards, taken_ms FROM lucky_hands ORDER BY id"
-                                          : "SELECT member, cards, taken_ms FROM lucky_hands WHERE member = ? ORDER BY id");
+        SqlStatement q(db, member.empty()
+                               ? "SELECT member, cards, taken_ms FROM lucky_hands ORDER BY id"
+                               : "SELECT member, cards, taken_ms FROM lucky_hands WHERE member = ? ORDER BY id");
         if (!member.empty()) q.bind(1, member);
         while (q.step()) {
             Hand h;
@@ -256,7 +257,8 @@ LuckyTable::Outcome LuckyTable::deal(const std::string& member) {
 
 Json LuckyTable::hands(const std::string& member, bool own, bool winners, std::int64_t page, std::int64_t perPage) {
     std::vector<Hand> list = own ? memberHands(member) : allHands();
-    if (!own) std::stable_sort(list.begin(), list.end(), [](const Hand& a, const Hand& b) { return a.takenMs > b.takenMs; });
+    if (!own)
+        std::stable_sort(list.begin(), list.end(), [](const Hand& a, const Hand& b) { return a.takenMs > b.takenMs; });
     std::vector<Json> rows;
     for (const auto& h : list) {
         Json j = handJson(h, !own);

@@ -85,8 +85,9 @@ void registerLuckyRoutes(Server& server) {
                 const bool winners = ctx.field("ifSort") == "1" && ctx.field("ifLotteryRank") == "1";
                 const std::int64_t page = pageField(ctx, "page", 1, 100000);
                 const std::int64_t count = pageField(ctx, "pageCount", 10, 50);
-                return Reply(withTable(
-                    [&](LuckyTable& t) { return hostReply(200, "成功", t.hands(ctx.userId, own, winners, page, count)); }));
+                return Reply(withTable([&](LuckyTable& t) {
+                    return hostReply(200, "成功", t.hands(ctx.userId, own, winners, page, count));
+                }));
             }
             return Reply(hostReply(300, "不支持的操作"));
         },

@@ -38,7 +38,8 @@ std::size_t utf16Length(const std::string& s) {
 }
 
 std::optional<std::string> pictureType(const std::string& bytes) {
-    if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
+    if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8)
         return "image/jpeg";
     if (bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0) return "image/png";
     return std::nullopt;
@@ -98,9 +99,10 @@ void WishPool::seed(const std::string& member) {
             const bool replied = w.contains("reply");
             Json pictures = Json::array();
             for (const auto& p : w.value("photos", Json::array())) pictures.push_back(p);
-            SqlStatement(db,
-                         "INSERT INTO wishes (member, contact_name, contact_mobile, title, content, created_at, status, "
-                         "reply, reply_at, products, pictures) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            SqlStatement(
+                db,
+                "INSERT INTO wishes (member, contact_name, contact_mobile, title, content, created_at, status, "
+                "reply, reply_at, products, pictures) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .bind(1, member)
                 .bind(2, name)
                 .bind(3, phone)
@@ -198,7 +200,8 @@ std::optional<WishPool::Json> WishPool::detail(const std::string& member, std::i
             pictures.push_back(server_.baseUrl() + p.get<std::string>());
         SqlStatement photos(db, "SELECT id FROM wish_photos WHERE wish_id = ? ORDER BY id");
         photos.bind(1, id);
-        while (photos.step()) pictures.push_back(server_.baseUrl() + "/wish/photo/" + std::to_string(photos.integer(0)) + ".jpg");
+        while (photos.step())
+            pictures.push_back(server_.baseUrl() + "/wish/photo/" + std::to_string(photos.integer(0)) + ".jpg");
         Json products = Json::array();
         for (const auto& p : Json::parse(q.text(9), nullptr, false)) products.push_back({{"productCode", p}});
         Json j{{"id", std::to_string(q.integer(0))},

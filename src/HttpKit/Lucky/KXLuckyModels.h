@@ -26,8 +26,8 @@ public:
 class KXLuckyPrize : public fnd::Object {
     FND_CREATE(KXLuckyPrize)
 public:
-    std::optional<std::string> pID, prizeCode, lotteryCode, prizeName, prizeGrade, prizePrice, prizeQuantity,
-        prizeRest, prizeInfo, prizeImage, prizeMsg, prizeAlertMsg;
+    std::optional<std::string> pID, prizeCode, lotteryCode, prizeName, prizeGrade, prizePrice, prizeQuantity, prizeRest,
+        prizeInfo, prizeImage, prizeMsg, prizeAlertMsg;
     static std::shared_ptr<KXLuckyPrize> fromDictionary(const fnd::Value& dict);
 };
 
@@ -43,8 +43,8 @@ public:
 class KXLuckyStatusInfo : public fnd::Object {
     FND_CREATE(KXLuckyStatusInfo)
 public:
-    std::optional<std::string> userName, userRealName, userMembershipNum, userId, userCode, takeCardTime,
-        currentRank, cardRules, lotteryCode, lotteryTypeCode;
+    std::optional<std::string> userName, userRealName, userMembershipNum, userId, userCode, takeCardTime, currentRank,
+        cardRules, lotteryCode, lotteryTypeCode;
     std::shared_ptr<KXLuckyPrize> prizes;
     std::vector<std::shared_ptr<KXLuckyCards>> cards;
     static std::shared_ptr<KXLuckyStatusInfo> fromDictionary(const fnd::Value& dict);

@@ -115,7 +115,8 @@ void KXLuckySendCardsResp::initWithJsonDictionary(const fnd::Value& dict) {
     cardRules = lucky::textOf(data, "cardRules");
     lotteryCode = lucky::textOf(data, "lotteryCode");
     lotteryTypeCode = lucky::textOf(data, "lotteryTypeCode");
-    if (const fnd::Value* p = fnd::child(*data, "prizes"); fnd::isDictionary(p)) prizes = KXLuckyPrize::fromDictionary(*p);
+    if (const fnd::Value* p = fnd::child(*data, "prizes"); fnd::isDictionary(p))
+        prizes = KXLuckyPrize::fromDictionary(*p);
     cardsList = lucky::listOf<KXLuckyCards>(fnd::child(*data, "cards"));
 }
 

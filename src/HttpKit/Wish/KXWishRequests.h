@@ -27,8 +27,8 @@ class KXMyDesireDetailModel : public fnd::Object {
 public:
     std::optional<std::string> desire_id, userId, contactName, contactMobile, wishTitle, wishContent, wishTime,
         replyContent, replyTime, status, statusStr, createTime, updateTime;
-    std::vector<std::string> wishPicList;       // photo addresses, in order
-    std::vector<fnd::Value> wishDetailPOList;   // answering products; each read for its "productCode"
+    std::vector<std::string> wishPicList;      // photo addresses, in order
+    std::vector<fnd::Value> wishDetailPOList;  // answering products; each read for its "productCode"
     static std::shared_ptr<KXMyDesireDetailModel> fromDictionary(const fnd::Value& dict);
 };
 

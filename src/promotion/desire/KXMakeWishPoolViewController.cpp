@@ -212,8 +212,8 @@ void KXMakeWishPoolViewController::viewWillDisappear(bool animated) {
 
 void KXMakeWishPoolViewController::confirmBtnSetting() {
     if (!confirmBtn || !headerView) return;
-    const bool ready =
-        !headerView->nameTextView->text().empty() && !headerView->descTextView->text().empty() && !phoneTextFieldResult.empty();
+    const bool ready = !headerView->nameTextView->text().empty() && !headerView->descTextView->text().empty() &&
+                       !phoneTextFieldResult.empty();
     confirmBtn->setEnabled(ready);
     confirmBtn->setBackgroundColor(ready ? kRed : gfx::Color::rgb255(190, 190, 190));
 }
@@ -239,8 +239,8 @@ void KXMakeWishPoolViewController::textFieldDidEndEditing(ui::TextField&) {
 bool KXMakeWishPoolViewController::textFieldShouldChangeCharactersInRange(ui::TextField& field, ui::TextRange range,
                                                                           const std::string& replacement) {
     const std::string& text = field.text();
-    const std::string prospective = fnd::u16substr(text, 0, range.location) + replacement +
-                                    fnd::u16substr(text, range.end());
+    const std::string prospective =
+        fnd::u16substr(text, 0, range.location) + replacement + fnd::u16substr(text, range.end());
     (&field == nameField.get() ? nameTextFieldResult : phoneTextFieldResult) = prospective;
     confirmBtnSetting();
     return true;
@@ -260,8 +260,9 @@ bool KXMakeWishPoolViewController::textFieldShouldReturn(ui::TextField&) {
 }
 
 std::shared_ptr<ui::TableViewCell> KXMakeWishPoolViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                      const ui::IndexPath&) {
-    auto cell = std::dynamic_pointer_cast<KXMakeWishPoolThumbPhotosCell>(table.dequeueReusableCell("ThumbPhotosCellID"));
+                                                                                       const ui::IndexPath&) {
+    auto cell =
+        std::dynamic_pointer_cast<KXMakeWishPoolThumbPhotosCell>(table.dequeueReusableCell("ThumbPhotosCellID"));
     if (!cell) cell = KXMakeWishPoolThumbPhotosCell::create("ThumbPhotosCellID");
     cell->delegate = weakSelf<KXMakeWishPoolViewController>();
     cell->setImageToImageBtnWithImage(photos);
@@ -386,8 +387,10 @@ void KXMakeWishPoolViewController::sendRequest() {
             if (auto self = weak.lock()) {
                 self->isLoading = busy;
                 // No second submission while one is on its way.
-                if (busy) self->confirmBtn->setEnabled(false);
-                else self->confirmBtnSetting();
+                if (busy)
+                    self->confirmBtn->setEnabled(false);
+                else
+                    self->confirmBtnSetting();
             }
         },
         [weak](const RequestResult& r, const std::optional<fnd::Error>&) {

@@ -6,13 +6,13 @@
 
 #include "HttpKit/Wish/KXWishRequests.h"
 #include "kit/KXMallViewBaseController.h"
-#include "platform/ui/View.h"
 #include "kit/widgets/PhotoBrowser.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 class Button;

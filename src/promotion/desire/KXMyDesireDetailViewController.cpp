@@ -68,7 +68,7 @@ KXMyDesireDetailHeaderView::KXMyDesireDetailHeaderView(const gfx::Rect& frame) :
     descLab->setNumberOfLines(0);
     descLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     for (auto& v : std::vector<std::shared_ptr<ui::View>>{userHeaderImageView, userNameLab, dateLab, topLineView,
-                                                           titleCaption, titleLab, bottomLineView, descCaption, descLab})
+                                                          titleCaption, titleLab, bottomLineView, descCaption, descLab})
         addSubview(v);
 }
 
@@ -195,7 +195,8 @@ void KXMyDesireDetailViewController::loadView() {
     auto bar = ui::View::create(gfx::Rect{0, h - 50, w, 50});
     bar->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
     auto weak = weakSelf<KXMyDesireDetailViewController>();
-    auto makeButton = [&](double x, const char* title, const char* picture, void (KXMyDesireDetailViewController::*act)()) {
+    auto makeButton = [&](double x, const char* title, const char* picture,
+                          void (KXMyDesireDetailViewController::*act)()) {
         auto b = ui::Button::createWithType(ui::ButtonType::Custom);
         b->setFrame({x, 5, 145 * f, 40});
         b->setBackgroundColor(gfx::Color::white());
@@ -245,20 +246,21 @@ void KXMyDesireDetailViewController::getDesireDetailInfo() {
     if (auto user = KXUserInfo::getUserInfo()) desireDetailReq->userId = user->userId.value_or("");
     desireDetailReq->desire_id = desireId;
     auto weak = weakSelf<KXMyDesireDetailViewController>();
-    sendBusy(desireDetailReq, self(), [](bool) {},
-             [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-                 auto self = weak.lock();
-                 if (!self) return;
-                 auto reply = r.as<KXMyDesireDetailResponse>();
-                 if (reply) self->dataList.insert(self->dataList.end(), reply->data.begin(), reply->data.end());
-                 if (self->dataList.empty()) {
-                     // No wish to show: say so rather than leave a blank page.
-                     self->emptyLab_->setText(e ? e->domain : std::string("没有找到这个心愿"));
-                     self->emptyLab_->setHidden(false);
-                     return;
-                 }
-                 self->showWish(self->dataList.front());
-             });
+    sendBusy(
+        desireDetailReq, self(), [](bool) {},
+        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto reply = r.as<KXMyDesireDetailResponse>();
+            if (reply) self->dataList.insert(self->dataList.end(), reply->data.begin(), reply->data.end());
+            if (self->dataList.empty()) {
+                // No wish to show: say so rather than leave a blank page.
+                self->emptyLab_->setText(e ? e->domain : std::string("没有找到这个心愿"));
+                self->emptyLab_->setHidden(false);
+                return;
+            }
+            self->showWish(self->dataList.front());
+        });
 }
 
 void KXMyDesireDetailViewController::showWish(const std::shared_ptr<KXMyDesireDetailModel>& m) {
@@ -300,18 +302,19 @@ void KXMyDesireDetailViewController::deleteDesire() {
         if (!self->desireDeleteReq) self->desireDeleteReq = KXMyDesireDeleteRequest::create();
         self->desireDeleteReq->delete_id = self->desireId;
         if (auto user = KXUserInfo::getUserInfo()) self->desireDeleteReq->userId = user->userId.value_or("");
-        sendBusy(self->desireDeleteReq, self, [](bool) {},
-                 [weak](const RequestResult& r, const std::optional<fnd::Error>&) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     const fnd::Value* message = r.response ? fnd::child(r.response->jsonDic, "message") : nullptr;
-                     self->deleteReturnMessage = message && message->is_string() ? message->get<std::string>() : "";
-                     if (wishReplySucceeded(r.response.get())) {
-                         if (auto nav = self->navigationController()) nav->popViewController(true);
-                     } else {
-                         desire::note("删除失败", "取消");
-                     }
-                 });
+        sendBusy(
+            self->desireDeleteReq, self, [](bool) {},
+            [weak](const RequestResult& r, const std::optional<fnd::Error>&) {
+                auto self = weak.lock();
+                if (!self) return;
+                const fnd::Value* message = r.response ? fnd::child(r.response->jsonDic, "message") : nullptr;
+                self->deleteReturnMessage = message && message->is_string() ? message->get<std::string>() : "";
+                if (wishReplySucceeded(r.response.get())) {
+                    if (auto nav = self->navigationController()) nav->popViewController(true);
+                } else {
+                    desire::note("删除失败", "取消");
+                }
+            });
     });
 }
 

@@ -7,9 +7,9 @@
 
 #include "HttpKit/Wish/KXWishRequests.h"
 #include "kit/KXMallViewBaseController.h"
-#include "platform/ui/View.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 class Button;
@@ -82,7 +82,9 @@ public:
     void chatByQQ();
 
     int numberOfRowsInSection(ui::TableView&, int) override { return 0; }
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return nullptr; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return nullptr;
+    }
 
 private:
     void showWish(const std::shared_ptr<KXMyDesireDetailModel>& model);

@@ -32,8 +32,8 @@ KXMyDesireCell::KXMyDesireCell(std::string reuseIdentifier)
     setHiddenLine(true);
     const double w = MainScreen::bounds().width(), f = MainScreen::factor();
     titleLab = desire::label({10, 10, w - 90, 30}, "", 16, gfx::Color::black(), true);
-    statusLab = desire::label({w - 70, 10, 50, 30}, "", 14, gfx::Color::rgb255(229, 57, 53), false,
-                              gfx::TextAlignment::Right);
+    statusLab =
+        desire::label({w - 70, 10, 50, 30}, "", 14, gfx::Color::rgb255(229, 57, 53), false, gfx::TextAlignment::Right);
     topLineView = ui::View::create(gfx::Rect{10, 45, w - 20, 1});
     topLineView->setBackgroundColor(kLine);
     descLab = desire::label({10, 55, 280 * f, 40}, "", 14, kGrey);
@@ -51,7 +51,7 @@ KXMyDesireCell::KXMyDesireCell(std::string reuseIdentifier)
     bottomView = ui::View::create(gfx::Rect{0, 175, w, 10});
     bottomView->setBackgroundColor(kLine);
     for (auto& v : std::vector<std::shared_ptr<ui::View>>{titleLab, statusLab, topLineView, descLab, dateLab,
-                                                           bottomLineView, deleteBtn, bottomView})
+                                                          bottomLineView, deleteBtn, bottomView})
         contentView()->addSubview(v);
     deleteBtn->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
         auto weakDelegate = delegate;
@@ -123,8 +123,9 @@ void KXMyDesirePoolViewController::sendListRequest(
     desirePollReq->pageNo = std::to_string(pageNo);
     desirePollReq->pageSize = pageSize;
     auto weak = weakSelf<KXMyDesirePoolViewController>();
-    sendBusy(desirePollReq, self(), [](bool) {},
-             [done](const RequestResult& r, const std::optional<fnd::Error>&) { done(r.as<KXMyDesirePoolResponse>()); });
+    sendBusy(
+        desirePollReq, self(), [](bool) {},
+        [done](const RequestResult& r, const std::optional<fnd::Error>&) { done(r.as<KXMyDesirePoolResponse>()); });
 }
 
 void KXMyDesirePoolViewController::ensureTable() {
@@ -224,22 +225,24 @@ void KXMyDesirePoolViewController::sendDeleteInfo(int64_t wishId) {
     desireDeleteReq->delete_id = wishId;
     if (auto user = KXUserInfo::getUserInfo()) desireDeleteReq->userId = user->userId.value_or("");
     auto weak = weakSelf<KXMyDesirePoolViewController>();
-    sendBusy(desireDeleteReq, self(), [](bool) {}, [weak](const RequestResult& r, const std::optional<fnd::Error>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        const fnd::Value* message = r.response ? fnd::child(r.response->jsonDic, "message") : nullptr;
-        self->deleteReturnMessage = message && message->is_string() ? message->get<std::string>() : "";
-        const double f = MainScreen::factor();
-        auto toast = KXDeleteResultShowView::create(gfx::Rect{100 * f, 200, 120 * f, 50});
-        toast->setDescLabInfo(wishReplySucceeded(r.response.get()) ? "删除成功" : "删除失败");
-        self->view()->addSubview(toast);
-        std::weak_ptr<ui::View> weakToast = toast;
-        fnd::Queue::main().after(1, [weakToast] {
-            if (auto t = weakToast.lock()) t->removeFromSuperview();
+    sendBusy(
+        desireDeleteReq, self(), [](bool) {},
+        [weak](const RequestResult& r, const std::optional<fnd::Error>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            const fnd::Value* message = r.response ? fnd::child(r.response->jsonDic, "message") : nullptr;
+            self->deleteReturnMessage = message && message->is_string() ? message->get<std::string>() : "";
+            const double f = MainScreen::factor();
+            auto toast = KXDeleteResultShowView::create(gfx::Rect{100 * f, 200, 120 * f, 50});
+            toast->setDescLabInfo(wishReplySucceeded(r.response.get()) ? "删除成功" : "删除失败");
+            self->view()->addSubview(toast);
+            std::weak_ptr<ui::View> weakToast = toast;
+            fnd::Queue::main().after(1, [weakToast] {
+                if (auto t = weakToast.lock()) t->removeFromSuperview();
+            });
+            self->pageNo = 1;
+            self->loadOrderData();
         });
-        self->pageNo = 1;
-        self->loadOrderData();
-    });
 }
 
 void KXMyDesirePoolViewController::goToMakeWishBtnDidClicked() {
@@ -255,8 +258,8 @@ void KXMyDesirePoolViewController::createShowImageViewWhenNoData() {
     picture->setImage(gfx::imageNamed("icon_xuyuan"));
     picture->contentMode = ui::ContentMode::ScaleAspectFit;
     noDataView->addSubview(picture);
-    noDataView->addSubview(desire::label({0, 320, view()->bounds().width(), 20}, "你现在没有愿望哦，快去许个心愿吧~~~", 14,
-                                         kGrey, false, gfx::TextAlignment::Center));
+    noDataView->addSubview(desire::label({0, 320, view()->bounds().width(), 20}, "你现在没有愿望哦，快去许个心愿吧~~~",
+                                         14, kGrey, false, gfx::TextAlignment::Center));
     auto go = ui::Button::createWithType(ui::ButtonType::Custom);
     go->setFrame({110 * f, 360, 100 * f, 40});
     go->setTitleForState(std::string("去许愿"), ui::ControlStateBit::Normal);

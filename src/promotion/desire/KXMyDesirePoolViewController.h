@@ -7,9 +7,9 @@
 
 #include "HttpKit/Wish/KXWishRequests.h"
 #include "kit/KXMallViewBaseController.h"
-#include "platform/ui/View.h"
 #include "kit/loading/KXBaseLineCell.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 class Button;
@@ -27,7 +27,9 @@ public:
 class KXMyDesireCell : public KXBaseLineCell {
 public:
     explicit KXMyDesireCell(std::string reuseIdentifier);
-    static std::shared_ptr<KXMyDesireCell> create(std::string id) { return std::make_shared<KXMyDesireCell>(std::move(id)); }
+    static std::shared_ptr<KXMyDesireCell> create(std::string id) {
+        return std::make_shared<KXMyDesireCell>(std::move(id));
+    }
     std::weak_ptr<KXMyDesireCellDelegate> delegate;
     std::shared_ptr<ui::Label> titleLab, statusLab, descLab, dateLab;
     std::shared_ptr<ui::View> topLineView, bottomLineView, bottomView;

@@ -61,7 +61,8 @@ KXLuckyCardCell::KXLuckyCardCell(std::string reuseIdentifier)
         cardViews.push_back(v);
         contentView()->addSubview(v);
     }
-    nameInfoLab = lucky::label(lucky::scaled(150, 8, 154, 20), "王**  8800****5601", 14, false, gfx::TextAlignment::Left);
+    nameInfoLab =
+        lucky::label(lucky::scaled(150, 8, 154, 20), "王**  8800****5601", 14, false, gfx::TextAlignment::Left);
     timeLab = lucky::label(lucky::scaled(150, 30, 160, 20), "00:00:00", 12, false, gfx::TextAlignment::Left);
     lineView = lucky::imageView(lucky::scaled(15, 56.5, 230, 3.5), imageWithNamedAutoLayout("kj_tm_line"));
     for (auto& v : std::vector<std::shared_ptr<ui::View>>{nameInfoLab, timeLab, lineView}) contentView()->addSubview(v);
@@ -108,7 +109,8 @@ void KXLuckyWinnerCell::setCardInfo(const std::shared_ptr<KXLuckyStatusInfo>& ha
     timeLab->setText(lucky::hoursText(hand->takeCardTime));
     if (const auto& prize = hand->prizes) {
         prizeLab->setText(prize->prizeName.value_or(""));
-        ui::ImageLoader::shared().setImage(prizeView, prize->prizeImage.value_or(""), gfx::imageNamed("url_image_loading"));
+        ui::ImageLoader::shared().setImage(prizeView, prize->prizeImage.value_or(""),
+                                           gfx::imageNamed("url_image_loading"));
         if (auto badge = lucky::badgeName(prize->prizeGrade)) ratingView->setImage(gfx::imageNamed(*badge));
     } else {
         prizeLab->setText("");
@@ -236,13 +238,16 @@ void KXLuckyCardListViewController::updateViewWithCheckResultError(const Request
     takePage(result);
 }
 
-int KXLuckyCardListViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(cardsList.size()); }
+int KXLuckyCardListViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(cardsList.size());
+}
 
 std::shared_ptr<ui::TableViewCell> KXLuckyCardListViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<KXLuckyCardCell>(table.dequeueReusableCell(kCellId));
     if (!cell) cell = KXLuckyCardCell::create(kCellId);
-    if (ip.row >= 0 && ip.row < static_cast<int>(cardsList.size())) cell->setCardInfo(cardsList[static_cast<size_t>(ip.row)]);
+    if (ip.row >= 0 && ip.row < static_cast<int>(cardsList.size()))
+        cell->setCardInfo(cardsList[static_cast<size_t>(ip.row)]);
     return cell;
 }
 
@@ -289,7 +294,9 @@ void KXLuckyWinnerViewController::updateViewWithCheckResultError(const RequestRe
     takePage(result);
 }
 
-int KXLuckyWinnerViewController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(winnerList.size()); }
+int KXLuckyWinnerViewController::numberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(winnerList.size());
+}
 
 std::shared_ptr<ui::TableViewCell> KXLuckyWinnerViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                       const ui::IndexPath& ip) {

@@ -6,9 +6,9 @@
 
 #include "HttpKit/Lucky/KXLuckyRequests.h"
 #include "kit/KXMallViewBaseController.h"
-#include "platform/ui/View.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/View.h"
 
 namespace ui {
 class ImageView;
@@ -34,7 +34,9 @@ private:
 class KXLuckyCardCell : public ui::TableViewCell {
 public:
     explicit KXLuckyCardCell(std::string reuseIdentifier);
-    static std::shared_ptr<KXLuckyCardCell> create(std::string id) { return std::make_shared<KXLuckyCardCell>(std::move(id)); }
+    static std::shared_ptr<KXLuckyCardCell> create(std::string id) {
+        return std::make_shared<KXLuckyCardCell>(std::move(id));
+    }
     std::vector<std::shared_ptr<ui::ImageView>> cardViews;
     std::shared_ptr<ui::Label> nameInfoLab, timeLab;
     std::shared_ptr<ui::ImageView> lineView;
@@ -64,7 +66,9 @@ private:
 
 // What the card list and the winners list share: ten hands a page, the next page when scrolled to
 // the end, until a page comes back empty.
-class KXLuckyHandListBase : public KXMallViewBaseController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class KXLuckyHandListBase : public KXMallViewBaseController,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate {
 public:
     ~KXLuckyHandListBase() override;
     int64_t pageNumber = 1;
@@ -77,7 +81,8 @@ public:
     virtual void reloadCardData();
     void loadCardData();
     void loadMoreData();
-    virtual void updateViewWithCheckResultError(const RequestResult& result, const std::optional<fnd::Error>& error) = 0;
+    virtual void updateViewWithCheckResultError(const RequestResult& result,
+                                                const std::optional<fnd::Error>& error) = 0;
     void scrollViewDidScroll(ui::ScrollView& scroll) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 

@@ -30,8 +30,8 @@ KXLuckyPrizeView::KXLuckyPrizeView(const gfx::Rect& frame) : ui::View(frame) {
     nameLab->setLineSpacing(-4 * f);
     nameLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     auto strip = lucky::imageView(lucky::scaled(0, 122, 135, 14), gfx::imageNamed("kj_img_info").stretchable(10, 6));
-    priceLab = lucky::label(lucky::scaled(10, 0, 115, 12), "", 12 * f, false, gfx::TextAlignment::Center,
-                            gfx::Color::black());
+    priceLab =
+        lucky::label(lucky::scaled(10, 0, 115, 12), "", 12 * f, false, gfx::TextAlignment::Center, gfx::Color::black());
     strip->addSubview(priceLab);
     for (auto& v : std::vector<std::shared_ptr<ui::View>>{gradeView, pictureView, nameLab, strip}) addSubview(v);
 }
@@ -44,7 +44,8 @@ void KXLuckyPrizeView::setPrize(const std::shared_ptr<KXLuckyPrize>& prize) {
     gradeView->setImage(badge ? imageWithNamedAutoLayout(*badge) : gfx::Image{});
     nameLab->setText(prize->prizeName.value_or(""));
     priceLab->setText("价格:" + prize->prizePrice.value_or("") + "现金券");
-    ui::ImageLoader::shared().setImage(pictureView, prize->prizeImage.value_or(""), gfx::imageNamed("url_image_loading"));
+    ui::ImageLoader::shared().setImage(pictureView, prize->prizeImage.value_or(""),
+                                       gfx::imageNamed("url_image_loading"));
 }
 
 KXLuckyHomeViewController::KXLuckyHomeViewController() { luckyCount = 1; }
@@ -118,10 +119,11 @@ void KXLuckyHomeViewController::loadPrize() {
     prizeReq_->page = "1";
     prizeReq_->pageSize = "10";
     auto weak = weakSelf<KXLuckyHomeViewController>();
-    sendBusy(prizeReq_, self(), [](bool) {},
-             [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-                 if (auto self = weak.lock()) self->updatePrizeWithResultError(r, e);
-             });
+    sendBusy(
+        prizeReq_, self(), [](bool) {},
+        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            if (auto self = weak.lock()) self->updatePrizeWithResultError(r, e);
+        });
 }
 
 void KXLuckyHomeViewController::updatePrizeWithResultError(const RequestResult& result,
@@ -143,7 +145,8 @@ void KXLuckyHomeViewController::updatePrizeViews() {
         scroll_->addSubview(tile);
         tiles_.push_back(tile);
     }
-    double height = prizesList.empty() ? 250 * f : (440 + 145.0 * static_cast<double>((prizesList.size() - 1) / 2) + 250) * f;
+    double height =
+        prizesList.empty() ? 250 * f : (440 + 145.0 * static_cast<double>((prizesList.size() - 1) / 2) + 250) * f;
     height = std::max(height, view()->bounds().height());
     scroll_->setContentSize({320 * f, height});
     bottom_->setFrame({0, height - 100 * f, 320 * f, 100 * f});
@@ -158,17 +161,18 @@ void KXLuckyHomeViewController::checkCurrentLuckyStatus() {
     statusReq_->lotteryCode = kLotteryCode;
     statusReq_->lotteryTypeCode = kLotteryType;
     auto weak = weakSelf<KXLuckyHomeViewController>();
-    sendBusy(statusReq_, self(), [](bool) {},
-             [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-                 auto self = weak.lock();
-                 auto reply = r.as<KXLuckyCheckStatusResp>();
-                 if (!self || e || !reply) return;
-                 self->luckyCount = fnd::longLongValue(reply->lotteryNumber.value_or(""));
-                 self->useLuckyCount = fnd::longLongValue(reply->usedNumber.value_or(""));
-                 self->currLuckyResult = reply->userCardList.empty() ? nullptr : reply->userCardList.back();
-                 self->alertMsg = reply->alertMsg.value_or("");
-                 self->checkMyCardImage();
-             });
+    sendBusy(
+        statusReq_, self(), [](bool) {},
+        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            auto self = weak.lock();
+            auto reply = r.as<KXLuckyCheckStatusResp>();
+            if (!self || e || !reply) return;
+            self->luckyCount = fnd::longLongValue(reply->lotteryNumber.value_or(""));
+            self->useLuckyCount = fnd::longLongValue(reply->usedNumber.value_or(""));
+            self->currLuckyResult = reply->userCardList.empty() ? nullptr : reply->userCardList.back();
+            self->alertMsg = reply->alertMsg.value_or("");
+            self->checkMyCardImage();
+        });
 }
 
 void KXLuckyHomeViewController::loadLuckyList(std::function<void()> completion) {

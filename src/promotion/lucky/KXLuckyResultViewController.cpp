@@ -63,7 +63,8 @@ void KXLuckyResultViewController::initView() {
     for (int i = 0; i < 52; ++i) {
         if (std::find(cardsSet.begin(), cardsSet.end(), std::to_string(i)) != cardsSet.end()) {
             const double m = static_cast<double>(hand_.size());
-            auto face = lucky::imageView(lucky::scaled(20 + 56 * m, 160, 53, 79), lucky::cardFace(cardsSet[hand_.size()]));
+            auto face =
+                lucky::imageView(lucky::scaled(20 + 56 * m, 160, 53, 79), lucky::cardFace(cardsSet[hand_.size()]));
             face->testId = "lucky.hand." + std::to_string(hand_.size());
             view()->addSubview(face);
             hand_.push_back(face);
@@ -105,7 +106,8 @@ void KXLuckyResultViewController::updateView() {
     } else {
         timeBgView->setImage(imageWithNamedAutoLayout("kj_ok"));
         timeView->setFrame(lucky::scaled(100, 10, 100, 70));
-        ui::ImageLoader::shared().setImage(timeView, prize->prizeImage.value_or(""), gfx::imageNamed("url_image_loading"));
+        ui::ImageLoader::shared().setImage(timeView, prize->prizeImage.value_or(""),
+                                           gfx::imageNamed("url_image_loading"));
         removeTimeLabels();
         auto name = lucky::label(lucky::scaled(60, 84, 180, 33), prize->prizeName.value_or(""),
                                  13 * MainScreen::factor(), true);
@@ -129,10 +131,11 @@ void KXLuckyResultViewController::loadCardData() {
     checkReq->queryTime = lucky::queryTimeNow();
     if (auto user = KXUserInfo::getUserInfo()) checkReq->userId = user->userId.value_or("");
     auto weak = weakSelf<KXLuckyResultViewController>();
-    sendBusy(checkReq, self(), [](bool) {},
-             [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
-                 if (auto self = weak.lock()) self->updateViewWithCheckResultError(r, e);
-             });
+    sendBusy(
+        checkReq, self(), [](bool) {},
+        [weak](const RequestResult& r, const std::optional<fnd::Error>& e) {
+            if (auto self = weak.lock()) self->updateViewWithCheckResultError(r, e);
+        });
 }
 
 void KXLuckyResultViewController::updateViewWithCheckResultError(const RequestResult& result,

@@ -10,7 +10,9 @@
 class KXLuckyRuleCell : public ui::TableViewCell {
 public:
     explicit KXLuckyRuleCell(std::string reuseIdentifier);
-    static std::shared_ptr<KXLuckyRuleCell> create(std::string id) { return std::make_shared<KXLuckyRuleCell>(std::move(id)); }
+    static std::shared_ptr<KXLuckyRuleCell> create(std::string id) {
+        return std::make_shared<KXLuckyRuleCell>(std::move(id));
+    }
     void layoutSubviews() override;
 };
 

@@ -56,7 +56,8 @@ std::string hoursText(const std::optional<std::string>& millis) {
 }
 
 std::vector<std::string> timeSections(const std::optional<std::string>& millis) {
-    return timeFullSection(fnd::Date(static_cast<double>(secondsOfMillis(millis)))).value_or(std::vector<std::string>{});
+    return timeFullSection(fnd::Date(static_cast<double>(secondsOfMillis(millis))))
+        .value_or(std::vector<std::string>{});
 }
 
 std::string playerText(const KXLuckyStatusInfo& hand) {
