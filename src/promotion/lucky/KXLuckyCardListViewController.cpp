@@ -87,7 +87,10 @@ KXLuckyWinnerCell::KXLuckyWinnerCell(std::string reuseIdentifier)
     prizeLab = lucky::label({65 * s, 10, 190 * s, 14}, "", 12, true, gfx::TextAlignment::Left);
     prizeLab->setLineBreakMode(gfx::LineBreakMode::TruncateMiddle);
     timeLab = lucky::label({20 * s, 30, 80 * s, 20}, "", 11, true, gfx::TextAlignment::Left);
-    nameLab = lucky::label({96 * s, 30, 144 * s, 20}, "", 11, false, gfx::TextAlignment::Left);
+    // The name starts after the take time and ends before the prize picture, so neither covers it;
+    // a long name and number shrink to fit.
+    nameLab = lucky::label({100 * s, 30, 78 * s, 20}, "", 11, false, gfx::TextAlignment::Left);
+    nameLab->adjustsFontSizeToFitWidth = true;
     for (int k = 0; k < 5; ++k) {
         auto v = lucky::imageView(lucky::scaled(20 + 28.0 * k, 56, 24, 38), {});
         cardViews.push_back(v);
