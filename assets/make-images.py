@@ -1750,6 +1750,273 @@ def local_merchant_images(manifest):
     c.shape(rect(149, 33, 151.2, 40), WHITE)
     c.shape(circle(150, 43.5, 1.4), WHITE)
     manifest["nonecity"] = c.save("nonecity")
+# Stroke glyphs of the card ranks and the badge digits on a 4 x 6 grid (the "10" is 5 wide).
+RANK_STROKES = {
+    "A": [[(0, 6), (2, 0), (4, 6)], [(1, 4), (3, 4)]],
+    "2": [[(0, 1), (1, 0), (3, 0), (4, 1), (4, 2), (0, 6), (4, 6)]],
+    "3": [[(0, 0), (4, 0), (2, 2.5), (3.2, 2.7), (4, 3.6), (4, 5), (3, 6), (0, 6)]],
+    "4": [[(3, 6), (3, 0), (0, 4), (4, 4)]],
+    "5": [[(4, 0), (0, 0), (0, 2.6), (3, 2.6), (4, 3.6), (4, 5), (3, 6), (0, 6)]],
+    "6": [[(4, 0), (1, 0), (0, 1), (0, 5), (1, 6), (3, 6), (4, 5), (4, 4), (3, 3), (0, 3)]],
+    "7": [[(0, 0), (4, 0), (1.5, 6)]],
+    "8": [[(1, 0), (3, 0), (4, 1), (4, 2), (3, 3), (1, 3), (0, 2), (0, 1), (1, 0)],
+          [(1, 3), (3, 3), (4, 4), (4, 5), (3, 6), (1, 6), (0, 5), (0, 4), (1, 3)]],
+    "9": [[(4, 3), (1, 3), (0, 2), (0, 1), (1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (0, 6)]],
+    "10": [[(0, 1), (1, 0), (1, 6)], [(3, 0), (4.5, 0), (5, 1), (5, 5), (4.5, 6), (3, 6), (2.5, 5), (2.5, 1), (3, 0)]],
+    "J": [[(1, 0), (4, 0)], [(3, 0), (3, 5), (2, 6), (1, 6), (0, 5)]],
+    "Q": [[(1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0)], [(2.5, 4.5), (4.3, 6.3)]],
+    "K": [[(0, 0), (0, 6)], [(4, 0), (0, 3.6)], [(1.4, 2.5), (4, 6)]],
+    "1": [[(1, 1), (2.5, 0), (2.5, 6)]],
+}
+
+
+def glyph_shapes(text, x, y, unit, width):
+    """Thick-line shapes of a glyph whose grid cell is `unit` points, top left at (x, y)."""
+    shapes = []
+    for stroke in RANK_STROKES[text]:
+        for (x0, y0), (x1, y1) in zip(stroke, stroke[1:]):
+            shapes.append(thick_line(x + x0 * unit, y + y0 * unit, x + x1 * unit, y + y1 * unit, width))
+    return shapes
+
+
+def suit_shape(suit, cx, cy, r):
+    """Spade 0, heart 1, club 2, diamond 3 around (cx, cy), about 2r across."""
+    def heart_at(x, y, flip):
+        u, v = (x - cx) / r, (cy - y) / r * (-1 if flip else 1) + 0.15
+        return u * u + (v - abs(u) ** 0.5 * 0.8) ** 2 < 0.9
+    if suit == 1:
+        return lambda x, y: heart_at(x, y, False)
+    if suit == 3:
+        return polygon([(cx, cy - r * 1.15), (cx + r * 0.8, cy), (cx, cy + r * 1.15), (cx - r * 0.8, cy)])
+    stem = polygon([(cx, cy + r * 0.1), (cx + r * 0.45, cy + r * 1.1), (cx - r * 0.45, cy + r * 1.1)])
+    if suit == 0:
+        return union(lambda x, y: heart_at(x, y + r * 0.25, True), stem)
+    return union(circle(cx, cy - r * 0.5, r * 0.45), circle(cx - r * 0.5, cy + r * 0.15, r * 0.45),
+                 circle(cx + r * 0.5, cy + r * 0.15, r * 0.45), stem)
+
+
+def gradient(c, top, bottom):
+    c.fill_rows(lambda y: tuple(int(a + (b - a) * y / c.h) for a, b in zip(top, bottom)))
+
+
+def lucky_images(manifest):
+    """The lucky draw: 52 card faces (named by their place 0 to 51: spades, hearts, clubs, diamonds,
+    ace to king), the card back, the backgrounds, panels, buttons, badges and ribbons."""
+    navy, navy_dark = (0x16, 0x2E, 0x6E), (0x06, 0x1C, 0x46)
+    felt, felt_dark = (0x1E, 0x7A, 0x4C), (0x0E, 0x4A, 0x2C)
+    red, black = (0xD3, 0x2F, 0x2F), (0x21, 0x21, 0x21)
+    ranks = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
+    for count in range(52):
+        suit, rank = count // 13, ranks[count % 13]
+        color = red if suit in (1, 3) else black
+        c = Canvas(53, 79)
+        c.shape_fast(rounded(0.5, 0.5, 52.5, 78.5, 5), (0xBB, 0xBB, 0xBB))
+        c.shape_fast(rounded(1.2, 1.2, 51.8, 77.8, 4.4), WHITE)
+        for s in glyph_shapes(rank, 4.5, 5, 1.6, 1.7):
+            c.shape_fast(s, color)
+        c.shape_fast(suit_shape(suit, 8.2, 21, 3.2), color)
+        c.shape_fast(suit_shape(suit, 29, 47, 11), color)
+        manifest[str(count)] = c.save(str(count))
+    back = Canvas(48, 74)
+    back.shape_fast(rounded(0.5, 0.5, 47.5, 73.5, 5), WHITE)
+    back.shape_fast(rounded(3, 3, 45, 71, 3.5), (0xB7, 0x1C, 0x1C))
+    for i in range(-8, 14):
+        back.shape_fast(thick_line(3 + i * 6, 3, 3 + i * 6 + 42, 71, 1.1), (0xE5, 0x73, 0x73))
+        back.shape_fast(thick_line(45 - i * 6, 3, 45 - i * 6 - 42, 71, 1.1), (0xE5, 0x73, 0x73))
+    back.shape_fast(minus(rounded(0, 0, 48, 74, 5), rounded(3, 3, 45, 71, 3.5)), WHITE)
+    manifest["kj_small"] = back.save("kj_small")
+
+    def table(name, w, h):
+        c = Canvas(w, h)
+        gradient(c, navy, navy_dark)
+        for cx, cy, r in ((40, 60, 36), (w - 30, 140, 52), (w / 2, h - 20, 80)):
+            c.shape_fast(circle(cx, cy, r), (0x2A, 0x4B, 0x9A), 0.35)
+        manifest[name] = c.save(name)
+    table("lucky_bg_2", 320, 504)
+    table("lucky_bg_3", 320, 504)
+    table("lucky_bg_3_3_5", 320, 416)
+    for name, h in (("kj_co", 504), ("kj_co_3_5", 416)):
+        c = Canvas(320, h)
+        gradient(c, navy, navy_dark)
+        c.shape_fast(rounded(22, h - 400 if h == 504 else 96, 298, h - 22, 12), felt, 0.9)
+        manifest[name] = c.save(name)
+    pz = Canvas(280, 104)
+    pz.shape_fast(rounded(0, 0, 280, 104, 14), GOLD_DARK)
+    pz.shape_fast(rounded(3, 3, 277, 101, 12), felt)
+    pz.shape_fast(rounded(8, 8, 272, 96, 9), felt_dark, 0.5)
+    manifest["kj_pz2"] = pz.save("kj_pz2")
+    for name, accent in (("kj_f03", GOLD), ("kj_ok", (0xFF, 0xD5, 0x4F))):
+        c = Canvas(320, 185)
+        c.shape_fast(rounded(10, 6, 310, 179, 16), accent)
+        c.shape_fast(rounded(14, 10, 306, 175, 13), (0x8E, 0x1B, 0x1B))
+        if name == "kj_ok":
+            for k in range(12):
+                a = k * math.pi / 6
+                c.shape_fast(thick_line(160, 45, 160 + 150 * math.cos(a), 45 + 150 * math.sin(a), 10),
+                             (0xFF, 0xE0, 0x82), 0.25)
+        manifest[name] = c.save(name)
+    f05 = Canvas(201, 69)
+    f05.shape_fast(rounded(0, 0, 201, 69, 10), (0x5D, 0x10, 0x10))
+    # One dark strip under the six parts: the two pages place them 33 and 34 points apart.
+    f05.shape_fast(rounded(2, 36, 199, 62, 5), (0x2B, 0x06, 0x06))
+    f05.shape_fast(rect(20, 14, 181, 17), GOLD)
+    manifest["kj_f05"] = f05.save("kj_f05")
+    m1 = Canvas(173, 65)
+    m1.shape_fast(circle(86.5, 32.5, 28), (0xB0, 0xBE, 0xC5))
+    m1.shape_fast(circle(77, 25, 3.5), (0x37, 0x47, 0x4F))
+    m1.shape_fast(circle(96, 25, 3.5), (0x37, 0x47, 0x4F))
+    m1.shape_fast(minus(ring(86.5, 54, 14, 2.6), rect(0, 0, 173, 48)), (0x37, 0x47, 0x4F))
+    manifest["kj_m1"] = m1.save("kj_m1")
+    top = Canvas(320, 247)
+    gradient(top, (0x2A, 0x4B, 0x9A), navy_dark)
+    for i, (cx, cy, rot) in enumerate(((120, 70, -0.35), (160, 62, 0.0), (200, 70, 0.35))):
+        dx, dy = math.sin(rot), -math.cos(rot)
+        px, py = -dy, dx
+        pts = [(cx + px * w + dx * h, cy + py * w + dy * h) for w, h in ((-17, -26), (17, -26), (17, 26), (-17, 26))]
+        top.shape_fast(polygon(pts), WHITE)
+        top.shape_fast(suit_shape(i + 1, cx, cy, 8), red if i != 1 else black)
+    for k in range(14):
+        a = k * math.pi / 7
+        top.shape_fast(circle(160 + 135 * math.cos(a), 70 + 48 * math.sin(a), 2.2), GOLD)
+    manifest["kj_i_top"] = top.save("kj_i_top")
+    bottom = Canvas(320, 100)
+    gradient(bottom, navy_dark, (0x02, 0x0D, 0x24))
+    manifest["kj_i_bottom"] = bottom.save("kj_i_bottom")
+    bt = Canvas(320, 66)
+    bt.shape_fast(polygon([(40, 14), (280, 14), (296, 33), (280, 52), (40, 52), (24, 33)]), GOLD_DARK)
+    bt.shape_fast(polygon([(46, 18), (274, 18), (288, 33), (274, 48), (46, 48), (32, 33)]), (0x8E, 0x1B, 0x1B))
+    for x in (70, 110, 150, 190, 230, 250):
+        bt.shape_fast(suit_shape((x // 40) % 4, x, 33, 6), GOLD)
+    manifest["kj_i_bt"] = bt.save("kj_i_bt")
+
+    def tile(name, body, icon):
+        c = Canvas(113, 81)
+        c.shape_fast(rounded(0, 0, 113, 81, 12), GOLD_DARK)
+        c.shape_fast(rounded(3, 3, 110, 78, 10), body)
+        icon(c)
+        manifest[name] = c.save(name)
+
+    def fan(c, color=WHITE):
+        for k, rot in enumerate((-0.5, -0.25, 0, 0.25, 0.5)):
+            dx, dy = math.sin(rot), -math.cos(rot)
+            px, py = -dy, dx
+            cx, cy = 56.5 + dx * 10, 50 + dy * 10
+            pts = [(cx + px * w + dx * h, cy + py * w + dy * h) for w, h in ((-9, -15), (9, -15), (9, 15), (-9, 15))]
+            c.shape_fast(polygon(pts), (0x99, 0x99, 0x99))
+            c.shape_fast(polygon([(x + (cx - x) * 0.12, y + (cy - y) * 0.08) for x, y in pts]), color)
+
+    def scroll(c):
+        c.shape_fast(rounded(36, 16, 78, 66, 4), (0xFF, 0xF8, 0xE1))
+        for y in (28, 37, 46, 55):
+            c.shape_fast(rect(43, y, 71, y + 2), (0x8D, 0x6E, 0x63))
+
+    def eye(c):
+        c.shape_fast(lambda x, y: ((x - 56.5) / 30) ** 2 + ((y - 40.5) / 15) ** 2 <= 1, WHITE)
+        c.shape_fast(circle(56.5, 40.5, 10), (0x1E, 0x88, 0xE5))
+        c.shape_fast(circle(56.5, 40.5, 4.5), black)
+
+    def trophy(c):
+        c.shape_fast(polygon([(38, 16), (75, 16), (70, 40), (56.5, 48), (43, 40)]), GOLD)
+        c.shape_fast(ring(38, 26, 8, 3), GOLD)
+        c.shape_fast(ring(75, 26, 8, 3), GOLD)
+        c.shape_fast(rect(53, 46, 60, 58), GOLD)
+        c.shape_fast(rounded(42, 58, 71, 66, 2), GOLD)
+    tile("kj_i2", (0xC6, 0x28, 0x28), fan)
+    tile("kj_i2b", (0x75, 0x75, 0x75), lambda c: fan(c, (0xE0, 0xE0, 0xE0)))
+    tile("kj_i3", (0x6A, 0x1B, 0x9A), scroll)
+    tile("kj_i4", (0xEF, 0x6C, 0x00), trophy)
+    tile("kj_i5", (0x15, 0x65, 0xC0), eye)
+    info = Canvas(135, 14)
+    info.shape_fast(rounded(0, 0, 135, 14, 7), (0xFF, 0xE0, 0x82))
+    manifest["kj_img_info"] = info.save("kj_img_info")
+    badge_colors = {1: (0xD3, 0x2F, 0x2F), 2: (0xE6, 0x4A, 0x19), 3: (0xF5, 0x7C, 0x00), 4: (0x7B, 0x1F, 0xA2),
+                    5: (0x19, 0x76, 0xD2), 6: (0x38, 0x8E, 0x3C)}
+    for grade in range(1, 7):
+        b = Canvas(42, 14)
+        b.shape_fast(rounded(0, 0, 42, 14, 7), badge_colors[grade])
+        b.shape_fast(suit_shape(grade % 4, 9, 7, 3.2), WHITE)
+        for s in glyph_shapes(str(grade) if str(grade) in RANK_STROKES else "1", 24, 2.5, 1.5, 1.4):
+            b.shape_fast(s, WHITE)
+        manifest["kj_title%d" % (grade + 6)] = b.save("kj_title%d" % (grade + 6))
+    line = Canvas(230, 4)
+    line.shape_fast(rect(0, 1.25, 230, 2.75), (0xFF, 0xFF, 0xFF), 0.35)
+    manifest["kj_tm_line"] = line.save("kj_tm_line")
+    ribbon = Canvas(320, 78)
+    ribbon.shape_fast(polygon([(40, 20), (280, 20), (300, 40), (280, 60), (40, 60), (20, 40)]), (0xC6, 0x28, 0x28))
+    trophy_c = lambda x, y: polygon([(148, 26), (172, 26), (168, 42), (160, 47), (152, 42)])(x, y)
+    ribbon.shape_fast(trophy_c, GOLD)
+    ribbon.shape_fast(rect(157, 46, 163, 52), GOLD)
+    ribbon.shape_fast(rounded(150, 52, 170, 56, 1.5), GOLD)
+    for x in (70, 100, 220, 250):
+        ribbon.shape_fast(circle(x, 40, 4), GOLD)
+    manifest["lucky_name"] = ribbon.save("lucky_name")
+    rule = Canvas(99, 24)
+    rule.shape_fast(polygon([(8, 0), (91, 0), (99, 12), (91, 24), (8, 24), (0, 12)]), (0x6A, 0x1B, 0x9A))
+    for x in (30, 49.5, 69):
+        rule.shape_fast(suit_shape(int(x) % 4, x, 12, 4.5), GOLD)
+    manifest["lucky_rule"] = rule.save("lucky_rule")
+    loading = Canvas(100, 75)
+    loading.shape_fast(rect(0, 0, 100, 75), (0xEE, 0xEE, 0xEE))
+    loading.shape_fast(polygon([(22, 58), (42, 32), (56, 48), (66, 38), (80, 58)]), (0xBD, 0xBD, 0xBD))
+    loading.shape_fast(circle(70, 22, 6), (0xBD, 0xBD, 0xBD))
+    manifest["url_image_loading"] = loading.save("url_image_loading")
+
+
+def wish_images(manifest):
+    """The wish pool: the add-photo tile, the empty list's picture and the stretchable button."""
+    purple = (0x8E, 0x44, 0xAD)
+    add = Canvas(60, 60)
+    add.shape_fast(rounded(0, 0, 60, 60, 4), (0xCC, 0xCC, 0xCC))
+    add.shape_fast(rounded(1, 1, 59, 59, 3), (0xF7, 0xF7, 0xF7))
+    add.shape_fast(rect(28.5, 16, 31.5, 44), (0xAA, 0xAA, 0xAA))
+    add.shape_fast(rect(16, 28.5, 44, 31.5), (0xAA, 0xAA, 0xAA))
+    manifest["makeWishThumbPhoto"] = add.save("makeWishThumbPhoto")
+    pic = Canvas(120, 300)
+    pic.shape_fast(thick_line(60, 0, 60, 150, 1.5), (0xBD, 0xBD, 0xBD))
+    pic.shape_fast(lambda x, y: ((x - 60) / 40) ** 2 + ((y - 200) / 52) ** 2 <= 1, (0xE5, 0x39, 0x35))
+    for dx in (-22, 0, 22):
+        pic.shape_fast(lambda x, y, dx=dx: ((x - 60 - dx * 0.6) / 5) ** 2 + ((y - 200) / 50) ** 2 <= 1, (0xC6, 0x28, 0x28))
+    pic.shape_fast(rounded(44, 144, 76, 152, 2), GOLD_DARK)
+    pic.shape_fast(rounded(44, 248, 76, 256, 2), GOLD_DARK)
+    pic.shape_fast(thick_line(60, 256, 60, 290, 2), GOLD)
+    pic.shape_fast(polygon([(60, 180), (64, 192), (77, 192), (67, 200), (71, 212), (60, 205), (49, 212), (53, 200),
+                            (43, 192), (56, 192)]), (0xFF, 0xEB, 0x3B))
+    pic.shape_fast(circle(22, 60, 3), purple)
+    pic.shape_fast(circle(100, 90, 2.5), purple)
+    manifest["icon_xuyuan"] = pic.save("icon_xuyuan")
+    btn = Canvas(40, 40)
+    btn.shape_fast(rounded(0, 0, 40, 40, 8), (0xE5, 0x39, 0x35))
+    btn.shape_fast(rounded(1.5, 1.5, 38.5, 38.5, 6.5), WHITE)
+    manifest["makeWishBtn"] = btn.save("makeWishBtn")
+
+
+def lucky_sounds():
+    """The two sounds of the card table, synthesised: a short swish as the cards are dealt and a snap
+    as one is turned."""
+    import random
+    import wave
+    folder = os.path.join(HERE, "sounds")
+    os.makedirs(folder, exist_ok=True)
+    rate = 22050
+    rnd = random.Random(52)
+
+    def write(name, samples):
+        with wave.open(os.path.join(folder, name + ".wav"), "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(rate)
+            w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(v * 32767)))) for v in samples))
+    deal, prev = [], 0.0
+    for i in range(int(rate * 0.45)):
+        t = i / rate
+        prev = prev * 0.7 + (rnd.random() * 2 - 1) * 0.3
+        deal.append(prev * 0.6 * math.sin(math.pi * t / 0.45) * (0.6 + 0.4 * math.sin(2 * math.pi * 18 * t)))
+    write("audio_deal_card", deal)
+    snap = []
+    for i in range(int(rate * 0.12)):
+        t = i / rate
+        snap.append(math.exp(-t * 45) * (0.55 * math.sin(2 * math.pi * 1250 * t) + 0.3 * (rnd.random() * 2 - 1)))
+    write("audio_out_card", snap)
 
 
 def main():
@@ -2102,6 +2369,9 @@ def main():
     red_packet_images(manifest)
     hotel_detail_images(manifest)
     local_merchant_images(manifest)
+    lucky_images(manifest)
+    wish_images(manifest)
+    lucky_sounds()
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

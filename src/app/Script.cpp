@@ -142,6 +142,10 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     auto shown = [&](const std::shared_ptr<ui::View>& v) { return v ? driver().checkDrawnText(*v) : "not on screen"; };
     if (verb == "tap") return driver().tap(arg(1)) ? true : fail("nothing to tap");
     if (verb == "tap_id") return driver().tapTestId(arg(1)) ? true : fail("no view with that test id");
+    if (verb == "long_press_id") {
+        auto v = driver().findByTestId(arg(1));
+        return v && driver().longPress(*v) ? true : fail("no view with that test id to press");
+    }
     if (verb == "tap_at") {
         driver().tapAt({num(1), num(2)});
         return true;

@@ -1,9 +1,3 @@
 #pragma once
-#include "kit/PlaceholderScreen.h"
-
-// The card-dealing lucky draw; stands in until the lucky draw lands.
-class KXLuckyHomeViewController : public PlaceholderScreen {
-    FND_CREATE(KXLuckyHomeViewController)
-public:
-    KXLuckyHomeViewController() : PlaceholderScreen("幸运翻牌") {}
-};
+// The lucky-draw home lives with the rest of the lucky draw.
+#include "promotion/lucky/KXLuckyHomeViewController.h"

@@ -48,6 +48,10 @@ void registerFlightRoutes(Server& server);  // flight cities, the day's flights,
 void registerTaxiRoutes(Server& server);    // the ride partner: rules, suggestions, fares, rides, taxi orders
 // Red packets: sending, receiving, records, details, the member check.
 void registerRedpacketRoutes(Server& server);
+// The lucky-draw host: lotteries, prizes, deals, hands.
+void registerLuckyRoutes(Server& server);
+// The wish pool: wishes with photos, list, detail, delete.
+void registerWishRoutes(Server& server);
 Json answerHotelDetail(const Context& ctx);  // product detail with business type "03"
 
 }  // namespace sandbox

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sandbox {
+
+class Server;
+
+// The lucky-draw host's game: one open lottery with its prizes, the fixture players' hands and the
+// members' dealt hands (kept in the mall's SQLite beside the orders, so a deal survives a restart).
+// The host deals, ranks and awards; a member's hand wins only once the lottery's drawing time has
+// passed on the sandbox's clock.
+class LuckyTable {
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit LuckyTable(Server& server);
+
+    struct Outcome {
+        int status = 200;
+        std::string message;
+        Json data;
+    };
+
+    Json lottery() const;  // with "lotteryStatus" "0" once drawn
+    Json prizes() const;
+    // The member's allowance, used draws and hands (oldest first).
+    Json status(const std::string& member);
+    Outcome deal(const std::string& member);
+    // The member's own hands (queryAll), or everyone's, newest first; winners only and by prize
+    // grade when `winners`. A page from 1.
+    Json hands(const std::string& member, bool own, bool winners, std::int64_t page, std::int64_t perPage);
+
+    // The ranking the host uses: 8 straight flush ... 0 high card, and the prize grade it wins (0: none).
+    static int category(const std::vector<int>& cards);
+    static int gradeOf(int category);
+
+private:
+    struct Hand {
+        std::string member;  // empty for a fixture player
+        std::string userName, realName, membershipNum;
+        std::vector<int> cards;
+        std::int64_t takenMs = 0;
+    };
+    void ensureOpen();
+    bool drawn() const;
+    std::vector<Hand> memberHands(const std::string& member);
+    std::vector<Hand> allHands();
+    Json handJson(const Hand& h, bool masked) const;
+    Json prizeJson(int grade) const;
+
+    Server& server_;
+    Json fixture_;
+    bool open_ = false;
+};
+
+}  // namespace sandbox
