@@ -53,7 +53,8 @@ void KXFolwerDetailCell::setFlowerData(const std::shared_ptr<KXProductListSummar
 void KXFolwerDetailCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     double w = bounds().width();
-    nameLabel->setFrame({132.5, 15.5, w - 202.5, 16});
+    // 22 high: a 15-pt line needs it whole.
+    nameLabel->setFrame({132.5, 12.5, w - 202.5, 22});
     priceLabel->setFrame({132.5 + (w - 202.5), 14.5, 70, 16});
     languageLabel->setFrame({132.5, 38, w - 142.5, 56});
     couponLabel->setFrame({122.5, 98, w - 132.5, 16});

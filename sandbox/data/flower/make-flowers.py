@@ -56,7 +56,7 @@ def flowers():
                 market = "%.2f" % ((cents * 13 // 10) / 100)
                 # Every other flower is a love bouquet, so that list runs to three pages.
                 use = "1101" if n % 2 == 0 else USES[(n // 2) % len(USES)]
-                name = "%s·%d枝%s" % (title, count, kind)
+                name = "%s·%d枝" % (title, count)
                 language = "%s。%d枝%s，%s。" % (meaning, count, kind, "愿你被温柔以待" if n % 3 else "一生一世只爱你")
                 html = ("<html><body><h3>%s</h3><p>花材：%d枝%s，搭配尤加利叶与满天星。</p>"
                         "<p>包装：韩式雾面纸，缎带花结。</p><p>花语：%s</p>"
