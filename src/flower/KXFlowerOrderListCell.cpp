@@ -88,33 +88,34 @@ KXFlowerOrderListCell::KXFlowerOrderListCell(bool enterprise, const std::string&
     flowerPointLab->setTextColor(gfx::Color::rgb255(47, 46, 46));
     flowerPointLab->setBackgroundColor(gfx::Color::rgb255(246, 248, 242));
     add(flowerPointLab);
-    auto weak = weakSelf<KXFlowerOrderListCell>();
     payBtn = rowButton("去支付", "store_buttom_shopping2_normal", "store_buttom_shopping2_press");
     payBtn->setFrame({26, org_y + 265, w * 120 / 320, 30});
     payBtn->setHidden(true);
-    payBtn->addTarget(
-        weak, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->payEvent();
-        },
-        ui::ControlEvent::TouchUpInside);
     add(payBtn);
     cancelBtn = rowButton("取消订单", "store_buttom_shopping1_normal", "store_buttom_shopping1_press");
     cancelBtn->setFrame({w - w * 146 / 320, org_y + 265, w * 120 / 320, 30});
     cancelBtn->setHidden(true);
-    cancelBtn->addTarget(
-        weak, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->cancel();
-        },
-        ui::ControlEvent::TouchUpInside);
     add(cancelBtn);
     delBtn = rowButton("删除订单", "store_buttom_shopping2_normal", "store_buttom_shopping2_press");
     delBtn->setFrame({w - w * 90 / 320, org_y + 54, w * 80 / 320, 30});
-    delBtn->addTarget(
-        weak, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->deleteOrder();
-        },
-        ui::ControlEvent::TouchUpInside);
     add(delBtn);
+}
+
+std::shared_ptr<KXFlowerOrderListCell> KXFlowerOrderListCell::create(bool enterprise) {
+    auto cell = std::make_shared<KXFlowerOrderListCell>(enterprise);
+    std::weak_ptr<KXFlowerOrderListCell> weak = cell;
+    auto wire = [&](const std::shared_ptr<ui::Button>& b, void (KXFlowerOrderListCell::*action)()) {
+        b->addTarget(
+            weak,
+            [weak, action](ui::Control&) {
+                if (auto self = weak.lock()) ((*self).*action)();
+            },
+            ui::ControlEvent::TouchUpInside);
+    };
+    wire(cell->payBtn, &KXFlowerOrderListCell::payEvent);
+    wire(cell->cancelBtn, &KXFlowerOrderListCell::cancel);
+    wire(cell->delBtn, &KXFlowerOrderListCell::deleteOrder);
+    return cell;
 }
 
 KXFlowerOrderListCell::~KXFlowerOrderListCell() {

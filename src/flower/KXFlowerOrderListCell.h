@@ -18,6 +18,8 @@ class KXFlowerOrderListCell : public KXBaseLineCell, public ui::AlertViewDelegat
 public:
     static constexpr const char* kReuseIdentifier = "OrderListCell";
     KXFlowerOrderListCell(bool enterprise, const std::string& reuseIdentifier = kReuseIdentifier);
+    // A row with its buttons wired.
+    static std::shared_ptr<KXFlowerOrderListCell> create(bool enterprise);
     ~KXFlowerOrderListCell() override;
 
     std::shared_ptr<KXFlowerCancelOrderRequest> cancelOrderRequest;

@@ -140,7 +140,7 @@ std::shared_ptr<ui::TableViewCell> KXFlowerOrderListViewController::cellForRowAt
     auto cell = std::dynamic_pointer_cast<KXFlowerOrderListCell>(
         table.dequeueReusableCell(KXFlowerOrderListCell::kReuseIdentifier));
     if (!cell) {
-        cell = std::make_shared<KXFlowerOrderListCell>(enterprise());
+        cell = KXFlowerOrderListCell::create(enterprise());
         cell->setHiddenLine(true);
         cell->pushViewController = weakSelf<KXFlowerOrderListViewController>();
     }

@@ -170,8 +170,8 @@ void seedOrders(FlowerSide& side, const Context& ctx, const std::string& memberI
         const Json& f = flowers[static_cast<size_t>(i * 3) % flowers.size()];
         FlowerOrder o;
         o.memberId = memberId;
-        o.buyerNick = record ? (*record)["member"].value("realName", std::string()) : std::string();
-        o.buyerMobile = record ? (*record)["member"].value("mobilePhone", std::string()) : std::string();
+        o.buyerNick = record ? record->value("realName", std::string()) : std::string();
+        o.buyerMobile = record ? record->value("mobilePhone", std::string()) : std::string();
         o.status = statuses[i];
         o.productId = f["productId"];
         o.skuId = f["skuId"];
