@@ -193,7 +193,8 @@ void KXEmployeesOrderViewController::viewDidLoad() {
     segmentedControl->setFrame({0, 0, w, 40});
     segmentedControl->tag = 1;
     segmentedControl->setBackgroundColor(gfx::Color::whiteLevel(237 / 255.0));
-    segmentedControl->selectedTextColor = gfx::Color::rgb255(226, 60, 60);
+    segmentedControl->tintColor = gfx::Color::whiteLevel(0.45);
+    segmentedControl->selectedTextColor = gfx::Color::white();
     segmentedControl->testId = "employeeOrders.tabs";
     segmentedControl->setSelectedSegmentIndex(0);
     segmentedControl->addTarget(

@@ -115,6 +115,7 @@ void KXFlowerFillMessageViewController::textViewDidChange(ui::TextView& view) {
 void KXFlowerFillMessageViewController::toggleSignature() { checkBtn->setSelected(!checkBtn->isSelected()); }
 
 void KXFlowerFillMessageViewController::finish() {
+    view()->endEditing(true);
     if (auto d = delegate.lock()) d->didFinishedMessage(textView->text(), checkBtn->isSelected());
     if (auto nav = navigationController()) nav->popViewController(true);
 }

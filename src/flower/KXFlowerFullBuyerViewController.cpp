@@ -88,6 +88,7 @@ void KXFlowerFullBuyerViewController::confirm() {
     }
     userName = nameField->text();
     mobile = phone;
+    view()->endEditing(true);
     if (auto d = delegate.lock()) d->didSelectedBuyerName(userName, mobile);
     if (auto nav = navigationController()) nav->popViewController(true);
 }

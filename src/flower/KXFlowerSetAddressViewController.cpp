@@ -237,6 +237,7 @@ void KXFlowerSetAddressViewController::setAdress() {
     info->detaillInfo = street;
     info->userName = contact;
     info->mobile = phone;
+    view()->endEditing(true);
     if (auto d = delegate.lock()) d->didSelectAdressInfo(info);
     if (auto nav = navigationController()) nav->popViewController(true);
 }

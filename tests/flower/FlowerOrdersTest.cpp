@@ -252,6 +252,7 @@ TEST_F(EmployeeOrdersTest, TheFlowerTabListsTheEmployeesOrdersFiveAPage) {
     EXPECT_TRUE(shows("收花人：刘洋"));
     EXPECT_TRUE(shows("未支付"));
     EXPECT_EQ(driver().drawnTextFault("花名：" + tab.flowersOrderList[0]->shownItem()->productName.value_or("")), "");
+    shot("employee-orders.png");
 
     // Back to flights and again to flowers: the rows stay, nothing is asked again.
     size_t asked = requestCount(kListPath);

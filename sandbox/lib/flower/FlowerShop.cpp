@@ -103,7 +103,7 @@ FlowerOrder FlowerShop::place(FlowerOrder o) {
 std::vector<FlowerOrder> FlowerShop::select(const std::string& where, const std::vector<std::string>& args) const {
     std::lock_guard lock(mu_);
     SqlStatement q(db_, (std::string("SELECT ") + kColumns + " FROM flower_orders WHERE " + where +
-                         " ORDER BY orderId DESC")
+                         " ORDER BY createdAt DESC, orderId DESC")
                             .c_str());
     for (size_t i = 0; i < args.size(); ++i) q.bind(static_cast<int>(i + 1), args[i]);
     std::vector<FlowerOrder> out;

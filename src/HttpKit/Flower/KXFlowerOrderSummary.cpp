@@ -124,6 +124,8 @@ std::shared_ptr<KXFlowerOrderSummary> KXFlowerOrderSummary::initWithJson(const f
     o->isEnterprise = t("isEnterprise");
     o->orderId = t("orderId");
     o->shippingTime = t("shippingTime");
+    // The delivery day in seconds since 1970, as the employee order view shows it.
+    o->deliveryTime = t("deliveryTime");
     o->orderType = t("orderType");
     if (auto it = dict.find("orderItemPOList"); it != dict.end() && it->is_array())
         for (const auto& e : *it) {

@@ -54,7 +54,8 @@ public:
     bool walletStatus = false;
     std::optional<std::string> buyerId, invoiceTitle, invoiceCompany;
     std::string remark;  // "无" when the order has none
-    std::optional<std::string> isEnterprise, orderId, shippingTime, deliveryTime, orderType;
+    std::optional<std::string> isEnterprise, orderId, shippingTime, orderType;
+    std::optional<std::string> deliveryTime;  // seconds since 1970 as text ("deliveryTime")
     std::vector<std::shared_ptr<KXOrderAddress>> addressList;
     std::shared_ptr<KXOrderAddress> address, invoiceAddress;
 
