@@ -6,8 +6,8 @@
 #include "flight/KXFlightWapPayViewController.h"
 #include "flight/KXPassengerListViewController.h"
 #include "kit/ScreenNames.h"
-#include "kit/ScreenResult.h"
 #include "kit/ScreenRegistry.h"
+#include "kit/ScreenResult.h"
 
 namespace {
 // The date screen as a screen opened by name: it reports the day to its opener's onResult.

@@ -60,7 +60,9 @@ public:
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 112; }
     double heightForFooterInSection(ui::TableView&, int) override { return 10; }
     double heightForHeaderInSection(ui::TableView&, int) override { return 0; }
-    void didSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override { t.deselectRowAtIndexPath(ip, true); }
+    void didSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override {
+        t.deselectRowAtIndexPath(ip, true);
+    }
     void scrollViewDidScroll(ui::ScrollView& scroll) override;
 
 private:

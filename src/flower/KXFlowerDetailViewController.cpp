@@ -88,9 +88,10 @@ void KXFlowerDetailViewController::buildPage() {
     headImage->testId = "flower.headImage";
     if (!info.midImgList.empty())
         ui::ImageLoader::shared().setImage(headImage, info.flowerPicUrl, gfx::imageNamed("loading"));
-    auto tap = ui::TapGestureRecognizer::create([weak = weakSelf<KXFlowerDetailViewController>()](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->ClickEventOnImage();
-    });
+    auto tap =
+        ui::TapGestureRecognizer::create([weak = weakSelf<KXFlowerDetailViewController>()](ui::GestureRecognizer&) {
+            if (auto self = weak.lock()) self->ClickEventOnImage();
+        });
     headImage->addGestureRecognizer(tap);
     header->addSubview(headImage);
     auto band = ui::ImageView::create(gfx::imageNamed("pink_background").stretchable(2, 2));
@@ -128,7 +129,8 @@ void KXFlowerDetailViewController::buildPage() {
     languageLabel->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     line(t + 254);
     label({20, t + 255, 60, 50}, gfx::Font::system(13), dark, "购买数量");
-    auto stepButton = [&](double x, const char* normal, const char* press, const char* id, void (KXFlowerDetailViewController::*action)()) {
+    auto stepButton = [&](double x, const char* normal, const char* press, const char* id,
+                          void (KXFlowerDetailViewController::*action)()) {
         auto b = ui::Button::createWithType(ui::ButtonType::Custom);
         b->setFrame({x, t + 265, 30, 30});
         b->setBackgroundImageForState(gfx::imageNamed(normal), ui::ControlStateBit::Normal);

@@ -95,9 +95,7 @@ void KXFlowerTranInfoCell::layoutSubviews() {
     if (descLabel_) descLabel_->setFrame({80, 32, 220, std::max(18.0, textHeight(descLabel_->text(), 220))});
 }
 
-KXFlowerFillOrderViewController::KXFlowerFillOrderViewController() {
-    pageName = "PageKXFlowerFillOrderViewController";
-}
+KXFlowerFillOrderViewController::KXFlowerFillOrderViewController() { pageName = "PageKXFlowerFillOrderViewController"; }
 
 KXFlowerFillOrderViewController::~KXFlowerFillOrderViewController() {
     if (orderRequest) orderRequest->cancel();
@@ -235,7 +233,8 @@ std::shared_ptr<ui::TableViewCell> KXFlowerFillOrderViewController::cellForRowAt
         return finish(cell);
     }
     if (ip.row == 0) {
-        auto cell = std::dynamic_pointer_cast<KXFolwerDeliveryDateCell>(table.dequeueReusableCell("deliveryDateCellId"));
+        auto cell =
+            std::dynamic_pointer_cast<KXFolwerDeliveryDateCell>(table.dequeueReusableCell("deliveryDateCellId"));
         if (!cell) cell = std::make_shared<KXFolwerDeliveryDateCell>();
         cell->textLabel()->setText("配送日期:");
         cell->detailTextLabel()->setText(deliveryDate);
@@ -328,8 +327,8 @@ void KXFlowerFillOrderViewController::didSelectRowAtIndexPath(ui::TableView& tab
 }
 
 void KXFlowerFillOrderViewController::selectDeliveryDate() {
-    auto screen = ScreenRegistry::shared().make(
-        screens::kFlightDate, fnd::Value{{"title", "选择发货日期"}, {"navbarTheme", navbarTheme}});
+    auto screen = ScreenRegistry::shared().make(screens::kFlightDate,
+                                                fnd::Value{{"title", "选择发货日期"}, {"navbarTheme", navbarTheme}});
     if (!screen) return;
     if (auto source = std::dynamic_pointer_cast<ScreenResultSource>(screen)) {
         auto weak = weakSelf<KXFlowerFillOrderViewController>();
@@ -347,7 +346,8 @@ void KXFlowerFillOrderViewController::didSelectStartDate(const std::string& day,
     auto chosen = dateFromString(day);
     if (!chosen) return;
     if (cal.components(now).hour > 16 && cal.isSameDay(*chosen, now)) {
-        ui::AlertView::createWith("提醒", "当前时间已经无法今日送达，请重新选择送花时间", {}, std::string("确定"))->show();
+        ui::AlertView::createWith("提醒", "当前时间已经无法今日送达，请重新选择送花时间", {}, std::string("确定"))
+            ->show();
         return;
     }
     deliveryDate = day;

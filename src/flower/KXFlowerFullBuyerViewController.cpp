@@ -8,9 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-KXFlowerFullBuyerViewController::KXFlowerFullBuyerViewController() {
-    pageName = "PageKXFlowerFullBuyerViewController";
-}
+KXFlowerFullBuyerViewController::KXFlowerFullBuyerViewController() { pageName = "PageKXFlowerFullBuyerViewController"; }
 
 void KXFlowerFullBuyerViewController::viewDidLoad() {
     KXFolwerViewBaseController::viewDidLoad();

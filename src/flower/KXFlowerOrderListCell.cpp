@@ -136,7 +136,8 @@ void KXFlowerOrderListCell::setOrderListInfo(const std::shared_ptr<KXFlowerOrder
         messageLabel->setText("祝福语: " + order->remark);
         addressLabel->setText("收货地址: " + (order->address ? order->address->addressDesc() : std::string()));
         if (line) {
-            ui::ImageLoader::shared().setImage(flowerImage, line->pictureBigUrl.value_or(""), gfx::imageNamed("loading"));
+            ui::ImageLoader::shared().setImage(flowerImage, line->pictureBigUrl.value_or(""),
+                                               gfx::imageNamed("loading"));
             flowerNameLab->setText(line->productName.value_or(""));
             flowerPriceLab->setText("¥" + Money::leading(line->price).plainText());
             flowerDescLab->setText(line->productDesc.value_or(""));

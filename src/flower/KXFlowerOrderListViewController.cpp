@@ -14,9 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 
-KXFlowerOrderListViewController::KXFlowerOrderListViewController() {
-    pageName = "PageKXFlowerOrderListViewController";
-}
+KXFlowerOrderListViewController::KXFlowerOrderListViewController() { pageName = "PageKXFlowerOrderListViewController"; }
 
 KXFlowerOrderListViewController::~KXFlowerOrderListViewController() {
     if (getOrderListReq) getOrderListReq->cancel();
@@ -215,7 +213,8 @@ void KXFlowerOrderListViewController::didConnectCustomerServiceWithTpye(int32_t 
         return;
     }
     std::string digits = kCustomerServiceHotline();
-    std::string shown = digits.size() < 8 ? digits : digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6);
+    std::string shown =
+        digits.size() < 8 ? digits : digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6);
     auto sheet = ui::ActionSheet::createWith("锦葵坊客服竭诚为您服务", {}, std::string("取消"), "拨打电话" + shown);
     sheet->completion = [digits](ui::ActionSheet& s, int index) {
         if (index != s.destructiveButtonIndex) return;

@@ -181,9 +181,12 @@ void KXFlowerSetAddressViewController::textFieldDidEndEditing(ui::TextField& fie
 }
 
 bool KXFlowerSetAddressViewController::textFieldShouldReturn(ui::TextField& field) {
-    if (field.tag == 2) nameField->becomeFirstResponder();
-    else if (field.tag == 3) phoneField->becomeFirstResponder();
-    else field.resignFirstResponder();
+    if (field.tag == 2)
+        nameField->becomeFirstResponder();
+    else if (field.tag == 3)
+        phoneField->becomeFirstResponder();
+    else
+        field.resignFirstResponder();
     return true;
 }
 

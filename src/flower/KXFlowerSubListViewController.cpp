@@ -97,8 +97,8 @@ void KXFlowerSubListViewController::reloadMoreData() {
 
 std::shared_ptr<ui::TableViewCell> KXFlowerSubListViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<KXFolwerDetailCell>(
-        table.dequeueReusableCell(KXFolwerDetailCell::kReuseIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<KXFolwerDetailCell>(table.dequeueReusableCell(KXFolwerDetailCell::kReuseIdentifier));
     if (!cell) cell = KXFolwerDetailCell::create();
     cell->setHiddenLine(true);
     if (ip.row >= 0 && ip.row < static_cast<int>(flowersList.size()))

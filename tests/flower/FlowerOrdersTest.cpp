@@ -53,8 +53,8 @@ TEST_F(FlowerOrderListTest, RowsOfferWhatTheirStatusAllowsAndPagesEndOnAnEmptyOn
         bool pay, cancel, del;
     };
     const Row rows[] = {
-        {"订单状态: 未支付", true, true, false},  {"订单状态: 已退货", false, false, true},
-        {"订单状态: 已签收", false, false, false}, {"订单状态: 订单完成", false, false, true},
+        {"订单状态: 未支付", true, true, false},    {"订单状态: 已退货", false, false, true},
+        {"订单状态: 已签收", false, false, false},  {"订单状态: 订单完成", false, false, true},
         {"订单状态: 订单取消", false, false, true},
     };
     for (int i = 0; i < 5; ++i) {
@@ -127,7 +127,8 @@ TEST_F(FlowerOrderListTest, DeletingTakesTheRowAwayOnlyWhenTheShopAgrees) {
         if (c.script) server->script(kDeletePath, *c.script, 1);
         size_t before = list->recommendList.size();
         int finished = 0;
-        while (finished < static_cast<int>(before) && list->recommendList[static_cast<size_t>(finished)]->statusCode() < 5)
+        while (finished < static_cast<int>(before) &&
+               list->recommendList[static_cast<size_t>(finished)]->statusCode() < 5)
             ++finished;
         auto cell = row(finished);
         auto order = cell->orderListInfo;
@@ -170,7 +171,8 @@ TEST_F(FlowerOrderListTest, NoOrdersOrAFailedListShowsTheEmptyState) {
     const Case cases[] = {
         {std::nullopt, "您暂无鲜花订单"},
         {sandbox::Scripted::http(500), "鲜花订单查询失败，请稍后再试"},
-        {sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"items", sandbox::Json::array()}}}}), "您暂无鲜花订单"},
+        {sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"items", sandbox::Json::array()}}}}),
+         "您暂无鲜花订单"},
     };
     for (const auto& c : cases) {
         server->clearScripts();
@@ -208,8 +210,8 @@ TEST_F(FlowerRecheckTest, OnlyAPaidCodeIsSuccess) {
         {order({{"status", "7"}}), "网络异常，订单状态获取失败", false},
     };
     for (const auto& c : cases) {
-        auto cashier = flowercashier::cashierFor("HW990001", "990001", Money::fromCents(23800),
-                                                 Money::fromCents(23800), 3);
+        auto cashier =
+            flowercashier::cashierFor("HW990001", "990001", Money::fromCents(23800), Money::fromCents(23800), 3);
         show(cashier);
         ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
         server->script("/flower/v2/api/orders/GetOrderInfoWithProducts",

@@ -69,8 +69,8 @@ TEST_F(FlowerMainTest, AFailedTreeShowsWhyAndATouchAsksAgain) {
 
 TEST_F(FlowerMainTest, AnEmptyTreeIsAnEmptyTableAndALaterFailureKeepsTheTiles) {
     server->script(kCategoryPath,
-                   sandbox::Scripted::withJson({{"status", "200"},
-                                                {"data", {{"categoryId", "1"}, {"children", sandbox::Json::array()}}}}),
+                   sandbox::Scripted::withJson(
+                       {{"status", "200"}, {"data", {{"categoryId", "1"}, {"children", sandbox::Json::array()}}}}),
                    1);
     open();
     EXPECT_FALSE(shop->tableView->isHidden());
@@ -161,8 +161,8 @@ TEST_F(FlowerListTest, AnActivityListPagesItsOwnRequestAndKeepsTheTileTitle) {
                              {"expandedResponse", {{"flowerLanguage", "一生一世"}}}};
     };
     server->script("/index/getActivityProductList.action",
-                   sandbox::Scripted::withJson({{"status", "200"},
-                                                {"data", {{"pagePO", {{"items", sandbox::Json::array({page("F1002")})}}}}}}),
+                   sandbox::Scripted::withJson(
+                       {{"status", "200"}, {"data", {{"pagePO", {{"items", sandbox::Json::array({page("F1002")})}}}}}}),
                    1);
     list = KXFlowerSubListViewController::create();
     list->getActiveDataReq = KXActivityGoodsRequest::initReqWithParamStr(std::string("activityCode=QX520"));

@@ -25,8 +25,8 @@ protected:
         void loadLoginView() override { ++logins; }
         void dismissLoadHub() override { KXLoadHubView::dismiss(); }
     };
-    static constexpr const char* kMember = "100862";      // a personal member without flower orders
-    static constexpr const char* kManager = "200501";     // the enterprise account (enterprise 20150408)
+    static constexpr const char* kMember = "100862";   // a personal member without flower orders
+    static constexpr const char* kManager = "200501";  // the enterprise account (enterprise 20150408)
     static constexpr const char* kCategoryPath = "/category/queryCategory.action";
     static constexpr const char* kSearchPath = "/product/searchProduct.action";
     static constexpr const char* kDetailPath = "/product/getProductInfo.action";

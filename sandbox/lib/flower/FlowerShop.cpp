@@ -33,7 +33,8 @@ FlowerShop::FlowerShop(Json fixture, const std::filesystem::path& file) : fixtur
         "receiverName TEXT, receiverPhone TEXT, receiverAddress TEXT, provinceId TEXT, provinceName TEXT, "
         "cityId TEXT, cityName TEXT, regionId TEXT, regionName TEXT, createdAt REAL);"
         "CREATE TABLE IF NOT EXISTS flower_seeded (memberId TEXT PRIMARY KEY);";
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
 }
 
 FlowerShop::~FlowerShop() {

@@ -108,9 +108,15 @@ Json summaryOf(const std::string& base, const Json& f) {
 }
 
 Json orderJson(const std::string& base, const FlowerOrder& o) {
-    Json address{{"realName", o.receiverName}, {"mobile", o.receiverPhone},   {"cityName", o.cityName},
-                 {"province", o.provinceId},   {"type", "1"},                 {"address", o.receiverAddress},
-                 {"city", o.cityId},           {"provinceName", o.provinceName}, {"region", o.regionId},
+    Json address{{"realName", o.receiverName},
+                 {"mobile", o.receiverPhone},
+                 {"cityName", o.cityName},
+                 {"province", o.provinceId},
+                 {"type", "1"},
+                 {"address", o.receiverAddress},
+                 {"city", o.cityId},
+                 {"provinceName", o.provinceName},
+                 {"region", o.regionId},
                  {"regionName", o.regionName}};
     std::int64_t points = o.pointsEach * o.quantity;
     Json item{{"productId", o.productId},
@@ -162,8 +168,8 @@ void seedOrders(FlowerSide& side, const Context& ctx, const std::string& memberI
     if (!shop.firstSeed(memberId)) return;
     auto record = ctx.server.member(memberId);
     const int statuses[] = {5, 6, 7, 4, 3, 2, 5, 6, 5, 4, 7, 1};
-    const char* const blessings[] = {"生日快乐，愿你天天开心！", "", "谢谢你一直以来的照顾。", "祝妈妈身体健康，万事如意",
-                                     "想你了", "恭喜乔迁之喜！"};
+    const char* const blessings[] = {"生日快乐，愿你天天开心！", "",       "谢谢你一直以来的照顾。",
+                                     "祝妈妈身体健康，万事如意", "想你了", "恭喜乔迁之喜！"};
     const Json& flowers = shop.fixture()["flowers"];
     double when = ctx.server.now() - 40 * 86400.0;
     for (int i = 0; i < 12; ++i) {
@@ -217,12 +223,13 @@ void registerFlowerRoutes(Server& server) {
         for (const auto& t : side->get().fixture()["types"]) {
             Json children = Json::array();
             for (const auto& c : t["children"])
-                children.push_back(Json{{"categoryId", c["categoryId"]},
-                                        {"categoryName", c["categoryName"]},
-                                        {"categoryPicUrl", pictureOf(base, "c" + c["categoryId"].get<std::string>(), 600)},
-                                        {"children", Json::array()}});
-            types.push_back(Json{{"categoryId", t["categoryId"]}, {"categoryName", t["categoryName"]},
-                                 {"children", children}});
+                children.push_back(
+                    Json{{"categoryId", c["categoryId"]},
+                         {"categoryName", c["categoryName"]},
+                         {"categoryPicUrl", pictureOf(base, "c" + c["categoryId"].get<std::string>(), 600)},
+                         {"children", Json::array()}});
+            types.push_back(
+                Json{{"categoryId", t["categoryId"]}, {"categoryName", t["categoryName"]}, {"children", children}});
         }
         return Context::ok(Json{{"categoryId", "1"}, {"categoryName", "鲜花"}, {"children", types}});
     });
@@ -254,8 +261,11 @@ void registerFlowerRoutes(Server& server) {
         Json pictures = Json::array();
         for (int n = 0; n < 2; ++n)
             pictures.push_back(Json{{"index", std::to_string(n)}, {"imageUrl", pictureOf(base, id, 600)}});
-        Json sku{{"productSKUId", (*f)["skuId"]},     {"marketPrice", (*f)["marketPrice"]}, {"price", (*f)["price"]},
-                 {"points", (*f)["points"]},          {"stock", "99"},
+        Json sku{{"productSKUId", (*f)["skuId"]},
+                 {"marketPrice", (*f)["marketPrice"]},
+                 {"price", (*f)["price"]},
+                 {"points", (*f)["points"]},
+                 {"stock", "99"},
                  {"productSKUImagArray", pictures}};
         return Context::ok(Json{{"businessType", kFlowerBusiness},
                                 {"productId", id},
@@ -302,7 +312,8 @@ void registerFlowerRoutes(Server& server) {
             std::string today = dayText(now);
             std::string day = ctx.field("deliveryTime");
             if (day.size() != 10 || day < today) return Context::fail("300", "配送日期有误");
-            if (day == today && now.tm_hour >= 17) return Context::fail("300", "当前时间已经无法今日送达，请重新选择送花时间");
+            if (day == today && now.tm_hour >= 17)
+                return Context::fail("300", "当前时间已经无法今日送达，请重新选择送花时间");
             const Json* province = shop.area(ctx.field("provinceId"));
             const Json* city = shop.area(ctx.field("cityId"));
             const Json* region = shop.area(ctx.field("regionId"));
@@ -441,7 +452,8 @@ void registerFlowerRoutes(Server& server) {
         job.format = ext == "png" ? PictureFormat::Png : PictureFormat::Jpeg;
         job.shape = "flower";
         if (f) {
-            job.title = (*f)["productName"].get<std::string>().substr(0, (*f)["productName"].get<std::string>().find("·"));
+            job.title =
+                (*f)["productName"].get<std::string>().substr(0, (*f)["productName"].get<std::string>().find("·"));
             job.color = colorFromHex((*f)["color"]);
             job.seed = static_cast<std::uint32_t>(flowerNumber(id.substr(1), 1));
         } else {

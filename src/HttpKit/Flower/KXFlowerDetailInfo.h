@@ -12,9 +12,9 @@
 class KXFlowerDetailInfo : public KXProductDetailSummary {
     FND_CREATE(KXFlowerDetailInfo)
 public:
-    std::string flowerDescription;  // percent-encoded HTML, blanks possibly written "+"
-    std::string flowerLanguage;     // 花语
-    std::string flowerPicUrl;       // the head picture
+    std::string flowerDescription;                          // percent-encoded HTML, blanks possibly written "+"
+    std::string flowerLanguage;                             // 花语
+    std::string flowerPicUrl;                               // the head picture
     std::optional<std::string> marketPrice, price, points;  // the last SKU with a value wins
     std::shared_ptr<KXProductSKU> currentsSUK;              // the last SKU: the one ordered
     std::vector<std::string> bigImgList, midImgList, smallImgList;

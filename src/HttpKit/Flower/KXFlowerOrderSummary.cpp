@@ -161,7 +161,8 @@ double KXFlowerOrderSummary::userMessageHeight() {
 double KXFlowerOrderSummary::addressHeight() {
     // Measured on the line as the list shows it (with the area, the person and the number), so a
     // long address gets its second line instead of being cut.
-    if (addressHeight_ <= 0) addressHeight_ = measuredHeight("收货地址: " + (address ? address->addressDesc() : std::string()));
+    if (addressHeight_ <= 0)
+        addressHeight_ = measuredHeight("收货地址: " + (address ? address->addressDesc() : std::string()));
     return addressHeight_;
 }
 

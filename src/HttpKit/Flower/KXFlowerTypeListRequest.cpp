@@ -21,7 +21,8 @@ std::shared_ptr<KXFlowerTypeInfo> KXFlowerTypeInfo::fromDictionary(const fnd::Va
 void KXFlowerTypeListResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     flowerInfo.reset();
-    if (auto d = dict.find("data"); d != dict.end() && d->is_object()) flowerInfo = KXFlowerTypeInfo::fromDictionary(*d);
+    if (auto d = dict.find("data"); d != dict.end() && d->is_object())
+        flowerInfo = KXFlowerTypeInfo::fromDictionary(*d);
 }
 
 KXFlowerTypeListRequest::KXFlowerTypeListRequest() {

@@ -12,11 +12,10 @@ void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
 }
 
 void MemberHandOff::openEmployeeOrders(ui::NavigationController& nav, const KXEmployee& employee) {
-    auto page = ScreenRegistry::shared().make(screens::kEmployeesOrder,
-                                              fnd::Value{{"user_id", employee.user_id},
-                                                         {"real_name", employee.real_name},
-                                                         {"number", employee.number},
-                                                         {"phone_mob", employee.phone_mob}});
+    auto page = ScreenRegistry::shared().make(screens::kEmployeesOrder, fnd::Value{{"user_id", employee.user_id},
+                                                                                   {"real_name", employee.real_name},
+                                                                                   {"number", employee.number},
+                                                                                   {"phone_mob", employee.phone_mob}});
     if (!page) return;
     page->view()->testId = "employeeOrders." + employee.user_id;
     nav.pushViewController(page, true);
