@@ -2017,6 +2017,46 @@ def lucky_sounds():
         t = i / rate
         snap.append(math.exp(-t * 45) * (0.55 * math.sin(2 * math.pi * 1250 * t) + 0.3 * (rnd.random() * 2 - 1)))
     write("audio_out_card", snap)
+def flower_images(manifest):
+    """The flower shop: the rose title bar and buttons, the type menu's icon and panel, the quantity
+    stepper, the picture-text row icon and the order list's pay and cancel buttons."""
+    rose = (0xD6, 0x4F, 0x76)
+    rose_dark = (0xB0, 0x3A, 0x5E)
+    # Stretched with caps 2 and 10 under the flower forms' buttons.
+    flat_buttons(manifest, (("flower_bg_title_bar_88", rose),), 40, 40, 4)
+    # The detail's band and its buy button, stretched with caps 2 and 2.
+    b = Canvas(8, 8)
+    b.shape(rect(0, 0, 8, 8), (0xE9, 0x5F, 0x84))
+    manifest["pink_background"] = b.save("pink_background")
+    for suffix, color in (("normal", WHITE), ("press", (0xF3, 0xC6, 0xD3))):
+        c = Canvas(48, 30)
+        for y in (9, 15, 21):
+            c.shape(rounded(14, y - 1.2, 34, y + 1.2, 1.2), color)
+        manifest["menuIcon_" + suffix] = c.save("menuIcon_" + suffix)
+    c = Canvas(24, 24)
+    c.shape(rounded(0, 0, 24, 24, 3), (0x3A, 0x2A, 0x30), 0.88)
+    manifest["menu_bg"] = c.save("menu_bg")
+    for suffix, color in (("normal", (0xB8, 0xB8, 0xB8)), ("press", rose)):
+        c = Canvas(30, 30)
+        c.shape(minus(rounded(0.5, 0.5, 29.5, 29.5, 3), rounded(1.5, 1.5, 28.5, 28.5, 2.5)), color)
+        c.shape(rect(8, 14, 22, 16), color)
+        manifest["store_buttom_buy_cut_" + suffix] = c.save("store_buttom_buy_cut_" + suffix)
+        c = Canvas(30, 30)
+        c.shape(minus(rounded(0.5, 0.5, 29.5, 29.5, 3), rounded(1.5, 1.5, 28.5, 28.5, 2.5)), color)
+        c.shape(rect(8, 14, 22, 16), color)
+        c.shape(rect(14, 8, 16, 22), color)
+        manifest["store_buttom_buy_add_" + suffix] = c.save("store_buttom_buy_add_" + suffix)
+    c = Canvas(60, 30)
+    c.shape(minus(rect(0, 0, 60, 30), rect(1, 1, 59, 29)), (0xB8, 0xB8, 0xB8))
+    manifest["store_buttom_delete"] = c.save("store_buttom_delete")
+    c = Canvas(15, 15)
+    c.shape(minus(rounded(0.5, 1.5, 14.5, 13.5, 1.5), rounded(1.7, 2.7, 13.3, 12.3, 1)), ICON_GRAY)
+    c.shape(circle(5, 6, 1.4), ICON_GRAY)
+    c.shape(polygon([(2.5, 12), (6.5, 8), (9, 10.5), (10.5, 9), (13, 12)]), ICON_GRAY)
+    manifest["store_img_image_2"] = c.save("store_img_image_2")
+    flat_buttons(manifest, (("store_buttom_shopping2_normal", rose), ("store_buttom_shopping2_press", rose_dark),
+                            ("store_buttom_shopping1_normal", (0xF0, 0x9A, 0x3E)),
+                            ("store_buttom_shopping1_press", (0xD0, 0x7E, 0x26))), 120, 30, 4)
 
 
 def main():
@@ -2372,6 +2412,7 @@ def main():
     lucky_images(manifest)
     wish_images(manifest)
     lucky_sounds()
+    flower_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

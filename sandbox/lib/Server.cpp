@@ -75,6 +75,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerHotelRoutes(*this);
     registerFlightRoutes(*this);
     registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type
+    registerFlowerRoutes(*this);
     registerRedpacketRoutes(*this);
     registerLuckyRoutes(*this);
     registerWishRoutes(*this);

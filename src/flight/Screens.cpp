@@ -7,6 +7,20 @@
 #include "flight/KXPassengerListViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
+#include "kit/ScreenResult.h"
+
+namespace {
+// The date screen as a screen opened by name: it reports the day to its opener's onResult.
+class NamedFlightDate : public KXFlightDateViewController,
+                        public KXFlightDateViewControllerDelegate,
+                        public ScreenResultSource {
+    FND_CREATE(NamedFlightDate)
+public:
+    void didSelectStartDateWeek(const std::string& date, const std::string& week) override {
+        if (onResult) onResult(fnd::Value{{"date", date}, {"week", week}});
+    }
+};
+}  // namespace
 
 void registerFlightScreens() {
     auto& registry = ScreenRegistry::shared();
@@ -25,9 +39,11 @@ void registerFlightScreens() {
         ScreenRegistry::applyTitle(*list, params);
         return list;
     });
-    // The calendar the flower order form reuses for its delivery date (one date).
+    // The calendar the flower order form reuses for its delivery date (one date), handing the day
+    // back through ScreenResultSource.
     registry.add(screens::kFlightDate, [](const fnd::Value& params) {
-        auto screen = KXFlightDateViewController::create();
+        auto screen = NamedFlightDate::create();
+        screen->delegate = screen;
         screen->singleWay = true;
         ScreenRegistry::applyTitle(*screen, params);
         screen->navbarTheme = params.value("navbarTheme", screen->navbarTheme);

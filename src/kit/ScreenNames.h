@@ -20,6 +20,8 @@ inline constexpr const char* kFlightSearch = "KXFlightSearchViewController";
 inline constexpr const char* kFlightOrderList = "KXFlightOrderListViewController";
 inline constexpr const char* kFlightWapPay = "KXFlightWapPayViewController";
 inline constexpr const char* kPassengerList = "KXPassengerListViewController";
+// kFlightDate reads "title" and "navbarTheme" and hands back "date" ("yyyy-MM-dd") and "week" through
+// ScreenResultSource (kit/ScreenResult.h)
 inline constexpr const char* kFlightDate = "KXFlightDateViewController";
 
 // hotel
@@ -30,7 +32,11 @@ inline constexpr const char* kHotelFillOrder = "KXHotelFillOrderViewController";
 inline constexpr const char* kHotelReview = "KXHotelReviewViewController";
 
 // flower: kFlowerDetail reads "produceID", "headImgUrl"; kFlowerSubList reads "activityParams" (an
-// activity's request values) or "categoryID" and "categoryName"
+// activity's request values) or "categoryID" and "categoryName"; kFlowerOrderList reads "navbarTheme";
+// kEmployeesOrder (an employee's flight, hotel and flower orders) reads the employee's "user_id",
+// "real_name", "number" and "phone_mob"
+inline constexpr const char* kFlowerMain = "KXFlowerMainViewController";
+inline constexpr const char* kEmployeesOrder = "KXEmployeesOrderViewController";
 inline constexpr const char* kFlowerDetail = "KXFlowerDetailViewController";
 inline constexpr const char* kFlowerSubList = "KXFlowerSubListViewController";
 inline constexpr const char* kFlowerOrderList = "KXFlowerOrderListViewController";

@@ -530,7 +530,11 @@ void KXPaymentViewController::getOrderDetailInfo() {
                 [failed, verdict](const RequestResult& result, const std::optional<fnd::Error>& error) {
                     auto reply = result.as<KXFlowerGetOrderInfoResponse>();
                     if (error || !reply || !reply->flowerOrder || !reply->flowerOrder->hasStatus) return failed();
-                    verdict(reply->flowerOrder->order_status, 6, 1);
+                    // Paid, on its way, signed for or completed: the money arrived. Any other code
+                    // (returned, deleted, one the shop never gives) proves no payment.
+                    int64_t status = reply->flowerOrder->order_status;
+                    if (status >= 1 && status <= 6) return verdict(status, 6, 1);
+                    failed();
                 },
                 quiet);
             break;

@@ -53,22 +53,23 @@ TEST_F(ShellTestEnv, LaunchRegistersOutsideServicesInOrder) {
 // Lower features open these by name; the launch has every owner register them.
 TEST_F(ShellTestEnv, LaunchRegistersTheScreensFeaturesOpenByName) {
     launch();
-    for (const char* name : {screens::kActivateV2,      screens::kOnlineBuyCardFirstStep,
-                             screens::kPaymentSuccess,  screens::kShareGetPoint,
-                             screens::kFlightSearch,    screens::kFlightOrderList,
-                             screens::kFlightWapPay,    screens::kPassengerList,
-                             screens::kHotelMain,       screens::kHotelOrderList,
-                             screens::kFlowerDetail,    screens::kFlowerSubList,
-                             screens::kFlowerOrderList, screens::kCallTaxi,
-                             screens::kTaxiOrderList,   screens::kInsurance,
-                             screens::kCIBaseInfo,      screens::kCIOrderList,
-                             screens::kLuckyHome,       screens::kMyDesireDetail,
-                             screens::kMyDesirePool,    screens::kRedpacketsHome,
-                             screens::kGroupProtocol,   screens::kMeituanOrderList,
-                             screens::kQRCodeEncoder,   screens::kQRCodeReader,
-                             screens::kBusinessMap,     screens::kBusinessRoot,
-                             screens::kOrderGroup,      screens::kPayCode,
-                             screens::kNormalLeak}) {
+    for (const char* name : {screens::kActivateV2,       screens::kOnlineBuyCardFirstStep,
+                             screens::kPaymentSuccess,   screens::kShareGetPoint,
+                             screens::kFlightSearch,     screens::kFlightOrderList,
+                             screens::kFlightWapPay,     screens::kPassengerList,
+                             screens::kHotelMain,        screens::kHotelOrderList,
+                             screens::kFlowerDetail,     screens::kFlowerSubList,
+                             screens::kFlowerOrderList,  screens::kFlowerMain,
+                             screens::kEmployeesOrder,   screens::kFlightDate,
+                             screens::kCallTaxi,         screens::kTaxiOrderList,
+                             screens::kInsurance,        screens::kCIBaseInfo,
+                             screens::kCIOrderList,      screens::kLuckyHome,
+                             screens::kMyDesireDetail,   screens::kMyDesirePool,
+                             screens::kRedpacketsHome,   screens::kGroupProtocol,
+                             screens::kMeituanOrderList, screens::kQRCodeEncoder,
+                             screens::kQRCodeReader,     screens::kBusinessMap,
+                             screens::kBusinessRoot,     screens::kOrderGroup,
+                             screens::kPayCode,          screens::kNormalLeak}) {
         EXPECT_NE(ScreenRegistry::shared().make(name), nullptr) << name;
     }
 }

@@ -533,6 +533,22 @@ void drawShape(cairo_t* cr, std::string_view name, Rgb fill, Rgb detail) {
             rr(x, 0.06, 0.08, 0.06, 0.02);
             F();
         }
+    } else if (name == "flower") {
+        // A bloom of six petals on a stem with two leaves.
+        cairo_move_to(cr, 0.5, 0.5);
+        cairo_line_to(cr, 0.5, 0.95);
+        stroke(detail, 0.03);
+        ellipse(0.38, 0.78, 0.1, 0.04);
+        D();
+        ellipse(0.62, 0.7, 0.1, 0.04);
+        D();
+        for (int i = 0; i < 6; ++i) {
+            double a = i * M_PI / 3;
+            circle(0.5 + 0.16 * std::cos(a), 0.36 + 0.16 * std::sin(a), 0.12);
+            F();
+        }
+        circle(0.5, 0.36, 0.08);
+        D();
     } else if (name == "ball") {
         circle(0.5, 0.5, 0.4);
         F();

@@ -46,6 +46,7 @@ void registerHotelRoutes(Server& server);  // hotel city list, districts and are
 Json answerHotelSearch(const Context& ctx);
 void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares
 void registerTaxiRoutes(Server& server);    // the ride partner: rules, suggestions, fares, rides, taxi orders
+void registerFlowerRoutes(Server& server);  // the flower shop: categories, flowers, delivery areas, flower orders
 // Red packets: sending, receiving, records, details, the member check.
 void registerRedpacketRoutes(Server& server);
 // The lucky-draw host: lotteries, prizes, deals, hands.

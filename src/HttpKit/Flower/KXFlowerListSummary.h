@@ -4,8 +4,7 @@
 
 #include "HttpKit/Product/KXProductListSummary.h"
 
-// A flower shop entry of a product list. Stands in until the flower shop lands: only the key
-// that tells it apart.
+// A flower shop entry of a product list: a product with its language of flowers (花语).
 class KXFlowerListSummary : public KXProductListSummary {
     FND_CREATE(KXFlowerListSummary)
 public:

@@ -1,16 +1,8 @@
 #include "account/membership/MemberHandOff.h"
 
-#include "kit/PlaceholderScreen.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "platform/ui/NavigationController.h"
-
-namespace {
-class MemberStandIn : public PlaceholderScreen {
-public:
-    using PlaceholderScreen::PlaceholderScreen;
-};
-}  // namespace
 
 void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
     auto page = ScreenRegistry::shared().make(screens::kShareGetPoint);
@@ -20,8 +12,11 @@ void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
 }
 
 void MemberHandOff::openEmployeeOrders(ui::NavigationController& nav, const KXEmployee& employee) {
-    auto page = std::make_shared<MemberStandIn>("员工订单");
-    page->setTitle(employee.real_name);
+    auto page = ScreenRegistry::shared().make(screens::kEmployeesOrder, fnd::Value{{"user_id", employee.user_id},
+                                                                                   {"real_name", employee.real_name},
+                                                                                   {"number", employee.number},
+                                                                                   {"phone_mob", employee.phone_mob}});
+    if (!page) return;
     page->view()->testId = "employeeOrders." + employee.user_id;
     nav.pushViewController(page, true);
 }

@@ -1,6 +1,9 @@
 #include "support/AppTestEnv.h"
 
 #include "account/membership/KXEmployeesListViewController.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/loading/KXNullView.h"
 #include "sandbox/lib/Scripted.h"
 
@@ -39,9 +42,17 @@ TEST_F(EmployeesTest, FirstPageListsTheEmployeesAndAnEmptyPageEndsPaging) {
     list->reloadMoreData();
     EXPECT_EQ(requestCount(kEmployeesPath), asked);
 
+    // The orders screen belongs to a feature above this one: the list opens it by name.
+    fnd::Value opened;
+    ScreenRegistry::shared().add(screens::kEmployeesOrder, [&opened](const fnd::Value& params) {
+        opened = params;
+        return std::make_shared<PlaceholderScreen>("员工订单");
+    });
     ASSERT_TRUE(tapText("刘洋"));
     driver().wait(1);
     EXPECT_TRUE(driver().findByTestId("employeeOrders.200512"));
+    EXPECT_EQ(opened.value("user_id", ""), "200512");
+    EXPECT_EQ(opened.value("real_name", ""), "刘洋");
 }
 
 TEST_F(EmployeesTest, EmptyOrFailedFirstPageShowsTheEmptyState) {

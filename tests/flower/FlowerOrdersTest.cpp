@@ -1,0 +1,281 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FlowerTestEnv.h"
+#include "flower/FlowerCashier.h"
+#include "flower/KXEmployeesOrderViewController.h"
+#include "flower/KXFlowerOrderListCell.h"
+#include "flower/KXFlowerOrderListViewController.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
+#include "kit/loading/KXNullView.h"
+#include "payment/KXPaymentViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/SegmentedControl.h"
+
+// "鲜花订单": the walks' member has twelve earlier orders of every status, newest first.
+class FlowerOrderListTest : public FlowerTestEnv {
+protected:
+    static constexpr const char* kWithOrders = "100861";
+    std::shared_ptr<KXFlowerOrderListViewController> list;
+    void open(const std::string& member = kWithOrders) {
+        signIn(member);
+        list = KXFlowerOrderListViewController::create();
+        show(list);
+        ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    }
+    std::shared_ptr<KXFlowerOrderListCell> row(int section) {
+        list->tableView->scrollToRowAtIndexPath(ui::IndexPath{section, 0}, ui::TableViewScrollPosition::Top, false);
+        driver().wait(0.2);
+        return std::dynamic_pointer_cast<KXFlowerOrderListCell>(
+            list->tableView->cellForRowAtIndexPath(ui::IndexPath{section, 0}));
+    }
+    void scrollToEnd() {
+        auto& table = *list->tableView;
+        table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+        list->scrollViewDidScroll(table);
+        ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    }
+};
+
+TEST_F(FlowerOrderListTest, RowsOfferWhatTheirStatusAllowsAndPagesEndOnAnEmptyOne) {
+    open();
+    EXPECT_EQ(list->title(), "鲜花订单");
+    EXPECT_EQ(sent(kListPath, "pageSize"), "5");
+    EXPECT_EQ(sent(kListPath, "isEnterprise"), "0");
+    EXPECT_EQ(sent(kListPath, "businessType"), "04");
+    EXPECT_FALSE(sentHas(kListPath, "employeeId"));
+    ASSERT_EQ(list->tableView->numberOfSections(), 5);
+    struct Row {
+        const char* status;
+        bool pay, cancel, del;
+    };
+    const Row rows[] = {
+        {"订单状态: 未支付", true, true, false},    {"订单状态: 已退货", false, false, true},
+        {"订单状态: 已签收", false, false, false},  {"订单状态: 订单完成", false, false, true},
+        {"订单状态: 订单取消", false, false, true},
+    };
+    for (int i = 0; i < 5; ++i) {
+        auto cell = row(i);
+        ASSERT_TRUE(cell) << i;
+        EXPECT_EQ(cell->order_status->text(), rows[i].status);
+        EXPECT_EQ(!cell->payBtn->isHidden(), rows[i].pay) << rows[i].status;
+        EXPECT_EQ(!cell->cancelBtn->isHidden(), rows[i].cancel) << rows[i].status;
+        EXPECT_EQ(!cell->delBtn->isHidden(), rows[i].del) << rows[i].status;
+    }
+    auto unpaid = list->recommendList[0];
+    EXPECT_EQ(list->heightForRowAtIndexPath(*list->tableView, {0, 0}), unpaid->contentHeight() + 40);
+    row(0);
+    EXPECT_TRUE(shows("订单编号: " + unpaid->orderCode.value_or("")));
+    EXPECT_EQ(driver().drawnTextFault("收货地址: 广东省深圳市南山区科技园南区高新南七道18号 刘洋 13701012347"), "");
+
+    scrollToEnd();
+    scrollToEnd();
+    EXPECT_EQ(list->recommendList.size(), 12u);
+    scrollToEnd();
+    EXPECT_EQ(sent(kListPath, "pageNo"), "4");
+    EXPECT_FALSE(list->hasMore);
+    size_t asked = requestCount(kListPath);
+    scrollToEnd();
+    EXPECT_EQ(requestCount(kListPath), asked);
+}
+
+TEST_F(FlowerOrderListTest, CancellingAnUnpaidOrderClosesItWithTheShop) {
+    open();
+    auto cell = row(0);
+    auto order = cell->orderListInfo;
+    ASSERT_TRUE(driver().tap(*cell->cancelBtn));
+    EXPECT_EQ(driver().alertText(), "提示\n你确定取消该订单吗?");
+    ASSERT_TRUE(driver().answerAlert("取消订单"));
+    ASSERT_TRUE(untilSettled([&] { return !cell->cancelling && loadingDone(); }));
+    EXPECT_EQ(toastText(), "订单已经成功取消");
+    EXPECT_EQ(order->status.value_or(""), "6");
+    cell = row(0);
+    EXPECT_EQ(cell->order_status->text(), "订单状态: 订单取消");
+    EXPECT_TRUE(cell->payBtn->isHidden());
+    EXPECT_FALSE(cell->delBtn->isHidden());
+    EXPECT_EQ(list->heightForRowAtIndexPath(*list->tableView, {0, 0}), order->contentHeight());
+    auto payable = server->payableOrders().find(order->orderId.value_or(""));
+    ASSERT_TRUE(payable);
+    EXPECT_EQ(payable->status, sandbox::PayStatus::Closed);
+
+    // Cancelled already: the shop refuses, the member is told, the row stays as it was.
+    auto again = KXFlowerCancelOrderRequest::create();
+    again->orderNo = order->orderCode;
+    auto out = sendAndWait(again);
+    ASSERT_TRUE(out->error);
+    EXPECT_EQ(out->error->domain, "订单当前状态不能取消");
+}
+
+TEST_F(FlowerOrderListTest, DeletingTakesTheRowAwayOnlyWhenTheShopAgrees) {
+    open();
+    struct Case {
+        std::optional<sandbox::Scripted> script;
+        bool removed;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {sandbox::Scripted::reply("300", "订单正在处理中"), false, "订单正在处理中"},
+        // The request layer counts status 0 as success, and so does the list.
+        {sandbox::Scripted::withJson({{"status", "0"}, {"data", {{"code", "0"}}}}), true, ""},
+        {std::nullopt, true, ""},
+    };
+    for (const auto& c : cases) {
+        server->clearScripts();
+        if (c.script) server->script(kDeletePath, *c.script, 1);
+        size_t before = list->recommendList.size();
+        int finished = 0;
+        while (finished < static_cast<int>(before) &&
+               list->recommendList[static_cast<size_t>(finished)]->statusCode() < 5)
+            ++finished;
+        auto cell = row(finished);
+        auto order = cell->orderListInfo;
+        ASSERT_FALSE(cell->delBtn->isHidden()) << cell->order_status->text();
+        ASSERT_TRUE(driver().tap(*cell->delBtn));
+        EXPECT_EQ(driver().alertText(), "提示\n确定删除该订单?") << cell->order_status->text();
+        ASSERT_TRUE(driver().answerAlert("删除"));
+        ASSERT_TRUE(untilSettled([&] { return !list->deleting && loadingDone(); }));
+        EXPECT_EQ(list->recommendList.size(), c.removed ? before - 1 : before) << c.toast;
+        if (*c.toast) EXPECT_EQ(toastText(), c.toast);
+        ui::Hud::hideAll();
+    }
+    EXPECT_EQ(sent(kDeletePath, "userId"), kWithOrders);
+}
+
+TEST_F(FlowerOrderListTest, PayingOpensTheCashierWithTheOrderAndReloadsAfter) {
+    open();
+    auto cell = row(0);
+    auto order = cell->orderListInfo;
+    ASSERT_TRUE(driver().tap(*cell->payBtn));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->type, 3);
+    EXPECT_EQ(cashier->orderID, order->orderId.value_or(""));
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), Money::leading(order->orderPayAmount).text());
+    EXPECT_EQ(cashier->navbarTheme, 1u);
+    size_t asked = requestCount(kListPath);
+    ASSERT_TRUE(cashier->payCallback);
+    cashier->payCallback(false);
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    EXPECT_EQ(requestCount(kListPath), asked + 1);
+    EXPECT_EQ(sent(kListPath, "pageNo"), "1");
+}
+
+TEST_F(FlowerOrderListTest, NoOrdersOrAFailedListShowsTheEmptyState) {
+    struct Case {
+        std::optional<sandbox::Scripted> script;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::nullopt, "您暂无鲜花订单"},
+        {sandbox::Scripted::http(500), "鲜花订单查询失败，请稍后再试"},
+        {sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"items", sandbox::Json::array()}}}}),
+         "您暂无鲜花订单"},
+    };
+    for (const auto& c : cases) {
+        server->clearScripts();
+        if (c.script) server->script(kListPath, *c.script, 1);
+        open(kMember);
+        EXPECT_FALSE(list->tableView);
+        ASSERT_TRUE(list->nullView);
+        EXPECT_EQ(list->nullView->descInfo(), c.text);
+        EXPECT_FALSE(hubShowing());
+    }
+}
+
+// The cashier's check of a flower order after a payment: only a paid code is success.
+class FlowerRecheckTest : public FlowerTestEnv {};
+
+TEST_F(FlowerRecheckTest, OnlyAPaidCodeIsSuccess) {
+    signIn(kMember);
+    struct Case {
+        sandbox::Json data;
+        std::string message;
+        bool success;
+    };
+    auto order = [](sandbox::Json fields) {
+        sandbox::Json o{{"orderId", "990001"}, {"orderCode", "HW990001"}, {"orderTotalAmount", "238.00"}};
+        for (auto it = fields.begin(); it != fields.end(); ++it) o[it.key()] = it.value();
+        return sandbox::Json::array({o});
+    };
+    const Case cases[] = {
+        {order({{"status", "2"}}), "支付成功", true},
+        {order({{"status", "3"}}), "支付成功", true},
+        {order({{"status", "6"}}), "订单超时异常，请联系客服", false},
+        {order({{"status", "1"}}), KXPaymentViewController::kNotYetPaidMessage, false},
+        {order({}), "网络异常，订单状态获取失败", false},
+        {order({{"status", "paid"}}), "网络异常，订单状态获取失败", false},
+        {order({{"status", "7"}}), "网络异常，订单状态获取失败", false},
+    };
+    for (const auto& c : cases) {
+        auto cashier =
+            flowercashier::cashierFor("HW990001", "990001", Money::fromCents(23800), Money::fromCents(23800), 3);
+        show(cashier);
+        ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+        server->script("/flower/v2/api/orders/GetOrderInfoWithProducts",
+                       sandbox::Scripted::withJson({{"status", "200"}, {"data", c.data}}), 1);
+        cashier->getOrderDetailInfo();
+        ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); })) << c.message;
+        EXPECT_EQ(alertMessage(), c.message) << c.data.dump();
+        EXPECT_EQ(cashier->paySuccess, c.success) << c.data.dump();
+        ui::AlertView::removeAll();
+    }
+}
+
+// An enterprise account's view of one employee's orders.
+class EmployeeOrdersTest : public FlowerTestEnv {
+protected:
+    std::shared_ptr<KXEmployeesOrderViewController> screen;
+    void open(const char* employeeId, const char* name) {
+        signIn(kManager);
+        auto made = ScreenRegistry::shared().make(screens::kEmployeesOrder,
+                                                  fnd::Value{{"user_id", employeeId}, {"real_name", name}});
+        screen = std::dynamic_pointer_cast<KXEmployeesOrderViewController>(made);
+        ASSERT_TRUE(screen);
+        show(screen);
+    }
+};
+
+TEST_F(EmployeeOrdersTest, TheFlowerTabListsTheEmployeesOrdersFiveAPage) {
+    open("200511", "陈静");
+    EXPECT_EQ(screen->title(), "陈静的订单");
+    EXPECT_TRUE(shows("机票"));
+    EXPECT_TRUE(shows("鲜花"));
+    ASSERT_TRUE(tapText("鲜花"));
+    ASSERT_TRUE(untilSettled([&] { return !screen->flowersOrderView()->isLoading && loadingDone(); }));
+    EXPECT_EQ(sent(kListPath, "employeeId"), "200511");
+    EXPECT_EQ(sent(kListPath, "userId"), kManager);
+    EXPECT_EQ(sent(kListPath, "pageSize"), "5");
+    EXPECT_EQ(sent(kListPath, "isEnterprise"), "1");
+    auto& tab = *screen->flowersOrderView();
+    ASSERT_EQ(tab.flowersOrderList.size(), 5u);
+    EXPECT_TRUE(shows("收花人：刘洋"));
+    EXPECT_TRUE(shows("未支付"));
+    EXPECT_EQ(driver().drawnTextFault("花名：" + tab.flowersOrderList[0]->shownItem()->productName.value_or("")), "");
+    shot("employee-orders.png");
+
+    // Back to flights and again to flowers: the rows stay, nothing is asked again.
+    size_t asked = requestCount(kListPath);
+    ASSERT_TRUE(tapText("机票"));
+    driver().wait(0.5);
+    ASSERT_TRUE(tapText("鲜花"));
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kListPath), asked);
+    EXPECT_EQ(tab.flowersOrderList.size(), 5u);
+}
+
+TEST_F(EmployeeOrdersTest, AnEmployeeWithoutOrdersAndAStrangerAreTold) {
+    open("200513", "");
+    ASSERT_TRUE(tapText("鲜花"));
+    ASSERT_TRUE(untilSettled([&] { return !screen->flowersOrderView()->isLoading && loadingDone(); }));
+    ASSERT_TRUE(screen->flowersOrderView()->nullView);
+    EXPECT_EQ(screen->flowersOrderView()->nullView->descInfo(), "暂无鲜花订单");
+
+    // Someone not of this enterprise: the shop refuses the list.
+    open("100861", "张伟");
+    ASSERT_TRUE(tapText("鲜花"));
+    ASSERT_TRUE(untilSettled([&] { return !screen->flowersOrderView()->isLoading && loadingDone(); }));
+    EXPECT_EQ(screen->flowersOrderView()->nullView->descInfo(), "鲜花订单查询失败，请稍后再试");
+}
