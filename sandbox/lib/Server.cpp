@@ -76,6 +76,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerFlightRoutes(*this);
     registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type
     registerRedpacketRoutes(*this);
+    registerShopsRoutes(*this);
 }
 
 Server::~Server() { stop(); }

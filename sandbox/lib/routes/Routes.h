@@ -49,5 +49,7 @@ void registerTaxiRoutes(Server& server);    // the ride partner: rules, suggesti
 // Red packets: sending, receiving, records, details, the member check.
 void registerRedpacketRoutes(Server& server);
 Json answerHotelDetail(const Context& ctx);  // product detail with business type "03"
+// Partner shops, their categories, cities and descriptions, group-buy orders, merchant vouchers.
+void registerShopsRoutes(Server& server);
 
 }  // namespace sandbox
