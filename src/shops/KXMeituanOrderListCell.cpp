@@ -52,7 +52,8 @@ void KXMeituanOrderListCell::build() {
     }
     orderIDLab = cardLabel({32, 15, s * 200, 16}, gfx::Font::system(13), kDark);
     statusLab = cardLabel({s * 266, 15, 52, 16}, gfx::Font::system(16), gfx::Color::rgb255(239, 80, 12));
-    descLab = cardLabel({20, 60, s * 260, 44}, gfx::Font::system(16), kDark);
+    // Two lines of 16-point text need 47 points: 48 keeps both whole above the lower line.
+    descLab = cardLabel({20, 60, s * 260, 48}, gfx::Font::system(16), kDark);
     descLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     descLab->setNumberOfLines(2);
     countLab = cardLabel({s * 260 + 24, 78, 34, 20}, gfx::Font::boldSystem(18), kDark);

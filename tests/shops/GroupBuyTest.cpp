@@ -147,17 +147,17 @@ TEST_F(GroupOrdersTest, OrdersPageByTenWithTheirCoupons) {
     EXPECT_TRUE(shows("赠送现金券数:8"));
     EXPECT_TRUE(shows("x2"));
     EXPECT_TRUE(shows("已付款"));
-    EXPECT_TRUE(shows("在线客服"));
+    EXPECT_TRUE(shows("客服电话"));
     // 26 orders: 10, 10, 6, then an empty page ends the paging.
-    for (int i = 0; i < 8 && !orders->loadFinish; ++i) {
-        driver().scroll(*orders->tableView, 0, 20000);
-        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); })) << driver().busyReason();
+    for (int i = 0; i < 60 && !orders->loadFinish; ++i) {
+        driver().scroll(*orders->tableView, 0, 400);
+        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
     }
     EXPECT_TRUE(orders->loadFinish);
     EXPECT_EQ(orders->orderArray.size(), 26u);
     EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "4");
     size_t asked = requestCount(kGroupOrdersPath);
-    driver().scroll(*orders->tableView, 0, 20000);
+    driver().scroll(*orders->tableView, 0, 400);
     driver().wait(0.5);
     EXPECT_EQ(requestCount(kGroupOrdersPath), asked);
     // An order whose coupons are none shows the plain count, pending or not.

@@ -51,7 +51,7 @@ TEST_F(ShopDetailTest, ShowsTheShopAndGrowsToItsDescription) {
 }
 
 TEST_F(ShopDetailTest, AFailedDescriptionLeavesTheRestUsable) {
-    server->script(kDetailPath, sandbox::Scripted::http(500), 1);
+    server->script(kDetailPath, sandbox::Scripted::drop(), 1);
     open(shenzhenShop());
     EXPECT_TRUE(detail->merchantDescView->html().empty());
     EXPECT_FALSE(hubShowing());

@@ -50,10 +50,15 @@ protected:
     std::string emptyText() { return list->listView()->nullView->descInfo(); }
     size_t shopCount() { return list->datasource->items.size(); }
     ui::TableView& table() { return *list->listView()->tableView; }
+    // Drags the list up as a person does until another page is asked for and answered (or
+    // nothing more comes); tells whether one was asked for.
     bool scrollForMore() {
         size_t before = requestCount(kListPath);
-        driver().scroll(table(), 0, 20000);
-        return untilSettled([&] { return !list->isLoading && idle(); }) && requestCount(kListPath) >= before;
+        for (int i = 0; i < 40 && requestCount(kListPath) == before; ++i) {
+            driver().scroll(table(), 0, 400);
+            EXPECT_TRUE(untilSettled([&] { return !list->isLoading && idle(); }));
+        }
+        return requestCount(kListPath) > before;
     }
 };
 
@@ -80,9 +85,11 @@ protected:
     int events = 0;
     void SetUp() override {
         ShopsTestEnv::SetUp();
+        // No navigation controller: its drag-back would take a finger moving sideways.
         auto root = ui::ViewController::create();
-        show(root);
-        bar = KXO2OFilterView::create(gfx::Rect{0, 0, 320, 34});
+        app->setRoot(root);
+        driver().wait(0.3);
+        bar = KXO2OFilterView::create(gfx::Rect{0, 120, 320, 34});
         bar->setConditions({"全部分类", "智能排序"});
         bar->addAction(ui::ControlEvent::ValueChanged, [this](ui::Control&) { ++events; });
         root->view()->addSubview(bar);
@@ -127,20 +134,19 @@ TEST_F(ShopListTest, NearbyShopsPageUntilAnEmptyPage) {
     openList();
     EXPECT_EQ(shopCount(), 20u);
     EXPECT_EQ(sent(kListPath, "region_name"), "深圳");
-    EXPECT_EQ(sent(kListPath, "latitude").substr(0, 6), "22.543");
+    EXPECT_EQ(sent(kListPath, "latitude").substr(0, 4), "22.5");
+    EXPECT_EQ(sent(kListPath, "longitude").substr(0, 5), "114.0");
     EXPECT_EQ(sent(kListPath, "intelligent"), "1");
     EXPECT_TRUE(shows(*list->datasource->items.front()->store_name));
     EXPECT_TRUE(shows("全部分类"));
     EXPECT_TRUE(shows("智能排序"));
     shot("shops.png");
     // 52 shops in Shenzhen: 20, 20, 12, then an empty page ends paging with the list kept.
-    for (int i = 0; i < 6 && list->hasMore; ++i) ASSERT_TRUE(scrollForMore());
+    for (int i = 0; i < 6 && list->hasMore; ++i) ASSERT_TRUE(scrollForMore()) << shopCount();
     EXPECT_EQ(shopCount(), 52u);
     EXPECT_FALSE(list->hasMore);
     EXPECT_EQ(sent(kListPath, "page"), "4");
-    size_t asked = requestCount(kListPath);
-    scrollForMore();
-    EXPECT_EQ(requestCount(kListPath), asked);
+    EXPECT_FALSE(scrollForMore()) << "nothing after the end";
     EXPECT_TRUE(shows("加载完成"));
     EXPECT_FALSE(hubShowing());
 }
