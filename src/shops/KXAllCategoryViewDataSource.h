@@ -14,7 +14,9 @@ class KXQRCodeGetShopCategory;
 // children, with shop counts); in sort mode every table shows the three orders.
 class KXAllCategoryViewDataSource : public ui::TableViewDataSource {
 public:
-    static std::shared_ptr<KXAllCategoryViewDataSource> create() { return std::make_shared<KXAllCategoryViewDataSource>(); }
+    static std::shared_ptr<KXAllCategoryViewDataSource> create() {
+        return std::make_shared<KXAllCategoryViewDataSource>();
+    }
 
     int64_t filterType = 0;  // 0 categories, 1 orders
     std::vector<std::shared_ptr<KXQRCodeGetShopCategory>> categoryItems;
@@ -27,7 +29,9 @@ public:
     void setSecondLevelItems(std::optional<std::vector<std::shared_ptr<KXQRCodeGetShopCategory>>> items) {
         secondLevelItems = std::move(items);
     }
-    void setAllCategorySelectTableView(const std::shared_ptr<ui::TableView>& table) { allCategorySelectTableView = table; }
+    void setAllCategorySelectTableView(const std::shared_ptr<ui::TableView>& table) {
+        allCategorySelectTableView = table;
+    }
 
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;

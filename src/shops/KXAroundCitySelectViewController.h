@@ -26,7 +26,9 @@ public:
     std::shared_ptr<KXNullView> failureView;
     bool isLoading = false;
 
-    void setCallback(std::function<void(const std::shared_ptr<KXCityForQRCode>&)> block) { callback = std::move(block); }
+    void setCallback(std::function<void(const std::shared_ptr<KXCityForQRCode>&)> block) {
+        callback = std::move(block);
+    }
     void loadCities();
 
     void loadView() override;

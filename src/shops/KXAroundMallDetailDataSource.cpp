@@ -14,7 +14,8 @@ double KXAroundMallDetailDataSource::rowHeightForIndexPath(const ui::IndexPath& 
 }
 
 std::shared_ptr<ui::TableViewCell> KXAroundMallDetailDataSource::summaryCellForTableView(ui::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<KXAroundMallSummaryCell>(table.dequeueReusableCell(KXAroundMallSummaryCell::kIdentifier));
+    auto cell = std::dynamic_pointer_cast<KXAroundMallSummaryCell>(
+        table.dequeueReusableCell(KXAroundMallSummaryCell::kIdentifier));
     if (!cell) cell = KXAroundMallSummaryCell::create();
     cell->setWithShopDetail(shopDetail);
     cell->delegate = std::weak_ptr<KXAroundMallSummaryCellDelegate>(shared_from_this());
@@ -22,7 +23,8 @@ std::shared_ptr<ui::TableViewCell> KXAroundMallDetailDataSource::summaryCellForT
 }
 
 std::shared_ptr<ui::TableViewCell> KXAroundMallDetailDataSource::addressCellForTableView(ui::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<KXAroundMallAddressCell>(table.dequeueReusableCell(KXAroundMallAddressCell::kIdentifier));
+    auto cell = std::dynamic_pointer_cast<KXAroundMallAddressCell>(
+        table.dequeueReusableCell(KXAroundMallAddressCell::kIdentifier));
     if (!cell) {
         cell = KXAroundMallAddressCell::create();
         std::weak_ptr<KXAroundMallDetailDataSource> weak = weak_from_this();

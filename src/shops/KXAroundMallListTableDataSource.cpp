@@ -9,7 +9,8 @@ std::shared_ptr<KXQRCodeShop> KXAroundMallListTableDataSource::itemAtIndexPath(c
 
 std::shared_ptr<ui::TableViewCell> KXAroundMallListTableDataSource::cellForRowAtIndexPath(ui::TableView& table,
                                                                                           const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<KXAroundShopListCell>(table.dequeueReusableCell(KXAroundShopListCell::kIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<KXAroundShopListCell>(table.dequeueReusableCell(KXAroundShopListCell::kIdentifier));
     if (!cell) cell = KXAroundShopListCell::create();
     cell->setWithShop(itemAtIndexPath(ip));
     return cell;

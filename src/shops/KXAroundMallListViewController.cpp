@@ -66,8 +66,8 @@ void KXAroundMallListViewController::viewDidLoad() {
     v->tableView->setDataSource(datasource);
     categoryView = KXAllCategoryView::create();
     sortView = KXAllCategoryView::create();
-    for (const auto& table :
-         {categoryView->allCategorySelectTableView(), categoryView->allCategoryTableView(), sortView->smartSortTableView()}) {
+    for (const auto& table : {categoryView->allCategorySelectTableView(), categoryView->allCategoryTableView(),
+                              sortView->smartSortTableView()}) {
         table->setDelegate(weakSelf<KXAroundMallListViewController>());
         table->setDataSource(categoryDatasource);
     }
@@ -93,7 +93,8 @@ void KXAroundMallListViewController::viewDidLoad() {
     }
     cityBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     cityBtn->setFrame({0, 0, 68, 32});
-    cityBtn->setBackgroundImageForState(kitImage("sp_btn_normal").resizable({10, 7, 6, 6}), ui::ControlStateBit::Normal);
+    cityBtn->setBackgroundImageForState(kitImage("sp_btn_normal").resizable({10, 7, 6, 6}),
+                                        ui::ControlStateBit::Normal);
     cityBtn->setTitleForState("选择城市", ui::ControlStateBit::Normal);
     cityBtn->setTitleColorForState(gfx::Color::whiteLevel(0.2), ui::ControlStateBit::Normal);
     cityBtn->setFont(gfx::Font::system(13));
@@ -143,8 +144,8 @@ void KXAroundMallListViewController::getAroundShopList() {
                 return;
             }
             self->nullAction_ = NullAction::Locate;
-            self->listView()->showNullViewWithInfo(
-                "获取定位信息失败，您可以选择一个城市，或者打开定位服务后点击重试", true);
+            self->listView()->showNullViewWithInfo("获取定位信息失败，您可以选择一个城市，或者打开定位服务后点击重试",
+                                                   true);
         });
 }
 
@@ -180,7 +181,8 @@ void KXAroundMallListViewController::setWithCity(const std::shared_ptr<KXCityFor
 }
 
 void KXAroundMallListViewController::reloadData() {
-    if (mallListType == 0 && !hasPosition && KXLocationManager::sharedManager()->locateState < KXLocationManager::kLocated) {
+    if (mallListType == 0 && !hasPosition &&
+        KXLocationManager::sharedManager()->locateState < KXLocationManager::kLocated) {
         ui::AlertView::createWith("提示", "定位仍未成功，请选择城市", {}, std::nullopt, {"确定"})->show();
         return;
     }
@@ -223,8 +225,8 @@ void KXAroundMallListViewController::sendRequest() {
         });
 }
 
-void KXAroundMallListViewController::updateWithData(const std::optional<std::vector<std::shared_ptr<KXQRCodeShop>>>& shops,
-                                                    const std::optional<fnd::Error>& error) {
+void KXAroundMallListViewController::updateWithData(
+    const std::optional<std::vector<std::shared_ptr<KXQRCodeShop>>>& shops, const std::optional<fnd::Error>& error) {
     hasMore = shops && !shops->empty();
     isLoading = false;
     auto v = listView();
@@ -293,18 +295,18 @@ void KXAroundMallListViewController::filterOrder(ui::Control& sender) {
 void KXAroundMallListViewController::sendCateRequest() {
     cateRequest = KXQRCodeGetShopCategoryRequest::create();
     cateRequest->cityName = cityName;
-    sendBusy(
-        cateRequest, self(), nullptr, [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            auto reply = result.as<KXQRCodeGetShopCategoryResponse>();
-            if (!error && reply && reply->status == 200)
-                updateWithCateData(reply->shopCateList(), error);
-            else
-                updateWithCateData(std::nullopt, error);
-        });
+    sendBusy(cateRequest, self(), nullptr, [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+        auto reply = result.as<KXQRCodeGetShopCategoryResponse>();
+        if (!error && reply && reply->status == 200)
+            updateWithCateData(reply->shopCateList(), error);
+        else
+            updateWithCateData(std::nullopt, error);
+    });
 }
 
 void KXAroundMallListViewController::updateWithCateData(
-    const std::optional<std::vector<std::shared_ptr<KXQRCodeGetShopCategory>>>& list, const std::optional<fnd::Error>&) {
+    const std::optional<std::vector<std::shared_ptr<KXQRCodeGetShopCategory>>>& list,
+    const std::optional<fnd::Error>&) {
     categoryDatasource->categoryItems = list.value_or(std::vector<std::shared_ptr<KXQRCodeGetShopCategory>>{});
     auto table = categoryView->allCategorySelectTableView();
     table->reloadData();

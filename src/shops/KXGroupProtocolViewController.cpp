@@ -26,8 +26,9 @@ KXGroupProtocolViewController::~KXGroupProtocolViewController() {
 
 std::string KXGroupProtocolViewController::groupBuyAddress(const std::string& userId) {
     auto& settings = fnd::Settings::shared();
-    return "http://" + settings.text("groupBuyAffiliateHost") + "/url/visit/?a=1&key=" +
-           settings.text("groupBuyAffiliateKey") + "&sid=" + fnd::url::escapeComponent(userId) +
+    return "http://" + settings.text("groupBuyAffiliateHost") +
+           "/url/visit/?a=1&key=" + settings.text("groupBuyAffiliateKey") +
+           "&sid=" + fnd::url::escapeComponent(userId) +
            "&url=" + fnd::url::escapeComponent("http://" + settings.text("groupBuyMobileSiteHost"));
 }
 
@@ -62,9 +63,10 @@ void KXGroupProtocolViewController::viewDidLoad() {
     updateButtonTitle();
     // A sign-in presented from this page ends over it: the button follows at once.
     auto weak = weakSelf<KXGroupProtocolViewController>();
-    fnd::NotificationCenter::defaultCenter().addObserver(self(), kLoginSuccNotification, [weak](const fnd::Notification&) {
-        if (auto self = weak.lock()) self->updateButtonTitle();
-    });
+    fnd::NotificationCenter::defaultCenter().addObserver(self(), kLoginSuccNotification,
+                                                         [weak](const fnd::Notification&) {
+                                                             if (auto self = weak.lock()) self->updateButtonTitle();
+                                                         });
     getProtocolDetail();
 }
 

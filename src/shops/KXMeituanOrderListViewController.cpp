@@ -73,10 +73,11 @@ void KXMeituanOrderListViewController::viewDidLoad() {
     customerView->delegate = std::weak_ptr<KXCustomerServiceCellDelegate>(self<KXMeituanOrderListViewController>());
     v->addSubview(customerView);
 
-    fnd::NotificationCenter::defaultCenter().addObserver(self(), kLoginSuccNotification, [weak](const fnd::Notification&) {
-        auto self = weak.lock();
-        if (self && self->waitingForSignIn_ && fnd::UserDefaults::standard().boolean(kIsLogin)) self->relaodData();
-    });
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        self(), kLoginSuccNotification, [weak](const fnd::Notification&) {
+            auto self = weak.lock();
+            if (self && self->waitingForSignIn_ && fnd::UserDefaults::standard().boolean(kIsLogin)) self->relaodData();
+        });
 }
 
 void KXMeituanOrderListViewController::viewWillAppear(bool animated) {
@@ -178,7 +179,8 @@ void KXMeituanOrderListViewController::queryGroupOrder() {
 }
 
 void KXMeituanOrderListViewController::updateTableviewWithHotelOrders(
-    const std::optional<std::vector<std::shared_ptr<KXGroupOrderInfo>>>& orders, const std::optional<fnd::Error>& error) {
+    const std::optional<std::vector<std::shared_ptr<KXGroupOrderInfo>>>& orders,
+    const std::optional<fnd::Error>& error) {
     isLoading = false;
     bool came = orders && !orders->empty();
     loadFinish = !came;
@@ -207,7 +209,8 @@ int KXMeituanOrderListViewController::numberOfSectionsInTableView(ui::TableView&
 
 std::shared_ptr<ui::TableViewCell> KXMeituanOrderListViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                            const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<KXMeituanOrderListCell>(table.dequeueReusableCell(KXMeituanOrderListCell::kIdentifier));
+    auto cell = std::dynamic_pointer_cast<KXMeituanOrderListCell>(
+        table.dequeueReusableCell(KXMeituanOrderListCell::kIdentifier));
     if (!cell) cell = KXMeituanOrderListCell::create();
     if (ip.section >= 0 && ip.section < static_cast<int>(orderArray.size()))
         cell->setOrderInfo(orderArray[static_cast<size_t>(ip.section)]);

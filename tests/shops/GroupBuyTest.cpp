@@ -36,9 +36,8 @@ protected:
     void SetUp() override {
         ShopsTestEnv::SetUp();
         AppShell::setShared(shell);
-        ScreenRegistry::shared().add("KXFlowerMainViewController", [](const fnd::Value&) {
-            return std::make_shared<FlowerHome>();
-        });
+        ScreenRegistry::shared().add("KXFlowerMainViewController",
+                                     [](const fnd::Value&) { return std::make_shared<FlowerHome>(); });
     }
     void TearDown() override {
         AppShell::setShared(nullptr);
@@ -91,8 +90,9 @@ TEST_F(GroupBuyTest, PartnerNoticeSignsInFirstAndFollowsTheSignIn) {
     auto web = top<KXActiveWebViewController>();
     ASSERT_TRUE(web);
     EXPECT_EQ(web->title(), "团购");
-    EXPECT_EQ(web->linkUrl, "http://r.union.groupbuy.invalid/url/visit/?a=1&key=7f3c9a1e5b2d48c6a0e4f8b1d3c5a7e9"
-                            "&sid=100861&url=http%3A%2F%2Fi.groupbuy.invalid");
+    EXPECT_EQ(web->linkUrl,
+              "http://r.union.groupbuy.invalid/url/visit/?a=1&key=7f3c9a1e5b2d48c6a0e4f8b1d3c5a7e9"
+              "&sid=100861&url=http%3A%2F%2Fi.groupbuy.invalid");
     EXPECT_EQ(shell->signIns, 1);
 }
 

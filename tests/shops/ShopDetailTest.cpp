@@ -26,7 +26,8 @@ protected:
     std::shared_ptr<KXQRCodeShop> shenzhenShop() {
         return shopOf(R"({"store_id": "1001", "store_name": "蜀香居老火锅（福田深南店）", "tel": "0755-83700370",
             "address": "深圳市福田区深南大道10号", "latitude": "22.539285", "longitude": "114.017321",
-            "img_url": [")" + server->baseUrl() + R"(/shops/img/1001-0_640X400.jpg", ")" + server->baseUrl() +
+            "img_url": [")" +
+                      server->baseUrl() + R"(/shops/img/1001-0_640X400.jpg", ")" + server->baseUrl() +
                       R"(/shops/img/1001-1_300X300.png"]})");
     }
     std::shared_ptr<KXQRCodeShop> shopOf(const std::string& json) { return shopOf(json.c_str()); }
@@ -65,8 +66,10 @@ TEST_F(ShopDetailTest, TheAddressOpensTheMapOnlyWithAPosition) {
         bool map;
     } cases[] = {{"22.539285", "114.017321", true}, {"0", "114.017321", true}, {"0", "0", false}};
     for (const auto& c : cases) {
-        open(shopOf(std::string(R"({"store_id": "1004", "store_name": "川西坝子火锅", "address": "深圳市宝安区新安路19号",
-            "latitude": ")") + c.lat + R"(", "longitude": ")" + c.lng + R"("})"));
+        open(shopOf(
+            std::string(R"({"store_id": "1004", "store_name": "川西坝子火锅", "address": "深圳市宝安区新安路19号",
+            "latitude": ")") +
+            c.lat + R"(", "longitude": ")" + c.lng + R"("})"));
         ASSERT_TRUE(tapText("深圳市宝安区新安路19号"));
         driver().wait(0.6);
         auto map = top<KXHotelMapViewController>();

@@ -30,7 +30,7 @@ TEST(ShopRow, DistanceTexts) {
     struct Case {
         std::optional<std::string> metres;
         const char* shown;
-    } cases[] = {{"50000", "50.00km"}, {"50001", ">50km"},       {"1999.9", "2.00km"}, {"0", "0.00km"},
+    } cases[] = {{"50000", "50.00km"}, {"50001", ">50km"},         {"1999.9", "2.00km"}, {"0", "0.00km"},
                  {"", "距离未知"},     {std::nullopt, "距离未知"}, {"附近", "距离未知"}};
     for (const auto& c : cases)
         EXPECT_EQ(KXAroundShopListCell::distanceText(c.metres), c.shown) << c.metres.value_or("<none>");
@@ -70,7 +70,8 @@ TEST_F(ShopListTest, ReusedRowKeepsNoEarlierHoursOrBrief) {
     double hoursTop = hours->frame().y();
     EXPECT_EQ(hours->text(), "营业时间 10:00~22:00");
     EXPECT_GT(brief->frame().height(), 0);
-    for (auto& other : {shop("糖水铺子", std::nullopt, "10:00", std::nullopt), shop("糖水铺子", "", std::nullopt, "22:00")}) {
+    for (auto& other :
+         {shop("糖水铺子", std::nullopt, "10:00", std::nullopt), shop("糖水铺子", "", std::nullopt, "22:00")}) {
         cell->setWithShop(other);
         EXPECT_EQ(hours->text(), "");
         EXPECT_EQ(brief->text(), "");
@@ -166,7 +167,8 @@ TEST_F(ShopListTest, ARefusedLocationOffersARetryAndACityWithoutAPositionSendsNo
     ASSERT_TRUE(untilSettled([&] { return top<KXAroundCitySelectViewController>() && idle(); }));
     EXPECT_TRUE(shows("深圳市"));
     ASSERT_TRUE(tapText("广州市"));
-    ASSERT_TRUE(untilSettled([&] { return top<KXAroundMallListViewController>() && requestCount(kListPath) > 0 && idle(); }));
+    ASSERT_TRUE(
+        untilSettled([&] { return top<KXAroundMallListViewController>() && requestCount(kListPath) > 0 && idle(); }));
     EXPECT_EQ(list->mallListType, 1);
     EXPECT_EQ(sent(kListPath, "region_name"), "广州");
     // No position was ever known: no 0,0 goes out, so no shop gets a distance from the sea.
@@ -258,7 +260,8 @@ TEST_F(ShopListTest, AFailedCityListSaysSoAndOffersARetry) {
     openList();
     server->script(kCityPath, sandbox::Scripted::http(500), 1);
     ASSERT_TRUE(tapId("shop-city"));
-    ASSERT_TRUE(untilSettled([&] { return top<KXAroundCitySelectViewController>() && requestCount(kCityPath) > 0 && idle(); }));
+    ASSERT_TRUE(
+        untilSettled([&] { return top<KXAroundCitySelectViewController>() && requestCount(kCityPath) > 0 && idle(); }));
     auto cities = top<KXAroundCitySelectViewController>();
     EXPECT_TRUE(shows("城市列表加载失败，请点击重新加载"));
     ASSERT_TRUE(driver().tap(*cities->failureView));

@@ -61,7 +61,8 @@ std::vector<std::string> categoryIds(const Json& fixture, const std::string& id)
     for (const auto& top : fixture.value("categories", Json::array()))
         if (top.value("cate_id", std::string()) == id) {
             std::vector<std::string> ids;
-            for (const auto& sub : top.value("items", Json::array())) ids.push_back(sub.value("cate_id", std::string()));
+            for (const auto& sub : top.value("items", Json::array()))
+                ids.push_back(sub.value("cate_id", std::string()));
             return ids;
         }
     return {id};
@@ -77,8 +78,8 @@ std::string pictureUrl(const Context& ctx, const std::string& storeId, int n) {
 Json shopJson(const Context& ctx, const Json& s, std::optional<double> distance) {
     Json out = Json::object();
     for (const char* key : {"user_id", "store_id", "store_name", "region_name", "region_id", "tel", "merchant_brief",
-                            "merchant_description", "merchant_cate_name", "business_hours_start",
-                            "business_hours_end", "address", "latitude", "longitude"})
+                            "merchant_description", "merchant_cate_name", "business_hours_start", "business_hours_end",
+                            "address", "latitude", "longitude"})
         if (s.contains(key)) out[key] = s[key];
     // A distance only from a known position to a shop that has one.
     if (distance) out["distance"] = std::to_string(static_cast<long long>(std::llround(*distance)));
@@ -92,11 +93,20 @@ std::string htmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -237,13 +247,12 @@ void registerShopsRoutes(Server& server) {
                                 {"whetherTebi", o.pointsGiven ? "1" : "0"},
                                 {"updateTime", o.created},
                                 {"orderTbAmount", std::to_string(o.points)},
-                                {"orderItemPOList",
-                                 Json::array({{{"itemId", o.orderId + "-1"},
-                                               {"productName", o.itemName},
-                                               {"provider", "美团"},
-                                               {"originalPrice", moneyText(o.unitCents)},
-                                               {"discountPrice", moneyText(o.unitCents)},
-                                               {"quantity", std::to_string(o.quantity)}}})}});
+                                {"orderItemPOList", Json::array({{{"itemId", o.orderId + "-1"},
+                                                                  {"productName", o.itemName},
+                                                                  {"provider", "美团"},
+                                                                  {"originalPrice", moneyText(o.unitCents)},
+                                                                  {"discountPrice", moneyText(o.unitCents)},
+                                                                  {"quantity", std::to_string(o.quantity)}}})}});
             }
             return Context::ok(list);
         },

@@ -26,7 +26,8 @@ std::string dateText(double seconds) {
 
 }  // namespace
 
-ShopsState::ShopsState(Json fixture, std::filesystem::path file) : fixture_(std::move(fixture)), file_(std::move(file)) {}
+ShopsState::ShopsState(Json fixture, std::filesystem::path file)
+    : fixture_(std::move(fixture)), file_(std::move(file)) {}
 
 ShopsState::~ShopsState() {
     if (db_) sqlite3_close(db_);
@@ -71,9 +72,10 @@ void ShopsState::seed(const std::string& memberId, double now) {
     mark.bind(1, memberId).run();
     Json items = fixture_.value("groupBuyItems", Json::array());
     if (!items.is_array() || items.empty()) return;
-    SqlStatement insert(db_,
-                        "INSERT INTO group_orders (orderId, thirdOrderId, buyerId, itemName, quantity, unitCents, "
-                        "points, pointsGiven, created, status, seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    SqlStatement insert(
+        db_,
+        "INSERT INTO group_orders (orderId, thirdOrderId, buyerId, itemName, quantity, unitCents, "
+        "points, pointsGiven, created, status, seq) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     for (int i = 0; i < kOrdersPerMember; ++i) {
         const Json& item = items[static_cast<size_t>(i) % items.size()];
         int quantity = 1 + i % 3;
@@ -101,9 +103,10 @@ std::vector<GroupBuyOrder> ShopsState::ordersOf(const std::string& memberId, dou
     open();
     seed(memberId, now);
     std::vector<GroupBuyOrder> orders;
-    SqlStatement q(db_,
-                   "SELECT orderId, thirdOrderId, buyerId, itemName, quantity, unitCents, points, pointsGiven, created, "
-                   "status FROM group_orders WHERE buyerId = ?1 ORDER BY seq");
+    SqlStatement q(
+        db_,
+        "SELECT orderId, thirdOrderId, buyerId, itemName, quantity, unitCents, points, pointsGiven, created, "
+        "status FROM group_orders WHERE buyerId = ?1 ORDER BY seq");
     q.bind(1, memberId);
     while (q.step()) {
         GroupBuyOrder o;
@@ -153,7 +156,8 @@ VoucherRedemption ShopsState::redeem(const std::string& memberId, const std::str
     r.orderId = std::to_string(70001 + count);
     r.orderSn = "VO" + std::to_string(202600000 + count + 1);
     r.created = dateText(now);
-    SqlStatement insert(db_, "INSERT INTO vouchers_used (code, memberId, orderId, orderSn, created) VALUES (?1, ?2, ?3, ?4, ?5)");
+    SqlStatement insert(
+        db_, "INSERT INTO vouchers_used (code, memberId, orderId, orderSn, created) VALUES (?1, ?2, ?3, ?4, ?5)");
     insert.bind(1, code).bind(2, memberId).bind(3, r.orderId).bind(4, r.orderSn).bind(5, r.created).run();
     return r;
 }

@@ -14,7 +14,8 @@ const std::string& KXCityForQRCode::region_use() const {
     if (regionUse_) return *regionUse_;
     static const std::string kCitySuffix = "市";
     std::string name = region_name.value_or("");
-    if (name.size() >= kCitySuffix.size() && name.compare(name.size() - kCitySuffix.size(), kCitySuffix.size(), kCitySuffix) == 0)
+    if (name.size() >= kCitySuffix.size() &&
+        name.compare(name.size() - kCitySuffix.size(), kCitySuffix.size(), kCitySuffix) == 0)
         name.resize(name.size() - kCitySuffix.size());
     regionUse_ = name;
     return *regionUse_;
