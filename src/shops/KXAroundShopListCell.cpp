@@ -109,7 +109,9 @@ void KXAroundShopListCell::setWithShop(const std::shared_ptr<KXQRCodeShop>& shop
     auto f = addr->frame();
     if (shop && fnd::hasLength(shop->merchant_brief)) {
         addr->setText(*shop->merchant_brief);
-        double h = std::min(35.0, addr->sizeThatFits({f.width(), 35}).height);
+        // Up to the label's own 40 points: two lines of its font need more than 35, and a second
+        // line cut off would hide half the introduction.
+        double h = std::min(40.0, addr->sizeThatFits({f.width(), 40}).height);
         addr->setFrame({f.x(), f.y(), f.width(), h});
     } else {
         addr->setFrame({f.x(), f.y(), f.width(), 0});

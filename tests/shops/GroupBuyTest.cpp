@@ -24,7 +24,9 @@ public:
 
 struct SignInShell : AppShell {
     int signIns = 0;
+    std::shared_ptr<RecordingSeam> seam;  // what the app asked of its shell, as the fixture records it
     void loadLoginView() override { ++signIns; }
+    void dismissLoadHub() override { seam->dismissLoadHub(); }
 };
 
 }  // namespace
@@ -35,6 +37,7 @@ protected:
 
     void SetUp() override {
         ShopsTestEnv::SetUp();
+        shell->seam = seam;
         AppShell::setShared(shell);
         ScreenRegistry::shared().add("KXFlowerMainViewController",
                                      [](const fnd::Value&) { return std::make_shared<FlowerHome>(); });
@@ -207,4 +210,25 @@ TEST_F(GroupOrdersTest, EachHotlineDialsTheNumberItShows) {
         driver().wait(0.3);
         EXPECT_EQ(ui::Application::shared().openedURLs().back(), c.url);
     }
+}
+
+TEST_F(GroupOrdersTest, APageHandledByTheAppIsAskedForAgain) {
+    signIn("100861");
+    openOrders();
+    server->script(kGroupOrdersPath, sandbox::Scripted::reply("918", "您还不是正式会员"), 1);
+    size_t before = requestCount(kGroupOrdersPath);
+    for (int i = 0; i < 40 && !orders->isLoading && requestCount(kGroupOrdersPath) == before; ++i)
+        driver().scroll(*orders->tableView, 0, 400);
+    ASSERT_TRUE(centrallyDismissed());
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "2");
+    EXPECT_EQ(orders->pageNumber, 1);
+    EXPECT_FALSE(orders->isLoading);
+    EXPECT_FALSE(orders->loadFinish);
+    before = requestCount(kGroupOrdersPath);
+    for (int i = 0; i < 40 && requestCount(kGroupOrdersPath) == before; ++i) {
+        driver().scroll(*orders->tableView, 0, 400);
+        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+    }
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "2");
+    EXPECT_EQ(orders->orderArray.size(), 20u);
 }

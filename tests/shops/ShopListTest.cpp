@@ -2,6 +2,7 @@
 // the city screen and what the member sees when a load fails.
 #include "HttpKit/Shops/KXQRCodeShop.h"
 #include "ShopsTestEnv.h"
+#include "kit/KitImages.h"
 #include "kit/loading/KXNullView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -47,6 +48,23 @@ protected:
         ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) > 0 && idle() || listShowsEmpty(); }));
     }
     bool listShowsEmpty() { return list && list->isViewLoaded() && !list->listView()->nullView->isHidden(); }
+    // Until the shops on screen show their own pictures rather than the placeholder.
+    void waitForPictures() {
+        auto placeholder = kitImage("loading").size();
+        EXPECT_TRUE(until([&] {
+            for (const auto& cell : table().visibleCells()) {
+                auto row = std::dynamic_pointer_cast<KXAroundShopListCell>(cell);
+                auto photo = row ? row->photoView.lock() : nullptr;
+                auto ip = table().indexPathForCell(cell.get());
+                auto shop = ip ? list->datasource->itemAtIndexPath(*ip) : nullptr;
+                if (!photo || !shop || shop->img_url.empty()) continue;
+                auto size = photo->image().size();
+                if (size.width == placeholder.width && size.height == placeholder.height) return false;
+            }
+            return true;
+        }));
+        driver().wait(0.3);
+    }
     std::string emptyText() { return list->listView()->nullView->descInfo(); }
     size_t shopCount() { return list->datasource->items.size(); }
     ui::TableView& table() { return *list->listView()->tableView; }
@@ -141,6 +159,7 @@ TEST_F(ShopListTest, NearbyShopsPageUntilAnEmptyPage) {
     EXPECT_TRUE(shows(*list->datasource->items.front()->store_name));
     EXPECT_TRUE(shows("全部分类"));
     EXPECT_TRUE(shows("智能排序"));
+    waitForPictures();
     shot("shops.png");
     // 52 shops in Shenzhen: 20, 20, 12, then an empty page ends paging with the list kept.
     for (int i = 0; i < 6 && list->hasMore; ++i) ASSERT_TRUE(scrollForMore()) << shopCount();
@@ -203,6 +222,7 @@ TEST_F(ShopListTest, CategoryAndOrderFiltersNarrowTheList) {
     driver().wait(0.3);
     EXPECT_TRUE(shows("全部"));
     EXPECT_TRUE(shows("火锅"));
+    waitForPictures();
     shot("shop-filter.png");
     ASSERT_TRUE(tapText("全部"));
     driver().wait(0.3);
@@ -276,4 +296,40 @@ TEST_F(ShopListTest, ATappedShopOpensItsDetail) {
     ASSERT_TRUE(tapText(name));
     ASSERT_TRUE(untilSettled([&] { return top<KXAroundMallDetailViewController>() && idle(); }));
     EXPECT_EQ(top<KXAroundMallDetailViewController>()->shop, list->datasource->items.front());
+}
+
+TEST_F(ShopListTest, APageHandledByTheAppIsAskedForAgain) {
+    openList();
+    // Page 2 answered with "signed in elsewhere": the app takes it, the list stays at page 1.
+    server->script(kListPath, sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), 1);
+    size_t before = requestCount(kListPath);
+    // Until the next page is asked for (the list is busy at once), and not a drag more.
+    for (int i = 0; i < 40 && !list->isLoading && requestCount(kListPath) == before; ++i)
+        driver().scroll(table(), 0, 400);
+    ASSERT_TRUE(centrallyDismissed());
+    EXPECT_EQ(sent(kListPath, "page"), "2");
+    EXPECT_EQ(list->pageNumber, 1);
+    EXPECT_EQ(shopCount(), 20u);
+    EXPECT_FALSE(list->isLoading);
+    ASSERT_TRUE(scrollForMore());
+    EXPECT_EQ(sent(kListPath, "page"), "2");
+    EXPECT_EQ(shopCount(), 40u);
+}
+
+TEST_F(ShopListTest, TappingTheDimmingClosesADropDown) {
+    openList();
+    ASSERT_TRUE(tapText("智能排序"));
+    driver().wait(0.6);
+    ASSERT_TRUE(list->sortView->isShown());
+    auto dim = list->sortView->lowerDimView();
+    ASSERT_TRUE(dim && dim->window());
+    ASSERT_TRUE(driver().tap(*dim));
+    driver().wait(0.2);
+    EXPECT_TRUE(list->sortView->isShown()) << "still fading";
+    driver().wait(0.5);
+    EXPECT_FALSE(list->sortView->isShown());
+    EXPECT_FALSE(dim->window());
+    // The list and the bar stay as they were.
+    EXPECT_EQ(shopCount(), 20u);
+    EXPECT_EQ(list->filterView->drawnIndex(), 1);
 }

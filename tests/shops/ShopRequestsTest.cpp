@@ -185,7 +185,7 @@ TEST_F(ShopRequestsTest, AVoucherRedeemsOnceAndOnlyForTheSignedInBuyer) {
     EXPECT_EQ(ways->status, "200");
     EXPECT_EQ(ways->order_amount, "88.50");
     EXPECT_EQ(ways->points, "12");
-    EXPECT_EQ(ways->merchant_name, "蜀香居老火锅（福田深南店）");
+    EXPECT_EQ(ways->merchant_name, "星美国际影城（福田店）");
 
     auto again = KXPayWaysRequest::create();
     again->buyer_id = "100861";

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,15 @@ protected:
         AppTestEnv::TearDown();
     }
 
+    // A reply the app handles itself (-1, 918): only the shell takes the indicator down, and the
+    // tests' seam just records; waits until the app asked for that, then takes it down.
+    bool centrallyDismissed() {
+        bool asked =
+            until([&] { return std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end(); });
+        KXLoadHubView::reset();
+        seam->calls.clear();
+        return asked;
+    }
     // Whether the member sees the text whole.
     bool shows(const std::string& text) { return driver().drawnTextFault(text).empty(); }
     bool idle() { return loadingDone(); }
