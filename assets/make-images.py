@@ -1749,7 +1749,7 @@ def partner_shop_images(manifest):
     c.shape(rounded(0, 0, 44, 44, 8), (0xF0, 0x7A, 0x22))
     manifest["meituan_btn"] = c.save("meituan_btn")
     # The partner's hotline in the order list's bar.
-    for name, color in (("ico_phone", WHITE), ("ico_phone_pressed", (0xE0, 0xB0, 0xAE))):
+    for name, color in (("ico_phone", BRAND), ("ico_phone_pressed", BRAND_DARK)):
         c = Canvas(24, 24)
         c.shape(rounded(5, 3, 10, 9, 2), color)
         c.shape(rounded(14, 15, 20, 20, 2), color)

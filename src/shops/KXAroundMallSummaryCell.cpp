@@ -66,7 +66,8 @@ void KXAroundMallSummaryCell::awakeFromNib() {
     photoView = ui::ImageView::create(smallImgSuperView->bounds());
     tappable(photoView, false);
     smallImgSuperView->addSubview(photoView);
-    photoCountLab = ui::Label::create(gfx::Rect{0, 44, 60, 16});
+    // On the part of the small picture inside the row (it reaches 5 points below it).
+    photoCountLab = ui::Label::create(gfx::Rect{0, 34, 60, 16});
     photoCountLab->setFont(gfx::Font::system(10));
     photoCountLab->setTextColor(gfx::Color::white());
     photoCountLab->setTextAlignment(gfx::TextAlignment::Center);

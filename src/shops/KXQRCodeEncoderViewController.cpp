@@ -1,5 +1,6 @@
 #include "shops/KXQRCodeEncoderViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/KXUserInfo.h"
@@ -59,7 +60,8 @@ void KXQRCodeEncoderViewController::loadView() {
     QRImageView->testId = "member-code";
     v->addSubview(QRImageView);
     const gfx::Color grey = gfx::Color::rgb255(101, 101, 99);
-    double firstY = ((H - 210) / 2 + 240 - 64) * s;
+    // Below the code: on a 568-point screen the drawn position would overlap its last rows.
+    double firstY = std::max(((H - 210) / 2 + 240 - 64) * s, QRImageView->frame().maxY() + 8 * s);
     auto first = ui::Label::create(gfx::Rect{55 * s, firstY, 210 * s, 18 * s});
     first->setFont(gfx::Font::system(16));
     first->setTextAlignment(gfx::TextAlignment::Center);

@@ -1,6 +1,7 @@
 // The partner shop's detail: pictures, address to the map, the call, the description.
 #include "HttpKit/Shops/KXQRCodeShop.h"
 #include "ShopsTestEnv.h"
+#include "kit/KitImages.h"
 #include "kit/widgets/PhotoBrowser.h"
 #include "mapscreen/KXHotelMapViewController.h"
 #include "platform/ui/Application.h"
@@ -24,7 +25,7 @@ protected:
         ASSERT_TRUE(untilSettled([&] { return requestCount(kDetailPath) > 0 && idle(); }));
     }
     std::shared_ptr<KXQRCodeShop> shenzhenShop() {
-        return shopOf(R"({"store_id": "1001", "store_name": "蜀香居老火锅（福田深南店）", "tel": "0755-83700370",
+        return shopOf(R"({"store_id": "1001", "store_name": "星美国际影城（福田店）", "tel": "0755-80037037",
             "address": "深圳市福田区深南大道10号", "latitude": "22.539285", "longitude": "114.017321",
             "img_url": [")" +
                       server->baseUrl() + R"(/shops/img/1001-0_640X400.jpg", ")" + server->baseUrl() +
@@ -36,7 +37,7 @@ protected:
 TEST_F(ShopDetailTest, ShowsTheShopAndGrowsToItsDescription) {
     open(shenzhenShop());
     EXPECT_EQ(detail->title(), "商户详情");
-    EXPECT_TRUE(shows("蜀香居老火锅（福田深南店）"));
+    EXPECT_TRUE(shows("星美国际影城（福田店）"));
     EXPECT_TRUE(shows("2张图片"));
     EXPECT_TRUE(shows("深圳市福田区深南大道10号"));
     EXPECT_EQ(sent(kDetailPath, "merchant_id"), "1001");
@@ -48,6 +49,11 @@ TEST_F(ShopDetailTest, ShowsTheShopAndGrowsToItsDescription) {
     EXPECT_EQ(detail->tableView->tableFooterView(), detail->merchantDescView);
     EXPECT_FALSE(hubShowing());
     ASSERT_TRUE(until([&] { return detail->tableView->visibleCells().size() == 2; }));
+    auto cell = std::dynamic_pointer_cast<KXAroundMallSummaryCell>(detail->tableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    auto placeholder = kitImage("loading").size();
+    EXPECT_TRUE(until([&] { return cell->bigPhotoView->image().size().width != placeholder.width; }));
+    driver().wait(0.3);
     shot("shop-detail.png");
 }
 
@@ -106,7 +112,7 @@ TEST_F(ShopDetailTest, EitherPictureOpensTheBrowserAtTheFirst) {
 TEST_F(ShopDetailTest, TheCallAsksFirstAndDialsTheShop) {
     open(shenzhenShop());
     ASSERT_TRUE(tapId("shop-call"));
-    EXPECT_EQ(alertMessage(), "是否向0755-83700370拨打电话?");
+    EXPECT_EQ(alertMessage(), "是否向0755-80037037拨打电话?");
     driver().answerAlert("确定");
-    EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel:0755-83700370");
+    EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel:0755-80037037");
 }
