@@ -2057,6 +2057,80 @@ def flower_images(manifest):
     flat_buttons(manifest, (("store_buttom_shopping2_normal", rose), ("store_buttom_shopping2_press", rose_dark),
                             ("store_buttom_shopping1_normal", (0xF0, 0x9A, 0x3E)),
                             ("store_buttom_shopping1_press", (0xD0, 0x7E, 0x26))), 120, 30, 4)
+def partner_shop_images(manifest):
+    """The partner shops' list, detail, member code and group-buy pieces."""
+    GREY = (0x99, 0x99, 0x99)
+    # A small QR mark on a white disc: the list's way to the member code.
+    c = Canvas(40, 40)
+    c.shape(circle(20, 20, 19.5), (0xDD, 0xDD, 0xDD))
+    c.shape(circle(20, 20, 18.5), WHITE)
+    for x0, y0 in ((10, 10), (22, 10), (10, 22)):
+        c.shape(minus(rect(x0, y0, x0 + 8, y0 + 8), rect(x0 + 2, y0 + 2, x0 + 6, y0 + 6)), BRAND)
+        c.shape(rect(x0 + 3, y0 + 3, x0 + 5, y0 + 5), BRAND)
+    for x0, y0 in ((23, 23), (27, 27), (23, 29), (29, 22)):
+        c.shape(rect(x0, y0, x0 + 2.5, y0 + 2.5), BRAND)
+    manifest["aroundMall_ewm"] = c.save("aroundMall_ewm")
+    # A map pin beside the distance.
+    c = Canvas(10, 12)
+    c.shape(minus(circle(5, 4.5, 4), circle(5, 4.5, 1.6)), GREY)
+    c.shape(polygon([(1.6, 6.5), (8.4, 6.5), (5, 12)]), GREY)
+    manifest["aroundMall_distance"] = c.save("aroundMall_distance")
+    # The row's chevron.
+    c = Canvas(10, 17)
+    c.shape(thick_line(2, 2, 8, 8.5, 1.6), (0xBB, 0xBB, 0xBB))
+    c.shape(thick_line(8, 8.5, 2, 15, 1.6), (0xBB, 0xBB, 0xBB))
+    manifest["aroundMall_right"] = c.save("aroundMall_right")
+    # The filter bar's small triangle.
+    c = Canvas(10, 10)
+    c.shape(polygon([(1, 3), (9, 3), (5, 8)]), GREY)
+    manifest["aroundMall_input"] = c.save("aroundMall_input")
+    # The city button: a thin rounded frame on white.
+    c = Canvas(20, 32)
+    c.shape(rounded(0, 0, 20, 32, 5), (0xCC, 0xCC, 0xCC))
+    c.shape(rounded(1, 1, 19, 31, 4), WHITE)
+    manifest["sp_btn_normal"] = c.save("sp_btn_normal")
+    # The detail's call button: a handset.
+    c = Canvas(44, 49)
+    c.shape(thick_line(17, 18, 21, 23, 3.2), BRAND)
+    c.shape(rounded(13, 14, 19, 21, 2.5), BRAND)
+    c.shape(rounded(23, 26, 30, 32, 2.5), BRAND)
+    c.shape(thick_line(18, 21, 25, 28, 3.4), BRAND)
+    manifest["sp_phoe"] = c.save("sp_phoe")
+    # The description cell's wide picture.
+    c = Canvas(320, 150)
+    c.fill_rows(lambda y: (0xE8 - int(y * 0.15), 0xE4 - int(y * 0.12), 0xDF - int(y * 0.1)))
+    c.shape(rect(130, 55, 190, 95), (0xC8, 0xC2, 0xBA))
+    c.shape(polygon([(122, 58), (160, 35), (198, 58)]), (0xB8, 0xB0, 0xA6))
+    c.shape(rect(152, 72, 168, 95), (0xE8, 0xE4, 0xDF))
+    manifest["aroundMall_placeholder"] = c.save("aroundMall_placeholder")
+    # The member code's bottom bar (stretched).
+    c = Canvas(6, 64)
+    c.fill_rows(lambda y: BRAND)
+    c.shape(rect(0, 0, 6, 1), BRAND_DARK)
+    manifest["qr_nav_bg_128"] = c.save("qr_nav_bg_128")
+    # The group-buy notice's button (stretched from its middle).
+    c = Canvas(44, 44)
+    c.shape(rounded(0, 0, 44, 44, 8), (0xF0, 0x7A, 0x22))
+    manifest["meituan_btn"] = c.save("meituan_btn")
+    # The partner's hotline in the order list's bar.
+    for name, color in (("ico_phone", BRAND), ("ico_phone_pressed", BRAND_DARK)):
+        c = Canvas(24, 24)
+        c.shape(rounded(5, 3, 10, 9, 2), color)
+        c.shape(rounded(14, 15, 20, 20, 2), color)
+        c.shape(thick_line(7.5, 8, 16, 17, 2.8), color)
+        manifest[name] = c.save(name)
+    # The order card's price mark.
+    c = Canvas(9, 11)
+    c.shape(thick_line(1, 1, 4.5, 5.5, 1.3), BRAND)
+    c.shape(thick_line(8, 1, 4.5, 5.5, 1.3), BRAND)
+    c.shape(rect(3.9, 5, 5.1, 11), BRAND)
+    c.shape(rect(1.5, 6.5, 7.5, 7.5), BRAND)
+    c.shape(rect(1.5, 8.7, 7.5, 9.7), BRAND)
+    manifest["group_order_price"] = c.save("group_order_price")
+    # The voucher result pages' button (stretched).
+    c = Canvas(12, 10)
+    c.shape(rounded(0, 0, 12, 10, 4), (0x2E, 0xA0, 0x5A))
+    manifest["sm_success04"] = c.save("sm_success04")
 
 
 def main():
@@ -2413,6 +2487,7 @@ def main():
     wish_images(manifest)
     lucky_sounds()
     flower_images(manifest)
+    partner_shop_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

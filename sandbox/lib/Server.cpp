@@ -79,6 +79,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerRedpacketRoutes(*this);
     registerLuckyRoutes(*this);
     registerWishRoutes(*this);
+    registerShopsRoutes(*this);
 }
 
 Server::~Server() { stop(); }

@@ -61,6 +61,8 @@ inline constexpr const char* kGroupProtocol = "KXGroupProtocolViewController";
 inline constexpr const char* kMeituanOrderList = "KXMeituanOrderListViewController";
 inline constexpr const char* kQRCodeEncoder = "KXQRCodeEncoderViewController";
 inline constexpr const char* kQRCodeReader = "KXQRCodeReaderViewController";
+// shops: the partner shops near the member (the pay code's "查看合作商户" opens it)
+inline constexpr const char* kAroundMallList = "KXAroundMallListViewController";
 
 // local: kPayCode (the member pay code) reads "showBottom"
 inline constexpr const char* kBusinessMap = "BusinessMapViewController";

@@ -1,39 +1,43 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
-#include "kit/PlaceholderScreen.h"
-#include "kit/ScreenNames.h"
-#include "kit/ScreenRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
+#include "HttpKit/User/KXGetProtocolReq.h"
+#include "kit/KXMallViewBaseController.h"
 
-// The flower-service (type 3) and group-buy (type 6) notices. The flower notice's "同意" already
-// leads into the flower shop.
-class KXGroupProtocolViewController : public PlaceholderScreen {
+namespace ui {
+class Button;
+class TextView;
+}  // namespace ui
+
+// "温馨提示": the notice a member passes before the group-buy partner's site (type 6) or the flower
+// shop (type 3). Its one button signs in first where the partner needs a member.
+class KXGroupProtocolViewController : public KXMallViewBaseController {
     FND_CREATE(KXGroupProtocolViewController)
 public:
-    KXGroupProtocolViewController() : PlaceholderScreen("服务须知") {}
-    int64_t type = 0;
+    ~KXGroupProtocolViewController() override;
 
-    void viewDidLoad() override {
-        PlaceholderScreen::viewDidLoad();
-        if (type != 3) return;
-        auto agree = ui::Button::createWithType(ui::ButtonType::Custom);
-        auto b = view()->bounds();
-        agree->setFrame({40, b.height() - 70, b.width() - 80, 44});
-        agree->setBackgroundColor(gfx::Color::rgb255(214, 79, 118));
-        agree->setTitleForState(std::string("同意"), ui::ControlStateBit::Normal);
-        agree->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
-        agree->testId = "groupProtocol.agree";
-        agree->addTarget(
-            weakSelf<KXGroupProtocolViewController>(),
-            [weak = weakSelf<KXGroupProtocolViewController>()](ui::Control&) {
-                auto self = weak.lock();
-                if (!self) return;
-                auto shop = ScreenRegistry::shared().make(screens::kFlowerMain);
-                if (auto nav = self->navigationController(); nav && shop) nav->pushViewController(shop, true);
-            },
-            ui::ControlEvent::TouchUpInside);
-        view()->addSubview(agree);
-    }
+    int64_t type = 0;  // 6 group buy, 3 flowers; anything else shows an empty page
+    std::shared_ptr<KXGetProtocolReq> getProtocolReq;
+    std::shared_ptr<ui::TextView> contentView;
+    std::shared_ptr<ui::Button> doneBtn;
+
+    void setType(int64_t t) { type = t; }
+    void done();
+    void getProtocolDetail();
+    void updateviewWithContent(const std::optional<std::string>& content, const std::optional<fnd::Error>& error);
+    // The partner's affiliate address for the signed-in member.
+    static std::string groupBuyAddress(const std::string& userId);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    // Whether the button has to sign the member in first: only while nobody is signed in.
+    bool needsSignIn() const;
+    void updateButtonTitle();
 };

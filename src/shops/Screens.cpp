@@ -2,6 +2,7 @@
 
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
+#include "shops/KXAroundMallListViewController.h"
 #include "shops/KXGroupProtocolViewController.h"
 #include "shops/KXMeituanOrderListViewController.h"
 #include "shops/KXQRCodeEncoderViewController.h"
@@ -21,4 +22,5 @@ void registerShopsScreens() {
         return code;
     });
     registry.add(screens::kQRCodeReader, ScreenRegistry::plain<KXQRCodeReaderViewController>());
+    registry.add(screens::kAroundMallList, ScreenRegistry::plain<KXAroundMallListViewController>());
 }

@@ -54,5 +54,7 @@ void registerLuckyRoutes(Server& server);
 // The wish pool: wishes with photos, list, detail, delete.
 void registerWishRoutes(Server& server);
 Json answerHotelDetail(const Context& ctx);  // product detail with business type "03"
+// Partner shops, their categories, cities and descriptions, group-buy orders, merchant vouchers.
+void registerShopsRoutes(Server& server);
 
 }  // namespace sandbox

@@ -1,0 +1,234 @@
+// The group-buy notice (into the partner's site or the flower shop) and the group-buy orders.
+#include "ShopsTestEnv.h"
+#include "core/Constants.h"
+#include "kit/AppShell.h"
+#include "kit/KXActiveWebViewController.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/ScreenRegistry.h"
+#include "kit/loading/KXNullView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextView.h"
+#include "shops/KXGroupProtocolViewController.h"
+#include "shops/KXMeituanOrderListViewController.h"
+
+namespace {
+
+// The flower shop's home as its own feature registers it.
+class FlowerHome : public PlaceholderScreen {
+public:
+    FlowerHome() : PlaceholderScreen("鲜花首页") {}
+};
+
+struct SignInShell : AppShell {
+    int signIns = 0;
+    std::shared_ptr<RecordingSeam> seam;  // what the app asked of its shell, as the fixture records it
+    void loadLoginView() override { ++signIns; }
+    void dismissLoadHub() override { seam->dismissLoadHub(); }
+};
+
+}  // namespace
+
+class GroupBuyTest : public ShopsTestEnv {
+protected:
+    std::shared_ptr<SignInShell> shell = std::make_shared<SignInShell>();
+
+    void SetUp() override {
+        ShopsTestEnv::SetUp();
+        shell->seam = seam;
+        AppShell::setShared(shell);
+        ScreenRegistry::shared().add("KXFlowerMainViewController",
+                                     [](const fnd::Value&) { return std::make_shared<FlowerHome>(); });
+    }
+    void TearDown() override {
+        AppShell::setShared(nullptr);
+        ShopsTestEnv::TearDown();
+    }
+    void signInNow() {
+        signIn("100861");
+        fnd::NotificationCenter::defaultCenter().post(kLoginSuccNotification);
+    }
+    std::shared_ptr<KXGroupProtocolViewController> openNotice(int64_t type) {
+        show(ui::ViewController::create());
+        auto notice = KXGroupProtocolViewController::create();
+        notice->setType(type);
+        nav->pushViewController(notice, false);
+        EXPECT_TRUE(untilSettled([&] { return requestCount(kCopywritingPath) > 0 || type != 3 && type != 6; }));
+        driver().wait(0.3);
+        return notice;
+    }
+    std::string buttonTitle(const KXGroupProtocolViewController& notice) {
+        return notice.doneBtn->titleForState(ui::ControlStateBit::Normal).value_or("");
+    }
+};
+
+TEST_F(GroupBuyTest, FlowerNoticeNeedsNoSignIn) {
+    auto notice = openNotice(3);
+    EXPECT_EQ(notice->title(), "温馨提示");
+    EXPECT_EQ(sent(kCopywritingPath, "copywriting_key"), "flower_tips");
+    ASSERT_TRUE(until([&] { return !notice->contentView->text().empty(); }));
+    EXPECT_EQ(notice->contentView->text(), "鲜花由合作花店配送，下单后请保持电话畅通，以便配送人员联系您。");
+    EXPECT_EQ(buttonTitle(*notice), "同意");
+    shot("group-buy.png");
+    ASSERT_TRUE(tapText("同意"));
+    driver().wait(0.6);
+    EXPECT_TRUE(top<FlowerHome>());
+    EXPECT_EQ(shell->signIns, 0);
+}
+
+TEST_F(GroupBuyTest, PartnerNoticeSignsInFirstAndFollowsTheSignIn) {
+    auto notice = openNotice(6);
+    EXPECT_EQ(sent(kCopywritingPath, "copywriting_key"), "meituan_tips");
+    EXPECT_EQ(buttonTitle(*notice), "登录");
+    ASSERT_TRUE(tapText("登录"));
+    EXPECT_EQ(shell->signIns, 1);
+    EXPECT_EQ(nav->topViewController(), notice);
+    // Signed in over the page: it reads "同意" at once and opens the partner's site.
+    signInNow();
+    EXPECT_EQ(buttonTitle(*notice), "同意");
+    ASSERT_TRUE(tapText("同意"));
+    driver().wait(0.6);
+    auto web = top<KXActiveWebViewController>();
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->title(), "团购");
+    EXPECT_EQ(web->linkUrl,
+              "http://r.union.groupbuy.invalid/url/visit/?a=1&key=7f3c9a1e5b2d48c6a0e4f8b1d3c5a7e9"
+              "&sid=100861&url=http%3A%2F%2Fi.groupbuy.invalid");
+    EXPECT_EQ(shell->signIns, 1);
+}
+
+TEST_F(GroupBuyTest, AnUnknownTypeAsksForNoNoticeAndItsButtonDoesNothing) {
+    signIn("100861");
+    auto notice = openNotice(5);
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kCopywritingPath), 0u);
+    EXPECT_EQ(notice->contentView->text(), "");
+    EXPECT_EQ(buttonTitle(*notice), "同意");
+    ASSERT_TRUE(tapText("同意"));
+    driver().wait(0.5);
+    EXPECT_EQ(nav->topViewController(), notice);
+}
+
+class GroupOrdersTest : public GroupBuyTest {
+protected:
+    std::shared_ptr<KXMeituanOrderListViewController> orders;
+    void openOrders() {
+        show(ui::ViewController::create());
+        orders = KXMeituanOrderListViewController::create();
+        orders->setTitle("团购订单");
+        nav->pushViewController(orders, false);
+        driver().wait(0.5);
+        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+    }
+};
+
+TEST_F(GroupOrdersTest, SignedOutItAsksForSignInAndSendsNothing) {
+    openOrders();
+    EXPECT_EQ(requestCount(kGroupOrdersPath), 0u);
+    ASSERT_TRUE(orders->nullView);
+    EXPECT_TRUE(shows("登录后可查看您的团购订单，点击登录"));
+    ASSERT_TRUE(driver().tap(*orders->nullView));
+    EXPECT_EQ(shell->signIns, 1);
+    signInNow();
+    ASSERT_TRUE(untilSettled([&] { return orders->orderArray.size() == 10 && idle(); }));
+    EXPECT_EQ(sent(kGroupOrdersPath, "buyerId"), "100861");
+    EXPECT_FALSE(orders->nullView);
+}
+
+TEST_F(GroupOrdersTest, OrdersPageByTenWithTheirCoupons) {
+    signIn("100861");
+    openOrders();
+    ASSERT_EQ(orders->orderArray.size(), 10u);
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "1");
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageSize"), "10");
+    EXPECT_TRUE(shows("订单编号2026000861000"));
+    EXPECT_TRUE(shows("订单总额:¥158.00元"));
+    EXPECT_TRUE(shows("蜀香居老火锅双人套餐，含锅底、肥牛、毛肚、虾滑及饮料两份"));
+    EXPECT_TRUE(shows("赠送现金券数:16(待赠送)"));
+    EXPECT_TRUE(shows("赠送现金券数:8"));
+    EXPECT_TRUE(shows("x2"));
+    EXPECT_TRUE(shows("已付款"));
+    EXPECT_TRUE(shows("客服电话"));
+    // 26 orders: 10, 10, 6, then an empty page ends the paging.
+    for (int i = 0; i < 60 && !orders->loadFinish; ++i) {
+        driver().scroll(*orders->tableView, 0, 400);
+        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+    }
+    EXPECT_TRUE(orders->loadFinish);
+    EXPECT_EQ(orders->orderArray.size(), 26u);
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "4");
+    size_t asked = requestCount(kGroupOrdersPath);
+    driver().scroll(*orders->tableView, 0, 400);
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kGroupOrdersPath), asked);
+    // An order whose coupons are none shows the plain count, pending or not.
+    auto none = orders->orderArray[6];
+    EXPECT_EQ(none->points, 0);
+    EXPECT_FALSE(none->whetherTebi);
+}
+
+TEST_F(GroupOrdersTest, FailedOrEmptyFirstPageSaysWhich) {
+    struct Case {
+        sandbox::Scripted script;
+        const char* text;
+    } cases[] = {{sandbox::Scripted::http(500), "团购订单查询失败，请稍后再试"},
+                 {sandbox::Scripted::reply("300", "系统繁忙"), "团购订单查询失败，请稍后再试"},
+                 {sandbox::Scripted::withJson({{"status", "200"}, {"data", nlohmann::ordered_json::array()}}),
+                  "您暂无团购订单"}};
+    signIn("100861");
+    for (auto& c : cases) {
+        server->script(kGroupOrdersPath, c.script, 1);
+        openOrders();
+        EXPECT_TRUE(shows(c.text)) << c.text;
+        EXPECT_FALSE(orders->tableView);
+        EXPECT_FALSE(hubShowing());
+    }
+}
+
+TEST_F(GroupOrdersTest, EachHotlineDialsTheNumberItShows) {
+    signIn("100861");
+    openOrders();
+    struct Case {
+        std::function<void()> open;
+        const char* title;
+        const char* button;
+        const char* url;
+    } cases[] = {
+        {[&] { tapId("group-orders-phone"); }, "如有疑问请拨打美团客服电话", "拨打电话4006605335",
+         "telprompt://4006605335"},
+        {[&] { tapText("客服电话"); }, "锦葵坊客服竭诚为您服务", "拨打电话4008880000", "telprompt://4008880000"},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        driver().wait(0.3);
+        auto sheets = ui::ActionSheet::visibleSheets();
+        ASSERT_FALSE(sheets.empty()) << c.title;
+        EXPECT_EQ(sheets.back()->title, c.title);
+        ASSERT_TRUE(tapText(c.button)) << c.button;
+        driver().wait(0.3);
+        EXPECT_EQ(ui::Application::shared().openedURLs().back(), c.url);
+    }
+}
+
+TEST_F(GroupOrdersTest, APageHandledByTheAppIsAskedForAgain) {
+    signIn("100861");
+    openOrders();
+    server->script(kGroupOrdersPath, sandbox::Scripted::reply("918", "您还不是正式会员"), 1);
+    size_t before = requestCount(kGroupOrdersPath);
+    for (int i = 0; i < 40 && !orders->isLoading && requestCount(kGroupOrdersPath) == before; ++i)
+        driver().scroll(*orders->tableView, 0, 400);
+    ASSERT_TRUE(centrallyDismissed());
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "2");
+    EXPECT_EQ(orders->pageNumber, 1);
+    EXPECT_FALSE(orders->isLoading);
+    EXPECT_FALSE(orders->loadFinish);
+    before = requestCount(kGroupOrdersPath);
+    for (int i = 0; i < 40 && requestCount(kGroupOrdersPath) == before; ++i) {
+        driver().scroll(*orders->tableView, 0, 400);
+        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+    }
+    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "2");
+    EXPECT_EQ(orders->orderArray.size(), 20u);
+}
