@@ -1693,6 +1693,62 @@ def hotel_detail_images(manifest):
     manifest["map_user_dot"] = c.save("map_user_dot")
 
 
+def flight_booking_images(manifest):
+    """The traveller list and forms and the flight order form."""
+    orange = (0xF5, 0x8A, 0x1F)
+    blue = (0x17, 0x7E, 0xB8)
+    edit = Canvas(20, 20)
+    edit.shape(minus(rounded(2, 3, 16, 18, 2), rounded(3.4, 4.4, 14.6, 16.6, 1.2)), ICON_GRAY)
+    edit.shape(thick_line(8, 13, 17.5, 3.5, 2), ICON_GRAY)
+    manifest["icon_dest_review"] = edit.save("icon_dest_review")
+    field = Canvas(20, 20)
+    field.shape(minus(rounded(0, 0, 20, 20, 3), rounded(1, 1, 19, 19, 2.4)), (0xD2, 0xD2, 0xD2))
+    field.shape(rounded(1, 1, 19, 19, 2.4), WHITE)
+    manifest["bg_common_select"] = field.save("bg_common_select")
+    plus = Canvas(16, 16)
+    plus.shape(circle(8, 8, 7.5), orange)
+    plus.shape(rect(7, 3.5, 9, 12.5), WHITE)
+    plus.shape(rect(3.5, 7, 12.5, 9), WHITE)
+    manifest["icon_setting_add_normal"] = plus.save("icon_setting_add_normal")
+    add = Canvas(20, 20)
+    add.shape(ring(10, 10, 9, 1.4), blue)
+    add.shape(rect(9.2, 5, 10.8, 15), blue)
+    add.shape(rect(5, 9.2, 15, 10.8), blue)
+    manifest["flight_addPassenger"] = add.save("flight_addPassenger")
+    flat_buttons(manifest, (("person_buttom_orange1_press", (0xD9, 0x74, 0x10)),), 20, 20, 0)
+    delete = Canvas(24, 24)
+    delete.shape(circle(12, 12, 9), (0xE8, 0x4B, 0x3C))
+    delete.shape(rect(7, 11, 17, 13), WHITE)
+    manifest["flight_delete"] = delete.save("flight_delete")
+    strip = Canvas(20, 20)
+    strip.shape(rounded(0, 0, 20, 20, 3), (0xF4, 0xF4, 0xF4))
+    manifest["children_bg"] = strip.save("children_bg")
+    for name, color in (("icon_flight_board_warning", orange), ("icon_flight_board_warning_pressed", (0xD9, 0x74, 0x10))):
+        w = Canvas(30, 30)
+        w.shape(circle(15, 15, 8), color)
+        w.shape(rounded(14, 9.5, 16, 16.5, 0.8), WHITE)
+        w.shape(circle(15, 19.5, 1.2), WHITE)
+        manifest[name] = w.save(name)
+    phone = Canvas(20, 20)
+    phone.shape(minus(rounded(2, 1, 18, 19, 3), rounded(3.5, 2.5, 16.5, 17.5, 2)), blue)
+    phone.shape(circle(10, 8, 2.8), blue)
+    phone.shape(rounded(5.5, 11.5, 14.5, 15.5, 2), blue)
+    manifest["flight_cellPhone"] = phone.save("flight_cellPhone")
+    zigzag = Canvas(16, 8)
+    zigzag.shape(polygon([(0, 0), (16, 0), (16, 4), (12, 8), (8, 4), (4, 8), (0, 4)]), WHITE)
+    manifest["flight_suihua"] = zigzag.save("flight_suihua")
+    flat_buttons(manifest, (("btn_pay", orange), ("btn_paypress", (0xD9, 0x74, 0x10))), 20, 20, 0)
+    for name, down in (("ico_arrow_unfold", True), ("ico_arrow_packup", False)):
+        a = Canvas(12, 8)
+        if down:
+            a.shape(thick_line(1.5, 2, 6, 6.5, 1.5), blue)
+            a.shape(thick_line(6, 6.5, 10.5, 2, 1.5), blue)
+        else:
+            a.shape(thick_line(1.5, 6, 6, 1.5, 1.5), blue)
+            a.shape(thick_line(6, 1.5, 10.5, 6, 1.5), blue)
+        manifest[name] = a.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -2039,6 +2095,7 @@ def main():
     activity_images(manifest)
     hotel_images(manifest)
     flight_images(manifest)
+    flight_booking_images(manifest)
     taxi_images(manifest)
     red_packet_images(manifest)
     hotel_detail_images(manifest)

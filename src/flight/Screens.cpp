@@ -4,9 +4,23 @@
 #include "flight/KXFlightOrderListViewController.h"
 #include "flight/KXFlightSearchViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
-#include "flight/KXPassengerListViewController.h"
+#include "flight/KXFlightCityViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
+#include "traveller/TravellerPickers.h"
+
+namespace {
+// The city list in country mode as the traveller forms open it by name: the pick goes to their listener.
+class TravellerCountryList : public KXFlightCityViewController,
+                             public KXFlightCityViewControllerDelegate,
+                             public KXTravellerPickScreen {
+    FND_CREATE(TravellerCountryList)
+public:
+    void didSelectCity(const std::shared_ptr<KXCountryInfo>& city) override {
+        if (auto listener = pickListener.lock()) listener->didSelectCity(city);
+    }
+};
+}  // namespace
 
 void registerFlightScreens() {
     auto& registry = ScreenRegistry::shared();
@@ -18,11 +32,11 @@ void registerFlightScreens() {
         wap->navbarTheme = params.value("navbarTheme", wap->navbarTheme);
         return wap;
     });
-    registry.add(screens::kPassengerList, [](const fnd::Value& params) {
-        auto list = KXPassengerListViewController::create();
-        list->type = params.value("type", int64_t{0});
+    registry.add(screens::kFlightCity, [](const fnd::Value& params) {
+        auto list = TravellerCountryList::create();
+        list->delegate = list;
+        list->dataSoucreType = static_cast<int32_t>(params.value("dataSoucreType", int64_t{2}));
         list->navbarTheme = params.value("navbarTheme", list->navbarTheme);
-        ScreenRegistry::applyTitle(*list, params);
         return list;
     });
     // The calendar the flower order form reuses for its delivery date (one date).

@@ -12,15 +12,21 @@ inline constexpr const char* kOnlineBuyCardFirstStep = "KXOnlineBuyCardFirstStep
 // mall: "orderCode", "pointCents" (the cash coupons used), "priceCents", "navbarTheme"
 inline constexpr const char* kPaymentSuccess = "KXPaymentSuccViewController";
 
+// account/membership: kCardTypeList reads "navbarTheme" and "selectedCode" (the ticked type)
+inline constexpr const char* kCardTypeList = "KXCardTypeListViewController";
+
 // member
 inline constexpr const char* kShareGetPoint = "KXShareGetPointViewController";
 
-// flight: kFlightWapPay reads "orderNO" and "navbarTheme"; kPassengerList reads "type" and "navbarTheme"
+// traveller: kPassengerList reads "type" and "navbarTheme"
+// flight: kFlightWapPay reads "orderNO" and "navbarTheme"; kFlightCity reads "dataSoucreType" (2: the
+// countries) and "navbarTheme"
 inline constexpr const char* kFlightSearch = "KXFlightSearchViewController";
 inline constexpr const char* kFlightOrderList = "KXFlightOrderListViewController";
 inline constexpr const char* kFlightWapPay = "KXFlightWapPayViewController";
 inline constexpr const char* kPassengerList = "KXPassengerListViewController";
 inline constexpr const char* kFlightDate = "KXFlightDateViewController";
+inline constexpr const char* kFlightCity = "KXFlightCityViewController";
 
 // hotel
 inline constexpr const char* kHotelMain = "KXHotelMainViewController";

@@ -11,6 +11,7 @@
 #include "account/KXLoginV2ViewController.h"
 #include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "account/membership/Screens.h"
+#include "traveller/Screens.h"
 #include "core/AppInfo.h"
 #include "core/AppSeam.h"
 #include "core/Constants.h"
@@ -120,6 +121,7 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
     installSeam();
     pushAlerts().clear();
     // Each feature registers the screens lower features open by name.
+    registerTravellerScreens();
     registerMembershipScreens();
     registerMallScreens();
     registerMemberScreens();

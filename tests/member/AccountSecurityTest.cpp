@@ -8,7 +8,7 @@
 #include "address/KXDeliveryAddressViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
-#include "flight/KXPassengerListViewController.h"
+#include "traveller/KXPassengerListViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/loading/KXNullView.h"
@@ -96,7 +96,8 @@ TEST_F(AccountSecurityTest, EachRowOpensItsPage) {
             ASSERT_TRUE(addresses);
             EXPECT_EQ(addresses->type, 2);
         }
-        if (r > 1) EXPECT_EQ(page->title(), rows[r]);
+        // The traveller list names itself after what it holds.
+        if (r > 1) EXPECT_EQ(page->title(), r == 3 ? std::string("常用旅客") : rows[r]);
         nav->popViewController(false);
         ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1 && loadingDone(); }));
     }
