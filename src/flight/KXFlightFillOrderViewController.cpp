@@ -25,19 +25,19 @@
 #include "traveller/KXPassengerListViewController.h"
 
 namespace {
-constexpr const char* kPhoneKey = "flightPhoneNumber";
-constexpr const char* kChildAlert = "当前舱位由携程出票，暂不支持儿童/婴儿票，您可以更换锦葵坊航班";
-constexpr int kArrowTag = 901;
-const gfx::Color kBlue = gfx::Color::rgb255(23, 126, 184);
+constexpr const char* kFlightPhoneKey = "flightPhoneNumber";
+constexpr const char* kPartnerChildAlert = "当前舱位由携程出票，暂不支持儿童/婴儿票，您可以更换锦葵坊航班";
+constexpr int kOrderFormArrowTag = 901;
+const gfx::Color kOrderFormBlue = gfx::Color::rgb255(23, 126, 184);
 
-void alert(const std::string& title, const std::string& message) {
+void orderFormAlert(const std::string& title, const std::string& message) {
     ui::AlertView::createWith(title, message, {}, std::string("确定"))->show();
 }
 }  // namespace
 
 KXFlightFillOrderViewController::KXFlightFillOrderViewController() {
     pageName = "PageKXFlightFillOrderViewController";
-    auto stored = fnd::UserDefaults::standard().string(kPhoneKey);
+    auto stored = fnd::UserDefaults::standard().string(kFlightPhoneKey);
     if (stored) {
         phoneNumber = *stored;
     } else if (auto user = KXUserInfo::getUserInfo()) {
@@ -194,7 +194,7 @@ bool KXFlightFillOrderViewController::checkPassengersCountOver() {
     }
     int64_t seats = orgCabin && orgCabin->stock ? fnd::intValue(*orgCabin->stock) : 0;
     if (adults <= seats) return false;
-    alert("提示", "当前舱位余票不足");
+    orderFormAlert("提示", "当前舱位余票不足");
     return true;
 }
 
@@ -358,7 +358,7 @@ void KXFlightFillOrderViewController::orderFlight() {
         if (!stockChecking) getChildrenTicketInfo();
         return;
     }
-    if (!phoneNumber.empty()) fnd::UserDefaults::standard().setString(kPhoneKey, phoneNumber);
+    if (!phoneNumber.empty()) fnd::UserDefaults::standard().setString(kFlightPhoneKey, phoneNumber);
     bool addressComplete = address && fnd::hasLength(address->consignee) && fnd::hasLength(address->phoneMobile) &&
                            fnd::hasLength(address->provinceName);
     if (partnerIssued()) {
@@ -410,10 +410,10 @@ void KXFlightFillOrderViewController::orderFlightResult(const std::shared_ptr<KX
     isOrder = false;
     if (error || !order || !fnd::hasLength(order->orderId)) {
         std::string text = error && !error->domain.empty() ? error->domain : "机票下单失败, 建议您重新选择航班";
-        alert("", text);
+        orderFormAlert("", text);
         return;
     }
-    if (!phoneNumber.empty()) fnd::UserDefaults::standard().setString(kPhoneKey, phoneNumber);
+    if (!phoneNumber.empty()) fnd::UserDefaults::standard().setString(kFlightPhoneKey, phoneNumber);
     std::string code = order->orderCode.value_or("");
     auto pay = KXAlipayOrder::withMerchant();
     pay->tradeNO = code;
@@ -446,7 +446,7 @@ void KXFlightFillOrderViewController::didSelectPassengers(const std::vector<std:
         if (flight) p->setTripDate(flight->flightDate);
         young = young || p->type() != 0;
     }
-    if (young && partnerIssued()) alert("提示", kChildAlert);
+    if (young && partnerIssued()) orderFormAlert("提示", kPartnerChildAlert);
     if (young && !childStockInfo && !stockChecking) getChildrenTicketInfo();
     updatePriceInfo();
     tableView->reloadData();
@@ -463,7 +463,7 @@ void KXFlightFillOrderViewController::didUpdateWithPassenger(const std::shared_p
         p->id_card_type_id = saved->id_card_type_id;
         p->setBirthday(saved->birthday());
         if (flight) p->setTripDate(flight->flightDate);
-        if (p->type() != 0 && partnerIssued()) alert("提示", kChildAlert);
+        if (p->type() != 0 && partnerIssued()) orderFormAlert("提示", kPartnerChildAlert);
         break;
     }
     checkPassengersCountOver();
@@ -495,6 +495,8 @@ void KXFlightFillOrderViewController::selectComplete(KXPickerToolView& sheet) {
     }
     if (!partnerIssued()) needInvoice = sheet.currentIndex == 1;
     getJourneyPrice();
+    // The fee counts at once (20 and 20 until the service answers).
+    updatePriceInfo();
     if (needInvoice) {
         auto book = KXDeliveryAddressViewController::create();
         book->navbarTheme = navbarTheme;
@@ -528,19 +530,20 @@ std::shared_ptr<ui::TableViewCell> KXFlightFillOrderViewController::invoiceCell(
         cell = KXFlightInvoiceCell::create("invoiceCellId");
         cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
     }
-    if (auto old = cell->contentView()->viewWithTag(kArrowTag)) old->removeFromSuperview();
+    if (auto old = cell->contentView()->viewWithTag(kOrderFormArrowTag)) old->removeFromSuperview();
     cell->detailTextLabel()->setText("");
     cell->textLabel()->setText(title);
     cell->textLabel()->setTextAlignment(gfx::TextAlignment::Left);
     cell->textLabel()->setTextColor(gfx::Color::whiteLevel(0.4));
     cell->textLabel()->setFont(gfx::Font::system(15));
-    cell->detailTextLabel()->setTextColor(kBlue);
+    cell->textLabel()->setNumberOfLines(1);
+    cell->detailTextLabel()->setTextColor(kOrderFormBlue);
     cell->detailTextLabel()->setFont(gfx::Font::system(15));
     cell->detailTextLabel()->setText(detail);
     if (arrow) {
         auto image = ui::ImageView::create(gfx::Rect{cell->contentView()->bounds().width() - 24, 18, 8, 13});
         image->setImage(gfx::imageNamed("ico_arrow_list"));
-        image->tag = kArrowTag;
+        image->tag = kOrderFormArrowTag;
         image->autoresizingMask = ui::Autoresizing::FlexibleLeftMargin;
         cell->contentView()->addSubview(image);
     }
@@ -615,14 +618,17 @@ std::shared_ptr<ui::TableViewCell> KXFlightFillOrderViewController::cellForRowAt
         } else {
             out = std::static_pointer_cast<KXBaseLineCell>(invoiceCell(table, "该航班不支持报销凭证配送", "", false));
             out->textLabel()->setTextAlignment(gfx::TextAlignment::Center);
-            out->textLabel()->setTextColor(kBlue);
+            out->textLabel()->setTextColor(kOrderFormBlue);
         }
     } else if (ip.row == n + 3 + e) {
         out = std::static_pointer_cast<KXBaseLineCell>(
             invoiceCell(table, "联系人：" + address->consignee.value_or(""), "", false));
     } else {
         out = std::static_pointer_cast<KXBaseLineCell>(
-            invoiceCell(table, "地址：" + address->fullAddress.value_or(""), "", false));
+            invoiceCell(table, "地址：" + address->fullAddress(), "", false));
+        // A street address rarely fits one line: it takes two, smaller.
+        out->textLabel()->setNumberOfLines(2);
+        out->textLabel()->setFont(gfx::Font::system(13));
     }
     out->setSeparatorLeftInset(ip.row == last ? 0 : 16);
     return out;
@@ -725,7 +731,7 @@ void KXFlightFillOrderViewController::scrollViewDidScroll(ui::ScrollView& scroll
 
 void KXFlightFillOrderViewController::textFieldDidBeginEditing(ui::TextField&) {
     double lift = MainScreen::bounds().height() <= 480 ? 220 : 260;
-    double y = std::max(0.0, tableView->contentSize().height() - lift);
+    double y = std::max(0.0, tableView->contentSize().height - lift);
     tableView->setContentOffsetAnimated({0, y}, true);
 }
 

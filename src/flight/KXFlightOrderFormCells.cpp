@@ -9,10 +9,10 @@
 #include "platform/ui/Label.h"
 
 namespace {
-const gfx::Color kOrange = gfx::Color::rgb255(250, 113, 17);
-const gfx::Color kRuleBlue = gfx::Color::rgb255(23, 126, 184);
+const gfx::Color kCabinFareOrange = gfx::Color::rgb255(250, 113, 17);
+const gfx::Color kCabinRuleBlue = gfx::Color::rgb255(23, 126, 184);
 
-std::shared_ptr<ui::Label> label(ui::View& parent, gfx::Rect frame, gfx::Font font, gfx::Color color,
+std::shared_ptr<ui::Label> cabinLabel(ui::View& parent, gfx::Rect frame, gfx::Font font, gfx::Color color,
                                  const std::string& text = "") {
     auto l = ui::Label::create(frame);
     l->setFont(font);
@@ -32,19 +32,19 @@ void KXFlightFillOrderCabinInfoCell::build() {
     double s = MainScreen::bounds().width() / 320;
     auto& c = *contentView();
     auto gray = gfx::Color::whiteLevel(0.4), dark = gfx::Color::whiteLevel(0.2);
-    cabinNameLab = label(c, {40 * s, 4, 120 * s, 18}, gfx::Font::system(14), gray);
-    discountLab = label(c, {90 * s, 4, 40 * s, 18}, gfx::Font::system(14), gray);
-    label(c, {40 * s, 30, 42 * s, 18}, gfx::Font::system(14), dark, "机票价");
-    label(c, {84 * s, 30, 15 * s, 18}, gfx::Font::system(14), kOrange, "￥");
-    priceLab = label(c, {96 * s, 30, 50 * s, 18}, gfx::Font::boldSystem(18), kOrange);
-    label(c, {144 * s, 30, 26 * s, 18}, gfx::Font::system(13), dark, "机建");
-    airportTaxLab = label(c, {170 * s, 30, 40 * s, 18}, gfx::Font::system(13), kOrange);
-    label(c, {210 * s, 30, 30 * s, 18}, gfx::Font::system(13), dark, "燃油");
-    fuelTaxLab = label(c, {240 * s, 30, 50 * s, 18}, gfx::Font::system(13), kOrange);
+    cabinNameLab = cabinLabel(c, {40 * s, 4, 120 * s, 18}, gfx::Font::system(14), gray);
+    discountLab = cabinLabel(c, {90 * s, 4, 40 * s, 18}, gfx::Font::system(14), gray);
+    cabinLabel(c, {40 * s, 30, 42 * s, 18}, gfx::Font::system(14), dark, "机票价");
+    cabinLabel(c, {84 * s, 30, 15 * s, 18}, gfx::Font::system(14), kCabinFareOrange, "￥");
+    priceLab = cabinLabel(c, {96 * s, 30, 50 * s, 18}, gfx::Font::boldSystem(18), kCabinFareOrange);
+    cabinLabel(c, {144 * s, 30, 26 * s, 18}, gfx::Font::system(13), dark, "机建");
+    airportTaxLab = cabinLabel(c, {170 * s, 30, 40 * s, 18}, gfx::Font::system(13), kCabinFareOrange);
+    cabinLabel(c, {210 * s, 30, 30 * s, 18}, gfx::Font::system(13), dark, "燃油");
+    fuelTaxLab = cabinLabel(c, {240 * s, 30, 50 * s, 18}, gfx::Font::system(13), kCabinFareOrange);
     rulesBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     rulesBtn->setFrame({25 * s, 50, 110 * s, 30});
     rulesBtn->setFont(gfx::Font::system(13));
-    rulesBtn->setTitleColorForState(kRuleBlue, ui::ControlStateBit::Normal);
+    rulesBtn->setTitleColorForState(kCabinRuleBlue, ui::ControlStateBit::Normal);
     rulesBtn->testId = "cabin-rules";
     rulesBtn->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { checkCabinRules(); });
     c.addSubview(rulesBtn);
@@ -127,6 +127,10 @@ KXFlightInvoiceCell::KXFlightInvoiceCell(std::string reuseIdentifier)
 
 void KXFlightInvoiceCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
+    auto b = contentView()->bounds();
+    // A centred title (no delivery offered) or a two-line one (an address) takes the row's width.
+    if (textLabel()->textAlignment() == gfx::TextAlignment::Center || textLabel()->numberOfLines() != 1)
+        textLabel()->setFrame({16, 0, b.width() - 32, b.height()});
     if (auto& detail = detailTextLabel()) {
         detail->setFrame({90, 15, 100, 20});
         detail->setTextAlignment(gfx::TextAlignment::Left);

@@ -36,13 +36,13 @@ void KXFlightWarningView::show() {
     auto window = MainScreen::keyWindow();
     if (!window) return;
     setAlpha(0);
-    window->addSubview(shared_from_this());
+    window->addSubview(std::static_pointer_cast<ui::View>(shared_from_this()));
     ui::View::animate(0.3, [this] { setAlpha(1); });
 }
 
 void KXFlightWarningView::dismiss() {
     if (!superview()) return;
-    auto self = shared_from_this();
+    auto self = std::static_pointer_cast<ui::View>(shared_from_this());
     ui::View::animate(0.3, [this] { setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
 }
 

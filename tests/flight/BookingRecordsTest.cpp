@@ -4,9 +4,9 @@
 #include "flight/FlightTestEnv.h"
 
 namespace {
-constexpr const char* kOrder = "/order/addTicketOrder.action";
-constexpr const char* kStock = "/product/getProductSKUStock.action";
-constexpr const char* kChild = "/flight/v3/api/Flight/cabin/";
+constexpr const char* kRecOrder = "/order/addTicketOrder.action";
+constexpr const char* kRecStock = "/product/getProductSKUStock.action";
+constexpr const char* kRecChild = "/flight/v3/api/Flight/cabin/";
 
 std::shared_ptr<KXPassengers> saved(const std::string& id) {
     return KXPassengers::withDataInfo({{"contactId", id}, {"realName", "旅客" + id}});
@@ -44,7 +44,7 @@ TEST_F(BookingRecordsTest, TheTicketOrderWritesItsFieldsOnlyWhenComplete) {
         auto out = sendAndWait(req);
         EXPECT_TRUE(out->error);
         for (const char* key : {"contactPhone", "orderItemPOList", "guestIdList", "isNeedInvoice", "isNeenJourney"})
-            EXPECT_FALSE(sentHas(kOrder, key)) << key;
+            EXPECT_FALSE(sentHas(kRecOrder, key)) << key;
     }
     auto req = KXFlightOrderRequest::create();
     req->contactPhone = "13800138000";
@@ -54,15 +54,15 @@ TEST_F(BookingRecordsTest, TheTicketOrderWritesItsFieldsOnlyWhenComplete) {
     req->itemTotalAmount = Money::fromCents(123450);
     req->isEnterprise = "";
     sendAndWait(req);
-    EXPECT_EQ(sent(kOrder, "guestIdList"), R"(["a1","b2"])");
-    EXPECT_EQ(sent(kOrder, "orderItemPOList"), R"([{"productSKUCode":"FL20260102-SZXBJS-0-Y"}])");
-    EXPECT_EQ(sent(kOrder, "isNeedInvoice"), "0");
-    EXPECT_EQ(sent(kOrder, "isNeenJourney"), "0");
-    EXPECT_EQ(sent(kOrder, "itemTotalAmount"), "1234.5");
-    EXPECT_EQ(sent(kOrder, "userId"), "100861");
-    EXPECT_FALSE(sentHas(kOrder, "deliveryFee"));
-    EXPECT_FALSE(sentHas(kOrder, "userAddressId"));
-    EXPECT_FALSE(sentHas(kOrder, "isEnterprise"));
+    EXPECT_EQ(sent(kRecOrder, "guestIdList"), R"(["a1","b2"])");
+    EXPECT_EQ(sent(kRecOrder, "orderItemPOList"), R"([{"productSKUCode":"FL20260102-SZXBJS-0-Y"}])");
+    EXPECT_EQ(sent(kRecOrder, "isNeedInvoice"), "0");
+    EXPECT_EQ(sent(kRecOrder, "isNeenJourney"), "0");
+    EXPECT_EQ(sent(kRecOrder, "itemTotalAmount"), "1234.5");
+    EXPECT_EQ(sent(kRecOrder, "userId"), "100861");
+    EXPECT_FALSE(sentHas(kRecOrder, "deliveryFee"));
+    EXPECT_FALSE(sentHas(kRecOrder, "userAddressId"));
+    EXPECT_FALSE(sentHas(kRecOrder, "isEnterprise"));
 }
 
 TEST_F(BookingRecordsTest, TheOrderReplyGivesTheFirstOrderOnly) {
@@ -130,13 +130,15 @@ TEST_F(BookingRecordsTest, OrderStatusTextsAndWhatIsDue) {
 }
 
 TEST_F(BookingRecordsTest, StockAndChildTicketChecksSendTheirFieldsOnlyWhenComplete) {
-    auto stock = KXFlightStockReqeust::create();
-    stock->skuId = "FL20260102-SZXBJS-0-Y";
-    sendAndWait(stock);
-    EXPECT_FALSE(sentHas(kStock, "productSKUId"));
-    EXPECT_FALSE(sentHas(kStock, "userId"));
-
     signIn("100861");
+    // Without a member id neither field goes (the envelope's own "userId" goes with it).
+    auto stock = KXFlightStockReqeust::create();
+    stock->userId = "";
+    stock->skuId = "FL20260102-SZXBJS-0-Y";
+    EXPECT_TRUE(sendAndWait(stock)->error);
+    EXPECT_FALSE(sentHas(kRecStock, "productSKUId"));
+    EXPECT_FALSE(sentHas(kRecStock, "userId"));
+
     auto own = KXFlightStockReqeust::create();
     own->skuId = "FL20260102-SZXBJS-0-B";
     auto out = sendAndWait(own);
@@ -152,8 +154,8 @@ TEST_F(BookingRecordsTest, StockAndChildTicketChecksSendTheirFieldsOnlyWhenCompl
     child->dst_city = "BJS";
     child->cabin_code = "Y";
     sendAndWait(child);
-    EXPECT_FALSE(sentHas(kChild, "source"));
-    EXPECT_FALSE(sentHas(kChild, "flight_date"));
+    EXPECT_FALSE(sentHas(kRecChild, "source"));
+    EXPECT_FALSE(sentHas(kRecChild, "flight_date"));
 
     auto journey = RWBaseResponse::withJsonDictionary<KXFlightGetJourneyPriceResp>(
         {{"status", 200}, {"data", {{"price", "10"}, {"points", "5"}}}});

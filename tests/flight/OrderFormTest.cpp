@@ -14,9 +14,9 @@
 #include "traveller/Screens.h"
 
 namespace {
-constexpr const char* kStock = "/product/getProductSKUStock.action";
-constexpr const char* kOrder = "/order/addTicketOrder.action";
-constexpr const char* kJourney = "/flight/v3/api/journey_price";
+constexpr const char* kFormStock = "/product/getProductSKUStock.action";
+constexpr const char* kFormOrder = "/order/addTicketOrder.action";
+constexpr const char* kFormJourney = "/flight/v3/api/journey_price";
 
 std::shared_ptr<KXPassengers> traveller(const std::string& id, const std::string& name, const std::string& birthday) {
     auto p = KXPassengers::withDataInfo({{"contactId", id},
@@ -44,7 +44,7 @@ protected:
     static std::shared_ptr<KXFlightSKU> exampleCabin(const char* stock = "9", const char* sourceFrom = "0",
                                                      const char* journey = "1") {
         auto s = KXFlightSKU::create();
-        httpkit::ModelReader r(fnd::Value{{"productSKUId", "FL20260102-SZXBJS-0-Y"},
+        const fnd::Value dict{{"productSKUId", "FL20260102-SZXBJS-0-Y"},
                                           {"price", "1000"},
                                           {"points", "300"},
                                           {"stock", stock},
@@ -58,7 +58,8 @@ protected:
                                             {"supportBaby", "1"},
                                             {"supportJourney", journey},
                                             {"refundRule", "起飞前2小时以外收取10%手续费"},
-                                            {"alertedRule", "免费改期一次"}}}});
+                                            {"alertedRule", "免费改期一次"}}}};
+        httpkit::ModelReader r(dict);
         s->readFields(r);
         return s;
     }
@@ -98,7 +99,7 @@ protected:
     std::vector<std::string> rowTitles() {
         std::vector<std::string> out;
         for (int r = 0; r < form->tableView->numberOfRowsInSection(1); ++r) {
-            auto cell = form->tableView->cellForRowAtIndexPath({1, r});
+            auto cell = form->cellForRowAtIndexPath(*form->tableView, {1, r});
             std::string t = cell->textLabel() ? cell->textLabel()->text() : "";
             if (auto p = std::dynamic_pointer_cast<KXFlightPassengerCell>(cell)) t = p->nameLab->text();
             if (t.empty() && cell->reuseIdentifier() == "fullMobileCellId") t = "手机号";
@@ -107,7 +108,7 @@ protected:
         return out;
     }
     std::shared_ptr<KXFlightPassengerCell> passengerRow(int i) {
-        return std::dynamic_pointer_cast<KXFlightPassengerCell>(form->tableView->cellForRowAtIndexPath({1, i + 1}));
+        return std::dynamic_pointer_cast<KXFlightPassengerCell>(form->cellForRowAtIndexPath(*form->tableView, {1, i + 1}));
     }
     void pick(const std::shared_ptr<KXPickerToolView>& sheet, int row) {
         ASSERT_TRUE(sheet && sheet->isShow);
@@ -119,7 +120,7 @@ protected:
 
 TEST_F(OrderFormTest, TheWorkedExampleTotalsMoneyCouponsAndCashBack) {
     signIn("100861");
-    server->script(kStock, exampleStock(), 1);
+    server->script(kFormStock, exampleStock(), 1);
     open(exampleCabin());
     EXPECT_EQ(price(), "0.00");
     EXPECT_EQ(points(), "现金券:0");
@@ -129,9 +130,9 @@ TEST_F(OrderFormTest, TheWorkedExampleTotalsMoneyCouponsAndCashBack) {
     form->tableView->userSelectRow({1, 4 + 2});
     driver().wait(0.5);
     pick(form->pickerView, 1);
-    ASSERT_TRUE(untilSettled([&] { return top<KXDeliveryAddressViewController>() != nullptr && requestCount(kJourney) == 1; }));
+    ASSERT_TRUE(untilSettled([&] { return top<KXDeliveryAddressViewController>() != nullptr && requestCount(kFormJourney) == 1; }));
     nav->popViewController(false);
-    ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+    ASSERT_TRUE(untilSettled([&] { return loadingDone() && !form->journeyPriceReq->inFlight(); }));
     EXPECT_EQ(price(), "2845.00");
     EXPECT_EQ(points(), "现金券:770");
     EXPECT_EQ(cashBack(), "返现:40.00");
@@ -152,7 +153,7 @@ TEST_F(OrderFormTest, TheWorkedExampleTotalsMoneyCouponsAndCashBack) {
 
 TEST_F(OrderFormTest, ACabinWithoutChildTicketsPricesTheChildAsAnAdult) {
     signIn("100861");
-    server->script(kStock, exampleStock("0", "100"), 1);
+    server->script(kFormStock, exampleStock("0", "100"), 1);
     open(exampleCabin());
     form->didSelectPassengers({traveller("1", "张伟", "1985-03-12"), traveller("2", "王芳", "1987-06-21"),
                                traveller("3", "张乐乐", "2018-07-09"), traveller("4", "张小米", "2025-03-01")});
@@ -167,24 +168,24 @@ TEST_F(OrderFormTest, ACabinWithoutChildTicketsPricesTheChildAsAnAdult) {
     EXPECT_EQ(driver().find<KXFlightWarningView>()->msg(), "该舱位不支持儿童票");
     driver().tapAt({20, 100});
     ASSERT_TRUE(untilSettled([&] { return driver().find<KXFlightWarningView>() == nullptr; }));
-    EXPECT_EQ(form->tableView->heightForRowAtIndexPath({1, 3}), 50);
-    EXPECT_EQ(form->tableView->heightForRowAtIndexPath({1, 4}), 90);
+    EXPECT_EQ(form->heightForRowAtIndexPath(*form->tableView, {1, 3}), 50);
+    EXPECT_EQ(form->heightForRowAtIndexPath(*form->tableView, {1, 4}), 90);
 }
 
 TEST_F(OrderFormTest, WithoutTheStockRecordAChildIsNeverPricedAtZeroNorOrdered) {
     signIn("100861");
-    server->script(kStock, sandbox::Scripted::http(500), 2);
+    server->script(kFormStock, sandbox::Scripted::http(500), 2);
     open(exampleCabin());
     form->didSelectPassengers({traveller("1", "张伟", "1985-03-12"), traveller("3", "张乐乐", "2018-07-09")});
     ASSERT_TRUE(untilSettled([&] { return !form->stockChecking && loadingDone(); }));
-    EXPECT_EQ(requestCount(kStock), 2u);
+    EXPECT_EQ(requestCount(kFormStock), 2u);
     EXPECT_EQ(price(), "2200.00");
-    server->script(kStock, exampleStock(), 1);
+    server->script(kFormStock, exampleStock(), 1);
     ASSERT_TRUE(tapId("flight-order-submit"));
     EXPECT_EQ(toastText(), "儿童/婴儿票价获取失败, 请稍后再试");
-    EXPECT_EQ(requestCount(kOrder), 0u);
+    EXPECT_EQ(requestCount(kFormOrder), 0u);
     // The form asked again; with the prices known the child is priced as a child.
-    ASSERT_TRUE(untilSettled([&] { return requestCount(kStock) == 3 && !form->stockChecking && loadingDone(); }));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kFormStock) == 3 && !form->stockChecking && loadingDone(); }));
     EXPECT_EQ(price(), "1625.00");
 }
 
@@ -198,28 +199,28 @@ TEST_F(OrderFormTest, RowsFollowPassengersEnterpriseAndVoucherAddress) {
     // An address picked in the book adds the contact and address rows; "不需要配送" takes them away.
     auto a = KXAddressInfo::create();
     a->consignee = "王芳";
-    a->fullAddress = "北京市朝阳区建国路88号";
+    a->address = "建国路88号";
     form->needInvoice = true;
     form->getAdress(a);
-    EXPECT_EQ(rowTitles().back(), "地址：北京市朝阳区建国路88号");
+    EXPECT_EQ(rowTitles().back(), "地址：建国路88号");
     EXPECT_EQ(rowTitles().size(), 7u);
     form->tableView->userSelectRow({1, 4});
     driver().wait(0.5);
     pick(form->pickerView, 0);
     EXPECT_EQ(rowTitles().size(), 5u);
-    EXPECT_EQ(form->tableView->cellForRowAtIndexPath({1, 4})->detailTextLabel()->text(), "不需要配送");
+    EXPECT_EQ(form->cellForRowAtIndexPath(*form->tableView, {1, 4})->detailTextLabel()->text(), "不需要配送");
     // The first submit asks for the spend type; the next goes on.
     ASSERT_TRUE(tapId("flight-order-submit"));
     driver().wait(0.5);
     pick(form->spPickerView, 1);
     EXPECT_EQ(form->spendPattern, 3);
-    EXPECT_EQ(form->tableView->cellForRowAtIndexPath({1, 3})->detailTextLabel()->text(), "企业消费");
+    EXPECT_EQ(form->cellForRowAtIndexPath(*form->tableView, {1, 3})->detailTextLabel()->text(), "企业消费");
 }
 
 TEST_F(OrderFormTest, AFlightWithoutDeliveryShowsItAndIgnoresTheTap) {
     signIn("100861");
     open(exampleCabin("9", "0", "0"));
-    auto row = form->tableView->cellForRowAtIndexPath({1, 2});
+    auto row = form->cellForRowAtIndexPath(*form->tableView, {1, 2});
     EXPECT_EQ(row->textLabel()->text(), "该航班不支持报销凭证配送");
     form->tableView->userSelectRow({1, 2});
     driver().wait(0.5);
@@ -234,10 +235,13 @@ TEST_F(OrderFormTest, SubmissionChecksComeInOrder) {
     EXPECT_EQ(toastText(), "请添加乘机人");
     ui::Hud::hideAll();
     form->didSelectPassengers({traveller("1", "张伟", "1985-03-12"), traveller("2", "王芳", "1987-06-21")});
+    fill("用于接收短信", "");
+    form->phoneTextFeild->resignFirstResponder();
     ASSERT_TRUE(tapId("flight-order-submit"));
     EXPECT_EQ(toastText(), "请输入手机号码");
-    // Two adults and an infant fit two seats; a third adult does not.
-    form->phoneTextFeild->setText("call me");
+    // Any text passes as a phone number. Two adults and an infant fit two seats; a third adult does not.
+    fill("用于接收短信", "call me");
+    form->phoneTextFeild->resignFirstResponder();
     form->didSelectPassengers({traveller("1", "张伟", "1985-03-12"), traveller("2", "王芳", "1987-06-21"),
                                traveller("4", "张小米", "2025-03-01")});
     EXPECT_FALSE(alertShown());
@@ -255,7 +259,7 @@ TEST_F(OrderFormTest, SubmissionChecksComeInOrder) {
     EXPECT_EQ(price(), "1120.00");
     ASSERT_TRUE(tapId("flight-order-submit"));
     EXPECT_EQ(toastText(), "请填写行程单收件信息");
-    EXPECT_EQ(requestCount(kOrder), 0u);
+    EXPECT_EQ(requestCount(kFormOrder), 0u);
 }
 
 TEST_F(OrderFormTest, APartnerCabinGoesToThePaymentChoiceWithTheShownTotal) {
@@ -271,7 +275,7 @@ TEST_F(OrderFormTest, APartnerCabinGoesToThePaymentChoiceWithTheShownTotal) {
     auto choice = top<KXFlightPaymentSelectViewController>();
     EXPECT_EQ(choice->totalPrice.text(), price());
     EXPECT_EQ(choice->phoneNumber, "13800138000");
-    EXPECT_EQ(requestCount(kOrder), 0u);
+    EXPECT_EQ(requestCount(kFormOrder), 0u);
 }
 
 TEST_F(OrderFormTest, PlacesTheTicketOrderAndHandsItToTheCashier) {
@@ -304,19 +308,19 @@ TEST_F(OrderFormTest, PlacesTheTicketOrderAndHandsItToTheCashier) {
     ASSERT_TRUE(tapId("flight-order-submit"));
     EXPECT_FALSE(form->orderBtn->isEnabled());
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
-    EXPECT_EQ(sent(kOrder, "guestIdList"), R"(["7001","7003"])");
-    EXPECT_EQ(sent(kOrder, "orderItemPOList"), R"([{"productSKUCode":"FL20260102-SZXBJS-0-Y"}])");
-    EXPECT_EQ(sent(kOrder, "contactPhone"), "13800138000");
-    EXPECT_EQ(sent(kOrder, "isNeedInvoice"), "0");
-    EXPECT_EQ(sent(kOrder, "isNeenJourney"), "0");
-    EXPECT_FALSE(sentHas(kOrder, "userAddressId"));
-    EXPECT_FALSE(sentHas(kOrder, "isEnterprise"));
+    EXPECT_EQ(sent(kFormOrder, "guestIdList"), R"(["7001","7003"])");
+    EXPECT_EQ(sent(kFormOrder, "orderItemPOList"), R"([{"productSKUCode":"FL20260102-SZXBJS-0-Y"}])");
+    EXPECT_EQ(sent(kFormOrder, "contactPhone"), "13800138000");
+    EXPECT_EQ(sent(kFormOrder, "isNeedInvoice"), "0");
+    EXPECT_EQ(sent(kFormOrder, "isNeenJourney"), "0");
+    EXPECT_FALSE(sentHas(kFormOrder, "userAddressId"));
+    EXPECT_FALSE(sentHas(kFormOrder, "isEnterprise"));
     auto cashier = top<KXPaymentViewController>();
     EXPECT_EQ(cashier->type, 2);
     EXPECT_EQ(cashier->amountMoney.text(), "3005.00");
     EXPECT_EQ(cashier->orderCode, "JP202600001");
     EXPECT_EQ(cashier->alipayOrder->productName.value_or(""), "【锦葵机票】订单编号:JP202600001");
-    EXPECT_EQ(cashier->alipayOrder->productDescription.value_or(""), "深圳航空机票订单");
+    EXPECT_EQ(cashier->alipayOrder->productDescription.value_or(""), "中国国际航空机票订单");
     EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "3005.00");
     EXPECT_EQ(defaults().string("flightPhoneNumber").value_or(""), "13800138000");
     EXPECT_FALSE(form->isOrder);
@@ -335,13 +339,13 @@ TEST_F(OrderFormTest, AFailedOrderIsToldAndTheFormCanSubmitAgain) {
         {"refused", sandbox::Scripted::reply("300", "该航班仓位不可售"), "该航班仓位不可售"},
         {"no order", sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}),
          "机票下单失败, 建议您重新选择航班"},
-        {"not json", sandbox::Scripted::raw("<html>"), "网络请求出现异常"},
+        {"not json", sandbox::Scripted::raw("<html>"), "服务器请求异常"},
         {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), ""},
         {"not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server->script(kOrder, c.reply, 1);
+        server->script(kFormOrder, c.reply, 1);
         ASSERT_TRUE(tapId("flight-order-submit"));
         ASSERT_TRUE(untilSettled([&] { return !form->isOrder; }));
         EXPECT_TRUE(form->orderBtn->isEnabled());

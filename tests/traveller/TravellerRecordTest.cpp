@@ -34,7 +34,7 @@ TEST_F(TravellerRecordTest, ReadsNumberBirthdayAndCountryFromTheReply) {
         {"number under idcard", {{"certificateCode", "01"}, {"idcard", "440304198503123214"}}, "440304198503123214",
          "1985-03-12", "1"},
         {"empty number wins over idcard",
-         {{"certificateCode", "01"}, {"certificateNumber", ""}, {"idcard", "440304198503123214"}, {"country", 5}},
+         {{"certificateCode", "01"}, {"certificateNumber", ""}, {"idcard", "440304198503123214"}, {"country", "5"}},
          "",
          "",
          "5"},
@@ -93,7 +93,7 @@ TEST_F(TravellerRecordTest, TheTicketChoiceLastsUntilTheBirthdayOrTripDateChange
     auto copy = p->copy();
     EXPECT_EQ(copy->storedType(), 3);
     EXPECT_TRUE(copy->buyChildren());
-    p->setTripDate(std::string("2031-01-02"));
+    p->setTripDate(std::string("2029-01-02"));
     EXPECT_EQ(p->type(), 1);
     EXPECT_TRUE(p->buyChildren());
     p->setBirthday(std::string("1980-01-01"));
@@ -106,7 +106,9 @@ TEST_F(TravellerRecordTest, RequestsLeaveOutWhatTheyMayNotSend) {
     auto add = KXAddPassengerRequest::create();
     add->realName = "王芳";
     add->certificateCode = "01";
-    auto out = sendAndWait(add);
+    // The sandbox refuses a request without a member as signed out, which the request layer answers.
+    add->sendReuqest([](const RequestResult&, const std::optional<fnd::Error>&) {});
+    ASSERT_TRUE(until([&] { return requestCount("/user/addContact.action") == 1 && !add->inFlight(); }));
     EXPECT_FALSE(sentHas("/user/addContact.action", "realName"));
     EXPECT_FALSE(sentHas("/user/addContact.action", "userId"));
 

@@ -104,7 +104,8 @@ void registerFlightBookingRoutes(Server& server) {
                 return refuse("300", "请选择舱位");
             auto found = cabinOfSku(schedule, items[0]["productSKUCode"].get<std::string>());
             if (!found) return refuse("300", "舱位不存在");
-            const auto& [flight, cabin] = *found;
+            const ScheduledFlight& flight = found->first;
+            const FlightCabin& cabin = found->second;
             if (flight.departure <= ctx.server.now()) return refuse("300", "航班已起飞，请选择其他航班");
             if (!cabin.stock || *cabin.stock <= 0) return refuse("300", "该航班仓位不可售");
             Json ids = stringList(ctx.field("guestIdList"));
