@@ -120,9 +120,10 @@ void KXFlightFillOrderViewController::loadView() {
     orderBtn->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     orderBtn->setFont(gfx::Font::system(15));
     orderBtn->testId = "flight-order-submit";
-    orderBtn->addAction(ui::ControlEvent::TouchUpInside, [weak = weakSelf<KXFlightFillOrderViewController>()](ui::Control&) {
-        if (auto self = weak.lock()) self->orderFlight();
-    });
+    orderBtn->addAction(ui::ControlEvent::TouchUpInside,
+                        [weak = weakSelf<KXFlightFillOrderViewController>()](ui::Control&) {
+                            if (auto self = weak.lock()) self->orderFlight();
+                        });
     bar->addSubview(orderBtn);
     v->addSubview(bar);
 
@@ -523,8 +524,7 @@ int KXFlightFillOrderViewController::numberOfRowsInSection(ui::TableView&, int s
 
 std::shared_ptr<ui::TableViewCell> KXFlightFillOrderViewController::invoiceCell(ui::TableView& table,
                                                                                 const std::string& title,
-                                                                                const std::string& detail,
-                                                                                bool arrow) {
+                                                                                const std::string& detail, bool arrow) {
     auto cell = std::dynamic_pointer_cast<KXFlightInvoiceCell>(table.dequeueReusableCell("invoiceCellId"));
     if (!cell) {
         cell = KXFlightInvoiceCell::create("invoiceCellId");
@@ -568,7 +568,8 @@ std::shared_ptr<ui::TableViewCell> KXFlightFillOrderViewController::cellForRowAt
     const int last = numberOfRowsInSection(table, 1) - 1;
     std::shared_ptr<KXBaseLineCell> out;
     if (ip.row == 0) {
-        auto cell = std::dynamic_pointer_cast<KXFlightAddPassengerCell>(table.dequeueReusableCell("addPassengerCellId"));
+        auto cell =
+            std::dynamic_pointer_cast<KXFlightAddPassengerCell>(table.dequeueReusableCell("addPassengerCellId"));
         if (!cell) cell = KXFlightAddPassengerCell::create("addPassengerCellId");
         out = cell;
     } else if (ip.row <= n) {
@@ -624,8 +625,8 @@ std::shared_ptr<ui::TableViewCell> KXFlightFillOrderViewController::cellForRowAt
         out = std::static_pointer_cast<KXBaseLineCell>(
             invoiceCell(table, "联系人：" + address->consignee.value_or(""), "", false));
     } else {
-        out = std::static_pointer_cast<KXBaseLineCell>(
-            invoiceCell(table, "地址：" + address->fullAddress(), "", false));
+        out =
+            std::static_pointer_cast<KXBaseLineCell>(invoiceCell(table, "地址：" + address->fullAddress(), "", false));
         // A street address rarely fits one line: it takes two, smaller.
         out->textLabel()->setNumberOfLines(2);
         out->textLabel()->setFont(gfx::Font::system(13));

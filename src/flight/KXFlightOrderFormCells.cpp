@@ -13,7 +13,7 @@ const gfx::Color kCabinFareOrange = gfx::Color::rgb255(250, 113, 17);
 const gfx::Color kCabinRuleBlue = gfx::Color::rgb255(23, 126, 184);
 
 std::shared_ptr<ui::Label> cabinLabel(ui::View& parent, gfx::Rect frame, gfx::Font font, gfx::Color color,
-                                 const std::string& text = "") {
+                                      const std::string& text = "") {
     auto l = ui::Label::create(frame);
     l->setFont(font);
     l->setTextColor(color);

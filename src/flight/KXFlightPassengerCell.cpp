@@ -43,7 +43,8 @@ void KXFlightWarningView::show() {
 void KXFlightWarningView::dismiss() {
     if (!superview()) return;
     auto self = std::static_pointer_cast<ui::View>(shared_from_this());
-    ui::View::animate(0.3, [this] { setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
+    ui::View::animate(
+        0.3, [this] { setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
 }
 
 void KXFlightWarningView::touchesEnded(const ui::Touches&, const ui::Event&) { dismiss(); }
@@ -79,7 +80,7 @@ void KXFlightPassengerCell::build() {
 }
 
 void KXFlightPassengerCell::updateWithPassenger(const std::shared_ptr<KXPassengers>& p, const std::string& price,
-                                               bool support) {
+                                                bool support) {
     passenger = p;
     supportChild = support;
     nameLab->setText(p ? p->name.value_or("") : "");

@@ -1,10 +1,10 @@
 #include "flight/Screens.h"
 
+#include "flight/KXFlightCityViewController.h"
 #include "flight/KXFlightDateViewController.h"
 #include "flight/KXFlightOrderListViewController.h"
 #include "flight/KXFlightSearchViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
-#include "flight/KXFlightCityViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "traveller/TravellerPickers.h"

@@ -11,7 +11,6 @@
 #include "account/KXLoginV2ViewController.h"
 #include "account/membership/KXUpdateToOfficialUserViewController.h"
 #include "account/membership/Screens.h"
-#include "traveller/Screens.h"
 #include "core/AppInfo.h"
 #include "core/AppSeam.h"
 #include "core/Constants.h"
@@ -46,6 +45,7 @@
 #include "shell/TileFallView.h"
 #include "shops/Screens.h"
 #include "taxi/Screens.h"
+#include "traveller/Screens.h"
 
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"

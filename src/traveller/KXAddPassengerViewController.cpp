@@ -4,6 +4,7 @@
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
 #include "kit/MainScreen.h"
+#include "kit/Strings.h"
 #include "kit/loading/BusyRequest.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/NavigationController.h"
 #include "traveller/TravellerFormKit.h"
 #include "traveller/TravellerPickerOpeners.h"
-#include "kit/Strings.h"
 
 KXAddPassengerViewController::KXAddPassengerViewController() { pageName = "PageKXAddPassengerViewController"; }
 
@@ -52,8 +52,8 @@ void KXAddPassengerViewController::viewDidLoad() {
     KXCustomNavItemViewController::viewDidLoad();
     setTitle(travellerform::titleFor(type));
     auto weak = weakSelf<KXAddPassengerViewController>();
-    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(
-        travellerform::doneButton(*this, "traveller-save", [weak] {
+    navigationItem()->setRightBarButtonItem(
+        ui::BarButtonItem::createWithCustomView(travellerform::doneButton(*this, "traveller-save", [weak] {
             if (auto self = weak.lock()) self->addNewPassenger();
         })));
     setDefData();
@@ -88,21 +88,29 @@ int KXAddPassengerViewController::numberOfRowsInSection(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> KXAddPassengerViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                      const ui::IndexPath& ip) {
+                                                                                       const ui::IndexPath& ip) {
     std::shared_ptr<KXBaseLineCell> cell;
     switch (ip.row) {
-        case 0: cell = travellerform::fieldRow("姓名", nameField); break;
+        case 0:
+            cell = travellerform::fieldRow("姓名", nameField);
+            break;
         case 1:
             cell = travellerform::valueRow("证件类型", cardType ? cardType->certifacateName.value_or("") : "",
                                            "traveller-cardtype");
             break;
-        case 2: cell = travellerform::fieldRow("证件号码", numberField); break;
-        case 3:
-            cell = travellerform::valueRow("国籍", country ? country->countryName.value_or("") : "",
-                                           "traveller-country");
+        case 2:
+            cell = travellerform::fieldRow("证件号码", numberField);
             break;
-        case 4: cell = travellerform::valueRow("性别", sexDisplay, "traveller-sex"); break;
-        default: cell = travellerform::valueRow("出生日期", birthday.value_or(""), "traveller-birthday"); break;
+        case 3:
+            cell =
+                travellerform::valueRow("国籍", country ? country->countryName.value_or("") : "", "traveller-country");
+            break;
+        case 4:
+            cell = travellerform::valueRow("性别", sexDisplay, "traveller-sex");
+            break;
+        default:
+            cell = travellerform::valueRow("出生日期", birthday.value_or(""), "traveller-birthday");
+            break;
     }
     cell->setSeparatorLeftInset(ip.row == table.numberOfRowsInSection(0) - 1 ? 0 : 16);
     return cell;
@@ -113,8 +121,12 @@ void KXAddPassengerViewController::didSelectRowAtIndexPath(ui::TableView& table,
     view()->endEditing(true);
     auto weak = weakSelf<KXAddPassengerViewController>();
     switch (ip.row) {
-        case 1: travellerform::openCardTypes(*this, navbarTheme, cardType, weak); break;
-        case 3: travellerform::openCountries(*this, navbarTheme, weak); break;
+        case 1:
+            travellerform::openCardTypes(*this, navbarTheme, cardType, weak);
+            break;
+        case 3:
+            travellerform::openCountries(*this, navbarTheme, weak);
+            break;
         case 4:
             if (!pickerView) {
                 pickerView = KXPickerToolView::create();
@@ -134,7 +146,8 @@ void KXAddPassengerViewController::didSelectRowAtIndexPath(ui::TableView& table,
                 datePicker->setDate(*day);
             datePicker->showWithAnimation(true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

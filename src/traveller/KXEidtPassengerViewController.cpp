@@ -75,8 +75,8 @@ void KXEidtPassengerViewController::viewDidLoad() {
     if (!passenger) passenger = KXPassengers::create();
     setTitle(travellerform::titleFor(type));
     auto weak = weakSelf<KXEidtPassengerViewController>();
-    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(
-        travellerform::doneButton(*this, "traveller-save", [weak] {
+    navigationItem()->setRightBarButtonItem(
+        ui::BarButtonItem::createWithCustomView(travellerform::doneButton(*this, "traveller-save", [weak] {
             if (auto self = weak.lock()) self->eidtPassenger();
         })));
     nameField->setText(passenger->name.value_or(""));
@@ -119,17 +119,25 @@ int KXEidtPassengerViewController::numberOfRowsInSection(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> KXEidtPassengerViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                       const ui::IndexPath& ip) {
+                                                                                        const ui::IndexPath& ip) {
     std::shared_ptr<KXBaseLineCell> cell;
     switch (ip.row) {
-        case 0: cell = travellerform::fieldRow("姓名", nameField); break;
-        case 1: cell = travellerform::valueRow("证件类型", passenger->cardName.value_or(""), "traveller-cardtype"); break;
-        case 2: cell = travellerform::fieldRow("证件号码", numberField); break;
-        case 3:
-            cell = travellerform::valueRow("国籍", country ? country->countryName.value_or("") : "",
-                                           "traveller-country");
+        case 0:
+            cell = travellerform::fieldRow("姓名", nameField);
             break;
-        case 4: cell = travellerform::valueRow("性别", sex, "traveller-sex"); break;
+        case 1:
+            cell = travellerform::valueRow("证件类型", passenger->cardName.value_or(""), "traveller-cardtype");
+            break;
+        case 2:
+            cell = travellerform::fieldRow("证件号码", numberField);
+            break;
+        case 3:
+            cell =
+                travellerform::valueRow("国籍", country ? country->countryName.value_or("") : "", "traveller-country");
+            break;
+        case 4:
+            cell = travellerform::valueRow("性别", sex, "traveller-sex");
+            break;
         default:
             cell = travellerform::valueRow("出生日期", passenger->birthday().value_or(""), "traveller-birthday");
             break;
@@ -177,7 +185,8 @@ void KXEidtPassengerViewController::didSelectRowAtIndexPath(ui::TableView& table
             datePicker->showWithAnimation(true);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

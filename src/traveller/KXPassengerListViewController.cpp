@@ -86,9 +86,8 @@ void KXPassengerListViewController::didGetAllPassenger() {
         listRequest_, self(), [this](bool busy) { isLoading = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXPassengerListResponse>();
-            getPassengersFinishedWithResult(!error && reply ? reply->passengerList
-                                                            : std::vector<std::shared_ptr<KXPassengers>>{},
-                                            error);
+            getPassengersFinishedWithResult(
+                !error && reply ? reply->passengerList : std::vector<std::shared_ptr<KXPassengers>>{}, error);
         });
 }
 
@@ -233,7 +232,7 @@ std::shared_ptr<ui::TableViewCell> KXPassengerListViewController::guestAddCell()
 }
 
 std::shared_ptr<ui::TableViewCell> KXPassengerListViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                                       const ui::IndexPath& ip) {
+                                                                                        const ui::IndexPath& ip) {
     bool last = ip.row == static_cast<int>(passengers.size());
     if (ip.row == 0) {
         if (type == 3) return guestAddCell();

@@ -14,8 +14,7 @@ std::shared_ptr<ui::Button> doneButton(KXCustomNavItemViewController& screen, co
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
     button->setFrame({0, 0, 48, 30});
     button->setTitleForState(localizedString("done"), ui::ControlStateBit::Normal);
-    button->setTitleColorForState(screen.navBarTitleColor().value_or(gfx::Color::white()),
-                                  ui::ControlStateBit::Normal);
+    button->setTitleColorForState(screen.navBarTitleColor().value_or(gfx::Color::white()), ui::ControlStateBit::Normal);
     button->setFont(gfx::Font::system(15));
     button->testId = testId;
     button->addAction(ui::ControlEvent::TouchUpInside, [action = std::move(action)](ui::Control&) { action(); });
@@ -72,10 +71,14 @@ std::shared_ptr<ui::TextField> textField(const std::string& testId) {
 
 std::string titleFor(int32_t type) {
     switch (type) {
-        case 1: return "编辑常用旅客";
-        case 2: return "编辑乘机人";
-        case 3: return "编辑入住人";
-        default: return "";
+        case 1:
+            return "编辑常用旅客";
+        case 2:
+            return "编辑乘机人";
+        case 3:
+            return "编辑入住人";
+        default:
+            return "";
     }
 }
 

@@ -90,8 +90,9 @@ TEST_F(BookingRecordsTest, OrderStatusTextsAndWhatIsDue) {
         const char* server;
         const char* text;
     };
-    const Case cases[] = {{512, "超时", "已取消"}, {-1, "正常", "已删除"}, {1, "", "待付款"},
-                          {3, "人工处理", "人工处理"}, {3, "", ""},       {8192, "", "退款成功"}};
+    const Case cases[] = {
+        {512, "超时", "已取消"}, {-1, "正常", "已删除"}, {1, "", "待付款"}, {3, "人工处理", "人工处理"}, {3, "", ""},
+        {8192, "", "退款成功"}};
     for (const auto& c : cases) {
         fnd::Value dict{{"status", std::to_string(c.status)}};
         if (*c.server) dict["statusDesc"] = c.server;
@@ -122,7 +123,8 @@ TEST_F(BookingRecordsTest, OrderStatusTextsAndWhatIsDue) {
 
     auto segment = KXFlightOrder::initWithDictionary(
         {{"createTimestamp", "1767225600"},
-         {"orderItemPOList", fnd::Value::array({{{"flightDate", "2026-01-02 07:15:00"}}, {{"flightDate", "2026-01-02"}}})}});
+         {"orderItemPOList",
+          fnd::Value::array({{{"flightDate", "2026-01-02 07:15:00"}}, {{"flightDate", "2026-01-02"}}})}});
     ASSERT_EQ(segment->orderItems.size(), 2u);
     EXPECT_EQ(segment->orderItems[0]->flightDate().value_or(""), "2026-01-02");
     EXPECT_FALSE(segment->orderItems[1]->flightDate());
@@ -163,8 +165,8 @@ TEST_F(BookingRecordsTest, StockAndChildTicketChecksSendTheirFieldsOnlyWhenCompl
     EXPECT_EQ(journey->point.text(), "5.00");
     auto none = RWBaseResponse::withJsonDictionary<KXFlightGetJourneyPriceResp>({{"status", 200}});
     EXPECT_TRUE(none->price.isZero());
-    auto one = RWBaseResponse::withJsonDictionary<KXCheckChildTicketResponse>(
-        {{"status", 200}, {"data", {{"points", "12"}}}});
+    auto one =
+        RWBaseResponse::withJsonDictionary<KXCheckChildTicketResponse>({{"status", 200}, {"data", {{"points", "12"}}}});
     EXPECT_TRUE(one->hasChildrenTicket());
     EXPECT_EQ(one->cPoint.text(), "12.00");
     auto empty = RWBaseResponse::withJsonDictionary<KXCheckChildTicketResponse>(

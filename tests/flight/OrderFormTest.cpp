@@ -45,20 +45,20 @@ protected:
                                                      const char* journey = "1") {
         auto s = KXFlightSKU::create();
         const fnd::Value dict{{"productSKUId", "FL20260102-SZXBJS-0-Y"},
-                                          {"price", "1000"},
-                                          {"points", "300"},
-                                          {"stock", stock},
-                                          {"expandedResponse",
-                                           {{"cabinName", "经济舱"},
-                                            {"discount", "8.5"},
-                                            {"fuelTax", "50"},
-                                            {"airportTax", "50"},
-                                            {"sourceFrom", sourceFrom},
-                                            {"supportChild", "1"},
-                                            {"supportBaby", "1"},
-                                            {"supportJourney", journey},
-                                            {"refundRule", "起飞前2小时以外收取10%手续费"},
-                                            {"alertedRule", "免费改期一次"}}}};
+                              {"price", "1000"},
+                              {"points", "300"},
+                              {"stock", stock},
+                              {"expandedResponse",
+                               {{"cabinName", "经济舱"},
+                                {"discount", "8.5"},
+                                {"fuelTax", "50"},
+                                {"airportTax", "50"},
+                                {"sourceFrom", sourceFrom},
+                                {"supportChild", "1"},
+                                {"supportBaby", "1"},
+                                {"supportJourney", journey},
+                                {"refundRule", "起飞前2小时以外收取10%手续费"},
+                                {"alertedRule", "免费改期一次"}}}};
         httpkit::ModelReader r(dict);
         s->readFields(r);
         return s;
@@ -108,7 +108,8 @@ protected:
         return out;
     }
     std::shared_ptr<KXFlightPassengerCell> passengerRow(int i) {
-        return std::dynamic_pointer_cast<KXFlightPassengerCell>(form->cellForRowAtIndexPath(*form->tableView, {1, i + 1}));
+        return std::dynamic_pointer_cast<KXFlightPassengerCell>(
+            form->cellForRowAtIndexPath(*form->tableView, {1, i + 1}));
     }
     void pick(const std::shared_ptr<KXPickerToolView>& sheet, int row) {
         ASSERT_TRUE(sheet && sheet->isShow);
@@ -130,7 +131,8 @@ TEST_F(OrderFormTest, TheWorkedExampleTotalsMoneyCouponsAndCashBack) {
     form->tableView->userSelectRow({1, 4 + 2});
     driver().wait(0.5);
     pick(form->pickerView, 1);
-    ASSERT_TRUE(untilSettled([&] { return top<KXDeliveryAddressViewController>() != nullptr && requestCount(kFormJourney) == 1; }));
+    ASSERT_TRUE(untilSettled(
+        [&] { return top<KXDeliveryAddressViewController>() != nullptr && requestCount(kFormJourney) == 1; }));
     nav->popViewController(false);
     ASSERT_TRUE(untilSettled([&] { return loadingDone() && !form->journeyPriceReq->inFlight(); }));
     EXPECT_EQ(price(), "2845.00");

@@ -8,7 +8,6 @@
 #include "address/KXDeliveryAddressViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
-#include "traveller/KXPassengerListViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/loading/KXNullView.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "sandbox/lib/Scripted.h"
+#include "traveller/KXPassengerListViewController.h"
 
 namespace {
 constexpr const char* kPersonPath = "/user/queryUserInfo.action";

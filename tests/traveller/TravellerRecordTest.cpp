@@ -31,8 +31,11 @@ TEST_F(TravellerRecordTest, ReadsNumberBirthdayAndCountryFromTheReply) {
          "E12345199001153214",
          "",
          "12"},
-        {"number under idcard", {{"certificateCode", "01"}, {"idcard", "440304198503123214"}}, "440304198503123214",
-         "1985-03-12", "1"},
+        {"number under idcard",
+         {{"certificateCode", "01"}, {"idcard", "440304198503123214"}},
+         "440304198503123214",
+         "1985-03-12",
+         "1"},
         {"empty number wins over idcard",
          {{"certificateCode", "01"}, {"certificateNumber", ""}, {"idcard", "440304198503123214"}, {"country", "5"}},
          "",
@@ -124,7 +127,8 @@ TEST_F(TravellerRecordTest, ListRepliesWithoutTravellersGiveAnEmptyList) {
     signIn("100861");
     const fnd::Value datas[] = {fnd::Value::array(), fnd::Value::object(), "text"};
     for (const auto& data : datas) {
-        server->script("/user/queryContactList.action", sandbox::Scripted::withJson({{"status", 200}, {"data", data}}), 1);
+        server->script("/user/queryContactList.action", sandbox::Scripted::withJson({{"status", 200}, {"data", data}}),
+                       1);
         auto list = KXGetAllPassengerListRequest::create();
         auto out = sendAndWait(list);
         auto reply = out->result.as<KXPassengerListResponse>();

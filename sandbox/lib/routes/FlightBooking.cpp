@@ -14,7 +14,7 @@ namespace {
 
 using acct::refuse;
 
-constexpr Cents kJourneyFee = 2000;        // posting the reimbursement voucher
+constexpr Cents kJourneyFee = 2000;  // posting the reimbursement voucher
 constexpr std::int64_t kJourneyPoints = 20;
 
 Json flightServiceOk(Json data) { return Json{{"status", 200}, {"msg", "success"}, {"data", std::move(data)}}; }
@@ -42,7 +42,8 @@ int ageTypeOn(const Json& contact, const std::string& day) {
     if (birthday.empty() && contact.value("certificateCode", std::string()) == "01" && number.size() == 18)
         birthday = number.substr(6, 4) + "-" + number.substr(10, 2) + "-" + number.substr(12, 2);
     if (birthday.size() != 10 || day.size() != 10) return 0;
-    int by = std::stoi(birthday.substr(0, 4)), bm = std::stoi(birthday.substr(5, 2)), bd = std::stoi(birthday.substr(8, 2));
+    int by = std::stoi(birthday.substr(0, 4)), bm = std::stoi(birthday.substr(5, 2)),
+        bd = std::stoi(birthday.substr(8, 2));
     int y = std::stoi(day.substr(0, 4)), m = std::stoi(day.substr(5, 2)), d = std::stoi(day.substr(8, 2));
     int years = y - by - ((m < bm || (m == bm && d < bd)) ? 1 : 0);
     bool birthdayToday = m == bm && d == bd;
@@ -123,7 +124,8 @@ void registerFlightBookingRoutes(Server& server) {
                 int adults = 0;
                 std::set<std::string> seen;
                 for (const auto& id : ids) {
-                    if (!id.is_string() || !seen.insert(id.get<std::string>()).second) return refuse("300", "乘机人有误");
+                    if (!id.is_string() || !seen.insert(id.get<std::string>()).second)
+                        return refuse("300", "乘机人有误");
                     const Json* contact = nullptr;
                     for (const auto& c : root["contacts"][ctx.userId])
                         if (c.value("contactId", std::string()) == id.get<std::string>()) contact = &c;
@@ -170,7 +172,8 @@ void registerFlightBookingRoutes(Server& server) {
                 next = n + 1;
                 std::string orderId = std::to_string(880000 + n);
                 char code[32];
-                std::snprintf(code, sizeof code, "JP%s%05d", FlightSchedule::dayOf(ctx.server.now()).substr(0, 4).c_str(), n);
+                std::snprintf(code, sizeof code, "JP%s%05d",
+                              FlightSchedule::dayOf(ctx.server.now()).substr(0, 4).c_str(), n);
                 Json order{{"orderId", orderId},
                            {"orderCode", code},
                            {"user_id", ctx.userId},
@@ -185,25 +188,24 @@ void registerFlightBookingRoutes(Server& server) {
                            {"orderTbAmount", std::to_string(points)},
                            {"returnAmount", moneyText(cabin.returnAmount * adults)},
                            {"createTimestamp", std::to_string(static_cast<long long>(ctx.server.now()))},
-                           {"orderItemPOList",
-                            Json::array({{{"flightNo", flight.flightNo},
-                                          {"flightDate", flight.startDatetime},
-                                          {"takeOffTime", flight.startDatetime.substr(11, 5)},
-                                          {"arrivalTime", flight.endDatetime.substr(11, 5)},
-                                          {"airlineCode", flight.airlineCode},
-                                          {"airlineName", flight.airlineName},
-                                          {"orgCityName", flight.fromName},
-                                          {"dstCityName", flight.toName},
-                                          {"orgAirportName", flight.fromPort},
-                                          {"dstAirportName", flight.toPort},
-                                          {"orgAirportTerminal", flight.fromTerminal},
-                                          {"dstAirportTerminal", flight.toTerminal},
-                                          {"cabinCode", cabin.code},
-                                          {"cabinName", cabin.name},
-                                          {"price", moneyText(cabin.price)},
-                                          {"fuelTax", moneyText(cabin.fuelTax)},
-                                          {"airportTax", moneyText(cabin.airportTax)},
-                                          {"quantity", std::to_string(guests.size())}}})},
+                           {"orderItemPOList", Json::array({{{"flightNo", flight.flightNo},
+                                                             {"flightDate", flight.startDatetime},
+                                                             {"takeOffTime", flight.startDatetime.substr(11, 5)},
+                                                             {"arrivalTime", flight.endDatetime.substr(11, 5)},
+                                                             {"airlineCode", flight.airlineCode},
+                                                             {"airlineName", flight.airlineName},
+                                                             {"orgCityName", flight.fromName},
+                                                             {"dstCityName", flight.toName},
+                                                             {"orgAirportName", flight.fromPort},
+                                                             {"dstAirportName", flight.toPort},
+                                                             {"orgAirportTerminal", flight.fromTerminal},
+                                                             {"dstAirportTerminal", flight.toTerminal},
+                                                             {"cabinCode", cabin.code},
+                                                             {"cabinName", cabin.name},
+                                                             {"price", moneyText(cabin.price)},
+                                                             {"fuelTax", moneyText(cabin.fuelTax)},
+                                                             {"airportTax", moneyText(cabin.airportTax)},
+                                                             {"quantity", std::to_string(guests.size())}}})},
                            {"guestPOList", guests}};
                 if (!journeyPO.is_null()) order["ticketJourneyPO"] = journeyPO;
                 root["ticketOrders"][ctx.userId].push_back(order);

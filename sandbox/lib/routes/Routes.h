@@ -45,7 +45,8 @@ void registerLocalServicesRoutes(Server& server);
 void registerHotelRoutes(Server& server);  // hotel city list, districts and areas, hotel pictures
 // The hotel search, which shares the product search's path (business type "03").
 Json answerHotelSearch(const Context& ctx);
-void registerFlightBookingRoutes(Server& server);  // a cabin's stock, the voucher's postage, ticket orders
+// A flight cabin's stock, the voucher's postage, ticket orders.
+void registerFlightBookingRoutes(Server& server);
 void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares
 void registerTaxiRoutes(Server& server);    // the ride partner: rules, suggestions, fares, rides, taxi orders
 // Red packets: sending, receiving, records, details, the member check.

@@ -95,7 +95,7 @@ bool KXFlightGuest::read(httpkit::ModelReader& r) {
 }
 
 std::optional<std::string> KXFlightJourneyInfo::statusDesc() {
-    static const std::map<int64_t, const char*> kTexts{{0, "待处理"}, {1, "处理中"}, {2, "待付款"},
+    static const std::map<int64_t, const char*> kTexts{{0, "待处理"},        {1, "处理中"}, {2, "待付款"},
                                                        {4, "已付款,处理中"}, {8, "已寄出"}, {16, "寄送取消"}};
     return keptStatusText(statusDesc_, status, kTexts);
 }
@@ -203,10 +203,9 @@ bool KXRiseCabinInfo::read(httpkit::ModelReader& r) {
 
 std::optional<std::string> KXFlightOrder::statusDesc() {
     static const std::map<int64_t, const char*> kTexts{
-        {0, "待处理"},         {1, "待付款"},       {2, "已付款待出票"},  {4, "出票处理中"},
-        {8, "出票成功"},       {16, "出票失败"},    {32, "改签处理中"},   {64, "已改签"},
-        {128, "退票处理中"},   {256, "已退票"},     {512, "已取消"},      {1024, "升舱处理中"},
-        {2048, "已升舱"},      {4096, "退款处理中"}, {8192, "退款成功"}};
+        {0, "待处理"},    {1, "待付款"},        {2, "已付款待出票"}, {4, "出票处理中"},    {8, "出票成功"},
+        {16, "出票失败"}, {32, "改签处理中"},   {64, "已改签"},      {128, "退票处理中"},  {256, "已退票"},
+        {512, "已取消"},  {1024, "升舱处理中"}, {2048, "已升舱"},    {4096, "退款处理中"}, {8192, "退款成功"}};
     if (status < 0) {
         statusDesc_ = "已删除";
     } else if (auto it = kTexts.find(status); it != kTexts.end()) {
@@ -216,8 +215,7 @@ std::optional<std::string> KXFlightOrder::statusDesc() {
 }
 
 std::optional<std::string> KXFlightOrder::createTime() {
-    if (!createTime_ || createTime_->empty())
-        createTime_ = timeDescriptionFull(fnd::Date(createTimestamp));
+    if (!createTime_ || createTime_->empty()) createTime_ = timeDescriptionFull(fnd::Date(createTimestamp));
     return createTime_;
 }
 

@@ -42,9 +42,14 @@ KXAddPassengerRequest::KXAddPassengerRequest(const char* path) {
 fnd::Value* KXAddPassengerRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     const std::pair<const char*, const std::optional<std::string>*> fields[] = {
-        {"realName", &realName}, {"certificateCode", &certificateCode}, {"certificateNumber", &certifacateNumber},
-        {"sex", &sex},           {"phone", &phone},                     {"country", &country},
-        {"birthday", &birthday}, {"email", &email}};
+        {"realName", &realName},
+        {"certificateCode", &certificateCode},
+        {"certificateNumber", &certifacateNumber},
+        {"sex", &sex},
+        {"phone", &phone},
+        {"country", &country},
+        {"birthday", &birthday},
+        {"email", &email}};
     // A form reused after a failed save must not keep what it no longer sends.
     for (const auto& [key, value] : fields) env->erase(key);
     if (userId.empty()) return env;
