@@ -5,10 +5,13 @@
 #include "HttpKit/Payment/KXAlipayOrder.h"
 #include "address/KXDeliveryAddressViewController.h"
 #include "core/Constants.h"
+#include "flight/FlightContactPicker.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
 #include "flight/KXFlightSummaryView.h"
 #include "kit/AppShell.h"
 #include "kit/MainScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
 #include "kit/Strings.h"
 #include "kit/loading/BusyRequest.h"
 #include "payment/KXPaymentViewController.h"
@@ -90,7 +93,7 @@ void KXFlightFillOrderViewController::loadView() {
     total->setTextColor(gfx::Color::whiteLevel(0.4));
     total->setText("总额:");
     bar->addSubview(total);
-    auto yuan = ui::Label::create(gfx::Rect{52, 6, 14, 22});
+    auto yuan = ui::Label::create(gfx::Rect{50, 6, 16, 22});
     yuan->setFont(gfx::Font::system(15));
     yuan->setTextColor(gfx::Color::red());
     yuan->setText("￥");
@@ -135,6 +138,14 @@ void KXFlightFillOrderViewController::loadView() {
     phoneTextFeild->font = gfx::Font::system(16);
     phoneTextFeild->delegate = weakSelf<KXFlightFillOrderViewController>();
     phoneTextFeild->testId = "flight-order-phone";
+    contactBtn = ui::Button::createWithType(ui::ButtonType::Custom);
+    contactBtn->setFrame({w - 40, 15, 20, 20});
+    contactBtn->setImageForState(gfx::imageNamed("flight_cellPhone"), ui::ControlStateBit::Normal);
+    contactBtn->testId = "flight-order-contact";
+    contactBtn->addAction(ui::ControlEvent::TouchUpInside,
+                          [weak = weakSelf<KXFlightFillOrderViewController>()](ui::Control&) {
+                              if (auto self = weak.lock()) self->selectFromAddressBook();
+                          });
 }
 
 void KXFlightFillOrderViewController::viewDidLoad() {
@@ -220,30 +231,25 @@ void KXFlightFillOrderViewController::openPassenger(size_t index) {
 }
 
 void KXFlightFillOrderViewController::selectFromAddressBook() {
-    auto& book = sdk::AddressBook::shared();
     if (sdk::AddressBook::authorizationStatus() == sdk::AddressBookAuthorization::NotDetermined) {
         sdk::AddressBook::requestAccess([weak = weakSelf<KXFlightFillOrderViewController>()](bool granted) {
             if (auto self = weak.lock(); self && granted) self->selectFromAddressBook();
         });
         return;
     }
-    std::vector<std::pair<std::string, std::string>> choices;
-    for (const auto& person : book.allPeople())
-        if (!person.phones.empty()) choices.emplace_back(person.compositeName, person.phones.front());
-    std::vector<std::string> titles;
-    for (const auto& [name, phone] : choices) titles.push_back(name + " " + phone);
-    auto sheet = ui::ActionSheet::createWith("选择联系人", {}, std::string("取消"), std::nullopt, titles);
-    sheet->completion = [weak = weakSelf<KXFlightFillOrderViewController>(), choices](ui::ActionSheet& s, int index) {
+    auto picker = FlightContactPicker::create();
+    picker->navbarTheme = navbarTheme;
+    picker->onPick = [weak = weakSelf<KXFlightFillOrderViewController>()](const std::string& phone) {
         auto self = weak.lock();
-        if (!self || index == s.cancelButtonIndex || index < 0 || index >= static_cast<int>(choices.size())) return;
+        if (!self) return;
         std::string digits;
-        for (char c : choices[static_cast<size_t>(index)].second)
+        for (char c : phone)
             if (c >= '0' && c <= '9') digits += c;
         if (digits.empty()) return;
         self->phoneNumber = digits;
         self->phoneTextFeild->setText(digits);
     };
-    sheet->show();
+    if (auto nav = navigationController()) nav->pushViewController(picker, true);
 }
 
 bool KXFlightFillOrderViewController::childPricesMissing() {
@@ -367,7 +373,9 @@ void KXFlightFillOrderViewController::orderFlight() {
             ui::Hud::showToast("请填写行程单收件信息");
             return;
         }
-        auto choice = KXFlightPaymentSelectViewController::create();
+        auto choice = std::dynamic_pointer_cast<KXFlightPaymentSelectViewController>(
+            ScreenRegistry::shared().make(screens::kFlightPaymentSelect));
+        if (!choice) return;
         choice->navbarTheme = navbarTheme;
         choice->cabin = orgCabin;
         choice->flight = flight;
@@ -593,19 +601,12 @@ std::shared_ptr<ui::TableViewCell> KXFlightFillOrderViewController::cellForRowAt
             label->setTextColor(gfx::Color::whiteLevel(0.4));
             label->setText("手机号");
             cell->contentView()->addSubview(label);
-            double w = MainScreen::bounds().width();
-            auto contact = ui::Button::createWithType(ui::ButtonType::Custom);
-            contact->setFrame({w - 40, 15, 20, 20});
-            contact->setImageForState(gfx::imageNamed("flight_cellPhone"), ui::ControlStateBit::Normal);
-            contact->testId = "flight-order-contact";
-            contact->addAction(ui::ControlEvent::TouchUpInside,
-                               [weak = weakSelf<KXFlightFillOrderViewController>()](ui::Control&) {
-                                   if (auto self = weak.lock()) self->selectFromAddressBook();
-                               });
-            cell->contentView()->addSubview(contact);
         }
+        // One field and one contact button, moved into whichever cell shows the row.
         phoneTextFeild->removeFromSuperview();
         cell->contentView()->addSubview(phoneTextFeild);
+        contactBtn->removeFromSuperview();
+        cell->contentView()->addSubview(contactBtn);
         if (!phoneTextFeild->isEditing()) phoneTextFeild->setText(phoneNumber);
         out = cell;
     } else if (e == 1 && ip.row == n + 2) {

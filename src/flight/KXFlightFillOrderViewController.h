@@ -68,7 +68,7 @@ public:
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<ui::TextField> phoneTextFeild;
     std::shared_ptr<ui::Label> priceLab, pointLab, returnAmount;
-    std::shared_ptr<ui::Button> orderBtn;
+    std::shared_ptr<ui::Button> orderBtn, contactBtn;
     std::shared_ptr<KXPickerToolView> pickerView, spPickerView;
 
     void loadView() override;

@@ -36,7 +36,7 @@ void KXFlightFillOrderCabinInfoCell::build() {
     discountLab = cabinLabel(c, {90 * s, 4, 40 * s, 18}, gfx::Font::system(14), gray);
     cabinLabel(c, {40 * s, 30, 42 * s, 18}, gfx::Font::system(14), dark, "机票价");
     cabinLabel(c, {84 * s, 30, 15 * s, 18}, gfx::Font::system(14), kCabinFareOrange, "￥");
-    priceLab = cabinLabel(c, {96 * s, 30, 50 * s, 18}, gfx::Font::boldSystem(18), kCabinFareOrange);
+    priceLab = cabinLabel(c, {99 * s, 30, 47 * s, 18}, gfx::Font::boldSystem(18), kCabinFareOrange);
     cabinLabel(c, {144 * s, 30, 26 * s, 18}, gfx::Font::system(13), dark, "机建");
     airportTaxLab = cabinLabel(c, {170 * s, 30, 40 * s, 18}, gfx::Font::system(13), kCabinFareOrange);
     cabinLabel(c, {210 * s, 30, 30 * s, 18}, gfx::Font::system(13), dark, "燃油");

@@ -3,6 +3,7 @@
 #include "flight/KXFlightCityViewController.h"
 #include "flight/KXFlightDateViewController.h"
 #include "flight/KXFlightOrderListViewController.h"
+#include "flight/KXFlightPaymentSelectViewController.h"
 #include "flight/KXFlightSearchViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
 #include "kit/ScreenNames.h"
@@ -26,6 +27,8 @@ void registerFlightScreens() {
     auto& registry = ScreenRegistry::shared();
     registry.add(screens::kFlightSearch, ScreenRegistry::plain<KXFlightSearchViewController>());
     registry.add(screens::kFlightOrderList, ScreenRegistry::plain<KXFlightOrderListViewController>());
+    // The partner's payment choice stands in until its screens land; the order form hands it the booking.
+    registry.add(screens::kFlightPaymentSelect, ScreenRegistry::plain<KXFlightPaymentSelectViewController>());
     registry.add(screens::kFlightWapPay, [](const fnd::Value& params) {
         auto wap = KXFlightWapPayViewController::create();
         wap->orderNO = params.value("orderNO", std::string());

@@ -27,6 +27,7 @@ inline constexpr const char* kFlightWapPay = "KXFlightWapPayViewController";
 inline constexpr const char* kPassengerList = "KXPassengerListViewController";
 inline constexpr const char* kFlightDate = "KXFlightDateViewController";
 inline constexpr const char* kFlightCity = "KXFlightCityViewController";
+inline constexpr const char* kFlightPaymentSelect = "KXFlightPaymentSelectViewController";
 
 // hotel
 inline constexpr const char* kHotelMain = "KXHotelMainViewController";

@@ -3,13 +3,18 @@
 #include "HttpKit/Flight/KXGetFlightDetailReq.h"
 #include "HttpKit/HttpKitSupport.h"
 #include "address/KXDeliveryAddressViewController.h"
+#include "flight/FlightContactPicker.h"
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightFillOrderViewController.h"
 #include "flight/KXFlightPassengerCell.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
+#include "kit/MainScreen.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/services/AddressBook.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "traveller/KXEidtPassengerViewController.h"
 #include "traveller/KXPassengerListViewController.h"
 #include "traveller/Screens.h"
 
@@ -359,4 +364,57 @@ TEST_F(OrderFormTest, AFailedOrderIsToldAndTheFormCanSubmitAgain) {
         }
         EXPECT_EQ(top<KXFlightFillOrderViewController>(), form);
     }
+}
+
+TEST_F(OrderFormTest, AnEditedPassengerShowsOnlyWhatTheServerSaved) {
+    signIn("100861");
+    open(exampleCabin());
+    auto own = KXPassengers::withDataInfo({{"contactId", "7002"},
+                                           {"realName", "王芳"},
+                                           {"certificateCode", "01"},
+                                           {"certificateName", "身份证"},
+                                           {"certificateNumber", "440304198706210027"}});
+    form->didSelectPassengers({own});
+    form->tableView->userSelectRow({1, 1});
+    ASSERT_TRUE(untilSettled([&] { return top<KXEidtPassengerViewController>() != nullptr; }));
+    auto edit = top<KXEidtPassengerViewController>();
+    EXPECT_EQ(edit->title(), "编辑乘机人");
+    // Typed and left without saving: the order keeps the traveller as it was.
+    edit->nameField->setText("王小芳");
+    edit->nameField->resignFirstResponder();
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightFillOrderViewController>() == form; }));
+    EXPECT_EQ(passengerRow(0)->nameLab->text(), "王芳");
+    // Saved: the row takes the server's record.
+    form->tableView->userSelectRow({1, 1});
+    ASSERT_TRUE(untilSettled([&] { return top<KXEidtPassengerViewController>() != nullptr; }));
+    edit = top<KXEidtPassengerViewController>();
+    edit->nameField->setText("王小芳");
+    ASSERT_TRUE(tapId("traveller-save"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightFillOrderViewController>() == form && loadingDone(); }));
+    EXPECT_EQ(passengerRow(0)->nameLab->text(), "王小芳");
+    EXPECT_EQ(form->passengers[0], own);
+}
+
+TEST_F(OrderFormTest, AContactsNumberIsTakenAsDigitsOnly) {
+    signIn("100861");
+    sdk::AddressBook::reset();
+    sdk::AddressBook::shared().setAuthorization(sdk::AddressBookAuthorization::Authorized);
+    sdk::AddressBook::shared().setPeople(
+        {{1, "李娜", std::nullopt, {"+86 136-0013 6000", "0755 8888 1234"}}, {2, "顺丰", std::nullopt, {}}});
+    open(exampleCabin());
+    ASSERT_TRUE(tapId("flight-order-contact"));
+    ASSERT_TRUE(untilSettled([&] { return top<FlightContactPicker>() != nullptr; }));
+    // Only people with a number are offered.
+    EXPECT_EQ(top<FlightContactPicker>()->tableView->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(tapText("李娜"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightFillOrderViewController>() == form; }));
+    EXPECT_EQ(form->phoneTextFeild->text(), "8613600136000");
+    EXPECT_EQ(form->phoneNumber, "8613600136000");
+    // Going back from the picker changes nothing.
+    ASSERT_TRUE(tapId("flight-order-contact"));
+    ASSERT_TRUE(untilSettled([&] { return top<FlightContactPicker>() != nullptr; }));
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightFillOrderViewController>() == form; }));
+    EXPECT_EQ(form->phoneNumber, "8613600136000");
 }
