@@ -97,8 +97,8 @@ void KXFlightFillOrderCabinInfoCell::showFoldState() {
     rulesBtn->setImageForState(gfx::imageNamed(isExpand ? "ico_arrow_packup" : "ico_arrow_unfold"),
                                ui::ControlStateBit::Normal);
     // The arrow stands right of the title.
-    rulesBtn->titleEdgeInsets = {0, -24, 0, 24};
-    rulesBtn->imageEdgeInsets = {0, 76, 0, -76};
+    rulesBtn->titleEdgeInsets = {0, -6, 0, 6};
+    rulesBtn->imageEdgeInsets = {0, 35, 0, -35};
     if (isExpand)
         ruleView()->setHidden(false);
     else if (ruleView_)
