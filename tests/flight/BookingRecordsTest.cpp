@@ -173,3 +173,49 @@ TEST_F(BookingRecordsTest, StockAndChildTicketChecksSendTheirFieldsOnlyWhenCompl
         {{"status", 200}, {"data", fnd::Value::object()}});
     EXPECT_FALSE(empty->hasChildrenTicket());
 }
+
+TEST_F(BookingRecordsTest, TheServerPricesTheOrderItselfAndRefusesWhatIsNotTheMembers) {
+    signIn("100861");
+    struct Case {
+        const char* name;
+        std::vector<std::string> guests;
+        const char* enterprise;
+        const char* addressId;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"another member's traveller", {"7001", "7006"}, "", "", "乘机人不存在"},
+        {"a traveller without a number", {"7005"}, "", "", "乘机人证件号码不能为空"},
+        {"not the member's enterprise", {"7001"}, "20150408", "", "您不是该企业的员工"},
+        {"another member's address", {"7001"}, "", "5004", "请填写行程单收件信息"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto req = KXFlightOrderRequest::create();
+        req->contactPhone = "13800138000";
+        for (const auto& id : c.guests) req->guestItems.push_back(saved(id));
+        req->cabin = sku("FL20260102-SZXBJS-0-Y");
+        req->isEnterprise = std::string(c.enterprise);
+        if (*c.addressId) {
+            req->isNeenJourney = true;
+            req->userAddressId = std::string(c.addressId);
+        }
+        auto out = sendAndWait(req);
+        ASSERT_TRUE(out->error);
+        EXPECT_EQ(out->error->domain, c.message);
+    }
+    // Whatever total the app names, the order costs the server's fares: an adult and a child.
+    auto req = KXFlightOrderRequest::create();
+    req->contactPhone = "13800138000";
+    req->guestItems = {saved("7001"), saved("7003")};
+    req->cabin = sku("FL20260102-SZXBJS-0-Y");
+    req->itemTotalAmount = Money::fromCents(100);
+    auto out = sendAndWait(req);
+    ASSERT_FALSE(out->error);
+    auto reply = out->result.as<KXFlightOrderResponse>();
+    ASSERT_TRUE(reply && reply->filghtOrder);
+    EXPECT_EQ(reply->filghtOrder->orderTotalAmount.text(), "3005.00");
+    EXPECT_EQ(reply->filghtOrder->statusDesc().value_or(""), "待付款");
+    ASSERT_EQ(reply->filghtOrder->guests.size(), 2u);
+    EXPECT_EQ(reply->filghtOrder->guests[1]->name.value_or(""), "张乐乐");
+}
