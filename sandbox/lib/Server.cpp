@@ -57,6 +57,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerMobileSiteRoutes(*this);
     registerPaymentRoutes(*this);
     registerAddressRoutes(*this);
+    registerTravellerRoutes(*this);
     registerMallRoutes(*this);
     registerCartRoutes(*this);
     registerMallOrderRoutes(*this);
@@ -74,6 +75,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerLocalServicesRoutes(*this);
     registerHotelRoutes(*this);
     registerFlightRoutes(*this);
+    registerFlightBookingRoutes(*this);
     registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type
     registerFlowerRoutes(*this);
     registerRedpacketRoutes(*this);

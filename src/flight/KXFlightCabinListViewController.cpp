@@ -1,7 +1,7 @@
 #include "flight/KXFlightCabinListViewController.h"
 
 #include "flight/KXFlightCabinCell.h"
-#include "flight/KXFlightOrderViewController.h"
+#include "flight/KXFlightFillOrderViewController.h"
 #include "flight/KXFlightSummaryView.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
@@ -92,7 +92,7 @@ void KXFlightCabinListViewController::updateFlightDetailWidthSummary() {
 void KXFlightCabinListViewController::updateCabinPriceFinished() { tableView->reloadData(); }
 
 void KXFlightCabinListViewController::rulesViewDidClickBuyWithCabins(const std::shared_ptr<KXFlightSKU>& cabin) {
-    auto order = KXFlightOrderViewController::create();
+    auto order = KXFlightFillOrderViewController::create();
     order->flightSummary = flightSummary;
     order->orgCabin = cabin;
     order->flight = flightDetail;

@@ -1,13 +1,15 @@
 #include "flight/Screens.h"
 
+#include "flight/KXFlightCityViewController.h"
 #include "flight/KXFlightDateViewController.h"
 #include "flight/KXFlightOrderListViewController.h"
+#include "flight/KXFlightPaymentSelectViewController.h"
 #include "flight/KXFlightSearchViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
-#include "flight/KXPassengerListViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/ScreenResult.h"
+#include "traveller/TravellerPickers.h"
 
 namespace {
 // The date screen as a screen opened by name: it reports the day to its opener's onResult.
@@ -20,23 +22,36 @@ public:
         if (onResult) onResult(fnd::Value{{"date", date}, {"week", week}});
     }
 };
+
+// The city list in country mode as the traveller forms open it by name: the pick goes to their listener.
+class TravellerCountryList : public KXFlightCityViewController,
+                             public KXFlightCityViewControllerDelegate,
+                             public KXTravellerPickScreen {
+    FND_CREATE(TravellerCountryList)
+public:
+    void didSelectCity(const std::shared_ptr<KXCountryInfo>& city) override {
+        if (auto listener = pickListener.lock()) listener->didSelectCity(city);
+    }
+};
 }  // namespace
 
 void registerFlightScreens() {
     auto& registry = ScreenRegistry::shared();
     registry.add(screens::kFlightSearch, ScreenRegistry::plain<KXFlightSearchViewController>());
     registry.add(screens::kFlightOrderList, ScreenRegistry::plain<KXFlightOrderListViewController>());
+    // The partner's payment choice stands in until its screens land; the order form hands it the booking.
+    registry.add(screens::kFlightPaymentSelect, ScreenRegistry::plain<KXFlightPaymentSelectViewController>());
     registry.add(screens::kFlightWapPay, [](const fnd::Value& params) {
         auto wap = KXFlightWapPayViewController::create();
         wap->orderNO = params.value("orderNO", std::string());
         wap->navbarTheme = params.value("navbarTheme", wap->navbarTheme);
         return wap;
     });
-    registry.add(screens::kPassengerList, [](const fnd::Value& params) {
-        auto list = KXPassengerListViewController::create();
-        list->type = params.value("type", int64_t{0});
+    registry.add(screens::kFlightCity, [](const fnd::Value& params) {
+        auto list = TravellerCountryList::create();
+        list->delegate = list;
+        list->dataSoucreType = static_cast<int32_t>(params.value("dataSoucreType", int64_t{2}));
         list->navbarTheme = params.value("navbarTheme", list->navbarTheme);
-        ScreenRegistry::applyTitle(*list, params);
         return list;
     });
     // The calendar the flower order form reuses for its delivery date (one date), handing the day

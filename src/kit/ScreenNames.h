@@ -12,10 +12,15 @@ inline constexpr const char* kOnlineBuyCardFirstStep = "KXOnlineBuyCardFirstStep
 // mall: "orderCode", "pointCents" (the cash coupons used), "priceCents", "navbarTheme"
 inline constexpr const char* kPaymentSuccess = "KXPaymentSuccViewController";
 
+// account/membership: kCardTypeList reads "navbarTheme" and "selectedCode" (the ticked type)
+inline constexpr const char* kCardTypeList = "KXCardTypeListViewController";
+
 // member
 inline constexpr const char* kShareGetPoint = "KXShareGetPointViewController";
 
-// flight: kFlightWapPay reads "orderNO" and "navbarTheme"; kPassengerList reads "type" and "navbarTheme"
+// traveller: kPassengerList reads "type" and "navbarTheme"
+// flight: kFlightWapPay reads "orderNO" and "navbarTheme"; kFlightCity reads "dataSoucreType" (2: the
+// countries) and "navbarTheme"
 inline constexpr const char* kFlightSearch = "KXFlightSearchViewController";
 inline constexpr const char* kFlightOrderList = "KXFlightOrderListViewController";
 inline constexpr const char* kFlightWapPay = "KXFlightWapPayViewController";
@@ -23,6 +28,8 @@ inline constexpr const char* kPassengerList = "KXPassengerListViewController";
 // kFlightDate reads "title" and "navbarTheme" and hands back "date" ("yyyy-MM-dd") and "week" through
 // ScreenResultSource (kit/ScreenResult.h)
 inline constexpr const char* kFlightDate = "KXFlightDateViewController";
+inline constexpr const char* kFlightCity = "KXFlightCityViewController";
+inline constexpr const char* kFlightPaymentSelect = "KXFlightPaymentSelectViewController";
 
 // hotel
 inline constexpr const char* kHotelMain = "KXHotelMainViewController";

@@ -5,6 +5,9 @@
 std::string localizedString(const std::string& key) {
     static const std::map<std::string, std::string> table = {{"cancel", "取消"},
                                                              {"done", "确定"},
+                                                             {"delete", "删除"},
+                                                             {"use_recv_sms", "用于接收短信"},
+                                                             {"hotel_order_fill", "填写订单"},
                                                              {"help", "帮助"},
                                                              {"card_valid_date", "信用卡有效期"},
                                                              {"hotel", "酒店"},

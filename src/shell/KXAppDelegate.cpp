@@ -45,6 +45,7 @@
 #include "shell/TileFallView.h"
 #include "shops/Screens.h"
 #include "taxi/Screens.h"
+#include "traveller/Screens.h"
 
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
@@ -120,6 +121,7 @@ bool KXAppDelegate::didFinishLaunching(ui::Application& app, const fnd::Value& o
     installSeam();
     pushAlerts().clear();
     // Each feature registers the screens lower features open by name.
+    registerTravellerScreens();
     registerMembershipScreens();
     registerMallScreens();
     registerMemberScreens();

@@ -3,7 +3,7 @@
 #include "flight/KXFightCabinRTRulesView.h"
 #include "flight/KXFlightCabinCell.h"
 #include "flight/KXFlightCabinListViewController.h"
-#include "flight/KXFlightOrderViewController.h"
+#include "flight/KXFlightFillOrderViewController.h"
 #include "flight/KXFlightRefundView.h"
 #include "flight/KXFlightSummaryView.h"
 #include "kit/MainScreen.h"
@@ -232,8 +232,8 @@ TEST_F(CabinsTest, TheRulesPopupBooksTheCabinOrCloses) {
     ASSERT_TRUE(driver().tap(*row(1)));
     driver().wait(0.5);
     ASSERT_TRUE(tapText("立即预定"));
-    ASSERT_TRUE(untilSettled([&] { return top<KXFlightOrderViewController>() != nullptr; }));
-    auto order = top<KXFlightOrderViewController>();
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightFillOrderViewController>() != nullptr; }));
+    auto order = top<KXFlightFillOrderViewController>();
     EXPECT_EQ(order->flightSummary, screen->flightSummary);
     EXPECT_EQ(order->flight, screen->flightDetail);
     EXPECT_EQ(order->orgCabin, screen->flightDetail->productSKUArray[1]);

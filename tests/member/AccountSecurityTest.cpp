@@ -8,7 +8,6 @@
 #include "address/KXDeliveryAddressViewController.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
-#include "flight/KXPassengerListViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/loading/KXNullView.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "sandbox/lib/Scripted.h"
+#include "traveller/KXPassengerListViewController.h"
 
 namespace {
 constexpr const char* kPersonPath = "/user/queryUserInfo.action";
@@ -96,7 +96,8 @@ TEST_F(AccountSecurityTest, EachRowOpensItsPage) {
             ASSERT_TRUE(addresses);
             EXPECT_EQ(addresses->type, 2);
         }
-        if (r > 1) EXPECT_EQ(page->title(), rows[r]);
+        // The traveller list names itself after what it holds.
+        if (r > 1) EXPECT_EQ(page->title(), r == 3 ? std::string("常用旅客") : rows[r]);
         nav->popViewController(false);
         ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1 && loadingDone(); }));
     }

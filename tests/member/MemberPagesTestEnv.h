@@ -7,6 +7,7 @@
 #include "flight/Screens.h"
 #include "insurance/Screens.h"
 #include "support/AppTestEnv.h"
+#include "traveller/Screens.h"
 
 #include "platform/ui/ScrollView.h"
 
@@ -18,6 +19,7 @@ protected:
         AppTestEnv::SetUp();
         // The member pages open the traveller list and the membership renewal by name.
         registerFlightScreens();
+        registerTravellerScreens();
         registerInsuranceScreens();
     }
     // A reply the central handler takes (-1, 918): only the shell takes the indicator down, and the

@@ -34,6 +34,7 @@ void registerMallPageRoutes(Server& server);      // category tree, channel page
 void registerMallCommentRoutes(Server& server);   // comments, price-guarantee claims, uploaded pictures
 void registerMineTabRoutes(Server& server);       // avatar upload and pictures, personal data, gift insurance
 void registerAddressRoutes(Server& server);       // the members' delivery addresses
+void registerTravellerRoutes(Server& server);     // the members' frequent travellers
 void registerAfterSaleRoutes(Server& server);     // after-sale cases, return parcels, evidence pictures
 void registerReturnsRoutes(Server& server);       // the portal's older returns and exchanges
 // For the walks' member only: its cases of every kind and status, made the first time it asks.
@@ -44,6 +45,8 @@ void registerLocalServicesRoutes(Server& server);
 void registerHotelRoutes(Server& server);  // hotel city list, districts and areas, hotel pictures
 // The hotel search, which shares the product search's path (business type "03").
 Json answerHotelSearch(const Context& ctx);
+// A flight cabin's stock, the voucher's postage, ticket orders.
+void registerFlightBookingRoutes(Server& server);
 void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares
 void registerTaxiRoutes(Server& server);    // the ride partner: rules, suggestions, fares, rides, taxi orders
 void registerFlowerRoutes(Server& server);  // the flower shop: categories, flowers, delivery areas, flower orders
