@@ -6,9 +6,10 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 namespace {
-bool inside(int index, const KXCIFillTypeList& list) {
+bool additionAt(int index, const KXCIFillTypeList& list) {
     return index >= 0 && index < static_cast<int>(list.size());
 }
 }  // namespace
@@ -38,6 +39,8 @@ void KXCIAdditionInfoViewController::loadView() {
 
 void KXCIAdditionInfoViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
+    // The root of its own navigation controller still has the back item, which closes the form.
+    navigationItem()->setLeftBarButtonItem(backItemBar());
     if (openedWith_.empty()) openedWith_ = additionInfoList;
     auto v = view();
     double W = v->bounds().width();
@@ -112,7 +115,7 @@ std::shared_ptr<ui::TableViewCell> KXCIAdditionInfoViewController::cellForRowAtI
     cell->tag = ip.section;
     cell->delegate = weakSelf<KXCIAdditionInfoViewController>();
     cell->setSeparatorLeftInset(0);
-    if (inside(ip.section, additionInfoList)) {
+    if (additionAt(ip.section, additionInfoList)) {
         const auto& input = additionInfoList[static_cast<size_t>(ip.section)];
         cell->setInfoType(input);
         cell->testId = "ci.addition." + input->name.value_or("");
@@ -122,7 +125,7 @@ std::shared_ptr<ui::TableViewCell> KXCIAdditionInfoViewController::cellForRowAtI
 
 void KXCIAdditionInfoViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
-    if (!inside(ip.section, additionInfoList)) return;
+    if (!additionAt(ip.section, additionInfoList)) return;
     const auto& input = additionInfoList[static_cast<size_t>(ip.section)];
     switch (input->kind()) {
         case 100: {
@@ -151,7 +154,7 @@ void KXCIAdditionInfoViewController::didSelectRowAtIndexPath(ui::TableView& tabl
 void KXCIAdditionInfoViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
 
 void KXCIAdditionInfoViewController::didTextInputNext(int index) {
-    for (int i = index; inside(i, additionInfoList); ++i) {
+    for (int i = index; additionAt(i, additionInfoList); ++i) {
         if (additionInfoList[static_cast<size_t>(i)]->kind() != 10) continue;
         auto cell = std::dynamic_pointer_cast<KXCIFillCarInfoCell>(tableView->cellForRowAtIndexPath({i, 0}));
         if (cell) cell->inputTF()->becomeFirstResponder();
@@ -181,7 +184,7 @@ void KXCIAdditionInfoViewController::didEidtCheckStatus(bool checked) {
 }
 
 void KXCIAdditionInfoViewController::selectComplete(KXPickerToolView& sheet) {
-    if (!inside(sheet.tag, additionInfoList)) return;
+    if (!additionAt(sheet.tag, additionInfoList)) return;
     int index = sheet.currentIndex;
     if (index < 0 || index >= static_cast<int>(sheet.dataSouce.size())) return;
     additionInfoList[static_cast<size_t>(sheet.tag)]->value = sheet.dataSouce[static_cast<size_t>(index)];
@@ -189,7 +192,7 @@ void KXCIAdditionInfoViewController::selectComplete(KXPickerToolView& sheet) {
 }
 
 void KXCIAdditionInfoViewController::didSelectDate(fnd::Date date) {
-    if (!datePickerView || !inside(datePickerView->tag, additionInfoList)) return;
+    if (!datePickerView || !additionAt(datePickerView->tag, additionInfoList)) return;
     additionInfoList[static_cast<size_t>(datePickerView->tag)]->value = timeDescription(date);
     tableView->reloadData();
 }

@@ -129,11 +129,11 @@ void KXCICarBrandListViewController::loadPage() {
     param->pageSize = kPageSize;
     request->reqParam = param;
     auto weak = weakSelf<KXCICarBrandListViewController>();
-    auto sent = request;
+    std::weak_ptr<KXCIQueryCarTypeListReq> sent = request;
     request->endedSilently = [weak, sent](SilentEnd why, int64_t) {
         if (why != SilentEnd::CentrallyHandled) KXLoadHubView::dismiss();
         auto self = weak.lock();
-        if (!self || self->request != sent) return;
+        if (!self || self->request != sent.lock()) return;
         self->isLoading = false;
         if (self->pageNumber > 1) --self->pageNumber;
         self->footerView->stopLoadMore();

@@ -62,14 +62,14 @@ void KXCICityPickerView::loadCityInfo() {
     cityRequest->reqParam = param;
     KXLoadHubView::show();
     auto weak = weakSelf<KXCICityPickerView>();
-    auto request = cityRequest;
+    std::weak_ptr<KXCIGetCityListReq> request = cityRequest;
     cityRequest->endedSilently = [](SilentEnd why, int64_t) {
         if (why != SilentEnd::CentrallyHandled) KXLoadHubView::dismiss();
     };
     cityRequest->sendReuqest([weak, request](const RequestResult& result, const std::optional<fnd::Error>& error) {
         KXLoadHubView::dismiss();
         auto self = weak.lock();
-        if (!self || self->cityRequest != request) return;
+        if (!self || self->cityRequest != request.lock()) return;
         self->cityRequest.reset();
         auto reply = result.as<KXCIGetCityListResp>();
         // A refused or failed level changes nothing.

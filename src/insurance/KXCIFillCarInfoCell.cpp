@@ -33,6 +33,8 @@ const std::shared_ptr<ui::Label>& KXCIFillCarInfoCell::descLab() {
         descLab_->setTextAlignment(gfx::TextAlignment::Right);
         descLab_->setTextColor(gfx::Color::black());
         descLab_->setFont(gfx::Font::system(16));
+        // A model's full description is longer than the row: it shrinks rather than being cut.
+        descLab_->adjustsFontSizeToFitWidth = true;
         contentView()->addSubview(descLab_);
     }
     return descLab_;

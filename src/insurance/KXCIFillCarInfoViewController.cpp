@@ -10,7 +10,7 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
-bool inside(int index, const KXCIFillTypeList& list) {
+bool shownAt(int index, const KXCIFillTypeList& list) {
     return index >= 0 && index < static_cast<int>(list.size());
 }
 }  // namespace
@@ -102,14 +102,14 @@ std::shared_ptr<ui::TableViewCell> KXCIFillCarInfoViewController::cellForRowAtIn
     cell->tag = ip.section;
     cell->delegate = weakSelf<KXCIFillCarInfoViewController>();
     cell->setSeparatorLeftInset(0);
-    if (inside(ip.section, carInfoFillList)) cell->setInfoType(carInfoFillList[static_cast<size_t>(ip.section)]);
+    if (shownAt(ip.section, carInfoFillList)) cell->setInfoType(carInfoFillList[static_cast<size_t>(ip.section)]);
     cell->testId = "ci.input." + carInfoFillList[static_cast<size_t>(ip.section)]->name.value_or("");
     return cell;
 }
 
 void KXCIFillCarInfoViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
-    if (!inside(ip.section, carInfoFillList)) return;
+    if (!shownAt(ip.section, carInfoFillList)) return;
     const auto& input = carInfoFillList[static_cast<size_t>(ip.section)];
     switch (input->kind()) {
         case 100: {
@@ -139,7 +139,7 @@ void KXCIFillCarInfoViewController::didSelectRowAtIndexPath(ui::TableView& table
 void KXCIFillCarInfoViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
 
 void KXCIFillCarInfoViewController::didTextInputNext(int index) {
-    for (int i = index; inside(i, carInfoFillList); ++i) {
+    for (int i = index; shownAt(i, carInfoFillList); ++i) {
         if (carInfoFillList[static_cast<size_t>(i)]->kind() != 10) continue;
         auto cell = std::dynamic_pointer_cast<KXCIFillCarInfoCell>(tableView->cellForRowAtIndexPath({i, 0}));
         if (cell) cell->inputTF()->becomeFirstResponder();
@@ -169,7 +169,7 @@ void KXCIFillCarInfoViewController::didEidtCheckStatus(bool checked) {
 }
 
 void KXCIFillCarInfoViewController::selectComplete(KXPickerToolView& sheet) {
-    if (!inside(sheet.tag, carInfoFillList)) return;
+    if (!shownAt(sheet.tag, carInfoFillList)) return;
     int index = sheet.currentIndex;
     if (index < 0 || index >= static_cast<int>(sheet.dataSouce.size())) return;
     carInfoFillList[static_cast<size_t>(sheet.tag)]->value = sheet.dataSouce[static_cast<size_t>(index)];
@@ -177,7 +177,7 @@ void KXCIFillCarInfoViewController::selectComplete(KXPickerToolView& sheet) {
 }
 
 void KXCIFillCarInfoViewController::didSelectDate(fnd::Date date) {
-    if (!datePickerView || !inside(datePickerView->tag, carInfoFillList)) return;
+    if (!datePickerView || !shownAt(datePickerView->tag, carInfoFillList)) return;
     carInfoFillList[static_cast<size_t>(datePickerView->tag)]->value = timeDescription(date);
     tableView->reloadData();
 }

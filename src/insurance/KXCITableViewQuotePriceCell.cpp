@@ -13,8 +13,8 @@ gfx::Image inputBackground() { return gfx::imageNamed("input_bj").resizable(gfx:
 KXCITableViewQuotePriceCell::KXCITableViewQuotePriceCell(std::string reuseIdentifier)
     : KXBaseLineCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
     setHiddenLine(true);
-    nameLab = ui::Label::create(gfx::Rect{10, 12, 86, 30});
-    nameLab->setFont(gfx::Font::system(14));
+    nameLab = ui::Label::create(gfx::Rect{10, 6, 86, 44});
+    nameLab->setFont(gfx::Font::system(13));
     nameLab->setNumberOfLines(2);
     contentView()->addSubview(nameLab);
     selectBtn = ui::Button::createWithType(ui::ButtonType::Custom);

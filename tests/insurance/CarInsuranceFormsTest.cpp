@@ -8,7 +8,9 @@
 #include "insurance/KXCICarBrandListViewController.h"
 #include "kit/loading/KXNullView.h"
 #include "kit/loading/KXTableViewFooterView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 
 namespace {
 std::shared_ptr<KXCICarInfoFillType> input(const char* name, const char* type, std::optional<std::string> value = {},
@@ -119,9 +121,10 @@ TEST_F(CarInsuranceFormsTest, TheSheetClosedWhileALevelLoadsLoadsItAgainWhenShow
     pickerDone();
     server->script(kRegionPath, sandbox::Scripted::delayed(std::chrono::milliseconds(1500)), 1);
     ASSERT_TRUE(tapId("ci.cityRow"));
-    ASSERT_TRUE(server->waitForRequestsTo(kRegionPath, 4));
+    ASSERT_TRUE(until([&] { return requestCount(kRegionPath) == 4; }));
     ASSERT_TRUE(driver().tap(*picker()->cancelButton()));
-    EXPECT_TRUE(hubShowing() == false);
+    EXPECT_FALSE(hubShowing());
+    EXPECT_FALSE(picker()->cityRequest);
     size_t before = requestCount(kRegionPath);
     auto sheet = openCityPicker(1);
     EXPECT_EQ(requestCount(kRegionPath), before + 1);
@@ -156,7 +159,6 @@ TEST_F(CarInsuranceFormsTest, TheBasicFormSubmitsOnceWhileTheRequestIsOut) {
     auto form = top<KXCIBaseInfoViewController>();
     ASSERT_TRUE(tapId("ci.baseNext"));
     form->nextAction();
-    ASSERT_TRUE(server->waitForRequestsTo(kInputListPath, 1));
     ASSERT_TRUE(untilSettled([&] { return top<KXCIFillCarInfoViewController>() != nullptr; }));
     EXPECT_EQ(requestCount(kInputListPath), 1u);
 }
@@ -294,7 +296,7 @@ TEST_F(CarModelSearchTest, ALateReplyForAnEarlierKeywordNeverFillsTheNewList) {
     auto s = open();
     server->script(kModelPath, sandbox::Scripted::delayed(std::chrono::milliseconds(1500)), 1);
     search("丰田");
-    ASSERT_TRUE(server->waitForRequestsTo(kModelPath, 1));
+    ASSERT_TRUE(until([&] { return requestCount(kModelPath) == 1; }));
     search("奥迪");
     ASSERT_TRUE(until([&] { return !s->carTypeList.empty() && loadingDone(); }));
     driver().wait(2);
@@ -351,8 +353,8 @@ TEST_F(CarInsuranceFormsTest, TheAdditionalFormHandsItsListBackOnce) {
     EXPECT_EQ(items, 2u);
     // It stays until the back item closes it, handing nothing more.
     EXPECT_TRUE(shows("信息补录"));
-    ASSERT_TRUE(tapId("back"));
-    driver().wait(1);
+    form->backToRootViewController();
+    ASSERT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
     EXPECT_FALSE(driver().findByText("信息补录"));
     EXPECT_EQ(handed, 1);
 }

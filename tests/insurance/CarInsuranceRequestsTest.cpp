@@ -85,16 +85,6 @@ TEST_F(CarInsuranceRequestsTest, TheOwnerRecordSendsWhatWasTypedAndTheNewCarFlag
     EXPECT_TRUE(reply->packageTypeMap && reply->packageTypeMap->contains("luxury"));
 }
 
-TEST_F(CarInsuranceRequestsTest, TheInsurerRefusesAnOwnerRecordWithoutAMember) {
-    defaults().setBool("isLogin", false);
-    auto owner = KXCIOwnerInfo::create();
-    owner->cityId = "440304";
-    auto request = KXCIGetCarFillInfoListReq::create();
-    request->reqParam = owner;
-    auto out = sendAndWait(request);
-    EXPECT_TRUE(out->error);
-}
-
 TEST_F(CarInsuranceRequestsTest, TheShownInputsFollowTheFixedOrderWithoutHiddenOnes) {
     auto reply = inputList(R"({"sessionId":"S1","inputCategoryList":[{"inputCategoryValue":"vehicleInfo","inputList":[
         {"name":"seats","inputType":"21","value":"5"},

@@ -38,7 +38,10 @@ protected:
         driver().wait(0.5);
         return form;
     }
-    std::shared_ptr<KXCICityPickerView> picker() { return driver().find<KXCICityPickerView>(); }
+    std::shared_ptr<KXCICityPickerView> picker() {
+        auto form = top<KXCIBaseInfoViewController>();
+        return form ? form->cityPicker : nullptr;
+    }
     // Opens the region sheet and waits until the levels it loads have come.
     std::shared_ptr<KXCICityPickerView> openCityPicker(size_t levels) {
         size_t before = requestCount(kRegionPath);
