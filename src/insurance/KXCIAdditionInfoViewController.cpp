@@ -9,9 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 
 namespace {
-bool additionAt(int index, const KXCIFillTypeList& list) {
-    return index >= 0 && index < static_cast<int>(list.size());
-}
+bool additionAt(int index, const KXCIFillTypeList& list) { return index >= 0 && index < static_cast<int>(list.size()); }
 }  // namespace
 
 KXCIAdditionInfoViewController::KXCIAdditionInfoViewController() {
@@ -109,8 +107,8 @@ KXDatePickerView& KXCIAdditionInfoViewController::datePicker() {
 
 std::shared_ptr<ui::TableViewCell> KXCIAdditionInfoViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                          const ui::IndexPath& ip) {
-    auto cell =
-        std::dynamic_pointer_cast<KXCIFillCarInfoCell>(table.dequeueReusableCell(KXCIFillCarInfoCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<KXCIFillCarInfoCell>(
+        table.dequeueReusableCell(KXCIFillCarInfoCell::kReuseIdentifier));
     if (!cell) cell = KXCIFillCarInfoCell::create();
     cell->tag = ip.section;
     cell->delegate = weakSelf<KXCIAdditionInfoViewController>();

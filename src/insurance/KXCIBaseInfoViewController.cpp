@@ -67,8 +67,7 @@ void KXCIBaseInfoViewController::viewDidLoad() {
     nextBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     nextBtn->setFrame({W / 2 - 85, 50, 170, 35});
     nextBtn->setBackgroundImageForState(gfx::imageNamed("ci_btn_on").stretchable(2, 2), ui::ControlStateBit::Normal);
-    nextBtn->setBackgroundImageForState(gfx::imageNamed("ci_btn_off").stretchable(2, 2),
-                                        ui::ControlStateBit::Disabled);
+    nextBtn->setBackgroundImageForState(gfx::imageNamed("ci_btn_off").stretchable(2, 2), ui::ControlStateBit::Disabled);
     nextBtn->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
     nextBtn->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     nextBtn->testId = "ci.baseNext";

@@ -206,8 +206,8 @@ void KXCICarBrandListViewController::showEmpty(const std::string& text, bool tou
 
 std::shared_ptr<ui::TableViewCell> KXCICarBrandListViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                          const ui::IndexPath& ip) {
-    auto cell =
-        std::dynamic_pointer_cast<KXCICarBrandListCell>(table.dequeueReusableCell(KXCICarBrandListCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<KXCICarBrandListCell>(
+        table.dequeueReusableCell(KXCICarBrandListCell::kReuseIdentifier));
     if (!cell) cell = KXCICarBrandListCell::create();
     bool last = ip.row == static_cast<int>(carTypeList.size()) - 1;
     cell->setSeparatorLeftInset(last ? 0 : 16);

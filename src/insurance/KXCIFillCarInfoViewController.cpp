@@ -10,9 +10,7 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
-bool shownAt(int index, const KXCIFillTypeList& list) {
-    return index >= 0 && index < static_cast<int>(list.size());
-}
+bool shownAt(int index, const KXCIFillTypeList& list) { return index >= 0 && index < static_cast<int>(list.size()); }
 }  // namespace
 
 KXCIFillCarInfoViewController::KXCIFillCarInfoViewController() {
@@ -96,8 +94,8 @@ KXDatePickerView& KXCIFillCarInfoViewController::datePicker() {
 
 std::shared_ptr<ui::TableViewCell> KXCIFillCarInfoViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& ip) {
-    auto cell =
-        std::dynamic_pointer_cast<KXCIFillCarInfoCell>(table.dequeueReusableCell(KXCIFillCarInfoCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<KXCIFillCarInfoCell>(
+        table.dequeueReusableCell(KXCIFillCarInfoCell::kReuseIdentifier));
     if (!cell) cell = KXCIFillCarInfoCell::create();
     cell->tag = ip.section;
     cell->delegate = weakSelf<KXCIFillCarInfoViewController>();
@@ -191,8 +189,8 @@ void KXCIFillCarInfoViewController::didSelectCarBrandType(const KXCICarBrandInfo
 }
 
 std::optional<std::string> KXCIFillCarInfoViewController::checkInputs() const {
-    static const char* const kRequired[] = {"vehicleFrameNo", "vehicleModelName", "vehicleId",
-                                            "engineNo",       "seats",            "firstRegisterDate"};
+    static const char* const kRequired[] = {"vehicleFrameNo", "vehicleModelName", "vehicleId", "engineNo",
+                                            "seats",          "firstRegisterDate"};
     std::optional<std::string> message;
     bool transfer = false;
     for (const auto& input : carInfoAllList) {

@@ -26,7 +26,9 @@ namespace {
 const char* const kPackages[] = {"luxury", "affordable", "optional"};
 const gfx::Color kDarkRed = gfx::Color::rgb255(161, 0, 0);
 
-std::string pointsText(Money points) { return fnd::format("可获得%lld现金券", static_cast<long long>(points.roundedUnits())); }
+std::string pointsText(Money points) {
+    return fnd::format("可获得%lld现金券", static_cast<long long>(points.roundedUnits()));
+}
 }  // namespace
 
 KXCIQuoteViewController::KXCIQuoteViewController() {
@@ -79,7 +81,8 @@ void KXCIQuoteViewController::viewDidLoad() {
     tableView->registerCell(KXCITableViewQuoteCheckCell::kReuseIdentifier,
                             [] { return KXCITableViewQuoteCheckCell::create(); });
     tableView->registerCell(KXCITableViewInputCell::kReuseIdentifier, [] { return KXCITableViewInputCell::create(); });
-    tableView->registerCell(KXCITableViewSelectCell::kReuseIdentifier, [] { return KXCITableViewSelectCell::create(); });
+    tableView->registerCell(KXCITableViewSelectCell::kReuseIdentifier,
+                            [] { return KXCITableViewSelectCell::create(); });
     tableView->registerCell(KXCICheckBoxCell::kReuseIdentifier, [] { return KXCICheckBoxCell::create(); });
     tableView->testId = "ci.quoteTable";
     tableView->setDataSource(weak);
@@ -104,8 +107,7 @@ void KXCIQuoteViewController::viewDidLoad() {
     nextBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     nextBtn->setFrame({W / 2 - 85, 35, 170, 35});
     nextBtn->setBackgroundImageForState(gfx::imageNamed("ci_btn_on").stretchable(2, 2), ui::ControlStateBit::Normal);
-    nextBtn->setBackgroundImageForState(gfx::imageNamed("ci_btn_off").stretchable(2, 2),
-                                        ui::ControlStateBit::Disabled);
+    nextBtn->setBackgroundImageForState(gfx::imageNamed("ci_btn_off").stretchable(2, 2), ui::ControlStateBit::Disabled);
     nextBtn->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     nextBtn->setTitleForState(std::string("下一步"), ui::ControlStateBit::Normal);
     nextBtn->testId = "ci.quoteNext";
@@ -451,8 +453,8 @@ void KXCIQuoteViewController::selectComplete(KXPickerToolView& sheet) {
         message = fnd::format("请在%lld—%lld元范围内调整金额",
                               static_cast<long long>(Money::leading(item->rangeValue->minimum).roundedUnits()),
                               static_cast<long long>(Money::leading(item->rangeValue->maximum).roundedUnits()));
-    auto box = ui::AlertView::createWith(item->inputShowName.value_or(""), message,
-                                         weakSelf<KXCIQuoteViewController>(), std::string("取消"), {"确定"});
+    auto box = ui::AlertView::createWith(item->inputShowName.value_or(""), message, weakSelf<KXCIQuoteViewController>(),
+                                         std::string("取消"), {"确定"});
     box->alertViewStyle = ui::AlertViewStyle::PlainTextInput;
     box->textFieldAtIndex(0)->textAlignment = gfx::TextAlignment::Center;
     box->tag = kAmountTag;

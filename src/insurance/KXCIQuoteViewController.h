@@ -84,7 +84,8 @@ public:
     void calculateFees();
     void nextAction();
     void filterQuote();
-    void updateWithQuoteResponse(const std::shared_ptr<KXCIQuoteResponse>& reply, const std::optional<fnd::Error>& error);
+    void updateWithQuoteResponse(const std::shared_ptr<KXCIQuoteResponse>& reply,
+                                 const std::optional<fnd::Error>& error);
     void updateWithCalculateResponse(const std::shared_ptr<KXCIQuoteCalculateResponse>& reply,
                                      const std::optional<fnd::Error>& error);
 

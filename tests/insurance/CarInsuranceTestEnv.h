@@ -111,5 +111,7 @@ protected:
     }
     bool shows(const std::string& text) { return driver().drawnTextFault(text).empty(); }
     // The button's current title.
-    static std::string titleOf(const ui::Button& b) { return b.titleForState(ui::ControlStateBit::Normal).value_or(""); }
+    static std::string titleOf(const ui::Button& b) {
+        return b.titleForState(ui::ControlStateBit::Normal).value_or("");
+    }
 };

@@ -101,7 +101,7 @@ std::vector<Coverage> coverages(Cents carPrice, int seats) {
     std::string price = yuanText(carPrice);
     std::string wan = std::to_string(carPrice / kYuan / 10000);
     std::vector<Coverage> all;
-    all.push_back({"cov_200", "车辆损失险", {{"不投保", "0"}, {wan + "万(新车价)", price}}, false, 0, 0});
+    all.push_back({"cov_200", "车辆损失险", {{"不投保", "0"}, {wan + "万", price}}, false, 0, 0});
     all.push_back({"cov_600",
                    "第三者责任险",
                    {{"5万", "50000"},
@@ -125,7 +125,7 @@ std::vector<Coverage> coverages(Cents carPrice, int seats) {
                    false,
                    0,
                    0});
-    all.push_back({"cov_500", "全车盗抢险", {{"不投保", "0"}, {wan + "万(新车价)", price}}, false, 0, 0});
+    all.push_back({"cov_500", "全车盗抢险", {{"不投保", "0"}, {wan + "万", price}}, false, 0, 0});
     all.push_back({"cov_231", "玻璃单独破碎险", {{"不投保", "0"}, {"国产玻璃", "1"}, {"进口玻璃", "2"}}, false, 0, 0});
     all.push_back({"cov_310", "自燃损失险", {{"不投保", "0"}, {"投保", price}}, false, 0, 0});
     all.push_back({"cov_911", "不计免赔险", {{"不投保", "0"}, {"投保", "1"}}, false, 0, 0});

@@ -166,20 +166,29 @@ Json quoteData(CarInsurer& insurer, CarInsuranceSession& session, const QuoteAsk
 
     // One cash coupon for every ten yuan of commercial premium.
     std::int64_t points = standard / 1000;
-    session.lastQuote = {{"package", ask.package},     {"coverages", chosen},     {"force", ask.force},
-                         {"bizBeginDate", ask.bizBegin}, {"forceBeginDate", ask.forceBegin},
-                         {"runArea", ask.area},          {"standardCents", standard}, {"forceCents", forceTotal},
-                         {"totalCents", total},          {"points", points}};
+    session.lastQuote = {{"package", ask.package},
+                         {"coverages", chosen},
+                         {"force", ask.force},
+                         {"bizBeginDate", ask.bizBegin},
+                         {"forceBeginDate", ask.forceBegin},
+                         {"runArea", ask.area},
+                         {"standardCents", standard},
+                         {"forceCents", forceTotal},
+                         {"totalCents", total},
+                         {"points", points}};
     insurer.sessions->save(session);
-    return {{"sessionId", session.sessionId}, {"inputCategoryList", std::move(categories)},
+    return {{"sessionId", session.sessionId},
+            {"inputCategoryList", std::move(categories)},
             {"points", std::to_string(points)}};
 }
 
 // What is wrong with the vehicle data, or nothing.
 std::optional<std::string> vehicleError(const CarInsurer& insurer, const Json& v, double now) {
-    static const std::pair<const char*, const char*> kRequired[] = {
-        {"vehicleFrameNo", "车架号"}, {"engineNo", "发动机号"},          {"vehicleModelName", "品牌型号"},
-        {"seats", "核定座位数"},      {"firstRegisterDate", "初次登记日期"}};
+    static const std::pair<const char*, const char*> kRequired[] = {{"vehicleFrameNo", "车架号"},
+                                                                    {"engineNo", "发动机号"},
+                                                                    {"vehicleModelName", "品牌型号"},
+                                                                    {"seats", "核定座位数"},
+                                                                    {"firstRegisterDate", "初次登记日期"}};
     for (const auto& [key, title] : kRequired)
         if (text(v, key).empty()) return std::string("请填写") + title;
     if (text(v, "vehicleFrameNo").size() != 17) return std::string("车架号应为17位");
@@ -320,11 +329,10 @@ void registerCarInsuranceRoutes(Server& server) {
                 session->additionGiven = true;
             if (!session->additionGiven) {
                 in.sessions->save(*session);
-                return Context::ok(
-                    {{"sessionId", session->sessionId},
-                     {"inputCategoryList", Json::array()},
-                     {"additionalInputCategoryList",
-                      Json::array({category(kVehicleKey, in.fixture["additionalInputs"])})}});
+                return Context::ok({{"sessionId", session->sessionId},
+                                    {"inputCategoryList", Json::array()},
+                                    {"additionalInputCategoryList",
+                                     Json::array({category(kVehicleKey, in.fixture["additionalInputs"])})}});
             }
             double now = ctx.server.now();
             ask.bizBegin = dayText(now + kDay);
@@ -334,7 +342,8 @@ void registerCarInsuranceRoutes(Server& server) {
         RouteOptions::memberOnly());
 
     // The app writes the path with a leading slash after the base's own, so both spellings arrive.
-    for (const char* path : {"/insurance/car/calculateInsuranceFee.action", "//insurance/car/calculateInsuranceFee.action"})
+    for (const char* path :
+         {"/insurance/car/calculateInsuranceFee.action", "//insurance/car/calculateInsuranceFee.action"})
         server.route(
             "POST", path, [insurer](const Context& ctx) -> Reply { return calculate(insurer->get(), ctx); },
             RouteOptions::memberOnly());

@@ -25,7 +25,7 @@ public:
 private:
     struct Field {
         const char* key;
-        std::optional<std::string> KXCICarInfo::* member;
+        std::optional<std::string> KXCICarInfo::*member;
     };
     static const std::vector<Field>& fields();
 };

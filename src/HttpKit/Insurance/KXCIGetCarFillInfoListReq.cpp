@@ -27,9 +27,10 @@ void KXCIGetCarFillInfoListResp::initWithJsonDictionary(const fnd::Value& dict) 
             modelCode = fnd::hasLength(input->value);
             break;
         }
-    static const char* const kShownOrder[] = {"vehicleFrameNo", "vehicleModelName", "engineNo", "seats",
-                                              "firstRegisterDate", "vehicleId", "specialCarFlag", "specialCarDate",
-                                              "vehicleInvoiceNo", "vehicleInvoiceDate", "isOcr"};
+    static const char* const kShownOrder[] = {
+        "vehicleFrameNo",    "vehicleModelName",   "engineNo",       "seats",
+        "firstRegisterDate", "vehicleId",          "specialCarFlag", "specialCarDate",
+        "vehicleInvoiceNo",  "vehicleInvoiceDate", "isOcr"};
     for (const char* shown : kShownOrder)
         for (const auto& input : carInfoAllList) {
             if (!input->hasName(shown)) continue;

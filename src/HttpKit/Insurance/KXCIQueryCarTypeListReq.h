@@ -10,9 +10,7 @@
 // The page asked for of the model search.
 class KXCIQueryCarTypeListParam : public KXCIRecord {
 public:
-    static std::shared_ptr<KXCIQueryCarTypeListParam> create() {
-        return std::make_shared<KXCIQueryCarTypeListParam>();
-    }
+    static std::shared_ptr<KXCIQueryCarTypeListParam> create() { return std::make_shared<KXCIQueryCarTypeListParam>(); }
     std::optional<std::string> keyword;
     std::optional<int64_t> pageSize, pageNo;
     fnd::Value toDictionary() const override;
