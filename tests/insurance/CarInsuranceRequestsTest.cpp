@@ -271,3 +271,35 @@ TEST_F(CarInsuranceRequestsTest, TheModelSearchPagesTwentyAtATime) {
     EXPECT_EQ(page("", 4), 0u);
     EXPECT_EQ(page("丰田", 1), 6u);
 }
+
+TEST_F(CarInsuranceRequestsTest, ASessionServesOnlyTheMemberWhoOpenedIt) {
+    auto owner = KXCIOwnerInfo::create();
+    owner->cityId = "440304";
+    owner->ownerName = "张伟";
+    owner->ownerMobilephone = "13800138000";
+    owner->ownerIdNo = "11010519491231002X";
+    owner->email = "zhangwei@example.com";
+    auto open = KXCIGetCarFillInfoListReq::create();
+    open->reqParam = owner;
+    auto opened = sendAndWait(open)->result.as<KXCIGetCarFillInfoListResp>();
+    ASSERT_TRUE(opened && opened->sessionId);
+
+    auto quoteFor = [&] {
+        auto request = KXCIQuoteRequest::create();
+        request->sessionId = opened->sessionId;
+        request->packageType = "luxury";
+        request->keyName = "vehicleInfo";
+        request->setCarInfoList({field("vehicleFrameNo", "LSVAU033512345678"), field("engineNo", "CSS123456"),
+                                 field("vehicleModelName", "大众朗逸"), field("vehicleId", "SVW7167B"),
+                                 field("seats", "5"), field("firstRegisterDate", "2024-03-18")});
+        return sendAndWait(request);
+    };
+    auto own = quoteFor();
+    ASSERT_FALSE(own->error) << own->error->domain;
+    EXPECT_FALSE(own->result.as<KXCIQuoteResponse>()->additionList.empty());
+
+    signIn("100861");
+    auto other = quoteFor();
+    ASSERT_TRUE(other->error);
+    EXPECT_EQ(other->error->domain, "报价已失效，请重新填写车辆信息");
+}
