@@ -2185,6 +2185,31 @@ def flight_booking_images(manifest):
             a.shape(thick_line(1.5, 6, 6, 1.5, 1.5), blue)
             a.shape(thick_line(6, 1.5, 10.5, 6, 1.5), blue)
         manifest[name] = a.save(name)
+def car_insurance_images(manifest):
+    """Car insurance: the form buttons, the drop-down and date backgrounds of the quote, the tick boxes."""
+    flat_buttons(manifest, (("ci_btn_on", (0xE2, 0x4B, 0x3A)), ("ci_btn_off", (0xC8, 0xC8, 0xC8))), 20, 20, 3)
+    border, fill = (0xC8, 0xC8, 0xC8), (0xFF, 0xFF, 0xFF)
+
+    def box(c, w, h):
+        c.shape(rounded(0, 0, w, h, 3), border)
+        c.shape(rounded(1, 1, w - 1, h - 1, 2.5), fill)
+
+    sel = Canvas(30, 24)
+    box(sel, 30, 24)
+    sel.shape(polygon([(19, 10), (26, 10), (22.5, 15)]), ICON_GRAY)
+    manifest["select_bj"] = sel.save("select_bj")
+    inp = Canvas(12, 24)
+    box(inp, 12, 24)
+    manifest["input_bj"] = inp.save("input_bj")
+    off = Canvas(22, 22)
+    off.shape(rounded(2, 2, 20, 20, 3), ICON_GRAY)
+    off.shape(rounded(3.5, 3.5, 18.5, 18.5, 2), WHITE)
+    manifest["icon_check"] = off.save("icon_check")
+    on = Canvas(22, 22)
+    on.shape(rounded(2, 2, 20, 20, 3), (0xE2, 0x4B, 0x3A))
+    on.shape(thick_line(6, 11.5, 9.5, 15, 2.2), WHITE)
+    on.shape(thick_line(9.5, 15, 16.5, 7, 2.2), WHITE)
+    manifest["icon_check_on"] = on.save("icon_check_on")
 
 
 def main():
@@ -2543,6 +2568,7 @@ def main():
     lucky_sounds()
     flower_images(manifest)
     partner_shop_images(manifest)
+    car_insurance_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

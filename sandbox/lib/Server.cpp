@@ -53,6 +53,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerShellRoutes(*this);
     registerAccountRoutes(*this);
     registerInsuranceRoutes(*this);
+    registerCarInsuranceRoutes(*this);
     registerRegionRoutes(*this);
     registerMobileSiteRoutes(*this);
     registerPaymentRoutes(*this);

@@ -2,6 +2,7 @@
 
 #include "insurance/KXCIBaseInfoViewController.h"
 #include "insurance/KXCIOrderListViewController.h"
+#include "insurance/KXCIRecipiViewController.h"
 #include "insurance/KXInsuranceViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
@@ -11,4 +12,9 @@ void registerInsuranceScreens() {
     registry.add(screens::kInsurance, ScreenRegistry::plain<KXInsuranceViewController>());
     registry.add(screens::kCIBaseInfo, ScreenRegistry::plain<KXCIBaseInfoViewController>());
     registry.add(screens::kCIOrderList, ScreenRegistry::plain<KXCIOrderListViewController>());
+    registry.add(screens::kCIRecipi, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto screen = KXCIRecipiViewController::create();
+        screen->params = params;
+        return screen;
+    });
 }

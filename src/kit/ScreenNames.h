@@ -56,6 +56,9 @@ inline constexpr const char* kTaxiOrderList = "KXTaxiOrderListViewController";
 inline constexpr const char* kInsurance = "KXInsuranceViewController";
 inline constexpr const char* kCIBaseInfo = "KXCIBaseInfoViewController";
 inline constexpr const char* kCIOrderList = "KXCIOrderListViewController";
+// The car-insurance recipient form: "totalAmount", "points" (texts), "sessionid", "insureDates",
+// "commercialInsureInfos", "forceInsureInfos" (arrays of input records), "ownerInfo", "carInfo" (records)
+inline constexpr const char* kCIRecipi = "KXCIRecipiViewController";
 
 // promotion: kMyDesireDetail reads "desireId"
 inline constexpr const char* kLuckyHome = "KXLuckyHomeViewController";

@@ -22,6 +22,7 @@ void registerShellRoutes(Server& server);         // update info, review status,
 void registerRegionRoutes(Server& server);        // provinces, cities and areas of the address picker
 void registerMobileSiteRoutes(Server& server);    // pages of the club's mobile web site
 void registerInsuranceRoutes(Server& server);     // gift-insurance types and their terms page
+void registerCarInsuranceRoutes(Server& server);  // car insurance: regions, models, vehicle inputs, quotes
 void registerMallRoutes(Server& server);          // catalogue pictures and clips, catalogue check
 void registerCartRoutes(Server& server);          // the member's cart and promotion prices
 void registerMallOrderRoutes(Server& server);     // mall order submission, orders and their actions
