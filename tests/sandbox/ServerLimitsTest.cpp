@@ -119,4 +119,15 @@ TEST_F(ServerLimitsTest, TheLogKeepsTheStartOfLargeBodiesAndTheLatestRequests) {
     EXPECT_EQ(all.back().sequence, 9u);
 }
 
+
+// Large bodies leave only their start in the log, in memory as well as in what it shows.
+TEST_F(ServerLimitsTest, TheLogHoldsLittleMemoryAfterLargeBodies) {
+    for (int i = 0; i < 10; ++i) {
+        Fields f = signedEnvelope(settings);
+        setField(f, "note", std::string(1 << 20, 'n'));
+        ASSERT_TRUE(postForm("/test/echo.action", f));
+    }
+    EXPECT_LT(server->recordedBytes(), 4u << 20);
+}
+
 }  // namespace sandboxtest
