@@ -14,6 +14,7 @@
 #include "platform/services/PayStandIn.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/CodeCamera.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -278,6 +279,11 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         else
             return fail("pay takes success, cancel or fail");
         return true;
+    }
+    if (verb == "picture_memory_below") {
+        // The decoded pictures the app keeps in memory, in megabytes.
+        const double held = double(ui::ImageLoader::shared().memoryBytes()) / (1 << 20);
+        return held < num(1) ? true : fail("pictures hold " + std::to_string(held) + " MB");
     }
     if (verb == "shot") {
         // A picture of a screen that stands still. The name is a file name in the shots folder, never a path.
