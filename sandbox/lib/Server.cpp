@@ -85,8 +85,9 @@ int Server::start(int port) {
     if (http_) throw std::logic_error("the sandbox is already running");
     auto http = std::make_unique<httplib::Server>();
     // A connection holds its worker while idle or half-sent, and delayed answers hold one each:
-    // workers are added while all are busy, so a few such connections stall nobody.
-    auto workers = static_cast<std::size_t>(limit("workers", 256));
+    // workers are added while all are busy, up to many hundreds (a thread waiting on a socket
+    // costs little), so even hundreds of idle connections stall nobody.
+    auto workers = static_cast<std::size_t>(limit("workers", 1024));
     http->new_task_queue = [workers] { return new WorkerPool(workers); };
     // A client may open a connection and write its request only seconds later (a
     // busy main loop): closing it sooner fails a request the server never saw.

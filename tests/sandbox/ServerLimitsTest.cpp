@@ -130,4 +130,21 @@ TEST_F(ServerLimitsTest, TheLogHoldsLittleMemoryAfterLargeBodies) {
     EXPECT_LT(server->recordedBytes(), 4u << 20);
 }
 
+
+// Six hundred connections that say nothing: requests are still answered at once.
+TEST_F(ServerLimitsTest, HundredsOfIdleConnectionsHoldUpNoOne) {
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 600; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+    for (const auto& c : idle) ASSERT_TRUE(c->connected());
+    httplib::Client quick("127.0.0.1", port);
+    quick.set_connection_timeout(3, 0);
+    quick.set_read_timeout(3, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto res = quick.Get("/ping");
+        ASSERT_TRUE(res) << "request " << i << " waited behind idle connections";
+        EXPECT_EQ(res->body, "pong");
+    }
+    idle.clear();
+}
+
 }  // namespace sandboxtest
