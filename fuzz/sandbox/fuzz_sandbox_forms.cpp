@@ -24,9 +24,8 @@
 namespace {
 
 const char* const kRoutes[] = {
-    "/afterSeller/applyReturnFlow.action", "/afterSeller/updateReturnFlow.action",
-    "/mall/v2/api/order/return_request",   "/user/addAddressDetail.action",
-    "/user/updateAddressDetail.action",    "/user/deleteAddress.action",
+    "/afterSeller/applyReturnFlow.action", "/afterSeller/updateReturnFlow.action", "/mall/v2/api/order/return_request",
+    "/user/addAddressDetail.action",       "/user/updateAddressDetail.action",     "/user/deleteAddress.action",
     "/comment/addProductComment.action",   "/guijiupei/applyGuijiupei.action",
 };
 
@@ -106,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sandbox::textsAreUtf8(r)) return 0;
     auto route = world->server->routeOf("POST", path);
     if (!route) std::abort();
-    sandbox::Context ctx{*world->server, r,        r.envelope, r.data, world->token, "100861",
-                         world->server->member("100861"), path};
+    sandbox::Context ctx{
+        *world->server, r, r.envelope, r.data, world->token, "100861", world->server->member("100861"), path};
     try {
         sandbox::Reply reply = route->first(ctx);
         if (reply.body.empty()) std::abort();

@@ -17,7 +17,8 @@ std::string lastWord(std::string_view key) {
         if (std::isupper(c) && i > 0) start = i;
     }
     std::string word;
-    for (size_t i = start; i < key.size(); ++i) word += static_cast<char>(std::tolower(static_cast<unsigned char>(key[i])));
+    for (size_t i = start; i < key.size(); ++i)
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(key[i])));
     return word;
 }
 

@@ -27,7 +27,8 @@ SmallStock smallStock(const Catalogue& catalogue) {
     for (const auto& goods : catalogue.goods())
         for (const auto& sku : goods.skus) {
             const auto* store = catalogue.store(goods.storeId);
-            if (sku.stock >= 2 && sku.stock <= 20 && store && store->majorOption() && (!out.sku || sku.stock < out.sku->stock))
+            if (sku.stock >= 2 && sku.stock <= 20 && store && store->majorOption() &&
+                (!out.sku || sku.stock < out.sku->stock))
                 out = {&sku, store};
         }
     return out;
@@ -44,7 +45,8 @@ std::string testPicture() {
 }
 
 std::vector<OrderRequestStore> allOf(const SmallStock& s, std::int64_t pieces) {
-    return {OrderRequestStore{s.store->storeId, s.store->majorOption()->id, std::nullopt, {{s.sku->productSKUId, pieces}}}};
+    return {
+        OrderRequestStore{s.store->storeId, s.store->majorOption()->id, std::nullopt, {{s.sku->productSKUId, pieces}}}};
 }
 
 }  // namespace
@@ -99,11 +101,10 @@ protected:
         Json list = Json::array({{{"storeId", store->storeId},
                                   {"storeDeliveryId", store->majorOption()->id},
                                   {"storeDeliveryFee", sandbox::moneyText(fee)},
-                                  {"orderItemList",
-                                   Json::array({{{"productSKUCode", skuId},
-                                                 {"quantity", "1"},
-                                                 {"price", sandbox::moneyText(price->unitAmount)},
-                                                 {"points", std::to_string(price->unitPoints)}}})}}});
+                                  {"orderItemList", Json::array({{{"productSKUCode", skuId},
+                                                                  {"quantity", "1"},
+                                                                  {"price", sandbox::moneyText(price->unitAmount)},
+                                                                  {"points", std::to_string(price->unitPoints)}}})}}});
         Fields f = signedEnvelope(settings, token, "{}", "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39", stampNow());
         setField(f, "storeOrderItemPOList", list.dump());
         setField(f, "userAddressId", addressId);
@@ -138,7 +139,6 @@ TEST_F(MallGuardsTest, AReplayedSubmissionIsRefusedForTheWholeWindow) {
     EXPECT_EQ(server->mallState().orders("100861").size(), 2u);
 }
 
-
 // Texts no form could send are refused before anything is kept: a postcode or landline of a
 // megabyte, a name that is no UTF-8 text.
 TEST_F(MallGuardsTest, AnAddressKeepsOnlyWhatTheFormAllows) {
@@ -168,8 +168,12 @@ TEST_F(MallGuardsTest, AnAddressKeepsOnlyWhatTheFormAllows) {
     EXPECT_EQ(bookSize(), before);
 
     Fields ok = signedEnvelope(settings, token);
-    for (auto [k, v] : {std::pair{"consignee", "张伟"}, {"regionId", "440305"}, {"address", "科技园南区高新南七道18号"},
-                        {"phoneMobile", "13800138000"}, {"zipcode", "518057"}, {"phoneTel", "0755-86001234"}})
+    for (auto [k, v] : {std::pair{"consignee", "张伟"},
+                        {"regionId", "440305"},
+                        {"address", "科技园南区高新南七道18号"},
+                        {"phoneMobile", "13800138000"},
+                        {"zipcode", "518057"},
+                        {"phoneTel", "0755-86001234"}})
         setField(ok, k, v);
     EXPECT_EQ(parse(postForm("/user/addAddressDetail.action", ok))["status"], "200");
     EXPECT_EQ(bookSize(), before + 1);

@@ -119,7 +119,6 @@ TEST_F(ServerLimitsTest, TheLogKeepsTheStartOfLargeBodiesAndTheLatestRequests) {
     EXPECT_EQ(all.back().sequence, 9u);
 }
 
-
 // Large bodies leave only their start in the log, in memory as well as in what it shows.
 TEST_F(ServerLimitsTest, TheLogHoldsLittleMemoryAfterLargeBodies) {
     for (int i = 0; i < 10; ++i) {
@@ -129,7 +128,6 @@ TEST_F(ServerLimitsTest, TheLogHoldsLittleMemoryAfterLargeBodies) {
     }
     EXPECT_LT(server->recordedBytes(), 4u << 20);
 }
-
 
 // Six hundred connections that say nothing: requests are still answered at once.
 TEST_F(ServerLimitsTest, HundredsOfIdleConnectionsHoldUpNoOne) {

@@ -72,9 +72,7 @@ gfx::Image ImageLoader::cachedImage(const std::string& url) {
     return {};
 }
 
-void ImageLoader::storeImage(const std::string& url, const std::string& bytes) {
-    store(url, bytes, decode(bytes));
-}
+void ImageLoader::storeImage(const std::string& url, const std::string& bytes) { store(url, bytes, decode(bytes)); }
 
 void ImageLoader::store(const std::string& url, const std::string& bytes, const gfx::Image& decoded) {
     fnd::files::makePrivateFolder(diskFolder());

@@ -85,7 +85,8 @@ size_t Label::showableCharacters(double width, double height) const {
     double narrowest = std::max(1.0, font_.size * kNarrowestGlyph);
     if (attributed_)
         for (const auto& run : attributed_->runs)
-            if (run.attributes.font) narrowest = std::min(narrowest, std::max(1.0, run.attributes.font->size * kNarrowestGlyph));
+            if (run.attributes.font)
+                narrowest = std::min(narrowest, std::max(1.0, run.attributes.font->size * kNarrowestGlyph));
     if (adjustsFontSizeToFitWidth) narrowest = std::max(0.5, narrowest * std::clamp(minimumScaleFactor, 0.05, 1.0));
     size_t perLine = width > 0 ? static_cast<size_t>(width / narrowest) + 1 : kMostOnALine;
     size_t lines = lines_ > 0 ? static_cast<size_t>(lines_) : kMostLines;
@@ -110,8 +111,8 @@ gfx::TextLayout Label::textLayout(double width, double height) const {
         if (a.runs.empty() && a.text.size() > showable) a.text = firstCharacters(a.text, showable);
         layout.setAttributedText(std::move(a));
     } else {
-        layout.setAttributedText(gfx::AttributedString(
-            text_.size() > showable ? firstCharacters(text_, showable) : text_, font_, color));
+        layout.setAttributedText(
+            gfx::AttributedString(text_.size() > showable ? firstCharacters(text_, showable) : text_, font_, color));
     }
     layout.setAlignment(alignment_);
     layout.setNumberOfLines(lines_);

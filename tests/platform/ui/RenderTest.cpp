@@ -95,7 +95,6 @@ TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {
     }
 }
 
-
 // A reply's megabytes of text in a label: only what the label can show is laid out, and it is
 // drawn exactly as a text cut far past its frame is, "…" and all.
 TEST(Render, ALabelLaysOutOnlyWhatItCanShow) {

@@ -123,7 +123,6 @@ TEST(ImageLoader, ARefusedPictureLeavesThePlaceholder) {
     EXPECT_FALSE(fnd::files::exists(loader.diskPath(url)));
 }
 
-
 // A picture claiming 4096² is kept with no more pixels than the screen shows, the same size in
 // points; whatever arrives, the memory cache holds no more than its bound in bytes.
 TEST(ImageLoader, PicturesAreKeptNoLargerThanShownAndTheCacheIsBoundedInBytes) {
