@@ -8,6 +8,7 @@
 #include "sandbox/lib/mall/PictureDrawing.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace sandboxtest {
 
@@ -84,7 +85,7 @@ class MallGuardsTest : public SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
-        server->setClock([this] { return clock.load(); });
+        server->setClock([this] { return now(); });
         token = server->createSession("100861");
         Json book = parse(postSigned("/user/queryAddresses.action", token));
         ASSERT_TRUE(book["data"].is_array() && !book["data"].empty()) << book.dump();
@@ -113,9 +114,13 @@ protected:
         setField(f, "orderTbAmount", std::to_string(price->totalPoints));
         return f;
     }
-    std::string stampNow() const { return std::to_string(static_cast<long long>(clock.load() * 1000)); }
+    // The sandbox's clock: the system's, moved on by `later` seconds.
+    double now() const {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() + later;
+    }
+    std::string stampNow() const { return std::to_string(static_cast<long long>(now() * 1000)); }
 
-    std::atomic<double> clock{1.8e9};
+    std::atomic<double> later{0};
     std::string token, addressId;
 };
 
@@ -127,10 +132,10 @@ TEST_F(MallGuardsTest, AReplayedSubmissionIsRefusedForTheWholeWindow) {
     Json placed = parse(postForm("/order/addMallOrder.action", captured, headers));
     ASSERT_EQ(placed["status"], "200") << placed.dump();
 
-    for (double later : {10.0, 300.0, 14 * 60.0}) {
-        clock = 1.8e9 + later;
+    for (double seconds : {10.0, 300.0, 14 * 60.0}) {
+        later = seconds;
         Json replay = parse(postForm("/order/addMallOrder.action", captured, headers));
-        EXPECT_NE(replay["status"], "200") << later << " s later: " << replay.dump();
+        EXPECT_EQ(replay["error_msg"]["msg"], "订单已提交，请勿重复提交") << seconds << " s later: " << replay.dump();
     }
     EXPECT_EQ(server->mallState().orders("100861").size(), 1u);
 

@@ -16,9 +16,9 @@ namespace {
 
 using namespace sandbox;
 
-const Catalogue& catalogue() { return Catalogue::shared(defaultDataDir(testsupport::sourceDir()) / "mall"); }
+const Catalogue& returnsCatalogue() { return Catalogue::shared(defaultDataDir(testsupport::sourceDir()) / "mall"); }
 
-std::string photo() {
+std::string casePhoto() {
     PictureJob job;
     job.kind = "p";
     job.width = 120;
@@ -32,8 +32,8 @@ std::string photo() {
 class ReturnsGuardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* sku = catalogue().skuById("100001001");
-        const auto* store = catalogue().store(sku->goods->storeId);
+        const auto* sku = returnsCatalogue().skuById("100001001");
+        const auto* store = returnsCatalogue().store(sku->goods->storeId);
         auto priced = state.price({{store->storeId, store->majorOption()->id, std::nullopt, {{"100001001", 1}}}});
         ASSERT_TRUE(priced.refusal.empty()) << priced.refusal;
         order = state.place("m", priced, {{"consignee", "张伟"}});
@@ -52,7 +52,7 @@ protected:
         r.remark = "外包装破损，商品有划痕";
         r.contact = {"李娜",  "13600136000", "440000", "", "440300", "", "440305", "", "科技园南区高新南七道18号",
                      "518057"};
-        r.photos = {photo()};
+        r.photos = {casePhoto()};
         return r;
     }
     std::int64_t rows(const char* sql) {
@@ -64,9 +64,9 @@ protected:
         return n;
     }
 
-    MallState state{catalogue(), {}};
-    AfterSaleCases cases{state, catalogue(), [] { return std::string("2026-12-15 10:00:00"); }};
-    PortalReturns returns{state, catalogue(), [] { return 1.8e9; }};
+    MallState state{returnsCatalogue(), {}};
+    AfterSaleCases cases{state, returnsCatalogue(), [] { return std::string("2026-12-15 10:00:00"); }};
+    PortalReturns returns{state, returnsCatalogue(), [] { return 1.8e9; }};
     OrderRow order;
     std::string line;
 };
@@ -98,13 +98,13 @@ TEST_F(ReturnsGuardsTest, ACaseIsCheckedWholeBeforeAnythingIsWrittenAndKeepsNoDr
     bad.contact.postcode = std::string(1 << 20, '1');
     EXPECT_FALSE(cases.apply("m", bad).done());
     bad = application();
-    bad.photos = {photo() + std::string(5 << 20, '\0')};
+    bad.photos = {casePhoto() + std::string(5 << 20, '\0')};
     EXPECT_EQ(cases.apply("m", bad).message, "照片格式不正确");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM cases"), 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM case_proofs"), 0);
 
     CaseRequest good = application();
-    good.photos = {photo(), photo()};
+    good.photos = {casePhoto(), casePhoto()};
     auto applied = cases.apply("m", good);
     ASSERT_TRUE(applied.done()) << applied.message;
     ASSERT_EQ(applied.row->proofs.size(), 2u);

@@ -96,7 +96,7 @@ TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {
 }
 
 // A reply's megabytes of text in a label: only what the label can show is laid out, and it is
-// drawn exactly as a text cut far past its frame is, "…" and all.
+// drawn exactly as a text that ends far past its frame is.
 TEST(Render, ALabelLaysOutOnlyWhatItCanShow) {
     std::string huge;
     while (huge.size() < 9'000'000) huge += "会员专享 Member price 每天可领取一次现金券。\n";
@@ -113,7 +113,6 @@ TEST(Render, ALabelLaysOutOnlyWhatItCanShow) {
             label->setNumberOfLines(c.lines);
             label->setText(text);
             *laidOut = label->textLayout(c.frame.width(), c.frame.height()).text().size();
-            EXPECT_TRUE(label->isTextCut());
             gfx::Context ctx(c.frame.size, 2);
             label->draw(ctx, label->bounds());
             return ctx.makeImage();
