@@ -66,9 +66,14 @@ void walk(const fnd::Value& v, std::string& path, std::optional<std::string>& fo
 }  // namespace
 
 Kind kindOfKey(std::string_view key) {
+    // The cart line's figures after the cash coupons, whose last word is another.
+    if (key == "amountAfterSpare") return Kind::Amount;
+    if (key == "pointAterSpare") return Kind::Count;
     std::string word = lastWord(key);
     if (word == "price") return Kind::Price;
-    if (word == "amount" || word == "money" || word == "fee") return Kind::Amount;
+    if (word == "amount" || word == "money" || word == "fee" || word == "total" || word == "subtotal" ||
+        word == "balance")
+        return Kind::Amount;
     if (word == "count" || word == "quantity" || word == "stock" || word == "points") return Kind::Count;
     return Kind::Other;
 }

@@ -16,9 +16,10 @@ inline constexpr int64_t kMaxCount = 999'999'999;
 
 enum class Kind { Other, Amount, Price, Count };
 
-// What a key holds, by its last word: "…Price" / "price" a price, "…Amount", "…Money", "…Fee"
-// an amount, "…Count", "…Quantity", "…Stock", "…Points" a count ("total_fee" and "favorCount"
-// alike; "discount" and "account" are other words).
+// What a key holds, by its last word: "…Price" / "price" a price, "…Amount", "…Money", "…Fee",
+// "…Total", "…Balance" an amount, "…Count", "…Quantity", "…Stock", "…Points" a count ("total_fee"
+// and "favorCount" alike; "discount" and "account" are other words); and the cart line's
+// "amountAfterSpare" (an amount) and "pointAterSpare" (a count).
 Kind kindOfKey(std::string_view key);
 
 // Whether a value (a text, as replies are read with numbers as text) is fit for its kind; an
