@@ -1,4 +1,4 @@
-// fuzz-libs: vt_sandbox
+// fuzz-libs: vt_sandbox JPEG::JPEG
 // The sandbox's member forms through their route handlers, as the server hands a signed request
 // over: the after-sale application and update (multipart, with photos), the older-form return,
 // the address book, comments and price-guarantee claims. A handler may refuse anything, but never
@@ -6,7 +6,10 @@
 // Input: one byte choosing the route, then records split by 0x1E: "name=value" a form field,
 // "name@file=value" a file part. In values "$O" stands for a received order's code, "$I" for its
 // order id, "$L" for its line id and "$J" for a whole JPEG photo.
+#include <jpeglib.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,7 +22,6 @@
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
-#include "sandbox/lib/mall/PictureDrawing.h"
 
 namespace {
 
@@ -34,6 +36,33 @@ struct World {
     std::string token, code, orderId, line, photo;
 };
 World* world = nullptr;
+
+// A whole 8 x 8 grey JPEG, made with libjpeg itself (the sandbox's drawing would load fonts).
+std::string smallPhoto() {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&c, &out, &outSize);
+    c.image_width = 8;
+    c.image_height = 8;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    unsigned char row[8] = {10, 40, 80, 120, 160, 200, 230, 250};
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row;
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string bytes(reinterpret_cast<const char*>(out), outSize);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return bytes;
+}
 
 std::string replaced(std::string text) {
     const std::pair<const char*, const std::string*> marks[] = {
@@ -66,12 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     world->code = order.children[0].orderCode;
     world->orderId = std::to_string(order.children[0].orderId);
     world->line = std::to_string(order.children[0].lines[0].lineId);
-    sandbox::PictureJob job;
-    job.kind = "p";
-    job.width = 48;
-    job.height = 36;
-    job.title = "破损";
-    world->photo = sandbox::drawPicture(job);
+    world->photo = smallPhoto();
     return 0;
 }
 
