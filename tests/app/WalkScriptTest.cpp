@@ -1,14 +1,12 @@
 // The walk runner's own checks on what a script asks of it.
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
-#include "platform/testing/Driver.h"
-#include "platform/ui/Window.h"
+#include "platform/testing/App.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +16,9 @@ namespace fs = std::filesystem;
 TEST(WalkScriptShot, ANameWithAPathInItIsRefusedAndWritesNothing) {
     testsupport::TempDir tmp;
     fs::path shots = tmp.path() / "run" / "shots";
-    auto window = std::make_shared<ui::Window>();
-    window->makeKeyAndVisible();
-    testing::Driver driver(window);
+    testing::App app;
     std::ostringstream log;
-    WalkScript script(driver, shots, log);
+    WalkScript script(app.driver(), shots, log);
 
     for (const char* name : {"../escaped", "sub/inner", "..", "a..b", "/tmp-abs"}) {
         SCOPED_TRACE(name);
