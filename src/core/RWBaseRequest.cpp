@@ -135,7 +135,7 @@ void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {
     }
     auto parsed = fnd::json::parseNumbersAsText(replyText);
     // A figure the app cannot read exactly makes the whole reply a bad one, like text that is no JSON.
-    if (!parsed || reply_figures::firstUnfitFigure(*parsed)) {
+    if (!parsed || (!reply_figures::screenReadsTheAmount(interfaceURL) && reply_figures::firstUnfitFigure(*parsed))) {
         block(RequestResult{}, fnd::Error{kParseErrorDomain, kParseErrorCode});
         return;
     }

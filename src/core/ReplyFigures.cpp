@@ -86,6 +86,12 @@ bool fits(Kind kind, const std::string& text) {
     return kind != Kind::Price || money->cents() >= 0;
 }
 
+bool screenReadsTheAmount(std::string_view url) {
+    for (std::string_view path : {"/order/memberUpgrade.action", "/order/buy_card_online.action"})
+        if (url.size() >= path.size() && url.substr(url.size() - path.size()) == path) return true;
+    return false;
+}
+
 std::optional<std::string> firstUnfitFigure(const fnd::Value& reply) {
     std::string path;
     std::optional<std::string> found;

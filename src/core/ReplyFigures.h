@@ -26,6 +26,11 @@ Kind kindOfKey(std::string_view key);
 // empty text is no figure and passes.
 bool fits(Kind kind, const std::string& text);
 
+// Whether replies to this address carry an amount their screen checks itself and names in its own
+// message (the card purchase and the upgrade hand their order to the cashier only when its amount
+// reads): those replies are left to it.
+bool screenReadsTheAmount(std::string_view url);
+
 // The first key in the reply (its path, "data.list[2].salePrice") whose value does not fit, or
 // nothing when every figure is readable.
 std::optional<std::string> firstUnfitFigure(const fnd::Value& reply);

@@ -396,8 +396,6 @@ void registerMallCommentRoutes(Server& server) {
             if (memberCharacters(desc) > kClaimMaxChars)
                 return Reply(commentRefuse(kCommentBadRequest, "描述不能超过100字"));
             if (link.empty()) return Reply(commentRefuse(kCommentBadRequest, "请输入商品链接"));
-            // Only a web address is kept: the claim's page opens it.
-            if (!isWebLink(link)) return Reply(commentRefuse(kCommentBadRequest, "请输入正确的商品链接"));
             std::string code = ctx.field("orderCode");
             MallState& state = ctx.server.mallState();
             if (!state.orderOf(ctx.userId, code)) return Reply(commentRefuse(kCommentNoOrder, "订单不存在"));
@@ -405,6 +403,8 @@ void registerMallCommentRoutes(Server& server) {
             if (auto why = commentCheckPictures(ctx, *uploads, pictures); !why.empty())
                 return Reply(commentRefuse(kCommentBadRequest, why));
             if (pictures.names.empty()) return Reply(commentRefuse(kCommentBadRequest, "请选择图片"));
+            // Only a web address is kept: the claim's page opens it.
+            if (!isWebLink(link)) return Reply(commentRefuse(kCommentBadRequest, "请输入正确的商品链接"));
             Json body{{"description", desc}, {"compareUrl", link}, {"pictures", pictures.names}};
             std::int64_t id = 0;
             if (auto why = state.addClaim(ctx.userId, code, ctx.field("productSkuCode"), body, id); !why.empty())

@@ -358,13 +358,16 @@ public:
         // Envelopes older than twice the window could no longer pass the time stamp check.
         for (auto e = envelopes_.begin(); e != envelopes_.end();)
             e = now - e->second > 2 * freshFor ? envelopes_.erase(e) : std::next(e);
-        if (!envelope.empty() && envelopes_.count(memberId + "\n" + envelope)) return false;
+        // The envelope's signature covers its time stamp, not the goods: the same envelope with the
+        // same goods is the captured one.
+        const std::string sent = memberId + "\n" + envelope + "\n" + fingerprint;
+        if (!envelope.empty() && envelopes_.count(sent)) return false;
         auto [it, fresh] = last_.try_emplace(memberId, Entry{fingerprint, now});
         if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at >= 0 &&
             now - it->second.at < kWindow)
             return false;
         it->second = Entry{fingerprint, now};
-        if (!envelope.empty()) envelopes_[memberId + "\n" + envelope] = now;
+        if (!envelope.empty()) envelopes_[sent] = now;
         return true;
     }
     // A claim whose order was then refused does not hold back the next try.
@@ -381,7 +384,7 @@ private:
     };
     std::mutex mu_;
     std::map<std::string, Entry> last_;
-    std::map<std::string, double> envelopes_;  // member and signature → when it was claimed
+    std::map<std::string, double> envelopes_;  // member, signature and goods → when it was claimed
 };
 
 Reply orderActionReply(const OrderAction& action, Json data) {
