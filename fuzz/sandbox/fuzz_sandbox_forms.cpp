@@ -6,8 +6,6 @@
 // Input: one byte choosing the route, then records split by 0x1E: "name=value" a form field,
 // "name@file=value" a file part. In values "$O" stands for a received order's code, "$I" for its
 // order id, "$L" for its line id and "$J" for a whole JPEG photo.
-#include <jpeglib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+// After <cstdio>: the header needs size_t and FILE.
+#include <jpeglib.h>
 
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/RequestParsing.h"
