@@ -1,7 +1,7 @@
 // fuzz-libs: vt_httpkit
 // Server reply text through every request class of HttpKit: the reply is read (numbers as text),
 // mapped to the request's reply class and to an outcome. Nothing may crash, whatever the server
-// sends. A new request class adds one line to kRequests.
+// sends. A new request class adds one line to fuzz_replies.classes.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,38 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
-#include "HttpKit/Login/KXExuserCheckRequest.h"
-#include "HttpKit/Login/KXExuserGetCodeRequest.h"
-#include "HttpKit/Login/KXExuserLoginRequest.h"
-#include "HttpKit/Login/KXGetRandomInviteCodeRequest.h"
-#include "HttpKit/Login/KXLoginRequest.h"
-#include "HttpKit/Login/KXSignoutRequest.h"
-#include "HttpKit/Login/KXThirdPartyLoginRequest.h"
-#include "HttpKit/Login/KXThirdPartyRegisterRequest.h"
-#include "HttpKit/Login/KXThirdpartyValidateRequest.h"
-#include "HttpKit/Member/KXBuyCardFirstRequest.h"
-#include "HttpKit/Member/KXCardActiveFiveRequest.h"
-#include "HttpKit/Member/KXCardActiveFourFiveRequest.h"
-#include "HttpKit/Member/KXCardActiveFourRequest.h"
-#include "HttpKit/Member/KXCardActiveOneRequest.h"
-#include "HttpKit/Member/KXCardActiveThreeRequest.h"
-#include "HttpKit/Member/KXCardActiveTwoRequest.h"
-#include "HttpKit/Member/KXCardType.h"
-#include "HttpKit/Member/KXCardTypeRequest.h"
-#include "HttpKit/Member/KXGetMyEmployeesListRequest.h"
-#include "HttpKit/Member/KXOnlineBuycardReq.h"
-#include "HttpKit/Member/KXSendCheckRequest.h"
-#include "HttpKit/Member/KXUserUpgradeRequest.h"
-#include "HttpKit/Promotion/KXGetRedpacketCountReq.h"
-#include "HttpKit/Share/KXShareInfoReq.h"
-#include "HttpKit/User/KXForGetRequest.h"
-#include "HttpKit/User/KXGetMslselectionRequest.h"
-#include "HttpKit/User/KXGetUserInfoRequest.h"
-#include "HttpKit/User/KXModifyPasswordRequest.h"
-#include "HttpKit/User/KXNewPassWordRequest.h"
-#include "HttpKit/User/KXRealNameConfirmReq.h"
 #include "core/KXUserInfo.h"
+#include "fuzz_replies_classes.h"  // generated from fuzz_replies.classes
 #include "platform/foundation/AppFolders.h"
 
 namespace {
@@ -51,38 +21,9 @@ std::shared_ptr<RWBaseRequest> make() {
     return R::create();
 }
 
-const std::vector<std::function<std::shared_ptr<RWBaseRequest>()>> kRequests = {
-    make<KXShareInfoReq>,
-    make<KXLoginRequest>,
-    make<KXSignoutRequest>,
-    make<KXGetRandomInviteCodeRequest>,
-    make<KXExuserCheckRequest>,
-    make<KXExuserGetCodeRequest>,
-    make<KXExuserLoginRequest>,
-    make<KXThirdPartyLoginRequest>,
-    make<KXThirdpartyValidateRequest>,
-    make<KXThirdPartyRegisterRequest>,
-    make<KXGetRedpacketCountReq>,
-    make<KXSendCheckRequest>,
-    make<KXBuyCardFirstRequest>,
-    make<KXOnlineBuycardReq>,
-    make<KXCardTypeRequest>,
-    make<KXCardActiveOneRequest>,
-    make<KXCardActiveTwoRequest>,
-    make<KXCardActiveThreeRequest>,
-    make<KXCardActiveFourFiveRequest>,
-    make<KXCardActiveFourRequest>,
-    make<KXCardActiveFiveRequest>,
-    make<KXGetMyEmployeesListRequest>,
-    make<KXUserUpgradeRequest>,
-    make<KXGetCartGoodsAmountRequest>,
-    make<KXForGetRequest>,
-    make<KXNewPassWordRequest>,
-    make<KXModifyPasswordRequest>,
-    make<KXRealNameConfirmReq>,
-    make<KXGetUserInfoRequest>,
-    make<KXGetMslselectionRequest>,
-};
+#define VT_FUZZ_MAKE(R) make<R>,
+const std::vector<std::function<std::shared_ptr<RWBaseRequest>()>> kRequests = {VT_FUZZ_CLASSES(VT_FUZZ_MAKE)};
+#undef VT_FUZZ_MAKE
 
 }  // namespace
 

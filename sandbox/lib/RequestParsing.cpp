@@ -3,6 +3,8 @@
 #include "sandbox/lib/Signing.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 namespace sandbox {
 
@@ -101,6 +103,60 @@ std::string proxiedPathOf(const RecordedRequest& r, const std::string& root, con
 std::size_t memberCharacters(const std::string& text) {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        std::uint32_t cp = 0, least = 0;
+        if ((c & 0xE0) == 0xC0) {
+            more = 1, cp = c & 0x1F, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2, cp = c & 0x0F, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3, cp = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + more >= text.size()) return false;
+        for (std::size_t k = 1; k <= more; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+bool textsAreUtf8(const RecordedRequest& r) {
+    for (const auto* list : {&r.query, &r.form})
+        for (const auto& [name, value] : *list)
+            if (!isUtf8(name) || !isUtf8(value)) return false;
+    return true;
+}
+
+bool isPostcode(const std::string& text) {
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isWebLink(const std::string& text) {
+    if (text.size() > 1000) return false;
+    std::string lower;
+    for (char c : text.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t scheme = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    if (scheme == 0 || text.size() == scheme) return false;
+    // No blanks or control characters anywhere, and a host before any path.
+    for (char c : text)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    return text[scheme] != '/' && text[scheme] != '?' && text[scheme] != '#';
 }
 
 bool isJpegBytes(const std::string& bytes) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sandbox {
@@ -27,6 +28,15 @@ std::string proxiedPathOf(const RecordedRequest& r, const std::string& root, con
 
 // Characters of a text as a member counts them (UTF-8 code points), for length limits.
 std::size_t memberCharacters(const std::string& text);
+
+// Whether a text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool isUtf8(std::string_view text);
+// Every text of a request (query, form fields, names included) is UTF-8; file parts are bytes.
+bool textsAreUtf8(const RecordedRequest& r);
+// A postcode as the mainland writes one: six digits.
+bool isPostcode(const std::string& text);
+// An address a member may hand in as a link: http or https, with a host, at most 1,000 bytes.
+bool isWebLink(const std::string& text);
 
 // Whether uploaded bytes begin as a JPEG picture does.
 bool isJpegBytes(const std::string& bytes);

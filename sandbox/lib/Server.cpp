@@ -92,8 +92,9 @@ int Server::start(int port) {
     if (http_) throw std::logic_error("the sandbox is already running");
     auto http = std::make_unique<httplib::Server>();
     // A connection holds its worker while idle or half-sent, and delayed answers hold one each:
-    // workers are added while all are busy, so a few such connections stall nobody.
-    auto workers = static_cast<std::size_t>(limit("workers", 256));
+    // workers are added while all are busy, up to many hundreds (a thread waiting on a socket
+    // costs little), so even hundreds of idle connections stall nobody.
+    auto workers = static_cast<std::size_t>(limit("workers", 1024));
     http->new_task_queue = [workers] { return new WorkerPool(workers); };
     // A client may open a connection and write its request only seconds later (a
     // busy main loop): closing it sooner fails a request the server never saw.
@@ -275,6 +276,19 @@ std::optional<Scripted> Server::takeScript(const std::string& path) {
     if (entry.remaining > 0 && --entry.remaining == 0) it->second.pop_back();
     if (it->second.empty()) scripts_.erase(it);
     return s;
+}
+
+std::size_t Server::recordedBytes() const {
+    std::lock_guard lock(mu_);
+    std::size_t total = 0;
+    for (const auto& r : requests_) {
+        total += r->body.capacity() + r->envelope.dump().size();
+        for (const auto& p : r->parts) total += p.bytes.capacity();
+        for (const auto& f : r->form) total += f.second.capacity();
+        for (const auto& f : r->query) total += f.second.capacity();
+        if (!r->data.is_null()) total += r->data.dump().size();
+    }
+    return total;
 }
 
 std::vector<RecordedRequest> Server::requests() const {
@@ -463,15 +477,25 @@ const RecordedRequest& Server::record(RecordedRequest r, std::shared_ptr<const R
     // envelope, form and data are already read from the whole body.
     const auto keptBody = static_cast<std::size_t>(limit("recordedBodyBytes", 64 << 10));
     const auto keptRequests = static_cast<std::size_t>(std::max<std::int64_t>(1, limit("recordedRequests", 1000)));
-    if (r.body.size() > keptBody) {
-        r.body.resize(keptBody);
+    // Cut to a copy of its start: a string cut in place keeps the whole body's memory.
+    auto cut = [keptBody, &r](std::string& bytes) {
+        if (bytes.size() <= keptBody) return;
+        bytes = bytes.substr(0, keptBody);
         r.bodyTruncated = true;
-    }
-    for (auto& p : r.parts)
-        if (p.bytes.size() > keptBody) {
-            p.bytes.resize(keptBody);
-            r.bodyTruncated = true;
-        }
+    };
+    cut(r.body);
+    for (auto& p : r.parts) cut(p.bytes);
+    for (auto& [name, value] : r.form) cut(value);
+    for (auto& [name, value] : r.query) cut(value);
+    if (r.envelope.is_object())
+        for (auto& [key, value] : r.envelope.items())
+            if (value.is_string() && value.get_ref<const std::string&>().size() > keptBody) {
+                if (key == "data") {
+                    r.data = nullptr;
+                    r.dataIsJson = false;
+                }
+                cut(value.get_ref<std::string&>());
+            }
     {
         std::lock_guard lock(mu_);
         r.sequence = ++sequence_;
@@ -613,6 +637,12 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     if ((options.envelope && !withinWindow(rec.field("timestamp"))) ||
         (options.headers && headerStamped && !withinWindow(rec.header("timestamp").value_or("")))) {
         send(res, Context::fail("401", "请求已过期，请检查手机时间后重试"));
+        return;
+    }
+
+    // Texts that are no UTF-8 are refused before any route can keep them.
+    if (!textsAreUtf8(rec)) {
+        send(res, Context::fail("400", "请求参数不是有效的文字"));
         return;
     }
 

@@ -97,6 +97,8 @@ public:
 
     // Recording.
     std::vector<RecordedRequest> requests() const;
+    // About how much memory the kept requests hold (bodies, parts, fields, envelopes).
+    std::size_t recordedBytes() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     std::optional<RecordedRequest> lastRequest(const std::string& path) const;
     void clearRequests();

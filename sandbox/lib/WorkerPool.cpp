@@ -1,5 +1,7 @@
 #include "sandbox/lib/WorkerPool.h"
 
+#include <system_error>
+
 namespace sandbox {
 
 WorkerPool::WorkerPool(std::size_t maxWorkers) : maxWorkers_(maxWorkers > 0 ? maxWorkers : 1) {}
@@ -23,11 +25,16 @@ void WorkerPool::enqueue(std::function<void()> fn) {
     if (!spawn) return;
     // Started outside the lock: making a thread takes a while on a busy machine, and meanwhile the
     // other workers must still reach the queue.
-    std::thread worker([this] { work(); });
+    std::thread worker;
+    try {
+        worker = std::thread([this] { work(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the job waits for a worker already running.
+    }
     {
         std::lock_guard lock(mu_);
         --starting_;
-        workers_.push_back(std::move(worker));
+        if (worker.joinable()) workers_.push_back(std::move(worker));
     }
     started_.notify_all();
 }

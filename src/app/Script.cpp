@@ -15,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CodeCamera.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
@@ -283,12 +284,21 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
             return fail("pay takes success, cancel or fail");
         return true;
     }
+    if (verb == "picture_memory_below") {
+        // The decoded pictures the app keeps in memory, in megabytes.
+        const double held = double(ui::ImageLoader::shared().memoryBytes()) / (1 << 20);
+        return held < num(1) ? true : fail("pictures hold " + std::to_string(held) + " MB");
+    }
     if (verb == "shot") {
-        // A picture of a screen that stands still.
+        // A picture of a screen that stands still. The name is a file name in the shots folder, never a path.
+        const std::string& name = arg(1);
+        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+            name.find("..") != std::string::npos || name.find('\0') != std::string::npos)
+            return fail("a shot's name is a plain file name: \"" + name + "\"");
         if (!driver().waitIdle()) return fail("the app did not settle: " + driver().busyReason());
         std::error_code ec;
         std::filesystem::create_directories(shots_, ec);
-        auto file = shots_ / (arg(1) + ".png");
+        auto file = shots_ / (name + ".png");
         if (!driver().snapshotPNG(file)) return fail("cannot write " + file.string());
         // Every text on the picture must be drawn whole.
         auto faults = driver().checkScreenText();

@@ -22,8 +22,11 @@ std::string moneyText(int64_t cents, int decimals) {
     return out;
 }
 
-// Beyond this many whole digits an amount is no longer money (a trillion yuan and more).
-constexpr int kMaxWholeDigits = 13;
+constexpr int kMaxWholeDigits = Money::kMaxWholeDigits;
+
+int64_t saturated(bool positive) {
+    return positive ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
 
 bool moneyBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -42,6 +45,8 @@ int64_t leadingCents(std::string_view text) {
         if (wholeDigits < kMaxWholeDigits) whole = whole * 10 + (text[i] - '0');
         ++wholeDigits;
     }
+    // A figure too long to be money is not read at all rather than cut to its first digits.
+    if (wholeDigits > kMaxWholeDigits) return 0;
     int64_t fraction = 0;  // in cents
     bool roundUp = false;
     if (i < text.size() && text[i] == '.') {
@@ -96,7 +101,70 @@ std::optional<Money> Money::parse(std::string_view text) {
     return Money(negative ? -cents : cents);
 }
 
+std::optional<Money> Money::fromServer(std::string_view text) {
+    size_t i = 0, n = text.size();
+    while (i < n && moneyBlank(text[i])) ++i;
+    while (n > i && moneyBlank(text[n - 1])) --n;
+    bool negative = false;
+    if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; i < n && moneyDigit(text[i]); ++i) {
+        if (++wholeDigits > kMaxWholeDigits) return std::nullopt;
+        whole = whole * 10 + (text[i] - '0');
+    }
+    int64_t fraction = 0;
+    int places = 0;
+    if (i < n && text[i] == '.') {
+        ++i;
+        for (; i < n && moneyDigit(text[i]); ++i, ++places) {
+            if (places < 2)
+                fraction = fraction * 10 + (text[i] - '0');
+            else if (text[i] != '0')
+                return std::nullopt;  // a part of a cent cannot be shown or paid
+        }
+        if (places == 0) return std::nullopt;
+    }
+    if (i != n || wholeDigits + places == 0) return std::nullopt;
+    for (int k = places; k < 2; ++k) fraction *= 10;
+    int64_t cents = whole * 100 + fraction;
+    return Money(negative ? -cents : cents);
+}
+
 Money Money::leading(std::string_view text) { return Money(leadingCents(text)); }
+
+std::optional<Money> Money::plus(Money o) const {
+    int64_t out;
+    if (__builtin_add_overflow(cents_, o.cents_, &out)) return std::nullopt;
+    return Money(out);
+}
+
+std::optional<Money> Money::minus(Money o) const {
+    int64_t out;
+    if (__builtin_sub_overflow(cents_, o.cents_, &out)) return std::nullopt;
+    return Money(out);
+}
+
+std::optional<Money> Money::times(int64_t n) const {
+    int64_t out;
+    if (__builtin_mul_overflow(cents_, n, &out)) return std::nullopt;
+    return Money(out);
+}
+
+Money Money::operator+(Money o) const {
+    if (auto sum = plus(o)) return *sum;
+    return Money(saturated(o.cents_ > 0));
+}
+
+Money Money::operator-(Money o) const {
+    if (auto difference = minus(o)) return *difference;
+    return Money(saturated(o.cents_ < 0));
+}
+
+Money Money::operator*(int64_t n) const {
+    if (auto product = times(n)) return *product;
+    return Money(saturated((cents_ > 0) == (n > 0)));
+}
 
 Money Money::fromYuan(double yuan) {
     if (!std::isfinite(yuan) || std::fabs(yuan) > 1e15) return Money();

@@ -22,6 +22,12 @@ public:
     static Money leading(const std::optional<std::string>& text) {
         return text ? leading(std::string_view(*text)) : Money();
     }
+    // An amount exactly as a server writes one: blanks around, an optional sign, at most
+    // kMaxWholeDigits whole digits, and decimals past the cents only when they are zeros. Nothing
+    // for anything else ("abc25.00", "12.345", "1e3", a 20-digit figure).
+    static std::optional<Money> fromServer(std::string_view text);
+    // Whole yuan beyond which a figure is no longer money (ten trillion yuan).
+    static constexpr int kMaxWholeDigits = 13;
     // An amount an opener holds as a double (yuan), rounded to the nearest hundredth.
     static Money fromYuan(double yuan);
 
@@ -41,17 +47,17 @@ public:
     // Whole yuan as "%0.0f" rounds: to the nearest, halves to the even one (198.50 is 198, 199.50 is 200).
     int64_t roundedUnits() const;
 
-    constexpr Money operator+(Money o) const { return Money(cents_ + o.cents_); }
-    constexpr Money operator-(Money o) const { return Money(cents_ - o.cents_); }
-    constexpr Money operator*(int64_t times) const { return Money(cents_ * times); }
-    Money& operator+=(Money o) {
-        cents_ += o.cents_;
-        return *this;
-    }
-    Money& operator-=(Money o) {
-        cents_ -= o.cents_;
-        return *this;
-    }
+    // Checked arithmetic: nothing when the result leaves the range of cents.
+    std::optional<Money> plus(Money o) const;
+    std::optional<Money> minus(Money o) const;
+    std::optional<Money> times(int64_t n) const;
+    // The operators never wrap: a result beyond the range stops at its nearer end (a figure no
+    // reply can bring, since readers refuse amounts and counts that large).
+    Money operator+(Money o) const;
+    Money operator-(Money o) const;
+    Money operator*(int64_t n) const;
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

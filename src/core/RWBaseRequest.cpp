@@ -8,6 +8,7 @@
 #include "core/Constants.h"
 #include "core/DVHttpManager.h"
 #include "core/KXUserInfo.h"
+#include "core/ReplyFigures.h"
 #include "core/StringAddition.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -133,7 +134,8 @@ void RWBaseRequest::requestCompletionCallback(const std::string& replyText) {
         return;
     }
     auto parsed = fnd::json::parseNumbersAsText(replyText);
-    if (!parsed) {
+    // A figure the app cannot read exactly makes the whole reply a bad one, like text that is no JSON.
+    if (!parsed || (!reply_figures::screenReadsTheAmount(interfaceURL) && reply_figures::firstUnfitFigure(*parsed))) {
         block(RequestResult{}, fnd::Error{kParseErrorDomain, kParseErrorCode});
         return;
     }

@@ -1,3 +1,6 @@
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "core/Money.h"
@@ -44,6 +47,66 @@ TEST(MoneyValueTest, RoundsToWholeYuanAsTheFormatDoes) {
         {"0.51", 1},    {"-1.5", -2}, {"-2.5", -2},   {"2.49", 2},    {"0", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Money::leading(c.text).roundedUnits(), c.units) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// A server's figure is read exactly or not at all: what cannot be shown to the cent is refused.
+TEST(MoneyValueTest, ReadsAServersFigureOnlyWhenItIsExact) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> cents;
+    } cases[] = {
+        {"59.9", 5990},
+        {" 6399.00 ", 639900},
+        {"-0.30", -30},
+        {"12", 1200},
+        {"12.500000", 1250},
+        {"0", 0},
+        {"9999999999999.99", 999999999999999},
+        {"10000000000000.00", std::nullopt},  // fourteen whole digits
+        {"18446744073708.14", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"12.345", std::nullopt},
+        {"abc25.00元x", std::nullopt},
+        {"25.00元", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"12.", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto m = Money::fromServer(c.text);
+        EXPECT_EQ(m ? std::optional<int64_t>(m->cents()) : std::nullopt, c.cents) << c.text;
+    }
+    // A figure too long to be money is not cut to its first digits where a leading amount is read.
+    EXPECT_EQ(Money::leading("18446744073708.14").cents(), 0);
+}
+
+// Sums and products past the range of cents are reported, and the operators stop at the range's
+// ends rather than wrapping into a figure of the other sign.
+TEST(MoneyValueTest, ArithmeticPastTheRangeIsCheckedNeverWrapped) {
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    const Money price = Money::fromCents(139900);
+    EXPECT_FALSE(price.times(most));
+    EXPECT_FALSE(price.times(std::numeric_limits<int64_t>::min()));
+    EXPECT_EQ(price.times(3)->text(), "4197.00");
+    EXPECT_FALSE(Money::fromCents(most).plus(Money::fromCents(1)));
+    EXPECT_FALSE(Money::fromCents(std::numeric_limits<int64_t>::min()).minus(Money::fromCents(1)));
+    EXPECT_EQ(Money::fromCents(5).minus(Money::fromCents(7))->cents(), -2);
+
+    EXPECT_EQ((price * most).cents(), most);
+    EXPECT_EQ((price * -most).cents(), std::numeric_limits<int64_t>::min());
+    Money sum = Money::fromCents(most - 1);
+    sum += Money::fromCents(100);
+    EXPECT_EQ(sum.cents(), most);
+    sum = Money::fromCents(-most);
+    sum -= Money::fromCents(100);
+    EXPECT_EQ(sum.cents(), std::numeric_limits<int64_t>::min());
 }
 
 }  // namespace

@@ -235,6 +235,50 @@ TEST_F(RequestLayer, RepliesMapToOutcomesAndCentralPrompts) {
     }
 }
 
+// A figure the app cannot read exactly, a negative price or a count out of range makes the whole
+// reply a bad one, wherever it sits; other words and readable figures pass.
+TEST_F(RequestLayer, RepliesWithUnreadableFiguresAreBadReplies) {
+    struct Case {
+        const char* name;
+        fnd::Value data;
+        bool bad;
+    } cases[] = {
+        {"negative price in a list", {{"list", fnd::Value::array({{{"salePrice", "-13898.00"}}})}}, true},
+        {"negative cash coupons", {{"salePoints", "-790"}}, true},
+        {"letters around a price", {{"price", "abc25.00元x"}}, true},
+        {"fourteen whole digits", {{"subTotal", "18446744073708.14"}}, true},
+        {"line after the coupons", {{"amountAfterSpare", "1e30"}}, true},
+        {"part of a cent", {{"orderPayAmount", "12.345"}}, true},
+        {"largest quantity", {{"quantity", "9223372036854775807"}}, true},
+        {"largest quantity as a number", {{"quantity", 9223372036854775807LL}}, true},
+        {"favourites past a billion", {{"favorCount", "2147483647"}}, true},
+        {"negative stock", {{"stock", "-1"}}, true},
+        {"readable figures and other words",
+         {{"price", "59.90"},
+          {"quantity", "2"},
+          {"favorCount", "1024"},
+          {"total_fee", "12"},
+          {"discount", "-5"},
+          {"account", "abc"},
+          {"totalFee", ""},
+          {"orderPayAmount", "-0.50"},
+          {"marketPrice", 6399}},
+         false},
+    };
+    for (const auto& c : cases) {
+        server->script("/test/probe.action", sandbox::Scripted::withJson({{"status", "200"}, {"data", c.data}}), 1);
+        auto out = sendAndWait(ProbeRequest::create("test/probe.action"), 1);
+        if (c.bad) {
+            ASSERT_TRUE(out->error) << c.name;
+            EXPECT_EQ(out->error->domain, "服务器请求异常") << c.name;
+            EXPECT_FALSE(out->result.response) << c.name;
+        } else {
+            EXPECT_FALSE(out->error) << c.name;
+            EXPECT_TRUE(out->result.response) << c.name;
+        }
+    }
+}
+
 TEST_F(RequestLayer, ArrayReplyAndRawTextReachTheBlockAsThemselves) {
     server->script("/test/probe.action", sandbox::Scripted::withJson(fnd::Value::array({1, "a"})), 1);
     auto req = ProbeRequest::create("test/probe.action");

@@ -119,4 +119,30 @@ TEST_F(ServerLimitsTest, TheLogKeepsTheStartOfLargeBodiesAndTheLatestRequests) {
     EXPECT_EQ(all.back().sequence, 9u);
 }
 
+// Large bodies leave only their start in the log, in memory as well as in what it shows.
+TEST_F(ServerLimitsTest, TheLogHoldsLittleMemoryAfterLargeBodies) {
+    for (int i = 0; i < 10; ++i) {
+        Fields f = signedEnvelope(settings);
+        setField(f, "note", std::string(1 << 20, 'n'));
+        ASSERT_TRUE(postForm("/test/echo.action", f));
+    }
+    EXPECT_LT(server->recordedBytes(), 4u << 20);
+}
+
+// Six hundred connections that say nothing: requests are still answered at once.
+TEST_F(ServerLimitsTest, HundredsOfIdleConnectionsHoldUpNoOne) {
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 600; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+    for (const auto& c : idle) ASSERT_TRUE(c->connected());
+    httplib::Client quick("127.0.0.1", port);
+    quick.set_connection_timeout(3, 0);
+    quick.set_read_timeout(3, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto res = quick.Get("/ping");
+        ASSERT_TRUE(res) << "request " << i << " waited behind idle connections";
+        EXPECT_EQ(res->body, "pong");
+    }
+    idle.clear();
+}
+
 }  // namespace sandboxtest

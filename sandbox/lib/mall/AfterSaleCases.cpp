@@ -58,6 +58,10 @@ std::string lineShowText(int lineStatus) {
 namespace {
 
 constexpr int kCaseMaxPhotos = 5;
+constexpr std::size_t kCaseMaxPhotoBytes = 4u << 20;  // a phone's photo, taken as JPEG of quality 0.5
+// The contact as the form's fields hold it (the address book's limits).
+constexpr std::size_t kCaseMaxNameBytes = 60;
+constexpr std::size_t kCaseMaxAddressBytes = 300;
 constexpr std::size_t kCaseMaxRemarkChars = 200;
 // Codes of the application replies whose contact block the form marks.
 constexpr const char* kCaseContactIncomplete = "29901036";
@@ -279,7 +283,19 @@ std::optional<CaseOutcome> caseContactRefusal(const CaseContact& c) {
     if (c.name.empty() || c.provinceCode.empty() || c.cityCode.empty() || c.address.empty())
         return refuse(kCaseContactIncomplete, "请填写完整的联系人和收货信息");
     if (!caseIsMobile(c.mobile)) return refuse(kCaseMobileInvalid, "联系人手机号码格式不正确");
+    if (c.name.size() > kCaseMaxNameBytes || c.address.size() > kCaseMaxAddressBytes ||
+        !(c.postcode.empty() || isPostcode(c.postcode)))
+        return refuse(kCaseContactIncomplete, "请填写完整的联系人和收货信息");
+    for (const std::string* text : {&c.name, &c.mobile, &c.provinceCode, &c.cityCode, &c.regionCode, &c.address})
+        if (!isUtf8(*text)) return refuse(kCaseContactIncomplete, "请填写完整的联系人和收货信息");
     return std::nullopt;
+}
+
+// Photos as the form sends them: whole JPEG pictures of a phone's size.
+bool casePhotosFit(const std::vector<std::string>& photos) {
+    for (const auto& p : photos)
+        if (p.size() > kCaseMaxPhotoBytes || !isWholeJpeg(p)) return false;
+    return true;
 }
 
 }  // namespace
@@ -288,7 +304,7 @@ CaseOutcome AfterSaleCases::apply(const std::string& memberId, const CaseRequest
     // The check of what is left to return and the new case are one step: two applications at once
     // must not both pass it.
     CaseOutcome out;
-    state_.withDatabase([&](sqlite3*) { out = applyHeld(memberId, req); });
+    state_.inTransaction([&](sqlite3*) { out = applyHeld(memberId, req); });
     return out;
 }
 
@@ -314,9 +330,9 @@ CaseOutcome AfterSaleCases::applyHeld(const std::string& memberId, const CaseReq
     if (req.quantity < 1 || req.quantity > returnable) return refuse("400", "申请数量不正确");
     if (req.remark.empty() || memberCharacters(req.remark) > kCaseMaxRemarkChars)
         return refuse("400", "请输入200字以内的问题描述");
+    if (!isUtf8(req.remark)) return refuse("400", "请输入200字以内的问题描述");
     if (req.photos.empty() || req.photos.size() > kCaseMaxPhotos) return refuse("400", "请上传1至5张照片");
-    for (const auto& p : req.photos)
-        if (!isWholeJpeg(p)) return refuse("400", "照片格式不正确");
+    if (!casePhotosFit(req.photos)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
     const std::string at = now_();
@@ -347,6 +363,13 @@ CaseOutcome AfterSaleCases::applyHeld(const std::string& memberId, const CaseReq
 }
 
 CaseOutcome AfterSaleCases::update(const std::string& memberId, const CaseRequest& req) {
+    // The checks and every change they allow are one step: a change that fails half-way leaves nothing.
+    CaseOutcome out;
+    state_.inTransaction([&](sqlite3*) { out = updateHeld(memberId, req); });
+    return out;
+}
+
+CaseOutcome AfterSaleCases::updateHeld(const std::string& memberId, const CaseRequest& req) {
     auto row = byCode(memberId, req.returnFlowCode);
     if (!row) return refuse("404", "售后单不存在");
     if (row->status != casestatus::kSubmitted) return refuse("409", "售后单当前状态不能修改");
@@ -362,15 +385,16 @@ CaseOutcome AfterSaleCases::update(const std::string& memberId, const CaseReques
         if (std::none_of(row->proofs.begin(), row->proofs.end(), [id](const CaseProof& p) { return p.proofId == id; }))
             return refuse("400", "照片不存在");
     const std::size_t kept = row->proofs.size() - req.dropProofs.size();
+    if (!isUtf8(req.remark)) return refuse("400", "请输入200字以内的问题描述");
     if (kept + req.photos.size() < 1 || kept + req.photos.size() > kCaseMaxPhotos)
         return refuse("400", "请上传1至5张照片");
-    for (const auto& p : req.photos)
-        if (!isWholeJpeg(p)) return refuse("400", "照片格式不正确");
+    if (!casePhotosFit(req.photos)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
     state_.withDatabase([&](sqlite3* db) {
+        // A dropped photo is gone: nothing shows it again, so nothing keeps its bytes.
         for (auto id : req.dropProofs) {
-            SqlStatement d(db, "UPDATE case_proofs SET deleted = 1 WHERE proof_id = ? AND case_id = ?");
+            SqlStatement d(db, "DELETE FROM case_proofs WHERE proof_id = ? AND case_id = ?");
             d.bind(1, id).bind(2, row->caseId);
             d.step();
         }

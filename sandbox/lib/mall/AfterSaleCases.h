@@ -125,6 +125,7 @@ public:
 
 private:
     CaseOutcome applyHeld(const std::string& memberId, const CaseRequest& request);
+    CaseOutcome updateHeld(const std::string& memberId, const CaseRequest& request);
     std::optional<CaseRow> load(std::int64_t caseId) const;
     void save(const CaseRow& row);
     std::vector<std::int64_t> ids(const char* sql, const std::function<void(void*)>& bind) const;

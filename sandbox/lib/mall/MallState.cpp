@@ -147,6 +147,9 @@ CREATE TABLE IF NOT EXISTS portal_returns (
   line_id INTEGER NOT NULL,
   body TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS portal_returns_line ON portal_returns (line_id);
+CREATE TABLE IF NOT EXISTS stock_taken (
+  sku_id TEXT PRIMARY KEY,
+  pieces INTEGER NOT NULL CHECK (pieces >= 0));
 CREATE TABLE IF NOT EXISTS portal_return_photos (
   photo_id INTEGER PRIMARY KEY AUTOINCREMENT,
   bytes BLOB NOT NULL);
@@ -229,6 +232,12 @@ void MallState::withDatabase(const std::function<void(sqlite3*)>& fn) const {
     fn(db_);
 }
 
+void MallState::inTransaction(const std::function<void(sqlite3*)>& fn) {
+    std::lock_guard lock(mu_);
+    Transaction tx(db_);
+    fn(db_);
+}
+
 void MallState::exec(const char* sql) const {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -276,11 +285,26 @@ std::optional<std::int64_t> cartQuantityOf(sqlite3* db, const std::string& membe
     return q.integer(0);
 }
 
-std::string stockRefusal(const MallSku& sku, std::int64_t quantity) {
+std::string stockRefusal(const MallSku& sku, std::int64_t quantity, std::int64_t taken = 0) {
     if (quantity < 1 || quantity > Catalogue::kMaxQuantity) return "商品数量不正确";
-    if (sku.stock <= 0) return "商品已售罄";
-    if (quantity > sku.stock) return "商品库存不足";
+    std::int64_t left = sku.stock - taken;
+    if (left <= 0) return "商品已售罄";
+    if (quantity > left) return "商品库存不足";
     return {};
+}
+
+// Pieces of a SKU that placed orders still hold.
+std::int64_t stockTaken(sqlite3* db, const std::string& skuId) {
+    SqlStatement q(db, "SELECT pieces FROM stock_taken WHERE sku_id = ?");
+    q.bind(1, skuId);
+    return q.step() ? q.integer(0) : 0;
+}
+
+void changeStockTaken(sqlite3* db, const std::string& skuId, std::int64_t change) {
+    SqlStatement u(db,
+                   "INSERT INTO stock_taken (sku_id, pieces) VALUES (?1, MAX(?2, 0)) "
+                   "ON CONFLICT (sku_id) DO UPDATE SET pieces = MAX(pieces + ?2, 0)");
+    u.bind(1, skuId).bind(2, change).run();
 }
 
 }  // namespace
@@ -382,6 +406,17 @@ void MallState::replaceCart(const std::string& memberId, const std::vector<CartE
 
 // ---- pricing and placing ----
 
+std::int64_t MallState::stockLeftTaken(const std::string& skuId) const {
+    std::lock_guard lock(mu_);
+    return stockTaken(db_, skuId);
+}
+
+std::int64_t MallState::stockLeft(const std::string& skuId) const {
+    const MallSku* sku = catalogue_.skuById(skuId);
+    if (!sku) return 0;
+    return std::max<std::int64_t>(sku->stock - stockLeftTaken(skuId), 0);
+}
+
 PricedOrder MallState::price(const std::vector<OrderRequestStore>& stores) const {
     PricedOrder out;
     auto refuse = [&out](std::string why) {
@@ -411,7 +446,8 @@ PricedOrder MallState::price(const std::vector<OrderRequestStore>& stores) const
             if (!sku) return refuse("商品不存在");
             if (sku->goods->storeId != store->storeId) return refuse("商品不属于该店铺");
             if (!seenSkus.insert(line.skuId).second) return refuse("订单中商品重复");
-            if (auto why = stockRefusal(*sku, line.quantity); !why.empty()) return refuse(why);
+            if (auto why = stockRefusal(*sku, line.quantity, stockLeftTaken(line.skuId)); !why.empty())
+                return refuse(why);
             auto p = Catalogue::quantityPrice(*sku, line.quantity);
             if (!p) return refuse("商品数量不正确");
             priced.lines.push_back(PricedLine{sku->productSKUId, line.quantity, p->unitAmount, p->totalAmount,
@@ -475,6 +511,17 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
         std::int64_t pieces = 0;
         for (const auto& s : order.stores)
             for (const auto& l : s.lines) pieces += l.quantity;
+        // The pieces leave the stock as the order is placed: another order priced meanwhile
+        // cannot take the same ones.
+        for (const auto& s : order.stores)
+            for (const auto& l : s.lines) {
+                const MallSku* sku = catalogue_.skuById(l.skuId);
+                if (!sku || !stockRefusal(*sku, l.quantity, stockTaken(db_, l.skuId)).empty()) {
+                    tx.rollback();
+                    throw StockShort();
+                }
+                changeStockTaken(db_, l.skuId, l.quantity);
+            }
         mainId = insertOrder(0, nullptr, order.goods, order.delivery, order.points, pieces);
         for (const auto& s : order.stores) {
             std::int64_t storePieces = 0;
@@ -562,7 +609,12 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
                        "l.picture_base, l.unit_cents, l.market_cents, l.unit_points, l.quantity, "
                        "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
                        "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 1), "
-                       "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND open = 1), "
+                       // One count of pieces already on their way back, whichever form named them: open
+                       // after-sale cases, and older-form returns unless refused (a refunded one still
+                       // took its pieces back).
+                       "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND open = 1) + "
+                       "(SELECT COALESCE(SUM(json_extract(body, '$.quantity')), 0) FROM portal_returns WHERE line_id "
+                       "= l.line_id AND json_extract(body, '$.status') <> 2), "
                        "(SELECT comment_id FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
                        "(SELECT body FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
                        "(SELECT created_at FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
@@ -799,6 +851,12 @@ OrderAction MallState::cancel(const std::string& memberId, const std::string& co
         setMainStatus(at.mainId, orderstatus::kCancelled, "member", "cancelled");
         SqlStatement u(db_, "UPDATE orders SET cancelled_at = ? WHERE order_id = ? OR parent_id = ?");
         u.bind(1, now()).bind(2, at.mainId).bind(3, at.mainId).run();
+        // Its pieces go back to the stock.
+        SqlStatement lines(db_,
+                           "SELECT l.sku_id, SUM(l.quantity) FROM order_lines l JOIN orders o ON o.order_id = "
+                           "l.order_id WHERE o.parent_id = ? GROUP BY l.sku_id");
+        lines.bind(1, at.mainId);
+        while (lines.step()) changeStockTaken(db_, lines.text(0), -lines.integer(1));
         return {};
     });
 }

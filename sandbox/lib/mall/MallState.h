@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ struct OrderLineRow {
     // From the comments and after-sale cases tables.
     std::int64_t comments = 0;    // first comments
     std::int64_t followUps = 0;   // follow-up comments
-    std::int64_t casePieces = 0;  // pieces named by open after-sale cases
+    std::int64_t casePieces = 0;  // pieces named by open after-sale cases and by older-form returns not refused
     // The first comment (id 0: none) and the price-guarantee claim (0: none).
     std::int64_t commentId = 0;
     std::string commentBody, commentAt;
@@ -153,6 +154,12 @@ struct PricedOrder {
     std::int64_t points = 0;
 };
 
+// Thrown by MallState::place when the stock no longer holds an order's pieces (another order took
+// them after it was priced); nothing is placed.
+struct StockShort : std::runtime_error {
+    StockShort() : std::runtime_error("商品库存不足") {}
+};
+
 // How a buyer's action on an order ended.
 struct OrderAction {
     enum class Outcome { Done, NotFound, NotAllowed } outcome = Outcome::NotFound;
@@ -192,8 +199,12 @@ public:
 
     // Prices a submission from the catalogue: stores, options, SKUs of those stores, stock.
     PricedOrder price(const std::vector<OrderRequestStore>& stores) const;
-    // Places a priced order awaiting payment, takes its SKUs out of the member's cart and hands
-    // it to registerPayable.
+    // Pieces of a SKU still for sale: the catalogue's stock less what placed orders hold (an order
+    // takes its pieces when placed and gives them back when cancelled).
+    std::int64_t stockLeft(const std::string& skuId) const;
+    // Places a priced order awaiting payment, takes its pieces from the stock and its SKUs out of
+    // the member's cart, and hands it to registerPayable. Throws StockShort when the stock no
+    // longer holds them.
     OrderRow place(const std::string& memberId, const PricedOrder& order, const nlohmann::ordered_json& address);
 
     // The member's orders, newest first, without deleted ones. `filter`: 0 all, 1 awaiting payment,
@@ -245,10 +256,14 @@ public:
     // Runs fn on the database under the state's lock, for the tables the neighbouring areas keep
     // beside the orders (after-sale cases, comments).
     void withDatabase(const std::function<void(sqlite3*)>& fn) const;
+    // The same, as one transaction: every change fn makes is kept, or none when it throws. fn may
+    // not call the state's own changing operations (they are transactions of their own).
+    void inTransaction(const std::function<void(sqlite3*)>& fn);
 
 private:
     struct Located;
     std::optional<Located> locate(const std::string& code) const;
+    std::int64_t stockLeftTaken(const std::string& skuId) const;
     std::optional<OrderRow> loadOrder(std::int64_t mainId) const;
     void setChildStatus(std::int64_t childId, int status, const std::string& actor, const std::string& note);
     void recomputeMain(std::int64_t mainId, const std::string& actor);

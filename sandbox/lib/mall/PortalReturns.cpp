@@ -31,6 +31,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr std::size_t kReturnMaxPhotos = 3;
+constexpr std::size_t kReturnMaxPhotoBytes = 4u << 20;
 constexpr std::size_t kReturnMaxDescChars = 200;
 
 std::string returnTrimmed(const std::string& s) {
@@ -141,7 +142,7 @@ PortalReturnOutcome PortalReturns::apply(const std::string& memberId, const std:
     // The one-open-case check and the new case are one step: two applications at once must not both
     // pass it.
     PortalReturnOutcome out;
-    state_.withDatabase([&](sqlite3*) { out = applyHeld(memberId, orderId, type, lineId, quantity, desc, photos); });
+    state_.inTransaction([&](sqlite3*) { out = applyHeld(memberId, orderId, type, lineId, quantity, desc, photos); });
     return out;
 }
 
@@ -172,13 +173,13 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
         return refuse(409, "该订单当前状态不能申请退换货");
     // One open case per line: a refused, finished or refunded one no longer counts.
     if (line->portalReturnOpen) return refuse(409, "该商品已申请过退换货");
-    // Pieces already named by an open after-sale case cannot come back a second way.
+    // Pieces already named by an open after-sale case or an earlier return cannot come back again.
     if (quantity < 1 || quantity > line->quantity - line->casePieces) return refuse(400, "退换货数量不正确");
     if (returnTrimmed(desc).empty() || memberCharacters(desc) > kReturnMaxDescChars)
         return refuse(400, "请输入200字以内的问题描述");
     if (photos.size() > kReturnMaxPhotos) return refuse(400, "最多上传3张照片");
     for (const auto& p : photos)
-        if (!isWholeJpeg(p)) return refuse(400, "照片格式不正确");
+        if (p.size() > kReturnMaxPhotoBytes || !isWholeJpeg(p)) return refuse(400, "照片格式不正确");
 
     PortalReturn r;
     r.memberId = memberId;

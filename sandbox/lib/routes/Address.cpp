@@ -1,3 +1,4 @@
+#include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
@@ -90,12 +91,17 @@ std::string addrNextId(Json& root) {
 
 // What is wrong with the fields of an address, or "" when they will do.
 std::string addrRefusal(const AddrRegions& regions, const std::string& consignee, const std::string& regionId,
-                        const std::string& address, const std::string& phone) {
+                        const std::string& address, const std::string& phone, const std::string& zipcode,
+                        const std::string& phoneTel) {
     auto region = regions.find(regionId);
     if (region == regions.end() || !region->second.leaf) return "请选择完整的配送区域";
     if (consignee.empty() || consignee.size() > 60) return "请填写收货人姓名";
     if (address.empty() || address.size() > 300) return "请填写详细地址";
     if (!acct::validPhone(phone)) return "手机号码格式不正确";
+    // The form sends neither of these; another client may, within what a postcode and a landline are.
+    if (!zipcode.empty() && !isPostcode(zipcode)) return "邮政编码格式不正确";
+    if (phoneTel.size() > 20 || phoneTel.find_first_not_of("0123456789-+ ") != std::string::npos)
+        return "固定电话格式不正确";
     return {};
 }
 
@@ -140,7 +146,7 @@ void registerAddressRoutes(Server& server) {
         "POST", "/user/addAddressDetail.action",
         [regions](const Context& ctx) -> Json {
             std::string why = addrRefusal(*regions, ctx.field("consignee"), ctx.field("regionId"), ctx.field("address"),
-                                          ctx.field("phoneMobile"));
+                                          ctx.field("phoneMobile"), ctx.field("zipcode"), ctx.field("phoneTel"));
             if (!why.empty()) return refuse("300", why);
             return ctx.server.withState([&](Json& root) -> Json {
                 if (addrBook(root, ctx.userId).size() >= kMaxAddresses) return refuse("300", "收货地址最多保存20个");
@@ -175,7 +181,8 @@ void registerAddressRoutes(Server& server) {
                     if (ctx.request.hasField(key)) changed[key] = ctx.field(key);
                 std::string why = addrRefusal(
                     *regions, changed.value("consignee", std::string()), changed.value("regionId", std::string()),
-                    changed.value("address", std::string()), changed.value("phoneMobile", std::string()));
+                    changed.value("address", std::string()), changed.value("phoneMobile", std::string()),
+                    changed.value("zipcode", std::string()), changed.value("phoneTel", std::string()));
                 if (!why.empty()) return refuse("300", why);
                 std::string flag = ctx.field("isDefault");
                 bool makeDefault = flag == "1" || flag == "true";

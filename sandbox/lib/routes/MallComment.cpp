@@ -40,11 +40,14 @@ bool commentIsPicture(const std::string& bytes) { return isJpegBytes(bytes) || b
 // Pictures members uploaded, served back under /upload/<name>.
 class CommentUploads {
 public:
-    std::string keep(const std::string& bytes) {
+    // A name for a picture about to be kept; nothing is kept under it until keep().
+    std::string reserve() {
         std::lock_guard lock(mu_);
-        std::string name = std::to_string(++next_) + ".jpg";
+        return std::to_string(++next_) + ".jpg";
+    }
+    void keep(const std::string& name, const std::string& bytes) {
+        std::lock_guard lock(mu_);
         files_[name] = bytes;
-        return name;
     }
     std::optional<std::string> find(const std::string& name) const {
         std::lock_guard lock(mu_);
@@ -59,16 +62,24 @@ private:
     std::int64_t next_ = 0;
 };
 
-// The uploaded picture parts named "uploadfile"; a refusal text when one is no picture.
-std::string commentTakePictures(const Context& ctx, CommentUploads& uploads, std::vector<std::string>& names) {
+// The uploaded picture parts named "uploadfile", each with the name it will be kept under; a
+// refusal text when one is no picture. Nothing is kept yet: keepPictures() does that once the
+// comment or claim they belong to is stored, so a refused one leaves nothing behind.
+struct PendingPictures {
     std::vector<const FilePart*> parts;
+    std::vector<std::string> names;
+};
+std::string commentCheckPictures(const Context& ctx, CommentUploads& uploads, PendingPictures& out) {
     for (const auto& part : ctx.request.parts)
-        if (part.name == "uploadfile" && !part.filename.empty()) parts.push_back(&part);
-    if (parts.size() > kCommentMaxPictures) return "最多上传5张图片";
-    for (const auto* part : parts)
+        if (part.name == "uploadfile" && !part.filename.empty()) out.parts.push_back(&part);
+    if (out.parts.size() > kCommentMaxPictures) return "最多上传5张图片";
+    for (const auto* part : out.parts)
         if (part->bytes.size() > kCommentMaxPictureBytes || !commentIsPicture(part->bytes)) return "图片格式不正确";
-    for (const auto* part : parts) names.push_back(uploads.keep(part->bytes));
+    for (std::size_t i = 0; i < out.parts.size(); ++i) out.names.push_back(uploads.reserve());
     return {};
+}
+void keepPictures(CommentUploads& uploads, const PendingPictures& pending) {
+    for (std::size_t i = 0; i < pending.parts.size(); ++i) uploads.keep(pending.names[i], pending.parts[i]->bytes);
 }
 
 // ---- the fixture comments every catalogue product carries ----
@@ -362,14 +373,15 @@ void registerMallCommentRoutes(Server& server) {
                 body["deliveryScore"] = std::to_string(*d);
                 body["isAnonymous"] = ctx.field("isAnonymous") == "1" ? "1" : "0";
             }
-            std::vector<std::string> pictures;
+            PendingPictures pictures;
             if (!followUp)
-                if (auto why = commentTakePictures(ctx, *uploads, pictures); !why.empty())
+                if (auto why = commentCheckPictures(ctx, *uploads, pictures); !why.empty())
                     return Reply(commentRefuse(kCommentBadRequest, why));
-            body["pictures"] = pictures;
+            body["pictures"] = pictures.names;
             std::int64_t id = 0;
             if (auto why = state.addComment(ctx.userId, code, sku, followUp, body, id); !why.empty())
                 return Reply(commentRefuse(why == "订单不存在" ? kCommentNoOrder : kCommentWrongState, why));
+            keepPictures(*uploads, pictures);
             return Reply(Context::ok(Json{{"commentId", std::to_string(id)}}));
         },
         RouteOptions::memberOnly());
@@ -387,14 +399,17 @@ void registerMallCommentRoutes(Server& server) {
             std::string code = ctx.field("orderCode");
             MallState& state = ctx.server.mallState();
             if (!state.orderOf(ctx.userId, code)) return Reply(commentRefuse(kCommentNoOrder, "订单不存在"));
-            std::vector<std::string> pictures;
-            if (auto why = commentTakePictures(ctx, *uploads, pictures); !why.empty())
+            PendingPictures pictures;
+            if (auto why = commentCheckPictures(ctx, *uploads, pictures); !why.empty())
                 return Reply(commentRefuse(kCommentBadRequest, why));
-            if (pictures.empty()) return Reply(commentRefuse(kCommentBadRequest, "请选择图片"));
-            Json body{{"description", desc}, {"compareUrl", link}, {"pictures", pictures}};
+            if (pictures.names.empty()) return Reply(commentRefuse(kCommentBadRequest, "请选择图片"));
+            // Only a web address is kept: the claim's page opens it.
+            if (!isWebLink(link)) return Reply(commentRefuse(kCommentBadRequest, "请输入正确的商品链接"));
+            Json body{{"description", desc}, {"compareUrl", link}, {"pictures", pictures.names}};
             std::int64_t id = 0;
             if (auto why = state.addClaim(ctx.userId, code, ctx.field("productSkuCode"), body, id); !why.empty())
                 return Reply(commentRefuse(why == "订单不存在" ? kCommentNoOrder : kCommentWrongState, why));
+            keepPictures(*uploads, pictures);
             return Reply(Context::ok(Json{{"guijiupeiId", std::to_string(id)}}));
         },
         RouteOptions::memberOnly());

@@ -349,13 +349,25 @@ class RecentSubmissions {
 public:
     // True when it may be placed; then it counts as placed from now on.
     // `now`: the server's clock, in seconds.
-    bool claim(const std::string& memberId, const std::string& fingerprint, double now) {
+    // `envelope`: the signature of the signed envelope it came in. One envelope places at most one
+    // order while its time stamp is fresh (`freshFor` seconds): a captured submission sent again
+    // is refused for as long as the server would take it.
+    bool claim(const std::string& memberId, const std::string& fingerprint, const std::string& envelope, double now,
+               double freshFor) {
         std::lock_guard lock(mu_);
+        // Envelopes older than twice the window could no longer pass the time stamp check.
+        for (auto e = envelopes_.begin(); e != envelopes_.end();)
+            e = now - e->second > 2 * freshFor ? envelopes_.erase(e) : std::next(e);
+        // The envelope's signature covers its time stamp, not the goods: the same envelope with the
+        // same goods is the captured one.
+        const std::string sent = memberId + "\n" + envelope + "\n" + fingerprint;
+        if (!envelope.empty() && envelopes_.count(sent)) return false;
         auto [it, fresh] = last_.try_emplace(memberId, Entry{fingerprint, now});
         if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at >= 0 &&
             now - it->second.at < kWindow)
             return false;
         it->second = Entry{fingerprint, now};
+        if (!envelope.empty()) envelopes_[sent] = now;
         return true;
     }
     // A claim whose order was then refused does not hold back the next try.
@@ -372,6 +384,7 @@ private:
     };
     std::mutex mu_;
     std::map<std::string, Entry> last_;
+    std::map<std::string, double> envelopes_;  // member, signature and goods → when it was claimed
 };
 
 Reply orderActionReply(const OrderAction& action, Json data) {
@@ -563,12 +576,16 @@ void registerMallOrderRoutes(Server& server) {
             if (!totalsAgree) return Reply(orderRefuse(kChangedAmount, "订单金额与实际金额不符，请重新确认订单"));
 
             const std::string fingerprint = ctx.field("userAddressId") + "\n" + ctx.field("storeOrderItemPOList");
-            if (!recent->claim(ctx.userId, fingerprint, ctx.server.now()))
+            const double freshFor = static_cast<double>(ctx.server.limit("timestampWindowSeconds", 900));
+            if (!recent->claim(ctx.userId, fingerprint, ctx.field("signature"), ctx.server.now(), freshFor))
                 return Reply(orderRefuse(kWrongState, "订单已提交，请勿重复提交"));
             std::optional<OrderRow> order;
             try {
                 // The order's cash coupons leave the member's account as it is placed.
                 order = orderPlace(ctx.server, ctx.userId, priced, orderAddressSnapshot(*regions, *entry));
+            } catch (const StockShort& shortOf) {
+                recent->release(ctx.userId, fingerprint);
+                return Reply(orderRefuse(kBadRequest, shortOf.what()));
             } catch (...) {
                 recent->release(ctx.userId, fingerprint);
                 throw;
@@ -809,7 +826,12 @@ void registerMallOrderRoutes(Server& server) {
                 return list.front();
             });
             if (book) address = orderAddressSnapshot(*regions, *book);
-            auto order = orderPlace(ctx.server, id, priced, address);
+            std::optional<OrderRow> order;
+            try {
+                order = orderPlace(ctx.server, id, priced, address);
+            } catch (const StockShort& shortOf) {
+                return Reply(orderRefuse(kBadRequest, shortOf.what()));
+            }
             if (!order) return Reply(orderRefuse(kWrongState, "您的现金券不足"));
             return Reply(Context::ok(orderJsonFor(ctx.server, *order)));
         },

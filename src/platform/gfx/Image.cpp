@@ -107,6 +107,31 @@ std::string surfaceToRGBA(cairo_surface_t* s) {
     return out;
 }
 
+// A surface no longer or wider than maxSide pixels (the same one when it already fits); `factor`
+// is how much it shrank.
+cairo_surface_t* shrinkToFit(cairo_surface_t* s, int maxSide, double& factor) {
+    factor = 1;
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) return s;
+    factor = double(maxSide) / std::max(w, h);
+    int nw = std::max(1, (int)std::lround(w * factor)), nh = std::max(1, (int)std::lround(h * factor));
+    cairo_surface_t* out = newSurface(nw, nh);
+    if (!out) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, double(nw) / w, double(nh) / h);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    factor = double(nw) / w;
+    return out;
+}
+
 cairo_surface_t* decodePNG(std::string_view bytes) {
     png_image img;
     std::memset(&img, 0, sizeof img);
@@ -138,7 +163,7 @@ void jpegFail(j_common_ptr cinfo) {
 
 void jpegSilence(j_common_ptr) {}
 
-cairo_surface_t* decodeJPEG(std::string_view bytes) {
+cairo_surface_t* decodeJPEG(std::string_view bytes, int maxSide = 0) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -157,6 +182,14 @@ cairo_surface_t* decodeJPEG(std::string_view bytes) {
         return nullptr;
     }
     cinfo.out_color_space = JCS_EXT_RGBA;
+    // The decoder shrinks by 1/2, 1/4 or 1/8 on its own, never below the size asked for.
+    if (maxSide > 0) {
+        unsigned longest = std::max(cinfo.image_width, cinfo.image_height);
+        unsigned denom = 1;
+        while (denom < 8 && longest / (denom * 2) >= unsigned(maxSide)) denom *= 2;
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = denom;
+    }
     jpeg_start_decompress(&cinfo);
     int w = (int)cinfo.output_width, h = (int)cinfo.output_height;
     rgba.assign(size_t(w) * h * 4, '\0');
@@ -167,6 +200,25 @@ cairo_surface_t* decodeJPEG(std::string_view bytes) {
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return surfaceFromRGBA(reinterpret_cast<const unsigned char*>(rgba.data()), w, h, size_t(w) * 4);
+}
+
+// The width a JPEG's header declares (0 when it cannot be read).
+double jpegWidth(std::string_view bytes) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.output_message = jpegSilence;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    double w = cinfo.image_width;
+    jpeg_destroy_decompress(&cinfo);
+    return w;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& p) {
@@ -207,13 +259,24 @@ Image Image::filled(Size size, const Color& color, double scale) {
     return draw(size, scale, [&](Context& ctx) { ctx.fillRect({0, 0, size.width, size.height}, color); });
 }
 
-Image Image::decode(std::string_view bytes, double scale) {
+Image Image::decode(std::string_view bytes, double scale) { return decode(bytes, scale, 0); }
+
+Image Image::decode(std::string_view bytes, double scale, int maxPixelSide) {
     cairo_surface_t* s = nullptr;
+    // The picture's own width in pixels, to keep its size in points when fewer pixels are kept.
+    double sourceWidth = 0;
     try {
-        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0)
+        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
             s = decodePNG(bytes);
-        else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8)
-            s = decodeJPEG(bytes);
+            if (s) sourceWidth = cairo_image_surface_get_width(s);
+        } else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) {
+            s = decodeJPEG(bytes, maxPixelSide);
+            if (s) sourceWidth = jpegWidth(bytes);
+        }
+        if (s && maxPixelSide > 0) {
+            double factor = 1;
+            s = shrinkToFit(s, maxPixelSide, factor);
+        }
     } catch (const std::exception&) {
         return {};  // out of memory for this picture: it is refused like a broken one
     }
@@ -221,6 +284,8 @@ Image Image::decode(std::string_view bytes, double scale) {
     Image img;
     img.bits_ = std::make_shared<Bits>(s);
     img.scale_ = scale > 0 ? scale : 1;
+    const int kept = cairo_image_surface_get_width(s);
+    if (sourceWidth > 0 && kept < sourceWidth) img.scale_ *= kept / sourceWidth;
     return img;
 }
 

@@ -34,6 +34,9 @@ public:
     // PNG or JPEG bytes, sniffed. Null image on failure, and for a picture above maxPixels()
     // or wider or taller than a surface can be (refused before anything is allocated for it).
     static Image decode(std::string_view bytes, double scale = 1);
+    // The same, keeping at most maxPixelSide pixels on its longer side (0: all): a larger picture
+    // is shrunk as it is decoded and keeps its size in points (its scale drops instead).
+    static Image decode(std::string_view bytes, double scale, int maxPixelSide);
     // The setting "limits.imageMaxPixels" (width times height), 4096 x 4096 when unset.
     static int64_t maxPixels();
     // Reads a file; scale 0 takes it from an "@2x"/"@3x" name, else 1.

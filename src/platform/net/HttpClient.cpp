@@ -14,6 +14,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Url.h"
 #include "platform/net/Charset.h"
 #include "platform/net/ReplyCache.h"
 
@@ -359,6 +360,23 @@ void HttpClient::closeAllConnections() {
     CurlEngine::get().closeIdle();
 }
 
+std::optional<std::string> HttpClient::encodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
+    size_t size = 0;
+    for (auto& [name, value] : fields) {
+        if (name.size() > kMaxFormFieldBytes || value.size() > kMaxFormFieldBytes) return std::nullopt;
+        size += name.size() + value.size() + 2;
+    }
+    std::string out;
+    out.reserve(size);
+    for (auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += fnd::url::escapeComponent(name);
+        out += '=';
+        out += fnd::url::escapeComponent(value);
+    }
+    return out;
+}
+
 std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done, Failure failed) {
     auto t = std::make_shared<Transfer>();
     t->owner = impl_.get();
@@ -372,13 +390,22 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
     impl_->live.insert(t.get());
     fnd::RunLoop::main().beginOutsideWork();
 
-    CURL* e = t->easy = curl_easy_init();
+    const std::string& m = request.method;
+    // POST always carries a body (maybe empty); other methods only when one is given.
+    bool hasBody = !request.parts.empty() || !request.formFields.empty() || request.hasRawBody;
+    bool sendsBody = m == "POST" || (m != "GET" && m != "HEAD" && hasBody);
+    // A form that cannot be encoded whole fails before anything goes out.
+    std::optional<std::string> form;
+    if (sendsBody && request.parts.empty() && !request.hasRawBody) form = encodeForm(request.formFields);
+    bool formRefused = sendsBody && request.parts.empty() && !request.hasRawBody && !form;
+
+    CURL* e = t->easy = formRefused ? nullptr : curl_easy_init();
     if (!e) {
         impl_->live.erase(t.get());
         fnd::RunLoop::main().endOutsideWork();
         t->owner = nullptr;
         t->arrived = true;
-        deliverLater(t, std::nullopt, CURLE_FAILED_INIT);
+        deliverLater(t, std::nullopt, formRefused ? CURLE_BAD_FUNCTION_ARGUMENT : CURLE_FAILED_INIT);
         return t;
     }
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
@@ -410,10 +437,6 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
         curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addSystemRoots);
     }
 
-    const std::string& m = request.method;
-    // POST always carries a body (maybe empty); other methods only when one is given.
-    bool hasBody = !request.parts.empty() || !request.formFields.empty() || request.hasRawBody;
-    bool sendsBody = m == "POST" || (m != "GET" && m != "HEAD" && hasBody);
     if (m == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (m == "HEAD") {
@@ -447,16 +470,7 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
                 // Without a declared type, send none rather than curl's form default.
                 if (!hasHeader(headers, "content-type")) suppressed.push_back("Content-Type");
             } else {
-                for (auto& [name, value] : request.formFields) {
-                    char* k = curl_easy_escape(e, name.data(), int(name.size()));
-                    char* v = curl_easy_escape(e, value.data(), int(value.size()));
-                    if (!payload.empty()) payload += '&';
-                    payload += k ? k : "";
-                    payload += '=';
-                    payload += v ? v : "";
-                    curl_free(k);
-                    curl_free(v);
-                }
+                payload = std::move(*form);
                 if (!hasHeader(headers, "content-type"))
                     headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
             }

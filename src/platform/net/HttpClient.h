@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,13 @@ class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
     using Failure = std::function<void(const fnd::Error&)>;  // domain kNetworkErrorDomain, code = curl's code
+
+    // The longest form field (name or value) a URL-encoded body carries.
+    static constexpr size_t kMaxFormFieldBytes = 8'000'000;
+    // A URL-encoded body ("name=value&..."): each name and value escaped on its own, only letters,
+    // digits and "-._~" kept. Nothing when a field is longer than kMaxFormFieldBytes: such a
+    // request fails (CURLE_BAD_FUNCTION_ARGUMENT) without sending anything.
+    static std::optional<std::string> encodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
 
     // The setting "limits.replyMaxBytes", or 32 MB.
     static uint64_t maxReplyBytes();

@@ -22,6 +22,7 @@ void ImageLoader::reset() {
     l.pending_.clear();
     l.memory_.clear();
     l.order_.clear();
+    l.memoryBytes_ = 0;
     l.wanted_.clear();
     l.wantedButtons_.clear();
 }
@@ -32,29 +33,46 @@ std::filesystem::path ImageLoader::diskPath(const std::string& url) const {
     return diskFolder() / fnd::crypto::md5Hex(url);
 }
 
+namespace {
+uint64_t pictureBytes(const gfx::Image& image) { return uint64_t(image.pixelWidth()) * image.pixelHeight() * 4; }
+}  // namespace
+
+gfx::Image ImageLoader::decode(const std::string& bytes) const { return gfx::Image::decode(bytes, 2, kMaxDecodedSide); }
+
+void ImageLoader::forget(const std::string& url) {
+    auto it = memory_.find(url);
+    if (it == memory_.end()) return;
+    memoryBytes_ -= pictureBytes(it->second);
+    memory_.erase(it);
+    order_.remove(url);
+}
+
 void ImageLoader::remember(const std::string& url, const gfx::Image& image) {
-    if (memory_.count(url)) order_.remove(url);
+    forget(url);
+    const uint64_t size = pictureBytes(image);
+    if (size > memoryLimitBytes) return;
+    while (memoryBytes_ + size > memoryLimitBytes && !order_.empty()) forget(order_.front());
     memory_[url] = image;
+    memoryBytes_ += size;
     order_.push_back(url);
-    while (memory_.size() > memoryLimit && !order_.empty()) {
-        memory_.erase(order_.front());
-        order_.pop_front();
-    }
 }
 
 gfx::Image ImageLoader::cachedImage(const std::string& url) {
-    if (auto it = memory_.find(url); it != memory_.end()) return it->second;
+    if (auto it = memory_.find(url); it != memory_.end()) {
+        // Recently used: the last to go.
+        order_.remove(url);
+        order_.push_back(url);
+        return it->second;
+    }
     if (auto bytes = fnd::files::read(diskPath(url))) {
-        gfx::Image img = gfx::Image::decode(*bytes, 2);
+        gfx::Image img = decode(*bytes);
         if (img) remember(url, img);
         return img;
     }
     return {};
 }
 
-void ImageLoader::storeImage(const std::string& url, const std::string& bytes) {
-    store(url, bytes, gfx::Image::decode(bytes, 2));
-}
+void ImageLoader::storeImage(const std::string& url, const std::string& bytes) { store(url, bytes, decode(bytes)); }
 
 void ImageLoader::store(const std::string& url, const std::string& bytes, const gfx::Image& decoded) {
     fnd::files::makePrivateFolder(diskFolder());
@@ -65,6 +83,7 @@ void ImageLoader::store(const std::string& url, const std::string& bytes, const 
 void ImageLoader::clearMemory() {
     memory_.clear();
     order_.clear();
+    memoryBytes_ = 0;
 }
 
 void ImageLoader::clearDisk() {
@@ -108,7 +127,7 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
                 me.finish(url, {}, fnd::Error{"图片下载失败", r.status});
                 return;
             }
-            gfx::Image img = gfx::Image::decode(r.body, 2);
+            gfx::Image img = me.decode(r.body);
             if (!img) {
                 me.finish(url, {}, fnd::Error{"图片格式无法识别", -2});
                 return;

@@ -50,9 +50,17 @@ public:
     void clearDisk();
     uint64_t diskSize() const;
     size_t memoryCount() const { return memory_.size(); }
+    // Bytes of the decoded pictures the memory cache holds (four a pixel).
+    uint64_t memoryBytes() const { return memoryBytes_; }
     std::filesystem::path diskFolder() const;
     std::filesystem::path diskPath(const std::string& url) const;
-    size_t memoryLimit = 100;
+    // The memory cache holds at most this many bytes of decoded pictures, the least recently used
+    // going first; a picture larger than it all is shown but not kept.
+    static constexpr uint64_t kMemoryLimitBytes = 40ull << 20;  // 40 MiB
+    uint64_t memoryLimitBytes = kMemoryLimitBytes;
+    // No picture is decoded with more pixels on its longer side than the largest screen shows
+    // (667 points at two pixels a point): a thumbnail that claims 4096² keeps 1334².
+    static constexpr int kMaxDecodedSide = 1334;
 
 private:
     ImageLoader() = default;
@@ -60,7 +68,10 @@ private:
     // Writes the bytes to disk and keeps the picture already decoded from them.
     void store(const std::string& url, const std::string& bytes, const gfx::Image& decoded);
     void finish(const std::string& url, const gfx::Image& image, const std::optional<fnd::Error>& error);
+    gfx::Image decode(const std::string& bytes) const;
+    void forget(const std::string& url);
     std::map<std::string, gfx::Image> memory_;
+    uint64_t memoryBytes_ = 0;
     std::list<std::string> order_;
     struct Pending {
         std::shared_ptr<net::HttpTask> task;

@@ -59,17 +59,60 @@ void Label::setLineSpacing(double s) {
     changed();
 }
 
+namespace {
+
+// No glyph is narrower than this part of its font's size (the narrowest marks and blanks).
+constexpr double kNarrowestGlyph = 0.1;
+// The most lines a label with no line limit and no height lays out (tens of thousands of points,
+// more than a view can be drawn).
+constexpr int kMostLines = 2000;
+// The most characters one line without a width can show.
+constexpr size_t kMostOnALine = 4096;
+
+// The start of a text, whole characters, at most `characters` of them.
+std::string firstCharacters(const std::string& text, size_t characters) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen++ == characters) return text.substr(0, i);
+    }
+    return text;
+}
+
+}  // namespace
+
+size_t Label::showableCharacters(double width, double height) const {
+    double narrowest = std::max(1.0, font_.size * kNarrowestGlyph);
+    if (attributed_)
+        for (const auto& run : attributed_->runs)
+            if (run.attributes.font)
+                narrowest = std::min(narrowest, std::max(1.0, run.attributes.font->size * kNarrowestGlyph));
+    if (adjustsFontSizeToFitWidth) narrowest = std::max(0.5, narrowest * std::clamp(minimumScaleFactor, 0.05, 1.0));
+    size_t perLine = width > 0 ? static_cast<size_t>(width / narrowest) + 1 : kMostOnALine;
+    size_t lines = lines_ > 0 ? static_cast<size_t>(lines_) : kMostLines;
+    if (lines_ != 1 && height > 0) {
+        double lineHeight = std::max(1.0, font_.size * 0.9);
+        lines = std::min(lines, static_cast<size_t>(height / lineHeight) + 2);
+    }
+    // One more than can show, so a text cut here still ends in "…" where it is too long.
+    return perLine * lines + 1;
+}
+
 gfx::TextLayout Label::textLayout(double width, double height) const {
     gfx::TextLayout layout;
     gfx::Color color = textColor_;
     if (highlighted && highlightedTextColor) color = *highlightedTextColor;
     if (!enabled) color = color.withAlpha(color.a * 0.45);
+    // Only what the label can show is laid out: a reply's megabytes of text cost no more than a line.
+    const size_t showable = showableCharacters(width, height);
     if (attributed_) {
         gfx::AttributedString a = *attributed_;
         if (highlighted && highlightedTextColor) a.color = color;
+        if (a.runs.empty() && a.text.size() > showable) a.text = firstCharacters(a.text, showable);
         layout.setAttributedText(std::move(a));
     } else {
-        layout.setAttributedText(gfx::AttributedString(text_, font_, color));
+        layout.setAttributedText(
+            gfx::AttributedString(text_.size() > showable ? firstCharacters(text_, showable) : text_, font_, color));
     }
     layout.setAlignment(alignment_);
     layout.setNumberOfLines(lines_);
@@ -79,7 +122,7 @@ gfx::TextLayout Label::textLayout(double width, double height) const {
     if (width > 0) layout.setMaxWidth(width);
     if (height > 0 && lines_ != 1) layout.setMaxHeight(height);
     if (adjustsFontSizeToFitWidth && lines_ == 1 && width > 0 && !attributed_) {
-        gfx::TextLayout probe(text_, font_, color);
+        gfx::TextLayout probe(text_.size() > showable ? firstCharacters(text_, showable) : text_, font_, color);
         probe.setSingleLine(true);
         double natural = probe.exactSize().width;
         if (natural > width) {

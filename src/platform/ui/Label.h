@@ -57,6 +57,9 @@ public:
     // row); the drawn-text check then accepts it shortened.
     bool truncatesOnPurpose = false;
 
+    // At most how many characters the label can show within width and height (0: unbounded).
+    size_t showableCharacters(double width, double height) const;
+
 private:
     void changed();
     std::string text_;

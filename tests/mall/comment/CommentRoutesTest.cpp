@@ -55,6 +55,7 @@ TEST_F(CommentRoutesTest, ClaimsNeedAGuaranteedPaidLineAPictureAndALink) {
     signIn(kMember);
     auto order = placeOrder(kMember, 40);
     auto unpaid = placeOrder(kMember, 10);
+    const char* kLink = "https://item.jd.com/100012043978.html";
     auto claim = [&](const std::string& code, const std::string& sku, int pictures, const char* link) {
         auto req = KXExpensiveAddRequest::create();
         req->orderCode = code;
@@ -71,12 +72,13 @@ TEST_F(CommentRoutesTest, ClaimsNeedAGuaranteedPaidLineAPictureAndALink) {
         const char* message;
     };
     const Case cases[] = {
-        {"no picture", claim(order.orderCode, kSkuA, 0, "x"), 400, "请选择图片"},
+        {"no picture", claim(order.orderCode, kSkuA, 0, kLink), 400, "请选择图片"},
         {"no link", claim(order.orderCode, kSkuA, 1, ""), 400, "请输入商品链接"},
-        {"not paid", claim(unpaid.orderCode, kSkuA, 1, "x"), 409, "该订单当前不能申请贵就赔"},
-        {"no guarantee", claim(order.orderCode, kSkuB, 1, "x"), 409, "该商品不支持贵就赔"},
-        {"the claim", claim(order.orderCode, kSkuA, 2, "x"), 200, ""},
-        {"a second claim", claim(order.orderCode, kSkuA, 1, "x"), 409, "该商品已申请贵就赔"},
+        {"no web link", claim(order.orderCode, kSkuA, 1, "javascript:alert(1)"), 400, "请输入正确的商品链接"},
+        {"not paid", claim(unpaid.orderCode, kSkuA, 1, kLink), 409, "该订单当前不能申请贵就赔"},
+        {"no guarantee", claim(order.orderCode, kSkuB, 1, kLink), 409, "该商品不支持贵就赔"},
+        {"the claim", claim(order.orderCode, kSkuA, 2, kLink), 200, ""},
+        {"a second claim", claim(order.orderCode, kSkuA, 1, kLink), 409, "该商品已申请贵就赔"},
     };
     for (const auto& c : cases) {
         auto [status, message] = outcome(c.req);

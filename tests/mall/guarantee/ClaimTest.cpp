@@ -115,7 +115,7 @@ TEST_F(ClaimTest, TheFormAsksForWhatIsMissingInOrder) {
 
 TEST_F(ClaimTest, AClaimIsFiledReturnsToTheOrderAndItsDetailShowsWhatWasSent) {
     openForm();
-    fillForm("京东同款便宜了30元", 1, "h");  // a one-character link passes and goes as it is
+    fillForm("京东同款便宜了30元", 1, "https://jd.com/1");  // the form checks only that a link is there
     form->tableView->reloadData();
     driver().runLoop();
     shot("claim-form.png");
@@ -123,7 +123,7 @@ TEST_F(ClaimTest, AClaimIsFiledReturnsToTheOrderAndItsDetailShowsWhatWasSent) {
     driver().tapTestId("claim-commit");
     ASSERT_TRUE(untilSettled([&] { return seen("提交成功"); }));
     EXPECT_EQ(requestCount(kApplyPath), 1u);
-    EXPECT_EQ(sent(kApplyPath, "compareUrl"), "h");
+    EXPECT_EQ(sent(kApplyPath, "compareUrl"), "https://jd.com/1");
     EXPECT_EQ(sent(kApplyPath, "userId"), kMember);
     shot("claim-result.png");
     // A tap takes the banner away early; the return still comes when the two seconds end.

@@ -191,6 +191,28 @@ TEST_F(HttpClientTest, PostSendsFormFieldsUrlEncoded) {
     EXPECT_EQ(s.headers.count("Expect"), 0u);
 }
 
+// A field too long to escape fails the request; nothing, not even the other fields, is sent.
+// One just within the limit is encoded whole.
+TEST_F(HttpClientTest, AFormFieldOverTheLimitFailsAndSendsNothing) {
+    HttpRequest r = get(url("/echo"));
+    r.method = "POST";
+    r.formFields = {{"mobile", "13800138000"}, {"content", std::string(8'000'001, 'a')}};
+    Outcome out;
+    send(client, r, out);
+    ASSERT_TRUE(runUntil([&] { return out.done(); }));
+    EXPECT_FALSE(out.response);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->domain, "网络请求出现异常");
+    EXPECT_EQ(out.error->code, 43);
+    EXPECT_EQ(lastSeen().method, "") << "the server heard a request";
+    EXPECT_EQ(client.liveCount(), 0u);
+
+    auto whole = HttpClient::encodeForm({{"mobile", "13800138000"}, {"content", std::string(8'000'000, 'a')}});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->size(), std::string("mobile=13800138000&content=").size() + 8'000'000);
+    EXPECT_FALSE(HttpClient::encodeForm({{std::string(8'000'001, 'k'), "1"}})) << "names are bounded too";
+}
+
 TEST_F(HttpClientTest, PostSendsMultipartPartsWithNamesFileNamesAndTypes) {
     const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     // Large enough that curl would otherwise ask "Expect: 100-continue" first.

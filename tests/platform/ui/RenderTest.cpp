@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/gfx/Context.h"
@@ -90,6 +92,36 @@ TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {
         EXPECT_TRUE(hasInk(img, {20, 20, fit.width, fit.height}, clear)) << c.text;
         EXPECT_FALSE(hasInk(img, {20 + fit.width + 1, 0, 19, fit.height + 40}, clear)) << c.text;
         EXPECT_FALSE(hasInk(img, {0, 20 + fit.height + 1, fit.width + 40, 19}, clear)) << c.text;
+    }
+}
+
+// A reply's megabytes of text in a label: only what the label can show is laid out, and it is
+// drawn exactly as a text that ends far past its frame is.
+TEST(Render, ALabelLaysOutOnlyWhatItCanShow) {
+    std::string huge;
+    while (huge.size() < 9'000'000) huge += "会员专享 Member price 每天可领取一次现金券。\n";
+    const std::string shorter = huge.substr(0, 60 * 40);  // still far more than any frame below shows
+    struct Case {
+        int lines;
+        gfx::Rect frame;
+    } cases[] = {{1, {0, 0, 200, 20}}, {3, {0, 0, 200, 60}}, {0, {0, 0, 240, 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        auto draw = [&](const std::string& text, size_t* laidOut) {
+            auto label = Label::create(c.frame);
+            label->setFont(gfx::Font::system(14));
+            label->setNumberOfLines(c.lines);
+            label->setText(text);
+            *laidOut = label->textLayout(c.frame.width(), c.frame.height()).text().size();
+            gfx::Context ctx(c.frame.size, 2);
+            label->draw(ctx, label->bounds());
+            return ctx.makeImage();
+        };
+        size_t hugeLaidOut = 0, shorterLaidOut = 0;
+        gfx::Image fromHuge = draw(huge, &hugeLaidOut);
+        gfx::Image fromShorter = draw(shorter, &shorterLaidOut);
+        EXPECT_LT(hugeLaidOut, 20'000u);
+        EXPECT_EQ(fromHuge.rgba(), fromShorter.rgba());
     }
 }
 

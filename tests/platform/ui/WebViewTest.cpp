@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -119,6 +121,49 @@ TEST(ImageLoader, ARefusedPictureLeavesThePlaceholder) {
     EXPECT_TRUE(view->image().sharesPixelsWith(placeholder));
     EXPECT_FALSE(loader.cachedImage(url));
     EXPECT_FALSE(fnd::files::exists(loader.diskPath(url)));
+}
+
+// A picture claiming 4096² is kept with no more pixels than the screen shows, the same size in
+// points; whatever arrives, the memory cache holds no more than its bound in bytes.
+TEST(ImageLoader, PicturesAreKeptNoLargerThanShownAndTheCacheIsBoundedInBytes) {
+    testing::App app;
+    auto& loader = ImageLoader::shared();
+    loader.clearMemory();
+    gfx::Image small = gfx::Image::filled({8, 8}, gfx::Color::red(), 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"png", testsupport::blackAndWhitePNG(4096, 4096)},
+        {"jpeg", testsupport::withJPEGFrameSize(*small.encodeJPEG(), 4096, 4096)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string url = std::string("https://img.club.example/huge.") + c.name;
+        loader.storeImage(url, c.bytes);
+        gfx::Image kept = loader.cachedImage(url);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(std::max(kept.pixelWidth(), kept.pixelHeight()), 1334);
+        EXPECT_NEAR(kept.size().width, 2048, 1);  // 4096 pixels at two a point
+        EXPECT_LE(loader.memoryBytes(), 1334u * 1334u * 4u);
+        loader.clearMemory();
+    }
+
+    // Eleven pictures of four megabytes: the oldest go, the one just used stays.
+    std::string picture = testsupport::blackAndWhitePNG(1000, 1000);
+    EXPECT_EQ(ImageLoader::kMemoryLimitBytes, 40u << 20);
+    for (int i = 0; i < 11; ++i) {
+        loader.storeImage("https://img.club.example/p/" + std::to_string(i) + ".png", picture);
+        if (i >= 1) loader.cachedImage("https://img.club.example/p/0.png");
+        EXPECT_LE(loader.memoryBytes(), ImageLoader::kMemoryLimitBytes) << i;
+    }
+    EXPECT_EQ(loader.memoryCount(), 10u);
+    EXPECT_EQ(loader.memoryBytes(), 10u * 4'000'000u);
+    loader.clearDisk();
+    loader.storeImage("https://img.club.example/p/11.png", picture);
+    EXPECT_TRUE(loader.cachedImage("https://img.club.example/p/0.png")) << "the picture used last was kept";
+    EXPECT_FALSE(loader.cachedImage("https://img.club.example/p/1.png"));
+    loader.clearMemory();
 }
 
 }  // namespace ui

@@ -1,0 +1,35 @@
+// The walk runner's own checks on what a script asks of it.
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+#include "platform/testing/App.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+// A shot's name names a picture inside the shots folder: a name that climbs out of it or into
+// another folder fails the step and writes nothing anywhere.
+TEST(WalkScriptShot, ANameWithAPathInItIsRefusedAndWritesNothing) {
+    testsupport::TempDir tmp;
+    fs::path shots = tmp.path() / "run" / "shots";
+    testing::App app;
+    std::ostringstream log;
+    WalkScript script(app.driver(), shots, log);
+
+    for (const char* name : {"../escaped", "sub/inner", "..", "a..b", "/tmp-abs"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(script.runLine(std::string("shot \"") + name + "\"", 1), 1);
+    }
+    EXPECT_NE(log.str().find("plain file name"), std::string::npos) << log.str();
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(tmp.path() / "run" / "escaped.png", ec));
+    EXPECT_FALSE(fs::exists(shots / "sub", ec));
+    EXPECT_FALSE(fs::exists(shots, ec)) << "a refused name still made the shots folder";
+
+    EXPECT_EQ(script.runLine("shot home", 2), 0) << log.str();
+    EXPECT_TRUE(fs::exists(shots / "home.png", ec));
+}
