@@ -21,7 +21,7 @@ if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}" OR "${CMAKE_C
       string(APPEND script
         "add_test([==[${suite}]==] [==[${VT_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${VT_LABELS}]==] "
-        "ENVIRONMENT [==[${VT_ENV};VT_SHOTS_DIR=${VT_SHOTS}]==] FIXTURES_SETUP vt_shots "
+        "ENVIRONMENT [==[${VT_ENV};VT_SHOTS_DIR=${VT_SHOTS}]==] "
         "WORKING_DIRECTORY [==[${VT_DIR}]==] TIMEOUT 600)\n")
     endif()
   endforeach()
