@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 FUZZ_RUNS ?= 100000
 
-.PHONY: deps build run test bench fuzz fuzz-run fuzz-long clean format check-format check-layers
+.PHONY: deps build run test screenshots check-screenshots bench fuzz fuzz-run fuzz-long clean format check-format check-layers
 
 deps:
 	@bash scripts/install-deps
@@ -24,6 +24,19 @@ test: deps check-format check-layers
 	@bash scripts/elapsed "build and tests"
 	@$(MAKE) --no-print-directory fuzz-run
 	@bash scripts/elapsed "build, tests and fuzzing" --cache
+
+# Redraws docs/screenshots from today's build: the suite runs (every walk, screen test and the widget
+# gallery draws its pictures into build/test/shots), then each committed picture that differs from its
+# drawing is replaced by it. check-screenshots only lists what differs.
+SHOTS = build/test/shots/walks build/test/shots/screens build/test/shots/widgets
+screenshots: deps
+	cmake --preset test >/dev/null
+	cmake --build --preset test -j $(JOBS)
+	cd build/test && ctest -j $(JOBS) || true
+	./build/test/tests/shots/shot-compare --update docs/screenshots $(SHOTS)
+
+check-screenshots:
+	./build/test/tests/shots/shot-compare docs/screenshots $(SHOTS)
 
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done

@@ -94,6 +94,11 @@ function(vt_library name)
 endfunction()
 
 set(VT_LSAN_SUPP ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+# Where the screen tests, the walks and the widget gallery draw the pictures docs/screenshots holds
+# (tests/shots compares them; `make screenshots` copies them over).
+set(VT_SCREEN_SHOTS ${PROJECT_BINARY_DIR}/shots/screens)
+set(VT_WALK_SHOTS ${PROJECT_BINARY_DIR}/shots/walks)
+set(VT_WIDGET_SHOTS ${PROJECT_BINARY_DIR}/shots/widgets)
 # What a test added with add_test (the walks, the leak probe) runs under; GoogleTest executables get
 # the same from tests/support/sanitizer.
 set(VT_SANITIZER_ENV
@@ -136,6 +141,7 @@ set(VT_OUT [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
 set(VT_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(VT_LABELS [==[${A_LABELS}]==])
 set(VT_ENV [==[LSAN_OPTIONS=suppressions=${VT_LSAN_SUPP}:print_suppressions=0]==])
+set(VT_SHOTS [==[${VT_SCREEN_SHOTS}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)

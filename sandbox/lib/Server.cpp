@@ -195,6 +195,20 @@ void Server::setClock(Clock clock) {
     clock_ = std::move(clock);
 }
 
+void Server::setTextMessageListener(TextMessageListener listener) {
+    std::lock_guard lock(clockMu_);
+    textListener_ = std::move(listener);
+}
+
+void Server::sentTextMessage(const std::string& phone, const std::string& text) const {
+    TextMessageListener listener;
+    {
+        std::lock_guard lock(clockMu_);
+        listener = textListener_;
+    }
+    if (listener) listener(phone, text);
+}
+
 double Server::now() const {
     Clock clock;
     {

@@ -63,6 +63,12 @@ public:
     void setClock(Clock clock);
     double now() const;
 
+    // Whoever shows the text messages the sandbox sends as a phone would (the simulator's banner).
+    // Called on the server's threads, after the message is kept.
+    using TextMessageListener = std::function<void(const std::string& phone, const std::string& text)>;
+    void setTextMessageListener(TextMessageListener listener);
+    void sentTextMessage(const std::string& phone, const std::string& text) const;
+
     // Routes. A later registration for the same method and path replaces the earlier one.
     void route(const std::string& method, const std::string& path, Handler handler,
                RouteOptions options = RouteOptions::gateway());
@@ -187,6 +193,7 @@ private:
     Json state_ = Json::object();
 
     mutable std::mutex clockMu_;
+    TextMessageListener textListener_;  // guarded by clockMu_
     Clock clock_;
     mutable std::atomic<const Catalogue*> catalogue_{nullptr};
 

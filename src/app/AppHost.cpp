@@ -1,5 +1,7 @@
 #include "app/AppHost.h"
 
+#include <cstdio>
+
 #include <dlfcn.h>
 #include <unistd.h>
 #include <cmath>
@@ -11,6 +13,7 @@
 #if __has_include("core/KXLocationManager.h")
 #include "core/KXLocationManager.h"
 #endif
+#include "app/SmsBanner.h"
 #include "core/AppInfo.h"
 #include "core/RWDBManager.h"
 #include "kit/DVAppStoreHelper.h"
@@ -137,9 +140,19 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
         // The sandbox's carts and orders live with the app's data, so the next run finds them.
         o.stateDir = dataDir_ / "sandbox";
         o.clock = [clock = fnd::RunLoop::main().clock()] { return clock->now(); };
+        // The phone's messages: printed on the terminal and shown as a banner on the screen.
+        o.onTextMessage = [this](const std::string& phone, const std::string& text) {
+            std::printf("短信 %s → %s: %s\n", smsbanner::kSender, phone.c_str(), text.c_str());
+            std::fflush(stdout);
+            fnd::RunLoop::main().post([this, phone, text] {
+                if (window_) smsbanner::show(*window_, phone, text);
+            });
+        };
         sandbox_ = start(o, error);
         if (!sandbox_) return error = "cannot start the embedded sandbox: " + error, false;
         serverRoot = sandbox_->baseUrl();
+        std::printf("sandbox: %s\n", serverRoot.c_str());
+        std::fflush(stdout);
     }
     if (!fnd::Settings::shared().load(config, serverRoot)) return error = "cannot read " + config.string(), false;
     if (auto missing = missingRequiredSettings(); !missing.empty())

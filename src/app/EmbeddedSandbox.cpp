@@ -11,6 +11,7 @@ public:
         : server_(sandbox::loadSettings(o.config), sandbox::defaultDataDir(o.resourceRoot)) {
         // The sandbox checks time stamps and expiries against the app's clock, manual or real.
         if (o.clock) server_.setClock(o.clock);
+        if (o.onTextMessage) server_.setTextMessageListener(o.onTextMessage);
         server_.keepStateIn(o.stateDir);
         server_.start(0);
     }

@@ -20,6 +20,8 @@ struct EmbeddedSandboxOptions {
     std::filesystem::path resourceRoot;
     std::filesystem::path stateDir;
     std::function<double()> clock;
+    // Each text message the sandbox sends, on the sandbox's threads.
+    std::function<void(const std::string& phone, const std::string& text)> onTextMessage;
 };
 
 using StartEmbeddedSandboxFn = std::unique_ptr<EmbeddedSandbox> (*)(const EmbeddedSandboxOptions&, std::string& error);

@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/SmsBanner.h"
+
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -260,8 +262,19 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         return driver().pickRow(*pickers.back(), static_cast<int>(num(1)), component) ? true : fail("no such row");
     }
     if (verb == "type_sms") {
-        // The SMS the sandbox "sent" to that phone, read from its log as a person reads the phone.
-        auto code = lastSmsCode(arg(1));
+        // The code of the text message to that phone, read off the banner as a member reads it, then
+        // the banner put away. A sandbox outside shows no banner: its message log stands in.
+        std::optional<std::string> code;
+        if (messagesOnScreen) {
+            std::shared_ptr<ui::View> banner;
+            driver().waitUntil([&] { return (banner = smsbanner::shownFor(driver().window(), arg(1))) != nullptr; },
+                               smsbanner::kShownSeconds);
+            if (!banner) return fail("no text message to " + arg(1) + " on screen");
+            if (auto text = smsbanner::textOf(*banner)) code = smsbanner::codeIn(*text);
+            smsbanner::dismiss(driver().window());
+        } else {
+            code = lastSmsCode(arg(1));
+        }
         if (!code) return fail("no SMS code for " + arg(1));
         return driver().typeText(*code) ? true : fail("no text field is focused");
     }

@@ -35,6 +35,9 @@ public:
     static std::vector<std::string> words(const std::string& line);
     // Goes back one screen: pops the visible navigation stack or closes what is presented.
     static bool goBack(ui::Window& window);
+    // The phone's text messages are shown on screen (the embedded sandbox's banner): `type_sms` reads
+    // the code there. Against a sandbox outside, it reads the sandbox's message log instead.
+    bool messagesOnScreen = true;
 
 private:
     // Runs one command; false with the reason when it failed.

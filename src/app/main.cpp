@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         host.restart();
         return host.window();
     });
+    walk.messagesOnScreen = !options.gateway;
     int failures = walk.run(in);
     std::cout << (failures ? "walk failed: " : "walk passed") << (failures ? std::to_string(failures) : "") << "\n";
     return failures ? 1 : 0;

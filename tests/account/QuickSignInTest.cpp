@@ -82,7 +82,6 @@ TEST_F(QuickSignInTest, KnownPhoneSignsInAndLeavesByThePhoneStoredBefore) {
 
 TEST_F(QuickSignInTest, NewPhoneNeedsAnInvitationCodeAndGetsTheGiftPage) {
     defaults().setString(kPhoneNumber, kKnownPhone);
-    shot("signin-quick.png");
     std::string code = askCode(kNewPhone);
     EXPECT_EQ(loginScreen()->registered, 0);
     fill("请输入验证码", code);

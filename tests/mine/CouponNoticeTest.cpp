@@ -64,7 +64,6 @@ TEST_F(CouponNoticeTest, TheNoticeExplainsAndGoesToTheEarnTab) {
     EXPECT_TRUE(nav->isNavigationBarHidden());
     EXPECT_EQ(driver().drawnTextFault("亲, 您的现金券不足"), "");
     EXPECT_EQ(driver().drawnTextFault(KXNormalLeakViewController::kBody), "");
-    shot("coupon-notice.png");
     // The page scrolls to the white panel's end, which is never above the screen's bottom edge.
     auto go = driver().findByTestId("normalLeak.go");
     ASSERT_TRUE(go);

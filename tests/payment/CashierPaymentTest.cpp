@@ -351,7 +351,6 @@ TEST_F(CashierPaymentTest, ACardBoughtBeforeSignInIsPaidAndLeadsToTheGiftPage) {
     ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
     EXPECT_EQ(alertMessage(), "恭喜您购卡成功！请注意查收短信");
     EXPECT_FALSE(server->lastRequest(kConfirmPath)->hasField("token"));
-    shot("payment-result.png");
     closeAlert();
     ASSERT_TRUE(untilSettled([&] { return top<KXSiRedPacketsViewController>() != nullptr; }));
     EXPECT_TRUE(top<KXSiRedPacketsViewController>()->buyCard);

@@ -51,7 +51,6 @@ TEST_F(CashierScreenTest, WithoutABalanceTheWholeAmountIsStillToPay) {
     EXPECT_EQ(alertMessage(), "请选择支付方式");
     closeAlert();
     EXPECT_EQ(requestCount(kConfirmPath), 0u);
-    shot("cashier.png");
 }
 
 TEST_F(CashierScreenTest, TheWalletSwitchShowsAndHidesThePayWaysAndKeepsTheChosenOne) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -235,9 +236,12 @@ protected:
         return sandbox::lastSmsCode(*server, phone).value_or("");
     }
 
-    // Shots for the docs, only when VT_WRITE_SCREENSHOTS is set.
+    // A picture for docs/screenshots, drawn into VT_SHOTS_DIR (which CTest sets): the suite compares
+    // the committed picture with it, and `make screenshots` copies it over.
     void shot(const char* name) {
-        if (!std::getenv("VT_WRITE_SCREENSHOTS")) return;
-        driver().snapshotPNG(testsupport::sourceDir() / "docs" / "screenshots" / name);
+        const char* dir = std::getenv("VT_SHOTS_DIR");
+        if (!dir || !*dir) return;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(driver().snapshotPNG(std::filesystem::path(dir) / name)) << "cannot write " << name;
     }
 };

@@ -1138,14 +1138,16 @@ def build_home(goods, brands, stores, categories):
                 "productPicUrl": picture_url("p", g["pictures"][0]["id"], ".jpg", 300),
                 "totalRemindNum": str(rand.between(10, 5000)), "isShowSeckillIcon": "1" if rand.chance(60) else "0"}
 
-    for n, (name, begin, length, count) in enumerate([("正在疯抢", -60, 180, 45), ("即将开抢", 1, 120, 14),
-                                                      ("明日预告", 1440, 120, 12)]):
+    # The slots begin at the hours the home's banner promises (10, 14 and 20 o'clock, Beijing time):
+    # the 20 o'clock one runs through the night, so one is running whenever the others are coming.
+    for n, (name, begin, length, count) in enumerate([("正在疯抢", 20, 840, 45), ("即将开抢", 10, 240, 14),
+                                                      ("午后场", 14, 360, 12)]):
         chosen = seckill_goods[first:first + count]
         first += count
         items = [seckill_item(g, n, R) for g in chosen]
         activities.append({"activityId": "SK%02d" % (n + 1), "activityName": name,
                            "description": "%s：精选好物限时直降，数量有限，抢完即止" % name,
-                           "beginOffsetMinutes": begin, "durationMinutes": length, "goods": items})
+                           "beginHour": begin, "durationMinutes": length, "goods": items})
 
     # The coming slot pages too (three pages of reminders). Its further goods come after every
     # slot's own and draw on a generator of their own, so nothing generated after them moves.

@@ -73,7 +73,8 @@ std::optional<Json> issueSms(Server& server, const std::string& phone, const std
     const auto perMinute = server.limit("smsPerMinute", 1);
     const auto perHour = server.limit("smsPerHour", 10);
     std::string code = acctSixDigits();
-    return server.withState([&](Json& root) -> std::optional<Json> {
+    std::string text;
+    auto refused = server.withState([&](Json& root) -> std::optional<Json> {
         Json& sms = accountState(root)["sms"];
         if (!sms.is_array()) sms = Json::array();
         std::int64_t lastMinute = 0, lastHour = 0;
@@ -85,7 +86,7 @@ std::optional<Json> issueSms(Server& server, const std::string& phone, const std
         }
         if (lastMinute >= perMinute) return refuse("300", "验证码发送太频繁，请1分钟后再试");
         if (lastHour >= perHour) return refuse("300", "验证码发送次数过多，请1小时后再试");
-        std::string text = std::string(smsPurposeText(purpose)) + code + "，5分钟内有效。";
+        text = std::string(smsPurposeText(purpose)) + code + "，5分钟内有效。";
         sms.push_back(Json{{"phone", phone},
                            {"purpose", purpose},
                            {"code", code},
@@ -95,6 +96,8 @@ std::optional<Json> issueSms(Server& server, const std::string& phone, const std
                            {"wrong", 0}});
         return std::nullopt;
     });
+    if (!refused) server.sentTextMessage(phone, text);
+    return refused;
 }
 
 SmsCheck checkSms(Server& server, const std::string& phone, const std::string& purpose, const std::string& code) {

@@ -31,10 +31,9 @@ long seckillNumber(const std::string& text, long fallback) {
     return std::stol(text);
 }
 
-// One activity as it stands at `now`: the catalogue's slot placed on the sandbox's clock. The slots
-// are laid from the minute nearest to when the sandbox first served a flash sale (so a slot a minute
-// ahead begins at least half a minute after that first look), and each comes back a day later once
-// it has ended, so the schedule moves with the clock.
+// One activity as it stands at `now`: the catalogue's slot placed on the sandbox's clock. A slot
+// begins every day at its hour of Beijing time (the hours the home's banner promises) and stands
+// from its latest beginning until it ends, then waits for the next day's.
 struct SeckillSlot {
     const Json* record = nullptr;
     double begin = 0, end = 0;
@@ -42,21 +41,18 @@ struct SeckillSlot {
 };
 
 std::vector<SeckillSlot> seckillSlots(const Context& ctx, double now) {
-    double anchor = ctx.server.withState([now](Json& state) {
-        auto it = state.find("seckillAnchor");
-        if (it == state.end() || !it->is_number()) state["seckillAnchor"] = std::round(now / 60) * 60;
-        return state["seckillAnchor"].get<double>();
-    });
+    constexpr double kBeijing = 8 * 3600;
+    const double dayStart = std::floor((now + kBeijing) / kSeckillDay) * kSeckillDay - kBeijing;
     std::vector<SeckillSlot> slots;
     for (const auto& a : ctx.server.catalogue().home()["seckillActivities"]) {
         SeckillSlot s;
         s.record = &a;
-        s.begin = anchor + a.value("beginOffsetMinutes", 0) * 60.0;
+        s.begin = dayStart + a.value("beginHour", 10) * 3600.0;
+        if (s.begin > now) s.begin -= kSeckillDay;
         s.end = s.begin + a.value("durationMinutes", 60) * 60.0;
         if (now >= s.end) {
-            double days = std::floor((now - s.end) / kSeckillDay) + 1;
-            s.begin += days * kSeckillDay;
-            s.end += days * kSeckillDay;
+            s.begin += kSeckillDay;
+            s.end += kSeckillDay;
         }
         s.running = now >= s.begin;
         slots.push_back(s);

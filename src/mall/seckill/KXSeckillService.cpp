@@ -7,7 +7,9 @@ KXSeckillService::~KXSeckillService() {
 }
 
 void KXSeckillService::getSeckillActivities(Block block, std::function<void()> ended) {
-    if (activityListReq) activityListReq->cancel();
+    // The older load ends only once this one is out, so its ending sees a newer load in flight and
+    // leaves the busy state to it.
+    auto older = std::move(activityListReq);
     activityListReq = KXSeckillActivityListReq::create();
     activityListReq->endedSilently = [ended](SilentEnd, int64_t) {
         if (ended) ended();
@@ -22,4 +24,5 @@ void KXSeckillService::getSeckillActivities(Block block, std::function<void()> e
         if (error) text = error->domain;
         block(std::nullopt, text ? text : std::optional<std::string>("请求失败, 请稍后再试"));
     });
+    if (older) older->cancel();
 }

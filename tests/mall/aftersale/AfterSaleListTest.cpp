@@ -70,7 +70,6 @@ TEST_F(AfterSaleListTest, PagesTheMembersCasesAndSwitchesKinds) {
           "退回商品总金额:" + *line.salePrice + "+" + *line.point, "申请时间:" + *line.createTime})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
     ASSERT_TRUE(driver().waitIdle());
-    shot("after-sale-list.png");
 
     toBottom();
     EXPECT_EQ(shown(), 20u);

@@ -193,7 +193,6 @@ TEST_F(ApplicationFormTest, AppliesWithTwoPhotosOnceAndGoesBackTwoScreens) {
     EXPECT_TRUE(sameFrame(form->picData[2]->frame(), KXMallGetEvidencePictureCell::gridFrame(0)));
     EXPECT_TRUE(sameFrame(form->picData[0]->frame(), KXMallGetEvidencePictureCell::gridFrame(2)));
     ASSERT_TRUE(driver().waitIdle());
-    shot("after-sale-form.png");
 
     bool applied = false;
     form->applyCallback = [&] { applied = true; };

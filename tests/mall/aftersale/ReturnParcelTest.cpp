@@ -69,7 +69,6 @@ TEST_F(ReturnParcelTest, ChecksInOrderThenRegistersAndTheDetailMovesOn) {
     choose(2);
     EXPECT_EQ(driver().drawnTextFault("中通快递"), "");
     ASSERT_TRUE(driver().waitIdle());
-    shot("return-parcel.png");
     submit();
     EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "请输入运费");
     closeAlert();

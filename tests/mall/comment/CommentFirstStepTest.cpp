@@ -61,7 +61,6 @@ TEST_F(CommentFirstStepTest, AReceivedOrdersProductsOpenTheFormAndCommentedOnesD
     ASSERT_EQ(list->dataList.size(), 2u);
     EXPECT_FALSE(list->isCreatFresh);
     EXPECT_TRUE(seen("发表评价"));
-    shot("order-comment.png");
     ASSERT_TRUE(driver().tap(
         *std::static_pointer_cast<KXCommentAddOneStepCell>(list->tableView->cellForRowAtIndexPath(ui::IndexPath{0, 0}))
              ->commentBtn));

@@ -88,7 +88,6 @@ TEST_F(CommentWritingTest, AFirstCommentWithPhotosAndAnonymousIsStoredAndTheForm
     EXPECT_EQ(form->picOriginalData->front().size(), gfx::Size(120, 90)) << "the full picture, not an edited one";
     form->footer->isAnonymousSwitch->setOn(true);
     driver().runLoop();
-    shot("comment-write.png");
 
     ASSERT_TRUE(driver().tapTestId("comment-commit"));
     driver().tapTestId("comment-commit");  // a second touch while it is on its way sends nothing

@@ -72,7 +72,6 @@ TEST_F(ClaimProgressTest, StepsNewestFirstInRedThenDescriptionAndLink) {
     driver().runLoop();
     EXPECT_TRUE(seen("商品链接"));
     EXPECT_TRUE(seen("https://item.jd.com/100012345678.html"));
-    shot("claim-progress.png");
 
     // The third picture opens the browser at index 2.
     progress->didClickImage(2);

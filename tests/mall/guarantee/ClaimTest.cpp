@@ -118,7 +118,6 @@ TEST_F(ClaimTest, AClaimIsFiledReturnsToTheOrderAndItsDetailShowsWhatWasSent) {
     fillForm("京东同款便宜了30元", 1, "https://jd.com/1");  // the form checks only that a link is there
     form->tableView->reloadData();
     driver().runLoop();
-    shot("claim-form.png");
     ASSERT_TRUE(driver().tapTestId("claim-commit"));
     driver().tapTestId("claim-commit");
     ASSERT_TRUE(untilSettled([&] { return seen("提交成功"); }));

@@ -63,7 +63,6 @@ TEST_F(LogisticsTest, AParcelOnItsWayShowsCarrierWaybillAndTheNewestLineInGreen)
     EXPECT_LE(first->textLabel()->frame().height(), track->logistics->trackList[0]->contentHeight() + 2);
     EXPECT_DOUBLE_EQ(track->tableView->rectForRowAtIndexPath(ui::IndexPath{0, 0}).height(),
                      track->logistics->trackList[0]->contentHeight() + 40);
-    shot("logistics.png");
 }
 
 TEST_F(LogisticsTest, NoTraceYetOrNoParcelTellsWhy) {

@@ -73,7 +73,6 @@ TEST_F(OrderDetailTest, AStoreOrderShowsStatusAddressStoreAndLines) {
     EXPECT_TRUE(barShows("查看物流"));
     EXPECT_TRUE(barShows("确认收货"));
     EXPECT_TRUE(detail->handleView->leftBtn->isHidden());
-    shot("order-detail.png");
 }
 
 TEST_F(OrderDetailTest, AMainOrderRecordOfTheListOpensTheSameScreen) {

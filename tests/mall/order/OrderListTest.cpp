@@ -62,7 +62,6 @@ TEST_F(OrderListTest, AnOrderShowsItsCodeServerStatusExactAmountAndTime) {
     EXPECT_EQ(sent(kOrderListPath, "type"), "0");
     EXPECT_EQ(sent(kOrderListPath, "userId"), kMember);
     EXPECT_FALSE(sentHas(kOrderListPath, "data"));
-    shot("order-list.png");
 }
 
 TEST_F(OrderListTest, PagesTenAtATimeUntilAnEmptyPageEndsPaging) {

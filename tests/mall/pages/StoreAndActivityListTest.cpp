@@ -90,7 +90,7 @@ TEST_F(StoreAndActivityListTest, StoresPageTenAtATimeAndReloadOnceADay) {
     ASSERT_TRUE(stores->storeList);
     EXPECT_EQ(stores->storeList->size(), 10u);
     EXPECT_EQ(stores->title(), "旗舰店");
-    if (std::getenv("VT_WRITE_SCREENSHOTS")) {
+    if (std::getenv("VT_SHOTS_DIR")) {
         // The banners of the first rows, loaded.
         runUntil([&] {
             for (size_t i = 0; i < 3; ++i)

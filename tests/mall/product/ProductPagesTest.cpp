@@ -81,7 +81,6 @@ TEST_F(ProductPagesTest, ServiceTabsFollowTheGuaranteeAndEachAddressIsAskedOnce)
         EXPECT_EQ(service->scrollView()->contentSize(), service->imageView()->frame().size);
         EXPECT_DOUBLE_EQ(service->filterView->frame().height(), 34);
         EXPECT_DOUBLE_EQ(service->scrollView()->frame().y(), 34);
-        if (guarantee) shot("product-service.png");
 
         // "假1赔13", "正品保障", "假1赔13": one more request, for "fake"; the rest come from the page's cache.
         chooseTab("假1赔13");

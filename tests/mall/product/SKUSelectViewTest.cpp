@@ -90,7 +90,6 @@ TEST_F(SKUSelectViewTest, ChoosingValuesMovesTheSKUStockPictureAndPrice) {
     // Both rows are drawn: three roasts, and the sizes of the light roast.
     for (const char* v : {"浅烘", "中烘", "深烘", "227g", "454g", "1kg"}) EXPECT_TRUE(option(v)) << v;
     ASSERT_TRUE(until([&] { return !sheet->iconView->image().isNull(); }));
-    shot("product-sku-sheet.png");
 
     // The second size of the light roast is sold out.
     tapOption("454g");

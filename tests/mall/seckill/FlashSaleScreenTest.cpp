@@ -79,7 +79,7 @@ TEST_F(FlashSaleScreenTest, ShowsThreeSlotsAndTheRunningListFirst) {
     driver().wait(1);
     EXPECT_EQ(screen->currentIdx, 1);
     EXPECT_TRUE(seen("秒杀预告"));
-    EXPECT_TRUE(seen("01月01号 08:01开抢"));
+    EXPECT_TRUE(seen("01月01号 10:00开抢"));
     EXPECT_TRUE(seen("提醒我"));
 }
 
@@ -251,13 +251,16 @@ TEST_F(FlashSaleScreenTest, ACountdownReachingZeroReloadsTheActivities) {
     open(std::string("SK02"));
     const size_t loads = requestCount(kList);
     EXPECT_EQ(screen->activities[1]->activityStatus, "20");
-    // The coming slot begins at 08:01: a minute on the clock.
-    driver().wait(61);
+    // The coming slot begins at 10 o'clock: two hours on the clock.
+    driver().wait(2 * 3600 + 1);
+    EXPECT_TRUE(until([&] { return requestCount(kList) > loads; }));
     settle();
-    EXPECT_GT(requestCount(kList), loads);
     ASSERT_EQ(screen->activities.size(), 3u);
-    EXPECT_EQ(screen->activities[1]->activityStatus, "30");
-    EXPECT_EQ(screen->bannerView->itemViews()[1]->state->text(), "抢购中");
+    // It runs and comes first; the night's slot has ended and waits for 20 o'clock.
+    EXPECT_EQ(screen->activities[0]->activityId, "SK02");
+    EXPECT_EQ(screen->activities[0]->activityStatus, "30");
+    EXPECT_EQ(screen->bannerView->itemViews()[0]->state->text(), "抢购中");
+    EXPECT_EQ(screen->activities[2]->activityId, "SK01");
 }
 
 TEST_F(FlashSaleScreenTest, PullDownReplacesTheActivityOfTheListThatLoaded) {

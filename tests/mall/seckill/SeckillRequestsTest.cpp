@@ -39,30 +39,36 @@ TEST_F(SeckillRequestsTest, ThreeSlotsWhoseTimesFollowTheServersClock) {
     EXPECT_EQ((*data)["limit"], 3);
     EXPECT_EQ((*data)["pPageNo"], 1);
     EXPECT_EQ((*data)["pPageSize"], 20);
-    // 2026-01-01 08:00 Shanghai: the running slot began an hour ago, the next begins at the next minute.
+    // 2026-01-01 08:00 Beijing: the slots begin at 10, 14 and 20 o'clock, as the home's banner says; the
+    // one of 20 o'clock runs through the night.
+    EXPECT_EQ(list[0]->activityId, "SK01");
     EXPECT_EQ(list[0]->activityStatus, "30");
     EXPECT_EQ(list[0]->activityStatusName, "抢购中");
-    EXPECT_EQ(list[0]->beginTime, "2026-01-01 07:00");
+    EXPECT_EQ(list[0]->beginTime, "2025-12-31 20:00");
     EXPECT_EQ(list[0]->endTime, "2026-01-01 10:00");
     EXPECT_EQ(list[0]->serviceCurrentTime, "2026-01-01 08:00:00");
+    EXPECT_EQ(list[1]->activityId, "SK02");
     EXPECT_EQ(list[1]->activityStatus, "20");
-    EXPECT_EQ(list[1]->beginTime, "2026-01-01 08:01");
-    EXPECT_EQ(list[2]->beginTime, "2026-01-02 08:00");
+    EXPECT_EQ(list[1]->activityStatusName, "即将开始");
+    EXPECT_EQ(list[1]->beginTime, "2026-01-01 10:00");
+    EXPECT_EQ(list[1]->endTime, "2026-01-01 14:00");
+    EXPECT_EQ(list[2]->activityId, "SK03");
+    EXPECT_EQ(list[2]->beginTime, "2026-01-01 14:00");
+    EXPECT_EQ(list[2]->endTime, "2026-01-01 20:00");
 
-    // Two minutes on, the second slot runs; past its end, the first comes back the next day.
-    clock->set(clock->now() + 120);
-    list = activities();
-    EXPECT_EQ(list[1]->activityStatus, "30");
-    EXPECT_EQ(list[1]->serviceCurrentTime, "2026-01-01 08:02:00");
-    clock->set(clock->now() + 3 * 3600);
+    // At 10:01 the 10 o'clock slot runs, and the night's, ended, comes back at 20 o'clock.
+    clock->set(clock->now() + 2 * 3600 + 60);
     list = activities();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0]->activityId, "SK01");
-    EXPECT_EQ(list[0]->beginTime, "2026-01-02 07:00");
-    EXPECT_EQ(list[0]->activityStatus, "20");
+    EXPECT_EQ(list[0]->activityId, "SK02");
+    EXPECT_EQ(list[0]->activityStatus, "30");
+    EXPECT_EQ(list[0]->serviceCurrentTime, "2026-01-01 10:01:00");
     EXPECT_EQ(list[1]->activityId, "SK03");
-    EXPECT_EQ(list[2]->activityId, "SK02");
-    EXPECT_EQ(list[2]->beginTime, "2026-01-02 08:01");
+    EXPECT_EQ(list[1]->activityStatus, "20");
+    EXPECT_EQ(list[2]->activityId, "SK01");
+    EXPECT_EQ(list[2]->activityStatus, "20");
+    EXPECT_EQ(list[2]->beginTime, "2026-01-01 20:00");
+    EXPECT_EQ(list[2]->endTime, "2026-01-02 10:00");
 }
 
 TEST_F(SeckillRequestsTest, GoodsComePageByPageWithTheActivity) {
