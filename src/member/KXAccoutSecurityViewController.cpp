@@ -208,9 +208,20 @@ void KXAccoutSecurityViewController::Signout() {
     if (!signoutRequest) signoutRequest = KXSignoutRequest::create();
     sendBusy(
         signoutRequest, self(), [this](bool busy) { busy_ = busy; },
-        [this](const RequestResult&, const std::optional<fnd::Error>&) {
-            // Signed out locally whatever the server said.
-            AppShell::shared().logoutFinished();
-            if (auto nav = navigationController()) nav->popToRootViewController(true);
-        });
+        [this](const RequestResult&, const std::optional<fnd::Error>&) { finishSignout(); });
+    // A -1 or 918 reply is answered by the app and never reaches the block above; the member is
+    // signed out locally all the same.
+    auto freeBusy = signoutRequest->endedSilently;
+    auto weak = weakSelf<KXAccoutSecurityViewController>();
+    signoutRequest->endedSilently = [freeBusy, weak](SilentEnd why, int64_t status) {
+        if (freeBusy) freeBusy(why, status);
+        if (why != SilentEnd::CentrallyHandled) return;
+        if (auto screen = weak.lock()) screen->finishSignout();
+    };
+}
+
+void KXAccoutSecurityViewController::finishSignout() {
+    // Signed out locally whatever the server said.
+    AppShell::shared().logoutFinished();
+    if (auto nav = navigationController()) nav->popToRootViewController(true);
 }
