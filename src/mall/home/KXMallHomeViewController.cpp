@@ -755,8 +755,9 @@ std::shared_ptr<ui::TextField> KXMallHomeViewController::makeSearchView() {
 }
 
 bool KXMallHomeViewController::textFieldShouldBeginEditing(ui::TextField&) {
-    // The field opens the search screen and never takes the keyboard here.
-    searchItemAction();
+    // The field opens the search screen and never takes the keyboard here; the category event
+    // belongs to the bar's buttons, not to the field.
+    pushTarget(KXMallSearchViewController::create());
     return false;
 }
 

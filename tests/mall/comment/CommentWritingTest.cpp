@@ -2,6 +2,7 @@
 
 #include "HttpKit/Order/KXMallOrderDetailRequest.h"
 #include "HttpKit/Product/KXCommentAddOneStepReq.h"
+#include "core/KXUserInfo.h"
 #include "kit/PlaceholderScreen.h"
 #include "kit/widgets/GWPhotoBrowserViewController.h"
 #include "mall/comment/KXCommentAddOneStepViewController.h"
@@ -158,6 +159,39 @@ TEST_F(CommentWritingTest, AFollowUpShowsTheEarlierCommentAndIsSentOnceWithoutSc
     ASSERT_TRUE(untilSettled([&] { return seen("提交失败"); }));
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->secondHeader->commentTextView->text(), "再追一次");
+}
+
+TEST_F(CommentWritingTest, TheSubmissionNamesTheMemberByRealNameAndAlwaysCarriesTheText) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> realName;
+        std::optional<std::string> sentName;  // nothing: not sent
+    };
+    const Case cases[] = {
+        {"real name", "王小明", "王小明"},
+        {"empty real name", "", ""},
+        {"no real name", std::nullopt, "13800000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto user = KXUserInfo::getUserInfo();
+        ASSERT_TRUE(user);
+        user->realName = c.realName;
+        user->userName = "vantoria_user";
+        user->mobilePhone = "13800000001";
+        user->saveData();
+        auto req = KXMallGoodsCommentRequest::create();
+        req->orderCode = order.orderCode;
+        req->isReplyComment = "1";
+        req->comment = "";
+        sendAndWait(req);
+        auto rec = server->lastRequest(kAddCommentPath);
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->hasField("userName"), c.sentName.has_value());
+        if (c.sentName) EXPECT_EQ(rec->field("userName"), *c.sentName);
+        EXPECT_TRUE(rec->hasField("comment"));
+        EXPECT_EQ(rec->field("comment"), "");
+    }
 }
 
 TEST_F(CommentWritingTest, StarsToggleAsTheRowsRuleSays) {

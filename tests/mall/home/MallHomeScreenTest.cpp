@@ -10,6 +10,8 @@
 #include "mall/home/KXMallHomeLayout.h"
 #include "mall/home/KXMallHomeLoadMoreView.h"
 #include "mall/home/KXMallHomeProductCollectionCell.h"
+#include "mall/home/KXMallSearchViewController.h"
+#include "mall/category/KXCategoryViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/services/DeviceMotion.h"
 #include "platform/services/LaunchServices.h"
@@ -329,4 +331,25 @@ TEST_F(MallHomeTestEnv, MoreMenuShakeAndScrollToTop) {
     ASSERT_TRUE(driver().tap(*home->scrollToTopBtn));
     driver().wait(1);
     EXPECT_EQ(home->collectionView->contentOffset().y, 0);
+}
+
+TEST_F(MallHomeTestEnv, SearchFieldOpensSearchAndOnlyTheCategoryButtonCountsAsCategory) {
+    struct EventLog : sdk::SocialService {
+        std::vector<std::string> events;
+        void event(const std::string& id, const std::vector<std::pair<std::string, std::string>>&) override {
+            events.push_back(id);
+        }
+    };
+    auto log = std::make_shared<EventLog>();
+    sdk::SocialService::setShared(log);
+    openHome();
+    const std::string categoryEvent = "v430_shangcheng_shouye_feileitubiao_jishu";
+    ASSERT_TRUE(driver().tap(*home->searchField()));
+    ASSERT_TRUE(untilSettled([&] { return top<KXMallSearchViewController>() != nullptr; }));
+    EXPECT_EQ(std::count(log->events.begin(), log->events.end(), categoryEvent), 0);
+    nav->popToRootViewController(false);
+    ASSERT_TRUE(tapText("分类"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCategoryViewController>() != nullptr; }));
+    EXPECT_EQ(std::count(log->events.begin(), log->events.end(), categoryEvent), 1);
+    sdk::SocialService::setShared(nullptr);
 }
