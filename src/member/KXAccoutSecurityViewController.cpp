@@ -211,13 +211,9 @@ void KXAccoutSecurityViewController::Signout() {
         [this](const RequestResult&, const std::optional<fnd::Error>&) { finishSignout(); });
     // A -1 or 918 reply is answered by the app and never reaches the block above; the member is
     // signed out locally all the same.
-    auto freeBusy = signoutRequest->endedSilently;
-    auto weak = weakSelf<KXAccoutSecurityViewController>();
-    signoutRequest->endedSilently = [freeBusy, weak](SilentEnd why, int64_t status) {
-        if (freeBusy) freeBusy(why, status);
-        if (why != SilentEnd::CentrallyHandled) return;
-        if (auto screen = weak.lock()) screen->finishSignout();
-    };
+    whenEndedSilently(signoutRequest, self(), [this](SilentEnd why, int64_t) {
+        if (why == SilentEnd::CentrallyHandled) finishSignout();
+    });
 }
 
 void KXAccoutSecurityViewController::finishSignout() {

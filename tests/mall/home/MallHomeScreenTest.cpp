@@ -2,6 +2,7 @@
 
 #include "MallHomeTestEnv.h"
 #include "kit/KXAdsScrollView.h"
+#include "kit/PlaceholderScreen.h"
 #include "kit/loading/KXNullView.h"
 #include "mall/home/HomeCellSupport.h"
 #include "mall/home/KXHomeStore.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/services/DeviceMotion.h"
 #include "platform/services/LaunchServices.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -352,4 +354,68 @@ TEST_F(MallHomeTestEnv, SearchFieldOpensSearchAndOnlyTheCategoryButtonCountsAsCa
     ASSERT_TRUE(untilSettled([&] { return top<KXCategoryViewController>() != nullptr; }));
     EXPECT_EQ(std::count(log->events.begin(), log->events.end(), categoryEvent), 1);
     sdk::SocialService::setShared(nullptr);
+}
+
+TEST_F(MallHomeTestEnv, TheDayOldPageReloadsOnlyPastADay) {
+    openHome();
+    const double now = clock->now();
+    struct Case {
+        double age;
+        size_t requests;
+    };
+    for (Case c : {Case{86400, 0}, Case{86401, 1}}) {
+        SCOPED_TRACE(c.age);
+        defaults().setNumber(KXMallHomeViewController::kUpdateTimeKey, now - c.age);
+        size_t before = requestCount(kHomePath);
+        nav->pushViewController(std::make_shared<PlaceholderScreen>("其它"), false);
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return !home->isHomeLoading(); }));
+        EXPECT_EQ(requestCount(kHomePath), before + c.requests);
+    }
+}
+
+TEST_F(MallHomeTestEnv, AFailingDailyReloadKeepsThePageWhereTheMemberLeftIt) {
+    openHome();
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || home->recommended.size() >= 12; }));
+    ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 12 && !home->isLoading; }));
+    const double offset = home->collectionView->contentOffset().y;
+    const size_t goods = home->recommended.size();
+    ASSERT_GT(offset, 0);
+    // A day later the page is asked for again on every return, and keeps failing.
+    for (int visit = 0; visit < 2; ++visit) {
+        defaults().setNumber(KXMallHomeViewController::kUpdateTimeKey, clock->now() - 86401);
+        server->script(kHomePath, sandbox::Scripted::http(500), 1);
+        size_t before = requestCount(kHomePath);
+        nav->pushViewController(std::make_shared<PlaceholderScreen>("其它"), false);
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kHomePath) == before + 1 && !home->isHomeLoading(); }));
+        EXPECT_EQ(home->collectionView->contentOffset().y, offset);
+        EXPECT_EQ(home->recommended.size(), goods);
+        EXPECT_TRUE(!home->nullView || home->nullView->isHidden());
+    }
+    // The page that comes at last replaces it, from its top.
+    nav->pushViewController(std::make_shared<PlaceholderScreen>("其它"), false);
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return !home->isHomeLoading() && home->recommended.size() == 6; }));
+    EXPECT_EQ(home->collectionView->contentOffset().y, 0);
+    EXPECT_EQ(home->pageNumber, 1);
+    EXPECT_GT(defaults().number(KXMallHomeViewController::kUpdateTimeKey), clock->now() - 86400);
+}
+
+TEST_F(MallHomeTestEnv, AMorePageAnsweredByTheAppIsAskedForAgain) {
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        openHome();
+        server->clearRequests();
+        server->script(kMorePath, sandbox::Scripted::reply(status, "x"), 1);
+        ASSERT_TRUE(scrollUntil([&] { return requestCount(kMorePath) == 1; }));
+        ASSERT_TRUE(untilSettled([&] { return !home->isLoading; }));
+        EXPECT_EQ(home->recommended.size(), 6u);
+        home->collectionView->setContentOffset({0, 0});
+        ASSERT_TRUE(scrollUntil([&] { return home->recommended.size() >= 12; }));
+        auto pages = server->requestsTo(kMorePath);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[1].field("pageNo"), "2");
+        ui::AlertView::removeAll();
+    }
 }
