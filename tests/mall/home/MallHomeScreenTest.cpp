@@ -419,3 +419,43 @@ TEST_F(MallHomeTestEnv, AMorePageAnsweredByTheAppIsAskedForAgain) {
         ui::AlertView::removeAll();
     }
 }
+
+TEST_F(MallHomeTestEnv, TheBarIsSeeThroughAndItsBackdropFadesInWithTheScroll) {
+    openHome();
+    ASSERT_TRUE(driver().waitIdle());
+    auto bar = nav->navigationBar();
+    const gfx::Rect f = bar->convertRectTo(bar->bounds(), nullptr);
+    // A point of the bar no item covers: above the search field, in the middle.
+    const gfx::Point p{f.midX(), f.minY() + 3};
+    auto pixel = [&] {
+        auto img = driver().snapshot();
+        return img.pixel(static_cast<int>(p.x * img.scale()), static_cast<int>(p.y * img.scale()));
+    };
+    // What the bar's point shows with one view taken away.
+    auto without = [&](ui::View& v) {
+        const double alpha = v.alpha();
+        v.setAlpha(0);
+        driver().runLoop();
+        auto c = pixel();
+        v.setAlpha(alpha);
+        driver().runLoop();
+        return c;
+    };
+    const gfx::Color backdrop(192 / 255.0, 11 / 255.0, 11 / 255.0);
+    struct Case {
+        double offset;
+        double alpha;
+    };
+    for (Case c : {Case{0, 0}, Case{32, 0.5}, Case{64, 1}}) {
+        SCOPED_TRACE(c.offset);
+        home->collectionView->setContentOffset({0, c.offset});
+        ASSERT_TRUE(driver().waitIdle());
+        EXPECT_DOUBLE_EQ(home->titleView->alpha(), c.alpha);
+        const gfx::Color page = without(*home->titleView);
+        const gfx::Color expected(c.alpha * backdrop.r + (1 - c.alpha) * page.r,
+                                  c.alpha * backdrop.g + (1 - c.alpha) * page.g,
+                                  c.alpha * backdrop.b + (1 - c.alpha) * page.b);
+        EXPECT_TRUE(pixel().approxEquals(expected, 3.0 / 255)) << "the bar itself draws nothing there";
+        EXPECT_TRUE(without(*bar).approxEquals(pixel(), 1.0 / 255));
+    }
+}
