@@ -1,5 +1,6 @@
 #include "account/KXAccountLoginViewController.h"
 
+#include "account/MembershipForm.h"
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "account/KXForgetViewController.h"
 #include "account/KXLoginV2TextCell.h"
@@ -93,8 +94,7 @@ void KXAccountLoginViewController::forgetPassAction() {
 void KXAccountLoginViewController::goLogin() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (phone.empty()) return accountLoginAlert("手机号码或卡号不能为空");
-    if (password.empty()) return accountLoginAlert("密码不能为空");
+    if (auto message = AccountFormChecks::passwordSignIn(phone, password)) return accountLoginAlert(*message);
     if (!loginRequset) loginRequset = KXLoginRequest::create();
     loginRequset->loginName = phone;
     loginRequset->password = password;

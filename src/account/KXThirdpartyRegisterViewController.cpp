@@ -1,5 +1,6 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 
+#include "account/MembershipForm.h"
 #include "account/KXHomeLoginV2Cell.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
@@ -113,10 +114,9 @@ void KXThirdpartyRegisterViewController::validateCodeAction() {
 void KXThirdpartyRegisterViewController::nextAction() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (!didSendCode) return bindingAlert("请先发送验证码");
-    if (validateCode.empty()) return bindingAlert("请输入验证码");
-    if (userService->registeredStateForPhone(mobilePhone) == 0 && inviteCode.empty())
-        return bindingAlert("请输入邀请码");
+    if (auto message = AccountFormChecks::binding(didSendCode, validateCode,
+                                                  userService->registeredStateForPhone(mobilePhone), inviteCode))
+        return bindingAlert(*message);
     auto weak = weakSelf<KXThirdpartyRegisterViewController>();
     userService->thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTypeCallback(
         mobilePhone, validateCode, inviteCode, thirdpartyToken, thirdpartyOpenid, thirdpartyType,
