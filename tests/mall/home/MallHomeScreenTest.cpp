@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "MallHomeTestEnv.h"
+#include "kit/AppShell.h"
 #include "kit/KXAdsScrollView.h"
 #include "kit/PlaceholderScreen.h"
 #include "kit/loading/KXNullView.h"
@@ -303,12 +304,20 @@ TEST_F(MallHomeTestEnv, MoreMenuShakeAndScrollToTop) {
     EXPECT_TRUE(seen("showBottom=NO"));
     nav->popToRootViewController(false);
     driver().wait(0.5);
-    // "扫一扫" while signed out opens nothing on the stack.
+    // "扫一扫" while signed out asks for the sign-in instead of opening the reader.
+    struct SignInShell : AppShell {
+        int signIns = 0;
+        void loadLoginView() override { ++signIns; }
+    };
+    auto shell = std::make_shared<SignInShell>();
+    AppShell::setShared(shell);
     ASSERT_TRUE(tapText("更多"));
     driver().wait(0.6);
     ASSERT_TRUE(tapText("扫一扫"));
     driver().wait(0.6);
+    EXPECT_EQ(shell->signIns, 1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+    AppShell::setShared(nullptr);
     // A shake opens the share sheet once; a second shake while it is open does nothing.
     auto& share = sdk::SocialService::shared();
     sdk::DeviceMotion::shake(2.0);
