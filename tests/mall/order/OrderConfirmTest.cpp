@@ -4,6 +4,9 @@
 #include "address/KXDeliveryAddressViewController.h"
 #include "mall/order/KXExpressSelectViewController.h"
 #include "mall/order/KXMallCartViewController.h"
+#include "HttpKit/Cart/KXMallCartProduct.h"
+#include "HttpKit/Cart/KXMallCartShopInfo.h"
+#include "mall/order/KXMallFullOrderSectionView.h"
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"
 #include "mine/KXNormalLeakViewController.h"
@@ -85,6 +88,32 @@ TEST_F(OrderConfirmTest, ShowsTheDefaultAddressStoresAndTotals) {
     EXPECT_EQ(order->toolView->priceLab->text(), "¥226.50");
     ASSERT_TRUE(tapText("全部展开"));
     EXPECT_EQ(order->tableView->numberOfRowsInSection(2), 3);
+}
+
+TEST_F(OrderConfirmTest, ALongStoreNameIsDrawnWholeBesideItsSubtotal) {
+    show(ui::ViewController::create());
+    struct Case {
+        const char* name;
+        const char* price;
+        const char* subtotal;
+    };
+    for (const Case& c : {Case{"Vantoria自营旗舰店", "1299.00", "¥1299.00"}, Case{"锦葵坊", "9.90", "¥9.90"},
+                          Case{"Vantoria自营旗舰店·北京朝阳区望京分店", "12999.00", "¥12999.00"}}) {
+        SCOPED_TRACE(c.name);
+        auto header = KXMallFullOrderSectionView::initWithFrame({0, 100, 320, 60});
+        auto group = KXMallCartShopInfo::create();
+        group->store_name = c.name;
+        auto line = KXMallCartProduct::create();
+        line->salePrice = c.price;
+        line->quantity = "1";
+        group->goods.push_back(line);
+        header->setStore(group);
+        app->window().addSubview(header);
+        driver().runLoop();
+        EXPECT_EQ(driver().drawnTextFault(c.name), "");
+        EXPECT_EQ(driver().drawnTextFault(c.subtotal), "");
+        header->removeFromSuperview();
+    }
 }
 
 TEST_F(OrderConfirmTest, FreightIsPricedOnTheStoresOwnAmountAndAddsToTheTotal) {
