@@ -162,12 +162,13 @@ TEST_F(AccountSecurityTest, SignOutEndsSignedOutWhateverTheReply) {
         const char* name;
         std::optional<sandbox::Scripted> fault;
         size_t requests;
+        bool central = false;  // answered by the app, which takes the indicator down itself
     };
     const Case cases[] = {
         {"answered", std::nullopt, 1},
         {"no network", sandbox::Scripted::drop(), 2},
-        {"signed in elsewhere", sandbox::Scripted::reply("-1", "x"), 1},
-        {"not a paid member", sandbox::Scripted::reply("918", "x"), 1},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "x"), 1, true},
+        {"not a paid member", sandbox::Scripted::reply("918", "x"), 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +196,12 @@ TEST_F(AccountSecurityTest, SignOutEndsSignedOutWhateverTheReply) {
         EXPECT_EQ(signedOut, 1);
         EXPECT_FALSE(fnd::UserDefaults::standard().boolean(kIsLogin));
         EXPECT_EQ(requestCount("/user/userLogout.action"), before + c.requests);
-        EXPECT_FALSE(hubShowing());
+        if (c.central) {
+            EXPECT_TRUE(centralDismissed());
+            KXLoadHubView::reset();
+        } else {
+            EXPECT_FALSE(hubShowing());
+        }
         AppShell::setShared(nullptr);
         ui::Hud::hideAll();
     }

@@ -10,6 +10,7 @@
 #include "mall/comment/KXCommentAddViewController.h"
 #include "mall/guarantee/KXExpensiveResultView.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -192,6 +193,46 @@ TEST_F(CommentWritingTest, TheSubmissionNamesTheMemberByRealNameAndAlwaysCarries
         EXPECT_TRUE(rec->hasField("comment"));
         EXPECT_EQ(rec->field("comment"), "");
     }
+}
+
+TEST_F(CommentWritingTest, AFailedSubmissionKeepsTheFormAndTheNextTryStoresIt) {
+    openForm(kSkuA);
+    tapStar(15);
+    tapStar(24);
+    tapStar(33);
+    type(form->header->descTextView, "质量很好");
+    form->view()->endEditing(true);
+    struct Case {
+        const char* name;
+        sandbox::Scripted fault;
+        bool told;  // the failure banner; a reply the app answers itself shows none
+    };
+    const Case cases[] = {
+        {"HTTP 500", sandbox::Scripted::http(500), true},
+        {"not JSON", sandbox::Scripted::raw("<html>busy</html>"), true},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙"), true},
+        {"refused", sandbox::Scripted::reply("500", "评价失败"), true},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "x"), false},
+        {"not a paid member", sandbox::Scripted::reply("918", "x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kAddCommentPath, c.fault, 1);
+        const size_t before = requestCount(kAddCommentPath);
+        ASSERT_TRUE(driver().tapTestId("comment-commit"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kAddCommentPath) == before + 1 && !form->isSubmitting; }));
+        if (c.told) ASSERT_TRUE(untilSettled([&] { return seen("提交失败"); }));
+        EXPECT_FALSE(seen("提交成功"));
+        driver().wait(2.5);
+        ASSERT_TRUE(untilSettled([&] { return !seen("提交失败"); }));
+        EXPECT_EQ(nav->topViewController(), form);
+        EXPECT_EQ(form->header->descTextView->text(), "质量很好");
+        EXPECT_FALSE(hubShowing());
+        ui::AlertView::removeAll();
+    }
+    ASSERT_TRUE(driver().tapTestId("comment-commit"));
+    ASSERT_TRUE(untilSettled([&] { return seen("提交成功"); }));
+    EXPECT_EQ(waiting(kSkuA)->isEvaluable, 2);
 }
 
 TEST_F(CommentWritingTest, StarsToggleAsTheRowsRuleSays) {

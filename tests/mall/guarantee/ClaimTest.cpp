@@ -198,6 +198,7 @@ TEST_F(ClaimTest, AClaimAnsweredByTheAppFreesTheFormAndShowsNoOutcome) {
         EXPECT_EQ(nav->topViewController(), form);
         EXPECT_EQ(form->photos.size(), 1u);
         ui::AlertView::removeAll();
+        KXLoadHubView::reset();  // the app takes it down itself (the recording seam stands in for it)
     }
     // Not stuck: the next tap files it.
     ASSERT_TRUE(driver().tapTestId("claim-commit"));

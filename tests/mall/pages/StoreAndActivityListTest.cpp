@@ -271,6 +271,7 @@ TEST_F(StoreAndActivityListTest, AFailedOrEmptyFirstActivityPageSaysWhy) {
         server->script(kActivity, sandbox::Scripted::reply(status, "x"), 1);
         openActivity("activityCode=NY2027");
         EXPECT_TRUE(centrallyDismissed());
+        KXLoadHubView::reset();
         EXPECT_FALSE(activity->isLoading);
         EXPECT_TRUE(seen(KXActivityProductListViewController::kFailedText));
         ASSERT_TRUE(driver().tap(*activity->nullView));
