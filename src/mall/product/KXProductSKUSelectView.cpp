@@ -309,6 +309,7 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
     ++shows_;
     if (!superview())
         if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
+    revealStepper();
     gfx::Rect target = contentView->frame();
     target.origin.y = panelTop();
     target.size.height = bounds().height() - panelTop();
@@ -323,6 +324,15 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
         ui::View::animate(0.3, place);
     else
         place();
+}
+
+void KXProductSKUSelectView::revealStepper() {
+    // On a short screen the choices push the stepper under the bottom bar: the sheet opens scrolled
+    // just far enough for it to show above the bar.
+    skuTableView->layoutIfNeeded();
+    const double visible = skuTableView->bounds().height() - skuTableView->contentInset().bottom;
+    const double end = skuTableView->contentSize().height;
+    skuTableView->setContentOffset({0, std::max(0.0, end - visible)});
 }
 
 void KXProductSKUSelectView::dismiss() {
