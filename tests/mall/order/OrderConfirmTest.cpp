@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "mine/Screens.h"
 #include "support/AppTestEnv.h"
 
@@ -191,6 +193,7 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
         sandbox::Scripted script;
         const char* alert;  // nullptr: no alert
         bool redFrame;
+        bool central = false;  // answered by the app, which takes the indicator down itself
     } cases[] = {
         {"address refused",
          sandbox::Scripted::withJson({{"status", "300"}, {"code", "29901036"}, {"suggestMsg", "该地址不支持配送"}}),
@@ -198,9 +201,12 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
         {"server error", sandbox::Scripted::reply("500", "系统繁忙"), "系统繁忙", false},
         {"status 0", sandbox::Scripted::reply("0", "已受理"), nullptr, false},
         {"dropped", sandbox::Scripted::drop(), "网络请求出现异常", false},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "x"), nullptr, false, true},
+        {"not a paid member", sandbox::Scripted::reply("918", "x"), nullptr, false, true},
     };
     for (auto& c : cases) {
         order->addressAlarm = false;
+        seam->calls.clear();
         server->script(kOrderAddPath, c.script, 1);
         ASSERT_TRUE(tapId("order-commit")) << c.name;
         ASSERT_TRUE(untilSettled([&] { return !order->submitting; })) << c.name;
@@ -213,7 +219,12 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
         EXPECT_EQ(order->addressAlarm, c.redFrame) << c.name;
         EXPECT_TRUE(order->toolView->commitBtn->isEnabled()) << c.name;
         EXPECT_FALSE(order->orderGoods) << c.name;
-        EXPECT_FALSE(hubShowing()) << c.name;
+        if (c.central) {
+            EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end()) << c.name;
+            KXLoadHubView::reset();
+        } else {
+            EXPECT_FALSE(hubShowing()) << c.name;
+        }
     }
     EXPECT_TRUE(server->mallState().orders("100861").empty());
 }
