@@ -116,7 +116,12 @@ TEST_F(ReturnParcelTest, AFailedCompanyListSaysSoAndRegistrationStopsAtTheCompan
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server->script("/afterSeller/getDeliveryCompanyList.action", c.fault, 1);
-        openForm();
+        if (!form) {
+            openForm();
+        } else {
+            form->loadCompanys();  // the form asks again, as when it opens
+            ASSERT_TRUE(untilSettled([&] { return !form->companiesLoading; }));
+        }
         ASSERT_TRUE(alertShown());
         EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "提示");
         EXPECT_EQ(alertMessage(), c.message);
