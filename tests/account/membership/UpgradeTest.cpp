@@ -179,7 +179,15 @@ TEST_F(UpgradeTest, TheRootFormsCancelIsASmallBlackButtonAfterTheBarsSpaceAndDis
 }
 
 TEST_F(UpgradeTest, ARealNameMembersNameAndDocumentAreFilledInAndLocked) {
-    signIn("100861");  // registered under a real name
+    // An experience member registered under a real name.
+    auto record = *server->member("100862");
+    record["idAuthentication"] = "1";
+    record["realName"] = "张伟";
+    record["certificateCode"] = "01";
+    record["certificateName"] = "身份证";
+    record["certificateNumber"] = "440304198503123214";
+    server->members().put(record);
+    signIn("100862");
     upgrade = KXUpdateToOfficialUserViewController::create();
     show(upgrade);
     for (const char* text : {"张伟", "440304198503123214", "身份证"})

@@ -18,6 +18,8 @@
 #include "platform/services/DeviceMotion.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
