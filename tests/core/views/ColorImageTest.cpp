@@ -137,7 +137,10 @@ TEST(ImageAddition, LibraryPicturesComeUprightAndFitTheScreen) {
     };
     for (const Case& c : {Case{sdk::PhotoOrientation::Up, {800, 400}, {320, 160}, gfx::Color::red()},
                           Case{sdk::PhotoOrientation::Down, {800, 400}, {320, 160}, gfx::Color::blue()},
-                          Case{sdk::PhotoOrientation::Right, {400, 800}, {284, 568}, gfx::Color::red()}}) {
+                          // A quarter clockwise: the stored left edge becomes the top.
+                          Case{sdk::PhotoOrientation::Right, {400, 800}, {284, 568}, gfx::Color::red()},
+                          // A quarter anticlockwise: the stored right edge becomes the top.
+                          Case{sdk::PhotoOrientation::Left, {400, 800}, {284, 568}, gfx::Color::blue()}}) {
         SCOPED_TRACE(static_cast<int>(c.orientation));
         sdk::PhotoAsset asset{file, 1, c.orientation};
         gfx::Image full = fullResolutionImageFromALAsset(asset);
