@@ -204,7 +204,7 @@ TEST_F(SmallViewsTest, TheSavedBadgeHoldsItsAmountWholeAtItsAnchorAndHidesANilSa
         sheng->setSheng(c.amount);
         driver().runLoop();
         // Anchored where its owner put it: the right end for direction 0, the left for 1.
-        EXPECT_EQ(c.direction == 1 ? sheng->frame().x() : sheng->frame().maxX(), c.anchor.x);
+        EXPECT_NEAR(c.direction == 1 ? sheng->frame().x() : sheng->frame().maxX(), c.anchor.x, 1e-9);
         EXPECT_FALSE(sheng->isHidden());
         EXPECT_EQ(driver().drawnTextFault(c.amount), "");
         EXPECT_LE(sheng->shengLab->frame().maxX(), sheng->bounds().width() - sheng->right);

@@ -21,7 +21,7 @@ nlohmann::ordered_json claimReply(int steps, const std::string& base) {
                        {"operationName", "客服"},
                        {"createTime", "2026-12-14 10:0" + std::to_string(i)}});
     nlohmann::ordered_json images = nlohmann::ordered_json::array();
-    for (int i = 0; i < 3; ++i) images.push_back(base + "/img/p/100136_160X160.jpg");
+    for (int i = 0; i < 3; ++i) images.push_back(base + "/img/p/100136-1_160X160.jpg");
     return {{"status", "200"},
             {"data",
              {{"indId", "9"},
