@@ -423,7 +423,8 @@ TEST_F(MallHomeTestEnv, AMorePageAnsweredByTheAppIsAskedForAgain) {
         ASSERT_TRUE(untilSettled([&] { return !home->isLoading; }));
         EXPECT_EQ(home->recommended.size(), 6u);
         home->collectionView->setContentOffset({0, 0});
-        ASSERT_TRUE(scrollUntil([&] { return home->recommended.size() >= 12; }));
+        ASSERT_TRUE(scrollUntil([&] { return home->isLoading || requestCount(kMorePath) == 2; }));
+        ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 12 && !home->isLoading; }));
         auto pages = server->requestsTo(kMorePath);
         ASSERT_EQ(pages.size(), 2u);
         EXPECT_EQ(pages[1].field("pageNo"), "2");
