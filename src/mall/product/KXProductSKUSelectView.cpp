@@ -328,11 +328,13 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
 
 void KXProductSKUSelectView::revealStepper() {
     // On a short screen the choices push the stepper under the bottom bar: the sheet opens scrolled
-    // just far enough for it to show above the bar.
+    // just far enough for it to show above the bar. A long list of choices keeps its first values in
+    // view instead; the member scrolls down to the stepper.
     skuTableView->layoutIfNeeded();
     const double visible = skuTableView->bounds().height() - skuTableView->contentInset().bottom;
-    const double end = skuTableView->contentSize().height;
-    skuTableView->setContentOffset({0, std::max(0.0, end - visible)});
+    const double under = skuTableView->contentSize().height - visible;
+    const double footer = skuTableView->tableFooterView() ? skuTableView->tableFooterView()->frame().height() : 0;
+    skuTableView->setContentOffset({0, under > 0 && under <= footer + kBarHeight ? under : 0});
 }
 
 void KXProductSKUSelectView::dismiss() {

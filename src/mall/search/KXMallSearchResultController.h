@@ -118,7 +118,7 @@ private:
     void dropLoadInFlight();
     const std::shared_ptr<KXNullView>& nullViewMade();
     void showNull(const std::string& text, bool touchable);
-    void pageEndedSilently(SilentEnd why);
+    void pageEndedSilently(SilentEnd why, bool search);
     double s() const;
     bool suggestBusy_ = false;
 };

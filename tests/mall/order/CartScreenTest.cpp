@@ -270,8 +270,10 @@ TEST_F(CartScreenTest, CallsAnsweredByTheAppLeaveTheCartAsItWasAndUsable) {
         SCOPED_TRACE(status);
         // The load: nothing shown is lost, and the next showing loads.
         server->script(kCartListPath, sandbox::Scripted::reply(status, "x"), 1);
-        open();
-        ASSERT_TRUE(untilSettled([&] { return !cart->loading; }));
+        const size_t before = requestCount(kCartListPath);
+        cart = KXMallCartViewController::create();
+        show(cart);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCartListPath) > before && !cart->loading; }));
         // The app takes the indicator down itself (the recording seam stands in for it).
         EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
         KXLoadHubView::reset();

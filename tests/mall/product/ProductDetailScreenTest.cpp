@@ -387,8 +387,13 @@ TEST_F(ProductDetailScreenTest, AFailedPricingKeepsThePricesAndFreesTheControls)
     settle();
     ASSERT_EQ(sku()->quantity(), 2u);
     const std::string unit = *sku()->price, total = sku()->totalPrice(), points = sku()->totalPoint();
-    const std::string drawn = "¥" + total;
-    ASSERT_TRUE(driver().findByTextContaining(drawn));
+    // The sheet's price line as the member reads it.
+    auto priceLine = [&] {
+        auto label = std::dynamic_pointer_cast<ui::Label>(driver().findByTestId("skuSheet.price"));
+        return label && label->attributedText() ? label->attributedText()->text : std::string();
+    };
+    const std::string drawn = priceLine();
+    ASSERT_NE(drawn.find(points + "现金券"), std::string::npos) << drawn;
     struct Case {
         const char* name;
         sandbox::Scripted reply;
@@ -419,7 +424,7 @@ TEST_F(ProductDetailScreenTest, AFailedPricingKeepsThePricesAndFreesTheControls)
         EXPECT_EQ(*sku()->price, unit);
         EXPECT_EQ(sku()->totalPrice(), total);
         EXPECT_EQ(sku()->totalPoint(), points);
-        EXPECT_TRUE(driver().findByTextContaining(drawn));
+        EXPECT_EQ(priceLine(), drawn);
         ui::Hud::hideAll();
         ui::AlertView::removeAll();
     }

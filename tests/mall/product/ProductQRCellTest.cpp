@@ -125,8 +125,9 @@ TEST_F(ProductQRCellTest, ARefusalOrFaultChangesNothingAndLeavesNoIndicator) {
             EXPECT_FALSE(hubShowing());
         if (c.alert) {
             EXPECT_EQ(alertMessage(), c.alert);
+            const int upgrades = caller->upgrades;
             driver().answerAlert("升级");
-            EXPECT_EQ(caller->upgrades, 1);
+            EXPECT_EQ(caller->upgrades, upgrades + 1);
         }
         ui::AlertView::removeAll();
         ui::Hud::hideAll();
