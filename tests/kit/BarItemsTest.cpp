@@ -5,6 +5,7 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ViewController.h"
 #include "support/AppTestEnv.h"
 
 // Every screen's single bar item sits closer to the edge, and every bar not given a picture of its
@@ -44,7 +45,7 @@ TEST_F(AppTestEnv, SingleBarItemsOfScreensComeAfterAnEdgeSpace) {
 }
 
 TEST_F(AppTestEnv, BarsWithoutAPictureOfTheirOwnDrawTheCommonOne) {
-    show(KXMallViewBaseController::create());  // a screen that gives its bar no picture
+    show(ui::ViewController::create());  // a plain screen: its bar gets no picture of its own
     driver().wait(0.1);
     auto picture = gfx::imageNamed("nav_btn_bg");
     ASSERT_FALSE(picture.isNull());
