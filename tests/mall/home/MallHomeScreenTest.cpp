@@ -419,8 +419,8 @@ TEST_F(MallHomeTestEnv, AMorePageAnsweredByTheAppIsAskedForAgain) {
         openHome();
         server->clearRequests();
         server->script(kMorePath, sandbox::Scripted::reply(status, "x"), 1);
-        ASSERT_TRUE(scrollUntil([&] { return requestCount(kMorePath) == 1; }));
-        ASSERT_TRUE(untilSettled([&] { return !home->isLoading; }));
+        ASSERT_TRUE(scrollUntil([&] { return home->isLoading || requestCount(kMorePath) == 1; }));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kMorePath) == 1 && !home->isLoading; }));
         EXPECT_EQ(home->recommended.size(), 6u);
         home->collectionView->setContentOffset({0, 0});
         ASSERT_TRUE(scrollUntil([&] { return home->isLoading || requestCount(kMorePath) == 2; }));
