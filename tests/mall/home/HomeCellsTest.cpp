@@ -144,6 +144,19 @@ TEST_F(HomeCellsTest, BrandBoostAsksForMoreOnlyFromTenItemsAndPastTheThreshold) 
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"商品2", "more"}));
 }
 
+TEST_F(HomeCellsTest, ABrandStripFilledBeforeItIsSizedShowsEachTileWhole) {
+    // As the home fills a new cell before the collection gives it its size.
+    auto cell = KXMallHomeBrandBoostCell::create();
+    cell->setItems(cellItems(3));
+    place(cell, 125);
+    for (const char* name : {"商品1", "商品2"}) EXPECT_EQ(fault(name), "") << name;
+    for (const auto& v : cell->scroll->subviews())
+        if (auto tile = std::dynamic_pointer_cast<KXMallHomeBrandView>(v)) {
+            EXPECT_EQ(tile->frame().height(), 125);
+            EXPECT_GT(tile->productImg->frame().height(), 60) << "the picture above the name";
+        }
+}
+
 TEST_F(HomeCellsTest, PictureTilesShowTheFirstItemsAndATapBeyondThemDoesNothing) {
     struct Case {
         std::shared_ptr<PictureTileCell> cell;
