@@ -67,6 +67,23 @@ TEST_F(ClaimProgressTest, StepsNewestFirstInRedThenDescriptionAndLink) {
     EXPECT_FALSE(second->upLine->isHidden());
     EXPECT_EQ(first->stepIcon->image().size(), gfx::imageNamed("g_icon_1").size());
     EXPECT_TRUE(seen("京东同款便宜了20元"));
+    // The photos arrive and each stays within its square, the text above it uncovered.
+    auto description = driver().find<KXMallGuijiupeiDescriptionCell>();
+    ASSERT_TRUE(description);
+    ASSERT_EQ(description->imgButtons.size(), 3u);
+    ASSERT_TRUE(untilSettled([&] {
+        for (auto& b : description->imgButtons)
+            if (b->imageForState(ui::ControlStateBit::Normal).pixelWidth() != 160) return false;
+        return true;
+    }));
+    for (auto& b : description->imgButtons) {
+        const gfx::Rect shown = b->imageView()->frame();
+        EXPECT_GE(shown.x(), 0);
+        EXPECT_GE(shown.y(), 0);
+        EXPECT_LE(shown.maxX(), b->bounds().width());
+        EXPECT_LE(shown.maxY(), b->bounds().height());
+    }
+    EXPECT_TRUE(seen("京东同款便宜了20元"));
     ASSERT_EQ(progress->tableView->numberOfRowsInSection(2), 1);
     progress->tableView->scrollToRowAtIndexPath(ui::IndexPath{2, 0}, ui::TableViewScrollPosition::Bottom, false);
     driver().runLoop();
