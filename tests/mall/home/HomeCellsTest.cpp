@@ -14,6 +14,7 @@
 #include "mall/home/KXMallHomeTextAdsCell.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "support/AppTestEnv.h"
