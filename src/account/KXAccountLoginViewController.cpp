@@ -1,10 +1,10 @@
 #include "account/KXAccountLoginViewController.h"
 
-#include "account/MembershipForm.h"
 #include "HttpKit/Login/KXLoginRequest.h"
 #include "account/KXForgetViewController.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/SessionExit.h"
 #include "account/SessionStart.h"
 #include "core/Constants.h"

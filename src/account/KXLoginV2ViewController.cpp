@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "account/MembershipForm.h"
 #include "account/KXAccountLoginViewController.h"
 #include "account/KXHomeLoginV2Cell.h"
 #include "account/KXLoginV2CodeCell.h"
@@ -10,6 +9,7 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 #include "account/KXUserService.h"
 #include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/SessionExit.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"

@@ -1,11 +1,11 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 
-#include "account/MembershipForm.h"
 #include "account/KXHomeLoginV2Cell.h"
 #include "account/KXLoginV2CodeCell.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXUserService.h"
 #include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/SessionExit.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"

@@ -200,7 +200,8 @@ TEST_F(AddressBookTest, ACityWithoutAreasIsSavedAsItsOwnRegionAndARefusalSaysWhy
     ASSERT_TRUE(tapId("address-region"));
     auto& picker = *form->pickerView->pickerView();
     auto pick = [&](int level, const std::string& name) {
-        ASSERT_TRUE(untilSettled([&] { return !form->pickerView->isLoading && picker.numberOfRowsInComponent(level) > 1; }));
+        ASSERT_TRUE(
+            untilSettled([&] { return !form->pickerView->isLoading && picker.numberOfRowsInComponent(level) > 1; }));
         for (int row = 0; row < picker.numberOfRowsInComponent(level); ++row)
             if (picker.titleForRow(row, level) == name) {
                 ASSERT_TRUE(driver().pickRow(picker, row, level));
@@ -210,7 +211,8 @@ TEST_F(AddressBookTest, ACityWithoutAreasIsSavedAsItsOwnRegionAndARefusalSaysWhy
     };
     pick(0, "广东省");
     pick(1, "东莞市");
-    ASSERT_TRUE(untilSettled([&] { return !form->pickerView->isLoading && form->pickerView->doneButton()->isEnabled(); }));
+    ASSERT_TRUE(
+        untilSettled([&] { return !form->pickerView->isLoading && form->pickerView->doneButton()->isEnabled(); }));
     ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
     driver().wait(0.5);
     EXPECT_EQ(form->addressInfo->fullRegion(), "广东省东莞市");

@@ -27,7 +27,8 @@ TEST_F(ShellTestEnv, IntroSlidesTurnOnceAndLeave) {
     EXPECT_EQ(slides->progressImage->image().size(), gfx::Size(106, 2));
     for (const auto& arrow : {slides->leftButton, slides->rightButton})
         EXPECT_EQ(arrow->imageForState(ui::ControlStateBit::Normal).size(), gfx::Size(14, 17));
-    for (const char* name : {"spl_1.jpg", "spl_2.jpg", "spl_3.jpg", "spl_2_568h.jpg", "spl_3_568h.jpg", "word2", "word3"})
+    for (const char* name :
+         {"spl_1.jpg", "spl_2.jpg", "spl_3.jpg", "spl_2_568h.jpg", "spl_3_568h.jpg", "word2", "word3"})
         EXPECT_TRUE(gfx::ImageCatalog::shared().contains(name)) << name;
 
     slides->beginAnimate();

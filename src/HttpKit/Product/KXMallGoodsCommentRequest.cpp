@@ -49,7 +49,8 @@ fnd::Value* KXMallGoodsCommentRequest::getJsonDictionary() {
     putIfLength(*env, "isAnonymous", isAnonymous);
     putIfLength(*env, "rltId", rltId);
     // The member's real name (an empty one as it is), the phone number only when there is none.
-    if (auto user = KXUserInfo::getUserInfo()) putIfSet(*env, "userName", user->realName ? user->realName : user->mobilePhone);
+    if (auto user = KXUserInfo::getUserInfo())
+        putIfSet(*env, "userName", user->realName ? user->realName : user->mobilePhone);
     httpkit::putJpegParts(*env, "uploadfile", uploadfile);
     return env;
 }

@@ -112,9 +112,7 @@ std::string KXAddressInfo::fullRegion() const {
 
 std::optional<std::string> KXAddressInfo::sentRegionId() const { return addressHas(areaId) ? areaId : cityId; }
 
-std::optional<std::string> KXAddressInfo::sentRegionName() const {
-    return addressHas(areaId) ? areaName : cityName;
-}
+std::optional<std::string> KXAddressInfo::sentRegionName() const { return addressHas(areaId) ? areaName : cityName; }
 
 std::string KXAddressInfo::fullAddress() const { return fullRegion() + address.value_or(""); }
 

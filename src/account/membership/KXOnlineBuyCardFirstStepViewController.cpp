@@ -1,8 +1,8 @@
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "core/KXUserInfo.h"
 #include "core/Constants.h"
+#include "core/KXUserInfo.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include "HttpKit/Member/KXBuyCardFirstRequest.h"
 #include "HttpKit/Member/KXSendCheckRequest.h"

@@ -49,8 +49,8 @@ void KXShengView::setSheng(const std::string& text) {
 void KXShengView::place() {
     // A little room after the amount, so it never touches the badge's end.
     const double pad = height * 0.3;
-    const double t = std::max(
-        0.0, std::min(gfx::TextLayout(sheng, shengLab->font()).size().width, maxWidth - left - right - pad));
+    const double t =
+        std::max(0.0, std::min(gfx::TextLayout(sheng, shengLab->font()).size().width, maxWidth - left - right - pad));
     const double w = left + t + pad + right;
     // The view covers the whole badge, its anchored end where the owner put it.
     if (anchored_) setFrame({direction == 1 ? anchor_.x : anchor_.x - w, anchor_.y, w, height});

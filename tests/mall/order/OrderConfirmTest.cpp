@@ -3,11 +3,11 @@
 #include "mine/Screens.h"
 #include "support/AppTestEnv.h"
 
+#include "HttpKit/Cart/KXMallCartProduct.h"
+#include "HttpKit/Cart/KXMallCartShopInfo.h"
 #include "address/KXDeliveryAddressViewController.h"
 #include "mall/order/KXExpressSelectViewController.h"
 #include "mall/order/KXMallCartViewController.h"
-#include "HttpKit/Cart/KXMallCartProduct.h"
-#include "HttpKit/Cart/KXMallCartShopInfo.h"
 #include "mall/order/KXMallFullOrderSectionView.h"
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"

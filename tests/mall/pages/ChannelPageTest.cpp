@@ -407,7 +407,7 @@ TEST_F(ChannelPageTest, FailuresAreToldAndLeaveNothingBusy) {
         const char* name;
         const char* path;
         sandbox::Scripted failure;
-        std::string told;  // toast for the page, alert for the goods; "" when handled centrally
+        std::string told;   // toast for the page, alert for the goods; "" when handled centrally
         bool late = false;  // the reply comes after the transport gave up
     };
     std::vector<Case> cases = {

@@ -88,7 +88,7 @@ TEST_F(ProductQRCellTest, ARefusalOrFaultChangesNothingAndLeavesNoIndicator) {
         const char* name;
         std::optional<sandbox::Scripted> script;  // nothing: the route's own answer (code 100)
         const char* toast;
-        const char* alert;  // the upgrade alert's message, when one shows
+        const char* alert;     // the upgrade alert's message, when one shows
         bool central = false;  // taken over by the request layer, which takes the indicator down
     };
     const Case cases[] = {

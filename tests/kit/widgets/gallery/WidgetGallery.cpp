@@ -34,9 +34,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
-#include "platform/ui/ImageView.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/testing/App.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
@@ -235,12 +235,12 @@ void popovers() {
         auto room = gfx::Image::draw({290, 170}, 2, [](gfx::Context& ctx) {
             ctx.drawLinearGradient({gfx::Color::fromHex(0xF6E7CF), gfx::Color::fromHex(0xD9B98C)}, {0, 1}, {0, 0},
                                    {0, 170});
-            ctx.fillRect({0, 120, 290, 50}, gfx::Color::fromHex(0x8C5A3C));      // the floor
-            ctx.fillRect({40, 80, 210, 50}, gfx::Color::white());                // the bed
-            ctx.fillRect({40, 70, 210, 14}, gfx::Color::fromHex(0x6B3E26));      // its head board
-            ctx.fillRect({60, 88, 60, 16}, gfx::Color::fromHex(0xEDEDED));       // pillows
+            ctx.fillRect({0, 120, 290, 50}, gfx::Color::fromHex(0x8C5A3C));  // the floor
+            ctx.fillRect({40, 80, 210, 50}, gfx::Color::white());            // the bed
+            ctx.fillRect({40, 70, 210, 14}, gfx::Color::fromHex(0x6B3E26));  // its head board
+            ctx.fillRect({60, 88, 60, 16}, gfx::Color::fromHex(0xEDEDED));   // pillows
             ctx.fillRect({170, 88, 60, 16}, gfx::Color::fromHex(0xEDEDED));
-            ctx.fillRect({200, 18, 70, 44}, gfx::Color::fromHex(0xAED6F1));      // the window
+            ctx.fillRect({200, 18, 70, 44}, gfx::Color::fromHex(0xAED6F1));  // the window
         });
         auto picture = ui::ImageView::create(room);
         picture->setFrame({15, 15, 290, 170});
