@@ -32,8 +32,12 @@ void KXMallHomeBrandBoostCell::layoutSubviews() {
     }
     // Tiles made while the cell had no size yet take the row's height now.
     for (const auto& v : scroll->subviews())
-        if (auto tile = std::dynamic_pointer_cast<KXMallHomeBrandView>(v); tile && tile->frame().height() != b.height())
+        if (auto tile = std::dynamic_pointer_cast<KXMallHomeBrandView>(v);
+            tile && tile->frame().height() != b.height()) {
             tile->setFrame({tile->frame().x(), 0, tile->frame().width(), b.height()});
+            tile->setNeedsLayout();
+            tile->layoutIfNeeded();
+        }
     if (scroll->contentSize().height != b.height()) scroll->setContentSize({scroll->contentSize().width, b.height()});
 }
 

@@ -270,12 +270,15 @@ TEST_F(CartScreenTest, CallsAnsweredByTheAppLeaveTheCartAsItWasAndUsable) {
         SCOPED_TRACE(status);
         // The load: nothing shown is lost, and the next showing loads.
         server->script(kCartListPath, sandbox::Scripted::reply(status, "x"), 1);
-        const size_t before = requestCount(kCartListPath);
+        seam->calls.clear();
         cart = KXMallCartViewController::create();
         show(cart);
-        ASSERT_TRUE(untilSettled([&] { return requestCount(kCartListPath) > before && !cart->loading; }));
-        // The app takes the indicator down itself (the recording seam stands in for it).
-        EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
+        // Handled by the app as a whole, which takes the indicator down itself (the recording seam
+        // stands in for it).
+        auto answered = [&] {
+            return std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
+        };
+        ASSERT_TRUE(untilSettled([&] { return answered() && !cart->loading; }));
         KXLoadHubView::reset();
         cart->viewWillAppear(false);
         settle();
