@@ -63,6 +63,8 @@ void KXMallHomeBrandBoostCell::rebuild() {
             },
             ui::ControlEvent::TouchUpInside);
         scroll->addSubview(tile);
+        // Laid out now: a tile made during the cell's own layout pass would wait for the next one.
+        tile->layoutIfNeeded();
         x += kTileStep;
     }
     scroll->setContentSize({x, h});
