@@ -64,6 +64,7 @@ void KXMallHomeBrandBoostCell::rebuild() {
             ui::ControlEvent::TouchUpInside);
         scroll->addSubview(tile);
         // Laid out now: a tile made during the cell's own layout pass would wait for the next one.
+        tile->setNeedsLayout();
         tile->layoutIfNeeded();
         x += kTileStep;
     }
