@@ -2212,6 +2212,52 @@ def car_insurance_images(manifest):
     manifest["icon_check_on"] = on.save("icon_check_on")
 
 
+
+def tip_and_slide_images(manifest):
+    """The tip overlay's two icons and the intro slides (pictures, captions, progress, arrows)."""
+    # Tip icons: white on the overlay's dark panel.
+    done = Canvas(37, 37)
+    done.shape(ring(18.5, 18.5, 17, 2), WHITE)
+    done.shape(thick_line(10.5, 19, 16, 24.5, 2.6), WHITE)
+    done.shape(thick_line(16, 24.5, 26.5, 13, 2.6), WHITE)
+    manifest["icon_tip_complete"] = done.save("icon_tip_complete")
+    wrong = Canvas(37, 37)
+    wrong.shape(ring(18.5, 18.5, 17, 2), WHITE)
+    wrong.shape(thick_line(12, 12, 25, 25, 2.6), WHITE)
+    wrong.shape(thick_line(25, 12, 12, 25, 2.6), WHITE)
+    manifest["icon_tip_wrong"] = wrong.save("icon_tip_wrong")
+
+    # Slides: a warm sky over hills, one scene per slide, for the 3.5-inch and the 4-inch screen.
+    skies = (((0xF6, 0xD3, 0xA8), (0xC2, 0x4E, 0x3C)),
+             ((0xBF, 0xDD, 0xF0), (0x3A, 0x6E, 0xA5)),
+             ((0xF3, 0xE6, 0xC9), (0x8C, 0x5A, 0x3C)))
+    for n, (top, bottom) in enumerate(skies, start=1):
+        for suffix, h in (("", 480), ("_568h", 568)):
+            c = Canvas(320, h)
+            c.fill_rows(lambda y, top=top, bottom=bottom, h=h:
+                        tuple(int(top[i] + (bottom[i] - top[i]) * y / h) for i in range(3)))
+            c.shape_fast(circle(90 + 70 * n, h * 0.3, 34), (0xFF, 0xF4, 0xD6), 0.9)
+            far = h * (0.62 - 0.04 * n)
+            c.shape_fast(lambda x, y, far=far, n=n: y >= far + 26 * math.sin(x / (46 + 8 * n) + n), BRAND_DARK, 0.55)
+            near = h * 0.76
+            c.shape_fast(lambda x, y, near=near, n=n: y >= near + 18 * math.sin(x / 38 - n), BRAND, 0.85)
+            manifest["spl_%d%s.jpg" % (n, suffix)] = c.save("spl_%d%s" % (n, suffix))
+        # The caption: a heading bar and two lines under it, as a picture of text.
+        word = Canvas(277, 64)
+        word.shape(rounded(0, 6, 120 + 30 * n, 22, 4), WHITE)
+        word.shape(rounded(0, 32, 240, 40, 3), WHITE, 0.75)
+        word.shape(rounded(0, 48, 180 - 20 * n, 56, 3), WHITE, 0.75)
+        manifest["word%d" % n] = word.save("word%d" % n)
+
+    progress = Canvas(106, 2)
+    progress.fill_rows(lambda y: (0xFF, 0xFF, 0xFF))
+    manifest["progress.jpg"] = progress.save("progress")
+    for name, points in (("arrowLeft", (10.5, 2, 3.5, 8.5, 10.5, 15)), ("arrowRight", (3.5, 2, 10.5, 8.5, 3.5, 15))):
+        c = Canvas(14, 17)
+        c.shape(thick_line(points[0], points[1], points[2], points[3], 2), WHITE)
+        c.shape(thick_line(points[2], points[3], points[4], points[5], 2), WHITE)
+        manifest[name] = c.save(name)
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -2569,6 +2615,7 @@ def main():
     flower_images(manifest)
     partner_shop_images(manifest)
     car_insurance_images(manifest)
+    tip_and_slide_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

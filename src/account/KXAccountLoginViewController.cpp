@@ -4,6 +4,7 @@
 #include "account/KXForgetViewController.h"
 #include "account/KXLoginV2TextCell.h"
 #include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/SessionExit.h"
 #include "account/SessionStart.h"
 #include "core/Constants.h"
@@ -93,8 +94,7 @@ void KXAccountLoginViewController::forgetPassAction() {
 void KXAccountLoginViewController::goLogin() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (phone.empty()) return accountLoginAlert("手机号码或卡号不能为空");
-    if (password.empty()) return accountLoginAlert("密码不能为空");
+    if (auto message = AccountFormChecks::passwordSignIn(phone, password)) return accountLoginAlert(*message);
     if (!loginRequset) loginRequset = KXLoginRequest::create();
     loginRequset->loginName = phone;
     loginRequset->password = password;

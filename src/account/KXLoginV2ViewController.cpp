@@ -9,6 +9,7 @@
 #include "account/KXThirdpartyRegisterViewController.h"
 #include "account/KXUserService.h"
 #include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/SessionExit.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
@@ -208,12 +209,11 @@ void KXLoginV2ViewController::validateAction() {
 void KXLoginV2ViewController::startAction() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (!checkPhoneNumberValid(mobilePhone)) return alertMessage("请输入正确的手机号码");
-    if (!didSendCode) return alertMessage("请先发送验证码");
-    if (validateCode.empty()) return alertMessage("请输入验证码");
     // The check of this phone decides; a check of another phone (edited since) counts as none.
     int64_t flag = userService->registeredStateForPhone(mobilePhone);
-    if (flag == 0 && inviteCode.value_or("").empty()) return alertMessage("请输入邀请码");
+    if (auto message =
+            AccountFormChecks::quickSignIn(mobilePhone, didSendCode, validateCode, flag, inviteCode.value_or("")))
+        return alertMessage(*message);
     auto weak = weakSelf<KXLoginV2ViewController>();
     userService->exuserLoginWithPhoneCheckCodeInvitationCodeLoginFlagCallback(
         mobilePhone, validateCode, inviteCode, flag,

@@ -5,6 +5,7 @@
 #include "account/KXLoginV2TextCell.h"
 #include "account/KXUserService.h"
 #include "account/LoginV2Widgets.h"
+#include "account/MembershipForm.h"
 #include "account/SessionExit.h"
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
@@ -113,10 +114,9 @@ void KXThirdpartyRegisterViewController::validateCodeAction() {
 void KXThirdpartyRegisterViewController::nextAction() {
     view()->endEditing(true);
     if (isLoading) return;
-    if (!didSendCode) return bindingAlert("请先发送验证码");
-    if (validateCode.empty()) return bindingAlert("请输入验证码");
-    if (userService->registeredStateForPhone(mobilePhone) == 0 && inviteCode.empty())
-        return bindingAlert("请输入邀请码");
+    if (auto message = AccountFormChecks::binding(didSendCode, validateCode,
+                                                  userService->registeredStateForPhone(mobilePhone), inviteCode))
+        return bindingAlert(*message);
     auto weak = weakSelf<KXThirdpartyRegisterViewController>();
     userService->thirdPartyRegisterWithPhoneCheckCodeInviteCodeTokenOpenidTypeCallback(
         mobilePhone, validateCode, inviteCode, thirdpartyToken, thirdpartyOpenid, thirdpartyType,

@@ -9,6 +9,7 @@
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -150,6 +151,9 @@ void KXAddressEditViewController::selectComplete(KXAdressPick& sheet) {
     addressInfo->cityId = cityInfo ? cityInfo->region_id : "";
     addressInfo->areaName = areaInfo ? areaInfo->region_name : "";
     addressInfo->areaId = areaInfo ? areaInfo->region_id : "";
+    // The region the record lies in is the new choice's deepest level, never the old choice's.
+    addressInfo->regionId = areaInfo ? addressInfo->areaId : addressInfo->cityId;
+    addressInfo->regionName = areaInfo ? addressInfo->areaName : addressInfo->cityName;
     tableview->reloadData();
 }
 
@@ -177,8 +181,11 @@ void KXAddressEditViewController::commit() {
         return;
     }
     auto done = [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-        // A refused or failed save keeps the form and what the member typed.
-        if (!r.response || r.response->status != 200) return;
+        // A refused or failed save keeps the form and what the member typed; a refusal says why.
+        if (!r.response || r.response->status != 200) {
+            if (r.response && fnd::hasLength(r.response->rspDesc)) ui::Hud::showToast(*r.response->rspDesc);
+            return;
+        }
         if (auto nav = navigationController()) nav->popViewController(true);
     };
     if (type != 0) {
@@ -195,8 +202,8 @@ void KXAddressEditViewController::commit() {
     auto user = KXUserInfo::getUserInfo();
     addRequest->user_id = user ? user->userId : std::nullopt;
     addRequest->consignee = addressInfo->consignee;
-    addRequest->region_id = addressInfo->areaId;
-    addRequest->region_name = addressInfo->areaName;
+    addRequest->region_id = addressInfo->sentRegionId();
+    addRequest->region_name = addressInfo->sentRegionName();
     addRequest->address = addressInfo->address;
     addRequest->zipcode.reset();
     addRequest->phone_tel.reset();

@@ -153,6 +153,12 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         driver().tapAt({num(1), num(2)});
         return true;
     }
+    if (verb == "double_tap_at") {
+        // Two touches in quick succession, the second carrying its tap count, as a finger taps twice.
+        driver().tapAt({num(1), num(2)}, 1);
+        driver().tapAt({num(1), num(2)}, 2);
+        return true;
+    }
     if (verb == "answer") return driver().answerAlert(arg(1)) ? true : fail("no such alert button");
     if (verb == "type") return driver().typeText(arg(1)) ? true : fail("no text field is focused");
     if (verb == "remember") {

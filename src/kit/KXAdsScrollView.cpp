@@ -164,7 +164,7 @@ void KXAdsScrollView::didChangPageValue() {
     int64_t delta = shownPage() - curPage;
     if (delta > 1) delta = -1;  // from the first back round to the last
     if (delta < -1) delta = 1;
-    scorllView->setContentOffset({static_cast<double>(1 + delta) * bounds().width(), 0});
+    scorllView->setContentOffsetAnimated({static_cast<double>(1 + delta) * bounds().width(), 0}, true);
 }
 
 void KXAdsScrollView::setScrollOffsetY(double y) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     std::shared_ptr<KXLineStylePageControl> linePageControl;
     double scrollOffsetY = 0;
     std::vector<std::string> adsContents;
+    // Stored for owners; the banner does not use them.
+    std::optional<std::string> cacheTitle;
+    std::vector<std::shared_ptr<fnd::Object>> resultItems, results;
+    uint64_t currentPage = 0;
     std::weak_ptr<KXAdsScrollViewDelegate> delegate;
     bool autoScroll() const { return timer_ != nullptr; }
 

@@ -208,9 +208,16 @@ void KXAccoutSecurityViewController::Signout() {
     if (!signoutRequest) signoutRequest = KXSignoutRequest::create();
     sendBusy(
         signoutRequest, self(), [this](bool busy) { busy_ = busy; },
-        [this](const RequestResult&, const std::optional<fnd::Error>&) {
-            // Signed out locally whatever the server said.
-            AppShell::shared().logoutFinished();
-            if (auto nav = navigationController()) nav->popToRootViewController(true);
-        });
+        [this](const RequestResult&, const std::optional<fnd::Error>&) { finishSignout(); });
+    // A -1 or 918 reply is answered by the app and never reaches the block above; the member is
+    // signed out locally all the same.
+    whenEndedSilently(signoutRequest, self(), [this](SilentEnd why, int64_t) {
+        if (why == SilentEnd::CentrallyHandled) finishSignout();
+    });
+}
+
+void KXAccoutSecurityViewController::finishSignout() {
+    // Signed out locally whatever the server said.
+    AppShell::shared().logoutFinished();
+    if (auto nav = navigationController()) nav->popToRootViewController(true);
 }

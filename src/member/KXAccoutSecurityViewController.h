@@ -49,6 +49,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
 
 private:
+    void finishSignout();
     void openItem(int item);
     bool busy_ = false;
 };

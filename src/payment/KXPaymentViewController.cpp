@@ -615,11 +615,7 @@ void KXPaymentViewController::goToPayResultPage() {
 void KXPaymentViewController::alertViewClickedButtonAtIndex(ui::AlertView&, int) {
     if (!paySuccess) return;
     auto nav = navigationController();
-    if (type == 5 || type == 6) {
-        auto gift = KXSiRedPacketsViewController::create();
-        gift->setTitle("获取现金券");
-        gift->setBuyCard(type == 5);
-        gift->setCashCard(std::string(type == 5 ? "2000" : "1000"));
+    if (auto gift = KXSiRedPacketsViewController::createAfterPayment(type)) {
         if (nav) nav->pushViewController(gift, true);
     } else if (type == 7) {
         if (payCallback) payCallback(true);

@@ -60,6 +60,16 @@ TileFallView::TileFallView(const gfx::Rect& frame, std::shared_ptr<TileFallViewD
     opaque = false;
 }
 
+gfx::Image TileFallView::imageWithView(const ui::View& view) { return view.snapshotImage(MainScreen::scale()); }
+
+void TileFallView::prepareTextureTo(const ui::View& view) {
+    gfx::Image shot = imageWithView(view);
+    const gfx::Size points = bounds().size;
+    textureToView = gfx::Image::draw(points, MainScreen::scale(), [&](gfx::Context& ctx) {
+        if (!shot.isNull()) ctx.drawImage(shot, gfx::Rect{0, 0, points.width, points.height});
+    });
+}
+
 TileFallView::~TileFallView() {
     if (timer_) timer_->invalidate();
     fnd::NotificationCenter::defaultCenter().removeObserver(this);

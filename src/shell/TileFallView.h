@@ -60,6 +60,10 @@ public:
     void drawView();
     bool render();
     void setClearColorRedGreenBlueAlpha(float r, float g, float b, float a);
+    // A picture of view as it is drawn now, at the screen's scale.
+    static gfx::Image imageWithView(const ui::View& view);
+    // The picture to transition to: view as it is drawn now, at this view's drawing size.
+    void prepareTextureTo(const ui::View& view);
     // The app resigns active: the surface goes, the transition ends and the view leaves.
     void handleWillResign();
 

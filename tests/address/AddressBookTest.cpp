@@ -192,4 +192,49 @@ TEST_F(AddressBookTest, TheFormChecksTheAddressThenAddsItWithTheRegionPicker) {
     EXPECT_EQ(*book->addressList.back()->consignee, "赵敏");
 }
 
+TEST_F(AddressBookTest, ACityWithoutAreasIsSavedAsItsOwnRegionAndARefusalSaysWhy) {
+    open();
+    ASSERT_TRUE(tapId("address-add"));
+    std::shared_ptr<KXAddressEditViewController> form;
+    ASSERT_TRUE(untilSettled([&] { return (form = top<KXAddressEditViewController>()) != nullptr; }));
+    ASSERT_TRUE(tapId("address-region"));
+    auto& picker = *form->pickerView->pickerView();
+    auto pick = [&](int level, const std::string& name) {
+        ASSERT_TRUE(
+            untilSettled([&] { return !form->pickerView->isLoading && picker.numberOfRowsInComponent(level) > 1; }));
+        for (int row = 0; row < picker.numberOfRowsInComponent(level); ++row)
+            if (picker.titleForRow(row, level) == name) {
+                ASSERT_TRUE(driver().pickRow(picker, row, level));
+                return;
+            }
+        FAIL() << name << " is not offered";
+    };
+    pick(0, "广东省");
+    pick(1, "东莞市");
+    ASSERT_TRUE(
+        untilSettled([&] { return !form->pickerView->isLoading && form->pickerView->doneButton()->isEnabled(); }));
+    ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
+    driver().wait(0.5);
+    EXPECT_EQ(form->addressInfo->fullRegion(), "广东省东莞市");
+    EXPECT_EQ(driver().drawnTextFault("广东省东莞市"), "");
+    fill("请输入收货人", "赵敏");
+    fill("请输入详细地址", "鸿福路99号");
+    fill("请输入电话号码", "13912340000");
+
+    // Refused: the server's reason, and the form keeps what was typed.
+    server->script(kAddressAddPath, sandbox::Scripted::reply("500", "收货地址最多保存20个"), 1);
+    ASSERT_TRUE(tapId("address-commit"));
+    ASSERT_TRUE(untilSettled([&] { return toastText() == "收货地址最多保存20个"; }));
+    EXPECT_EQ(top<KXAddressEditViewController>(), form);
+    EXPECT_EQ(form->addressInfo->consignee, "赵敏");
+    EXPECT_FALSE(hubShowing());
+
+    ASSERT_TRUE(tapId("address-commit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXDeliveryAddressViewController>() == book && !book->isLoading; }));
+    EXPECT_EQ(sent(kAddressAddPath, "regionId"), "441900");
+    EXPECT_EQ(sent(kAddressAddPath, "regionName"), "东莞市");
+    ASSERT_EQ(book->addressList.size(), 4u);
+    EXPECT_EQ(book->addressList.back()->fullRegion(), "广东省东莞市");
+}
+
 }  // namespace

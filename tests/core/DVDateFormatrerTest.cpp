@@ -47,6 +47,8 @@ TEST_F(DateTextsTest, ListTextsAroundNow) {
         {at(2016, 5, 10, 15, 22), "刚刚"},
         {at(2016, 5, 10, 16, 35), "刚刚"},
         {at(2016, 5, 10, 15, 0), "今天 15:00"},
+        // Hours ahead on the next day: its own date, not yesterday nor today.
+        {at(2016, 5, 11, 9, 0), "05-11 09:00"},
     };
     for (const auto& row : rows) EXPECT_EQ(formatDateToViewShow(row.date), row.text) << row.text;
 }

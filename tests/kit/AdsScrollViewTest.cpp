@@ -76,9 +76,42 @@ TEST_F(AppTestEnv, BannerStretchesWithAPullAndFollowsItsDots) {
     auto dots = banner->pageControl;
     auto f = dots->frame();
     driver().tapAt(banner->convertPointTo({f.maxX() - 5, f.midY()}, nullptr));
+    driver().wait(0.1);
+    // The pictures slide over, not jump.
+    EXPECT_GT(banner->scorllView->contentOffset().x, 320);
+    EXPECT_LT(banner->scorllView->contentOffset().x, 640);
     driver().wait(1);
     EXPECT_EQ(banner->curPage, 1);
     EXPECT_EQ(shown(*banner)[1], base + "B");
+    banner->removeFromSuperview();
+}
+
+TEST_F(AppTestEnv, TheBannersTimerTurnsOnePageButNotUnderAFinger) {
+    auto banner = KXAdsScrollView::create({0, 64, 320, 160});
+    app->window().addSubview(banner);
+    auto ads = std::make_shared<Ads>();
+    std::string base = server->baseUrl() + "/img/";
+    ads->list = {base + "A", base + "B", base + "C"};
+    banner->setDataSource(ads);
+    banner->setAutoScroll(true);
+    driver().wait(6.4);
+    EXPECT_EQ(banner->curPage, 0) << "not before its time";
+    driver().wait(1);
+    EXPECT_EQ(banner->curPage, 1);
+    EXPECT_EQ(shown(*banner), (std::vector<std::string>{base + "A", base + "B", base + "C"}));
+    EXPECT_DOUBLE_EQ(banner->scorllView->contentOffset().x, 320);
+    EXPECT_EQ(banner->pageControl->currentPage(), 1);
+    // A finger on the banner through the next tick: the page stays under it.
+    auto touch = driver().touchDown({200, 144});
+    driver().touchMove(touch, {190, 144});
+    driver().touchMove(touch, {180, 144});
+    ASSERT_TRUE(banner->scorllView->isDragging());
+    const double held = banner->scorllView->contentOffset().x;
+    driver().wait(6.5);
+    EXPECT_DOUBLE_EQ(banner->scorllView->contentOffset().x, held);
+    EXPECT_EQ(banner->curPage, 1);
+    driver().touchCancel(touch);
+    banner->cleanTimer();
     banner->removeFromSuperview();
 }
 

@@ -5,10 +5,11 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ViewController.h"
 #include "support/AppTestEnv.h"
 
-// Every screen's single bar item sits closer to the edge, and every bar shows "nav_btn_bg" under
-// its own picture.
+// Every screen's single bar item sits closer to the edge, and every bar not given a picture of its
+// own shows "nav_btn_bg".
 TEST_F(AppTestEnv, SingleBarItemsOfScreensComeAfterAnEdgeSpace) {
     show(KXMallViewBaseController::create());
     auto second = KXMallViewBaseController::create();
@@ -43,10 +44,8 @@ TEST_F(AppTestEnv, SingleBarItemsOfScreensComeAfterAnEdgeSpace) {
     EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), nullptr);
 }
 
-TEST_F(AppTestEnv, BarsDrawTheirCommonPictureUnderTheirOwn) {
-    show(KXMallViewBaseController::create());
-    auto& bar = nav->navigationBar();
-    bar->setBackgroundImage(gfx::Image());  // no picture of its own
+TEST_F(AppTestEnv, BarsWithoutAPictureOfTheirOwnDrawTheCommonOne) {
+    show(ui::ViewController::create());  // a plain screen: its bar gets no picture of its own
     driver().wait(0.1);
     auto picture = gfx::imageNamed("nav_btn_bg");
     ASSERT_FALSE(picture.isNull());

@@ -175,6 +175,18 @@ TEST_F(MallPicturesTest, PicturesAreDrawnTheSameEveryTimeAndUnknownNamesAreNotFo
     }
 }
 
+TEST_F(MallPicturesTest, CategoryPicturesCarryNoNameForTheTilesThatWriteIt) {
+    // The screens write each category's name beside its picture: a name in the picture would show twice.
+    for (const char* id : {"11", "1101", "110101"}) {
+        SCOPED_TRACE(id);
+        auto named = client->Get(std::string("/img/c/") + id + "_160X160.png");
+        auto plain = client->Get(std::string("/img/ci/") + id + "_160X160.png");
+        ASSERT_TRUE(named && plain);
+        ASSERT_EQ(named->status, 200);
+        EXPECT_EQ(named->body, plain->body);
+    }
+}
+
 TEST_F(MallPicturesTest, TheProductVideoIsAClipOfJpegFrames) {
     const auto* goods = server->catalogue().goodsById("100001");
     ASSERT_TRUE(goods && goods->hasVideo());

@@ -129,6 +129,31 @@ TEST(TileFallViewTest, TextureSideAndLaunchPicture) {
     EXPECT_STREQ(TileFallView::launchImageName(736), "LaunchImage-800-Portrait-736h");
 }
 
+TEST_F(ShellTestEnv, TheTextureToIsASnapshotOfTheViewAtTheDrawingSize) {
+    launch();
+    auto t = TileFallView::createWithFrameDelegate({0, 0, 320, 568}, std::make_shared<TileTransition>(7u));
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->textureToView.isNull()) << "nothing until prepared";
+    auto target = ui::View::create(gfx::Rect{0, 0, 160, 284});
+    target->setBackgroundColor(gfx::Color::fromHex("#1E8449"));
+    auto corner = ui::View::create(gfx::Rect{0, 0, 16, 16});
+    corner->setBackgroundColor(gfx::Color::fromHex("#F1C40F"));
+    target->addSubview(corner);
+    gfx::Image shot = TileFallView::imageWithView(*target);
+    EXPECT_EQ(shot.size(), gfx::Size(160, 284));
+    EXPECT_TRUE(shot.pixel(4, 4).approxEquals(gfx::Color::fromHex("#F1C40F")));
+    EXPECT_TRUE(shot.pixel(200, 400).approxEquals(gfx::Color::fromHex("#1E8449")));
+    // Stretched over the transition's own size: the corner covers a tenth of its width.
+    t->prepareTextureTo(*target);
+    ASSERT_FALSE(t->textureToView.isNull());
+    EXPECT_EQ(t->textureToView.size(), gfx::Size(320, 568));
+    const double s = t->textureToView.scale();
+    EXPECT_TRUE(t->textureToView.pixel(static_cast<int>(30 * s), static_cast<int>(30 * s))
+                    .approxEquals(gfx::Color::fromHex("#F1C40F")));
+    EXPECT_TRUE(t->textureToView.pixel(static_cast<int>(34 * s), static_cast<int>(34 * s))
+                    .approxEquals(gfx::Color::fromHex("#1E8449")));
+}
+
 TEST_F(ShellTestEnv, TransitionFrameIntervalRefusesBelowOne) {
     launch();
     auto t = TileFallView::createWithFrameDelegate({0, 0, 320, 568}, std::make_shared<TileTransition>(7u));

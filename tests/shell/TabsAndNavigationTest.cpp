@@ -2,6 +2,7 @@
 #include "flight/KXFlightSearchViewController.h"
 #include "kit/KXMallViewBaseController.h"
 #include "mall/home/KXMallHomeViewController.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "shell/KXEarnTicketViewController.h"
@@ -74,6 +75,26 @@ TEST_F(ShellTestEnv, TabBarTouchesPickTheSlot) {
     driver().tapAt({40, 568 - 10}, 2);
     EXPECT_EQ(tabs()->activeIndex, 0u);
     EXPECT_EQ(home->reloadCount, 1);
+}
+
+TEST_F(ShellTestEnv, ADoubleTapOnTheMallTabBringsTheHomeBackToItsTopAndReloadsIt) {
+    launch();
+    driver().wait(10);  // the launch transition
+    auto home = tabs()->homeViewController;
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(untilSettled([&] { return home->totalSection > 1 && !home->isHomeLoading(); }));
+    home->collectionView->setContentOffset({0, 900});
+    ASSERT_TRUE(driver().waitIdle());
+    const size_t before = server->requestsTo("/index/getBoardContent.action").size();
+    driver().tapAt({40, 568 - 10}, 1);  // on the shown tab: nothing
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(home->collectionView->contentOffset().y, 900);
+    EXPECT_EQ(server->requestsTo("/index/getBoardContent.action").size(), before);
+    driver().tapAt({40, 568 - 10}, 2);
+    ASSERT_TRUE(untilSettled([&] { return !home->isHomeLoading(); }));
+    EXPECT_EQ(home->collectionView->contentOffset().y, 0);
+    EXPECT_EQ(server->requestsTo("/index/getBoardContent.action").size(), before + 1);
+    EXPECT_TRUE(driver().findByText("特惠专区"));
 }
 
 TEST_F(ShellTestEnv, TabBarHidesOnFirstRequestAndShowsTheCartDot) {

@@ -3,6 +3,7 @@
 #include "ShellTestEnv.h"
 #include "platform/ca/Animation.h"
 #include "platform/ca/Layer.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "shell/KXSuihuaView.h"
@@ -20,6 +21,15 @@ TEST_F(ShellTestEnv, IntroSlidesTurnOnceAndLeave) {
     EXPECT_EQ(slides->leftButton->tag, 1);
     EXPECT_EQ(slides->rightButton->center(), gfx::Point(305, 42));
     EXPECT_TRUE(slides->clipsToBounds());
+    // Every picture of the slides is drawn, none a placeholder.
+    EXPECT_EQ(slides->imageView->image().size(), gfx::Size(320, 568));
+    EXPECT_EQ(slides->wordImageView->image().size(), gfx::Size(277, 64));
+    EXPECT_EQ(slides->progressImage->image().size(), gfx::Size(106, 2));
+    for (const auto& arrow : {slides->leftButton, slides->rightButton})
+        EXPECT_EQ(arrow->imageForState(ui::ControlStateBit::Normal).size(), gfx::Size(14, 17));
+    for (const char* name :
+         {"spl_1.jpg", "spl_2.jpg", "spl_3.jpg", "spl_2_568h.jpg", "spl_3_568h.jpg", "word2", "word3"})
+        EXPECT_TRUE(gfx::ImageCatalog::shared().contains(name)) << name;
 
     slides->beginAnimate();
     auto scale = slides->imageView->layer()->animationForKey("ScaleTransform");

@@ -754,9 +754,7 @@ void drawCategoryIcon(cairo_t* cr, const PictureJob& job, double w, double h) {
     setColor(cr, mix(own, kWhite, 0.7));
     cairo_fill(cr);
     placeShape(cr, job.shape, w / 2 - u * 0.2, h * 0.4 - u * 0.2, u * 0.4, own, mix(own, kWhite, 0.6));
-    // "ci" is the icon alone, for screens that write the name beside it.
-    if (job.kind == "c")
-        drawText(cr, job.title, u * 0.05, h * 0.76, w - u * 0.1, {u * 0.12, true, mix(own, kBlack, 0.5)});
+    // The icon alone ("c" and "ci" alike): every screen showing one writes the name beside it.
 }
 
 void drawVideoStill(cairo_t* cr, const PictureJob& job, double w, double h, double progress) {

@@ -123,7 +123,9 @@ Json commentFixture(const Catalogue& catalogue, const MallGoods& goods, std::int
     c["comment"] = kCommentTexts[(h / 7) % std::size(kCommentTexts)];
     Json pics = Json::array();
     if (h % 3 == 1) {
-        std::string picture = Catalogue::resolve(Json("{sandbox}/img/p/" + goods.productId), base).get<std::string>();
+        // One of the product's own pictures: the catalogue names them "<productId>-<n>".
+        const std::string id = goods.pictures.empty() ? goods.productId : goods.pictures.front().id;
+        std::string picture = Catalogue::resolve(Json("{sandbox}/img/p/" + id), base).get<std::string>();
         for (int i = 0; i < 1 + static_cast<int>(h % 2); ++i)
             pics.push_back(commentPictureEntry(picture + "_160X160.jpg", picture + "_800X800.jpg"));
     }

@@ -645,7 +645,14 @@ void registerMallOrderRoutes(Server& server) {
             std::string type = ctx.field("businessType");
             if (type == "02" || type == "03") return Reply(travelOrderDetail(ctx));
             std::string code = orderCodeOf(ctx);
-            auto order = ctx.server.mallState().orderOf(ctx.userId, code);
+            std::optional<OrderRow> order;
+            if (!code.empty()) {
+                order = ctx.server.mallState().orderOf(ctx.userId, code);
+            } else if (auto id = ctx.field("orderId"); !id.empty()) {
+                // An order known by its id alone (an exchange's new order): only the member's own.
+                order = ctx.server.mallState().orderById(ctx.userId, id);
+                if (order) code = order->orderCode;
+            }
             if (!order) return Reply(orderRefuse(kNoOrder, "订单不存在"));
             return Reply(Context::ok(orderDetailJson(ctx.server.catalogue(), *order, code, ctx.server.baseUrl(),
                                                      orderPaidSoFar(ctx.server, *order))));

@@ -19,6 +19,7 @@ fnd::Value* KXMallOrderDetailRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env || !env->is_object()) return env;
     putIfLength(*env, "orderCode", order_code);
+    if (!fnd::hasLength(order_code)) putIfLength(*env, "orderId", order_id);
     putIfLength(*env, "userId", httpkit::signedInMemberId());
     (*env)["businessType"] = businessType;
     return env;

@@ -45,13 +45,12 @@ fnd::Value* KXMallGoodsCommentRequest::getJsonDictionary() {
     putIfLength(*env, "productScore", productScore);
     putIfLength(*env, "serviceScore", serviceScore);
     putIfLength(*env, "deliveryScore", deliveryScore);
-    putIfLength(*env, "comment", comment);
+    putIfSet(*env, "comment", comment);  // an empty text is still a comment
     putIfLength(*env, "isAnonymous", isAnonymous);
     putIfLength(*env, "rltId", rltId);
-    if (auto user = KXUserInfo::getUserInfo()) {
-        bool named = user->userName && !user->userName->empty();
-        putIfLength(*env, "userName", named ? user->userName : user->mobilePhone);
-    }
+    // The member's real name (an empty one as it is), the phone number only when there is none.
+    if (auto user = KXUserInfo::getUserInfo())
+        putIfSet(*env, "userName", user->realName ? user->realName : user->mobilePhone);
     httpkit::putJpegParts(*env, "uploadfile", uploadfile);
     return env;
 }

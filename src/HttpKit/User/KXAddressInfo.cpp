@@ -105,10 +105,14 @@ std::string KXAddressInfo::fullRegion() const {
         if (addressHas(*part)) out += **part;
     if (addressHas(areaName))
         out += *areaName;
-    else if (addressHas(regionName))
+    else if (addressHas(regionName) && regionName != cityName)  // a city without areas is its own region
         out += *regionName;
     return out;
 }
+
+std::optional<std::string> KXAddressInfo::sentRegionId() const { return addressHas(areaId) ? areaId : cityId; }
+
+std::optional<std::string> KXAddressInfo::sentRegionName() const { return addressHas(areaId) ? areaName : cityName; }
 
 std::string KXAddressInfo::fullAddress() const { return fullRegion() + address.value_or(""); }
 

@@ -34,6 +34,9 @@ public:
     std::optional<std::string> displayForInvoice() const;
     // The message of the first missing part, or nothing when the address is complete.
     std::optional<std::string> checkValid() const;
+    // The region sent back to the server: the area, or the city for a city without areas.
+    std::optional<std::string> sentRegionId() const;
+    std::optional<std::string> sentRegionName() const;
 
 private:
     // Names the province, city and area from a region text of tab-separated parts.

@@ -20,8 +20,8 @@ void KXUpdateAddressRequest::setAddressInfo(std::shared_ptr<KXAddressInfo> info)
     if (!addressInfo) return;
     addr_id = addressInfo->addr_id;
     consignee = addressInfo->consignee;
-    region_id = addressInfo->areaId;
-    region_name = addressInfo->areaName;
+    region_id = addressInfo->sentRegionId();
+    region_name = addressInfo->sentRegionName();
     address = addressInfo->address;
     phone_mob = addressInfo->phoneMobile;
     isDefault = addressInfo->isDefault;

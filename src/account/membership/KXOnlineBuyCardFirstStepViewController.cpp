@@ -1,4 +1,8 @@
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
+#include "core/Constants.h"
+#include "core/KXUserInfo.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include "HttpKit/Member/KXBuyCardFirstRequest.h"
 #include "HttpKit/Member/KXSendCheckRequest.h"
@@ -118,6 +122,14 @@ void KXOnlineBuyCardFirstStepViewController::textFieldDidEndEditing(ui::TextFiel
     if (field.tag == 200) mobilePhone = field.text();
     if (field.tag == 201) validateCode = field.text();
     if (field.tag == 202) inviteCode = field.text();
+}
+
+void KXOnlineBuyCardFirstStepViewController::updateLoginWithUserInfo(const std::shared_ptr<KXUserInfo>& userInfo) {
+    if (!userInfo) return;
+    fnd::UserDefaults::standard().setBool(kIsLogin, true);
+    userInfo->saveData();
+    fnd::NotificationCenter::defaultCenter().post(kLoginSuccNotification);
+    if (auto nav = navigationController()) nav->dismissViewController(true);
 }
 
 void KXOnlineBuyCardFirstStepViewController::dismissView() {

@@ -7,6 +7,7 @@
 #include "platform/ui/TextField.h"
 
 class KXSendCheckRequest;
+class KXUserInfo;
 class KXBuyCardFirstRequest;
 
 // Online card purchase, first screen: the buyer's phone (SMS code) and the invitation code.
@@ -32,6 +33,9 @@ public:
     void startAction();
     void startTimming();
     void dismissView();
+    // The short form of a session start: signed in, the record saved and announced, the modal
+    // sign-in dismissed. The purchase itself never calls it.
+    void updateLoginWithUserInfo(const std::shared_ptr<KXUserInfo>& userInfo);
     // The invitation row's text, on every change (a random code from its help button too).
     void listenToInviteCode(ui::TextField& field);
 

@@ -52,10 +52,17 @@ void KXUpdateToOfficialUserViewController::viewDidLoad() {
     auto nav = navigationController();
     if (nav && !nav->viewControllers().empty() && nav->viewControllers().front().get() == this) {
         auto weak = weakSelf<KXUpdateToOfficialUserViewController>();
-        cancelItem = ui::BarButtonItem::createWithTitle("取消", [weak](ui::BarButtonItem&) {
+        auto cancel = ui::Button::createWithType(ui::ButtonType::Custom);
+        cancel->setFrame({0, 0, 68, 32});
+        cancel->titleLabel()->setFont(gfx::Font::system(13));
+        cancel->setTitleForState(std::string("取消"), ui::ControlStateBit::Normal);
+        cancel->setTitleColorForState(gfx::Color::black(), ui::ControlStateBit::Normal);
+        cancel->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
             if (auto self = weak.lock()) self->cancelUpgrad();
         });
-        navigationItem()->setRightBarButtonItems({cancelItem});
+        cancelItem = ui::BarButtonItem::createWithCustomView(cancel);
+        // Through the single-item setter, so the process's right space goes before it.
+        navigationItem()->setRightBarButtonItem(cancelItem);
     }
 }
 

@@ -133,11 +133,13 @@ gfx::Image fullResolutionImageFromALAsset(const sdk::PhotoAsset& asset) {
             case sdk::PhotoOrientation::Down:
                 ctx.rotate(M_PI);
                 break;
+            // Stored a quarter turn away from upright: "Right" (the camera held upright) is shown
+            // turned a quarter clockwise, "Left" a quarter anticlockwise.
             case sdk::PhotoOrientation::Left:
-                ctx.rotate(M_PI / 2);
+                ctx.rotate(-M_PI / 2);
                 break;
             default:
-                ctx.rotate(-M_PI / 2);
+                ctx.rotate(M_PI / 2);
                 break;
         }
         ctx.drawImage(stored, gfx::Rect{-s.width / 2, -s.height / 2, s.width, s.height});

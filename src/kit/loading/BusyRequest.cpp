@@ -41,3 +41,13 @@ void sendBusy(const std::shared_ptr<RWBaseRequest>& request, const std::shared_p
                 if (done) done(result, error);
         });
 }
+
+void whenEndedSilently(const std::shared_ptr<RWBaseRequest>& request, const std::shared_ptr<const void>& owner,
+                       RWBaseRequest::SilentBlock ended) {
+    if (!request || !ended) return;
+    request->endedSilently = [busyEnd = request->endedSilently, weak = std::weak_ptr<const void>(owner),
+                              ended = std::move(ended)](SilentEnd why, int64_t status) {
+        if (busyEnd) busyEnd(why, status);
+        if (auto alive = weak.lock()) ended(why, status);
+    };
+}

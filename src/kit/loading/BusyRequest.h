@@ -19,3 +19,9 @@ struct BusyOptions {
 
 void sendBusy(const std::shared_ptr<RWBaseRequest>& request, const std::shared_ptr<const void>& owner,
               std::function<void(bool busy)> setBusy, RWBaseRequest::ResultBlock done, BusyOptions options = {});
+
+// For the exchange just started by sendBusy: runs `ended` when it ends without its result block (a
+// -1 or 918 reply the app answered itself, or a cancellation), after the busy state was cleared and
+// only while `owner` lives. Call it right after sendBusy; the next sendBusy of the request drops it.
+void whenEndedSilently(const std::shared_ptr<RWBaseRequest>& request, const std::shared_ptr<const void>& owner,
+                       RWBaseRequest::SilentBlock ended);

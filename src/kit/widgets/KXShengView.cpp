@@ -32,22 +32,28 @@ KXShengView::KXShengView(int32_t dir, double h) : ui::View(gfx::Rect{0, 0, 0, h}
 
 void KXShengView::setPointMaxWidth(gfx::Point point, double max) {
     maxWidth = max;
-    if (direction == 1)
-        setFrame({point.x, point.y, left + right, height});
-    else
-        setFrame({point.x - left - right, point.y, left + right, height});
+    anchor_ = point;
+    anchored_ = true;
+    place();
 }
 
 void KXShengView::setSheng(const std::string& text) {
     if (text == sheng && !shengLab->text().empty()) return;
     sheng = text;
-    double t = std::min(gfx::TextLayout(text, shengLab->font()).size().width, maxWidth - left - right);
-    if (direction == 1) {
-        shengView->setFrame({0, 0, left + t + right, height});
-        shengLab->setFrame({left, 0, t, height});
-    } else {
-        shengView->setFrame({bounds().maxX() - t - left - right, 0, t + left + right, height});
-        shengLab->setFrame({shengView->frame().x() + left, 0, t, height});
-    }
     shengLab->setText(text);
+    // Nothing saved, nothing to show.
+    setHidden(text.empty() || text == "0");
+    place();
+}
+
+void KXShengView::place() {
+    // A little room after the amount, so it never touches the badge's end.
+    const double pad = height * 0.3;
+    const double t =
+        std::max(0.0, std::min(gfx::TextLayout(sheng, shengLab->font()).size().width, maxWidth - left - right - pad));
+    const double w = left + t + pad + right;
+    // The view covers the whole badge, its anchored end where the owner put it.
+    if (anchored_) setFrame({direction == 1 ? anchor_.x : anchor_.x - w, anchor_.y, w, height});
+    shengView->setFrame({0, 0, w, height});
+    shengLab->setFrame({left, 0, t, height});
 }

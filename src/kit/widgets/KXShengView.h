@@ -25,5 +25,11 @@ public:
     std::shared_ptr<ui::Label> shengLab;
 
     void setPointMaxWidth(gfx::Point point, double maxWidth);
+    // Shows the amount; a zero or empty one hides the badge.
     void setSheng(const std::string& text);
+
+private:
+    void place();
+    gfx::Point anchor_;
+    bool anchored_ = false;
 };

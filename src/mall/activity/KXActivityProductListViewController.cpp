@@ -38,6 +38,9 @@ void KXActivityProductListViewController::viewDidLoad() {
     v->addSubview(tableView);
     nullView = KXNullView::create(v->bounds());
     nullView->setHidden(true);
+    // Nothing loaded: a touch asks for the first page again.
+    nullView->setNeedTouch(true);
+    nullView->addTarget(me, &KXActivityProductListViewController::retryFirstPage, ui::ControlEvent::TouchUpInside);
     v->addSubview(nullView);
     fetchGoodsFromNet();
 }
@@ -64,6 +67,15 @@ void KXActivityProductListViewController::fetchGoodsFromNet() {
             updateViewWithActivityData(reply ? reply->goodsArray : std::vector<std::shared_ptr<KXProductListSummary>>(),
                                        e);
         });
+    // A -1 or 918 reply brings no page: an empty list offers its reload rather than staying blank.
+    whenEndedSilently(getDataReq, self(), [this](SilentEnd why, int64_t) {
+        if (why == SilentEnd::CentrallyHandled && goodsArray.empty()) updateViewWithActivityData({}, std::nullopt);
+    });
+}
+
+void KXActivityProductListViewController::retryFirstPage(ui::Control&) {
+    nullView->setHidden(true);
+    fetchGoodsFromNet();
 }
 
 void KXActivityProductListViewController::updateViewWithActivityData(

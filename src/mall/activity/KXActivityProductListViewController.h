@@ -43,6 +43,7 @@ public:
                                     const std::optional<fnd::Error>& error);
     void reloadMoreData();
     void didCheckBuyCarList() override;
+    void retryFirstPage(ui::Control&);
 
     int numberOfRowsInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;

@@ -189,6 +189,12 @@ void KXChannelViewController::loadGoodsData() {
             if (askedFor.lock() != currentCate) return;
             updateWithGoodsResponse(r.as<KXChannelGoodsResponse>(), e);
         });
+    // A -1, 918 or cancelled page never came: the next reach of the end asks for it again.
+    whenEndedSilently(goodsRequest, self(), [this, askedFor](SilentEnd, int64_t) {
+        if (askedFor.lock() != currentCate) return;
+        if (page > 1) page -= 1;
+        tableFooter->stopLoadMore();
+    });
 }
 
 void KXChannelViewController::loadMoreGoodsData() {

@@ -6,6 +6,7 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 KXMallGuijiupeiDescriptionCell::KXMallGuijiupeiDescriptionCell(std::string reuseIdentifier)
@@ -32,6 +33,9 @@ void KXMallGuijiupeiDescriptionCell::setDescriptionData(const std::shared_ptr<KX
     for (size_t i = 0; i < info->imgs.size(); ++i) {
         auto button = ui::Button::createWithType(ui::ButtonType::Custom);
         button->setFrame({20 + static_cast<double>(i) * f * 92, descLab->frame().maxY(), f * 72, f * 72});
+        // A photo of any size shows within its square, never over the rows around it.
+        button->imageView()->setContentMode(ui::ContentMode::ScaleAspectFit);
+        button->setClipsToBounds(true);
         ui::ImageLoader::shared().setButtonImage(button, info->imgs[i], gfx::imageNamed("loading"));
         // Equal addresses open the first of them.
         auto first = std::find(info->imgs.begin(), info->imgs.end(), info->imgs[i]);

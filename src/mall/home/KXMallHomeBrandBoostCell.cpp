@@ -26,7 +26,19 @@ void KXMallHomeBrandBoostCell::layoutSubviews() {
     scroll->setFrame({0, 0, b.width(), b.height()});
     line_->setFrame({0, b.height() - 0.5, b.width(), 0.5});
     if (!built_) scroll->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self<KXMallHomeBrandBoostCell>()));
-    if (resized || !built_) rebuild();
+    if (resized || !built_) {
+        rebuild();
+        return;
+    }
+    // Tiles made while the cell had no size yet take the row's height now.
+    for (const auto& v : scroll->subviews())
+        if (auto tile = std::dynamic_pointer_cast<KXMallHomeBrandView>(v);
+            tile && tile->frame().height() != b.height()) {
+            tile->setFrame({tile->frame().x(), 0, tile->frame().width(), b.height()});
+            tile->setNeedsLayout();
+            tile->layoutIfNeeded();
+        }
+    if (scroll->contentSize().height != b.height()) scroll->setContentSize({scroll->contentSize().width, b.height()});
 }
 
 void KXMallHomeBrandBoostCell::setItems(const std::vector<std::shared_ptr<KXMallHomeItem>>& items) {
@@ -51,6 +63,9 @@ void KXMallHomeBrandBoostCell::rebuild() {
             },
             ui::ControlEvent::TouchUpInside);
         scroll->addSubview(tile);
+        // Laid out now: a tile made during the cell's own layout pass would wait for the next one.
+        tile->setNeedsLayout();
+        tile->layoutIfNeeded();
         x += kTileStep;
     }
     scroll->setContentSize({x, h});

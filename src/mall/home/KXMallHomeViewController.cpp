@@ -228,6 +228,10 @@ void KXMallHomeViewController::reloadHomepage() {
     auto cached = KXHomeStore::getCachedItems();
     bool fromCache = cached && !cached->empty();
     if (fromCache) updateWithHomeItems(*cached);
+    sendHomepage(fromCache, false);
+}
+
+void KXMallHomeViewController::sendHomepage(bool fromCache, bool keepPage) {
     if (homePageReq) homePageReq->cancel();
     homePageReq = KXMallHomePageRequest::create();
     homePageReq->boardCodes = std::string(kBoardCodes);
@@ -239,7 +243,7 @@ void KXMallHomeViewController::reloadHomepage() {
         [this, sentRequest](bool busy) {
             if (!busy && sentRequest.lock() == homePageReq) homeLoading_ = false;
         },
-        [this, fromCache](const RequestResult& r, const std::optional<fnd::Error>&) {
+        [this, fromCache, keepPage](const RequestResult& r, const std::optional<fnd::Error>&) {
             auto reply = r.as<KXMallHomePageResponse>();
             if (reply && !reply->homeItems.empty()) {
                 KXHomeStore::cacheHomeItems(reply->homeItems);
@@ -247,12 +251,15 @@ void KXMallHomeViewController::reloadHomepage() {
                 fnd::UserDefaults::standard().setNumber(kUpdateTimeKey, fnd::Date::now().timeIntervalSince1970());
                 fnd::UserDefaults::standard().synchronize();
                 if (nullView) nullView->setHidden(true);
+                if (keepPage) cleanAllMemoryData();  // the new page starts from its top
                 updateWithHomeItems(reply->homeItems);
                 return;
             }
-            if (!fromCache) showNullView();
+            if (!fromCache && !keepPage) showNullView();
         });
 }
+
+bool KXMallHomeViewController::pageShown() const { return homeAds || !recommended.empty(); }
 
 void KXMallHomeViewController::showNullView() {
     if (!nullView) {
@@ -280,7 +287,13 @@ void KXMallHomeViewController::checkNeedUpdateData() {
     // A load already under way (the first start's) is the day's load.
     if (homeLoading_) return;
     double last = fnd::UserDefaults::standard().number(kUpdateTimeKey);
-    if (fnd::Date::now().timeIntervalSince1970() - last > kReloadAge) reloadAllData();
+    if (fnd::Date::now().timeIntervalSince1970() - last <= kReloadAge) return;
+    // While the day's page keeps failing, a page already shown stays where the member left it
+    // (offset and loaded goods); only a page that came replaces it.
+    if (pageShown())
+        sendHomepage(true, true);
+    else
+        reloadAllData();
 }
 
 void KXMallHomeViewController::updateWithHomeItems(const std::vector<std::shared_ptr<KXMallHomeBoard>>& boards) {
@@ -385,6 +398,17 @@ void KXMallHomeViewController::loadProduct() {
             updateProducts(products, e.has_value());
         },
         BusyOptions{.showLoading = false});
+    // A -1, 918 or cancelled page never came: the next reach of the end asks for it again.
+    whenEndedSilently(moreGoodsReq, me, [this](SilentEnd, int64_t) {
+        if (pageNumber > 1) --pageNumber;
+        stopMoreFooter();
+    });
+}
+
+void KXMallHomeViewController::stopMoreFooter() {
+    if (auto footer = std::dynamic_pointer_cast<KXMallHomeLoadMoreView>(collectionView->supplementaryViewForElementKind(
+            ui::kCollectionElementKindSectionFooter, collectionLayout->moreSection)))
+        footer->stopLoadMore();
 }
 
 void KXMallHomeViewController::updateProducts(const std::vector<std::shared_ptr<KXMallHomeItem>>& products,
@@ -394,10 +418,8 @@ void KXMallHomeViewController::updateProducts(const std::vector<std::shared_ptr<
     if (!failed && !products.empty()) {
         recommended.insert(recommended.end(), products.begin(), products.end());
         collectionView->reloadData();
-    } else if (auto footer =
-                   std::dynamic_pointer_cast<KXMallHomeLoadMoreView>(collectionView->supplementaryViewForElementKind(
-                       ui::kCollectionElementKindSectionFooter, collectionLayout->moreSection))) {
-        footer->stopLoadMore();
+    } else {
+        stopMoreFooter();
     }
 }
 
@@ -755,8 +777,9 @@ std::shared_ptr<ui::TextField> KXMallHomeViewController::makeSearchView() {
 }
 
 bool KXMallHomeViewController::textFieldShouldBeginEditing(ui::TextField&) {
-    // The field opens the search screen and never takes the keyboard here.
-    searchItemAction();
+    // The field opens the search screen and never takes the keyboard here; the category event
+    // belongs to the bar's buttons, not to the field.
+    pushTarget(KXMallSearchViewController::create());
     return false;
 }
 

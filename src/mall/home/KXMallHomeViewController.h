@@ -141,6 +141,11 @@ public:
 private:
     void cleanAllMemoryData();
     void reloadHomepage();
+    // Asks for the page again; `keepPage`: what is shown stays (offset and loaded goods) unless a
+    // new page comes.
+    void sendHomepage(bool fromCache, bool keepPage);
+    bool pageShown() const;
+    void stopMoreFooter();
     void loadProduct();
     void updateProducts(const std::vector<std::shared_ptr<KXMallHomeItem>>& products, bool failed);
     void loadSupportBusinessType();

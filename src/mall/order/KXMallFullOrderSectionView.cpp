@@ -1,5 +1,6 @@
 #include "mall/order/KXMallFullOrderSectionView.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "platform/gfx/ImageCatalog.h"
@@ -32,6 +33,9 @@ KXMallFullOrderSectionView::KXMallFullOrderSectionView(const gfx::Rect& frame) :
     nameLab = ui::Label::create(gfx::Rect{});
     nameLab->setFont(gfx::Font::system(15));
     nameLab->setTextColor(gfx::Color::whiteLevel(0.2));
+    // A long store name shrinks rather than being cut.
+    nameLab->adjustsFontSizeToFitWidth = true;
+    nameLab->minimumScaleFactor = 0.6;
     addSubview(nameLab);
     countLab = ui::Label::create(gfx::Rect{});
     countLab->setFont(gfx::Font::system(13));
@@ -99,9 +103,11 @@ void KXMallFullOrderSectionView::tapped() {
 void KXMallFullOrderSectionView::layoutSubviews() {
     ui::View::layoutSubviews();
     double w = bounds().width();
-    nameLab->setFrame({48, 10, w - 48 - 140, 20});
+    // The name takes the row up to the subtotal's text, whose label is wider than its text.
+    const double price = std::min(140.0, priceLab->sizeThatFits({140, 20}).width);
+    nameLab->setFrame({48, 10, std::max(0.0, w - 30 - price - 8 - 48), 20});
     countLab->setFrame({48, 32, 120, 18});
-    priceLab->setFrame({w - 170, 10, 140, 20});
+    priceLab->setFrame({w - 30 - price, 10, price, 20});
     pointLab->setFrame({w - 170, 32, 140, 18});
     auto t = arrow->transform();
     arrow->setTransform(gfx::AffineTransform());

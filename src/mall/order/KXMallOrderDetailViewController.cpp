@@ -115,6 +115,7 @@ void KXMallOrderDetailViewController::reloadOrderDetail() {
     if (!orderInfo) return;
     detailRequest = KXMallOrderDetailRequest::create();
     detailRequest->order_code = orderInfo->orderCode;
+    detailRequest->order_id = orderInfo->orderId;
     sendBusy(
         detailRequest, self(), [this](bool busy) { isReloading = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {

@@ -41,7 +41,8 @@ void KXMallOrderListPriceCell::setOrder(const std::shared_ptr<KXMallOrderSummary
     quantityLab->sizeToFit();
     quantityLab->setFrame({12, 12, quantityLab->frame().width(), quantityLab->frame().height()});
     const int64_t points = order ? fnd::longLongValue(order->orderTbAmount.value_or("")) : 0;
-    shengView->setPointMaxWidth({300, 9}, 320);
+    // Its right end stops short of the chevron.
+    shengView->setPointMaxWidth({arrow->frame().x() - 8, 9}, 320);
     shengView->setSheng(std::to_string(points));
     // The exact amount with its cents: rounding to whole yuan would show a sum the member never pays.
     const Money amount = order ? Money::leading(order->orderActualAmount) : Money();

@@ -172,6 +172,11 @@ void KXMallProductListViewController::loadProductData() {
             }
             updateViewWithData(entries, error);
         });
+    // A -1, 918 or cancelled page never came: the next reach of the end asks for it again.
+    whenEndedSilently(request, self(), [this](SilentEnd, int64_t) {
+        if (pageNumber > 1) pageNumber -= 1;
+        footer->stopLoadMore();
+    });
 }
 
 void KXMallProductListViewController::updateViewWithData(const std::vector<std::shared_ptr<fnd::Object>>& entries,

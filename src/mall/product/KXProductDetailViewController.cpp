@@ -625,7 +625,9 @@ void KXProductDetailViewController::calculatePriceWithQunatityCallBack(std::func
         },
         [this, sku, asked](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXPromoteSellingResponse>();
-            if (!error && reply && reply->spareAmount) {
+            // Priced only by a reply that carries the totals: one without would price nothing and
+            // leave the totals of the unit price shown for the new quantity.
+            if (!error && reply && reply->spareAmount && fnd::hasLength(reply->spareAmount->totalAmount)) {
                 if (sku->quantity() == asked) quantityBeforePricing.reset();
                 updateWithResponse(*reply);
                 return;

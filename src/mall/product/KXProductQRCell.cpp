@@ -110,8 +110,10 @@ void KXProductQRCell::praiseEvent() {
             if (reply && reply->status == 200 && !e) {
                 s->updatePraiseResult(true, std::nullopt, std::nullopt);
             } else if (reply && reply->status != 200 && reply->code == 100) {
-                // A refusal the member can act on (upgrade): its message, and nothing counted.
-                s->updatePraiseResult(false, std::nullopt, reply->rspDesc.value_or(""));
+                // A refusal the member can act on (upgrade): its message, and nothing counted. One
+                // that came without a message still says why, never an empty alert.
+                s->updatePraiseResult(false, std::nullopt,
+                                      fnd::hasLength(reply->rspDesc) ? *reply->rspDesc : kUpgradeNeeded);
             } else {
                 s->updatePraiseResult(false, e, std::nullopt);
             }
@@ -123,6 +125,8 @@ void KXProductQRCell::praiseEvent() {
     if (goodsDetail_->currentsSUK) item->vtr_price = goodsDetail_->currentsSUK->price;
     KXAnalyticsManager::create()->feedbackEventWithType({item}, "4");
 }
+
+const char* const KXProductQRCell::kUpgradeNeeded = "您还不是正式会员哦，升级正式会员享受无限优惠!";
 
 void KXProductQRCell::updatePraiseResult(bool success, const std::optional<fnd::Error>& error,
                                          const std::optional<std::string>& desc) {

@@ -37,6 +37,8 @@ public:
     void qrcodeAction();
     void shareEvent();
     void praiseEvent();
+    // What an upgrade refusal says when the server gave no message.
+    static const char* const kUpgradeNeeded;
     // Applies a praise reply: success, the error received and a message of the server.
     void updatePraiseResult(bool success, const std::optional<fnd::Error>& error,
                             const std::optional<std::string>& desc);

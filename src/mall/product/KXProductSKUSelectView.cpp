@@ -309,6 +309,7 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
     ++shows_;
     if (!superview())
         if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
+    revealStepper();
     gfx::Rect target = contentView->frame();
     target.origin.y = panelTop();
     target.size.height = bounds().height() - panelTop();
@@ -323,6 +324,17 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
         ui::View::animate(0.3, place);
     else
         place();
+}
+
+void KXProductSKUSelectView::revealStepper() {
+    // On a short screen the choices push the stepper under the bottom bar: the sheet opens scrolled
+    // just far enough for it to show above the bar. A long list of choices keeps its first values in
+    // view instead; the member scrolls down to the stepper.
+    skuTableView->layoutIfNeeded();
+    const double visible = skuTableView->bounds().height() - skuTableView->contentInset().bottom;
+    const double under = skuTableView->contentSize().height - visible;
+    const double footer = skuTableView->tableFooterView() ? skuTableView->tableFooterView()->frame().height() : 0;
+    skuTableView->setContentOffset({0, under > 0 && under <= footer + kBarHeight ? under : 0});
 }
 
 void KXProductSKUSelectView::dismiss() {

@@ -6,9 +6,9 @@
 #include "platform/ui/NavigationController.h"
 
 void KXGoodsRetExchangeViewController::applyAction() {
-    // The detail loads an order by its code, so the exchange order goes with both its id and code.
-    if (!returnsInfo || !fnd::hasLength(returnsInfo->exchange_order_id) ||
-        !fnd::hasLength(returnsInfo->exchange_order_sn)) {
+    // The exchange order is named by its id; its code, when the record carries one, saves the
+    // detail a look-up.
+    if (!returnsInfo || !fnd::hasLength(returnsInfo->exchange_order_id)) {
         ui::Hud::showToast("未找到相关订单，请到订单列表查看");
         return;
     }

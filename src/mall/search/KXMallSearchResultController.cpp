@@ -184,6 +184,18 @@ void KXMallSearchResultController::loadSearchData() {
         [this](const RequestResult& r, const std::optional<fnd::Error>&) {
             updateViewWithData(r.as<KXMallSearchGoodResponse>());
         });
+    whenEndedSilently(request, self(), [this](SilentEnd why, int64_t) { pageEndedSilently(why, true); });
+}
+
+void KXMallSearchResultController::pageEndedSilently(SilentEnd why, bool search) {
+    // The page never came: the next reach of the end asks for it again.
+    if (pageNumber > 1) pageNumber -= 1;
+    // A first page of results answered by the app itself (-1, 918) leaves nothing to show: offer the
+    // reload. (Recommendations then show the app's own prompt alone.)
+    if (search && why == SilentEnd::CentrallyHandled && goodsList.empty()) {
+        tableView->setHidden(true);
+        showNull(kNetworkText, true);
+    }
 }
 
 void KXMallSearchResultController::updateViewWithData(const std::shared_ptr<KXMallSearchGoodResponse>& reply) {
@@ -291,6 +303,7 @@ void KXMallSearchResultController::loadMoredGoodsDatas() {
         [this](const RequestResult& r, const std::optional<fnd::Error>&) {
             updateWithMoreResponse(r.as<KXMallMoreGoodsResponse>());
         });
+    whenEndedSilently(moreRequest, self(), [this](SilentEnd why, int64_t) { pageEndedSilently(why, false); });
 }
 
 void KXMallSearchResultController::updateWithMoreResponse(const std::shared_ptr<KXMallMoreGoodsResponse>& reply) {

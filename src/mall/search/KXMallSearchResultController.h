@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RWBaseRequest.h"
 #include "kit/KXMallViewBaseController.h"
 #include "kit/widgets/KXKeyboardHandler.h"
 #include "mall/home/KXMallProductListCellDelegate.h"
@@ -117,6 +118,7 @@ private:
     void dropLoadInFlight();
     const std::shared_ptr<KXNullView>& nullViewMade();
     void showNull(const std::string& text, bool touchable);
+    void pageEndedSilently(SilentEnd why, bool search);
     double s() const;
     bool suggestBusy_ = false;
 };

@@ -23,8 +23,9 @@ gfx::Image& defaultPicture() {
 void NavigationBar::setDefaultBackgroundImage(const gfx::Image& image) { defaultPicture() = image; }
 
 void NavigationBar::draw(gfx::Context& ctx, const gfx::Rect&) {
-    // Under a bar's own background picture, which covers it where it is opaque.
-    if (defaultPicture()) ctx.drawImage(defaultPicture(), bounds());
+    // Only for a bar without a background picture of its own: one given an empty picture is
+    // see-through, showing what lies under it.
+    if (defaultPicture() && !ownBackground_) ctx.drawImage(defaultPicture(), bounds());
 }
 
 NavigationBar::NavigationBar(const gfx::Rect& frame) : View(frame) {
@@ -40,7 +41,9 @@ NavigationBar::NavigationBar(const gfx::Rect& frame) : View(frame) {
 
 void NavigationBar::setBackgroundImage(const gfx::Image& image) {
     backgroundImage_ = image;
+    ownBackground_ = true;
     background_->setImage(image);
+    setNeedsDisplay();
 }
 
 void NavigationBar::setBarTintColor(std::optional<gfx::Color> c) {

@@ -51,7 +51,8 @@ public:
     const std::vector<std::shared_ptr<View>>& rightViews() const { return rightViews_; }
     std::shared_ptr<Button> backButton() const { return backButton_; }
 
-    // A picture every bar draws stretched over itself, below its own background picture.
+    // A picture a bar draws stretched over itself until it is given a background picture of its
+    // own (an empty one included).
     static void setDefaultBackgroundImage(const gfx::Image& image);
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
 
@@ -63,6 +64,7 @@ private:
     std::shared_ptr<View> viewForItem(const std::shared_ptr<class BarButtonItem>& item);
     std::shared_ptr<ImageView> background_;
     gfx::Image backgroundImage_;
+    bool ownBackground_ = false;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<View> titleView_;
     std::shared_ptr<NavigationItem> item_, backItem_;

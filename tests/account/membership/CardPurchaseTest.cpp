@@ -4,7 +4,12 @@
 #include "account/KXCheckInsuranceViewController.h"
 #include "account/membership/KXOnlineBuyCarSecondStepViewController.h"
 #include "account/membership/KXOnlineBuyCardFirstStepViewController.h"
+#include "core/Constants.h"
+#include "core/KXUserInfo.h"
+#include "kit/KXNavigationController.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/Scripted.h"
@@ -54,6 +59,49 @@ TEST_F(CardPurchaseTest, PhoneStepChecksInOrder) {
         closeAlert();
     }
     EXPECT_EQ(requestCount("/order/buy_card_online_check_sms_code.action"), 0u);
+}
+
+TEST_F(CardPurchaseTest, TheHelpButtonsRandomCodeFillsTheRowAndIsTheCodeSent) {
+    typeInto("请输入手机号码", kBuyer);
+    tapText("验证");
+    ASSERT_TRUE(untilSettled([&] { return sandbox::lastSmsCode(*server, kBuyer).has_value() && loadingDone(); }));
+    typeInto("请输入验证码", sandbox::lastSmsCode(*server, kBuyer).value_or(""));
+    server->script("/mall/v2/api/users/rand_invitation_code",
+                   sandbox::Scripted::withJson({{"status", 200}, {"code", 0}, {"data", {{"code", "JKF518"}}}}), 1);
+    ASSERT_TRUE(tapId("invite-help"));
+    ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
+    ASSERT_TRUE(driver().answerAlert("获取随机邀请码"));
+    ASSERT_TRUE(untilSettled([&] { return first->inviteCode == "JKF518"; }));
+    EXPECT_EQ(driver().drawnTextFault("JKF518"), "");
+    tapText("下一步");
+    ASSERT_TRUE(untilSettled([&] { return top<KXOnlineBuyCarSecondStepViewController>() != nullptr; }))
+        << alertMessage();
+    EXPECT_EQ(sent("/order/buy_card_online_check_sms_code.action", "invitationCode"), "JKF518");
+    EXPECT_EQ(top<KXOnlineBuyCarSecondStepViewController>()->inviteCode, "JKF518");
+}
+
+TEST_F(CardPurchaseTest, UpdatingTheLoginSignsInSavesAnnouncesAndDismissesTheSignIn) {
+    auto presenter = ui::ViewController::create();
+    show(presenter);
+    auto step = KXOnlineBuyCardFirstStepViewController::create();
+    auto modal = KXNavigationController::createWithRoot<KXNavigationController>(step);
+    presenter->presentViewController(modal, false);
+    driver().runLoop();
+    int announced = 0;
+    auto observer = std::make_shared<int>(0);
+    fnd::NotificationCenter::defaultCenter().addObserver(observer, kLoginSuccNotification,
+                                                         [&](const fnd::Notification&) { ++announced; });
+    auto record = KXUserInfo::create();
+    record->userId = "100861";
+    record->token = "t-100861";
+    record->mobilePhone = kBuyer;
+    step->updateLoginWithUserInfo(record);
+    EXPECT_TRUE(defaults().boolean(kIsLogin));
+    ASSERT_TRUE(KXUserInfo::getUserInfo());
+    EXPECT_EQ(KXUserInfo::getUserInfo()->userId, "100861");
+    EXPECT_EQ(announced, 1);
+    ASSERT_TRUE(untilSettled([&] { return presenter->presentedViewController() == nullptr; }));
+    fnd::NotificationCenter::defaultCenter().removeObserver(observer.get());
 }
 
 TEST_F(CardPurchaseTest, InsuredPurchaseHandsTheCardOrderToTheCashier) {

@@ -5,9 +5,13 @@
 #include "account/CashierHandOver.h"
 #include "account/KXCheckInsuranceViewController.h"
 #include "account/membership/KXUpdateToOfficialUserViewController.h"
+#include "kit/KXNavigationController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/services/ServiceLog.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/Scripted.h"
 
@@ -151,4 +155,58 @@ TEST_F(UpgradeTest, FailuresStopTheHandOverWithAMessage) {
     upgrade->dontNeedInsurance();
     ASSERT_TRUE(untilSettled([&] { return !upgrade->isLoading; }));
     EXPECT_FALSE(alertShown());
+}
+
+TEST_F(UpgradeTest, TheRootFormsCancelIsASmallBlackButtonAfterTheBarsSpaceAndDismisses) {
+    auto presenter = ui::ViewController::create();
+    show(presenter);
+    auto form = KXUpdateToOfficialUserViewController::create();
+    presenter->presentViewController(ui::NavigationController::createWithRoot<KXNavigationController>(form), false);
+    driver().wait(0.5);
+    const auto& items = form->navigationItem()->rightBarButtonItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->kind, ui::BarButtonItem::Kind::FixedSpace);
+    EXPECT_EQ(items[0]->width, -10);
+    ASSERT_EQ(items[1], form->cancelItem);
+    auto button = std::dynamic_pointer_cast<ui::Button>(form->cancelItem->customView);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->frame().size, gfx::Size(68, 32));
+    EXPECT_EQ(button->titleLabel()->font().size, 13);
+    EXPECT_EQ(button->titleColorForState(ui::ControlStateBit::Normal), gfx::Color::black());
+    EXPECT_EQ(driver().drawnTextFault("取消"), "");
+    ASSERT_TRUE(driver().tap(*button));
+    ASSERT_TRUE(untilSettled([&] { return presenter->presentedViewController() == nullptr; }));
+}
+
+TEST_F(UpgradeTest, ARealNameMembersNameAndDocumentAreFilledInAndLocked) {
+    // An experience member registered under a real name.
+    auto record = *server->member("100862");
+    record["idAuthentication"] = "1";
+    record["realName"] = "张伟";
+    record["certificateCode"] = "01";
+    record["certificateName"] = "身份证";
+    record["certificateNumber"] = "440304198503123214";
+    server->members().put(record);
+    signIn("100862");
+    upgrade = KXUpdateToOfficialUserViewController::create();
+    show(upgrade);
+    for (const char* text : {"张伟", "440304198503123214", "身份证"})
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+    for (const char* placeholder : {"请输入真实姓名", "请输入证件号码"}) {
+        std::shared_ptr<ui::TextField> field;
+        for (auto& f : driver().findAll<ui::TextField>())
+            if (f->placeholder == placeholder) field = f;
+        ASSERT_TRUE(field) << placeholder;
+        EXPECT_FALSE(field->isEnabled()) << placeholder;
+    }
+    // The document type cannot be changed either.
+    const size_t screens = nav->viewControllers().size();
+    upgrade->tableView->userSelectRow({0, 3});
+    driver().wait(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), screens);
+    pickFirstInsurance();
+    driver().tap(*upgrade->agreeActivationBtn);
+    ASSERT_TRUE(untilSettled([&] { return cashier() != nullptr; })) << alertMessage();
+    EXPECT_EQ(sent(kUpgradePath, "realName"), "张伟");
+    EXPECT_EQ(sent(kUpgradePath, "certificateCode"), "01");
 }

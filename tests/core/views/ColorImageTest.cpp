@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/views/ColorHex.h"
 #include "core/views/ImageAddition.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/services/ImagePicker.h"
 #include "platform/testing/App.h"
 
 TEST(ColorHex, ReadsThreePairsWithTheGivenAlpha) {
@@ -113,4 +118,41 @@ TEST(ImageAddition, ViewsRenderIntoPicturesAtTheDeviceScale) {
     EXPECT_EQ(picture.pixelWidth(), 60);
     EXPECT_EQ(picture.pixelHeight(), 40);
     EXPECT_TRUE(picture.pixel(30, 20).approxEquals(gfx::Color::blue()));
+}
+
+TEST(ImageAddition, LibraryPicturesComeUprightAndFitTheScreen) {
+    testing::App app(testing::App::Options{{320, 568}});
+    const auto dir = std::filesystem::temp_directory_path() / ("vt-library-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // A 800 x 400 photo, its left half red and right half blue, stored turned a quarter.
+    const auto file = dir / "photo.png";
+    gfx::Image::draw({800, 400}, 1, [](gfx::Context& ctx) {
+        ctx.fillRect({0, 0, 400, 400}, gfx::Color::red());
+        ctx.fillRect({400, 0, 400, 400}, gfx::Color::blue());
+    }).writePNG(file);
+    struct Case {
+        sdk::PhotoOrientation orientation;
+        gfx::Size full, screen;
+        gfx::Color firstPixel;
+    };
+    for (const Case& c : {Case{sdk::PhotoOrientation::Up, {800, 400}, {320, 160}, gfx::Color::red()},
+                          Case{sdk::PhotoOrientation::Down, {800, 400}, {320, 160}, gfx::Color::blue()},
+                          // A quarter clockwise: the stored left edge becomes the top.
+                          Case{sdk::PhotoOrientation::Right, {400, 800}, {284, 568}, gfx::Color::red()},
+                          // A quarter anticlockwise: the stored right edge becomes the top.
+                          Case{sdk::PhotoOrientation::Left, {400, 800}, {284, 568}, gfx::Color::blue()}}) {
+        SCOPED_TRACE(static_cast<int>(c.orientation));
+        sdk::PhotoAsset asset{file, 1, c.orientation};
+        gfx::Image full = fullResolutionImageFromALAsset(asset);
+        EXPECT_EQ(full.size(), c.full);
+        EXPECT_TRUE(full.pixel(0, 0).approxEquals(c.firstPixel));
+        // The full-screen picture: fitted into 320 x 568 points, at the screen's two pixels a point.
+        gfx::Image screen = fullScreenImageALAsset(asset);
+        EXPECT_EQ(screen.size(), c.screen);
+        EXPECT_EQ(screen.scale(), 2);
+    }
+    // A missing file gives no picture.
+    EXPECT_TRUE(fullResolutionImageFromALAsset({dir / "none.png"}).isNull());
+    EXPECT_TRUE(fullScreenImageALAsset({dir / "none.png"}).isNull());
+    std::filesystem::remove_all(dir);
 }

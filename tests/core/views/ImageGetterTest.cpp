@@ -2,10 +2,12 @@
 
 #include "core/views/KXImageUtilGetter.h"
 #include "core/views/TipOverlay.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/services/ImagePickerStandIn.h"
 #include "platform/testing/App.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/ImageView.h"
 
 class ImageGetterTest : public ::testing::Test {
 protected:
@@ -105,6 +107,11 @@ TEST_F(ImageGetterTest, ErrorTipShowsOnTheKeyWindowForSevenTenths) {
     EXPECT_EQ(hud->margin(), 5);
     auto icon = driver().findByTestId("icon_tip_wrong");
     ASSERT_NE(icon, nullptr);
+    // A drawn picture, not the grey stand-in of a missing one.
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(icon);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->image().size(), gfx::Size(37, 37));
+    EXPECT_TRUE(gfx::ImageCatalog::shared().contains("icon_tip_complete"));
     EXPECT_EQ(hud->customView(), icon);
     EXPECT_TRUE(icon->isDescendantOf(hud->box().get()));
     EXPECT_DOUBLE_EQ(icon->frame().y(), 5);

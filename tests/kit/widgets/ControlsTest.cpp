@@ -187,16 +187,45 @@ TEST_F(SwitchTest, QuickTapsFlipAndLongPressesSettleOnTheirHalf) {
 
 using SmallViewsTest = WidgetTest;
 
+TEST_F(SmallViewsTest, TheSavedBadgeHoldsItsAmountWholeAtItsAnchorAndHidesANilSaving) {
+    struct Case {
+        int32_t direction;
+        gfx::Point anchor;
+        const char* amount;
+    };
+    for (const Case& c : {Case{0, {295, 9}, "790"}, Case{0, {295, 9}, "12345"}, Case{1, {55, 30}, "416"}}) {
+        SCOPED_TRACE(c.amount);
+        auto host = ui::View::create(gfx::Rect{0, 100, 320, 60});
+        host->setClipsToBounds(true);
+        app->window().addSubview(host);
+        auto sheng = KXShengView::createWithDirectionHeight(c.direction, 20);
+        host->addSubview(sheng);
+        sheng->setPointMaxWidth(c.anchor, 200);
+        sheng->setSheng(c.amount);
+        driver().runLoop();
+        // Anchored where its owner put it: the right end for direction 0, the left for 1.
+        EXPECT_NEAR(c.direction == 1 ? sheng->frame().x() : sheng->frame().maxX(), c.anchor.x, 1e-9);
+        EXPECT_FALSE(sheng->isHidden());
+        EXPECT_EQ(driver().drawnTextFault(c.amount), "");
+        EXPECT_LE(sheng->shengLab->frame().maxX(), sheng->bounds().width() - sheng->right);
+        // Nothing saved: no badge at all.
+        sheng->setSheng("0");
+        EXPECT_TRUE(sheng->isHidden());
+        host->removeFromSuperview();
+    }
+}
+
 TEST_F(SmallViewsTest, SavedBadgeLabelsAndButtonsLayOutAsDrawn) {
     auto sheng = KXShengView::createWithDirectionHeight(1, 24);
     EXPECT_EQ(sheng->left, 19);
     sheng->setPointMaxWidth({100, 50}, 80);
     EXPECT_EQ(sheng->frame().origin, gfx::Point(100, 50));
-    EXPECT_NEAR(sheng->frame().width(), 19 + 24 * 29 / 72.0, 1e-9);
     sheng->setSheng("省¥123456789");
-    // Cut to maxWidth - left - right.
-    EXPECT_NEAR(sheng->shengLab->frame().width(), 80 - 19 - 24 * 29 / 72.0, 1e-9);
+    // Cut to the maximum width, the amount inside the picture's ends.
+    EXPECT_NEAR(sheng->frame().width(), 80, 1e-9);
+    EXPECT_EQ(sheng->frame().origin, gfx::Point(100, 50));
     EXPECT_NEAR(sheng->shengLab->frame().x(), 19, 1e-9);
+    EXPECT_LE(sheng->shengLab->frame().maxX(), 80 - 24 * 29 / 72.0);
 
     auto strike = KXStrikeThroughLabel::create(gfx::Rect{0, 0, 120, 20});
     strike->setText("¥99");

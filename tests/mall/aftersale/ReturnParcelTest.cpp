@@ -4,6 +4,7 @@
 #include "mall/aftersale/KXCodeCheckViewController.h"
 #include "platform/gfx/QRCode.h"
 #include "platform/testing/Barcodes.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/PickerView.h"
 #include "sandbox/lib/Scripted.h"
 
@@ -101,6 +102,42 @@ TEST_F(ReturnParcelTest, ChecksInOrderThenRegistersAndTheDetailMovesOn) {
 }
 
 // The waybill read from a parcel label replaces what was typed and goes out unchanged.
+TEST_F(ReturnParcelTest, AFailedCompanyListSaysSoAndRegistrationStopsAtTheCompany) {
+    struct Case {
+        const char* name;
+        Scripted fault;
+        const char* message;  // the alert's message: the server's, or none without a reply
+    };
+    const Case cases[] = {
+        {"refused", Scripted::reply("500", "快递公司加载失败"), "快递公司加载失败"},
+        {"dropped", Scripted::drop(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script("/afterSeller/getDeliveryCompanyList.action", c.fault, 1);
+        if (!form) {
+            openForm();
+        } else {
+            form->loadCompanys();  // the form asks again, as when it opens
+            ASSERT_TRUE(untilSettled([&] { return !form->companiesLoading; }));
+        }
+        ASSERT_TRUE(alertShown());
+        EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "提示");
+        EXPECT_EQ(alertMessage(), c.message);
+        closeAlert();
+        EXPECT_FALSE(hubShowing());
+        EXPECT_TRUE(form->companyList.empty());
+        // The form stays usable; with no company to choose, "提交" stops there.
+        typeIn(form->codeField, "SF88");
+        typeIn(form->feeField, "8");
+        submit();
+        ASSERT_TRUE(alertShown());
+        EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "请选择快递公司");
+        closeAlert();
+        EXPECT_EQ(requestCount(kAddPath), 0u);
+    }
+}
+
 TEST_F(ReturnParcelTest, AScannedLabelFillsTheWaybill) {
     openForm();
     typeIn(form->codeField, "typed");

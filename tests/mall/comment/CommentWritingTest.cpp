@@ -2,6 +2,7 @@
 
 #include "HttpKit/Order/KXMallOrderDetailRequest.h"
 #include "HttpKit/Product/KXCommentAddOneStepReq.h"
+#include "core/KXUserInfo.h"
 #include "kit/PlaceholderScreen.h"
 #include "kit/widgets/GWPhotoBrowserViewController.h"
 #include "mall/comment/KXCommentAddOneStepViewController.h"
@@ -9,6 +10,7 @@
 #include "mall/comment/KXCommentAddViewController.h"
 #include "mall/guarantee/KXExpensiveResultView.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -157,6 +159,79 @@ TEST_F(CommentWritingTest, AFollowUpShowsTheEarlierCommentAndIsSentOnceWithoutSc
     ASSERT_TRUE(untilSettled([&] { return seen("提交失败"); }));
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->secondHeader->commentTextView->text(), "再追一次");
+}
+
+TEST_F(CommentWritingTest, TheSubmissionNamesTheMemberByRealNameAndAlwaysCarriesTheText) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> realName;
+        std::optional<std::string> sentName;  // nothing: not sent
+    };
+    const Case cases[] = {
+        {"real name", "王小明", "王小明"},
+        {"empty real name", "", ""},
+        {"no real name", std::nullopt, "13800000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto user = KXUserInfo::getUserInfo();
+        ASSERT_TRUE(user);
+        user->realName = c.realName;
+        user->userName = "vantoria_user";
+        user->mobilePhone = "13800000001";
+        user->saveData();
+        auto req = KXMallGoodsCommentRequest::create();
+        req->orderCode = order.orderCode;
+        req->isReplyComment = "1";
+        req->comment = "";
+        sendAndWait(req);
+        auto rec = server->lastRequest(kAddCommentPath);
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->hasField("userName"), c.sentName.has_value());
+        if (c.sentName) EXPECT_EQ(rec->field("userName"), *c.sentName);
+        EXPECT_TRUE(rec->hasField("comment"));
+        EXPECT_EQ(rec->field("comment"), "");
+    }
+}
+
+TEST_F(CommentWritingTest, AFailedSubmissionKeepsTheFormAndTheNextTryStoresIt) {
+    openForm(kSkuA);
+    tapStar(15);
+    tapStar(24);
+    tapStar(33);
+    type(form->header->descTextView, "质量很好");
+    form->view()->endEditing(true);
+    struct Case {
+        const char* name;
+        sandbox::Scripted fault;
+        bool told;  // the failure banner; a reply the app answers itself shows none
+    };
+    const Case cases[] = {
+        {"HTTP 500", sandbox::Scripted::http(500), true},
+        {"not JSON", sandbox::Scripted::raw("<html>busy</html>"), true},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙"), true},
+        {"refused", sandbox::Scripted::reply("500", "评价失败"), true},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "x"), false},
+        {"not a paid member", sandbox::Scripted::reply("918", "x"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kAddCommentPath, c.fault, 1);
+        const size_t before = requestCount(kAddCommentPath);
+        ASSERT_TRUE(driver().tapTestId("comment-commit"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kAddCommentPath) == before + 1 && !form->isSubmitting; }));
+        if (c.told) ASSERT_TRUE(untilSettled([&] { return seen("提交失败"); }));
+        EXPECT_FALSE(seen("提交成功"));
+        driver().wait(2.5);
+        ASSERT_TRUE(untilSettled([&] { return !seen("提交失败"); }));
+        EXPECT_EQ(nav->topViewController(), form);
+        EXPECT_EQ(form->header->descTextView->text(), "质量很好");
+        EXPECT_FALSE(hubShowing());
+        ui::AlertView::removeAll();
+    }
+    ASSERT_TRUE(driver().tapTestId("comment-commit"));
+    ASSERT_TRUE(untilSettled([&] { return seen("提交成功"); }));
+    EXPECT_EQ(waiting(kSkuA)->isEvaluable, 2);
 }
 
 TEST_F(CommentWritingTest, StarsToggleAsTheRowsRuleSays) {

@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StarRatingView.h"
 #include "sandbox/lib/Scripted.h"
@@ -56,6 +57,22 @@ TEST_F(CommentsListTest, PagesThroughEveryCommentUnderTheHeaderRow) {
     EXPECT_EQ(driver().drawnTextFault("评分4.7"), "");
     EXPECT_EQ(driver().drawnTextFault("(共29人评价)"), "");
     EXPECT_EQ(driver().drawnTextFault(*list->commentsList[0]->user_name), "");
+    // The comments' photos arrive as thumbnails, none left blank.
+    size_t thumbnails = 0;
+    auto photosShown = [&] {
+        thumbnails = 0;
+        for (auto& cell : list->tableView->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<KXCommentCell>(cell))
+                for (auto& frame : c->imgViews)
+                    for (auto& sub : frame->subviews())
+                        if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(sub)) {
+                            if (picture->image().isNull()) return false;
+                            ++thumbnails;
+                        }
+        return true;
+    };
+    ASSERT_TRUE(untilSettled(photosShown));
+    EXPECT_GT(thumbnails, 0u);
     shot("comments-list.png");
 
     scrollDown();

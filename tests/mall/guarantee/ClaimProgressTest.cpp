@@ -21,7 +21,7 @@ nlohmann::ordered_json claimReply(int steps, const std::string& base) {
                        {"operationName", "客服"},
                        {"createTime", "2026-12-14 10:0" + std::to_string(i)}});
     nlohmann::ordered_json images = nlohmann::ordered_json::array();
-    for (int i = 0; i < 3; ++i) images.push_back(base + "/img/p/100136_160X160.jpg");
+    for (int i = 0; i < 3; ++i) images.push_back(base + "/img/p/100136-1_160X160.jpg");
     return {{"status", "200"},
             {"data",
              {{"indId", "9"},
@@ -66,6 +66,23 @@ TEST_F(ClaimProgressTest, StepsNewestFirstInRedThenDescriptionAndLink) {
     EXPECT_EQ(second->textLabel()->textColor(), gfx::Color::whiteLevel(0.5));
     EXPECT_FALSE(second->upLine->isHidden());
     EXPECT_EQ(first->stepIcon->image().size(), gfx::imageNamed("g_icon_1").size());
+    EXPECT_TRUE(seen("京东同款便宜了20元"));
+    // The photos arrive and each stays within its square, the text above it uncovered.
+    auto description = driver().find<KXMallGuijiupeiDescriptionCell>();
+    ASSERT_TRUE(description);
+    ASSERT_EQ(description->imgButtons.size(), 3u);
+    ASSERT_TRUE(untilSettled([&] {
+        for (auto& b : description->imgButtons)
+            if (b->imageForState(ui::ControlStateBit::Normal).pixelWidth() != 160) return false;
+        return true;
+    }));
+    for (auto& b : description->imgButtons) {
+        const gfx::Rect shown = b->imageView()->frame();
+        EXPECT_GE(shown.x(), 0);
+        EXPECT_GE(shown.y(), 0);
+        EXPECT_LE(shown.maxX(), b->bounds().width());
+        EXPECT_LE(shown.maxY(), b->bounds().height());
+    }
     EXPECT_TRUE(seen("京东同款便宜了20元"));
     ASSERT_EQ(progress->tableView->numberOfRowsInSection(2), 1);
     progress->tableView->scrollToRowAtIndexPath(ui::IndexPath{2, 0}, ui::TableViewScrollPosition::Bottom, false);

@@ -158,9 +158,15 @@ TEST_F(ClaimTest, AClaimIsFiledReturnsToTheOrderAndItsDetailShowsWhatWasSent) {
 TEST_F(ClaimTest, AFailedClaimShowsTheFailureUntilTappedAndKeepsTheForm) {
     openForm();
     fillForm("便宜了", 1, "https://item.jd.com/1.html");
-    const sandbox::Scripted faults[] = {sandbox::Scripted::reply("409", "该商品已申请贵就赔"),
-                                        sandbox::Scripted::drop()};
-    for (const auto& fault : faults) {
+    const std::pair<const char*, sandbox::Scripted> faults[] = {
+        {"refused", sandbox::Scripted::reply("409", "该商品已申请贵就赔")},
+        {"dropped", sandbox::Scripted::drop()},
+        {"HTTP 500", sandbox::Scripted::http(500)},
+        {"not JSON", sandbox::Scripted::raw("<html>busy</html>")},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙")},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
         server->script(kApplyPath, fault, 1);
         ASSERT_TRUE(driver().tapTestId("claim-commit"));
         ASSERT_TRUE(untilSettled([&] { return seen("提交失败"); }));
@@ -177,10 +183,44 @@ TEST_F(ClaimTest, AFailedClaimShowsTheFailureUntilTappedAndKeepsTheForm) {
     }
 }
 
+TEST_F(ClaimTest, AClaimAnsweredByTheAppFreesTheFormAndShowsNoOutcome) {
+    openForm();
+    fillForm("便宜了", 1, "https://item.jd.com/1.html");
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        server->script(kApplyPath, sandbox::Scripted::reply(status, "x"), 1);
+        const size_t before = requestCount(kApplyPath);
+        ASSERT_TRUE(driver().tapTestId("claim-commit"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kApplyPath) == before + 1 && !form->isSubmitting; }));
+        EXPECT_FALSE(seen("提交成功"));
+        EXPECT_FALSE(seen("提交失败"));
+        EXPECT_EQ(nav->topViewController(), form);
+        EXPECT_EQ(form->photos.size(), 1u);
+        ui::AlertView::removeAll();
+        KXLoadHubView::reset();  // the app takes it down itself (the recording seam stands in for it)
+    }
+    // Not stuck: the next tap files it.
+    ASSERT_TRUE(driver().tapTestId("claim-commit"));
+    ASSERT_TRUE(untilSettled([&] { return seen("提交成功"); }));
+}
+
 TEST_F(ClaimTest, WithoutAnOrderDetailBelowBackAndSuccessPopOneScreen) {
     openForm(false);
     form->backToRootViewController();
     ASSERT_TRUE(untilSettled([&] { return top<KXExpensiveAlertViewController>() != nullptr; }));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    // A filed claim leaves the form for the screen under it, the list staying below.
+    ASSERT_TRUE(driver().tapTestId("guarantee-apply"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXExpensiveApplyViewController>() != nullptr; }));
+    form = top<KXExpensiveApplyViewController>();
+    fillForm("京东同款便宜了30元", 1, "https://item.jd.com/1.html");
+    ASSERT_TRUE(driver().tapTestId("claim-commit"));
+    ASSERT_TRUE(untilSettled([&] { return seen("提交成功"); }));
+    driver().wait(2.0);
+    ASSERT_TRUE(untilSettled([&] { return top<KXExpensiveAlertViewController>() != nullptr; }));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->viewControllers().front()->title(), "订单列表");
+    EXPECT_EQ(requestCount(kApplyPath), 1u);
 }
 
 TEST_F(ClaimTest, TheCameraIsOfferedOnlyWhereThereIsOne) {

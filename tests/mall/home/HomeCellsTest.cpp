@@ -14,6 +14,7 @@
 #include "mall/home/KXMallHomeTextAdsCell.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "support/AppTestEnv.h"
@@ -142,6 +143,19 @@ TEST_F(HomeCellsTest, BrandBoostAsksForMoreOnlyFromTenItemsAndPastTheThreshold) 
     driver().drag(cell->convertPointTo({300, 60}, nullptr), cell->convertPointTo({20, 60}, nullptr));
     driver().waitIdle();
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"商品2", "more"}));
+}
+
+TEST_F(HomeCellsTest, ABrandStripFilledBeforeItIsSizedShowsEachTileWhole) {
+    // As the home fills a new cell before the collection gives it its size.
+    auto cell = KXMallHomeBrandBoostCell::create();
+    cell->setItems(cellItems(3));
+    place(cell, 125);
+    for (const char* name : {"商品1", "商品2"}) EXPECT_EQ(fault(name), "") << name;
+    for (const auto& v : cell->scroll->subviews())
+        if (auto tile = std::dynamic_pointer_cast<KXMallHomeBrandView>(v)) {
+            EXPECT_EQ(tile->frame().height(), 125);
+            EXPECT_GT(tile->productImg->frame().height(), 60) << "the picture above the name";
+        }
 }
 
 TEST_F(HomeCellsTest, PictureTilesShowTheFirstItemsAndATapBeyondThemDoesNothing) {

@@ -1,8 +1,11 @@
 #include <fstream>
 
 #include "MallHomeTestEnv.h"
+#include "kit/AppShell.h"
 #include "kit/KXAdsScrollView.h"
+#include "kit/PlaceholderScreen.h"
 #include "kit/loading/KXNullView.h"
+#include "mall/category/KXCategoryViewController.h"
 #include "mall/home/HomeCellSupport.h"
 #include "mall/home/KXHomeStore.h"
 #include "mall/home/KXMallHomeFashionScrollCell.h"
@@ -10,13 +13,17 @@
 #include "mall/home/KXMallHomeLayout.h"
 #include "mall/home/KXMallHomeLoadMoreView.h"
 #include "mall/home/KXMallHomeProductCollectionCell.h"
+#include "mall/home/KXMallSearchViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/services/DeviceMotion.h"
 #include "platform/services/LaunchServices.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "sandbox/lib/Scripted.h"
 
 TEST_F(MallHomeTestEnv, FirstStartLoadsTheServerPageOnceAndCachesIt) {
@@ -299,12 +306,20 @@ TEST_F(MallHomeTestEnv, MoreMenuShakeAndScrollToTop) {
     EXPECT_TRUE(seen("showBottom=NO"));
     nav->popToRootViewController(false);
     driver().wait(0.5);
-    // "扫一扫" while signed out opens nothing on the stack.
+    // "扫一扫" while signed out asks for the sign-in instead of opening the reader.
+    struct SignInShell : AppShell {
+        int signIns = 0;
+        void loadLoginView() override { ++signIns; }
+    };
+    auto shell = std::make_shared<SignInShell>();
+    AppShell::setShared(shell);
     ASSERT_TRUE(tapText("更多"));
     driver().wait(0.6);
     ASSERT_TRUE(tapText("扫一扫"));
     driver().wait(0.6);
+    EXPECT_EQ(shell->signIns, 1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+    AppShell::setShared(nullptr);
     // A shake opens the share sheet once; a second shake while it is open does nothing.
     auto& share = sdk::SocialService::shared();
     sdk::DeviceMotion::shake(2.0);
@@ -329,4 +344,130 @@ TEST_F(MallHomeTestEnv, MoreMenuShakeAndScrollToTop) {
     ASSERT_TRUE(driver().tap(*home->scrollToTopBtn));
     driver().wait(1);
     EXPECT_EQ(home->collectionView->contentOffset().y, 0);
+}
+
+TEST_F(MallHomeTestEnv, SearchFieldOpensSearchAndOnlyTheCategoryButtonCountsAsCategory) {
+    struct EventLog : sdk::SocialService {
+        std::vector<std::string> events;
+        void event(const std::string& id, const std::vector<std::pair<std::string, std::string>>&) override {
+            events.push_back(id);
+        }
+    };
+    auto log = std::make_shared<EventLog>();
+    sdk::SocialService::setShared(log);
+    openHome();
+    const std::string categoryEvent = "v430_shangcheng_shouye_feileitubiao_jishu";
+    ASSERT_TRUE(driver().tap(*home->searchField()));
+    ASSERT_TRUE(untilSettled([&] { return top<KXMallSearchViewController>() != nullptr; }));
+    EXPECT_EQ(std::count(log->events.begin(), log->events.end(), categoryEvent), 0);
+    nav->popToRootViewController(false);
+    ASSERT_TRUE(tapText("分类"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCategoryViewController>() != nullptr; }));
+    EXPECT_EQ(std::count(log->events.begin(), log->events.end(), categoryEvent), 1);
+    sdk::SocialService::setShared(nullptr);
+}
+
+TEST_F(MallHomeTestEnv, TheDayOldPageReloadsOnlyPastADay) {
+    openHome();
+    const double now = clock->now();
+    struct Case {
+        double age;
+        size_t requests;
+    };
+    for (Case c : {Case{86400, 0}, Case{86401, 1}}) {
+        SCOPED_TRACE(c.age);
+        defaults().setNumber(KXMallHomeViewController::kUpdateTimeKey, now - c.age);
+        size_t before = requestCount(kHomePath);
+        nav->pushViewController(std::make_shared<PlaceholderScreen>("其它"), false);
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return !home->isHomeLoading(); }));
+        EXPECT_EQ(requestCount(kHomePath), before + c.requests);
+    }
+}
+
+TEST_F(MallHomeTestEnv, AFailingDailyReloadKeepsThePageWhereTheMemberLeftIt) {
+    openHome();
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || home->recommended.size() >= 12; }));
+    ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 12 && !home->isLoading; }));
+    const double offset = home->collectionView->contentOffset().y;
+    const size_t goods = home->recommended.size();
+    ASSERT_GT(offset, 0);
+    // A day later the page is asked for again on every return, and keeps failing.
+    for (int visit = 0; visit < 2; ++visit) {
+        defaults().setNumber(KXMallHomeViewController::kUpdateTimeKey, clock->now() - 86401);
+        server->script(kHomePath, sandbox::Scripted::http(500), 1);
+        size_t before = requestCount(kHomePath);
+        nav->pushViewController(std::make_shared<PlaceholderScreen>("其它"), false);
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kHomePath) == before + 1 && !home->isHomeLoading(); }));
+        EXPECT_EQ(home->collectionView->contentOffset().y, offset);
+        EXPECT_EQ(home->recommended.size(), goods);
+        EXPECT_TRUE(!home->nullView || home->nullView->isHidden());
+    }
+    // The page that comes at last replaces it, from its top.
+    nav->pushViewController(std::make_shared<PlaceholderScreen>("其它"), false);
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return !home->isHomeLoading() && home->recommended.size() == 6; }));
+    EXPECT_EQ(home->collectionView->contentOffset().y, 0);
+    EXPECT_EQ(home->pageNumber, 1);
+    EXPECT_GT(defaults().number(KXMallHomeViewController::kUpdateTimeKey), clock->now() - 86400);
+}
+
+TEST_F(MallHomeTestEnv, AMorePageAnsweredByTheAppIsAskedForAgain) {
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        openHome();
+        server->clearRequests();
+        server->script(kMorePath, sandbox::Scripted::reply(status, "x"), 1);
+        ASSERT_TRUE(scrollUntil([&] { return home->isLoading || requestCount(kMorePath) == 1; }));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kMorePath) == 1 && !home->isLoading; }));
+        EXPECT_EQ(home->recommended.size(), 6u);
+        home->collectionView->setContentOffset({0, 0});
+        ASSERT_TRUE(scrollUntil([&] { return home->isLoading || requestCount(kMorePath) == 2; }));
+        ASSERT_TRUE(untilSettled([&] { return home->recommended.size() >= 12 && !home->isLoading; }));
+        auto pages = server->requestsTo(kMorePath);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[1].field("pageNo"), "2");
+        ui::AlertView::removeAll();
+    }
+}
+
+TEST_F(MallHomeTestEnv, TheBarIsSeeThroughAndItsBackdropFadesInWithTheScroll) {
+    openHome();
+    ASSERT_TRUE(driver().waitIdle());
+    auto bar = nav->navigationBar();
+    const gfx::Rect f = bar->convertRectTo(bar->bounds(), nullptr);
+    // A point of the bar no item covers: above the search field, in the middle.
+    const gfx::Point p{f.midX(), f.minY() + 3};
+    auto pixel = [&] {
+        auto img = driver().snapshot();
+        return img.pixel(static_cast<int>(p.x * img.scale()), static_cast<int>(p.y * img.scale()));
+    };
+    // What the bar's point shows with one view taken away.
+    auto without = [&](ui::View& v) {
+        const double alpha = v.alpha();
+        v.setAlpha(0);
+        driver().runLoop();
+        auto c = pixel();
+        v.setAlpha(alpha);
+        driver().runLoop();
+        return c;
+    };
+    const gfx::Color backdrop(192 / 255.0, 11 / 255.0, 11 / 255.0);
+    struct Case {
+        double offset;
+        double alpha;
+    };
+    for (Case c : {Case{0, 0}, Case{32, 0.5}, Case{64, 1}}) {
+        SCOPED_TRACE(c.offset);
+        home->collectionView->setContentOffset({0, c.offset});
+        ASSERT_TRUE(driver().waitIdle());
+        EXPECT_DOUBLE_EQ(home->titleView->alpha(), c.alpha);
+        const gfx::Color page = without(*home->titleView);
+        const gfx::Color expected(c.alpha * backdrop.r + (1 - c.alpha) * page.r,
+                                  c.alpha * backdrop.g + (1 - c.alpha) * page.g,
+                                  c.alpha * backdrop.b + (1 - c.alpha) * page.b);
+        EXPECT_TRUE(pixel().approxEquals(expected, 3.0 / 255)) << "the bar itself draws nothing there";
+        EXPECT_TRUE(without(*bar).approxEquals(pixel(), 1.0 / 255));
+    }
 }

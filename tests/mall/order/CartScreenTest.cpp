@@ -1,11 +1,15 @@
+#include <algorithm>
+
 #include "sandbox/lib/mall/Catalogue.h"
 #include "support/AppTestEnv.h"
 
 #include "core/Constants.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/KXNullView.h"
 #include "kit/widgets/KXQuantityControl.h"
 #include "mall/order/KXMallCartViewController.h"
 #include "mall/order/KXMallFullOrderViewController.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
@@ -246,3 +250,78 @@ TEST_F(CartScreenTest, SettleHandsTheTickedLinesToTheOrderConfirmation) {
 }
 
 }  // namespace
+
+TEST_F(CartScreenTest, CallsAnsweredByTheAppLeaveTheCartAsItWasAndUsable) {
+    signIn("100861");
+    server->mallState().replaceCart("100861", {{kWaterSku, 3}, {kWipesSku, 2}, {"100005001", 1}});
+    const auto* goods = server->catalogue().goodsById("100005");
+    ASSERT_TRUE(goods && goods->skus.size() > 1);
+    const std::string other = goods->skus[1].productSKUId;
+    auto line = [&](int section, int row) {
+        return std::dynamic_pointer_cast<KXMallCartCell>(
+            cart->tableView->cellForRowAtIndexPath(ui::IndexPath::make(row, section)));
+    };
+    auto sectionOf = [&](const std::string& storeId) {
+        for (int s = 0; s < cart->tableView->numberOfSections(); ++s)
+            if (auto shop = cart->cartModel->shopForIndex(s); shop && shop->store_id == storeId) return s;
+        return -1;
+    };
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        // The load: nothing shown is lost, and the next showing loads.
+        server->script(kCartListPath, sandbox::Scripted::reply(status, "x"), 1);
+        seam->calls.clear();
+        cart = KXMallCartViewController::create();
+        show(cart);
+        // Handled by the app as a whole, which takes the indicator down itself (the recording seam
+        // stands in for it).
+        auto answered = [&] {
+            return std::find(seam->calls.begin(), seam->calls.end(), "dismiss") != seam->calls.end();
+        };
+        ASSERT_TRUE(untilSettled([&] { return answered() && !cart->loading; }));
+        KXLoadHubView::reset();
+        cart->viewWillAppear(false);
+        settle();
+        ASSERT_EQ(cart->tableView->numberOfSections(), 3);
+        // The quantity: unchanged, and the next change goes through.
+        const int water = sectionOf("2024");
+        ASSERT_GE(water, 0);
+        server->script(kCartEditPath, sandbox::Scripted::reply(status, "x"), 1);
+        cart->cartCellDidEditQuantity(*line(water, 0), 4);
+        ASSERT_TRUE(untilSettled([&] { return !cart->loading; }));
+        KXLoadHubView::reset();
+        EXPECT_EQ(pieces(kWaterSku), 3);
+        cart->cartCellDidEditQuantity(*line(water, 0), 4);
+        settle();
+        EXPECT_EQ(pieces(kWaterSku), 4);
+        // The deletion: kept, and the next tap deletes.
+        const int wipes = sectionOf("2019");
+        ASSERT_GE(wipes, 0);
+        server->script(kCartDropPath, sandbox::Scripted::reply(status, "x"), 1);
+        cart->cartCellDidClickDeleteButton(*line(wipes, 0));
+        ASSERT_TRUE(untilSettled([&] { return !cart->loading; }));
+        KXLoadHubView::reset();
+        EXPECT_EQ(pieces(kWipesSku), 2);
+        cart->cartCellDidClickDeleteButton(*line(wipes, 0));
+        settle();
+        EXPECT_EQ(pieces(kWipesSku), 0);
+        // The size: the line keeps its SKU, and the next choice replaces it.
+        const int phone = sectionOf("2004");
+        ASSERT_GE(phone, 0);
+        cart->cartCellDidClickEditButton(*line(phone, 0));
+        ASSERT_TRUE(untilSettled([&] { return cart->skuSelectView && cart->editProduct && loadingDone(); }));
+        cart->skuSelectView->goodsDetail()->setCurrentSKUWithSKUId(other);
+        server->script(kCartEditPath, sandbox::Scripted::reply(status, "x"), 1);
+        cart->didFinishedSelectSKUToAddShoppingCar(true);
+        ASSERT_TRUE(untilSettled([&] { return !cart->loading; }));
+        KXLoadHubView::reset();
+        EXPECT_EQ(pieces("100005001"), 1);
+        EXPECT_EQ(pieces(other), 0);
+        cart->didFinishedSelectSKUToAddShoppingCar(true);
+        settle();
+        EXPECT_EQ(pieces(other), 1);
+        ui::AlertView::removeAll();
+        KXLoadHubView::reset();
+        server->mallState().replaceCart("100861", {{kWaterSku, 3}, {kWipesSku, 2}, {"100005001", 1}});
+    }
+}

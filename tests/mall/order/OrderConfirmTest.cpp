@@ -1,9 +1,14 @@
+#include <algorithm>
+
 #include "mine/Screens.h"
 #include "support/AppTestEnv.h"
 
+#include "HttpKit/Cart/KXMallCartProduct.h"
+#include "HttpKit/Cart/KXMallCartShopInfo.h"
 #include "address/KXDeliveryAddressViewController.h"
 #include "mall/order/KXExpressSelectViewController.h"
 #include "mall/order/KXMallCartViewController.h"
+#include "mall/order/KXMallFullOrderSectionView.h"
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"
 #include "mine/KXNormalLeakViewController.h"
@@ -87,6 +92,32 @@ TEST_F(OrderConfirmTest, ShowsTheDefaultAddressStoresAndTotals) {
     EXPECT_EQ(order->tableView->numberOfRowsInSection(2), 3);
 }
 
+TEST_F(OrderConfirmTest, ALongStoreNameIsDrawnWholeBesideItsSubtotal) {
+    show(ui::ViewController::create());
+    struct Case {
+        const char* name;
+        const char* price;
+        const char* subtotal;
+    };
+    for (const Case& c : {Case{"Vantoria自营旗舰店", "1299.00", "¥1299.00"}, Case{"锦葵坊", "9.90", "¥9.90"},
+                          Case{"Vantoria自营旗舰店·望京分店", "12999.00", "¥12999.00"}}) {
+        SCOPED_TRACE(c.name);
+        auto header = KXMallFullOrderSectionView::initWithFrame({0, 100, 320, 60});
+        auto group = KXMallCartShopInfo::create();
+        group->store_name = c.name;
+        auto line = KXMallCartProduct::create();
+        line->salePrice = c.price;
+        line->quantity = "1";
+        group->goods.push_back(line);
+        header->setStore(group);
+        app->window().addSubview(header);
+        driver().runLoop();
+        EXPECT_EQ(driver().drawnTextFault(c.name), "");
+        EXPECT_EQ(driver().drawnTextFault(c.subtotal), "");
+        header->removeFromSuperview();
+    }
+}
+
 TEST_F(OrderConfirmTest, FreightIsPricedOnTheStoresOwnAmountAndAddsToTheTotal) {
     openFromCart();
     chooseOption("2024");
@@ -162,6 +193,7 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
         sandbox::Scripted script;
         const char* alert;  // nullptr: no alert
         bool redFrame;
+        bool central = false;  // answered by the app, which takes the indicator down itself
     } cases[] = {
         {"address refused",
          sandbox::Scripted::withJson({{"status", "300"}, {"code", "29901036"}, {"suggestMsg", "该地址不支持配送"}}),
@@ -169,9 +201,12 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
         {"server error", sandbox::Scripted::reply("500", "系统繁忙"), "系统繁忙", false},
         {"status 0", sandbox::Scripted::reply("0", "已受理"), nullptr, false},
         {"dropped", sandbox::Scripted::drop(), "网络请求出现异常", false},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "x"), nullptr, false, true},
+        {"not a paid member", sandbox::Scripted::reply("918", "x"), nullptr, false, true},
     };
     for (auto& c : cases) {
         order->addressAlarm = false;
+        seam->calls.clear();
         server->script(kOrderAddPath, c.script, 1);
         ASSERT_TRUE(tapId("order-commit")) << c.name;
         ASSERT_TRUE(untilSettled([&] { return !order->submitting; })) << c.name;
@@ -184,7 +219,12 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
         EXPECT_EQ(order->addressAlarm, c.redFrame) << c.name;
         EXPECT_TRUE(order->toolView->commitBtn->isEnabled()) << c.name;
         EXPECT_FALSE(order->orderGoods) << c.name;
-        EXPECT_FALSE(hubShowing()) << c.name;
+        if (c.central) {
+            EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end()) << c.name;
+            KXLoadHubView::reset();
+        } else {
+            EXPECT_FALSE(hubShowing()) << c.name;
+        }
     }
     EXPECT_TRUE(server->mallState().orders("100861").empty());
 }

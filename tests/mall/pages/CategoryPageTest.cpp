@@ -188,11 +188,13 @@ TEST_F(CategoryPageTest, FailuresShowTheirTextDropTheBusyStateAndRetryWorks) {
         sandbox::Scripted failure;
         std::string text;  // empty: handled centrally
         bool touch;
+        bool late = false;  // the reply comes after the transport gave up
     };
     std::vector<Case> cases = {
         {"http 500", sandbox::Scripted::http(500), "服务器请求异常", false},
         {"not json", sandbox::Scripted::raw("<html>busy</html>"), "服务器请求异常", false},
         {"dropped", sandbox::Scripted::drop(), KXCategoryViewController::kNetworkText, true},
+        {"time-out", sandbox::Scripted::drop(), KXCategoryViewController::kNetworkText, true, true},
         {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array()), KXCategoryViewController::kNoDataText,
          false},
         {"status 300", sandbox::Scripted::reply("300", "系统繁忙"), "系统繁忙", false},
@@ -206,8 +208,9 @@ TEST_F(CategoryPageTest, FailuresShowTheirTextDropTheBusyStateAndRetryWorks) {
         server->clearRequests();
         seam->calls.clear();
         defaults().remove(KXCategoryViewController::kUpdateTimeKey);
-        server->script(kCategory, c.failure, 1);
+        server->script(kCategory, c.late ? timedOut(kCategory) : c.failure, 1);
         open();
+        endTimeOuts();
         EXPECT_FALSE(screen->isLoading);
         if (!c.text.empty()) EXPECT_FALSE(hubShowing());
         if (c.text.empty()) {

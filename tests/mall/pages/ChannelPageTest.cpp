@@ -199,6 +199,25 @@ TEST_F(ChannelPageTest, AnotherTabRestartsAtPageOneAndALateReplyOfTheOldTabIsDro
     EXPECT_EQ(screen->cateHead->selectedIdx, 1);
 }
 
+TEST_F(ChannelPageTest, ALaterGoodsPageAnsweredByTheAppIsAskedForAgain) {
+    auto sentPage = [&] { return fnd::json::parse(sent(kGoods, "data")).value_or(fnd::Value())["pageNum"]; };
+    open();
+    ASSERT_EQ(screen->goodsList.size(), 20u);
+    server->clearRequests();
+    server->script(kGoods, sandbox::Scripted::reply("918", "不是正式会员"), 1);
+    screen->loadMoreGoodsData();
+    settle();
+    EXPECT_EQ(sentPage(), 2);
+    EXPECT_FALSE(screen->isLoading);
+    EXPECT_EQ(screen->goodsList.size(), 20u);
+    KXLoadHubView::reset();
+    ui::AlertView::removeAll();
+    screen->loadMoreGoodsData();
+    settle();
+    EXPECT_EQ(sentPage(), 2) << "the page that never came, not the one after";
+    EXPECT_EQ(screen->goodsList.size(), 40u);
+}
+
 TEST_F(ChannelPageTest, ItemsLeadWhereTheirBoardAndTypeSay) {
     signIn("100861");
     open();
@@ -388,17 +407,20 @@ TEST_F(ChannelPageTest, FailuresAreToldAndLeaveNothingBusy) {
         const char* name;
         const char* path;
         sandbox::Scripted failure;
-        std::string told;  // toast for the page, alert for the goods; "" when handled centrally
+        std::string told;   // toast for the page, alert for the goods; "" when handled centrally
+        bool late = false;  // the reply comes after the transport gave up
     };
     std::vector<Case> cases = {
         {"page http 500", kPage, sandbox::Scripted::http(500), "服务器请求异常"},
         {"page not json", kPage, sandbox::Scripted::raw("<html>busy</html>"), "服务器请求异常"},
         {"page dropped", kPage, sandbox::Scripted::drop(), "网络请求出现异常"},
         {"page status 300", kPage, sandbox::Scripted::reply("300", "频道已下线"), "频道已下线"},
+        {"page time-out", kPage, sandbox::Scripted::drop(), "网络请求出现异常", true},
         {"page -1", kPage, sandbox::Scripted::reply("-1", "您的账号在别处登录"), ""},
         {"goods 500", kGoods, sandbox::Scripted::http(500), "服务器请求异常"},
         {"goods dropped", kGoods, sandbox::Scripted::drop(), "网络请求出现异常"},
         {"goods status 300", kGoods, sandbox::Scripted::reply("300", "系统繁忙"), "系统繁忙"},
+        {"goods time-out", kGoods, sandbox::Scripted::drop(), "网络请求出现异常", true},
         {"goods 918", kGoods, sandbox::Scripted::reply("918", "不是正式会员"), ""},
     };
     for (auto& c : cases) {
@@ -406,8 +428,9 @@ TEST_F(ChannelPageTest, FailuresAreToldAndLeaveNothingBusy) {
         seam->calls.clear();
         ui::AlertView::removeAll();
         ui::Hud::hideAll();
-        server->script(c.path, c.failure, 1);
+        server->script(c.path, c.late ? timedOut(c.path) : c.failure, 1);
         open();
+        endTimeOuts();
         EXPECT_FALSE(screen->isLoading);
         if (!c.told.empty()) EXPECT_FALSE(hubShowing());
         const bool goods = std::string(c.path) == kGoods;

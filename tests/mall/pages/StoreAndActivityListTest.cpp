@@ -148,10 +148,12 @@ TEST_F(StoreAndActivityListTest, AnEmptyOrFailedFirstStorePageSaysSoAndReloadsOn
     struct Case {
         const char* name;
         sandbox::Scripted failure;
-        std::string text;  // "" when handled centrally
+        std::string text;   // "" when handled centrally
+        bool late = false;  // the reply comes after the transport gave up
     };
     std::vector<Case> cases = {
         {"dropped", sandbox::Scripted::drop(), KXBrandViewController::kNetworkText},
+        {"time-out", sandbox::Scripted::drop(), KXBrandViewController::kNetworkText, true},
         {"http 500", sandbox::Scripted::http(500), "服务器请求异常点击重新加载"},
         {"not json", sandbox::Scripted::raw("busy"), "服务器请求异常点击重新加载"},
         {"status 300", sandbox::Scripted::reply("300", "系统繁忙"), "系统繁忙点击重新加载"},
@@ -164,8 +166,9 @@ TEST_F(StoreAndActivityListTest, AnEmptyOrFailedFirstStorePageSaysSoAndReloadsOn
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         shell->dismissed = false;
-        server->script(kStores, c.failure, 1);
+        server->script(kStores, c.late ? timedOut(kStores) : c.failure, 1);
         openStores();
+        endTimeOuts();
         EXPECT_FALSE(stores->isLoading);
         if (!c.text.empty()) EXPECT_FALSE(hubShowing());
         if (c.text.empty()) {
@@ -260,10 +263,21 @@ TEST_F(StoreAndActivityListTest, AFailedOrEmptyFirstActivityPageSaysWhy) {
         EXPECT_TRUE(seen(c.text)) << activity->nullView->descInfo();
         EXPECT_TRUE(activity->tableView->isHidden());
     }
-    // A reply handled centrally leaves no busy state either.
-    shell->dismissed = false;
-    server->script(kActivity, sandbox::Scripted::reply("918", "不是正式会员"), 1);
-    openActivity("activityCode=NY2027");
-    EXPECT_TRUE(centrallyDismissed());
-    EXPECT_FALSE(activity->isLoading);
+    // A reply handled centrally leaves no busy state either, and no blank page: the empty view,
+    // whose touch asks again.
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->dismissed = false;
+        server->script(kActivity, sandbox::Scripted::reply(status, "x"), 1);
+        openActivity("activityCode=NY2027");
+        EXPECT_TRUE(centrallyDismissed());
+        KXLoadHubView::reset();
+        EXPECT_FALSE(activity->isLoading);
+        EXPECT_TRUE(seen(KXActivityProductListViewController::kFailedText));
+        ASSERT_TRUE(driver().tap(*activity->nullView));
+        ASSERT_TRUE(untilSettled([&] { return !activity->goodsArray.empty() && !activity->isLoading; }));
+        EXPECT_FALSE(activity->tableView->isHidden());
+        EXPECT_TRUE(activity->nullView->isHidden());
+        ui::AlertView::removeAll();
+    }
 }

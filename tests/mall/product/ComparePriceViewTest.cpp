@@ -32,10 +32,8 @@ protected:
         req->productId = productId;
         auto out = sendAndWait(req);
         auto reply = out->result.as<KXComparePriceResponse>();
-        if (!out->error && reply)
-            panel->setData(reply->comparePriceModel);
-        else
-            panel->nullView->setHidden(false);
+        ASSERT_TRUE(reply && !out->error);
+        panel->setData(reply->comparePriceModel);
         driver().wait(0.5);
     }
 };
@@ -70,7 +68,11 @@ TEST_F(ComparePriceViewTest, OffersShowInTheServersOrderAndOpenInTheBrowser) {
 }
 
 TEST_F(ComparePriceViewTest, NothingToCompareShowsTheEmptyView) {
-    server->script("/product/productSKUCompare.action", sandbox::Scripted::http(500), 1);
+    // A product the server knows no other shop for: the panel decides on its own that it is empty.
+    server->script("/product/productSKUCompare.action",
+                   sandbox::Scripted::withJson(
+                       {{"status", "200"}, {"data", {{"productSKUWebPriceArray", nlohmann::ordered_json::array()}}}}),
+                   1);
     open("100115");
     EXPECT_FALSE(panel->nullView->isHidden());
     EXPECT_TRUE(driver().findByText("抱歉,平台数据正在完善中"));

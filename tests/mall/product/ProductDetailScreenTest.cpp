@@ -23,6 +23,7 @@
 #include "mall/product/KXProductServiceViewController.h"
 #include "mall/product/KXQualityCell.h"
 #include "platform/services/ServiceLog.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "sandbox/lib/Scripted.h"
@@ -381,7 +382,18 @@ TEST_F(ProductDetailScreenTest, AQuantityIsPricedByThePromotionAndBuyNowHandsThe
 TEST_F(ProductDetailScreenTest, AFailedPricingKeepsThePricesAndFreesTheControls) {
     open("100001");
     screen->selectSKU();
-    const std::string before = *sku()->price;
+    // Two pieces priced by the server: the totals every failure below must leave as they are.
+    screen->quantityChange(2, [](bool) {});
+    settle();
+    ASSERT_EQ(sku()->quantity(), 2u);
+    const std::string unit = *sku()->price, total = sku()->totalPrice(), points = sku()->totalPoint();
+    // The sheet's price line as the member reads it.
+    auto priceLine = [&] {
+        auto label = std::dynamic_pointer_cast<ui::Label>(driver().findByTestId("skuSheet.price"));
+        return label && label->attributedText() ? label->attributedText()->text : std::string();
+    };
+    const std::string drawn = priceLine();
+    ASSERT_NE(drawn.find(points + "现金券"), std::string::npos) << drawn;
     struct Case {
         const char* name;
         sandbox::Scripted reply;
@@ -390,6 +402,10 @@ TEST_F(ProductDetailScreenTest, AFailedPricingKeepsThePricesAndFreesTheControls)
     const std::vector<Case> cases = {
         {"refused", sandbox::Scripted::reply("400", "请选择商品"), "请选择商品"},
         {"dropped", sandbox::Scripted::drop(), "网络请求出现异常"},
+        {"HTTP 500", sandbox::Scripted::http(500), "服务器请求异常"},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙"), "请求失败, 请稍后再试"},
+        {"no amounts", sandbox::Scripted::withJson({{"status", "200"}, {"data", nlohmann::ordered_json::object()}}),
+         "请求失败, 请稍后再试"},
         {"signed in elsewhere", sandbox::Scripted::reply("-1", "会话"), ""},
         {"not a paid member", sandbox::Scripted::reply("918", "非正式会员"), ""},
     };
@@ -397,16 +413,20 @@ TEST_F(ProductDetailScreenTest, AFailedPricingKeepsThePricesAndFreesTheControls)
         SCOPED_TRACE(c.name);
         server->script(kSpare, c.reply, 1);
         int calls = 0;
-        screen->quantityChange(2, [&](bool ok) { calls += ok ? 1 : 100; });
+        screen->quantityChange(3, [&](bool ok) { calls += ok ? 1 : 100; });
         settle();
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(screen->isPricing);
-        EXPECT_EQ(*sku()->price, before);
         EXPECT_EQ(toastText(), c.toast);
-        // The quantity the shown totals belong to comes back, in the sheet too.
-        EXPECT_EQ(sku()->quantity(), 1u);
-        EXPECT_EQ(screen->skuSelectView()->quantityControl->quantity(), 1u);
+        // The quantity the shown totals belong to comes back with them, in the sheet too.
+        EXPECT_EQ(sku()->quantity(), 2u);
+        EXPECT_EQ(screen->skuSelectView()->quantityControl->quantity(), 2u);
+        EXPECT_EQ(*sku()->price, unit);
+        EXPECT_EQ(sku()->totalPrice(), total);
+        EXPECT_EQ(sku()->totalPoint(), points);
+        EXPECT_EQ(priceLine(), drawn);
         ui::Hud::hideAll();
+        ui::AlertView::removeAll();
     }
 }
 

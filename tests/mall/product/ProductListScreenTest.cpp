@@ -16,6 +16,7 @@
 #include "mall/product/KXProductDetailViewController.h"
 #include "mall/product/KXProductFilterPriceCell.h"
 #include "mall/product/KXTheMoreTheCheaperViewController.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
@@ -322,6 +323,23 @@ TEST_F(ProductListScreenTest, ALaterPageThatFailsEndsPagingAndKeepsTheGoods) {
     EXPECT_FALSE(list->tableView->isHidden());
     EXPECT_EQ(list->footer->loadText->text(), KXTableViewFooterView::kFinishedText);
     EXPECT_FALSE(hubShowing());
+}
+
+TEST_F(ProductListScreenTest, ALaterPageAnsweredByTheAppIsAskedForAgain) {
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        openCategory("11");
+        server->script(kSearch, sandbox::Scripted::reply(status, "x"), 1);
+        scrollToEnd();
+        EXPECT_EQ(sent(kSearch, "pageNo"), "2");
+        EXPECT_EQ(list->productList.size(), 20u);
+        EXPECT_FALSE(list->isLoading);
+        list->tableView->setContentOffset({0, 0});
+        scrollToEnd();
+        EXPECT_EQ(sent(kSearch, "pageNo"), "2") << "the page that never came, not the one after";
+        EXPECT_EQ(list->productList.size(), 40u);
+        ui::AlertView::removeAll();
+    }
 }
 
 TEST_F(ProductListScreenTest, ABoardListIsOneARowWithoutSortBarAndItsBannerCloses) {

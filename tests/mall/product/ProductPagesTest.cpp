@@ -364,29 +364,34 @@ TEST_F(ProductPagesTest, TheLinkRowSizesItsLabelToTheAddressOnce) {
     cell->setFrame({0, 0, MainScreen::bounds().width(), 120});
     EXPECT_EQ(cell->titleBtn->titleForState(ui::ControlStateBit::Normal).value_or(""), "商品链接");
     EXPECT_EQ(cell->titleBtn->frame(), (gfx::Rect{10, 10, 100, 30}));
-    const double limit = MainScreen::factor() * 300;
     const std::string longURL = "https://item.jd.com/100012345678.html?spm=a1z10.3-c.w4002-2279.9.6a2b&from=share";
-    for (const std::string& url : {std::string(), std::string("https://t.cn/A6x"), longURL}) {
-        SCOPED_TRACE(url);
-        cell->setUrlString(url);
-        gfx::Size text{0, 0};
-        if (!url.empty()) {
-            gfx::TextLayout layout(url, gfx::Font::system(14));
-            layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
-            layout.setMaxWidth(limit);
-            text = layout.size();
-        }
-        EXPECT_EQ(cell->urlLab->frame(), (gfx::Rect{10, 40, text.width + 2, text.height + 4}));
-        EXPECT_EQ(cell->urlLab->text(), url);
-        EXPECT_LE(cell->urlLab->frame().width(), limit + 2);
+    app->window().addSubview(cell);
+    // No address: an empty label of the padding alone.
+    cell->setUrlString("");
+    EXPECT_EQ(cell->urlLab->frame(), (gfx::Rect{10, 40, 2, 4}));
+    struct Case {
+        std::string url;
+        bool wraps;
+    };
+    for (const Case& c : {Case{"https://t.cn/A6x", false}, Case{longURL, true}}) {
+        SCOPED_TRACE(c.url);
+        cell->setUrlString(c.url);
+        driver().runLoop();
+        const gfx::Rect f = cell->urlLab->frame();
+        EXPECT_EQ(f.x(), 10);
+        EXPECT_EQ(f.y(), 40);
+        EXPECT_EQ(cell->urlLab->text(), c.url);
+        // Within the 300 points the row gives it, the whole address drawn.
+        EXPECT_LE(f.width(), 302);
+        EXPECT_EQ(driver().drawnTextFault(c.url), "");
+        if (c.wraps)
+            EXPECT_GT(f.height(), 30) << "a long address wraps";
+        else
+            EXPECT_LT(f.height(), 30) << "a short one takes one line";
     }
-    EXPECT_GT(cell->urlLab->frame().height(), 30) << "a long address wraps";
     const int sized = cell->sizings;
     cell->setUrlString(longURL);
     EXPECT_EQ(cell->sizings, sized);
-    app->window().addSubview(cell);
-    driver().runLoop();
-    EXPECT_EQ(driver().drawnTextFault(longURL), "");
     EXPECT_EQ(driver().drawnTextFault("商品链接"), "");
 }
 

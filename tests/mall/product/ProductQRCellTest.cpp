@@ -88,17 +88,22 @@ TEST_F(ProductQRCellTest, ARefusalOrFaultChangesNothingAndLeavesNoIndicator) {
         const char* name;
         std::optional<sandbox::Scripted> script;  // nothing: the route's own answer (code 100)
         const char* toast;
-        bool alert;
+        const char* alert;     // the upgrade alert's message, when one shows
         bool central = false;  // taken over by the request layer, which takes the indicator down
     };
     const Case cases[] = {
-        {"experience member", std::nullopt, "", true},
-        {"server refusal", sandbox::Scripted::reply("500", "系统繁忙"), "系统繁忙", false},
-        {"HTTP 500", sandbox::Scripted::http(500), "服务器请求异常", false},
-        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常", false},
-        {"status 0", sandbox::Scripted::reply("0", ""), "", false},
-        {"-1", sandbox::Scripted::reply("-1", "请重新登录"), "", false, true},
-        {"918", sandbox::Scripted::reply("918", "请升级"), "", false, true},
+        {"experience member", std::nullopt, "", "体验会员暂不能为商品点赞，升级为正式会员即可参与"},
+        {"code 100 without a message", sandbox::Scripted::withJson({{"status", "500"}, {"code", "100"}}), "",
+         "您还不是正式会员哦，升级正式会员享受无限优惠!"},
+        {"code 100 with an empty message",
+         sandbox::Scripted::withJson({{"status", "500"}, {"code", "100"}, {"msg", ""}}), "",
+         "您还不是正式会员哦，升级正式会员享受无限优惠!"},
+        {"server refusal", sandbox::Scripted::reply("500", "系统繁忙"), "系统繁忙", nullptr},
+        {"HTTP 500", sandbox::Scripted::http(500), "服务器请求异常", nullptr},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常", nullptr},
+        {"status 0", sandbox::Scripted::reply("0", ""), "", nullptr},
+        {"-1", sandbox::Scripted::reply("-1", "请重新登录"), "", nullptr, true},
+        {"918", sandbox::Scripted::reply("918", "请升级"), "", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,9 +124,10 @@ TEST_F(ProductQRCellTest, ARefusalOrFaultChangesNothingAndLeavesNoIndicator) {
         else
             EXPECT_FALSE(hubShowing());
         if (c.alert) {
-            EXPECT_EQ(alertMessage(), "体验会员暂不能为商品点赞，升级为正式会员即可参与");
+            EXPECT_EQ(alertMessage(), c.alert);
+            const int upgrades = caller->upgrades;
             driver().answerAlert("升级");
-            EXPECT_EQ(caller->upgrades, 1);
+            EXPECT_EQ(caller->upgrades, upgrades + 1);
         }
         ui::AlertView::removeAll();
         ui::Hud::hideAll();

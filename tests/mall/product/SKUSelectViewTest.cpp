@@ -142,6 +142,26 @@ TEST_F(SKUSelectViewTest, QuantityStaysWithinStockAndThePricingDelegateGetsIt) {
     EXPECT_TRUE(caller->calls.empty());
 }
 
+TEST_F(SKUSelectViewTest, TheStepperOpensAboveTheBottomBar) {
+    // Products of two attributes with a few values each, on the 320 x 568 screen.
+    for (const char* product : {"100115", "100005"}) {
+        SCOPED_TRACE(product);
+        open(product);
+        auto& q = *sheet->quantityControl;
+        const gfx::Rect r = q.convertRectTo(q.bounds(), nullptr);
+        const gfx::Rect table = sheet->skuTableView->convertRectTo(sheet->skuTableView->bounds(), nullptr);
+        EXPECT_LE(r.maxY(), 568 - 44) << "under the bar";
+        EXPECT_GE(r.minY(), table.minY());
+        // The member reaches it without scrolling.
+        caller->calls.clear();
+        step(true);
+        EXPECT_EQ(caller->calls, std::vector<std::string>{"quantity 2"});
+        if (caller->pending) caller->pending(true);
+        sheet->dismiss();
+        driver().wait(0.5);
+    }
+}
+
 TEST_F(SKUSelectViewTest, EachSKUKeepsItsQuantityAndThePriceLineShowsTheTotals) {
     auto detail = open("100115");
     detail->currentsSUK->setQuantity(3);

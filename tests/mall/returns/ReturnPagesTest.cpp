@@ -214,6 +214,21 @@ TEST_F(ReturnPagesTest, ExchangePageOpensTheNewOrderByItsCode) {
     EXPECT_TRUE(server->mallState().orderOf(kMember, *info->exchange_order_sn));
 }
 
+TEST_F(ReturnPagesTest, ExchangePageOpensTheNewOrderFromItsIdAlone) {
+    // A server that names the exchange order by its id only: the detail asks for it by that id.
+    auto info = caseIn(4, 2);
+    ASSERT_TRUE(info && info->exchange_order_id && info->exchange_order_sn);
+    const std::string code = *info->exchange_order_sn;
+    info->exchange_order_sn.reset();
+    open(info);
+    ASSERT_TRUE(tapText("查看订单"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXMallOrderDetailViewController>() != nullptr; }));
+    auto detail = top<KXMallOrderDetailViewController>();
+    ASSERT_TRUE(untilSettled([&] { return detail->orderInfo && detail->orderInfo->orderCode == code; }));
+    EXPECT_EQ(sent("/order/getOrderDetail.action", "orderId"), *info->exchange_order_id);
+    EXPECT_EQ(toastText(), "");
+}
+
 TEST_F(ReturnPagesTest, PagesShowTheirRowsAndAtMostFourPhotos) {
     Json attachments = Json::array();
     for (int i = 0; i < 5; ++i) attachments.push_back({{"thumb", server->baseUrl() + "/img/p/100001-1_160X160.jpg"}});

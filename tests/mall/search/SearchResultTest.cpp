@@ -99,6 +99,19 @@ TEST_F(SearchResultTest, PagesTwentyAtATimeUntilTheTotalTwoToARow) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+TEST_F(SearchResultTest, ALaterPageAnsweredByTheAppIsAskedForAgain) {
+    open("");
+    server->script(kSearch, sandbox::Scripted::reply("-1", "x"), 1);
+    scrollToEnd();
+    EXPECT_EQ(sent(kSearch, "pageNo"), "2");
+    EXPECT_EQ(screen->goodsList.size(), 20u);
+    ui::AlertView::removeAll();
+    screen->tableView->setContentOffset({0, 0});
+    scrollToEnd();
+    EXPECT_EQ(sent(kSearch, "pageNo"), "2");
+    EXPECT_EQ(screen->goodsList.size(), 40u);
+}
+
 TEST_F(SearchResultTest, AnOddCountLeavesTheLastRightHalfEmptyAndPagingStopsAtTheTotal) {
     // A keyword with fewer than a page of goods, an odd number of them.
     std::string key;
@@ -254,7 +267,8 @@ TEST_F(SearchResultTest, FailuresShowTheRightViewAndRetryWorks) {
     struct Case {
         const char* name;
         sandbox::Scripted failure;
-        bool network;  // no reply at all: the reload view
+        bool network;       // no reply at all: the reload view
+        bool late = false;  // the reply comes after the transport gave up
     };
     std::vector<Case> cases = {
         {"http 500", sandbox::Scripted::http(500), true},
@@ -262,23 +276,22 @@ TEST_F(SearchResultTest, FailuresShowTheRightViewAndRetryWorks) {
         {"dropped", sandbox::Scripted::drop(), true},
         {"array", sandbox::Scripted::withJson(nlohmann::ordered_json::array()), true},
         {"status 0", sandbox::Scripted::reply("0", "系统繁忙"), false},
+        {"time-out", sandbox::Scripted::drop(), true, true},
+        // Answered by the app as a whole: nothing came, so the reload view as for no reply.
         {"-1", sandbox::Scripted::reply("-1", "您的账号在别处登录"), true},
         {"918", sandbox::Scripted::reply("918", "不是正式会员"), true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         server->clearRequests();
-        server->script(kSearch, c.failure, 1);
+        server->script(kSearch, c.late ? timedOut(kSearch) : c.failure, 1);
         open("手机");
+        endTimeOuts();
         EXPECT_FALSE(screen->isLoading);
         EXPECT_FALSE(hubShowing());
         EXPECT_EQ(screen->searchField->text(), "手机");
         ui::AlertView::removeAll();
-        if (std::string(c.name) == "-1" || std::string(c.name) == "918") {
-            // Handled centrally: the screen only drops its busy state; a sort searches again.
-            screen->didSortWithType(2, true);
-            settle();
-        } else if (c.network) {
+        if (c.network) {
             ASSERT_TRUE(screen->nullView);
             EXPECT_FALSE(screen->nullView->isHidden());
             EXPECT_TRUE(seen(KXMallSearchResultController::kNetworkText));

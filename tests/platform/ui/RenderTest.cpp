@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -123,6 +125,26 @@ TEST(Render, ALabelLaysOutOnlyWhatItCanShow) {
         EXPECT_LT(hugeLaidOut, 20'000u);
         EXPECT_EQ(fromHuge.rgba(), fromShorter.rgba());
     }
+}
+
+TEST(Render, TheDefaultBarPictureShowsOnlyUnderABarWithoutItsOwn) {
+    testing::App app;
+    NavigationBar::setDefaultBackgroundImage(gfx::Image::filled({4, 4}, gfx::Color::fromHex("#C0392B")));
+    auto vc = ViewController::create();
+    auto nav = NavigationController::createWithRoot(vc);
+    app.setRoot(nav);
+    vc->view()->setBackgroundColor(gfx::Color::fromHex("#2E86C1"));
+    auto bar = nav->navigationBar();
+    gfx::Rect frame = bar->convertRectTo(bar->bounds(), nullptr);
+    const int x = static_cast<int>(2 * (frame.midX() + 100)), y = static_cast<int>(2 * (frame.minY() + 3));
+    app.driver().runLoop();
+    EXPECT_TRUE(app.driver().snapshot().pixel(x, y).approxEquals(gfx::Color::fromHex("#C0392B")));
+    // Its own empty picture on a clear bar: the view under it shows through.
+    bar->setBackgroundImage(gfx::Image{});
+    bar->setBackgroundColor(gfx::Color::clear());
+    app.driver().runLoop();
+    EXPECT_TRUE(app.driver().snapshot().pixel(x, y).approxEquals(gfx::Color::fromHex("#2E86C1")));
+    NavigationBar::setDefaultBackgroundImage(gfx::Image{});
 }
 
 }  // namespace ui

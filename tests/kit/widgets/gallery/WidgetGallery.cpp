@@ -36,6 +36,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/testing/App.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
@@ -220,9 +221,31 @@ void popovers() {
     }
     {
         testing::App app;
-        backdrop(app, "房型");
-        auto up = KXPopUpView::createWithSize(320, 200);
-        auto l = ui::Label::create(gfx::Rect{15, 15, 290, 30});
+        auto page = backdrop(app, "房型");
+        // The room list the sheet rises over.
+        const char* rooms[] = {"高级大床房  ¥468起", "豪华大床房  ¥568起", "行政双床房  ¥688起", "家庭套房  ¥988起"};
+        for (int i = 0; i < 4; ++i) {
+            auto row = ui::Label::create(gfx::Rect{0, 64 + 60.0 * i, 320, 59.5});
+            row->setBackgroundColor(gfx::Color::white());
+            row->setText(std::string("   ") + rooms[i]);
+            page->addSubview(row);
+        }
+        // The sheet: the room's picture, then its name.
+        auto up = KXPopUpView::createWithSize(320, 260);
+        auto room = gfx::Image::draw({290, 170}, 2, [](gfx::Context& ctx) {
+            ctx.drawLinearGradient({gfx::Color::fromHex(0xF6E7CF), gfx::Color::fromHex(0xD9B98C)}, {0, 1}, {0, 0},
+                                   {0, 170});
+            ctx.fillRect({0, 120, 290, 50}, gfx::Color::fromHex(0x8C5A3C));  // the floor
+            ctx.fillRect({40, 80, 210, 50}, gfx::Color::white());            // the bed
+            ctx.fillRect({40, 70, 210, 14}, gfx::Color::fromHex(0x6B3E26));  // its head board
+            ctx.fillRect({60, 88, 60, 16}, gfx::Color::fromHex(0xEDEDED));   // pillows
+            ctx.fillRect({170, 88, 60, 16}, gfx::Color::fromHex(0xEDEDED));
+            ctx.fillRect({200, 18, 70, 44}, gfx::Color::fromHex(0xAED6F1));  // the window
+        });
+        auto picture = ui::ImageView::create(room);
+        picture->setFrame({15, 15, 290, 170});
+        up->addSubview(picture);
+        auto l = ui::Label::create(gfx::Rect{15, 200, 290, 30});
         l->setText("豪华大床房 · 含双早");
         up->addSubview(l);
         up->showWithAnimation(true);
