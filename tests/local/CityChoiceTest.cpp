@@ -65,7 +65,6 @@ TEST_F(CityChoiceTest, TheFirstOpeningShowsHotCitiesThenTheLetters) {
     EXPECT_TRUE(seen("热门城市"));
     EXPECT_TRUE(seen("南京"));
     EXPECT_FALSE(hubShowing());
-    shot("city-choice.png");
 }
 
 TEST_F(CityChoiceTest, TheIndexJumpsToItsLetterAndARowChoosesItsCity) {

@@ -239,7 +239,6 @@ TEST_F(CommentListTest, PagesThroughAllCommentsTwentyAtATime) {
     EXPECT_TRUE(seen("15")) << "the first comment's praises";
     EXPECT_FALSE(hubShowing());
     ASSERT_TRUE(driver().waitIdle());
-    shot("merchant-comments.png");
     pullUp();
     EXPECT_EQ(sent(kCommentsPath, "pageIndex"), "2");
     EXPECT_EQ(list->dataSource.size(), 40u);

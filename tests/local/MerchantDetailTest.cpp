@@ -56,7 +56,6 @@ TEST_F(MerchantDetailTest, ShowsTheMerchantWithItsPicturesRowsRatingAndOneCommen
          {"蜀香老火锅(福田车公庙店)", "福田区解放路546号", "商家详情", "付款", "营业时间", "09:00-21:00"})
         EXPECT_TRUE(seen(text)) << text;
     ASSERT_TRUE(driver().waitIdle());  // the pictures are in
-    shot("merchant-detail.png");
     scrollTo(1, 4);
     for (const char* text : {"通用价格策略", "非会员原价消费", "价格策略", "会员九折，现金券抵扣不超过50%", "简介",
                              "蜀香老火锅是深圳本地人气火锅商户，会员到店消费可使用现金券抵扣。"})
