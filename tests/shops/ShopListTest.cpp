@@ -307,10 +307,11 @@ TEST_F(ShopListTest, APageHandledByTheAppIsAskedForAgain) {
     for (int i = 0; i < 40 && !list->isLoading && requestCount(kListPath) == before; ++i)
         driver().scroll(table(), 0, 400);
     ASSERT_TRUE(centrallyDismissed());
+    // The page's silent end reaches the list after the app has taken the refusal.
+    EXPECT_TRUE(until([&] { return !list->isLoading; }));
     EXPECT_EQ(sent(kListPath, "page"), "2");
     EXPECT_EQ(list->pageNumber, 1);
     EXPECT_EQ(shopCount(), 20u);
-    EXPECT_FALSE(list->isLoading);
     ASSERT_TRUE(scrollForMore());
     EXPECT_EQ(sent(kListPath, "page"), "2");
     EXPECT_EQ(shopCount(), 40u);
