@@ -220,9 +220,10 @@ TEST_F(GroupOrdersTest, APageHandledByTheAppIsAskedForAgain) {
     for (int i = 0; i < 40 && !orders->isLoading && requestCount(kGroupOrdersPath) == before; ++i)
         driver().scroll(*orders->tableView, 0, 400);
     ASSERT_TRUE(centrallyDismissed());
+    // The page's silent end reaches the list after the app has taken the refusal.
+    EXPECT_TRUE(until([&] { return !orders->isLoading; }));
     EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "2");
     EXPECT_EQ(orders->pageNumber, 1);
-    EXPECT_FALSE(orders->isLoading);
     EXPECT_FALSE(orders->loadFinish);
     before = requestCount(kGroupOrdersPath);
     for (int i = 0; i < 40 && requestCount(kGroupOrdersPath) == before; ++i) {
