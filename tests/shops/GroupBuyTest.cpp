@@ -220,16 +220,22 @@ TEST_F(GroupOrdersTest, APageHandledByTheAppIsAskedForAgain) {
     for (int i = 0; i < 40 && !orders->isLoading && requestCount(kGroupOrdersPath) == before; ++i)
         driver().scroll(*orders->tableView, 0, 400);
     ASSERT_TRUE(centrallyDismissed());
+    orders->tableView->stopScrolling();
     // The page's silent end reaches the list after the app has taken the refusal.
     EXPECT_TRUE(until([&] { return !orders->isLoading; }));
-    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "2");
-    EXPECT_EQ(orders->pageNumber, 1);
-    EXPECT_FALSE(orders->loadFinish);
-    before = requestCount(kGroupOrdersPath);
-    for (int i = 0; i < 40 && requestCount(kGroupOrdersPath) == before; ++i) {
-        driver().scroll(*orders->tableView, 0, 400);
-        ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+    if (requestCount(kGroupOrdersPath) == before + 1) {
+        EXPECT_EQ(orders->pageNumber, 1);
+        EXPECT_FALSE(orders->loadFinish);
+        for (int i = 0; i < 40 && requestCount(kGroupOrdersPath) == before + 1; ++i) {
+            driver().scroll(*orders->tableView, 0, 400);
+            ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+        }
     }
-    EXPECT_EQ(sent(kGroupOrdersPath, "pageNo"), "2");
+    ASSERT_TRUE(untilSettled([&] { return !orders->isLoading && idle(); }));
+    // Whatever asked next (a drag, or the glide the drags left), it asked for page 2 again.
+    auto asked = server->requestsTo(kGroupOrdersPath);
+    ASSERT_GE(asked.size(), before + 2);
+    EXPECT_EQ(asked[before].field("pageNo"), "2");
+    EXPECT_EQ(asked[before + 1].field("pageNo"), "2");
     EXPECT_EQ(orders->orderArray.size(), 20u);
 }

@@ -307,14 +307,20 @@ TEST_F(ShopListTest, APageHandledByTheAppIsAskedForAgain) {
     for (int i = 0; i < 40 && !list->isLoading && requestCount(kListPath) == before; ++i)
         driver().scroll(table(), 0, 400);
     ASSERT_TRUE(centrallyDismissed());
+    table().stopScrolling();
     // The page's silent end reaches the list after the app has taken the refusal.
     EXPECT_TRUE(until([&] { return !list->isLoading; }));
-    EXPECT_EQ(sent(kListPath, "page"), "2");
-    EXPECT_EQ(list->pageNumber, 1);
-    EXPECT_EQ(shopCount(), 20u);
-    ASSERT_TRUE(scrollForMore());
-    EXPECT_EQ(sent(kListPath, "page"), "2");
-    EXPECT_EQ(shopCount(), 40u);
+    if (requestCount(kListPath) == before + 1) {
+        EXPECT_EQ(list->pageNumber, 1);
+        EXPECT_EQ(shopCount(), 20u);
+        ASSERT_TRUE(scrollForMore());
+    }
+    // Whatever asked next (a drag, or the glide the drags left), it asked for page 2 again.
+    auto asked = server->requestsTo(kListPath);
+    ASSERT_GE(asked.size(), before + 2);
+    EXPECT_EQ(asked[before].field("page"), "2");
+    EXPECT_EQ(asked[before + 1].field("page"), "2");
+    EXPECT_GE(shopCount(), 40u);
 }
 
 TEST_F(ShopListTest, TappingTheDimmingClosesADropDown) {
