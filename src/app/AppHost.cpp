@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <curl/curl.h>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <cmath>
@@ -68,7 +69,38 @@ StartEmbeddedSandboxFn loadEmbeddedSandbox(std::string& error) {
 
 AppHost::AppHost(AppHostOptions options) : options_(std::move(options)) {}
 
+// This clock runs ahead of real time (a walk skips its waits) while a sandbox outside checks time
+// stamps against its own: it is told where the clock stands whenever that moved a second or more,
+// before anything signed at that time can reach it (so the call waits for its answer).
+void AppHost::tellClockTo(const std::string& gateway) {
+    struct Teller {
+        std::string url;
+        double told = 0;
+        CURL* easy = curl_easy_init();
+        ~Teller() {
+            if (easy) curl_easy_cleanup(easy);
+        }
+    };
+    auto teller = std::make_shared<Teller>();
+    teller->url = gateway + "/sandbox/clock";
+    clockObserver_ = fnd::RunLoop::main().addObserver(1000, [teller] {
+        double now = fnd::RunLoop::main().now();
+        if (!teller->easy || std::abs(now - teller->told) < 1) return;
+        teller->told = now;
+        char body[48];
+        std::snprintf(body, sizeof body, "now=%.3f", now);
+        curl_easy_setopt(teller->easy, CURLOPT_URL, teller->url.c_str());
+        curl_easy_setopt(teller->easy, CURLOPT_POSTFIELDS, body);
+        curl_easy_setopt(teller->easy, CURLOPT_TIMEOUT, 5L);
+        curl_easy_setopt(teller->easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(teller->easy, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
+        if (curl_easy_perform(teller->easy) != CURLE_OK)
+            std::fprintf(stderr, "vantoria: the sandbox at %s was not told the clock\n", teller->url.c_str());
+    });
+}
+
 AppHost::~AppHost() {
+    if (clockObserver_) fnd::RunLoop::main().removeObserver(clockObserver_);
     // Before the process-wide singletons go at exit.
     endApp();
     net::HttpClient::shared().closeAllConnections();  // the sandbox's workers wait on open connections
@@ -120,6 +152,7 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
         auto clock = options_.gateway ? std::make_shared<fnd::ManualClock>(fnd::RealClock().now())
                                       : std::make_shared<fnd::ManualClock>();
         fnd::RunLoop::main().setClock(clock);
+        if (options_.gateway) tellClockTo(*options_.gateway);
     }
     fnd::AppFolders::setRoot(dataDir_);
     fnd::AppFolders::setResourceRoot(root);

@@ -51,6 +51,8 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
+    void tellClockTo(const std::string& gateway);
+    int clockObserver_ = 0;
     void endApp();
     AppHostOptions options_;
     std::unique_ptr<EmbeddedSandbox> sandbox_;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/FrameGate.h"
 #include "app/Script.h"
 #include "app/window/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
@@ -78,10 +79,14 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
     auto toPoint = [scale](const VtWindowEvent& e) { return gfx::Point{e.x / scale, e.y / scale}; };
     auto& loop = fnd::RunLoop::main();
     int status = 0;
-    // The run loop drives the window: take its events and show a frame on a short repeating timer.
+    // The run loop drives the window: take its events and show a frame on a short repeating timer,
+    // when there is something new to show.
+    FrameGate gate(loop);
     auto frame = fnd::Timer::scheduled(1.0 / 30, true, [&](fnd::Timer&) {
         VtWindowEvent e;
+        bool input = false;
         while (module.poll(desktop, &e)) {
+            input = true;
             switch (e.type) {
                 case VT_WINDOW_QUIT:
                     loop.stop();
@@ -130,6 +135,7 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
             loop.stop();
             return;
         }
+        if (!gate.needsFrame(input)) return;
         gfx::Image shot = window->snapshot();
         std::string pixels = shot.rgba();
         if (static_cast<int>(pixels.size()) == pw * ph * 4) module.present(desktop, pixels.data());

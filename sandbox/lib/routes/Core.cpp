@@ -2,6 +2,7 @@
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/Routes.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace sandbox {
@@ -24,6 +25,22 @@ void registerCoreRoutes(Server& server) {
         std::int64_t quantity = ctx.server.mallState().cartPieces(ctx.userId);
         return Context::ok({{"totalQuantity", std::to_string(quantity)}});
     });
+
+    // The headless simulator's clock runs ahead of real time; a sandbox running as a process of its
+    // own is told where it stands, so time stamps and order times follow it as in the embedded
+    // sandbox. POST /sandbox/clock with now=SECONDS since 1970.
+    server.route(
+        "POST", "/sandbox/clock",
+        [](const Context& ctx) {
+            const std::string* text = ctx.request.formField("now");
+            char* end = nullptr;
+            double now = text ? std::strtod(text->c_str(), &end) : 0;
+            if (!text || end == text->c_str() || *end || !std::isfinite(now) || now <= 0)
+                return Context::fail("400", "now is missing");
+            ctx.server.setClock([now] { return now; });
+            return Json{{"status", 200}};
+        },
+        RouteOptions::open());
 
     // The club's server is down for one path: its next `times` requests (1 unless given) get an
     // HTTP 500 page. /sandbox/outage?path=/index/getBoardContent.action&times=1

@@ -34,6 +34,17 @@ void toScreen(const VtWindow& v, int mx, int my, VtWindowEvent& e) {
     e.y = std::clamp(y, 0.0, v.height - 1.0);
 }
 
+// The last frame, letterboxed into the window as it is now.
+void show(VtWindow& v) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(v.renderer, &w, &h);
+    SDL_FRect to = letterbox(v, w, h);
+    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(v.renderer);
+    SDL_RenderCopyF(v.renderer, v.texture, nullptr, &to);
+    SDL_RenderPresent(v.renderer);
+}
+
 void fail(char* error, size_t size, const char* what) {
     if (error && size) std::snprintf(error, size, "%s (%s)", what, SDL_GetError());
 }
@@ -86,6 +97,12 @@ int vt_window_poll(VtWindow* v, VtWindowEvent* e) {
             case SDL_QUIT:
                 e->type = VT_WINDOW_QUIT;
                 return 1;
+            case SDL_WINDOWEVENT:
+                // The app draws only when something changed: an uncovered or resized window is
+                // given the last frame again here.
+                if (s.window.event == SDL_WINDOWEVENT_EXPOSED || s.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    show(*v);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (s.button.button != SDL_BUTTON_LEFT) break;
                 v->mouseDown = true;
@@ -133,13 +150,7 @@ int vt_window_poll(VtWindow* v, VtWindowEvent* e) {
 
 void vt_window_present(VtWindow* v, const void* rgba) {
     SDL_UpdateTexture(v->texture, nullptr, rgba, v->width * 4);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(v->renderer, &w, &h);
-    SDL_FRect to = letterbox(*v, w, h);
-    SDL_SetRenderDrawColor(v->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(v->renderer);
-    SDL_RenderCopyF(v->renderer, v->texture, nullptr, &to);
-    SDL_RenderPresent(v->renderer);
+    show(*v);
 }
 
 void vt_window_close(VtWindow* v) {

@@ -107,6 +107,7 @@ void RunLoop::fireTimer(const std::shared_ptr<Timer>& t) {
         t->valid_ = false;
         removeTimer(t.get());
     }
+    ++workCount_;
     auto block = t->block_;  // the block may invalidate or release the timer
     if (block) block(*t);
 }
@@ -128,6 +129,7 @@ bool RunLoop::runTasks() {
         std::lock_guard<std::mutex> g(taskMutex_);
         batch.swap(tasks_);
     }
+    workCount_ += batch.size();
     for (auto& task : batch) task();
     return !batch.empty();
 }
@@ -152,6 +154,7 @@ void RunLoop::waitForIo(double maxWait) {
         }
     }
     if (poller_) {
+        if (poller_->active()) ++workCount_;
         poller_->poll(std::max(0.0, maxWait));
         return;
     }
