@@ -81,7 +81,7 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
     int status = 0;
     // The run loop drives the window: take its events and show a frame on a short repeating timer,
     // when there is something new to show.
-    FrameGate gate(loop);
+    FrameGate gate;
     auto frame = fnd::Timer::scheduled(1.0 / 30, true, [&](fnd::Timer&) {
         VtWindowEvent e;
         bool input = false;

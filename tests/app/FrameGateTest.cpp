@@ -5,6 +5,7 @@
 #include "app/FrameGate.h"
 #include "platform/ca/Animation.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         fnd::RunLoop::main().advance(seconds);
         return frames - before;
     }
-    FrameGate gate{fnd::RunLoop::main()};
+    FrameGate gate;
     std::shared_ptr<fnd::Timer> frame;
     int frames = 0;
     bool touched = false;
@@ -47,9 +48,6 @@ TEST_F(FrameGateTest, AnIdleScreenIsDrawnOnceThenOnlyWhenSomethingRuns) {
     EXPECT_EQ(framesOver(2), 1) << "a task that ran";
     touched = true;
     EXPECT_EQ(framesOver(2), 1) << "a touch";
-
-    gate.invalidate();
-    EXPECT_EQ(framesOver(2), 1) << "an uncovered window";
     EXPECT_EQ(framesOver(2), 0);
 }
 

@@ -5,9 +5,16 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/foundation/LoopWork.h"
 #include "platform/foundation/Timer.h"
 
 namespace fnd {
+
+namespace {
+std::uint64_t loopWork = 0;  // main thread only
+}  // namespace
+
+std::uint64_t loopWorkCount() { return loopWork; }
 
 double RealClock::now() const {
     using namespace std::chrono;
@@ -107,7 +114,7 @@ void RunLoop::fireTimer(const std::shared_ptr<Timer>& t) {
         t->valid_ = false;
         removeTimer(t.get());
     }
-    ++workCount_;
+    ++loopWork;
     auto block = t->block_;  // the block may invalidate or release the timer
     if (block) block(*t);
 }
@@ -129,7 +136,7 @@ bool RunLoop::runTasks() {
         std::lock_guard<std::mutex> g(taskMutex_);
         batch.swap(tasks_);
     }
-    workCount_ += batch.size();
+    loopWork += batch.size();
     for (auto& task : batch) task();
     return !batch.empty();
 }
@@ -154,7 +161,6 @@ void RunLoop::waitForIo(double maxWait) {
         }
     }
     if (poller_) {
-        if (poller_->active()) ++workCount_;
         poller_->poll(std::max(0.0, maxWait));
         return;
     }

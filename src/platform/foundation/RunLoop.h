@@ -32,8 +32,6 @@ public:
         virtual void poll(double maxWait) = 0;
         // Interrupts poll() from any thread.
         virtual void wake() = 0;
-        // Whether I/O is under way, so a poll may deliver something.
-        virtual bool active() const { return false; }
     };
 
     void setClock(std::shared_ptr<Clock> clock);
@@ -90,9 +88,6 @@ public:
     // The running timer that fires next (leaving decorative ones out unless asked), or nullptr.
     std::shared_ptr<Timer> nextTimer(bool includeDecorative = true) const;
     bool hasPendingTasks();
-    // Counts what the loop ran: each timer fired, each task, each wait while I/O was under way.
-    // A window that sees it unchanged since its last frame (and no animation) has nothing new to show.
-    uint64_t workCount() const { return workCount_; }
 
 private:
     RunLoop();
@@ -119,7 +114,6 @@ private:
     std::atomic<bool> stopped_{false};
     std::atomic<int> outsideWork_{0};
     uint64_t timerSeq_ = 0;
-    uint64_t workCount_ = 0;
     friend class Timer;
 };
 

@@ -166,8 +166,6 @@ public:
         running_.erase(it);
     }
 
-    bool active() const override { return !running_.empty(); }
-
     void poll(double maxWait) override {
         int ms = int(std::ceil(std::clamp(maxWait, 0.0, 3600.0) * 1000));
         curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
