@@ -84,8 +84,9 @@ double cpuSeconds(pid_t pid) {
 std::string startX(pid_t& pid) {
     int fds[2];
     if (pipe(fds) != 0) return "";
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1280x1400x24",   "-nolisten", "tcp",                  "-noreset"};
+    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                     "-screen",       "0",          "1280x1400x24",
+                                     "-nolisten",     "tcp",        "-noreset"};
     pid = spawn(args, {});
     close(fds[1]);
     std::string number;

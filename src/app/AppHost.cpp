@@ -93,7 +93,8 @@ void AppHost::tellClockTo(const std::string& gateway) {
         curl_easy_setopt(teller->easy, CURLOPT_POSTFIELDS, body);
         curl_easy_setopt(teller->easy, CURLOPT_TIMEOUT, 5L);
         curl_easy_setopt(teller->easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(teller->easy, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
+        curl_easy_setopt(
+            teller->easy, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
         if (curl_easy_perform(teller->easy) != CURLE_OK)
             std::fprintf(stderr, "vantoria: the sandbox at %s was not told the clock\n", teller->url.c_str());
     });
