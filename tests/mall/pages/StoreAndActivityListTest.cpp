@@ -272,7 +272,8 @@ TEST_F(StoreAndActivityListTest, AFailedOrEmptyFirstActivityPageSaysWhy) {
         openActivity("activityCode=NY2027");
         EXPECT_TRUE(centrallyDismissed());
         KXLoadHubView::reset();
-        EXPECT_FALSE(activity->isLoading);
+        // The page's silent end reaches the list after the app has taken the refusal.
+        EXPECT_TRUE(until([&] { return !activity->isLoading; }));
         EXPECT_TRUE(seen(KXActivityProductListViewController::kFailedText));
         ASSERT_TRUE(driver().tap(*activity->nullView));
         ASSERT_TRUE(untilSettled([&] { return !activity->goodsArray.empty() && !activity->isLoading; }));
