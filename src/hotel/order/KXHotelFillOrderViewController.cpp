@@ -5,6 +5,7 @@
 
 #include "HttpKit/Payment/KXAlipayOrder.h"
 #include "core/Constants.h"
+#include "core/StringValidation.h"
 #include "hotel/HotelPlaceholders.h"
 #include "hotel/order/KXHotelContactPicker.h"
 #include "hotel/order/KXHotelInvoiceViewController.h"
@@ -33,12 +34,6 @@ constexpr const char* kStockFailedMessage =
 // After a failed check the button asks for a new one: neither total nor guarantee is known.
 constexpr const char* kRecheckTitle = "重新查询";
 constexpr const char* kArrivalHours[] = {"18:00:00", "22:00:00", "23:59:00"};
-
-bool validMainlandMobile(const std::string& phone) {
-    if (phone.size() != 11 || phone[0] != '1') return false;
-    if (!std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    return phone[1] >= '3' && phone[1] <= '9';
-}
 
 }  // namespace
 
@@ -556,7 +551,7 @@ void KXHotelFillOrderViewController::orderHotel() {
         showSpendPicker();
         return;
     }
-    if (phone.empty() || !validMainlandMobile(phone)) {
+    if (phone.empty() || !checkPhoneNumberValid(phone)) {
         ui::Hud::showToast("请输入正确的手机号码");
         return;
     }

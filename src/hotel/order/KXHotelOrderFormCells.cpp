@@ -136,7 +136,8 @@ void KXHotelFillOrderCell::fillField(ui::TextField& field, size_t index) {
 
 void KXHotelFillOrderCell::addField(int64_t index) {
     double w = MainScreen::bounds().width();
-    auto f = formField({100, 32.0 * static_cast<double>(index) + 12, w - 120, 20}, 15);
+    // 24 high rather than 20: the font's line box is taller than 20.
+    auto f = formField({100, 32.0 * static_cast<double>(index) + 10, w - 120, 24}, 15);
     f->returnKeyType = ui::ReturnKeyType::Done;
     f->tag = static_cast<int>(index + 1);
     f->delegate = std::dynamic_pointer_cast<ui::TextFieldDelegate>(self<ui::View>());
@@ -197,11 +198,11 @@ KXHotelFillUserInfoCell::KXHotelFillUserInfoCell(ui::TableViewCellStyle style, s
     detailTextLabel()->setTextColor(kFormGrey);
     detailTextLabel()->setTextAlignment(gfx::TextAlignment::Left);
     detailTextLabel()->setText(localizedString("phone"));
-    nameField = formField({100, 12, 200, 20}, 16);
+    nameField = formField({100, 9, 200, 26}, 16);
     nameField->setPlaceholder(localizedString("name"));
     nameField->returnKeyType = ui::ReturnKeyType::Next;
     nameField->testId = "hotel.fill.contact";
-    phoneField = formField({100, 56, 200, 20}, 16);
+    phoneField = formField({100, 53, 200, 26}, 16);
     phoneField->setPlaceholder(localizedString("use_recv_sms"));
     phoneField->keyboardType = ui::KeyboardType::NumbersAndPunctuation;
     phoneField->returnKeyType = ui::ReturnKeyType::Done;
@@ -272,8 +273,8 @@ void KXHotelFillUserInfoCell::layoutSubviews() {
     double w = contentView()->bounds().width();
     textLabel()->setFrame({10, 12, 150, 20});
     detailTextLabel()->setFrame({10, 56, 150, 20});
-    nameField->setFrame({100, 12, std::min(200.0, w - 100 - 52), 20});
-    phoneField->setFrame({100, 56, std::min(200.0, w - 100 - 52), 20});
+    nameField->setFrame({100, 9, std::min(200.0, w - 100 - 52), 26});
+    phoneField->setFrame({100, 53, std::min(200.0, w - 100 - 52), 26});
     addressBookButton->setFrame({w - 44 - 4, 22, 44, 44});
     separatorLine->setFrame({14, 44, std::max(0.0, w - 44 - 4 - 5 - 14), 1});
 }
@@ -287,7 +288,7 @@ KXHotelFillUserEmailInfoCell::KXHotelFillUserEmailInfoCell(ui::TableViewCellStyl
     emailLabel = formLabel({14, 100, 150, 20}, 15, kFormGrey);
     emailLabel->setText("邮件");
     contentView()->addSubview(emailLabel);
-    emailField = formField({64, 100, 200, 20}, 16);
+    emailField = formField({64, 97, 200, 26}, 16);
     emailField->keyboardType = ui::KeyboardType::NumbersAndPunctuation;
     emailField->setPlaceholder("预付酒店需要填写邮件");
     emailField->returnKeyType = ui::ReturnKeyType::Done;
