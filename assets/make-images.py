@@ -1559,6 +1559,16 @@ def red_packet_images(manifest):
     manifest["redpacket_bag"] = bag.save("redpacket_bag")
 
 
+def hotel_booking_images(manifest):
+    """The booking form's address-book button: a contact card with a person on it, darker pressed."""
+    for name, color in (("btn_addbook", (77, 208, 246)), ("btn_addbook_pressed", (40, 160, 210))):
+        c = Canvas(44, 44)
+        c.shape(minus(rounded(12, 10, 32, 34, 3), rounded(13.6, 11.6, 30.4, 32.4, 2)), color)
+        c.shape(circle(22, 19, 3.6), color)
+        c.shape(rounded(16, 25, 28, 30, 2.5), color)
+        manifest[name] = c.save(name)
+
+
 def hotel_detail_images(manifest):
     """The hotel detail: the room pop-up's close button and fact icons, the detail's row icons, the
     rate row's button and supplier badges, the facility icons and the map's around buttons and pins."""
@@ -2608,6 +2618,7 @@ def main():
     taxi_images(manifest)
     red_packet_images(manifest)
     hotel_detail_images(manifest)
+    hotel_booking_images(manifest)
     local_merchant_images(manifest)
     lucky_images(manifest)
     wish_images(manifest)

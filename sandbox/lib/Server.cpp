@@ -75,6 +75,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerDeliveryRoutes(*this);
     registerLocalServicesRoutes(*this);
     registerHotelRoutes(*this);
+    registerHotelBookingRoutes(*this);
     registerFlightRoutes(*this);
     registerFlightBookingRoutes(*this);
     registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type

@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "HttpKit/Hotel/KXHotelInfoDetail.h"
+#include "HttpKit/Hotel/KXHotelOrderBase.h"
 
 #include "kit/PlaceholderScreen.h"
 #include "platform/foundation/Value.h"
@@ -26,12 +30,22 @@ private:
     fnd::Value params_;
 };
 
-// The booking form.
-class KXHotelFillOrderViewController : public HotelPendingScreen {
-    FND_CREATE(KXHotelFillOrderViewController)
+// The credit-card guarantee of a booking that needs one.
+class KXHotelCreditCardViewController : public HotelPendingScreen {
+    FND_CREATE(KXHotelCreditCardViewController)
 public:
-    explicit KXHotelFillOrderViewController(fnd::Value params = fnd::Value::object())
-        : HotelPendingScreen("填写订单", std::move(params)) {}
+    explicit KXHotelCreditCardViewController(fnd::Value params = fnd::Value::object())
+        : HotelPendingScreen("信用卡担保", std::move(params)) {}
+};
+
+// The page of a placed order that awaits no payment here.
+class KXHotelOrderResultViewController : public HotelPendingScreen {
+    FND_CREATE(KXHotelOrderResultViewController)
+public:
+    explicit KXHotelOrderResultViewController(fnd::Value params = fnd::Value::object())
+        : HotelPendingScreen("订单已提交", std::move(params)) {}
+    std::shared_ptr<KXHotelOrderBase> hotelOrder;
+    std::shared_ptr<KXHotelInfoDetail> hotelInfo;
 };
 
 // The hotel's reviews.

@@ -4,6 +4,7 @@
 #include "hotel/KXHotelMainViewController.h"
 #include "hotel/KXHotelOrderListViewController.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
+#include "hotel/order/KXHotelFillOrderViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 
@@ -36,12 +37,20 @@ void registerHotelScreens() {
             screen->checkOutDate = it->get<std::string>();
         return screen;
     });
-    // Booking and reviews are still to come.
+    // The opener hands the hotel and the rate on the screen it gets back; the stay and the prepaid
+    // flag come with the values.
     registry.add(screens::kHotelFillOrder, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
-        auto screen = KXHotelFillOrderViewController::create(params);
+        auto screen = KXHotelFillOrderViewController::create();
         applyTheme(*screen, params);
+        if (auto it = params.find("checkInDate"); it != params.end() && it->is_string())
+            screen->checkInDate = it->get<std::string>();
+        if (auto it = params.find("checkOutDate"); it != params.end() && it->is_string())
+            screen->checkOutDate = it->get<std::string>();
+        if (auto it = params.find("isPrePay"); it != params.end() && it->is_boolean())
+            screen->isPrePay = it->get<bool>();
         return screen;
     });
+    // Reviews are still to come.
     registry.add(screens::kHotelReview, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
         auto screen = KXHotelReviewViewController::create(params);
         applyTheme(*screen, params);

@@ -19,7 +19,18 @@ std::string localizedString(const std::string& key) {
                                                              {"reserve", "预订"},
                                                              {"hotel_info", "酒店信息"},
                                                              {"traffic_info", "交通信息"},
-                                                             {"hotel_Introduction", "酒店介绍"}};
+                                                             {"hotel_Introduction", "酒店介绍"},
+                                                             {"hotel_user", "入住人"},
+                                                             {"arrival_time", "最晚到店"},
+                                                             {"special_request", "特殊要求"},
+                                                             {"submit_order", "提交订单"},
+                                                             {"guarantee", "担保"},
+                                                             {"hotelCheckIn", "入住时间"},
+                                                             {"hotelChechOut", "离店时间"},
+                                                             {"hotel_placeholder1", "请选择入住人"},
+                                                             {"contacts", "联系人"},
+                                                             {"phone", "手机号码"},
+                                                             {"name", "请输入姓名"}};
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
 }

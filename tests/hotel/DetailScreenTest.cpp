@@ -3,6 +3,7 @@
 #include "hotel/Screens.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
 #include "hotel/detail/KXHotelInfoViewController.h"
+#include "hotel/order/KXHotelFillOrderViewController.h"
 #include "kit/AppShell.h"
 #include "kit/widgets/PhotoBrowser.h"
 #include "mapscreen/KXHotelMapViewController.h"
@@ -158,10 +159,13 @@ TEST_F(HotelDetailScreenTest, BookingAsksForSignInThenOpensTheBookingForm) {
     shot("hotel-room-popup.png");
     ASSERT_TRUE(driver().tap("立即预付"));
     ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
-    auto detail = labelText("placeholder-detail");
-    EXPECT_NE(detail.find("isPrePay=true"), std::string::npos) << detail;
-    EXPECT_NE(detail.find("checkInDate=2026-01-05"), std::string::npos) << detail;
-    EXPECT_NE(detail.find("productSKUId=30000301B"), std::string::npos) << detail;
+    auto form = top<KXHotelFillOrderViewController>();
+    EXPECT_TRUE(form->isPrePay);
+    EXPECT_EQ(form->checkInDate, "2026-01-05");
+    ASSERT_TRUE(form->roomInfo);
+    EXPECT_EQ(form->roomInfo->productSKUId.value_or(""), "30000301B-20260105-2");
+    EXPECT_TRUE(untilSettled([&] { return driver().findByText("入住时间:2026-01-05") != nullptr; }));
+    EXPECT_TRUE(driver().findByText("深圳汉庭酒店东门店"));
 }
 
 TEST_F(HotelDetailScreenTest, AFailedReloadForNewDatesKeepsTheOldDatesWithTheOldRooms) {

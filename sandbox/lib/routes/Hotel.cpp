@@ -7,6 +7,7 @@
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/hotel/HotelData.h"
+#include "sandbox/lib/hotel/HotelRates.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -116,6 +117,19 @@ std::string hotelPictureBase(const std::string& base, const HotelRecord& h, int 
     return base + "/hotel/img/" + h.id + "-" + std::to_string(n);
 }
 
+// "2026-01-05" as "20260105".
+std::string hotelCompactDay(const std::string& day) {
+    std::string out;
+    for (char c : day)
+        if (c != '-') out += c;
+    return out;
+}
+
+std::string hotelSkuId(const HotelRecord& h, const HotelRoomKind& room, const HotelPlanKind& plan,
+                       const std::string& start, long nights) {
+    return h.id + room.id + plan.code + "-" + hotelCompactDay(start) + "-" + std::to_string(nights);
+}
+
 Json hotelRatePlans(const HotelRecord& h, long nights, const std::string& base, const std::string& start,
                     const std::string& end) {
     Json plans = Json::array();
@@ -159,7 +173,7 @@ Json hotelRatePlans(const HotelRecord& h, long nights, const std::string& base, 
                        {"minAmount", "1"},
                        {"minDays", "1"},
                        {"maxDays", "20"}};
-            plans.push_back({{"productSKUId", h.id + room.id + plan.code},
+            plans.push_back({{"productSKUId", hotelSkuId(h, room, plan, start, nights)},
                              {"attributeValue1", plan.supplier},
                              {"attributeValue2", room.name},
                              {"currencyCode", "RMB"},
@@ -289,6 +303,55 @@ Json answerHotelSearch(const Context& ctx) {
          i < found.size() && items.size() < static_cast<size_t>(pageSize); ++i)
         items.push_back(hotelItem(*found[i], base));
     return Context::ok({{"pagePO", {{"totalCount", std::to_string(found.size())}, {"items", items}}}});
+}
+
+std::optional<HotelRateQuote> hotelRateQuote(const Server& server, const std::string& skuId) {
+    auto d1 = skuId.find('-');
+    auto d2 = d1 == std::string::npos ? std::string::npos : skuId.find('-', d1 + 1);
+    if (d2 == std::string::npos || d1 < 4) return std::nullopt;
+    std::string head = skuId.substr(0, d1), day = skuId.substr(d1 + 1, d2 - d1 - 1);
+    long nights = hotelNumber(skuId.substr(d2 + 1), 0);
+    if (day.size() != 8 || nights < 1 || nights > 20) return std::nullopt;
+    std::string start = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+    auto first = hotelDayOf(start);
+    if (!first) return std::nullopt;
+    const HotelData& data = HotelData::of(server.dataDir());
+    for (const HotelRoomKind& room : kHotelRooms)
+        for (const HotelPlanKind& plan : kHotelPlans) {
+            std::string suffix = std::string(room.id) + plan.code;
+            if (head.size() <= suffix.size() || head.compare(head.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const HotelRecord* h = data.hotel(head.substr(0, head.size() - suffix.size()));
+            if (!h || h->star < room.minStar) return std::nullopt;
+            HotelRateQuote q;
+            q.hotel = h;
+            q.skuId = skuId;
+            q.roomName = room.name;
+            q.planName = plan.name;
+            q.supplier = plan.supplier;
+            q.prepaid = std::string(plan.productType) == "3";
+            q.cardGuarantee = *plan.guarantee != 0;
+            q.open = !(room.minStar == 4 && std::string(plan.code) == "B");
+            // As the detail prices it: whole yuan a night.
+            q.nightCents = (h->priceCents * room.percent / 100 / 100 + plan.extraYuan) * 100;
+            q.stayCents = q.nightCents * nights;
+            q.stayPoints = q.stayCents / 100 / 20;
+            q.nights = nights;
+            q.startDate = start;
+            // The day after the last night, from the day number back to civil.
+            long z = *first + nights + 719468;
+            long era = (z >= 0 ? z : z - 146096) / 146097;
+            long doe = z - era * 146097;
+            long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+            long y = yoe + era * 400, doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+            long mp = (5 * doy + 2) / 153, dd = doy - (153 * mp + 2) / 5 + 1, mm = mp < 10 ? mp + 3 : mp - 9;
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld", y + (mm <= 2), mm, dd);
+            q.endDate = buf;
+            q.stock = q.open ? 5 : 0;
+            return q;
+        }
+    return std::nullopt;
 }
 
 void registerHotelRoutes(Server& server) {

@@ -46,6 +46,8 @@ void registerLocalServicesRoutes(Server& server);
 void registerHotelRoutes(Server& server);  // hotel city list, districts and areas, hotel pictures
 // The hotel search, which shares the product search's path (business type "03").
 Json answerHotelSearch(const Context& ctx);
+// Hotel bookings: a rate's stock and guarantee, the invoice delivery methods, hotel orders.
+void registerHotelBookingRoutes(Server& server);
 // A flight cabin's stock, the voucher's postage, ticket orders.
 void registerFlightBookingRoutes(Server& server);
 void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares

@@ -3,6 +3,7 @@
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
 #include "hotel/detail/KXHotelInfoViewController.h"
+#include "hotel/order/KXHotelFillOrderViewController.h"
 #include "hotel/search/KXDateSettingViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
@@ -324,8 +325,12 @@ void KXHotelDetailViewController::advanceBookingRoom(const std::shared_ptr<KXHot
                          {"isPrePay", plan->isPrePay()},
                          {"productSKUId", plan->productSKUId.value_or("")},
                          {"productId", hotelInfoDetail ? hotelInfoDetail->productId.value_or("") : ""}};
-    if (auto screen = ScreenRegistry::shared().make(screens::kHotelFillOrder, params))
-        nav->pushViewController(screen, true);
+    auto form = std::dynamic_pointer_cast<KXHotelFillOrderViewController>(
+        ScreenRegistry::shared().make(screens::kHotelFillOrder, params));
+    if (!form) return;
+    form->hotelInfo = hotelInfoDetail;
+    form->roomInfo = plan;
+    nav->pushViewController(form, true);
 }
 
 void KXHotelDetailViewController::checkHotelPictures() {
