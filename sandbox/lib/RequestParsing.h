@@ -38,6 +38,9 @@ bool isPostcode(const std::string& text);
 // An address a member may hand in as a link: http or https, with a host, at most 1,000 bytes.
 bool isWebLink(const std::string& text);
 
+// Whether a path has a "." or ".." segment.
+bool hasDotSegment(std::string_view path);
+
 // Whether uploaded bytes begin as a JPEG picture does.
 bool isJpegBytes(const std::string& bytes);
 

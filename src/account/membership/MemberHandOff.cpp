@@ -2,6 +2,7 @@
 
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
+#include "platform/ui/View.h"
 #include "platform/ui/NavigationController.h"
 
 void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
