@@ -236,7 +236,7 @@ KXQRCodeReaderViewController::Code KXQRCodeReaderViewController::decodeStr(const
 void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) {
     // A code already taken is not routed twice, whatever its kind: stopScan does not stop codes
     // the camera had already delivered.
-    if (scanOver) return;
+    if (scanOver || text == lastUnusable_) return;
     const std::string travel = local::hostBase(local::LocalHost::Travel);
     if (!travel.empty() && text.find(travel) != std::string::npos) {
         auto halves = readerSplit(text, '?');
@@ -249,7 +249,7 @@ void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) 
         // A link without "type" hands on an empty type.
         auto tickets = ScreenRegistry::shared().make(
             screens::kTicketing, {{"strScenicId", sid}, {"strTicketType", readerValue(query, "type")}});
-        if (!tickets) return resume("暂不支持该景点购票");
+        if (!tickets) return resume("暂不支持该景点购票", text);
         push(tickets);
         return;
     }
@@ -259,6 +259,7 @@ void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) 
     if (!btid.empty()) {
         stopScan();
         scanOver = true;
+        codeInFlight_ = text;
         // A code without "mid" asks with an empty merchant; the host answers for itself.
         getBilliardsTableInfoWithMerId(readerValue(code, "mid"), btid);
         return;
@@ -274,12 +275,13 @@ void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) 
 }
 
 void KXQRCodeReaderViewController::unusable(const std::string& text, const std::string& message) {
-    if (text == lastUnusable_) return;
     lastUnusable_ = text;
     ui::Hud::showToast(message);
 }
 
-void KXQRCodeReaderViewController::resume(const std::string& message) {
+void KXQRCodeReaderViewController::resume(const std::string& message, const std::string& code) {
+    // The same code, still before the lens, is not taken again until another one was seen.
+    lastUnusable_ = code;
     ui::Hud::showToast(message);
     maskView->removeFromSuperview();
     maskView->setAlpha(0);
@@ -303,14 +305,15 @@ void KXQRCodeReaderViewController::getBilliardsTableInfoWithMerId(const std::str
              [this](const RequestResult& r, const std::optional<fnd::Error>&) { routeTable(r); });
     // A lookup that ended without its answer (-1, 918) gives the camera back.
     whenEndedSilently(tableInfoRequest, self(), [this](SilentEnd why, int64_t) {
-        if (why != SilentEnd::Cancelled) resume("获取球桌信息失败");
+        if (why != SilentEnd::Cancelled) resume("获取球桌信息失败", codeInFlight_);
     });
 }
 
 void KXQRCodeReaderViewController::routeTable(const RequestResult& r) {
     if (!r.response) return getTableInfoFailedWithMsg("无法连接服务器，确定重新连接吗？");
     const auto& reply = r.response->jsonDic;
-    if (!local::envelopeSucceeded(reply)) return resume(local::envelopeMessage(reply).value_or("获取球桌信息失败"));
+    if (!local::envelopeSucceeded(reply))
+        return resume(local::envelopeMessage(reply).value_or("获取球桌信息失败"), codeInFlight_);
     const fnd::Value* data = local::objectAt(reply, "data");
     auto& registry = ScreenRegistry::shared();
     if (!data) return push(registry.make(screens::kBilliardsScanInfo, {{"type", 4}}));
@@ -340,7 +343,7 @@ void KXQRCodeReaderViewController::routeTable(const RequestResult& r) {
 
 void KXQRCodeReaderViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
     auto nav = navigationController();
-    if (!screen || !nav) return resume("暂不支持该二维码");
+    if (!screen || !nav) return resume("暂不支持该二维码", codeInFlight_);
     nav->pushViewController(screen, true);
 }
 

@@ -71,6 +71,7 @@ private:
     // A code that leads nowhere: said once while it stays before the camera; scanning goes on.
     void unusable(const std::string& text, const std::string& message = "无法识别的二维码");
     // A code that was taken but could not be followed: the member is told and scanning restarts.
-    void resume(const std::string& message);
-    std::string lastUnusable_;
+    void resume(const std::string& message, const std::string& code);
+    std::string lastUnusable_;  // the last code that led nowhere
+    std::string codeInFlight_;  // the table code being looked up
 };

@@ -69,6 +69,8 @@ protected:
         ui::CodeCamera::shared().showPicture(*picture);
         driver().wait(0.3);
     }
+    // Nothing before the lens: a camera that starts again would read the held code once more.
+    void clearLens() { ui::CodeCamera::shared().showPicture(gfx::Image()); }
     std::shared_ptr<OpenedScreen> opened() { return top<OpenedScreen>(); }
     bool scanning() { return reader->session && reader->session->isRunning() && !reader->scanOver; }
     std::shared_ptr<KXQrcodeResultViewController> card() {
@@ -115,8 +117,9 @@ TEST_F(QRReaderTest, AProductCodeOpensTheCardWhichAddsToTheCartAndGoesHome) {
     driver().wait(0.5);
     EXPECT_FALSE(reader->session->isRunning());
     EXPECT_EQ(card()->goodsId, "100001");
+    ASSERT_TRUE(driver().waitIdle());  // the product's picture is in
     for (const char* text : {"极客派 K9 Pro 游戏电竞手机", "加入购物车", "更多图文详情"})
-        EXPECT_TRUE(shows(text)) << text;
+        EXPECT_TRUE(shows(text)) << text << ": " << driver().drawnTextFault(text);
     EXPECT_TRUE(driver().findByTextContaining("库存:"));
     shot("scanned-product.png");
     ASSERT_TRUE(tapText("加入购物车"));
@@ -136,14 +139,17 @@ TEST_F(QRReaderTest, AnOutOfStockSkuCannotGoToTheCart) {
     ASSERT_TRUE(empty);
     c->didSelectProductSKU(empty);
     driver().wait(0.5);
-    EXPECT_TRUE(shows("库存:0"));
+    // The stock line lies below the card's buttons until the card is scrolled.
+    c->scrollView->scrollRectToVisible(c->stockLab->frame(), false);
+    driver().wait(0.3);
+    EXPECT_TRUE(shows("库存:0")) << driver().drawnTextFault("库存:0");
     EXPECT_FALSE(c->addCartBtn->isEnabled());
     EXPECT_EQ(c->quantity, 0);
     c->addProductToShopCar();
     driver().wait(0.5);
     EXPECT_EQ(requestCount(kCartPath), 0u);
     // A tap outside the card puts it away and the camera reads again.
-    driver().tapAt({10, 40});
+    driver().tapAt({160, 520});
     ASSERT_TRUE(until([&] { return !card(); }));
     EXPECT_TRUE(scanning());
 }
@@ -200,6 +206,7 @@ TEST_F(QRReaderTest, ATableCodeOpensTheScreenOfTheTablesState) {
     hold("billiards&mid=9001&btid=900102");
     ASSERT_TRUE(until([&] { return alertShown() && loadingDone(); }));
     EXPECT_EQ(alertMessage(), "未获取到该球桌的状态，确定重新获取吗？");
+    clearLens();
     ASSERT_TRUE(driver().answerAlert("确定"));
     EXPECT_TRUE(scanning());
     EXPECT_TRUE(reader->maskView->isHidden());
@@ -262,6 +269,7 @@ TEST_F(QRReaderTest, AFailedLookupLetsTheMemberScanAgainOrLeave) {
     hold("billiards&mid=9001&btid=900101");
     ASSERT_TRUE(until([&] { return alertShown() && loadingDone(); }));
     EXPECT_EQ(alertMessage(), "无法连接服务器，确定重新连接吗？");
+    clearLens();
     ASSERT_TRUE(driver().answerAlert("确定"));
     EXPECT_TRUE(scanning());
 
@@ -269,6 +277,9 @@ TEST_F(QRReaderTest, AFailedLookupLetsTheMemberScanAgainOrLeave) {
     hold("billiards&mid=9001&btid=900102");
     ASSERT_TRUE(until([&] { return toastText() == "球台维护中" && loadingDone(); }));
     EXPECT_TRUE(scanning());
+    // The refused code, still before the lens, is not asked about again and again.
+    driver().wait(1);
+    EXPECT_EQ(requestCount(kTablePath), 2u);
     EXPECT_FALSE(hubShowing());
 
     server->script(kTablePath, sandbox::Scripted::http(500), 1);

@@ -26,6 +26,7 @@ void DrinksCountStepper::build() {
     minusBtn->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { setValue(value_ - 1); });
     plusBtn->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { setValue(value_ + 1); });
     setValue(0);
+    place();
 }
 
 void DrinksCountStepper::setValue(double v) {
@@ -38,6 +39,10 @@ void DrinksCountStepper::setValue(double v) {
 
 void DrinksCountStepper::layoutSubviews() {
     ui::View::layoutSubviews();
+    place();
+}
+
+void DrinksCountStepper::place() {
     const auto b = bounds();
     const double bw = MainScreen::bounds().height() == 667 ? 30 : 25;
     minusBtn->setFrame({0, 0, bw, b.height()});

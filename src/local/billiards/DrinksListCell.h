@@ -24,6 +24,7 @@ public:
 
 private:
     void build();
+    void place();
     double value_ = 0;
 };
 
