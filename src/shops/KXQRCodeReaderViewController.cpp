@@ -267,6 +267,7 @@ void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) 
     if (fnd::longLongValue(readerValue(code, "type")) != 1) return unusable(text);
     stopScan();
     scanOver = true;
+    codeInFlight_ = text;
     auto card = KXQrcodeResultViewController::create();
     auto it = code.find("product_id");
     if (it != code.end()) card->setGoodsId(it->second);
@@ -363,7 +364,11 @@ void KXQRCodeReaderViewController::alertViewClickedButtonAtIndex(ui::AlertView& 
     startScan();
 }
 
-void KXQRCodeReaderViewController::resultViewControllerDidDismiss() { startScan(); }
+void KXQRCodeReaderViewController::resultViewControllerDidDismiss() {
+    // The card's code, likely still before the lens, is not read again until another one was seen.
+    lastUnusable_ = codeInFlight_;
+    startScan();
+}
 
 void KXQRCodeReaderViewController::resultViewControllerDidCheckDetail(const std::string& goodsId) {
     auto detail = KXProductDetailViewController::create();

@@ -73,5 +73,5 @@ private:
     // A code that was taken but could not be followed: the member is told and scanning restarts.
     void resume(const std::string& message, const std::string& code);
     std::string lastUnusable_;  // the last code that led nowhere
-    std::string codeInFlight_;  // the table code being looked up
+    std::string codeInFlight_;  // the table or product code being followed
 };

@@ -1,5 +1,7 @@
 #include "shops/KXQrcodeResultViewController.h"
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/Money.h"
 #include "kit/KitImages.h"
@@ -177,6 +179,10 @@ void KXQrcodeResultViewController::updateViewWithProductDetail() {
         {10, productImage->frame().maxY() + 10, cardW - 20, goodsDetail->attributeHeigth() + 24});
     productParamCell->layoutIfNeeded();
     productNameLab->setText(goodsDetail->productName.value_or(""));
+    // Two lines of a long name need a little more than the 40 points the card gives them.
+    const auto nameFrame = productNameLab->frame();
+    const double nameHeight = productNameLab->sizeThatFits({nameFrame.width(), 1000}).height;
+    productNameLab->setFrame({nameFrame.x(), nameFrame.y(), nameFrame.width(), std::max(40.0, nameHeight)});
 
     productPriceLab->setText("¥" + Money::leading(sku ? sku->price : std::nullopt).plainText());
     auto priceSize = productPriceLab->sizeThatFits({cardW, 20});

@@ -140,7 +140,8 @@ TEST_F(QRReaderTest, AnOutOfStockSkuCannotGoToTheCart) {
     c->didSelectProductSKU(empty);
     driver().wait(0.5);
     // The stock line lies below the card's buttons until the card is scrolled.
-    c->scrollView->scrollRectToVisible(c->stockLab->frame(), false);
+    const auto face = c->scrollView;
+    face->setContentOffset({0, face->contentSize().height + face->contentInset().bottom - face->bounds().height()});
     driver().wait(0.3);
     EXPECT_TRUE(shows("库存:0")) << driver().drawnTextFault("库存:0");
     EXPECT_FALSE(c->addCartBtn->isEnabled());
@@ -150,8 +151,12 @@ TEST_F(QRReaderTest, AnOutOfStockSkuCannotGoToTheCart) {
     EXPECT_EQ(requestCount(kCartPath), 0u);
     // A tap outside the card puts it away and the camera reads again.
     driver().tapAt({160, 520});
-    ASSERT_TRUE(until([&] { return !card(); }));
+    driver().wait(0.5);  // the card fades out
+    EXPECT_FALSE(card());
     EXPECT_TRUE(scanning());
+    // The same code, still before the lens, does not bring the card straight back.
+    hold("vantoria&type=1&product_id=100002");
+    EXPECT_FALSE(card());
 }
 
 TEST_F(QRReaderTest, ATableCodeOpensTheScreenOfTheTablesState) {
