@@ -101,7 +101,7 @@ void KXQRCodeReaderViewController::viewDidLoad() {
         backImageView->addSubview(outline);
     }
 
-    auto hint = ui::Label::create(gfx::Rect{0, scanRect.maxY() + 20, W, 18});
+    auto hint = hintLabel = ui::Label::create(gfx::Rect{0, scanRect.maxY() + 20, W, 18});
     hint->setTextColor(gfx::Color::white());
     hint->setFont(gfx::Font::system(16));
     hint->setTextAlignment(gfx::TextAlignment::Center);
@@ -170,6 +170,7 @@ void KXQRCodeReaderViewController::viewDidDisappear(bool animated) {
 
 void KXQRCodeReaderViewController::startScan() {
     scanOver = false;
+    if (hintLabel) hintLabel->setHidden(false);
     if (timer) timer->invalidate();
     std::weak_ptr<KXQRCodeReaderViewController> weak = weakSelf<KXQRCodeReaderViewController>();
     timer = fnd::Timer::scheduled(0.02, true, [weak](fnd::Timer&) {
@@ -272,6 +273,8 @@ void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) 
     auto it = code.find("product_id");
     if (it != code.end()) card->setGoodsId(it->second);
     card->setDelegate(weakSelf<KXQRCodeReaderViewController>());
+    // The card lies over the window; the hint under it would only show through in pieces.
+    hintLabel->setHidden(true);
     card->showInView();
 }
 

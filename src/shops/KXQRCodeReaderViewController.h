@@ -10,6 +10,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CodeCamera.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "shops/KXQrcodeResultViewController.h"
 
 namespace fnd {
@@ -38,6 +39,7 @@ public:
     std::shared_ptr<fnd::Timer> timer;
     std::shared_ptr<ui::ImageView> backImageView;
     std::shared_ptr<ui::View> maskView;
+    std::shared_ptr<ui::Label> hintLabel;
     std::shared_ptr<ui::CodeReaderSession> session;
     std::shared_ptr<ui::ImageView> preview;  // the camera picture inside the scan window
     std::shared_ptr<BilliardsTableInfoRequest> tableInfoRequest;

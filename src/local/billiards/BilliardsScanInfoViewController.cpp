@@ -15,6 +15,7 @@
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 BilliardsScanInfoViewController::BilliardsScanInfoViewController() { pageName = "PageBilliardsScanInfoViewController"; }
 
@@ -30,6 +31,14 @@ void BilliardsScanInfoViewController::viewDidLoad() {
         title = *billiardsTableInfo->MerchantName;
     if (type == 4) title = "二维码已失效";
     setTitle(title);
+    // A hall's name is longer than the bar's title room: it is drawn smaller to fit whole.
+    auto titleLabel = ui::Label::create(gfx::Rect{0, 0, 200, 44});
+    titleLabel->setFont(gfx::Font::boldSystem(18));
+    titleLabel->adjustsFontSizeToFitWidth = true;
+    titleLabel->setTextAlignment(gfx::TextAlignment::Center);
+    titleLabel->setTextColor(navBarTitleColor().value_or(gfx::Color::black()));
+    titleLabel->setText(title);
+    navigationItem()->setTitleView(titleLabel);
     // The blank pages carry no reload button: no data, no error, no action.
     auto blank = [this](int kind) {
         configBlankPageHasDataHasErrorReloadButtonBlock(*view(), kind, false, std::nullopt, nullptr);

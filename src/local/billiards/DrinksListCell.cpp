@@ -8,11 +8,12 @@ void DrinksCountStepper::build() {
     setBorder(0.5, gfx::Color::whiteLevel(203.0 / 255));
     auto makeButton = [&](const char* title, double raise) {
         auto b = ui::Button::createWithType(ui::ButtonType::Custom);
-        b->setFont(gfx::Font::system(25));
+        // The signs stay inside the row: a 25-point sign would stand over the next one.
+        b->setFont(gfx::Font::system(18));
         b->setTitleForState(std::string(title), ui::ControlStateBit::Normal);
         b->setTitleColorForState(gfx::Color::rgb255(167, 0, 3), ui::ControlStateBit::Normal);
         b->setBackgroundColor(gfx::Color::whiteLevel(239.0 / 255));
-        b->titleEdgeInsets = {-raise, 0, raise, 0};
+        b->titleEdgeInsets = {-raise / 4, 0, raise / 4, 0};
         addSubview(b);
         return b;
     };
