@@ -4,6 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/Money.h"
+#include "core/views/ImageAddition.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
@@ -54,7 +55,9 @@ void KXQrcodeResultViewController::viewDidLoad() {
     auto barButton = [this](const char* title, double centreX) {
         auto b = ui::Button::createWithType(ui::ButtonType::Custom);
         b->setFrame({centreX - 45, 5, 90, 30});
-        b->setBackgroundImageForState(kitImage("mine_login").stretchable(10, 10), ui::ControlStateBit::Normal);
+        // Our "mine_login" is the white frame of the mine tab's red header: white titles on it would
+        // vanish, so the card's buttons take the accent colour.
+        b->setBackgroundImageForState(imageWithColor(gfx::Color::fromHex("b80000")), ui::ControlStateBit::Normal);
         b->setFont(gfx::Font::system(14));
         b->setTitleForState(std::string(title), ui::ControlStateBit::Normal);
         b->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
