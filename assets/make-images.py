@@ -912,6 +912,77 @@ def comment_images(manifest):
 
 
 
+def billiards_images(manifest):
+    """The QR reader's frame and the billiards screens: the hall logo, the section icons, the
+    bottom buttons' and pay bar's backgrounds, the price-choice marks, the blank pages' pictures."""
+    red = (0xB8, 0x00, 0x00)
+    grey = (0x99, 0x99, 0x99)
+    # The reader's frame over the whole view: dim outside the 210-point window, corner marks on it.
+    w, h, x0, y0, side = 320, 504, 54, 78, 210
+    c = Canvas(w, h)
+    c.shape(minus(rect(0, 0, w, h), rect(x0, y0, x0 + side, y0 + side)), (0, 0, 0), 0.55)
+    green = (0x2E, 0xC2, 0x5B)
+    for cx, cy, dx, dy in ((x0, y0, 1, 1), (x0 + side, y0, -1, 1), (x0, y0 + side, 1, -1), (x0 + side, y0 + side, -1, -1)):
+        xa, xb = sorted((cx, cx + dx * 18))
+        ya, yb = sorted((cy, cy + dy * 3))
+        c.shape(rect(xa, ya, xb, yb), green)
+        xa, xb = sorted((cx, cx + dx * 3))
+        ya, yb = sorted((cy, cy + dy * 18))
+        c.shape(rect(xa, ya, xb, yb), green)
+    manifest["sm_scan_rect"] = c.save("sm_scan_rect")
+    # The hall's logo on the table page: a cue ball in the club's red.
+    c = Canvas(120, 120)
+    c.shape(circle(60, 60, 56), red)
+    c.shape(circle(60, 60, 30), WHITE)
+    c.shape(circle(60, 60, 12), red)
+    manifest["logo"] = c.save("logo")
+    # Section icons: a shop, a cart, a wallet.
+    c = Canvas(20, 20)
+    c.shape(polygon([(1, 7), (3, 2), (17, 2), (19, 7)]), red)
+    c.shape(minus(rect(2.5, 7, 17.5, 18), rect(4, 8.5, 16, 16.5)), red)
+    c.shape(rect(8, 11, 12, 18), red)
+    manifest["store"] = c.save("store")
+    c = Canvas(20, 20)
+    c.shape(union(polygon([(1, 3), (4, 3), (6, 13), (16, 13), (18, 6), (5, 6)]), rect(1, 3, 4, 4.5)), red)
+    c.shape(circle(7.5, 16.5, 1.8), red)
+    c.shape(circle(14.5, 16.5, 1.8), red)
+    manifest["shoppingcart"] = c.save("shoppingcart")
+    c = Canvas(20, 20)
+    c.shape(minus(rounded(1, 4, 19, 17, 2.5), rounded(2.6, 5.6, 17.4, 15.4, 1.5)), red)
+    c.shape(rounded(11, 8.5, 19, 13, 1.5), red)
+    manifest["payment"] = c.save("payment")
+    flat_buttons(manifest, (("bgsettlementorange", (0xF0, 0x82, 0x28)), ("bgsettlementred", red),
+                            ("bgpaygray", (0xF2, 0xF2, 0xF2))), 10, 10, 0)
+    # The price-choice marks.
+    c = Canvas(22, 22)
+    c.shape(ring(11, 11, 10, 1.4), grey)
+    manifest["choosePriceType"] = c.save("choosePriceType")
+    c = Canvas(22, 22)
+    c.shape(circle(11, 11, 10), red)
+    c.shape(thick_line(6, 11.5, 9.6, 15, 2), WHITE)
+    c.shape(thick_line(9.6, 15, 16, 7.5, 2), WHITE)
+    manifest["choosePriceTypeSeleted"] = c.save("choosePriceTypeSeleted")
+    # The blank pages: a table in use, a table disabled, a code no longer valid.
+    for name, mark in (("using", "clock"), ("forbidden", "bar"), ("abate", "cross")):
+        c = Canvas(100, 100)
+        c.shape(rounded(10, 30, 90, 78, 8), (0xC8, 0xC8, 0xC8))
+        c.shape(rounded(16, 36, 84, 72, 5), (0x4C, 0x9A, 0x5C))
+        c.shape(circle(50, 54, 6), WHITE)
+        if mark == "clock":
+            c.shape(circle(74, 30, 16), grey)
+            c.shape(circle(74, 30, 13), WHITE)
+            c.shape(thick_line(74, 30, 74, 21, 2), grey)
+            c.shape(thick_line(74, 30, 81, 33, 2), grey)
+        elif mark == "bar":
+            c.shape(circle(74, 30, 16), red)
+            c.shape(rect(65, 27.5, 83, 32.5), WHITE)
+        else:
+            c.shape(circle(74, 30, 16), grey)
+            c.shape(thick_line(67, 23, 81, 37, 2.6), WHITE)
+            c.shape(thick_line(81, 23, 67, 37, 2.6), WHITE)
+        manifest[name] = c.save(name)
+
+
 def mall_order_images(manifest):
     """Mall orders: the action buttons and bar, the empty list, the detail's icons, the claim steps."""
     red = (0xDA, 0x00, 0x00)
@@ -2625,6 +2696,7 @@ def main():
     lucky_sounds()
     flower_images(manifest)
     partner_shop_images(manifest)
+    billiards_images(manifest)
     car_insurance_images(manifest)
     tip_and_slide_images(manifest)
 

@@ -79,6 +79,13 @@ inline constexpr const char* kBusinessMap = "BusinessMapViewController";
 inline constexpr const char* kBusinessRoot = "BusinessRootCtrl";
 inline constexpr const char* kOrderGroup = "OrderGroupViewController";
 inline constexpr const char* kPayCode = "QRCodeEncoderViewController";
+inline constexpr const char* kTicketing = "TicketingViewController";
+// local: the billiards screens the QR reader opens with the table's record "billiardsTableInfo" (the
+// table-info reply's "data"); kBilliardsScanInfo also reads "type", "merId" and "btId", kKXOrderPay
+// "isPayStatus"; kTicketing reads "strScenicId" and "strTicketType"
+inline constexpr const char* kBilliardsScanInfo = "BilliardsScanInfoViewController";
+inline constexpr const char* kKXBuyDrinks = "KXBuyDrinksViewController";
+inline constexpr const char* kKXOrderPay = "KXOrderPayViewController";
 
 // mine
 inline constexpr const char* kNormalLeak = "KXNormalLeakViewController";

@@ -4,6 +4,8 @@
 #include "kit/ScreenRegistry.h"
 #include "platform/ui/View.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
     auto page = ScreenRegistry::shared().make(screens::kShareGetPoint);

@@ -1,0 +1,470 @@
+// The billiards road: the table page and its opening, the table in use with its drinks and
+// closing, the drinks list over several pages, the table order payment and its roads.
+#include "HttpKit/Local/BilliardsOpenTableRequest.h"
+#include "HttpKit/Local/BilliardsTableInfoRequest.h"
+#include "HttpKit/Local/BuyGoodsRequest.h"
+#include "HttpKit/Local/CheckCardStatusReqeust.h"
+#include "HttpKit/Local/CloseTableRequest.h"
+#include "HttpKit/Local/LocalReply.h"
+#include "HttpKit/Local/MemberCardPayRequest.h"
+#include "LocalTestEnv.h"
+#include "core/Constants.h"
+#include "kit/PlaceholderScreen.h"
+#include "kit/ScreenNames.h"
+#include "kit/ScreenRegistry.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "local/billiards/BilliardsScanInfoViewController.h"
+#include "local/billiards/DrinksListCell.h"
+#include "local/billiards/DrinksListViewController.h"
+#include "local/billiards/KXBuyDrinksViewController.h"
+#include "local/billiards/KXOrderPayViewController.h"
+#include "local/order/PaySuccessViewController.h"
+#include "payment/KXPaymentViewController.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Hud.h"
+#include "sandbox/lib/Scripted.h"
+
+namespace billiardsroad {
+
+constexpr const char* kOpenPath = "/o2o/billiards/Share/OpenBallTable";
+constexpr const char* kOrderPath = "/o2o/billiards/Share/GetOrderByOrId";
+constexpr const char* kDrinksPath = "/o2o/billiards/Share/GetGoodsList";
+constexpr const char* kBuyPath = "/o2o/billiards/Share/BuyGoods";
+constexpr const char* kCardPath = "/o2o/billiards/share/GetCouponCard";
+constexpr const char* kSettlePath = "/o2o/billiards/Share/PaySettle";
+constexpr const char* kCreatePath = "/o2o/billiards/Share/CreateOrder";
+
+class CouponShortage : public PlaceholderScreen {
+public:
+    CouponShortage() : PlaceholderScreen("现金券不足") {}
+};
+
+class BilliardsRoadTest : public LocalTestEnv {
+protected:
+    std::shared_ptr<ui::ViewController> root = ui::ViewController::create();
+
+    void SetUp() override {
+        LocalTestEnv::SetUp();
+        signInHere("100861");
+        defaults().setBool(kIsLogin, true);
+        ScreenRegistry::shared().add(screens::kNormalLeak,
+                                     [](const fnd::Value&) { return std::make_shared<CouponShortage>(); });
+        show(root);
+    }
+
+    std::shared_ptr<BilliardsTableInfo> tableInfo(const std::string& btId) {
+        auto req = BilliardsTableInfoRequest::create();
+        local::prepareEnvelope(*req, BilliardsTableInfoRequest::url());
+        req->UId = "100861";
+        req->merId = "9001";
+        req->btId = btId;
+        auto reply = replyOf(req);
+        auto data = local::objectAt(reply, "data");
+        return data ? BilliardsTableInfo::fromDictionary(*data) : nullptr;
+    }
+    // The member's table, opened as the table page opens it; its record afterwards.
+    std::shared_ptr<BilliardsTableInfo> openTable(const std::string& btId) {
+        auto req = BilliardsOpenTableRequest::create();
+        local::prepareEnvelope(*req, BilliardsOpenTableRequest::url());
+        req->uId = "100861";
+        req->merId = "9001";
+        req->btId = btId;
+        req->mobile = "13800138000";
+        EXPECT_TRUE(local::envelopeSucceeded(replyOf(req)));
+        return tableInfo(btId);
+    }
+    void buy(const std::string& orderId, std::vector<BuyGoodsRequest::BuyLine> lines) {
+        auto req = BuyGoodsRequest::create();
+        local::prepareEnvelope(*req, BuyGoodsRequest::url());
+        req->merId = "9001";
+        req->uId = "100861";
+        req->orderId = orderId;
+        req->buyList = std::move(lines);
+        EXPECT_TRUE(local::envelopeSucceeded(replyOf(req)));
+    }
+    void closeTable(const BilliardsTableInfo& t) {
+        auto req = CloseTableRequest::create();
+        local::prepareEnvelope(*req, CloseTableRequest::url());
+        req->uId = "100861";
+        req->merId = "9001";
+        req->btId = *t.TableId;
+        req->orId = *t.OrderId;
+        EXPECT_TRUE(local::envelopeSucceeded(replyOf(req)));
+    }
+    void later(double seconds) { clock->set(clock->now() + seconds); }
+
+    // Drawn whole and not covered.
+    bool seen(const std::string& text) {
+        auto v = driver().findByText(text);
+        return v && driver().isVisible(*v) && driver().drawnTextFault(text).empty();
+    }
+    std::shared_ptr<KXOrderPayViewController> payScreen(const nlohmann::ordered_json& order) {
+        server->script(kOrderPath, sandbox::Scripted::withJson({{"code", 0}, {"msg", "成功"}, {"data", order}}));
+        auto pay = KXOrderPayViewController::create();
+        auto info = std::make_shared<BilliardsTableInfo>();
+        info->MerchantId = "9001";
+        info->OrderId = "BT9";
+        info->MerchantName = "星牌台球会所(车公庙店)";
+        pay->setBilliardsTableInfo(info);
+        nav->pushViewController(pay, false);
+        EXPECT_TRUE(untilSettled([&] { return pay->myOrderInfo && loadingDone(); }));
+        return pay;
+    }
+    static nlohmann::ordered_json order(const std::string& amount, const std::string& coupons,
+                                        const std::string& status = "0") {
+        return {{"MerchantName", "星牌台球会所(车公庙店)"},
+                {"TableName", "1号台"},
+                {"StartTime", "2026-01-01 08:00:00"},
+                {"EndTime", "2026-01-01 09:00:00"},
+                {"RateByHour", "12"},
+                {"RateCoupon", "0"},
+                {"MasterFee", "0.00"},
+                {"RateAmount", amount},
+                {"RateTableCoupon", coupons},
+                {"OrderAmount", amount},
+                {"OrderCoupon", coupons},
+                {"OrderStatus", status},
+                {"DrinksList", nlohmann::ordered_json::array()},
+                {"DrinkAmount", "0.00"},
+                {"DrinkCoupon", "0"}};
+    }
+};
+
+TEST_F(BilliardsRoadTest, AFreeTableOpensAndTheTipReturnsHome) {
+    nav->pushViewController(ui::ViewController::create(), false);  // the reader
+    auto page = BilliardsScanInfoViewController::create();
+    page->type = 1;
+    page->merId = "9001";
+    page->btId = "900102";
+    page->billiardsTableInfo = tableInfo("900102");
+    nav->pushViewController(page, false);
+    driver().wait(0.5);
+    EXPECT_EQ(page->title(), "星牌台球会所(车公庙店)");
+    for (const char* text : {"2号台", "收费标准", "￥58.80 + 20现金券/小时", "确认开台"})
+        EXPECT_TRUE(seen(text)) << text;
+    shot("table-open.png");
+    ASSERT_TRUE(tapText("确认开台"));
+    ASSERT_TRUE(until([&] { return page->billiardTisView && loadingDone(); }));
+    EXPECT_EQ(sent(kOpenPath, "data"), R"({"uId":"100861","merId":"9001","btId":"900102","mobile":"13800138000"})");
+    driver().wait(0.5);
+    for (const char* text : {"成功开台", "再次扫码二维码即可购买酒水或者收台"}) EXPECT_TRUE(seen(text)) << text;
+    // The 5-second return, untouched.
+    driver().wait(5);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_FALSE(driver().findByText("成功开台"));
+    EXPECT_EQ(tableInfo("900102")->TableStatus, "2");
+}
+
+TEST_F(BilliardsRoadTest, TheTablePageShowsWhyATableCannotBeOpened) {
+    struct Case {
+        int64_t type;
+        const char* title;
+        const char* reason;
+    } cases[] = {
+        {2, "球台信息", "此球台正被使用"}, {3, "球台信息", "此球台已禁用"}, {4, "二维码已失效", "此球台二维码已失效"}};
+    for (const auto& c : cases) {
+        auto page = BilliardsScanInfoViewController::create();
+        page->type = c.type;
+        nav->pushViewController(page, false);
+        driver().wait(0.5);
+        EXPECT_EQ(page->title(), c.title);
+        EXPECT_TRUE(driver().findByTextContaining(c.reason)) << c.reason;
+        EXPECT_FALSE(driver().findByText("确认开台"));
+        nav->popToRootViewController(false);
+    }
+    // A free table whose rates are both 0 shows no rate at all.
+    auto info = tableInfo("900101");
+    info->RateByHour = "0";
+    info->RateCoupon = "0";
+    auto page = BilliardsScanInfoViewController::create();
+    page->type = 1;
+    page->billiardsTableInfo = info;
+    nav->pushViewController(page, false);
+    driver().wait(0.5);
+    EXPECT_FALSE(driver().findByText("收费标准"));
+}
+
+TEST_F(BilliardsRoadTest, ARefusedOpeningKeepsThePageUsable) {
+    auto page = BilliardsScanInfoViewController::create();
+    page->type = 1;
+    page->merId = "9001";
+    page->btId = "900101";
+    page->billiardsTableInfo = tableInfo("900101");
+    nav->pushViewController(page, false);
+    driver().wait(0.5);
+    struct Case {
+        sandbox::Scripted reply;
+        const char* toast;
+    } cases[] = {{sandbox::Scripted::withJson({{"code", 1}}), "获取球台信息失败"},
+                 {sandbox::Scripted::withJson({{"code", 1}, {"msg", "此球台正被使用"}}), "此球台正被使用"},
+                 {sandbox::Scripted::drop(), "无法连接服务器"},
+                 {sandbox::Scripted::http(500), "无法连接服务器"}};
+    for (auto& c : cases) {
+        server->script(kOpenPath, c.reply, 1);
+        ASSERT_TRUE(tapText("确认开台"));
+        ASSERT_TRUE(until([&] { return toastText() == c.toast && loadingDone(); })) << c.toast;
+        EXPECT_TRUE(page->openBtn->isEnabled());
+        EXPECT_FALSE(page->billiardTisView);
+        ui::Hud::hideAll();
+    }
+    EXPECT_FALSE(hubShowing());
+}
+
+TEST_F(BilliardsRoadTest, DrinksChosenOnEarlierPagesKeepTheirQuantitiesAndTheTotal) {
+    auto table = openTable("900101");
+    ASSERT_TRUE(table && table->OrderId);
+    auto drinks = DrinksListViewController::create();
+    drinks->setMerId("9001");
+    drinks->setOrderId(*table->OrderId);
+    nav->pushViewController(drinks, false);
+    ASSERT_TRUE(untilSettled([&] { return drinks->dataSource.size() == 20 && loadingDone(); }));
+    EXPECT_EQ(sent(kDrinksPath, "data"), R"({"merId":"9001","pageSize":20,"pageIndex":1})");
+    EXPECT_TRUE(seen("酒水列表"));
+    EXPECT_TRUE(seen("￥7.5+2现金券"));
+    auto cell = std::dynamic_pointer_cast<DrinksListCell>(drinks->drinks->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(driver().tap(*cell->countSteper->plusBtn));
+    ASSERT_TRUE(driver().tap(*cell->countSteper->plusBtn));
+    EXPECT_EQ(drinks->myHeaderView->totalPrice->text(), "￥15.00+4");
+    shot("drinks.png");
+
+    drinks->loadData();  // the pull-up of the footer
+    ASSERT_TRUE(untilSettled([&] { return drinks->dataSource.size() == 40 && loadingDone(); }));
+    EXPECT_EQ(sent(kDrinksPath, "data"), R"({"merId":"9001","pageSize":20,"pageIndex":2})");
+    EXPECT_EQ(drinks->dataSource[2]->buyAmount, 2);
+    EXPECT_EQ(drinks->myHeaderView->totalPrice->text(), "￥15.00+4");
+    drinks->drinks->scrollToRowAtIndexPath({0, 21}, ui::TableViewScrollPosition::Middle, false);
+    driver().wait(0.3);
+    auto second = std::dynamic_pointer_cast<DrinksListCell>(drinks->drinks->cellForRowAtIndexPath({0, 21}));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(driver().tap(*second->countSteper->plusBtn));
+    EXPECT_EQ(drinks->myHeaderView->totalPrice->text(), "￥19.50+5");
+    // A row scrolled back into view shows the quantity it kept.
+    drinks->drinks->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, false);
+    driver().wait(0.3);
+    auto again = std::dynamic_pointer_cast<DrinksListCell>(drinks->drinks->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->countSteper->countLabel->text(), "2");
+
+    ASSERT_TRUE(tapId("drinks.confirm"));
+    ASSERT_TRUE(until([&] { return toastText() == "购买商品成功"; }));
+    EXPECT_EQ(sent(kBuyPath, "data"), R"({"merId":"9001","uId":"100861","orId":")" + *table->OrderId +
+                                          R"(","BuyList":[{"goId":"G900103","num":2},{"goId":"G900122","num":1}]})");
+    driver().wait(1);  // back to the table 0.65 s after the toast
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(BilliardsRoadTest, NothingChosenBuysNothingAndARefusalKeepsTheChoice) {
+    auto table = openTable("900103");
+    auto drinks = DrinksListViewController::create();
+    drinks->setMerId("9001");
+    drinks->setOrderId(*table->OrderId);
+    nav->pushViewController(drinks, false);
+    ASSERT_TRUE(untilSettled([&] { return drinks->dataSource.size() == 20 && loadingDone(); }));
+    ASSERT_TRUE(tapId("drinks.confirm"));
+    EXPECT_EQ(toastText(), "请选择需要购买的商品");
+    EXPECT_EQ(requestCount(kBuyPath), 0u);
+    ui::Hud::hideAll();
+    drinks->quantityChanged({0, 0}, 2);
+    drinks->quantityChanged({0, 0}, 0);
+    drinks->quantityChanged({0, 1}, 1);
+    server->script(kBuyPath, sandbox::Scripted::withJson({{"code", 1}}), 1);
+    ASSERT_TRUE(tapId("drinks.confirm"));
+    ASSERT_TRUE(until([&] { return toastText() == "购买商品失败" && loadingDone(); }));
+    EXPECT_TRUE(drinks->buyBtn->isEnabled());
+    EXPECT_EQ(drinks->goodsInfos.size(), 1u);
+    EXPECT_EQ(drinks->myHeaderView->totalPrice->text(), "￥4.00+1");
+    // A later pull past the last page says so and asks for the page after it next time.
+    for (int i = 0; i < 2; ++i) {
+        drinks->loadData();
+        ASSERT_TRUE(untilSettled([&] { return loadingDone() && !drinks->orderListRequest->inFlight(); }));
+    }
+    ASSERT_EQ(drinks->dataSource.size(), 45u);
+    drinks->loadData();
+    ASSERT_TRUE(until([&] { return toastText() == "已显示全部商品" && loadingDone(); }));
+    EXPECT_EQ(drinks->index, 5);
+}
+
+TEST_F(BilliardsRoadTest, TheTableInUseShowsItsDrinksAndClosesOnToPayment) {
+    auto table = openTable("900104");
+    buy(*table->OrderId, {{"G900103", 2}, {"G900122", 1}});
+    later(2400);  // 40 minutes at the table (and the two seconds the steps below take)
+    nav->pushViewController(ui::ViewController::create(), false);  // the reader
+    auto inUse = KXBuyDrinksViewController::create();
+    inUse->setBilliardsTableInfo(tableInfo("900104"));
+    nav->pushViewController(inUse, false);
+    ASSERT_TRUE(untilSettled([&] { return inUse->myOrderInfo && loadingDone(); }));
+    EXPECT_EQ(inUse->title(), "购买&结单");
+    for (const char* text : {"4号台", "￥45 + 15现金券/小时", "酒水清单", "红牛 250ml×2", "￥15.00+4现金券",
+                             "加多宝 310ml×1", "酒水费用：", "￥19.50+5现金券", "购买酒水", "关灯买单"})
+        EXPECT_TRUE(driver().findByText(text)) << text;
+    ASSERT_TRUE(tapText("关灯买单"));
+    EXPECT_EQ(alertMessage(), "确认后将停止计费并关闭球台灯控 随后将进入支付页面");
+    ASSERT_TRUE(driver().answerAlert("取消"));
+    driver().wait(0.5);
+    EXPECT_EQ(tableInfo("900104")->EndTime, "");
+
+    ASSERT_TRUE(tapText("关灯买单"));
+    ASSERT_TRUE(driver().answerAlert("确定关灯买单"));
+    driver().wait(1);  // the close goes 0.3 s after the answer
+    ASSERT_TRUE(untilSettled([&] {
+        auto pay = top<KXOrderPayViewController>();
+        return pay && pay->myOrderInfo && loadingDone();
+    }));
+    auto pay = top<KXOrderPayViewController>();
+    EXPECT_EQ(pay->goodsList.size(), 3u);
+    EXPECT_EQ(pay->bdMoney->text(), "￥49.53");
+    EXPECT_EQ(pay->bdCash->text(), "20");
+    EXPECT_TRUE(pay->orderBut->isEnabled());
+    shot("table-pay.png");
+    // The recharge card pays it.
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(until([&] { return !ui::ActionSheet::visibleSheets().empty() && loadingDone(); }));
+    EXPECT_EQ(sent(kCardPath, "data"), R"({"cardno":"8800100861"})");
+    ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
+    driver().wait(1);  // the payment starts 0.3 s after the choice
+    ASSERT_TRUE(untilSettled([&] { return top<PaySuccessViewController>() && loadingDone(); }));
+    auto result = top<PaySuccessViewController>();
+    EXPECT_TRUE(result->memberPay);
+    EXPECT_EQ(result->payType, 3);
+    EXPECT_EQ(result->money, "49.53");
+    EXPECT_EQ(result->coupon, "20");
+    EXPECT_EQ(result->storeName, "星牌台球会所(车公庙店)");
+    EXPECT_EQ(result->O2O_OrderNo, table->OrderId);
+    EXPECT_EQ(result->orderType, "1");
+    // Paid: scanning the table again finds a free table.
+    EXPECT_EQ(tableInfo("900104")->OrderId, "");
+}
+
+TEST_F(BilliardsRoadTest, TheFullPriceCountsEveryCouponAsOneYuanExactly) {
+    auto pay = payScreen(order("30", "2.5"));
+    EXPECT_EQ(pay->bdMoney->text(), "￥30.00");
+    EXPECT_EQ(pay->bdCash->text(), "2.5");
+    for (const char* text :
+         {"星牌台球会所(车公庙店)", "支付类型", "会员价：", "原价：", "￥12/小时", "￥30 + 2.5现金券"})
+        EXPECT_TRUE(driver().findByText(text)) << text;
+    EXPECT_FALSE(driver().findByText("酒水清单"));
+    ASSERT_TRUE(tapText("原价："));
+    EXPECT_EQ(pay->bdMoney->text(), "￥32.50");
+    EXPECT_TRUE(pay->bdCash->isHidden());
+    EXPECT_TRUE(pay->bdCashLable->isHidden());
+    ASSERT_TRUE(tapText("会员价："));
+    EXPECT_EQ(pay->bdMoney->text(), "￥30.00");
+    EXPECT_FALSE(pay->bdCash->isHidden());
+    // The full price goes online without a card check, with no coupons.
+    ASSERT_TRUE(tapText("原价："));
+    server->script(
+        kCreatePath,
+        sandbox::Scripted::withJson(
+            {{"code", 0}, {"data", {{"o2o_trade_no", "O2O88"}, {"c2b_trade_no", "C2B88"}, {"c2b_order_id", "P88"}}}}));
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    EXPECT_EQ(requestCount(kCardPath), 0u);
+    EXPECT_NE(sent(kCreatePath, "data").find(R"("isPayCoupon":0)"), std::string::npos);
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->amountMoney, Money::fromCents(3250));
+    EXPECT_TRUE(cashier->point.isZero());
+    EXPECT_EQ(cashier->orderCode, "C2B88");
+    EXPECT_EQ(cashier->orderID, "P88");
+    EXPECT_EQ(cashier->type, 8);
+    EXPECT_EQ(cashier->O2OpayType, 3);
+    ASSERT_TRUE(cashier->businessPaymentSuccess);
+    cashier->businessPaymentSuccess(3);
+    ASSERT_TRUE(untilSettled([&] { return top<PaySuccessViewController>() != nullptr; }));
+    EXPECT_EQ(top<PaySuccessViewController>()->O2O_OrderNo, "O2O88");
+    EXPECT_EQ(top<PaySuccessViewController>()->money, "32.50");
+}
+
+TEST_F(BilliardsRoadTest, ThePayButtonChoosesItsRoadByTheAmounts) {
+    {  // nothing to pay
+        auto pay = payScreen(order("0", "0"));
+        ASSERT_TRUE(tapText("确认支付"));
+        EXPECT_EQ(toastText(), "无效支付金额");
+        ui::Hud::hideAll();
+        nav->popToRootViewController(false);
+    }
+    {  // coupons only: the order is made and the result opens without the cashier
+        auto pay = payScreen(order("0", "20"));
+        server->script(
+            kCreatePath,
+            sandbox::Scripted::withJson(
+                {{"code", 0}, {"data", {{"o2o_trade_no", "O2O9"}, {"c2b_trade_no", "C9"}, {"c2b_order_id", "P9"}}}}),
+            1);
+        ASSERT_TRUE(tapText("确认支付"));
+        ASSERT_TRUE(untilSettled([&] { return top<PaySuccessViewController>() && loadingDone(); }));
+        EXPECT_EQ(requestCount(kCardPath), 0u);
+        EXPECT_NE(sent(kCreatePath, "data").find(R"("isPayCoupon":1)"), std::string::npos);
+        EXPECT_EQ(top<PaySuccessViewController>()->coupon, "20");
+        EXPECT_FALSE(top<PaySuccessViewController>()->memberPay);
+        nav->popToRootViewController(false);
+    }
+    {  // too few cash coupons: the shortage page, no payment
+        auto pay = payScreen(order("60", "20"));
+        server->script(kCardPath,
+                       sandbox::Scripted::withJson({{"code", 0}, {"data", {{"card", "500.00"}, {"coupon", "10"}}}}), 1);
+        ASSERT_TRUE(tapText("确认支付"));
+        ASSERT_TRUE(untilSettled([&] { return top<CouponShortage>() && loadingDone(); }));
+        EXPECT_EQ(requestCount(kSettlePath) + requestCount(kCreatePath), 1u);  // only the order above
+        nav->popToRootViewController(false);
+    }
+    {  // a card short of the money: straight to the online order, which the host refuses for coupons
+        auto pay = payScreen(order("60", "20"));
+        server->script(kCardPath,
+                       sandbox::Scripted::withJson({{"code", 0}, {"data", {{"card", "30"}, {"coupon", "100"}}}}), 1);
+        server->script(kCreatePath, sandbox::Scripted::withJson({{"code", 1}, {"msg", "现金券不足"}}), 1);
+        ASSERT_TRUE(tapText("确认支付"));
+        ASSERT_TRUE(untilSettled([&] { return top<CouponShortage>() && loadingDone(); }));
+        EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
+        EXPECT_FALSE(hubShowing());
+        nav->popToRootViewController(false);
+    }
+    {  // a paid order cannot be paid again
+        auto pay = payScreen(order("60", "20", "2"));
+        EXPECT_FALSE(pay->orderBut->isEnabled());
+    }
+}
+
+TEST_F(BilliardsRoadTest, TheHostRefusesACardThatIsNotTheMembersOwn) {
+    auto table = openTable("900105");
+    closeTable(*table);
+    auto settle = MemberCardPayRequest::create();
+    local::prepareEnvelope(*settle, MemberCardPayRequest::url());
+    settle->merId = "9001";
+    settle->payType = "0";
+    settle->cardNo = "8800200501";  // another member's card, with money on it
+    settle->orId = *table->OrderId;
+    auto reply = replyOf(settle);
+    EXPECT_EQ(text(reply, "code"), "403");
+    EXPECT_EQ(text(reply, "msg"), "该会员卡不属于当前用户");
+    auto check = CheckCardStatusReqeust::create();
+    local::prepareEnvelope(*check, CheckCardStatusReqeust::url());
+    check->cardNo = "8800200501";
+    EXPECT_EQ(text(replyOf(check), "msg"), "该会员卡不属于当前用户");
+    // The order stays unpaid and the other card untouched.
+    EXPECT_EQ(tableInfo("900105")->OrderStatus, "0");
+}
+
+TEST_F(BilliardsRoadTest, AFailedReloadSaysSoAndKeepsThePayButtonOff) {
+    struct Case {
+        sandbox::Scripted reply;
+        const char* toast;
+    } cases[] = {{sandbox::Scripted::http(500), "无法连接服务器"},
+                 {sandbox::Scripted::raw("not json"), "无法连接服务器"},
+                 {sandbox::Scripted::withJson(nlohmann::ordered_json::array()), "无法连接服务器"},
+                 {sandbox::Scripted::withJson({{"code", 1}, {"msg", "订单不存在"}}), "订单不存在"}};
+    for (auto& c : cases) {
+        server->script(kOrderPath, c.reply, 1);
+        auto pay = KXOrderPayViewController::create();
+        pay->setBilliardsTableInfo(tableInfo("900106"));
+        nav->pushViewController(pay, false);
+        ASSERT_TRUE(until([&] { return toastText() == c.toast && loadingDone(); })) << c.toast << " / " << toastText();
+        EXPECT_FALSE(pay->orderBut->isEnabled());
+        EXPECT_FALSE(pay->myOrderInfo);
+        ui::Hud::hideAll();
+        nav->popToRootViewController(false);
+    }
+    EXPECT_FALSE(hubShowing());
+}
+
+}  // namespace billiardsroad
