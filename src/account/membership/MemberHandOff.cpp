@@ -2,7 +2,6 @@
 
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
-#include "platform/ui/View.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
