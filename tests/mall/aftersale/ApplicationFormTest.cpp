@@ -389,6 +389,8 @@ TEST_F(ApplicationFormTest, ModifyingWithAnEarlierPhotoDeletedSendsAndShowsTheOt
     ASSERT_EQ(after->saleInfo->useDetail()->proof.size(), 2u);
     show(after);
     ASSERT_TRUE(untilSettled([&] { return !after->isLoading; }));
+    driver().scroll(*after->tableView, 0, 400);  // the photos stand below the case's texts
+    driver().wait(1);
     for (const char* id : {"aftersale-proof-0", "aftersale-proof-1"}) {
         auto v = driver().findByTestId(id);
         EXPECT_TRUE(v && driver().isVisible(*v)) << id;
