@@ -2,6 +2,9 @@
 # (VT_EXE), written to VT_OUT and remade only when the executable is newer. The cases of a suite run in
 # one process: a process of a sanitizer test executable costs a third of a second to start and to end,
 # more than most cases take.
+# Every suite may draw a picture for docs/screenshots: it runs after the shot folders are emptied and
+# before the comparison (tests/shots/CMakeLists.txt).
+set(VT_SHOT_FIXTURES "FIXTURES_REQUIRED shots_cleared FIXTURES_SETUP shots_drawn")
 if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}" OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${VT_OUT}")
   execute_process(COMMAND "${VT_EXE}" --gtest_list_tests
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 60)
@@ -22,7 +25,7 @@ if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}" OR "${CMAKE_C
         "add_test([==[${suite}]==] [==[${VT_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${VT_LABELS}]==] "
         "ENVIRONMENT [==[${VT_ENV};VT_SHOTS_DIR=${VT_SHOTS}]==] "
-        "WORKING_DIRECTORY [==[${VT_DIR}]==] TIMEOUT 600)\n")
+        "WORKING_DIRECTORY [==[${VT_DIR}]==] TIMEOUT 600 ${VT_SHOT_FIXTURES})\n")
     endif()
   endforeach()
   file(WRITE "${VT_OUT}" "${script}")

@@ -46,6 +46,7 @@ bool isServerSideHeader(const std::string& name) {
 Server::Server(Json settings, std::filesystem::path dataDir)
     : rawSettings_(std::move(settings)), dataDir_(std::move(dataDir)), settings_(rawSettings_) {
     members_.load(dataDir_ / "members.json");
+    randomness_.seed(limit("randomSeed", -1));
     registerCoreRoutes(*this);
     registerPortalRoutes(*this);
     registerCollectorRoutes(*this);

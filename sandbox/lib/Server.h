@@ -1,6 +1,7 @@
 #pragma once
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/MemberStore.h"
+#include "sandbox/lib/Randomness.h"
 #include "sandbox/lib/RecordedRequest.h"
 #include "sandbox/lib/Scripted.h"
 #include "sandbox/lib/payment/PayableOrders.h"
@@ -144,6 +145,9 @@ public:
     // The orders members can pay at the cashier; every feature's routes register theirs here.
     PayableOrders& payableOrders() { return payableOrders_; }
 
+    // Chance in the answers: seeded from the setting "randomSeed" when there is one.
+    Randomness& randomness() { return randomness_; }
+
     // In-memory state of later features' routes ("orders", "payments"...): runs fn under its lock.
     template <class F>
     auto withState(F&& fn) {
@@ -176,6 +180,7 @@ private:
     const std::filesystem::path dataDir_;
     MemberStore members_;
     PayableOrders payableOrders_;
+    Randomness randomness_;
 
     mutable std::mutex mu_;  // guards everything below up to the state
     Json settings_;

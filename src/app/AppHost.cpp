@@ -42,6 +42,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The sandbox's seed in headless runs.
+constexpr std::int64_t kWalkRandomSeed = 20261215;
+
 // The embedded sandbox's module beside the executable, opened once; its entry as a start function.
 using ModuleStartFn = EmbeddedSandbox* (*)(const EmbeddedSandboxOptions*, std::string*);
 ModuleStartFn moduleStart = nullptr;
@@ -174,6 +177,9 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
         // The sandbox's carts and orders live with the app's data, so the next run finds them.
         o.stateDir = dataDir_ / "sandbox";
         o.clock = [clock = fnd::RunLoop::main().clock()] { return clock->now(); };
+        // A headless run keeps the app's time by hand and replays a script: the sandbox deals the same
+        // codes and shares each time, so the walks' pictures never change.
+        if (options_.manualClock) o.randomSeed = kWalkRandomSeed;
         // The phone's messages: printed on the terminal and shown as a banner on the screen.
         o.onTextMessage = [this](const std::string& phone, const std::string& text) {
             std::printf("短信 %s → %s: %s\n", smsbanner::kSender, phone.c_str(), text.c_str());

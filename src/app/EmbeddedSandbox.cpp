@@ -5,10 +5,16 @@
 
 namespace {
 
+sandbox::Json embeddedSettings(const EmbeddedSandboxOptions& o) {
+    auto settings = sandbox::loadSettings(o.config);
+    if (o.randomSeed) settings["sandbox"]["randomSeed"] = *o.randomSeed;
+    return settings;
+}
+
 class Embedded final : public EmbeddedSandbox {
 public:
     explicit Embedded(const EmbeddedSandboxOptions& o)
-        : server_(sandbox::loadSettings(o.config), sandbox::defaultDataDir(o.resourceRoot)) {
+        : server_(embeddedSettings(o), sandbox::defaultDataDir(o.resourceRoot)) {
         // The sandbox checks time stamps and expiries against the app's clock, manual or real.
         if (o.clock) server_.setClock(o.clock);
         if (o.onTextMessage) server_.setTextMessageListener(o.onTextMessage);

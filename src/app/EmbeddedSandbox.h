@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The sandbox inside the simulator's process, for runs without a gateway: its server on a
@@ -20,6 +22,9 @@ struct EmbeddedSandboxOptions {
     std::filesystem::path resourceRoot;
     std::filesystem::path stateDir;
     std::function<double()> clock;
+    // A fixed seed for the sandbox's chance (SMS codes, red packets, the lucky draw): the headless
+    // walks set one so each run draws the same pictures; a run at the window keeps real chance.
+    std::optional<std::int64_t> randomSeed;
     // Each text message the sandbox sends, on the sandbox's threads.
     std::function<void(const std::string& phone, const std::string& text)> onTextMessage;
 };

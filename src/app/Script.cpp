@@ -23,6 +23,28 @@
 #include "platform/ui/Window.h"
 #include "shell/KXTabbarViewController.h"
 
+namespace {
+
+// A finger's drag as the driver makes it, except that replies in flight land before each move, at
+// the same app time on every run: a page that arrives while the list glides (the next page of
+// goods) would otherwise change where the drag leaves the list, and with it the walk's pictures.
+void settledDrag(testing::Driver& d, gfx::Point from, gfx::Point to, double seconds = 0.5, int steps = 10) {
+    auto repliesIn = [&d] { d.waitUntil([] { return fnd::RunLoop::main().isIdle(); }, 0); };
+    repliesIn();
+    auto t = d.touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        d.wait(seconds / steps);
+        repliesIn();
+        d.touchMove(t, from + (to - from) * (static_cast<double>(i) / steps));
+    }
+    d.wait(0.2);
+    repliesIn();
+    d.touchUp(t);
+    d.runLoop();
+}
+
+}  // namespace
+
 WalkScript::WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log, Restart restart)
     : first_(driver), shots_(std::move(shots)), log_(log), restart_(std::move(restart)) {}
 
@@ -172,7 +194,7 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     if (verb == "type_remembered") return driver().typeText(remembered_) ? true : fail("no text field is focused");
     if (verb == "back") return goBack(driver().window()) ? true : fail("nothing to go back from");
     if (verb == "drag") {
-        driver().drag({num(1), num(2)}, {num(3), num(4)});
+        settledDrag(driver(), {num(1), num(2)}, {num(3), num(4)});
         return true;
     }
     if (verb == "scroll_to") {
@@ -180,7 +202,7 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         for (int i = 0; i < 60; ++i) {
             auto v = driver().findByText(arg(1));
             if (v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty()) return true;
-            driver().drag({160, 420}, {160, 220}, 1.5, 20);
+            settledDrag(driver(), {160, 420}, {160, 220}, 1.5, 20);
             if (!driver().waitIdle()) return fail("the app did not settle: " + driver().busyReason());
         }
         return fail("\"" + arg(1) + "\" did not scroll into view");
@@ -210,7 +232,7 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         };
         for (int i = 0; i < 12; ++i) {
             if (whole()) return true;
-            driver().drag({num(2), num(3)}, {num(4), num(5)});
+            settledDrag(driver(), {num(2), num(3)}, {num(4), num(5)});
             if (!driver().waitIdle()) return fail("the app did not settle: " + driver().busyReason());
         }
         return whole() ? true : fail("no page \"" + arg(1) + "\" came");

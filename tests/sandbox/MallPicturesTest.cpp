@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <set>
+#include <tuple>
 
 namespace sandboxtest {
 
@@ -116,7 +117,16 @@ TEST_F(MallPicturesTest, EveryAddressInTheCatalogueIsAPictureOfItsSize) {
             EXPECT_EQ(spec->height, 160) << name;
         }
     }
-    EXPECT_EQ(kinds, (std::set<std::string>{"p", "v", "s", "sb", "b", "ad", "c", "ci", "cb", "h", "sv", "q"}));
+    EXPECT_EQ(kinds,
+              (std::set<std::string>{"p", "v", "s", "sb", "b", "ad", "c", "ci", "cb", "h", "sv", "q", "tl", "tw"}));
+    // The home's preferential goods: a large banner about square, two wide ones beside it.
+    for (const auto& [name, w, h] : {std::tuple{"tl/100002.jpg", 560, 528}, std::tuple{"tw/100059.jpg", 640, 253}}) {
+        auto spec = c.pictureSpec(name);
+        ASSERT_TRUE(spec) << name;
+        EXPECT_EQ(spec->width, w) << name;
+        EXPECT_EQ(spec->height, h) << name;
+        EXPECT_TRUE(names.count(name)) << name << " is not in the catalogue";
+    }
     // Each picture drawn once, at the smallest size: every record holds what its drawing needs.
     for (const auto& picture : pictures) {
         auto file = c.picture(picture + "_160X160.jpg");

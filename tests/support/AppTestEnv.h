@@ -59,6 +59,7 @@ struct SentOutcome {
 // Every helper here has one meaning; feature fixtures derive from it and add only their own.
 class AppTestEnv : public ::testing::Test {
 protected:
+    static constexpr std::int64_t kSandboxRandomSeed = 20261215;
     testsupport::TempDir dir;
     std::shared_ptr<fnd::ManualClock> clock = std::make_shared<fnd::ManualClock>(1767225600.0);
     std::unique_ptr<testing::App> app;
@@ -78,6 +79,8 @@ protected:
         auto file = testsupport::sourceDir() / "config" / "development.json";
         auto settings = sandbox::loadSettings(file);
         settings["sandbox"]["passwordIterations"] = 1000;  // the shipped cost is for real passwords
+        // The same codes, shares and deals on every run, so the screens' pictures never change.
+        settings["sandbox"]["randomSeed"] = kSandboxRandomSeed;
         server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
         // The sandbox keeps the app's time, so its time stamps, codes and locks follow the manual clock.
         server->setClock([c = clock] { return c->now(); });

@@ -1105,8 +1105,12 @@ def build_home(goods, brands, stores, categories):
     board("01", "焦点图", [home_item(kind, title, url, picture_url("h", hid), advert=sub)
                            for hid, title, sub, kind, url, _, _ in BANNERS])
     board("02", "为你推荐", [goods_item(g) for g in ranked[40:52]])
-    board("03", "特惠专区", [goods_item(g) for g in sorted(goods, key=lambda g: int(g["price"].replace(".", "")) * 100
-                                                        // max(1, int(g["marketPrice"].replace(".", ""))))[:8]])
+    preferential = [goods_item(g) for g in sorted(goods, key=lambda g: int(g["price"].replace(".", "")) * 100
+                                                   // max(1, int(g["marketPrice"].replace(".", ""))))[:8]]
+    # The home shows the first three as pictures only, one large and two stacked: banners of their own.
+    for i, item in enumerate(preferential[:3]):
+        item["pictureUrl"] = picture_url("tl" if i == 0 else "tw", item["url"].split("=")[1])
+    board("03", "特惠专区", preferential)
     board("04", "旗舰店", [home_item("03", s["storeName"], "expandedRequest={\"storeId\":\"%s\"}" % s["storeId"],
                                      s["img"], advert=s["description"]) for s in stores])
     board("05", "每周新品", [goods_item(g) for g in newest[:12]])

@@ -229,8 +229,7 @@ LuckyTable::Outcome LuckyTable::deal(const std::string& member) {
         return {300, "您本场的抓牌次数已用完", nullptr};
     std::vector<int> deck(52);
     for (int i = 0; i < 52; ++i) deck[static_cast<std::size_t>(i)] = i;
-    std::random_device seed;
-    std::mt19937 shuffle(seed());
+    std::mt19937 shuffle = server_.randomness().engine();
     std::shuffle(deck.begin(), deck.end(), shuffle);
     Hand h;
     h.member = member;

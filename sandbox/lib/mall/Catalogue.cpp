@@ -102,12 +102,13 @@ struct Size {
     int height;
 };
 
-// The full size of each kind of picture; the three sized variants are squares.
+// The full size of each kind of picture; the three sized variants are squares. "tl" and "tw" are the
+// home's preferential goods: the large picture and the two stacked beside it.
 const std::map<std::string, Size, std::less<>>& pictureKinds() {
     static const std::map<std::string, Size, std::less<>> kinds = {
-        {"p", {800, 800}},  {"v", {640, 360}},  {"s", {200, 200}},  {"sb", {640, 400}},
-        {"b", {240, 120}},  {"ad", {640, 320}}, {"c", {200, 200}},  {"ci", {200, 200}},
-        {"cb", {640, 205}}, {"h", {640, 386}},  {"sv", {640, 960}}, {"q", {120, 120}},
+        {"p", {800, 800}},  {"v", {640, 360}}, {"s", {200, 200}},  {"sb", {640, 400}}, {"b", {240, 120}},
+        {"ad", {640, 320}}, {"c", {200, 200}}, {"ci", {200, 200}}, {"cb", {640, 205}}, {"h", {640, 386}},
+        {"sv", {640, 960}}, {"q", {120, 120}}, {"tl", {560, 528}}, {"tw", {640, 253}},
     };
     return kinds;
 }
@@ -656,6 +657,16 @@ std::optional<PictureJob> Catalogue::pictureJob(const PictureSpec& spec) const {
         job.color = colorFromHex(picture ? picture->color : std::string());
         job.shape = shapeOf(goods->categoryId);
         if (const auto* b = brand(goods->brandId)) job.lines.push_back(b->brandName);
+        return job;
+    }
+    if (k == "tl" || k == "tw") {
+        // A banner of a product: its name, advert and silhouette in its colour.
+        const MallGoods* goods = goodsById(spec.id);
+        if (!goods || goods->pictures.empty()) return std::nullopt;
+        job.title = goods->shortName;
+        job.subtitle = goods->advertMessage;
+        job.color = colorFromHex(goods->pictures.front().color);
+        job.shape = shapeOf(goods->categoryId);
         return job;
     }
     if (k == "s" || k == "sb") {

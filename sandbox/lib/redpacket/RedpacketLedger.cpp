@@ -56,25 +56,12 @@ std::int64_t wholeOf(const nlohmann::ordered_json& v) {
     return std::stoll(t);
 }
 
-std::mt19937_64& rng() {
-    static std::mt19937_64 r{std::random_device{}()};
-    return r;
-}
-
-std::string digits(int n) {
-    std::uniform_int_distribution<int> d(0, 9);
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + d(rng()));
-    return s;
-}
-
 // Shares of a group packet: each at least one coupon, the rest spread at random.
-std::vector<std::int64_t> split(std::int64_t total, std::int64_t shares) {
+std::vector<std::int64_t> split(Randomness& chance, std::int64_t total, std::int64_t shares) {
     std::vector<std::int64_t> out(static_cast<size_t>(shares), 1);
     std::int64_t rest = total - shares;
     for (std::int64_t i = 0; i < shares - 1 && rest > 0; ++i) {
-        std::uniform_int_distribution<std::int64_t> d(0, std::max<std::int64_t>(0, 2 * rest / (shares - i)));
-        std::int64_t take = std::min(rest, d(rng()));
+        std::int64_t take = std::min(rest, chance.between(0, std::max<std::int64_t>(0, 2 * rest / (shares - i))));
         out[static_cast<size_t>(i)] += take;
         rest -= take;
     }
@@ -257,8 +244,8 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
     if (receiverId == sender) return {300, "不能给自己发红包", nullptr};
     if (balance(sender) < total) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + digits(4);
-    std::string receiveCode = "RC" + digits(12);
+    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+    std::string receiveCode = "RC" + server_.randomness().digits(12);
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement(db,
                      "INSERT INTO rp_packets (code, receive_code, sender, receiver, packet_type, total, shares, "
@@ -288,18 +275,18 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     if (total < shares) return {300, "每个红包至少1现金券", nullptr};
     if (balance(sender) < total) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + digits(4);
+    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
     std::string password;
-    do password = digits(8);
+    do password = server_.randomness().digits(8);
     while (packetWhere("password", password));
     Json left = Json::array();
-    for (auto v : split(total, shares)) left.push_back(v);
+    for (auto v : split(server_.randomness(), total, shares)) left.push_back(v);
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement(db,
                      "INSERT INTO rp_packets (code, receive_code, sender, packet_type, total, shares, left_shares, "
                      "greetings, password, created_at, expires_at) VALUES (?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?)")
             .bind(1, code)
-            .bind(2, "RC" + digits(12))
+            .bind(2, "RC" + server_.randomness().digits(12))
             .bind(3, sender)
             .bind(4, total)
             .bind(5, shares)

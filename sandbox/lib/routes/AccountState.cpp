@@ -42,15 +42,7 @@ Json acctHashedEntry(const std::string& password, int iterations) {
     return Json{{"salt", salt}, {"iterations", iterations}, {"hash", acctHash(password, salt, iterations)}};
 }
 
-std::string acctSixDigits() {
-    static std::mutex mu;
-    static std::mt19937 gen{std::random_device{}()};
-    std::lock_guard lock(mu);
-    std::uniform_int_distribution<int> dist(0, 999999);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%06d", dist(gen));
-    return buf;
-}
+std::string acctSixDigits(Server& server) { return server.randomness().digits(6); }
 
 const char* smsPurposeText(const std::string& purpose) {
     if (purpose == "login") return "您正在登录锦葵坊，验证码";
@@ -72,7 +64,7 @@ std::optional<Json> issueSms(Server& server, const std::string& phone, const std
     const double now = server.now();
     const auto perMinute = server.limit("smsPerMinute", 1);
     const auto perHour = server.limit("smsPerHour", 10);
-    std::string code = acctSixDigits();
+    std::string code = acctSixDigits(server);
     std::string text;
     auto refused = server.withState([&](Json& root) -> std::optional<Json> {
         Json& sms = accountState(root)["sms"];

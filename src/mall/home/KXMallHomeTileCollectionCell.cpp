@@ -1,15 +1,17 @@
 #include "mall/home/KXMallHomeTileCollectionCell.h"
 
 #include "mall/home/HomeCellSupport.h"
-#include "mall/home/KXMallMainTileView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 
 KXMallHomeTileCollectionCell::KXMallHomeTileCollectionCell() : ui::CollectionViewCell("tileCell") {
     setBackgroundColor(gfx::Color::white());
     for (size_t i = 0; i < kTiles; ++i) {
-        auto tile = KXMallMainTileView::create();
-        tile->tag = static_cast<int>(i + 1);
-        tiles.push_back(tile);
-        contentView()->addSubview(tile);
+        auto b = mallhome::pictureButton({});
+        b->tag = static_cast<int>(i + 1);
+        b->testId = "mallhome.tile-" + std::to_string(i + 1);
+        buttons.push_back(b);
+        contentView()->addSubview(b);
     }
     for (int i = 0; i < 3; ++i) {
         lines_.push_back(mallhome::lineView({}));
@@ -17,29 +19,42 @@ KXMallHomeTileCollectionCell::KXMallHomeTileCollectionCell() : ui::CollectionVie
     }
 }
 
+KXMallHomeTileCollectionCell::Arrangement KXMallHomeTileCollectionCell::arrangement(double w, double h) {
+    const double left = 0.46 * w, right = w - left;
+    return {{{0, 1, left, h - 2}, {left, 1, right, 0.5 * h - 2}, {left, 0.5 * h + 1, right, 0.5 * h - 2}},
+            {{left, 0, 0.5, h}, {left, 0.5 * h, right, 0.5}, {0, h - 1, w, 0.5}}};
+}
+
 void KXMallHomeTileCollectionCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     if (!bound_) {
         bound_ = true;
-        for (auto& t : tiles)
-            t->addTarget(self<KXMallHomeTileCollectionCell>(), &KXMallHomeTileCollectionCell::tileAction,
+        for (auto& b : buttons)
+            b->addTarget(self<KXMallHomeTileCollectionCell>(), &KXMallHomeTileCollectionCell::checkItemDetail,
                          ui::ControlEvent::TouchUpInside);
     }
-    auto b = bounds();
-    double w = b.width() / kTiles;
-    for (size_t i = 0; i < kTiles; ++i) tiles[i]->setFrame({i * w + 4, 6, w - 8, b.height() - 8});
-    lines_[0]->setFrame({w, 8, 0.5, b.height() - 16});
-    lines_[1]->setFrame({2 * w, 8, 0.5, b.height() - 16});
-    lines_[2]->setFrame({0, b.height() - 0.5, b.width(), 0.5});
+    const auto a = arrangement(bounds().width(), bounds().height());
+    for (size_t i = 0; i < kTiles; ++i) buttons[i]->setFrame(a.buttons[i]);
+    for (size_t i = 0; i < lines_.size(); ++i) lines_[i]->setFrame(a.lines[i]);
 }
 
 void KXMallHomeTileCollectionCell::setItems(const std::vector<std::shared_ptr<KXMallHomeItem>>& items) {
     if (items == items_) return;
     items_ = items;
-    for (size_t i = 0; i < kTiles; ++i) tiles[i]->setItem(i < items_.size() ? items_[i] : nullptr);
+    auto& loader = ui::ImageLoader::shared();
+    for (size_t i = 0; i < kTiles; ++i) {
+        const auto* item = i < items_.size() ? items_[i].get() : nullptr;
+        if (item && item->pictureUrl) {
+            loader.setButtonImage(buttons[i], *item->pictureUrl);
+        } else {
+            // A reused cell shows nothing of its earlier items.
+            loader.cancel(buttons[i].get());
+            buttons[i]->setImageForState({}, ui::ControlStateBit::Normal);
+        }
+    }
 }
 
-void KXMallHomeTileCollectionCell::tileAction(ui::Control& sender) {
+void KXMallHomeTileCollectionCell::checkItemDetail(ui::Control& sender) {
     int t = sender.tag;
     if (t < 1 || static_cast<size_t>(t) > items_.size()) return;
     if (auto d = delegate.lock()) d->checkProductDetail(items_[static_cast<size_t>(t - 1)]);

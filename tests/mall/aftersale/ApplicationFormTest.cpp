@@ -321,6 +321,83 @@ TEST_F(ApplicationFormTest, ModifyingKeepsProofsThatHaveNotArrived) {
     EXPECT_EQ(after->useDetail()->proof[0]->returnProofId, proofs[1]->returnProofId) << "kept as it was";
 }
 
+// Modifying a case, the member deletes its oldest photo in the browser: the form shows the other
+// two, the update drops every earlier proof and uploads only those two again, and the case then
+// shows two photos.
+TEST_F(ApplicationFormTest, ModifyingWithAnEarlierPhotoDeletedSendsAndShowsTheOthers) {
+    std::string code = apply(1, 1, 3);
+    auto detail = KXAfterSaleDetailViewController::create();
+    detail->saleInfo = fetch(code);
+    ASSERT_TRUE(detail->saleInfo);
+    auto proofs = detail->saleInfo->useDetail()->proof;
+    ASSERT_EQ(proofs.size(), 3u);
+    show(detail);
+    ASSERT_TRUE(untilSettled([&] { return !detail->isLoading; }));
+    ASSERT_TRUE(driver().tap("修改"));
+    ASSERT_TRUE(untilSettled([&] { return (form = top<KXMallApplyAfterSaleServiceViewController>()) != nullptr; }));
+    ASSERT_TRUE(until([&] {
+        return form->slots.size() == 3 &&
+               std::all_of(form->slots.begin(), form->slots.end(), [](const auto& slot) { return slot.loaded; });
+    }));
+    ASSERT_TRUE(driver().waitIdle());
+
+    // The oldest photo opens the browser on it; "删除" and the sheet's confirmation take it away.
+    ASSERT_TRUE(tapId("aftersale-photo-0"));
+    driver().wait(1);
+    driver().tapAt({160, 300});  // a tap on the photo shows the bar
+    driver().wait(1);
+    ASSERT_TRUE(driver().tap("删除"));
+    driver().wait(0.5);
+    auto sheets = ui::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_TRUE(driver().tap(*sheets[0]->buttons().at(static_cast<size_t>(sheets[0]->destructiveButtonIndex))));
+    driver().wait(1);
+    ASSERT_TRUE(driver().tap("返回"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXMallApplyAfterSaleServiceViewController>() == form; }));
+    form->tableView->layoutIfNeeded();
+    for (const char* id : {"aftersale-photo-0", "aftersale-photo-1"}) {
+        auto v = driver().findByTestId(id);
+        EXPECT_TRUE(v && driver().isVisible(*v)) << id;
+    }
+    EXPECT_FALSE(driver().findByTestId("aftersale-photo-2"));
+
+    ASSERT_TRUE(tapId("aftersale-submit"));
+    ASSERT_TRUE(untilSettled([&] { return !form->isSubmitting; }));
+    EXPECT_EQ(requestCount(kUpdatePath), 1u);
+    EXPECT_EQ(sent(kUpdatePath, "delProofId"),
+              *proofs[0]->returnProofId + "," + *proofs[1]->returnProofId + "," + *proofs[2]->returnProofId);
+    // The second and third photos go up again, in their order (their red: 80 and 120).
+    auto rec = server->lastRequest(kUpdatePath);
+    ASSERT_TRUE(rec);
+    std::vector<int> reds;
+    for (const auto& part : rec->parts)
+        if (part.name == "uploadfile") {
+            auto picture = gfx::Image::decode(part.bytes);
+            ASSERT_FALSE(picture.isNull());
+            reds.push_back(static_cast<int>(std::lround(picture.pixel(10, 10).r * 255)));
+        }
+    ASSERT_EQ(reds.size(), 2u);
+    EXPECT_NEAR(reds[0], 80, 12);
+    EXPECT_NEAR(reds[1], 120, 12);
+    EXPECT_EQ(driver().drawnTextFault("可在售后服务中查看售后进度"), "");
+    driver().wait(2.5);
+
+    // Opened again, the case shows the two photos kept.
+    auto after = KXAfterSaleDetailViewController::create();
+    after->saleInfo = fetch(code);
+    ASSERT_TRUE(after->saleInfo);
+    ASSERT_EQ(after->saleInfo->useDetail()->proof.size(), 2u);
+    show(after);
+    ASSERT_TRUE(untilSettled([&] { return !after->isLoading; }));
+    driver().scroll(*after->tableView, 0, 400);  // the photos stand below the case's texts
+    driver().wait(1);
+    for (const char* id : {"aftersale-proof-0", "aftersale-proof-1"}) {
+        auto v = driver().findByTestId(id);
+        EXPECT_TRUE(v && driver().isVisible(*v)) << id;
+    }
+    EXPECT_FALSE(driver().findByTestId("aftersale-proof-2"));
+}
+
 TEST_F(ApplicationFormTest, EvidenceGridNewestFirstAndUnchangedForTheSameButtons) {
     auto cell = KXMallGetEvidencePictureCell::create();
     std::vector<std::shared_ptr<ui::Button>> buttons;

@@ -12,6 +12,7 @@
 #include "mall/home/KXMallHomeHeaderView.h"
 #include "mall/home/KXMallHomeMoreTimeCell.h"
 #include "mall/home/KXMallHomeTextAdsCell.h"
+#include "mall/home/KXMallHomeTileCollectionCell.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -188,6 +189,66 @@ TEST_F(HomeCellsTest, PictureTilesShowTheFirstItemsAndATapBeyondThemDoesNothing)
         EXPECT_EQ(listener->calls, expected);
         c.cell->removeFromSuperview();
     }
+}
+
+// The preferential goods on a 320-point screen (a cell 320 x 140.8): one large picture on the left,
+// two stacked on the right, thin grey lines between them, and no text at all.
+TEST_F(HomeCellsTest, PreferentialGoodsAreOneLargeAndTwoStackedPicturesWithoutText) {
+    auto cell = KXMallHomeTileCollectionCell::create();
+    cell->delegate = listener;
+    place(cell, 140.8);
+    ASSERT_EQ(cell->buttons.size(), 3u);
+    const gfx::Rect frames[] = {{0, 1, 147.2, 138.8}, {147.2, 1, 172.8, 68.4}, {147.2, 71.4, 172.8, 68.4}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto f = cell->buttons[i]->frame();
+        EXPECT_NEAR(f.x(), frames[i].x(), 1e-6);
+        EXPECT_NEAR(f.y(), frames[i].y(), 1e-6);
+        EXPECT_NEAR(f.width(), frames[i].width(), 1e-6);
+        EXPECT_NEAR(f.height(), frames[i].height(), 1e-6);
+        EXPECT_EQ(cell->buttons[i]->tag, static_cast<int>(i + 1));
+    }
+    const std::string base = server->baseUrl() + "/img/";
+    std::vector<std::shared_ptr<KXMallHomeItem>> items = {cellItem("极客派折叠 F3 折叠屏手机", base + "tl/100002.jpg"),
+                                                          cellItem("美家乐 IH电磁加热电饭煲", base + "tw/100059.jpg"),
+                                                          cellItem("美家乐可视空气炸锅 5.5L", base + "tw/100060.jpg"),
+                                                          cellItem("第四件", base + "tw/100001.jpg")};
+    cell->setTitle("特惠专区");
+    cell->setItems(items);
+    ASSERT_TRUE(driver().waitUntil([&] {
+        for (auto& b : cell->buttons)
+            if (!b->currentImage()) return false;
+        return true;
+    }));
+    // The banners fill their places: the large one about square, the stacked ones wide.
+    const auto large = cell->buttons[0]->currentImage(), wide = cell->buttons[1]->currentImage();
+    EXPECT_NEAR(large.size().width / large.size().height, 1.06, 0.05);
+    EXPECT_NEAR(wide.size().width / wide.size().height, 2.53, 0.05);
+    for (const auto& v : driver().visibleViews())
+        if (v->isDescendantOf(cell.get()))
+            EXPECT_EQ(testing::Driver::textOf(*v).value_or(""), "") << "a text in the cell";
+    for (const char* name : {"特惠专区", "极客派折叠 F3 折叠屏手机", "美家乐 IH电磁加热电饭煲"})
+        EXPECT_FALSE(driver().findByText(name)) << name;
+    for (auto& b : cell->buttons) {
+        EXPECT_TRUE(driver().tap(*b));
+        driver().runLoop();
+    }
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"极客派折叠 F3 折叠屏手机", "美家乐 IH电磁加热电饭煲",
+                                                         "美家乐可视空气炸锅 5.5L"}));
+
+    // Reused for a board of one item: the other two places show nothing of the earlier items, and
+    // tapping them does nothing.
+    listener->calls.clear();
+    cell->setItems({items[2]});
+    ASSERT_TRUE(driver().waitUntil([&] { return static_cast<bool>(cell->buttons[0]->currentImage()); }));
+    driver().runLoop();
+    EXPECT_FALSE(cell->buttons[1]->currentImage());
+    EXPECT_FALSE(cell->buttons[2]->currentImage());
+    for (auto& b : cell->buttons) {
+        EXPECT_TRUE(driver().tap(*b));
+        driver().runLoop();
+    }
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"美家乐可视空气炸锅 5.5L"}));
 }
 
 TEST_F(HomeCellsTest, TimeCellKeepsItsPlaceholdersUntilGivenTexts) {

@@ -13,6 +13,7 @@
 #include "mall/home/KXMallHomeLayout.h"
 #include "mall/home/KXMallHomeLoadMoreView.h"
 #include "mall/home/KXMallHomeProductCollectionCell.h"
+#include "mall/home/KXMallHomeTileCollectionCell.h"
 #include "mall/home/KXMallSearchViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/services/DeviceMotion.h"
@@ -35,8 +36,19 @@ TEST_F(MallHomeTestEnv, FirstStartLoadsTheServerPageOnceAndCachesIt) {
     // Top block, text ads, preferential goods and the hot keyword are what the member sees first.
     EXPECT_TRUE(seen("新用户专享：首单立减20元"));
     EXPECT_TRUE(seen("特惠专区"));
-    EXPECT_TRUE(seen("极客派折叠 F3 折叠屏手机"));
     EXPECT_EQ(home->searchField()->placeholder, "蓝牙耳机");
+    // The preferential goods are their banners alone: one large, two stacked, no names or prices.
+    auto tiles = driver().find<KXMallHomeTileCollectionCell>();
+    ASSERT_TRUE(tiles);
+    const std::string sb = server->baseUrl();
+    EXPECT_EQ(tiles->items()[0]->pictureUrl, sb + "/img/tl/100002.jpg");
+    EXPECT_EQ(tiles->items()[1]->pictureUrl, sb + "/img/tw/100059.jpg");
+    EXPECT_TRUE(until([&] {
+        return std::all_of(tiles->buttons.begin(), tiles->buttons.end(),
+                           [](auto& b) { return static_cast<bool>(b->currentImage()); });
+    }));
+    EXPECT_FALSE(driver().findByText("极客派折叠 F3 折叠屏手机"));
+    EXPECT_FALSE(driver().findByText("¥6500+325现金券"));
     EXPECT_EQ(home->sectionMapping, (std::vector<int>{1, 3, 12, 13, 7, 9, 14, 8}));
     EXPECT_GT(defaults().number(KXMallHomeViewController::kUpdateTimeKey), 0);
     EXPECT_TRUE(defaults().boolean(KXMallHomeViewController::kCarInsuranceKey));

@@ -106,6 +106,9 @@ TEST_F(ActivityTemplateTest, ShowsTheCategoriesAsRowsWithThePictureOnAlternating
         EXPECT_FALSE(cell->imageView()->image().isNull());
         EXPECT_EQ(cell->frame().height(), 160);
     }
+    // The picture shows every row on screen with its picture, the one cut by the bottom edge too.
+    ASSERT_TRUE(picturesIn(static_cast<int>(page->tableView->indexPathsForVisibleRows().size())));
+    driver().wait(0.5);
     shot("activity-template.png");
 
     // A row only deselects; nothing opens.
