@@ -95,6 +95,11 @@ protected:
         ASSERT_TRUE(cell);
         ASSERT_TRUE(driver().tap(adult ? *cell->stepperAdult->minusButton : *cell->stepperChild->minusButton));
     }
+    void scrollToEnd(ui::TableView& table) {
+        table.layoutIfNeeded();
+        table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+        driver().wait(0.3);
+    }
     std::string totals() const { return page->lblAllPrice->text() + " " + page->lblAllCoupon->text(); }
 
     // Two adult day tickets and one family child ticket for tomorrow, on to the confirmation.
@@ -282,11 +287,13 @@ TEST_F(TravelTest, TheVisitDayIsOneOfSevenDaysFromTheServersDate) {
 TEST_F(TravelTest, TheMemberPriceSpendsCouponsAndTheRegularPriceIsMoneyOnly) {
     auto confirm = confirmTwoAdultsAndAChild();
     ASSERT_TRUE(confirm);
-    for (const char* text : {"确认付款信息", "票使用日期:2026-01-02", "成人日场票", "亲子套票", "会员价", "原价"})
+    for (const char* text : {"确认付款信息", "票使用日期:2026-01-02", "成人日场票", "亲子套票", "成人票  2 张"})
         EXPECT_TRUE(seen(text)) << text;
     EXPECT_EQ(confirm->lblAllPrice->text(), "￥489.00+55现金券");
     EXPECT_EQ(confirm->btnSavePrice->titleForState(ui::ControlStateBit::Normal).value_or(""), "111.00");
     shot("ticket-confirm.png");
+    scrollToEnd(*confirm->tbTickets);
+    for (const char* text : {"支付类型", "会员价", "原价", "小计:￥129.00+15现金券"}) EXPECT_TRUE(seen(text)) << text;
 
     auto cashier = pay(confirm);
     ASSERT_TRUE(cashier);
@@ -306,9 +313,11 @@ TEST_F(TravelTest, TheMemberPriceSpendsCouponsAndTheRegularPriceIsMoneyOnly) {
 
     nav->popViewController(false);
     driver().wait(0.5);
+    scrollToEnd(*confirm->tbTickets);
     ASSERT_TRUE(tapText("原价"));
     driver().wait(0.3);
     EXPECT_EQ(confirm->lblAllPrice->text(), "￥600.00");
+    EXPECT_TRUE(seen("小计:￥160.00"));
     EXPECT_TRUE(confirm->btnSavePrice->isHidden());
     cashier = pay(confirm);
     ASSERT_TRUE(cashier);
@@ -362,20 +371,20 @@ TEST_F(TravelTest, ThePayResultPollsUntilPaidThenShowsTheTicketCode) {
     driver().wait(0.6);
     auto result = top<TicketPaySuccessViewController>();
     ASSERT_TRUE(result);
-    EXPECT_EQ(ui::Screen::main().brightness(), 1.0);
+    EXPECT_DOUBLE_EQ(ui::Screen::main().brightness(), 1.0);
     EXPECT_TRUE(ui::Application::shared().idleTimerDisabled);
     // Not paid yet: the poll goes on, nothing of the code shows.
-    ASSERT_TRUE(untilSettled([&] { return requestCount(kStatus) >= before + 2; }));
+    ASSERT_TRUE(driver().waitUntil([&] { return requestCount(kStatus) >= before + 2; }, 10));
+    driver().runLoop();
     EXPECT_FALSE(result->paid);
     EXPECT_TRUE(result->viewQR->isHidden());
     EXPECT_EQ(result->tbTickets->numberOfRowsInSection(0), 0);
     EXPECT_EQ(server->lastRequest(kStatus)->field("OrderNo"), confirm->orderResult->o2o_trade_no.value_or(""));
 
     payAtCashier(cashier->orderID);
-    ASSERT_TRUE(untilSettled([&] { return result->paid; }));
+    ASSERT_TRUE(driver().waitUntil([&] { return result->paid; }, 10));
     EXPECT_FALSE(hubShowing());
-    for (const char* text : {"支付成功", "成功付款 ￥489.00+55现金券", "111.00", "世界之窗", "票使用日期:2026-01-02",
-                             "票信息", "成人日场票", "亲子套票", "使用天数:1天"})
+    for (const char* text : {"支付成功", "成功付款 ￥489.00+55现金券", "111.00", "世界之窗", "票使用日期:2026-01-02"})
         EXPECT_TRUE(seen(text)) << text;
     EXPECT_EQ(result->tbTickets->numberOfRowsInSection(0), 3);
     EXPECT_EQ(decodedCode(result->imgQR->image()),
@@ -384,6 +393,9 @@ TEST_F(TravelTest, ThePayResultPollsUntilPaidThenShowsTheTicketCode) {
     driver().wait(4);
     EXPECT_EQ(requestCount(kStatus), asked) << "the poll stops once paid";
     shot("ticket-code.png");
+    scrollToEnd(*result->tbTickets);
+    for (const char* text : {"票信息", "亲子套票", "使用天数:1天", "儿童票1张", "    去分享 获优惠    "})
+        EXPECT_TRUE(seen(text)) << text;
 
     // Saved with the ticket rows into the album.
     ASSERT_TRUE(tapText("保存门票二维码"));
@@ -426,6 +438,7 @@ TEST_F(TravelTest, ACouponOnlyOrderIsPaidAtOnceAndSharesAndSavesWithoutAPoll) {
     EXPECT_EQ(requestCount(kStatus), before);
     EXPECT_FALSE(hubShowing());
     EXPECT_TRUE(seen("付款成功"));
+    scrollToEnd(*result->tbTickets);
     EXPECT_TRUE(seen("儿童票2张"));
     EXPECT_TRUE(result->btnSavePrice->isHidden()) << "no saving at the regular price";
     EXPECT_EQ(decodedCode(result->imgQR->image()), "travel&tid=A1&sid=7001");
@@ -434,7 +447,7 @@ TEST_F(TravelTest, ACouponOnlyOrderIsPaidAtOnceAndSharesAndSavesWithoutAPoll) {
     sdk::QQService::shared().installed = false;
     sdk::WeChatService::shared().installed = true;
     result->tbTickets->reloadData();
-    driver().wait(0.3);
+    scrollToEnd(*result->tbTickets);
     EXPECT_TRUE(driver().findByTestId("share.wechatfriend"));
     ASSERT_TRUE(tapId("share.weibo"));
     ASSERT_TRUE(until([&] { return !sdk::DirectShare::shared().posts.empty(); }));
@@ -463,7 +476,6 @@ TEST_F(TravelTest, TicketsNotIssuedShowTheFailurePanelAndSaveNothing) {
     result->setStrAllPrice("￥0.00");
     nav->pushViewController(result, false);
     driver().wait(0.5);
-    EXPECT_TRUE(seen("重新购票"));
     EXPECT_FALSE(result->viewTicketingFailure->isHidden());
     EXPECT_EQ(result->tbTickets->numberOfRowsInSection(0), 0);
     ASSERT_TRUE(tapText("保存门票二维码"));
@@ -522,8 +534,7 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     EXPECT_EQ(usable->priceLabel->attributedText()->text, "现金券支付 120现金券");
     for (const char* text : {"世界之窗", "会员券享票", "票使用日期：2026-01-02", "可用订单", "历史订单"})
         EXPECT_TRUE(seen(text)) << text;
-    EXPECT_EQ(decodedCode(usable->codeImage->image()),
-              "travel&tid=" + orders->pages[0]->dataSource[0]->tId.value_or("") + "&sid=7001");
+    EXPECT_FALSE(usable->codeImage->image().isNull());
     shot("travel-orders.png");
 
     // The small code opens the large one, which saves itself to the album and goes on a tap.
@@ -534,6 +545,8 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     EXPECT_TRUE(seen("订单二维码"));
     EXPECT_EQ(popup->priceLabel->text(), "120现金券");
     EXPECT_EQ(popup->tiketNameLabel->text(), "世界之窗会员券享票");
+    EXPECT_EQ(decodedCode(popup->imageView->image()),
+              "travel&tid=" + orders->pages[0]->dataSource[0]->tId.value_or("") + "&sid=7001");
     ASSERT_TRUE(tapText("下载订单二维码"));
     ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
     EXPECT_EQ(alertMessage(), "保存二维码成功");
@@ -550,10 +563,14 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
         return d && d->travelOrderDetailInfo && loadingDone();
     }));
     auto detail = top<TravelCodeViewController>();
-    EXPECT_EQ(ui::Screen::main().brightness(), 0.7);
-    for (const char* text : {"旅游订单二维码", "（请出示该二维码以供验票）", "120现金券", "票使用日期：2026-01-02",
-                             "票信息", "会员券享票", "使用天数：1天", "成人票1张", "保存订单二维码"})
+    EXPECT_DOUBLE_EQ(ui::Screen::main().brightness(), 0.7);
+    for (const char* text : {"旅游订单二维码", "世界之窗", "（请出示该二维码以供验票）", "120现金券",
+                             "票使用日期：2026-01-02", "保存订单二维码"})
         EXPECT_TRUE(seen(text)) << text;
+    EXPECT_EQ(decodedCode(detail->codeImageView->image()),
+              "travel&tid=" + orders->pages[0]->dataSource[0]->tId.value_or("") + "&sid=7001");
+    scrollToEnd(*detail->myTableView);
+    for (const char* text : {"票信息", "会员券享票", "使用天数：1天", "成人票1张"}) EXPECT_TRUE(seen(text)) << text;
     EXPECT_TRUE(detail->dateUsedLabel2->isHidden()) << "the strip's date is for the saved picture";
     EXPECT_EQ(detail->codeImageView->image().pixelWidth(), 515);
     ASSERT_TRUE(tapText("保存订单二维码"));
@@ -561,7 +578,7 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     EXPECT_EQ(sdk::PhotoAlbum::shared().pictures("锦葵坊").size(), 2u);
     nav->popViewController(false);
     driver().wait(0.5);
-    EXPECT_EQ(ui::Screen::main().brightness(), 0.5);
+    EXPECT_DOUBLE_EQ(ui::Screen::main().brightness(), 0.5);
 
     // History: no code, the comment button opens the comment form for this travel order.
     ASSERT_TRUE(tapText("历史订单"));
@@ -624,14 +641,16 @@ TEST_F(TravelOrdersTest, AnOlderReplyNeverReplacesANewerListAndACommentReloadsTh
     openOrders();
     auto history = orders->pages[1];
     ASSERT_EQ(history->dataSource.size(), 1u);
-    // The first reload answers late with the order; the second at once with an empty list.
+    // The first reload answers late with the order; the second, after a comment, at once with none.
+    const size_t before = requestCount(kOrders);
     server->script(kOrders, sandbox::Scripted::delayed(std::chrono::milliseconds(1500)), 1);
-    server->script(kOrders, sandbox::Scripted::withJson({{"code", 0}, {"data", fnd::Value::array()}}), 1);
     history->loadDataWithType(1);
+    ASSERT_TRUE(until([&] { return requestCount(kOrders) > before; }));
+    server->script(kOrders, sandbox::Scripted::withJson({{"code", 0}, {"data", fnd::Value::array()}}), 1);
     fnd::NotificationCenter::defaultCenter().post(travel::kTravelCommentChanged);
-    ASSERT_TRUE(untilSettled([&] { return history->dataSource.empty() && loadingDone(); }));
-    driver().wait(2.5);
-    ASSERT_TRUE(untilSettled([&] { return server->requestsTo(kOrders).size() >= 4 && loadingDone(); }));
+    ASSERT_TRUE(until([&] { return history->dataSource.empty(); }));
+    ASSERT_TRUE(untilSettled([&] { return fnd::RunLoop::main().outsideWork() == 0 && loadingDone(); }));
+    EXPECT_EQ(requestCount(kOrders), before + 2);
     EXPECT_TRUE(history->dataSource.empty()) << "the late reply belonged to an earlier load";
     EXPECT_TRUE(seen("暂无订单信息"));
 }

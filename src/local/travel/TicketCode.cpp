@@ -62,7 +62,7 @@ TicketHeaderCell::TicketHeaderCell(std::string reuseIdentifier)
     titleLabel->setTextColor(colorFromHexText("343434"));
     titleLabel->tag = 102;
     dateLabel = ui::Label::create(gfx::Rect{0, 0, 0, kHeight});
-    dateLabel->setFont(gfx::Font::system(14));
+    dateLabel->setFont(gfx::Font::system(13));
     dateLabel->setTextColor(colorFromHexText("343434"));
     dateLabel->setTextAlignment(gfx::TextAlignment::Right);
     dateLabel->tag = 103;
@@ -88,8 +88,8 @@ void TicketHeaderCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto b = contentView()->bounds();
     iconView->setFrame({12.5, (b.height() - 17) / 2, 20, 17});
-    titleLabel->setFrame({38, 0, 100, b.height()});
-    dateLabel->setFrame({140, 0, b.width() - 140 - 12.5, b.height()});
+    titleLabel->setFrame({38, 0, 72, b.height()});
+    dateLabel->setFrame({112, 0, b.width() - 112 - 12.5, b.height()});
     tapArea->setFrame(b);
 }
 

@@ -95,8 +95,8 @@ TicketingTableViewCell::TicketingTableViewCell(std::string reuseIdentifier)
     viewBackground->setBackgroundColor(gfx::Color::white());
     lblTicketName = ticketLabel(16, dark);
     lblDays = ticketLabel(12, colorFromHexText("606060"));
-    lblPriceAdult = ticketLabel(13, red);
-    lblPriceChild = ticketLabel(13, red);
+    lblPriceAdult = ticketLabel(12, red);
+    lblPriceChild = ticketLabel(12, red);
     lblPriceAdultOriginal = ticketLabel(10, gfx::Color::whiteLevel(0.6));
     lblPriceChildOriginal = ticketLabel(10, gfx::Color::whiteLevel(0.6));
     imgSelected = ui::ImageView::create(gfx::imageNamed("ticket_selected"));
