@@ -382,7 +382,9 @@ TEST_F(TravelTest, ThePayResultPollsUntilPaidThenShowsTheTicketCode) {
     EXPECT_EQ(server->lastRequest(kStatus)->field("OrderNo"), confirm->orderResult->o2o_trade_no.value_or(""));
 
     payAtCashier(cashier->orderID);
-    ASSERT_TRUE(driver().waitUntil([&] { return result->paid; }, 10));
+    // The next tick asks again and finds the order paid.
+    ASSERT_TRUE(driver().waitUntil([&] { return requestCount(kStatus) >= before + 3; }, 10));
+    ASSERT_TRUE(until([&] { return result->paid; }));
     EXPECT_FALSE(hubShowing());
     for (const char* text : {"支付成功", "成功付款 ￥489.00+55现金券", "111.00", "世界之窗", "票使用日期:2026-01-02"})
         EXPECT_TRUE(seen(text)) << text;
@@ -552,7 +554,7 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     EXPECT_EQ(alertMessage(), "保存二维码成功");
     EXPECT_EQ(sdk::PhotoAlbum::shared().pictures("锦葵坊").size(), 1u);
     ASSERT_TRUE(driver().answerAlert("确定"));
-    ASSERT_TRUE(driver().tap(*popup->titleLabel));
+    driver().tap(*popup->titleLabel);  // the title lets the touch through to the card
     driver().wait(0.5);
     EXPECT_FALSE(popup->superview());
 

@@ -1243,7 +1243,8 @@ void registerTravel(Server& server, const Local& st) {
                               {"orderDate", chinaTime(r.created)},
                               {"merId", r.merId},
                               {"tId", "T" + r.o2o},
-                              {"tickets", r.status == 1 ? issued : Json::array()}});
+                              // The tickets are issued with the order; the pay result shows them once paid.
+                              {"tickets", issued}});
         });
 
     auto travelInfo = [](const OrderRow& r) {

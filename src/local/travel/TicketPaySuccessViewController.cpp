@@ -1,5 +1,7 @@
 #include "local/travel/TicketPaySuccessViewController.h"
 
+#include <algorithm>
+
 #include "HttpKit/Local/LocalHosts.h"
 #include "HttpKit/Local/LocalReply.h"
 #include "core/KXUserInfo.h"
@@ -140,7 +142,7 @@ TicketPaySuccessViewController::TicketPaySuccessViewController() { pageName = "P
 TicketPaySuccessViewController::~TicketPaySuccessViewController() {
     if (O2ORunTimer) O2ORunTimer->invalidate();
     if (hubShown_) KXLoadHubView::dismiss();
-    if (checkOrderStatusRq) checkOrderStatusRq->cancel();
+    for (auto& r : statusRequestsInFlight) r->cancel();
     if (shareRequest) shareRequest->cancel();
     if (tbTickets) {
         tbTickets->setDelegate({});
@@ -308,14 +310,21 @@ void TicketPaySuccessViewController::runLoopOrderStatus() {
 }
 
 void TicketPaySuccessViewController::checkO2OOrderStatus() {
-    checkOrderStatusRq = CheckPayStatusRequest::create();
-    local::prepareOrderCentreForm(*checkOrderStatusRq, CheckPayStatusRequest::kPath);
-    checkOrderStatusRq->OrderNo = O2O_OrderNo;
-    checkOrderStatusRq->Type = "1";
+    auto request = CheckPayStatusRequest::create();
+    local::prepareOrderCentreForm(*request, CheckPayStatusRequest::kPath);
+    request->OrderNo = O2O_OrderNo;
+    request->Type = "1";
+    // A later tick does not cancel an earlier question: each is kept until it is answered.
+    checkOrderStatusRq = request;
+    statusRequestsInFlight.push_back(request);
     std::weak_ptr<TicketPaySuccessViewController> weak = weakSelf<TicketPaySuccessViewController>();
-    checkOrderStatusRq->sendReuqest([weak](const RequestResult& r, const std::optional<fnd::Error>&) {
+    std::weak_ptr<CheckPayStatusRequest> sent = request;
+    request->sendReuqest([weak, sent](const RequestResult& r, const std::optional<fnd::Error>&) {
         auto me = weak.lock();
-        if (!me || !r.response || !local::resultSucceeded(r.response->jsonDic)) return;
+        if (!me) return;
+        auto& flying = me->statusRequestsInFlight;
+        flying.erase(std::remove(flying.begin(), flying.end(), sent.lock()), flying.end());
+        if (!r.response || !local::resultSucceeded(r.response->jsonDic)) return;
         if (me->hubShown_) {
             me->hubShown_ = false;
             KXLoadHubView::dismiss();

@@ -85,6 +85,7 @@ public:
     std::string O2O_OrderNo;
     std::shared_ptr<fnd::Timer> O2ORunTimer;
     std::shared_ptr<CheckPayStatusRequest> checkOrderStatusRq;
+    std::vector<std::shared_ptr<CheckPayStatusRequest>> statusRequestsInFlight;
     std::shared_ptr<O2OShareInfoRequest> shareRequest;
 
     void setOrderModel(std::shared_ptr<GNOrderNumModel> m) { orderModel = std::move(m); }

@@ -43,6 +43,7 @@ TicketStepper::TicketStepper(const gfx::Rect& frame) : ui::View(frame) {
     addSubview(minusButton);
     addSubview(countLabel);
     addSubview(plusButton);
+    placeParts();
 }
 
 std::shared_ptr<TicketStepper> TicketStepper::create(const gfx::Rect& frame) {
@@ -77,6 +78,10 @@ void TicketStepper::step(int64_t by) {
 
 void TicketStepper::layoutSubviews() {
     ui::View::layoutSubviews();
+    placeParts();
+}
+
+void TicketStepper::placeParts() {
     const auto b = bounds();
     // The signs sit 5 pt high in their buttons.
     minusButton->setFrame({0, -5, 25, b.height() + 5});

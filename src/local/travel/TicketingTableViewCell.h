@@ -34,6 +34,7 @@ public:
 
 private:
     void step(int64_t by);
+    void placeParts();
     int64_t value_ = 0;
 };
 
