@@ -1774,6 +1774,62 @@ def hotel_detail_images(manifest):
     manifest["map_user_dot"] = c.save("map_user_dot")
 
 
+def travel_ticket_images(manifest):
+    """The sight tickets: the ticket tables' heading icons, the price choice's marks, the chosen-ticket
+    tick, the missing sight's picture, the travel order rows' saving marks, the share targets and the
+    empty order list's picture."""
+    red = (0xB8, 0x00, 0x00)
+    grey = (0xA5, 0xA5, 0xA5)
+    # The ticket tables' heading: a ticket with its notches.
+    c = Canvas(20, 17)
+    c.shape(minus(minus(rounded(1, 2, 19, 15, 2), circle(1, 8.5, 2.6)), circle(19, 8.5, 2.6)), red)
+    c.shape(rect(7, 4, 7.8, 13), WHITE)
+    manifest["ticketlist"] = c.save("ticketlist")
+    # The pay type heading ("payment") and the price rows' marks ("choosePriceType",
+    # "choosePriceTypeSeleted") are the billiards payment's pictures. A chosen ticket: a red disc with a tick.
+    c = Canvas(20, 20)
+    c.shape(circle(10, 10, 8.6), red)
+    c.shape(thick_line(5.6, 10.2, 8.8, 13.4, 1.8), WHITE)
+    c.shape(thick_line(8.8, 13.4, 14.6, 7, 1.8), WHITE)
+    manifest["ticket_selected"] = c.save("ticket_selected")
+    # A sight that cannot be shown: hills under a sun.
+    c = Canvas(120, 90)
+    c.shape_fast(polygon([(6, 80), (42, 30), (66, 62), (80, 46), (114, 80)]), (0xD8, 0xD8, 0xD8))
+    c.shape_fast(circle(92, 22, 10), (0xE4, 0xE4, 0xE4))
+    manifest["noscenicspot"] = c.save("noscenicspot")
+    # The saving of a travel order, and the plain mark before one is shown.
+    c = Canvas(17, 17)
+    c.shape(circle(8.5, 8.5, 8), (0x31, 0x7E, 0xE7))
+    c.shape(thick_line(5, 6, 12, 6, 1.4), WHITE)
+    c.shape(thick_line(8.5, 6, 8.5, 12.5, 1.4), WHITE)
+    c.shape(thick_line(5, 12.5, 12, 12.5, 1.4), WHITE)
+    manifest["saveticket"] = c.save("saveticket")
+    c = Canvas(17, 17)
+    c.shape(minus(rounded(1.5, 3, 15.5, 15, 2), rect(3, 6, 14, 13.5)), grey)
+    manifest["orderShop"] = c.save("orderShop")
+    # The share targets: WeChat friends, QQ zone, Weibo, WeChat moments.
+    for name, colour in (("wechatfriend", (0x2D, 0xB9, 0x3C)), ("qqzone", (0xF5, 0xB4, 0x00)),
+                         ("weibo", (0xE6, 0x16, 0x2D)), ("moments", (0x4C, 0xAF, 0x50))):
+        c = Canvas(44, 44)
+        c.shape_fast(circle(22, 22, 20), colour)
+        if name == "moments":
+            c.shape_fast(ring(22, 22, 9, 3), WHITE)
+        elif name == "weibo":
+            c.shape_fast(union(circle(20, 24, 9), circle(29, 14, 3)), WHITE)
+        elif name == "qqzone":
+            c.shape_fast(polygon([(22, 9), (26, 18), (35, 19), (28, 25), (30, 34), (22, 29), (14, 34), (16, 25),
+                                  (9, 19), (18, 18)]), WHITE)
+        else:
+            c.shape_fast(union(circle(18, 20, 8), circle(27, 26, 7)), WHITE)
+        manifest[name] = c.save(name)
+    # An empty order list: a blank form.
+    c = Canvas(100, 100)
+    c.shape_fast(minus(rounded(22, 12, 78, 88, 6), rounded(26, 16, 74, 84, 4)), (0xD0, 0xD0, 0xD0))
+    for y in (32, 46, 60):
+        c.shape_fast(rect(34, y, 66, y + 3), (0xD0, 0xD0, 0xD0))
+    manifest["noorder"] = c.save("noorder")
+
+
 def local_merchant_images(manifest):
     """The local merchants: the list's distance pin, the detail's address, phone and shop icons, the
     all-comments arrow, the praise button's thumbs and frame, the banner's waiting picture and the
@@ -2691,6 +2747,7 @@ def main():
     hotel_detail_images(manifest)
     hotel_booking_images(manifest)
     local_merchant_images(manifest)
+    travel_ticket_images(manifest)
     lucky_images(manifest)
     wish_images(manifest)
     lucky_sounds()

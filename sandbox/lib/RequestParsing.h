@@ -30,6 +30,9 @@ std::string proxiedPathOf(const RecordedRequest& r, const std::string& root, con
 std::size_t memberCharacters(const std::string& text);
 
 // Whether a text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+// Whether a path has a "." or ".." segment.
+bool hasDotSegment(std::string_view path);
+
 bool isUtf8(std::string_view text);
 // Every text of a request (query, form fields, names included) is UTF-8; file parts are bytes.
 bool textsAreUtf8(const RecordedRequest& r);

@@ -74,7 +74,8 @@ inline constexpr const char* kQRCodeReader = "KXQRCodeReaderViewController";
 // shops: the partner shops near the member (the pay code's "查看合作商户" opens it)
 inline constexpr const char* kAroundMallList = "KXAroundMallListViewController";
 
-// local: kPayCode (the member pay code) reads "showBottom"
+// local: kPayCode (the member pay code) reads "showBottom"; kTicketing (a scanned sight's tickets) reads
+// "strScenicId" (the code's "sid") and "strTicketType" (its "type", absent or null when the code has none)
 inline constexpr const char* kBusinessMap = "BusinessMapViewController";
 inline constexpr const char* kBusinessRoot = "BusinessRootCtrl";
 inline constexpr const char* kOrderGroup = "OrderGroupViewController";

@@ -9,6 +9,7 @@
 #include "local/merchant/BusinessRootCtrl.h"
 #include "local/order/OrderGroupViewController.h"
 #include "local/order/QRCodeEncoderViewController.h"
+#include "local/travel/TicketingViewController.h"
 
 void registerLocalScreens() {
     auto& registry = ScreenRegistry::shared();
@@ -43,5 +44,17 @@ void registerLocalScreens() {
         pay->billiardsTableInfo = tableOf(params);
         pay->isPayStatus = params.value("isPayStatus", std::string());
         return pay;
+    });
+    registry.add(screens::kTicketing, [](const fnd::Value& params) {
+        auto tickets = TicketingViewController::create();
+        auto text = [&params](const char* key) -> std::optional<std::string> {
+            auto it = params.find(key);
+            if (it == params.end() || it->is_null()) return std::nullopt;
+            if (it->is_string()) return it->get<std::string>();
+            return it->dump();
+        };
+        tickets->setStrScenicId(text("strScenicId"));
+        tickets->setStrTicketType(text("strTicketType"));
+        return tickets;
     });
 }

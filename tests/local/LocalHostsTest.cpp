@@ -438,11 +438,11 @@ TEST_F(LocalHosts, SightTicketsBoughtForADayWithinSevenAndPaid) {
         r->tickets = {*TravelPurchaseRequestTicket::lineFor(*list->tickets[1], adults, children)};
         return replyOf(r);
     };
-    EXPECT_EQ(text(buy("2026-01-09", 1, 0), "msg"), "游玩日期须在七天之内");
+    EXPECT_EQ(text(buy("2026-01-08", 1, 0), "msg"), "游玩日期须在七天之内");  // today and six more
     EXPECT_EQ(text(buy("2026-01-03", 0, 0), "msg"), "请选择门票");
-    auto bought = GNOrderNumModel::fromDictionary(buy("2026-01-08", 2, 1)["data"]);
+    auto bought = GNOrderNumModel::fromDictionary(buy("2026-01-07", 2, 1)["data"]);
     ASSERT_TRUE(bought);
-    EXPECT_TRUE(bought->tickets.empty());                                                            // issued once paid
+    EXPECT_EQ(bought->tickets.size(), 1u);  // issued with the order
     EXPECT_EQ(server->payableOrders().find(bought->c2b_order_id.value_or(""))->amountCents, 64600);  // 2 × 258.50 + 129
     EXPECT_EQ(text(payStatus(bought->o2o_trade_no.value_or("")), "Result"), "0");
     payAtCashier(bought->c2b_order_id.value_or(""));
@@ -454,7 +454,7 @@ TEST_F(LocalHosts, SightTicketsBoughtForADayWithinSevenAndPaid) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->price.value_or(""), "646.00");
     EXPECT_EQ(rows[0]->coupon.value_or(""), "75");
-    EXPECT_EQ(rows[0]->useDate.value_or(""), "2026-01-08");
+    EXPECT_EQ(rows[0]->useDate.value_or(""), "2026-01-07");
 
     auto detail = envelope<TravelOrderDetailRequest>();
     detail->orderId = rows[0]->tId.value_or("");

@@ -145,6 +145,11 @@ def travel():
             tickets.append({"sId": sid, "tId": f"{sid}{t:02d}", "ticketName": tname, "days": days, "adultPrice": adult,
                             "childPrice": child, "vtrAdultPrice": va, "vtrAdultCoupon": vac, "vtrChildPrice": vc,
                             "vtrChildCoupon": vcc, "type": kind})
+        if sid == "7001":
+            # A member-only ticket paid in cash coupons alone.
+            tickets.append({"sId": sid, "tId": f"{sid}05", "ticketName": "会员券享票", "days": "1", "adultPrice": "150",
+                            "childPrice": "80", "vtrAdultPrice": "0", "vtrAdultCoupon": "120", "vtrChildPrice": "0",
+                            "vtrChildCoupon": "60", "type": kind})
         # The link printed at the gate: the travel host's address with the sight and its ticket type.
         sights.append({"merId": sid, "touristName": name, "merchantLogo": f"{{travel}}/img/sight{sid}.jpg",
                        "code": f"{{travel}}/scan?sid={sid}&type={kind}", "tickets": tickets})

@@ -1186,7 +1186,8 @@ void registerTravel(Server& server, const Local& st) {
             if (priceType != "1" && priceType != "2") return envReply(400, "价格类型错误");
             auto day = dayOf(textOf(d, "userDate"));
             const std::int64_t today = chinaDay(nowMs(ctx.server));
-            if (!day || *day < today || *day > today + 7) return envReply(400, "游玩日期须在七天之内");
+            // Today and the six days after it, as the ticket page offers them.
+            if (!day || *day < today || *day > today + 6) return envReply(400, "游玩日期须在七天之内");
             const Json lines = d.value("tickets", Json());
             if (!lines.is_array() || lines.empty()) return envReply(400, "请选择门票");
             Cents regular = 0, cash = 0;
@@ -1242,7 +1243,8 @@ void registerTravel(Server& server, const Local& st) {
                               {"orderDate", chinaTime(r.created)},
                               {"merId", r.merId},
                               {"tId", "T" + r.o2o},
-                              {"tickets", r.status == 1 ? issued : Json::array()}});
+                              // The tickets are issued with the order; the pay result shows them once paid.
+                              {"tickets", issued}});
         });
 
     auto travelInfo = [](const OrderRow& r) {

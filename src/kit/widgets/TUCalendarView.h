@@ -59,6 +59,8 @@ public:
     // Puts the last selectable moment at now + days x 86,400 s.
     void setLimitDays(int64_t days);
     std::optional<fnd::Date> dateLimit() const { return dateLimit_; }
+    // Puts the last selectable moment at a date of the owner's (a limit counted from the server's day).
+    void setDateLimit(std::optional<fnd::Date> limit) { dateLimit_ = limit; }
     std::string dayFormat = "d";
     void setDayFormat(const std::string& f) { dayFormat = f; }
     const std::shared_ptr<TUCalendarDataCache>& dataCache() const { return dataCache_; }
