@@ -2258,6 +2258,109 @@ def tip_and_slide_images(manifest):
         c.shape(thick_line(points[2], points[3], points[4], points[5], 2), WHITE)
         manifest[name] = c.save(name)
 
+
+def local_order_images(manifest):
+    """The local orders: the hub's three entry icons, the order rows' shop mark, logo placeholder and
+    arrow, the billiards detail's section icons, the comment photo grid's add tile and delete badge,
+    the share buttons and the empty order list picture."""
+    red = (0xB8, 0x00, 0x00)
+    grey = (0x99, 0x99, 0x99)
+    # Hub entries: a shop bag, a suitcase, a billiards ball.
+    c = Canvas(44, 44)
+    c.shape(rounded(7, 14, 37, 40, 4), red)
+    c.shape(minus(ring(22, 14, 7, 2.4), rect(0, 14, 44, 44)), red)
+    c.shape(circle(16, 22, 2), WHITE)
+    c.shape(circle(28, 22, 2), WHITE)
+    manifest["storeorder"] = c.save("storeorder")
+    c = Canvas(44, 44)
+    c.shape(rounded(5, 13, 39, 38, 4), (0x2E, 0x86, 0xC1))
+    c.shape(minus(rounded(15, 6, 29, 15, 3), rounded(18, 9, 26, 15, 1.5)), (0x2E, 0x86, 0xC1))
+    c.shape(rect(5, 22, 39, 24), WHITE)
+    manifest["travelorder"] = c.save("travelorder")
+    c = Canvas(44, 44)
+    c.shape(circle(22, 22, 17), (0x22, 0x22, 0x22))
+    c.shape(circle(22, 22, 8), WHITE)
+    c.shape(thick_line(20, 18, 20, 26, 1.6), (0x22, 0x22, 0x22))
+    c.shape(thick_line(20, 18, 24, 18, 1.6), (0x22, 0x22, 0x22))
+    c.shape(thick_line(24, 18, 24, 22, 1.6), (0x22, 0x22, 0x22))
+    c.shape(thick_line(20, 22, 24, 22, 1.6), (0x22, 0x22, 0x22))
+    manifest["billiards"] = c.save("billiards")
+    # The order row's shop mark.
+    c = Canvas(16, 16)
+    c.shape(polygon([(1, 6), (3, 1.5), (13, 1.5), (15, 6)]), red)
+    c.shape(minus(rect(2.5, 6, 13.5, 15), rect(4, 7.5, 12, 13.5)), red)
+    c.shape(rect(6.5, 9.5, 9.5, 15), red)
+    manifest["orderShop"] = c.save("orderShop")
+    # A paid row's logo until its picture comes.
+    c = Canvas(60, 60)
+    c.shape(rect(0, 0, 60, 60), (0xEE, 0xEE, 0xEE))
+    c.shape(polygon([(14, 26), (18, 16), (42, 16), (46, 26)]), (0xC8, 0xC8, 0xC8))
+    c.shape(minus(rect(16, 26, 44, 46), rect(19, 29, 41, 43)), (0xC8, 0xC8, 0xC8))
+    manifest["shoplogo"] = c.save("shoplogo")
+    c = Canvas(8, 14)
+    c.shape(thick_line(1.5, 1.5, 6.5, 7, 1.4), grey)
+    c.shape(thick_line(6.5, 7, 1.5, 12.5, 1.4), grey)
+    manifest["arrowright"] = c.save("arrowright")
+    # The billiards detail's section icons.
+    c = Canvas(20, 20)
+    c.shape(minus(rounded(3, 1, 17, 19, 2), rounded(4.5, 2.5, 15.5, 17.5, 1)), red)
+    for y in (6, 10, 14):
+        c.shape(rect(6.5, y, 13.5, y + 1.3), red)
+    manifest["order"] = c.save("order")
+    c = Canvas(20, 20)
+    c.shape(polygon([(1, 7), (3, 2), (17, 2), (19, 7)]), red)
+    c.shape(minus(rect(2.5, 7, 17.5, 18), rect(4, 8.5, 16, 16.5)), red)
+    c.shape(rect(8, 11, 12, 18), red)
+    manifest["store"] = c.save("store")
+    c = Canvas(20, 20)
+    c.shape(polygon([(1, 3), (4, 3), (6.5, 13), (16.5, 13), (18.5, 6), (5, 6)]), red)
+    c.shape(circle(7.5, 16.5, 1.6), red)
+    c.shape(circle(15.5, 16.5, 1.6), red)
+    manifest["shoppingcart"] = c.save("shoppingcart")
+    # The comment photo grid: the add tile and the delete badge's cross.
+    c = Canvas(68, 68)
+    c.shape(minus(rect(0, 0, 68, 68), rect(1, 1, 67, 67)), (0xC8, 0xC8, 0xC8))
+    c.shape(rect(32.5, 20, 35.5, 48), (0xC8, 0xC8, 0xC8))
+    c.shape(rect(20, 32.5, 48, 35.5), (0xC8, 0xC8, 0xC8))
+    manifest["add-ph"] = c.save("add-ph")
+    c = Canvas(20, 20)
+    c.shape(thick_line(6, 6, 14, 14, 1.8), WHITE)
+    c.shape(thick_line(14, 6, 6, 14, 1.8), WHITE)
+    manifest["btn_delete_tweetimage"] = c.save("btn_delete_tweetimage")
+    # Share buttons: WeChat green bubbles, QQ zone star, Weibo eye, Moments shutter.
+    c = Canvas(44, 44)
+    c.shape(circle(22, 22, 21), (0x1A, 0xAD, 0x19))
+    c.shape(union(circle(17, 19, 8), polygon([(11, 24), (9, 30), (16, 26)])), WHITE)
+    c.shape(circle(27, 26, 6.5), WHITE)
+    manifest["wechatfriend"] = c.save("wechatfriend")
+    c = Canvas(44, 44)
+    c.shape(circle(22, 22, 21), (0xF5, 0xB4, 0x00))
+    import math
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 13 if i % 2 == 0 else 5.5
+        pts.append((22 + r * math.cos(a), 23 + r * math.sin(a)))
+    c.shape(polygon(pts), WHITE)
+    manifest["qqzone"] = c.save("qqzone")
+    c = Canvas(44, 44)
+    c.shape(circle(22, 22, 21), (0xE6, 0x16, 0x2D))
+    c.shape(circle(20, 25, 9), WHITE)
+    c.shape(circle(20, 25, 4), (0xE6, 0x16, 0x2D))
+    c.shape(minus(ring(30, 13, 6, 1.6), union(rect(0, 13, 44, 44), rect(0, 0, 30, 44))), WHITE)
+    manifest["weibo"] = c.save("weibo")
+    c = Canvas(44, 44)
+    c.shape(circle(22, 22, 21), (0x3C, 0xB0, 0x4F))
+    c.shape(ring(22, 22, 11, 3), WHITE)
+    c.shape(circle(22, 22, 4), WHITE)
+    manifest["moments"] = c.save("moments")
+    # The empty order list.
+    c = Canvas(100, 100)
+    c.shape(minus(rounded(24, 14, 76, 86, 6), rounded(27, 17, 73, 83, 4)), (0xCC, 0xCC, 0xCC))
+    for y in (32, 46, 60):
+        c.shape(rect(35, y, 65, y + 3), (0xCC, 0xCC, 0xCC))
+    manifest["noorder"] = c.save("noorder")
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -2616,6 +2719,7 @@ def main():
     partner_shop_images(manifest)
     car_insurance_images(manifest)
     tip_and_slide_images(manifest)
+    local_order_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)
