@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "HttpKit/Local/QiNiuTokenRequest.h"
 #include "LocalTestEnv.h"
 #include "kit/loading/EaseBlankPageView.h"
 #include "kit/loading/KXLoadHubView.h"
@@ -140,7 +141,10 @@ protected:
         show(KXMallViewBaseController::create());
         screen = BusinessOrderViewController::create();
         nav->pushViewController(screen, true);
-        ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) >= 2 && loadingDone(); }));
+        ASSERT_TRUE(untilSettled([&] {
+            return list(0) && list(1) && !list(0)->getOrderListRequest->inFlight() &&
+                   !list(1)->getOrderListRequest->inFlight() && loadingDone();
+        }));
     }
     std::shared_ptr<OrderListView> list(int index) { return page<OrderListView>(screen->myCarousel, index); }
 };
@@ -345,7 +349,10 @@ protected:
         show(KXMallViewBaseController::create());
         screen = BilliardOrderViewController::create();
         nav->pushViewController(screen, true);
-        ASSERT_TRUE(untilSettled([&] { return requestCount(kBilliardsPath) >= 2 && loadingDone(); }));
+        ASSERT_TRUE(untilSettled([&] {
+            return list(0) && list(1) && !list(0)->orderListRequest->inFlight() &&
+                   !list(1)->orderListRequest->inFlight() && loadingDone();
+        }));
     }
     std::shared_ptr<BilliardsOrderListView> list(int index) {
         return page<BilliardsOrderListView>(screen->myCarousel, index);
@@ -659,6 +666,49 @@ TEST_F(CommentFormTest, ABilliardsCommentRefreshesTheBilliardsList) {
     ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
     EXPECT_TRUE(billiards);
     EXPECT_TRUE(travel);
+}
+
+// ---- the object store's stand-in
+
+TEST_F(LocalOrdersTest, TheStoreTakesOnlyWholePicturesUnderTheMembersKeysWithALiveToken) {
+    signInHere(kMember);
+    auto ask = QiNiuTokenRequest::create();
+    local::prepareMerchantQuery(*ask, QiNiuTokenRequest::kPath);
+    const std::string token = text(replyOf(ask), "Data");
+    ASSERT_NE(token, "<none>");
+    const std::string jpeg = gfx::Image::filled({40, 30}, gfx::Color::rgb255(200, 40, 40), 1).encodeJPEG(0.9).value();
+    const std::string png = gfx::Image::filled({40, 30}, gfx::Color::rgb255(40, 40, 200), 1).encodePNG().value();
+    httplib::Client c("127.0.0.1", server->port());
+    auto store = [&](const std::string& t, const std::string& key, const std::string& bytes) {
+        httplib::MultipartFormDataItems items = {
+            {"token", t, "", ""}, {"key", key, "", ""}, {"file", bytes, key, "image/jpeg"}};
+        auto r = c.Post("/o2o/upload", items);
+        return r ? r->status : 0;
+    };
+    const std::string mine = std::string("userComment_") + kMember + "_image0_20261215093015_";
+    struct Case {
+        const char* name;
+        std::string token, key, bytes;
+        int status;
+    };
+    const Case cases[] = {
+        {"a JPEG", token, mine + "a1", jpeg, 200},
+        {"the same key again", token, mine + "a1", jpeg, 614},
+        {"a PNG", token, mine + "b2", png, 200},
+        {"no such token", "vtr-upload:0000", mine + "c3", jpeg, 401},
+        {"another member's key", token, "userComment_100861_image0_20261215093015_d4", jpeg, 403},
+        {"a path in the key", token, mine + "../x", jpeg, 400},
+        {"not a picture", token, mine + "e5", "hello", 400},
+        {"a JPEG cut short", token, mine + "f6", jpeg.substr(0, jpeg.size() / 2), 400},
+        {"too large", token, mine + "g7", std::string(5u << 20, 'x'), 413},
+    };
+    for (const auto& k : cases) EXPECT_EQ(store(k.token, k.key, k.bytes), k.status) << k.name;
+    auto served = c.Get(("/o2o/upload/" + mine + "a1").c_str());
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->body, jpeg);
+    // An hour later the token is gone.
+    clock->set(clock->now() + 3601);
+    EXPECT_EQ(store(token, mine + "h8", jpeg), 401);
 }
 
 }  // namespace localorders_test

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -84,8 +85,7 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
     const std::int64_t now = fixtureNowMs(server);
     const std::int64_t hour = 3600 * 1000;
 
-    // Merchant orders: four waiting for payment, forty-five paid (some already commented). Numbers
-    // are taken first: taking one uses the database too.
+    // Merchant orders: four waiting for payment, forty-five paid (some already commented).
     struct MerchantSeed {
         std::string merId;
         Cents amount;
@@ -99,15 +99,18 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
     const Cents paidAmounts[] = {8800, 12500, 0, 23650, 4200, 15800, 9900, 32000, 0, 6680};
     const std::int64_t paidCoupons[] = {0, 3, 30, 20, 0, 10, 0, 50, 15, 5};
     int k = 0;
-    for (const auto& o : unpaid) merchantSeeds.push_back({o.merId, o.amount, o.coupons, 0, 0, now - (++k) * hour});
+    for (const auto& o : unpaid)
+        merchantSeeds.push_back({o.merId, o.amount, o.coupons, 0, 0, now - (++k) * hour, {}, {}, {}});
     for (int i = 0; i < 45; ++i)
-        merchantSeeds.push_back({std::to_string(1001 + (i * 7) % 40), paidAmounts[i % 10], paidCoupons[i % 10], 1,
-                                 i % 3 == 2 ? 1 : 0, now - (6 + i * 19) * hour});
-    for (auto& m : merchantSeeds) {
-        m.o2o = st.nextNumber("O2O");
-        m.payId = st.nextNumber("");
-        m.trade = st.nextNumber("C2B");
-    }
+        merchantSeeds.push_back({std::to_string(1001 + (i * 7) % 40),
+                                 paidAmounts[i % 10],
+                                 paidCoupons[i % 10],
+                                 1,
+                                 i % 3 == 2 ? 1 : 0,
+                                 now - (6 + i * 19) * hour,
+                                 {},
+                                 {},
+                                 {}});
 
     // Table orders: one table still running, two closed and waiting, forty-five paid.
     struct TableSeed {
@@ -120,54 +123,93 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
         std::string orderId;
     };
     std::vector<TableSeed> tableSeeds = {
-        {"9001", "900103", now - hour - hour / 2, std::nullopt, 0, "", 2},
-        {"9002", "900202", now - 5 * hour, now - 3 * hour, 0, "", 1},
-        {"9001", "900104", now - 30 * hour, now - 28 * hour - hour / 4, 0, "", 0},
+        {"9001", "900103", now - hour - hour / 2, std::nullopt, 0, "", 2, {}},
+        {"9002", "900202", now - 5 * hour, now - 3 * hour, 0, "", 1, {}},
+        {"9001", "900104", now - 30 * hour, now - 28 * hour - hour / 4, 0, "", 0, {}},
     };
     const char* halls[] = {"9001", "9002"};
     const char* tables[] = {"01", "02", "03", "04"};
     for (int i = 0; i < 45; ++i) {
         const std::int64_t start = now - (48 + i * 23) * hour;
-        tableSeeds.push_back({halls[i % 2], std::string(halls[i % 2]) + tables[i % 4], start,
-                              start + hour + (i % 4) * hour / 2, 1, i % 3 == 0 ? "会员卡支付" : "在线支付", i % 3});
+        tableSeeds.push_back({halls[i % 2],
+                              std::string(halls[i % 2]) + tables[i % 4],
+                              start,
+                              start + hour + (i % 4) * hour / 2,
+                              1,
+                              i % 3 == 0 ? "会员卡支付" : "在线支付",
+                              i % 3,
+                              {}});
     }
-    for (auto& t : tableSeeds) t.orderId = st.nextNumber("BT");
 
     std::vector<MerchantSeed> offers;
     st.withDb([&](sqlite3* db) {
-        for (const auto& m : merchantSeeds) {
-            const Json* merchant = st.merchant(m.merId);
-            if (!merchant) continue;
-            SqlStatement ins(
-                db,
-                "INSERT INTO local_orders(o2o, kind, c2b_trade, c2b_id, user_id, mer_id, mer_name, mer_logo, "
-                "amount_cents, coupons, status, created, commented, by_merchant, detail) "
-                "VALUES(?, 'merchant', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '{}')");
-            ins.bind(1, m.o2o).bind(2, m.trade).bind(3, m.payId).bind(4, member).bind(5, m.merId);
-            ins.bind(6, merchant->value("MerchantsName", "")).bind(7, merchant->value("Logo", "")).bind(8, m.amount);
-            ins.bind(9, m.coupons).bind(10, m.status).bind(11, m.created).bind(12, m.commented);
-            ins.run();
-            if (m.status == 0 && m.amount > 0) offers.push_back(m);
-        }
-        for (const auto& t : tableSeeds) {
-            SqlStatement ins(db,
-                             "INSERT INTO local_tables(order_id, user_id, mer_id, table_id, started, ended, paid, "
-                             "pay_type) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-            ins.bind(1, t.orderId).bind(2, member).bind(3, t.merId).bind(4, t.tableId).bind(5, t.started);
-            if (t.ended)
-                ins.bind(6, *t.ended);
-            else
-                ins.bind(6, std::optional<std::string>());
-            ins.bind(7, t.paid).bind(8, t.payType);
-            ins.run();
-            for (int d = 0; d < t.drinks; ++d) {
-                SqlStatement dr(db, "INSERT INTO local_drinks(order_id, gid, num) VALUES(?, ?, ?)");
-                dr.bind(1, t.orderId).bind(2, "G" + t.merId + "0" + std::to_string(d + 1)).bind(3, d + 1);
-                dr.run();
+        // One transaction: the whole set or nothing, written at once.
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        try {
+            // Numbers as the order routes take them, all at once.
+            std::int64_t next = 0;
+            {
+                SqlStatement q(db, "SELECT value FROM local_seq WHERE name = 'order'");
+                if (q.step()) next = q.integer(0);
             }
+            auto number = [&next](const char* prefix) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%08lld", static_cast<long long>(++next));
+                return std::string(prefix) + "2026" + buf;
+            };
+            for (auto& m : merchantSeeds) {
+                m.o2o = number("O2O");
+                m.payId = number("");
+                m.trade = number("C2B");
+            }
+            for (auto& t : tableSeeds) t.orderId = number("BT");
+            {
+                SqlStatement up(db,
+                                "INSERT INTO local_seq(name, value) VALUES('order', ?) "
+                                "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+                up.bind(1, next);
+                up.run();
+            }
+            for (const auto& m : merchantSeeds) {
+                const Json* merchant = st.merchant(m.merId);
+                if (!merchant) continue;
+                SqlStatement ins(
+                    db,
+                    "INSERT INTO local_orders(o2o, kind, c2b_trade, c2b_id, user_id, mer_id, mer_name, mer_logo, "
+                    "amount_cents, coupons, status, created, commented, by_merchant, detail) "
+                    "VALUES(?, 'merchant', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '{}')");
+                ins.bind(1, m.o2o).bind(2, m.trade).bind(3, m.payId).bind(4, member).bind(5, m.merId);
+                ins.bind(6, merchant->value("MerchantsName", ""))
+                    .bind(7, merchant->value("Logo", ""))
+                    .bind(8, m.amount);
+                ins.bind(9, m.coupons).bind(10, m.status).bind(11, m.created).bind(12, m.commented);
+                ins.run();
+                if (m.status == 0 && m.amount > 0) offers.push_back(m);
+            }
+            for (const auto& t : tableSeeds) {
+                SqlStatement ins(db,
+                                 "INSERT INTO local_tables(order_id, user_id, mer_id, table_id, started, ended, paid, "
+                                 "pay_type) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+                ins.bind(1, t.orderId).bind(2, member).bind(3, t.merId).bind(4, t.tableId).bind(5, t.started);
+                if (t.ended)
+                    ins.bind(6, *t.ended);
+                else
+                    ins.bind(6, std::optional<std::string>());
+                ins.bind(7, t.paid).bind(8, t.payType);
+                ins.run();
+                for (int d = 0; d < t.drinks; ++d) {
+                    SqlStatement dr(db, "INSERT INTO local_drinks(order_id, gid, num) VALUES(?, ?, ?)");
+                    dr.bind(1, t.orderId).bind(2, "G" + t.merId + "0" + std::to_string(d + 1)).bind(3, d + 1);
+                    dr.run();
+                }
+            }
+            SqlStatement mark(db, "INSERT INTO local_seq(name, value) VALUES('fixture-orders:100864', 1)");
+            mark.run();
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        SqlStatement mark(db, "INSERT INTO local_seq(name, value) VALUES('fixture-orders:100864', 1)");
-        mark.run();
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
     for (const auto& u : offers) st.offerAtCashier(u.o2o, u.payId, u.trade, member, u.amount, u.coupons);
 }
@@ -181,6 +223,21 @@ std::string issueUploadToken(LocalState& st, Server& server, const std::string& 
         ins.run();
     });
     return token;
+}
+
+bool photoStoredBy(LocalState& st, const std::string& key, const std::string& member) {
+    bool stored = false;
+    st.withDb([&](sqlite3* db) {
+        makeUploadTables(db);
+        SqlStatement q(db, "SELECT 1 FROM local_uploads WHERE key = ? AND user_id = ?");
+        q.bind(1, key).bind(2, member);
+        stored = q.step();
+    });
+    return stored;
+}
+
+std::string storedPhotoUrl(const Server& server, const std::string& key) {
+    return server.setting("localPhotoUploadBase") + "/" + key;
 }
 
 void registerLocalUploadRoutes(Server& server, const std::shared_ptr<LocalState>& st) {
