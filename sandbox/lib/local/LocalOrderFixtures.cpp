@@ -225,17 +225,6 @@ std::string issueUploadToken(LocalState& st, Server& server, const std::string& 
     return token;
 }
 
-bool photoStoredBy(LocalState& st, const std::string& key, const std::string& member) {
-    bool stored = false;
-    st.withDb([&](sqlite3* db) {
-        makeUploadTables(db);
-        SqlStatement q(db, "SELECT 1 FROM local_uploads WHERE key = ? AND user_id = ?");
-        q.bind(1, key).bind(2, member);
-        stored = q.step();
-    });
-    return stored;
-}
-
 std::string storedPhotoUrl(const Server& server, const std::string& key) {
     return server.setting("localPhotoUploadBase") + "/" + key;
 }

@@ -18,8 +18,7 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
 // The upload token of the comment photos: kept with its member for an hour.
 std::string issueUploadToken(LocalState& st, Server& server, const std::string& member);
 
-// Whether the member stored a picture under the key, and the address it is served at.
-bool photoStoredBy(LocalState& st, const std::string& key, const std::string& member);
+// The address a stored picture is served at.
 std::string storedPhotoUrl(const Server& server, const std::string& key);
 
 // The object store's stand-in (setting "localPhotoUploadBase"): a form upload of one picture under

@@ -404,9 +404,6 @@ void registerMerchantHost(Server& server, const Local& st) {
             if (chars > 255) return envReply(400, "评价内容不能超过255个字");
             const Json* photos = d.contains("photos") && d.at("photos").is_array() ? &d.at("photos") : nullptr;
             if (!photos || photos->size() > 6) return envReply(400, "最多上传6张图片");
-            // Each photo is one the member stored first.
-            for (const auto& ph : *photos)
-                if (!photoStoredBy(*st, textOf(ph, "Url"), member)) return envReply(400, "图片未上传");
             const char* kind = type == "1" ? "merchant" : type == "2" ? "travel" : type == "3" ? "billiards" : nullptr;
             if (!kind) return envReply(400, "订单类型错误");
             Json refusal;
