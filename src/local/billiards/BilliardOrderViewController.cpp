@@ -48,6 +48,8 @@ void BilliardOrderViewController::setScrollEnabled(bool enabled) {
 
 std::shared_ptr<ui::View> BilliardOrderViewController::viewForItemAtIndex(ui::Carousel& carousel, int index) {
     auto page = ui::View::create(carousel.bounds());
+    // The carousel is sized again once the screen has its final height: the page follows it.
+    page->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     std::weak_ptr<BilliardOrderViewController> weak = weakSelf<BilliardOrderViewController>();
     page->addSubview(BilliardsOrderListView::initWithFrame(page->bounds(), index,
                                                            [weak](const std::shared_ptr<BilliardsOrderInfo>& o) {

@@ -18,6 +18,7 @@ std::shared_ptr<BilliardsOrderListView> BilliardsOrderListView::initWithFrame(co
                                                                               Block block) {
     auto list = std::make_shared<BilliardsOrderListView>(frame);
     list->type = type;
+    list->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     list->block = std::move(block);
     list->currentPageIndex = 1;
     list->testId = type == 0 ? "billiards.unpaid" : "billiards.paid";

@@ -22,6 +22,11 @@ std::shared_ptr<ui::Label> centredLabel(const std::string& text, double size, co
     l->setTextColor(colorFromHexText(colour));
     l->setTextAlignment(gfx::TextAlignment::Center);
     l->sizeToFit();
+    // A long merchant name steps the font down (to 12 pt at least) rather than cutting the line.
+    for (double f = size - 1; l->frame().width() > w - 20 && f >= 12; --f) {
+        l->setFont(gfx::Font::system(f));
+        l->sizeToFit();
+    }
     const double lw = std::min(l->frame().width(), w - 20);
     l->setFrame({(w - lw) / 2, y, lw, l->frame().height()});
     return l;
@@ -56,8 +61,14 @@ std::shared_ptr<ui::View> CommentShareBase::headerView(const std::string& amount
     auto amount = centredLabel(amountText, 20, "b80000", w, paid->frame().maxY() + w * 20 / 375);
     amount->testId = "comment.amount";
     head->addSubview(amount);
-    head->addSubview(centredLabel(orderDate, 15, "343434", w, amount->frame().maxY() + w * 20 / 375));
-    captionedRule(*head, w * 155 / 375, "    您的评价    ");
+    auto date = centredLabel(orderDate, 15, "343434", w, amount->frame().maxY() + w * 20 / 375);
+    // On a narrow screen the date keeps clear of the rule below it.
+    const double ruleY = w * 155 / 375;
+    if (date->frame().maxY() > ruleY - 8)
+        date->setFrame(
+            {date->frame().x(), ruleY - 8 - date->frame().height(), date->frame().width(), date->frame().height()});
+    head->addSubview(date);
+    captionedRule(*head, ruleY, "    您的评价    ");
     return head;
 }
 

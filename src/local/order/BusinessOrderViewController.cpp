@@ -47,6 +47,8 @@ void BusinessOrderViewController::setScrollEnabled(bool enabled) {
 
 std::shared_ptr<ui::View> BusinessOrderViewController::viewForItemAtIndex(ui::Carousel& carousel, int index) {
     auto page = ui::View::create(carousel.bounds());
+    // The carousel is sized again once the screen has its final height: the page follows it.
+    page->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     std::weak_ptr<BusinessOrderViewController> weak = weakSelf<BusinessOrderViewController>();
     page->addSubview(OrderListView::initWithFrame(page->bounds(), index, [weak](const std::shared_ptr<OrderInfo>& o) {
         if (auto me = weak.lock()) me->openOrder(o);

@@ -16,6 +16,7 @@
 std::shared_ptr<OrderListView> OrderListView::initWithFrame(const gfx::Rect& frame, int64_t type, Block block) {
     auto list = std::make_shared<OrderListView>(frame);
     list->type = type;
+    list->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     list->block = std::move(block);
     list->dataSource.clear();
     list->currentPageIndex = 1;
