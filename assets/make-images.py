@@ -2395,6 +2395,63 @@ def tip_and_slide_images(manifest):
         c.shape(thick_line(points[2], points[3], points[4], points[5], 2), WHITE)
         manifest[name] = c.save(name)
 
+
+def local_order_images(manifest):
+    """The local orders: the hub's three entry icons, the order rows' shop mark, logo placeholder and
+    arrow, the billiards detail's section icons, the comment photo grid's add tile and delete badge,
+    the share buttons and the empty order list picture. The order rows' shop mark, the share buttons and the
+    empty list's picture are the travel orders' ("orderShop", "wechatfriend", "qqzone", "weibo", "moments",
+    "noorder"); the store and cart marks are the billiards payment's ("store", "shoppingcart")."""
+    red = (0xB8, 0x00, 0x00)
+    grey = (0x99, 0x99, 0x99)
+    # Hub entries: a shop bag, a suitcase, a billiards ball.
+    c = Canvas(44, 44)
+    c.shape(rounded(7, 14, 37, 40, 4), red)
+    c.shape(minus(ring(22, 14, 7, 2.4), rect(0, 14, 44, 44)), red)
+    c.shape(circle(16, 22, 2), WHITE)
+    c.shape(circle(28, 22, 2), WHITE)
+    manifest["storeorder"] = c.save("storeorder")
+    c = Canvas(44, 44)
+    c.shape(rounded(5, 13, 39, 38, 4), (0x2E, 0x86, 0xC1))
+    c.shape(minus(rounded(15, 6, 29, 15, 3), rounded(18, 9, 26, 15, 1.5)), (0x2E, 0x86, 0xC1))
+    c.shape(rect(5, 22, 39, 24), WHITE)
+    manifest["travelorder"] = c.save("travelorder")
+    c = Canvas(44, 44)
+    c.shape(circle(22, 22, 17), (0x22, 0x22, 0x22))
+    c.shape(circle(22, 22, 8), WHITE)
+    c.shape(thick_line(20, 18, 20, 26, 1.6), (0x22, 0x22, 0x22))
+    c.shape(thick_line(20, 18, 24, 18, 1.6), (0x22, 0x22, 0x22))
+    c.shape(thick_line(24, 18, 24, 22, 1.6), (0x22, 0x22, 0x22))
+    c.shape(thick_line(20, 22, 24, 22, 1.6), (0x22, 0x22, 0x22))
+    manifest["billiards"] = c.save("billiards")
+    # A paid row's logo until its picture comes.
+    c = Canvas(60, 60)
+    c.shape(rect(0, 0, 60, 60), (0xEE, 0xEE, 0xEE))
+    c.shape(polygon([(14, 26), (18, 16), (42, 16), (46, 26)]), (0xC8, 0xC8, 0xC8))
+    c.shape(minus(rect(16, 26, 44, 46), rect(19, 29, 41, 43)), (0xC8, 0xC8, 0xC8))
+    manifest["shoplogo"] = c.save("shoplogo")
+    c = Canvas(8, 14)
+    c.shape(thick_line(1.5, 1.5, 6.5, 7, 1.4), grey)
+    c.shape(thick_line(6.5, 7, 1.5, 12.5, 1.4), grey)
+    manifest["arrowright"] = c.save("arrowright")
+    # The billiards detail's section icons.
+    c = Canvas(20, 20)
+    c.shape(minus(rounded(3, 1, 17, 19, 2), rounded(4.5, 2.5, 15.5, 17.5, 1)), red)
+    for y in (6, 10, 14):
+        c.shape(rect(6.5, y, 13.5, y + 1.3), red)
+    manifest["order"] = c.save("order")
+    # The comment photo grid: the add tile and the delete badge's cross.
+    c = Canvas(68, 68)
+    c.shape(minus(rect(0, 0, 68, 68), rect(1, 1, 67, 67)), (0xC8, 0xC8, 0xC8))
+    c.shape(rect(32.5, 20, 35.5, 48), (0xC8, 0xC8, 0xC8))
+    c.shape(rect(20, 32.5, 48, 35.5), (0xC8, 0xC8, 0xC8))
+    manifest["add-ph"] = c.save("add-ph")
+    c = Canvas(20, 20)
+    c.shape(thick_line(6, 6, 14, 14, 1.8), WHITE)
+    c.shape(thick_line(14, 6, 6, 14, 1.8), WHITE)
+    manifest["btn_delete_tweetimage"] = c.save("btn_delete_tweetimage")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -2756,6 +2813,7 @@ def main():
     billiards_images(manifest)
     car_insurance_images(manifest)
     tip_and_slide_images(manifest)
+    local_order_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

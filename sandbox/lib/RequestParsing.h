@@ -8,6 +8,9 @@
 
 namespace sandbox {
 
+// Whether a path has a "." or ".." segment.
+bool hasDotSegment(std::string_view path);
+
 // How the sandbox reads a request, apart from the server so that it can be fuzzed.
 
 // The envelope from what arrived (the query of a GET, the JSON body, or the form fields of a

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ std::string drawPicture(const PictureJob& job);
 
 // Whether the bytes are a JPEG picture that decodes whole (not merely bytes beginning as one).
 bool isWholeJpeg(const std::string& bytes);
+// The same for a PNG picture (its size read from the header before anything is decoded).
+bool isWholePng(const std::string& bytes);
+// The largest photo the sandbox's uploads take: a phone's photo as JPEG.
+inline constexpr std::size_t kPhonePhotoMaxBytes = 4u << 20;
 
 // A short clip for the video player: `frames` JPEG frames of the job's size, each a part of a
 // multipart/x-mixed-replace body ("--boundary", Content-Type and Content-Length, the frame),

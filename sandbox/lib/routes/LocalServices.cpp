@@ -7,6 +7,7 @@
 // the orders kept here, never from the client.
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/local/LocalOrderFixtures.h"
 #include "sandbox/lib/local/LocalState.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/mall/SqlStatement.h"
@@ -428,7 +429,7 @@ void registerMerchantHost(Server& server, const Local& st) {
                 int k = 0;
                 for (const auto& ph : *photos)
                     pics.push_back(Json{{"ph_id", std::to_string(comId) + std::to_string(++k)},
-                                        {"Url", st->base(LocalHost::Merchant) + "/img/" + textOf(ph, "Url")},
+                                        {"Url", storedPhotoUrl(ctx.server, textOf(ph, "Url"))},
                                         {"com_id", std::to_string(comId)}});
                 std::string name = maskedCommenter(memberText(ctx.server, member, "memberCardNumber"));
                 SqlStatement ins(
@@ -532,9 +533,9 @@ void registerMerchantHost(Server& server, const Local& st) {
         return may ? resultReply(1, nullptr, "") : resultReply(0, nullptr, "您在该商户没有待评价的订单");
     });
 
-    queryRoute(server, p, "/Merchants/Get7NiuUpToken", [](const Context&, const std::string& member) {
+    queryRoute(server, p, "/Merchants/Get7NiuUpToken", [st](const Context& ctx, const std::string& member) {
         if (member.empty()) return resultReply(0, nullptr, "请先登录");
-        return resultReply(1, "vtr-upload:" + randomHex(16), "");
+        return resultReply(1, issueUploadToken(*st, ctx.server, member), "");
     });
 }
 
@@ -698,8 +699,9 @@ void registerOrderCentre(Server& server, const Local& st) {
 
     envelopeRoute(
         server, st, LocalHost::OrderCentre, p, "/v3/OrderCommon/MyUnPayOrder", true,
-        [st](const Context&, const std::string& member, const Json& d) {
+        [st](const Context& ctx, const std::string& member, const Json& d) {
             if (textOf(d, "uId") != member) return envReply(403, "用户信息不符");
+            seedLocalOrderFixtures(*st, ctx.server, member);
             std::int64_t shop = 0, travelCount = 0, billiardsCount = 0;
             st->withDb([&](sqlite3* db) {
                 SqlStatement q(
@@ -725,6 +727,7 @@ void registerOrderCentre(Server& server, const Local& st) {
         Json f = Json::object();
         for (const auto& [k, v] : ctx.request.form) f[k] = v;
         const std::int64_t status = integerOf(f, "Status").value_or(0);
+        seedLocalOrderFixtures(*st, ctx.server, member);
         Json rows = Json::array();
         std::vector<std::string> ids;
         st->withDb([&](sqlite3* db) {
@@ -1110,6 +1113,7 @@ void registerBilliards(Server& server, const Local& st) {
             if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
             auto status = integerOf(d, "status");
             if (!status || (*status != 0 && *status != 1)) return envReply(400, "订单状态错误");
+            seedLocalOrderFixtures(*st, ctx.server, member);
             std::vector<std::string> ids;
             st->withDb([&](sqlite3* db) {
                 SqlStatement q(db, "SELECT order_id FROM local_tables WHERE user_id = ? ORDER BY started DESC");
@@ -1348,6 +1352,7 @@ void registerLocalServicesRoutes(Server& server) {
     registerOrderCentre(server, st);
     registerBilliards(server, st);
     registerTravel(server, st);
+    registerLocalUploadRoutes(server, st);
     for (const auto& [key, fallback] :
          {std::pair{"localMerchantBase", "/o2o/merchant"}, std::pair{"localBilliardsBase", "/o2o/billiards"},
           std::pair{"localTravelBase", "/o2o/travel"}})

@@ -22,7 +22,7 @@
 #include "platform/ui/StarRatingView.h"
 
 namespace {
-constexpr const char* kCommentCellId = "CommentCell";
+constexpr const char* kCommentListCellId = "CommentCell";
 
 std::string memberId() {
     auto user = KXUserInfo::getUserInfo();
@@ -222,9 +222,9 @@ void CommentViewController::sendUserPraise(const std::shared_ptr<CommentInfo>& c
 
 std::shared_ptr<ui::TableViewCell> CommentViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                 const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<CommentCell>(table.dequeueReusableCell(kCommentCellId));
+    auto cell = std::dynamic_pointer_cast<CommentCell>(table.dequeueReusableCell(kCommentListCellId));
     if (!cell) {
-        cell = CommentCell::create(ui::TableViewCellStyle::Default, kCommentCellId);
+        cell = CommentCell::create(ui::TableViewCellStyle::Default, kCommentListCellId);
         cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
         cell->setDelegate(weakSelf<CommentViewController>());
     }

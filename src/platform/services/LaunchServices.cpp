@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/foundation/Queue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Url.h"
 #include "platform/services/DeviceMotion.h"
 #include "platform/services/PayStandIn.h"
@@ -93,6 +94,14 @@ void SocialService::postShare(const std::string& platform, const std::string& te
                               bool editor) {
     ServiceLog::record(std::string(editor ? "share.editor " : "share.post ") + platform + " " + text +
                        " image=" + image);
+}
+void SocialService::postShareReporting(const std::string& platform, const std::string& text, const std::string& image,
+                                       std::function<void(int responseCode)> done) {
+    ServiceLog::record("share.post " + platform + " " + text + " image=" + image);
+    const int code = postResponseCode;
+    fnd::RunLoop::main().post([done = std::move(done), code] {
+        if (done) done(code);
+    });
 }
 void SocialService::closeShareSheet() {
     if (!sheetOpen_) return;

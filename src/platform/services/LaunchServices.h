@@ -73,6 +73,12 @@ public:
     // platform's own editor opens first. The stand-in records it; the result is not reported.
     virtual void postShare(const std::string& platform, const std::string& text, const std::string& image,
                            bool editor = false);
+    // Posts straight to one platform ("wxsession", "wxtimeline", "qzone", "sina") without a sheet and
+    // reports the service's response code (200: shared) on the main loop. The stand-in records the
+    // post and answers postResponseCode.
+    virtual void postShareReporting(const std::string& platform, const std::string& text, const std::string& image,
+                                    std::function<void(int responseCode)> done);
+    int postResponseCode = 200;
     // The stand-in's sheet: open until closeShareSheet (a member's cancel).
     bool isShareSheetOpen() const { return sheetOpen_; }
     void closeShareSheet();

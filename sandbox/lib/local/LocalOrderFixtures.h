@@ -1,0 +1,28 @@
+#pragma once
+#include "sandbox/lib/Context.h"
+
+#include <memory>
+#include <string>
+
+namespace sandbox {
+
+class LocalState;
+class Server;
+
+// The member whose local orders the walks page through (members.json): merchant and table orders,
+// unpaid and paid, three pages of the paid ones. Made once, the first time that member's orders are
+// asked for.
+inline constexpr const char* kLocalOrdersFixtureMember = "100864";
+void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& member);
+
+// The upload token of the comment photos: kept with its member for an hour.
+std::string issueUploadToken(LocalState& st, Server& server, const std::string& member);
+
+// The address a stored picture is served at.
+std::string storedPhotoUrl(const Server& server, const std::string& key);
+
+// The object store's stand-in (setting "localPhotoUploadBase"): a form upload of one picture under
+// a key with a token the merchant host issued; the stored pictures are served back under their key.
+void registerLocalUploadRoutes(Server& server, const std::shared_ptr<LocalState>& st);
+
+}  // namespace sandbox

@@ -1,0 +1,714 @@
+#include <filesystem>
+
+#include "HttpKit/Local/QiNiuTokenRequest.h"
+#include "LocalTestEnv.h"
+#include "kit/loading/EaseBlankPageView.h"
+#include "kit/loading/KXLoadHubView.h"
+#include "kit/loading/UIBageView.h"
+#include "kit/loading/ViewCommonPages.h"
+#include "local/billiards/BilliardOrderViewController.h"
+#include "local/billiards/BilliardsOrderCell.h"
+#include "local/billiards/BilliardsOrderListView.h"
+#include "local/billiards/KXBuyDrinksViewController.h"
+#include "local/billiards/KXHistoryOrderViewController.h"
+#include "local/billiards/KXOrderPayViewController.h"
+#include "local/merchant/GetCommentViewController.h"
+#include "local/merchant/PostCommentViewController.h"
+#include "local/merchant/PostSendImageTableCell.h"
+#include "local/order/BusinessOrderViewController.h"
+#include "local/order/ConfirmOrderViewController.h"
+#include "local/order/LocalOrderSupport.h"
+#include "local/order/OrderCells.h"
+#include "local/order/OrderGroupViewController.h"
+#include "local/order/OrderListView.h"
+#include "platform/ca/Layer.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/ImagePickerStandIn.h"
+#include "platform/services/LaunchServices.h"
+#include "platform/services/ServiceLog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/TextView.h"
+#include "sandbox/lib/Scripted.h"
+
+namespace localorders_test {
+
+constexpr const char* kMember = "100864";  // the member with the sandbox's local orders
+constexpr const char* kListPath = "/o2o/ordercentre/vtrorder/OrderList";
+constexpr const char* kCountsPath = "/o2o/ordercentre/v3/OrderCommon/MyUnPayOrder";
+constexpr const char* kBilliardsPath = "/o2o/billiards/Share/GetOrderList";
+constexpr const char* kDetailPath = "/o2o/billiards/Share/GetOrderByOrId";
+constexpr const char* kCommentPath = "/o2o/merchant/v3/Merchants/AddComment";
+constexpr const char* kUploadPath = "/o2o/upload";
+constexpr const char* kSharePath = "/o2o/ordercentre/common/GetExperience";
+
+std::shared_ptr<OrderInfo> order(const std::string& json) {
+    return OrderInfo::fromDictionary(*fnd::json::parseNumbersAsText(json));
+}
+
+class LocalOrdersTest : public LocalTestEnv {
+protected:
+    void SetUp() override {
+        LocalTestEnv::SetUp();
+        net::Reachability::shared().forceStatus(net::Reachability::Status::ReachableViaWiFi);
+        sdk::PhotoDevice::reset();
+        sdk::ServiceLog::clear();
+    }
+    void TearDown() override {
+        net::Reachability::shared().forceStatus(std::nullopt);
+        LocalTestEnv::TearDown();
+    }
+    std::string toast() const {
+        auto huds = ui::Hud::visibleHuds();
+        return huds.empty() ? std::string("<none>") : huds.back()->text();
+    }
+    bool seen(const std::string& text) {
+        auto v = driver().findByText(text);
+        return v && driver().isVisible(*v);
+    }
+    nlohmann::json dataSent(const std::string& path) {
+        auto rec = server->lastRequest(path);
+        if (!rec) return nlohmann::json();
+        return nlohmann::json::parse(rec->field("data"), nullptr, false);
+    }
+    template <class L>
+    std::shared_ptr<L> page(const std::shared_ptr<ui::Carousel>& carousel, int index) {
+        const auto& items = carousel->itemViews();
+        if (index >= static_cast<int>(items.size()) || items[index]->subviews().empty()) return nullptr;
+        return std::dynamic_pointer_cast<L>(items[index]->subviews()[0]);
+    }
+};
+
+// ---- merchant order rows
+
+TEST_F(LocalOrdersTest, OrderRowsShowTheAmountAndAReusedRowNeverKeepsTheLastOne) {
+    struct Case {
+        const char* amount;
+        const char* coupon;
+        const char* unpaid;
+        const char* paid;
+    };
+    const Case cases[] = {
+        {"88", "0", "￥88.00", "￥88"},
+        {"0", "30", "30 现金券", "30 现金券"},
+        {"12.5", "3", "￥12.50 + 3 现金券", "￥12.5 + 3 现金券"},
+        {"0.00", "30", "30 现金券", "30 现金券"},
+        {"88", "0.00", "￥88.00", "￥88"},
+        {"0", "0", "￥0.00", "￥0"},
+    };
+    auto unpaid = OrderAllCell::create();
+    auto paid = PrepaidCell::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + "/" + c.coupon);
+        // Both rows showed another order before.
+        unpaid->bindData(order(R"({"Amount":"999.99","Coupon":"77","MerchantsName":"上一家"})"));
+        paid->bindData(order(R"({"Amount":"999.99","Coupon":"77","IsComment":"1"})"));
+        auto o = order(std::string(R"({"Amount":")") + c.amount + R"(","Coupon":")" + c.coupon + R"("})");
+        unpaid->bindData(o);
+        paid->bindData(o);
+        EXPECT_EQ(unpaid->payMoney->text(), c.unpaid);
+        EXPECT_EQ(paid->payMoney->text(), c.paid);
+        EXPECT_EQ(unpaid->nameLabel->text(), "");
+        EXPECT_EQ(paid->commentBtn->titleForState(ui::ControlStateBit::Normal).value_or(""), "去评价");
+    }
+}
+
+TEST_F(LocalOrdersTest, OnlyAnUncommentedPaidOrderHandsItselfOnForAComment) {
+    auto cell = PrepaidCell::create();
+    int calls = 0;
+    cell->setGoCommentBlock([&](const std::shared_ptr<OrderInfo>&) { ++calls; });
+    cell->bindData(order(R"({"IsComment":"1","Amount":"5","Coupon":"0"})"));
+    EXPECT_EQ(cell->commentBtn->titleForState(ui::ControlStateBit::Normal).value_or(""), "已评价");
+    EXPECT_EQ(cell->commentBtn->layer()->borderWidth(), 0);
+    cell->commentBtnClick(*cell->commentBtn);
+    EXPECT_EQ(calls, 0);
+    cell->bindData(order(R"({"IsComment":"0","Amount":"5","Coupon":"0"})"));
+    EXPECT_DOUBLE_EQ(cell->commentBtn->layer()->borderWidth(), 0.8);
+    cell->commentBtnClick(*cell->commentBtn);
+    EXPECT_EQ(calls, 1);
+}
+
+// ---- merchant orders page and its lists
+
+class MerchantOrdersTest : public LocalOrdersTest {
+protected:
+    std::shared_ptr<BusinessOrderViewController> screen;
+    void open() {
+        signInHere(kMember);
+        show(KXMallViewBaseController::create());
+        screen = BusinessOrderViewController::create();
+        nav->pushViewController(screen, true);
+        ASSERT_TRUE(untilSettled([&] {
+            return list(0) && list(1) && !list(0)->getOrderListRequest->inFlight() &&
+                   !list(1)->getOrderListRequest->inFlight() && loadingDone();
+        }));
+    }
+    std::shared_ptr<OrderListView> list(int index) { return page<OrderListView>(screen->myCarousel, index); }
+};
+
+TEST_F(MerchantOrdersTest, BothPagesLoadAndThePaidOnePagesTwentyAtATime) {
+    open();
+    ASSERT_TRUE(list(0) && list(1));
+    EXPECT_EQ(list(0)->dataSource.size(), 4u);
+    EXPECT_EQ(list(1)->dataSource.size(), 20u);
+    EXPECT_TRUE(seen("去付款"));
+    EXPECT_TRUE(seen("￥128.50 + 10 现金券")) << "the newest unpaid order";
+    EXPECT_EQ(sent(kListPath, "PageSize"), "20");
+    auto paid = list(1);
+    for (const char* expected : {"2", "3"}) {
+        paid->isNextPage = true;
+        paid->refreshNextPageData(1);
+        ASSERT_TRUE(untilSettled([&] { return !paid->getOrderListRequest->inFlight(); }));
+        EXPECT_EQ(sent(kListPath, "PageIndex"), expected);
+        EXPECT_EQ(sent(kListPath, "Status"), "1");
+    }
+    EXPECT_EQ(paid->dataSource.size(), 45u);
+    EXPECT_TRUE(paid->loadMoreFooter->isHidden()) << "a page of 5 ends the list";
+    // A comment accepted elsewhere starts the paid page over; the unpaid page stays.
+    const size_t before = requestCount(kListPath);
+    fnd::NotificationCenter::defaultCenter().post(localorders::kOrderListCommentChanged);
+    ASSERT_TRUE(untilSettled([&] { return !paid->getOrderListRequest->inFlight() && loadingDone(); }));
+    EXPECT_EQ(requestCount(kListPath), before + 1);
+    EXPECT_EQ(sent(kListPath, "PageIndex"), "1");
+    EXPECT_EQ(paid->dataSource.size(), 20u);
+    EXPECT_EQ(paid->currentPageIndex, 2);
+}
+
+TEST_F(MerchantOrdersTest, TheTabsSwitchPagesAndTheMemberCannotSwipe) {
+    open();
+    for (const auto& g : screen->myCarousel->gestureRecognizers()) EXPECT_FALSE(g->isEnabled());
+    ASSERT_TRUE(tapText("已付款"));
+    driver().wait(0.3);
+    EXPECT_EQ(screen->myCarousel->currentItemIndex(), 1);
+    EXPECT_EQ(screen->oldSelectedIndex, 1);
+    EXPECT_TRUE(seen("去评价"));
+}
+
+TEST_F(MerchantOrdersTest, ARowButtonOpensTheConfirmationOrTheCommentForm) {
+    open();
+    auto unpaid = list(0);
+    auto first = unpaid->dataSource[0];
+    auto cell = std::dynamic_pointer_cast<OrderAllCell>(unpaid->contentTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(driver().tap(*cell->payBtn));
+    ASSERT_TRUE(untilSettled([&] { return top<ConfirmOrderViewController>() != nullptr; }));
+    EXPECT_EQ(top<ConfirmOrderViewController>()->orderInfo, first);
+    EXPECT_FALSE(top<ConfirmOrderViewController>()->pageType);
+    EXPECT_EQ(first->ActionType, 0);
+    nav->popViewController(false);
+    driver().wait(0.3);
+    auto paid = list(1);
+    std::shared_ptr<OrderInfo> open;
+    for (const auto& o : paid->dataSource)
+        if (o->IsComment.value_or("") != "1") {
+            open = o;
+            break;
+        }
+    ASSERT_TRUE(open);
+    screen->openOrder([&] {
+        open->ActionType = 1;
+        return open;
+    }());
+    ASSERT_TRUE(untilSettled([&] { return top<PostCommentViewController>() != nullptr; }));
+    auto form = top<PostCommentViewController>();
+    EXPECT_EQ(form->orderType, "1");
+    EXPECT_EQ(form->orderId, open->O2O_Order_Number.value_or("?"));
+    EXPECT_EQ(form->MerId, open->MerchantId.value_or("?"));
+}
+
+TEST_F(MerchantOrdersTest, AFailedFirstPageShowsTheBlankPageAndItsReloadWorks) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted fault;
+        bool reload;
+    };
+    const Case cases[] = {
+        {"HTTP 500", sandbox::Scripted::http(500), true},
+        {"dropped", sandbox::Scripted::drop(), true},
+        {"not JSON", sandbox::Scripted::raw("<html>"), true},
+        {"refused", sandbox::Scripted::withJson({{"Result", 0}, {"Remark", "系统繁忙"}}), false},
+    };
+    signInHere(kMember);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(KXMallViewBaseController::create());
+        auto list = OrderListView::initWithFrame({0, 0, 320, 400}, 0, nullptr);
+        server->script(kListPath, c.fault, 1);
+        nav->topViewController()->view()->addSubview(list);
+        list->loadDataWithType(0);
+        ASSERT_TRUE(untilSettled([&] { return !list->getOrderListRequest->inFlight() && loadingDone(); }));
+        auto blank = blankPageView(*list);
+        ASSERT_TRUE(blank);
+        EXPECT_FALSE(blank->isHidden());
+        EXPECT_EQ(blank->reloadButton && !blank->reloadButton->isHidden(), c.reload);
+        EXPECT_FALSE(hubShowing());
+        if (!c.reload) continue;
+        ASSERT_TRUE(driver().tap(*blank->reloadButton));
+        driver().wait(0.3);
+        ASSERT_TRUE(untilSettled([&] { return !list->getOrderListRequest->inFlight() && loadingDone(); }));
+        EXPECT_EQ(list->dataSource.size(), 4u);
+        EXPECT_TRUE(blank->isHidden());
+    }
+}
+
+TEST_F(MerchantOrdersTest, WithoutANetworkNothingIsAskedAndTheReloadTriesAgain) {
+    signInHere(kMember);
+    show(KXMallViewBaseController::create());
+    net::Reachability::shared().forceStatus(net::Reachability::Status::NotReachable);
+    const size_t before = requestCount(kListPath);
+    auto list = OrderListView::initWithFrame({0, 0, 320, 400}, 1, nullptr);
+    nav->topViewController()->view()->addSubview(list);
+    driver().wait(0.3);
+    EXPECT_EQ(requestCount(kListPath), before);
+    auto blank = blankPageView(*list);
+    ASSERT_TRUE(blank && !blank->isHidden());
+    EXPECT_TRUE(seen("网络异常,请检查网络状态"));
+    net::Reachability::shared().forceStatus(net::Reachability::Status::ReachableViaWiFi);
+    ASSERT_TRUE(driver().tap(*blank->reloadButton));
+    driver().wait(0.3);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) > before && loadingDone(); }));
+    EXPECT_EQ(list->dataSource.size(), 20u);
+}
+
+TEST_F(MerchantOrdersTest, ALaterPageEndedByTheAppIsAskedForAgain) {
+    open();
+    auto paid = list(1);
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        server->script(kListPath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        paid->isNextPage = true;
+        paid->refreshNextPageData(1);
+        ASSERT_TRUE(untilSettled([&] { return !paid->getOrderListRequest->inFlight(); }));
+        EXPECT_EQ(paid->currentPageIndex, 2) << "page 2 is asked for next";
+        EXPECT_EQ(paid->dataSource.size(), 20u);
+    }
+}
+
+// ---- the hub
+
+class OrderHubTest : public LocalOrdersTest {
+protected:
+    std::shared_ptr<OrderGroupViewController> hub;
+    std::string badge(int i) {
+        auto b = hub->view()->viewWithTag(OrderGroupViewController::kButtonTag + i);
+        for (const auto& v : b->subviews())
+            if (auto tip = std::dynamic_pointer_cast<UIBageView>(v); tip && !tip->isHidden())
+                return tip->badgeValue().value_or("");
+        return "";
+    }
+    void open() {
+        signInHere(kMember);
+        show(KXMallViewBaseController::create());
+        hub = OrderGroupViewController::create();
+        nav->pushViewController(hub, true);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCountsPath) >= 1 && loadingDone(); }));
+    }
+};
+
+TEST_F(OrderHubTest, TheBadgesCountTheUnpaidOrdersAndReloadWhenTheMemberComesBack) {
+    open();
+    for (const char* t : {"发现订单", "旅游订单", "桌球订单"}) EXPECT_TRUE(seen(t)) << t;
+    EXPECT_EQ(badge(0), "4");
+    EXPECT_EQ(badge(1), "");
+    EXPECT_EQ(badge(2), "3");
+    EXPECT_EQ(dataSent(kCountsPath).value("uId", ""), kMember);
+    ASSERT_TRUE(tapText("发现订单"));
+    ASSERT_TRUE(untilSettled([&] { return top<BusinessOrderViewController>() != nullptr && loadingDone(); }));
+    // Paid meanwhile: the server counts one unpaid order less.
+    server->script(
+        kCountsPath,
+        sandbox::Scripted::withJson(
+            {{"code", 0}, {"msg", "成功"}, {"data", {{"ShopOrder", 3}, {"TravelOrder", 0}, {"BilliardsOrder", 3}}}}),
+        1);
+    const size_t before = requestCount(kCountsPath);
+    nav->popViewController(true);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kCountsPath) > before && loadingDone(); }));
+    EXPECT_EQ(badge(0), "3");
+}
+
+TEST_F(OrderHubTest, ABilliardsPaymentReloadsTheCountsAndARefusalLeavesNoBadge) {
+    open();
+    server->script(kCountsPath, sandbox::Scripted::withJson({{"code", 1}, {"msg", "系统繁忙"}}), 1);
+    fnd::NotificationCenter::defaultCenter().post(localorders::kBilliardsOrderListChanged);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kCountsPath) >= 2 && loadingDone(); }));
+    EXPECT_EQ(badge(0), "");
+    EXPECT_EQ(badge(2), "");
+    EXPECT_FALSE(hubShowing());
+}
+
+// ---- billiards orders
+
+class BilliardsOrdersTest : public LocalOrdersTest {
+protected:
+    std::shared_ptr<BilliardOrderViewController> screen;
+    void open() {
+        signInHere(kMember);
+        show(KXMallViewBaseController::create());
+        screen = BilliardOrderViewController::create();
+        nav->pushViewController(screen, true);
+        ASSERT_TRUE(untilSettled([&] {
+            return list(0) && list(1) && !list(0)->orderListRequest->inFlight() &&
+                   !list(1)->orderListRequest->inFlight() && loadingDone();
+        }));
+    }
+    std::shared_ptr<BilliardsOrderListView> list(int index) {
+        return page<BilliardsOrderListView>(screen->myCarousel, index);
+    }
+};
+
+TEST_F(BilliardsOrdersTest, UnpaidRowsBuyDrinksOrPayAndPaidRowsOpenTheirDetail) {
+    open();
+    auto unpaid = list(0);
+    ASSERT_EQ(unpaid->dataSource.size(), 3u);
+    EXPECT_TRUE(seen("购买酒水"));
+    EXPECT_TRUE(seen("去支付"));
+    auto running =
+        std::dynamic_pointer_cast<BilliardsOrderCell>(unpaid->contentTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(running);
+    EXPECT_EQ(running->tableStatus->text(), "当前状态：使用中");
+    ASSERT_TRUE(driver().tap(*running->buyButton));
+    ASSERT_TRUE(untilSettled([&] { return top<KXBuyDrinksViewController>() != nullptr; }));
+    EXPECT_TRUE(top<KXBuyDrinksViewController>()->backRefresh);
+    EXPECT_EQ(top<KXBuyDrinksViewController>()->orderInfo, unpaid->dataSource[0]);
+    nav->popViewController(false);
+    driver().wait(0.3);
+    auto closed =
+        std::dynamic_pointer_cast<BilliardsOrderCell>(unpaid->contentTableView->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(driver().tap(*closed->buyButton));
+    ASSERT_TRUE(untilSettled([&] { return top<KXOrderPayViewController>() != nullptr; }));
+    EXPECT_TRUE(top<KXOrderPayViewController>()->backRefresh);
+    nav->popViewController(false);
+    driver().wait(0.3);
+    auto paid = list(1);
+    ASSERT_EQ(paid->dataSource.size(), 20u);
+    paid->contentTableView->userSelectRow({0, 0});
+    ASSERT_TRUE(untilSettled([&] { return top<KXHistoryOrderViewController>() != nullptr && loadingDone(); }));
+    auto detail = top<KXHistoryOrderViewController>();
+    EXPECT_EQ(dataSent(kDetailPath).value("orId", ""), paid->dataSource[0]->OrderId.value_or("?"));
+    ASSERT_TRUE(detail->myOrderInfo);
+    EXPECT_TRUE(seen("历史订单详情"));
+    EXPECT_TRUE(seen("已付款"));
+    EXPECT_TRUE(seen("台名："));
+    EXPECT_EQ(detail->totalText().rfind("￥", 0), 0u) << detail->totalText();
+}
+
+TEST_F(BilliardsOrdersTest, ThePaidPagePagesThroughAllOrders) {
+    open();
+    auto paid = list(1);
+    for (const char* expected : {"2", "3"}) {
+        paid->isNextPage = true;
+        paid->refreshNextPageData(1);
+        ASSERT_TRUE(untilSettled([&] { return !paid->orderListRequest->inFlight(); }));
+        EXPECT_EQ(dataSent(kBilliardsPath).value("pageIndex", 0), std::stoi(expected));
+    }
+    EXPECT_EQ(paid->dataSource.size(), 45u);
+    EXPECT_TRUE(paid->loadMoreFooter->isHidden());
+}
+
+TEST_F(BilliardsOrdersTest, ClosingATableElsewhereReloadsTheUnpaidPageFromTheServer) {
+    open();
+    const size_t before = requestCount(kBilliardsPath);
+    fnd::NotificationCenter::defaultCenter().post(localorders::kBilliardsCloseTable);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kBilliardsPath) > before && loadingDone(); }));
+    EXPECT_EQ(requestCount(kBilliardsPath), before + 1) << "only the unpaid page";
+    EXPECT_EQ(dataSent(kBilliardsPath).value("status", -1), 0);
+    EXPECT_EQ(list(0)->dataSource.size(), 3u);
+}
+
+TEST_F(BilliardsOrdersTest, TheDetailWritesItsMoneyAsTheRulesSay) {
+    struct Case {
+        const char* money;
+        const char* coupons;
+        const char* shown;
+    };
+    for (const auto& c : {Case{"30", "0", "￥30"}, Case{"0", "12", "12现金券"}, Case{"30", "12", "￥30 + 12现金券"},
+                          Case{"0", "0", ""}, Case{"0.00", "12", "12现金券"}}) {
+        SCOPED_TRACE(std::string(c.money) + "/" + c.coupons);
+        EXPECT_EQ(BilliardsOrderCell::priceText(std::string(c.money), std::string(c.coupons)), c.shown);
+    }
+}
+
+// ---- the comment form, its uploads and the rate-and-share page
+
+class CommentFormTest : public LocalOrdersTest {
+protected:
+    std::shared_ptr<PostCommentViewController> form;
+    std::shared_ptr<OrderInfo> paidOrder;
+    std::filesystem::path photoDir;
+
+    // A paid, uncommented merchant order of the member, as the paid page lists it.
+    void open(const char* type = "1") {
+        signInHere(kMember);
+        show(KXMallViewBaseController::create());
+        auto list = OrderListView::initWithFrame({0, 0, 320, 400}, 1, nullptr);
+        nav->topViewController()->view()->addSubview(list);
+        ASSERT_TRUE(untilSettled([&] { return !list->getOrderListRequest->inFlight() && loadingDone(); }));
+        for (const auto& o : list->dataSource)
+            if (o->IsComment.value_or("") != "1") {
+                paidOrder = o;
+                break;
+            }
+        ASSERT_TRUE(paidOrder);
+        form = PostCommentViewController::create();
+        form->MerId = paidOrder->MerchantId.value_or("");
+        form->MerName = paidOrder->MerchantsName.value_or("");
+        form->money = paidOrder->Amount.value_or("");
+        form->coupon = paidOrder->Coupon.value_or("");
+        form->orderDate = paidOrder->CreateOn.value_or("");
+        form->orderId = paidOrder->O2O_Order_Number.value_or("");
+        form->orderType = type;
+        nav->pushViewController(form, true);
+        ASSERT_TRUE(untilSettled([&] { return form->qiNiuToken.has_value(); }));
+        photoDir = dir.path() / "photos";
+        std::filesystem::create_directories(photoDir);
+        for (const char* name : {"a.jpg", "b.jpg"})
+            gfx::Image::filled({200, 150}, gfx::Color::rgb255(name[0] == 'a' ? 200 : 40, 120, 60), 1)
+                .writeJPEG(photoDir / name, 0.9);
+        sdk::PhotoDevice::shared().folder = photoDir;
+    }
+    void type(const std::string& text) {
+        ASSERT_TRUE(tapId("comment.text"));
+        ASSERT_TRUE(driver().typeText(text));
+    }
+    void addPhoto(const char* name) {
+        ASSERT_TRUE(tapId("comment.photo.add"));
+        ASSERT_TRUE(untilSettled([&] { return seen("从手机相册选择"); }));
+        ASSERT_TRUE(tapText("从手机相册选择"));
+        ASSERT_TRUE(untilSettled([&] { return sdk::PhotoDevice::shared().pickingSource().has_value(); }));
+        ASSERT_TRUE(sdk::PhotoDevice::shared().choose(name));
+        driver().wait(0.5);
+    }
+    void submit() {
+        ASSERT_TRUE(tapId("comment.commit"));
+        driver().runLoop();
+    }
+};
+
+TEST_F(CommentFormTest, TheTextIsCheckedBeforeAnythingIsSent) {
+    open();
+    struct Case {
+        std::string text;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {std::string(256, 'a'), "字数超过限制,请重新输入"},
+        {"  \n  ", "请输入内容"},
+    };
+    for (const auto& c : cases) {
+        form->textCell()->textView->setText(c.text);
+        ui::Hud::hideAll();
+        submit();
+        EXPECT_EQ(toast(), c.toast);
+    }
+    EXPECT_EQ(requestCount(kCommentPath), 0u);
+    form->textCell()->textView->setText("  " + std::string(255, 'b') + "\n");
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kCommentPath) == 1 && loadingDone(); }));
+    EXPECT_EQ(dataSent(kCommentPath).value("content", ""), std::string(255, 'b'));
+    EXPECT_EQ(dataSent(kCommentPath).value("stars", ""), "5");
+}
+
+TEST_F(CommentFormTest, PhotosAreStoredFirstUnderKeysOfTheMemberThenTheCommentCarriesThem) {
+    open();
+    type("菜品新鲜，服务周到。");
+    addPhoto("a.jpg");
+    addPhoto("b.jpg");
+    ASSERT_EQ(form->curPost->tweetImages.size(), 2u);
+    bool notified = false;
+    auto token = fnd::NotificationCenter::defaultCenter().addObserver(
+        localorders::kOrderListCommentChanged, [&](const fnd::Notification&) { notified = true; });
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
+    const auto uploads = server->requestsTo(kUploadPath);
+    ASSERT_EQ(uploads.size(), 2u);
+    const auto comment = server->requestsTo(kCommentPath);
+    ASSERT_EQ(comment.size(), 1u);
+    EXPECT_GT(comment[0].sequence, std::max(uploads[0].sequence, uploads[1].sequence)) << "after every upload";
+    auto photos = dataSent(kCommentPath)["photos"];
+    ASSERT_EQ(photos.size(), 2u);
+    const std::string k0 = photos[0].value("Url", ""), k1 = photos[1].value("Url", "");
+    EXPECT_EQ(k0.rfind(std::string("userComment_") + kMember + "_image0_", 0), 0u) << k0;
+    EXPECT_EQ(k1.rfind(std::string("userComment_") + kMember + "_image1_", 0), 0u) << k1;
+    EXPECT_NE(k0.substr(k0.size() - 12), k1.substr(k1.size() - 12)) << "random parts";
+    EXPECT_TRUE(notified);
+    auto page = top<GetCommentViewController>();
+    EXPECT_EQ(page->images.size(), 2u);
+    EXPECT_EQ(page->starNum, 5);
+    EXPECT_TRUE(seen("菜品新鲜，服务周到。"));
+    EXPECT_TRUE(seen("评价&分享"));
+}
+
+TEST_F(CommentFormTest, AFailedUploadStopsTheCommentAndKeepsWhatWasTyped) {
+    open();
+    type("环境不错");
+    addPhoto("a.jpg");
+    addPhoto("b.jpg");
+    server->script(kUploadPath, sandbox::Scripted::http(500), 1);
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return !form->submitting && loadingDone(); }));
+    EXPECT_EQ(toast(), "上传图片失败");
+    EXPECT_EQ(requestCount(kCommentPath), 0u);
+    EXPECT_EQ(form->textCell()->textView->text(), "环境不错");
+    EXPECT_EQ(form->curPost->tweetImages.size(), 2u);
+    EXPECT_FALSE(hubShowing());
+    // Again, with new keys: both photos are stored and the comment goes.
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
+    EXPECT_EQ(requestCount(kCommentPath), 1u);
+}
+
+TEST_F(CommentFormTest, ASecondTapWhileTheCommentIsOnItsWaySendsNothing) {
+    open();
+    type("很好");
+    server->script(kCommentPath, sandbox::Scripted::delayed(std::chrono::milliseconds(600)), 1);
+    submit();
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
+    EXPECT_EQ(requestCount(kCommentPath), 1u);
+}
+
+TEST_F(CommentFormTest, ARefusedCommentKeepsTheFormAndSaysWhy) {
+    open();
+    type("很好");
+    server->script(kCommentPath, sandbox::Scripted::withJson({{"code", 400}, {"msg", "该订单已评价"}}), 1);
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return !form->submitting && loadingDone(); }));
+    EXPECT_EQ(toast(), "该订单已评价");
+    EXPECT_EQ(top<PostCommentViewController>(), form);
+    EXPECT_EQ(form->textCell()->textView->text(), "很好");
+}
+
+TEST_F(CommentFormTest, WithoutACameraTheChoiceSaysSo) {
+    open();
+    sdk::PhotoDevice::shared().hasCamera = false;
+    ASSERT_TRUE(tapId("comment.photo.add"));
+    ASSERT_TRUE(untilSettled([&] { return seen("拍照"); }));
+    ASSERT_TRUE(tapText("拍照"));
+    driver().wait(0.3);
+    EXPECT_EQ(toast(), "您的设备没有摄像头，请从手机相册选择");
+    EXPECT_FALSE(sdk::PhotoDevice::shared().pickingSource().has_value());
+}
+
+TEST_F(CommentFormTest, SixPhotosAreTheMost) {
+    open();
+    for (int i = 0; i < 6; ++i)
+        form->curPost->tweetImages.push_back(
+            TweetImage::tweetImageWithImage(gfx::Image::filled({20, 20}, gfx::Color::white(), 1)));
+    form->baseTableView->reloadData();
+    driver().wait(0.3);
+    ASSERT_TRUE(tapId("comment.photo.add"));
+    driver().wait(0.3);
+    EXPECT_EQ(alertMessage(), "最多只可选择6张照片");
+    EXPECT_FALSE(seen("从手机相册选择"));
+}
+
+TEST_F(CommentFormTest, TheRatePageGoesBackToTheMerchantOrdersAndShares) {
+    signInHere(kMember);
+    show(KXMallViewBaseController::create());
+    auto orders = BusinessOrderViewController::create();
+    nav->pushViewController(orders, false);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) >= 2 && loadingDone(); }));
+    auto page = GetCommentViewController::create();
+    page->MerId = "1001";
+    page->MerName = "蜀香老火锅(福田车公庙店)";
+    page->money = "12.5";
+    page->coupon = "3";
+    page->orderType = "1";
+    page->starNum = 4;
+    page->commentText = "好吃";
+    nav->pushViewController(PostCommentViewController::create(), false);
+    nav->pushViewController(page, false);
+    driver().wait(0.5);
+    EXPECT_TRUE(seen("￥12.5 + 3现金券"));
+    ASSERT_TRUE(tapId("share.weibo"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kSharePath) == 1 && loadingDone(); }));
+    driver().wait(0.2);
+    EXPECT_EQ(toast(), "分享成功");
+    EXPECT_EQ(dataSent(kSharePath).value("price", ""), "3");
+    bool posted = false;
+    for (const auto& line : sdk::ServiceLog::entries())
+        if (line.rfind("share.post sina 我在蜀香老火锅(福田车公庙店)消费", 0) == 0 &&
+            line.find("http") != std::string::npos)
+            posted = true;
+    EXPECT_TRUE(posted);
+    page->backToRootViewController();
+    driver().wait(0.6);
+    EXPECT_EQ(nav->topViewController(), orders);
+}
+
+TEST_F(CommentFormTest, AmountsOfTheRatePageAreShownAsTheyArrive) {
+    struct Case {
+        const char* money;
+        const char* coupon;
+        const char* shown;
+    };
+    for (const auto& c : {Case{"0", "0", "没有金额哦"}, Case{"12.5", "0", "￥12.5"}, Case{"0", "30", "30现金券"},
+                          Case{"15", "30", "￥15 + 30现金券"}, Case{"0.00", "0", "没有金额哦"}})
+        EXPECT_EQ(GetCommentViewController::amountText(c.money, c.coupon), c.shown) << c.money << "/" << c.coupon;
+}
+
+TEST_F(CommentFormTest, ABilliardsCommentRefreshesTheBilliardsList) {
+    open("1");
+    form->orderType = "3";
+    bool billiards = false, travel = false;
+    auto a = fnd::NotificationCenter::defaultCenter().addObserver(localorders::kBilliardsOrderListChanged,
+                                                                  [&](const fnd::Notification&) { billiards = true; });
+    auto b = fnd::NotificationCenter::defaultCenter().addObserver(localorders::kTravelOrderListCommentChanged,
+                                                                  [&](const fnd::Notification&) { travel = true; });
+    // The sandbox knows no billiards order by this number: the answer is scripted.
+    server->script(kCommentPath, sandbox::Scripted::withJson({{"code", 0}, {"msg", "成功"}, {"data", {{"com_id", 1}}}}),
+                   1);
+    type("球台干净");
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
+    EXPECT_TRUE(billiards);
+    EXPECT_TRUE(travel);
+}
+
+// ---- the object store's stand-in
+
+TEST_F(LocalOrdersTest, TheStoreTakesOnlyWholePicturesUnderTheMembersKeysWithALiveToken) {
+    signInHere(kMember);
+    auto ask = QiNiuTokenRequest::create();
+    local::prepareMerchantQuery(*ask, QiNiuTokenRequest::kPath);
+    const std::string token = text(replyOf(ask), "Data");
+    ASSERT_NE(token, "<none>");
+    const std::string jpeg = gfx::Image::filled({40, 30}, gfx::Color::rgb255(200, 40, 40), 1).encodeJPEG(0.9).value();
+    const std::string png = gfx::Image::filled({40, 30}, gfx::Color::rgb255(40, 40, 200), 1).encodePNG().value();
+    httplib::Client c("127.0.0.1", server->port());
+    auto store = [&](const std::string& t, const std::string& key, const std::string& bytes) {
+        httplib::MultipartFormDataItems items = {
+            {"token", t, "", ""}, {"key", key, "", ""}, {"file", bytes, key, "image/jpeg"}};
+        auto r = c.Post("/o2o/upload", items);
+        return r ? r->status : 0;
+    };
+    const std::string mine = std::string("userComment_") + kMember + "_image0_20261215093015_";
+    struct Case {
+        const char* name;
+        std::string token, key, bytes;
+        int status;
+    };
+    const Case cases[] = {
+        {"a JPEG", token, mine + "a1", jpeg, 200},
+        {"the same key again", token, mine + "a1", jpeg, 614},
+        {"a PNG", token, mine + "b2", png, 200},
+        {"no such token", "vtr-upload:0000", mine + "c3", jpeg, 401},
+        {"another member's key", token, "userComment_100861_image0_20261215093015_d4", jpeg, 403},
+        {"a path in the key", token, mine + "../x", jpeg, 400},
+        {"not a picture", token, mine + "e5", "hello", 400},
+        {"a JPEG cut short", token, mine + "f6", jpeg.substr(0, jpeg.size() / 2), 400},
+        {"too large", token, mine + "g7", std::string(5u << 20, 'x'), 413},
+    };
+    for (const auto& k : cases) EXPECT_EQ(store(k.token, k.key, k.bytes), k.status) << k.name;
+    auto served = c.Get(("/o2o/upload/" + mine + "a1").c_str());
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->body, jpeg);
+    // An hour later the token is gone.
+    clock->set(clock->now() + 3601);
+    EXPECT_EQ(store(token, mine + "h8", jpeg), 401);
+}
+
+}  // namespace localorders_test
