@@ -19,7 +19,11 @@ std::string localizedString(const std::string& key) {
                                                              {"reserve", "预订"},
                                                              {"hotel_info", "酒店信息"},
                                                              {"traffic_info", "交通信息"},
-                                                             {"hotel_Introduction", "酒店介绍"}};
+                                                             {"hotel_Introduction", "酒店介绍"},
+                                                             {"bank_info", "发卡银行"},
+                                                             {"select_bank_info", "选择发卡银行"},
+                                                             {"order_detail_info", "订单详情"},
+                                                             {"payment", "去支付"}};
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
 }
