@@ -37,8 +37,9 @@ protected:
         signIn(member);
         show(OrdersRoot::create());
         list = KXFlightOrderListViewController::create();
+        size_t before = requestCount(kOrderList);
         nav->pushViewController(list, false);
-        ASSERT_TRUE(untilSettled([&] { return !list->loading && loadingDone(); }));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderList) > before && !list->loading && loadingDone(); }));
     }
     size_t rows() const { return list->orderList ? list->orderList->size() : 0; }
     void nextPage() {
@@ -150,8 +151,9 @@ TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNoth
     EXPECT_EQ(detail->amountLab->text(), "￥3600.00");
     shot("flight-order-detail.png");
     // Read again while still due: still one bar.
+    size_t firstReads = requestCount(kOrderDetail);
     detail->queryFlightOrderDetail();
-    ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > firstReads && loadingDone(); }));
     size_t bars = 0;
     for (const auto& v : detail->view()->subviews())
         if (v->testId == "flight-detail.paybar") ++bars;
@@ -169,8 +171,9 @@ TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNoth
     nav->popViewController(false);
     driver().wait(0.5);
     server->payableOrders().setStatus("7710086100", sandbox::PayStatus::Paid);
+    size_t reads = requestCount(kOrderDetail);
     detail->queryFlightOrderDetail();
-    ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > reads && !detail->toolBar && loadingDone(); }));
     EXPECT_FALSE(detail->toolBar);
     EXPECT_TRUE(seen("已付款待出票"));
     EXPECT_FALSE(driver().findByTestId("flight-detail.pay"));
@@ -253,22 +256,4 @@ TEST_F(FlightOrdersTest, DetailSectionsFollowTheOrdersParts) {
     change->flightPayment();
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
     EXPECT_EQ(top<KXPaymentViewController>()->orderCode, "JP10086105_A_5");
-}
-
-TEST_F(FlightOrdersTest, DebugListReply) {
-    signIn("100861");
-    auto req = KXFlightOrderListRequest::create();
-    req->user_id = "100861";
-    auto out = sendAndWait(req);
-    if (out->error) std::cerr << "ERR " << out->error->domain << " " << out->error->code << "\n";
-    auto rec = server->lastRequest(kOrderList);
-    auto reply = out->result.as<KXFlightOrderListResponse>();
-    std::cerr << "REPLY " << (reply ? (int)reply->orderList.size() : -1) << " status " << (reply ? reply->status : -9) << "\n";
-    auto d = KXFlightGetOrderInfoRequest::create();
-    d->orderCode = "JP10086100";
-    d->user_id = "100861";
-    auto o2 = sendAndWait(d);
-    if (o2->error) std::cerr << "DERR " << o2->error->domain << " " << o2->error->code << "\n";
-    auto r2 = o2->result.as<KXFlightGetOrderInfoResponse>();
-    std::cerr << "DETAIL " << (r2 && r2->flightOrder ? r2->flightOrder->status : -5) << "\n";
 }

@@ -1,3 +1,4 @@
+#include "HttpKit/Flight/KXFlightGetOrderInfoRequest.h"
 #include "HttpKit/Flight/KXFlightOrderListRequest.h"
 #include "HttpKit/Flight/KXGetFlightDetailReq.h"
 #include "core/Constants.h"
@@ -178,12 +179,15 @@ TEST_F(FlightPayTest, ThePartnersPagePaysTheOrderPlacedOnceAndTheServerConfirmsI
     ASSERT_TRUE(tapText("携程支付"));
     ASSERT_TRUE(untilSettled([&] { return top<KXFlightWapPayViewController>() != nullptr; }));
     EXPECT_EQ(requestCount(kPayOrder), 1u);
-    // The partner's page takes the payment and goes on to its result address; the order's server
-    // is asked before the member is told.
-    ASSERT_TRUE(until([&] {
-        driver().wait(1);
-        return alertShown();
+    ASSERT_TRUE(untilSettled([&] {
+        auto w = top<KXFlightWapPayViewController>();
+        return w && w->webView && !w->webView->isLoading() && loadingDone();
     }));
+    EXPECT_FALSE(alertShown());
+    // The partner's page pays after two seconds and goes on to its result address; the order's
+    // server is asked before the member is told.
+    driver().wait(2.5);
+    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
     EXPECT_EQ(alertMessage(), "订单支付成功，您可以在机票的订单列表中查看详细信息");
     EXPECT_EQ(sent(kPayDetail, "orderCode"), code);
     EXPECT_FALSE(KXLoadHubView::isShowing() && !KXLoadHubView::sharedView()->isHiding());
@@ -207,7 +211,7 @@ TEST_F(FlightPayTest, APaidResultTheServerDoesNotConfirmIsAFailure) {
     auto empty = KXFlightWapPayViewController::create();
     nav->pushViewController(empty, false);
     driver().wait(0.5);
-    EXPECT_TRUE(seen("支付信息不完整"));
+    EXPECT_TRUE(driver().findByText("支付信息不完整"));
     EXPECT_FALSE(empty->webView);
 }
 
@@ -254,8 +258,18 @@ TEST_F(FlightPayTest, TheCardFormChecksItsFieldsInOrderAndSendsTheCardEncrypted)
     EXPECT_EQ(requestCount(kPayOrder), 0u);
     EXPECT_EQ(card->cardNumber.value_or(""), "6225880123456783");
     EXPECT_EQ(card->cardValidDate.value_or(""), "2028/06");
-    EXPECT_TRUE(seen("2028/06"));
+    driver().wait(1);
+    card->tableView->setContentOffset({0, 0});
+    ui::Hud::hideAll();
+    driver().wait(0.5);
     shot("flight-card.png");
+    for (const auto& [row, text] :
+         std::vector<std::pair<int, std::string>>{{1, "6225 8801 2345 6783"}, {2, "2028/06"}}) {
+        auto cell =
+            std::dynamic_pointer_cast<KXHotelFillCredCardCell>(card->tableView->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->textField->text(), text);
+    }
     // A card the processor declines: the message, and the form keeps every value.
     card->cardNumber = "4000000000000002";
     ASSERT_TRUE(tapId("flight-card.pay"));

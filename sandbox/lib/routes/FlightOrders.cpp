@@ -286,11 +286,9 @@ std::vector<std::pair<std::string, std::string>> employeesOf(const Context& ctx)
 }
 
 void seedFor(const Context& ctx, Json& root) {
-  try {
     std::string nick = ctx.member ? ctx.member->value("nickName", std::string()) : std::string();
     seedTicketOrders(ctx.server, root, ctx.userId, nick, 45);
     for (const auto& [id, name] : employeesOf(ctx)) seedTicketOrders(ctx.server, root, id, name, 6);
-  } catch (const std::exception& e) { std::fprintf(stderr, "SEEDERR %s\n", e.what()); }
 }
 
 bool ownMember(const Context& ctx) {
