@@ -41,10 +41,10 @@ void KXFlightOrderListCell::build() {
     auto& c = *contentView();
     auto gray = gfx::Color::whiteLevel(0.5), dark = gfx::Color::whiteLevel(0.2);
     dateLab = orderRowLabel(c, {15 * s, 8, 130 * s, 16}, gfx::Font::system(11), gray);
-    airlineLab = orderRowLabel(c, {145 * s, 8, 100 * s, 16}, gfx::Font::system(11), dark);
-    orgPlaceLab = orderRowLabel(c, {15 * s, 30, 105 * s, 22}, gfx::Font::system(16), dark);
+    airlineLab = orderRowLabel(c, {145 * s, 8, 150 * s, 16}, gfx::Font::system(11), dark);
+    orgPlaceLab = orderRowLabel(c, {15 * s, 30, 102 * s, 22}, gfx::Font::system(16), dark);
     orgPlaceLab->adjustsFontSizeToFitWidth = true;
-    dstPlaceLab = orderRowLabel(c, {140 * s, 30, 105 * s, 22}, gfx::Font::system(16), dark);
+    dstPlaceLab = orderRowLabel(c, {140 * s, 30, 94 * s, 22}, gfx::Font::system(16), dark);
     dstPlaceLab->adjustsFontSizeToFitWidth = true;
     auto arrow = orderRowLabel(c, {120 * s, 30, 20 * s, 22}, gfx::Font::system(14), gray);
     arrow->setText("→");

@@ -8,6 +8,7 @@
 #include "flight/KXFlightCreditCardPayViewController.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
+#include "payment/KXPaymentViewController.h"
 #include "payment/card/KXBankViewController.h"
 #include "payment/card/KXHotelFillCredCardCell.h"
 #include "platform/ui/AlertView.h"
@@ -316,4 +317,33 @@ TEST_F(FlightPayTest, ACardAfterThePartnersPagePaysThatOrderNotASecondOne) {
     auto payable = server->payableOrders().findByCode(code);
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->status, sandbox::PayStatus::Paid);
+}
+
+TEST_F(FlightPayTest, TheCashierCallsAFlightOrderPaidOnlyInAPaidStatusAndNamesAFailedTicket) {
+    // The sandbox's own orders of the member: issued, paid awaiting the ticket, unpaid, ticketing
+    // failed, and an upgrade still awaiting its difference.
+    const std::pair<const char*, std::string> cases[] = {
+        {"JP10086101", "支付成功"},
+        {"JP10086106", "支付成功"},
+        {"JP10086100", KXPaymentViewController::kNotYetPaidMessage},
+        {"JP10086108", "出票失败，请联系客服"},
+        {"JP10086104", KXPaymentViewController::kNotYetPaidMessage},
+    };
+    show(PayRoot::create());
+    auto cashier = KXPaymentViewController::create();
+    cashier->setType(2);
+    cashier->setOrderID("7710086100");
+    cashier->setOrderCode("JP10086100");
+    cashier->setAmountMoney(*Money::parse("3600.00"));
+    nav->pushViewController(cashier, false);
+    ASSERT_TRUE(untilSettled([&] { return loadingDone() && !cashier->paymentInFlight(); }));
+    for (const auto& [code, message] : cases) {
+        cashier->setOriginCode(code);
+        cashier->getOrderDetailInfo();
+        ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); })) << code;
+        EXPECT_EQ(alertMessage(), message) << code;
+        EXPECT_EQ(cashier->paySuccess, message == "支付成功") << code;
+        EXPECT_EQ(sent(kPayDetail, "orderCode"), code);
+        ui::AlertView::removeAll();
+    }
 }

@@ -235,24 +235,3 @@ TEST_F(RecheckTest, OpenersThatTakeTheResultThemselves) {
     EXPECT_EQ(business, std::vector<int64_t>{2});
     EXPECT_EQ(travel, 1);
 }
-
-TEST_F(RecheckTest, AFlightOrderIsPaidOnlyInAPaidStatusAndAFailedTicketSaysSo) {
-    // The sandbox's own flight orders of the member: issued, paid awaiting the ticket, unpaid,
-    // ticketing failed, and an upgrade still awaiting its difference.
-    const std::pair<const char*, std::string> cases[] = {
-        {"JP10086101", "支付成功"},
-        {"JP10086106", "支付成功"},
-        {"JP10086100", KXPaymentViewController::kNotYetPaidMessage},
-        {"JP10086108", "出票失败，请联系客服"},
-        {"JP10086104", KXPaymentViewController::kNotYetPaidMessage},
-    };
-    openCashier(2, registerOrder(2, 5000, kMember, "300020", "FL202612130020"));
-    for (const auto& [code, message] : cases) {
-        cashier->setOriginCode(code);
-        cashier->getOrderDetailInfo();
-        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); })) << code;
-        EXPECT_EQ(alertMessage(), message) << code;
-        EXPECT_EQ(cashier->paySuccess, message == "支付成功") << code;
-        ui::AlertView::removeAll();
-    }
-}
