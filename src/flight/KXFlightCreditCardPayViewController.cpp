@@ -185,7 +185,7 @@ std::shared_ptr<ui::TableViewCell> KXFlightCreditCardPayViewController::cellForR
     auto& field = *cell->textField;
     cell->textLabel()->setText(spec.title);
     field.tag = row;
-    field.setFrame({110, 12, w - (info ? 160 : 130), 20});
+    field.setFrame({110, 10, w - (info ? 160 : 130), 24});
     field.setPlaceholder(spec.placeholder);
     field.keyboardType = spec.keyboard;
     field.returnKeyType = spec.returnKey;

@@ -17,7 +17,8 @@ void KXHotelFillCredCardCell::build() {
     textLabel()->setFont(gfx::Font::system(15));
     textLabel()->setTextColor(gfx::Color::whiteLevel(0.4));
     textLabel()->setBackgroundColor(std::nullopt);
-    textField = KXTextField::create(gfx::Rect{110, 12, 180, 20});
+    // Tall enough for the 15-point line box; the field centres its text.
+    textField = KXTextField::create(gfx::Rect{110, 10, 180, 24});
     textField->setAutoSpace(false);
     textField->returnKeyType = ui::ReturnKeyType::Done;
     textField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
