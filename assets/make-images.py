@@ -2452,6 +2452,49 @@ def local_order_images(manifest):
     manifest["btn_delete_tweetimage"] = c.save("btn_delete_tweetimage")
 
 
+def flight_payment_images(manifest):
+    """The card payment form, the pay-way rows and the flight order screens."""
+    orange = (0xF9, 0x71, 0x11)
+    b = Canvas(11, 40)
+    b.shape(rounded(0, 0, 11, 40, 4), orange)
+    manifest["btn_price"] = b.save("btn_price")
+
+    c = Canvas(16, 18)
+    c.shape(polygon([(8, 1), (15, 4), (14, 11), (8, 17), (2, 11), (1, 4)]), WHITE)
+    c.shape(polygon([(5, 9), (7, 12), (12, 6), (11, 5), (7, 10), (6, 8)]), orange)
+    manifest["ico_common_safety"] = c.save("ico_common_safety")
+
+    for name, colour in (("btn_info", (0x21, 0x96, 0xF3)), ("btn_info_pressed", (0x15, 0x65, 0xC0))):
+        c = Canvas(22, 22)
+        c.shape(ring(11, 11, 9.5, 1.6), colour)
+        c.shape(circle(11, 6.5, 1.4), colour)
+        c.shape(rounded(10, 9, 12, 16.5, 0.8), colour)
+        manifest[name] = c.save(name)
+
+    c = Canvas(30, 30)
+    c.shape(rounded(2, 7, 28, 24, 3), (0x2E, 0x7D, 0xD2))
+    c.shape(rounded(2, 11, 28, 14, 0), (0x1A, 0x4F, 0x8C))
+    c.shape(rounded(6, 18, 14, 20, 1), WHITE)
+    manifest["person_icon_t3"] = c.save("person_icon_t3")
+
+    b = Canvas(11, 24)
+    b.shape(rounded(0, 0, 11, 24, 4), (0xF5, 0x9B, 0x23))
+    b.shape(rounded(1, 1, 10, 23, 3), (0xFF, 0xFF, 0xFF))
+    manifest["flght_cancelOrder"] = b.save("flght_cancelOrder")
+
+    b = Canvas(11, 20)
+    b.shape(rounded(0, 0, 11, 20, 4), (0xB4, 0xB4, 0xB4))
+    manifest["flight_hasbeenCancelled"] = b.save("flight_hasbeenCancelled")
+
+    b = Canvas(21, 20)
+    b.shape(rounded(0, 0, 21, 20, 6), orange)
+    manifest["person_buttom_orange3_normal"] = b.save("person_buttom_orange3_normal")
+
+    c = Canvas(20, 20)
+    c.shape(polygon([(2, 11), (18, 4), (19, 6), (11, 11), (12, 17), (10, 18), (8, 12), (3, 13)]), WHITE)
+    manifest["icon_flightwhite"] = c.save("icon_flightwhite")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     manifest = {}
@@ -2814,6 +2857,7 @@ def main():
     car_insurance_images(manifest)
     tip_and_slide_images(manifest)
     local_order_images(manifest)
+    flight_payment_images(manifest)
 
     with open(os.path.join(OUT, "manifest.json"), "w") as f:
         json.dump({"images": manifest}, f, indent=2, sort_keys=True)

@@ -38,8 +38,14 @@ public:
 void registerFlightScreens() {
     auto& registry = ScreenRegistry::shared();
     registry.add(screens::kFlightSearch, ScreenRegistry::plain<KXFlightSearchViewController>());
-    registry.add(screens::kFlightOrderList, ScreenRegistry::plain<KXFlightOrderListViewController>());
-    // The partner's payment choice stands in until its screens land; the order form hands it the booking.
+    registry.add(screens::kFlightOrderList, [](const fnd::Value& params) {
+        auto list = KXFlightOrderListViewController::create();
+        // The enterprise account's view of one employee's orders names the employee.
+        if (params.contains("employeeId") && params["employeeId"].is_string())
+            list->employeeId = params["employeeId"].get<std::string>();
+        return list;
+    });
+    // The partner's payment choice; the order form hands it the booking.
     registry.add(screens::kFlightPaymentSelect, ScreenRegistry::plain<KXFlightPaymentSelectViewController>());
     registry.add(screens::kFlightWapPay, [](const fnd::Value& params) {
         auto wap = KXFlightWapPayViewController::create();

@@ -22,6 +22,7 @@ inline constexpr const char* kShareGetPoint = "KXShareGetPointViewController";
 // flight: kFlightWapPay reads "orderNO" and "navbarTheme"; kFlightCity reads "dataSoucreType" (2: the
 // countries) and "navbarTheme"
 inline constexpr const char* kFlightSearch = "KXFlightSearchViewController";
+// kFlightOrderList reads "employeeId" (an enterprise account's view of that employee's orders)
 inline constexpr const char* kFlightOrderList = "KXFlightOrderListViewController";
 inline constexpr const char* kFlightWapPay = "KXFlightWapPayViewController";
 inline constexpr const char* kPassengerList = "KXPassengerListViewController";

@@ -30,7 +30,11 @@ std::string localizedString(const std::string& key) {
                                                              {"hotel_placeholder1", "请选择入住人"},
                                                              {"contacts", "联系人"},
                                                              {"phone", "手机号码"},
-                                                             {"name", "请输入姓名"}};
+                                                             {"name", "请输入姓名"},
+                                                             {"bank_info", "发卡银行"},
+                                                             {"select_bank_info", "选择发卡银行"},
+                                                             {"order_detail_info", "订单详情"},
+                                                             {"payment", "去支付"}};
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
 }

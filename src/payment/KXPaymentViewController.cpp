@@ -33,6 +33,7 @@ const char* const kWalletOnly = "vtr_wallet";
 const char* const kPaidText = "支付成功";
 const char* const kTimedOutText = "订单超时异常，请联系客服";
 const char* const kRecheckFailedText = "网络异常，订单状态获取失败";
+const char* const kTicketFailedText = "出票失败，请联系客服";
 
 bool channelIs(const std::string& code, const char* prefix) { return code.rfind(prefix, 0) == 0; }
 
@@ -512,10 +513,14 @@ void KXPaymentViewController::getOrderDetailInfo() {
             flightStatusRequest->isEnterprise = enterprise;
             sendBusy(
                 flightStatusRequest, self(), busy,
-                [failed, verdict](const RequestResult& result, const std::optional<fnd::Error>& error) {
+                [this, failed, verdict](const RequestResult& result, const std::optional<fnd::Error>& error) {
                     auto reply = result.as<KXFlightGetOrderInfoResponse>();
                     if (error || !reply || !reply->flightOrder || !reply->flightOrder->hasStatus) return failed();
-                    verdict(reply->flightOrder->status, 512, 1);
+                    // Only a status that follows a payment is one; a failed ticket says so.
+                    const auto& order = *reply->flightOrder;
+                    if (order.status == 16) return updatePaymentStatus(kTicketFailedText, false);
+                    if (order.status == 512 || order.paidStatus()) return verdict(order.status, 512, 1);
+                    updatePaymentStatus(kNotYetPaidMessage, false);
                 },
                 quiet);
             break;

@@ -5,6 +5,7 @@
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/payment/PayableOrders.h"
 #include "sandbox/lib/routes/AccountState.h"
+#include "sandbox/lib/routes/FlightOrders.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -60,6 +61,7 @@ Json stringList(const std::string& text) {
 
 void registerFlightBookingRoutes(Server& server) {
     const FlightSchedule& schedule = FlightSchedule::of(server.dataDir());
+    registerFlightOrderRoutes(server);
 
     // The stock of a cabin SKU with its child and infant prices; 0 where the cabin does not sell them.
     server.routeForBusiness(
@@ -115,6 +117,13 @@ void registerFlightBookingRoutes(Server& server) {
             std::string enterprise = ctx.field("isEnterprise");
             if (!enterprise.empty() && (!member || member->value("enterpriseId", std::string()) != enterprise))
                 return refuse("300", "您不是该企业的员工");
+            // A card pays the partner's cabin as the order is placed: a card the processor refuses
+            // places no order at all.
+            const bool byCard = !ctx.field("creditCardNumber").empty();
+            if (byCard && cabin.sourceFrom != 1 && cabin.sourceFrom != 3)
+                return refuse("300", "该舱位不支持信用卡支付");
+            if (byCard)
+                if (auto refusal = flightCardRefusal(ctx)) return refuse("300", *refusal);
             bool journey = ctx.field("isNeenJourney") == "1";
             if (journey && !cabin.supportJourney) return refuse("300", "该航班不支持报销凭证配送");
             return ctx.server.withState([&](Json& root) -> Json {
@@ -217,6 +226,7 @@ void registerFlightBookingRoutes(Server& server) {
                 payable.amountCents = total;
                 payable.points = points * 100;
                 ctx.server.payableOrders().add(payable);
+                if (byCard) ctx.server.payableOrders().pay(orderId, total);
                 return Context::ok(Json::array({order}));
             });
         },

@@ -239,6 +239,26 @@ Money KXFlightOrder::employeeListAmount() const {
     return amount;
 }
 
+bool KXFlightOrder::awaitsPayment() const {
+    return status == 1 || (status == 1024 && cabinInfo && cabinInfo->status == 1) ||
+           (status == 32 && alteredInfo && alteredInfo->status == 1);
+}
+
+bool KXFlightOrder::paidStatus() const {
+    switch (status) {
+        case 2:     // paid, awaiting the ticket
+        case 4:     // issuing
+        case 8:     // issued
+        case 32:    // a change under way
+        case 64:    // changed
+        case 1024:  // an upgrade under way
+        case 2048:  // upgraded
+            return !awaitsPayment();
+        default:
+            return false;
+    }
+}
+
 bool KXFlightOrder::canCancel(bool enterpriseAccount) const {
     return status == 1 && (!enterpriseAccount || orderType != 1);
 }

@@ -149,6 +149,10 @@ public:
     bool canCancel(bool enterpriseAccount) const;
     bool canDelete(bool enterpriseAccount) const;
     bool canPay() const { return status == 1 && orderType == 0; }
+    // The ticket, or the upgrade or change it is in, still waits for its money.
+    bool awaitsPayment() const;
+    // A status an order reaches only once its ticket was paid for (issuing failed is not one).
+    bool paidStatus() const;
     bool canPayChange() const { return status == 32 && alteredInfo && alteredInfo->status == 1 && orderType == 0; }
     bool canPayUpgrade() const { return status == 1024 && cabinInfo && cabinInfo->status == 1 && orderType == 0; }
 

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Url.h"
+#include "platform/foundation/Value.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/net/HttpClient.h"
@@ -77,6 +80,7 @@ WebView::WebView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundColo
 
 WebView::~WebView() {
     if (task_) task_->cancel();
+    cancelRefresh();
 }
 
 void WebView::loadRequest(const std::string& url) { navigate(url, WebNavigationType::Other, true); }
@@ -87,6 +91,7 @@ void WebView::navigate(const std::string& url, WebNavigationType type, bool reco
     auto keep = self<WebView>();
     if (auto d = delegate_.lock(); d && !d->webViewShouldStartLoad(*this, url, type)) return;
     stopLoading();
+    cancelRefresh();
     url_ = url;
     if (record) {
         history_.resize(static_cast<size_t>(index_ + 1));
@@ -135,6 +140,47 @@ void WebView::finishLoad(const std::string& html) {
     loading_ = false;
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
+    scheduleRefresh(html);
+}
+
+void WebView::cancelRefresh() {
+    if (refresh_) refresh_->invalidate();
+    refresh_.reset();
+}
+
+void WebView::scheduleRefresh(const std::string& html) {
+    std::string low = lower(html);
+    size_t at = low.find("http-equiv=\"refresh\"");
+    if (at == std::string::npos) return;
+    size_t tagStart = low.rfind('<', at), tagEnd = low.find('>', at);
+    if (tagStart == std::string::npos || tagEnd == std::string::npos) return;
+    size_t content = low.find("content=\"", tagStart);
+    if (content == std::string::npos || content > tagEnd) return;
+    content += 9;
+    size_t close = html.find('"', content);
+    if (close == std::string::npos || close > tagEnd) return;
+    std::string value = html.substr(content, close - content);
+    double seconds = fnd::doubleValue(value);
+    size_t urlAt = lower(value).find("url=");
+    if (urlAt == std::string::npos || seconds < 0) return;
+    std::string target = value.substr(urlAt + 4);
+    while (!target.empty() && (target.front() == ' ' || target.front() == '\'')) target.erase(target.begin());
+    while (!target.empty() && (target.back() == ' ' || target.back() == '\'')) target.pop_back();
+    if (target.empty()) return;
+    if (target.front() == '/') {
+        auto base = fnd::Url::parse(url_);
+        if (!base) return;
+        target = base->scheme + "://" + base->host + (base->port ? ":" + std::to_string(base->port) : "") + target;
+    } else if (target.find("://") == std::string::npos) {
+        return;
+    }
+    std::weak_ptr<WebView> weak = self<WebView>();
+    refresh_ = fnd::Timer::scheduled(seconds, false, [weak, target](fnd::Timer&) {
+        if (auto me = weak.lock()) {
+            me->refresh_.reset();
+            me->navigate(target, WebNavigationType::Other, true);
+        }
+    });
 }
 
 void WebView::failLoad(const fnd::Error& e) {

@@ -13,6 +13,10 @@ namespace net {
 class HttpTask;
 }
 
+namespace fnd {
+class Timer;
+}
+
 namespace ui {
 
 class WebView;
@@ -89,6 +93,11 @@ private:
     std::map<std::string, std::string> answers_;
     std::vector<std::string> evaluated_;
     std::map<std::string, NativeFunction> natives_;
+    // A page's refresh (<meta http-equiv="refresh" content="N; url=...">): after N seconds it
+    // navigates on, asking the delegate as any navigation does.
+    void scheduleRefresh(const std::string& html);
+    void cancelRefresh();
+    std::shared_ptr<fnd::Timer> refresh_;
 };
 
 }  // namespace ui

@@ -1,0 +1,516 @@
+#include "sandbox/lib/routes/FlightOrders.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/Signing.h"
+#include "sandbox/lib/flight/FlightSchedule.h"
+#include "sandbox/lib/mall/Money.h"
+#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/routes/Payment.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr const char* kFlightBusiness = "02";
+
+// Single DES sits in OpenSSL's legacy provider, loaded into a context of its own.
+std::optional<std::string> flightDesDecrypt(const std::string& base64, const std::string& key) {
+    struct Legacy {
+        OSSL_LIB_CTX* ctx = nullptr;
+        EVP_CIPHER* cipher = nullptr;
+        Legacy() {
+            ctx = OSSL_LIB_CTX_new();
+            if (ctx && OSSL_PROVIDER_load(ctx, "legacy") && OSSL_PROVIDER_load(ctx, "default"))
+                cipher = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
+            ERR_clear_error();
+        }
+    };
+    static Legacy legacy;
+    std::string bytes;
+    if (!legacy.cipher || key.size() < 8 || !base64Decode(base64, bytes) || bytes.empty() || bytes.size() > 4096)
+        return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> c(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+    std::string out(bytes.size() + 8, '\0');
+    int n1 = 0, n2 = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    bool ok = c && EVP_CipherInit_ex2(c.get(), legacy.cipher, k, k, 0, nullptr) == 1 &&
+              EVP_CipherUpdate(c.get(), o, &n1, reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<int>(bytes.size())) == 1 &&
+              EVP_CipherFinal_ex(c.get(), o + n1, &n2) == 1;
+    if (!ok) {
+        ERR_clear_error();
+        return std::nullopt;
+    }
+    out.resize(static_cast<size_t>(n1 + n2));
+    return out;
+}
+
+bool allDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char ch) { return std::isdigit(ch); });
+}
+
+bool luhn(const std::string& digits) {
+    int sum = 0;
+    bool twice = false;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        int d = *it - '0';
+        if (twice) d = d * 2 > 9 ? d * 2 - 9 : d * 2;
+        sum += d;
+        twice = !twice;
+    }
+    return sum % 10 == 0;
+}
+
+// The card issuers the processor takes.
+const std::set<std::string>& issuerCodes() {
+    static const std::set<std::string> codes{"553", "2",   "3",   "556", "557", "11",  "559", "560",
+                                             "561", "562", "563", "564", "565", "566", "567", "568",
+                                             "569", "570", "571", "8",   "10",  "6",   "7"};
+    return codes;
+}
+
+// Status texts of a flight order.
+std::string flightStatusText(int status) {
+    switch (status) {
+        case 1:
+            return "待付款";
+        case 2:
+            return "已付款待出票";
+        case 4:
+            return "出票处理中";
+        case 8:
+            return "出票成功";
+        case 16:
+            return "出票失败";
+        case 32:
+            return "改签处理中";
+        case 512:
+            return "已取消";
+        case 1024:
+            return "升舱处理中";
+        case 8192:
+            return "退款成功";
+        default:
+            return "处理中";
+    }
+}
+
+// The order's status as the payment server has it: an unpaid order moves on when paid or closed.
+int statusOf(Server& server, const Json& order) {
+    int stored = std::stoi(order.value("status", std::string("0")));
+    if (stored != 1) return stored;
+    auto payable = server.payableOrders().find(order.value("orderId", std::string()));
+    if (!payable) return stored;
+    if (payable->status == PayStatus::Paid) return 2;
+    if (payable->status == PayStatus::Closed) return 512;
+    return 1;
+}
+
+std::string timeOf(double seconds, const char* clock) { return FlightSchedule::dayOf(seconds) + " " + clock; }
+
+// The order as the app reads it.
+Json shownOrder(Server& server, const Json& stored) {
+    Json o = stored;
+    o.erase("deleted");
+    int status = statusOf(server, stored);
+    o["status"] = std::to_string(status);
+    o["orderShowStatus"] = flightStatusText(status);
+    if (!o.contains("creationTime")) {
+        double at = std::stod(o.value("createTimestamp", std::string("0")));
+        o["creationTime"] = timeOf(at, "10:00:00");
+    }
+    return o;
+}
+
+struct SeedRoute {
+    const char *from, *fromPort, *fromTerminal, *to, *toPort, *toTerminal, *airline, *flightNo, *takeOff, *arrival;
+    Cents price, airportTax, fuelTax;
+};
+
+const SeedRoute kSeedRoutes[] = {
+    {"深圳", "宝安国际机场", "T3", "北京", "首都国际机场", "T3", "中国国际航空", "CA1304", "08:30", "11:45", 173000,
+     5000, 2000},
+    {"上海", "虹桥国际机场", "T2", "成都", "双流国际机场", "T2", "东方航空", "MU5401", "09:10", "12:35", 128050, 5000,
+     2000},
+    {"广州", "白云国际机场", "T1", "杭州", "萧山国际机场", "T3", "南方航空", "CZ3527", "13:20", "15:15", 86000, 5000,
+     0},
+    {"北京", "首都国际机场", "T2", "三亚", "凤凰国际机场", "", "海南航空", "HU7381", "07:45", "12:05", 215000, 5000,
+     2000},
+    {"深圳", "宝安国际机场", "T3", "西安", "咸阳国际机场", "T3", "深圳航空", "ZH9215", "18:40", "21:25", 99900, 5000,
+     2000},
+};
+
+const char* const kSeedGuests[][2] = {{"张伟", "110101198805120018"},
+                                      {"李娜", "440301199203154526"},
+                                      {"王芳", "310104198911023021"},
+                                      {"刘洋", "510107199307186613"}};
+
+// The statuses the seeded orders run through; 1 are unpaid, payable at the cashier.
+constexpr int kSeedStatuses[] = {1, 8, 512, 8192, 1024, 32, 2, 8, 16, 8};
+
+// What a member's list holds before the member orders anything: enough to page through.
+void seedTicketOrders(Server& server, Json& root, const std::string& memberId, const std::string& buyerNick,
+                      int count) {
+    Json& seeded = root["seededTicketOrders"];
+    if (seeded.is_object() && seeded.value(memberId, false)) return;
+    seeded[memberId] = true;
+    const double now = server.now();
+    for (int i = 0; i < count; ++i) {
+        const SeedRoute& r = kSeedRoutes[static_cast<size_t>(i) % std::size(kSeedRoutes)];
+        int status = kSeedStatuses[static_cast<size_t>(i) % std::size(kSeedStatuses)];
+        char id[48], code[48];
+        std::snprintf(id, sizeof id, "77%s%02d", memberId.c_str(), i);
+        std::snprintf(code, sizeof code, "JP%s%02d", memberId.c_str(), i);
+        double created = now - 86400.0 * (i * 2 + 1);
+        double flies = status == 1 ? now + 86400.0 * (7 + i % 5) : created + 86400.0 * 5;
+        int guests = i % 3 == 0 ? 2 : 1;
+        Cents fare = r.price + r.airportTax + r.fuelTax;
+        Cents total = fare * guests;
+        bool journey = i % 4 == 1;
+        if (journey) total += 2000;
+        Json guestList = Json::array();
+        for (int g = 0; g < guests; ++g) {
+            const auto* guest = kSeedGuests[static_cast<size_t>(i + g) % std::size(kSeedGuests)];
+            guestList.push_back(Json{{"guestId", std::to_string(5000 + g)},
+                                     {"name", guest[0]},
+                                     {"certificateCode", "01"},
+                                     {"certificateName", "身份证"},
+                                     {"certificateNumber", guest[1]}});
+        }
+        Json order{{"orderId", id},
+                   {"orderCode", code},
+                   {"user_id", memberId},
+                   {"status", std::to_string(status)},
+                   {"orderType", "0"},
+                   {"source", i % 2 == 0 ? "1" : "0"},
+                   {"isNeenJourney", journey ? "1" : "0"},
+                   {"buyerId", memberId},
+                   {"buyerNick", buyerNick},
+                   {"userName", buyerNick},
+                   {"buyerMobile", "13800138000"},
+                   {"orderTotalAmount", moneyText(total)},
+                   {"orderPayAmount", moneyText(total)},
+                   {"orderCash", moneyText(total)},
+                   {"orderTbAmount", std::to_string(r.price / 10000 * 2 * guests)},
+                   {"returnAmount", moneyText(i % 3 == 1 ? 3000 : 0)},
+                   {"returnStatusName", i % 3 == 1 ? "已返现" : ""},
+                   {"createTimestamp", std::to_string(static_cast<long long>(created))},
+                   {"creationTime", timeOf(created, "10:24:36")},
+                   {"orderItemPOList", Json::array({{{"flightNo", r.flightNo},
+                                                     {"flightDate", timeOf(flies, r.takeOff) + ":00"},
+                                                     {"takeOffTime", r.takeOff},
+                                                     {"arrivalTime", r.arrival},
+                                                     {"airlineName", r.airline},
+                                                     {"orgCityName", r.from},
+                                                     {"dstCityName", r.to},
+                                                     {"orgAirportName", r.fromPort},
+                                                     {"dstAirportName", r.toPort},
+                                                     {"orgAirportTerminal", r.fromTerminal},
+                                                     {"dstAirportTerminal", r.toTerminal},
+                                                     {"cabinName", "经济舱"},
+                                                     {"price", moneyText(r.price)},
+                                                     {"parPrice", moneyText(r.price)},
+                                                     {"fuelTax", moneyText(r.fuelTax)},
+                                                     {"airportTax", moneyText(r.airportTax)},
+                                                     {"quantity", std::to_string(guests)}}})},
+                   {"guestPOList", guestList}};
+        if (journey)
+            order["ticketJourneyPO"] = Json{{"contact", guestList[0]["name"]},
+                                            {"tel", "13800138000"},
+                                            {"shipment", status == 8 ? "顺丰速运" : ""},
+                                            {"expressNo", status == 8 ? "SF1029384756" : ""},
+                                            {"payTotal", "20.00"},
+                                            {"orderCash", "20.00"},
+                                            {"status", status == 8 ? "8" : "0"}};
+        if (status == 1024)
+            order["ticketRiseCabinPO"] = Json{{"id", "77"},
+                                              {"passengers", guestList[0]["name"]},
+                                              {"toCabinType", "头等舱"},
+                                              {"payTotal", "680.00"},
+                                              {"orderCash", "680.00"},
+                                              {"points", "30"},
+                                              {"status", "1"}};
+        if (status == 32)
+            order["ticketAlertedPO"] = Json{{"id", "5"},
+                                            {"passengers", guestList[0]["name"]},
+                                            {"flightNo", r.flightNo},
+                                            {"flightDate", timeOf(flies + 86400, r.takeOff) + ":00"},
+                                            {"payTotal", "120.00"},
+                                            {"orderCash", "120.00"},
+                                            {"points", "30"},
+                                            {"status", "1"}};
+        root["ticketOrders"][memberId].push_back(order);
+        if (status == 1 && !server.payableOrders().find(id)) {
+            PayableOrder payable;
+            payable.memberId = memberId;
+            payable.cashierType = 2;
+            payable.orderId = id;
+            payable.orderCode = code;
+            payable.amountCents = total;
+            payable.points = r.price / 10000 * 2 * guests * 100;
+            server.payableOrders().add(payable);
+        }
+    }
+}
+
+Json readEmployees(const Server& server) {
+    std::ifstream in(server.dataDir() / "employees.json");
+    Json all = Json::parse(in, nullptr, false);
+    return all.is_discarded() ? Json::object() : all;
+}
+
+// The employees' ids and names of an enterprise account (nothing for any other member).
+std::vector<std::pair<std::string, std::string>> employeesOf(const Context& ctx) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!ctx.member || ctx.member->value("userType", std::string()) != "2") return out;
+    Json all = readEmployees(ctx.server);
+    if (!all.contains(ctx.userId) || !all[ctx.userId].is_array()) return out;
+    for (const auto& e : all[ctx.userId]) {
+        std::string name = e.value("real_name", Json()).is_string() ? e["real_name"].get<std::string>() : "";
+        out.emplace_back(e.value("user_id", std::string()), name.empty() ? e.value("phone_mob", std::string()) : name);
+    }
+    return out;
+}
+
+void seedFor(const Context& ctx, Json& root) {
+    std::string nick = ctx.member ? ctx.member->value("nickName", std::string()) : std::string();
+    seedTicketOrders(ctx.server, root, ctx.userId, nick, 45);
+    for (const auto& [id, name] : employeesOf(ctx)) seedTicketOrders(ctx.server, root, id, name, 6);
+}
+
+bool ownMember(const Context& ctx) {
+    std::string named = ctx.field("userId");
+    return named.empty() || named == ctx.userId;
+}
+
+// The order with the code (or id) among the member's own, or an employee's when the enterprise
+// account asks for it; nothing when the member may not read it.
+Json* findOrder(const Context& ctx, Json& root, const std::string& key, const std::string& value, bool& employees) {
+    employees = false;
+    std::vector<std::string> whose{ctx.userId};
+    std::string employee = ctx.field("employeeId");
+    if (!employee.empty()) {
+        whose.clear();
+        for (const auto& [id, name] : employeesOf(ctx))
+            if (id == employee) whose.push_back(id);
+        employees = true;
+    }
+    for (const auto& who : whose)
+        for (auto& o : root["ticketOrders"][who])
+            if (o.value(key, std::string()) == value && !o.value("deleted", false)) return &o;
+    return nullptr;
+}
+
+std::string page(const std::string& title, const std::string& body, const std::string& next = "", int seconds = 0) {
+    std::string refresh;
+    if (!next.empty())
+        refresh = "<meta http-equiv=\"refresh\" content=\"" + std::to_string(seconds) + "; url=" + next + "\">";
+    return "<html><head><meta charset=\"utf-8\">" + refresh + "<title>" + title + "</title></head><body>" + body +
+           "</body></html>";
+}
+
+}  // namespace
+
+std::optional<std::string> flightCardRefusal(const Context& ctx) {
+    const std::string key = ctx.server.setting("desKey");
+    auto field = [&](const char* name) { return flightDesDecrypt(ctx.field(name), key); };
+    if (!issuerCodes().count(ctx.field("creditCardType"))) return "暂不支持该发卡行的信用卡";
+    auto number = field("creditCardNumber");
+    if (!number || !allDigits(*number) || number->size() < 13 || number->size() > 19 || !luhn(*number))
+        return "信用卡卡号有误";
+    auto expiry = field("creditCardEffectiveDate");
+    if (!expiry || expiry->size() != 6 || !allDigits(*expiry)) return "信用卡有效期有误";
+    int month = std::stoi(expiry->substr(4, 2));
+    std::string today = FlightSchedule::dayOf(ctx.server.now());
+    if (month < 1 || month > 12 ||
+        expiry->substr(0, 4) + expiry->substr(4, 2) < today.substr(0, 4) + today.substr(5, 2))
+        return "信用卡已过期";
+    auto code = field("creditCardSeriesCode");
+    if (!code || code->size() != 3 || !allDigits(*code)) return "信用卡验证码有误";
+    auto holder = field("creditCardHolderName");
+    auto idNumber = field("creditCardHolderIDCardNumber");
+    if (!holder || holder->empty() || !idNumber || idNumber->empty()) return "持卡人信息有误";
+    // The processor's test card that is always declined.
+    if (*number == "4000000000000002") return "信用卡余额不足";
+    return std::nullopt;
+}
+
+void registerFlightOrderRoutes(Server& server) {
+    // A page of the member's flight orders, newest first; an enterprise account's list holds its
+    // employees' orders too, and with employeeId only that employee's.
+    server.routeForBusiness(
+        "POST", "/order/orderList.action", kFlightBusiness,
+        [](const Context& ctx) -> Reply {
+            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            auto staff = employeesOf(ctx);
+            std::string employee = ctx.field("employeeId");
+            bool enterprise = ctx.field("isEnterprise") == "1";
+            if ((enterprise || !employee.empty()) && (!ctx.member || ctx.member->value("userType", "") != "2"))
+                return Context::fail("300", "您不是企业账户");
+            if (!employee.empty() &&
+                std::none_of(staff.begin(), staff.end(), [&](const auto& e) { return e.first == employee; }))
+                return Context::fail("300", "无权查看该员工的订单");
+            long pageNo = std::max(1L, std::atol(ctx.field("pageNo").c_str()));
+            long pageSize = std::atol(ctx.field("pageSize").c_str());
+            if (pageSize < 1 || pageSize > 50) pageSize = 20;
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedFor(ctx, root);
+                std::vector<std::pair<Json*, bool>> rows;  // order, placed by an employee
+                auto collect = [&](const std::string& who, bool employeeOrder) {
+                    for (auto& o : root["ticketOrders"][who])
+                        if (!o.value("deleted", false)) rows.emplace_back(&o, employeeOrder);
+                };
+                if (!employee.empty()) {
+                    collect(employee, true);
+                } else {
+                    collect(ctx.userId, false);
+                    if (enterprise)
+                        for (const auto& e : staff) collect(e.first, true);
+                }
+                std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+                    return std::stod(a.first->value("createTimestamp", std::string("0"))) >
+                           std::stod(b.first->value("createTimestamp", std::string("0")));
+                });
+                Json list = Json::array();
+                for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(rows.size());
+                     ++i) {
+                    Json o = shownOrder(ctx.server, *rows[static_cast<size_t>(i)].first);
+                    o["orderType"] = rows[static_cast<size_t>(i)].second ? "1" : "0";
+                    list.push_back(o);
+                }
+                return Context::ok(list);
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // One order in full: the member's own, or an employee's for the enterprise account.
+    server.routeForBusiness(
+        "POST", "/order/getOrderDetail.action", kFlightBusiness,
+        [](const Context& ctx) -> Reply {
+            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            std::string code = ctx.field("orderCode");
+            if (code.empty()) return Context::fail("300", "订单不存在");
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedFor(ctx, root);
+                bool employees = false;
+                Json* order = findOrder(ctx, root, "orderCode", code, employees);
+                // An order only the payment server knows (placed elsewhere) is answered from there.
+                if (!order)
+                    return employees ? Reply(Context::fail("300", "订单不存在")) : Reply(travelOrderDetail(ctx));
+                Json o = shownOrder(ctx.server, *order);
+                o["orderType"] = employees ? "1" : "0";
+                return Context::ok(o);
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // A cancel closes the unpaid order for payment first, then gives back what was taken towards it.
+    server.routeForBusiness(
+        "POST", "/order/cancelOrder.action", kFlightBusiness,
+        [](const Context& ctx) -> Reply {
+            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedFor(ctx, root);
+                bool employees = false;
+                Json* order = findOrder(ctx, root, "orderCode", ctx.field("orderCode"), employees);
+                if (!order || employees) return Context::fail("300", "订单不存在");
+                if (statusOf(ctx.server, *order) != 1) return Context::fail("300", "订单当前状态不能取消");
+                auto closed = ctx.server.payableOrders().cancel(order->value("orderId", std::string()));
+                if (!closed) return Context::fail("300", "订单当前状态不能取消");
+                if (closed->paidCents > 0) creditWallet(ctx.server, ctx.userId, closed->paidCents);
+                (*order)["status"] = "512";
+                return Context::ok("订单已取消");
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // Only a cancelled or refunded order leaves the list.
+    server.routeForBusiness(
+        "POST", "/order/deleteOrder.action", kFlightBusiness,
+        [](const Context& ctx) -> Reply {
+            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedFor(ctx, root);
+                bool employees = false;
+                Json* order = findOrder(ctx, root, "orderId", ctx.field("orderId"), employees);
+                if (!order || employees) return Context::fail("300", "订单不存在");
+                int status = statusOf(ctx.server, *order);
+                if (status != 512 && status != 8192) return Context::fail("300", "订单当前状态不能删除");
+                (*order)["deleted"] = true;
+                return Context::ok(Json{{"code", "200"}});
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // A card pays an unpaid partner-issued order in full.
+    server.routeForBusiness(
+        "POST", "/order/creditCardPay.action", kFlightBusiness,
+        [](const Context& ctx) -> Reply {
+            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            return ctx.server.withState([&](Json& root) -> Reply {
+                bool employees = false;
+                Json* order = findOrder(ctx, root, "orderCode", ctx.field("orderCode"), employees);
+                if (!order || employees) return Context::fail("300", "订单不存在");
+                if (order->value("source", std::string()) != "1") return Context::fail("300", "该订单不支持信用卡支付");
+                if (statusOf(ctx.server, *order) != 1) return Context::fail("300", "订单当前状态不能支付");
+                if (auto refusal = flightCardRefusal(ctx)) return Context::fail("300", *refusal);
+                auto& payables = ctx.server.payableOrders();
+                auto payable = payables.find(order->value("orderId", std::string()));
+                if (!payable || !payables.pay(payable->orderId, payable->dueCents()))
+                    return Context::fail("300", "订单当前状态不能支付");
+                return Context::ok("支付成功");
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // The partner's payment page: it takes the payment and goes on to the result address, which
+    // names the order and whether it was paid.
+    server.routePrefix(
+        "GET", "/flight/v3/Order/Pay/",
+        [](const Context& ctx) -> Reply {
+            std::string rest = ctx.path.substr(std::string("/flight/v3/Order/Pay/").size());
+            bool settle = rest.size() > 5 && rest.compare(rest.size() - 5, 5, "/done") == 0;
+            std::string code = settle ? rest.substr(0, rest.size() - 5) : rest;
+            std::string base = ctx.server.baseUrl() + "/flight/v3";
+            std::string result = base + "/Order/CtripPayResult?orderCode=" + code + "&status=";
+            auto& payables = ctx.server.payableOrders();
+            auto payable = payables.findByCode(code);
+            if (!payable || payable->cashierType != 2)
+                return Reply::text(page("携程支付", "<p>订单不存在</p>", result + "0", 1), "text/html; charset=UTF-8");
+            if (!settle) {
+                if (payable->status != PayStatus::Unpaid)
+                    return Reply::text(page("携程支付", "<p>该订单无需支付</p>", result + "0", 1),
+                                       "text/html; charset=UTF-8");
+                return Reply::text(page("携程支付",
+                                        "<h3>携程安全支付</h3><p>订单号：" + code + "</p><p>应付金额：¥" +
+                                            centsText(payable->dueCents()) + "</p><p>正在为您支付…</p>",
+                                        base + "/Order/Pay/" + code + "/done", 2),
+                                   "text/html; charset=UTF-8");
+            }
+            bool paid = payable->status == PayStatus::Unpaid && payables.pay(payable->orderId, payable->dueCents());
+            return Reply::text(
+                page("携程支付", paid ? "<p>支付成功</p>" : "<p>支付失败</p>", result + (paid ? "1" : "0"), 0),
+                "text/html; charset=UTF-8");
+        },
+        RouteOptions::open());
+
+    server.route(
+        "GET", "/flight/v3/Order/CtripPayResult",
+        [](const Context&) { return Reply::text(page("携程支付", "<p>支付完成</p>"), "text/html; charset=UTF-8"); },
+        RouteOptions::open());
+}
+
+}  // namespace sandbox

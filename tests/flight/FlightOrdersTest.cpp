@@ -1,0 +1,259 @@
+#include "HttpKit/Flight/KXFlightGetOrderInfoRequest.h"
+#include "HttpKit/Flight/KXFlightOrderActions.h"
+#include "HttpKit/Flight/KXFlightOrderListRequest.h"
+#include "flight/FlightTestEnv.h"
+#include "flight/KXFlightOrderDetailCells.h"
+#include "flight/KXFlightOrderDetailViewController.h"
+#include "flight/KXFlightOrderListCell.h"
+#include "flight/KXFlightOrderListViewController.h"
+#include "kit/loading/KXNullView.h"
+#include "payment/KXPaymentViewController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+constexpr const char* kOrderList = "/order/orderList.action";
+constexpr const char* kOrderDetail = "/order/getOrderDetail.action";
+constexpr const char* kOrderCancel = "/order/cancelOrder.action";
+constexpr const char* kOrderDelete = "/order/deleteOrder.action";
+
+class OrdersRoot : public KXFlightBaseViewController {
+    FND_CREATE(OrdersRoot)
+};
+}  // namespace
+
+// The member's flight orders: the paged list, one order's detail, paying what is due at the
+// cashier, cancelling and deleting.
+class FlightOrdersTest : public FlightTestEnv {
+protected:
+    std::shared_ptr<KXFlightOrderListViewController> list;
+
+    void SetUp() override {
+        FlightTestEnv::SetUp();
+        registerFlightScreens();
+    }
+
+    void openList(const std::string& member = "100861") {
+        signIn(member);
+        show(OrdersRoot::create());
+        list = KXFlightOrderListViewController::create();
+        size_t before = requestCount(kOrderList);
+        nav->pushViewController(list, false);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderList) > before && !list->loading && loadingDone(); }));
+    }
+    size_t rows() const { return list->orderList ? list->orderList->size() : 0; }
+    void nextPage() {
+        list->reloadMoreData();
+        ASSERT_TRUE(untilSettled([&] { return !list->loading && loadingDone(); }));
+    }
+    // Opens the list's row whose order has the code.
+    std::shared_ptr<KXFlightOrderDetailViewController> openOrder(const std::string& code) {
+        for (size_t i = 0; i < rows(); ++i)
+            if ((*list->orderList)[i]->orderCode == code) {
+                list->tableView->scrollToRowAtIndexPath({0, static_cast<int>(i)}, ui::TableViewScrollPosition::Top,
+                                                        false);
+                driver().wait(0.3);
+                list->tableView->userSelectRow({0, static_cast<int>(i)});
+                EXPECT_TRUE(untilSettled([&] {
+                    auto d = top<KXFlightOrderDetailViewController>();
+                    return d && loadingDone() && requestCount(kOrderDetail) > 0;
+                }));
+                return top<KXFlightOrderDetailViewController>();
+            }
+        ADD_FAILURE() << "no row " << code;
+        return nullptr;
+    }
+};
+
+TEST_F(FlightOrdersTest, TwentyAPageUntilAnEmptyPageAndAFailedPageIsAskedAgain) {
+    openList();
+    EXPECT_EQ(rows(), 20u);
+    EXPECT_EQ(sent(kOrderList, "pageNo"), "1");
+    EXPECT_EQ(sent(kOrderList, "pageSize"), "20");
+    EXPECT_EQ(sent(kOrderList, "isEnterprise"), "0");
+    EXPECT_EQ(sent(kOrderList, "userId"), "100861");
+    EXPECT_TRUE(seen("待付款"));
+    EXPECT_TRUE(seen("深圳宝安国际机场T3"));
+    EXPECT_FALSE(driver().findByTextContaining("下单人"));
+    shot("flight-orders.png");
+    // Page 2 fails: the rows stay, and the next scroll to the end asks for page 2 again.
+    server->script(kOrderList, sandbox::Scripted::http(500), 1);
+    nextPage();
+    EXPECT_EQ(rows(), 20u);
+    EXPECT_EQ(sent(kOrderList, "pageNo"), "2");
+    nextPage();
+    EXPECT_EQ(sent(kOrderList, "pageNo"), "2");
+    EXPECT_EQ(rows(), 40u);
+    nextPage();
+    EXPECT_EQ(rows(), 45u);
+    nextPage();
+    EXPECT_EQ(sent(kOrderList, "pageNo"), "4");
+    EXPECT_TRUE(list->finished);
+    size_t asked = requestCount(kOrderList);
+    list->reloadMoreData();
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kOrderList), asked);
+}
+
+TEST_F(FlightOrdersTest, AnEmptyOrFailedFirstPageShowsTheEmptyView) {
+    struct Case {
+        sandbox::Scripted reply;
+        const char* text;
+    };
+    const Case cases[] = {
+        {sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}), "您暂无机票订单"},
+        {sandbox::Scripted::http(500), "机票订单查询失败，请稍后再试"},
+        {sandbox::Scripted::reply("300", "系统繁忙"), "机票订单查询失败，请稍后再试"},
+        {sandbox::Scripted::drop(), "机票订单查询失败，请稍后再试"},
+    };
+    for (const auto& c : cases) {
+        server->script(kOrderList, c.reply, 1);
+        openList();
+        EXPECT_TRUE(seen(c.text)) << c.text;
+        EXPECT_FALSE(list->tableView);
+        EXPECT_FALSE(hubShowing());
+    }
+}
+
+TEST_F(FlightOrdersTest, AnEnterpriseAccountSeesItsEmployeesOrdersWithWhoPlacedThem) {
+    openList("200501");
+    EXPECT_EQ(sent(kOrderList, "isEnterprise"), "1");
+    EXPECT_TRUE(driver().findByTextContaining("下单人：陈静"));
+    EXPECT_TRUE(driver().findByTextContaining("下单人：王经理"));
+    // An employee's order opens with the employee named and no action of the account's own.
+    std::string code;
+    for (const auto& o : *list->orderList)
+        if (o->orderType == 1 && o->status == 1) code = o->orderCode.value_or("");
+    ASSERT_FALSE(code.empty());
+    auto detail = openOrder(code);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(sent(kOrderDetail, "isEnterprise"), "1");
+    EXPECT_FALSE(sent(kOrderDetail, "employeeId").empty());
+    EXPECT_FALSE(detail->toolBar);
+    EXPECT_FALSE(detail->showsCancelRow());
+    // A member may not read another member's orders by naming them.
+    signIn("100861");
+    auto req = KXFlightOrderListRequest::create();
+    req->user_id = "100861";
+    req->employeeId = "200511";
+    auto out = sendAndWait(req);
+    ASSERT_TRUE(out->error);
+    EXPECT_EQ(out->error->domain, "您不是企业账户");
+}
+
+TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNothingIsDue) {
+    openList();
+    auto detail = openOrder("JP10086100");
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(seen("JP10086100"));
+    EXPECT_TRUE(seen("取消订单"));
+    ASSERT_TRUE(detail->toolBar);
+    EXPECT_EQ(detail->amountLab->text(), "￥3600.00");
+    shot("flight-order-detail.png");
+    // Read again while still due: still one bar.
+    size_t firstReads = requestCount(kOrderDetail);
+    detail->queryFlightOrderDetail();
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > firstReads && loadingDone(); }));
+    size_t bars = 0;
+    for (const auto& v : detail->view()->subviews())
+        if (v->testId == "flight-detail.paybar") ++bars;
+    EXPECT_EQ(bars, 1u);
+    ASSERT_TRUE(tapId("flight-detail.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->type, 2);
+    EXPECT_EQ(cashier->orderCode, "JP10086100");
+    EXPECT_EQ(cashier->originCode, "JP10086100");
+    EXPECT_EQ(cashier->orderID, "7710086100");
+    EXPECT_EQ(cashier->amountMoney.text(), "3600.00");
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "3600.00");
+    // Paid elsewhere meanwhile: the next read takes the bar away.
+    nav->popViewController(false);
+    driver().wait(0.5);
+    server->payableOrders().setStatus("7710086100", sandbox::PayStatus::Paid);
+    size_t reads = requestCount(kOrderDetail);
+    detail->queryFlightOrderDetail();
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > reads && !detail->toolBar && loadingDone(); }));
+    EXPECT_FALSE(detail->toolBar);
+    EXPECT_TRUE(seen("已付款待出票"));
+    EXPECT_FALSE(driver().findByTestId("flight-detail.pay"));
+}
+
+TEST_F(FlightOrdersTest, CancelThenDeleteAndTheListFollows) {
+    openList();
+    auto detail = openOrder("JP10086100");
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(tapText("取消订单"));
+    EXPECT_EQ(alertMessage(), "确定取消该航班订单？");
+    driver().answerAlert("确定");
+    ASSERT_TRUE(untilSettled([&] { return loadingDone() && requestCount(kOrderCancel) == 1; }));
+    EXPECT_EQ(sent(kOrderCancel, "orderCode"), "JP10086100");
+    EXPECT_FALSE(detail->toolBar);
+    EXPECT_TRUE(seen("删除订单"));
+    EXPECT_EQ((*list->orderList)[0]->orderShowStatus.value_or(""), "已取消");
+    EXPECT_EQ(server->payableOrders().find("7710086100")->status, sandbox::PayStatus::Closed);
+    ASSERT_TRUE(tapText("删除订单"));
+    EXPECT_EQ(alertMessage(), "确定删除该订单?");
+    driver().answerAlert("删除");
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightOrderListViewController>() == list; }));
+    EXPECT_EQ(toastText(), "订单删除成功");
+    EXPECT_EQ(sent(kOrderDelete, "orderId"), "7710086100");
+    EXPECT_NE((*list->orderList)[0]->orderCode.value_or(""), "JP10086100");
+}
+
+TEST_F(FlightOrdersTest, ACancelOrDeleteAnsweredWithStatusZeroFailsOnScreenAndInTheList) {
+    openList();
+    auto detail = openOrder("JP10086100");
+    ASSERT_TRUE(detail);
+    server->script(kOrderCancel, sandbox::Scripted::reply("0", "订单正在出票，不能取消"), 1);
+    detail->cancelFilghtOrder();
+    ASSERT_TRUE(untilSettled([&] { return loadingDone() && requestCount(kOrderCancel) == 1; }));
+    EXPECT_EQ(toastText(), "订单取消失败");
+    EXPECT_EQ(detail->flightOrder->status, 1);
+    EXPECT_TRUE(detail->toolBar);
+    EXPECT_EQ((*list->orderList)[0]->orderShowStatus.value_or(""), "待付款");
+    // A cancelled order (the seeded third) whose delete is answered with 0: the row stays.
+    nav->popViewController(false);
+    driver().wait(0.5);
+    auto cancelled = openOrder("JP10086102");
+    ASSERT_TRUE(cancelled);
+    server->script(kOrderDelete, sandbox::Scripted::reply("0", "删除失败"), 1);
+    cancelled->deleteOrderWith(cancelled->flightOrder->orderId);
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightOrderListViewController>() == list && loadingDone(); }));
+    EXPECT_EQ(toastText(), "订单删除失败");
+    EXPECT_EQ((*list->orderList)[2]->orderCode.value_or(""), "JP10086102");
+}
+
+TEST_F(FlightOrdersTest, DetailSectionsFollowTheOrdersParts) {
+    auto guest = KXFlightGuest::create();
+    guest->certificateName = "护照";
+    guest->certificateNumber = "E1234567";
+    EXPECT_EQ(KXFlightOrderPassengerCell::documentLine(*guest), "护照 : E1234567");
+    guest->certificateNumber.reset();
+    EXPECT_EQ(KXFlightOrderPassengerCell::documentLine(*guest), "护照");
+    guest->certificateName.reset();
+    guest->certificateNumber = "E1234567";
+    EXPECT_EQ(KXFlightOrderPassengerCell::documentLine(*guest), "身份证");
+    openList();
+    // The seeded upgrade (index 4) and change (index 5): their block after the contact row, the
+    // rules row and customer service last; each pays its own trade number.
+    auto upgrade = openOrder("JP10086104");
+    ASSERT_TRUE(upgrade);
+    EXPECT_EQ(upgrade->sectionCount(), 6);
+    EXPECT_EQ(upgrade->amountLab ? upgrade->amountLab->text() : "", "￥680.00");
+    upgrade->flightPayment();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    EXPECT_EQ(top<KXPaymentViewController>()->orderCode, "JP10086104_R_77");
+    EXPECT_EQ(top<KXPaymentViewController>()->originCode, "JP10086104");
+    nav->popViewController(false);
+    driver().wait(0.5);
+    nav->popViewController(false);
+    driver().wait(0.5);
+    auto change = openOrder("JP10086105");
+    ASSERT_TRUE(change);
+    // The change order also carries the voucher delivery (every fourth from the second).
+    EXPECT_EQ(change->sectionCount(), 7);
+    change->flightPayment();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    EXPECT_EQ(top<KXPaymentViewController>()->orderCode, "JP10086105_A_5");
+}
