@@ -14,6 +14,7 @@
 
 namespace {
 
+// A reply as the request layer reads it: every scalar a text.
 fnd::Value orderJson(const std::string& text) { return *fnd::json::parseNumbersAsText(text); }
 
 std::shared_ptr<KXCICarInfoFillType> item(const char* name, const char* title, const char* value,
@@ -44,7 +45,7 @@ protected:
     // The order object as the submission would send it.
     fnd::Value orderOf(KXCIAddOrderRequest& r) {
         fnd::Value* env = r.getJsonDictionary();
-        return orderJson((*env)["data"].get<std::string>());
+        return *fnd::json::parse((*env)["data"].get<std::string>());
     }
 };
 

@@ -129,6 +129,10 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     confirm->tableView->scrollToRowAtIndexPath({5, 3}, ui::TableViewScrollPosition::Top, false);
     driver().wait(0.3);
     EXPECT_TRUE(shows("车辆损失险"));
+    // Down to the agreement and the submit button below the table.
+    auto& table = *confirm->tableView;
+    table.setContentOffsetAnimated({0, std::max(0.0, table.contentSize().height - table.bounds().height())}, false);
+    driver().wait(0.3);
 
     ASSERT_TRUE(tapId("ci.confirmSubmit"));
     EXPECT_EQ(alertMessage(), "请阅读并同意投保声明");
@@ -144,6 +148,7 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     EXPECT_EQ(sentOrder["expandedRequest"]["deliverInfo"]["addressseeName"], "李娜");
 
     auto code = top<KXCIConfirmCodeViewController>();
+    driver().wait(0.5);
     EXPECT_EQ(sendTitle(*code), "获取验证码");
     ASSERT_TRUE(tapId("ci.sendCode"));
     std::string sms = smsCode("13800138000");
@@ -165,6 +170,7 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
 
     auto pay = top<KXCIConfirmPaymentViewController>();
+    driver().wait(0.5);
     EXPECT_TRUE(shows("6439.44元"));
     EXPECT_TRUE(shows("518现金券"));
     // The product is the insurance's own name.

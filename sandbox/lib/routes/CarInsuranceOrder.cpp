@@ -1,5 +1,6 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/insurance/CarInsuranceOrders.h"
+#include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <cstdio>
@@ -205,8 +206,19 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
             (*order)["codeChecked"] = false;
             desk->get().save(ctx.userId, *order);
             std::string phone = (*order)["applicantInfo"].value("mobilephone", std::string());
-            ctx.server.sentTextMessage(
-                phone, std::string("【锦葵坊】您正在办理车险投保，验证码") + code + "，5分钟内有效，请勿泄露。");
+            std::string text = std::string("【锦葵坊】您正在办理车险投保，验证码") + code + "，5分钟内有效，请勿泄露。";
+            // Kept in the sandbox's one message log, as every text message it sends.
+            ctx.server.withState([&](Json& root) {
+                acct::accountState(root)["sms"].push_back(Json{{"phone", phone},
+                                                               {"purpose", "carInsurance"},
+                                                               {"code", code},
+                                                               {"text", text},
+                                                               {"issuedAt", now},
+                                                               {"used", false},
+                                                               {"wrong", 0}});
+                return 0;
+            });
+            ctx.server.sentTextMessage(phone, text);
             return Context::ok();
         },
         RouteOptions::memberOnly());

@@ -11,6 +11,12 @@ const char* const kCarKeys[] = {"licenseNo",         "noLicenseFlag",  "vehicleM
                                 "firstRegisterDate", "engineNo",       "vehicleFrameNo",   "seats",
                                 "specialCarFlag",    "specialCarDate", "vehicleInvoiceNo", "vehicleInvoiceDate"};
 
+// An amount as a JSON number: whole yuan without a fraction, else the shortest decimal of it.
+fnd::Value amountNumber(Money m) {
+    if (m.cents() % 100 == 0) return fnd::Value(m.cents() / 100);
+    return fnd::Value(m.yuan());
+}
+
 bool isPremiumCode(const std::string& name) {
     return std::any_of(std::begin(kPremiumCodes), std::end(kPremiumCodes), [&](const char* c) { return name == c; });
 }
@@ -32,8 +38,8 @@ KXCIAddOrderRequest::KXCIAddOrderRequest() {
 
 fnd::Value KXCIAddOrderRequest::orderObject() {
     fnd::Value order = fnd::Value::object();
-    order["orderTotalAmount"] = totalAmount.yuan();
-    order["points"] = points.yuan();
+    order["orderTotalAmount"] = amountNumber(totalAmount);
+    order["points"] = amountNumber(points);
     putIfLength(order, "userId", userId);
 
     fnd::Value expanded = fnd::Value::object();
