@@ -1,5 +1,7 @@
 #include "insurance/KXCITableViewConfirmDetailCell.h"
 
+#include <algorithm>
+
 #include "platform/ui/Label.h"
 
 KXCITableViewConfirmDetailCell::KXCITableViewConfirmDetailCell(std::string reuseIdentifier)
@@ -20,6 +22,10 @@ void KXCITableViewConfirmDetailCell::show(const std::string& caption, const std:
 void KXCITableViewConfirmDetailCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     double w = bounds().width(), h = bounds().height();
-    textLabel()->setFrame({8, 0, 200, h});
-    detailTextLabel()->setFrame({210, 0, w > 218 ? w - 218 : 0, h});
+    // The caption takes what it needs (at most 200 pt); the value has the rest of the row, so a long
+    // frame number or model name is shown whole.
+    double caption = std::min(200.0, textLabel()->sizeThatFits({200, h}).width);
+    textLabel()->setFrame({8, 0, caption, h});
+    double x = 8 + caption + 8;
+    detailTextLabel()->setFrame({x, 0, w - 8 > x ? w - 8 - x : 0, h});
 }
