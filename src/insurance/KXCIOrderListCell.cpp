@@ -70,7 +70,8 @@ void KXCIOrderListCell::setOrder(const std::shared_ptr<KXCIOrderDetail>& o) {
 void KXCIOrderListCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     double w = contentView()->bounds().width();
-    double inset = separatorLeftInset();
+    // The card's texts keep the default inset; only the cell's own bottom line runs from the edge.
+    constexpr double inset = 16;
     const double ys[] = {14, 58, 80, 102};
     std::shared_ptr<ui::Label> values[] = {carNOLab, orderIdLab, productTypeLab, orderAmoutLab};
     for (int i = 0; i < 4; ++i) {

@@ -66,6 +66,7 @@ void KXCIPaymentViewController::viewDidLoad() {
                                         ui::ControlStateBit::Normal);
     doneBtn->titleLabel()->setFont(gfx::Font::system(13));
     doneBtn->setTitleForState(std::string("完成"), ui::ControlStateBit::Normal);
+    doneBtn->setTitleColorForState(gfx::Color::rgb255(51, 51, 51), ui::ControlStateBit::Normal);
     doneBtn->testId = "ci.paymentDone";
     doneBtn->addTarget(
         weak,

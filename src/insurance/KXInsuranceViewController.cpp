@@ -116,7 +116,7 @@ void KXInsuranceViewController::viewDidLoad() {
         },
         ui::ControlEvent::TouchDown);
     termsBtn = KXUiunderlinedbutton::create();
-    termsBtn->setFrame({100, 10, 60, 30});
+    termsBtn->setFrame({110, 10, 60, 30});
     termsBtn->titleLabel()->setFont(gfx::Font::system(15));
     termsBtn->setTitleColorForState(kRenewalBlue, ui::ControlStateBit::Normal);
     termsBtn->setTitleColorForState(kRenewalBlue, ui::ControlStateBit::Highlighted);
