@@ -14,7 +14,7 @@ void registerInsuranceScreens() {
     registry.add(screens::kCIOrderList, ScreenRegistry::plain<KXCIOrderListViewController>());
     registry.add(screens::kCIRecipi, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
         auto screen = KXCIRecipiViewController::create();
-        screen->params = params;
+        screen->takeQuotation(params);
         return screen;
     });
 }

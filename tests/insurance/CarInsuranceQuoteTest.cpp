@@ -109,11 +109,14 @@ TEST_F(CarInsuranceQuoteTest, SwitchingCompulsoryOffIsPricedAndItsItemsStayOutOf
     next();
     ASSERT_TRUE(untilSettled([&] { return top<KXCIRecipiViewController>() != nullptr; }));
     auto recipient = top<KXCIRecipiViewController>();
-    EXPECT_EQ(recipient->params["totalAmount"], "5189.44");
-    EXPECT_EQ(recipient->params["points"], "518");
-    EXPECT_EQ(recipient->params["forceInsureInfos"].size(), 0u);
-    EXPECT_EQ(recipient->params["carInfo"]["vehicleId"], "SVW7167B");
-    EXPECT_EQ(recipient->params["carInfo"]["owner"], "张伟");
+    EXPECT_EQ(recipient->totalAmount.text(), "5189.44");
+    EXPECT_EQ(recipient->points.plainText(), "518");
+    EXPECT_EQ(recipient->forceInsureInfos.size(), 0u);
+    ASSERT_TRUE(recipient->carInfo);
+    EXPECT_EQ(recipient->carInfo->vehicleId, "SVW7167B");
+    EXPECT_EQ(recipient->carInfo->owner, "张伟");
+    ASSERT_TRUE(recipient->ownerInfo);
+    EXPECT_EQ(recipient->ownerInfo->plateNumber, "粤B12345");
     EXPECT_TRUE(shows("收件人信息"));
 }
 

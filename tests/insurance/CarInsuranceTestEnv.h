@@ -110,6 +110,11 @@ protected:
         return top<KXCIQuoteViewController>();
     }
     bool shows(const std::string& text) { return driver().drawnTextFault(text).empty(); }
+    // The business data of the last request to a path.
+    nlohmann::ordered_json sentData(const std::string& path) {
+        auto r = server->lastRequest(path);
+        return r ? r->data : nlohmann::ordered_json("<no request>");
+    }
     // The button's current title.
     static std::string titleOf(const ui::Button& b) {
         return b.titleForState(ui::ControlStateBit::Normal).value_or("");

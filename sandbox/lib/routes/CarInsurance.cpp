@@ -1,4 +1,5 @@
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/insurance/CarInsuranceOrders.h"
 #include "sandbox/lib/insurance/CarInsuranceState.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -340,6 +341,10 @@ void registerCarInsuranceRoutes(Server& server) {
             return Context::ok(quoteData(in, *session, ask, true));
         },
         RouteOptions::memberOnly());
+
+    registerCarInsuranceOrderRoutes(server, [insurer](const std::string& memberId, const std::string& sessionId) {
+        return insurer->get().sessions->find(memberId, sessionId);
+    });
 
     // The app writes the path with a leading slash after the base's own, so both spellings arrive.
     for (const char* path :

@@ -2,6 +2,7 @@
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/routes/Account.h"
 #include "sandbox/lib/routes/AccountState.h"
+#include "sandbox/lib/routes/MemberRenewal.h"
 #include "sandbox/lib/routes/Payment.h"
 
 #include <cstdlib>
@@ -284,7 +285,9 @@ void registerAcctPurchaseRoutes(Server& server) {
 
     server.route(
         "POST", "/order/memberUpgrade.action",
-        [](const Context& ctx) {
+        [](const Context& ctx) -> Reply {
+            // Type "5" is the paid member's renewal.
+            if (ctx.field("orderType") == "5") return memberRenewal(ctx);
             if (ctx.member && ctx.member->value("userLevel", std::string("0")) != "0")
                 return refuse("300", "您已经是正式会员");
             std::string type = ctx.field("orderType");

@@ -1,0 +1,104 @@
+#include "sandbox/lib/insurance/CarInsuranceOrders.h"
+
+#include "sandbox/lib/mall/SqlStatement.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace sandbox {
+
+CarInsuranceOrders::CarInsuranceOrders(std::filesystem::path file) {
+    std::string path = file.empty() ? std::string(":memory:") : file.string();
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("car insurance orders");
+    sqlite3_exec(db_,
+                 "CREATE TABLE IF NOT EXISTS ci_orders (orderId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
+                 "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT)",
+                 nullptr, nullptr, nullptr);
+    SqlStatement count(db_, "SELECT COUNT(*) FROM ci_orders");
+    if (count.step()) counter_ = count.integer(0);
+}
+
+CarInsuranceOrders::~CarInsuranceOrders() { sqlite3_close(db_); }
+
+Json CarInsuranceOrders::add(const std::string& memberId, Json order, double now) {
+    std::lock_guard lock(mu_);
+    std::int64_t n = ++counter_;
+    char id[32], code[40], policy[40];
+    std::snprintf(id, sizeof id, "%lld", static_cast<long long>(700000 + n));
+    std::snprintf(code, sizeof code, "CX%lld%04lld", static_cast<long long>(now) % 100000000,
+                  static_cast<long long>(n));
+    std::snprintf(policy, sizeof policy, "PDAA2026%08lld", static_cast<long long>(n));
+    order["memberId"] = memberId;
+    order["orderId"] = id;
+    order["orderCode"] = code;
+    order["insuranceInfo"]["bizPolicyNo"] = policy;
+    SqlStatement(db_,
+                 "INSERT INTO ci_orders (orderId, memberId, sessionId, status, token, createdAt, seq, doc) "
+                 "VALUES (?, ?, ?, ?, '', ?, ?, ?)")
+        .bind(1, std::string(id))
+        .bind(2, memberId)
+        .bind(3, order.value("sessionId", std::string()))
+        .bind(4, order.value("orderStatus", std::string()))
+        .bind(5, static_cast<std::int64_t>(now))
+        .bind(6, n)
+        .bind(7, order.dump())
+        .run();
+    return order;
+}
+
+namespace {
+std::optional<Json> ciOrderRow(SqlStatement& q) {
+    if (!q.step()) return std::nullopt;
+    Json doc = Json::parse(q.text(0), nullptr, false);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
+}
+}  // namespace
+
+std::optional<Json> CarInsuranceOrders::ofSession(const std::string& memberId, const std::string& sessionId) {
+    std::lock_guard lock(mu_);
+    SqlStatement q(db_, "SELECT doc FROM ci_orders WHERE memberId = ? AND sessionId = ? ORDER BY seq DESC LIMIT 1");
+    q.bind(1, memberId).bind(2, sessionId);
+    return ciOrderRow(q);
+}
+
+std::optional<Json> CarInsuranceOrders::byToken(const std::string& token) {
+    if (token.empty()) return std::nullopt;
+    std::lock_guard lock(mu_);
+    SqlStatement q(db_, "SELECT doc FROM ci_orders WHERE token = ?");
+    q.bind(1, token);
+    return ciOrderRow(q);
+}
+
+std::optional<Json> CarInsuranceOrders::newestWithToken() {
+    std::lock_guard lock(mu_);
+    SqlStatement q(db_, "SELECT doc FROM ci_orders WHERE token <> '' AND status = '10' ORDER BY seq DESC LIMIT 1");
+    return ciOrderRow(q);
+}
+
+void CarInsuranceOrders::save(const std::string& memberId, const Json& order) {
+    std::lock_guard lock(mu_);
+    SqlStatement(db_, "UPDATE ci_orders SET status = ?, token = ?, doc = ? WHERE orderId = ? AND memberId = ?")
+        .bind(1, order.value("orderStatus", std::string()))
+        .bind(2, order.value("payToken", std::string()))
+        .bind(3, order.dump())
+        .bind(4, order.value("orderId", std::string()))
+        .bind(5, memberId)
+        .run();
+}
+
+std::vector<Json> CarInsuranceOrders::page(const std::string& memberId, const std::string& status, std::int64_t pageNo,
+                                           std::int64_t pageSize) {
+    std::lock_guard lock(mu_);
+    SqlStatement q(db_,
+                   "SELECT doc FROM ci_orders WHERE memberId = ? AND (? = '' OR status = ?) ORDER BY seq DESC "
+                   "LIMIT ? OFFSET ?");
+    q.bind(1, memberId).bind(2, status).bind(3, status).bind(4, pageSize).bind(5, (pageNo - 1) * pageSize);
+    std::vector<Json> out;
+    while (auto doc = ciOrderRow(q)) out.push_back(std::move(*doc));
+    return out;
+}
+
+}  // namespace sandbox

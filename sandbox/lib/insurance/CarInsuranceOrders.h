@@ -1,0 +1,51 @@
+#pragma once
+#include "sandbox/lib/RecordedRequest.h"
+#include "sandbox/lib/insurance/CarInsuranceState.h"
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace sandbox {
+
+class Server;
+
+// The insurer's car-insurance orders in SQLite (a file under the state folder, else memory): the
+// order as the app reads it, its status ("10" awaiting payment, "30" paid), the SMS check code
+// state and the payment page's token. Every method may be called from any thread.
+class CarInsuranceOrders {
+public:
+    explicit CarInsuranceOrders(std::filesystem::path file);
+    ~CarInsuranceOrders();
+    CarInsuranceOrders(const CarInsuranceOrders&) = delete;
+    CarInsuranceOrders& operator=(const CarInsuranceOrders&) = delete;
+
+    // Stores a new order (its "orderId" and "orderCode" are given here) and returns it.
+    Json add(const std::string& memberId, Json order, double now);
+    // The member's newest order of a session, or nothing.
+    std::optional<Json> ofSession(const std::string& memberId, const std::string& sessionId);
+    std::optional<Json> byToken(const std::string& token);
+    std::optional<Json> newestWithToken();
+    void save(const std::string& memberId, const Json& order);
+    // One page of the member's orders of a status ("" every status), newest first.
+    std::vector<Json> page(const std::string& memberId, const std::string& status, std::int64_t pageNo,
+                           std::int64_t pageSize);
+
+private:
+    std::mutex mu_;
+    sqlite3* db_ = nullptr;
+    std::int64_t counter_ = 0;
+};
+
+using CarSessionFinder =
+    std::function<std::optional<CarInsuranceSession>(const std::string& memberId, const std::string& sessionId)>;
+
+// The order, check-code, payment-address and order-list routes, and the insurer's payment page.
+void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSession);
+
+}  // namespace sandbox

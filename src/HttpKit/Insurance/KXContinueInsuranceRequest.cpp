@@ -1,0 +1,34 @@
+#include "HttpKit/Insurance/KXContinueInsuranceRequest.h"
+
+#include "HttpKit/HttpKitSupport.h"
+
+void KXContinueInsuranceResponse::initWithJsonDictionary(const fnd::Value& dict) {
+    RWBaseResponse::initWithJsonDictionary(dict);
+    const fnd::Value* data = httpkit::dataDictionary(dict);
+    if (!data || !data->is_object()) return;
+    httpkit::ModelReader r(*data);
+    r.text("order_id", order_id);
+    r.text("order_no", order_no);
+    r.text("order_name", order_name);
+    r.text("pay_total", pay_total);
+}
+
+KXContinueInsuranceRequest::KXContinueInsuranceRequest() { httpkit::postToGateway(*this, "order/card_upgrade.action"); }
+
+fnd::Value* KXContinueInsuranceRequest::getJsonDictionary() {
+    fnd::Value* env = RWBaseRequest::getJsonDictionary();
+    if (!env || !env->is_object()) return env;
+    // The envelope's own "userId" is the signed-in member's; a different one is never sent.
+    if (!user_id.empty()) putIfLength(*env, "userId", user_id);
+    putIfLength(*env, "userName", userName);
+    putIfLength(*env, "price", price);
+    putIfLength(*env, "productSkuCode", productSkuCode);
+    putIfLength(*env, "orderType", orderType);
+    putIfLength(*env, "policyType", policyType);
+    putIfLength(*env, "hasPolicy", hasPolicy);
+    return env;
+}
+
+std::shared_ptr<RWBaseResponse> KXContinueInsuranceRequest::getResponseWithInfo(const fnd::Value& dict) {
+    return RWBaseResponse::withJsonDictionary<KXContinueInsuranceResponse>(dict);
+}

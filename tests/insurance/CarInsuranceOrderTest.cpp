@@ -1,0 +1,340 @@
+#include <memory>
+#include <string>
+
+#include "CarInsuranceTestEnv.h"
+#include "insurance/KXCIAdditionInfoViewController.h"
+#include "insurance/KXCIConfirmCodeViewController.h"
+#include "insurance/KXCIConfirmPaymentViewController.h"
+#include "insurance/KXCIConfirmViewController.h"
+#include "insurance/KXCIOrderDetailViewController.h"
+#include "insurance/KXCIOrderListViewController.h"
+#include "insurance/KXCIPaymentViewController.h"
+#include "insurance/KXCIQuoteDeclarationViewController.h"
+#include "insurance/KXCIRecipiViewController.h"
+#include "kit/loading/KXNullView.h"
+#include "kit/loading/KXTableViewFooterView.h"
+#include "kit/widgets/KXGetCheckView.h"
+#include "kit/widgets/KXKXMallOrderListFilterView.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+// From the accepted quotation to the paid order: the recipient, the confirmation, the SMS code, the
+// insurer's page and the order list.
+class CarInsuranceOrderTest : public CarInsuranceTestEnv {
+protected:
+    static constexpr const char* kAddOrderPath = "/order/addOrder.action";
+    static constexpr const char* kSendCodePath = "/insurance/car/getInsuranceCheckCode.action";
+    static constexpr const char* kCheckCodePath = "/insurance/car/validateInsuranceCheckCode.action";
+    static constexpr const char* kPaymentUrlPath = "/insurance/car/getInsurancePaymentUrl.action";
+    static constexpr const char* kOrderListPath = "/order/queryOrderList.action";
+
+    // The quote's first quotation, accepted: the recipient form.
+    std::shared_ptr<KXCIRecipiViewController> reachRecipient() {
+        auto quote = openQuote();
+        EXPECT_TRUE(quote);
+        if (!quote) return nullptr;
+        auto addition = [&] {
+            auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+            return presented ? std::dynamic_pointer_cast<KXCIAdditionInfoViewController>(presented->topViewController())
+                             : nullptr;
+        };
+        EXPECT_TRUE(untilSettled([&] { return addition() != nullptr; }));
+        auto form = addition();
+        EXPECT_TRUE(tapText("使用性质"));
+        driver().wait(0.5);
+        EXPECT_TRUE(driver().tap(*form->pickerView->doneButton()));
+        driver().wait(0.5);
+        EXPECT_TRUE(tapId("ci.additionDone"));
+        form->backToRootViewController();
+        EXPECT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
+        EXPECT_TRUE(untilSettled([&] { return !quote->quoteList.empty() && loadingDone(); }));
+        EXPECT_TRUE(tapId("ci.quoteNext"));
+        EXPECT_TRUE(untilSettled([&] { return top<KXCIRecipiViewController>() != nullptr; }));
+        return top<KXCIRecipiViewController>();
+    }
+    // 广东省深圳市福田区 from the recipient's region sheet.
+    void pickRegion(const std::shared_ptr<KXCIRecipiViewController>& form) {
+        size_t before = requestCount(kRegionPath);
+        ASSERT_TRUE(tapId("ci.recipientCity"));
+        ASSERT_TRUE(until([&] { return requestCount(kRegionPath) >= before + 3 && loadingDone(); }));
+        driver().wait(0.5);
+        ASSERT_TRUE(driver().tap(*form->cityPicker->doneButton()));
+        driver().wait(0.5);
+    }
+    void fillRecipient(const std::shared_ptr<KXCIRecipiViewController>& form) {
+        fill("请输入收件人姓名", "李娜");
+        fill("请输入收件人电话", "13912345678");
+        fill("请输入详细地址", "深南大道6008号");
+        pickRegion(form);
+    }
+    std::shared_ptr<KXCIConfirmViewController> reachConfirm() {
+        auto form = reachRecipient();
+        if (!form) return nullptr;
+        fillRecipient(form);
+        EXPECT_TRUE(tapId("ci.recipientNext"));
+        EXPECT_TRUE(untilSettled([&] { return top<KXCIConfirmViewController>() != nullptr; }));
+        return top<KXCIConfirmViewController>();
+    }
+    void advance(double seconds) { fnd::RunLoop::main().advance(seconds); }
+    std::string sendTitle(const KXCIConfirmCodeViewController& page) { return titleOf(*page.sendCheck); }
+};
+
+TEST_F(CarInsuranceOrderTest, TheRecipientChecksAskInTheirOrderAndTheInsuredAddressFollows) {
+    show(KXMallViewBaseController::create());
+    auto form = KXCIRecipiViewController::create();
+    nav->pushViewController(form, false);
+    driver().wait(0.5);
+    EXPECT_TRUE(shows("选择城市"));
+    ASSERT_TRUE(tapId("ci.recipientNext"));
+    EXPECT_EQ(alertMessage(), "请输入收件人姓名");
+    closeAlert();
+    // A name typed and the button tapped at once: the name is kept before the checks run.
+    typeInto("请输入收件人姓名", "李娜");
+    ASSERT_TRUE(tapId("ci.recipientNext"));
+    EXPECT_EQ(form->deliverInfo->addressseeName, "李娜");
+    EXPECT_EQ(alertMessage(), "请输入收件人电话");
+    closeAlert();
+    fill("请输入收件人电话", "13912345678");
+    fill("请输入详细地址", "深南大道6008号");
+    ASSERT_TRUE(tapId("ci.recipientNext"));
+    EXPECT_EQ(alertMessage(), "请选择收件人地址");
+    closeAlert();
+    ASSERT_TRUE(tapId("ci.sameAddress"));
+    driver().wait(0.3);
+    ASSERT_TRUE(tapId("ci.recipientNext"));
+    EXPECT_EQ(alertMessage(), "请输入被保人身份证地址详情");
+    closeAlert();
+    ASSERT_TRUE(tapId("ci.sameAddress"));
+    driver().wait(0.3);
+    pickRegion(form);
+    EXPECT_TRUE(shows("广东省深圳市福田区"));
+    EXPECT_EQ(form->deliverInfo->addresseeTown, "440304");
+    ASSERT_TRUE(tapId("ci.recipientNext"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmViewController>() != nullptr; }));
+    // Three days on from 2026-01-01 08:00 in Shanghai.
+    EXPECT_EQ(form->deliverInfo->deliveryDate, "2026-01-04");
+    EXPECT_EQ(form->deliverInfo->insuredAddresseeDetails, "深南大道6008号");
+}
+
+TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
+    auto confirm = reachConfirm();
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(shows("投保确认"));
+    EXPECT_TRUE(shows("配送信息"));
+    EXPECT_TRUE(shows("深南大道6008号"));
+    // Unfolded, the policy lists every commercial item, the first one included.
+    ASSERT_TRUE(tapId("ci.orderInfo"));
+    driver().wait(0.5);
+    confirm->tableView->scrollToRowAtIndexPath({5, 3}, ui::TableViewScrollPosition::Top, false);
+    driver().wait(0.3);
+    EXPECT_TRUE(shows("车辆损失险"));
+    // Down to the agreement and the submit button below the table.
+    auto& table = *confirm->tableView;
+    table.setContentOffsetAnimated({0, std::max(0.0, table.contentSize().height - table.bounds().height())}, false);
+    driver().wait(0.3);
+
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    EXPECT_EQ(alertMessage(), "请阅读并同意投保声明");
+    closeAlert();
+    EXPECT_EQ(requestCount(kAddOrderPath), 0u);
+    ASSERT_TRUE(tapId("ci.agree"));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmCodeViewController>() != nullptr; }));
+    EXPECT_EQ(requestCount(kAddOrderPath), 1u);
+    // The order goes out with the owner as holder and insured, and the price is the insurer's.
+    auto sentOrder = server->lastRequest(kAddOrderPath)->data;
+    EXPECT_EQ(sentOrder["expandedRequest"]["insuredInfo"]["name"], "张伟");
+    EXPECT_EQ(sentOrder["expandedRequest"]["deliverInfo"]["addressseeName"], "李娜");
+
+    auto code = top<KXCIConfirmCodeViewController>();
+    driver().wait(0.5);
+    EXPECT_EQ(sendTitle(*code), "获取验证码");
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    std::string sms = smsCode("13800138000");
+    ASSERT_EQ(sms.size(), 6u);
+    advance(1);
+    EXPECT_EQ(sendTitle(*code), "119s后重发");
+    EXPECT_FALSE(code->sendCheck->isEnabled());
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    EXPECT_EQ(alertMessage(), "请输入验证码");
+    closeAlert();
+    fill("请输入验证码", "000000" == sms ? "111111" : "000000");
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    ASSERT_TRUE(until([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "验证码错误");
+    closeAlert();
+    code->getCheckView->textField->setText("");
+    fill("请输入验证码", sms);
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+
+    auto pay = top<KXCIConfirmPaymentViewController>();
+    driver().wait(0.5);
+    EXPECT_TRUE(shows("6439.44元"));
+    EXPECT_TRUE(shows("518现金券"));
+    // The product is the insurance's own name.
+    EXPECT_TRUE(shows("车险·大众热门"));
+    ASSERT_TRUE(tapId("ci.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIPaymentViewController>() != nullptr; }));
+    auto page = top<KXCIPaymentViewController>();
+    ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("确认支付") != std::string::npos; }));
+    EXPECT_EQ(page->webView->currentURL().rfind(setting("carInsurerPayBase") + "/pay?token=", 0), 0u);
+    std::string token = page->webView->currentURL().substr(page->webView->currentURL().find("token="));
+    // An old native call is refused, the insurer's own confirmation is followed.
+    page->webView->clickLink("objc:doFunc1");
+    driver().wait(0.3);
+    EXPECT_NE(page->webView->html().find("确认支付"), std::string::npos);
+    page->webView->clickLink(setting("carInsurerPayBase") + "/pay/confirm?" + token);
+    ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("支付成功") != std::string::npos; }));
+    ASSERT_TRUE(tapId("ci.paymentDone"));
+    ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
+
+    // The paid order is under "已付款" with its plate and amount, and no pay button.
+    auto list = KXCIOrderListViewController::create();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    EXPECT_TRUE(shows("暂无该类订单数据"));
+    list->filterView->currentIndex = 1;
+    list->filterOrder(1);
+    ASSERT_TRUE(untilSettled([&] { return list->orderList.size() == 1 && loadingDone(); }));
+    EXPECT_EQ(sentData(kOrderListPath)["orderStatus"], 30);
+    EXPECT_TRUE(shows("粤B12345"));
+    EXPECT_TRUE(shows("6439.44"));
+    EXPECT_FALSE(driver().findByTestId("ci.payOrder." + list->orderList[0]->orderCode.value_or("")) &&
+                 !driver().findByTestId("ci.payOrder." + list->orderList[0]->orderCode.value_or(""))->isHidden());
+    ASSERT_TRUE(tapId("ci.order.0"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIOrderDetailViewController>() != nullptr; }));
+    EXPECT_TRUE(shows("被保人信息"));
+    EXPECT_TRUE(shows("张伟"));
+}
+
+TEST_F(CarInsuranceOrderTest, AnOrderReplyWithoutAnOrderSaysSoAndNoCodeOrderGoesStraightToPayment) {
+    auto confirm = reachConfirm();
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(tapId("ci.agree"));
+    server->script(kAddOrderPath,
+                   sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"orderList", sandbox::Json::array()}}}}));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(until([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), KXCIConfirmViewController::kNoOrderMessage);
+    closeAlert();
+    EXPECT_EQ(top<KXCIConfirmViewController>(), confirm);
+    EXPECT_TRUE(confirm->submitBtn->isEnabled());
+
+    server->script(kAddOrderPath, sandbox::Scripted::reply("300", "报价已失效，请重新填写车辆信息"));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(until([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "报价已失效，请重新填写车辆信息");
+    closeAlert();
+
+    server->script(kAddOrderPath, sandbox::Scripted::withJson({{"status", "200"},
+                                                               {"data",
+                                                                {{"orderList",
+                                                                  {{{"orderCode", "CX9"},
+                                                                    {"isNeedCheckCode", "0"},
+                                                                    {"orderTotalAmount", "88.5"},
+                                                                    {"points", "300"}}}}}}}));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+    EXPECT_TRUE(shows("88.50元"));
+    EXPECT_TRUE(shows("300现金券"));
+}
+
+TEST_F(CarInsuranceOrderTest, TheCodeCountdownRunsItsTwoMinutesAndStatusZeroCountsAsSent) {
+    show(KXMallViewBaseController::create());
+    auto page = KXCIConfirmCodeViewController::create();
+    page->sessionid = "CI-none";
+    nav->pushViewController(page, false);
+    driver().wait(0.5);
+    // A refusal is told and starts nothing; a dropped connection is a toast.
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    ASSERT_TRUE(until([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "订单不存在");
+    closeAlert();
+    EXPECT_TRUE(page->sendCheck->isEnabled());
+    server->script(kSendCodePath, sandbox::Scripted::drop());
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    ASSERT_TRUE(until([&] { return !toastText().empty() && loadingDone(); }));
+    EXPECT_EQ(toastText(), "网络出现问题,请稍后再试");
+    EXPECT_TRUE(page->sendCheck->isEnabled());
+
+    // The request layer counts status 0 as a reply that went through: the countdown starts.
+    server->script(kSendCodePath, sandbox::Scripted::withJson({{"status", "0"}, {"rspDesc", "已发送"}}));
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    ASSERT_TRUE(until([&] { return !page->sendCheck->isEnabled() && loadingDone(); }));
+    EXPECT_FALSE(alertShown());
+    size_t asked = requestCount(kSendCodePath);
+    EXPECT_FALSE(tapId("ci.sendCode") && requestCount(kSendCodePath) > asked);
+    advance(119);
+    EXPECT_EQ(sendTitle(*page), "1s后重发");
+    advance(1);
+    EXPECT_EQ(sendTitle(*page), "获取验证码");
+    EXPECT_TRUE(page->sendCheck->isEnabled());
+
+    // Leaving the page during a countdown stops its timer with it.
+    server->script(kSendCodePath, sandbox::Scripted::withJson({{"status", "200"}}));
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    ASSERT_TRUE(until([&] { return !page->sendCheck->isEnabled() && loadingDone(); }));
+    std::weak_ptr<KXCIConfirmCodeViewController> gone = page;
+    page.reset();
+    nav->popViewController(false);
+    driver().wait(0.5);
+    EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(CarInsuranceOrderTest, TheOrderListPagesByTwentyAndAFilterChangeDropsTheEarlierPage) {
+    signIn("100861");
+    show(KXMallViewBaseController::create());
+    auto list = KXCIOrderListViewController::create();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(untilSettled([&] { return list->orderList.size() == 20 && loadingDone(); }));
+    EXPECT_EQ(sentData(kOrderListPath)["orderStatus"], 10);
+    EXPECT_EQ(sentData(kOrderListPath)["pageNo"], 1);
+    EXPECT_TRUE(shows("付款"));
+    // Paging on to the end: 25 unpaid orders, then an empty page ends the paging.
+    list->reloadMoreData();
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    EXPECT_EQ(list->orderList.size(), 25u);
+    list->reloadMoreData();
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    EXPECT_EQ(list->orderList.size(), 25u);
+    EXPECT_FALSE(list->hasMore);
+    EXPECT_EQ(list->footer->loadText->text(), "加载完成");
+
+    // A late page of the unpaid list never lands in the paid one.
+    list->filterView->currentIndex = 0;
+    server->script(kOrderListPath, sandbox::Scripted::delayed(std::chrono::milliseconds(800)));
+    list->filterOrder(0);
+    list->filterOrder(1);
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && list->orderList.size() == 20 && loadingDone(); }));
+    driver().wait(1.5);
+    EXPECT_EQ(list->orderList.size(), 20u);
+    for (const auto& order : list->orderList) EXPECT_EQ(order->orderStatus, "30");
+    EXPECT_EQ(sentData(kOrderListPath)["orderStatus"], 30);
+
+    // A card's pay button opens the payment of that order, marked as started from the list.
+    list->filterOrder(0);
+    ASSERT_TRUE(untilSettled([&] { return list->orderList.size() == 20 && loadingDone(); }));
+    std::string code = list->orderList[0]->orderCode.value_or("");
+    ASSERT_TRUE(tapId("ci.payOrder." + code));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+    auto pay = top<KXCIConfirmPaymentViewController>();
+    EXPECT_EQ(pay->pageFrom, 1);
+    EXPECT_EQ(pay->sessionid, list->orderList[0]->sessionId.value_or("?"));
+}
+
+TEST_F(CarInsuranceOrderTest, AFailedFirstPageTellsWhyAndANetworkFailureReloadsOnATouch) {
+    show(KXMallViewBaseController::create());
+    server->script(kOrderListPath, sandbox::Scripted::drop());
+    auto list = KXCIOrderListViewController::create();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    EXPECT_TRUE(shows("由于网络原因加载失败，请点击重新加载"));
+    EXPECT_TRUE(list->nullView->needTouch());
+    server->script(kOrderListPath, sandbox::Scripted::reply("300", "订单服务维护中"));
+    ASSERT_TRUE(driver().tap(*list->nullView));
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    EXPECT_TRUE(shows("订单服务维护中"));
+    EXPECT_FALSE(list->nullView->needTouch());
+}
