@@ -6,11 +6,13 @@
 #include <optional>
 #include <ostream>
 
+#include "HttpKit/Local/LocalHosts.h"
 #include "core/Constants.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/QRCode.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/ImagePickerStandIn.h"
 #include "platform/services/PayStandIn.h"
@@ -279,6 +281,23 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         auto picture = gfx::Image::fromFile(fnd::AppFolders::resourceRoot() / arg(1));
         if (picture.isNull()) return fail("no such picture");
         ui::CodeCamera::shared().showPicture(picture);
+        driver().runLoop();
+        return true;
+    }
+    if (verb == "show_code_text") {
+        // A code printed for this run's servers: its text with "{travel}", "{billiards}", "{merchant}"
+        // and "{ordercentre}" standing for the local hosts' addresses (the sandbox's port differs per run).
+        std::string text = arg(1);
+        for (auto [name, host] : {std::pair{"{travel}", local::LocalHost::Travel},
+                                  std::pair{"{billiards}", local::LocalHost::Billiards},
+                                  std::pair{"{merchant}", local::LocalHost::Merchant},
+                                  std::pair{"{ordercentre}", local::LocalHost::OrderCentre}}) {
+            for (auto at = text.find(name); at != std::string::npos; at = text.find(name))
+                text.replace(at, std::string_view(name).size(), local::hostBase(host));
+        }
+        auto picture = gfx::qrCodeImage(text, 480);
+        if (!picture) return fail("the text does not fit a code");
+        ui::CodeCamera::shared().showPicture(*picture);
         driver().runLoop();
         return true;
     }

@@ -1,7 +1,7 @@
 // Prints the codes the walks hold before the code camera, with the platform's own QR writer:
-//   make-code-pictures OUTPUT_DIR [TRAVEL_BASE]
-// TRAVEL_BASE is the sights' host as the simulator's settings give it; by default that of a
-// simulator run against the standalone sandbox ("--gateway http://127.0.0.1:18080").
+//   make-code-pictures OUTPUT_DIR
+// A sight's code names this run's travel host, whose port differs per run: walks show it with
+// `show_code_text`.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,17 +13,15 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR [TRAVEL_BASE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;
     }
     const std::filesystem::path dir = argv[1];
-    const std::string travel = argc > 2 ? argv[2] : "http://127.0.0.1:18080/o2o/travel";
     const std::vector<std::pair<std::string, std::string>> codes = {
         // A mall product, written as the club prints it: the Base64 of its text.
         {"code-product.png", fnd::crypto::base64Encode("vantoria&type=1&product_id=100001")},
         {"code-table-900101.png", "billiards&mid=9001&btid=900101"},
         {"code-table-900102.png", "billiards&mid=9001&btid=900102"},
-        {"code-sight-7001.png", travel + "/scan?sid=7001&type=1"},
         // A member's own code: nothing for the reader to open.
         {"code-member.png", fnd::crypto::base64Encode("vantoria&name=张伟&card_no=8800100861&phone_no=13800138000")},
     };
