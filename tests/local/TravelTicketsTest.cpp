@@ -530,7 +530,10 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     openOrders();
     ASSERT_EQ(orders->pages[0]->dataSource.size(), 1u);
     ASSERT_EQ(orders->pages[1]->dataSource.size(), 1u);
-    EXPECT_EQ(server->lastRequest(kOrders)->data["orderType"], 1) << "a bare number";
+    // The two pages ask at once, in no fixed order: the history page's type is a bare number.
+    bool historyAsked = false;
+    for (const auto& r : server->requestsTo(kOrders)) historyAsked |= r.data["orderType"] == 1;
+    EXPECT_TRUE(historyAsked) << "a bare number";
     auto usable = cell(0, 0);
     ASSERT_TRUE(usable);
     EXPECT_EQ(usable->priceLabel->attributedText()->text, "现金券支付 120现金券");
