@@ -90,6 +90,7 @@ TEST_F(HotelDetailScreenTest, ARoomTypeOpensIntoItsPlansOneAtATime) {
     tapRow(d, 2, 1);
     ASSERT_EQ(d->tableView->numberOfRowsInSection(2), 6);
     driver().wait(1);
+    ASSERT_TRUE(driver().waitIdle()) << "the rooms' pictures still coming";
     shot("hotel-rooms.png");
     auto first = std::dynamic_pointer_cast<KXHotelDetailRoomSubCell>(cellAt(d, 2, 2));
     ASSERT_TRUE(first);
