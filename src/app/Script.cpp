@@ -288,10 +288,10 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         // A code printed for this run's servers: its text with "{travel}", "{billiards}", "{merchant}"
         // and "{ordercentre}" standing for the local hosts' addresses (the sandbox's port differs per run).
         std::string text = arg(1);
-        for (auto [name, host] : {std::pair{"{travel}", local::LocalHost::Travel},
-                                  std::pair{"{billiards}", local::LocalHost::Billiards},
-                                  std::pair{"{merchant}", local::LocalHost::Merchant},
-                                  std::pair{"{ordercentre}", local::LocalHost::OrderCentre}}) {
+        for (auto [name, host] :
+             {std::pair{"{travel}", local::LocalHost::Travel}, std::pair{"{billiards}", local::LocalHost::Billiards},
+              std::pair{"{merchant}", local::LocalHost::Merchant},
+              std::pair{"{ordercentre}", local::LocalHost::OrderCentre}}) {
             for (auto at = text.find(name); at != std::string::npos; at = text.find(name))
                 text.replace(at, std::string_view(name).size(), local::hostBase(host));
         }
