@@ -14,6 +14,8 @@ bool parsingStartsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+}  // namespace
+
 bool hasDotSegment(std::string_view path) {
     std::size_t pos = 0;
     while (pos <= path.size()) {
@@ -25,8 +27,6 @@ bool hasDotSegment(std::string_view path) {
     }
     return false;
 }
-
-}  // namespace
 
 void parseEnvelope(RecordedRequest& r) {
     if (r.method == "GET") {

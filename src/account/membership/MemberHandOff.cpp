@@ -3,6 +3,7 @@
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
 
 void MemberHandOff::openShareToEarn(ui::NavigationController& nav) {
     auto page = ScreenRegistry::shared().make(screens::kShareGetPoint);

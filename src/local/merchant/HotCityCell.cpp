@@ -5,6 +5,7 @@
 #include "core/views/ColorHex.h"
 #include "kit/MainScreen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 HotCityCell::HotCityCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : BaseCell(style, std::move(reuseIdentifier)) {}
