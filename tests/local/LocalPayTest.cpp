@@ -78,7 +78,6 @@ TEST_F(LocalPayTest, AMerchantOrderOpensOnceIsConfirmedOnceAndEndsPaid) {
     auto code = QRCodeEncoderViewController::create();
     show(code);
     EXPECT_TRUE(seen("请将此二维码提供给商户扫描后买单"));
-    shot("pay-code.png");
     // The first question goes out 3 s after the code is shown, not at once.
     driver().wait(2.5);
     EXPECT_EQ(requestCount(kLatestPath), 0u);
@@ -92,7 +91,6 @@ TEST_F(LocalPayTest, AMerchantOrderOpensOnceIsConfirmedOnceAndEndsPaid) {
     EXPECT_EQ(requestCount(kLatestPath), asked);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
     for (const char* text : {"消费商家 蜀香老火锅(福田车公庙店)", "￥45.00", "5"}) EXPECT_TRUE(seen(text)) << text;
-    shot("local-confirm.png");
 
     // Two quick taps check the order once.
     ASSERT_TRUE(tapId("confirmorder.confirm"));
@@ -119,7 +117,6 @@ TEST_F(LocalPayTest, AMerchantOrderOpensOnceIsConfirmedOnceAndEndsPaid) {
         EXPECT_TRUE(seen(text)) << text;
     EXPECT_EQ(sent(kStatusPath, "OrderNo"), confirm->orderInfo->O2O_Order_Number.value_or("?"));
     EXPECT_FALSE(hubShowing());
-    shot("pay-result.png");
     // The member leads on to the comment with the order.
     ASSERT_TRUE(tapId("payresult.confirm"));
     std::shared_ptr<PostCommentViewController> comment;
@@ -302,6 +299,7 @@ TEST_F(LocalPayTest, PayingAfterConsumptionMakesOneOrderWithExactAmounts) {
     EXPECT_EQ(pay->moneyTextF->text(), "");
 
     // An amount of 0 with coupons is paid by the coupons: no cashier for 0.00.
+    const size_t asked = requestCount(kStatusPath);
     fill("请输入消费金额", "0");
     fill("请输入消费现金券", "10");
     ASSERT_TRUE(tapId("confirmpay.confirm"));
@@ -312,7 +310,7 @@ TEST_F(LocalPayTest, PayingAfterConsumptionMakesOneOrderWithExactAmounts) {
     EXPECT_TRUE(seen("付款成功"));
     EXPECT_TRUE(seen("10现金券"));
     EXPECT_FALSE(top<KXPaymentViewController>());
-    EXPECT_EQ(requestCount(kStatusPath), 1u) << "only the 88.50 order was asked about";
+    EXPECT_EQ(requestCount(kStatusPath), asked);
 }
 
 TEST_F(LocalPayTest, ACreationThatFailsSaysSoAndKeepsWhatWasTyped) {

@@ -4,6 +4,7 @@
 #include "local/common/AdaptiveFont.h"
 #include "local/common/BaseCell.h"
 #include "platform/ca/Layer.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/testing/App.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"

@@ -80,9 +80,11 @@ TEST_F(MerchantMapTest, TheTabLocatesTheMemberAndShowsTheMerchantsAround) {
     EXPECT_TRUE(driver().findByTestId("localmap.me"));
     EXPECT_TRUE(map->loadMoreFooter->isHidden());
     EXPECT_FALSE(hubShowing());
-    shot("local-map.png");
 
-    // A pin opens its merchant's card; the card opens the merchant.
+    // The tip closes; a pin opens its merchant's card; the card opens the merchant.
+    ASSERT_TRUE(tapId("maptip.close"));
+    driver().wait(0.5);
+    EXPECT_TRUE(map->tipView->isHidden);
     auto pin = driver().findByTestId("localmap.pin.0");
     ASSERT_TRUE(pin);
     ASSERT_TRUE(driver().tap(*pin));
@@ -114,11 +116,13 @@ TEST_F(MerchantMapTest, WithoutAPositionNoPointIsMadeUpAndTheChosenCityIsUsed) {
     EXPECT_EQ(requestCount(kNearPath), 0u);
     EXPECT_TRUE(seen("请打开定位后点击“重试”重新加载数据"));
     EXPECT_FALSE(driver().findByTestId("localmap.me"));
-    EXPECT_FALSE(alertShown());
-    // Not located: the handle and the locate button ask for the location service.
+    // Shown while not located, the tab asks for the location service.
+    EXPECT_EQ(alertMessage(), "请在系统设置中开启定位服务（设置>隐私>定位服务>锦葵坊）");
+    ui::AlertView::removeAll();
     map->handleSwipeFrom(ui::SwipeDirection::Up);
     EXPECT_EQ(alertMessage(), "请在系统设置中开启定位服务（设置>隐私>定位服务>锦葵坊）");
-    ASSERT_TRUE(driver().answerAlert("取消"));
+    ui::AlertView::removeAll();
+    driver().wait(0.5);
     EXPECT_FALSE(nav->presentedViewController());
     // The retry that fails again leads to the settings.
     ASSERT_TRUE(driver().tap(*blankPageView(*map->baseTableView)->reloadButton));
@@ -196,7 +200,6 @@ TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {
     EXPECT_EQ(rows(), 20);
     EXPECT_TRUE(seen("深圳"));
     EXPECT_FALSE(hubShowing());
-    shot("local-list.png");
 
     // Pages of 20 until a short one.
     for (int page : {2, 3}) {
@@ -211,7 +214,6 @@ TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {
     ASSERT_TRUE(tapText("全部分类"));
     ASSERT_TRUE(untilSettled([&] { return list->categoryView->isShow(); }));
     for (const char* text : {"美食", "休闲娱乐", "全部", "火锅"}) EXPECT_TRUE(seen(text)) << text;
-    shot("local-filter.png");
     choose("火锅");
     EXPECT_TRUE(sentHas(kListPath, R"("CategoryId":11)"));
     EXPECT_TRUE(sentHas(kListPath, R"("PageIndex":1)"));

@@ -132,7 +132,7 @@ void BusinessRootCtrl::viewWillDisappear(bool animated) {
 void BusinessRootCtrl::backToRootViewController() {
     auto nav = navigationController();
     if (nav && nav->presentingViewController())
-        nav->dismissViewController(true);
+        nav->presentingViewController()->dismissViewController(true);
     else
         KXMallViewBaseController::backToRootViewController();
 }

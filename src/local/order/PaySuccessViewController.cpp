@@ -108,6 +108,7 @@ void PaySuccessViewController::viewDidLoad() {
         if (!me) return;
         me->retryButton->setHidden(true);
         me->gaveUp_ = false;
+        me->polls_ = 0;
         me->titleLabel->setText("订单处理中...");
         me->runLoopOrderStatus();
     });
@@ -140,7 +141,6 @@ void PaySuccessViewController::stopTimer() {
 
 void PaySuccessViewController::runLoopOrderStatus() {
     stopTimer();
-    polls_ = 0;
     auto weak = weakSelf<PaySuccessViewController>();
     O2ORunTimer = fnd::Timer::scheduled(kPollInterval, true, [weak](fnd::Timer&) {
         if (auto me = weak.lock()) me->checkO2OOrderStatus();
@@ -164,7 +164,7 @@ void PaySuccessViewController::checkO2OOrderStatus() {
     statusRequest->OrderNo = O2O_OrderNo;
     statusRequest->Type = "1";
     auto weak = weakSelf<PaySuccessViewController>();
-    // The indicator shows for the first question only.
+    // The indicator shows for the first question of a run only.
     sendBusy(
         statusRequest, self(), nullptr,
         [weak](const RequestResult& r, const std::optional<fnd::Error>&) {

@@ -67,7 +67,8 @@ void QRCodeEncoderViewController::loadView() {
     QRImageView->setBackgroundColor(gfx::Color::black());
     QRImageView->testId = "paycode.code";
     v->addSubview(QRImageView);
-    hintLabel = ui::Label::create(gfx::Rect{(w - 250 * k) / 2, ((h - 210) / 2 + 240 - 64) * k, 250 * k, 18 * k});
+    // Wide enough for the whole hint at 16 points (250 points would cut its last character).
+    hintLabel = ui::Label::create(gfx::Rect{(w - 280 * k) / 2, ((h - 210) / 2 + 240 - 64) * k, 280 * k, 20 * k});
     hintLabel->setFont(gfx::Font::system(16));
     hintLabel->setTextAlignment(gfx::TextAlignment::Center);
     hintLabel->setTextColor(gfx::Color::rgb255(101, 101, 99));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/ImageBits.h"
 #include "platform/gfx/TextLayout.h"
 
 namespace gfx {

@@ -15,28 +15,9 @@
 
 #include "platform/foundation/Settings.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/ImageBits.h"
 
 namespace gfx {
-
-struct Image::Bits {
-    cairo_surface_t* surface = nullptr;
-    // Pictures drawn smaller, kept per pixel size: shrinking with a good
-    // filter costs far more than drawing the result, and a list shows the same
-    // thumbnail at the same size frame after frame. Shared by every copy.
-    struct Scaled {
-        int width, height;
-        cairo_surface_t* surface;
-    };
-    std::mutex scaledMu;
-    std::vector<Scaled> scaled;
-    explicit Bits(cairo_surface_t* s) : surface(s) {}
-    ~Bits() {
-        for (auto& sc : scaled) cairo_surface_destroy(sc.surface);
-        cairo_surface_destroy(surface);
-    }
-    Bits(const Bits&) = delete;
-    Bits& operator=(const Bits&) = delete;
-};
 
 namespace {
 // Cairo's own limit on an image surface's side.

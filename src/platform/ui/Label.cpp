@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ca/Layer.h"
 #include "platform/gfx/Context.h"
 
 namespace ui {

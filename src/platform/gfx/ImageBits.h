@@ -1,0 +1,32 @@
+#pragma once
+#include <cairo.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/gfx/Image.h"
+
+// The pixels behind an Image, shared by its copies; the drawing context makes them too.
+namespace gfx {
+
+struct Image::Bits {
+    cairo_surface_t* surface = nullptr;
+    // Pictures drawn smaller, kept per pixel size: shrinking with a good
+    // filter costs far more than drawing the result, and a list shows the same
+    // thumbnail at the same size frame after frame. Shared by every copy.
+    struct Scaled {
+        int width, height;
+        cairo_surface_t* surface;
+    };
+    std::mutex scaledMu;
+    std::vector<Scaled> scaled;
+    explicit Bits(cairo_surface_t* s) : surface(s) {}
+    ~Bits() {
+        for (auto& sc : scaled) cairo_surface_destroy(sc.surface);
+        cairo_surface_destroy(surface);
+    }
+    Bits(const Bits&) = delete;
+    Bits& operator=(const Bits&) = delete;
+};
+
+}  // namespace gfx
