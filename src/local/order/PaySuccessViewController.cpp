@@ -150,7 +150,7 @@ void PaySuccessViewController::runLoopOrderStatus() {
 
 void PaySuccessViewController::checkO2OOrderStatus() {
     // One question at a time: a tick while one is out waits for the next.
-    if (statusRequest && statusRequest->inFlight()) return;
+    if (asking_) return;
     if (polls_ >= kPollLimit) {
         stopTimer();
         gaveUp_ = true;
@@ -165,8 +165,9 @@ void PaySuccessViewController::checkO2OOrderStatus() {
     statusRequest->Type = "1";
     auto weak = weakSelf<PaySuccessViewController>();
     // The indicator shows for the first question of a run only.
+    asking_ = true;
     sendBusy(
-        statusRequest, self(), nullptr,
+        statusRequest, self(), [this](bool busy) { asking_ = busy; },
         [weak](const RequestResult& r, const std::optional<fnd::Error>&) {
             auto me = weak.lock();
             if (!me || !r.response || me->paid) return;

@@ -62,4 +62,5 @@ private:
     int polls_ = 0;
     bool appearedOnce_ = false;
     bool gaveUp_ = false;
+    bool asking_ = false;  // a question is out
 };

@@ -127,14 +127,15 @@ void QRCodeEncoderViewController::alertViewClickedButtonAtIndex(ui::AlertView&, 
 
 void QRCodeEncoderViewController::RunLoopPayInfo() {
     // One question at a time, and none once an order was opened.
-    if (opened_ || (orderInfoRequest && orderInfoRequest->inFlight())) return;
+    if (opened_ || asking_) return;
     auto user = KXUserInfo::getUserInfo();
     orderInfoRequest = GetOrderInfoRequest::create();
     local::prepareOrderCentreForm(*orderInfoRequest, GetOrderInfoRequest::kPath);
     orderInfoRequest->UId = user ? user->userId.value_or("") : "";
     auto weak = weakSelf<QRCodeEncoderViewController>();
+    asking_ = true;
     sendBusy(
-        orderInfoRequest, self(), nullptr,
+        orderInfoRequest, self(), [this](bool busy) { asking_ = busy; },
         [weak](const RequestResult& r, const std::optional<fnd::Error>&) {
             auto me = weak.lock();
             if (!me || me->opened_ || !r.response || !local::resultSucceeded(r.response->jsonDic)) return;

@@ -52,4 +52,5 @@ public:
 private:
     void stopPolling();
     bool opened_ = false;
+    bool asking_ = false;  // a question is out
 };
