@@ -22,6 +22,13 @@ constexpr const char* kMerchantName = "蜀香老火锅(福田车公庙店)";
 
 class LocalPayTest : public MerchantTestEnv {
 protected:
+    // Polls, glides and toasts run on the app's manual clock: waits let it run on while replies arrive.
+    bool until(const std::function<bool()>& cond) { return driver().waitUntil(cond, 120); }
+    bool untilSettled(const std::function<bool()>& cond) {
+        bool ok = until(cond);
+        driver().wait(0.5);
+        return ok;
+    }
     void SetUp() override {
         MerchantTestEnv::SetUp();
         signInHere(kMember);
@@ -191,8 +198,7 @@ TEST_F(LocalPayTest, ThePayResultPollsWhileShownAndGivesUpWithARetry) {
     ASSERT_TRUE(untilSettled([&] { return requestCount(kStatusPath) >= 1 && seen("订单未支付"); }));
     EXPECT_TRUE(seen("25.00元现金 + 3现金券"));
     const size_t first = requestCount(kStatusPath);
-    driver().wait(1.5);
-    EXPECT_GE(requestCount(kStatusPath), first + 1);
+    EXPECT_TRUE(driver().waitUntil([&] { return requestCount(kStatusPath) >= first + 1; }, 1.5));
     // A failed answer keeps the text and the polling.
     server->script(kStatusPath, sandbox::Scripted::http(500), 1);
     driver().wait(1.6);

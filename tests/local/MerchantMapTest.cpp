@@ -24,6 +24,13 @@ constexpr const char* kAreaPath = "/o2o/merchant/Merchants/GetAreasByCity";
 
 class MerchantMapTest : public MerchantTestEnv {
 protected:
+    // Polls, glides and toasts run on the app's manual clock: waits let it run on while replies arrive.
+    bool until(const std::function<bool()>& cond) { return driver().waitUntil(cond, 120); }
+    bool untilSettled(const std::function<bool()>& cond) {
+        bool ok = until(cond);
+        driver().wait(0.5);
+        return ok;
+    }
     void SetUp() override {
         MerchantTestEnv::SetUp();
         sdk::DevicePosition::reset();

@@ -57,7 +57,9 @@ void PaySuccessViewController::viewDidLoad() {
         return l;
     };
     const gfx::Font statusFont = adaptiveSystemFont({18, 20, 22});
-    titleLabel = label(statusFont, 24, statusFont.lineHeight() + 2, 2);
+    titleLabel = label(statusFont, 24, statusFont.lineHeight() + 2, 1);
+    // The give-up notice is longer than the line: it shrinks rather than being cut.
+    titleLabel->adjustsFontSizeToFitWidth = true;
     titleLabel->setText("订单处理中...");
     titleLabel->setTextColor(colorFromHexText("259F00"));
     titleLabel->testId = "payresult.status";
