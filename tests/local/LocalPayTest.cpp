@@ -11,6 +11,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/services/PayStandIn.h"
 #include "platform/ui/Button.h"
+#include "sandbox/lib/routes/Payment.h"
 
 namespace localpay_test {
 
@@ -32,6 +33,8 @@ protected:
     void SetUp() override {
         MerchantTestEnv::SetUp();
         signInHere(kMember);
+        // An empty wallet: the cashier offers the outside pay ways the tests pay with.
+        sandbox::setWalletCents(*server, kMember, 0);
     }
     // The sandbox's merchant bills the member; the order centre's number of the new order.
     void merchantBills(const std::string& amount, const std::string& coupon) {
