@@ -4,6 +4,7 @@
 #include "kit/KitImages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "shops/KXAroundMallAddressCell.h"
 

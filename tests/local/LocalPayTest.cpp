@@ -10,7 +10,10 @@
 #include "payment/KXPaymentViewController.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/services/PayStandIn.h"
+#include "platform/testing/PaymentProcessor.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "shell/KXAppDelegate.h"
 #include "sandbox/lib/routes/Payment.h"
 
 namespace localpay_test {
@@ -35,7 +38,18 @@ protected:
         signInHere(kMember);
         // An empty wallet: the cashier offers the outside pay ways the tests pay with.
         sandbox::setWalletCents(*server, kMember, 0);
+        // The wallet app answers through the app's URL handling.
+        delegate = KXAppDelegate::create();
+        ui::Application::shared().delegate = delegate;
+        testing::connectPaymentServices();
     }
+    void TearDown() override {
+        testing::disconnectPaymentServices();
+        ui::Application::shared().delegate = nullptr;
+        delegate.reset();
+        MerchantTestEnv::TearDown();
+    }
+    std::shared_ptr<KXAppDelegate> delegate;
     // The sandbox's merchant bills the member; the order centre's number of the new order.
     void merchantBills(const std::string& amount, const std::string& coupon) {
         ASSERT_TRUE(sendPost("/sandbox/local/merchant-order?member=" + std::string(kMember) +

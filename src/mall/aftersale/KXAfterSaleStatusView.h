@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HttpKit/AfterSale/KXMallAfterSaleInfo.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/View.h"
 

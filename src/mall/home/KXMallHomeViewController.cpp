@@ -21,6 +21,7 @@
 #include "kit/KXActiveWebViewController.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
+#include "platform/ui/Label.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/SignedLink.h"
