@@ -1,5 +1,7 @@
 #include "local/order/ConfirmPayViewController.h"
 
+#include <algorithm>
+
 #include <cctype>
 
 #include "HttpKit/Local/LocalHosts.h"
@@ -56,8 +58,11 @@ void ConfirmPayViewController::loadHeadView() {
     auto panel = ui::View::create(gfx::Rect{0, 0, w, 178});
     panel->setBackgroundColor(gfx::Color::white());
     view()->addSubview(panel);
-    auto name = ui::Label::create(gfx::Rect{20, 12, w - 130, 44});
-    name->setFont(gfx::Font::boldSystem(17));
+    // Room for the name's two lines, centred where one line of 44 would be.
+    const gfx::Font nameFont = gfx::Font::boldSystem(17);
+    const double nameHeight = std::max(44.0, 2 * nameFont.lineHeight() + 2);
+    auto name = ui::Label::create(gfx::Rect{20, 34 - nameHeight / 2, w - 130, nameHeight});
+    name->setFont(nameFont);
     name->setTextColor(colorFromHexText("373737"));
     name->setNumberOfLines(2);
     name->setText(businessdetailInfo ? businessdetailInfo->MerchantsName.value_or("") : "");

@@ -71,7 +71,9 @@ void PaySuccessViewController::viewDidLoad() {
     line->setBackgroundColor(colorFromHexText("e5e5e5"));
     panel->addSubview(line);
     const gfx::Font bigFont = adaptiveSystemFont({16, 18, 20});
-    storeLabel = label(bigFont, line->frame().maxY() + 8, bigFont.lineHeight() + 2, 2);
+    storeLabel = label(bigFont, line->frame().maxY() + 8, bigFont.lineHeight() + 2, 1);
+    // A long merchant name shrinks to the line rather than being cut.
+    storeLabel->adjustsFontSizeToFitWidth = true;
     storeLabel->setText(storeName.empty() ? "" : "您在" + storeName + "共消费了");
     amountLabel = label(bigFont, storeLabel->frame().maxY() + 6, bigFont.lineHeight() + 2, 1);
     amountLabel->testId = "payresult.amount";
