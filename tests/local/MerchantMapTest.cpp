@@ -131,7 +131,8 @@ TEST_F(MerchantMapTest, WithoutAPositionNoPointIsMadeUpAndTheChosenCityIsUsed) {
     ui::AlertView::removeAll();
     driver().wait(0.5);
     EXPECT_FALSE(nav->presentedViewController());
-    // The retry that fails again leads to the settings.
+    // The retry that fails again leads to the settings (the phone's settings app answers "prefs:").
+    ui::Application::shared().registerScheme("prefs");
     ASSERT_TRUE(driver().tap(*blankPageView(*map->baseTableView)->reloadButton));
     ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
     ASSERT_TRUE(driver().answerAlert("设置"));
