@@ -209,11 +209,12 @@ TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {
     EXPECT_TRUE(seen("深圳"));
     EXPECT_FALSE(hubShowing());
 
-    // Pages of 20 until a short one.
+    // Pages of 20 until a short one; each page is asked once it was answered.
     for (int page : {2, 3}) {
+        const int before = rows();
         list->loadMoreFooter->onLoadMore();
-        ASSERT_TRUE(
-            untilSettled([&] { return requestCount(kListPath) == static_cast<size_t>(page) && loadingDone(); }));
+        ASSERT_TRUE(untilSettled([&] { return rows() > before && loadingDone(); })) << page;
+        EXPECT_EQ(requestCount(kListPath), static_cast<size_t>(page));
         EXPECT_TRUE(sentHas(kListPath, "\"PageIndex\":" + std::to_string(page)));
     }
     EXPECT_EQ(rows(), 41);
