@@ -270,7 +270,8 @@ TEST_F(MerchantMapTest, ASearchFindsByNameAndAFailedOneSaysSoOverTheList) {
     ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 2 && loadingDone(); }));
     for (const char* part : {R"("MerchantName":"火锅")", R"("PageIndex":1)", R"("PageSize":100)"})
         EXPECT_TRUE(sentHas(kListPath, part)) << sent(kListPath, "data");
-    EXPECT_EQ(rows(), 6);
+    // Shenzhen's hot-pot places: two in Futian, two in Nanshan, one in Luohu.
+    EXPECT_EQ(rows(), 5);
 
     // A failed search: the failure is said and the list comes back, not an empty result.
     server->script(kListPath, sandbox::Scripted::http(500), 1);
@@ -285,7 +286,7 @@ TEST_F(MerchantMapTest, ASearchFindsByNameAndAFailedOneSaysSoOverTheList) {
     // Emptying the field shows the list again without asking.
     list->searchBarSearchButtonClicked(*list->mySearchBar);
     ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 4 && loadingDone(); }));
-    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(rows(), 5);
     list->mySearchBar->setText("");
     list->searchBarTextDidChange(*list->mySearchBar, "");
     driver().wait(0.5);

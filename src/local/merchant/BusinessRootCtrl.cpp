@@ -141,7 +141,12 @@ void BusinessRootCtrl::setNavBar() {
     navigationItem()->setLeftBarButtonItem(backItemBar());
     navigationItem()->setRightBarButtonItem(cityItem());
     if (auto nav = navigationController(); nav && mySearchBar && mySearchBar->superview().get() != nav->view().get())
+    {
         nav->view()->addSubview(mySearchBar);
+        // Lays its field out now: it floats outside the screen's own layout.
+        mySearchBar->setNeedsLayout();
+        mySearchBar->layoutIfNeeded();
+    }
 }
 
 std::shared_ptr<ui::BarButtonItem> BusinessRootCtrl::cityItem() {
