@@ -13,8 +13,8 @@
 #include "platform/testing/PaymentProcessor.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "shell/KXAppDelegate.h"
 #include "sandbox/lib/routes/Payment.h"
+#include "shell/KXAppDelegate.h"
 
 namespace localpay_test {
 

@@ -140,8 +140,7 @@ void BusinessRootCtrl::backToRootViewController() {
 void BusinessRootCtrl::setNavBar() {
     navigationItem()->setLeftBarButtonItem(backItemBar());
     navigationItem()->setRightBarButtonItem(cityItem());
-    if (auto nav = navigationController(); nav && mySearchBar && mySearchBar->superview().get() != nav->view().get())
-    {
+    if (auto nav = navigationController(); nav && mySearchBar && mySearchBar->superview().get() != nav->view().get()) {
         nav->view()->addSubview(mySearchBar);
         // Lays its field out now: it floats outside the screen's own layout.
         mySearchBar->setNeedsLayout();
@@ -231,7 +230,8 @@ void BusinessRootCtrl::getLocalBusinessList() {
             me->setLoadMore(false);
             me->cityAlert = ui::AlertView::createWith("温馨提示", "自动获取城市失败，请手动选择城市", weak,
                                                       std::string("取消"), {"手动选择城市"});
-            me->cityAlert->show();
+            // The answer can come while the screen is still being put up: the alert goes over it after.
+            fnd::Queue::main().async([alert = me->cityAlert] { alert->show(); });
         });
 }
 
