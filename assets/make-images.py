@@ -2194,6 +2194,70 @@ def flower_images(manifest):
     flat_buttons(manifest, (("store_buttom_shopping2_normal", rose), ("store_buttom_shopping2_press", rose_dark),
                             ("store_buttom_shopping1_normal", (0xF0, 0x9A, 0x3E)),
                             ("store_buttom_shopping1_press", (0xD0, 0x7E, 0x26))), 120, 30, 4)
+def local_pay_images(manifest):
+    red = (0xB8, 0x00, 0x00)
+    grey = (0x6B, 0x6B, 0x6B)
+    # A merchant's pin on the map: a red drop whose tip is the bottom middle.
+    c = Canvas(18, 35)
+    c.shape(union(circle(9, 9, 8.4), polygon([(1.8, 12), (16.2, 12), (9, 34.5)])), red)
+    c.shape(circle(9, 9, 3.4), WHITE)
+    manifest["positionred36x70"] = c.save("positionred36x70")
+    # The member's own position: a blue dot in a pale ring.
+    c = Canvas(24, 24)
+    c.shape(circle(12, 12, 11.5), (0x2F, 0x8F, 0xE0), 0.25)
+    c.shape(circle(12, 12, 7), WHITE)
+    c.shape(circle(12, 12, 5), (0x2F, 0x8F, 0xE0))
+    manifest["personalposition"] = c.save("personalposition")
+    # The map's square buttons: locate, zoom out, zoom in.
+    for name, marks in (
+        ("mapreposition", [ring(15, 15, 6, 1.8), circle(15, 15, 2.2), rect(14.2, 4, 15.8, 9), rect(14.2, 21, 15.8, 26),
+                           rect(4, 14.2, 9, 15.8), rect(21, 14.2, 26, 15.8)]),
+        ("narrow", [rect(8, 14, 22, 16)]),
+        ("enlarge", [rect(8, 14, 22, 16), rect(14, 8, 16, 22)]),
+    ):
+        c = Canvas(30, 30)
+        c.shape(rounded(0, 0, 30, 30, 4), (0xCC, 0xCC, 0xCC))
+        c.shape(rounded(0.5, 0.5, 29.5, 29.5, 3.5), WHITE)
+        for m in marks:
+            c.shape(m, grey)
+        manifest[name] = c.save(name)
+    # The pull handle at the map's bottom edge: a white tab with a chevron.
+    for name, w, up in (("pullmap", 375, True), ("pullmap_5s", 320, True), ("pullmap_up", 375, False),
+                        ("pullmap_up_5s", 320, False)):
+        c = Canvas(w, 47)
+        m = w / 2.0
+        c.shape(rounded(m - 40, 20, m + 40, 52, 10), WHITE)
+        if up:
+            c.shape(union(thick_line(m - 12, 36, m, 29, 2.4), thick_line(m, 29, m + 12, 36, 2.4)), (0x99, 0x99, 0x99))
+        else:
+            c.shape(union(thick_line(m - 12, 29, m, 36, 2.4), thick_line(m, 36, m + 12, 29, 2.4)), (0x99, 0x99, 0x99))
+        manifest[name] = c.save(name)
+    # The pay-code button floating over the map and the list: a red disc with a small QR mark.
+    c = Canvas(60, 60)
+    c.shape(circle(30, 30, 29.5), red)
+    for x0, y0 in ((16, 16), (32, 16), (16, 32)):
+        c.shape(rect(x0, y0, x0 + 12, y0 + 12), WHITE)
+        c.shape(rect(x0 + 2.5, y0 + 2.5, x0 + 9.5, y0 + 9.5), red)
+        c.shape(rect(x0 + 4, y0 + 4, x0 + 8, y0 + 8), WHITE)
+    for x0, y0 in ((32, 32), (38, 38), (32, 40), (40, 32)):
+        c.shape(rect(x0, y0, x0 + 4, y0 + 4), WHITE)
+    manifest["QRImage"] = c.save("QRImage")
+    # The tip strip's close button.
+    c = Canvas(16, 16)
+    c.shape(circle(8, 8, 7.5), red)
+    c.shape(union(thick_line(5, 5, 11, 11, 1.6), thick_line(11, 5, 5, 11, 1.6)), WHITE)
+    manifest["closered"] = c.save("closered")
+    # The filter menu's bottom edge: a soft grey band.
+    c = Canvas(375, 21)
+    c.paint(lambda x, y: ((0xD8, 0xD8, 0xD8), 1.0 if y < 4 else max(0.0, 1 - (y - 4) / 17.0)))
+    manifest["icon_chose_bottom"] = c.save("icon_chose_bottom")
+    # The magnifier of the merchant search field.
+    c = Canvas(17, 17)
+    c.shape(ring(7, 7, 5.2, 1.6), (0x99, 0x99, 0x99))
+    c.shape(thick_line(10.8, 10.8, 15.5, 15.5, 1.8), (0x99, 0x99, 0x99))
+    manifest["search"] = c.save("search")
+
+
 def partner_shop_images(manifest):
     """The partner shops' list, detail, member code and group-buy pieces."""
     GREY = (0x99, 0x99, 0x99)
@@ -2854,6 +2918,7 @@ def main():
     flower_images(manifest)
     partner_shop_images(manifest)
     billiards_images(manifest)
+    local_pay_images(manifest)
     car_insurance_images(manifest)
     tip_and_slide_images(manifest)
     local_order_images(manifest)

@@ -20,6 +20,9 @@
 
 namespace sandbox {
 
+// In RequestParsing.cpp.
+bool hasDotSegment(std::string_view path);
+
 namespace {
 
 constexpr const char* kProxyPath = "/common/getRemoteService.action";

@@ -217,6 +217,11 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         restarted_ = std::make_unique<testing::Driver>(window);
         return true;
     }
+    if (verb == "swipe") {
+        // A quick stroke, as a finger flicks a pull handle.
+        driver().swipe({num(1), num(2)}, {num(3), num(4)});
+        return true;
+    }
     if (verb == "swipe_to") {
         // A carousel's pages have no text to look for: drags from X1 Y1 to X2 Y2, letting it settle
         // each time, until the page whose test id (its picture's address) contains ID shows whole.

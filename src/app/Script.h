@@ -14,13 +14,12 @@
 // describes each. Time is the app's: before each step the runner waits for
 // the replies in flight, and the waits below jump the manual clock.
 //   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
-//   drag X1 Y1 X2 Y2 | open URL | push JSON | pick ROW [COMPONENT] | type_sms PHONE
-//   choose_photo FILE (a picture under the resource root, handed to the photo picker on screen)
-//   scroll_to "text" | swipe_to ID X1 Y1 X2 Y2 (sideways drags until the carousel page with that test id
-//   part shows) | shake | pay success|cancel|fail (the member's answer in the next outside payment app)
-//   sandbox PATH (POSTs a sandbox-only path, "/sandbox/...": the club's side placing, paying or shipping an order)
-//   wait_for "text" | wait_for_part "text" | wait_gone "text" | wait_idle
-//   expect "text" | expect_part "text" | expect_gone "text" | shot NAME
+//   drag X1 Y1 X2 Y2 | swipe X1 Y1 X2 Y2 (a quick stroke) | open URL | push JSON | pick ROW [COMPONENT] | type_sms
+//   PHONE choose_photo FILE (a picture under the resource root, handed to the photo picker on screen) scroll_to "text"
+//   | swipe_to ID X1 Y1 X2 Y2 (sideways drags until the carousel page with that test id part shows) | shake | pay
+//   success|cancel|fail (the member's answer in the next outside payment app) sandbox PATH (POSTs a sandbox-only path,
+//   "/sandbox/...": the club's side placing, paying or shipping an order) wait_for "text" | wait_for_part "text" |
+//   wait_gone "text" | wait_idle expect "text" | expect_part "text" | expect_gone "text" | shot NAME
 //   picture_memory_below MB (the decoded pictures the app keeps in memory)
 //   restart (ends the app and starts it again over the same data folder and sandbox)
 // Returns the number of failed steps (unknown commands fail too).

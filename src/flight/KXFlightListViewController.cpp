@@ -11,6 +11,7 @@
 #include "kit/widgets/RWSegmentItem.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "HttpKit/Shops/KXQRCodeShop.h"
 #include "kit/KitImages.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "shops/KXAroundMallAddressCell.h"

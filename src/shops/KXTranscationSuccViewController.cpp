@@ -4,6 +4,7 @@
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

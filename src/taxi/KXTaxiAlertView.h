@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kit/CCNibLoadView.h"
+#include "platform/ui/Control.h"
 
 namespace ui {
 class Button;

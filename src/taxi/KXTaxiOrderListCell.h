@@ -5,6 +5,7 @@
 
 #include "HttpKit/Taxi/KXTaxiOrder.h"
 #include "kit/loading/KXBaseLineCell.h"
+#include "platform/ui/Control.h"
 #include "taxi/KXTaxiOrderListCellDelegate.h"
 
 namespace ui {

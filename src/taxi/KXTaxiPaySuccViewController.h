@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/KXMallViewBaseController.h"
+#include "platform/ui/Control.h"
 
 // "支付成功" after a taxi fare was paid: the coupons earned are on their way, and four buttons
 // recommend the app to friends.

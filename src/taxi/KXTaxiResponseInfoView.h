@@ -3,6 +3,7 @@
 
 #include "HttpKit/Taxi/KXTaxiOrderView.h"
 #include "kit/CCNibLoadView.h"
+#include "platform/ui/Control.h"
 
 namespace ui {
 class Button;

@@ -4,6 +4,7 @@
 #include "ShopsTestEnv.h"
 #include "kit/KitImages.h"
 #include "kit/loading/KXNullView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "shops/KXAroundCitySelectViewController.h"

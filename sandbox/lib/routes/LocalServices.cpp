@@ -747,11 +747,12 @@ void registerOrderCentre(Server& server, const Local& st) {
 
     formRoute(server, st, p, "/vtrorder/GetLatestOrder", [st](const Context& ctx, const std::string& member) {
         std::string latest;
-        const std::int64_t since = nowMs(ctx.server) - 10 * 60 * 1000;  // a merchant's order waits ten minutes
+        // A merchant's order waits ten minutes; one of coupons only is paid at once but still shown.
+        const std::int64_t since = nowMs(ctx.server) - 10 * 60 * 1000;
         st->withDb([&](sqlite3* db) {
             SqlStatement q(db,
                            "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'merchant' AND by_merchant = 1 "
-                           "AND status = 0 AND created >= ? ORDER BY created DESC LIMIT 1");
+                           "AND (status = 0 OR amount_cents = 0) AND created >= ? ORDER BY created DESC LIMIT 1");
             q.bind(1, member).bind(2, since);
             if (q.step()) latest = q.text(0);
         });

@@ -1,21 +1,35 @@
 #pragma once
+#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "HttpKit/Local/OrderInfo.h"
-#include "kit/PlaceholderScreen.h"
+#include "HttpKit/Local/OrderStatusRequest.h"
+#include "kit/KXMallViewBaseController.h"
 
-// The order confirmation before the cashier; stands in until its feature lands.
-class ConfirmOrderViewController : public PlaceholderScreen {
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+
+// A merchant order waiting for the member ("确认付款信息"): the order centre is asked whether it
+// may be paid now, then it goes to the cashier, whose success opens the pay result.
+class ConfirmOrderViewController : public KXMallViewBaseController {
     FND_CREATE(ConfirmOrderViewController)
 public:
-    ConfirmOrderViewController() : PlaceholderScreen("确认订单") {}
-    std::shared_ptr<OrderInfo> orderInfo;
-    bool pageType = false;  // YES when opened from the pay code
+    ConfirmOrderViewController() = default;
+    ~ConfirmOrderViewController() override;
 
-protected:
-    std::string openedWith() const override {
-        return "O2O_Order_Number=" + (orderInfo ? orderInfo->O2O_Order_Number.value_or("") : std::string()) +
-               "\npageType=" + (pageType ? "YES" : "NO");
-    }
+    std::shared_ptr<OrderInfo> orderInfo;
+    bool pageType = false;  // opened from the pay code (back leads to the root)
+    std::shared_ptr<OrderStatusRequest> orderStatusRequest;
+    int64_t success_pay = 0;
+    bool submitting = false;
+    std::shared_ptr<ui::Label> merchantLabel, amountLabel, couponLabel;
+    std::shared_ptr<ui::Button> affirmButton;
+
+    void viewDidLoad() override;
+    void backToRootViewController() override;
+    void affirmBtnAction();
+    void gotoPay();
+    void pushPaySuccessWithType(int64_t type);
 };

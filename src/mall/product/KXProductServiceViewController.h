@@ -7,6 +7,7 @@
 #include "HttpKit/Product/KXExpensiveExplainRequest.h"
 #include "kit/KXMallViewBaseController.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Control.h"
 
 class KXKXMallOrderListFilterView;
 namespace ui {

@@ -97,6 +97,29 @@ MapView::MapView(const gfx::Rect& frame) : View(frame) {
     userDot_->setHidden(true);
     userDot_->userInteractionEnabled = false;
     addSubview(userDot_);
+    auto tap = TapGestureRecognizer::create();
+    tap->cancelsTouchesInView = false;
+    tap->addAction([this](GestureRecognizer& g) { blankTapped(g); });
+    addGestureRecognizer(tap);
+}
+
+void MapView::blankTapped(GestureRecognizer& g) {
+    if (g.state() != GestureState::Ended) return;
+    const gfx::Point p = g.locationInView(this);
+    for (auto& [_, v] : views_)
+        if (v->frame().contains(p)) return;  // the pin's own tap chooses it
+    auto d = delegate.lock();
+    for (auto& [_, v] : std::map<const PointAnnotation*, std::shared_ptr<PinAnnotationView>>(views_))
+        if (v->selected) deselectAnnotation(v->annotation);
+    if (d) d->onClickedMapBlank(*this);
+}
+
+void MapView::setRegion(const MapCoordinate& c, double latitudeMetres, double longitudeMetres, bool animated) {
+    const double side = std::max(1.0, std::min(bounds().width(), bounds().height()));
+    const double metres = std::max(1.0, std::max(latitudeMetres, longitudeMetres));
+    // metresPerPoint = 2 * 2^(19 - zoom) = metres / side
+    setZoomLevel(19 - std::log2(metres / side / 2));
+    setCenterCoordinate(c, animated);
 }
 
 void MapView::setCenterCoordinate(const MapCoordinate& c, bool) {
@@ -130,7 +153,11 @@ void MapView::addAnnotation(const std::shared_ptr<PointAnnotation>& a) {
     v->selected = false;
     v->refresh();
     views_[a.get()] = v;
-    if (!v->gestureRecognizers().empty()) v->removeGestureRecognizer(v->gestureRecognizers().front().get());
+    if (v->selectTap) v->removeGestureRecognizer(v->selectTap.get());
+    v->selectTap.reset();
+    addSubview(v);
+    place(*v);
+    if (!v->selectsOnTap) return;
     auto tap = TapGestureRecognizer::create();
     std::weak_ptr<MapView> weakMap = std::static_pointer_cast<MapView>(self<View>());
     std::weak_ptr<PointAnnotation> weakA = a;
@@ -139,8 +166,7 @@ void MapView::addAnnotation(const std::shared_ptr<PointAnnotation>& a) {
         if (auto m = weakMap.lock()) m->selectAnnotation(weakA.lock());
     });
     v->addGestureRecognizer(tap);
-    addSubview(v);
-    place(*v);
+    v->selectTap = tap;
 }
 
 void MapView::addAnnotations(const std::vector<std::shared_ptr<PointAnnotation>>& list) {
@@ -169,12 +195,29 @@ std::shared_ptr<PinAnnotationView> MapView::viewForAnnotation(const std::shared_
 }
 
 void MapView::selectAnnotation(const std::shared_ptr<PointAnnotation>& a) {
+    std::vector<std::shared_ptr<PinAnnotationView>> left, chosen;
     for (auto& [key, v] : views_) {
+        const bool was = v->selected;
         v->selected = a && key == a.get();
         v->refresh();
         if (v->selected) bringSubviewToFront(v.get());
+        if (was && !v->selected) left.push_back(v);
+        if (!was && v->selected) chosen.push_back(v);
     }
     bringSubviewToFront(userDot_.get());
+    // The delegate may add or remove annotations while it hears of these.
+    auto d = delegate.lock();
+    if (!d) return;
+    for (auto& v : left) d->didDeselectAnnotationView(*this, *v);
+    for (auto& v : chosen) d->didSelectAnnotationView(*this, *v);
+}
+
+void MapView::deselectAnnotation(const std::shared_ptr<PointAnnotation>& a) {
+    auto v = viewForAnnotation(a);
+    if (!v || !v->selected) return;
+    v->selected = false;
+    v->refresh();
+    if (auto d = delegate.lock()) d->didDeselectAnnotationView(*this, *v);
 }
 
 std::shared_ptr<PinAnnotationView> MapView::dequeueReusableAnnotationView(const std::string& reuseIdentifier) {
@@ -202,7 +245,7 @@ void MapView::place(PinAnnotationView& v) const {
     gfx::Point p = pointForCoordinate(v.annotation->coordinate);
     gfx::Rect f = v.frame();
     // The pin's tip (its bottom middle) stands on the point.
-    v.setFrame({p.x - f.width() / 2, p.y - f.height(), f.width(), f.height()});
+    v.setFrame({p.x - f.width() / 2 + v.centerOffset.x, p.y - f.height() + v.centerOffset.y, f.width(), f.height()});
 }
 
 void MapView::layoutSubviews() {

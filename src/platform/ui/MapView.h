@@ -11,6 +11,7 @@
 
 namespace ui {
 
+class GestureRecognizer;
 class ImageView;
 class Label;
 
@@ -26,6 +27,7 @@ class PointAnnotation {
     FND_CREATE(PointAnnotation)
 public:
     PointAnnotation() = default;
+    virtual ~PointAnnotation() = default;
     MapCoordinate coordinate;
     std::string title, subtitle;
 };
@@ -47,6 +49,11 @@ public:
 
     // Only a selected pin shows its callout.
     bool selected = false;
+    // A tap on the view chooses its annotation; a view that answers taps itself turns it off.
+    bool selectsOnTap = true;
+    // Moves the view from where its bottom middle stands on the point.
+    gfx::Point centerOffset{0, 0};
+    std::shared_ptr<GestureRecognizer> selectTap;
     std::shared_ptr<ImageView> pinView;
     std::shared_ptr<Label> calloutLabel;
     // Fills the pin and callout from the annotation.
@@ -66,6 +73,11 @@ public:
     virtual std::shared_ptr<PinAnnotationView> viewForAnnotation(MapView&, const std::shared_ptr<PointAnnotation>&) {
         return nullptr;
     }
+    // A pin was chosen (a tap or selectAnnotation), or the chosen one let go.
+    virtual void didSelectAnnotationView(MapView&, PinAnnotationView&) {}
+    virtual void didDeselectAnnotationView(MapView&, PinAnnotationView&) {}
+    // A tap on the map itself, away from every pin.
+    virtual void onClickedMapBlank(MapView&) {}
 };
 
 // A drawn map stand-in: a plain area with a grid of streets, the annotations' pins and the member's
@@ -82,6 +94,11 @@ public:
     void setCenterCoordinate(const MapCoordinate& c, bool animated = false);
     double zoomLevel() const { return zoom_; }
     void setZoomLevel(double z);
+    // One level closer or farther.
+    void zoomIn() { setZoomLevel(zoom_ + 1); }
+    void zoomOut() { setZoomLevel(zoom_ - 1); }
+    // Centres on c at the zoom level that shows that many metres across the view's shorter side.
+    void setRegion(const MapCoordinate& c, double latitudeMetres, double longitudeMetres, bool animated = false);
     // Metres a point shows at the current zoom level.
     double metresPerPoint() const;
     // Where a coordinate falls in the view's own points.
@@ -96,6 +113,8 @@ public:
     std::shared_ptr<PinAnnotationView> viewForAnnotation(const std::shared_ptr<PointAnnotation>& a) const;
     // Shows that annotation's callout (a tap on its pin does the same) and hides the others'.
     void selectAnnotation(const std::shared_ptr<PointAnnotation>& a);
+    // Lets go of that annotation when it is the chosen one.
+    void deselectAnnotation(const std::shared_ptr<PointAnnotation>& a);
     // A view of that reuse id taken off the map earlier, for the delegate to fill again.
     std::shared_ptr<PinAnnotationView> dequeueReusableAnnotationView(const std::string& reuseIdentifier);
 
@@ -115,6 +134,7 @@ public:
 
 private:
     void place(PinAnnotationView& v) const;
+    void blankTapped(GestureRecognizer& g);
     MapCoordinate center_;
     double zoom_ = 15;
     bool appeared_ = false;

@@ -1,0 +1,316 @@
+#include "MerchantTestEnv.h"
+#include "core/KXLocationManager.h"
+#include "kit/loading/ViewCommonPages.h"
+#include "local/merchant/BusinessDetailViewController.h"
+#include "local/merchant/BusinessMapViewController.h"
+#include "local/merchant/BusinessRootCtrl.h"
+#include "local/merchant/LocalCityManager.h"
+#include "local/merchant/SelectCityViewController.h"
+#include "platform/services/LocationStandIn.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+
+namespace merchantmap_test {
+
+constexpr const char* kNearPath = "/o2o/merchant/v3/Merchants/GetNearMerchants";
+constexpr const char* kListPath = "/o2o/merchant/v3/Merchants/GetMerchantsByName";
+constexpr const char* kCategoryPath = "/o2o/merchant/Merchants/GetCategorys";
+constexpr const char* kAreaPath = "/o2o/merchant/Merchants/GetAreasByCity";
+
+class MerchantMapTest : public MerchantTestEnv {
+protected:
+    // Polls, glides and toasts run on the app's manual clock: waits let it run on while replies arrive.
+    bool until(const std::function<bool()>& cond) { return driver().waitUntil(cond, 120); }
+    bool untilSettled(const std::function<bool()>& cond) {
+        bool ok = until(cond);
+        driver().wait(0.5);
+        return ok;
+    }
+    void SetUp() override {
+        MerchantTestEnv::SetUp();
+        sdk::DevicePosition::reset();
+        KXLocationManager::resetShared();
+        LocalCityManager::sharedManager().setCity(std::nullopt);
+    }
+    void TearDown() override {
+        LocalCityManager::sharedManager().setCity(std::nullopt);
+        KXLocationManager::resetShared();
+        sdk::DevicePosition::reset();
+        MerchantTestEnv::TearDown();
+    }
+    bool sentHas(const char* path, const std::string& part) {
+        return sent(path, "data").find(part) != std::string::npos;
+    }
+    bool blankShows(ui::View& host) {
+        auto page = blankPageView(host);
+        return page && !page->isHidden() && page->superview();
+    }
+
+    std::shared_ptr<BusinessMapViewController> map;
+    void openMap() {
+        map = BusinessMapViewController::create();
+        show(map);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) >= 1 && loadingDone(); }));
+    }
+
+    std::shared_ptr<BusinessRootCtrl> list;
+    void openList() {
+        list = BusinessRootCtrl::create();
+        show(list);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) >= 1 && loadingDone(); }));
+    }
+    int rows() { return list->baseTableView->numberOfRowsInSection(0); }
+    // Chooses a row of the open menu by its text and waits for the list's answer.
+    void choose(const std::string& text) {
+        const size_t before = requestCount(kListPath);
+        ASSERT_TRUE(tapText(text)) << text;
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) > before && loadingDone(); })) << text;
+    }
+    std::string label(int segment) { return list->mySegmentControl->titleForSegmentAtIndex(segment); }
+};
+
+TEST_F(MerchantMapTest, TheTabLocatesTheMemberAndShowsTheMerchantsAround) {
+    openMap();
+    for (const char* part : {R"("City":"深圳")", R"("PageIndex":1)", R"("PageSize":500)"})
+        EXPECT_TRUE(sentHas(kNearPath, part)) << sent(kNearPath, "data");
+    EXPECT_TRUE(seen("已为您发现41家省钱的消费场所"));
+    EXPECT_EQ(map->baseTableView->numberOfRowsInSection(0), 4);
+    EXPECT_TRUE(seen(map->annotations[0]->MerchantsName.value_or("?")));
+    driver().wait(0.5);
+    // A pin for each merchant and the member's own.
+    EXPECT_EQ(map->mapView->annotationArray.size(), 42u);
+    EXPECT_TRUE(driver().findByTestId("localmap.me"));
+    EXPECT_TRUE(map->loadMoreFooter->isHidden());
+    EXPECT_FALSE(hubShowing());
+
+    // The tip closes; a pin opens its merchant's card; the card opens the merchant.
+    ASSERT_TRUE(tapId("maptip.close"));
+    driver().wait(0.5);
+    EXPECT_TRUE(map->tipView->isHidden);
+    auto pin = driver().findByTestId("localmap.pin.0");
+    ASSERT_TRUE(pin);
+    ASSERT_TRUE(driver().tap(*pin));
+    driver().wait(0.5);
+    ASSERT_TRUE(map->mapView->calloutAnnotation);
+    EXPECT_TRUE(seen(map->annotations[0]->AddressDetail.value_or("?")));
+    auto card = map->mapView->mapView->viewForAnnotation(map->mapView->calloutAnnotation);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(driver().tap(*card));
+    std::shared_ptr<BusinessDetailViewController> detail;
+    ASSERT_TRUE(
+        untilSettled([&] { return (detail = top<BusinessDetailViewController>()) != nullptr && loadingDone(); }));
+    EXPECT_EQ(detail->businessInfo.lock(), map->annotations[0]);
+    EXPECT_FALSE(map->mapView->calloutAnnotation);
+    // Back on the tab the pins come again without a new search.
+    const size_t searches = requestCount(kNearPath);
+    nav->popViewController(false);
+    driver().wait(1);
+    EXPECT_EQ(requestCount(kNearPath), searches);
+    EXPECT_TRUE(driver().findByTestId("localmap.pin.40"));
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+}
+
+TEST_F(MerchantMapTest, WithoutAPositionNoPointIsMadeUpAndTheChosenCityIsUsed) {
+    sdk::DevicePosition::shared().servicesEnabled = false;
+    map = BusinessMapViewController::create();
+    show(map);
+    ASSERT_TRUE(untilSettled([&] { return blankShows(*map->baseTableView) && loadingDone(); }));
+    EXPECT_EQ(requestCount(kNearPath), 0u);
+    EXPECT_TRUE(seen("请打开定位后点击“重试”重新加载数据"));
+    EXPECT_FALSE(driver().findByTestId("localmap.me"));
+    // Shown while not located, the tab asks for the location service.
+    EXPECT_EQ(alertMessage(), "请在系统设置中开启定位服务（设置>隐私>定位服务>锦葵坊）");
+    ui::AlertView::removeAll();
+    map->handleSwipeFrom(ui::SwipeDirection::Up);
+    EXPECT_EQ(alertMessage(), "请在系统设置中开启定位服务（设置>隐私>定位服务>锦葵坊）");
+    ui::AlertView::removeAll();
+    driver().wait(0.5);
+    EXPECT_FALSE(nav->presentedViewController());
+    // The retry that fails again leads to the settings (the phone's settings app answers "prefs:").
+    ui::Application::shared().registerScheme("prefs");
+    ASSERT_TRUE(driver().tap(*blankPageView(*map->baseTableView)->reloadButton));
+    ASSERT_TRUE(untilSettled([&] { return alertShown(); }));
+    ASSERT_TRUE(driver().answerAlert("设置"));
+    ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
+    EXPECT_EQ(ui::Application::shared().openedURLs().back(), "prefs:root=LOCATION_SERVICES");
+
+    // With a city chosen in the list, its merchants come, and still no member pin.
+    LocalCityManager::sharedManager().setCity("广州");
+    ASSERT_TRUE(driver().tap(*blankPageView(*map->baseTableView)->reloadButton));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 1 && loadingDone(); }));
+    ui::AlertView::removeAll();
+    EXPECT_TRUE(sentHas(kNearPath, R"("City":"广州")"));
+    EXPECT_TRUE(sentHas(kNearPath, R"("Latitude":0)"));
+    EXPECT_TRUE(seen("已为您发现41家省钱的消费场所"));
+    EXPECT_FALSE(blankShows(*map->baseTableView));
+    driver().wait(0.5);
+    EXPECT_FALSE(driver().findByTestId("localmap.me"));
+    EXPECT_EQ(map->mapView->annotationArray.size(), 41u);
+}
+
+TEST_F(MerchantMapTest, LeavingTheTabDoesNotFreezeTheBlankPageOverLaterResults) {
+    server->script(kNearPath, sandbox::Scripted::http(500), 1);
+    openMap();
+    EXPECT_TRUE(blankShows(*map->baseTableView));
+    EXPECT_EQ(toast(), "无法连接服务器");
+    EXPECT_TRUE(seen("数据异常,加载失败\n请点击重新加载"));
+    nav->pushViewController(KXMallViewBaseController::create(), false);
+    driver().wait(0.5);
+    nav->popViewController(false);
+    driver().wait(0.5);
+    ASSERT_TRUE(driver().tap(*blankPageView(*map->baseTableView)->reloadButton));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 2 && loadingDone(); }));
+    EXPECT_TRUE(sentHas(kNearPath, R"("PageIndex":1)"));
+    EXPECT_FALSE(blankShows(*map->baseTableView));
+    EXPECT_EQ(map->baseTableView->numberOfRowsInSection(0), 4);
+    // The locate button searches page 1 again and replaces the list.
+    ASSERT_TRUE(tapId("localmap.mapreposition"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 3 && loadingDone(); }));
+    EXPECT_TRUE(sentHas(kNearPath, R"("PageIndex":1)"));
+    EXPECT_EQ(map->annotations.size(), 41u);
+}
+
+TEST_F(MerchantMapTest, TheHandleOpensTheListAndTheMapGoesFullHeight) {
+    openMap();
+    map->clickMapVieWToLargenView();
+    driver().wait(0.8);
+    EXPECT_TRUE(map->isFull);
+    EXPECT_DOUBLE_EQ(map->mapView->frame().height(), BusinessMapViewController::fullMapHeight());
+    map->handleSwipeFrom(ui::SwipeDirection::Up);
+    EXPECT_FALSE(map->isFull);
+    EXPECT_DOUBLE_EQ(map->mapView->frame().height(), BusinessMapViewController::normalMapHeight());
+    map->handleSwipeFrom(ui::SwipeDirection::Up);
+    ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() != nullptr && loadingDone(); }));
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(presented);
+    ASSERT_TRUE(std::dynamic_pointer_cast<BusinessRootCtrl>(presented->topViewController()));
+    // Its back item closes the whole stack.
+    std::dynamic_pointer_cast<BusinessRootCtrl>(presented->topViewController())->backToRootViewController();
+    ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() == nullptr; }));
+}
+
+TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {
+    openList();
+    for (const char* part :
+         {R"("City":"深圳")", R"("PageIndex":1)", R"("PageSize":20)", R"("SortType":0)", R"("MerchantName":"")"})
+        EXPECT_TRUE(sentHas(kListPath, part)) << sent(kListPath, "data");
+    EXPECT_EQ(requestCount(kCategoryPath), 1u);
+    EXPECT_EQ(requestCount(kAreaPath), 1u);
+    // The sort label is the sort that was sent.
+    EXPECT_EQ(label(0), "全部分类");
+    EXPECT_EQ(label(1), "全城");
+    EXPECT_EQ(label(2), "离我最近");
+    EXPECT_EQ(rows(), 20);
+    EXPECT_TRUE(seen("深圳"));
+    EXPECT_FALSE(hubShowing());
+
+    // Pages of 20 until a short one; each page is asked once it was answered.
+    for (int page : {2, 3}) {
+        const int before = rows();
+        list->loadMoreFooter->onLoadMore();
+        ASSERT_TRUE(untilSettled([&] { return rows() > before && loadingDone(); })) << page;
+        EXPECT_EQ(requestCount(kListPath), static_cast<size_t>(page));
+        EXPECT_TRUE(sentHas(kListPath, "\"PageIndex\":" + std::to_string(page)));
+    }
+    EXPECT_EQ(rows(), 41);
+    EXPECT_TRUE(list->loadMoreFooter->isHidden());
+
+    ASSERT_TRUE(tapText("全部分类"));
+    ASSERT_TRUE(untilSettled([&] { return list->categoryView->isShow(); }));
+    for (const char* text : {"美食", "休闲娱乐", "全部", "火锅"}) EXPECT_TRUE(seen(text)) << text;
+    choose("火锅");
+    EXPECT_TRUE(sentHas(kListPath, R"("CategoryId":11)"));
+    EXPECT_TRUE(sentHas(kListPath, R"("PageIndex":1)"));
+    EXPECT_EQ(label(0), "火锅");
+    EXPECT_EQ(rows(), 6);
+    EXPECT_FALSE(list->categoryView->isShow());
+
+    ASSERT_TRUE(tapText("全城"));
+    ASSERT_TRUE(untilSettled([&] { return list->cityView->isShow(); }));
+    EXPECT_TRUE(seen("福田区"));
+    choose("全部");
+    EXPECT_TRUE(sentHas(kListPath, R"("AreaId":440304)"));
+    EXPECT_TRUE(sentHas(kListPath, R"("CategoryId":11)"));
+    EXPECT_EQ(label(1), "福田区");
+
+    ASSERT_TRUE(tapText("离我最近"));
+    ASSERT_TRUE(untilSettled([&] { return list->sortView->isShow(); }));
+    choose("最新发布");
+    EXPECT_TRUE(sentHas(kListPath, R"("SortType":1)"));
+    EXPECT_EQ(label(2), "最新发布");
+
+    // A new city starts unfiltered, and the labels say so.
+    list->cityBtnAction();
+    std::shared_ptr<SelectCityViewController> picker;
+    ASSERT_TRUE(untilSettled([&] { return (picker = top<SelectCityViewController>()) != nullptr && loadingDone(); }));
+    const size_t before = requestCount(kListPath);
+    picker->callback("广州");
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) > before && loadingDone(); }));
+    for (const char* part : {R"("City":"广州")", R"("CategoryId":0)", R"("AreaId":0)", R"("SortType":0)"})
+        EXPECT_TRUE(sentHas(kListPath, part)) << sent(kListPath, "data");
+    EXPECT_EQ(label(0), "全部分类");
+    EXPECT_EQ(label(1), "全城");
+    EXPECT_EQ(label(2), "离我最近");
+    EXPECT_EQ(LocalCityManager::sharedManager().city().value_or(""), "广州");
+    EXPECT_EQ(list->cityBtn->titleForState(ui::ControlStateBit::Normal).value_or(""), "广州");
+}
+
+TEST_F(MerchantMapTest, ASearchFindsByNameAndAFailedOneSaysSoOverTheList) {
+    openList();
+    auto field = list->mySearchBar->textField();
+    ASSERT_TRUE(driver().tap(*field));
+    ASSERT_TRUE(driver().typeText("火锅"));
+    list->searchBarSearchButtonClicked(*list->mySearchBar);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 2 && loadingDone(); }));
+    for (const char* part : {R"("MerchantName":"火锅")", R"("PageIndex":1)", R"("PageSize":100)"})
+        EXPECT_TRUE(sentHas(kListPath, part)) << sent(kListPath, "data");
+    // Shenzhen's hot-pot places: two in Futian, two in Nanshan, one in Luohu.
+    EXPECT_EQ(rows(), 5);
+
+    // A failed search: the failure is said and the list comes back, not an empty result.
+    server->script(kListPath, sandbox::Scripted::http(500), 1);
+    list->searchBarSearchButtonClicked(*list->mySearchBar);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 3 && loadingDone(); }));
+    EXPECT_EQ(toast(), "获取商家信息失败");
+    EXPECT_FALSE(list->isSearch);
+    EXPECT_EQ(rows(), 20);
+    EXPECT_FALSE(blankShows(*list->baseTableView));
+    EXPECT_FALSE(list->loadMoreFooter->isHidden());
+
+    // Emptying the field shows the list again without asking.
+    list->searchBarSearchButtonClicked(*list->mySearchBar);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 4 && loadingDone(); }));
+    EXPECT_EQ(rows(), 5);
+    list->mySearchBar->setText("");
+    list->searchBarTextDidChange(*list->mySearchBar, "");
+    driver().wait(0.5);
+    EXPECT_EQ(rows(), 20);
+    EXPECT_EQ(requestCount(kListPath), 4u);
+}
+
+TEST_F(MerchantMapTest, WithoutAPositionTheListAsksForACity) {
+    sdk::DevicePosition::shared().servicesEnabled = false;
+    list = BusinessRootCtrl::create();
+    show(list);
+    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "自动获取城市失败，请手动选择城市");
+    EXPECT_TRUE(seen("获取定位信息失败，请选择一个城市\n或者打开定位服务后重试"));
+    EXPECT_EQ(requestCount(kListPath), 0u);
+    ASSERT_TRUE(driver().answerAlert("手动选择城市"));
+    std::shared_ptr<SelectCityViewController> picker;
+    ASSERT_TRUE(untilSettled([&] { return (picker = top<SelectCityViewController>()) != nullptr && loadingDone(); }));
+    picker->callback("深圳");
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 1 && loadingDone(); }));
+    EXPECT_TRUE(sentHas(kListPath, R"("Latitude":0)"));
+    EXPECT_FALSE(blankShows(*list->view()));
+    EXPECT_EQ(rows(), 20);
+}
+
+}  // namespace merchantmap_test
