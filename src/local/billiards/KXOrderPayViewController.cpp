@@ -421,11 +421,13 @@ void KXOrderPayViewController::pushCouponShortage() {
 
 void KXOrderPayViewController::pushPayResult(bool memberCard) {
     auto result = PaySuccessViewController::create();
-    if (orderInfo) result->merId = orderInfo->MerchantId;
+    if (orderInfo) result->merId = orderInfo->MerchantId.value_or("");
     result->storeName =
-        orderInfo ? orderInfo->MerchantName : (billiardsTableInfo ? billiardsTableInfo->MerchantName : std::nullopt);
+        (orderInfo ? orderInfo->MerchantName : (billiardsTableInfo ? billiardsTableInfo->MerchantName : std::nullopt))
+            .value_or("");
     result->O2O_OrderNo =
-        orderInfo ? orderInfo->OrderId : (billiardsTableInfo ? billiardsTableInfo->OrderId : std::nullopt);
+        (orderInfo ? orderInfo->OrderId : (billiardsTableInfo ? billiardsTableInfo->OrderId : std::nullopt))
+            .value_or("");
     if (memberCard) {
         if (!payMoney.isZero()) result->money = payMoney.text();
         if (!payCoupons.isZero()) result->coupon = payCoupons.plainText();

@@ -21,6 +21,8 @@ BusinesslistCell::BusinesslistCell(ui::TableViewCellStyle style, std::string reu
     nameLabel = ui::Label::create();
     nameLabel->setTextColor(colorWithHexColorAlpha("272727", 1));
     nameLabel->setFont(gfx::Font::system(16));
+    // A long name or address ends in "…" within the row.
+    nameLabel->truncatesOnPurpose = true;
     content->addSubview(nameLabel);
     desLabel = ui::Label::create();
     desLabel->setFont(gfx::Font::system(15));
@@ -30,6 +32,7 @@ BusinesslistCell::BusinesslistCell(ui::TableViewCellStyle style, std::string reu
     categoryLabel = ui::Label::create();
     categoryLabel->setFont(gfx::Font::system(15));
     categoryLabel->setTextColor(colorWithHexColorAlpha("919191", 1));
+    categoryLabel->truncatesOnPurpose = true;
     content->addSubview(categoryLabel);
     distanceLabel = ui::Label::create();
     distanceLabel->setFont(gfx::Font::system(14));

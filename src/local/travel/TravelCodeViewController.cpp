@@ -7,10 +7,10 @@
 #include "kit/loading/EaseBlankPageView.h"
 #include "kit/loading/ViewCommonPages.h"
 #include "local/common/HexColor.h"
+#include "local/order/LocalOrderSupport.h"
 #include "local/travel/TicketPaySuccessViewController.h"
 #include "platform/ca/Layer.h"
 #include "platform/gfx/ImageCatalog.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
@@ -24,10 +24,7 @@ std::shared_ptr<ui::Label> codeLabel(double size, const char* colour) {
     l->setTextAlignment(gfx::TextAlignment::Center);
     return l;
 }
-bool offline() {
-    const auto s = net::Reachability::shared().status();
-    return s == net::Reachability::Status::Unknown || s == net::Reachability::Status::NotReachable;
-}
+bool offline() { return !localorders::networkReachable(); }
 }  // namespace
 
 TravelCodeCell::TravelCodeCell(std::string reuseIdentifier)
@@ -100,14 +97,15 @@ void TravelCodeViewController::viewDidLoad() {
     view()->addSubview(saveButton);
     dateUsedLabel2 = codeLabel(13, "343434");
 
-    // The heading: title, code, prompt (over the code's white margin), amount, date.
+    // The heading: title, prompt, code, amount, date. The code keeps clear of the texts: a text
+    // in its quiet zone can stop a gate's reader.
     tableHeaderView = ui::View::create(gfx::Rect{0, 0, W, 345});
     tableHeaderView->setBackgroundColor(gfx::Color::white());
     titleLabel = codeLabel(17, "b80000");
     titleLabel->setFrame({0, 25, W, 21});
     remindLabel = codeLabel(13, "343434");
     remindLabel->setFrame({0, 56, W, 16});
-    codeImageView = ui::ImageView::create(gfx::Rect{(W - 265) / 2, 72 - 20, 265, 265});
+    codeImageView = ui::ImageView::create(gfx::Rect{(W - 221) / 2, 73, 221, 221});
     codeImageView->testId = "travelCode.code";
     priceLabel = codeLabel(17, "b80000");
     priceLabel->setFrame({0, 72 + 223, W, 21});

@@ -10,13 +10,13 @@
 #include "local/common/AdaptiveFont.h"
 #include "local/common/HexColor.h"
 #include "local/merchant/PostCommentViewController.h"
+#include "local/order/LocalOrderSupport.h"
 #include "local/travel/TicketCode.h"
 #include "local/travel/TravelCodeViewController.h"
 #include "local/travel/TravelQRView.h"
 #include "platform/ca/Layer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/gfx/ImageCatalog.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageLoader.h"
@@ -40,10 +40,7 @@ std::shared_ptr<ui::View> hairline() {
     return v;
 }
 
-bool listOffline() {
-    const auto s = net::Reachability::shared().status();
-    return s == net::Reachability::Status::Unknown || s == net::Reachability::Status::NotReachable;
-}
+bool listOffline() { return !localorders::networkReachable(); }
 
 }  // namespace
 

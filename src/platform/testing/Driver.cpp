@@ -638,8 +638,16 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
         auto at = std::find_if(order.begin(), order.end(), [&](auto& x) { return x.get() == &tv; });
         for (auto it = at == order.end() ? order.end() : at + 1; it != order.end(); ++it) {
             const ui::View& c = **it;
-            if (c.isDescendantOf(&tv) || !paintsOpaque(c)) continue;
+            if (c.isDescendantOf(&tv)) continue;
             gfx::Rect cover = windowRect(c, c.bounds());
+            // Under a dimmed backdrop across the window (an open drop-down or sheet) the text is
+            // background: what the menu lays over it is not covering something read.
+            auto bg = c.backgroundColor();
+            bool dims = !paintsOpaque(c) && bg && bg->a * effectiveAlpha(c) >= 0.3;
+            if (dims && containsWithSlack(visiblePart(c, cover), seen) &&
+                cover.width() >= window_->bounds().width() - kSlack)
+                break;
+            if (!paintsOpaque(c)) continue;
             // A bar laid across the top or bottom edge of scrolling content (a screen that scrolls
             // under its navigation bar) is where that content scrolls away, as its own edge is: a
             // text partly under it is partly scrolled away, one wholly under it is not shown. A
@@ -652,10 +660,16 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
                         (r.maxY() >= scroller.maxY() - kSlack && r.y() < scroller.maxY()));
             };
             // The bar itself or an item on it (its buttons, its title).
+            // A small button floating over the content (the list's round code button): what
+            // passes under it is scrolled clear of it.
+            auto floatsOver = [&](const ui::View& a) {
+                gfx::Rect r = windowRect(a, a.bounds());
+                return r.width() <= 64 && r.height() <= 64 && containsWithSlack(scroller, r);
+            };
             bool bar = false;
             if (scrollView && !c.isDescendantOf(scrollView))
                 for (const ui::View* a = &c; a && !bar && !scrollView->isDescendantOf(a); a = a->superview().get())
-                    bar = barLike(*a);
+                    bar = barLike(*a) || floatsOver(*a);
             gfx::Rect over = visiblePart(c, cover).intersection(seen);
             if (over.width() > 1 && over.height() > 1) {
                 // All of it under one view (a sheet, the keyboard) is hidden rather than covered.

@@ -255,6 +255,34 @@ TEST_F(DrawnText, ScrollingContentMayRunPastTheScreenAndUnderABarButNotUnderAShe
     EXPECT_PRED2(has, d.drawnTextFault("屏外的标题"), "off the screen");
 }
 
+TEST_F(DrawnText, AFloatingButtonOrADimmedBackdropOverAListHidesNothingRead) {
+    auto scroll = ui::ScrollView::create(gfx::Rect{0, 0, 320, 500});
+    scroll->setClipsToBounds(true);
+    scroll->setContentSize({320, 1000});
+    scroll->addSubview(label("1.82km", {250, 400, 60, 20}));
+    scroll->addSubview(label("大块挡住的", {10, 400, 100, 20}));
+    root->addSubview(scroll);
+    // The list's round button floats over its rows; a member scrolls a row clear of it.
+    auto floating = ui::View::create(gfx::Rect{270, 390, 40, 40});
+    floating->setBackgroundColor(gfx::Color::black());
+    root->addSubview(floating);
+    auto panel = ui::View::create(gfx::Rect{0, 410, 120, 100});  // too large to float
+    panel->setBackgroundColor(gfx::Color::white());
+    root->addSubview(panel);
+    EXPECT_EQ(d.drawnTextFault("1.82km"), "");
+    EXPECT_PRED2(has, d.drawnTextFault("大块挡住的"), "covered by View");
+
+    // An open drop-down dims the list under it: the list is background, its menu may lie over it.
+    panel->removeFromSuperview();
+    auto backdrop = ui::View::create(gfx::Rect{0, 100, 320, 400});
+    backdrop->setBackgroundColor(gfx::Color::black().withAlpha(0.4));
+    auto strip = ui::View::create(gfx::Rect{0, 290, 320, 18});
+    strip->setBackgroundColor(gfx::Color::white());
+    backdrop->addSubview(strip);
+    root->addSubview(backdrop);
+    EXPECT_EQ(d.drawnTextFault("大块挡住的"), "");
+}
+
 TEST_F(DrawnText, ALabelDrawsItsGlyphsPastAFrameShorterThanTheLine) {
     root->setBackgroundColor(gfx::Color::white());
     auto l = label("国", {100, 200, 60, 8}, 30);
