@@ -73,8 +73,8 @@ TEST_F(GiftPageTest, AfterAnUpgradePaidInATabTheTabComesBackWithItsBar) {
     signIn("100861");
     launch();
     driver().wait(10);
-    tabs()->setCurrentSelectIndex(1);
-    auto tab = tabs()->viewControllers[1];
+    tabs()->setCurrentSelectIndex(2);
+    auto tab = tabs()->viewControllers[2];
     tab->pushViewController(KXUpdateToOfficialUserViewController::create(), false);
     tab->pushViewController(KXPaymentViewController::create(), false);
     ASSERT_FALSE(KXSiRedPacketsViewController::createAfterPayment(1));
@@ -98,8 +98,8 @@ TEST_F(GiftPageTest, BackUnderTheCashierReturnsToTheRoot) {
     signIn("100861");
     launch();
     driver().wait(10);
-    tabs()->setCurrentSelectIndex(1);
-    auto tab = tabs()->viewControllers[1];
+    tabs()->setCurrentSelectIndex(2);
+    auto tab = tabs()->viewControllers[2];
     tab->pushViewController(KXMallViewBaseController::create(), false);
     tab->pushViewController(KXPaymentViewController::create(), false);
     auto gift = KXSiRedPacketsViewController::createAfterPayment(5);

@@ -30,6 +30,7 @@ protected:
     // Posts to one of the sandbox's own tool paths (standing in for what happens elsewhere).
     bool sendPost(const std::string& target) {
         httplib::Client c("127.0.0.1", server->port());
+        c.set_read_timeout(60, 0);  // a loaded machine may take longer than the client's 5 s
         auto res = c.Post(target.c_str());
         return res && res->status == 200;
     }

@@ -309,13 +309,16 @@ TEST_F(MallHomeTestEnv, LayoutPlacesGoodsUnderTheShorterColumnOnEveryPass) {
 
 TEST_F(MallHomeTestEnv, MoreMenuShakeAndScrollToTop) {
     openHome();
-    // "更多" opens the menu; "快速买单" opens the pay code without sign-in.
+    // "更多" opens the menu; "快速买单" opens the pay code without sign-in, which asks a
+    // signed-out member to sign in.
     ASSERT_TRUE(tapText("更多"));
     driver().wait(0.6);
     EXPECT_TRUE(seen("扫一扫"));
     ASSERT_TRUE(tapText("快速买单"));
     driver().wait(0.6);
-    EXPECT_TRUE(seen("showBottom=NO"));
+    EXPECT_TRUE(seen("请将此二维码提供给商户扫描后买单"));
+    EXPECT_EQ(alertMessage(), "用户登录信息不完整，请重新登录");
+    ASSERT_TRUE(driver().answerAlert("取消"));
     nav->popToRootViewController(false);
     driver().wait(0.5);
     // "扫一扫" while signed out asks for the sign-in instead of opening the reader.
