@@ -91,7 +91,7 @@ int refusePassword(char*, int, int, void*) { return 0; }
 }  // namespace crypto_detail
 
 // Each request is signed with a digest or two: the algorithm is fetched once, where a plain
-// EVP_md5() made OpenSSL look it up on every call (nearly half of signing an envelope).
+// EVP_md5() made OpenSSL look it up on every call.
 namespace crypto_detail {
 const EVP_MD* fetchedOnce(const char* name, const EVP_MD* fallback) {
     const EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
