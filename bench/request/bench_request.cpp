@@ -154,6 +154,69 @@ void BM_BareCurlToSandbox(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCurlToSandbox)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The two side by side: each iteration sends one request each way, in turns first, so both
+// see the same moment's load; the ratio is of the medians (a preempted request is an outlier, not
+// a trend). The machine's load moves the separate means above by more than the goal's margin.
+void BM_RequestLayerPairedWithBareCurl(benchmark::State& state) {
+    auto& w = world();
+    const Replay& r = replay();
+    curl_slist* headers = nullptr;
+    for (const auto& h : r.headers) headers = curl_slist_append(headers, h.c_str());
+    auto bare = [&] {
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(r.body.size()));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+        bool ok = curl_easy_perform(curl) == CURLE_OK;
+        curl_easy_cleanup(curl);
+        return ok;
+    };
+    auto layer = [&] {
+        auto req = BenchRequest::create();
+        req->interfaceURL = kGatewayBase() + "/bench/echo.action";
+        bool done = false, ok = false;
+        req->sendReuqest([&](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            ok = result.response && !error;
+            done = true;
+        });
+        fnd::RunLoop::main().runUntil([&] { return done; }, 10);
+        return ok;
+    };
+    using Clock = std::chrono::steady_clock;
+    auto timed = [](auto&& send, std::vector<double>& into) {
+        auto start = Clock::now();
+        bool ok = send();
+        into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        return ok;
+    };
+    std::vector<double> layerUs, bareUs;
+    bool turn = false;
+    for (auto _ : state) {
+        bool ok = turn ? timed(layer, layerUs) && timed(bare, bareUs) : timed(bare, bareUs) && timed(layer, layerUs);
+        turn = !turn;
+        if (!ok) {
+            state.SkipWithError("a request failed");
+            break;
+        }
+        if (layerUs.size() % 64 == 0) w.server->clearRequests();
+    }
+    curl_slist_free_all(headers);
+    w.server->clearRequests();
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    double l = median(layerUs), b = median(bareUs);
+    state.counters["layer_median_us"] = l;
+    state.counters["bare_median_us"] = b;
+    state.counters["paired_ratio"] = b > 0 ? l / b : -1;
+}
+BENCHMARK(BM_RequestLayerPairedWithBareCurl)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
 // The transport on its own to the sandbox, fresh and kept alive: a kept-alive
 // request must not wait on the delayed ACK.
 void transportToSandbox(benchmark::State& state, bool keepAlive) {
@@ -251,12 +314,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> mean;
     double slowestMs = -1;
+    double pairedRatio = -1, pairedLayerUs = 0, pairedBareUs = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
                 mean[run.run_name.function_name] = run.GetAdjustedRealTime();
             auto it = run.counters.find("slowest_ms");
             if (it != run.counters.end()) slowestMs = it->second;
+            if (auto p = run.counters.find("paired_ratio"); p != run.counters.end()) {
+                pairedRatio = p->second;
+                pairedLayerUs = run.counters.at("layer_median_us");
+                pairedBareUs = run.counters.at("bare_median_us");
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -275,7 +344,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double roundTrip = reporter.ratio("BM_RoundTripToSandbox", "BM_BareCurlToSandbox");
     double kept = reporter.ratio("BM_TransportKeptAlive", "BM_TransportFreshConnection");
-    if (roundTrip > 0) std::printf("request layer / bare libcurl: %.2f (goal <= 1.2)\n", roundTrip);
+    if (roundTrip > 0) std::printf("request layer / bare libcurl, separate runs: %.2f\n", roundTrip);
+    if (reporter.pairedRatio > 0)
+        std::printf("request layer / bare libcurl, paired: %.2f (%.0f us vs %.0f us, medians; goal <= 1.2)\n",
+                    reporter.pairedRatio, reporter.pairedLayerUs, reporter.pairedBareUs);
     if (kept > 0) std::printf("kept-alive / fresh connection: %.2f (goal <= 2)\n", kept);
     if (reporter.slowestMs >= 0)
         std::printf("slowest request under 32 clients: %.1f ms (goal <= 50)\n", reporter.slowestMs);

@@ -29,7 +29,12 @@ std::string toHex(const unsigned char* bytes, std::size_t n) {
 std::string md5Hex(std::string_view bytes) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_md5(), nullptr) != 1)
+    // Fetched once: a plain EVP_md5() makes OpenSSL look the algorithm up on every call.
+    static const EVP_MD* md5 = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        return fetched ? fetched : EVP_md5();
+    }();
+    if (EVP_Digest(bytes.data(), bytes.size(), md, &len, md5, nullptr) != 1)
         throw std::runtime_error("MD5 digest failed");
     return toHex(md, len);
 }

@@ -26,6 +26,7 @@ RWBaseRequest::RWBaseRequest() {
     clientVersion = kAppShortVersion();
     if (auto user = KXUserInfo::getUserInfo(); user && user->userId) userId = *user->userId;
 
+    fields_.reserve(32);  // these and a request's own, without regrowing on every request
     field("httpMethod", &httpMethod);
     field("interfaceURL", &interfaceURL);
     field("tag", [this]() -> std::optional<fnd::Value> { return fnd::Value(tag); });

@@ -1,6 +1,7 @@
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/mall/SqlStatement.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,79 @@ TEST(MallStateTest, PlacingSplitsByStoreAndEmptiesThoseCartLines) {
     EXPECT_TRUE(state.orders("m", 3).empty());
     EXPECT_TRUE(state.orders("other").empty());
     EXPECT_EQ(state.unpaidOrders().size(), 1u);
+}
+
+// A page of the list reads only its own orders, newest first, after the tab's filter and without
+// deleted ones: the pages together are the whole list.
+TEST(MallStateTest, AListPageHoldsItsSliceOfTheWholeList) {
+    MallState state(catalogue(), {});
+    std::vector<std::string> codes;  // newest first
+    for (int i = 0; i < 5; ++i) codes.insert(codes.begin(), placeFor(state, "m").orderCode);
+    ASSERT_TRUE(state.markPaid(codes[1]));  // now awaiting shipment
+    ASSERT_TRUE(state.cancel("m", codes[3]).done());
+    ASSERT_TRUE(state.remove("m", codes[3]).done());
+    placeFor(state, "other");
+    auto codesOf = [](const std::vector<sandbox::OrderRow>& rows) {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.orderCode);
+        return out;
+    };
+    struct Case {
+        int filter;
+        std::int64_t offset, limit;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, 0, 2, {codes[0], codes[1]}},
+        {0, 2, 2, {codes[2], codes[4]}},
+        {0, 4, 2, {}},
+        {0, 0, 50, {codes[0], codes[1], codes[2], codes[4]}},
+        {1, 1, 2, {codes[2], codes[4]}},
+        {2, 0, 2, {codes[1]}},
+        {2, 1, 2, {}},
+    };
+    for (const auto& c : cases) {
+        auto page = state.orders("m", c.filter, c.offset, c.limit);
+        EXPECT_EQ(codesOf(page), c.expected) << c.filter << " " << c.offset;
+        // The same orders, whole, as the full list holds them.
+        auto all = state.orders("m", c.filter);
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const auto& whole = all[std::size_t(c.offset) + i];
+            EXPECT_EQ(page[i].children.size(), whole.children.size());
+            EXPECT_EQ(page[i].total, whole.total);
+            EXPECT_EQ(page[i].children[0].lines.size(), whole.children[0].lines.size());
+        }
+    }
+}
+
+// A kept statement is lent to one holder at a time: a second holder of the same text gets its own,
+// and each steps through its rows on its own.
+TEST(MallStateTest, AKeptStatementIsLentToOneHolderAtATime) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    {
+        sandbox::SqlStatementCache cache;
+        sandbox::SqlStatement(db, "CREATE TABLE t (n INTEGER)").run();
+        sandbox::SqlStatement(db, "INSERT INTO t VALUES (1), (2), (3)").run();
+        static const char* const kRows = "SELECT n FROM t WHERE n >= ? ORDER BY n";
+        for (int round = 0; round < 2; ++round) {  // the second round reuses the kept statement
+            sandbox::SqlStatement outer(cache, db, kRows);
+            outer.bind(1, 2);
+            ASSERT_TRUE(outer.step());
+            EXPECT_EQ(outer.integer(0), 2);
+            {
+                sandbox::SqlStatement inner(cache, db, kRows);
+                inner.bind(1, 1);
+                std::vector<std::int64_t> seen;
+                while (inner.step()) seen.push_back(inner.integer(0));
+                EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 2, 3}));
+            }
+            ASSERT_TRUE(outer.step());
+            EXPECT_EQ(outer.integer(0), 3);
+            EXPECT_FALSE(outer.step());
+        }
+        cache.clear();
+    }
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);  // nothing of the cache left open
 }
 
 // What a buyer may do from each status: the status table of the order records.

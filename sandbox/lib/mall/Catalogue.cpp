@@ -234,6 +234,7 @@ void Catalogue::addGoods(const Json& g) {
     goods.productPicUrl = text(g, "productPicUrl");
     goods.productVideoUrl = text(g, "productVideoUrl");
     goods.productImage = g.value("productImage", Json::object());
+    goods.priceGuarantee = text(g, "isSupportExpensive") == "1";
     goods.recordText = g.dump();
     goods.recordText.shrink_to_fit();  // the writer grows it by doubling
     if (goods.productId.empty() || !goodsIndex_.emplace(goods.productId, goods_.size()).second)
@@ -267,8 +268,10 @@ void Catalogue::addGoods(const Json& g) {
         sku.stock = count(s, "stock", skuOwner);
         sku.isMajor = flag(s, "isMajor");
         if (sku.productSKUId.empty()) invalid(owner + ": SKU without id");
-        for (const auto& image : listAt(s, "productSKUImagArray"))
+        const Json& images = listAt(s, "productSKUImagArray");
+        for (const auto& image : images)
             if (!pictureIds.count(text(image, "imageName"))) invalid(skuOwner + ": picture not among the goods'");
+        if (!images.empty()) sku.picture = images[0];
         goods.skus.push_back(std::move(sku));
     }
     // A list shows the price the product opens at.

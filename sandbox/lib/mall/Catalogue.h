@@ -32,6 +32,9 @@ struct MallSku {
     bool isMajor = false;
     const MallGoods* goods = nullptr;  // the product it belongs to
     std::size_t index = 0;             // its place in the product's "productSKUArray"
+    // The first entry of its "productSKUImagArray", "{sandbox}" unresolved; an empty object when it
+    // has none. Kept apart so a cart or order line need not read the whole record.
+    Json picture = Json::object();
 
     // Its entry of "productSKUArray" in goods.json, "{sandbox}" unresolved (read anew each call).
     Json record() const;
@@ -74,6 +77,7 @@ struct MallGoods {
     std::int64_t points = 0;
     std::int64_t saleCount = 0;
     std::int64_t commentCount = 0;
+    bool priceGuarantee = false;                 // "isSupportExpensive" is "1"
     std::vector<MallSku> skus;                   // in fixture order
     std::vector<QuantityTier> quantityDiscount;  // by rising quantity; empty: no quantity discount
     // Its goods.json entry as compact JSON text: the whole file as a tree took four times the room.

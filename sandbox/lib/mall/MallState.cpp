@@ -191,7 +191,7 @@ struct MallState::Located {
 
 MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& file, const Json& seedCarts,
                      std::function<double()> clock)
-    : catalogue_(catalogue), clock_(std::move(clock)) {
+    : catalogue_(catalogue), clock_(std::move(clock)), statements_(std::make_unique<SqlStatementCache>()) {
     std::string name = file.empty() ? std::string(":memory:") : file.string();
     if (!file.empty() && file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -225,7 +225,10 @@ MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& fi
     mark.run();
 }
 
-MallState::~MallState() { sqlite3_close(db_); }
+MallState::~MallState() {
+    statements_->clear();  // a connection with statements left open would not close
+    sqlite3_close(db_);
+}
 
 void MallState::withDatabase(const std::function<void(sqlite3*)>& fn) const {
     std::lock_guard lock(mu_);
@@ -529,11 +532,7 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
             std::int64_t childId = insertOrder(mainId, &s, s.goods, s.delivery, s.points, storePieces);
             for (const auto& l : s.lines) {
                 const MallSku* sku = catalogue_.skuById(l.skuId);
-                std::string picture;
-                {
-                    const Json images = sku->record().value("productSKUImagArray", Json::array());
-                    if (images.is_array() && !images.empty()) picture = images[0].value("imageUrl", std::string());
-                }
+                const std::string picture = sku->picture.value("imageUrl", std::string());
                 SqlStatement i(
                     db_,
                     "INSERT INTO order_lines (order_id, product_id, product_name, sku_id, attributes_text, "
@@ -562,7 +561,7 @@ void MallState::registerPayable(const OrderRow&) {
 std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
     std::lock_guard lock(mu_);
     SqlStatement m(
-        db_,
+        *statements_, db_,
         "SELECT order_id, order_code, member_id, status, goods_cents, delivery_cents, total_cents, points, paid, "
         "address, created_at, cancelled_at FROM orders WHERE order_id = ? AND parent_id IS NULL");
     m.bind(1, mainId);
@@ -583,7 +582,7 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
     o.cancelledAt = m.optText(11).value_or("");
 
     SqlStatement c(
-        db_,
+        *statements_, db_,
         "SELECT order_id, order_code, store_id, store_name, status, goods_cents, delivery_cents, total_cents, "
         "points, quantity, delivery_id, delivery_name, message, created_at FROM orders WHERE parent_id = ? "
         "ORDER BY order_id");
@@ -604,7 +603,7 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
         ch.deliveryName = c.text(11);
         ch.message = c.optText(12);
         ch.createdAt = c.text(13);
-        SqlStatement l(db_,
+        SqlStatement l(*statements_, db_,
                        "SELECT l.line_id, l.order_id, l.product_id, l.product_name, l.sku_id, l.attributes_text, "
                        "l.picture_base, l.unit_cents, l.market_cents, l.unit_points, l.quantity, "
                        "(SELECT COUNT(*) FROM comments WHERE line_id = l.line_id AND follow_up = 0), "
@@ -654,31 +653,36 @@ std::optional<OrderRow> MallState::loadOrder(std::int64_t mainId) const {
 }
 
 std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter) const {
+    return orders(memberId, filter, 0, -1);
+}
+
+std::vector<OrderRow> MallState::orders(const std::string& memberId, int filter, std::int64_t offset,
+                                        std::int64_t limit) const {
     std::lock_guard lock(mu_);
     const char* sql = nullptr;
     switch (filter) {
         case 1:
             sql =
                 "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 AND status "
-                "IN (10, 11) ORDER BY order_id DESC";
+                "IN (10, 11) ORDER BY order_id DESC LIMIT ? OFFSET ?";
             break;
         case 2:
             sql =
                 "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 AND status "
-                "IN (20, 30, 31) ORDER BY order_id DESC";
+                "IN (20, 30, 31) ORDER BY order_id DESC LIMIT ? OFFSET ?";
             break;
         case 3:
             sql =
                 "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 AND status "
-                "= 40 ORDER BY order_id DESC";
+                "= 40 ORDER BY order_id DESC LIMIT ? OFFSET ?";
             break;
         default:
             sql =
                 "SELECT order_id FROM orders WHERE member_id = ? AND parent_id IS NULL AND deleted = 0 ORDER BY "
-                "order_id DESC";
+                "order_id DESC LIMIT ? OFFSET ?";
     }
-    SqlStatement q(db_, sql);
-    q.bind(1, memberId);
+    SqlStatement q(*statements_, db_, sql);
+    q.bind(1, memberId).bind(2, limit).bind(3, std::max<std::int64_t>(0, offset));  // a negative limit: all
     std::vector<std::int64_t> ids;
     while (q.step()) ids.push_back(q.integer(0));
     std::vector<OrderRow> out;
@@ -1079,7 +1083,7 @@ std::string MallState::addClaim(const std::string& memberId, const std::string& 
     if (s != orderstatus::kAwaitingShipment && s != orderstatus::kAwaitingReceipt && s != orderstatus::kCompleted)
         return "该订单当前不能申请贵就赔";
     const MallGoods* goods = catalogue_.goodsById(found.line->productId);
-    if (!goods || goods->record().value("isSupportExpensive", std::string()) != "1") return "该商品不支持贵就赔";
+    if (!goods || !goods->priceGuarantee) return "该商品不支持贵就赔";
     if (found.line->claimId > 0) return "该商品已申请贵就赔";
     SqlStatement ins(db_, "INSERT INTO claims (line_id, member_id, body, created_at) VALUES (?, ?, ?, ?)");
     ins.bind(1, found.line->lineId).bind(2, memberId).bind(3, body.dump()).bind(4, now());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,7 @@ struct sqlite3;
 namespace sandbox {
 
 class Catalogue;
+class SqlStatementCache;
 
 // Mall order status codes, as the gateway reports them.
 namespace orderstatus {
@@ -210,6 +212,9 @@ public:
     // The member's orders, newest first, without deleted ones. `filter`: 0 all, 1 awaiting payment,
     // 2 awaiting shipment, 3 awaiting receipt.
     std::vector<OrderRow> orders(const std::string& memberId, int filter = 0) const;
+    // The same list from its `offset`th order on, at most `limit` of them: only those are read.
+    std::vector<OrderRow> orders(const std::string& memberId, int filter, std::int64_t offset,
+                                 std::int64_t limit) const;
     // The order a main or child code belongs to, when the member owns it and has not deleted it.
     std::optional<OrderRow> orderOf(const std::string& memberId, const std::string& code) const;
     std::optional<OrderRow> orderById(const std::string& memberId, const std::string& orderId) const;
@@ -277,6 +282,7 @@ private:
     std::function<double()> clock_;
     mutable std::recursive_mutex mu_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<SqlStatementCache> statements_;  // the order reads', under mu_
 };
 
 }  // namespace sandbox

@@ -2,11 +2,35 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace sandbox {
+
+// Prepared statements kept for the life of a connection, for reads that run many times a reply:
+// preparing one took longer than running it. Finalize them (clear) before the connection closes.
+// Not thread safe: use it under the lock that guards the connection.
+class SqlStatementCache {
+public:
+    SqlStatementCache() = default;
+    SqlStatementCache(const SqlStatementCache&) = delete;
+    SqlStatementCache& operator=(const SqlStatementCache&) = delete;
+    ~SqlStatementCache() { clear(); }
+    void clear() {
+        for (auto& [sql, entry] : entries_) sqlite3_finalize(entry.stmt);
+        entries_.clear();
+    }
+
+private:
+    friend class SqlStatement;
+    struct Entry {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    std::map<const char*, Entry> entries_;  // keyed by the SQL text's address: literals only
+};
 
 // One prepared statement of the mall's database; values are always bound, never spliced into the SQL.
 class SqlStatement {
@@ -14,7 +38,32 @@ public:
     SqlStatement(sqlite3* db, const char* sql) : db_(db) {
         if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
     }
-    ~SqlStatement() { sqlite3_finalize(s_); }
+    // The cache's statement for `sql` (a string literal) when no other holder has it, else a fresh one.
+    SqlStatement(SqlStatementCache& cache, sqlite3* db, const char* sql) : db_(db) {
+        auto& entry = cache.entries_[sql];
+        if (entry.inUse) {
+            if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db));
+            return;
+        }
+        if (!entry.stmt && sqlite3_prepare_v2(db, sql, -1, &entry.stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(entry.stmt);
+            entry.stmt = nullptr;
+            throw std::runtime_error(sqlite3_errmsg(db));
+        }
+        entry.inUse = true;
+        s_ = entry.stmt;
+        borrowed_ = &entry.inUse;
+    }
+    ~SqlStatement() {
+        if (!borrowed_) {
+            sqlite3_finalize(s_);
+            return;
+        }
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+        *borrowed_ = false;
+    }
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
 
@@ -65,6 +114,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* s_ = nullptr;
+    bool* borrowed_ = nullptr;  // the cache entry's flag when the statement is the cache's
 };
 
 }  // namespace sandbox

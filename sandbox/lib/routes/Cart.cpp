@@ -33,9 +33,8 @@ std::optional<std::int64_t> cartPieces(const std::string& text) { return cartPie
 
 // The SKU's first picture record, resolved.
 Json cartPicture(const MallSku& sku, const std::string& base) {
-    const Json images = sku.record().value("productSKUImagArray", Json::array());
-    if (!images.is_array() || images.empty()) return Json::object();
-    return Catalogue::resolve(images[0], base);
+    if (sku.picture.empty()) return Json::object();
+    return Catalogue::resolve(sku.picture, base);
 }
 
 Json cartLineJson(const MallSku& sku, std::int64_t quantity, const std::string& memberId, const std::string& base) {

@@ -108,7 +108,7 @@ Json orderLineJson(const Catalogue& catalogue, const ChildOrderRow& child, const
     if (s == orderstatus::kCompleted) evaluable = line.comments == 0 ? 1 : line.followUps == 0 ? 2 : 3;
     std::int64_t returnable = paid ? std::max<std::int64_t>(0, line.quantity - line.casePieces) : 0;
     const MallGoods* goods = catalogue.goodsById(line.productId);
-    bool guarantee = goods && goods->record().value("isSupportExpensive", std::string()) == "1";
+    bool guarantee = goods && goods->priceGuarantee;
     std::string picture = Catalogue::resolve(Json(line.pictureBase), base).get<std::string>();
 
     Json j = Json::object();
@@ -610,11 +610,11 @@ void registerMallOrderRoutes(Server& server) {
             auto type = orderWhole(Json(ctx.field("type")));
             if (!pageNo || *pageNo < 1 || !pageSize || *pageSize < 1 || *pageSize > 50 || !type || *type > 3)
                 return Reply(orderRefuse(kBadRequest, "参数错误"));
-            auto orders = ctx.server.mallState().orders(ctx.userId, static_cast<int>(*type));
+            // Only the page's orders are read.
+            auto orders = ctx.server.mallState().orders(ctx.userId, static_cast<int>(*type), (*pageNo - 1) * *pageSize,
+                                                        *pageSize);
             Json page = Json::array();
-            const auto first = static_cast<std::size_t>((*pageNo - 1) * *pageSize);
-            for (std::size_t i = first; i < orders.size() && i < first + static_cast<std::size_t>(*pageSize); ++i)
-                page.push_back(orderJsonFor(ctx.server, orders[i]));
+            for (const auto& order : orders) page.push_back(orderJsonFor(ctx.server, order));
             return Reply(Context::ok(std::move(page)));
         },
         RouteOptions::memberOnly());

@@ -90,9 +90,25 @@ int refusePassword(char*, int, int, void*) { return 0; }
 
 }  // namespace crypto_detail
 
-std::string md5(std::string_view bytes) { return crypto_detail::digest(EVP_md5(), bytes); }
+// Each request is signed with a digest or two: the algorithm is fetched once, where a plain
+// EVP_md5() made OpenSSL look it up on every call.
+namespace crypto_detail {
+const EVP_MD* fetchedOnce(const char* name, const EVP_MD* fallback) {
+    const EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    ERR_clear_error();
+    return md ? md : fallback;  // kept for the process
+}
+}  // namespace crypto_detail
+
+std::string md5(std::string_view bytes) {
+    static const EVP_MD* md = crypto_detail::fetchedOnce("MD5", EVP_md5());
+    return crypto_detail::digest(md, bytes);
+}
 std::string md5Hex(std::string_view bytes) { return hex(md5(bytes)); }
-std::string sha1(std::string_view bytes) { return crypto_detail::digest(EVP_sha1(), bytes); }
+std::string sha1(std::string_view bytes) {
+    static const EVP_MD* md = crypto_detail::fetchedOnce("SHA1", EVP_sha1());
+    return crypto_detail::digest(md, bytes);
+}
 std::string sha1Hex(std::string_view bytes) { return hex(sha1(bytes)); }
 
 std::string hmacSha1(std::string_view bytes, std::string_view key) {
