@@ -80,6 +80,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerLocalServicesRoutes(*this);
     registerHotelRoutes(*this);
     registerHotelBookingRoutes(*this);
+    registerHotelReviewRoutes(*this);
     registerFlightRoutes(*this);
     registerFlightBookingRoutes(*this);
     registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type

@@ -47,11 +47,3 @@ public:
     std::shared_ptr<KXHotelOrderBase> hotelOrder;
     std::shared_ptr<KXHotelInfoDetail> hotelInfo;
 };
-
-// The hotel's reviews.
-class KXHotelReviewViewController : public HotelPendingScreen {
-    FND_CREATE(KXHotelReviewViewController)
-public:
-    explicit KXHotelReviewViewController(fnd::Value params = fnd::Value::object())
-        : HotelPendingScreen("酒店点评", std::move(params)) {}
-};

@@ -11,6 +11,7 @@
 #include "hotel/search/KXHotelMainCheckCell.h"
 #include "hotel/search/KXHotelMainKeywordCell.h"
 #include "hotel/search/KXHotelPriceConditionView.h"
+#include "hotel/search/KXKeywordSettingViewController.h"
 #include "hotel/search/StayDates.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -293,7 +294,14 @@ std::shared_ptr<ui::TableViewCell> KXHotelMainViewController::cellForRowAtIndexP
         }
         case 2: {
             auto cell = std::dynamic_pointer_cast<KXHotelMainKeywordCell>(table.dequeueReusableCell("keyCellID"));
-            if (!cell) cell = std::make_shared<KXHotelMainKeywordCell>(ui::TableViewCellStyle::Value1, "keyCellID");
+            if (!cell) {
+                cell = std::make_shared<KXHotelMainKeywordCell>(ui::TableViewCellStyle::Value1, "keyCellID");
+                cell->areaBtn->setHidden(false);
+                cell->areaBtn->testId = "hotel.keyword.area";
+                cell->areaBtn->addAction(ui::ControlEvent::TouchUpInside, [me](ui::Control&) {
+                    if (auto page = me.lock()) page->openKeywordScreen();
+                });
+            }
             cell->keyField->setText(searchCondition->keyword.value_or(""));
             cell->keyField->clearButtonMode = ui::TextFieldViewMode::Always;
             cell->keyField->delegate = me;
@@ -362,6 +370,14 @@ void KXHotelMainViewController::didSelectRowAtIndexPath(ui::TableView& table, co
 }
 
 void KXHotelMainViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
+
+void KXHotelMainViewController::openKeywordScreen() {
+    view()->endEditing(true);
+    auto screen = KXKeywordSettingViewController::create();
+    screen->condition = searchCondition;
+    screen->navbarTheme = navbarTheme;
+    if (auto nav = navigationController()) nav->pushViewController(screen, true);
+}
 
 // ---- Fields
 

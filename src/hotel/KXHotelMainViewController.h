@@ -86,4 +86,5 @@ private:
     void openDateScreen();
     void openPriceSheet();
     void askLocation();
+    void openKeywordScreen();
 };

@@ -5,6 +5,7 @@
 #include "hotel/KXHotelOrderListViewController.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
 #include "hotel/order/KXHotelFillOrderViewController.h"
+#include "hotel/review/KXHotelReviewViewController.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 
@@ -50,9 +51,9 @@ void registerHotelScreens() {
             screen->isPrePay = it->get<bool>();
         return screen;
     });
-    // Reviews are still to come.
+    // The opener hands the hotel on the screen it gets back.
     registry.add(screens::kHotelReview, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
-        auto screen = KXHotelReviewViewController::create(params);
+        auto screen = KXHotelReviewViewController::create();
         applyTheme(*screen, params);
         return screen;
     });

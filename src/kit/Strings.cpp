@@ -34,7 +34,17 @@ std::string localizedString(const std::string& key) {
                                                              {"bank_info", "发卡银行"},
                                                              {"select_bank_info", "选择发卡银行"},
                                                              {"order_detail_info", "订单详情"},
-                                                             {"payment", "去支付"}};
+                                                             {"payment", "去支付"},
+                                                             {"hotel_review", "酒店点评"},
+                                                             {"health", "卫生"},
+                                                             {"environment", "环境"},
+                                                             {"service", "服务"},
+                                                             {"device", "设施"},
+                                                             {"keyword", "关键字"},
+                                                             {"business_areas", "商业区"},
+                                                             {"administrative_area", "行政区"},
+                                                             {"tips", "提示"},
+                                                             {"hotel_city_null", "请先选择城市"}};
     auto it = table.find(key);
     return it == table.end() ? key : it->second;
 }

@@ -52,6 +52,14 @@ KXHotelDetailSummaryCell::KXHotelDetailSummaryCell(ui::TableViewCellStyle style,
     hotelScoreLab = detailLabel(13, kDetailBlue);
     hotelReviewLab = detailLabel(14, gfx::Color::black());
     hotelReviewLab->setFrame({80, 90, 100, 16});
+    reviewBtn = ui::Button::createWithType(ui::ButtonType::Custom);
+    reviewBtn->setTitleForState("查看点评", ui::ControlStateBit::Normal);
+    reviewBtn->setTitleColorForState(kDetailBlue, ui::ControlStateBit::Normal);
+    reviewBtn->titleLabel()->setFont(gfx::Font::system(13));
+    reviewBtn->testId = "hotel.detail.reviews";
+    reviewBtn->setHidden(true);
+    reviewBtn->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { checkUserRating(); });
+    contentView()->addSubview(reviewBtn);
     for (const std::shared_ptr<ui::View>& v :
          {std::shared_ptr<ui::View>(iconBtn), std::shared_ptr<ui::View>(hotelNameLab),
           std::shared_ptr<ui::View>(hotelTypeLab), std::shared_ptr<ui::View>(hotelScoreLab),
@@ -86,6 +94,7 @@ void KXHotelDetailSummaryCell::setHotelInfo(std::shared_ptr<KXHotelInfoDetail> i
     hotelNameLab->setText(h.productName.value_or(""));
     hotelTypeLab->setText(h.hotelStar ? *h.hotelStar : h.hotelType.value_or(""));
     hotelScoreLab->setText(h.score ? scoreText(*h.score) : "");
+    reviewBtn->setHidden(!hasText(h.productId));
     if (hasText(h.bigLogoUrl)) loadPicture(*h.bigLogoUrl);
     setNeedsLayout();
 }
@@ -119,6 +128,9 @@ void KXHotelDetailSummaryCell::layoutSubviews() {
     double sx = hotelTypeLab->frame().maxX() + 5;
     gfx::Size s = hotelScoreLab->sizeThatFits({W - sx, 18});
     hotelScoreLab->setFrame({sx, hotelTypeLab->frame().y(), std::min(s.width, W - sx), s.height});
+    // Tall enough to tap, centred on the score's line.
+    const double rx = hotelScoreLab->frame().maxX() + 10;
+    reviewBtn->setFrame({rx, hotelScoreLab->frame().midY() - 15, std::max(0.0, std::min(60.0, W - 8 - rx)), 30});
 }
 
 // ---- Address rows

@@ -27,6 +27,7 @@ public:
     std::weak_ptr<KXHotelDetailSummaryCellDelegate> delegate;
     std::shared_ptr<ui::Label> hotelNameLab, hotelTypeLab, hotelScoreLab, hotelReviewLab, hotelPicTotaLab;
     std::shared_ptr<ui::Button> iconBtn;
+    std::shared_ptr<ui::Button> reviewBtn;  // "查看点评" beside the score: the hotel's reviews
 
     const std::shared_ptr<KXHotelInfoDetail>& hotelInfo() const { return hotelInfo_; }
     void setHotelInfo(std::shared_ptr<KXHotelInfoDetail> info);

@@ -4,6 +4,7 @@
 #include "core/KXUserInfo.h"
 #include "hotel/detail/KXHotelInfoViewController.h"
 #include "hotel/order/KXHotelFillOrderViewController.h"
+#include "hotel/review/KXHotelReviewViewController.h"
 #include "hotel/search/KXDateSettingViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
@@ -355,6 +356,9 @@ void KXHotelDetailViewController::checkHotelPictures() {
 }
 
 void KXHotelDetailViewController::checkHotelRating() {
-    auto screen = ScreenRegistry::shared().make(screens::kHotelReview, {{"navbarTheme", navbarTheme}});
-    if (auto nav = navigationController(); screen && nav) nav->pushViewController(screen, true);
+    auto screen = std::dynamic_pointer_cast<KXHotelReviewViewController>(
+        ScreenRegistry::shared().make(screens::kHotelReview, {{"navbarTheme", navbarTheme}}));
+    if (!screen) return;
+    screen->hotelInfo = hotelInfoDetail;
+    if (auto nav = navigationController()) nav->pushViewController(screen, true);
 }

@@ -1,5 +1,7 @@
 #include "hotel/search/KXHotelMainKeywordCell.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
 KXHotelMainKeywordCell::KXHotelMainKeywordCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
@@ -11,10 +13,18 @@ KXHotelMainKeywordCell::KXHotelMainKeywordCell(ui::TableViewCellStyle style, std
     keyField->returnKeyType = ui::ReturnKeyType::Done;
     keyField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
     contentView()->addSubview(keyField);
+    areaBtn = ui::Button::createWithType(ui::ButtonType::Custom);
+    areaBtn->setTitleForState("商圈", ui::ControlStateBit::Normal);
+    areaBtn->setTitleColorForState(gfx::Color::rgb255(51, 147, 196), ui::ControlStateBit::Normal);
+    areaBtn->titleLabel()->setFont(gfx::Font::system(15));
+    areaBtn->setHidden(true);
+    contentView()->addSubview(areaBtn);
 }
 
 void KXHotelMainKeywordCell::layoutSubviews() {
     KXHotelViewBaseCell::layoutSubviews();
     auto b = contentView()->bounds();
-    keyField->setFrame({10, (b.height() - 30) / 2, b.width() - 15, 30});
+    const double room = areaBtn->isHidden() ? 0 : 50;
+    keyField->setFrame({10, (b.height() - 30) / 2, b.width() - 15 - room, 30});
+    areaBtn->setFrame({b.width() - 5 - room, (b.height() - 30) / 2, room, 30});
 }
