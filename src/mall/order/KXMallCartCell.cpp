@@ -1,6 +1,9 @@
 #include "mall/order/KXMallCartCell.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "kit/widgets/KXImageButton.h"
 #include "kit/widgets/KXQuantityControl.h"
@@ -18,23 +21,45 @@ constexpr double kCartTextX = 135;
 constexpr double kCartStepperWidth = 120;
 constexpr double kCartStepperHeight = 36;
 
-double cartLineHeight(double size) { return gfx::measureText("国", gfx::Font::system(size)).height; }
+// Row heights come from text measured by Pango; a reload asks for every line's height again and
+// the texts rarely change between two reloads, so each measured height is kept by its text, font
+// size and width (a bounded memo: it starts over when full).
+double cartMeasured(char kind, const std::string& text, double width, const std::function<double()>& measure) {
+    static std::unordered_map<std::string, double> memo;
+    std::string key;
+    key.reserve(text.size() + 1 + sizeof width);
+    key += kind;
+    key.append(reinterpret_cast<const char*>(&width), sizeof width);
+    key += text;
+    if (auto it = memo.find(key); it != memo.end()) return it->second;
+    if (memo.size() >= 4096) memo.clear();
+    return memo.emplace(std::move(key), measure()).first->second;
+}
+
+double cartLineHeight(double size) {
+    return cartMeasured('l', "国", size, [size] { return gfx::measureText("国", gfx::Font::system(size)).height; });
+}
 
 double cartNameHeight(const std::string& name, double width) {
-    double line = cartLineHeight(16);
-    double h = name.empty() ? line : gfx::measureText(name, gfx::Font::system(16), width).height;
-    return std::clamp(h, line, line * 2 + 1);
+    return cartMeasured('n', name, width, [&] {
+        double line = cartLineHeight(16);
+        double h = name.empty() ? line : gfx::measureText(name, gfx::Font::system(16), width).height;
+        return std::clamp(h, line, line * 2 + 1);
+    });
 }
 
 double cartSizeHeight(const std::string& size, double width) {
     if (size.empty()) return 0;
-    return std::min(gfx::measureText(size, gfx::Font::system(13), width).height, 200.0);
+    return cartMeasured('s', size, width,
+                        [&] { return std::min(gfx::measureText(size, gfx::Font::system(13), width).height, 200.0); });
 }
 
 double cartPriceHeight(const KXMallCartProduct& line, double width) {
     auto text = KXMallCartCell::getPriceDisplayWithProduct(line);
-    double h = gfx::measureText(text.text, gfx::Font::boldSystem(18), width).height;
-    return std::clamp(h, cartLineHeight(13), 200.0);
+    return cartMeasured('p', text.text, width, [&] {
+        double h = gfx::measureText(text.text, gfx::Font::boldSystem(18), width).height;
+        return std::clamp(h, cartLineHeight(13), 200.0);
+    });
 }
 
 }  // namespace

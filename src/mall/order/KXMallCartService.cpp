@@ -1,5 +1,8 @@
 #include "mall/order/KXMallCartService.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "core/KXUserInfo.h"
 #include "kit/loading/KXLoadHubView.h"
 
@@ -56,11 +59,15 @@ void KXMallCartService::getSpareInfoWithProductListCallback(const std::shared_pt
         model->spareAmount = spare ? spare->totalSpareAmount : std::nullopt;
         model->amountAfterSpare = spare ? spare->totalAmount : std::nullopt;
         model->pointAfterSpare = spare ? spare->totalPoints : std::nullopt;
+        // By SKU id, the last entry of an id winning.
+        std::unordered_map<std::string, std::shared_ptr<KXSpareItem>> bySKU;
+        if (spare)
+            for (const auto& item : spare->productSKUArray)
+                if (item->productSKUId) bySKU[*item->productSKUId] = item;
         for (const auto& line : model->getProductList()) {
             std::shared_ptr<KXSpareItem> match;
-            if (spare && line->productSKUId)
-                for (const auto& item : spare->productSKUArray)
-                    if (item->productSKUId == line->productSKUId) match = item;
+            if (line->productSKUId)
+                if (auto it = bySKU.find(*line->productSKUId); it != bySKU.end()) match = it->second;
             if (match) {
                 line->spareAmount = match->spareAmount;
                 line->amountAfterSpare = match->amount;

@@ -110,8 +110,11 @@ void KXMallCartViewController::watchSilentEnd(const std::shared_ptr<RWBaseReques
 
 void KXMallCartViewController::setCartDot(bool on) {
     auto& defaults = fnd::UserDefaults::standard();
-    defaults.setBool(kShoppingCarHasNew, on);
-    defaults.synchronize();
+    // Every load sets the dot; the file is written only when it changes.
+    if (auto stored = defaults.object(kShoppingCarHasNew); !stored || *stored != fnd::Value(on)) {
+        defaults.setBool(kShoppingCarHasNew, on);
+        defaults.synchronize();
+    }
     if (auto tabs = AppShell::shared().tabContainer()) tabs->setStatusAtIndex(on, 3);
 }
 
@@ -137,9 +140,14 @@ void KXMallCartViewController::reloadCart() {
             self->tableView->setHidden(false);
             self->footerView->setHidden(false);
             self->cartModel->updateWithNewShopList(*stores);
+            self->rowHeights_.clear();
             self->footerView->checkBtn->setSelected(self->cartModel->allProductIsSelect());
-            self->tableView->reloadData();
-            self->updatePrice();
+            // Ticked lines show now and again once priced; with none ticked the pricing answers at
+            // once, and its answer is the one reload.
+            if (!self->cartModel->getSelectedProductList().empty()) {
+                self->tableView->reloadData();
+                self->updatePrice();
+            }
             self->getSpareInfo();
             return;
         }
@@ -176,6 +184,17 @@ void KXMallCartViewController::updatePrice() {
     footerView->setPricePointsSpare(price.text(), std::to_string(point), std::to_string(spare));
 }
 
+// A tick changes no row's height or text before the pricing answers: the rows and store heads in
+// view take their ticks in place, and the pricing's answer reloads the table once.
+void KXMallCartViewController::showTicks() {
+    for (const auto& visible : tableView->visibleCells())
+        if (auto cell = std::dynamic_pointer_cast<KXMallCartCell>(visible); cell && cell->product)
+            cell->checkBtn->setSelected(cell->product->isSelect);
+    for (int section = 0; section < tableView->numberOfSections(); ++section)
+        if (auto header = std::dynamic_pointer_cast<KXMallCartTableHeader>(tableView->headerViewForSection(section)))
+            header->setShopInfo(cartModel->shopForIndex(section));
+}
+
 int KXMallCartViewController::numberOfSectionsInTableView(ui::TableView&) {
     return static_cast<int>(cartModel->storeCount());
 }
@@ -199,9 +218,33 @@ std::shared_ptr<ui::TableViewCell> KXMallCartViewController::cellForRowAtIndexPa
     return cell;
 }
 
+bool KXMallCartViewController::RowHeight::fits(const KXMallCartProduct& line, double w) const {
+    return width == w && name == line.productName && size == line.productSKUSpecification &&
+           quantity == line.quantity && amount == line.subPromotionAmount && points == line.subPromotionPoints &&
+           spareAmount == line.amountAfterSpare && sparePoints == line.pointAterSpare;
+}
+
 double KXMallCartViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     auto line = cartModel->productForIndexPath(ip.section, ip.row);
-    return line ? KXMallCartCell::heightForGoodsWithWidth(*line, view()->bounds().width()) : 64;
+    if (!line) return 64;
+    // A reload asks for every line's height; a line's texts decide it, so it is measured again only
+    // when one of them changed.
+    // Two are kept a line: a tick and its undoing go back and forth between two.
+    const double w = view()->bounds().width();
+    auto& kept = rowHeights_[line.get()];
+    if (kept[0].fits(*line, w)) return kept[0].height;
+    if (kept[1].fits(*line, w)) return kept[1].height;
+    kept[1] = std::move(kept[0]);
+    kept[0] = {line->productName,
+               line->productSKUSpecification,
+               line->quantity,
+               line->subPromotionAmount,
+               line->subPromotionPoints,
+               line->amountAfterSpare,
+               line->pointAterSpare,
+               w,
+               KXMallCartCell::heightForGoodsWithWidth(*line, w)};
+    return kept[0].height;
 }
 
 std::shared_ptr<ui::View> KXMallCartViewController::viewForHeaderInSection(ui::TableView&, int section) {
@@ -226,7 +269,7 @@ void KXMallCartViewController::cartCellDidClickCheckButton(KXMallCartCell& cell)
     auto line = cartModel->productForIndexPath(cell.indexPath.section, cell.indexPath.row);
     if (!line) return;
     cartModel->setGoodsAtPathIsSelect(cell.indexPath.section, cell.indexPath.row, !line->isSelect);
-    tableView->reloadData();
+    showTicks();
     updatePrice();
     getSpareInfo();
 }
@@ -235,7 +278,7 @@ void KXMallCartViewController::cartHeaderDidClickCheckButton(KXMallCartTableHead
     auto shop = cartModel->shopForIndex(header.section);
     if (!shop) return;
     cartModel->setShopAtIndexIsSelect(header.section, !shop->isSelect);
-    tableView->reloadData();
+    showTicks();
     updatePrice();
     getSpareInfo();
 }
@@ -243,7 +286,7 @@ void KXMallCartViewController::cartHeaderDidClickCheckButton(KXMallCartTableHead
 void KXMallCartViewController::footerViewDidClickCheckButton(bool isSelect) {
     cartEvent("v430_shangcheng_gouwuche_dibu_quanxuan_jishu");
     cartModel->setAllProductIsSelect(isSelect);
-    tableView->reloadData();
+    showTicks();
     updatePrice();
     getSpareInfo();
 }

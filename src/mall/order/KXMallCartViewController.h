@@ -1,6 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "kit/KXMallViewBaseController.h"
 #include "mall/order/KXMallCartCell.h"
@@ -77,5 +81,13 @@ private:
     void changeQuantity(const std::shared_ptr<KXMallCartProduct>& line, int64_t quantity);
     void showNull(const std::string& text);
     void setCartDot(bool on);
+    void showTicks();
+    // Each line's row height with the texts it was measured from (lines of the current list).
+    struct RowHeight {
+        std::optional<std::string> name, size, quantity, amount, points, spareAmount, sparePoints;
+        double width = -1, height = 0;
+        bool fits(const KXMallCartProduct& line, double width) const;
+    };
+    std::unordered_map<const KXMallCartProduct*, std::array<RowHeight, 2>> rowHeights_;
     int hubHeld_ = 0;
 };

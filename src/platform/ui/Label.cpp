@@ -99,11 +99,16 @@ size_t Label::showableCharacters(double width, double height) const {
     return perLine * lines + 1;
 }
 
-gfx::TextLayout Label::textLayout(double width, double height) const {
-    gfx::TextLayout layout;
+gfx::Color Label::drawnColor() const {
     gfx::Color color = textColor_;
     if (highlighted && highlightedTextColor) color = *highlightedTextColor;
     if (!enabled) color = color.withAlpha(color.a * 0.45);
+    return color;
+}
+
+gfx::TextLayout Label::textLayout(double width, double height) const {
+    gfx::TextLayout layout;
+    const gfx::Color color = drawnColor();
     // Only what the label can show is laid out: a reply's megabytes of text cost no more than a line.
     const size_t showable = showableCharacters(width, height);
     if (attributed_) {
@@ -134,6 +139,20 @@ gfx::TextLayout Label::textLayout(double width, double height) const {
     return layout;
 }
 
+const gfx::TextLayout& Label::drawnLayout(double width, double height) const {
+    const gfx::Color color = drawnColor();
+    const DrawnLayout* d = drawn_ ? &*drawn_ : nullptr;
+    if (d && d->width == width && d->height == height && d->color == color && d->text == text_ &&
+        d->attributed == attributed_ && d->font == font_ && d->alignment == alignment_ && d->lines == lines_ &&
+        d->breakMode == breakMode_ && d->lineSpacing == lineSpacing_ && d->adjusts == adjustsFontSizeToFitWidth &&
+        d->minimumScaleFactor == minimumScaleFactor)
+        return d->layout;
+    drawn_.emplace(DrawnLayout{text_, attributed_, font_, color, alignment_, lines_, breakMode_, lineSpacing_,
+                               minimumScaleFactor, width, height, adjustsFontSizeToFitWidth,
+                               textLayout(width, height)});
+    return drawn_->layout;
+}
+
 gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (text_.empty()) return {0, 0};
     double width = lines_ == 1 ? 0 : (size.width > 0 ? size.width : preferredMaxLayoutWidth);
@@ -142,8 +161,7 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
 
 gfx::Rect Label::textRect() const {
     gfx::Rect b = bounds();
-    gfx::TextLayout layout = textLayout(b.width(), b.height());
-    double h = layout.size().height;
+    double h = drawnLayout(b.width(), b.height()).size().height;
     // Centred vertically, reaching past a frame shorter than the text.
     return {b.x(), b.y() + (b.height() - h) / 2, b.width(), h};
 }
@@ -151,7 +169,7 @@ gfx::Rect Label::textRect() const {
 gfx::Rect Label::drawnTextRect() const {
     if (text_.empty()) return {};
     gfx::Rect r = textRect();
-    gfx::TextLayout layout = textLayout(r.width(), bounds().height());
+    const gfx::TextLayout& layout = drawnLayout(r.width(), bounds().height());
     gfx::Size e = layout.exactSize();
     return {r.x() + layout.inkOffsetX(), r.y(), e.width, e.height};
 }
@@ -159,13 +177,13 @@ gfx::Rect Label::drawnTextRect() const {
 bool Label::isTextCut() const {
     if (text_.empty()) return false;
     gfx::Rect b = bounds();
-    return textLayout(b.width(), b.height()).isTruncated();
+    return drawnLayout(b.width(), b.height()).isTruncated();
 }
 
 void Label::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (text_.empty()) return;
     gfx::Rect r = textRect();
-    textLayout(r.width(), bounds().height()).draw(ctx, r.origin);
+    drawnLayout(r.width(), bounds().height()).draw(ctx, r.origin);
 }
 
 }  // namespace ui

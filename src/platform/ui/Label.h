@@ -62,6 +62,23 @@ public:
 
 private:
     void changed();
+    // The layout a frame draws, kept with what it was laid out from: a frame measures and draws a
+    // label's text without laying it out again while none of that changed.
+    struct DrawnLayout {
+        std::string text;
+        std::optional<gfx::AttributedString> attributed;
+        gfx::Font font;
+        gfx::Color color;
+        gfx::TextAlignment alignment;
+        int lines;
+        gfx::LineBreakMode breakMode;
+        double lineSpacing, minimumScaleFactor, width, height;
+        bool adjusts;
+        gfx::TextLayout layout;
+    };
+    const gfx::TextLayout& drawnLayout(double width, double height) const;
+    gfx::Color drawnColor() const;
+    mutable std::optional<DrawnLayout> drawn_;
     std::string text_;
     std::optional<gfx::AttributedString> attributed_;
     gfx::Font font_ = gfx::Font::system(17);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include <pango/pango.h>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Url.h"
@@ -137,6 +139,8 @@ void WebView::finishLoad(const std::string& html) {
     auto keep = self<WebView>();
     task_.reset();
     html_ = html;
+    piecesStale_ = true;
+    inView_.clear();
     loading_ = false;
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
@@ -235,9 +239,64 @@ std::string WebView::evaluateScript(const std::string& script) {
 
 double WebView::contentHeight() const {
     if (html_.empty()) return 0;
-    gfx::TextLayout layout(visibleText(html_), gfx::Font::system(14), gfx::Color::black());
-    layout.setMaxWidth(std::max(1.0, bounds().width() - 16));
-    return layout.size().height + 16;
+    layOutPieces();
+    return std::ceil(textHeight_ - 1e-6) + 16;
+}
+
+namespace {
+constexpr double kWebMargin = 8;
+
+// The top of a layout's last line.
+double lastLineTop(const gfx::TextLayout& layout) {
+    PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
+    while (pango_layout_iter_next_line(it)) {
+    }
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    pango_layout_iter_free(it);
+    return logical.y / static_cast<double>(PANGO_SCALE);
+}
+}  // namespace
+
+// A piece but the last keeps its line end: laid out alone it then breaks its lines and takes the
+// height it takes inside the whole text (only a text's last line is kept from standing alone).
+gfx::TextLayout WebView::pieceLayout(size_t index) const {
+    const Piece& p = pieces_[index];
+    std::string text = text_.substr(p.start, p.length);
+    if (index + 1 < pieces_.size()) text += '\n';
+    gfx::TextLayout layout(std::move(text), gfx::Font::system(14), gfx::Color::black());
+    layout.setMaxWidth(std::max(1.0, bounds().width() - 2 * kWebMargin));
+    return layout;
+}
+
+void WebView::layOutPieces() const {
+    const double width = bounds().width();
+    if (!piecesStale_ && width == piecesWidth_) return;
+    if (piecesStale_) {
+        text_ = visibleText(html_);
+        pieces_.clear();
+        for (size_t start = 0;;) {
+            size_t end = text_.find('\n', start);
+            pieces_.push_back({start, (end == std::string::npos ? text_.size() : end) - start, 0});
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    }
+    piecesStale_ = false;
+    piecesWidth_ = width;
+    inView_.clear();
+    double top = 0;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        pieces_[i].top = top;
+        auto layout = pieceLayout(i);
+        if (i + 1 < pieces_.size()) {
+            // Where the next piece starts: the top of the empty line after the line end.
+            top += lastLineTop(layout);
+        } else {
+            top += text_.empty() ? 0 : layout.exactSize().height;
+        }
+    }
+    textHeight_ = top;
 }
 
 void WebView::setScriptAnswer(const std::string& script, const std::string& answer) { answers_[script] = answer; }
@@ -253,9 +312,22 @@ std::optional<std::string> WebView::callNative(const std::string& name, const st
 
 void WebView::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (html_.empty()) return;
-    gfx::TextLayout layout(visibleText(html_), gfx::Font::system(14), gfx::Color::black());
-    layout.setMaxWidth(std::max(1.0, bounds().width() - 16));
-    layout.draw(ctx, {8, 8});
+    layOutPieces();
+    if (text_.empty()) return;
+    // Pieces near the clip, with room for glyphs reaching past their lines.
+    const gfx::Rect clip = ctx.clipBounds();
+    constexpr double kSlack = 32;
+    const double from = clip.minY() - kWebMargin - kSlack, to = clip.maxY() - kWebMargin + kSlack;
+    auto first =
+        std::upper_bound(pieces_.begin(), pieces_.end(), from, [](double y, const Piece& p) { return y < p.top; });
+    size_t i = first == pieces_.begin() ? 0 : static_cast<size_t>(first - pieces_.begin()) - 1;
+    std::map<size_t, gfx::TextLayout> drawn;
+    for (; i < pieces_.size() && pieces_[i].top < to; ++i) {
+        auto kept = inView_.find(i);
+        auto& layout = drawn.emplace(i, kept != inView_.end() ? std::move(kept->second) : pieceLayout(i)).first->second;
+        layout.draw(ctx, {kWebMargin, kWebMargin + pieces_[i].top});
+    }
+    inView_ = std::move(drawn);
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/ScrollView.h"
 
 namespace net {
@@ -98,6 +99,22 @@ private:
     void scheduleRefresh(const std::string& html);
     void cancelRefresh();
     std::shared_ptr<fnd::Timer> refresh_;
+
+    // The page's text is laid out in pieces, one a paragraph, once per text and width: a long page
+    // costs its length once, and a frame lays out and draws only the pieces in view.
+    struct Piece {
+        size_t start = 0, length = 0;  // in text_
+        double top = 0;                // from the text's top
+    };
+    void layOutPieces() const;
+    gfx::TextLayout pieceLayout(size_t index) const;
+    mutable bool piecesStale_ = true;
+    mutable double piecesWidth_ = -1;
+    mutable std::string text_;
+    mutable std::vector<Piece> pieces_;
+    mutable double textHeight_ = 0;
+    // The laid-out pieces of the last frame, kept for the next while in view.
+    mutable std::map<size_t, gfx::TextLayout> inView_;
 };
 
 }  // namespace ui

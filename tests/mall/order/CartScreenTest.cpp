@@ -87,6 +87,27 @@ TEST_F(CartScreenTest, ShowsStoresLinesAndExactTotalsOfTheTickedLines) {
     EXPECT_FALSE(cart->footerView->checkBtn->isSelected());
 }
 
+// A tick shows on the rows and store heads in view at once; the pricing's answer then prices them.
+TEST_F(CartScreenTest, TicksShowAtOnceAndThePricingsAnswerPricesTheRows) {
+    signIn("100861");
+    open();
+    settle();
+    server->script("/promotion/productSpareAmount.action", sandbox::Scripted::delayed(std::chrono::milliseconds(500)),
+                   1);
+    ASSERT_TRUE(tapId("cart-check-all"));
+    ASSERT_TRUE(
+        until([&] { return cart->cartService->promoteRequest && cart->cartService->promoteRequest->inFlight(); }));
+    for (const std::string& id : {std::string("cart-check-") + kWaterSku, std::string("cart-check-") + kWipesSku,
+                                  std::string("cart-store-check-2024"), std::string("cart-store-check-2019")}) {
+        auto tick = std::dynamic_pointer_cast<ui::Button>(driver().findByTestId(id));
+        ASSERT_TRUE(tick) << id;
+        EXPECT_TRUE(tick->isSelected()) << id;
+    }
+    settle();
+    EXPECT_EQ(footerText().substr(0, std::string("合计:¥226.50").size()), "合计:¥226.50");
+    EXPECT_EQ(driver().drawnTextFault("¥116.7+3现金券"), "");
+}
+
 TEST_F(CartScreenTest, EachLoadShowsTheIndicatorOnceAndTakesItDownOnce) {
     signIn("100861");
     open();
@@ -178,6 +199,10 @@ TEST_F(CartScreenTest, QuantityChangesOneAtATimeAndTheStepperWaitsForTheReload) 
     settle();
     EXPECT_EQ(requestCount(kCartEditPath), 1u);
     EXPECT_EQ(pieces(kWaterSku), 4);
+    // The reload may show the line in another (reused) row.
+    stepper =
+        std::dynamic_pointer_cast<KXQuantityControl>(driver().findByTestId(std::string("cart-quantity-") + kWaterSku));
+    ASSERT_TRUE(stepper);
     EXPECT_EQ(stepper->quantity(), 4u);
 
     // A refusal is told as a toast.

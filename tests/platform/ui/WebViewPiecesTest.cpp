@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ca/CA.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/testing/App.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+// The page's text laid out whole, as one layout: what the page must look like and measure.
+gfx::TextLayout wholePage(const std::string& visible, double width) {
+    gfx::TextLayout layout(visible, gfx::Font::system(14), gfx::Color::black());
+    layout.setMaxWidth(width - 16);
+    return layout;
+}
+
+std::shared_ptr<WebView> loaded(testing::App& app, const std::string& html, const gfx::Rect& frame) {
+    auto web = WebView::create(frame);
+    app.window().addSubview(web);
+    web->loadHTMLString(html);
+    app.driver().runLoop();
+    return web;
+}
+
+// Pixels of the page at a scroll offset, and of the whole layout drawn there.
+void expectSamePixels(WebView& web, const std::string& visible, double offset, const std::string& what) {
+    web.setContentOffset({0, offset});
+    const gfx::Image drawn = ca::renderToImage(*web.layer(), 2);
+    const gfx::Size size = web.bounds().size;
+    gfx::Context c(size, 2);
+    c.fillRect({0, 0, size.width, size.height}, gfx::Color::white());
+    c.translate(0, -offset);
+    wholePage(visible, size.width).draw(c, {8, 8});
+    const gfx::Image expected = c.makeImage();
+    ASSERT_EQ(drawn.pixelWidth(), expected.pixelWidth());
+    ASSERT_EQ(drawn.pixelHeight(), expected.pixelHeight());
+    EXPECT_TRUE(drawn.rgba() == expected.rgba()) << what << " at " << offset;
+}
+
+std::string numbered(int count) {
+    std::string html;
+    for (int i = 1; i <= count; ++i)
+        html += "<p>第" + std::to_string(i) + "条：120W超级快充，IP68防尘防水，5000mAh大电池。正品保障。</p>";
+    return html;
+}
+
+std::string numberedText(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += (i > 1 ? "\n" : "") +
+                ("第" + std::to_string(i) + "条：120W超级快充，IP68防尘防水，5000mAh大电池。正品保障。");
+    return text;
+}
+
+}  // namespace
+
+// The page is laid out a paragraph at a time; it measures and draws as the whole text laid out at
+// once: lines broken the same, no paragraph's last character left alone except the page's own.
+TEST(WebViewPieces, MeasuresAndDrawsAsTheWholeTextLaidOutAtOnce) {
+    struct Case {
+        const char* name;
+        std::string html, visible;
+        double width;
+    };
+    const std::vector<Case> cases = {
+        {"paragraphs", "<p>正品保障，支持七天无理由退换。</p><p>Ships in 24 hours.</p><div>顺丰包邮</div>",
+         "正品保障，支持七天无理由退换。\nShips in 24 hours.\n顺丰包邮", 320},
+        // 22 characters at 14 points over 304 points: 21 on a line and one left below it.
+        {"one character over",
+         "<p>一二三四五六七八九十一二三四五六七八九十一二</p><p>一二三四五六七八九十一二三四五六七八九十一二</p>",
+         "一二三四五六七八九十一二三四五六七八九十一二\n一二三四五六七八九十一二三四五六七八九十一二", 320},
+        {"a long word and a table",
+         "<p>Supercalifragilisticexpialidocious-and-more-words</p><table><tr><td>颜色"
+         "</td><td>松柏绿</td></tr><tr><td>版本</td><td>12GB+256GB</td></tr></table>",
+         "Supercalifragilisticexpialidocious-and-more-words\n颜色   松柏绿\n版本   12GB+256GB", 150},
+        {"bad bytes", "<p>坏\xE4字节</p><p>\xFF\xFE</p>", "坏\xE4字节\n\xFF\xFE", 320},
+        {"no text", "<p></p><script>var a = 1;</script>", "", 320},
+        {"one paragraph", "<b>限时</b>特惠", "限时 特惠", 200},
+        {"many paragraphs", numbered(120), numberedText(120), 320},
+    };
+    testing::App app;
+    for (const auto& c : cases) {
+        auto web = loaded(app, c.html, {0, 0, c.width, 480});
+        const double whole = wholePage(c.visible, c.width).size().height + 16;
+        EXPECT_EQ(web->contentHeight(), whole) << c.name;
+        EXPECT_EQ(web->evaluateScript("document.body.offsetHeight;"),
+                  std::to_string(static_cast<long long>(std::ceil(whole))))
+            << c.name;
+        expectSamePixels(*web, c.visible, 0, c.name);
+        web->removeFromSuperview();
+    }
+}
+
+// Scrolled anywhere in a long page (and sized to it, as the product screen sizes it), the frame
+// shows the same pixels as the whole text drawn there: the pieces in view, each at its place.
+TEST(WebViewPieces, AScrolledLongPageDrawsThePiecesInViewInTheirPlaces) {
+    testing::App app;
+    auto web = loaded(app, numbered(240), {0, 0, 320, 480});
+    const std::string visible = numberedText(240);
+    const double height = web->contentHeight();
+    EXPECT_EQ(height, wholePage(visible, 320).size().height + 16);
+    for (double offset : {0.0, 1234.5, height / 2, height - 480}) expectSamePixels(*web, visible, offset, "240");
+}
+
+// A new page or a new width lays the text out again.
+TEST(WebViewPieces, ANewPageOrWidthIsLaidOutAgain) {
+    testing::App app;
+    auto web = loaded(app, numbered(40), {0, 0, 320, 480});
+    EXPECT_EQ(web->contentHeight(), wholePage(numberedText(40), 320).size().height + 16);
+    web->setFrame({0, 0, 200, 480});
+    EXPECT_EQ(web->contentHeight(), wholePage(numberedText(40), 200).size().height + 16);
+    expectSamePixels(*web, numberedText(40), 300, "narrower");
+    web->loadHTMLString("<p>第二页</p>");
+    app.driver().runLoop();
+    EXPECT_EQ(web->contentHeight(), wholePage("第二页", 200).size().height + 16);
+    expectSamePixels(*web, "第二页", 0, "second page");
+}
+
+}  // namespace ui
