@@ -184,8 +184,11 @@ private:
 std::vector<std::string> simulator(const std::string& walk, const std::string& name) {
     fs::path data = scratch() / ("data-" + name);
     fs::remove_all(data);
-    return {VT_SIMULATOR, "--headless", "--script", (sourceDir() / "scripts" / "walks" / walk).string(),
-            "--shots",    (scratch() / "shots").string(), "--data-dir", data.string(), "--first-run"};
+    return {VT_SIMULATOR, "--headless",
+            "--script",   (sourceDir() / "scripts" / "walks" / walk).string(),
+            "--shots",    (scratch() / "shots").string(),
+            "--data-dir", data.string(),
+            "--first-run"};
 }
 
 // Runs the walk once per iteration (a fresh sandbox process for each when `apart`); the peak is

@@ -113,7 +113,12 @@ cairo_surface_t* shrinkTo(cairo_surface_t* s, int w, int h) {
 class RowShrinker {
 public:
     RowShrinker(int srcW, int srcH, int w, int h)
-        : srcH_(srcH), w_(w), h_(h), sums_(size_t(w) * 4), columnOf_(size_t(srcW)), columnWidth_(size_t(w)),
+        : srcH_(srcH),
+          w_(w),
+          h_(h),
+          sums_(size_t(w) * 4),
+          columnOf_(size_t(srcW)),
+          columnWidth_(size_t(w)),
           surface_(newSurface(w, h)) {
         for (int x = 0; x < srcW; ++x) {
             columnOf_[size_t(x)] = uint32_t(int64_t(x) * w / srcW);
@@ -364,7 +369,9 @@ std::pair<int, int> jpegSize(std::string_view bytes) {
     return size;
 }
 
-bool isPNG(std::string_view bytes) { return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
+bool isPNG(std::string_view bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+}
 bool isJPEG(std::string_view bytes) {
     return bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8;
 }

@@ -43,8 +43,17 @@ gfx::Size pictureBox(gfx::Size pixels) {
     return {up(pixels.width), up(pixels.height)};
 }
 
-gfx::Image::Fit fitFor(gfx::Size box) {
-    return {int(box.width), int(box.height), ImageLoader::kMaxDecodedSide};
+gfx::Image::Fit fitFor(gfx::Size box) { return {int(box.width), int(box.height), ImageLoader::kMaxDecodedSide}; }
+
+// The largest picture of url kept: what a view without a size yet is given when the URL is kept at
+// all, instead of a decode at the screen's size.
+template <typename ByUrl>
+gfx::Image largestKept(const ByUrl& byUrl, const std::string& url) {
+    gfx::Image best;
+    auto [from, to] = byUrl.equal_range(url);
+    for (auto i = from; i != to; ++i)
+        if (!best || pictureBytes(i->second->image) > pictureBytes(best)) best = i->second->image;
+    return best;
 }
 
 // A view's size in pixels at its window's scale (two a point before it is in one).
@@ -95,7 +104,8 @@ void ImageLoader::remember(const std::string& url, const gfx::Image& image, cons
     auto [from, to] = byUrl_.equal_range(url);
     std::vector<Entries::iterator> covered;
     for (auto i = from; i != to; ++i)
-        if (i->second->image.pixelWidth() <= image.pixelWidth() && i->second->image.pixelHeight() <= image.pixelHeight())
+        if (i->second->image.pixelWidth() <= image.pixelWidth() &&
+            i->second->image.pixelHeight() <= image.pixelHeight())
             covered.push_back(i->second);
     for (auto it : covered) drop(it);
     const uint64_t size = pictureBytes(image);
@@ -163,7 +173,8 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
 
 void ImageLoader::loadImage(const std::string& url, gfx::Size pixels, Completion completion) {
     const gfx::Size box = pictureBox(pixels);
-    load(url, box, [box]() -> std::optional<gfx::Size> { return box; }, std::move(completion));
+    load(
+        url, box, [box]() -> std::optional<gfx::Size> { return box; }, std::move(completion));
 }
 
 gfx::Size ImageLoader::pendingBox(const std::string& url) const {
@@ -173,7 +184,7 @@ gfx::Size ImageLoader::pendingBox(const std::string& url) const {
     bool any = false;
     for (const auto& sizer : it->second.sizes) {
         const auto need = sizer ? sizer() : std::optional<gfx::Size>{gfx::Size{}};
-        if (!need) continue;  // its view is gone
+        if (!need) continue;              // its view is gone
         if (need->width <= 0) return {};  // the screen's size
         box = {std::max(box.width, need->width), std::max(box.height, need->height)};
         any = true;
@@ -224,7 +235,8 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
     if (!view) return;
     wanted_[view.get()] = url;
     const gfx::Size pixels = pixelsOf(*view);
-    if (gfx::Image img = cachedImage(url, pixels)) {
+    gfx::Image kept = pixels.width > 0 ? gfx::Image{} : largestKept(byUrl_, url);
+    if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
         view->setImage(img);
         if (completion) completion(img, std::nullopt);
         return;
@@ -258,7 +270,8 @@ void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const st
     const Button* key = button.get();
     wantedButtons_[key] = url;
     const gfx::Size pixels = pixelsOf(*button);
-    if (gfx::Image img = cachedImage(url, pixels)) {
+    gfx::Image kept = pixels.width > 0 ? gfx::Image{} : largestKept(byUrl_, url);
+    if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
         wantedButtons_.erase(key);
         button->setImageForState(img, ControlStateBit::Normal);
         return;

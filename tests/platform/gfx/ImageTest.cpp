@@ -124,7 +124,8 @@ TEST(Image, DecodesNoLargerThanTheBoxItCovers) {
         }
     auto stripesPNG = Image::fromRGBA(stripes.data(), 40, 20, 1).encodePNG();
     auto blueJPEG = Image::filled({800, 400}, Color::blue(), 1).encodeJPEG();
-    auto claimingJPEG = testsupport::withJPEGFrameSize(*Image::filled({8, 8}, Color::red(), 1).encodeJPEG(), 4096, 4096);
+    auto claimingJPEG =
+        testsupport::withJPEGFrameSize(*Image::filled({8, 8}, Color::red(), 1).encodeJPEG(), 4096, 4096);
     ASSERT_TRUE(stripesPNG && blueJPEG);
     struct Case {
         const char* what;
@@ -136,15 +137,34 @@ TEST(Image, DecodesNoLargerThanTheBoxItCovers) {
         Color colour;
     } cases[] = {
         // Alternate black and white rows, four of each kind to an output row.
-        {"one-bit PNG", testsupport::blackAndWhitePNG(400, 200), {100, 50, 0}, 100, 50, {400, 200}, {10, 10},
+        {"one-bit PNG",
+         testsupport::blackAndWhitePNG(400, 200),
+         {100, 50, 0},
+         100,
+         50,
+         {400, 200},
+         {10, 10},
          Color(128 / 255.0, 128 / 255.0, 128 / 255.0)},
         {"PNG with alpha", *stripesPNG, {20, 10, 0}, 20, 10, {40, 20}, {7, 3}, Color(1, 0, 0, 0.5)},
         // Covering a square box: the shorter side fills it.
         {"JPEG", *blueJPEG, {100, 100, 0}, 200, 100, {800, 400}, {50, 50}, Color::blue()},
         {"JPEG claiming 4096 x 4096", claimingJPEG, {150, 90, 1334}, 150, 150, {4096, 4096}, {0, 0}, {}},
-        {"cap below the box", testsupport::blackAndWhitePNG(400, 200), {400, 400, 100}, 100, 50, {400, 200}, {0, 0}, {}},
-        {"never more than the picture has", testsupport::blackAndWhitePNG(40, 30), {400, 400, 0}, 40, 30, {40, 30},
-         {0, 0}, Color::black()},
+        {"cap below the box",
+         testsupport::blackAndWhitePNG(400, 200),
+         {400, 400, 100},
+         100,
+         50,
+         {400, 200},
+         {0, 0},
+         {}},
+        {"never more than the picture has",
+         testsupport::blackAndWhitePNG(40, 30),
+         {400, 400, 0},
+         40,
+         30,
+         {40, 30},
+         {0, 0},
+         Color::black()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

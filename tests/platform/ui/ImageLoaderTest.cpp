@@ -31,7 +31,9 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string url(const std::string& name) const { return "http://127.0.0.1:" + std::to_string(port_) + "/p/" + name; }
+    std::string url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/p/" + name;
+    }
     std::atomic<int> requests{0};
 
 private:
@@ -55,14 +57,30 @@ TEST(ImageLoaderFit, AViewIsGivenThePictureDecodedToItsOwnSize) {
         int width, height;
         gfx::Size points;
     } cases[] = {
-        {"PNG of 4096 x 4096 in a thumbnail", testsupport::blackAndWhitePNG(4096, 4096), {0, 0, 50, 50}, 112, 112,
+        {"PNG of 4096 x 4096 in a thumbnail",
+         testsupport::blackAndWhitePNG(4096, 4096),
+         {0, 0, 50, 50},
+         112,
+         112,
          {2048, 2048}},
         {"JPEG claiming 4096 x 4096 in a cart line's picture",
-         testsupport::withJPEGFrameSize(*red.encodeJPEG(), 4096, 4096), {54, 18, 65, 57}, 144, 144, {2048, 2048}},
-        {"wide picture covering a square view", testsupport::blackAndWhitePNG(1000, 250), {0, 0, 100, 100}, 832, 208,
+         testsupport::withJPEGFrameSize(*red.encodeJPEG(), 4096, 4096),
+         {54, 18, 65, 57},
+         144,
+         144,
+         {2048, 2048}},
+        {"wide picture covering a square view",
+         testsupport::blackAndWhitePNG(1000, 250),
+         {0, 0, 100, 100},
+         832,
+         208,
          {500, 125}},
         {"small picture kept whole", testsupport::blackAndWhitePNG(40, 30), {0, 0, 100, 100}, 40, 30, {20, 15}},
-        {"a view without a size yet: the screen's", testsupport::blackAndWhitePNG(4096, 4096), {}, 1334, 1334,
+        {"a view without a size yet: the screen's",
+         testsupport::blackAndWhitePNG(4096, 4096),
+         {},
+         1334,
+         1334,
          {2048, 2048}},
     };
     int n = 0;
