@@ -104,8 +104,8 @@ TEST(ImageLoaderFit, AViewIsGivenThePictureDecodedToItsOwnSize) {
 
 // Views waiting for one URL share one download and one decode, at the largest size asked; a smaller
 // view later takes the kept picture, a larger one decodes again from the disk cache and its picture
-// replaces the smaller one in memory. A button is fitted like a view, to its size when the picture
-// arrives.
+// replaces the smaller one in memory. A view without a size takes the largest kept. A button is
+// fitted like a view, to its size when the picture arrives.
 TEST(ImageLoaderFit, OneDownloadAndOneDecodeAtTheLargestSizeAsked) {
     testing::App app;
     auto& loader = ImageLoader::shared();
@@ -137,6 +137,12 @@ TEST(ImageLoaderFit, OneDownloadAndOneDecodeAtTheLargestSizeAsked) {
     EXPECT_EQ(loader.memoryBytes(), 400u * 400u * 4u);
     EXPECT_EQ(server.requests.load(), 1) << "decoded again from the disk cache";
     EXPECT_TRUE(large->image().pixelWidth() == 208) << "a view keeps what it was given";
+
+    // A view without a size yet takes the largest picture kept rather than one at the screen's size.
+    auto unsized = ImageView::create();
+    loader.setImage(unsized, url);
+    EXPECT_TRUE(unsized->image().sharesPixelsWith(banner->image()));
+    EXPECT_EQ(loader.memoryCount(), 1u);
 
     // A button given its URL before it has a size is fitted to the size it has when the picture arrives.
     auto fresh = Button::create();
