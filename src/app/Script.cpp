@@ -354,6 +354,11 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         const double held = double(ui::ImageLoader::shared().memoryBytes()) / (1 << 20);
         return held < num(1) ? true : fail("pictures hold " + std::to_string(held) + " MB");
     }
+    if (verb == "picture_memory_peak_below") {
+        // The most the decoded pictures held at once since the start, in megabytes.
+        const double peak = double(ui::ImageLoader::shared().peakMemoryBytes()) / (1 << 20);
+        return peak < num(1) ? true : fail("pictures held up to " + std::to_string(peak) + " MB");
+    }
     if (verb == "shot") {
         // A picture of a screen that stands still. The name is a file name in the shots folder, never a path.
         const std::string& name = arg(1);

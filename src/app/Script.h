@@ -21,6 +21,7 @@
 //   "/sandbox/...": the club's side placing, paying or shipping an order) wait_for "text" | wait_for_part "text" |
 //   wait_gone "text" | wait_idle expect "text" | expect_part "text" | expect_gone "text" | shot NAME
 //   picture_memory_below MB (the decoded pictures the app keeps in memory)
+//   picture_memory_peak_below MB (the most they held at once since the start)
 //   restart (ends the app and starts it again over the same data folder and sandbox)
 // Returns the number of failed steps (unknown commands fail too).
 class WalkScript {

@@ -88,29 +88,171 @@ std::string surfaceToRGBA(cairo_surface_t* s) {
     return out;
 }
 
-// A surface no longer or wider than maxSide pixels (the same one when it already fits); `factor`
-// is how much it shrank.
-cairo_surface_t* shrinkToFit(cairo_surface_t* s, int maxSide, double& factor) {
-    factor = 1;
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    if (maxSide <= 0 || (w <= maxSide && h <= maxSide)) return s;
-    factor = double(maxSide) / std::max(w, h);
-    int nw = std::max(1, (int)std::lround(w * factor)), nh = std::max(1, (int)std::lround(h * factor));
-    cairo_surface_t* out = newSurface(nw, nh);
+// A surface of exactly w x h pixels drawn from s (the same one when it is that size already).
+cairo_surface_t* shrinkTo(cairo_surface_t* s, int w, int h) {
+    const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+    if (w == sw && h == sh) return s;
+    cairo_surface_t* out = newSurface(w, h);
     if (!out) {
         cairo_surface_destroy(s);
         return nullptr;
     }
     cairo_t* cr = cairo_create(out);
-    cairo_scale(cr, double(nw) / w, double(nh) / h);
+    cairo_scale(cr, double(w) / sw, double(h) / sh);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(s);
-    factor = double(nw) / w;
     return out;
+}
+
+// Shrinks straight RGBA rows, fed top to bottom, into a premultiplied surface of w x h pixels, each
+// pixel the average of its box of source pixels: only the result and one band of sums are held.
+class RowShrinker {
+public:
+    RowShrinker(int srcW, int srcH, int w, int h)
+        : srcH_(srcH),
+          w_(w),
+          h_(h),
+          sums_(size_t(w) * 4),
+          columnOf_(size_t(srcW)),
+          columnWidth_(size_t(w)),
+          surface_(newSurface(w, h)) {
+        for (int x = 0; x < srcW; ++x) {
+            columnOf_[size_t(x)] = uint32_t(int64_t(x) * w / srcW);
+            ++columnWidth_[columnOf_[size_t(x)]];
+        }
+        if (surface_) cairo_surface_flush(surface_);
+    }
+    ~RowShrinker() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    RowShrinker(const RowShrinker&) = delete;
+    RowShrinker& operator=(const RowShrinker&) = delete;
+
+    bool ok() const { return surface_ != nullptr; }
+
+    void add(const unsigned char* rgba) {
+        if (y_ >= srcH_) return;
+        const int band = int(int64_t(y_) * h_ / srcH_);
+        if (band != band_) emit();
+        band_ = band;
+        for (size_t x = 0; x < columnOf_.size(); ++x) {
+            const unsigned char* p = rgba + 4 * x;
+            const unsigned a = p[3];
+            uint64_t* sum = &sums_[size_t(columnOf_[x]) * 4];
+            sum[0] += (p[0] * a + 127) / 255;
+            sum[1] += (p[1] * a + 127) / 255;
+            sum[2] += (p[2] * a + 127) / 255;
+            sum[3] += a;
+        }
+        ++bandRows_;
+        ++y_;
+    }
+
+    // The surface, owned by the caller from here (nullptr when it could not be made).
+    cairo_surface_t* finish() {
+        if (!surface_) return nullptr;
+        emit();
+        cairo_surface_mark_dirty(surface_);
+        return std::exchange(surface_, nullptr);
+    }
+
+private:
+    void emit() {
+        if (bandRows_ == 0 || band_ >= h_) return;
+        auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                                size_t(band_) * size_t(cairo_image_surface_get_stride(surface_)));
+        for (int x = 0; x < w_; ++x) {
+            uint64_t* sum = &sums_[size_t(x) * 4];
+            const uint64_t n = uint64_t(columnWidth_[size_t(x)]) * uint64_t(bandRows_);
+            auto avg = [&](int c) { return uint32_t(n ? (sum[c] + n / 2) / n : 0); };
+            row[x] = (avg(3) << 24) | (avg(0) << 16) | (avg(1) << 8) | avg(2);
+            sum[0] = sum[1] = sum[2] = sum[3] = 0;
+        }
+        bandRows_ = 0;
+    }
+
+    int srcH_, w_, h_;
+    int y_ = 0, band_ = 0, bandRows_ = 0;
+    std::vector<uint64_t> sums_;  // premultiplied red, green, blue and alpha per output column
+    std::vector<uint32_t> columnOf_;
+    std::vector<uint32_t> columnWidth_;
+    cairo_surface_t* surface_;
+};
+
+void pngReadFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngReadQuiet(png_structp, png_const_charp) {}
+
+struct PngSource {
+    const unsigned char* data;
+    size_t left;
+};
+
+void pngReadBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > src->left) png_error(png, "truncated");
+    std::memcpy(out, src->data, length);
+    src->data += length;
+    src->left -= length;
+}
+
+// What a row-by-row decode holds, in its caller's frame: a jump back from the decoder leaves the
+// jumping function's own locals that changed since undefined.
+struct RowBuffers {
+    std::vector<unsigned char> row;
+    std::unique_ptr<RowShrinker> shrinker;
+};
+
+// A PNG read row by row into a surface of w x h pixels, smaller than the picture; nullptr for a
+// broken one, and for an interlaced one (its rows come in passes), which sets `interlaced`.
+cairo_surface_t* decodePNGShrunkInto(std::string_view bytes, int w, int h, RowBuffers& keep, bool& interlaced) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngReadFail, pngReadQuiet);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    PngSource src{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+    auto& row = keep.row;
+    auto& shrinker = keep.shrinker;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    png_set_read_fn(png, &src, pngReadBytes);
+    png_read_info(png, info);
+    const png_uint_32 sw = png_get_image_width(png, info), sh = png_get_image_height(png, info);
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (!acceptableSize(sw, sh) || interlaced || uint32_t(w) > sw || uint32_t(h) > sh) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(sw) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    row.resize(size_t(sw) * 4);
+    shrinker = std::make_unique<RowShrinker>(int(sw), int(sh), w, h);
+    if (!shrinker->ok()) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    for (png_uint_32 y = 0; y < sh; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        shrinker->add(row.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return shrinker->finish();
+}
+
+cairo_surface_t* decodePNGShrunk(std::string_view bytes, int w, int h, bool& interlaced) {
+    RowBuffers keep;
+    return decodePNGShrunkInto(bytes, w, h, keep, interlaced);
 }
 
 cairo_surface_t* decodePNG(std::string_view bytes) {
@@ -144,13 +286,16 @@ void jpegFail(j_common_ptr cinfo) {
 
 void jpegSilence(j_common_ptr) {}
 
-cairo_surface_t* decodeJPEG(std::string_view bytes, int maxSide = 0) {
+// A JPEG decoded to w x h pixels (its whole size when 0 x 0): the decoder shrinks by 1/2, 1/4 or
+// 1/8 on its own, never below the size asked for, and the rest is shrunk row by row.
+cairo_surface_t* decodeJPEGInto(std::string_view bytes, int w, int h, RowBuffers& keep) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
     err.mgr.output_message = jpegSilence;
-    std::string rgba;
+    auto& rgba = keep.row;
+    auto& shrinker = keep.shrinker;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
@@ -163,28 +308,49 @@ cairo_surface_t* decodeJPEG(std::string_view bytes, int maxSide = 0) {
         return nullptr;
     }
     cinfo.out_color_space = JCS_EXT_RGBA;
-    // The decoder shrinks by 1/2, 1/4 or 1/8 on its own, never below the size asked for.
-    if (maxSide > 0) {
-        unsigned longest = std::max(cinfo.image_width, cinfo.image_height);
+    if (w > 0 && h > 0) {
         unsigned denom = 1;
-        while (denom < 8 && longest / (denom * 2) >= unsigned(maxSide)) denom *= 2;
+        while (denom < 8 && cinfo.image_width / (denom * 2) >= unsigned(w) &&
+               cinfo.image_height / (denom * 2) >= unsigned(h))
+            denom *= 2;
         cinfo.scale_num = 1;
         cinfo.scale_denom = denom;
     }
     jpeg_start_decompress(&cinfo);
-    int w = (int)cinfo.output_width, h = (int)cinfo.output_height;
-    rgba.assign(size_t(w) * h * 4, '\0');
+    const int ow = (int)cinfo.output_width, oh = (int)cinfo.output_height;
+    if (w > 0 && h > 0 && (w < ow || h < oh)) {
+        shrinker = std::make_unique<RowShrinker>(ow, oh, std::min(w, ow), std::min(h, oh));
+        if (!shrinker->ok()) {
+            jpeg_destroy_decompress(&cinfo);
+            return nullptr;
+        }
+        rgba.assign(size_t(ow) * 4, 0);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(rgba.data());
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            shrinker->add(rgba.data());
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        return shrinker->finish();
+    }
+    rgba.assign(size_t(ow) * oh * 4, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(&rgba[size_t(cinfo.output_scanline) * w * 4]);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(&rgba[size_t(cinfo.output_scanline) * ow * 4]);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return surfaceFromRGBA(reinterpret_cast<const unsigned char*>(rgba.data()), w, h, size_t(w) * 4);
+    return surfaceFromRGBA(rgba.data(), ow, oh, size_t(ow) * 4);
 }
 
-// The width a JPEG's header declares (0 when it cannot be read).
-double jpegWidth(std::string_view bytes) {
+cairo_surface_t* decodeJPEG(std::string_view bytes, int w = 0, int h = 0) {
+    RowBuffers keep;
+    return decodeJPEGInto(bytes, w, h, keep);
+}
+
+// The size a JPEG's header declares ({0, 0} when it cannot be read).
+std::pair<int, int> jpegSize(std::string_view bytes) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -192,14 +358,22 @@ double jpegWidth(std::string_view bytes) {
     err.mgr.output_message = jpegSilence;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        return 0;
+        return {0, 0};
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
     jpeg_read_header(&cinfo, TRUE);
-    double w = cinfo.image_width;
+    std::pair<int, int> size{int(std::min<unsigned>(cinfo.image_width, INT32_MAX)),
+                             int(std::min<unsigned>(cinfo.image_height, INT32_MAX))};
     jpeg_destroy_decompress(&cinfo);
-    return w;
+    return size;
+}
+
+bool isPNG(std::string_view bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+bool isJPEG(std::string_view bytes) {
+    return bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8;
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& p) {
@@ -243,21 +417,61 @@ Image Image::filled(Size size, const Color& color, double scale) {
 Image Image::decode(std::string_view bytes, double scale) { return decode(bytes, scale, 0); }
 
 Image Image::decode(std::string_view bytes, double scale, int maxPixelSide) {
+    return decode(bytes, scale, Fit{0, 0, maxPixelSide});
+}
+
+std::pair<int, int> Image::declaredPixelSize(std::string_view bytes) {
+    if (isPNG(bytes)) {
+        // The header chunk comes first: its width and height, big-endian.
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return {0, 0};
+        auto word = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = (v << 8) | (unsigned char)bytes[at + i];
+            return int(std::min<uint32_t>(v, INT32_MAX));
+        };
+        return {word(16), word(20)};
+    }
+    if (isJPEG(bytes)) return jpegSize(bytes);
+    return {0, 0};
+}
+
+std::pair<int, int> Image::fittedPixelSize(int w, int h, const Fit& fit) {
+    if (w <= 0 || h <= 0) return {0, 0};
+    double factor = 1;
+    bool covering = false;
+    if (fit.boxWidth > 0 && fit.boxHeight > 0) {
+        const double cover = std::max(double(fit.boxWidth) / w, double(fit.boxHeight) / h);
+        if (cover < factor) factor = cover, covering = true;
+    }
+    if (fit.maxPixelSide > 0 && std::max(w, h) > fit.maxPixelSide) {
+        const double cap = double(fit.maxPixelSide) / std::max(w, h);
+        if (cap <= factor) factor = cap, covering = false;
+    }
+    if (factor >= 1) return {w, h};
+    // Covering a box rounds up, so the box is never short of a pixel; the cap rounds as it always did.
+    auto side = [&](int n) {
+        const double v = n * factor;
+        return std::clamp(int(covering ? std::ceil(v - 1e-9) : std::lround(v)), 1, n);
+    };
+    return {side(w), side(h)};
+}
+
+Image Image::decode(std::string_view bytes, double scale, const Fit& fit) {
     cairo_surface_t* s = nullptr;
     // The picture's own width in pixels, to keep its size in points when fewer pixels are kept.
-    double sourceWidth = 0;
+    const auto [sourceWidth, sourceHeight] = declaredPixelSize(bytes);
     try {
-        if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
-            s = decodePNG(bytes);
-            if (s) sourceWidth = cairo_image_surface_get_width(s);
-        } else if (bytes.size() >= 3 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xD8) {
-            s = decodeJPEG(bytes, maxPixelSide);
-            if (s) sourceWidth = jpegWidth(bytes);
+        const auto [w, h] = fittedPixelSize(sourceWidth, sourceHeight, fit);
+        const bool smaller = w > 0 && h > 0 && (w < sourceWidth || h < sourceHeight);
+        if (isPNG(bytes)) {
+            // An interlaced picture is read whole, then shrunk.
+            bool interlaced = !smaller;
+            if (smaller) s = decodePNGShrunk(bytes, w, h, interlaced);
+            if (!s && interlaced) s = decodePNG(bytes);
+        } else if (isJPEG(bytes)) {
+            s = smaller ? decodeJPEG(bytes, w, h) : decodeJPEG(bytes);
         }
-        if (s && maxPixelSide > 0) {
-            double factor = 1;
-            s = shrinkToFit(s, maxPixelSide, factor);
-        }
+        if (s && smaller) s = shrinkTo(s, w, h);
     } catch (const std::exception&) {
         return {};  // out of memory for this picture: it is refused like a broken one
     }
@@ -266,7 +480,7 @@ Image Image::decode(std::string_view bytes, double scale, int maxPixelSide) {
     img.bits_ = std::make_shared<Bits>(s);
     img.scale_ = scale > 0 ? scale : 1;
     const int kept = cairo_image_surface_get_width(s);
-    if (sourceWidth > 0 && kept < sourceWidth) img.scale_ *= kept / sourceWidth;
+    if (sourceWidth > 0 && kept < sourceWidth) img.scale_ *= double(kept) / sourceWidth;
     return img;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
@@ -37,6 +38,21 @@ public:
     // The same, keeping at most maxPixelSide pixels on its longer side (0: all): a larger picture
     // is shrunk as it is decoded and keeps its size in points (its scale drops instead).
     static Image decode(std::string_view bytes, double scale, int maxPixelSide);
+    // How many pixels a decoded picture needs: enough to cover a box of boxWidth x boxHeight pixels
+    // whatever the box's content mode (0 x 0: the whole picture), and at most maxPixelSide on the
+    // longer side (0: no cap). Never more than the picture has.
+    struct Fit {
+        int boxWidth = 0, boxHeight = 0;
+        int maxPixelSide = 0;
+    };
+    // The same, decoding to the fit: a JPEG shrinks in the decoder, then both kinds are shrunk row
+    // by row as they are read, so a picture that claims far more pixels than it is shown with never
+    // has them all in memory. The picture keeps its size in points.
+    static Image decode(std::string_view bytes, double scale, const Fit& fit);
+    // The pixel size a PNG or JPEG header declares ({0, 0} when it cannot be read).
+    static std::pair<int, int> declaredPixelSize(std::string_view bytes);
+    // The pixel size a picture of w x h pixels is decoded to under a fit.
+    static std::pair<int, int> fittedPixelSize(int w, int h, const Fit& fit);
     // The setting "limits.imageMaxPixels" (width times height), 4096 x 4096 when unset.
     static int64_t maxPixels();
     // Reads a file; scale 0 takes it from an "@2x"/"@3x" name, else 1.

@@ -1,12 +1,14 @@
 #include "platform/ui/ImageLoader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -20,9 +22,7 @@ void ImageLoader::reset() {
     for (auto& [url, p] : l.pending_)
         if (p.task) p.task->cancel();
     l.pending_.clear();
-    l.memory_.clear();
-    l.order_.clear();
-    l.memoryBytes_ = 0;
+    l.clearMemory();
     l.wanted_.clear();
     l.wantedButtons_.clear();
 }
@@ -35,55 +35,118 @@ std::filesystem::path ImageLoader::diskPath(const std::string& url) const {
 
 namespace {
 uint64_t pictureBytes(const gfx::Image& image) { return uint64_t(image.pixelWidth()) * image.pixelHeight() * 4; }
+
+// A box in pixels, rounded up so views of nearly one size share a decode; {0, 0} when it has no area.
+gfx::Size pictureBox(gfx::Size pixels) {
+    if (!(pixels.width >= 1 && pixels.height >= 1)) return {};
+    auto up = [](double v) { return std::ceil(std::min(v, double(ImageLoader::kMaxDecodedSide)) / 16) * 16; };
+    return {up(pixels.width), up(pixels.height)};
+}
+
+gfx::Image::Fit fitFor(gfx::Size box) { return {int(box.width), int(box.height), ImageLoader::kMaxDecodedSide}; }
+
+// The largest picture of url kept: what a view without a size yet is given when the URL is kept at
+// all, instead of a decode at the screen's size.
+template <typename ByUrl>
+gfx::Image largestKept(const ByUrl& byUrl, const std::string& url) {
+    gfx::Image best;
+    auto [from, to] = byUrl.equal_range(url);
+    for (auto i = from; i != to; ++i)
+        if (!best || pictureBytes(i->second->image) > pictureBytes(best)) best = i->second->image;
+    return best;
+}
+
+// A view's size in pixels at its window's scale (two a point before it is in one).
+gfx::Size pixelsOf(const View& view) {
+    const auto window = view.window();
+    const double scale = window ? window->scale() : 2;
+    return pictureBox({view.bounds().width() * scale, view.bounds().height() * scale});
+}
 }  // namespace
 
-gfx::Image ImageLoader::decode(const std::string& bytes) const { return gfx::Image::decode(bytes, 2, kMaxDecodedSide); }
+gfx::Image ImageLoader::decode(const std::string& bytes, gfx::Size pixels) const {
+    return gfx::Image::decode(bytes, 2, fitFor(pictureBox(pixels)));
+}
+
+void ImageLoader::drop(Entries::iterator it) {
+    memoryBytes_ -= pictureBytes(it->image);
+    auto [from, to] = byUrl_.equal_range(it->url);
+    for (auto i = from; i != to; ++i)
+        if (i->second == it) {
+            byUrl_.erase(i);
+            break;
+        }
+    lru_.erase(it);
+}
 
 void ImageLoader::forget(const std::string& url) {
-    auto it = memory_.find(url);
-    if (it == memory_.end()) return;
-    memoryBytes_ -= pictureBytes(it->second);
-    memory_.erase(it);
-    order_.remove(url);
+    auto [from, to] = byUrl_.equal_range(url);
+    std::vector<Entries::iterator> all;
+    for (auto i = from; i != to; ++i) all.push_back(i->second);
+    for (auto it : all) drop(it);
 }
 
-void ImageLoader::remember(const std::string& url, const gfx::Image& image) {
-    forget(url);
+ImageLoader::Entries::iterator ImageLoader::find(const std::string& url, gfx::Size pixels) {
+    const gfx::Size box = pictureBox(pixels);
+    auto best = lru_.end();
+    auto [from, to] = byUrl_.equal_range(url);
+    for (auto i = from; i != to; ++i) {
+        const Entry& e = *i->second;
+        const auto [w, h] = gfx::Image::fittedPixelSize(e.sourceWidth, e.sourceHeight, fitFor(box));
+        if (e.image.pixelWidth() < w || e.image.pixelHeight() < h) continue;
+        if (best == lru_.end() || pictureBytes(e.image) < pictureBytes(best->image)) best = i->second;
+    }
+    return best;
+}
+
+void ImageLoader::remember(const std::string& url, const gfx::Image& image, const std::string& bytes) {
+    // A larger picture of the URL stands in for the smaller ones kept.
+    auto [from, to] = byUrl_.equal_range(url);
+    std::vector<Entries::iterator> covered;
+    for (auto i = from; i != to; ++i)
+        if (i->second->image.pixelWidth() <= image.pixelWidth() &&
+            i->second->image.pixelHeight() <= image.pixelHeight())
+            covered.push_back(i->second);
+    for (auto it : covered) drop(it);
     const uint64_t size = pictureBytes(image);
     if (size > memoryLimitBytes) return;
-    while (memoryBytes_ + size > memoryLimitBytes && !order_.empty()) forget(order_.front());
-    memory_[url] = image;
+    while (memoryBytes_ + size > memoryLimitBytes && !lru_.empty()) drop(lru_.begin());
+    const auto [w, h] = gfx::Image::declaredPixelSize(bytes);
+    lru_.push_back({url, image, w, h});
+    byUrl_.emplace(url, std::prev(lru_.end()));
     memoryBytes_ += size;
-    order_.push_back(url);
+    peakMemoryBytes_ = std::max(peakMemoryBytes_, memoryBytes_);
 }
 
-gfx::Image ImageLoader::cachedImage(const std::string& url) {
-    if (auto it = memory_.find(url); it != memory_.end()) {
+gfx::Image ImageLoader::cachedImage(const std::string& url) { return cachedImage(url, {}); }
+
+gfx::Image ImageLoader::cachedImage(const std::string& url, gfx::Size pixels) {
+    if (auto it = find(url, pixels); it != lru_.end()) {
         // Recently used: the last to go.
-        order_.remove(url);
-        order_.push_back(url);
-        return it->second;
+        lru_.splice(lru_.end(), lru_, it);
+        return it->image;
     }
     if (auto bytes = fnd::files::read(diskPath(url))) {
-        gfx::Image img = decode(*bytes);
-        if (img) remember(url, img);
+        gfx::Image img = decode(*bytes, pixels);
+        if (img) remember(url, img, *bytes);
         return img;
     }
     return {};
 }
 
-void ImageLoader::storeImage(const std::string& url, const std::string& bytes) { store(url, bytes, decode(bytes)); }
+void ImageLoader::storeImage(const std::string& url, const std::string& bytes) { store(url, bytes, decode(bytes, {})); }
 
 void ImageLoader::store(const std::string& url, const std::string& bytes, const gfx::Image& decoded) {
     fnd::files::makePrivateFolder(diskFolder());
     fnd::files::writeAtomically(diskPath(url), bytes);
-    if (decoded) remember(url, decoded);
+    if (decoded) remember(url, decoded, bytes);
 }
 
 void ImageLoader::clearMemory() {
-    memory_.clear();
-    order_.clear();
+    lru_.clear();
+    byUrl_.clear();
     memoryBytes_ = 0;
+    peakMemoryBytes_ = 0;
 }
 
 void ImageLoader::clearDisk() {
@@ -105,7 +168,33 @@ void ImageLoader::finish(const std::string& url, const gfx::Image& image, const 
 }
 
 void ImageLoader::loadImage(const std::string& url, Completion completion) {
-    if (gfx::Image img = cachedImage(url)) {
+    loadImage(url, {}, std::move(completion));
+}
+
+void ImageLoader::loadImage(const std::string& url, gfx::Size pixels, Completion completion) {
+    const gfx::Size box = pictureBox(pixels);
+    load(
+        url, box, [box]() -> std::optional<gfx::Size> { return box; }, std::move(completion));
+}
+
+gfx::Size ImageLoader::pendingBox(const std::string& url) const {
+    auto it = pending_.find(url);
+    if (it == pending_.end()) return {};
+    gfx::Size box;
+    bool any = false;
+    for (const auto& sizer : it->second.sizes) {
+        const auto need = sizer ? sizer() : std::optional<gfx::Size>{gfx::Size{}};
+        if (!need) continue;              // its view is gone
+        if (need->width <= 0) return {};  // the screen's size
+        box = {std::max(box.width, need->width), std::max(box.height, need->height)};
+        any = true;
+    }
+    // Nobody left to show it: still decoded (a picture the decoder refuses is not stored), small.
+    return any ? box : gfx::Size{1, 1};
+}
+
+void ImageLoader::load(const std::string& url, gfx::Size pixels, Sizer sizer, Completion completion) {
+    if (gfx::Image img = cachedImage(url, pixels)) {
         if (completion) completion(img, std::nullopt);
         return;
     }
@@ -115,6 +204,7 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
     }
     auto& p = pending_[url];
     p.waiting.push_back(std::move(completion));
+    p.sizes.push_back(std::move(sizer));
     if (p.task) return;
     net::HttpRequest req;
     req.url = url;
@@ -127,7 +217,8 @@ void ImageLoader::loadImage(const std::string& url, Completion completion) {
                 me.finish(url, {}, fnd::Error{"图片下载失败", r.status});
                 return;
             }
-            gfx::Image img = me.decode(r.body);
+            // One decode for everyone waiting, at the largest size any of them needs now.
+            gfx::Image img = me.decode(r.body, me.pendingBox(url));
             if (!img) {
                 me.finish(url, {}, fnd::Error{"图片格式无法识别", -2});
                 return;
@@ -143,7 +234,9 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
                            const gfx::Image& placeholder, Completion completion) {
     if (!view) return;
     wanted_[view.get()] = url;
-    if (gfx::Image img = cachedImage(url)) {
+    const gfx::Size pixels = pixelsOf(*view);
+    gfx::Image kept = pixels.width > 0 ? gfx::Image{} : largestKept(byUrl_, url);
+    if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
         view->setImage(img);
         if (completion) completion(img, std::nullopt);
         return;
@@ -151,17 +244,24 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
     view->setImage(placeholder);
     std::weak_ptr<ImageView> weak = view;
     const ImageView* key = view.get();
-    loadImage(url, [weak, key, url, completion](const gfx::Image& img, const std::optional<fnd::Error>& err) {
-        auto& me = shared();
-        auto v = weak.lock();
-        auto it = me.wanted_.find(key);
-        bool stillWanted = v && it != me.wanted_.end() && it->second == url;
-        if (stillWanted) {
-            me.wanted_.erase(it);
-            if (img) v->setImage(img);
-        }
-        if (completion) completion(img, err);
-    });
+    load(
+        url, pixels,
+        [weak]() -> std::optional<gfx::Size> {
+            auto v = weak.lock();
+            if (!v) return std::nullopt;
+            return pixelsOf(*v);
+        },
+        [weak, key, url, completion](const gfx::Image& img, const std::optional<fnd::Error>& err) {
+            auto& me = shared();
+            auto v = weak.lock();
+            auto it = me.wanted_.find(key);
+            bool stillWanted = v && it != me.wanted_.end() && it->second == url;
+            if (stillWanted) {
+                me.wanted_.erase(it);
+                if (img) v->setImage(img);
+            }
+            if (completion) completion(img, err);
+        });
 }
 
 void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const std::string& url,
@@ -169,21 +269,30 @@ void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const st
     if (!button) return;
     const Button* key = button.get();
     wantedButtons_[key] = url;
-    if (gfx::Image img = cachedImage(url)) {
+    const gfx::Size pixels = pixelsOf(*button);
+    gfx::Image kept = pixels.width > 0 ? gfx::Image{} : largestKept(byUrl_, url);
+    if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
         wantedButtons_.erase(key);
         button->setImageForState(img, ControlStateBit::Normal);
         return;
     }
     button->setImageForState(placeholder, ControlStateBit::Normal);
     std::weak_ptr<Button> weak = button;
-    loadImage(url, [weak, key, url](const gfx::Image& img, const std::optional<fnd::Error>&) {
-        auto& me = shared();
-        auto b = weak.lock();
-        auto it = me.wantedButtons_.find(key);
-        if (!b || it == me.wantedButtons_.end() || it->second != url) return;
-        me.wantedButtons_.erase(it);
-        if (img) b->setImageForState(img, ControlStateBit::Normal);
-    });
+    load(
+        url, pixels,
+        [weak]() -> std::optional<gfx::Size> {
+            auto b = weak.lock();
+            if (!b) return std::nullopt;
+            return pixelsOf(*b);
+        },
+        [weak, key, url](const gfx::Image& img, const std::optional<fnd::Error>&) {
+            auto& me = shared();
+            auto b = weak.lock();
+            auto it = me.wantedButtons_.find(key);
+            if (!b || it == me.wantedButtons_.end() || it->second != url) return;
+            me.wantedButtons_.erase(it);
+            if (img) b->setImageForState(img, ControlStateBit::Normal);
+        });
 }
 
 void ImageLoader::cancel(const ImageView* view) { wanted_.erase(view); }

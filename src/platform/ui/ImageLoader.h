@@ -33,7 +33,12 @@ public:
     // Forgets the memory cache and pending loads (tests).
     static void reset();
 
+    // The picture as large as the screen shows it (kMaxDecodedSide), or enough to cover a box of
+    // pixels; requests for one URL share a download and one decode, at the largest size asked.
     void loadImage(const std::string& url, Completion completion);
+    void loadImage(const std::string& url, gfx::Size pixels, Completion completion);
+    // A view or button is given its picture decoded to its own size in pixels (its bounds at the
+    // window's scale; the screen's size while it has none yet), keeping the size in points.
     void setImage(const std::shared_ptr<ImageView>& view, const std::string& url, const gfx::Image& placeholder = {},
                   Completion completion = nullptr);
     // The button's normal-state image; like an image view, a button asked for
@@ -43,15 +48,20 @@ public:
     void cancel(const ImageView* view);
     void cancel(const Button* button);
 
-    // Cached image (memory, then disk) or a null image.
+    // Cached image (memory, then disk) or a null image: the largest kept, or one covering the box
+    // of pixels (decoded from the disk cache when none kept is large enough).
     gfx::Image cachedImage(const std::string& url);
+    gfx::Image cachedImage(const std::string& url, gfx::Size pixels);
     void storeImage(const std::string& url, const std::string& bytes);
     void clearMemory();
     void clearDisk();
     uint64_t diskSize() const;
-    size_t memoryCount() const { return memory_.size(); }
+    // Decoded pictures kept (a URL may be kept at more than one size).
+    size_t memoryCount() const { return lru_.size(); }
     // Bytes of the decoded pictures the memory cache holds (four a pixel).
     uint64_t memoryBytes() const { return memoryBytes_; }
+    // The largest the memory cache has held since the last reset or clearMemory().
+    uint64_t peakMemoryBytes() const { return peakMemoryBytes_; }
     std::filesystem::path diskFolder() const;
     std::filesystem::path diskPath(const std::string& url) const;
     // The memory cache holds at most this many bytes of decoded pictures, the least recently used
@@ -59,24 +69,42 @@ public:
     static constexpr uint64_t kMemoryLimitBytes = 40ull << 20;  // 40 MiB
     uint64_t memoryLimitBytes = kMemoryLimitBytes;
     // No picture is decoded with more pixels on its longer side than the largest screen shows
-    // (667 points at two pixels a point): a thumbnail that claims 4096² keeps 1334².
+    // (667 points at two pixels a point): a thumbnail that claims 4096² keeps 1334², and one
+    // shown in a view keeps no more than the view's pixels.
     static constexpr int kMaxDecodedSide = 1334;
 
 private:
     ImageLoader() = default;
-    void remember(const std::string& url, const gfx::Image& image);
+    struct Entry {
+        std::string url;
+        gfx::Image image;
+        int sourceWidth = 0, sourceHeight = 0;  // the picture's own pixels, as its header declares
+    };
+    using Entries = std::list<Entry>;
+    // The kept picture of url that covers the box (the largest when the box is empty).
+    Entries::iterator find(const std::string& url, gfx::Size pixels);
+    void remember(const std::string& url, const gfx::Image& image, const std::string& bytes);
     // Writes the bytes to disk and keeps the picture already decoded from them.
     void store(const std::string& url, const std::string& bytes, const gfx::Image& decoded);
     void finish(const std::string& url, const gfx::Image& image, const std::optional<fnd::Error>& error);
-    gfx::Image decode(const std::string& bytes) const;
+    gfx::Image decode(const std::string& bytes, gfx::Size pixels) const;
+    void drop(Entries::iterator it);
     void forget(const std::string& url);
-    std::map<std::string, gfx::Image> memory_;
+    Entries lru_;  // least recently used first
+    std::multimap<std::string, Entries::iterator> byUrl_;
     uint64_t memoryBytes_ = 0;
-    std::list<std::string> order_;
+    uint64_t peakMemoryBytes_ = 0;
+    // The box in pixels a waiting caller needs once the picture is here: a view's own size then
+    // (laid out by the time a download ends), empty for the screen's size, nullopt when it is gone.
+    using Sizer = std::function<std::optional<gfx::Size>()>;
     struct Pending {
         std::shared_ptr<net::HttpTask> task;
         std::vector<Completion> waiting;
+        std::vector<Sizer> sizes;
     };
+    void load(const std::string& url, gfx::Size pixels, Sizer sizer, Completion completion);
+    // The box for everyone waiting for url: the largest any of them needs.
+    gfx::Size pendingBox(const std::string& url) const;
     std::map<std::string, Pending> pending_;
     std::map<const ImageView*, std::string> wanted_;
     std::map<const Button*, std::string> wantedButtons_;

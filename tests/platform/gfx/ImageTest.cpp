@@ -111,6 +111,79 @@ TEST(Image, PicturesAboveTheLimitAreRefusedBeforeAnythingIsAllocated) {
     }
 }
 
+// Decoded to cover a box: shrunk as the rows are read, each pixel the average of those it stands
+// for (transparent ones weighing nothing in the colour), the size in points kept.
+TEST(Image, DecodesNoLargerThanTheBoxItCovers) {
+    // Columns alternating opaque red and clear: shrunk by two, red at half alpha.
+    std::vector<unsigned char> stripes(40 * 20 * 4, 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; x += 2) {
+            unsigned char* p = &stripes[size_t(y * 40 + x) * 4];
+            p[0] = 255;
+            p[3] = 255;
+        }
+    auto stripesPNG = Image::fromRGBA(stripes.data(), 40, 20, 1).encodePNG();
+    auto blueJPEG = Image::filled({800, 400}, Color::blue(), 1).encodeJPEG();
+    auto claimingJPEG =
+        testsupport::withJPEGFrameSize(*Image::filled({8, 8}, Color::red(), 1).encodeJPEG(), 4096, 4096);
+    ASSERT_TRUE(stripesPNG && blueJPEG);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Image::Fit fit;
+        int width, height;
+        Size points;
+        Point probe;
+        Color colour;
+    } cases[] = {
+        // Alternate black and white rows, four of each kind to an output row.
+        {"one-bit PNG",
+         testsupport::blackAndWhitePNG(400, 200),
+         {100, 50, 0},
+         100,
+         50,
+         {400, 200},
+         {10, 10},
+         Color(128 / 255.0, 128 / 255.0, 128 / 255.0)},
+        {"PNG with alpha", *stripesPNG, {20, 10, 0}, 20, 10, {40, 20}, {7, 3}, Color(1, 0, 0, 0.5)},
+        // Covering a square box: the shorter side fills it.
+        {"JPEG", *blueJPEG, {100, 100, 0}, 200, 100, {800, 400}, {50, 50}, Color::blue()},
+        {"JPEG claiming 4096 x 4096", claimingJPEG, {150, 90, 1334}, 150, 150, {4096, 4096}, {0, 0}, {}},
+        {"cap below the box",
+         testsupport::blackAndWhitePNG(400, 200),
+         {400, 400, 100},
+         100,
+         50,
+         {400, 200},
+         {0, 0},
+         {}},
+        {"never more than the picture has",
+         testsupport::blackAndWhitePNG(40, 30),
+         {400, 400, 0},
+         40,
+         30,
+         {40, 30},
+         {0, 0},
+         Color::black()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image img = Image::decode(c.bytes, 1, c.fit);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.pixelWidth(), c.width);
+        EXPECT_EQ(img.pixelHeight(), c.height);
+        EXPECT_NEAR(img.size().width, c.points.width, 0.5);
+        EXPECT_NEAR(img.size().height, c.points.height, 1);
+        if (c.colour.a > 0)
+            EXPECT_TRUE(img.pixel(int(c.probe.x), int(c.probe.y)).approxEquals(c.colour, 3.0 / 255))
+                << ::testing::PrintToString(img.pixel(int(c.probe.x), int(c.probe.y)));
+    }
+    // A PNG whose header claims more than its data holds is refused as it always was.
+    EXPECT_TRUE(Image::decode(testsupport::withPNGHeaderSize(testsupport::blackAndWhitePNG(16, 8), 4096, 4096), 1,
+                              Image::Fit{100, 100, 1334})
+                    .isNull());
+}
+
 TEST(Image, ThePixelLimitIsASetting) {
     EXPECT_EQ(Image::maxPixels(), 4096 * 4096);
     fnd::Settings::shared().loadValue(fnd::Value{{"limits", {{"imageMaxPixels", 200}}}}, "");

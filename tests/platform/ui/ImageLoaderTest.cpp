@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include "platform/testing/App.h"
+
+#include <atomic>
+#include <thread>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "support/HostilePictures.h"
+
+namespace ui {
+
+namespace {
+// A picture server on a free loopback port that counts what it was asked.
+class PictureServer {
+public:
+    explicit PictureServer(std::string bytes) : bytes_(std::move(bytes)) {
+        server_.Get(R"(/p/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            ++requests;
+            res.set_content(bytes_, "image/png");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~PictureServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/p/" + name;
+    }
+    std::atomic<int> requests{0};
+
+private:
+    std::string bytes_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+}  // namespace
+
+// Each view is given the picture with the pixels it shows (two a point, rounded up to sixteen),
+// never the screen-sized picture a hostile header asks for; its size in points stays the picture's.
+TEST(ImageLoaderFit, AViewIsGivenThePictureDecodedToItsOwnSize) {
+    testing::App app;
+    auto& loader = ImageLoader::shared();
+    gfx::Image red = gfx::Image::filled({8, 8}, gfx::Color::red(), 1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        gfx::Rect frame;
+        int width, height;
+        gfx::Size points;
+    } cases[] = {
+        {"PNG of 4096 x 4096 in a thumbnail",
+         testsupport::blackAndWhitePNG(4096, 4096),
+         {0, 0, 50, 50},
+         112,
+         112,
+         {2048, 2048}},
+        {"JPEG claiming 4096 x 4096 in a cart line's picture",
+         testsupport::withJPEGFrameSize(*red.encodeJPEG(), 4096, 4096),
+         {54, 18, 65, 57},
+         144,
+         144,
+         {2048, 2048}},
+        {"wide picture covering a square view",
+         testsupport::blackAndWhitePNG(1000, 250),
+         {0, 0, 100, 100},
+         832,
+         208,
+         {500, 125}},
+        {"small picture kept whole", testsupport::blackAndWhitePNG(40, 30), {0, 0, 100, 100}, 40, 30, {20, 15}},
+        {"a view without a size yet: the screen's",
+         testsupport::blackAndWhitePNG(4096, 4096),
+         {},
+         1334,
+         1334,
+         {2048, 2048}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string url = "https://img.club.example/fit/" + std::to_string(n++);
+        loader.storeImage(url, c.bytes);
+        loader.clearMemory();
+        auto view = ImageView::create(c.frame);
+        loader.setImage(view, url);
+        const gfx::Image& shown = view->image();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown.pixelWidth(), c.width);
+        EXPECT_EQ(shown.pixelHeight(), c.height);
+        EXPECT_NEAR(shown.size().width, c.points.width, 1);
+        EXPECT_NEAR(shown.size().height, c.points.height, 1);
+        EXPECT_EQ(loader.memoryBytes(), uint64_t(c.width) * uint64_t(c.height) * 4);
+    }
+    loader.clearMemory();
+}
+
+// Views waiting for one URL share one download and one decode, at the largest size asked; a smaller
+// view later takes the kept picture, a larger one decodes again from the disk cache and its picture
+// replaces the smaller one in memory. A view without a size takes the largest kept. A button is
+// fitted like a view, to its size when the picture arrives.
+TEST(ImageLoaderFit, OneDownloadAndOneDecodeAtTheLargestSizeAsked) {
+    testing::App app;
+    auto& loader = ImageLoader::shared();
+    PictureServer server(testsupport::blackAndWhitePNG(4096, 4096));
+    const std::string url = server.url("huge.png");
+    auto small = ImageView::create(gfx::Rect{0, 0, 50, 50});
+    auto large = ImageView::create(gfx::Rect{0, 0, 100, 100});
+    loader.setImage(small, url);
+    loader.setImage(large, url);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return large->image() && small->image(); }, 20));
+    EXPECT_EQ(server.requests.load(), 1);
+    EXPECT_TRUE(small->image().sharesPixelsWith(large->image()));
+    EXPECT_EQ(large->image().pixelWidth(), 208);
+    EXPECT_EQ(loader.memoryCount(), 1u);
+
+    auto smaller = ImageView::create(gfx::Rect{0, 0, 25, 25});
+    loader.setImage(smaller, url);
+    EXPECT_TRUE(smaller->image().sharesPixelsWith(large->image())) << "taken from memory";
+
+    auto button = Button::create();
+    button->setFrame({0, 0, 40, 40});
+    loader.setButtonImage(button, url);
+    EXPECT_TRUE(button->imageForState(ControlStateBit::Normal).sharesPixelsWith(large->image()));
+
+    auto banner = ImageView::create(gfx::Rect{0, 0, 200, 200});
+    loader.setImage(banner, url);
+    EXPECT_EQ(banner->image().pixelWidth(), 400);
+    EXPECT_EQ(loader.memoryCount(), 1u) << "the larger picture stands in for the smaller";
+    EXPECT_EQ(loader.memoryBytes(), 400u * 400u * 4u);
+    EXPECT_EQ(server.requests.load(), 1) << "decoded again from the disk cache";
+    EXPECT_TRUE(large->image().pixelWidth() == 208) << "a view keeps what it was given";
+
+    // A view without a size yet takes the largest picture kept rather than one at the screen's size.
+    auto unsized = ImageView::create();
+    loader.setImage(unsized, url);
+    EXPECT_TRUE(unsized->image().sharesPixelsWith(banner->image()));
+    EXPECT_EQ(loader.memoryCount(), 1u);
+
+    // A button given its URL before it has a size is fitted to the size it has when the picture arrives.
+    auto fresh = Button::create();
+    loader.setButtonImage(fresh, server.url("other.png"));
+    fresh->setFrame({0, 0, 40, 40});
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return bool(fresh->imageForState(ControlStateBit::Normal)); }, 20));
+    EXPECT_EQ(fresh->imageForState(ControlStateBit::Normal).pixelWidth(), 80);
+    loader.clearMemory();
+}
+
+}  // namespace ui
