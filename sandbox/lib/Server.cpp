@@ -77,6 +77,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerLocalServicesRoutes(*this);
     registerHotelRoutes(*this);
     registerHotelBookingRoutes(*this);
+    registerHotelOrderRoutes(*this);
     registerFlightRoutes(*this);
     registerFlightBookingRoutes(*this);
     registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type

@@ -30,24 +30,6 @@ private:
     fnd::Value params_;
 };
 
-// The credit-card guarantee of a booking that needs one.
-class KXHotelCreditCardViewController : public HotelPendingScreen {
-    FND_CREATE(KXHotelCreditCardViewController)
-public:
-    explicit KXHotelCreditCardViewController(fnd::Value params = fnd::Value::object())
-        : HotelPendingScreen("信用卡担保", std::move(params)) {}
-};
-
-// The page of a placed order that awaits no payment here.
-class KXHotelOrderResultViewController : public HotelPendingScreen {
-    FND_CREATE(KXHotelOrderResultViewController)
-public:
-    explicit KXHotelOrderResultViewController(fnd::Value params = fnd::Value::object())
-        : HotelPendingScreen("订单已提交", std::move(params)) {}
-    std::shared_ptr<KXHotelOrderBase> hotelOrder;
-    std::shared_ptr<KXHotelInfoDetail> hotelInfo;
-};
-
 // The hotel's reviews.
 class KXHotelReviewViewController : public HotelPendingScreen {
     FND_CREATE(KXHotelReviewViewController)

@@ -48,6 +48,8 @@ void registerHotelRoutes(Server& server);  // hotel city list, districts and are
 Json answerHotelSearch(const Context& ctx);
 // Hotel bookings: a rate's stock and guarantee, the invoice delivery methods, hotel orders.
 void registerHotelBookingRoutes(Server& server);
+// Hotel orders: the list (an enterprise account's with its employees'), detail, cancel and delete.
+void registerHotelOrderRoutes(Server& server);
 // A flight cabin's stock, the voucher's postage, ticket orders.
 void registerFlightBookingRoutes(Server& server);
 void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares
