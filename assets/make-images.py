@@ -1692,6 +1692,19 @@ def hotel_detail_images(manifest):
         c.shape(rect(3.3, 2.4 + row * 2.4, 4.7, 3.6 + row * 2.4), WHITE)
         c.shape(rect(6.3, 2.4 + row * 2.4, 7.7, 3.6 + row * 2.4), WHITE)
     manifest["icon_hotel"] = c.save("icon_hotel")
+    # The order detail's hotel phone row: a handset.
+    c = Canvas(11, 11)
+    c.shape(thick_line(2.6, 2.6, 8.4, 8.4, 2.2), blue)
+    c.shape(rounded(0.8, 0.8, 4.2, 4.2, 1.2), blue)
+    c.shape(rounded(6.8, 6.8, 10.2, 10.2, 1.2), blue)
+    manifest["phone_icon"] = c.save("phone_icon")
+    # The submitted order page: a tick in a green circle.
+    c = Canvas(60, 60)
+    c.shape(circle(30, 30, 29), (0x4C, 0xB8, 0x5A))
+    c.shape(circle(30, 30, 25), (0x5C, 0xC9, 0x6A))
+    c.shape(thick_line(17, 31, 26, 40, 4.5), WHITE)
+    c.shape(thick_line(26, 40, 44, 21, 4.5), WHITE)
+    manifest["ico_successpage"] = c.save("ico_successpage")
     # A room picture still on its way: a grey bed.
     c = Canvas(60, 60, (0xEE, 0xEE, 0xEE, 255))
     c.shape(rect(10, 32, 50, 42), (0xCF, 0xCF, 0xCF))

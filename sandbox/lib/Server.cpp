@@ -81,6 +81,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     registerHotelRoutes(*this);
     registerHotelBookingRoutes(*this);
     registerHotelReviewRoutes(*this);
+    registerHotelOrderRoutes(*this);
     registerFlightRoutes(*this);
     registerFlightBookingRoutes(*this);
     registerTaxiRoutes(*this);  // after the mall's orders: it shares their paths by business type

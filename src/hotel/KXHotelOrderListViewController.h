@@ -1,9 +1,63 @@
 #pragma once
-#include "kit/PlaceholderScreen.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-// The hotel order list; stands in until its feature lands.
-class KXHotelOrderListViewController : public PlaceholderScreen {
+#include "HttpKit/Hotel/KXHotelOrderListRequest.h"
+#include "core/KXUserInfo.h"
+#include "hotel/KXHotelViewBaseController.h"
+#include "platform/foundation/Error.h"
+#include "platform/ui/TableView.h"
+
+class KXNullView;
+class KXTableViewFooterView;
+
+// "酒店订单": the member's hotel orders ten a page, newest first (an enterprise account's hold its
+// employees' too, or one employee's when opened for that employee); a row opens the order's
+// detail on the same record, so a cancel there shows here when the list is seen again.
+class KXHotelOrderListViewController : public KXHotelViewBaseController,
+                                       public ui::TableViewDataSource,
+                                       public ui::TableViewDelegate {
     FND_CREATE(KXHotelOrderListViewController)
 public:
-    KXHotelOrderListViewController() : PlaceholderScreen("酒店订单") {}
+    KXHotelOrderListViewController();
+    ~KXHotelOrderListViewController() override;
+
+    std::shared_ptr<KXHotelOrderListRequest> orderRequest;
+    bool isLoading = false;
+    bool loadFinish = false;
+    int64_t pageNumber = 1;
+    std::shared_ptr<ui::TableView> tableView;
+    std::shared_ptr<KXTableViewFooterView> footer;
+    std::shared_ptr<KXNullView> nullView;
+    std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>> orderArray;
+    // One employee's orders, as the enterprise account's employee view shows them.
+    std::optional<std::string> employeeId;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    const std::shared_ptr<KXUserInfo>& userInfo();
+    bool enterprise();
+    void relaodData();
+    void loadHotelOrder();
+    void updateTableviewWithHotelOrders(const std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>>& orders,
+                                        const std::optional<fnd::Error>& error);
+    void reloadMoreData();
+    void backToHomeViewController() override;
+
+    int numberOfRowsInSection(ui::TableView&, int) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return enterprise() ? 134 : 120; }
+    double heightForHeaderInSection(ui::TableView&, int) override { return 0; }
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void scrollViewDidScroll(ui::ScrollView& scroll) override;
+
+private:
+    void buildTable();
+    void showNullView(bool failed);
+    std::shared_ptr<KXUserInfo> userInfo_;
 };

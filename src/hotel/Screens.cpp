@@ -1,6 +1,4 @@
 #include "hotel/Screens.h"
-
-#include "hotel/HotelPlaceholders.h"
 #include "hotel/KXHotelMainViewController.h"
 #include "hotel/KXHotelOrderListViewController.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
@@ -27,8 +25,13 @@ void registerHotelScreens() {
         applyTheme(*screen, params);
         return screen;
     });
-    registry.add(screens::kHotelOrderList, [](const fnd::Value&) -> std::shared_ptr<ui::ViewController> {
-        return KXHotelOrderListViewController::create();
+    registry.add(screens::kHotelOrderList, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
+        auto list = KXHotelOrderListViewController::create();
+        list->setTitle("酒店订单");
+        // The enterprise account's view of one employee's orders names the employee.
+        if (auto it = params.find("employeeId"); it != params.end() && it->is_string())
+            list->employeeId = it->get<std::string>();
+        return list;
     });
     registry.add(screens::kHotelDetail, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {
         auto screen = KXHotelDetailViewController::create();

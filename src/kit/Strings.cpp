@@ -34,6 +34,7 @@ std::string localizedString(const std::string& key) {
                                                              {"bank_info", "发卡银行"},
                                                              {"select_bank_info", "选择发卡银行"},
                                                              {"order_detail_info", "订单详情"},
+                                                             {"hotel_order_result", "提交成功"},
                                                              {"payment", "去支付"},
                                                              {"hotel_review", "酒店点评"},
                                                              {"health", "卫生"},

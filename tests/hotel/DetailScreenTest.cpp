@@ -1,5 +1,4 @@
 #include "HotelTestEnv.h"
-#include "hotel/HotelPlaceholders.h"
 #include "hotel/Screens.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
 #include "hotel/detail/KXHotelInfoViewController.h"

@@ -1,9 +1,5 @@
 #include "sandbox/lib/routes/FlightOrders.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/mall/Money.h"
+#include "sandbox/lib/payment/CardCheck.h"
 #include "sandbox/lib/payment/PayableOrders.h"
 #include "sandbox/lib/routes/Payment.h"
 
@@ -24,63 +21,6 @@ namespace sandbox {
 namespace {
 
 constexpr const char* kFlightBusiness = "02";
-
-// Single DES sits in OpenSSL's legacy provider, loaded into a context of its own.
-std::optional<std::string> flightDesDecrypt(const std::string& base64, const std::string& key) {
-    struct Legacy {
-        OSSL_LIB_CTX* ctx = nullptr;
-        EVP_CIPHER* cipher = nullptr;
-        Legacy() {
-            ctx = OSSL_LIB_CTX_new();
-            if (ctx && OSSL_PROVIDER_load(ctx, "legacy") && OSSL_PROVIDER_load(ctx, "default"))
-                cipher = EVP_CIPHER_fetch(ctx, "DES-CBC", nullptr);
-            ERR_clear_error();
-        }
-    };
-    static Legacy legacy;
-    std::string bytes;
-    if (!legacy.cipher || key.size() < 8 || !base64Decode(base64, bytes) || bytes.empty() || bytes.size() > 4096)
-        return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> c(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    std::string out(bytes.size() + 8, '\0');
-    int n1 = 0, n2 = 0;
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    bool ok = c && EVP_CipherInit_ex2(c.get(), legacy.cipher, k, k, 0, nullptr) == 1 &&
-              EVP_CipherUpdate(c.get(), o, &n1, reinterpret_cast<const unsigned char*>(bytes.data()),
-                               static_cast<int>(bytes.size())) == 1 &&
-              EVP_CipherFinal_ex(c.get(), o + n1, &n2) == 1;
-    if (!ok) {
-        ERR_clear_error();
-        return std::nullopt;
-    }
-    out.resize(static_cast<size_t>(n1 + n2));
-    return out;
-}
-
-bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char ch) { return std::isdigit(ch); });
-}
-
-bool luhn(const std::string& digits) {
-    int sum = 0;
-    bool twice = false;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        int d = *it - '0';
-        if (twice) d = d * 2 > 9 ? d * 2 - 9 : d * 2;
-        sum += d;
-        twice = !twice;
-    }
-    return sum % 10 == 0;
-}
-
-// The card issuers the processor takes.
-const std::set<std::string>& issuerCodes() {
-    static const std::set<std::string> codes{"553", "2",   "3",   "556", "557", "11",  "559", "560",
-                                             "561", "562", "563", "564", "565", "566", "567", "568",
-                                             "569", "570", "571", "8",   "10",  "6",   "7"};
-    return codes;
-}
 
 // Status texts of a flight order.
 std::string flightStatusText(int status) {
@@ -325,27 +265,7 @@ std::string page(const std::string& title, const std::string& body, const std::s
 }  // namespace
 
 std::optional<std::string> flightCardRefusal(const Context& ctx) {
-    const std::string key = ctx.server.setting("desKey");
-    auto field = [&](const char* name) { return flightDesDecrypt(ctx.field(name), key); };
-    if (!issuerCodes().count(ctx.field("creditCardType"))) return "暂不支持该发卡行的信用卡";
-    auto number = field("creditCardNumber");
-    if (!number || !allDigits(*number) || number->size() < 13 || number->size() > 19 || !luhn(*number))
-        return "信用卡卡号有误";
-    auto expiry = field("creditCardEffectiveDate");
-    if (!expiry || expiry->size() != 6 || !allDigits(*expiry)) return "信用卡有效期有误";
-    int month = std::stoi(expiry->substr(4, 2));
-    std::string today = FlightSchedule::dayOf(ctx.server.now());
-    if (month < 1 || month > 12 ||
-        expiry->substr(0, 4) + expiry->substr(4, 2) < today.substr(0, 4) + today.substr(5, 2))
-        return "信用卡已过期";
-    auto code = field("creditCardSeriesCode");
-    if (!code || code->size() != 3 || !allDigits(*code)) return "信用卡验证码有误";
-    auto holder = field("creditCardHolderName");
-    auto idNumber = field("creditCardHolderIDCardNumber");
-    if (!holder || holder->empty() || !idNumber || idNumber->empty()) return "持卡人信息有误";
-    // The processor's test card that is always declined.
-    if (*number == "4000000000000002") return "信用卡余额不足";
-    return std::nullopt;
+    return cardRefusal(ctx, CardForm{CardForm::Expiry::YearMonth, false});
 }
 
 void registerFlightOrderRoutes(Server& server) {

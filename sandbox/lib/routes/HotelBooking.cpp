@@ -2,9 +2,12 @@
 #include <set>
 
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/hotel/HotelData.h"
+#include "sandbox/lib/hotel/HotelOrderRecords.h"
 #include "sandbox/lib/hotel/HotelRates.h"
 #include "sandbox/lib/mall/Money.h"
+#include "sandbox/lib/payment/CardCheck.h"
 #include "sandbox/lib/payment/PayableOrders.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Payment.h"
@@ -58,6 +61,14 @@ std::pair<Cents, std::string> hotelGuarantee(const HotelRateQuote& q, int rooms,
 Json parsedList(const std::string& text) {
     Json parsed = Json::parse(text, nullptr, false);
     return parsed.is_array() ? parsed : Json();
+}
+
+// " HH:mm:ss" of a moment, in Beijing time.
+std::string hotelClockOf(double seconds) {
+    long s = static_cast<long>(seconds + 8 * 3600) % 86400;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, " %02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    return clock;
 }
 
 int hotelRoomCount(const Json& value) {
@@ -114,6 +125,8 @@ void registerHotelBookingRoutes(Server& server) {
     server.route(
         "POST", "/order/addHotelOrder.action",
         [](const Context& ctx) -> Json {
+            if (!ctx.field("userId").empty() && ctx.field("userId") != ctx.userId)
+                return refuse("300", "用户信息不一致");
             Json items = parsedList(ctx.field("orderItemList"));
             if (!items.is_array() || items.size() != 1 || !items[0].is_object() ||
                 !items[0].value("productSKUCode", Json()).is_string())
@@ -134,6 +147,10 @@ void registerHotelBookingRoutes(Server& server) {
             const auto rule = hotelGuarantee(*q, rooms, arrival);
             const std::string words = rule.second;
             if (rule.first > 0 && ctx.field("creditCardNumber").empty()) return refuse("300", "该订单需要信用卡担保");
+            // A card that comes with the booking must hold it, whether or not the rate asks for one.
+            if (!ctx.field("creditCardNumber").empty())
+                if (auto refusal = cardRefusal(ctx, CardForm{CardForm::Expiry::MonthYear, true}))
+                    return refuse("300", *refusal);
             std::string enterprise = ctx.field("isEnterprise");
             auto member = ctx.server.member(ctx.userId);
             if (!enterprise.empty() && (!member || member->value("enterpriseId", std::string()) != enterprise))
@@ -184,6 +201,14 @@ void registerHotelBookingRoutes(Server& server) {
                 int n = next.get<int>();
                 next = n + 1;
                 std::string orderId = std::to_string(660000 + n);
+                double now = ctx.server.now();
+                Json item = hotelOrderItem(ctx.server, *q->hotel);
+                item["roomName"] = q->roomName;
+                item["ratePlanCategory"] = q->prepaid ? "501" : "500";
+                item["guaranteeType"] = words.empty() ? "无需担保" : words;
+                item["productSKUId"] = q->skuId;
+                item["points"] = std::to_string(q->stayPoints * rooms);
+                item["quantity"] = std::to_string(rooms);
                 char code[32];
                 std::snprintf(code, sizeof code, "JD%s%05d", q->startDate.substr(0, 4).c_str(), n);
                 int status = q->prepaid ? 32 : 1;
@@ -206,18 +231,10 @@ void registerHotelBookingRoutes(Server& server) {
                            {"payType", q->prepaid ? "P" : "C"},
                            {"invoiceTitle", invoice ? ctx.field("invoiceTitle") : std::string()},
                            {"deliveryFee", moneyText(delivery ? delivery->fee : 0)},
-                           {"creationTime", ""},
+                           {"creationTime", FlightSchedule::dayOf(now) + hotelClockOf(now)},
+                           {"createTimestamp", now},
                            {"guestPOList", guests},
-                           {"orderItemPOList", Json::array({{{"productId", q->hotel->id},
-                                                             {"productName", q->hotel->name},
-                                                             {"roomName", q->roomName},
-                                                             {"address", q->hotel->address},
-                                                             {"cityId", q->hotel->cityId},
-                                                             {"ratePlanCategory", q->prepaid ? "501" : "500"},
-                                                             {"guaranteeType", words},
-                                                             {"productSKUId", q->skuId},
-                                                             {"points", std::to_string(q->stayPoints * rooms)},
-                                                             {"quantity", std::to_string(rooms)}}})}};
+                           {"orderItemPOList", Json::array({item})}};
                 if (!addressPO.is_null()) order["deliveryAddressPOList"] = Json::array({addressPO});
                 root["hotelOrders"][ctx.userId].push_back(order);
                 if (q->prepaid) {

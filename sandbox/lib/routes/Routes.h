@@ -50,6 +50,8 @@ Json answerHotelSearch(const Context& ctx);
 void registerHotelBookingRoutes(Server& server);
 // A hotel's reviews and score summary, page by page, through the gateway proxy.
 void registerHotelReviewRoutes(Server& server);
+// Hotel orders: the list (an enterprise account's with its employees'), detail, cancel and delete.
+void registerHotelOrderRoutes(Server& server);
 // A flight cabin's stock, the voucher's postage, ticket orders.
 void registerFlightBookingRoutes(Server& server);
 void registerFlightRoutes(Server& server);  // flight cities, the day's flights, a flight's cabins and fares

@@ -6,9 +6,10 @@
 #include "HttpKit/Payment/KXAlipayOrder.h"
 #include "core/Constants.h"
 #include "core/StringValidation.h"
-#include "hotel/HotelPlaceholders.h"
 #include "hotel/order/KXHotelContactPicker.h"
+#include "hotel/order/KXHotelCreditCardViewController.h"
 #include "hotel/order/KXHotelInvoiceViewController.h"
+#include "hotel/order/KXHotelOrderResultViewController.h"
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "traveller/KXPassengerListViewController.h"
 
@@ -569,21 +571,20 @@ void KXHotelFillOrderViewController::orderHotel() {
         return;
     }
     if (guarantee) {
-        fnd::Value guests = fnd::Value::array();
-        for (const auto& g : hotelGuest) guests.push_back(g->name.value_or(""));
-        fnd::Value params = {{"hotelName", hotelInfo ? hotelInfo->productName.value_or("") : ""},
-                             {"roomTypeName", roomInfo ? roomInfo->roomTypeName.value_or("") : ""},
-                             {"checkInDate", checkInDate},
-                             {"checkOutDate", checkOutDate},
-                             {"price", amountBeforeTax.text()},
-                             {"contact", contact},
-                             {"phoneNumber", phone},
-                             {"hotelGuest", guests},
-                             {"spacialContent", spacialContent},
-                             {"quantity", quantity},
-                             {"lastArrivalTime", arrivalTime()},
-                             {"spendPattern", spendPattern}};
-        auto page = KXHotelCreditCardViewController::create(params);
+        auto page = KXHotelCreditCardViewController::create();
+        page->hotelInfo = hotelInfo;
+        page->roomInfo = roomInfo;
+        page->checkInDate = checkInDate;
+        page->checkOutDate = checkOutDate;
+        page->price = amountBeforeTax;
+        page->contact = contact;
+        page->phoneNumber = phone;
+        page->hotelGuest = hotelGuest;
+        page->spacialContent = spacialContent;
+        page->quantity = quantity;
+        page->arrivalTime = arrivalTime();
+        page->lastArrivalTime = arrivalTime();
+        page->spendPattern = spendPattern;
         page->navbarTheme = navbarTheme;
         if (auto nav = navigationController()) nav->pushViewController(page, true);
         return;
@@ -651,11 +652,7 @@ void KXHotelFillOrderViewController::showOrderResult(const std::shared_ptr<KXHot
             if (nav) nav->pushViewController(cashier, true);
             return;
         }
-        fnd::Value params = {{"orderId", order->orderId.value_or("")},
-                             {"orderCode", order->orderCode.value_or("")},
-                             {"status", order->orderStatusDesc()},
-                             {"hotelName", hotelInfo ? hotelInfo->productName.value_or("") : ""}};
-        auto page = KXHotelOrderResultViewController::create(params);
+        auto page = KXHotelOrderResultViewController::create();
         page->hotelOrder = order;
         page->hotelInfo = hotelInfo;
         page->navbarTheme = navbarTheme;

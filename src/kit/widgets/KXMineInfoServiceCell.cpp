@@ -1,4 +1,4 @@
-#include "mine/KXMineInfoServiceCell.h"
+#include "kit/widgets/KXMineInfoServiceCell.h"
 
 #include "kit/MainScreen.h"
 #include "kit/widgets/KXImageButton.h"

@@ -1,0 +1,29 @@
+#pragma once
+#include "sandbox/lib/RecordedRequest.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sandbox/lib/hotel/HotelData.h"
+
+namespace sandbox {
+
+class Server;
+struct Context;
+
+// The hotel of an order as the order records carry it: name, city, address, telephone,
+// coordinates and picture.
+Json hotelOrderItem(const Server& server, const HotelRecord& hotel);
+
+// An order's status as it stands now: an order awaiting payment (32) is paid (64) or closed (8)
+// once the payment server says so.
+int hotelOrderStatus(Server& server, const Json& order);
+
+// The employees (id, name) of the signed-in enterprise account; nothing for another member.
+std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx);
+
+// Fills a member's hotel order history once: orders of the past months in every status.
+void seedHotelOrders(Server& server, Json& root, const std::string& memberId, const std::string& nick, int count);
+
+}  // namespace sandbox

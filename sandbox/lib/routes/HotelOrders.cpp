@@ -1,0 +1,205 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/hotel/HotelOrderRecords.h"
+#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/routes/Payment.h"
+#include "sandbox/lib/routes/Routes.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr const char* kHotelBusiness = "03";
+
+std::string hotelStatusTextOf(int status) {
+    switch (status) {
+        case -99:
+            return "已删除";
+        case -1:
+            return "下单失败";
+        case 0:
+        case 1:
+            return "待处理";
+        case 2:
+            return "确认中";
+        case 4:
+            return "已确认";
+        case 8:
+            return "已取消";
+        case 16:
+            return "已成功";
+        case 32:
+            return "待付款";
+        case 64:
+            return "已付款";
+        default:
+            return "处理中";
+    }
+}
+
+// Fills the member's history (and the employees' for an enterprise account) on first use.
+void seedHotelFor(const Context& ctx, Json& root) {
+    std::string nick = ctx.member ? ctx.member->value("nickName", std::string()) : std::string();
+    seedHotelOrders(ctx.server, root, ctx.userId, nick, 26);
+    for (const auto& [id, name] : hotelEmployeesOf(ctx)) seedHotelOrders(ctx.server, root, id, name, 4);
+}
+
+bool hotelIsEmployee(const Context& ctx, const std::string& id) {
+    auto staff = hotelEmployeesOf(ctx);
+    return std::any_of(staff.begin(), staff.end(), [&](const auto& e) { return e.first == id; });
+}
+
+// Whom "userId" names: the signed-in member, or an employee of the signed-in enterprise account;
+// nothing for anyone else.
+std::optional<std::string> hotelActingMember(const Context& ctx) {
+    std::string named = ctx.field("userId");
+    if (named.empty() || named == ctx.userId) return ctx.userId;
+    if (hotelIsEmployee(ctx, named)) return named;
+    return std::nullopt;
+}
+
+// The order shown as the gateway sends it: its status as it stands now.
+Json hotelShownOrder(Server& server, const Json& order, bool employeeOrder) {
+    Json o = order;
+    int status = hotelOrderStatus(server, order);
+    o["status"] = std::to_string(status);
+    o["orderStatusDesc"] = hotelStatusTextOf(status);
+    o["orderType"] = employeeOrder ? "1" : "0";
+    o.erase("createTimestamp");
+    o.erase("deleted");
+    o.erase("cancelReason");
+    return o;
+}
+
+Json* hotelOrderOf(Json& root, const std::string& whose, const std::string& orderId) {
+    if (orderId.empty()) return nullptr;
+    for (auto& o : root["hotelOrders"][whose])
+        if (o.value("orderId", std::string()) == orderId && !o.value("deleted", false)) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+void registerHotelOrderRoutes(Server& server) {
+    // A page of the member's hotel orders, newest first; an enterprise account's list holds its
+    // employees' orders too, and with employeeId only that employee's.
+    server.routeForBusiness(
+        "POST", "/order/orderList.action", kHotelBusiness,
+        [](const Context& ctx) -> Reply {
+            auto whose = hotelActingMember(ctx);
+            if (!whose) return Context::fail("300", "用户信息不一致");
+            // An employee named as the user reads that employee's orders.
+            std::string employee =
+                ctx.field("employeeId").empty() && *whose != ctx.userId ? *whose : ctx.field("employeeId");
+            bool enterprise = ctx.field("isEnterprise") == "1";
+            if ((enterprise || !employee.empty()) && (!ctx.member || ctx.member->value("userType", "") != "2"))
+                return Context::fail("300", "您不是企业账户");
+            if (!employee.empty() && !hotelIsEmployee(ctx, employee))
+                return Context::fail("300", "无权查看该员工的订单");
+            long pageNo = std::max(1L, std::atol(ctx.field("pageNo").c_str()));
+            long pageSize = std::atol(ctx.field("pageSize").c_str());
+            if (pageSize < 1 || pageSize > 50) pageSize = 10;
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedHotelFor(ctx, root);
+                std::vector<std::pair<const Json*, bool>> rows;  // order, placed by an employee
+                auto collect = [&](const std::string& who, bool employeeOrder) {
+                    for (const auto& o : root["hotelOrders"][who])
+                        if (!o.value("deleted", false)) rows.emplace_back(&o, employeeOrder);
+                };
+                if (!employee.empty()) {
+                    collect(employee, true);
+                } else {
+                    collect(ctx.userId, false);
+                    if (enterprise)
+                        for (const auto& e : hotelEmployeesOf(ctx)) collect(e.first, true);
+                }
+                std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+                    return a.first->value("createTimestamp", 0.0) > b.first->value("createTimestamp", 0.0);
+                });
+                Json list = Json::array();
+                for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(rows.size()); ++i)
+                    list.push_back(hotelShownOrder(ctx.server, *rows[static_cast<size_t>(i)].first,
+                                                   rows[static_cast<size_t>(i)].second));
+                return Context::ok(list);
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // One order in full: the member's own, or an employee's for the enterprise account.
+    server.routeForBusiness(
+        "POST", "/order/getOrderDetail.action", kHotelBusiness,
+        [](const Context& ctx) -> Reply {
+            auto whose = hotelActingMember(ctx);
+            if (!whose) return Context::fail("300", "用户信息不一致");
+            std::string employee =
+                ctx.field("employeeId").empty() && *whose != ctx.userId ? *whose : ctx.field("employeeId");
+            if (!employee.empty() && !hotelIsEmployee(ctx, employee)) return Context::fail("300", "订单不存在");
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedHotelFor(ctx, root);
+                const Json* order = hotelOrderOf(root, employee.empty() ? ctx.userId : employee, ctx.field("orderId"));
+                // An order only the payment server knows is answered from there.
+                if (!order)
+                    return employee.empty() ? Reply(travelOrderDetail(ctx)) : Reply(Context::fail("300", "订单不存在"));
+                return Context::ok(hotelShownOrder(ctx.server, *order, !employee.empty()));
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // A cancel of an open order; one awaiting payment is closed for payment first and gives back
+    // what was already taken towards it.
+    server.routeForBusiness(
+        "POST", "/order/cancelOrder.action", kHotelBusiness,
+        [](const Context& ctx) -> Reply {
+            auto whose = hotelActingMember(ctx);
+            if (!whose) return Context::fail("300", "用户信息不一致");
+            if (ctx.field("reasonContent").empty()) return Context::fail("300", "请选择取消原因");
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedHotelFor(ctx, root);
+                Json* order = hotelOrderOf(root, *whose, ctx.field("orderId"));
+                if (!order) return Context::fail("300", "订单不存在");
+                int status = hotelOrderStatus(ctx.server, *order);
+                bool open = status == 0 || status == 1 || status == 2 || status == 4 || status == 32;
+                if (!open) return Context::fail("300", "订单当前状态不能取消");
+                if (status == 32) {
+                    auto closed = ctx.server.payableOrders().cancel(order->value("orderId", std::string()));
+                    if (!closed) return Context::fail("300", "订单当前状态不能取消");
+                    if (closed->paidCents > 0) creditWallet(ctx.server, closed->memberId, closed->paidCents);
+                }
+                (*order)["status"] = "8";
+                (*order)["cancelReason"] = ctx.field("reasonContent");
+                Json reply = Context::ok(Json());
+                reply["result"] = hotelShownOrder(ctx.server, *order, *whose != ctx.userId);
+                return reply;
+            });
+        },
+        RouteOptions::memberOnly());
+
+    // Only a closed order leaves the list; one awaiting payment is closed for payment first.
+    server.routeForBusiness(
+        "POST", "/order/deleteOrder.action", kHotelBusiness,
+        [](const Context& ctx) -> Reply {
+            auto whose = hotelActingMember(ctx);
+            if (!whose) return Context::fail("300", "用户信息不一致");
+            return ctx.server.withState([&](Json& root) -> Reply {
+                seedHotelFor(ctx, root);
+                Json* order = hotelOrderOf(root, *whose, ctx.field("orderId"));
+                if (!order) return Context::fail("300", "订单不存在");
+                int status = hotelOrderStatus(ctx.server, *order);
+                bool closed = status == -1 || status == 8 || status == 16 || status == 64 || status == 32;
+                if (!closed) return Context::fail("300", "订单当前状态不能删除");
+                if (status == 32) {
+                    auto shut = ctx.server.payableOrders().cancel(order->value("orderId", std::string()));
+                    if (!shut) return Context::fail("300", "订单当前状态不能删除");
+                    if (shut->paidCents > 0) creditWallet(ctx.server, shut->memberId, shut->paidCents);
+                    (*order)["status"] = "8";
+                }
+                (*order)["deleted"] = true;
+                return Context::ok(Json());
+            });
+        },
+        RouteOptions::memberOnly());
+}
+
+}  // namespace sandbox
