@@ -46,3 +46,18 @@ std::string sha1Str(std::string_view text) { return fnd::crypto::sha1Hex(text); 
 std::string URLEncoding(std::string_view text) { return URLEncodedString(text); }
 
 std::optional<std::string> URLDecoding(std::string_view text) { return fnd::url::decode(text); }
+
+std::string codeFieldValue(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '&')
+            out += "%26";
+        else if (c == '=')
+            out += "%3D";
+        else
+            out += c;
+    }
+    return out;
+}

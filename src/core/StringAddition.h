@@ -24,5 +24,8 @@ std::optional<std::string> decryptUseDESKey(std::string_view base64, std::string
 std::string md5Str(std::string_view text);
 std::string sha1Str(std::string_view text);
 std::string URLEncoding(std::string_view text);
+// A value of a code's "&key=value" text: "%", "&" and "=" escaped, so a name holding "&" or "="
+// stays one value and cannot add a field of its own; everything else as it is.
+std::string codeFieldValue(std::string_view value);
 // "+" as a blank, then percent escapes; nothing when an escape is not valid UTF-8.
 std::optional<std::string> URLDecoding(std::string_view text);

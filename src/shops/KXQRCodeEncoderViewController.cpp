@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/StringAddition.h"
 #include "core/KXUserInfo.h"
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
@@ -15,27 +16,6 @@
 #include "platform/ui/NavigationController.h"
 #include "shops/KXAroundMallListViewController.h"
 
-namespace {
-
-// A value of the code: the separators of its pieces (and the escape sign itself) are escaped, so
-// a name holding "&" or "=" stays one value; everything else is written as it is.
-std::string codeValue(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        if (c == '%')
-            out += "%25";
-        else if (c == '&')
-            out += "%26";
-        else if (c == '=')
-            out += "%3D";
-        else
-            out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
 KXQRCodeEncoderViewController::KXQRCodeEncoderViewController() { setTitle("我的二维码 "); }
 
 std::optional<std::string> KXQRCodeEncoderViewController::createQRCodeString() {
@@ -43,9 +23,9 @@ std::optional<std::string> KXQRCodeEncoderViewController::createQRCodeString() {
     if (!user || !fnd::hasLength(user->number)) return std::nullopt;
     if (!fnd::hasLength(user->mobilePhone)) return std::nullopt;
     std::string text = "vantoria";
-    if (fnd::hasLength(user->realName)) text += "&name=" + codeValue(*user->realName);
-    text += "&card_no=" + codeValue(*user->number);
-    text += "&phone_no=" + codeValue(*user->mobilePhone);
+    if (fnd::hasLength(user->realName)) text += "&name=" + codeFieldValue(*user->realName);
+    text += "&card_no=" + codeFieldValue(*user->number);
+    text += "&phone_no=" + codeFieldValue(*user->mobilePhone);
     return fnd::crypto::base64Encode(text);
 }
 

@@ -304,7 +304,11 @@ protected:
         show(KXMallViewBaseController::create());
         hub = OrderGroupViewController::create();
         nav->pushViewController(hub, true);
-        ASSERT_TRUE(untilSettled([&] { return requestCount(kCountsPath) >= 1 && loadingDone(); }));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCountsPath) >= 1 && countsAnswered(); }));
+    }
+    // The counts' request has had its answer (the server counting it is not enough).
+    bool countsAnswered() const {
+        return loadingDone() && hub->getUnPayOrderRequest && !hub->getUnPayOrderRequest->inFlight();
     }
 };
 
@@ -325,7 +329,7 @@ TEST_F(OrderHubTest, TheBadgesCountTheUnpaidOrdersAndReloadWhenTheMemberComesBac
         1);
     const size_t before = requestCount(kCountsPath);
     nav->popViewController(true);
-    ASSERT_TRUE(untilSettled([&] { return requestCount(kCountsPath) > before && loadingDone(); }));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kCountsPath) > before && countsAnswered(); }));
     EXPECT_EQ(badge(0), "3");
 }
 

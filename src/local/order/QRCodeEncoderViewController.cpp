@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/StringAddition.h"
 #include "HttpKit/Local/LocalHosts.h"
 #include "HttpKit/Local/LocalReply.h"
 #include "core/Constants.h"
@@ -20,27 +21,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
-namespace {
-
-// A value of the code: its separators (and the escape sign) are escaped, so a name holding "&" or
-// "=" stays one value and cannot add a piece of its own; everything else is written as it is.
-std::string payCodeValue(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        if (c == '%')
-            out += "%25";
-        else if (c == '&')
-            out += "%26";
-        else if (c == '=')
-            out += "%3D";
-        else
-            out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
 QRCodeEncoderViewController::~QRCodeEncoderViewController() {
     if (runTime) runTime->invalidate();
     if (orderInfoRequest) orderInfoRequest->cancel();
@@ -50,10 +30,10 @@ std::optional<std::string> QRCodeEncoderViewController::createQRCodeString() {
     auto user = KXUserInfo::getUserInfo();
     if (!user || !fnd::hasLength(user->number) || !fnd::hasLength(user->mobilePhone)) return std::nullopt;
     std::string text = "vantoria";
-    text += "&name=" + payCodeValue(fnd::hasLength(user->realName) ? *user->realName : *user->mobilePhone);
-    text += "&us_id=" + payCodeValue(user->userId.value_or(""));
-    text += "&card_no=" + payCodeValue(*user->number);
-    text += "&phone_no=" + payCodeValue(*user->mobilePhone);
+    text += "&name=" + codeFieldValue(fnd::hasLength(user->realName) ? *user->realName : *user->mobilePhone);
+    text += "&us_id=" + codeFieldValue(user->userId.value_or(""));
+    text += "&card_no=" + codeFieldValue(*user->number);
+    text += "&phone_no=" + codeFieldValue(*user->mobilePhone);
     return fnd::crypto::base64Encode(text);
 }
 

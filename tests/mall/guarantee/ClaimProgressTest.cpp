@@ -71,9 +71,12 @@ TEST_F(ClaimProgressTest, StepsNewestFirstInRedThenDescriptionAndLink) {
     auto description = driver().find<KXMallGuijiupeiDescriptionCell>();
     ASSERT_TRUE(description);
     ASSERT_EQ(description->imgButtons.size(), 3u);
+    const int placeholderWidth = gfx::imageNamed("loading").pixelWidth();
     ASSERT_TRUE(untilSettled([&] {
-        for (auto& b : description->imgButtons)
-            if (b->imageForState(ui::ControlStateBit::Normal).pixelWidth() != 160) return false;
+        for (auto& b : description->imgButtons) {
+            const gfx::Image shown = b->imageForState(ui::ControlStateBit::Normal);
+            if (shown.isNull() || shown.pixelWidth() == placeholderWidth) return false;
+        }
         return true;
     }));
     for (auto& b : description->imgButtons) {
