@@ -6,6 +6,7 @@
 // Each runs twice: against the sandbox as a process of its own (--gateway), as the
 // app on a phone talks to the club's servers, and with the sandbox embedded in the
 // simulator's process (its catalogue, threads and HTTP server counted with the app).
+// - a returning member's start to the mall home drawn from its home cache, against floor_home.
 // Per process: wall time (the benchmark time), CPU time (user + system) and the
 // peak resident size (ru_maxrss). Each first frame runs right after a run of the floor, and
 // its ratios are the medians of the pairs' (both under the same load).
@@ -281,14 +282,86 @@ void BM_EmbeddedSandboxSignInWalk(benchmark::State& state) {
     measure(state, simulator(signInWalk(), "signin-embedded"));
 }
 
+// A returning member's start: a data folder made once by the sign-in walk against a sandbox
+// process (guide seen, signed in, the home and its pictures cached, the day's load done), then
+// fresh processes of the headless simulator without --first-run, against that same sandbox, until
+// the mall home shows its content; each paired with floor_home, which reads the same home cache
+// file with simdjson, decodes the pictures in view and draws the visible views directly.
+fs::path returnData() { return scratch() / "data-return"; }
+fs::path returnCaches() { return returnData() / "Library" / "Caches"; }
+
+std::vector<std::string> floorHome() {
+    return {VT_FLOOR_HOME, (returnCaches() / "homecache.dat").string(), (returnCaches() / "images").string(),
+            (sourceDir() / "assets" / "images").string(), (scratch() / "floor-home.png").string()};
+}
+
+void BM_SimulatorReturnToHome(benchmark::State& state) {
+    SandboxProcess sandbox;
+    std::string error;
+    auto url = sandbox.start(error);
+    if (!url) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    // A first start in a folder of its own (--first-run would use a folder it throws away).
+    std::vector<std::string> prepare = simulator(signInWalk(), "return");
+    prepare.pop_back();
+    prepare.push_back("--gateway");
+    prepare.push_back(*url);
+    if (!spawnAndWait(prepare).ok || !fs::exists(returnCaches() / "homecache.dat")) {
+        state.SkipWithError("the sign-in walk did not leave a cached home");
+        return;
+    }
+    std::ofstream(scratch() / "return.walk") << "wait_for \"特惠专区\"\nshot return-home\n";
+    std::vector<std::string> args = {VT_SIMULATOR, "--headless",
+                                     "--script",   (scratch() / "return.walk").string(),
+                                     "--shots",    (scratch() / "shots").string(),
+                                     "--data-dir", returnData().string(),
+                                     "--screen",   "320x568",
+                                     "--gateway",  *url};
+    std::vector<double> walls, cpus, wallRatios, cpuRatios, floorWalls, floorCpus;
+    double peak = 0, floorPeak = 0;
+    for (auto _ : state) {
+        ProcessRun floor = spawnAndWait(floorHome());
+        if (!floor.ok) {
+            state.SkipWithError("the floor failed");
+            break;
+        }
+        ProcessRun run = spawnAndWait(args);
+        if (!run.ok) {
+            state.SkipWithError("the returning start failed");
+            break;
+        }
+        wallRatios.push_back(run.wall / floor.wall);
+        cpuRatios.push_back(run.cpu / floor.cpu);
+        state.SetIterationTime(run.wall);
+        walls.push_back(run.wall);
+        cpus.push_back(run.cpu);
+        floorWalls.push_back(floor.wall);
+        floorCpus.push_back(floor.cpu);
+        peak = std::max(peak, run.peakMiB);
+        floorPeak = std::max(floorPeak, floor.peakMiB);
+    }
+    state.counters["wall_median_s"] = median(walls);
+    state.counters["cpu_median_s"] = median(cpus);
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["wall_ratio"] = median(wallRatios);
+    state.counters["cpu_ratio"] = median(cpuRatios);
+    state.counters["floor_wall_s"] = median(floorWalls);
+    state.counters["floor_cpu_s"] = median(floorCpus);
+    state.counters["floor_peak_MiB"] = floorPeak;
+}
+
 BENCHMARK(BM_FloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SimulatorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SimulatorSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EmbeddedSandboxFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EmbeddedSandboxSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SimulatorReturnToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 struct Figures {
     double wall = 0, cpu = 0, peakMiB = 0, wallRatio = 0, cpuRatio = 0;
+    double floorWall = 0, floorCpu = 0, floorPeakMiB = 0;
 };
 
 class Reporter : public benchmark::ConsoleReporter {
@@ -308,8 +381,9 @@ public:
                 auto it = run.counters.find(key);
                 return it == run.counters.end() ? 0.0 : double(it->second);
             };
-            seen[name] = {counter("wall_median_s"), counter("cpu_median_s"), counter("peak_rss_MiB"),
-                          counter("wall_ratio"), counter("cpu_ratio")};
+            seen[name] = {counter("wall_median_s"), counter("cpu_median_s"),  counter("peak_rss_MiB"),
+                          counter("wall_ratio"),    counter("cpu_ratio"),     counter("floor_wall_s"),
+                          counter("floor_cpu_s"),   counter("floor_peak_MiB")};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -341,6 +415,13 @@ int main(int argc, char** argv) {
     };
     report("separate sandbox", "BM_SimulatorFirstFrame", "BM_SimulatorSignInWalk");
     report("embedded sandbox", "BM_EmbeddedSandboxFirstFrame", "BM_EmbeddedSandboxSignInWalk");
+    if (const Figures* back = find("BM_SimulatorReturnToHome"))
+        std::printf(
+            "returning member to the cached mall home, medians of runs paired with floor_home's: wall %.3f s, "
+            "ratio %.2f; CPU %.3f s, ratio %.2f (goal <= 1.5; the floor alone %.3f s wall, %.3f s CPU); "
+            "peak memory %.1f MiB (floor %.1f MiB)\n",
+            back->wall, back->wallRatio, back->cpu, back->cpuRatio, back->floorWall, back->floorCpu, back->peakMiB,
+            back->floorPeakMiB);
     if (sandboxPeakMiB > 0) std::printf("the separate sandbox's own peak: %.1f MiB (not the app's)\n", sandboxPeakMiB);
     for (const auto& [name, message] : reporter.failed)
         std::printf("ERROR: %s: %s (no figure)\n", name.c_str(), message.c_str());

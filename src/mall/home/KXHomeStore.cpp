@@ -47,3 +47,13 @@ std::optional<std::vector<std::shared_ptr<KXMallHomeBoard>>> KXHomeStore::getCac
     }
     return boards;
 }
+
+bool KXHomeStore::sameBoards(const std::vector<std::shared_ptr<KXMallHomeBoard>>& a,
+                             const std::vector<std::shared_ptr<KXMallHomeBoard>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!a[i] || !b[i] || a[i]->toDictionary() != b[i]->toDictionary()) return false;
+    }
+    return true;
+}

@@ -16,4 +16,7 @@ public:
     static void cacheHomeItems(const std::vector<std::shared_ptr<KXMallHomeBoard>>& boards);
     // The boards in reply order; nothing without a readable file.
     static std::optional<std::vector<std::shared_ptr<KXMallHomeBoard>>> getCachedItems();
+    // Whether two pages hold the same boards, field for field, in the same order.
+    static bool sameBoards(const std::vector<std::shared_ptr<KXMallHomeBoard>>& a,
+                           const std::vector<std::shared_ptr<KXMallHomeBoard>>& b);
 };

@@ -219,6 +219,7 @@ void KXMallHomeViewController::reloadAllData() {
 
 void KXMallHomeViewController::cleanAllMemoryData() {
     pageNumber = 1;
+    shownBoards_.clear();
     homeAds = especialCheap = storeWeekly = homeRcmd = productPreferential = weekHot = weekNew = nullptr;
     recommended.clear();
     if (collectionView) collectionView->setContentOffset({0, 0});
@@ -247,11 +248,16 @@ void KXMallHomeViewController::sendHomepage(bool fromCache, bool keepPage) {
         [this, fromCache, keepPage](const RequestResult& r, const std::optional<fnd::Error>&) {
             auto reply = r.as<KXMallHomePageResponse>();
             if (reply && !reply->homeItems.empty()) {
-                KXHomeStore::cacheHomeItems(reply->homeItems);
+                // The start's refresh of the cached page, unchanged: the page stays as it is, with
+                // its scroll and the goods paged in since, and the file already holds it.
+                const bool same =
+                    fromCache && !keepPage && pageShown() && KXHomeStore::sameBoards(shownBoards_, reply->homeItems);
+                if (!same) KXHomeStore::cacheHomeItems(reply->homeItems);
                 // Only a good page counts as the day's refresh.
                 fnd::UserDefaults::standard().setNumber(kUpdateTimeKey, fnd::Date::now().timeIntervalSince1970());
                 fnd::UserDefaults::standard().synchronize();
                 if (nullView) nullView->setHidden(true);
+                if (same) return;
                 if (keepPage) cleanAllMemoryData();  // the new page starts from its top
                 updateWithHomeItems(reply->homeItems);
                 return;
@@ -298,6 +304,7 @@ void KXMallHomeViewController::checkNeedUpdateData() {
 }
 
 void KXMallHomeViewController::updateWithHomeItems(const std::vector<std::shared_ptr<KXMallHomeBoard>>& boards) {
+    shownBoards_ = boards;
     for (const auto& board : boards) {
         if (!board) continue;
         switch (board->boardType()) {

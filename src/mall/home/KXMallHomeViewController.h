@@ -158,5 +158,7 @@ private:
     std::shared_ptr<ui::TextField> makeSearchView();
     bool homeLoading_ = false;
     bool dragging_ = false;
+    // The boards on screen as they came (the goods paged in since are kept apart, in `recommended`).
+    std::vector<std::shared_ptr<KXMallHomeBoard>> shownBoards_;
     std::shared_ptr<ui::TextField> searchField_;
 };

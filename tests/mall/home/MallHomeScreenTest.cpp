@@ -1,3 +1,5 @@
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "MallHomeTestEnv.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "sandbox/lib/Scripted.h"
+#include "sandbox/lib/mall/Catalogue.h"
 
 TEST_F(MallHomeTestEnv, FirstStartLoadsTheServerPageOnceAndCachesIt) {
     openHome();
@@ -128,6 +131,49 @@ TEST_F(MallHomeTestEnv, CachedPageShowsFirstThenTheServerReplacesIt) {
     EXPECT_TRUE(seen("特惠专区"));
     untilSettled([&] { return requestCount(kHomePath) == 2 && !home->isHomeLoading(); });
     EXPECT_EQ(home->recommended.size(), 6u);
+}
+
+TEST_F(MallHomeTestEnv, TheStartsReplyKeepsAnUnchangedPageAndReplacesAChangedOne) {
+    openHome();
+    const auto cacheFile = *KXHomeStore::cachePath();
+    auto cacheText = [&] {
+        std::ifstream in(cacheFile);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // The next start, the same page from the server: the goods the member paged in meanwhile stay.
+    std::filesystem::last_write_time(cacheFile, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto written = std::filesystem::last_write_time(cacheFile);
+    server->script(kHomePath, sandbox::Scripted::delayed(std::chrono::milliseconds(3000)), 1);
+    home = KXMallHomeViewController::create();
+    show(home);
+    ASSERT_TRUE(scrollUntil([&] { return home->isLoading || home->recommended.size() >= 12; }));
+    ASSERT_TRUE(untilSettled([&] {
+        return requestCount(kHomePath) == 2 && !home->isHomeLoading() && !home->isLoading &&
+               home->recommended.size() >= 12;
+    }));
+    EXPECT_EQ(home->recommended.size(), 12u);
+    EXPECT_EQ(home->pageNumber, 2);
+    EXPECT_GT(home->collectionView->contentOffset().y, 0);
+    EXPECT_EQ(std::filesystem::last_write_time(cacheFile), written);
+
+    // A changed page replaces the cached one on screen and on disk.
+    auto boards = server->catalogue().home()["boards"];
+    for (auto& board : boards) {
+        const std::string code = board.value("boardCode", "");
+        if (code == "10") board["programPOList"][0]["advertMessage"] = "年终会员日：全场包邮";
+        if (code == "08")
+            board["programPOList"].erase(board["programPOList"].begin() + 6, board["programPOList"].end());
+    }
+    server->script(kHomePath,
+                   sandbox::Scripted::withJson(
+                       {{"status", "200"}, {"data", sandbox::Catalogue::resolve(boards, server->baseUrl())}}),
+                   1);
+    home = KXMallHomeViewController::create();
+    show(home);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kHomePath) == 3 && !home->isHomeLoading(); }));
+    EXPECT_TRUE(seen("年终会员日：全场包邮"));
+    EXPECT_EQ(home->recommended.size(), 6u);
+    EXPECT_NE(cacheText().find("年终会员日：全场包邮"), std::string::npos);
 }
 
 TEST_F(MallHomeTestEnv, FirstFrameFromTheCacheShowsTheBannersFirstPicture) {
