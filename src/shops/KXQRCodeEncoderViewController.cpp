@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/StringAddition.h"
 #include "core/KXUserInfo.h"
+#include "core/StringAddition.h"
 #include "kit/AppShell.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"

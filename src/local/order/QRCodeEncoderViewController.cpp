@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/StringAddition.h"
 #include "HttpKit/Local/LocalHosts.h"
 #include "HttpKit/Local/LocalReply.h"
 #include "core/Constants.h"
 #include "core/KXUserInfo.h"
+#include "core/StringAddition.h"
 #include "kit/AppShell.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
