@@ -628,8 +628,8 @@ TEST_F(CommentFormTest, TheRatePageGoesBackToTheMerchantOrdersAndShares) {
     driver().wait(0.5);
     EXPECT_TRUE(seen("￥12.5 + 3现金券"));
     ASSERT_TRUE(tapId("share.weibo"));
-    ASSERT_TRUE(untilSettled([&] { return requestCount(kSharePath) == 1 && loadingDone(); }));
-    driver().wait(0.2);
+    // The server counting the request is not its answer: wait for what the answer shows.
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kSharePath) == 1 && toast() != "<none>" && loadingDone(); }));
     EXPECT_EQ(toast(), "分享成功");
     EXPECT_EQ(dataSent(kSharePath).value("price", ""), "3");
     bool posted = false;
