@@ -236,6 +236,18 @@ protected:
         ASSERT_TRUE(screen);
         show(screen);
     }
+    // The flower list's latest request: the flight and hotel tabs' lists share its path.
+    size_t flowerRequests() {
+        size_t n = 0;
+        for (const auto& r : server->requestsTo(kListPath)) n += r.field("businessType") == "04";
+        return n;
+    }
+    std::string sentByFlowers(const std::string& key) {
+        auto all = server->requestsTo(kListPath);
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->field("businessType") == "04") return it->field(key);
+        return "<no request>";
+    }
 };
 
 TEST_F(EmployeeOrdersTest, TheFlowerTabListsTheEmployeesOrdersFiveAPage) {
@@ -245,10 +257,10 @@ TEST_F(EmployeeOrdersTest, TheFlowerTabListsTheEmployeesOrdersFiveAPage) {
     EXPECT_TRUE(shows("鲜花"));
     ASSERT_TRUE(tapText("鲜花"));
     ASSERT_TRUE(untilSettled([&] { return !screen->flowersOrderView()->isLoading && loadingDone(); }));
-    EXPECT_EQ(sent(kListPath, "employeeId"), "200511");
-    EXPECT_EQ(sent(kListPath, "userId"), kManager);
-    EXPECT_EQ(sent(kListPath, "pageSize"), "5");
-    EXPECT_EQ(sent(kListPath, "isEnterprise"), "1");
+    EXPECT_EQ(sentByFlowers("employeeId"), "200511");
+    EXPECT_EQ(sentByFlowers("userId"), kManager);
+    EXPECT_EQ(sentByFlowers("pageSize"), "5");
+    EXPECT_EQ(sentByFlowers("isEnterprise"), "1");
     auto& tab = *screen->flowersOrderView();
     ASSERT_EQ(tab.flowersOrderList.size(), 5u);
     EXPECT_TRUE(shows("收花人：刘洋"));
@@ -257,12 +269,12 @@ TEST_F(EmployeeOrdersTest, TheFlowerTabListsTheEmployeesOrdersFiveAPage) {
     shot("employee-orders.png");
 
     // Back to flights and again to flowers: the rows stay, nothing is asked again.
-    size_t asked = requestCount(kListPath);
+    size_t asked = flowerRequests();
     ASSERT_TRUE(tapText("机票"));
     driver().wait(0.5);
     ASSERT_TRUE(tapText("鲜花"));
     driver().wait(0.5);
-    EXPECT_EQ(requestCount(kListPath), asked);
+    EXPECT_EQ(flowerRequests(), asked);
     EXPECT_EQ(tab.flowersOrderList.size(), 5u);
 }
 
