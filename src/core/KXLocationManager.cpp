@@ -240,7 +240,11 @@ void KXLocationManager::didFailToLocateUserWithError(const fnd::Error&) {
 
 void KXLocationManager::getCacheAddressInfo(LocateBlock block) {
     auto stored = fnd::UserDefaults::standard().object(kLocationAddrInfoKey);
-    if (!stored || !stored->is_object()) {
+    // A stored address that no longer reads (an older or damaged record) counts as none: locate afresh
+    // rather than leave the caller waiting.
+    std::shared_ptr<KXLocateResultInfo> cached =
+        stored && stored->is_object() ? KXLocateResultInfo::fromDictionary(*stored) : nullptr;
+    if (!cached) {
         getAddressInfo([block](int state, std::shared_ptr<KXLocateResultInfo> info) {
             if (state == kGeoCodeAnswered && info) {
                 if (block) block(state, info);
@@ -251,8 +255,7 @@ void KXLocationManager::getCacheAddressInfo(LocateBlock block) {
         });
         return;
     }
-    if (!block) return;
-    if (auto info = KXLocateResultInfo::fromDictionary(*stored)) block(kLocated, info);
+    if (block) block(kLocated, cached);
 }
 
 std::shared_ptr<KXLocateResultInfo> KXLocationManager::getCacheAddress() const {

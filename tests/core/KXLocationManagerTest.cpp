@@ -106,11 +106,17 @@ TEST_F(KXLocationManagerTest, FixThenAddressIsDeliveredStoredAndReadBackAtOnce) 
 
     manager_->clearAddressInfo();
     EXPECT_EQ(manager_->getCacheAddress(), nullptr);
-    fnd::UserDefaults::standard().setObject("addrInfo", fnd::Value{{"city", "深圳"}});  // incomplete record
-    LocationSeen none;
-    manager_->getCacheAddressInfo(none.block());
-    EXPECT_EQ(none.calls, 0);
+    // A record that no longer reads is no answer: the caller hears of a fresh fix, which replaces it.
+    fnd::UserDefaults::standard().setObject("addrInfo", fnd::Value{{"city", "深圳"}});
     EXPECT_EQ(manager_->getCacheAddress(), nullptr);
+    LocationSeen fresh;
+    manager_->getCacheAddressInfo(fresh.block());
+    ASSERT_TRUE(spin([&] { return fresh.calls > 0; }));
+    EXPECT_EQ(fresh.state, 203);
+    ASSERT_TRUE(fresh.info);
+    EXPECT_EQ(fresh.info->address, "广东省深圳市福田区深南大道6008号");
+    ASSERT_TRUE(manager_->getCacheAddress());
+    EXPECT_EQ(manager_->getCacheAddress()->streetName, "深南大道");
 }
 
 TEST_F(KXLocationManagerTest, GeocodedCityNamesAndAPlaceWithoutCity) {
