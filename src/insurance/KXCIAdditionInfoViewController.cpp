@@ -1,16 +1,13 @@
 #include "insurance/KXCIAdditionInfoViewController.h"
 
 #include "core/DVDateFormatrer.h"
+#include "insurance/KXCIInputRows.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-
-namespace {
-bool additionAt(int index, const KXCIFillTypeList& list) { return index >= 0 && index < static_cast<int>(list.size()); }
-}  // namespace
 
 KXCIAdditionInfoViewController::KXCIAdditionInfoViewController() {
     pageName = "PageKXCIAdditionInfoViewController";
@@ -113,7 +110,7 @@ std::shared_ptr<ui::TableViewCell> KXCIAdditionInfoViewController::cellForRowAtI
     cell->tag = ip.section;
     cell->delegate = weakSelf<KXCIAdditionInfoViewController>();
     cell->setSeparatorLeftInset(0);
-    if (additionAt(ip.section, additionInfoList)) {
+    if (ciinputs::has(ip.section, additionInfoList)) {
         const auto& input = additionInfoList[static_cast<size_t>(ip.section)];
         cell->setInfoType(input);
         cell->testId = "ci.addition." + input->name.value_or("");
@@ -123,7 +120,7 @@ std::shared_ptr<ui::TableViewCell> KXCIAdditionInfoViewController::cellForRowAtI
 
 void KXCIAdditionInfoViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
-    if (!additionAt(ip.section, additionInfoList)) return;
+    if (!ciinputs::has(ip.section, additionInfoList)) return;
     const auto& input = additionInfoList[static_cast<size_t>(ip.section)];
     switch (input->kind()) {
         case 100: {
@@ -133,18 +130,8 @@ void KXCIAdditionInfoViewController::didSelectRowAtIndexPath(ui::TableView& tabl
             if (auto nav = navigationController()) nav->pushViewController(search, true);
             break;
         }
-        case 40:
-            view()->endEditing(true);
-            datePicker().tag = ip.section;
-            datePicker().showWithAnimation(true);
-            break;
-        case 21:
-            view()->endEditing(true);
-            picker().tag = ip.section;
-            picker().setDataSouce(input->inputValueList().value_or(std::vector<std::string>{}));
-            picker().showWithAnimation(true);
-            break;
         default:
+            ciinputs::openPicker(additionInfoList, ip.section, *view(), picker(), datePicker());
             break;
     }
 }
@@ -152,53 +139,23 @@ void KXCIAdditionInfoViewController::didSelectRowAtIndexPath(ui::TableView& tabl
 void KXCIAdditionInfoViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
 
 void KXCIAdditionInfoViewController::didTextInputNext(int index) {
-    for (int i = index; additionAt(i, additionInfoList); ++i) {
-        if (additionInfoList[static_cast<size_t>(i)]->kind() != 10) continue;
-        auto cell = std::dynamic_pointer_cast<KXCIFillCarInfoCell>(tableView->cellForRowAtIndexPath({i, 0}));
-        if (cell) cell->inputTF()->becomeFirstResponder();
-        return;
-    }
+    ciinputs::focusTextRowFrom(*tableView, additionInfoList, index);
 }
 
 void KXCIAdditionInfoViewController::didEidtCheckStatus(bool checked) {
-    if (checked) {
-        for (const auto& input : openedWith_)
-            if (input->hasName("specialCarDate")) {
-                input->value.reset();
-                bool shown = false;
-                for (const auto& s : additionInfoList) shown = shown || s == input;
-                if (!shown) additionInfoList.push_back(input);
-                break;
-            }
-    } else {
-        for (auto it = additionInfoList.begin(); it != additionInfoList.end(); ++it)
-            if ((*it)->hasName("specialCarDate")) {
-                (*it)->value.reset();
-                additionInfoList.erase(it);
-                break;
-            }
-    }
+    ciinputs::showSpecialCarDate(additionInfoList, openedWith_, checked);
     tableView->reloadData();
 }
 
 void KXCIAdditionInfoViewController::selectComplete(KXPickerToolView& sheet) {
-    if (!additionAt(sheet.tag, additionInfoList)) return;
-    int index = sheet.currentIndex;
-    if (index < 0 || index >= static_cast<int>(sheet.dataSouce.size())) return;
-    additionInfoList[static_cast<size_t>(sheet.tag)]->value = sheet.dataSouce[static_cast<size_t>(index)];
-    tableView->reloadData();
+    if (ciinputs::takeChoice(additionInfoList, sheet)) tableView->reloadData();
 }
 
 void KXCIAdditionInfoViewController::didSelectDate(fnd::Date date) {
-    if (!datePickerView || !additionAt(datePickerView->tag, additionInfoList)) return;
-    additionInfoList[static_cast<size_t>(datePickerView->tag)]->value = timeDescription(date);
-    tableView->reloadData();
+    if (datePickerView && ciinputs::takeDate(additionInfoList, datePickerView->tag, date)) tableView->reloadData();
 }
 
 void KXCIAdditionInfoViewController::didSelectCarBrandType(const KXCICarBrandInfo& model) {
-    for (const auto& input : additionInfoList) {
-        if (input->hasName("vehicleModelName")) input->value = model.typeDescription;
-        if (input->hasName("vehicleId")) input->value = model.typeCode;
-    }
+    ciinputs::takeCarBrand(additionInfoList, model);
     tableView->reloadData();
 }

@@ -1,6 +1,7 @@
 #include "insurance/KXCIFillCarInfoViewController.h"
 
 #include "core/DVDateFormatrer.h"
+#include "insurance/KXCIInputRows.h"
 #include "insurance/KXCIQuoteViewController.h"
 #include "kit/MainScreen.h"
 #include "platform/foundation/Text.h"
@@ -8,10 +9,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-
-namespace {
-bool shownAt(int index, const KXCIFillTypeList& list) { return index >= 0 && index < static_cast<int>(list.size()); }
-}  // namespace
 
 KXCIFillCarInfoViewController::KXCIFillCarInfoViewController() {
     pageName = "PageKXCIFillCarInfoViewController";
@@ -100,14 +97,14 @@ std::shared_ptr<ui::TableViewCell> KXCIFillCarInfoViewController::cellForRowAtIn
     cell->tag = ip.section;
     cell->delegate = weakSelf<KXCIFillCarInfoViewController>();
     cell->setSeparatorLeftInset(0);
-    if (shownAt(ip.section, carInfoFillList)) cell->setInfoType(carInfoFillList[static_cast<size_t>(ip.section)]);
+    if (ciinputs::has(ip.section, carInfoFillList)) cell->setInfoType(carInfoFillList[static_cast<size_t>(ip.section)]);
     cell->testId = "ci.input." + carInfoFillList[static_cast<size_t>(ip.section)]->name.value_or("");
     return cell;
 }
 
 void KXCIFillCarInfoViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
-    if (!shownAt(ip.section, carInfoFillList)) return;
+    if (!ciinputs::has(ip.section, carInfoFillList)) return;
     const auto& input = carInfoFillList[static_cast<size_t>(ip.section)];
     switch (input->kind()) {
         case 100: {
@@ -118,18 +115,8 @@ void KXCIFillCarInfoViewController::didSelectRowAtIndexPath(ui::TableView& table
             if (auto nav = navigationController()) nav->pushViewController(search, true);
             break;
         }
-        case 40:
-            view()->endEditing(true);
-            datePicker().tag = ip.section;
-            datePicker().showWithAnimation(true);
-            break;
-        case 21:
-            view()->endEditing(true);
-            picker().tag = ip.section;
-            picker().setDataSouce(input->inputValueList().value_or(std::vector<std::string>{}));
-            picker().showWithAnimation(true);
-            break;
         default:
+            ciinputs::openPicker(carInfoFillList, ip.section, *view(), picker(), datePicker());
             break;
     }
 }
@@ -137,54 +124,24 @@ void KXCIFillCarInfoViewController::didSelectRowAtIndexPath(ui::TableView& table
 void KXCIFillCarInfoViewController::scrollViewWillBeginDragging(ui::ScrollView&) { view()->endEditing(true); }
 
 void KXCIFillCarInfoViewController::didTextInputNext(int index) {
-    for (int i = index; shownAt(i, carInfoFillList); ++i) {
-        if (carInfoFillList[static_cast<size_t>(i)]->kind() != 10) continue;
-        auto cell = std::dynamic_pointer_cast<KXCIFillCarInfoCell>(tableView->cellForRowAtIndexPath({i, 0}));
-        if (cell) cell->inputTF()->becomeFirstResponder();
-        return;
-    }
+    ciinputs::focusTextRowFrom(*tableView, carInfoFillList, index);
 }
 
 void KXCIFillCarInfoViewController::didEidtCheckStatus(bool checked) {
-    if (checked) {
-        for (const auto& input : carInfoAllList)
-            if (input->hasName("specialCarDate")) {
-                input->value.reset();
-                bool shown = false;
-                for (const auto& s : carInfoFillList) shown = shown || s == input;
-                if (!shown) carInfoFillList.push_back(input);
-                break;
-            }
-    } else {
-        for (auto it = carInfoFillList.begin(); it != carInfoFillList.end(); ++it)
-            if ((*it)->hasName("specialCarDate")) {
-                (*it)->value.reset();
-                carInfoFillList.erase(it);
-                break;
-            }
-    }
+    ciinputs::showSpecialCarDate(carInfoFillList, carInfoAllList, checked);
     tableView->reloadData();
 }
 
 void KXCIFillCarInfoViewController::selectComplete(KXPickerToolView& sheet) {
-    if (!shownAt(sheet.tag, carInfoFillList)) return;
-    int index = sheet.currentIndex;
-    if (index < 0 || index >= static_cast<int>(sheet.dataSouce.size())) return;
-    carInfoFillList[static_cast<size_t>(sheet.tag)]->value = sheet.dataSouce[static_cast<size_t>(index)];
-    tableView->reloadData();
+    if (ciinputs::takeChoice(carInfoFillList, sheet)) tableView->reloadData();
 }
 
 void KXCIFillCarInfoViewController::didSelectDate(fnd::Date date) {
-    if (!datePickerView || !shownAt(datePickerView->tag, carInfoFillList)) return;
-    carInfoFillList[static_cast<size_t>(datePickerView->tag)]->value = timeDescription(date);
-    tableView->reloadData();
+    if (datePickerView && ciinputs::takeDate(carInfoFillList, datePickerView->tag, date)) tableView->reloadData();
 }
 
 void KXCIFillCarInfoViewController::didSelectCarBrandType(const KXCICarBrandInfo& model) {
-    for (const auto& input : carInfoAllList) {
-        if (input->hasName("vehicleModelName")) input->value = model.typeDescription;
-        if (input->hasName("vehicleId")) input->value = model.typeCode;
-    }
+    ciinputs::takeCarBrand(carInfoAllList, model);
     tableView->reloadData();
 }
 
