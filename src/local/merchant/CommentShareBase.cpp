@@ -6,6 +6,7 @@
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "local/common/HexColor.h"
+#include "local/common/ShareInfo.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/services/LaunchServices.h"
@@ -113,33 +114,12 @@ std::shared_ptr<ui::View> CommentShareBase::shareFooter(double height) {
 }
 
 void CommentShareBase::shareBtnClick(ui::Button& button) {
-    if (shareInfoRequest) shareInfoRequest->cancel();
-    shareInfoRequest = O2OShareInfoRequest::create();
-    local::prepareEnvelope(*shareInfoRequest, O2OShareInfoRequest::url());
-    auto user = KXUserInfo::getUserInfo();
-    shareInfoRequest->uId = user && user->userId ? *user->userId : std::string();
-    shareInfoRequest->type = "5";
-    shareInfoRequest->merchantId = MerId;
-    shareInfoRequest->price = coupon;
     const int64_t tag = button.tag;
     std::weak_ptr<CommentShareBase> weak = weakSelf<CommentShareBase>();
-    sendBusy(shareInfoRequest, self(), nullptr, [weak, tag](const RequestResult& r, const std::optional<fnd::Error>&) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (!r.response) {
-            ui::Hud::showToast("无法连接服务器");
-            return;
-        }
-        const auto& reply = r.response->jsonDic;
-        if (!local::envelopeSucceeded(reply)) {
-            ui::Hud::showToast(local::envelopeMessage(reply).value_or("获取分享信息失败"));
-            return;
-        }
-        const fnd::Value* data = local::objectAt(reply, "data");
-        const auto msg = data ? local::textOf(*data, "msg") : std::nullopt;
-        const auto url = data ? local::textOf(*data, "url") : std::nullopt;
-        if (msg && !msg->empty() && url && !url->empty()) me->shareContentWithType(tag, *msg, *url);
-    });
+    local::askShareInfo(shareInfoRequest, self(), MerId, coupon,
+                        [weak, tag](const std::string& msg, const std::string& url) {
+                            if (auto me = weak.lock()) me->shareContentWithType(tag, msg, url);
+                        });
 }
 
 void CommentShareBase::shareContentWithType(int64_t type, const std::string& msg, const std::string& url) {

@@ -9,6 +9,7 @@
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "local/common/HexColor.h"
+#include "local/common/ShareInfo.h"
 #include "platform/ca/Layer.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -385,32 +386,11 @@ void TicketPaySuccessViewController::btnSaveQRImageClick(ui::Control&) {
 
 void TicketPaySuccessViewController::shareBtnClick(ui::Control& button) {
     const int tag = button.tag;
-    auto user = KXUserInfo::getUserInfo();
-    if (shareRequest) shareRequest->cancel();
-    shareRequest = O2OShareInfoRequest::create();
-    local::prepareEnvelope(*shareRequest, O2OShareInfoRequest::url());
-    shareRequest->uId = user && user->userId ? *user->userId : "";
-    shareRequest->type = "5";
-    shareRequest->merchantId = orderModel ? orderModel->merId.value_or("") : "";
-    shareRequest->price = strSavePrce.value_or("");
     std::weak_ptr<TicketPaySuccessViewController> weak = weakSelf<TicketPaySuccessViewController>();
-    sendBusy(shareRequest, self(), nullptr, [weak, tag](const RequestResult& r, const std::optional<fnd::Error>&) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (!r.response) {
-            ui::Hud::showToast("无法连接服务器");
-            return;
-        }
-        const auto& reply = r.response->jsonDic;
-        if (!local::envelopeSucceeded(reply)) {
-            ui::Hud::showToast(local::envelopeMessage(reply).value_or("获取分享信息失败"));
-            return;
-        }
-        const fnd::Value* data = local::objectAt(reply, "data");
-        const auto msg = data ? local::textOf(*data, "msg") : std::nullopt;
-        const auto url = data ? local::textOf(*data, "url") : std::nullopt;
-        if (msg && !msg->empty() && url && !url->empty()) me->shareContentWithType(tag, *msg, *url);
-    });
+    local::askShareInfo(shareRequest, self(), orderModel ? orderModel->merId.value_or("") : "",
+                        strSavePrce.value_or(""), [weak, tag](const std::string& msg, const std::string& url) {
+                            if (auto me = weak.lock()) me->shareContentWithType(tag, msg, url);
+                        });
 }
 
 void TicketPaySuccessViewController::shareContentWithType(int tag, const std::string& msg, const std::string& url) {
