@@ -7,6 +7,7 @@
 #include "kit/KitImages.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
+#include "local/billiards/BilliardsOrderAsk.h"
 #include "local/billiards/BilliardsSectionHeader.h"
 #include "local/billiards/BilliardsTexts.h"
 #include "local/billiards/DrinksListViewController.h"
@@ -108,30 +109,14 @@ void KXBuyDrinksViewController::viewWillAppear(bool animated) {
 }
 
 void KXBuyDrinksViewController::loadData() {
-    if (orderListRequest) orderListRequest->cancel();
-    orderListRequest = BuyDrinksRequest::create();
-    local::prepareEnvelope(*orderListRequest, BuyDrinksRequest::url());
-    orderListRequest->merId = merID;
-    orderListRequest->orId = orderID;
-    orderListRequest->uId = billiards::memberId();
-    sendBusy(orderListRequest, self(), nullptr, [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-        if (!r.response) {
-            ui::Hud::showToast("无法连接服务器");
-            return;
-        }
-        const auto& reply = r.response->jsonDic;
-        auto order = local::envelopeSucceeded(reply) ? local::objectAt(reply, "data") : nullptr;
-        auto info = order ? GNBilliardsOrderInfo::fromDictionary(*order) : nullptr;
-        if (!info) {
-            ui::Hud::showToast(local::envelopeMessage(reply).value_or("获取订单详情失败"));
-            return;
-        }
-        myOrderInfo = info;
-        headArr = {billiards::textOr(info->MerchantName), "酒水清单"};
-        headImgArr = {"store.png", "shoppingcart.png"};
-        goodsList = billiards::drinksWithTotal(*info);
-        bdTableView->reloadData();
-    });
+    billiards::askOrderInfo(orderListRequest, self(), merID, orderID,
+                            [this](std::shared_ptr<GNBilliardsOrderInfo> info) {
+                                myOrderInfo = info;
+                                headArr = {billiards::textOr(info->MerchantName), "酒水清单"};
+                                headImgArr = {"store.png", "shoppingcart.png"};
+                                goodsList = billiards::drinksWithTotal(*info);
+                                bdTableView->reloadData();
+                            });
 }
 
 void KXBuyDrinksViewController::bdPendingClick() {

@@ -10,6 +10,7 @@
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "local/billiards/BilliardOrderViewController.h"
+#include "local/billiards/BilliardsOrderAsk.h"
 #include "local/billiards/BilliardsSectionHeader.h"
 #include "local/billiards/BilliardsTexts.h"
 #include "local/billiards/KXBuyDrinksTableViewCell.h"
@@ -137,32 +138,16 @@ void KXOrderPayViewController::layoutBottomBar() {
 }
 
 void KXOrderPayViewController::loadData() {
-    if (orderListRequest) orderListRequest->cancel();
-    orderListRequest = BuyDrinksRequest::create();
-    local::prepareEnvelope(*orderListRequest, BuyDrinksRequest::url());
-    orderListRequest->merId = merID;
-    orderListRequest->orId = orderID;
-    orderListRequest->uId = billiards::memberId();
-    sendBusy(orderListRequest, self(), nullptr, [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-        if (!r.response) {
-            ui::Hud::showToast("无法连接服务器");
-            return;
-        }
-        const auto& reply = r.response->jsonDic;
-        auto data = local::envelopeSucceeded(reply) ? local::objectAt(reply, "data") : nullptr;
-        auto info = data ? GNBilliardsOrderInfo::fromDictionary(*data) : nullptr;
-        if (!info) {
-            ui::Hud::showToast(local::envelopeMessage(reply).value_or("获取订单详情失败"));
-            return;
-        }
-        myOrderInfo = info;
-        if (fnd::longLongValue(info->OrderStatus.value_or("")) == 0) {
-            orderBut->setBackgroundImageForState(imageWithColor(colorFromHexText("B80000")),
-                                                 ui::ControlStateBit::Normal);
-            orderBut->setEnabled(true);
-        }
-        bindData();
-    });
+    billiards::askOrderInfo(orderListRequest, self(), merID, orderID,
+                            [this](std::shared_ptr<GNBilliardsOrderInfo> info) {
+                                myOrderInfo = info;
+                                if (fnd::longLongValue(info->OrderStatus.value_or("")) == 0) {
+                                    orderBut->setBackgroundImageForState(imageWithColor(colorFromHexText("B80000")),
+                                                                         ui::ControlStateBit::Normal);
+                                    orderBut->setEnabled(true);
+                                }
+                                bindData();
+                            });
 }
 
 void KXOrderPayViewController::bindData() {
