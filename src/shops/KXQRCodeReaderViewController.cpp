@@ -10,6 +10,7 @@
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
+#include "kit/widgets/CodeScan.h"
 #include "mall/product/KXProductDetailViewController.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
@@ -129,29 +130,14 @@ void KXQRCodeReaderViewController::viewDidLoad() {
 }
 
 void KXQRCodeReaderViewController::setupCamera() {
-    auto& camera = ui::CodeCamera::shared();
-    if (camera.permission == ui::CameraPermission::Restricted || camera.permission == ui::CameraPermission::Denied) {
-        ui::AlertView::createWith("提示", "请在“设置-隐私-照片”选项中允许锦葵坊访问你的相机。", {}, "确定")->show();
-        return;
-    }
-    if (camera.lockForConfiguration()) {
-        camera.focusPointOfInterest = {0.5, 0.5};
-        camera.continuousAutoFocus = true;
-        camera.unlockForConfiguration();
-    }
-    session = ui::CodeReaderSession::create();
-    session->addCameraInput();
-    session->metadataObjectTypes = {gfx::CodeSymbology::QR};
     std::weak_ptr<KXQRCodeReaderViewController> weak = weakSelf<KXQRCodeReaderViewController>();
-    session->onCodes = [weak](const std::vector<std::string>& codes) {
-        if (auto me = weak.lock()) me->captureOutput(codes);
-    };
-    // The live picture shows only inside the window, just below the frame picture.
-    preview = ui::ImageView::create(scanRect);
-    preview->setContentMode(ui::ContentMode::ScaleAspectFill);
-    preview->setClipsToBounds(true);
-    preview->setImage(camera.picture());
-    view()->insertSubviewAt(preview, 0);
+    auto scan =
+        openCodeScan(*view(), scanRect, {gfx::CodeSymbology::QR}, [weak](const std::vector<std::string>& codes) {
+            if (auto me = weak.lock()) me->captureOutput(codes);
+        });
+    if (!scan) return;
+    session = scan->session;
+    preview = scan->preview;
 }
 
 void KXQRCodeReaderViewController::viewDidAppear(bool animated) {

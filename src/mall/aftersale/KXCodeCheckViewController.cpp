@@ -4,6 +4,7 @@
 
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
+#include "kit/widgets/CodeScan.h"
 #include "mall/aftersale/KXCodeCheckView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/LaunchServices.h"
@@ -61,30 +62,16 @@ void KXCodeCheckViewController::viewDidLoad() {
 }
 
 void KXCodeCheckViewController::setupCamera() {
-    auto& camera = ui::CodeCamera::shared();
-    if (camera.permission == ui::CameraPermission::Restricted || camera.permission == ui::CameraPermission::Denied) {
-        ui::AlertView::createWith("提示", "请在“设置-隐私-照片”选项中允许锦葵坊访问你的相机。", {}, "确定")->show();
-        return;
-    }
-    if (camera.lockForConfiguration()) {
-        camera.focusPointOfInterest = {0.5, 0.5};
-        camera.continuousAutoFocus = true;
-        camera.unlockForConfiguration();
-    }
-    session = ui::CodeReaderSession::create();
-    session->addCameraInput();
-    session->metadataObjectTypes = {gfx::CodeSymbology::QR, gfx::CodeSymbology::EAN13, gfx::CodeSymbology::EAN8,
-                                    gfx::CodeSymbology::Code128};
     auto weak = weakSelf<KXCodeCheckViewController>();
-    session->onCodes = [weak](const std::vector<std::string>& codes) {
-        if (auto self = weak.lock()) self->captureOutput(codes);
-    };
-    // The camera's picture fills the scan window only, beneath everything else.
-    preview = ui::ImageView::create(scanRect);
-    preview->setContentMode(ui::ContentMode::ScaleAspectFill);
-    preview->setClipsToBounds(true);
-    preview->setImage(camera.picture());
-    view()->insertSubviewAt(preview, 0);
+    auto scan = openCodeScan(
+        *view(), scanRect,
+        {gfx::CodeSymbology::QR, gfx::CodeSymbology::EAN13, gfx::CodeSymbology::EAN8, gfx::CodeSymbology::Code128},
+        [weak](const std::vector<std::string>& codes) {
+            if (auto self = weak.lock()) self->captureOutput(codes);
+        });
+    if (!scan) return;
+    session = scan->session;
+    preview = scan->preview;
 }
 
 void KXCodeCheckViewController::viewWillAppear(bool animated) {
