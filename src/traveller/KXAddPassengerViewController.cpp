@@ -25,27 +25,13 @@ KXAddPassengerViewController::~KXAddPassengerViewController() {
 }
 
 void KXAddPassengerViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
-    v->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
+    std::shared_ptr<ui::View> v;
+    tableView = travellerform::formPage(v);
     setView(v);
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
-    auto line = ui::ImageView::create(gfx::Rect{0, 0, screen.width(), 1});
-    line->setImage(gfx::imageNamed("line_cell_bottom").stretchable(1, 0));
-    tableView->setTableHeaderView(line);
     tableView->setDataSource(weakSelf<KXAddPassengerViewController>());
     tableView->setDelegate(weakSelf<KXAddPassengerViewController>());
-    tableView->testId = "traveller-form";
-    v->addSubview(tableView);
-    nameField = travellerform::textField("traveller-name");
-    nameField->returnKeyType = ui::ReturnKeyType::Next;
-    nameField->delegate = weakSelf<KXAddPassengerViewController>();
-    numberField = travellerform::textField("traveller-number");
+    travellerform::nameAndNumberFields(nameField, numberField, weakSelf<KXAddPassengerViewController>());
     numberField->keyboardType = ui::KeyboardType::ASCIICapable;
-    numberField->returnKeyType = ui::ReturnKeyType::Done;
-    numberField->delegate = weakSelf<KXAddPassengerViewController>();
 }
 
 void KXAddPassengerViewController::viewDidLoad() {

@@ -29,27 +29,14 @@ KXEidtPassengerViewController::~KXEidtPassengerViewController() {
 }
 
 void KXEidtPassengerViewController::loadView() {
-    auto screen = MainScreen::bounds();
-    auto v = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
-    v->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
+    std::shared_ptr<ui::View> v;
+    tableView = travellerform::formPage(v);
     setView(v);
-    tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
-    tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
-    tableView->setBackgroundColor(std::nullopt);
-    auto line = ui::ImageView::create(gfx::Rect{0, 0, screen.width(), 1});
-    line->setImage(gfx::imageNamed("line_cell_bottom").stretchable(1, 0));
-    tableView->setTableHeaderView(line);
     tableView->setDataSource(weakSelf<KXEidtPassengerViewController>());
     tableView->setDelegate(weakSelf<KXEidtPassengerViewController>());
-    tableView->testId = "traveller-form";
-    v->addSubview(tableView);
-    nameField = travellerform::textField("traveller-name");
-    nameField->returnKeyType = ui::ReturnKeyType::Next;
-    nameField->delegate = weakSelf<KXEidtPassengerViewController>();
-    numberField = travellerform::textField("traveller-number");
-    numberField->returnKeyType = ui::ReturnKeyType::Done;
-    numberField->delegate = weakSelf<KXEidtPassengerViewController>();
+    travellerform::nameAndNumberFields(nameField, numberField, weakSelf<KXEidtPassengerViewController>());
     if (type == 1) {
+        auto screen = MainScreen::bounds();
         auto footer = ui::View::create(gfx::Rect{0, 0, screen.width(), 80});
         deleteBtn = ui::Button::createWithType(ui::ButtonType::Custom);
         deleteBtn->setFrame({(screen.width() - 152) / 2, 20, 152, 38});

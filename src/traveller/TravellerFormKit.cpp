@@ -3,8 +3,11 @@
 #include "kit/KXCustomNavItemViewController.h"
 #include "kit/MainScreen.h"
 #include "kit/Strings.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
 namespace travellerform {
@@ -116,6 +119,31 @@ void openCardTypes(ui::ViewController& from, uint64_t navbarTheme, const std::op
 void openCountries(ui::ViewController& from, uint64_t navbarTheme,
                    const std::weak_ptr<KXTravellerPickListener>& listener) {
     pushPicker(from, screens::kFlightCity, {{"dataSoucreType", 2}, {"navbarTheme", navbarTheme}}, listener);
+}
+
+std::shared_ptr<ui::TableView> formPage(std::shared_ptr<ui::View>& page) {
+    auto screen = MainScreen::bounds();
+    page = ui::View::create(gfx::Rect{0, 0, screen.width(), screen.height() - 64});
+    page->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
+    auto table = ui::TableView::create(page->bounds(), ui::TableViewStyle::Plain);
+    table->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+    table->setBackgroundColor(std::nullopt);
+    auto line = ui::ImageView::create(gfx::Rect{0, 0, screen.width(), 1});
+    line->setImage(gfx::imageNamed("line_cell_bottom").stretchable(1, 0));
+    table->setTableHeaderView(line);
+    table->testId = "traveller-form";
+    page->addSubview(table);
+    return table;
+}
+
+void nameAndNumberFields(std::shared_ptr<ui::TextField>& name, std::shared_ptr<ui::TextField>& number,
+                         const std::weak_ptr<ui::TextFieldDelegate>& delegate) {
+    name = textField("traveller-name");
+    name->returnKeyType = ui::ReturnKeyType::Next;
+    name->delegate = delegate;
+    number = textField("traveller-number");
+    number->returnKeyType = ui::ReturnKeyType::Done;
+    number->delegate = delegate;
 }
 
 }  // namespace travellerform

@@ -7,7 +7,10 @@
 
 namespace ui {
 class Button;
+class TableView;
 class TextField;
+class TextFieldDelegate;
+class View;
 class ViewController;
 }  // namespace ui
 class KXCustomNavItemViewController;
@@ -24,6 +27,12 @@ std::shared_ptr<KXBaseLineCell> fieldRow(const std::string& label, const std::sh
 std::shared_ptr<KXBaseLineCell> valueRow(const std::string& label, const std::string& value, const std::string& testId);
 // A text field of the forms: 16 points, clear button while editing, 200 points wide scaled.
 std::shared_ptr<ui::TextField> textField(const std::string& testId);
+// The form's page below the bar and its table (no separators, a hairline on top), added to it;
+// the screen sets itself as the table's source and delegate.
+std::shared_ptr<ui::TableView> formPage(std::shared_ptr<ui::View>& page);
+// The name and certificate number fields, `next` and `done` on their return keys.
+void nameAndNumberFields(std::shared_ptr<ui::TextField>& name, std::shared_ptr<ui::TextField>& number,
+                         const std::weak_ptr<ui::TextFieldDelegate>& delegate);
 // The form's title by mode.
 std::string titleFor(int32_t type);
 // Rows shown: only the name for hotel guests; three for the resident ID card, six otherwise.
