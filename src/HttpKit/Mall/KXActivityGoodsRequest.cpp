@@ -1,8 +1,8 @@
 #include "HttpKit/Mall/KXActivityGoodsRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/Mall/ActivityPageFields.h"
 #include "HttpKit/Mall/KXActivityGoods.h"
-#include "core/URLCommon.h"
 
 void KXActivityGoodsResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
@@ -16,7 +16,7 @@ void KXActivityGoodsResponse::initWithJsonDictionary(const fnd::Value& dict) {
 }
 
 KXActivityGoodsRequest::KXActivityGoodsRequest() {
-    interfaceURL = httpkit::gatewayURL("index/getActivityProductList.action");
+    interfaceURL = httpkit::gatewayURL(httpkit::kActivityPagePath);
     httpMethod = "POST";
 }
 
@@ -24,15 +24,7 @@ fnd::Value* KXActivityGoodsRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env) return env;
     // The envelope is kept for later pages: every field follows the request's values again.
-    (*env)["source"] = "app";
-    putIfLength(*env, "activityCode", activityCode);
-    (*env)["pageNo"] = pageNo;
-    (*env)["pageSize"] = pageSize;
-    if (fnd::hasLength(reqParam)) {
-        fnd::Value pairs = urlParamToDic(*reqParam);
-        for (auto it = pairs.begin(); it != pairs.end(); ++it)
-            if (!it.key().empty() && !httpkit::isEnvelopeKey(it.key())) (*env)[it.key()] = *it;
-    }
+    httpkit::putActivityPageFields(*env, activityCode, pageNo, pageSize, reqParam);
     return env;
 }
 

@@ -1,7 +1,7 @@
 #include "HttpKit/Mall/KXGetActivityListRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
-#include "core/URLCommon.h"
+#include "HttpKit/Mall/ActivityPageFields.h"
 
 void KXGetActivityListResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
@@ -19,22 +19,14 @@ void KXGetActivityListResponse::initWithJsonDictionary(const fnd::Value& dict) {
 }
 
 KXGetActivityListRequest::KXGetActivityListRequest() {
-    interfaceURL = httpkit::gatewayURL("index/getActivityProductList.action");
+    interfaceURL = httpkit::gatewayURL(httpkit::kActivityPagePath);
     httpMethod = "POST";
 }
 
 fnd::Value* KXGetActivityListRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env) return env;
-    (*env)["source"] = "app";
-    putIfLength(*env, "activityCode", activityCode);
-    (*env)["pageNo"] = pageNo;
-    (*env)["pageSize"] = pageSize;
-    if (fnd::hasLength(reqParam)) {
-        fnd::Value pairs = urlParamToDic(*reqParam);
-        for (auto it = pairs.begin(); it != pairs.end(); ++it)
-            if (!it.key().empty() && !httpkit::isEnvelopeKey(it.key())) (*env)[it.key()] = *it;
-    }
+    httpkit::putActivityPageFields(*env, activityCode, pageNo, pageSize, reqParam);
     return env;
 }
 
