@@ -197,15 +197,7 @@ void KXFlowerDetailViewController::Buy() {
 }
 
 void KXFlowerDetailViewController::ClickEventOnImage() {
-    auto browser = PhotoBrowser::createWithDelegate(weakSelf<KXFlowerDetailViewController>());
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->enableGrid = false;
-    browser->startOnGrid = false;
-    browser->alwaysShowControls = false;
-    browser->zoomPhotosToFill = true;
-    browser->setCurrentPhotoIndex(0);
+    auto browser = PhotoBrowser::createViewer(weakSelf<KXFlowerDetailViewController>(), 0);
     if (auto nav = navigationController()) nav->pushViewController(browser, true);
 }
 

@@ -53,15 +53,7 @@ void KXAroundMallDetailDataSource::showPhotoBrowser() {
     photos.clear();
     if (shopDetail)
         for (const auto& url : shopDetail->img_url) photos.push_back(BrowserPhoto{{}, url});
-    auto browser = PhotoBrowser::createWithDelegate(std::weak_ptr<PhotoBrowserSource>(shared_from_this()));
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->alwaysShowControls = false;
-    browser->zoomPhotosToFill = true;
-    browser->enableGrid = false;
-    browser->startOnGrid = false;
-    browser->setCurrentPhotoIndex(0);
+    auto browser = PhotoBrowser::createViewer(std::weak_ptr<PhotoBrowserSource>(shared_from_this()), 0);
     auto vc = viewController.lock();
     if (auto nav = vc ? vc->navigationController() : nullptr) nav->pushViewController(browser, true);
 }

@@ -13,6 +13,19 @@ std::shared_ptr<PhotoBrowser> PhotoBrowser::createWithDelegate(const std::weak_p
     return b;
 }
 
+std::shared_ptr<PhotoBrowser> PhotoBrowser::createViewer(const std::weak_ptr<PhotoBrowserSource>& d, size_t index) {
+    auto b = createWithDelegate(d);
+    b->displayActionButton = true;
+    b->displayNavArrows = false;
+    b->displaySelectionButtons = false;
+    b->alwaysShowControls = false;
+    b->zoomPhotosToFill = true;
+    b->enableGrid = false;
+    b->startOnGrid = false;
+    b->setCurrentPhotoIndex(index);
+    return b;
+}
+
 size_t PhotoBrowser::numberOfPhotos() {
     auto d = delegate.lock();
     return d ? d->numberOfPhotosInPhotoBrowser(*this) : 0;

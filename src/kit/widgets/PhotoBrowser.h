@@ -29,6 +29,9 @@ public:
 class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     static std::shared_ptr<PhotoBrowser> createWithDelegate(const std::weak_ptr<PhotoBrowserSource>& delegate);
+    // A browser for looking at photos from `index` on: the action button, no arrows, selection or grid,
+    // the controls hiding, photos zoomed to fill.
+    static std::shared_ptr<PhotoBrowser> createViewer(const std::weak_ptr<PhotoBrowserSource>& delegate, size_t index);
 
     std::weak_ptr<PhotoBrowserSource> delegate;
     bool displayActionButton = true;

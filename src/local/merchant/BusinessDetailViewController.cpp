@@ -367,15 +367,7 @@ void BusinessDetailViewController::commentImageClick(const std::shared_ptr<Comme
 }
 
 void BusinessDetailViewController::openBrowserAt(size_t index) {
-    auto browser = PhotoBrowser::createWithDelegate(weakSelf<BusinessDetailViewController>());
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->alwaysShowControls = false;
-    browser->zoomPhotosToFill = true;
-    browser->enableGrid = false;
-    browser->startOnGrid = false;
-    browser->setCurrentPhotoIndex(index);
+    auto browser = PhotoBrowser::createViewer(weakSelf<BusinessDetailViewController>(), index);
     if (auto nav = navigationController()) nav->pushViewController(browser, true);
 }
 

@@ -251,15 +251,8 @@ void CommentViewController::commentImageClick(const std::shared_ptr<CommentInfo>
     if (!comment) return;
     photos.clear();
     for (const auto& p : comment->pics) photos.push_back(BrowserPhoto{gfx::Image(), p ? p->Url : std::nullopt});
-    auto browser = PhotoBrowser::createWithDelegate(weakSelf<CommentViewController>());
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->alwaysShowControls = false;
-    browser->zoomPhotosToFill = true;
-    browser->enableGrid = false;
-    browser->startOnGrid = false;
-    browser->setCurrentPhotoIndex(static_cast<size_t>(std::max<int64_t>(0, index)));
+    auto browser =
+        PhotoBrowser::createViewer(weakSelf<CommentViewController>(), static_cast<size_t>(std::max<int64_t>(0, index)));
     if (auto nav = navigationController()) nav->pushViewController(browser, true);
 }
 

@@ -200,15 +200,8 @@ void GetCommentViewController::backToRootViewController() {
 void GetCommentViewController::commentImageClick(const std::vector<std::shared_ptr<TweetImage>>& list, int64_t index) {
     photos.clear();
     for (const auto& t : list) photos.push_back(BrowserPhoto{t ? t->image : gfx::Image(), std::nullopt});
-    auto browser = PhotoBrowser::createWithDelegate(weakSelf<GetCommentViewController>());
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->alwaysShowControls = false;
-    browser->zoomPhotosToFill = true;
-    browser->enableGrid = false;
-    browser->startOnGrid = false;
-    browser->setCurrentPhotoIndex(static_cast<size_t>(std::max<int64_t>(0, index)));
+    auto browser = PhotoBrowser::createViewer(weakSelf<GetCommentViewController>(),
+                                              static_cast<size_t>(std::max<int64_t>(0, index)));
     if (auto nav = navigationController()) nav->pushViewController(browser, true);
 }
 

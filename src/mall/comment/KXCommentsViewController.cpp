@@ -163,15 +163,7 @@ void KXCommentsViewController::commentCellWithInfoDidClickImageAtIndex(
         photoBrows.push_back(BrowserPhoto{{}, commentsPictureAt(entry, "image").value_or("")});
         thumbBrows.push_back(BrowserPhoto{{}, commentsPictureAt(entry, "thumb").value_or("")});
     }
-    auto browser = PhotoBrowser::createWithDelegate(weakSelf<KXCommentsViewController>());
-    browser->displayActionButton = true;
-    browser->displayNavArrows = false;
-    browser->displaySelectionButtons = false;
-    browser->alwaysShowControls = false;
-    browser->zoomPhotosToFill = true;
-    browser->enableGrid = false;
-    browser->startOnGrid = false;
-    browser->setCurrentPhotoIndex(index);
+    auto browser = PhotoBrowser::createViewer(weakSelf<KXCommentsViewController>(), index);
     if (auto nav = navigationController()) nav->pushViewController(browser, true);
 }
 
