@@ -46,18 +46,24 @@ TileFallView::TileFallView(const gfx::Rect& frame, std::shared_ptr<TileFallViewD
     double scale = MainScreen::scale();
     size = gfx::Size{frame.width() * scale, frame.height() * scale};
     maxTextureSize = textureSideFor(size);
-    // The launch picture at the drawing size. It is drawn for the transition alone (nothing else
-    // shows it), so it is not kept in the catalogue, and taken as it is when it has that size.
+    userInteractionEnabled = false;
+    opaque = false;
+}
+
+// The launch picture at the drawing size. It is drawn for the transition alone (nothing else shows
+// it), so it is not kept in the catalogue, and taken as it is when it has that size.
+void TileFallView::prepareTextureFrom() {
+    if (!textureFromView.isNull()) return;
+    const gfx::Size points = bounds().size;
+    const double scale = MainScreen::scale();
     gfx::Image launch = kitImageNotKept(launchImageName(MainScreen::bounds().height()));
-    if (!launch.isNull() && launch.size() == frame.size && launch.scale() == scale && !launch.isStretchable() &&
+    if (!launch.isNull() && launch.size() == points && launch.scale() == scale && !launch.isStretchable() &&
         !launch.isTemplate())
         textureFromView = std::move(launch);
     else
-        textureFromView = gfx::Image::draw(frame.size, scale, [&](gfx::Context& ctx) {
-            if (!launch.isNull()) ctx.drawImage(launch, gfx::Rect{0, 0, frame.width(), frame.height()});
+        textureFromView = gfx::Image::draw(points, scale, [&](gfx::Context& ctx) {
+            if (!launch.isNull()) ctx.drawImage(launch, gfx::Rect{0, 0, points.width, points.height});
         });
-    userInteractionEnabled = false;
-    opaque = false;
 }
 
 gfx::Image TileFallView::imageWithView(const ui::View& view) { return view.snapshotImage(MainScreen::scale()); }
@@ -122,21 +128,41 @@ void TileFallView::endTransition() {
 
 bool TileFallView::render() {
     bool more = true;
+    if (delegate->movesWithoutDrawing()) {
+        more = delegate->advanceTransitionFrame();
+        frameStale_ = true;
+    } else {
+        paintFrame([&](gfx::Context& ctx) {
+            return more = delegate->drawTransitionFrameWithTextureFromTextureTo(ctx, textureFromView, textureToView);
+        });
+    }
+    ++framesDrawn;
+    setNeedsDisplay();
+    return more;
+}
+
+void TileFallView::paintFrame(const std::function<bool(gfx::Context&)>& drawDelegate) {
+    prepareTextureFrom();
     // Each frame is drawn over the last one's pixels: one frame's bitmap for the whole transition.
     frame_ = gfx::redraw(std::move(frame_), bounds().size, MainScreen::scale(), [&](gfx::Context& ctx) {
         ctx.fillRect(bounds(), gfx::Color{clearColor[0], clearColor[1], clearColor[2], clearColor[3]});
         ctx.save();
         double s = MainScreen::scale();
         ctx.scaleBy(1 / s, 1 / s);  // the delegate draws in pixels
-        more = delegate->drawTransitionFrameWithTextureFromTextureTo(ctx, textureFromView, textureToView);
+        drawDelegate(ctx);
         ctx.restore();
     });
-    ++framesDrawn;
-    setNeedsDisplay();
-    return more;
 }
 
 void TileFallView::draw(gfx::Context& ctx, const gfx::Rect&) {
+    if (frameStale_) {
+        frameStale_ = false;
+        paintFrame([&](gfx::Context& c) {
+            delegate->drawCurrentTransitionFrame(c, textureFromView, textureToView);
+            return true;
+        });
+    }
+    prepareTextureFrom();
     if (!frame_.isNull())
         ctx.drawImage(frame_, bounds());
     else if (!textureFromView.isNull())
@@ -168,9 +194,13 @@ void TileTransition::setupTransition(TileFallView& view) {
 }
 
 bool TileTransition::drawTransitionFrameWithTextureFromTextureTo(gfx::Context& ctx, const gfx::Image& from,
-                                                                 const gfx::Image&) {
-    double tw = pixels.width / kColumns, th = pixels.height / kRows;
-    double unit = pixels.height / 2;  // one unit is half the screen
+                                                                 const gfx::Image& to) {
+    bool more = advanceTransitionFrame();
+    drawCurrentTransitionFrame(ctx, from, to);
+    return more;
+}
+
+bool TileTransition::advanceTransitionFrame() {
     // Start one more tile of the lowest row that has not wholly started, in about half the frames.
     if (random_() % 2 == 0) {
         for (int row = kRows - 1; row >= 0; --row) {
@@ -185,21 +215,29 @@ bool TileTransition::drawTransitionFrameWithTextureFromTextureTo(gfx::Context& c
         }
     }
     bool done = true;
+    for (Tile& t : tiles) {
+        if (t.started) {
+            t.offset += t.velocity;
+            t.velocity *= 1.1;
+        }
+        if (t.offset < 3) done = false;
+    }
+    return !done;
+}
+
+void TileTransition::drawCurrentTransitionFrame(gfx::Context& ctx, const gfx::Image& from, const gfx::Image&) {
+    double tw = pixels.width / kColumns, th = pixels.height / kRows;
+    double unit = pixels.height / 2;  // one unit is half the screen
+    if (from.isNull()) return;
     for (int row = 0; row < kRows; ++row) {
         for (int c = 0; c < kColumns; ++c) {
-            Tile& t = tiles[row * kColumns + c];
-            if (t.started) {
-                t.offset += t.velocity;
-                t.velocity *= 1.1;
-            }
-            if (t.offset < 3) done = false;
+            const Tile& t = tiles[row * kColumns + c];
             gfx::Rect dest{c * tw, row * th + t.offset * unit, tw, th};
-            if (dest.y() >= pixels.height || from.isNull()) continue;
+            if (dest.y() >= pixels.height) continue;
             ctx.save();
             ctx.clipToRect(dest);
             ctx.drawImage(from, gfx::Rect{0, t.offset * unit, pixels.width, pixels.height});
             ctx.restore();
         }
     }
-    return !done;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -25,11 +26,20 @@ public:
     virtual bool drawTransitionFrameWithTextureFromTextureTo(gfx::Context& ctx, const gfx::Image& from,
                                                              const gfx::Image& to) = 0;
     virtual void transitionEnded() {}
+    // A delegate that can move a frame on without drawing it, and draw where it stands, answers
+    // true here: the view then draws only the frames that are shown, not one for every tick.
+    virtual bool movesWithoutDrawing() const { return false; }
+    // One frame on, nothing drawn; false when the transition is over.
+    virtual bool advanceTransitionFrame() { return false; }
+    // The frame where the transition stands, as drawTransitionFrame... draws it.
+    virtual void drawCurrentTransitionFrame(gfx::Context& ctx, const gfx::Image& from, const gfx::Image& to) {}
 };
 
 // The launch transition: the launch picture, drawn on our own canvas each
 // frame from a timer of the run loop, with the transition sound. Removes
-// itself when its delegate answers that the transition is over.
+// itself when its delegate answers that the transition is over. With a
+// delegate that moves without drawing, a tick only moves the transition on and
+// the frame is drawn when the view is (a headless start draws none of them).
 class TileFallView : public ui::View {
     FND_CREATE(TileFallView)
 public:
@@ -52,8 +62,9 @@ public:
     int maxTextureSize = 512;
     float clearColor[4] = {0, 0, 0, 0};
     unsigned sound = 0;
+    // The launch picture is made when the transition is first drawn.
     gfx::Image textureFromView, textureToView;
-    int framesDrawn = 0;
+    int framesDrawn = 0;  // frames the transition has moved on
 
     void startTransition();
     void stopTransition();
@@ -71,7 +82,11 @@ public:
 
 private:
     void endTransition();
+    void prepareTextureFrom();
+    // The transition's current frame drawn into frame_.
+    void paintFrame(const std::function<bool(gfx::Context&)>& drawDelegate);
     bool ended_ = false;
+    bool frameStale_ = false;  // moved on since frame_ was drawn
     int64_t frameInterval_ = 1;
     bool animating_ = false;
     bool resigned_ = false;
@@ -92,6 +107,9 @@ public:
     bool drawTransitionFrameWithTextureFromTextureTo(gfx::Context& ctx, const gfx::Image& from,
                                                      const gfx::Image& to) override;
     void transitionEnded() override { ended = true; }
+    bool movesWithoutDrawing() const override { return true; }
+    bool advanceTransitionFrame() override;
+    void drawCurrentTransitionFrame(gfx::Context& ctx, const gfx::Image& from, const gfx::Image& to) override;
 
     struct Tile {
         double offset = 0;    // units fallen

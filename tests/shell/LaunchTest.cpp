@@ -1,6 +1,13 @@
 #include "ShellTestEnv.h"
+#include "kit/KitImages.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
+#include "mall/home/KXMallHomeFashionTileCell.h"
+#include "mall/home/KXMallHomeViewController.h"
+#include "platform/gfx/Context.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageLoader.h"
 #include "shell/KXGuideViewController.h"
 #include "shell/TileFallView.h"
 
@@ -184,4 +191,63 @@ TEST_F(ShellTestEnv, ResigningActiveDuringTheTransitionEndsIt) {
     ui::Application::shared().becomeActive();
     driver().wait(1);
     EXPECT_FALSE(hasTileFall(app->window()));
+}
+
+// The transition moves on with its timer and draws a frame only when the view is drawn: that frame
+// is the one a frame drawn on every tick would have shown (the same seed, so the same fall).
+TEST_F(ShellTestEnv, TheTransitionDrawnWhenShownIsTheFrameOfItsTick) {
+    launch();
+    const gfx::Rect frame{0, 0, 320, 568};
+    auto view = TileFallView::createWithFrameDelegate(frame, std::make_shared<TileTransition>(7u));
+    ASSERT_TRUE(view);
+    auto everyTick = std::make_shared<TileTransition>(7u);
+    everyTick->setupTransition(*view);
+    const gfx::Image launchPicture = kitImageNotKept(TileFallView::launchImageName(568));
+    const double s = launchPicture.scale();
+    gfx::Image expected;
+    for (int tick = 0; tick < 60; ++tick) {
+        ASSERT_TRUE(view->render());
+        expected = gfx::Image::draw(frame.size, s, [&](gfx::Context& ctx) {
+            ctx.scaleBy(1 / s, 1 / s);
+            everyTick->drawTransitionFrameWithTextureFromTextureTo(ctx, launchPicture, {});
+        });
+    }
+    EXPECT_EQ(view->framesDrawn, 60);
+    EXPECT_TRUE(view->textureFromView.isNull()) << "nothing drawn while nothing showed the view";
+    const gfx::Image shown = view->snapshotImage(s);
+    ASSERT_EQ(shown.size(), expected.size());
+    int fallen = 0;
+    for (int y = 8; y < 1136; y += 16)
+        for (int x = 8; x < 640; x += 16) {
+            ASSERT_TRUE(shown.pixel(x, y).approxEquals(expected.pixel(x, y))) << x << ", " << y;
+            if (expected.pixel(x, y).a < 0.5) ++fallen;
+        }
+    EXPECT_GT(fallen, 0) << "some tiles have fallen by then";
+}
+
+// The home's picture tiles below the fashion row start under the tab bar: their pictures are
+// decoded once the list brings them out, not before.
+TEST_F(ShellTestEnv, HomeTilesUnderTheTabBarGetTheirPicturesWhenTheyComeOut) {
+    launch();
+    driver().waitIdle();
+    auto home = tabs()->homeViewController;
+    ASSERT_TRUE(home);
+    auto cell = driver().find<KXMallHomeFashionTileCell>();
+    ASSERT_TRUE(cell);
+    const double barTop = tabs()->tabbar->frame().minY();
+    ASSERT_GE(cell->convertRectTo(cell->bounds(), nullptr).minY(), barTop) << "the cell starts under the bar";
+    const gfx::Size placeholder = kitImage("loading").size();
+    auto showsPictures = [&] {
+        for (size_t i = 0; i < cell->buttons.size() && i < cell->items().size(); ++i) {
+            auto img = cell->buttons[i]->currentImage();
+            if (!img || img.size() == placeholder) return false;
+        }
+        return !cell->items().empty();
+    };
+    EXPECT_FALSE(showsPictures());
+    const size_t kept = ui::ImageLoader::shared().memoryCount();
+    home->collectionView->setContentOffset({0, 120});
+    EXPECT_TRUE(driver().waitUntil(showsPictures));
+    EXPECT_GT(ui::ImageLoader::shared().memoryCount(), kept);
+    EXPECT_LT(cell->convertRectTo(cell->bounds(), nullptr).minY(), barTop);
 }

@@ -1,5 +1,7 @@
 #include "mall/home/HomeCellSupport.h"
 
+#include <algorithm>
+
 #include "HttpKit/Mall/KXMallHomeItem.h"
 #include "core/Money.h"
 #include "kit/KitImages.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 namespace mallhome {
 
@@ -55,6 +58,29 @@ void styleRowTitle(ui::Label& label) {
     label.setFont(gfx::Font::system(14));
     label.setTextColor(gfx::Color::whiteLevel(0.2));
     label.setBackgroundColor(gfx::Color::clear());
+}
+
+gfx::Rect shownPart(const ui::View& view) {
+    gfx::Rect part = view.bounds();
+    const ui::View* v = &view;
+    for (auto parent = v->superview(); parent && !dynamic_cast<const ui::Window*>(parent.get());
+         v = parent.get(), parent = parent->superview()) {
+        part = v->convertRectTo(part, parent.get());
+        const auto& siblings = parent->subviews();
+        auto self = std::find_if(siblings.begin(), siblings.end(), [v](const auto& s) { return s.get() == v; });
+        for (auto it = self == siblings.end() ? self : self + 1; it != siblings.end(); ++it) {
+            const gfx::Rect f = (*it)->frame();
+            if ((*it)->isHidden() || (*it)->alpha() < 1 || f.minX() > part.minX() || f.maxX() < part.maxX() ||
+                f.minY() <= part.minY() || f.minY() >= part.maxY() || f.maxY() < part.maxY())
+                continue;
+            part = {part.x(), part.y(), part.width(), f.minY() - part.minY()};
+        }
+        const gfx::Rect inside = parent->bounds();
+        const double top = std::max(part.minY(), inside.minY()), bottom = std::min(part.maxY(), inside.maxY());
+        const double left = std::max(part.minX(), inside.minX()), right = std::min(part.maxX(), inside.maxX());
+        part = {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
+    }
+    return v == &view ? part : view.convertRectFrom(part, v);
 }
 
 void loadPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const gfx::Image& placeholder,

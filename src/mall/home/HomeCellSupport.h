@@ -33,6 +33,10 @@ std::shared_ptr<ui::ImageView> separatorView(const char* name, const gfx::Rect& 
 std::string wholePriceText(const KXMallHomeItem& item);
 // The grey title of a home table row, placed at x 6, y 7.
 void styleRowTitle(ui::Label& label);
+// The part of view's bounds on screen: inside each view that holds it, and not under a view the
+// screen keeps in front of it across its width at the bottom (the tab bar over a tab's content). The
+// window's own views in front of the screens (alerts, the launch transition) pass and do not count.
+gfx::Rect shownPart(const ui::View& view);
 // The picture of url into view (the placeholder until it arrives).
 void loadPicture(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const gfx::Image& placeholder,
                  std::function<void(const gfx::Image&)> arrived = nullptr);

@@ -44,5 +44,7 @@ void KXMallHomeFashionView::setImgName(const std::string& address) {
 void KXMallHomeFashionView::showPicture() {
     if (shown_ || imgName_.empty()) return;
     shown_ = true;
+    // The picture view placed first: the picture is then decoded to its size, not the whole picture's.
+    layoutIfNeeded();
     mallhome::loadPicture(imgView, imgName_, mallhome::loadingImage());
 }

@@ -36,21 +36,30 @@ void KXMallHomeTileCollectionCell::layoutSubviews() {
     const auto a = arrangement(bounds().width(), bounds().height());
     for (size_t i = 0; i < kTiles; ++i) buttons[i]->setFrame(a.buttons[i]);
     for (size_t i = 0; i < lines_.size(); ++i) lines_[i]->setFrame(a.lines[i]);
+    givePictures();
 }
 
 void KXMallHomeTileCollectionCell::setItems(const std::vector<std::shared_ptr<KXMallHomeItem>>& items) {
     if (items == items_) return;
     items_ = items;
+    picturesGiven_ = false;
+    auto& loader = ui::ImageLoader::shared();
+    for (size_t i = 0; i < kTiles; ++i) {
+        // A reused cell shows nothing of its earlier items.
+        loader.cancel(buttons[i].get());
+        buttons[i]->setImageForState({}, ui::ControlStateBit::Normal);
+    }
+    // The pictures come with the next layout pass, decoded to the buttons' sizes.
+    setNeedsLayout();
+}
+
+void KXMallHomeTileCollectionCell::givePictures() {
+    if (picturesGiven_ || bounds().width() <= 0) return;
+    picturesGiven_ = true;
     auto& loader = ui::ImageLoader::shared();
     for (size_t i = 0; i < kTiles; ++i) {
         const auto* item = i < items_.size() ? items_[i].get() : nullptr;
-        if (item && item->pictureUrl) {
-            loader.setButtonImage(buttons[i], *item->pictureUrl);
-        } else {
-            // A reused cell shows nothing of its earlier items.
-            loader.cancel(buttons[i].get());
-            buttons[i]->setImageForState({}, ui::ControlStateBit::Normal);
-        }
+        if (item && item->pictureUrl) loader.setButtonImage(buttons[i], *item->pictureUrl);
     }
 }
 

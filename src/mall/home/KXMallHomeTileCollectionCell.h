@@ -36,6 +36,9 @@ public:
     void layoutSubviews() override;
 
 private:
+    // The items' pictures into the buttons, once they have their sizes.
+    void givePictures();
+    bool picturesGiven_ = false;
     std::string title_;
     std::vector<std::shared_ptr<KXMallHomeItem>> items_;
     std::vector<std::shared_ptr<ui::View>> lines_;

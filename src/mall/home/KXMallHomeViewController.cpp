@@ -703,6 +703,10 @@ gfx::Size KXMallHomeViewController::referenceSizeForFooterInSection(ui::Collecti
 // ---- Scrolling
 
 void KXMallHomeViewController::scrollViewDidScroll(ui::ScrollView& sv) {
+    // Picture tiles that come out from under the tab bar.
+    if (&sv == collectionView.get())
+        for (auto& cell : collectionView->visibleCells())
+            if (auto tiles = std::dynamic_pointer_cast<PictureTileCell>(cell)) tiles->showPicturesInView();
     updateNavgationbarAlpha();
     updateScrollToTop(dragging_);
     double offset = sv.contentOffset().y;

@@ -31,11 +31,31 @@ void PictureTileCell::layoutSubviews() {
         lines_.push_back(mallhome::lineView(f));
         contentView()->addSubview(lines_.back());
     }
+    showPicturesInView();
 }
 
 void PictureTileCell::setItems(const std::vector<std::shared_ptr<KXMallHomeItem>>& items) {
     if (items == items_) return;
     items_ = items;
+    picturesGiven_ = false;
+    // Until the new pictures are given, a reused cell shows none of its earlier ones.
+    auto& loader = ui::ImageLoader::shared();
+    for (size_t i = 0; i < buttons.size() && i < items_.size(); ++i) {
+        if (!items_[i] || !items_[i]->pictureUrl) continue;
+        loader.cancel(buttons[i].get());
+        buttons[i]->setImageForState(mallhome::loadingImage(), ui::ControlStateBit::Normal);
+    }
+    // The next layout pass gives them once the cell has its place in the list.
+    setNeedsLayout();
+}
+
+void PictureTileCell::showPicturesInView() {
+    if (picturesGiven_ || !superview()) return;
+    const gfx::Rect shown = mallhome::shownPart(*superview());
+    const gfx::Rect f = frame();
+    if (f.maxY() <= shown.minY() || f.minY() >= shown.maxY() || f.maxX() <= shown.minX() || f.minX() >= shown.maxX())
+        return;
+    picturesGiven_ = true;
     for (size_t i = 0; i < buttons.size() && i < items_.size(); ++i)
         if (items_[i] && items_[i]->pictureUrl)
             ui::ImageLoader::shared().setButtonImage(buttons[i], *items_[i]->pictureUrl, mallhome::loadingImage());
