@@ -6,6 +6,7 @@
 #include "sandbox/lib/WorkerPool.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Account.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
@@ -418,6 +419,13 @@ MallState& Server::mallState() {
                                             seed, [this] { return now(); });
     }
     return *mall_;
+}
+
+TravelOrderStore& Server::travelOrders() {
+    std::lock_guard lock(mallMu_);
+    if (!travel_)
+        travel_ = std::make_unique<TravelOrderStore>(stateDir_.empty() ? stateDir_ : stateDir_ / "travel.sqlite");
+    return *travel_;
 }
 
 void Server::setRedPacketCount(const std::string& userId, int count) {

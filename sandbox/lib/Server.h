@@ -32,6 +32,7 @@ namespace sandbox {
 
 class Catalogue;
 class MallState;
+class TravelOrderStore;
 
 // The local stand-in for the club's servers: serves on 127.0.0.1 from its own thread, checks
 // envelope and header signatures and tokens like the real servers, records every request and
@@ -144,6 +145,8 @@ public:
 
     // The orders members can pay at the cashier; every feature's routes register theirs here.
     PayableOrders& payableOrders() { return payableOrders_; }
+    // The hotel and flight orders: kept in <dir>/travel.sqlite after keepStateIn(dir), else in memory.
+    TravelOrderStore& travelOrders();
 
     // Chance in the answers: seeded from the setting "randomSeed" when there is one.
     Randomness& randomness() { return randomness_; }
@@ -205,6 +208,7 @@ private:
     std::mutex mallMu_;
     std::filesystem::path stateDir_;
     std::unique_ptr<MallState> mall_;
+    std::unique_ptr<TravelOrderStore> travel_;
 
     mutable std::mutex lifeMu_;  // start and stop
     std::unique_ptr<httplib::Server> http_;

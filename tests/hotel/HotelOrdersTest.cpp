@@ -369,7 +369,7 @@ TEST_F(HotelOrdersTest, APrepaidOrderIsPaidAtTheCashierAndThePayBarLeavesOncePai
     ASSERT_TRUE(detail);
     ASSERT_TRUE(detail->paymentView);
     EXPECT_TRUE(seen("支付"));
-    EXPECT_EQ(detail->paymentView->priceLab->text(), "￥1542");
+    EXPECT_TRUE(seen("￥1541.50"));
     EXPECT_EQ(detail->tableView->frame().height(), detail->view()->bounds().height() - 46);
     shot("hotel-order-detail.png");
     detail->tableView->scrollToRowAtIndexPath({3, 0}, ui::TableViewScrollPosition::Bottom, false);
@@ -392,6 +392,29 @@ TEST_F(HotelOrdersTest, APrepaidOrderIsPaidAtTheCashierAndThePayBarLeavesOncePai
     EXPECT_FALSE(detail->paymentView);
     EXPECT_EQ(detail->tableView->frame().height(), detail->view()->bounds().height());
     EXPECT_EQ(shownValue(*detail, 0, 1), "已付款");
+}
+
+// The pay bar reads what the cashier will take: an amount with cents shows them, a whole one
+// shows yuan alone.
+TEST_F(HotelOrdersTest, ThePayBarShowsTheCentsOfTheAmount) {
+    struct Case {
+        const char* amount;
+        const char* shown;
+    };
+    const Case cases[] = {{"1541.50", "￥1541.50"}, {"1542.00", "￥1542"}, {"0.05", "￥0.05"}, {"999.99", "￥999.99"}};
+    signIn("100861");
+    for (const auto& c : cases) {
+        show(OrdersHome::create());
+        fnd::Value order = scriptedOrder(32);
+        order["productTypeCode"] = "3";
+        order["payType"] = "P";
+        for (const char* key : {"orderTotalAmount", "orderPayAmount", "orderCash"}) order[key] = c.amount;
+        server->script(kHotelDetailPath, detailReply(order), 1);
+        auto detail = openDetail(order);
+        ASSERT_TRUE(detail->paymentView) << c.amount;
+        EXPECT_TRUE(seen(c.shown)) << c.amount;
+        EXPECT_EQ(detail->paymentView->priceLab->text(), c.shown);
+    }
 }
 
 TEST_F(HotelOrdersTest, ADeleteCountsOnlyWhenTheServerSays200AndAlwaysReturnsToTheStart) {

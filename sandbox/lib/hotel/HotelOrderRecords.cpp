@@ -8,6 +8,7 @@
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Payment.h"
 
 namespace sandbox {
@@ -82,11 +83,9 @@ std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context&
     return out;
 }
 
-void seedHotelOrders(Server& server, Json& root, const std::string& memberId, const std::string& nick, int count) {
-    Json& seeded = root["hotelOrdersSeeded"];
-    if (!seeded.is_object()) seeded = Json::object();
-    if (seeded.value(memberId, false)) return;
-    seeded[memberId] = true;
+void seedHotelOrders(Server& server, TravelOrderBook& book, const std::string& memberId, const std::string& nick,
+                     int count) {
+    if (!book.markSeeded(TravelKind::Hotel, memberId)) return;
     static const char* const kHotels[] = {"300001", "300003", "300002", "300101", "300005", "300004", "300102",
                                           "300007", "300006", "300103", "300009", "300008", "300010"};
     static const char* const kRooms[] = {"高级大床房", "豪华双床房", "商务大床房", "行政套房"};
@@ -106,10 +105,7 @@ void seedHotelOrders(Server& server, Json& root, const std::string& memberId, co
         std::int64_t total = h->priceCents * nights * rooms;
         double created = now - (i * 5 + 1) * 86400.0 - 3600.0 * (i % 7);
         double start = created + 7 * 86400.0;
-        Json& next = root["nextHotelOrder"];
-        if (!next.is_number_integer()) next = 1;
-        int n = next.get<int>();
-        next = n + 1;
+        int n = static_cast<int>(book.takeNumber(TravelKind::Hotel));
         std::string orderId = std::to_string(660000 + n);
         char code[32];
         std::snprintf(code, sizeof code, "JD%s%05d", FlightSchedule::dayOf(created).substr(0, 4).c_str(), n);
@@ -142,7 +138,7 @@ void seedHotelOrders(Server& server, Json& root, const std::string& memberId, co
                    {"createTimestamp", created},
                    {"guestPOList", Json::array({{{"name", guest}, {"certificateCode", ""}, {"gender", "1"}}})},
                    {"orderItemPOList", Json::array({item})}};
-        root["hotelOrders"][memberId].push_back(order);
+        book.put(TravelKind::Hotel, memberId, order);
         if (status == 32 && !server.payableOrders().find(orderId)) {
             PayableOrder payable;
             payable.memberId = memberId;

@@ -10,6 +10,7 @@
 namespace sandbox {
 
 class Server;
+class TravelOrderBook;
 struct Context;
 
 // The hotel of an order as the order records carry it: name, city, address, telephone,
@@ -24,6 +25,7 @@ int hotelOrderStatus(Server& server, const Json& order);
 std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx);
 
 // Fills a member's hotel order history once: orders of the past months in every status.
-void seedHotelOrders(Server& server, Json& root, const std::string& memberId, const std::string& nick, int count);
+void seedHotelOrders(Server& server, TravelOrderBook& book, const std::string& memberId, const std::string& nick,
+                     int count);
 
 }  // namespace sandbox

@@ -4,6 +4,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/FlightOrders.h"
 #include "sandbox/lib/routes/Payment.h"
@@ -175,59 +176,59 @@ void registerFlightBookingRoutes(Server& server) {
                                      {"payTotal", moneyText(kJourneyFee)},
                                      {"status", "0"}};
                 }
-                Json& next = root["nextTicketOrder"];
-                if (!next.is_number_integer()) next = 1;
-                int n = next.get<int>();
-                next = n + 1;
-                std::string orderId = std::to_string(880000 + n);
-                char code[32];
-                std::snprintf(code, sizeof code, "JP%s%05d",
-                              FlightSchedule::dayOf(ctx.server.now()).substr(0, 4).c_str(), n);
-                Json order{{"orderId", orderId},
-                           {"orderCode", code},
-                           {"user_id", ctx.userId},
-                           {"status", "1"},
-                           {"orderType", "0"},
-                           {"source", cabin.sourceFrom == 1 || cabin.sourceFrom == 3 ? "1" : "0"},
-                           {"isNeenJourney", journey ? "1" : "0"},
-                           {"buyerMobile", phone},
-                           {"orderTotalAmount", moneyText(total)},
-                           {"orderPayAmount", moneyText(total)},
-                           {"orderCash", moneyText(total)},
-                           {"orderTbAmount", std::to_string(points)},
-                           {"returnAmount", moneyText(cabin.returnAmount * adults)},
-                           {"createTimestamp", std::to_string(static_cast<long long>(ctx.server.now()))},
-                           {"orderItemPOList", Json::array({{{"flightNo", flight.flightNo},
-                                                             {"flightDate", flight.startDatetime},
-                                                             {"takeOffTime", flight.startDatetime.substr(11, 5)},
-                                                             {"arrivalTime", flight.endDatetime.substr(11, 5)},
-                                                             {"airlineCode", flight.airlineCode},
-                                                             {"airlineName", flight.airlineName},
-                                                             {"orgCityName", flight.fromName},
-                                                             {"dstCityName", flight.toName},
-                                                             {"orgAirportName", flight.fromPort},
-                                                             {"dstAirportName", flight.toPort},
-                                                             {"orgAirportTerminal", flight.fromTerminal},
-                                                             {"dstAirportTerminal", flight.toTerminal},
-                                                             {"cabinCode", cabin.code},
-                                                             {"cabinName", cabin.name},
-                                                             {"price", moneyText(cabin.price)},
-                                                             {"fuelTax", moneyText(cabin.fuelTax)},
-                                                             {"airportTax", moneyText(cabin.airportTax)},
-                                                             {"quantity", std::to_string(guests.size())}}})},
-                           {"guestPOList", guests}};
-                if (!journeyPO.is_null()) order["ticketJourneyPO"] = journeyPO;
-                root["ticketOrders"][ctx.userId].push_back(order);
-                PayableOrder payable;
-                payable.memberId = ctx.userId;
-                payable.cashierType = 2;
-                payable.orderId = orderId;
-                payable.orderCode = code;
-                payable.amountCents = total;
-                payable.points = points * 100;
-                ctx.server.payableOrders().add(payable);
-                if (byCard) ctx.server.payableOrders().pay(orderId, total);
-                return Context::ok(Json::array({order}));
+                // The number is taken and the order written in one transaction of the store.
+                return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Json {
+                    int n = static_cast<int>(book.takeNumber(TravelKind::Flight));
+                    std::string orderId = std::to_string(880000 + n);
+                    char code[32];
+                    std::snprintf(code, sizeof code, "JP%s%05d",
+                                  FlightSchedule::dayOf(ctx.server.now()).substr(0, 4).c_str(), n);
+                    Json order{{"orderId", orderId},
+                               {"orderCode", code},
+                               {"user_id", ctx.userId},
+                               {"status", "1"},
+                               {"orderType", "0"},
+                               {"source", cabin.sourceFrom == 1 || cabin.sourceFrom == 3 ? "1" : "0"},
+                               {"isNeenJourney", journey ? "1" : "0"},
+                               {"buyerMobile", phone},
+                               {"orderTotalAmount", moneyText(total)},
+                               {"orderPayAmount", moneyText(total)},
+                               {"orderCash", moneyText(total)},
+                               {"orderTbAmount", std::to_string(points)},
+                               {"returnAmount", moneyText(cabin.returnAmount * adults)},
+                               {"createTimestamp", std::to_string(static_cast<long long>(ctx.server.now()))},
+                               {"orderItemPOList", Json::array({{{"flightNo", flight.flightNo},
+                                                                 {"flightDate", flight.startDatetime},
+                                                                 {"takeOffTime", flight.startDatetime.substr(11, 5)},
+                                                                 {"arrivalTime", flight.endDatetime.substr(11, 5)},
+                                                                 {"airlineCode", flight.airlineCode},
+                                                                 {"airlineName", flight.airlineName},
+                                                                 {"orgCityName", flight.fromName},
+                                                                 {"dstCityName", flight.toName},
+                                                                 {"orgAirportName", flight.fromPort},
+                                                                 {"dstAirportName", flight.toPort},
+                                                                 {"orgAirportTerminal", flight.fromTerminal},
+                                                                 {"dstAirportTerminal", flight.toTerminal},
+                                                                 {"cabinCode", cabin.code},
+                                                                 {"cabinName", cabin.name},
+                                                                 {"price", moneyText(cabin.price)},
+                                                                 {"fuelTax", moneyText(cabin.fuelTax)},
+                                                                 {"airportTax", moneyText(cabin.airportTax)},
+                                                                 {"quantity", std::to_string(guests.size())}}})},
+                               {"guestPOList", guests}};
+                    if (!journeyPO.is_null()) order["ticketJourneyPO"] = journeyPO;
+                    book.put(TravelKind::Flight, ctx.userId, order);
+                    PayableOrder payable;
+                    payable.memberId = ctx.userId;
+                    payable.cashierType = 2;
+                    payable.orderId = orderId;
+                    payable.orderCode = code;
+                    payable.amountCents = total;
+                    payable.points = points * 100;
+                    ctx.server.payableOrders().add(payable);
+                    if (byCard) ctx.server.payableOrders().pay(orderId, total);
+                    return Context::ok(Json::array({order}));
+                });
             });
         },
         RouteOptions::memberOnly());

@@ -14,6 +14,7 @@
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/CardCheck.h"
 #include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Payment.h"
 
 namespace sandbox {
@@ -102,11 +103,9 @@ const char* const kSeedGuests[][2] = {{"张伟", "110101198805120018"},
 constexpr int kSeedStatuses[] = {1, 8, 512, 8192, 1024, 32, 2, 8, 16, 8};
 
 // What a member's list holds before the member orders anything: enough to page through.
-void seedTicketOrders(Server& server, Json& root, const std::string& memberId, const std::string& buyerNick,
+void seedTicketOrders(Server& server, TravelOrderBook& book, const std::string& memberId, const std::string& buyerNick,
                       int count) {
-    Json& seeded = root["seededTicketOrders"];
-    if (seeded.is_object() && seeded.value(memberId, false)) return;
-    seeded[memberId] = true;
+    if (!book.markSeeded(TravelKind::Flight, memberId)) return;
     const double now = server.now();
     for (int i = 0; i < count; ++i) {
         const SeedRoute& r = kSeedRoutes[static_cast<size_t>(i) % std::size(kSeedRoutes)];
@@ -192,7 +191,7 @@ void seedTicketOrders(Server& server, Json& root, const std::string& memberId, c
                                             {"orderCash", "120.00"},
                                             {"points", "30"},
                                             {"status", "1"}};
-        root["ticketOrders"][memberId].push_back(order);
+        book.put(TravelKind::Flight, memberId, order);
         if (status == 1 && !server.payableOrders().find(id)) {
             PayableOrder payable;
             payable.memberId = memberId;
@@ -225,10 +224,10 @@ std::vector<std::pair<std::string, std::string>> employeesOf(const Context& ctx)
     return out;
 }
 
-void seedFor(const Context& ctx, Json& root) {
+void seedFor(const Context& ctx, TravelOrderBook& book) {
     std::string nick = ctx.member ? ctx.member->value("nickName", std::string()) : std::string();
-    seedTicketOrders(ctx.server, root, ctx.userId, nick, 45);
-    for (const auto& [id, name] : employeesOf(ctx)) seedTicketOrders(ctx.server, root, id, name, 6);
+    seedTicketOrders(ctx.server, book, ctx.userId, nick, 45);
+    for (const auto& [id, name] : employeesOf(ctx)) seedTicketOrders(ctx.server, book, id, name, 6);
 }
 
 bool ownMember(const Context& ctx) {
@@ -238,7 +237,8 @@ bool ownMember(const Context& ctx) {
 
 // The order with the code (or id) among the member's own, or an employee's when the enterprise
 // account asks for it; nothing when the member may not read it.
-Json* findOrder(const Context& ctx, Json& root, const std::string& key, const std::string& value, bool& employees) {
+std::optional<Json> findOrder(const Context& ctx, TravelOrderBook& book, const std::string& key,
+                              const std::string& value, bool& employees) {
     employees = false;
     std::vector<std::string> whose{ctx.userId};
     std::string employee = ctx.field("employeeId");
@@ -249,9 +249,9 @@ Json* findOrder(const Context& ctx, Json& root, const std::string& key, const st
         employees = true;
     }
     for (const auto& who : whose)
-        for (auto& o : root["ticketOrders"][who])
-            if (o.value(key, std::string()) == value && !o.value("deleted", false)) return &o;
-    return nullptr;
+        for (auto& o : book.orders(TravelKind::Flight, who))
+            if (o.value(key, std::string()) == value && !o.value("deleted", false)) return std::move(o);
+    return std::nullopt;
 }
 
 std::string page(const std::string& title, const std::string& body, const std::string& next = "", int seconds = 0) {
@@ -286,12 +286,12 @@ void registerFlightOrderRoutes(Server& server) {
             long pageNo = std::max(1L, std::atol(ctx.field("pageNo").c_str()));
             long pageSize = std::atol(ctx.field("pageSize").c_str());
             if (pageSize < 1 || pageSize > 50) pageSize = 20;
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedFor(ctx, root);
-                std::vector<std::pair<Json*, bool>> rows;  // order, placed by an employee
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedFor(ctx, book);
+                std::vector<std::pair<Json, bool>> rows;  // order, placed by an employee
                 auto collect = [&](const std::string& who, bool employeeOrder) {
-                    for (auto& o : root["ticketOrders"][who])
-                        if (!o.value("deleted", false)) rows.emplace_back(&o, employeeOrder);
+                    for (auto& o : book.orders(TravelKind::Flight, who))
+                        if (!o.value("deleted", false)) rows.emplace_back(std::move(o), employeeOrder);
                 };
                 if (!employee.empty()) {
                     collect(employee, true);
@@ -301,13 +301,13 @@ void registerFlightOrderRoutes(Server& server) {
                         for (const auto& e : staff) collect(e.first, true);
                 }
                 std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-                    return std::stod(a.first->value("createTimestamp", std::string("0"))) >
-                           std::stod(b.first->value("createTimestamp", std::string("0")));
+                    return std::stod(a.first.value("createTimestamp", std::string("0"))) >
+                           std::stod(b.first.value("createTimestamp", std::string("0")));
                 });
                 Json list = Json::array();
                 for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(rows.size());
                      ++i) {
-                    Json o = shownOrder(ctx.server, *rows[static_cast<size_t>(i)].first);
+                    Json o = shownOrder(ctx.server, rows[static_cast<size_t>(i)].first);
                     o["orderType"] = rows[static_cast<size_t>(i)].second ? "1" : "0";
                     list.push_back(o);
                 }
@@ -323,10 +323,10 @@ void registerFlightOrderRoutes(Server& server) {
             if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
             std::string code = ctx.field("orderCode");
             if (code.empty()) return Context::fail("300", "订单不存在");
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedFor(ctx, root);
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedFor(ctx, book);
                 bool employees = false;
-                Json* order = findOrder(ctx, root, "orderCode", code, employees);
+                auto order = findOrder(ctx, book, "orderCode", code, employees);
                 // An order only the payment server knows (placed elsewhere) is answered from there.
                 if (!order)
                     return employees ? Reply(Context::fail("300", "订单不存在")) : Reply(travelOrderDetail(ctx));
@@ -342,16 +342,17 @@ void registerFlightOrderRoutes(Server& server) {
         "POST", "/order/cancelOrder.action", kFlightBusiness,
         [](const Context& ctx) -> Reply {
             if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedFor(ctx, root);
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedFor(ctx, book);
                 bool employees = false;
-                Json* order = findOrder(ctx, root, "orderCode", ctx.field("orderCode"), employees);
+                auto order = findOrder(ctx, book, "orderCode", ctx.field("orderCode"), employees);
                 if (!order || employees) return Context::fail("300", "订单不存在");
                 if (statusOf(ctx.server, *order) != 1) return Context::fail("300", "订单当前状态不能取消");
                 auto closed = ctx.server.payableOrders().cancel(order->value("orderId", std::string()));
                 if (!closed) return Context::fail("300", "订单当前状态不能取消");
                 if (closed->paidCents > 0) creditWallet(ctx.server, ctx.userId, closed->paidCents);
                 (*order)["status"] = "512";
+                book.put(TravelKind::Flight, ctx.userId, *order);
                 return Context::ok("订单已取消");
             });
         },
@@ -362,14 +363,15 @@ void registerFlightOrderRoutes(Server& server) {
         "POST", "/order/deleteOrder.action", kFlightBusiness,
         [](const Context& ctx) -> Reply {
             if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedFor(ctx, root);
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedFor(ctx, book);
                 bool employees = false;
-                Json* order = findOrder(ctx, root, "orderId", ctx.field("orderId"), employees);
+                auto order = findOrder(ctx, book, "orderId", ctx.field("orderId"), employees);
                 if (!order || employees) return Context::fail("300", "订单不存在");
                 int status = statusOf(ctx.server, *order);
                 if (status != 512 && status != 8192) return Context::fail("300", "订单当前状态不能删除");
                 (*order)["deleted"] = true;
+                book.put(TravelKind::Flight, ctx.userId, *order);
                 return Context::ok(Json{{"code", "200"}});
             });
         },
@@ -380,9 +382,9 @@ void registerFlightOrderRoutes(Server& server) {
         "POST", "/order/creditCardPay.action", kFlightBusiness,
         [](const Context& ctx) -> Reply {
             if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
-            return ctx.server.withState([&](Json& root) -> Reply {
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
                 bool employees = false;
-                Json* order = findOrder(ctx, root, "orderCode", ctx.field("orderCode"), employees);
+                auto order = findOrder(ctx, book, "orderCode", ctx.field("orderCode"), employees);
                 if (!order || employees) return Context::fail("300", "订单不存在");
                 if (order->value("source", std::string()) != "1") return Context::fail("300", "该订单不支持信用卡支付");
                 if (statusOf(ctx.server, *order) != 1) return Context::fail("300", "订单当前状态不能支付");

@@ -9,6 +9,7 @@
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/CardCheck.h"
 #include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
@@ -196,65 +197,65 @@ void registerHotelBookingRoutes(Server& server) {
                                  {"address", address->value("address", std::string())},
                                  {"remark", ctx.field("invoiceContent")}};
                 }
-                Json& next = root["nextHotelOrder"];
-                if (!next.is_number_integer()) next = 1;
-                int n = next.get<int>();
-                next = n + 1;
-                std::string orderId = std::to_string(660000 + n);
-                double now = ctx.server.now();
-                Json item = hotelOrderItem(ctx.server, *q->hotel);
-                item["roomName"] = q->roomName;
-                item["ratePlanCategory"] = q->prepaid ? "501" : "500";
-                item["guaranteeType"] = words.empty() ? "无需担保" : words;
-                item["productSKUId"] = q->skuId;
-                item["points"] = std::to_string(q->stayPoints * rooms);
-                item["quantity"] = std::to_string(rooms);
-                char code[32];
-                std::snprintf(code, sizeof code, "JD%s%05d", q->startDate.substr(0, 4).c_str(), n);
-                int status = q->prepaid ? 32 : 1;
-                Json order{{"orderId", orderId},
-                           {"orderCode", code},
-                           {"status", std::to_string(status)},
-                           {"orderType", "0"},
-                           {"productTypeCode", q->prepaid ? "3" : "1"},
-                           {"orderTotalAmount", moneyText(total)},
-                           {"orderPayAmount", moneyText(total)},
-                           {"orderCash", moneyText(total)},
-                           {"buyerId", ctx.userId},
-                           {"buyerNick", member ? member->value("realName", std::string()) : std::string()},
-                           {"startTimeSpan", q->startDate + " 00:00:00"},
-                           {"endTimeSpan", q->endDate + " 00:00:00"},
-                           {"latestArrivalTime", arrival},
-                           {"contactName", contactName},
-                           {"contactMobile", phone},
-                           {"remark", ctx.field("remark")},
-                           {"payType", q->prepaid ? "P" : "C"},
-                           {"invoiceTitle", invoice ? ctx.field("invoiceTitle") : std::string()},
-                           {"deliveryFee", moneyText(delivery ? delivery->fee : 0)},
-                           {"creationTime", FlightSchedule::dayOf(now) + hotelClockOf(now)},
-                           {"createTimestamp", now},
-                           {"guestPOList", guests},
-                           {"orderItemPOList", Json::array({item})}};
-                if (!addressPO.is_null()) order["deliveryAddressPOList"] = Json::array({addressPO});
-                root["hotelOrders"][ctx.userId].push_back(order);
-                if (q->prepaid) {
-                    PayableOrder payable;
-                    payable.memberId = ctx.userId;
-                    payable.cashierType = 4;
-                    payable.orderId = orderId;
-                    payable.orderCode = code;
-                    payable.amountCents = total;
-                    payable.points = q->stayPoints * rooms * 100;
-                    ctx.server.payableOrders().add(payable);
-                }
-                Json head{{"orderId", orderId},
-                          {"orderCode", code},
-                          {"status", std::to_string(status)},
-                          {"productTypeCode", q->prepaid ? "3" : "1"},
-                          {"orderTotalAmount", moneyText(total)},
-                          {"orderCash", moneyText(total)},
-                          {"buyerId", ctx.userId}};
-                return Context::ok(Json::array({head}));
+                // The number is taken and the order written in one transaction of the store.
+                return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Json {
+                    int n = static_cast<int>(book.takeNumber(TravelKind::Hotel));
+                    std::string orderId = std::to_string(660000 + n);
+                    double now = ctx.server.now();
+                    Json item = hotelOrderItem(ctx.server, *q->hotel);
+                    item["roomName"] = q->roomName;
+                    item["ratePlanCategory"] = q->prepaid ? "501" : "500";
+                    item["guaranteeType"] = words.empty() ? "无需担保" : words;
+                    item["productSKUId"] = q->skuId;
+                    item["points"] = std::to_string(q->stayPoints * rooms);
+                    item["quantity"] = std::to_string(rooms);
+                    char code[32];
+                    std::snprintf(code, sizeof code, "JD%s%05d", q->startDate.substr(0, 4).c_str(), n);
+                    int status = q->prepaid ? 32 : 1;
+                    Json order{{"orderId", orderId},
+                               {"orderCode", code},
+                               {"status", std::to_string(status)},
+                               {"orderType", "0"},
+                               {"productTypeCode", q->prepaid ? "3" : "1"},
+                               {"orderTotalAmount", moneyText(total)},
+                               {"orderPayAmount", moneyText(total)},
+                               {"orderCash", moneyText(total)},
+                               {"buyerId", ctx.userId},
+                               {"buyerNick", member ? member->value("realName", std::string()) : std::string()},
+                               {"startTimeSpan", q->startDate + " 00:00:00"},
+                               {"endTimeSpan", q->endDate + " 00:00:00"},
+                               {"latestArrivalTime", arrival},
+                               {"contactName", contactName},
+                               {"contactMobile", phone},
+                               {"remark", ctx.field("remark")},
+                               {"payType", q->prepaid ? "P" : "C"},
+                               {"invoiceTitle", invoice ? ctx.field("invoiceTitle") : std::string()},
+                               {"deliveryFee", moneyText(delivery ? delivery->fee : 0)},
+                               {"creationTime", FlightSchedule::dayOf(now) + hotelClockOf(now)},
+                               {"createTimestamp", now},
+                               {"guestPOList", guests},
+                               {"orderItemPOList", Json::array({item})}};
+                    if (!addressPO.is_null()) order["deliveryAddressPOList"] = Json::array({addressPO});
+                    book.put(TravelKind::Hotel, ctx.userId, order);
+                    if (q->prepaid) {
+                        PayableOrder payable;
+                        payable.memberId = ctx.userId;
+                        payable.cashierType = 4;
+                        payable.orderId = orderId;
+                        payable.orderCode = code;
+                        payable.amountCents = total;
+                        payable.points = q->stayPoints * rooms * 100;
+                        ctx.server.payableOrders().add(payable);
+                    }
+                    Json head{{"orderId", orderId},
+                              {"orderCode", code},
+                              {"status", std::to_string(status)},
+                              {"productTypeCode", q->prepaid ? "3" : "1"},
+                              {"orderTotalAmount", moneyText(total)},
+                              {"orderCash", moneyText(total)},
+                              {"buyerId", ctx.userId}};
+                    return Context::ok(Json::array({head}));
+                });
             });
         },
         RouteOptions::memberOnly());

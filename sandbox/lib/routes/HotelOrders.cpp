@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/hotel/HotelOrderRecords.h"
 #include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -40,10 +43,10 @@ std::string hotelStatusTextOf(int status) {
 }
 
 // Fills the member's history (and the employees' for an enterprise account) on first use.
-void seedHotelFor(const Context& ctx, Json& root) {
+void seedHotelFor(const Context& ctx, TravelOrderBook& book) {
     std::string nick = ctx.member ? ctx.member->value("nickName", std::string()) : std::string();
-    seedHotelOrders(ctx.server, root, ctx.userId, nick, 26);
-    for (const auto& [id, name] : hotelEmployeesOf(ctx)) seedHotelOrders(ctx.server, root, id, name, 4);
+    seedHotelOrders(ctx.server, book, ctx.userId, nick, 26);
+    for (const auto& [id, name] : hotelEmployeesOf(ctx)) seedHotelOrders(ctx.server, book, id, name, 4);
 }
 
 bool hotelIsEmployee(const Context& ctx, const std::string& id) {
@@ -73,11 +76,12 @@ Json hotelShownOrder(Server& server, const Json& order, bool employeeOrder) {
     return o;
 }
 
-Json* hotelOrderOf(Json& root, const std::string& whose, const std::string& orderId) {
-    if (orderId.empty()) return nullptr;
-    for (auto& o : root["hotelOrders"][whose])
-        if (o.value("orderId", std::string()) == orderId && !o.value("deleted", false)) return &o;
-    return nullptr;
+// The member's order with the id, not deleted; nothing when there is none.
+std::optional<Json> hotelOrderOf(TravelOrderBook& book, const std::string& whose, const std::string& orderId) {
+    if (orderId.empty()) return std::nullopt;
+    for (auto& o : book.orders(TravelKind::Hotel, whose))
+        if (o.value("orderId", std::string()) == orderId && !o.value("deleted", false)) return std::move(o);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -101,12 +105,12 @@ void registerHotelOrderRoutes(Server& server) {
             long pageNo = std::max(1L, std::atol(ctx.field("pageNo").c_str()));
             long pageSize = std::atol(ctx.field("pageSize").c_str());
             if (pageSize < 1 || pageSize > 50) pageSize = 10;
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedHotelFor(ctx, root);
-                std::vector<std::pair<const Json*, bool>> rows;  // order, placed by an employee
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedHotelFor(ctx, book);
+                std::vector<std::pair<Json, bool>> rows;  // order, placed by an employee
                 auto collect = [&](const std::string& who, bool employeeOrder) {
-                    for (const auto& o : root["hotelOrders"][who])
-                        if (!o.value("deleted", false)) rows.emplace_back(&o, employeeOrder);
+                    for (auto& o : book.orders(TravelKind::Hotel, who))
+                        if (!o.value("deleted", false)) rows.emplace_back(std::move(o), employeeOrder);
                 };
                 if (!employee.empty()) {
                     collect(employee, true);
@@ -116,11 +120,11 @@ void registerHotelOrderRoutes(Server& server) {
                         for (const auto& e : hotelEmployeesOf(ctx)) collect(e.first, true);
                 }
                 std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-                    return a.first->value("createTimestamp", 0.0) > b.first->value("createTimestamp", 0.0);
+                    return a.first.value("createTimestamp", 0.0) > b.first.value("createTimestamp", 0.0);
                 });
                 Json list = Json::array();
                 for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(rows.size()); ++i)
-                    list.push_back(hotelShownOrder(ctx.server, *rows[static_cast<size_t>(i)].first,
+                    list.push_back(hotelShownOrder(ctx.server, rows[static_cast<size_t>(i)].first,
                                                    rows[static_cast<size_t>(i)].second));
                 return Context::ok(list);
             });
@@ -136,9 +140,9 @@ void registerHotelOrderRoutes(Server& server) {
             std::string employee =
                 ctx.field("employeeId").empty() && *whose != ctx.userId ? *whose : ctx.field("employeeId");
             if (!employee.empty() && !hotelIsEmployee(ctx, employee)) return Context::fail("300", "订单不存在");
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedHotelFor(ctx, root);
-                const Json* order = hotelOrderOf(root, employee.empty() ? ctx.userId : employee, ctx.field("orderId"));
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedHotelFor(ctx, book);
+                auto order = hotelOrderOf(book, employee.empty() ? ctx.userId : employee, ctx.field("orderId"));
                 // An order only the payment server knows is answered from there.
                 if (!order)
                     return employee.empty() ? Reply(travelOrderDetail(ctx)) : Reply(Context::fail("300", "订单不存在"));
@@ -155,9 +159,9 @@ void registerHotelOrderRoutes(Server& server) {
             auto whose = hotelActingMember(ctx);
             if (!whose) return Context::fail("300", "用户信息不一致");
             if (ctx.field("reasonContent").empty()) return Context::fail("300", "请选择取消原因");
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedHotelFor(ctx, root);
-                Json* order = hotelOrderOf(root, *whose, ctx.field("orderId"));
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedHotelFor(ctx, book);
+                auto order = hotelOrderOf(book, *whose, ctx.field("orderId"));
                 if (!order) return Context::fail("300", "订单不存在");
                 int status = hotelOrderStatus(ctx.server, *order);
                 bool open = status == 0 || status == 1 || status == 2 || status == 4 || status == 32;
@@ -169,6 +173,7 @@ void registerHotelOrderRoutes(Server& server) {
                 }
                 (*order)["status"] = "8";
                 (*order)["cancelReason"] = ctx.field("reasonContent");
+                book.put(TravelKind::Hotel, *whose, *order);
                 Json reply = Context::ok(Json());
                 reply["result"] = hotelShownOrder(ctx.server, *order, *whose != ctx.userId);
                 return reply;
@@ -182,9 +187,9 @@ void registerHotelOrderRoutes(Server& server) {
         [](const Context& ctx) -> Reply {
             auto whose = hotelActingMember(ctx);
             if (!whose) return Context::fail("300", "用户信息不一致");
-            return ctx.server.withState([&](Json& root) -> Reply {
-                seedHotelFor(ctx, root);
-                Json* order = hotelOrderOf(root, *whose, ctx.field("orderId"));
+            return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
+                seedHotelFor(ctx, book);
+                auto order = hotelOrderOf(book, *whose, ctx.field("orderId"));
                 if (!order) return Context::fail("300", "订单不存在");
                 int status = hotelOrderStatus(ctx.server, *order);
                 bool closed = status == -1 || status == 8 || status == 16 || status == 64 || status == 32;
@@ -196,6 +201,7 @@ void registerHotelOrderRoutes(Server& server) {
                     (*order)["status"] = "8";
                 }
                 (*order)["deleted"] = true;
+                book.put(TravelKind::Hotel, *whose, *order);
                 return Context::ok(Json());
             });
         },

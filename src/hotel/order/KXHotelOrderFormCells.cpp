@@ -348,7 +348,10 @@ void KXHotelPaymentFootView::setPrice(const std::string& text) {
     if (text == price && priceLab->attributedText()) return;
     price = text;
     auto amount = Money::parse(text);
-    std::string shown = "￥" + (amount ? hotelWholeYuan(*amount) : std::string("--"));
+    // Cents stay when there are any: the bar shows what the cashier will take.
+    std::string yuan = "--";
+    if (amount) yuan = amount->cents() % 100 == 0 ? std::to_string(amount->wholeUnits()) : amount->text();
+    std::string shown = "￥" + yuan;
     gfx::AttributedString a(shown, gfx::Font::system(16), gfx::Color::rgb255(224, 2, 43));
     a.addAttributes(0, 1, {.font = gfx::Font::system(11)});
     priceLab->setAttributedText(a);

@@ -147,7 +147,8 @@ public:
     std::shared_ptr<ui::Label> totalLab, priceLab, pointsLab;
     std::shared_ptr<ui::Button> orderBtn;
 
-    // The total in whole yuan after the yuan sign; a text that is no amount shows "--".
+    // The total after the yuan sign: a whole amount in yuan alone ("￥1542"), one with cents with
+    // both decimals ("￥1541.50"); a text that is no amount shows "--".
     void setPrice(const std::string& text);
     void setPoints(const std::string& text);
     void layoutSubviews() override;

@@ -1,0 +1,112 @@
+#include "sandbox/lib/payment/TravelOrderStore.h"
+
+#include "sandbox/lib/mall/SqlStatement.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace {
+
+const char* const kTravelSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS travel_orders (
+  seq INTEGER PRIMARY KEY,
+  kind TEXT NOT NULL,
+  member_id TEXT NOT NULL,
+  order_id TEXT NOT NULL,
+  record TEXT NOT NULL,
+  UNIQUE (kind, member_id, order_id));
+CREATE TABLE IF NOT EXISTS travel_numbers (
+  kind TEXT PRIMARY KEY,
+  next INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS travel_seeded (
+  kind TEXT NOT NULL,
+  member_id TEXT NOT NULL,
+  PRIMARY KEY (kind, member_id));
+)SQL";
+
+const char* travelKindName(TravelKind kind) { return kind == TravelKind::Hotel ? "hotel" : "flight"; }
+
+void travelExec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : "failed";
+        sqlite3_free(error);
+        throw std::runtime_error("travel orders: " + why);
+    }
+}
+
+}  // namespace
+
+std::vector<Json> TravelOrderBook::orders(TravelKind kind, const std::string& memberId) const {
+    SqlStatement q(db_, "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? ORDER BY seq");
+    q.bind(1, travelKindName(kind)).bind(2, memberId);
+    std::vector<Json> out;
+    while (q.step()) {
+        Json record = Json::parse(q.text(0), nullptr, false);
+        if (record.is_object()) out.push_back(std::move(record));
+    }
+    return out;
+}
+
+void TravelOrderBook::put(TravelKind kind, const std::string& memberId, const Json& order) {
+    SqlStatement w(db_,
+                   "INSERT INTO travel_orders (kind, member_id, order_id, record) VALUES (?, ?, ?, ?) "
+                   "ON CONFLICT (kind, member_id, order_id) DO UPDATE SET record = excluded.record");
+    w.bind(1, travelKindName(kind)).bind(2, memberId).bind(3, order.value("orderId", std::string()));
+    w.bind(4, order.dump()).run();
+}
+
+std::int64_t TravelOrderBook::takeNumber(TravelKind kind) {
+    std::int64_t n = 1;
+    {
+        SqlStatement q(db_, "SELECT next FROM travel_numbers WHERE kind = ?");
+        q.bind(1, travelKindName(kind));
+        if (q.step()) n = q.integer(0);
+    }
+    SqlStatement w(db_, "INSERT OR REPLACE INTO travel_numbers (kind, next) VALUES (?, ?)");
+    w.bind(1, travelKindName(kind)).bind(2, n + 1).run();
+    return n;
+}
+
+bool TravelOrderBook::markSeeded(TravelKind kind, const std::string& memberId) {
+    SqlStatement w(db_, "INSERT OR IGNORE INTO travel_seeded (kind, member_id) VALUES (?, ?)");
+    w.bind(1, travelKindName(kind)).bind(2, memberId).run();
+    return sqlite3_changes(db_) > 0;
+}
+
+TravelOrderStore::TravelOrderStore(const std::filesystem::path& file) {
+    std::string name = file.empty() ? std::string(":memory:") : file.string();
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("travel orders " + name + ": " + why);
+    }
+    // Another sandbox over the same folder may hold the file for a moment: wait for it.
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        travelExec(db_, kTravelSchema);
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+TravelOrderStore::~TravelOrderStore() {
+    if (db_) sqlite3_close(db_);
+}
+
+// Immediate: the write lock is taken at the start, so two servers never read the same next number.
+void TravelOrderStore::begin() { travelExec(db_, "BEGIN IMMEDIATE"); }
+
+void TravelOrderStore::commit() { travelExec(db_, "COMMIT"); }
+
+void TravelOrderStore::rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+}  // namespace sandbox

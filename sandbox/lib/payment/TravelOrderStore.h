@@ -1,0 +1,81 @@
+#pragma once
+#include "sandbox/lib/RecordedRequest.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace sandbox {
+
+// The travel orders the store keeps apart, each with its own numbers.
+enum class TravelKind { Hotel, Flight };
+
+// The travel orders as one transaction of the store sees them. Only valid inside
+// TravelOrderStore::change.
+class TravelOrderBook {
+public:
+    // The member's orders of a kind as their records were written, oldest first (a deleted order
+    // too: its record says so).
+    std::vector<Json> orders(TravelKind kind, const std::string& memberId) const;
+    // Writes the order's record (by its "orderId"): a new one goes last, a known one keeps its place.
+    void put(TravelKind kind, const std::string& memberId, const Json& order);
+    // The next order number of a kind (1, 2, ...), never handed out twice by any server over the file.
+    std::int64_t takeNumber(TravelKind kind);
+    // Marks the member's history of a kind as made; false when it already was.
+    bool markSeeded(TravelKind kind, const std::string& memberId);
+
+private:
+    friend class TravelOrderStore;
+    explicit TravelOrderBook(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+};
+
+// The hotel and flight orders of the sandbox, in a SQLite file of the state folder (in memory
+// without one), so a restart or a second sandbox over the folder finds them as they were. Every
+// read and change runs in one write transaction, which also orders servers sharing the file.
+// Safe to use from any thread.
+class TravelOrderStore {
+public:
+    // An empty path keeps the orders in memory.
+    explicit TravelOrderStore(const std::filesystem::path& file);
+    ~TravelOrderStore();
+    TravelOrderStore(const TravelOrderStore&) = delete;
+    TravelOrderStore& operator=(const TravelOrderStore&) = delete;
+
+    // Runs fn(book) in one transaction: kept when fn returns, undone when it throws.
+    template <class F>
+    auto change(F&& fn) -> std::invoke_result_t<F, TravelOrderBook&> {
+        std::lock_guard lock(mu_);
+        begin();
+        try {
+            TravelOrderBook book(db_);
+            if constexpr (std::is_void_v<std::invoke_result_t<F, TravelOrderBook&>>) {
+                fn(book);
+                commit();
+            } else {
+                auto result = fn(book);
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+private:
+    void begin();
+    void commit();
+    void rollback();
+
+    std::mutex mu_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace sandbox
