@@ -9,6 +9,10 @@ std::string hotelWholeYuan(Money amount) {
     return std::to_string(whole);
 }
 
+std::string hotelYuan(Money amount) {
+    return amount.cents() % 100 == 0 ? std::to_string(amount.wholeUnits()) : amount.text();
+}
+
 std::string KXHotelInvoiceMethod::shippingDisplay() const {
     return shippingMethodName.value_or("") + " ￥" + hotelWholeYuan(shippingMethodFee);
 }

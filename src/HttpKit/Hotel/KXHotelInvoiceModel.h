@@ -61,3 +61,5 @@ public:
 
 // Whole yuan of an amount, halves up, as the hotel screens show totals ("￥%.0f").
 std::string hotelWholeYuan(Money amount);
+// An amount to be paid or held: whole yuan alone ("1542"), else with both decimals ("1541.50").
+std::string hotelYuan(Money amount);

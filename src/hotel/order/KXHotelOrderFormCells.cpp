@@ -349,9 +349,7 @@ void KXHotelPaymentFootView::setPrice(const std::string& text) {
     price = text;
     auto amount = Money::parse(text);
     // Cents stay when there are any: the bar shows what the cashier will take.
-    std::string yuan = "--";
-    if (amount) yuan = amount->cents() % 100 == 0 ? std::to_string(amount->wholeUnits()) : amount->text();
-    std::string shown = "￥" + yuan;
+    std::string shown = "￥" + (amount ? hotelYuan(*amount) : std::string("--"));
     gfx::AttributedString a(shown, gfx::Font::system(16), gfx::Color::rgb255(224, 2, 43));
     a.addAttributes(0, 1, {.font = gfx::Font::system(11)});
     priceLab->setAttributedText(a);
