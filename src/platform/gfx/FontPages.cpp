@@ -20,6 +20,8 @@ bool isFontFile(std::string_view path) {
 size_t releaseFontPages() {
     FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps) return 0;
+    // The kernel writes the list a page or so a read: fewer, larger reads.
+    std::setvbuf(maps, nullptr, _IOFBF, 64 * 1024);
     size_t released = 0;
     char line[4096];
     while (std::fgets(line, sizeof line, maps)) {
@@ -49,7 +51,7 @@ void releaseFontPagesNowAndThen() {
         last.compare_exchange_strong(before, now);
         return;
     }
-    if (now - before < 1000 || !last.compare_exchange_strong(before, now)) return;
+    if (now - before < 500 || !last.compare_exchange_strong(before, now)) return;
     releaseFontPages();
 }
 
