@@ -25,6 +25,13 @@ size_t releaseFontPages() {
     size_t released = 0;
     char line[4096];
     while (std::fgets(line, sizeof line, maps)) {
+        if (!std::strchr(line, '\n')) {
+            // A line longer than the buffer: skip the rest of it rather than read its tail as a line.
+            int c;
+            while ((c = std::fgetc(maps)) != EOF && c != '\n') {
+            }
+            continue;
+        }
         unsigned long from = 0, to = 0;
         char perms[5] = {};
         int pathAt = 0;
