@@ -8,6 +8,7 @@
 #include "kit/DragBackScrollView.h"
 #include "kit/KXCustomNavItemViewController.h"
 #include "kit/MainScreen.h"
+#include "platform/gfx/FontPages.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -66,7 +67,10 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
     gfx::Image shot;
     if (auto d = captrueDelegate.lock()) shot = d->captureScreen();
     if (shot.isNull()) shot = capture();
-    screenShotsList.push_back(shot);
+    screenShotsList.emplace_back(shot);
+    shot = {};
+    // The screen left has its glyphs drawn and cached; the font pages read for them can go.
+    gfx::releaseFontPages();
     ui::NavigationController::pushViewController(vc, animated, std::move(completion));
 }
 
@@ -142,7 +146,8 @@ void KXNavigationController::paningGestureReceive(ui::GestureRecognizer& g) {
             }
             backgroundView->setHidden(false);
             if (lastScreenShotView) lastScreenShotView->removeFromSuperview();
-            lastScreenShotView = ui::ImageView::create(screenShotsList.empty() ? gfx::Image() : screenShotsList.back());
+            lastScreenShotView =
+                ui::ImageView::create(screenShotsList.empty() ? gfx::Image() : screenShotsList.back().unpack());
             lastScreenShotView->setFrame(backgroundView->bounds());
             backgroundView->insertSubviewBelow(lastScreenShotView, blackMask.get());
             break;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PackedImage.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 
@@ -32,7 +33,8 @@ public:
     static std::shared_ptr<KXNavigationController> createWithRootViewController(
         const std::shared_ptr<ui::ViewController>& root);
 
-    std::vector<gfx::Image> screenShotsList;
+    // Packed: a deep stack would otherwise keep 2.8 MiB a screen for a drag that may never come.
+    std::vector<gfx::PackedImage> screenShotsList;
     std::shared_ptr<ui::View> backgroundView;
     std::shared_ptr<ui::View> blackMask;
     std::shared_ptr<ui::ImageView> lastScreenShotView;

@@ -250,6 +250,24 @@ TEST_F(DragBackTest, ScreenshotsFollowTheStack) {
     EXPECT_EQ(nav->screenShotsList.size(), 1u);
 }
 
+TEST_F(DragBackTest, DragShowsTheScreenBelowAsItWasWhenPushed) {
+    const gfx::Image below = nav->capture();
+    push();
+    auto t = driver().touchDown({100, 300});
+    driver().wait(0.02);
+    driver().touchMove(t, {120, 300});
+    driver().wait(0.02);
+    driver().touchMove(t, {200, 300});
+    ASSERT_NE(nav->lastScreenShotView, nullptr);
+    const gfx::Image& shown = nav->lastScreenShotView->image();
+    EXPECT_EQ(shown.size(), below.size());
+    EXPECT_EQ(shown.scale(), below.scale());
+    EXPECT_TRUE(shown.rgba() == below.rgba());
+    driver().touchUp(t);
+    driver().wait(0.5);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
 TEST_F(ShellTestEnv, BaseScreensThemeTheBarAndPlaceTheBackItem) {
     launch();
     auto nav = tabs()->viewControllers[0];

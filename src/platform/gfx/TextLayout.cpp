@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/FontPages.h"
 #include "platform/gfx/TextEngine.h"
 
 namespace gfx {
@@ -147,6 +148,7 @@ void TextLayout::setSingleLine(bool s) {
 
 void TextLayout::build() const {
     if (built_) return;
+    releaseFontPagesNowAndThen();
     auto b = std::make_unique<Built>();
     PangoLayout* l = pango_layout_new(detail::pangoContext());
     b->layout = l;

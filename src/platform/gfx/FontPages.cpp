@@ -1,0 +1,65 @@
+#include "platform/gfx/FontPages.h"
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace gfx {
+namespace {
+bool isFontFile(std::string_view path) {
+    for (std::string_view ext : {".ttc", ".ttf", ".otf", ".otc", ".TTC", ".TTF", ".OTF", ".OTC"})
+        if (path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext) return true;
+    return false;
+}
+}  // namespace
+
+size_t releaseFontPages() {
+    FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps) return 0;
+    // The kernel writes the list a page or so a read: fewer, larger reads.
+    std::setvbuf(maps, nullptr, _IOFBF, 64 * 1024);
+    size_t released = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        if (!std::strchr(line, '\n')) {
+            // A line longer than the buffer: skip the rest of it rather than read its tail as a line.
+            int c;
+            while ((c = std::fgetc(maps)) != EOF && c != '\n') {
+            }
+            continue;
+        }
+        unsigned long from = 0, to = 0;
+        char perms[5] = {};
+        int pathAt = 0;
+        if (std::sscanf(line, "%lx-%lx %4s %*s %*s %*s %n", &from, &to, perms, &pathAt) < 3 || pathAt <= 0) continue;
+        // Only read-only private mappings: their pages are the file's own, never written.
+        if (std::strcmp(perms, "r--p") != 0) continue;
+        std::string_view path(line + pathAt);
+        while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.remove_suffix(1);
+        if (!isFontFile(path)) continue;
+        if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) released += to - from;
+    }
+    std::fclose(maps);
+    return released;
+}
+
+void releaseFontPagesNowAndThen() {
+    static std::atomic<int64_t> last{0};
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    int64_t before = last.load(std::memory_order_relaxed);
+    // The first call only starts the count: nothing has been read yet.
+    if (before == 0) {
+        last.compare_exchange_strong(before, now);
+        return;
+    }
+    if (now - before < 500 || !last.compare_exchange_strong(before, now)) return;
+    releaseFontPages();
+}
+
+}  // namespace gfx
