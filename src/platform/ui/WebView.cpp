@@ -13,6 +13,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/WebTextMeasure.h"
 
 namespace ui {
 
@@ -283,11 +284,22 @@ void WebView::layOutPieces() const {
         }
     }
     piecesStale_ = false;
+    if (!measure_ || width != piecesWidth_)
+        measure_ =
+            std::make_unique<detail::WebTextMeasure>(gfx::Font::system(14), std::max(1.0, width - 2 * kWebMargin));
     piecesWidth_ = width;
     inView_.clear();
     double top = 0;
     for (size_t i = 0; i < pieces_.size(); ++i) {
         pieces_[i].top = top;
+        // A paragraph but the last takes the height its lines take (the last keeps its last line
+        // from standing alone, which only a layout tells).
+        if (i + 1 < pieces_.size())
+            if (auto h =
+                    measure_->paragraphHeight(std::string_view(text_).substr(pieces_[i].start, pieces_[i].length))) {
+                top += *h;
+                continue;
+            }
         auto layout = pieceLayout(i);
         if (i + 1 < pieces_.size()) {
             // Where the next piece starts: the top of the empty line after the line end.

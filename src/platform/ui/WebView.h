@@ -21,6 +21,9 @@ class Timer;
 namespace ui {
 
 class WebView;
+namespace detail {
+class WebTextMeasure;
+}
 
 enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -112,6 +115,8 @@ private:
     mutable double piecesWidth_ = -1;
     mutable std::string text_;
     mutable std::vector<Piece> pieces_;
+    // Heights of plain paragraphs without a layout each, at piecesWidth_.
+    mutable std::unique_ptr<detail::WebTextMeasure> measure_;
     mutable double textHeight_ = 0;
     // The laid-out pieces of the last frame, kept for the next while in view.
     mutable std::map<size_t, gfx::TextLayout> inView_;
