@@ -110,6 +110,9 @@ TEST(WebViewPieces, AScrolledLongPageDrawsThePiecesInViewInTheirPlaces) {
     const double height = web->contentHeight();
     EXPECT_EQ(height, wholePage(visible, 320).size().height + 16);
     for (double offset : {0.0, 1234.5, height / 2, height - 480}) expectSamePixels(*web, visible, offset, "240");
+    // Scrolled on and back, frames drawn partly from what earlier frames kept: the same pixels.
+    for (double offset : {1234.5, 1300.0, 1234.5, 1200.25, 1100.0, 0.0, 1234.5})
+        expectSamePixels(*web, visible, offset, "again");
 }
 
 // A new page or a new width lays the text out again.
