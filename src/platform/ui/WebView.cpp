@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include <cairo.h>
 #include <pango/pango.h>
 
+#include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Url.h"
@@ -13,6 +15,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/WebTextMeasure.h"
 
 namespace ui {
 
@@ -141,6 +144,7 @@ void WebView::finishLoad(const std::string& html) {
     html_ = html;
     piecesStale_ = true;
     inView_.clear();
+    tiles_.clear();
     loading_ = false;
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
@@ -283,11 +287,23 @@ void WebView::layOutPieces() const {
         }
     }
     piecesStale_ = false;
+    if (!measure_ || width != piecesWidth_)
+        measure_ =
+            std::make_unique<detail::WebTextMeasure>(gfx::Font::system(14), std::max(1.0, width - 2 * kWebMargin));
     piecesWidth_ = width;
     inView_.clear();
+    tiles_.clear();
     double top = 0;
     for (size_t i = 0; i < pieces_.size(); ++i) {
         pieces_[i].top = top;
+        // A paragraph but the last takes the height its lines take (the last keeps its last line
+        // from standing alone, which only a layout tells).
+        if (i + 1 < pieces_.size())
+            if (auto h =
+                    measure_->paragraphHeight(std::string_view(text_).substr(pieces_[i].start, pieces_[i].length))) {
+                top += *h;
+                continue;
+            }
         auto layout = pieceLayout(i);
         if (i + 1 < pieces_.size()) {
             // Where the next piece starts: the top of the empty line after the line end.
@@ -314,20 +330,135 @@ void WebView::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (html_.empty()) return;
     layOutPieces();
     if (text_.empty()) return;
+    if (!drawTiles(ctx)) drawPieces(ctx, ctx.clipBounds());
+}
+
+namespace {
+// Layouts kept for the next frames: more than a screenful of paragraphs.
+constexpr size_t kKeptLayouts = 64;
+// A tile's band of text, in points; a frame of the product screen shows five or six.
+constexpr double kTileHeight = 128;
+// Tiles kept: a screenful and the bands just scrolled past (at 320 points and twice the points,
+// 640 × 256 pixels, 640 KB each).
+constexpr size_t kMaxTiles = 8;
+
+bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+}  // namespace
+
+void WebView::drawPieces(gfx::Context& ctx, const gfx::Rect& clip) const {
     // Pieces near the clip, with room for glyphs reaching past their lines.
-    const gfx::Rect clip = ctx.clipBounds();
     constexpr double kSlack = 32;
     const double from = clip.minY() - kWebMargin - kSlack, to = clip.maxY() - kWebMargin + kSlack;
     auto first =
         std::upper_bound(pieces_.begin(), pieces_.end(), from, [](double y, const Piece& p) { return y < p.top; });
     size_t i = first == pieces_.begin() ? 0 : static_cast<size_t>(first - pieces_.begin()) - 1;
-    std::map<size_t, gfx::TextLayout> drawn;
+    const size_t begin = i;
     for (; i < pieces_.size() && pieces_[i].top < to; ++i) {
         auto kept = inView_.find(i);
-        auto& layout = drawn.emplace(i, kept != inView_.end() ? std::move(kept->second) : pieceLayout(i)).first->second;
-        layout.draw(ctx, {kWebMargin, kWebMargin + pieces_[i].top});
+        if (kept == inView_.end()) kept = inView_.emplace(i, pieceLayout(i)).first;
+        kept->second.draw(ctx, {kWebMargin, kWebMargin + pieces_[i].top});
     }
-    inView_ = std::move(drawn);
+    // Let go of the layouts farthest from these.
+    while (inView_.size() > kKeptLayouts) {
+        auto low = inView_.begin();
+        auto high = std::prev(inView_.end());
+        if (begin - std::min(begin, low->first) >= high->first - std::min(high->first, i))
+            inView_.erase(low);
+        else
+            inView_.erase(high);
+    }
+}
+
+// Tiles stand in for drawing only where they give the very pixels drawing would: the frame maps
+// points to pixels by a plain scale and shift, draws opaque (no alpha, shadow or blend), the view's
+// background is opaque and the clip's edges lie on whole pixels.
+bool WebView::drawTiles(gfx::Context& ctx) const {
+    cairo_t* cr = ctx.cairo();
+    auto background = layer()->backgroundColor();
+    if (!cr || !background || background->a < 1 || ctx.alpha() < 1 || ctx.hasShadow() ||
+        ctx.blendMode() != gfx::BlendMode::Normal || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double s = m.xx;
+    if (s <= 0 || m.yy != s || m.xy != 0 || m.yx != 0 || !whole(kTileHeight * s)) return false;
+    const gfx::Rect b = bounds();
+    const double left = std::ceil(m.x0 + b.minX() * s - 1e-6), right = std::floor(m.x0 + b.maxX() * s + 1e-6);
+    if (right - left < 1) return false;
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
+    bool aligned = clips->status == CAIRO_STATUS_SUCCESS;
+    double top = 1e18, bottom = -1e18;
+    for (int k = 0; aligned && k < clips->num_rectangles; ++k) {
+        const cairo_rectangle_t& r = clips->rectangles[k];
+        const double x0 = m.x0 + r.x * s, y0 = m.y0 + r.y * s;
+        aligned = whole(x0) && whole(y0) && whole(x0 + r.width * s) && whole(y0 + r.height * s);
+        top = std::min(top, std::round(y0));
+        bottom = std::max(bottom, std::round(y0 + r.height * s));
+    }
+    cairo_rectangle_list_destroy(clips);
+    // Only the view's own pixels: its top and bottom on whole rows.
+    const double viewTop = m.y0 + b.minY() * s, viewBottom = m.y0 + b.maxY() * s;
+    if (!aligned || !whole(viewTop) || !whole(viewBottom)) return false;
+    top = std::max(top, std::round(viewTop));
+    bottom = std::min(bottom, std::round(viewBottom));
+    if (bottom <= top) return true;
+
+    // Pixel rows are counted from the row of the text's origin; a band is kTileHeight * s of them.
+    const double origin = std::floor(m.y0);
+    const double shiftX = m.x0 - left, shiftY = m.y0 - origin;
+    const int columns = static_cast<int>(right - left);
+    const int rows = static_cast<int>(std::round(kTileHeight * s));
+    if (s != tileScale_ || shiftX != tileShiftX_ || shiftY != tileShiftY_ || columns != tileColumns_ ||
+        !(*background == tileBackground_)) {
+        tiles_.clear();
+        tileScale_ = s;
+        tileShiftX_ = shiftX;
+        tileShiftY_ = shiftY;
+        tileColumns_ = columns;
+        tileBackground_ = *background;
+    }
+    ++tileFrame_;
+    const long firstBand = static_cast<long>(std::floor((top - origin) / rows));
+    const long lastBand = static_cast<long>(std::floor((bottom - 1 - origin) / rows));
+    if (lastBand - firstBand + 1 > static_cast<long>(kMaxTiles)) return false;
+    for (long band = firstBand; band <= lastBand; ++band) {
+        auto tile = std::find_if(tiles_.begin(), tiles_.end(), [band](const Tile& t) { return t.band == band; });
+        if (tile == tiles_.end()) {
+            if (tiles_.size() >= kMaxTiles)
+                tiles_.erase(std::min_element(tiles_.begin(), tiles_.end(),
+                                              [](const Tile& a, const Tile& c) { return a.used < c.used; }));
+            std::shared_ptr<cairo_surface_t> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows),
+                                                     cairo_surface_destroy);
+            cairo_t* tc = cairo_create(surface.get());
+            const gfx::Color& c = *background;
+            cairo_set_source_rgba(tc, c.r, c.g, c.b, c.a);
+            cairo_paint(tc);
+            const double bandTop = static_cast<double>(band) * rows;
+            cairo_matrix_t tm = m;
+            tm.x0 = shiftX;
+            tm.y0 = shiftY - bandTop;
+            cairo_set_matrix(tc, &tm);
+            {
+                gfx::Context tileContext(tc, {columns / s, rows / s}, s);
+                drawPieces(tileContext, {b.minX(), (bandTop - shiftY) / s, b.width(), rows / s});
+            }
+            cairo_destroy(tc);
+            cairo_surface_flush(surface.get());
+            tiles_.push_back({band, std::move(surface), 0});
+            tile = std::prev(tiles_.end());
+        }
+        tile->used = tileFrame_;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        const double y = origin + static_cast<double>(band) * rows;
+        const double from = std::max(y, top), to = std::min(y + rows, bottom);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, tile->surface.get(), left, y);
+        cairo_rectangle(cr, left, from, columns, to - from);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    return true;
 }
 
 }  // namespace ui

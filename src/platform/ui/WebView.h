@@ -10,6 +10,8 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ScrollView.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace net {
 class HttpTask;
 }
@@ -21,6 +23,9 @@ class Timer;
 namespace ui {
 
 class WebView;
+namespace detail {
+class WebTextMeasure;
+}
 
 enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -112,9 +117,28 @@ private:
     mutable double piecesWidth_ = -1;
     mutable std::string text_;
     mutable std::vector<Piece> pieces_;
+    // Heights of plain paragraphs without a layout each, at piecesWidth_.
+    mutable std::unique_ptr<detail::WebTextMeasure> measure_;
     mutable double textHeight_ = 0;
-    // The laid-out pieces of the last frame, kept for the next while in view.
+    // The laid-out pieces drawn last, kept (up to kKeptLayouts) for the next frames.
+    void drawPieces(gfx::Context& ctx, const gfx::Rect& clip) const;
     mutable std::map<size_t, gfx::TextLayout> inView_;
+
+    // The text drawn into tiles: bands of kTileHeight points across the view, drawn once over the
+    // view's opaque background at the frame's scale and sub-pixel position and copied on later
+    // frames (scrolling moves them by whole pixels). At most kMaxTiles are kept, the one drawn
+    // longest ago let go first; all go with a new text, width, scale, position or background.
+    struct Tile {
+        long band = 0;
+        std::shared_ptr<cairo_surface_t> surface;
+        unsigned long long used = 0;
+    };
+    bool drawTiles(gfx::Context& ctx) const;
+    mutable std::vector<Tile> tiles_;
+    mutable double tileScale_ = 0, tileShiftX_ = 0, tileShiftY_ = 0;
+    mutable int tileColumns_ = 0;
+    mutable gfx::Color tileBackground_;
+    mutable unsigned long long tileFrame_ = 0;
 };
 
 }  // namespace ui

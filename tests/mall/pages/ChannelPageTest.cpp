@@ -21,6 +21,7 @@
 #include "mall/product/KXMallProductListViewController.h"
 #include "mall/product/KXProductDetailViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "promotion/KXLuckyHomeViewController.h"
 #include "promotion/Screens.h"

@@ -25,6 +25,7 @@
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "sandbox/lib/Scripted.h"
 #include "sandbox/lib/mall/Catalogue.h"

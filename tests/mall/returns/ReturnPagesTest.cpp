@@ -11,6 +11,7 @@
 #include "mall/returns/ReturnsTestEnv.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "sandbox/lib/Scripted.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/testing/App.h"
+#include "platform/ui/WebTextMeasure.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -108,6 +110,9 @@ TEST(WebViewPieces, AScrolledLongPageDrawsThePiecesInViewInTheirPlaces) {
     const double height = web->contentHeight();
     EXPECT_EQ(height, wholePage(visible, 320).size().height + 16);
     for (double offset : {0.0, 1234.5, height / 2, height - 480}) expectSamePixels(*web, visible, offset, "240");
+    // Scrolled on and back, frames drawn partly from what earlier frames kept: the same pixels.
+    for (double offset : {1234.5, 1300.0, 1234.5, 1200.25, 1100.0, 0.0, 1234.5})
+        expectSamePixels(*web, visible, offset, "again");
 }
 
 // A new page or a new width lays the text out again.
@@ -122,6 +127,54 @@ TEST(WebViewPieces, ANewPageOrWidthIsLaidOutAgain) {
     app.driver().runLoop();
     EXPECT_EQ(web->contentHeight(), wholePage("第二页", 200).size().height + 16);
     expectSamePixels(*web, "第二页", 0, "second page");
+}
+
+// Paragraphs measured without a layout take exactly the height Pango gives them: random text of
+// ideographs, CJK and fullwidth punctuation, digits, Latin words and ASCII signs, at many widths
+// (exact fits among them); what the measure declines (blanks, over-long words) the page lays out.
+TEST(WebViewPieces, MeasuredParagraphsTakeTheHeightPangoGivesThem) {
+    testing::App app;
+    const std::vector<std::string> parts = {
+        "超", "级", "快",   "充",   "防",      "尘",         "水",    "电",    "池", "正",    "品",    "保",  "障",
+        "七", "天", "无",   "理",   "由",      "退",         "换",    "鑫",    "龘", "，",    "。",    "：",  "；",
+        "、", "！", "？",   "（",   "）",      "《",         "》",    "「",    "」", "“",     "”",     "…",   "—",
+        "％", "＋", "120W", "IP68", "5000mAh", "12GB+256GB", "Wi-Fi", "USB-C", "AV", "To",    "fi",    "ffl", "3.5mm",
+        "(",  ")",  "/",    "%",    "-",       "A",          "W",     "1",     "99", "1,299", "Ships", "x"};
+    // What the measure leaves to a layout: blanks, signs outside its ranges, words wider than a line.
+    const std::vector<std::string> others = {
+        " ", "¥", "…", "—", "“", "ｍＡｈ", "http://a.example/b?c=d&e=f&g=h&i=j&k=l"};
+    std::mt19937 random(44);
+    int measured = 0, declined = 0;
+    for (double width : {320.0, 310.0, 300.0, 200.0, 150.0, 96.0, 375.0}) {
+        detail::WebTextMeasure measure(gfx::Font::system(14), width - 16);
+        for (int n = 0; n < 400; ++n) {
+            std::string text;
+            const size_t length = 1 + random() % 60;
+            for (size_t k = 0; k < length; ++k)
+                text += n % 4 == 0 && random() % 8 == 0 ? others[random() % others.size()]
+                        : random() % 2 == 0             ? parts[random() % 22]  // ideographs
+                                                        : parts[random() % parts.size()];
+            gfx::TextLayout layout(text + "\n", gfx::Font::system(14), gfx::Color::black());
+            layout.setMaxWidth(width - 16);
+            PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
+            while (pango_layout_iter_next_line(it)) {
+            }
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            pango_layout_iter_free(it);
+            auto height = measure.paragraphHeight(text);
+            if (!height) {
+                ++declined;
+                continue;
+            }
+            ++measured;
+            EXPECT_EQ(*height, logical.y / static_cast<double>(PANGO_SCALE)) << text << " at " << width;
+        }
+    }
+    EXPECT_GT(measured, 500);
+    EXPECT_GT(declined, 100);
+    EXPECT_TRUE(detail::WebTextMeasure(gfx::Font::system(14), 304)
+                    .paragraphHeight("第1条：120W超级快充，IP68防尘防水，5000mAh大电池。正品保障，七天无理由退换。"));
 }
 
 }  // namespace ui
