@@ -338,9 +338,10 @@ namespace {
 constexpr size_t kKeptLayouts = 64;
 // A tile's band of text, in points; a frame of the product screen shows five or six.
 constexpr double kTileHeight = 128;
-// Tiles kept: a screenful and the bands just scrolled past (at 320 points and twice the points,
-// 640 × 256 pixels, 640 KB each).
-constexpr size_t kMaxTiles = 8;
+// Tiles kept: a screenful and about two more screens just scrolled past, so scrolling back and
+// forth copies rather than draws (at 320 points and twice the points, 640 × 256 pixels, 640 KB
+// each, 10 MiB in all).
+constexpr size_t kMaxTiles = 16;
 
 bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 }  // namespace
