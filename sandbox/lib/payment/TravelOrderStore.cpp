@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace sandbox {
@@ -39,6 +41,22 @@ void travelExec(sqlite3* db, const char* sql) {
 }
 
 }  // namespace
+
+std::vector<TravelOrderBook::Listed> TravelOrderBook::page(TravelKind kind,
+                                                           const std::vector<std::pair<std::string, bool>>& members,
+                                                           const std::function<double(const Json&)>& createdAt,
+                                                           long pageNo, long pageSize) const {
+    std::vector<Listed> rows;
+    for (const auto& [member, employees] : members)
+        for (auto& o : orders(kind, member))
+            if (!o.value("deleted", false)) rows.push_back({std::move(o), employees});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Listed& a, const Listed& b) { return createdAt(a.order) > createdAt(b.order); });
+    const long first = (pageNo - 1) * pageSize;
+    if (first >= static_cast<long>(rows.size())) return {};
+    const long last = std::min(first + pageSize, static_cast<long>(rows.size()));
+    return {std::make_move_iterator(rows.begin() + first), std::make_move_iterator(rows.begin() + last)};
+}
 
 std::vector<Json> TravelOrderBook::orders(TravelKind kind, const std::string& memberId) const {
     SqlStatement q(db_, "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? ORDER BY seq");

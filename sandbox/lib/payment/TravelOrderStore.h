@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -23,6 +24,14 @@ public:
     // The member's orders of a kind as their records were written, oldest first (a deleted order
     // too: its record says so).
     std::vector<Json> orders(TravelKind kind, const std::string& memberId) const;
+    // One page of an order list: the orders not deleted of each member named (with whether they are
+    // an employee's), newest first by `createdAt`.
+    struct Listed {
+        Json order;
+        bool employeeOrder;
+    };
+    std::vector<Listed> page(TravelKind kind, const std::vector<std::pair<std::string, bool>>& members,
+                             const std::function<double(const Json&)>& createdAt, long pageNo, long pageSize) const;
     // Writes the order's record (by its "orderId"): a new one goes last, a known one keeps its place.
     void put(TravelKind kind, const std::string& memberId, const Json& order);
     // The next order number of a kind (1, 2, ...), never handed out twice by any server over the file.

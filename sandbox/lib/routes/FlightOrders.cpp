@@ -288,27 +288,19 @@ void registerFlightOrderRoutes(Server& server) {
             if (pageSize < 1 || pageSize > 50) pageSize = 20;
             return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
                 seedFor(ctx, book);
-                std::vector<std::pair<Json, bool>> rows;  // order, placed by an employee
-                auto collect = [&](const std::string& who, bool employeeOrder) {
-                    for (auto& o : book.orders(TravelKind::Flight, who))
-                        if (!o.value("deleted", false)) rows.emplace_back(std::move(o), employeeOrder);
-                };
+                std::vector<std::pair<std::string, bool>> whose;  // member, an employee's orders
                 if (!employee.empty()) {
-                    collect(employee, true);
+                    whose.emplace_back(employee, true);
                 } else {
-                    collect(ctx.userId, false);
+                    whose.emplace_back(ctx.userId, false);
                     if (enterprise)
-                        for (const auto& e : staff) collect(e.first, true);
+                        for (const auto& e : staff) whose.emplace_back(e.first, true);
                 }
-                std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-                    return std::stod(a.first.value("createTimestamp", std::string("0"))) >
-                           std::stod(b.first.value("createTimestamp", std::string("0")));
-                });
+                auto created = [](const Json& o) { return std::stod(o.value("createTimestamp", std::string("0"))); };
                 Json list = Json::array();
-                for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(rows.size());
-                     ++i) {
-                    Json o = shownOrder(ctx.server, rows[static_cast<size_t>(i)].first);
-                    o["orderType"] = rows[static_cast<size_t>(i)].second ? "1" : "0";
+                for (const auto& row : book.page(TravelKind::Flight, whose, created, pageNo, pageSize)) {
+                    Json o = shownOrder(ctx.server, row.order);
+                    o["orderType"] = row.employeeOrder ? "1" : "0";
                     list.push_back(o);
                 }
                 return Context::ok(list);

@@ -107,25 +107,18 @@ void registerHotelOrderRoutes(Server& server) {
             if (pageSize < 1 || pageSize > 50) pageSize = 10;
             return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Reply {
                 seedHotelFor(ctx, book);
-                std::vector<std::pair<Json, bool>> rows;  // order, placed by an employee
-                auto collect = [&](const std::string& who, bool employeeOrder) {
-                    for (auto& o : book.orders(TravelKind::Hotel, who))
-                        if (!o.value("deleted", false)) rows.emplace_back(std::move(o), employeeOrder);
-                };
+                std::vector<std::pair<std::string, bool>> whose;  // member, an employee's orders
                 if (!employee.empty()) {
-                    collect(employee, true);
+                    whose.emplace_back(employee, true);
                 } else {
-                    collect(ctx.userId, false);
+                    whose.emplace_back(ctx.userId, false);
                     if (enterprise)
-                        for (const auto& e : hotelEmployeesOf(ctx)) collect(e.first, true);
+                        for (const auto& e : hotelEmployeesOf(ctx)) whose.emplace_back(e.first, true);
                 }
-                std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-                    return a.first.value("createTimestamp", 0.0) > b.first.value("createTimestamp", 0.0);
-                });
+                auto created = [](const Json& o) { return o.value("createTimestamp", 0.0); };
                 Json list = Json::array();
-                for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(rows.size()); ++i)
-                    list.push_back(hotelShownOrder(ctx.server, rows[static_cast<size_t>(i)].first,
-                                                   rows[static_cast<size_t>(i)].second));
+                for (const auto& row : book.page(TravelKind::Hotel, whose, created, pageNo, pageSize))
+                    list.push_back(hotelShownOrder(ctx.server, row.order, row.employeeOrder));
                 return Context::ok(list);
             });
         },
