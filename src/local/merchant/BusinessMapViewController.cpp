@@ -11,6 +11,7 @@
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/ViewCommonPages.h"
 #include "local/common/AdaptiveFont.h"
+#include "local/common/CodeButton.h"
 #include "local/merchant/BusinessDetailViewController.h"
 #include "local/merchant/BusinessRootCtrl.h"
 #include "local/merchant/BusinesslistCell.h"
@@ -362,18 +363,12 @@ void BusinessMapViewController::largenMapView() {
 
 void BusinessMapViewController::createMyQRCode() {
     const double side = adaptiveFontSize({40, 50, 60});
-    codeImageView = ui::ImageView::create(gfx::Rect{screenW() - adaptiveFontSize({50, 60, 75}),
-                                                    screenH() - adaptiveFontSize({170, 185, 205}) + 64, side, side});
-    codeImageView->setImage(gfx::imageNamed("QRImage"));
-    codeImageView->userInteractionEnabled = true;
-    codeImageView->testId = "localmap.code";
-    auto tap = ui::TapGestureRecognizer::create();
     auto weak = weakSelf<BusinessMapViewController>();
-    tap->addAction([weak](ui::GestureRecognizer& g) {
-        if (g.state() != ui::GestureState::Ended) return;
-        if (auto me = weak.lock()) me->myCode();
-    });
-    codeImageView->addGestureRecognizer(tap);
+    codeImageView = local::payCodeButton(gfx::Rect{screenW() - adaptiveFontSize({50, 60, 75}),
+                                                   screenH() - adaptiveFontSize({170, 185, 205}) + 64, side, side},
+                                         "localmap.code", [weak] {
+                                             if (auto me = weak.lock()) me->myCode();
+                                         });
     view()->addSubview(codeImageView);
 }
 

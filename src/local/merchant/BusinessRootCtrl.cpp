@@ -12,6 +12,7 @@
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/ViewCommonPages.h"
 #include "local/common/AdaptiveFont.h"
+#include "local/common/CodeButton.h"
 #include "local/common/HexColor.h"
 #include "local/merchant/BusinessDetailViewController.h"
 #include "local/merchant/BusinesslistCell.h"
@@ -169,18 +170,12 @@ std::shared_ptr<ui::BarButtonItem> BusinessRootCtrl::cityItem() {
 
 void BusinessRootCtrl::createMyQRCode() {
     const double side = adaptiveFontSize({40, 50, 60});
-    codeImageView = ui::ImageView::create(gfx::Rect{listScreenW() - adaptiveFontSize({50, 60, 75}),
-                                                    listScreenH() - adaptiveFontSize({145, 155, 165}), side, side});
-    codeImageView->setImage(gfx::imageNamed("QRImage"));
-    codeImageView->userInteractionEnabled = true;
-    codeImageView->testId = "locallist.code";
-    auto tap = ui::TapGestureRecognizer::create();
     auto weak = weakSelf<BusinessRootCtrl>();
-    tap->addAction([weak](ui::GestureRecognizer& g) {
-        if (g.state() != ui::GestureState::Ended) return;
-        if (auto me = weak.lock()) me->myCode();
-    });
-    codeImageView->addGestureRecognizer(tap);
+    codeImageView = local::payCodeButton(gfx::Rect{listScreenW() - adaptiveFontSize({50, 60, 75}),
+                                                   listScreenH() - adaptiveFontSize({145, 155, 165}), side, side},
+                                         "locallist.code", [weak] {
+                                             if (auto me = weak.lock()) me->myCode();
+                                         });
     view()->addSubview(codeImageView);
 }
 
