@@ -7,6 +7,7 @@
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "local/common/HexColor.h"
+#include "local/common/RedButton.h"
 #include "local/order/LocalCashier.h"
 #include "local/order/PaySuccessViewController.h"
 #include "payment/KXPaymentViewController.h"
@@ -52,12 +53,7 @@ void ConfirmOrderViewController::viewDidLoad() {
     };
     amountLabel = row("消费金额：", 90, orderInfo ? "￥" + orderInfo->Amount.value_or("") : "", "confirmorder.amount");
     couponLabel = row("现金券：", 130, orderInfo ? orderInfo->Coupon.value_or("") : "", "confirmorder.coupon");
-    affirmButton = ui::Button::createWithType(ui::ButtonType::Custom);
-    affirmButton->setFrame({37, 178 + 15, w - 74, 42.5});
-    affirmButton->setTitleForState(std::string("确 认"), ui::ControlStateBit::Normal);
-    affirmButton->titleLabel()->setFont(gfx::Font::system(14));
-    affirmButton->setBackgroundColor(colorFromHexText("b80000"));
-    affirmButton->setCornerRadius(5);
+    affirmButton = local::redButton("确 认", {37, 178 + 15, w - 74, 42.5});
     affirmButton->testId = "confirmorder.confirm";
     auto weak = weakSelf<ConfirmOrderViewController>();
     affirmButton->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

@@ -13,6 +13,7 @@
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/BusyRequest.h"
 #include "local/common/HexColor.h"
+#include "local/common/RedButton.h"
 #include "local/order/LocalCashier.h"
 #include "local/order/PaySuccessViewController.h"
 #include "payment/KXPaymentViewController.h"
@@ -98,12 +99,7 @@ void ConfirmPayViewController::loadHeadView() {
     };
     bgImageV = box(66, "金额：", "请输入消费金额", ui::KeyboardType::DecimalPad, moneyTextF, "confirmpay.amount");
     bgImageV2 = box(120, "现金券：", "请输入消费现金券", ui::KeyboardType::NumberPad, couponTextF, "confirmpay.coupon");
-    affirmButton = ui::Button::createWithType(ui::ButtonType::Custom);
-    affirmButton->setFrame({37, 178 + 15, w - 74, 42.5});
-    affirmButton->setTitleForState(std::string("确 认"), ui::ControlStateBit::Normal);
-    affirmButton->titleLabel()->setFont(gfx::Font::system(14));
-    affirmButton->setBackgroundColor(colorFromHexText("b80000"));
-    affirmButton->setCornerRadius(5);
+    affirmButton = local::redButton("确 认", {37, 178 + 15, w - 74, 42.5});
     affirmButton->testId = "confirmpay.confirm";
     auto weak = weakSelf<ConfirmPayViewController>();
     affirmButton->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

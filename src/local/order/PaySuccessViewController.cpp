@@ -9,6 +9,7 @@
 #include "local/billiards/BilliardOrderViewController.h"
 #include "local/common/AdaptiveFont.h"
 #include "local/common/HexColor.h"
+#include "local/common/RedButton.h"
 #include "local/merchant/PostCommentViewController.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
@@ -88,12 +89,7 @@ void PaySuccessViewController::viewDidLoad() {
     amountLabel->setAttributedText(text);
 
     auto button = [&](const std::string& title, double y) {
-        auto b = ui::Button::createWithType(ui::ButtonType::Custom);
-        b->setFrame({37, y, w - 74, 42.5});
-        b->setTitleForState(title, ui::ControlStateBit::Normal);
-        b->titleLabel()->setFont(gfx::Font::system(14));
-        b->setBackgroundColor(colorFromHexText("b80000"));
-        b->setCornerRadius(5);
+        auto b = local::redButton(title, {37, y, w - 74, 42.5});
         view()->addSubview(b);
         return b;
     };
