@@ -8,6 +8,7 @@
 #include <pango/pango.h>
 
 #include "platform/gfx/TextEngine.h"
+#include "platform/ui/WebTextBreaks.h"
 
 namespace ui::detail {
 
@@ -21,6 +22,32 @@ constexpr size_t kMaxWidths = 65536;
 bool measurable(gunichar c) {
     return (c > 0x20 && c < 0x7F) || (c >= 0x3001 && c <= 0x303F) || (c >= 0x3400 && c <= 0x4DBF) ||
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60);
+}
+
+// The characters of `text` and where each starts (and, last, the text's end); false when the bytes
+// are not UTF-8 or a character is not measured here (every measured one takes one or three bytes).
+bool decodeMeasurable(std::string_view text, std::vector<gunichar>& chars, std::vector<int>& starts) {
+    chars.clear();
+    starts.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        gunichar c = p[i];
+        size_t length = 1;
+        if (c >= 0x80) {
+            if ((c & 0xF0) != 0xE0 || i + 2 >= size || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+                return false;
+            c = ((c & 0x0F) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+            if (c < 0x800) return false;  // overlong
+            length = 3;
+        }
+        if (!measurable(c)) return false;
+        chars.push_back(c);
+        starts.push_back(static_cast<int>(i));
+        i += length;
+    }
+    starts.push_back(static_cast<int>(size));
+    return true;
 }
 
 // The top of a layout's last line, in Pango units.
@@ -130,51 +157,32 @@ int WebTextMeasure::partWidth(PangoFont* font, int script, PangoLanguage* langua
 
 std::optional<double> WebTextMeasure::paragraphHeight(std::string_view text) {
     if (lineHeight_ <= 0 || text.empty() || text.size() > INT_MAX / 2) return std::nullopt;
-    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
+    if (!decodeMeasurable(text, chars_, offsets_)) return std::nullopt;
     if (widths_.size() > kMaxWidths) widths_.clear();
-    // The characters and where each starts.
-    std::vector<int>& at = offsets_;
-    at.clear();
-    for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p)) {
-        if (!measurable(g_utf8_get_char(p))) return std::nullopt;
-        at.push_back(static_cast<int>(p - text.data()));
-    }
-    const int n = static_cast<int>(at.size());
-    at.push_back(static_cast<int>(text.size()));
-    attrs_.resize(static_cast<size_t>(n) + 1);
-    pango_default_break(text.data(), static_cast<int>(text.size()), nullptr, attrs_.data(), n + 1);
-    // Pango adds a hyphen's width to a line that would end inside a word (break_inserts_hyphen marks
-    // those places, breaks or not) while it searches a run that does not fit whole for its break: a
+    const std::vector<int>& at = offsets_;
+    const int n = static_cast<int>(chars_.size());
+    // Break opportunities and script runs: worked out here for the common classes, else Pango's.
+    if (!simpleBreaks(chars_, flags_, runs_)) pangoBreaks(text, offsets_, attrs_, flags_, runs_);
+    // Pango adds a hyphen's width to a line that would end inside a word (kHyphenMark marks those
+    // places, breaks or not) while it searches a run that does not fit whole for its break: a
     // paragraph where that could matter (such a place at a break, or before a break in its run) is
     // left to a layout.
-    PangoLanguage* base = pango_context_get_language(gfx::detail::pangoContext());
-    PangoScriptIter* runs = pango_script_iter_new(text.data(), static_cast<int>(text.size()));
-    const char* runStart = nullptr;
-    const char* runEnd = nullptr;
-    PangoScript script = PANGO_SCRIPT_COMMON;
-    pango_script_iter_get_range(runs, &runStart, &runEnd, &script);
-    bool hyphens = false;
-    for (int i = 0, marked = -1; i < n && !hyphens; ++i) {
-        const char* c = text.data() + at[static_cast<size_t>(i)];
-        while (c >= runEnd && pango_script_iter_next(runs)) {
-            pango_script_iter_get_range(runs, &runStart, &runEnd, &script);
+    size_t run = 0;
+    for (int i = 0, marked = -1; i < n; ++i) {
+        if (i >= runs_[run].end) {
+            ++run;
             marked = -1;
         }
-        const PangoLogAttr& a = attrs_[static_cast<size_t>(i)];
-        const bool mark = a.break_inserts_hyphen || a.break_removes_preceding;
-        if (a.is_line_break && (mark || marked >= 0)) hyphens = true;
-        if (mark) marked = i;
+        const unsigned char f = flags_[static_cast<size_t>(i)];
+        if ((f & kBreakBefore) && ((f & kHyphenMark) || marked >= 0)) return std::nullopt;
+        if (f & kHyphenMark) marked = i;
     }
-    pango_script_iter_free(runs);
-    if (hyphens) return std::nullopt;
 
     // Widths of the stretches between break opportunities, each the sum of its parts: a part lies
     // in one script run and one kind of character (ASCII or wide), as the itemizer splits items.
-    runs = pango_script_iter_new(text.data(), static_cast<int>(text.size()));
-    pango_script_iter_get_range(runs, &runStart, &runEnd, &script);
+    PangoLanguage* base = pango_context_get_language(gfx::detail::pangoContext());
     int lines = 1;
     long long used = 0, stretch = 0;
-    bool ok = true;
     auto endStretch = [&] {
         if (stretch > maxWidth_) return false;  // Pango breaks inside it
         if (used + stretch <= maxWidth_) {
@@ -186,39 +194,31 @@ std::optional<double> WebTextMeasure::paragraphHeight(std::string_view text) {
         stretch = 0;
         return true;
     };
-    for (int i = 0; i < n && ok;) {
+    run = 0;
+    PangoLanguage* language = nullptr;
+    for (int i = 0; i < n;) {
         // One part: from i while the run, the kind and the stretch last.
-        const char* start = text.data() + at[static_cast<size_t>(i)];
-        while (start >= runEnd) {
-            pango_script_iter_next(runs);
-            pango_script_iter_get_range(runs, &runStart, &runEnd, &script);
+        if (!language || i >= runs_[run].end) {
+            while (i >= runs_[run].end) ++run;
+            language = runLanguage(base, runs_[run].script);
         }
-        PangoLanguage* language = runLanguage(base, script);
-        const bool ascii = static_cast<unsigned char>(*start) < 0x80;
-        PangoFont* font = fontFor(language, g_utf8_get_char(start));
-        if (!font) {
-            ok = false;
-            break;
-        }
+        const int runEnd = runs_[run].end;
+        const bool ascii = chars_[static_cast<size_t>(i)] < 0x80;
+        PangoFont* font = fontFor(language, chars_[static_cast<size_t>(i)]);
+        if (!font) return std::nullopt;
         int j = i + 1;
-        while (j < n && !attrs_[static_cast<size_t>(j)].is_line_break) {
-            const char* c = text.data() + at[static_cast<size_t>(j)];
-            if (c >= runEnd || (static_cast<unsigned char>(*c) < 0x80) != ascii) break;
-            if (fontFor(language, g_utf8_get_char(c)) != font) {
-                ok = false;
-                break;
-            }
+        while (j < n && !(flags_[static_cast<size_t>(j)] & kBreakBefore)) {
+            const gunichar c = chars_[static_cast<size_t>(j)];
+            if (j >= runEnd || (c < 0x80) != ascii) break;
+            if (fontFor(language, c) != font) return std::nullopt;
             ++j;
         }
-        if (!ok) break;
-        stretch += partWidth(font, script, language,
+        stretch += partWidth(font, runs_[run].script, language,
                              text.substr(static_cast<size_t>(at[static_cast<size_t>(i)]),
                                          static_cast<size_t>(at[static_cast<size_t>(j)] - at[static_cast<size_t>(i)])));
-        if (j == n || attrs_[static_cast<size_t>(j)].is_line_break) ok = endStretch();
+        if ((j == n || (flags_[static_cast<size_t>(j)] & kBreakBefore)) && !endStretch()) return std::nullopt;
         i = j;
     }
-    pango_script_iter_free(runs);
-    if (!ok) return std::nullopt;
     return static_cast<double>(static_cast<long long>(lines) * lineHeight_) / PANGO_SCALE;
 }
 

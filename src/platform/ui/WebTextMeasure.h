@@ -8,6 +8,7 @@
 #include <pango/pango.h>
 
 #include "platform/gfx/Font.h"
+#include "platform/ui/WebTextBreaks.h"
 
 namespace ui::detail {
 
@@ -46,7 +47,11 @@ private:
     std::unordered_map<PangoLanguage*, std::unordered_map<unsigned int, PangoFont*>> fonts_;
     std::unordered_map<PangoLanguage*, PangoFontset*> fontsets_;
     std::string key_;
+    // Per paragraph: its characters, where each starts, break places and script runs.
+    std::vector<gunichar> chars_;
     std::vector<int> offsets_;
+    std::vector<unsigned char> flags_;
+    std::vector<WebScriptRun> runs_;
     std::vector<PangoLogAttr> attrs_;
 };
 

@@ -173,6 +173,34 @@ TEST(WebViewPieces, MeasuredParagraphsTakeTheHeightPangoGivesThem) {
     }
     EXPECT_GT(measured, 500);
     EXPECT_GT(declined, 100);
+    // Paragraphs of the characters whose break places the measure works out itself (ideographs,
+    // ASCII letters and digits, the CJK, fullwidth and ASCII stops): all measured, all Pango's height.
+    const std::vector<std::string> simple = {"超", "级", "快", "充", "龘",      "㐀", "，", "。",   "：",
+                                             "；", "！", "？", "、", "．",      "!",  "?",  "120W", "IP68",
+                                             "To", "fi", "x",  "1",  "5000mAh", "AV", "Wi", "99"};
+    int simpleMeasured = 0;
+    for (double width : {320.0, 304.0, 200.0, 150.0, 96.0}) {
+        detail::WebTextMeasure measure(gfx::Font::system(14), width - 16);
+        for (int n = 0; n < 300; ++n) {
+            std::string text;
+            const size_t length = 1 + random() % 50;
+            for (size_t k = 0; k < length; ++k) text += simple[random() % simple.size()];
+            gfx::TextLayout layout(text + "\n", gfx::Font::system(14), gfx::Color::black());
+            layout.setMaxWidth(width - 16);
+            PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
+            while (pango_layout_iter_next_line(it)) {
+            }
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            pango_layout_iter_free(it);
+            if (auto height = measure.paragraphHeight(text)) {
+                ++simpleMeasured;
+                EXPECT_EQ(*height, logical.y / static_cast<double>(PANGO_SCALE)) << text << " at " << width;
+            }
+        }
+    }
+    // Some hold a Latin word across a break place Pango marks for a hyphen: those are laid out.
+    EXPECT_GT(simpleMeasured, 300);
     EXPECT_TRUE(detail::WebTextMeasure(gfx::Font::system(14), 304)
                     .paragraphHeight("第1条：120W超级快充，IP68防尘防水，5000mAh大电池。正品保障，七天无理由退换。"));
 }
