@@ -76,6 +76,22 @@ std::string describe(PangoFont* font) {
     return out;
 }
 
+// The width Pango's shaper gives a part of one script run, in one font.
+int shapedWidth(PangoFont* font, int script, PangoLanguage* language, std::string_view part) {
+    PangoAnalysis analysis{};
+    analysis.font = font;
+    analysis.level = 0;
+    analysis.gravity = PANGO_GRAVITY_SOUTH;
+    analysis.script = static_cast<guint8>(script);
+    analysis.language = language;
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_with_flags(part.data(), static_cast<int>(part.size()), part.data(), static_cast<int>(part.size()),
+                           &analysis, glyphs, PANGO_SHAPE_NONE);
+    const int width = pango_glyph_string_get_width(glyphs);
+    pango_glyph_string_free(glyphs);
+    return width;
+}
+
 // The language Pango's itemizer shapes a script run with.
 PangoLanguage* runLanguage(PangoLanguage* base, PangoScript script) {
     if (pango_language_includes_script(base, script)) return base;
@@ -106,10 +122,15 @@ WebTextMeasure::WebTextMeasure(const gfx::Font& font, double maxWidth) : font_(f
 }
 
 void WebTextMeasure::releaseFonts() {
-    for (auto& [language, fonts] : fonts_)
-        for (auto& [c, font] : fonts)
+    for (auto& [language, fonts] : fonts_) {
+        for (PangoFont* font : fonts.ascii)
             if (font) g_object_unref(font);
+        for (auto& [c, font] : fonts.others)
+            if (font) g_object_unref(font);
+    }
     fonts_.clear();
+    lastLanguage_ = nullptr;
+    lastFonts_ = nullptr;
 }
 
 WebTextMeasure::~WebTextMeasure() {
@@ -119,9 +140,16 @@ WebTextMeasure::~WebTextMeasure() {
 }
 
 PangoFont* WebTextMeasure::fontFor(PangoLanguage* language, unsigned int c) {
-    auto& fonts = fonts_[language];
-    auto found = fonts.find(c);
-    if (found != fonts.end()) return found->second;
+    if (!lastFonts_ || language != lastLanguage_) {
+        lastFonts_ = &fonts_[language];
+        lastLanguage_ = language;
+    }
+    Fonts& fonts = *lastFonts_;
+    if (c < fonts.ascii.size()) {
+        if (fonts.asciiKnown[c]) return fonts.ascii[c];
+    } else if (auto found = fonts.others.find(c); found != fonts.others.end()) {
+        return found->second;
+    }
     auto& fontset = fontsets_[language];
     if (!fontset) fontset = pango_context_load_fontset(gfx::detail::pangoContext(), desc_, language);
     PangoFont* font = fontset ? pango_fontset_get_font(fontset, c) : nullptr;
@@ -130,7 +158,12 @@ PangoFont* WebTextMeasure::fontFor(PangoLanguage* language, unsigned int c) {
         g_object_unref(font);
         font = nullptr;
     }
-    fonts.emplace(c, font);
+    if (c < fonts.ascii.size()) {
+        fonts.ascii[c] = font;
+        fonts.asciiKnown[c] = true;
+    } else {
+        fonts.others.emplace(c, font);
+    }
     return font;
 }
 
@@ -140,25 +173,25 @@ int WebTextMeasure::partWidth(PangoFont* font, int script, PangoLanguage* langua
     key_ += part;
     auto found = widths_.find(key_);
     if (found != widths_.end()) return found->second;
-    PangoAnalysis analysis{};
-    analysis.font = font;
-    analysis.level = 0;
-    analysis.gravity = PANGO_GRAVITY_SOUTH;
-    analysis.script = static_cast<guint8>(script);
-    analysis.language = language;
-    PangoGlyphString* glyphs = pango_glyph_string_new();
-    pango_shape_with_flags(part.data(), static_cast<int>(part.size()), part.data(), static_cast<int>(part.size()),
-                           &analysis, glyphs, PANGO_SHAPE_NONE);
-    const int width = pango_glyph_string_get_width(glyphs);
-    pango_glyph_string_free(glyphs);
+    const int width = shapedWidth(font, script, language, part);
     widths_.emplace(key_, width);
     return width;
+}
+
+int WebTextMeasure::contextIndex(PangoLanguage* language, int script) {
+    for (size_t k = 0; k < contexts_.size(); ++k)
+        if (contexts_[k].first == language && contexts_[k].second == script) return static_cast<int>(k);
+    contexts_.emplace_back(language, script);
+    return static_cast<int>(contexts_.size()) - 1;
 }
 
 std::optional<double> WebTextMeasure::paragraphHeight(std::string_view text) {
     if (lineHeight_ <= 0 || text.empty() || text.size() > INT_MAX / 2) return std::nullopt;
     if (!decodeMeasurable(text, chars_, offsets_)) return std::nullopt;
-    if (widths_.size() > kMaxWidths) widths_.clear();
+    if (widths_.size() + shortWidths_.size() > kMaxWidths) {
+        widths_.clear();
+        shortWidths_.clear();
+    }
     const std::vector<int>& at = offsets_;
     const int n = static_cast<int>(chars_.size());
     // Break opportunities and script runs: worked out here for the common classes, else Pango's.
@@ -196,11 +229,13 @@ std::optional<double> WebTextMeasure::paragraphHeight(std::string_view text) {
     };
     run = 0;
     PangoLanguage* language = nullptr;
+    unsigned long long context = 0;
     for (int i = 0; i < n;) {
         // One part: from i while the run, the kind and the stretch last.
         if (!language || i >= runs_[run].end) {
             while (i >= runs_[run].end) ++run;
             language = runLanguage(base, runs_[run].script);
+            context = static_cast<unsigned long long>(contextIndex(language, runs_[run].script)) << 42;
         }
         const int runEnd = runs_[run].end;
         const bool ascii = chars_[static_cast<size_t>(i)] < 0x80;
@@ -213,9 +248,21 @@ std::optional<double> WebTextMeasure::paragraphHeight(std::string_view text) {
             if (fontFor(language, c) != font) return std::nullopt;
             ++j;
         }
-        stretch += partWidth(font, runs_[run].script, language,
-                             text.substr(static_cast<size_t>(at[static_cast<size_t>(i)]),
-                                         static_cast<size_t>(at[static_cast<size_t>(j)] - at[static_cast<size_t>(i)])));
+        const std::string_view part =
+            text.substr(static_cast<size_t>(at[static_cast<size_t>(i)]),
+                        static_cast<size_t>(at[static_cast<size_t>(j)] - at[static_cast<size_t>(i)]));
+        if (j - i <= 2) {
+            // Most parts are an ideograph, alone or with a stop: kept by their characters.
+            const unsigned long long key = context |
+                                           (static_cast<unsigned long long>(chars_[static_cast<size_t>(i)]) << 21) |
+                                           (j - i == 2 ? chars_[static_cast<size_t>(i) + 1] : 0);
+            auto found = shortWidths_.find(key);
+            if (found == shortWidths_.end())
+                found = shortWidths_.emplace(key, shapedWidth(font, runs_[run].script, language, part)).first;
+            stretch += found->second;
+        } else {
+            stretch += partWidth(font, runs_[run].script, language, part);
+        }
         if ((j == n || (flags_[static_cast<size_t>(j)] & kBreakBefore)) && !endStretch()) return std::nullopt;
         i = j;
     }

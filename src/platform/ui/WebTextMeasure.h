@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <pango/pango.h>
@@ -41,10 +43,21 @@ private:
     int maxWidth_ = 0;     // Pango units
     int lineHeight_ = -1;  // Pango units; -1: the font's lines do not all take one height
     std::string face_;     // the primary face's description
-    // Shaped widths by language, script and text.
+    // Shaped widths by language, script and text; parts of one or two characters by the index of
+    // their language and script in contexts_ and their characters.
     std::unordered_map<std::string, int> widths_;
+    std::unordered_map<unsigned long long, int> shortWidths_;
+    std::vector<std::pair<PangoLanguage*, int>> contexts_;
+    int contextIndex(PangoLanguage* language, int script);
     // By language and character, the font Pango's itemizer picks; nullptr: not the primary face.
-    std::unordered_map<PangoLanguage*, std::unordered_map<unsigned int, PangoFont*>> fonts_;
+    struct Fonts {
+        std::array<PangoFont*, 128> ascii{};
+        std::array<bool, 128> asciiKnown{};
+        std::unordered_map<unsigned int, PangoFont*> others;
+    };
+    std::unordered_map<PangoLanguage*, Fonts> fonts_;
+    PangoLanguage* lastLanguage_ = nullptr;
+    Fonts* lastFonts_ = nullptr;
     std::unordered_map<PangoLanguage*, PangoFontset*> fontsets_;
     std::string key_;
     // Per paragraph: its characters, where each starts, break places and script runs.

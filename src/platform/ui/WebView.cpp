@@ -1,7 +1,6 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include <cairo.h>
@@ -20,8 +19,10 @@
 namespace ui {
 
 namespace {
+// ASCII letters only, as std::tolower in the "C" locale (tags and attributes are ASCII).
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
@@ -40,15 +41,22 @@ std::string visibleText(const std::string& html) {
     auto blank = [&out] {
         if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
     };
+    auto isBlank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    out.reserve(html.size());
     size_t i = 0;
     while (i < html.size()) {
         char c = html[i];
         if (c != '<') {
-            if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            if (isBlank(c)) {
                 blank();
-            else
-                out += c;
-            ++i;
+                ++i;
+                continue;
+            }
+            // A stretch of text up to the next blank or tag, appended at once.
+            size_t j = i + 1;
+            while (j < html.size() && html[j] != '<' && !isBlank(html[j])) ++j;
+            out.append(html, i, j - i);
+            i = j;
             continue;
         }
         bool skipped = false;
