@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <cairo.h>
 #include <pango/pango.h>
@@ -26,6 +27,33 @@ std::string lower(std::string s) {
     return s;
 }
 
+char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `s` holds the lower-case ASCII `needle` at `at`, in any case.
+bool hasAt(std::string_view s, size_t at, std::string_view needle) {
+    if (at > s.size() || s.size() - at < needle.size()) return false;
+    for (size_t k = 0; k < needle.size(); ++k)
+        if (lowerChar(s[at + k]) != needle[k]) return false;
+    return true;
+}
+
+// Where the lower-case ASCII `needle` first stands in `s` from `from`, in any case (a long page is
+// searched where it stands, not lowered whole first). The needle holds a character that is no
+// letter; the search runs from one of those to the next.
+size_t findAnyCase(std::string_view s, std::string_view needle, size_t from) {
+    size_t anchor = 0;
+    while (anchor < needle.size() && needle[anchor] >= 'a' && needle[anchor] <= 'z') ++anchor;
+    if (anchor == needle.size()) {
+        for (size_t at = from; at < s.size(); ++at)
+            if (hasAt(s, at, needle)) return at;
+        return std::string_view::npos;
+    }
+    for (size_t at = s.find(needle[anchor], from + anchor); at != std::string_view::npos;
+         at = s.find(needle[anchor], at + 1))
+        if (hasAt(s, at - anchor, needle)) return at - anchor;
+    return std::string_view::npos;
+}
+
 // The text between tags, without scripts and styles: a block element (paragraph, heading, list
 // item, table row, line break) starts a new line, table cells are spaced, and runs of blanks
 // collapse to one.
@@ -33,7 +61,7 @@ std::string visibleText(const std::string& html) {
     static constexpr const char* kBlocks[] = {"br",  "p",  "/p",  "div", "/div", "li",    "/li",   "tr",
                                               "/tr", "h1", "/h1", "h2",  "/h2",  "h3",    "/h3",   "h4",
                                               "/h4", "ul", "/ul", "ol",  "/ol",  "table", "/table"};
-    std::string out, low = lower(html);
+    std::string out;
     auto newline = [&out] {
         while (!out.empty() && out.back() == ' ') out.pop_back();
         if (!out.empty() && out.back() != '\n') out += '\n';
@@ -61,9 +89,9 @@ std::string visibleText(const std::string& html) {
         }
         bool skipped = false;
         for (const char* skip : {"<script", "<style"}) {
-            if (low.compare(i, std::char_traits<char>::length(skip), skip) == 0) {
+            if (hasAt(html, i, skip)) {
                 std::string close = std::string("</") + (skip + 1);
-                size_t end = low.find(close, i);
+                size_t end = findAnyCase(html, close, i);
                 i = end == std::string::npos ? html.size() : end;
                 skipped = true;
                 break;
@@ -71,8 +99,9 @@ std::string visibleText(const std::string& html) {
         }
         size_t gt = html.find('>', i);
         if (!skipped) {
-            size_t nameEnd = low.find_first_of(" />\t\n", i + 2);
-            std::string name = low.substr(i + 1, (nameEnd == std::string::npos ? low.size() : nameEnd) - i - 1);
+            size_t nameEnd = html.find_first_of(" />\t\n", i + 2);
+            std::string name =
+                lower(html.substr(i + 1, (nameEnd == std::string::npos ? html.size() : nameEnd) - i - 1));
             bool block = false;
             for (const char* b : kBlocks) block = block || name == b;
             if (block)
@@ -141,22 +170,22 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
     if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
     std::weak_ptr<WebView> weak = keep;
     // A page loads in a later turn, as a real one would.
-    fnd::RunLoop::main().post([weak, html] {
-        if (auto me = weak.lock(); me && me->loading_) me->finishLoad(html);
+    fnd::RunLoop::main().post([weak, html]() mutable {
+        if (auto me = weak.lock(); me && me->loading_) me->finishLoad(std::move(html));
     });
 }
 
-void WebView::finishLoad(const std::string& html) {
+void WebView::finishLoad(std::string html) {
     auto keep = self<WebView>();
     task_.reset();
-    html_ = html;
+    html_ = std::move(html);
     piecesStale_ = true;
     inView_.clear();
     tiles_.clear();
     loading_ = false;
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
-    scheduleRefresh(html);
+    scheduleRefresh(html_);
 }
 
 void WebView::cancelRefresh() {
@@ -165,12 +194,11 @@ void WebView::cancelRefresh() {
 }
 
 void WebView::scheduleRefresh(const std::string& html) {
-    std::string low = lower(html);
-    size_t at = low.find("http-equiv=\"refresh\"");
+    size_t at = findAnyCase(html, "http-equiv=\"refresh\"", 0);
     if (at == std::string::npos) return;
-    size_t tagStart = low.rfind('<', at), tagEnd = low.find('>', at);
+    size_t tagStart = html.rfind('<', at), tagEnd = html.find('>', at);
     if (tagStart == std::string::npos || tagEnd == std::string::npos) return;
-    size_t content = low.find("content=\"", tagStart);
+    size_t content = findAnyCase(html, "content=\"", tagStart);
     if (content == std::string::npos || content > tagEnd) return;
     content += 9;
     size_t close = html.find('"', content);

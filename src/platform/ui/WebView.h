@@ -88,7 +88,7 @@ public:
 
 private:
     void navigate(const std::string& url, WebNavigationType type, bool record);
-    void finishLoad(const std::string& html);
+    void finishLoad(std::string html);
     void failLoad(const fnd::Error& e);
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<net::HttpTask> task_;
