@@ -178,6 +178,17 @@ int WebTextMeasure::partWidth(PangoFont* font, int script, PangoLanguage* langua
     return width;
 }
 
+PangoLanguage* WebTextMeasure::languageFor(PangoLanguage* base, PangoScript script) {
+    if (script < 0 || static_cast<size_t>(script) >= languages_.size()) return runLanguage(base, script);
+    if (base != languagesBase_) {
+        languages_.fill(nullptr);
+        languagesBase_ = base;
+    }
+    PangoLanguage*& language = languages_[static_cast<size_t>(script)];
+    if (!language) language = runLanguage(base, script);
+    return language;
+}
+
 int WebTextMeasure::contextIndex(PangoLanguage* language, int script) {
     for (size_t k = 0; k < contexts_.size(); ++k)
         if (contexts_[k].first == language && contexts_[k].second == script) return static_cast<int>(k);
@@ -234,7 +245,7 @@ std::optional<double> WebTextMeasure::paragraphHeight(std::string_view text) {
         // One part: from i while the run, the kind and the stretch last.
         if (!language || i >= runs_[run].end) {
             while (i >= runs_[run].end) ++run;
-            language = runLanguage(base, runs_[run].script);
+            language = languageFor(base, runs_[run].script);
             context = static_cast<unsigned long long>(contextIndex(language, runs_[run].script)) << 42;
         }
         const int runEnd = runs_[run].end;

@@ -49,6 +49,10 @@ private:
     std::unordered_map<unsigned long long, int> shortWidths_;
     std::vector<std::pair<PangoLanguage*, int>> contexts_;
     int contextIndex(PangoLanguage* language, int script);
+    // The language a script run is shaped with, by script, for the context's language.
+    PangoLanguage* languageFor(PangoLanguage* base, PangoScript script);
+    std::array<PangoLanguage*, 256> languages_{};
+    PangoLanguage* languagesBase_ = nullptr;
     // By language and character, the font Pango's itemizer picks; nullptr: not the primary face.
     struct Fonts {
         std::array<PangoFont*, 128> ascii{};
