@@ -4,17 +4,17 @@ namespace ui::detail {
 
 namespace {
 
-enum Kind : unsigned char { kOther, kIdeograph, kLetter, kDigit, kStop };
+enum class CharKind : unsigned char { Other, Ideograph, Letter, Digit, Stop };
 
 // Han ideographs whose word-break class Pango takes as ideographic (later ones count as letters
 // there), ASCII letters and digits, and stops of the classes CL (、。，．), NS (：；) and EX (！？!?).
-Kind kindOf(gunichar c) {
+CharKind charKindOf(gunichar c) {
     if (c < 0x80) {
-        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return kLetter;
-        if (c >= '0' && c <= '9') return kDigit;
-        return c == '!' || c == '?' ? kStop : kOther;
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return CharKind::Letter;
+        if (c >= '0' && c <= '9') return CharKind::Digit;
+        return c == '!' || c == '?' ? CharKind::Stop : CharKind::Other;
     }
-    if ((c >= 0x4E00 && c <= 0x9FC3) || (c >= 0x3400 && c <= 0x4DB5)) return kIdeograph;
+    if ((c >= 0x4E00 && c <= 0x9FC3) || (c >= 0x3400 && c <= 0x4DB5)) return CharKind::Ideograph;
     switch (c) {
         case 0x3001:
         case 0x3002:
@@ -24,14 +24,16 @@ Kind kindOf(gunichar c) {
         case 0xFF1B:
         case 0xFF01:
         case 0xFF1F:
-            return kStop;
+            return CharKind::Stop;
         default:
-            return kOther;
+            return CharKind::Other;
     }
 }
 
-PangoScript scriptOf(Kind k) {
-    return k == kIdeograph ? PANGO_SCRIPT_HAN : k == kLetter ? PANGO_SCRIPT_LATIN : PANGO_SCRIPT_COMMON;
+PangoScript scriptOfKind(CharKind k) {
+    return k == CharKind::Ideograph ? PANGO_SCRIPT_HAN
+           : k == CharKind::Letter  ? PANGO_SCRIPT_LATIN
+                                    : PANGO_SCRIPT_COMMON;
 }
 
 }  // namespace
@@ -41,11 +43,11 @@ bool simpleBreaks(const std::vector<gunichar>& chars, std::vector<unsigned char>
     const size_t n = chars.size();
     flags.assign(n, 0);
     runs.clear();
-    Kind prev = kOther;
+    CharKind prev = CharKind::Other;
     PangoScript run = PANGO_SCRIPT_COMMON;
     for (size_t i = 0; i < n; ++i) {
-        const Kind k = kindOf(chars[i]);
-        if (k == kOther) {
+        const CharKind k = charKindOf(chars[i]);
+        if (k == CharKind::Other) {
             flags.clear();
             runs.clear();
             return false;
@@ -54,12 +56,13 @@ bool simpleBreaks(const std::vector<gunichar>& chars, std::vector<unsigned char>
             // No break before a stop (CL, EX, NS); none inside a run of letters and digits (AL and NU
             // pairs); a break anywhere else, ideographs included. Inside a Latin word Pango marks the
             // place for a hyphen: after a letter, before a letter or digit (no word boundary there).
-            const bool word = (prev == kLetter || prev == kDigit) && (k == kLetter || k == kDigit);
-            if (k != kStop && !word) flags[i] |= kBreakBefore;
-            if (prev == kLetter && word) flags[i] |= kHyphenMark;
+            const bool word = (prev == CharKind::Letter || prev == CharKind::Digit) &&
+                              (k == CharKind::Letter || k == CharKind::Digit);
+            if (k != CharKind::Stop && !word) flags[i] |= kBreakBefore;
+            if (prev == CharKind::Letter && word) flags[i] |= kHyphenMark;
         }
         // Script runs: common characters (digits, stops) join the run they stand in.
-        const PangoScript script = scriptOf(k);
+        const PangoScript script = scriptOfKind(k);
         if (script != PANGO_SCRIPT_COMMON) {
             if (run == PANGO_SCRIPT_COMMON) {
                 run = script;

@@ -12,14 +12,14 @@ namespace ui::detail {
 
 namespace {
 
-struct Found {
+struct FoundBreaks {
     bool simple = false;
     std::vector<unsigned char> flags;
     std::vector<WebScriptRun> runs;
 };
 
 // The places and runs worked out without Pango's break finder (when it answers) and Pango's own.
-void findBoth(const std::vector<gunichar>& chars, Found& simple, Found& pango) {
+void findBoth(const std::vector<gunichar>& chars, FoundBreaks& simple, FoundBreaks& pango) {
     std::string text;
     std::vector<int> starts;
     for (gunichar c : chars) {
@@ -33,7 +33,7 @@ void findBoth(const std::vector<gunichar>& chars, Found& simple, Found& pango) {
     pangoBreaks(text, starts, scratch, pango.flags, pango.runs);
 }
 
-std::string describe(const std::vector<gunichar>& chars) {
+std::string utf8Of(const std::vector<gunichar>& chars) {
     std::string out;
     for (gunichar c : chars) {
         char bytes[6];
@@ -42,34 +42,35 @@ std::string describe(const std::vector<gunichar>& chars) {
     return out;
 }
 
-void expectSame(const std::vector<gunichar>& chars, const Found& simple, const Found& pango) {
-    ASSERT_TRUE(simple.simple) << describe(chars);
-    EXPECT_EQ(simple.flags, pango.flags) << describe(chars);
-    ASSERT_EQ(simple.runs.size(), pango.runs.size()) << describe(chars);
+void expectSame(const std::vector<gunichar>& chars, const FoundBreaks& simple, const FoundBreaks& pango) {
+    ASSERT_TRUE(simple.simple) << utf8Of(chars);
+    EXPECT_EQ(simple.flags, pango.flags) << utf8Of(chars);
+    ASSERT_EQ(simple.runs.size(), pango.runs.size()) << utf8Of(chars);
     for (size_t k = 0; k < simple.runs.size(); ++k) {
-        EXPECT_EQ(simple.runs[k].end, pango.runs[k].end) << describe(chars);
-        EXPECT_EQ(simple.runs[k].script, pango.runs[k].script) << describe(chars);
+        EXPECT_EQ(simple.runs[k].end, pango.runs[k].end) << utf8Of(chars);
+        EXPECT_EQ(simple.runs[k].script, pango.runs[k].script) << utf8Of(chars);
     }
 }
 
 // One of each kind of character the simple finder takes, and some of those on its edges it does not.
-const std::vector<gunichar> kTaken = {0x4E00, 0x9451, 0x9FC3, 0x3400, 0x4DB5, 'a',    'Z',    '0', '9', 0x3001,
-                                      0x3002, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, '!', '?'};
+const std::vector<gunichar> kTakenSamples = {0x4E00, 0x9451, 0x9FC3, 0x3400, 0x4DB5, 'a',    'Z',    '0', '9', 0x3001,
+                                             0x3002, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, '!', '?'};
 
 }  // namespace
 
 // Every text of up to four characters drawn from those kinds: the same places and script runs as
 // Pango's break finder and script iterator give.
 TEST(WebTextBreaks, ShortTextsBreakAsPangoBreaksThem) {
-    Found simple, pango;
+    FoundBreaks simple, pango;
     std::vector<gunichar> chars;
-    const size_t kinds = kTaken.size();
+    const size_t kinds = kTakenSamples.size();
     for (size_t length = 1; length <= 4; ++length) {
         size_t total = 1;
         for (size_t k = 0; k < length; ++k) total *= kinds;
         for (size_t code = 0; code < total; ++code) {
             chars.clear();
-            for (size_t k = 0, rest = code; k < length; ++k, rest /= kinds) chars.push_back(kTaken[rest % kinds]);
+            for (size_t k = 0, rest = code; k < length; ++k, rest /= kinds)
+                chars.push_back(kTakenSamples[rest % kinds]);
             findBoth(chars, simple, pango);
             expectSame(chars, simple, pango);
             if (HasFailure()) return;
@@ -82,16 +83,16 @@ TEST(WebTextBreaks, LongTextsBreakAsPangoAndOthersAreDeclined) {
     const std::vector<gunichar> declined = {' ',    0x3000, 0x3003, 0x4DB6, 0x9FC4, 0x33FF, 0xF900, 0xFF21,
                                             0xFF10, 0xFF0D, '-',    '.',    ',',    '(',    0x300A, 0x00AD};
     std::mt19937 random(44);
-    Found simple, pango;
+    FoundBreaks simple, pango;
     for (int n = 0; n < 3000; ++n) {
         std::vector<gunichar> chars;
         const size_t length = 1 + random() % 80;
-        for (size_t k = 0; k < length; ++k) chars.push_back(kTaken[random() % kTaken.size()]);
+        for (size_t k = 0; k < length; ++k) chars.push_back(kTakenSamples[random() % kTakenSamples.size()]);
         findBoth(chars, simple, pango);
         expectSame(chars, simple, pango);
         chars[random() % chars.size()] = declined[random() % declined.size()];
         findBoth(chars, simple, pango);
-        EXPECT_FALSE(simple.simple) << describe(chars);
+        EXPECT_FALSE(simple.simple) << utf8Of(chars);
         if (HasFailure()) return;
     }
 }
