@@ -1,6 +1,10 @@
 // vantoria: the simulator. Runs the app in a desktop window (SDL2) or headlessly with a walk script.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include "app/AppHost.h"
 #include "app/Script.h"
 #include "app/Simulator.h"
+#include "platform/gfx/TextEngine.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
 
@@ -20,6 +25,27 @@ int usage() {
                  "usage: vantoria [--headless --script FILE [--shots DIR]] [--gateway URL] [--config FILE]\n"
                  "                [--data-dir DIR] [--screen 320x568|375x667] [--first-run] [--version V]\n");
     return 2;
+}
+
+// A start fills its heap's first megabytes a page at a time, and each first touch of a page is a
+// fault, dear on a virtual machine (a thousand of them cost a returning start about a twentieth of
+// its time). That stretch, grown in one step and marked for 2-MB pages, takes a fault or two. Only
+// what every start fills is marked (the guide page's first frame already holds 4.5 MB of heap), so
+// no start holds more memory for it; malloc keeps the stretch as its pad, so trimming never cuts
+// into it and a later growth does not lose it.
+void heapStartInLargePages() {
+    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+    constexpr std::uintptr_t kStretch = std::uintptr_t(4) << 20;
+    mallopt(M_TOP_PAD, int(kStretch));
+    auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // Blocks under the mmap threshold until malloc grows the heap (by the pad as well).
+    void* blocks[64];
+    int n = 0;
+    while (n < 64 && reinterpret_cast<std::uintptr_t>(sbrk(0)) == start) blocks[n++] = malloc(64 * 1024);
+    for (int i = 0; i < n; ++i) free(blocks[i]);
+    std::uintptr_t end = std::min(reinterpret_cast<std::uintptr_t>(sbrk(0)), start + kStretch);
+    std::uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1), to = end & ~(kLargePage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -38,6 +64,7 @@ int main(int argc, char** argv) {
     // one would move them into the heap after the first free and leave holes it cannot return.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024);
+    heapStartInLargePages();
     AppHostOptions options;
     bool headless = false;
     std::string script;
@@ -79,6 +106,11 @@ int main(int argc, char** argv) {
     if (headless && script.empty()) return usage();
     // Headless, the app runs on the manual clock: time jumps whenever the app is idle.
     options.manualClock = headless;
+
+    // Pango's font map sets fontconfig up on a thread of its own: started now, it reads the font
+    // configuration while the app loads its settings and screens, instead of while the first text
+    // waits for it.
+    gfx::detail::pangoContext();
 
     auto root = AppHost::findResourceRoot(argv[0]);
     if (!root) {
