@@ -79,7 +79,7 @@ void AppHost::tellClockTo(const std::string& gateway) {
     struct Teller {
         std::string url;
         double told = 0;
-        CURL* easy = curl_easy_init();
+        CURL* easy = nullptr;  // made at the first telling, once libcurl's set-up is done
         ~Teller() {
             if (easy) curl_easy_cleanup(easy);
         }
@@ -88,7 +88,9 @@ void AppHost::tellClockTo(const std::string& gateway) {
     teller->url = gateway + "/sandbox/clock";
     clockObserver_ = fnd::RunLoop::main().addObserver(1000, [teller] {
         double now = fnd::RunLoop::main().now();
-        if (!teller->easy || std::abs(now - teller->told) < 1) return;
+        if (std::abs(now - teller->told) < 1) return;
+        if (!teller->easy) teller->easy = curl_easy_init();
+        if (!teller->easy) return;
         teller->told = now;
         char body[48];
         std::snprintf(body, sizeof body, "now=%.3f", now);
