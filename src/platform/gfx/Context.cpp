@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/FontPages.h"
 #include "platform/gfx/ImageBits.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -632,6 +633,7 @@ void Context::drawTiledImage(const Image& img, const Rect& rect) {
 void Context::drawText(const TextLayout& layout, Point origin) {
     PangoLayout* pl = layout.pangoLayout();
     if (layout.text().empty()) return;
+    ++detail::textDrawsOnThisThread();
     int visible = layout.lineCount();
     bool clipLines = pango_layout_get_line_count(pl) > visible;
     Size ex = layout.exactSize();

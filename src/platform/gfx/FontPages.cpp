@@ -32,6 +32,10 @@ size_t releaseFontPages() {
             }
             continue;
         }
+        // Most lines are libraries and memory: look at the name's end before reading the fields.
+        std::string_view tail(line);
+        while (!tail.empty() && (tail.back() == '\n' || tail.back() == ' ')) tail.remove_suffix(1);
+        if (!isFontFile(tail)) continue;
         unsigned long from = 0, to = 0;
         char perms[5] = {};
         int pathAt = 0;
@@ -45,6 +49,11 @@ size_t releaseFontPages() {
     }
     std::fclose(maps);
     return released;
+}
+
+uint64_t& detail::textDrawsOnThisThread() {
+    thread_local uint64_t draws = 0;
+    return draws;
 }
 
 void releaseFontPagesNowAndThen() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace gfx {
 
@@ -13,5 +14,10 @@ size_t releaseFontPages();
 // The same at most twice a second (real time): text layout calls it before it reads the fonts, so
 // a screen that stays put while its content changes lets them go too.
 void releaseFontPagesNowAndThen();
+
+namespace detail {
+// Text drawn on this thread so far (each Context::drawText): whether a drawing read the fonts.
+uint64_t& textDrawsOnThisThread();
+}  // namespace detail
 
 }  // namespace gfx

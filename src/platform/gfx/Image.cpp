@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "platform/foundation/Settings.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/FontPages.h"
 #include "platform/gfx/ImageBits.h"
 
 namespace gfx {
@@ -60,6 +62,29 @@ cairo_surface_t* surfaceFromRGBA(const unsigned char* rgba, int w, int h, size_t
     }
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+// A surface whose pixels were written as straight RGBA bytes (a decoder's rows, put in place) made
+// premultiplied native ARGB32 where it stands: a picture decoded whole needs no second buffer.
+void premultiplyInPlace(cairo_surface_t* s) {
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        unsigned char* bytes = data + size_t(y) * size_t(stride);
+        auto* row = reinterpret_cast<uint32_t*>(bytes);
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = bytes + 4 * x;
+            unsigned r = p[0], g = p[1], b = p[2], a = p[3];
+            if (a != 255) {
+                r = (r * a + 127) / 255;
+                g = (g * a + 127) / 255;
+                b = (b * a + 127) / 255;
+            }
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(s);
 }
 
 std::string surfaceToRGBA(cairo_surface_t* s) {
@@ -199,11 +224,16 @@ void pngReadBytes(png_structp png, png_bytep out, png_size_t length) {
     src->left -= length;
 }
 
+struct SurfaceDrop {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+
 // What a row-by-row decode holds, in its caller's frame: a jump back from the decoder leaves the
 // jumping function's own locals that changed since undefined.
 struct RowBuffers {
     std::vector<unsigned char> row;
     std::unique_ptr<RowShrinker> shrinker;
+    std::unique_ptr<cairo_surface_t, SurfaceDrop> whole;  // a picture read at its own size, in place
 };
 
 // A PNG read row by row into a surface of w x h pixels, smaller than the picture; nullptr for a
@@ -265,13 +295,21 @@ cairo_surface_t* decodePNG(std::string_view bytes) {
         return nullptr;
     }
     img.format = PNG_FORMAT_RGBA;
-    std::string buf(PNG_IMAGE_SIZE(img), '\0');
-    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
+    // The rows go straight into the surface (four bytes a pixel either way), made premultiplied there.
+    cairo_surface_t* s = newSurface((int)img.width, (int)img.height);
+    if (!s) {
         png_image_free(&img);
         return nullptr;
     }
-    return surfaceFromRGBA(reinterpret_cast<const unsigned char*>(buf.data()), (int)img.width, (int)img.height,
-                           PNG_IMAGE_ROW_STRIDE(img));
+    cairo_surface_flush(s);
+    if (!png_image_finish_read(&img, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s),
+                               nullptr)) {
+        png_image_free(&img);
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    premultiplyInPlace(s);
+    return s;
 }
 
 struct JpegError {
@@ -296,6 +334,7 @@ cairo_surface_t* decodeJPEGInto(std::string_view bytes, int w, int h, RowBuffers
     err.mgr.output_message = jpegSilence;
     auto& rgba = keep.row;
     auto& shrinker = keep.shrinker;
+    auto& whole = keep.whole;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
@@ -334,14 +373,24 @@ cairo_surface_t* decodeJPEGInto(std::string_view bytes, int w, int h, RowBuffers
         jpeg_destroy_decompress(&cinfo);
         return shrinker->finish();
     }
-    rgba.assign(size_t(ow) * oh * 4, 0);
+    // At its own size the rows go straight into the surface (rows a broken file leaves unread stay
+    // zero: transparent), made premultiplied there.
+    whole.reset(newSurface(ow, oh));
+    if (!whole) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
+    cairo_surface_flush(whole.get());
+    unsigned char* pixels = cairo_image_surface_get_data(whole.get());
+    const size_t stride = size_t(cairo_image_surface_get_stride(whole.get()));
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(&rgba[size_t(cinfo.output_scanline) * ow * 4]);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels + size_t(cinfo.output_scanline) * stride);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return surfaceFromRGBA(rgba.data(), ow, oh, size_t(ow) * 4);
+    premultiplyInPlace(whole.get());
+    return whole.release();
 }
 
 cairo_surface_t* decodeJPEG(std::string_view bytes, int w = 0, int h = 0) {
@@ -496,8 +545,18 @@ Image Image::fromFile(const std::filesystem::path& path, double scale) {
 
 Image Image::draw(Size size, double scale, const std::function<void(Context&)>& fn) {
     Context ctx(size, scale);
+    const uint64_t textBefore = detail::textDrawsOnThisThread();
     if (fn) fn(ctx);
-    return ctx.takeImage();
+    Image out = ctx.takeImage();
+    // A picture the size of a screen with text on it (a guide page, a launch picture, a screen
+    // drawn for a transition) is what a start draws first: the fonts are opened for it, and their
+    // tables and its glyphs' outlines leave megabytes of the font files mapped though its text is
+    // now pixels and cairo keeps the glyphs. They go now, before the rest of the start adds to them.
+    constexpr int64_t kLargePicture = 256 * 1024;
+    if (detail::textDrawsOnThisThread() != textBefore &&
+        int64_t(out.pixelWidth()) * out.pixelHeight() * 4 >= kLargePicture)
+        releaseFontPages();
+    return out;
 }
 
 cairo_surface_t* Image::scaledSurface(int width, int height) const {
@@ -681,32 +740,32 @@ namespace {
 void pngAppend(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
+void pngToFile(png_structp png, png_bytep data, png_size_t length) {
+    if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length) png_error(png, "write");
+}
 void pngFlush(png_structp) {}
 void pngWarning(png_structp, png_const_charp) {}
 void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-}  // namespace
 
-std::optional<std::string> Image::encodePNG() const {
-    if (!bits_) return std::nullopt;
-    cairo_surface_t* s = bits_->surface;
+// The surface as PNG, a row at a time, handed to `write` (libpng's write callback) with `io`.
+bool encodePNGTo(cairo_surface_t* s, png_rw_ptr write, void* io) {
     cairo_surface_flush(s);
-    int w = pixelWidth(), h = pixelHeight();
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
-    std::string out;
-    out.reserve(size_t(w) * h / 4 + 1024);
     std::vector<unsigned char> row(size_t(w) * 4);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-    if (!png) return std::nullopt;
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return std::nullopt;
+        return false;
     }
-    png_set_write_fn(png, &out, pngAppend, pngFlush);
-    // Screenshots are written often: fast compression, one cheap filter.
+    png_set_write_fn(png, io, write, pngFlush);
+    // Screenshots are written often: fast compression and no filter (a screen's flat runs and text
+    // compress as small without one, and a fifth faster than with the cheapest).
     png_set_compression_level(png, 3);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
@@ -731,12 +790,30 @@ std::optional<std::string> Image::encodePNG() const {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+}  // namespace
+
+std::optional<std::string> Image::encodePNG() const {
+    if (!bits_) return std::nullopt;
+    std::string out;
+    out.reserve(size_t(pixelWidth()) * pixelHeight() / 4 + 1024);
+    if (!encodePNGTo(bits_->surface, pngAppend, &out)) return std::nullopt;
     return out;
 }
 
 bool Image::writePNG(const std::filesystem::path& path) const {
-    auto bytes = encodePNG();
-    return bytes && writeWholeFile(path, *bytes);
+    if (!bits_) return false;
+    // Straight to the file: a screenshot is not held a second time as its PNG bytes.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = encodePNGTo(bits_->surface, pngToFile, file);
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);  // no half-written picture left behind
+    }
+    return ok;
 }
 
 std::optional<std::string> Image::encodeJPEG(double quality) const {

@@ -57,7 +57,8 @@ public:
     static int64_t maxPixels();
     // Reads a file; scale 0 takes it from an "@2x"/"@3x" name, else 1.
     static Image fromFile(const std::filesystem::path& path, double scale = 0);
-    // Draws fn into a fresh transparent size x scale bitmap.
+    // Draws fn into a fresh transparent size x scale bitmap. One of 256 KiB or more with text
+    // drawn into it lets the font files' pages go after (releaseFontPages).
     static Image draw(Size size, double scale, const std::function<void(Context&)>& fn);
     // Straight RGBA8 rows (width*4 bytes each).
     static Image fromRGBA(const unsigned char* rgba, int pixelWidth, int pixelHeight, double scale = 1);

@@ -1,7 +1,10 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "platform/gfx/GfxPrinters.h"
 
+#include <cstring>
 #include <fstream>
 
 #include "platform/foundation/AppFolders.h"
@@ -63,6 +66,39 @@ TEST(Image, PngRoundTripKeepsPixelsAndAlpha) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->substr(1, 3), "PNG");
     EXPECT_EQ(Image::decode(*bytes).rgba(), back.rgba());
+}
+
+// A picture read at its own size is made premultiplied in the surface its rows were read into.
+TEST(Image, DecodedAtItsOwnSizeThePixelsArePremultiplied) {
+    // Straight RGBA: opaque, half transparent, clear, nearly clear.
+    const unsigned char rgba[] = {200, 100, 50, 255, 200, 100, 50, 128, 255, 255, 255, 0, 10, 20, 30, 1};
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = 4;
+    img.height = 1;
+    img.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, rgba, 0, nullptr));
+    std::string bytes(size, '\0');
+    ASSERT_TRUE(png_image_write_to_memory(&img, bytes.data(), &size, 0, rgba, 0, nullptr));
+    bytes.resize(size);
+    Image back = Image::decode(bytes);
+    ASSERT_EQ(back.pixelWidth(), 4);
+    cairo_surface_flush(back.surface());
+    const auto* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(back.surface()));
+    EXPECT_EQ(px[0], 0xFFC86432u);
+    EXPECT_EQ(px[1], 0x80643219u);
+    EXPECT_EQ(px[2], 0x00000000u);
+    EXPECT_EQ(px[3], 0x01000000u);
+    // A JPEG at its own size is opaque throughout.
+    Image flat = Image::filled({16, 8}, Color::fromHex("#A02E2A"), 1);
+    auto jpeg = flat.encodeJPEG(0.95);
+    ASSERT_TRUE(jpeg);
+    Image photo = Image::decode(*jpeg);
+    ASSERT_EQ(photo.pixelWidth(), 16);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_TRUE(photo.pixel(x, y).approxEquals(Color::fromHex("#A02E2A"), 0.03));
 }
 
 TEST(Image, JpegRoundTripIsCloseAndQualityMatters) {

@@ -1,7 +1,9 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,22 @@
 using namespace gfx;
 
 namespace {
+
+// The resident KiB of the font files mapped into this process, from /proc/self/smaps.
+long fontFileResidentKiB() {
+    std::ifstream smaps("/proc/self/smaps");
+    long kib = 0;
+    bool font = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            if (font) kib += std::stol(line.substr(4));
+        } else if (!line.empty() && line.find(':') > line.find(' ')) {
+            // A mapping's own line: its range, then (maybe) its file.
+            font = line.ends_with(".ttc") || line.ends_with(".ttf") || line.ends_with(".otf");
+        }
+    }
+    return kib;
+}
 
 // The premultiplied pixels, byte for byte.
 bool samePixels(const Image& a, const Image& b) {
@@ -99,4 +117,26 @@ TEST(PackedImage, FontPagesLetGoDrawTheSame) {
     });
     EXPECT_FALSE(other.isNull());
     EXPECT_TRUE(samePixels(draw(), before));
+}
+
+// A picture the size of a screen with text on it (how a start draws its guide page) lets the fonts'
+// pages go once drawn; a small one, or one without text, does not pay for a release.
+TEST(PackedImage, AScreenSizedPictureWithTextLetsTheFontPagesGo) {
+    auto text = [](const char* s, const Font& font) {
+        return [s, font](Context& ctx) {
+            ctx.fillRect({0, 0, 320, 568}, Color::fromHex(0xA02E2A));
+            TextLayout(s, font, Color::white()).draw(ctx, {20, 300});
+        };
+    };
+    Image small = Image::draw({200, 40}, 2, text("会员专享价 正品保障", Font::system(16)));
+    ASSERT_FALSE(small.isNull());
+    EXPECT_GT(fontFileResidentKiB(), 0) << "a small picture keeps the pages its text read";
+    Image plain = Image::draw({320, 568}, 2, [](Context& ctx) { ctx.fillRect({0, 0, 320, 568}, Color::white()); });
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_GT(fontFileResidentKiB(), 0) << "a screen without text lets nothing go";
+    auto guide = [&] { return Image::draw({320, 568}, 2, text("轻奢好物 出行预订一站搞定", Font::boldSystem(30))); };
+    Image first = guide();
+    EXPECT_EQ(fontFileResidentKiB(), 0) << "a screen with text lets the fonts' pages go";
+    // Drawn again from pages read anew, it is the same picture.
+    EXPECT_TRUE(samePixels(guide(), first));
 }
