@@ -83,7 +83,8 @@ public:
 
     // The height the page's text takes at this view's width, margins included.
     double contentHeight() const;
-    void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    // Final: the layer is told where this drawing covers the background (see drawTiles).
+    void draw(gfx::Context& ctx, const gfx::Rect& rect) final;
 
 private:
     void navigate(const std::string& url, WebNavigationType type, bool record);
