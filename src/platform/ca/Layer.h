@@ -151,6 +151,10 @@ public:
     DrawProperty<bool> drawsOutsideBounds = false;
     // Custom drawing in bounds space, called on every render.
     std::function<void(gfx::Context&, const gfx::Rect& bounds)> drawFn;
+    // Where the own drawing about to come will replace every pixel with an opaque one: a rect on
+    // whole pixels in bounds space, asked with the context clipped as that drawing gets it. The
+    // background is not filled there, since it would only be painted over.
+    std::function<std::optional<gfx::Rect>(gfx::Context&)> opaqueDrawingRect;
     std::weak_ptr<LayerDelegate> delegate;
     void setNeedsDisplay() { needsDisplay_ = true; }
     bool needsDisplay() const { return needsDisplay_; }

@@ -136,6 +136,29 @@ std::vector<const Layer*> sublayersInView(const Layer& model, const Layer& l, co
     return out;
 }
 
+// What of l's bounds its own drawing will paint over opaquely, asked with the clip that drawing
+// gets below (bounds clip included).
+std::optional<gfx::Rect> opaquelyDrawn(const Layer& model, const Layer& l, gfx::Context& ctx) {
+    if (&model != &l || !l.opaqueDrawingRect) return std::nullopt;
+    ctx.save();
+    if (l.masksToBounds) ctx.clipToPath(boundsPath(l));
+    if (!l.drawsOutsideBounds) ctx.clipToRect(l.bounds());
+    std::optional<gfx::Rect> r = l.opaqueDrawingRect(ctx);
+    ctx.restore();
+    if (r) r = r->intersection(l.bounds());
+    return r && r->width() > 0 && r->height() > 0 ? r : std::nullopt;
+}
+
+// The background outside covered: the strips above, below, left and right of it.
+void fillAround(gfx::Context& ctx, const gfx::Rect& b, const gfx::Rect& covered, const gfx::Color& c) {
+    constexpr double kNone = 1e-9;  // rounding in the cover's edges, not a strip
+    const double x0 = covered.minX(), x1 = covered.maxX(), y0 = covered.minY(), y1 = covered.maxY();
+    if (y0 > b.minY() + kNone) ctx.fillRect({b.minX(), b.minY(), b.width(), y0 - b.minY()}, c);
+    if (y1 < b.maxY() - kNone) ctx.fillRect({b.minX(), y1, b.width(), b.maxY() - y1}, c);
+    if (x0 > b.minX() + kNone) ctx.fillRect({b.minX(), y0, x0 - b.minX(), y1 - y0}, c);
+    if (x1 < b.maxX() - kNone) ctx.fillRect({x1, y0, b.maxX() - x1, y1 - y0}, c);
+}
+
 // Background, contents, drawing, sublayers and border of l (presentation
 // values) with the tree of model; own content only when drawOwn.
 void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visible& here, bool drawOwn) {
@@ -144,6 +167,8 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visib
     if (drawOwn && l.backgroundColor() && l.backgroundColor()->a > 0) {
         if (r > 0)
             ctx.fillPath(gfx::Path::roundedRect(b, r), *l.backgroundColor());
+        else if (auto covered = opaquelyDrawn(model, l, ctx))
+            fillAround(ctx, b, *covered, *l.backgroundColor());
         else
             ctx.fillRect(b, *l.backgroundColor());
     }

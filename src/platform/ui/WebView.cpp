@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include <cairo.h>
@@ -16,6 +17,7 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/WebTextMeasure.h"
+#include "platform/ui/WebTiles.h"
 
 namespace ui {
 
@@ -118,9 +120,13 @@ std::string visibleText(const std::string& html) {
 }
 }  // namespace
 
-WebView::WebView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundColor(gfx::Color::white()); }
+WebView::WebView(const gfx::Rect& frame) : ScrollView(frame) {
+    setBackgroundColor(gfx::Color::white());
+    layer()->opaqueDrawingRect = [this](gfx::Context& ctx) { return tileCover(ctx); };
+}
 
 WebView::~WebView() {
+    layer()->opaqueDrawingRect = nullptr;
     if (task_) task_->cancel();
     cancelRefresh();
 }
@@ -374,10 +380,10 @@ namespace {
 constexpr size_t kKeptLayouts = 64;
 // A tile's band of text, in points; a frame of the product screen shows five or six.
 constexpr double kTileHeight = 128;
-// Tiles kept: a screenful and about two more screens just scrolled past, so scrolling back and
-// forth copies rather than draws (at 320 points and twice the points, 640 × 256 pixels, 640 KB
-// each, 10 MiB in all).
-constexpr size_t kMaxTiles = 16;
+// Memory for tiles: sixteen tiles of any pixels at 320 points and twice the points (640 × 256
+// pixels, 640 KB each), a screenful and about two more screens just scrolled past; of grey text,
+// packed to a quarter, four times as many.
+constexpr size_t kMaxTileBytes = 10 << 20;
 
 bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 }  // namespace
@@ -406,95 +412,169 @@ void WebView::drawPieces(gfx::Context& ctx, const gfx::Rect& clip) const {
     }
 }
 
+// Where tiles go this frame: the frame's pixels in view and in the clip, in device pixels.
+struct WebView::TilePlan {
+    cairo_matrix_t m;
+    double origin = 0, shiftX = 0, shiftY = 0;
+    long left = 0, top = 0, bottom = 0, firstBand = 0, lastBand = 0;
+    int columns = 0, rows = 0;
+    struct Area {
+        long x0, y0, x1, y1;
+    };
+    std::vector<Area> areas;
+    // The pixels written: device pixel (x, y) is at data + (y + dy) * stride + 4 * (x + dx).
+    cairo_surface_t* target = nullptr;
+    unsigned char* data = nullptr;
+    int stride = 0;
+    long dx = 0, dy = 0;
+};
+
 // Tiles stand in for drawing only where they give the very pixels drawing would: the frame maps
-// points to pixels by a plain scale and shift, draws opaque (no alpha, shadow or blend), the view's
-// background is opaque and the clip's edges lie on whole pixels.
-bool WebView::drawTiles(gfx::Context& ctx) const {
+// points to pixels by a plain scale and shift, draws opaque (no alpha, shadow or blend) into an
+// ARGB32 bitmap, the view's background is opaque and its edges and the clip's lie on whole pixels.
+bool WebView::planTiles(gfx::Context& ctx, TilePlan& plan) const {
     cairo_t* cr = ctx.cairo();
     auto background = layer()->backgroundColor();
     if (!cr || !background || background->a < 1 || ctx.alpha() < 1 || ctx.hasShadow() ||
         ctx.blendMode() != gfx::BlendMode::Normal || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return false;
-    cairo_matrix_t m;
+    cairo_matrix_t& m = plan.m;
     cairo_get_matrix(cr, &m);
     const double s = m.xx;
     if (s <= 0 || m.yy != s || m.xy != 0 || m.yx != 0 || !whole(kTileHeight * s)) return false;
     const gfx::Rect b = bounds();
-    const double left = std::ceil(m.x0 + b.minX() * s - 1e-6), right = std::floor(m.x0 + b.maxX() * s + 1e-6);
-    if (right - left < 1) return false;
+    const double left = m.x0 + b.minX() * s, right = m.x0 + b.maxX() * s;
+    const double viewTop = m.y0 + b.minY() * s, viewBottom = m.y0 + b.maxY() * s;
+    if (!whole(left) || !whole(right) || !whole(viewTop) || !whole(viewBottom) || right - left < 1) return false;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    double sx = 1, sy = 1, dx = 0, dy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    if (sx != 1 || sy != 1 || !whole(dx) || !whole(dy)) return false;
+    plan.target = target;
+    plan.data = cairo_image_surface_get_data(target);
+    plan.stride = cairo_image_surface_get_stride(target);
+    plan.dx = std::lround(dx);
+    plan.dy = std::lround(dy);
+    if (!plan.data) return false;
+    // In view, in the clip and in the bitmap.
+    const long vx0 = std::max(std::lround(left), -plan.dx),
+               vx1 = std::min(std::lround(right), cairo_image_surface_get_width(target) - plan.dx);
+    const long vy0 = std::max(std::lround(viewTop), -plan.dy),
+               vy1 = std::min(std::lround(viewBottom), cairo_image_surface_get_height(target) - plan.dy);
     cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
     bool aligned = clips->status == CAIRO_STATUS_SUCCESS;
-    double top = 1e18, bottom = -1e18;
+    plan.top = std::numeric_limits<long>::max();
+    plan.bottom = std::numeric_limits<long>::min();
     for (int k = 0; aligned && k < clips->num_rectangles; ++k) {
         const cairo_rectangle_t& r = clips->rectangles[k];
-        const double x0 = m.x0 + r.x * s, y0 = m.y0 + r.y * s;
-        aligned = whole(x0) && whole(y0) && whole(x0 + r.width * s) && whole(y0 + r.height * s);
-        top = std::min(top, std::round(y0));
-        bottom = std::max(bottom, std::round(y0 + r.height * s));
+        const double x0 = m.x0 + r.x * s, y0 = m.y0 + r.y * s, x1 = x0 + r.width * s, y1 = y0 + r.height * s;
+        aligned = whole(x0) && whole(y0) && whole(x1) && whole(y1);
+        TilePlan::Area a{std::max(std::lround(x0), vx0), std::max(std::lround(y0), vy0), std::min(std::lround(x1), vx1),
+                         std::min(std::lround(y1), vy1)};
+        if (!aligned || a.x1 <= a.x0 || a.y1 <= a.y0) continue;
+        plan.areas.push_back(a);
+        plan.top = std::min(plan.top, a.y0);
+        plan.bottom = std::max(plan.bottom, a.y1);
     }
     cairo_rectangle_list_destroy(clips);
-    // Only the view's own pixels: its top and bottom on whole rows.
-    const double viewTop = m.y0 + b.minY() * s, viewBottom = m.y0 + b.maxY() * s;
-    if (!aligned || !whole(viewTop) || !whole(viewBottom)) return false;
-    top = std::max(top, std::round(viewTop));
-    bottom = std::min(bottom, std::round(viewBottom));
-    if (bottom <= top) return true;
+    if (!aligned) return false;
+    if (plan.areas.empty()) return true;
 
     // Pixel rows are counted from the row of the text's origin; a band is kTileHeight * s of them.
-    const double origin = std::floor(m.y0);
-    const double shiftX = m.x0 - left, shiftY = m.y0 - origin;
-    const int columns = static_cast<int>(right - left);
-    const int rows = static_cast<int>(std::round(kTileHeight * s));
-    if (s != tileScale_ || shiftX != tileShiftX_ || shiftY != tileShiftY_ || columns != tileColumns_ ||
-        !(*background == tileBackground_)) {
+    plan.origin = std::floor(m.y0);
+    plan.left = std::lround(left);
+    plan.shiftX = m.x0 - left;
+    plan.shiftY = m.y0 - plan.origin;
+    plan.columns = static_cast<int>(std::lround(right - left));
+    plan.rows = static_cast<int>(std::lround(kTileHeight * s));
+    plan.firstBand = static_cast<long>(std::floor((plan.top - plan.origin) / plan.rows));
+    plan.lastBand = static_cast<long>(std::floor((plan.bottom - 1 - plan.origin) / plan.rows));
+    // Every band in view must fit at once, whatever its pixels.
+    const size_t worst = static_cast<size_t>(plan.columns) * static_cast<size_t>(plan.rows) * 4;
+    return static_cast<size_t>(plan.lastBand - plan.firstBand + 1) * worst <= kMaxTileBytes;
+}
+
+std::optional<gfx::Rect> WebView::tileCover(gfx::Context& ctx) const {
+    if (html_.empty()) return std::nullopt;
+    layOutPieces();
+    TilePlan plan;
+    if (text_.empty() || !planTiles(ctx, plan) || plan.areas.empty()) return std::nullopt;
+    const double s = plan.m.xx;
+    return gfx::Rect{(static_cast<double>(plan.left) - plan.m.x0) / s, (static_cast<double>(plan.top) - plan.m.y0) / s,
+                     plan.columns / s, static_cast<double>(plan.bottom - plan.top) / s};
+}
+
+bool WebView::drawTiles(gfx::Context& ctx) const {
+    TilePlan plan;
+    if (!planTiles(ctx, plan)) return false;
+    if (plan.areas.empty()) return true;
+    const gfx::Color& background = *layer()->backgroundColor();
+    const double s = plan.m.xx;
+    if (s != tileScale_ || plan.shiftX != tileShiftX_ || plan.shiftY != tileShiftY_ || plan.columns != tileColumns_ ||
+        !(background == tileBackground_)) {
         tiles_.clear();
+        tileBytes_ = 0;
         tileScale_ = s;
-        tileShiftX_ = shiftX;
-        tileShiftY_ = shiftY;
-        tileColumns_ = columns;
-        tileBackground_ = *background;
+        tileShiftX_ = plan.shiftX;
+        tileShiftY_ = plan.shiftY;
+        tileColumns_ = plan.columns;
+        tileBackground_ = background;
     }
     ++tileFrame_;
-    const long firstBand = static_cast<long>(std::floor((top - origin) / rows));
-    const long lastBand = static_cast<long>(std::floor((bottom - 1 - origin) / rows));
-    if (lastBand - firstBand + 1 > static_cast<long>(kMaxTiles)) return false;
-    for (long band = firstBand; band <= lastBand; ++band) {
+    const gfx::Rect b = bounds();
+    const int columns = plan.columns, rows = plan.rows;
+    cairo_surface_flush(plan.target);
+    for (long band = plan.firstBand; band <= plan.lastBand; ++band) {
         auto tile = std::find_if(tiles_.begin(), tiles_.end(), [band](const Tile& t) { return t.band == band; });
         if (tile == tiles_.end()) {
-            if (tiles_.size() >= kMaxTiles)
-                tiles_.erase(std::min_element(tiles_.begin(), tiles_.end(),
-                                              [](const Tile& a, const Tile& c) { return a.used < c.used; }));
             std::shared_ptr<cairo_surface_t> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows),
                                                      cairo_surface_destroy);
             cairo_t* tc = cairo_create(surface.get());
-            const gfx::Color& c = *background;
-            cairo_set_source_rgba(tc, c.r, c.g, c.b, c.a);
+            cairo_set_source_rgba(tc, background.r, background.g, background.b, background.a);
             cairo_paint(tc);
             const double bandTop = static_cast<double>(band) * rows;
-            cairo_matrix_t tm = m;
-            tm.x0 = shiftX;
-            tm.y0 = shiftY - bandTop;
+            cairo_matrix_t tm = plan.m;
+            tm.x0 = plan.shiftX;
+            tm.y0 = plan.shiftY - bandTop;
             cairo_set_matrix(tc, &tm);
             {
                 gfx::Context tileContext(tc, {columns / s, rows / s}, s);
-                drawPieces(tileContext, {b.minX(), (bandTop - shiftY) / s, b.width(), rows / s});
+                drawPieces(tileContext, {b.minX(), (bandTop - plan.shiftY) / s, b.width(), rows / s});
             }
             cairo_destroy(tc);
-            cairo_surface_flush(surface.get());
-            tiles_.push_back({band, std::move(surface), 0});
+            auto pixels = std::make_shared<detail::WebTile>(std::move(surface));
+            while (!tiles_.empty() && tileBytes_ + pixels->bytes() > kMaxTileBytes) {
+                auto oldest = std::min_element(tiles_.begin(), tiles_.end(),
+                                               [](const Tile& a, const Tile& c) { return a.used < c.used; });
+                tileBytes_ -= oldest->pixels->bytes();
+                tiles_.erase(oldest);
+            }
+            tileBytes_ += pixels->bytes();
+            tiles_.push_back({band, std::move(pixels), 0});
             tile = std::prev(tiles_.end());
         }
         tile->used = tileFrame_;
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        const double y = origin + static_cast<double>(band) * rows;
-        const double from = std::max(y, top), to = std::min(y + rows, bottom);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, tile->surface.get(), left, y);
-        cairo_rectangle(cr, left, from, columns, to - from);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        const long y = static_cast<long>(plan.origin) + band * rows;
+        for (const TilePlan::Area& a : plan.areas) {
+            const long from = std::max(y, a.y0), to = std::min(y + rows, a.y1);
+            if (from >= to) continue;
+            unsigned char* at = plan.data + (from + plan.dy) * plan.stride + 4 * (a.x0 + plan.dx);
+            tile->pixels->copyTo(static_cast<int>(a.x0 - plan.left), static_cast<int>(a.x1 - plan.left),
+                                 static_cast<int>(from - y), static_cast<int>(to - y), at, plan.stride);
+        }
     }
+    long x0 = std::numeric_limits<long>::max(), x1 = std::numeric_limits<long>::min();
+    for (const TilePlan::Area& a : plan.areas) {
+        x0 = std::min(x0, a.x0);
+        x1 = std::max(x1, a.x1);
+    }
+    cairo_surface_mark_dirty_rectangle(plan.target, static_cast<int>(x0 + plan.dx),
+                                       static_cast<int>(plan.top + plan.dy), static_cast<int>(x1 - x0),
+                                       static_cast<int>(plan.bottom - plan.top));
     return true;
 }
 

@@ -10,8 +10,6 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ScrollView.h"
 
-typedef struct _cairo_surface cairo_surface_t;
-
 namespace net {
 class HttpTask;
 }
@@ -25,7 +23,8 @@ namespace ui {
 class WebView;
 namespace detail {
 class WebTextMeasure;
-}
+class WebTile;
+}  // namespace detail
 
 enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -84,7 +83,8 @@ public:
 
     // The height the page's text takes at this view's width, margins included.
     double contentHeight() const;
-    void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    // Final: the layer is told where this drawing covers the background (see drawTiles).
+    void draw(gfx::Context& ctx, const gfx::Rect& rect) final;
 
 private:
     void navigate(const std::string& url, WebNavigationType type, bool record);
@@ -126,15 +126,20 @@ private:
 
     // The text drawn into tiles: bands of kTileHeight points across the view, drawn once over the
     // view's opaque background at the frame's scale and sub-pixel position and copied on later
-    // frames (scrolling moves them by whole pixels). At most kMaxTiles are kept, the one drawn
-    // longest ago let go first; all go with a new text, width, scale, position or background.
+    // frames (scrolling moves them by whole pixels), straight into the frame's pixels. At most
+    // kMaxTileBytes are kept, the one drawn longest ago let go first; all go with a new text, width,
+    // scale, position or background. The view's background is not filled where tiles will cover it.
     struct Tile {
         long band = 0;
-        std::shared_ptr<cairo_surface_t> surface;
+        std::shared_ptr<detail::WebTile> pixels;
         unsigned long long used = 0;
     };
+    struct TilePlan;
+    bool planTiles(gfx::Context& ctx, TilePlan& plan) const;
+    std::optional<gfx::Rect> tileCover(gfx::Context& ctx) const;
     bool drawTiles(gfx::Context& ctx) const;
     mutable std::vector<Tile> tiles_;
+    mutable size_t tileBytes_ = 0;
     mutable double tileScale_ = 0, tileShiftX_ = 0, tileShiftY_ = 0;
     mutable int tileColumns_ = 0;
     mutable gfx::Color tileBackground_;

@@ -383,3 +383,31 @@ TEST(Render, KeptExtentsFollowEveryChange) {
     fnd::RunLoop::main().runOnce(0);
     fnd::RunLoop::resetMain();
 }
+
+// Where a layer's own drawing says it paints over opaquely, the background is left unfilled (what
+// lies below stays until that drawing comes); around it the background is filled as ever, so a
+// drawing that keeps its word gives the very pixels of a background filled everywhere.
+TEST(Render, TheBackgroundIsNotFilledWhereOwnDrawingCoversIt) {
+    const Rect covered{10.5, 20, 30, 40.5};  // whole pixels at scale 2
+    auto tree = [&](bool paints, bool says) {
+        auto root = box({0, 0, 100, 100}, Color::blue());
+        auto l = box({5, 5, 60, 80}, Color::red());
+        if (paints)
+            l->drawFn = [&](gfx::Context& ctx, const Rect&) {
+                ctx.setBlendMode(gfx::BlendMode::Copy);
+                ctx.fillRect(covered, Color::green());
+            };
+        if (says) l->opaqueDrawingRect = [&](gfx::Context&) { return std::optional<Rect>(covered); };
+        root->addSublayer(l);
+        return renderToImage(*root, 2);
+    };
+    const gfx::Image kept = tree(true, true), filled = tree(true, false);
+    EXPECT_TRUE(kept.rgba() == filled.rgba());
+    EXPECT_TRUE(at(kept, 30, 40).approxEquals(Color::green()));
+    // A drawing that breaks its word shows the background was skipped there, and only there.
+    const gfx::Image skipped = tree(false, true);
+    EXPECT_TRUE(at(skipped, 5 + 10.5, 5 + 20).approxEquals(Color::blue()));
+    EXPECT_TRUE(at(skipped, 5 + 40.25, 5 + 60.25).approxEquals(Color::blue()));
+    for (auto p : {gfx::Point{5 + 10, 30}, gfx::Point{5 + 41, 30}, gfx::Point{30, 5 + 19.5}, gfx::Point{30, 5 + 61}})
+        EXPECT_TRUE(at(skipped, p.x, p.y).approxEquals(Color::red())) << p.x << ", " << p.y;
+}

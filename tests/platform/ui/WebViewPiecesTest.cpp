@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,16 +35,23 @@ std::shared_ptr<WebView> loaded(testing::App& app, const std::string& html, cons
     return web;
 }
 
+// The whole layout drawn at a scroll offset over the background, inside clip when given.
+gfx::Image drawnStraight(WebView& web, const std::string& visible, double offset,
+                         std::optional<gfx::Rect> clip = std::nullopt) {
+    const gfx::Size size = web.bounds().size;
+    gfx::Context c(size, 2);
+    if (clip) c.clipToRect(*clip);
+    c.fillRect({0, 0, size.width, size.height}, *web.backgroundColor());
+    c.translate(0, -offset);
+    wholePage(visible, size.width).draw(c, {8, 8});
+    return c.makeImage();
+}
+
 // Pixels of the page at a scroll offset, and of the whole layout drawn there.
 void expectSamePixels(WebView& web, const std::string& visible, double offset, const std::string& what) {
     web.setContentOffset({0, offset});
     const gfx::Image drawn = ca::renderToImage(*web.layer(), 2);
-    const gfx::Size size = web.bounds().size;
-    gfx::Context c(size, 2);
-    c.fillRect({0, 0, size.width, size.height}, gfx::Color::white());
-    c.translate(0, -offset);
-    wholePage(visible, size.width).draw(c, {8, 8});
-    const gfx::Image expected = c.makeImage();
+    const gfx::Image expected = drawnStraight(web, visible, offset);
     ASSERT_EQ(drawn.pixelWidth(), expected.pixelWidth());
     ASSERT_EQ(drawn.pixelHeight(), expected.pixelHeight());
     EXPECT_TRUE(drawn.rgba() == expected.rgba()) << what << " at " << offset;
@@ -113,6 +123,28 @@ TEST(WebViewPieces, AScrolledLongPageDrawsThePiecesInViewInTheirPlaces) {
     // Scrolled on and back, frames drawn partly from what earlier frames kept: the same pixels.
     for (double offset : {1234.5, 1300.0, 1234.5, 1200.25, 1100.0, 0.0, 1234.5})
         expectSamePixels(*web, visible, offset, "again");
+}
+
+// The kept bands copied into a bitmap of its own placed at an offset (a group under a clip
+// shorter than the view), and over a tinted background (whose bands keep every colour): the same
+// pixels as the text drawn straight there.
+TEST(WebViewPieces, KeptBandsGiveTheSamePixelsInAGroupAndOverATint) {
+    testing::App app;
+    auto web = loaded(app, numbered(240), {0, 0, 320, 480});
+    const std::string visible = numberedText(240);
+    const gfx::Rect clip{0, 100.5, 320, 200};
+    for (double offset : {0.0, 1234.5, 1300.0, 1234.5}) {
+        web->setContentOffset({0, offset});
+        gfx::Context c(web->bounds().size, 2);
+        c.clipToRect(clip);
+        cairo_push_group(c.cairo());
+        ca::render(*web->layer(), c);
+        cairo_pop_group_to_source(c.cairo());
+        cairo_paint(c.cairo());
+        EXPECT_TRUE(c.makeImage().rgba() == drawnStraight(*web, visible, offset, clip).rgba()) << offset;
+    }
+    web->setBackgroundColor(gfx::Color(1, 0.97, 0.85));
+    for (double offset : {0.0, 1234.5, 1300.0, 1234.5}) expectSamePixels(*web, visible, offset, "tinted");
 }
 
 // A new page or a new width lays the text out again.
