@@ -40,6 +40,17 @@ bool acceptableSize(uint64_t w, uint64_t h) {
            w * h <= uint64_t(Image::maxPixels());
 }
 
+// One straight RGBA pixel as a premultiplied native ARGB32 word.
+uint32_t premultiplied(const unsigned char* p) {
+    unsigned r = p[0], g = p[1], b = p[2], a = p[3];
+    if (a != 255) {
+        r = (r * a + 127) / 255;
+        g = (g * a + 127) / 255;
+        b = (b * a + 127) / 255;
+    }
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
 // Straight RGBA rows into a premultiplied ARGB32 surface.
 cairo_surface_t* surfaceFromRGBA(const unsigned char* rgba, int w, int h, size_t rowBytes) {
     cairo_surface_t* s = newSurface(w, h);
@@ -50,15 +61,7 @@ cairo_surface_t* surfaceFromRGBA(const unsigned char* rgba, int w, int h, size_t
     for (int y = 0; y < h; ++y) {
         const unsigned char* src = rgba + y * rowBytes;
         auto* row = reinterpret_cast<uint32_t*>(dst + y * stride);
-        for (int x = 0; x < w; ++x) {
-            unsigned r = src[4 * x], g = src[4 * x + 1], b = src[4 * x + 2], a = src[4 * x + 3];
-            if (a != 255) {
-                r = (r * a + 127) / 255;
-                g = (g * a + 127) / 255;
-                b = (b * a + 127) / 255;
-            }
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        for (int x = 0; x < w; ++x) row[x] = premultiplied(src + 4 * x);
     }
     cairo_surface_mark_dirty(s);
     return s;
@@ -73,16 +76,7 @@ void premultiplyInPlace(cairo_surface_t* s) {
     for (int y = 0; y < h; ++y) {
         unsigned char* bytes = data + size_t(y) * size_t(stride);
         auto* row = reinterpret_cast<uint32_t*>(bytes);
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = bytes + 4 * x;
-            unsigned r = p[0], g = p[1], b = p[2], a = p[3];
-            if (a != 255) {
-                r = (r * a + 127) / 255;
-                g = (g * a + 127) / 255;
-                b = (b * a + 127) / 255;
-            }
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        for (int x = 0; x < w; ++x) row[x] = premultiplied(bytes + 4 * x);
     }
     cairo_surface_mark_dirty(s);
 }

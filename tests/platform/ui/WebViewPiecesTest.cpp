@@ -72,6 +72,19 @@ std::string numberedText(int count) {
     return text;
 }
 
+// Where Pango puts the line after a paragraph (ended by a line end, as in a page) laid out at `width`.
+double pangoParagraphHeight(const std::string& text, double width) {
+    gfx::TextLayout layout(text + "\n", gfx::Font::system(14), gfx::Color::black());
+    layout.setMaxWidth(width);
+    PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
+    while (pango_layout_iter_next_line(it)) {
+    }
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    pango_layout_iter_free(it);
+    return logical.y / static_cast<double>(PANGO_SCALE);
+}
+
 }  // namespace
 
 // The page is laid out a paragraph at a time; it measures and draws as the whole text laid out at
@@ -186,21 +199,13 @@ TEST(WebViewPieces, MeasuredParagraphsTakeTheHeightPangoGivesThem) {
                 text += n % 4 == 0 && random() % 8 == 0 ? others[random() % others.size()]
                         : random() % 2 == 0             ? parts[random() % 22]  // ideographs
                                                         : parts[random() % parts.size()];
-            gfx::TextLayout layout(text + "\n", gfx::Font::system(14), gfx::Color::black());
-            layout.setMaxWidth(width - 16);
-            PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
-            while (pango_layout_iter_next_line(it)) {
-            }
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            pango_layout_iter_free(it);
             auto height = measure.paragraphHeight(text);
             if (!height) {
                 ++declined;
                 continue;
             }
             ++measured;
-            EXPECT_EQ(*height, logical.y / static_cast<double>(PANGO_SCALE)) << text << " at " << width;
+            EXPECT_EQ(*height, pangoParagraphHeight(text, width - 16)) << text << " at " << width;
         }
     }
     EXPECT_GT(measured, 500);
@@ -217,17 +222,9 @@ TEST(WebViewPieces, MeasuredParagraphsTakeTheHeightPangoGivesThem) {
             std::string text;
             const size_t length = 1 + random() % 50;
             for (size_t k = 0; k < length; ++k) text += simple[random() % simple.size()];
-            gfx::TextLayout layout(text + "\n", gfx::Font::system(14), gfx::Color::black());
-            layout.setMaxWidth(width - 16);
-            PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
-            while (pango_layout_iter_next_line(it)) {
-            }
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            pango_layout_iter_free(it);
             if (auto height = measure.paragraphHeight(text)) {
                 ++simpleMeasured;
-                EXPECT_EQ(*height, logical.y / static_cast<double>(PANGO_SCALE)) << text << " at " << width;
+                EXPECT_EQ(*height, pangoParagraphHeight(text, width - 16)) << text << " at " << width;
             }
         }
     }
