@@ -404,12 +404,12 @@ void View::layoutPendingViews() {
     for (int round = 0; round < 8 && !pendingLayout().empty(); ++round) {
         auto batch = std::move(pendingLayout());
         pendingLayout().clear();
-        std::vector<std::shared_ptr<View>> views;
+        // Outer views first; each depth is counted once, not at every comparison.
+        std::vector<std::pair<int, std::shared_ptr<View>>> views;
         for (auto& w : batch)
-            if (auto v = w.lock(); v && v->needsLayout_) views.push_back(v);
-        std::stable_sort(views.begin(), views.end(),
-                         [](auto& a, auto& b) { return depthOf(a.get()) < depthOf(b.get()); });
-        for (auto& v : views) v->layoutIfNeeded();
+            if (auto v = w.lock(); v && v->needsLayout_) views.emplace_back(depthOf(v.get()), v);
+        std::stable_sort(views.begin(), views.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& v : views) v.second->layoutIfNeeded();
     }
 }
 
