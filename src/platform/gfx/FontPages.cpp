@@ -38,13 +38,9 @@ size_t releaseFontPages() {
         if (!isFontFile(tail)) continue;
         unsigned long from = 0, to = 0;
         char perms[5] = {};
-        int pathAt = 0;
-        if (std::sscanf(line, "%lx-%lx %4s %*s %*s %*s %n", &from, &to, perms, &pathAt) < 3 || pathAt <= 0) continue;
+        if (std::sscanf(line, "%lx-%lx %4s", &from, &to, perms) < 3) continue;
         // Only read-only private mappings: their pages are the file's own, never written.
         if (std::strcmp(perms, "r--p") != 0) continue;
-        std::string_view path(line + pathAt);
-        while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.remove_suffix(1);
-        if (!isFontFile(path)) continue;
         if (madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) released += to - from;
     }
     std::fclose(maps);
