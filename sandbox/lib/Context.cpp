@@ -1,5 +1,8 @@
 #include "sandbox/lib/Context.h"
 
+#include "sandbox/lib/Server.h"
+#include "sandbox/lib/Signing.h"
+
 namespace sandbox {
 
 Reply::Reply(Json json) : body(json.dump(-1, ' ', false, Json::error_handler_t::replace)) {}
@@ -15,6 +18,20 @@ std::string Context::dataField(std::string_view name) const {
     if (!data.is_object()) return {};
     auto it = data.find(std::string(name));
     return it == data.end() ? std::string() : jsonText(*it);
+}
+
+std::string Context::submissionKey() const {
+    std::string text = userId + '\n' + request.method + '\n' + path + '\n' + request.target + '\n' +
+                       request.envelope.dump() + '\n' + request.body + '\n';
+    for (const auto& [name, value] : request.form) text += name + '=' + value + '\n';
+    for (const auto& [name, value] : request.headers) text += name + ':' + value + '\n';
+    for (const auto& part : request.parts) text += part.name + '\n' + sha256Hex(part.bytes) + '\n';
+    return sha256Hex(text);
+}
+
+bool Context::firstSubmission() const {
+    double window = static_cast<double>(server.limit("timestampWindowSeconds", 900));
+    return server.ledger().claimSubmission(submissionKey(), server.now(), 2 * window);
 }
 
 Json Context::ok(Json data) {

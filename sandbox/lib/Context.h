@@ -48,6 +48,13 @@ struct Context {
     std::string field(std::string_view name) const { return request.field(name); }
     // A "data" field as text ("" when missing).
     std::string dataField(std::string_view name) const;
+    // A digest of the whole signed request (member, path, query, envelope, form, body, headers): a
+    // submission sent again byte for byte has the same key; one the app sends anew has a fresh time
+    // stamp, so another. Routes that place something claim it once with the ledger.
+    std::string submissionKey() const;
+    // Claims this submission with the ledger: false when the same request was already placed within
+    // the freshness window (twice the time-stamp window, so as long as the server would take it).
+    bool firstSubmission() const;
 
     static Json ok(Json data = nullptr);
     static Json fail(const std::string& status, const std::string& message);

@@ -11,7 +11,8 @@
 
 namespace sandbox {
 
-// Members and their sign-in sessions, in memory; safe to use from any thread.
+// Members and their sign-in sessions; safe to use from any thread. Sessions are kept by a digest of
+// their token, so what is saved of them (snapshot) signs nobody in.
 class MemberStore {
 public:
     using Json = nlohmann::ordered_json;
@@ -45,7 +46,15 @@ public:
     std::optional<std::string> liveSessionMember(
         const std::function<bool(const std::string&, const std::string&)>& matches, double now, double lifetime) const;
 
+    // Everything held (records, sandbox values, sessions), for keeping across a restart, and its
+    // restoring over what the fixtures loaded.
+    Json snapshot() const;
+    void restore(const Json& snapshot);
+    // Told after every change (outside the lock).
+    void setChangeListener(std::function<void()> listener);
+
 private:
+    void changed() const;
     struct Entry {
         Json record;
         Json state;
@@ -58,7 +67,8 @@ private:
         std::string device;
         double createdAt = 0;
     };
-    std::map<std::string, Session> sessions_;  // by token
+    std::map<std::string, Session> sessions_;  // by the token's digest
+    std::function<void()> listener_;
 };
 
 }  // namespace sandbox

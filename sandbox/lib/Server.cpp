@@ -40,6 +40,33 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// "326.50" → 32650; 0 for anything that is not an amount.
+std::int64_t fixtureCents(const std::string& text) {
+    std::int64_t whole = 0, cents = 0;
+    size_t i = 0, digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
+    if (i == 0) return 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && digits < 2 && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
+            cents = cents * 10 + (text[i] - '0');
+        if (digits == 1) cents *= 10;
+    }
+    return i == text.size() ? whole * 100 + cents : 0;
+}
+
+// "1250" or 1250 → 1250; 0 for anything else.
+std::int64_t fixtureWhole(const Json& value) {
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (!value.is_string()) return 0;
+    const std::string& text = value.get_ref<const std::string&>();
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 bool isServerSideHeader(const std::string& name) {
     // httplib files the peer's addresses among the headers; they were never sent.
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
@@ -50,6 +77,18 @@ bool isServerSideHeader(const std::string& name) {
 Server::Server(Json settings, std::filesystem::path dataDir)
     : rawSettings_(std::move(settings)), dataDir_(std::move(dataDir)), settings_(rawSettings_) {
     members_.load(dataDir_ / "members.json");
+    // An account opens with what the member's fixture says it holds.
+    ledger_.setOpening([this](const std::string& account) -> std::int64_t {
+        auto colon = account.find(':');
+        if (colon == std::string::npos) return 0;
+        std::string kind = account.substr(0, colon), id = account.substr(colon + 1);
+        if (kind == "wallet") {
+            Json fixture = members_.state(id, "walletBalance");
+            return fixture.is_string() ? fixtureCents(fixture.get<std::string>()) : 0;
+        }
+        auto record = members_.record(id);
+        return record ? fixtureWhole(record->value("points", Json("0"))) : 0;
+    });
     randomness_.seed(limit("randomSeed", -1));
     registerCoreRoutes(*this);
     registerPortalRoutes(*this);
@@ -373,6 +412,8 @@ std::optional<RecordedRequest> Server::waitForRequest(const std::string& path,
 std::optional<Json> Server::member(const std::string& userId) const {
     auto record = members_.record(userId);
     if (!record) return std::nullopt;
+    // The member's cash coupons are the ledger's account, whatever the record was loaded with.
+    (*record)["points"] = std::to_string(ledger_.coupons(userId));
     return substituteBase(*record, baseUrl());
 }
 
@@ -392,15 +433,32 @@ void Server::setCartQuantity(const std::string& userId, int quantity) {
 void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(mallMu_);
     stateDir_ = std::move(dir);
-    // The payable orders sit beside the orders they pay, so an unpaid order can be paid after a restart;
-    // the cash coupons orders took or gave back are the members' accounts again.
-    payableOrders_.keepIn(stateDir_ / "mall.sqlite");
-    for (const auto& [account, amount] : payableOrders_.balances()) {
-        if (account.rfind("coupons:", 0) != 0) continue;
-        auto record = members_.record(account.substr(8));
-        if (!record) continue;
-        (*record)["points"] = std::to_string(amount);
-        members_.put(std::move(*record));
+    ledger_.keepIn(stateDir_ / "ledger.sqlite");
+    docs_.open(stateDir_ / "state.sqlite");
+    if (auto kept = docs_.load("members")) members_.restore(*kept);
+    {
+        std::lock_guard stateLock(stateMu_);
+        if (auto kept = docs_.load("state"); kept && kept->is_object()) state_ = std::move(*kept);
+    }
+    keeping_ = true;
+    members_.setChangeListener([this] { keepMembers(); });
+    keepMembers();
+}
+
+void Server::keepState() noexcept {
+    if (!keeping_) return;
+    try {
+        docs_.save("state", state_);
+    } catch (...) {
+        // A failed write leaves the last kept state; the next change writes again.
+    }
+}
+
+void Server::keepMembers() noexcept {
+    if (!keeping_) return;
+    try {
+        docs_.save("members", members_.snapshot());
+    } catch (...) {
     }
 }
 

@@ -4,7 +4,8 @@
 #include "sandbox/lib/Randomness.h"
 #include "sandbox/lib/RecordedRequest.h"
 #include "sandbox/lib/Scripted.h"
-#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/StateDocs.h"
+#include "sandbox/lib/payment/Ledger.h"
 
 #include <atomic>
 #include <chrono>
@@ -91,8 +92,10 @@ public:
     // and shared by every server of the process that reads the same folder.
     const Catalogue& catalogue() const;
 
-    // The mall's carts and orders, and the payable orders. Kept in <dir>/mall.sqlite after
-    // keepStateIn(dir) (call it before the first mall or payment request), else in memory.
+    // Keeps everything the sandbox holds in `dir` (call it before the first request): the ledger in
+    // <dir>/ledger.sqlite, the members, sessions and the routes' own state in <dir>/state.sqlite, the
+    // mall in <dir>/mall.sqlite, and each business's own file there. A server started over the same
+    // folder finds it all as it was. Without it everything is kept in memory.
     void keepStateIn(std::filesystem::path dir);
     MallState& mallState();
     // The folder keepStateIn named, where other features keep their databases too; empty for memory.
@@ -143,22 +146,32 @@ public:
     void setStoreRelease(StoreRelease release);
     StoreRelease storeRelease() const;
 
-    // The orders members can pay at the cashier; every feature's routes register theirs here.
-    PayableOrders& payableOrders() { return payableOrders_; }
+    // The one ledger of money: members' wallets and cash coupons, the register of payable orders
+    // every business's routes use, order numbers and submissions placed once.
+    Ledger& ledger() { return ledger_; }
     // The hotel and flight orders: kept in <dir>/travel.sqlite after keepStateIn(dir), else in memory.
     TravelOrderStore& travelOrders();
 
     // Chance in the answers: seeded from the setting "randomSeed" when there is one.
     Randomness& randomness() { return randomness_; }
 
-    // In-memory state of later features' routes ("orders", "payments"...): runs fn under its lock.
+    // The routes' own state ("orders", "payments"...): runs fn under its lock; after keepStateIn it
+    // is kept across restarts (written when fn changed it).
     template <class F>
     auto withState(F&& fn) {
         std::lock_guard lock(stateMu_);
+        StateKeeper keeper{*this};
         return fn(state_);
     }
 
 private:
+    struct StateKeeper {
+        Server& server;
+        ~StateKeeper() { server.keepState(); }
+    };
+    void keepState() noexcept;  // under stateMu_
+    void keepMembers() noexcept;
+
     struct RouteEntry {
         Handler handler;
         RouteOptions options;
@@ -182,7 +195,9 @@ private:
     const Json rawSettings_;
     const std::filesystem::path dataDir_;
     MemberStore members_;
-    PayableOrders payableOrders_;
+    Ledger ledger_;
+    StateDocs docs_;
+    std::atomic<bool> keeping_{false};
     Randomness randomness_;
 
     mutable std::mutex mu_;  // guards everything below up to the state

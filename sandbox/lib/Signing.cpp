@@ -49,6 +49,14 @@ std::string envelopeSignature(const std::string& key, std::vector<std::string> s
     return md5Hex(text);
 }
 
+std::string sha256Hex(std::string_view bytes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 digest failed");
+    return toHex(md, len);
+}
+
 std::string installationSignature(const std::string& secret, const std::string& appKey, const std::string& timestamp) {
     return md5Hex(secret + appKey + timestamp);
 }

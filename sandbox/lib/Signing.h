@@ -7,6 +7,8 @@ namespace sandbox {
 
 // Lower-case hexadecimal MD5 of the bytes.
 std::string md5Hex(std::string_view bytes);
+// Lower-case hexadecimal SHA-256 of the bytes.
+std::string sha256Hex(std::string_view bytes);
 
 // MD5(key + the signed values sorted byte-wise and joined without separator + timestamp).
 std::string envelopeSignature(const std::string& key, std::vector<std::string> signedValues,

@@ -170,7 +170,7 @@ TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNoth
     // Paid elsewhere meanwhile: the next read takes the bar away.
     nav->popViewController(false);
     driver().wait(0.5);
-    server->payableOrders().setStatus("7710086100", sandbox::PayStatus::Paid);
+    server->ledger().setStatus(sandbox::cashier::kFlight, "7710086100", sandbox::PayStatus::Paid);
     size_t reads = requestCount(kOrderDetail);
     detail->queryFlightOrderDetail();
     ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > reads && !detail->toolBar && loadingDone(); }));
@@ -191,7 +191,7 @@ TEST_F(FlightOrdersTest, CancelThenDeleteAndTheListFollows) {
     EXPECT_FALSE(detail->toolBar);
     EXPECT_TRUE(seen("删除订单"));
     EXPECT_EQ((*list->orderList)[0]->orderShowStatus.value_or(""), "已取消");
-    EXPECT_EQ(server->payableOrders().find("7710086100")->status, sandbox::PayStatus::Closed);
+    EXPECT_EQ(server->ledger().find("7710086100")->status, sandbox::PayStatus::Closed);
     ASSERT_TRUE(tapText("删除订单"));
     EXPECT_EQ(alertMessage(), "确定删除该订单?");
     driver().answerAlert("删除");

@@ -314,7 +314,7 @@ TEST_F(FlightPayTest, ACardAfterThePartnersPagePaysThatOrderNotASecondOne) {
     EXPECT_EQ(requestCount(kPayOrder), 1u);
     EXPECT_EQ(sent(kCardPay, "orderCode"), code);
     EXPECT_EQ(decrypted(kCardPay, "creditCardNumber"), "6225880123456783");
-    auto payable = server->payableOrders().findByCode(code);
+    auto payable = server->ledger().findByCode(code);
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->status, sandbox::PayStatus::Paid);
 }

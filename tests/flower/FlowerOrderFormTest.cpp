@@ -103,7 +103,7 @@ TEST_F(FlowerFormTest, TheOrderCarriesTheFormAndTheCashierTakesItsAmount) {
     ASSERT_TRUE(cashier->alipayOrder);
     EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "476.00");
     EXPECT_EQ(cashier->alipayOrder->productName.value_or(""), "【锦葵坊鲜花】订单编号:" + cashier->orderCode);
-    auto payable = server->payableOrders().find(cashier->orderID);
+    auto payable = server->ledger().find(cashier->orderID);
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->amountCents, 47600);
 }

@@ -97,7 +97,7 @@ TEST_F(FlowerOrderListTest, CancellingAnUnpaidOrderClosesItWithTheShop) {
     EXPECT_TRUE(cell->payBtn->isHidden());
     EXPECT_FALSE(cell->delBtn->isHidden());
     EXPECT_EQ(list->heightForRowAtIndexPath(*list->tableView, {0, 0}), order->contentHeight());
-    auto payable = server->payableOrders().find(order->orderId.value_or(""));
+    auto payable = server->ledger().find(order->orderId.value_or(""));
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->status, sandbox::PayStatus::Closed);
 

@@ -386,7 +386,7 @@ TEST_F(HotelOrdersTest, APrepaidOrderIsPaidAtTheCashierAndThePayBarLeavesOncePai
     EXPECT_EQ(cashier->alipayOrder->productName, "【锦葵酒店】订单编号:" + detail->orderDetail->orderCode.value_or(""));
     EXPECT_EQ(cashier->amountMoney.text(), "1541.50");
     // The order is paid; the cashier's callback has the detail read it again: nothing is left to pay.
-    ASSERT_TRUE(server->payableOrders().setStatus(cashier->orderID, sandbox::PayStatus::Paid));
+    ASSERT_TRUE(server->ledger().setStatus(sandbox::cashier::kHotel, cashier->orderID, sandbox::PayStatus::Paid));
     cashier->payCallback(true);
     ASSERT_TRUE(untilSettled([&] { return detail->orderDetail->status == 64 && loadingDone(); }));
     EXPECT_FALSE(detail->paymentView);

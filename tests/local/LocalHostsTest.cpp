@@ -57,9 +57,9 @@ protected:
     }
     // The member pays an order at the cashier, as the payment server settles it.
     void payAtCashier(const std::string& payOrderId) {
-        auto order = server->payableOrders().find(payOrderId);
+        auto order = server->ledger().find(payOrderId);
         ASSERT_TRUE(order);
-        ASSERT_TRUE(server->payableOrders().pay(payOrderId, order->dueCents()));
+        ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kLocal, payOrderId, order->dueCents()));
     }
     fnd::Value payStatus(const std::string& o2o) {
         auto r = form<CheckPayStatusRequest>();
@@ -187,7 +187,7 @@ TEST_F(LocalHosts, AMerchantOrderFromCreationToPaymentAndComment) {
     auto unpaid = payStatus(o2o);
     EXPECT_EQ(text(unpaid, "Result"), "0");
     EXPECT_EQ(text(unpaid, "Remark"), "订单未支付");
-    EXPECT_EQ(server->payableOrders().find(payId)->amountCents, 1250);
+    EXPECT_EQ(server->ledger().find(payId)->amountCents, 1250);
     payAtCashier(payId);
     auto paid = payStatus(o2o);
     EXPECT_EQ(text(paid, "Result"), "1");
@@ -266,7 +266,7 @@ TEST_F(LocalHosts, TheOrderCentreRefusesWhatItCannotTake) {
     r->MerId = "1001", r->Coupon = 1250, r->CardNo = "8800100861";
     auto made = replyOf(r);
     ASSERT_TRUE(local::resultSucceeded(made));
-    EXPECT_FALSE(server->payableOrders().find(text(made["Data"], "C2B_Order_ID")));
+    EXPECT_FALSE(server->ledger().find(text(made["Data"], "C2B_Order_ID")));
     EXPECT_EQ(text(payStatus(text(made["Data"], "O2O_trade_no")), "Result"), "1");
     auto again = form<CreatOrderRequest>();
     again->MerId = "1001", again->Coupon = 1, again->CardNo = "8800100861";
@@ -443,7 +443,7 @@ TEST_F(LocalHosts, SightTicketsBoughtForADayWithinSevenAndPaid) {
     auto bought = GNOrderNumModel::fromDictionary(buy("2026-01-07", 2, 1)["data"]);
     ASSERT_TRUE(bought);
     EXPECT_EQ(bought->tickets.size(), 1u);  // issued with the order
-    EXPECT_EQ(server->payableOrders().find(bought->c2b_order_id.value_or(""))->amountCents, 64600);  // 2 × 258.50 + 129
+    EXPECT_EQ(server->ledger().find(bought->c2b_order_id.value_or(""))->amountCents, 64600);  // 2 × 258.50 + 129
     EXPECT_EQ(text(payStatus(bought->o2o_trade_no.value_or("")), "Result"), "0");
     payAtCashier(bought->c2b_order_id.value_or(""));
     EXPECT_EQ(text(payStatus(bought->o2o_trade_no.value_or("")), "Result"), "1");
@@ -493,8 +493,8 @@ TEST_F(LocalHosts, OrdersAndTheirPaymentSurviveARestart) {
     signInHere("100861");  // sessions live in memory only
     auto unpaid = payStatus(o2o);
     EXPECT_EQ(text(unpaid, "Remark"), "订单未支付") << unpaid.dump();
-    ASSERT_TRUE(server->payableOrders().find(payId));
-    EXPECT_EQ(server->payableOrders().find(payId)->amountCents, 3000);
+    ASSERT_TRUE(server->ledger().find(payId));
+    EXPECT_EQ(server->ledger().find(payId)->amountCents, 3000);
     payAtCashier(payId);
     EXPECT_EQ(text(payStatus(o2o), "Result"), "1");
 

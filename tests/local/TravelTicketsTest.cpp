@@ -122,9 +122,9 @@ protected:
     }
     // The member pays an order at the cashier, as the payment server settles it.
     void payAtCashier(const std::string& payOrderId) {
-        auto order = server->payableOrders().find(payOrderId);
+        auto order = server->ledger().find(payOrderId);
         ASSERT_TRUE(order);
-        ASSERT_TRUE(server->payableOrders().pay(payOrderId, order->dueCents()));
+        ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kLocal, payOrderId, order->dueCents()));
     }
     static std::string decodedCode(const gfx::Image& image) {
         auto texts = gfx::readQRCodes(image);
@@ -309,7 +309,7 @@ TEST_F(TravelTest, TheMemberPriceSpendsCouponsAndTheRegularPriceIsMoneyOnly) {
     EXPECT_EQ(cashier->type, 8);
     EXPECT_EQ(cashier->O2OpayType, 1);
     EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "489.00");
-    EXPECT_EQ(server->payableOrders().find(cashier->orderID)->amountCents, 48900);
+    EXPECT_EQ(server->ledger().find(cashier->orderID)->amountCents, 48900);
 
     nav->popViewController(false);
     driver().wait(0.5);
@@ -324,7 +324,7 @@ TEST_F(TravelTest, TheMemberPriceSpendsCouponsAndTheRegularPriceIsMoneyOnly) {
     EXPECT_EQ(server->lastRequest(kBuy)->data.value("priceType", ""), "2");
     EXPECT_EQ(cashier->amountMoney, *Money::parse("600"));
     EXPECT_TRUE(cashier->point.isZero()) << "no cash coupons with the regular price";
-    EXPECT_EQ(server->payableOrders().find(cashier->orderID)->amountCents, 60000);
+    EXPECT_EQ(server->ledger().find(cashier->orderID)->amountCents, 60000);
 }
 
 TEST_F(TravelTest, ACouponShortageOpensTheNoticeAndReturnsToTheRegularPrice) {
@@ -503,8 +503,8 @@ protected:
         r->tickets = {*TravelPurchaseRequestTicket::lineFor(*list->tickets[static_cast<size_t>(ticket)], 1, 0)};
         auto answer = GNOrderNumModel::fromDictionary(*local::objectAt(replyOf(r), "data"));
         ASSERT_TRUE(answer);
-        if (auto po = server->payableOrders().find(answer->c2b_order_id.value_or("")))
-            ASSERT_TRUE(server->payableOrders().pay(po->orderId, po->dueCents()));
+        if (auto po = server->ledger().find(answer->c2b_order_id.value_or("")))
+            ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kLocal, po->orderId, po->dueCents()));
     }
     void openOrders() {
         show(KXMallViewBaseController::create());

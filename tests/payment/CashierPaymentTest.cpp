@@ -191,7 +191,7 @@ TEST_F(CashierPaymentTest, ThePaymentServerTakesOnlyTheOrdersOwnAmountOnceForIts
     EXPECT_EQ(alertMessage(), "订单不存在");
     closeAlert();
     // Paid once, never again.
-    server->payableOrders().setStatus("900001", sandbox::PayStatus::Paid);
+    server->ledger().setStatus(sandbox::cashier::kMall, "900001", sandbox::PayStatus::Paid);
     cashier->setOrderID("900001");
     cashier->setOrderCode("MO202612130001");
     checkOut();

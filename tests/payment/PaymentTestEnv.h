@@ -16,7 +16,7 @@
 #include "platform/services/ServiceLog.h"
 #include "platform/testing/PaymentProcessor.h"
 #include "platform/ui/Application.h"
-#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "shell/KXAppDelegate.h"
 #include "support/AppTestEnv.h"
@@ -79,7 +79,7 @@ protected:
         o.orderId = id;
         o.orderCode = code;
         o.amountCents = cents;
-        server->payableOrders().add(o);
+        server->ledger().add(o);
         return o;
     }
 
@@ -118,7 +118,7 @@ protected:
     // The cashier is done with the payment: nothing in flight and something to show for it.
     bool settled() { return loadingDone() && !cashier->paymentInFlight(); }
     bool paid(const std::string& orderId = "900001") {
-        auto o = server->payableOrders().find(orderId);
+        auto o = server->ledger().find(orderId);
         return o && o->status == sandbox::PayStatus::Paid;
     }
 };

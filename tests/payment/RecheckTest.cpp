@@ -54,10 +54,10 @@ TEST_F(RecheckTest, EachTypeConfirmsOnlyAPaidOrder) {
         // What the server holds now decides, whatever the service said.
         if (c.status == sandbox::PayStatus::Closed) {
             closeAlert();
-            server->payableOrders().close(id);
+            server->ledger().close(c.type, id);
         } else if (c.status == sandbox::PayStatus::Paid) {
             closeAlert();
-            server->payableOrders().setStatus(id, sandbox::PayStatus::Paid);
+            server->ledger().setStatus(c.type, id, sandbox::PayStatus::Paid);
         }
         if (c.status != sandbox::PayStatus::Unpaid) {
             cashier->getOrderDetailInfo();
@@ -78,7 +78,7 @@ TEST_F(RecheckTest, EachTypeConfirmsOnlyAPaidOrder) {
 
 TEST_F(RecheckTest, TheFlightCheckAsksForTheOriginalCodeAndTheHotelOneForTheEnterprise) {
     auto o = registerOrder(2, 120000, kMember, "300001", "FL202612130001");
-    server->payableOrders().setStatus("300001", sandbox::PayStatus::Paid);
+    server->ledger().setStatus(sandbox::cashier::kFlight, "300001", sandbox::PayStatus::Paid);
     openCashier(2, registerOrder(2, 5000, kMember, "300002", "FLUP202612130002"));
     cashier->setOriginCode("FL202612130001");
     cashier->getOrderDetailInfo();
@@ -97,8 +97,8 @@ TEST_F(RecheckTest, TheFlightCheckAsksForTheOriginalCodeAndTheHotelOneForTheEnte
     ui::AlertView::removeAll();
 
     signIn("200501");
-    server->payableOrders().add({"200501", 4, "300004", "HT202612130004", 5000});
-    openCashier(4, *server->payableOrders().find("300004"));
+    server->ledger().add({"200501", 4, "300004", "HT202612130004", 5000});
+    openCashier(4, *server->ledger().find("300004"));
     cashier->getOrderDetailInfo();
     ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
     EXPECT_EQ(sent("/order/getOrderDetail.action", "isEnterprise"), "1");

@@ -39,7 +39,7 @@ std::string signWithMerchantKey(const Json& settings, const std::string& text) {
 
 class PaymentTest : public SandboxTest {
 protected:
-    sandbox::PayableOrders& orders() { return server->payableOrders(); }
+    sandbox::Ledger& orders() { return server->ledger(); }
     std::string orderText(const std::string& trade, const std::string& fee, const std::string& subject = "礼盒") {
         return "partner=\"" + settings.value("alipayPartner", "") + "\"&seller_id=\"" +
                settings.value("alipaySeller", "") + "\"&out_trade_no=\"" + trade + "\"&subject=\"" + subject +
@@ -84,7 +84,7 @@ TEST_F(PaymentTest, AnUnpaidOrderIsPaidAfterARestartOverTheSameState) {
     ASSERT_EQ(part["status"], "200") << part.dump();
 
     startOver();
-    auto kept = server->payableOrders().find(id);
+    auto kept = server->ledger().find(id);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->paidCents, 3000);
     // The wallet and the cash coupons as the order left them: 326.50 less 30.00, 1250 less 3.
@@ -109,10 +109,10 @@ TEST_F(PaymentTest, TheSandboxPayToolPaysThroughThePaymentServer) {
     Json placed = parse(client->Post("/sandbox/mall/orders/place?member=100861&skus=100343001:1", "", "text/plain"));
     ASSERT_EQ(placed["status"], "200") << placed.dump();
     const std::string id = placed["data"]["orderId"], code = placed["data"]["orderCode"];
-    ASSERT_TRUE(server->payableOrders().find(id));
+    ASSERT_TRUE(server->ledger().find(id));
     Json paid = parse(client->Post("/sandbox/mall/orders/pay?orderCode=" + code, "", "text/plain"));
     ASSERT_EQ(paid["status"], "200") << paid.dump();
-    EXPECT_EQ(server->payableOrders().find(id)->status, sandbox::PayStatus::Paid);
+    EXPECT_EQ(server->ledger().find(id)->status, sandbox::PayStatus::Paid);
     EXPECT_TRUE(server->mallState().orderByCode(code)->paid);
     // Paid once only.
     Json again = parse(client->Post("/sandbox/mall/orders/pay?orderCode=" + code, "", "text/plain"));
@@ -125,29 +125,29 @@ TEST_F(PaymentTest, TheRegistryTakesPartsUntilPaidAndTellsTheFeatureOnce) {
         ++told;
         EXPECT_EQ(o.status, sandbox::PayStatus::Paid);
     });
-    EXPECT_TRUE(orders().pay("1", 3000));
+    EXPECT_TRUE(orders().pay(1, "1", 3000));
     EXPECT_EQ(orders().find("1")->dueCents(), 7000);
-    EXPECT_FALSE(orders().pay("1", 7001));
-    auto trade = orders().openTrade("1", "ZFB_APP", 7000);
-    auto later = orders().openTrade("1", "ZFB_APP", 7000);
+    EXPECT_FALSE(orders().pay(1, "1", 7001));
+    auto trade = orders().openTrade(1, "1", "ZFB_APP", 7000);
+    auto later = orders().openTrade(1, "1", "ZFB_APP", 7000);
     EXPECT_EQ(orders().settle(trade.tradeItemCode), "交易已关闭");
     EXPECT_EQ(orders().settle(later.tradeItemCode), "");
     EXPECT_EQ(told, 1);
     EXPECT_EQ(orders().findByCode("MO1")->status, sandbox::PayStatus::Paid);
     EXPECT_EQ(orders().settle(later.tradeItemCode), "该交易已支付");
-    EXPECT_FALSE(orders().pay("1", 0));
-    EXPECT_FALSE(orders().close("1"));
+    EXPECT_FALSE(orders().pay(1, "1", 0));
+    EXPECT_FALSE(orders().close(1, "1"));
     EXPECT_EQ(told, 1);
 
     orders().add({"100861", 2, "2", "FL2", 5000});
-    EXPECT_TRUE(orders().close("2"));
-    auto closed = orders().openTrade("2", "ZGYL_APP", 5000);
+    EXPECT_TRUE(orders().close(2, "2"));
+    auto closed = orders().openTrade(2, "2", "ZGYL_APP", 5000);
     EXPECT_EQ(orders().settle(closed.tradeItemCode), "订单已关闭");
 }
 
 TEST_F(PaymentTest, TheWalletProcessorChecksTheSignatureOverTheExactString) {
     orders().add({"100861", 1, "1", "MO1", 12345});
-    auto trade = orders().openTrade("1", "ZFB_APP", 12345);
+    auto trade = orders().openTrade(1, "1", "ZFB_APP", 12345);
     std::string good = orderText(trade.tradeItemCode, "123.45");
     // Signed over other text, a changed amount, a pair added by a value: all refused.
     EXPECT_EQ(payInWalletApp(good, good + " ")["memo"], "订单签名验证失败");
@@ -178,7 +178,7 @@ TEST_F(PaymentTest, CardPurchasesAndUpgradesAreRegisteredForTheCashier) {
     EXPECT_EQ(order->memberId, "100862");
     EXPECT_EQ(order->cashierType, 6);
     EXPECT_EQ(order->amountCents, 10000);
-    orders().setStatus(id, sandbox::PayStatus::Paid);
+    orders().setStatus(sandbox::cashier::kUpgrade, id, sandbox::PayStatus::Paid);
     auto member = server->member("100862");
     EXPECT_EQ((*member)["userLevel"], "1");
     EXPECT_EQ((*member)["points"], "1080");

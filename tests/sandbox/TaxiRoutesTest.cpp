@@ -63,13 +63,13 @@ TEST_F(TaxiRoutesTest, TheFareIsThePartnersAndTheOrderPayableWhenTheTripEnds) {
     // Never the client's 0.01: the partner's own start price, distance and time.
     EXPECT_EQ(v["data"].value("didiOrderTotalAmount", ""), "35.35");
     EXPECT_EQ(v["data"]["orderFee"][0].value("fee", ""), "10.00");
-    auto payable = server->payableOrders().findByCode(order.value("orderCode", ""));
+    auto payable = server->ledger().findByCode(order.value("orderCode", ""));
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->amountCents, 3535);
     EXPECT_EQ(payable->cashierType, 9);
     EXPECT_EQ(payable->memberId, "100862");
     // Paid at the cashier, the order is finished.
-    ASSERT_TRUE(server->payableOrders().pay(payable->orderId, 3535));
+    ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kTaxi, payable->orderId, 3535));
     Json info = call("/order/getOrderInfo.action", {{"orderCode", order.value("orderCode", "")}});
     EXPECT_EQ(info["data"].value("status", ""), "30");
 }
@@ -122,12 +122,12 @@ TEST_F(TaxiRoutesTest, CancellingFollowsTheRidesState) {
     Json forced =
         call("/order/cancelOrder.action", {{"orderCode", second.value("orderCode", "")}, {"isForceCancel", "1"}});
     EXPECT_EQ(forced["data"].value("cancelResult", ""), "1");
-    auto fee = server->payableOrders().findByCode(second.value("orderCode", ""));
+    auto fee = server->ledger().findByCode(second.value("orderCode", ""));
     ASSERT_TRUE(fee);
     EXPECT_EQ(fee->amountCents, 500);
     // A new ride waits until the fee is paid.
     EXPECT_EQ(ride().value("code", ""), "29922002");
-    ASSERT_TRUE(server->payableOrders().pay(fee->orderId, 500));
+    ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kTaxi, fee->orderId, 500));
     // The trip under way cannot be cancelled.
     Json third = ride()["data"]["parentOrder"];
     now += 70;
@@ -204,7 +204,7 @@ TEST_F(TaxiRoutesTest, RidesSurviveARestart) {
     EXPECT_EQ(info["data"].value("status", ""), "20");
     EXPECT_EQ(info["data"].value("orderTotalAmount", ""), "35.35");
     // And still payable at the cashier.
-    auto payable = server->payableOrders().findByCode(code);
+    auto payable = server->ledger().findByCode(code);
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->amountCents, 3535);
     std::filesystem::remove_all(dir.parent_path());

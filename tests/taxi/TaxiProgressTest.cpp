@@ -164,7 +164,7 @@ TEST_F(TaxiProgressTest, ADriversCancelFeeIsAskedThenPaidByAForcedCancel) {
     EXPECT_EQ(server->lastRequest(kCancelPath)->data.value("isForceCancel", ""), "1");
     ASSERT_TRUE(untilSettled([&] { return tab(2)->viewControllers().size() == 1; }));
     // The fee is the member's to pay now.
-    auto payable = server->payableOrders().findByCode(*process->taxiOrder->orderCode);
+    auto payable = server->ledger().findByCode(*process->taxiOrder->orderCode);
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->amountCents, 500);
 }

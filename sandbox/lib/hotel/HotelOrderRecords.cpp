@@ -7,7 +7,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/mall/Money.h"
-#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Payment.h"
 
@@ -63,7 +63,7 @@ Json hotelOrderItem(const Server& server, const HotelRecord& h) {
 int hotelOrderStatus(Server& server, const Json& order) {
     int stored = std::stoi(order.value("status", std::string("0")));
     if (stored != 32) return stored;
-    auto payable = server.payableOrders().find(order.value("orderId", std::string()));
+    auto payable = server.ledger().find(order.value("orderId", std::string()));
     if (!payable) return stored;
     if (payable->status == PayStatus::Paid) return 64;
     if (payable->status == PayStatus::Closed) return 8;
@@ -139,7 +139,7 @@ void seedHotelOrders(Server& server, TravelOrderBook& book, const std::string& m
                    {"guestPOList", Json::array({{{"name", guest}, {"certificateCode", ""}, {"gender", "1"}}})},
                    {"orderItemPOList", Json::array({item})}};
         book.put(TravelKind::Hotel, memberId, order);
-        if (status == 32 && !server.payableOrders().find(orderId)) {
+        if (status == 32 && !server.ledger().find(orderId)) {
             PayableOrder payable;
             payable.memberId = memberId;
             payable.cashierType = 4;
@@ -147,7 +147,7 @@ void seedHotelOrders(Server& server, TravelOrderBook& book, const std::string& m
             payable.orderCode = code;
             payable.amountCents = total;
             payable.points = total / 2000 * 100;
-            server.payableOrders().add(payable);
+            server.ledger().add(payable);
         }
     }
 }

@@ -169,7 +169,7 @@ std::vector<LocalState::Unoffered> LocalState::prepare(sqlite3* db) {
     // The cashier keeps its payable orders across a restart, but not their hooks: a local order paid
     // after one is found by its payment id.
     std::weak_ptr<LocalState> weak = weak_from_this();
-    server_.payableOrders().onPaid(8, [weak](const PayableOrder& po) {
+    server_.ledger().onPaid(8, [weak](const PayableOrder& po) {
         auto s = weak.lock();
         if (!s) return;
         std::string o2o;
@@ -187,7 +187,7 @@ std::vector<LocalState::Unoffered> LocalState::prepare(sqlite3* db) {
                    "SELECT o2o, c2b_id, c2b_trade, user_id, amount_cents, coupons FROM local_orders "
                    "WHERE status = 0 AND amount_cents > 0");
     while (q.step())
-        if (!server_.payableOrders().find(q.text(1)))
+        if (!server_.ledger().find(q.text(1)))
             late.push_back({q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5)});
     return late;
 }
@@ -202,7 +202,7 @@ void LocalState::offerAtCashier(const std::string& o2o, const std::string& payId
     po.amountCents = amount;
     po.points = coupons * 100;
     std::weak_ptr<LocalState> weak = weak_from_this();
-    server_.payableOrders().add(po, [weak, o2o](const PayableOrder&) {
+    server_.ledger().add(po, [weak, o2o](const PayableOrder&) {
         if (auto s = weak.lock()) s->markPaid(o2o);
     });
 }

@@ -3,7 +3,7 @@
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
-#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/FlightOrders.h"
@@ -225,8 +225,8 @@ void registerFlightBookingRoutes(Server& server) {
                     payable.orderCode = code;
                     payable.amountCents = total;
                     payable.points = points * 100;
-                    ctx.server.payableOrders().add(payable);
-                    if (byCard) ctx.server.payableOrders().pay(orderId, total);
+                    ctx.server.ledger().add(payable);
+                    if (byCard) ctx.server.ledger().pay(cashier::kFlight, orderId, total);
                     return Context::ok(Json::array({order}));
                 });
             });

@@ -13,7 +13,7 @@
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/CardCheck.h"
-#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Payment.h"
 
@@ -53,7 +53,7 @@ std::string flightStatusText(int status) {
 int statusOf(Server& server, const Json& order) {
     int stored = std::stoi(order.value("status", std::string("0")));
     if (stored != 1) return stored;
-    auto payable = server.payableOrders().find(order.value("orderId", std::string()));
+    auto payable = server.ledger().find(order.value("orderId", std::string()));
     if (!payable) return stored;
     if (payable->status == PayStatus::Paid) return 2;
     if (payable->status == PayStatus::Closed) return 512;
@@ -192,7 +192,7 @@ void seedTicketOrders(Server& server, TravelOrderBook& book, const std::string& 
                                             {"points", "30"},
                                             {"status", "1"}};
         book.put(TravelKind::Flight, memberId, order);
-        if (status == 1 && !server.payableOrders().find(id)) {
+        if (status == 1 && !server.ledger().find(id)) {
             PayableOrder payable;
             payable.memberId = memberId;
             payable.cashierType = 2;
@@ -200,7 +200,7 @@ void seedTicketOrders(Server& server, TravelOrderBook& book, const std::string& 
             payable.orderCode = code;
             payable.amountCents = total;
             payable.points = r.price / 10000 * 2 * guests * 100;
-            server.payableOrders().add(payable);
+            server.ledger().add(payable);
         }
     }
 }
@@ -340,9 +340,9 @@ void registerFlightOrderRoutes(Server& server) {
                 auto order = findOrder(ctx, book, "orderCode", ctx.field("orderCode"), employees);
                 if (!order || employees) return Context::fail("300", "订单不存在");
                 if (statusOf(ctx.server, *order) != 1) return Context::fail("300", "订单当前状态不能取消");
-                auto closed = ctx.server.payableOrders().cancel(order->value("orderId", std::string()));
+                auto closed =
+                    ctx.server.ledger().cancel(cashier::kFlight, order->value("orderId", std::string()), ctx.userId);
                 if (!closed) return Context::fail("300", "订单当前状态不能取消");
-                if (closed->paidCents > 0) creditWallet(ctx.server, ctx.userId, closed->paidCents);
                 (*order)["status"] = "512";
                 book.put(TravelKind::Flight, ctx.userId, *order);
                 return Context::ok("订单已取消");
@@ -381,9 +381,9 @@ void registerFlightOrderRoutes(Server& server) {
                 if (order->value("source", std::string()) != "1") return Context::fail("300", "该订单不支持信用卡支付");
                 if (statusOf(ctx.server, *order) != 1) return Context::fail("300", "订单当前状态不能支付");
                 if (auto refusal = flightCardRefusal(ctx)) return Context::fail("300", *refusal);
-                auto& payables = ctx.server.payableOrders();
-                auto payable = payables.find(order->value("orderId", std::string()));
-                if (!payable || !payables.pay(payable->orderId, payable->dueCents()))
+                auto& payables = ctx.server.ledger();
+                auto payable = payables.find(cashier::kFlight, order->value("orderId", std::string()));
+                if (!payable || !payables.pay(cashier::kFlight, payable->orderId, payable->dueCents()))
                     return Context::fail("300", "订单当前状态不能支付");
                 return Context::ok("支付成功");
             });
@@ -400,7 +400,7 @@ void registerFlightOrderRoutes(Server& server) {
             std::string code = settle ? rest.substr(0, rest.size() - 5) : rest;
             std::string base = ctx.server.baseUrl() + "/flight/v3";
             std::string result = base + "/Order/CtripPayResult?orderCode=" + code + "&status=";
-            auto& payables = ctx.server.payableOrders();
+            auto& payables = ctx.server.ledger();
             auto payable = payables.findByCode(code);
             if (!payable || payable->cashierType != 2)
                 return Reply::text(page("携程支付", "<p>订单不存在</p>", result + "0", 1), "text/html; charset=UTF-8");
@@ -414,7 +414,8 @@ void registerFlightOrderRoutes(Server& server) {
                                         base + "/Order/Pay/" + code + "/done", 2),
                                    "text/html; charset=UTF-8");
             }
-            bool paid = payable->status == PayStatus::Unpaid && payables.pay(payable->orderId, payable->dueCents());
+            bool paid = payable->status == PayStatus::Unpaid &&
+                        payables.pay(cashier::kFlight, payable->orderId, payable->dueCents());
             return Reply::text(
                 page("携程支付", paid ? "<p>支付成功</p>" : "<p>支付失败</p>", result + (paid ? "1" : "0"), 0),
                 "text/html; charset=UTF-8");

@@ -56,7 +56,7 @@ struct FlowerSide {
         p.points = o.pointsEach * o.quantity * 100;
         std::int64_t id = o.orderId;
         FlowerShop* s = shop.get();
-        server.payableOrders().add(p, [s, id](const PayableOrder&) { s->setStatus(id, 2); });
+        server.ledger().add(p, [s, id](const PayableOrder&) { s->setStatus(id, 2); });
     }
 };
 
@@ -407,9 +407,8 @@ void registerFlowerRoutes(Server& server) {
             auto order = side->get().byCode(ctx.field("orderCode"));
             if (!order || order->memberId != ctx.userId || order->deleted) return Context::fail("300", "订单不存在");
             if (order->status != 1) return Context::fail("300", "订单当前状态不能取消");
-            auto closed = ctx.server.payableOrders().cancel(std::to_string(order->orderId));
+            auto closed = ctx.server.ledger().cancel(cashier::kFlower, std::to_string(order->orderId), ctx.userId);
             if (!closed) return Context::fail("300", "订单当前状态不能取消");
-            if (closed->paidCents > 0) creditWallet(ctx.server, ctx.userId, closed->paidCents);
             side->get().setStatus(order->orderId, 6);
             return Context::ok("订单已取消");
         },

@@ -8,7 +8,7 @@
 #include "sandbox/lib/hotel/HotelRates.h"
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/CardCheck.h"
-#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Payment.h"
@@ -245,7 +245,7 @@ void registerHotelBookingRoutes(Server& server) {
                         payable.orderCode = code;
                         payable.amountCents = total;
                         payable.points = q->stayPoints * rooms * 100;
-                        ctx.server.payableOrders().add(payable);
+                        ctx.server.ledger().add(payable);
                     }
                     Json head{{"orderId", orderId},
                               {"orderCode", code},

@@ -5,7 +5,7 @@
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/hotel/HotelOrderRecords.h"
-#include "sandbox/lib/payment/PayableOrders.h"
+#include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
@@ -160,9 +160,10 @@ void registerHotelOrderRoutes(Server& server) {
                 bool open = status == 0 || status == 1 || status == 2 || status == 4 || status == 32;
                 if (!open) return Context::fail("300", "订单当前状态不能取消");
                 if (status == 32) {
-                    auto closed = ctx.server.payableOrders().cancel(order->value("orderId", std::string()));
+                    // The ledger gives what was paid back to the member who paid it.
+                    auto closed =
+                        ctx.server.ledger().cancel(cashier::kHotel, order->value("orderId", std::string()), "");
                     if (!closed) return Context::fail("300", "订单当前状态不能取消");
-                    if (closed->paidCents > 0) creditWallet(ctx.server, closed->memberId, closed->paidCents);
                 }
                 (*order)["status"] = "8";
                 (*order)["cancelReason"] = ctx.field("reasonContent");
@@ -188,9 +189,8 @@ void registerHotelOrderRoutes(Server& server) {
                 bool closed = status == -1 || status == 8 || status == 16 || status == 64 || status == 32;
                 if (!closed) return Context::fail("300", "订单当前状态不能删除");
                 if (status == 32) {
-                    auto shut = ctx.server.payableOrders().cancel(order->value("orderId", std::string()));
+                    auto shut = ctx.server.ledger().cancel(cashier::kHotel, order->value("orderId", std::string()), "");
                     if (!shut) return Context::fail("300", "订单当前状态不能删除");
-                    if (shut->paidCents > 0) creditWallet(ctx.server, shut->memberId, shut->paidCents);
                     (*order)["status"] = "8";
                 }
                 (*order)["deleted"] = true;

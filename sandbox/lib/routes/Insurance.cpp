@@ -108,7 +108,7 @@ Reply placeRenewal(const Context& ctx, const std::string& policyType, bool insur
         payable.orderCode = placed.value("orderCode", std::string());
         payable.amountCents = centsOfText(placed.value("orderActualAmount", std::string())).value_or(0);
         Server& server = ctx.server;
-        server.payableOrders().add(payable, [&server](const PayableOrder& paid) { renewalPaid(server, paid); });
+        server.ledger().add(payable, [&server](const PayableOrder& paid) { renewalPaid(server, paid); });
     }
     return reply;
 }

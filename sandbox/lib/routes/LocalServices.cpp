@@ -1095,7 +1095,7 @@ void registerBilliards(Server& server, const Local& st) {
                       if (coupons > st->couponBalance(member)) return envReply(1, "现金券不足");
                       if (!o->o2o.empty())
                           if (auto earlier = findOrder(*st, "o2o", o->o2o))
-                              ctx.server.payableOrders().close(earlier->payId);
+                              ctx.server.ledger().close(cashier::kLocal, earlier->payId);
                       const Json* h = st->hall(o->merId);
                       auto r =
                           placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),

@@ -462,66 +462,31 @@ std::string orderWaybill(const std::string& childCode) {
     return "SF" + std::string(12 - digits.size(), '0') + digits;
 }
 
-// A member's cash coupons are taken and given back one change at a time, so two orders at once
-// cannot both spend the same coupons.
-std::mutex& couponLock() {
-    static std::mutex m;
-    return m;
-}
-
-// Takes `points` cash coupons from the member's account; false (nothing taken) when short.
-bool orderTakeCoupons(Server& server, const std::string& memberId, std::int64_t points) {
-    if (points <= 0) return true;
-    std::lock_guard lock(couponLock());
-    auto record = server.members().record(memberId);
-    if (!record) return false;
-    const Json& held = record->value("points", Json("0"));
-    std::int64_t balance = orderWhole(held).value_or(0);
-    if (points > balance) return false;
-    (*record)["points"] = std::to_string(balance - points);
-    server.members().put(std::move(*record));
-    // Kept with the orders too, so a restart finds the account as the orders left it.
-    server.payableOrders().setBalance("coupons:" + memberId, balance - points);
-    return true;
-}
-
-void orderGiveBackCoupons(Server& server, const std::string& memberId, std::int64_t points) {
-    if (points <= 0) return;
-    std::lock_guard lock(couponLock());
-    auto record = server.members().record(memberId);
-    if (!record) return;
-    std::int64_t balance = orderWhole(record->value("points", Json("0"))).value_or(0);
-    (*record)["points"] = std::to_string(balance + points);
-    server.members().put(std::move(*record));
-    server.payableOrders().setBalance("coupons:" + memberId, balance + points);
-}
-
-// Places a priced order for a member: takes its cash coupons, keeps the order and tells the payment
-// server of it, as for every order however it was placed. Nothing when the coupons are short.
+// Places a priced order for a member: keeps the order and registers it with the payment server,
+// holding its cash coupons in the member's account as one change of the ledger, so two orders at
+// once cannot spend the same coupons. Nothing when the coupons are short.
 std::optional<OrderRow> orderPlace(Server& server, const std::string& memberId, const PricedOrder& priced,
                                    const Json& address) {
-    if (!orderTakeCoupons(server, memberId, priced.points)) return std::nullopt;
-    OrderRow order;
-    try {
-        order = server.mallState().place(memberId, priced, address);
-    } catch (...) {
-        orderGiveBackCoupons(server, memberId, priced.points);
-        throw;
-    }
+    if (priced.points > server.ledger().coupons(memberId)) return std::nullopt;
+    OrderRow order = server.mallState().place(memberId, priced, address);
     PayableOrder payable;
     payable.memberId = memberId;
-    payable.cashierType = 1;
+    payable.cashierType = cashier::kMall;
     payable.orderId = std::to_string(order.orderId);
     payable.orderCode = order.orderCode;
     payable.amountCents = order.total;
     payable.points = order.points;
-    server.payableOrders().add(payable);
+    if (!server.ledger().addHoldingCoupons(payable, std::max<std::int64_t>(0, priced.points))) {
+        // Another order took the coupons meanwhile: this one is not placed after all.
+        server.mallState().cancel(memberId, order.orderCode);
+        return std::nullopt;
+    }
     return order;
 }
 
 // What the payment server took towards an order still awaiting payment (its wallet parts).
 Cents orderPaidSoFar(Server& server, const OrderRow& order) {
-    auto payable = server.payableOrders().find(std::to_string(order.orderId));
+    auto payable = server.ledger().find(cashier::kMall, std::to_string(order.orderId));
     return payable && payable->status == PayStatus::Unpaid ? payable->paidCents : 0;
 }
 
@@ -533,8 +498,8 @@ Json orderJsonFor(Server& server, const OrderRow& order) {
 
 void registerMallOrderRoutes(Server& server) {
     // A mall order paid in full moves on to shipment, whichever way it was paid (and after a restart).
-    server.payableOrders().onPaid(1,
-                                  [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
+    server.ledger().onPaid(cashier::kMall,
+                           [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
 
     auto regions = std::make_shared<OrderRegions>();
     if (std::ifstream in(server.dataDir() / "regions.json"); in) {
@@ -680,19 +645,12 @@ void registerMallOrderRoutes(Server& server) {
             if (!order) return orderActionReply(state.cancel(ctx.userId, orderCodeOf(ctx)), nullptr);
             if (!orderstatus::buyerMayCancel(order->status))
                 return Reply(orderRefuse(kWrongState, "订单当前状态不能取消"));
-            auto& payables = ctx.server.payableOrders();
+            auto& payables = ctx.server.ledger();
             const std::string orderId = std::to_string(order->orderId);
-            std::optional<PayableOrder> closed;
-            if (auto payable = payables.find(orderId)) {
-                closed = payables.cancel(orderId);
-                if (!closed) return Reply(orderRefuse(kWrongState, "订单当前状态不能取消"));
-            }
-            OrderAction done = state.cancel(ctx.userId, orderCodeOf(ctx));
-            if (closed && done.done()) {
-                if (closed->paidCents > 0) creditWallet(ctx.server, ctx.userId, closed->paidCents);
-                orderGiveBackCoupons(ctx.server, ctx.userId, closed->points);
-            }
-            return orderActionReply(done, nullptr);
+            // The ledger closes it for payment and gives back the wallet parts and the coupons.
+            if (payables.find(cashier::kMall, orderId) && !payables.cancel(cashier::kMall, orderId, ctx.userId))
+                return Reply(orderRefuse(kWrongState, "订单当前状态不能取消"));
+            return orderActionReply(state.cancel(ctx.userId, orderCodeOf(ctx)), nullptr);
         },
         RouteOptions::memberOnly());
 
@@ -753,11 +711,11 @@ void registerMallOrderRoutes(Server& server) {
     sandboxMove("/sandbox/mall/orders/pay", [](MallState& s, const Context& ctx, const std::string& code) {
         auto order = s.orderByCode(code);
         if (!order || !orderstatus::buyerMayCancel(order->status)) return false;
-        auto& payables = ctx.server.payableOrders();
+        auto& payables = ctx.server.ledger();
         const std::string orderId = std::to_string(order->orderId);
-        auto payable = payables.find(orderId);
+        auto payable = payables.find(cashier::kMall, orderId);
         if (!payable) return s.markPaid(code);
-        return payable->status == PayStatus::Unpaid && payables.setStatus(orderId, PayStatus::Paid) &&
+        return payable->status == PayStatus::Unpaid && payables.setStatus(cashier::kMall, orderId, PayStatus::Paid) &&
                s.orderByCode(code)->paid;
     });
     // "hoursAgo": when the parcel left, so the carrier's trace has moved on since.

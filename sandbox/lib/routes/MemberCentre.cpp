@@ -341,8 +341,7 @@ void registerMemberCentreRoutes(Server& server) {
             if (!record || !points || points->empty() || points->size() > 9 ||
                 points->find_first_not_of("0123456789") != std::string::npos)
                 return Reply(Context::fail("400", "参数不正确"));
-            (*record)["points"] = *points;
-            ctx.server.members().put(std::move(*record));
+            ctx.server.ledger().setCoupons(*member, std::stoll(*points));
             return Reply(Context::ok());
         },
         RouteOptions::open());

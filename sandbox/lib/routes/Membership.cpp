@@ -61,10 +61,8 @@ void memberOrderPaid(Server& server, const PayableOrder& paid) {
     auto record = server.members().record(memberId);
     if (!record) return;
     (*record)["userLevel"] = "1";
-    const Json& p = record->value("points", Json("0"));
-    long points = std::atol(p.is_string() ? p.get<std::string>().c_str() : p.dump().c_str());
-    (*record)["points"] = std::to_string(points + 1000);
     server.members().put(std::move(*record));
+    server.ledger().moveCoupons(memberId, 1000);
 }
 
 void memberOrderPayable(Server& server, const Json& order, const std::string& memberId, int cashierType) {
@@ -74,7 +72,7 @@ void memberOrderPayable(Server& server, const Json& order, const std::string& me
     payable.orderId = order.value("orderId", std::string());
     payable.orderCode = order.value("orderCode", std::string());
     payable.amountCents = centsOfText(order.value("orderActualAmount", std::string())).value_or(0);
-    server.payableOrders().add(payable, [&server](const PayableOrder& paid) { memberOrderPaid(server, paid); });
+    server.ledger().add(payable, [&server](const PayableOrder& paid) { memberOrderPaid(server, paid); });
 }
 
 void registerAcctActivationRoutes(Server& server) {

@@ -64,23 +64,19 @@ std::optional<Json> mallOrderRefusal(const Context& ctx, const PayableOrder& ord
     if (order.cashierType != 1 || order.status == PayStatus::Paid) return std::nullopt;
     auto mall = ctx.server.mallState().orderByCode(order.orderCode);
     if (!mall || orderstatus::buyerMayCancel(mall->status)) return std::nullopt;
-    if (order.status == PayStatus::Unpaid && !mall->paid) ctx.server.payableOrders().close(order.orderId);
+    if (order.status == PayStatus::Unpaid && !mall->paid) ctx.server.ledger().close(order.cashierType, order.orderId);
     if (mall->status == orderstatus::kCancelled) return refuse("300", "订单已取消，无法支付");
     if (mall->paid) return refuse("300", "订单已支付，请勿重复支付");
     return refuse("300", "订单状态已变化，无法支付");
 }
 
-// The fixture's "walletBalance" of a member, what the wallet holds until first written.
-std::int64_t walletFixtureCents(Server& server, const std::string& userId) {
-    Json fixture = server.members().state(userId, "walletBalance");
-    auto cents = fixture.is_string() ? centsOfText(fixture.get<std::string>()) : std::nullopt;
-    return cents.value_or(0);
-}
-
-bool debitWallet(Server& server, const std::string& userId, std::int64_t cents) {
-    return server.payableOrders()
-        .adjustBalance("wallet:" + userId, -cents, walletFixtureCents(server, userId))
-        .has_value();
+// The order a confirmation names: its id among the cashier types the request's business type pays.
+std::optional<PayableOrder> payOrderOf(const Ledger& ledger, const std::string& businessType,
+                                       const std::string& orderId) {
+    for (int type = 1; type <= 9; ++type)
+        if (confirmBusinessType(type) == businessType)
+            if (auto order = ledger.find(type, orderId)) return order;
+    return std::nullopt;
 }
 
 // Flight, hotel and flower orders read their status codes from where the payment stands.
@@ -131,14 +127,14 @@ void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) 
     });
 
     server.route("POST", "/pay/payConfirm.action", [cfg](const Context& ctx) -> Json {
-        auto& orders = ctx.server.payableOrders();
+        auto& orders = ctx.server.ledger();
         std::string orderId = ctx.dataField("orderId"), orderCode = ctx.dataField("orderCode");
         std::string channel = ctx.dataField("channelCode");
-        auto order = orders.find(orderId);
+        std::string businessType = ctx.field("businessType");
+        auto order = payOrderOf(orders, businessType, orderId);
+        if (!order && orders.find(orderId)) return refuse("300", "业务类型不正确");
         if (!order || (!orderCode.empty() && order->orderCode != orderCode)) return refuse("300", "订单不存在");
         if (auto refusal = payOwnerRefusal(ctx, *order)) return *refusal;
-        if (ctx.field("businessType") != confirmBusinessType(order->cashierType))
-            return refuse("300", "业务类型不正确");
         if (auto refusal = mallOrderRefusal(ctx, *order)) return *refusal;
         if (order->status == PayStatus::Paid) return refuse("300", "订单已支付，请勿重复支付");
         if (order->status == PayStatus::Closed) return refuse("300", "订单已超时关闭");
@@ -155,16 +151,15 @@ void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) 
             return refuse("300", "支付金额不正确");
         if (*wallet > 0) {
             if (ctx.userId.empty()) return refuse("300", "请先登录后使用钱包余额");
-            if (!debitWallet(ctx.server, ctx.userId, *wallet)) return refuse("300", "钱包余额不足");
-            if (!orders.pay(orderId, *wallet)) {
-                debitWallet(ctx.server, ctx.userId, -*wallet);
+            if (orders.wallet(ctx.userId) < *wallet) return refuse("300", "钱包余额不足");
+            // Taken from the wallet and given to the order as one change of the ledger.
+            if (!orders.payFromWallet(order->cashierType, order->orderId, ctx.userId, *wallet))
                 return refuse("300", "订单状态已变化，请稍后再试");
-            }
         }
         if (walletOnly)
             return Context::ok(Json{{"tradeItemCode", "VW" + order->orderCode}, {"cashAmount", centsText(0)}});
 
-        PayTrade trade = orders.openTrade(orderId, channel, due - *wallet);
+        PayTrade trade = orders.openTrade(order->cashierType, order->orderId, channel, due - *wallet);
         Json data{{"tradeItemCode", trade.tradeItemCode}, {"cashAmount", centsText(trade.cashCents)}};
         if (payStartsWith(channel, "ZFB")) data["notifyUrl"] = ctx.server.baseUrl() + "/pay/walletNotify.action";
         if (payStartsWith(channel, "ZGYL")) data["prepayNo"] = trade.prepayNo;
@@ -183,7 +178,7 @@ void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) 
     });
 
     server.route("POST", "/pay/queryOrderPayStatus.action", [](const Context& ctx) -> Json {
-        auto order = ctx.server.payableOrders().find(ctx.dataField("orderId"));
+        auto order = ctx.server.ledger().find(ctx.dataField("orderId"));
         std::string code = ctx.dataField("orderCode");
         if (!order || (!code.empty() && order->orderCode != code)) return refuse("300", "订单不存在");
         if (auto refusal = payOwnerRefusal(ctx, *order)) return *refusal;
@@ -211,8 +206,7 @@ void registerBalanceRoutes(Server& server) {
         Json list = Json::array();
         std::string type = ctx.dataField("accountType");
         if (!ctx.userId.empty() && ctx.member && (type.empty() || type == "100")) {
-            const Json& p = ctx.member->value("points", Json("0"));
-            std::string points = p.is_string() ? p.get<std::string>() : p.is_number() ? p.dump() : "0";
+            std::string points = std::to_string(ctx.server.ledger().coupons(ctx.userId));
             list.push_back(Json{{"balanceId", "VB" + ctx.userId},
                                 {"accountType", "100"},
                                 {"accountTypeName", "现金券"},
@@ -228,8 +222,8 @@ void registerRecheckRoutes(Server& server) {
     server.route(
         "POST", "/mall/v2/api/order/multiple_order_detail",
         [](const Context& ctx) -> Json {
-            auto order = ctx.server.payableOrders().find(ctx.field("order_id"));
-            if (!order || order->cashierType != 1 || (payOwnerRefusal(ctx, *order)))
+            auto order = ctx.server.ledger().find(cashier::kMall, ctx.field("order_id"));
+            if (!order || payOwnerRefusal(ctx, *order))
                 return Json{{"status", 300}, {"code", 300}, {"msg", "订单不存在"}};
             if (order->status == PayStatus::Paid) return Json{{"status", 200}, {"code", 0}, {"data", ""}};
             std::string why = order->status == PayStatus::Closed ? "订单已超时关闭" : "订单尚未支付";
@@ -240,9 +234,8 @@ void registerRecheckRoutes(Server& server) {
     server.route(
         "POST", "/flower/v2/api/orders/GetOrderInfoWithProducts",
         [](const Context& ctx) -> Json {
-            auto order = ctx.server.payableOrders().find(ctx.field("OrderNo"));
-            if (!order || order->cashierType != 3 || payOwnerRefusal(ctx, *order))
-                return Json{{"status", 300}, {"msg", "订单不存在"}};
+            auto order = ctx.server.ledger().find(cashier::kFlower, ctx.field("OrderNo"));
+            if (!order || payOwnerRefusal(ctx, *order)) return Json{{"status", 300}, {"msg", "订单不存在"}};
             return Json{{"status", 200},
                         {"data", Json::array({Json{{"orderId", order->orderId},
                                                    {"orderCode", order->orderCode},
@@ -281,11 +274,11 @@ void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cf
             if (get("service") != "mobile.securitypay.pay" || get("payment_type") != "1" ||
                 get("_input_charset") != "utf-8")
                 return walletAnswer("4000", "订单参数有误");
-            auto trade = ctx.server.payableOrders().trade(get("out_trade_no"));
+            auto trade = ctx.server.ledger().trade(get("out_trade_no"));
             if (!trade || !payStartsWith(trade->channelCode, "ZFB")) return walletAnswer("4000", "交易不存在");
             auto fee = centsOfText(get("total_fee"));
             if (!fee || *fee != trade->cashCents) return walletAnswer("4000", "订单金额有误");
-            std::string refusal = ctx.server.payableOrders().settle(trade->tradeItemCode);
+            std::string refusal = ctx.server.ledger().settle(trade->tradeItemCode);
             if (!refusal.empty()) return walletAnswer("4000", refusal);
             return walletAnswer("9000", "", content + "&success=\"true\"");
         },
@@ -294,10 +287,10 @@ void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cf
     server.route(
         "POST", "/sandbox/bankcard/pay",
         [](const Context& ctx) -> Json {
-            auto trade = ctx.server.payableOrders().tradeByPrepayNo(ctx.field("tn"));
+            auto trade = ctx.server.ledger().tradeByPrepayNo(ctx.field("tn"));
             if (!trade || !payStartsWith(trade->channelCode, "ZGYL") || ctx.field("mode") != "00")
                 return Json{{"result", "fail"}, {"memo", "交易流水号无效"}};
-            std::string refusal = ctx.server.payableOrders().settle(trade->tradeItemCode);
+            std::string refusal = ctx.server.ledger().settle(trade->tradeItemCode);
             if (!refusal.empty()) return Json{{"result", "fail"}, {"memo", refusal}};
             return Json{{"result", "success"}};
         },
@@ -306,14 +299,14 @@ void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cf
     server.route(
         "POST", "/sandbox/wechatpay/pay",
         [cfg](const Context& ctx) -> Json {
-            auto trade = ctx.server.payableOrders().tradeByPrepayNo(ctx.field("prepayId"));
+            auto trade = ctx.server.ledger().tradeByPrepayNo(ctx.field("prepayId"));
             std::string expected = wechatSign(*cfg, ctx.field("appId"), ctx.field("nonceStr"), ctx.field("package"),
                                               ctx.field("partnerId"), ctx.field("prepayId"), ctx.field("timeStamp"));
             if (ctx.field("appId") != ctx.server.setting("wechatAppId") || !sameSecret(expected, ctx.field("sign")))
                 return Json{{"errCode", "-1"}, {"errStr", "签名错误"}};
             if (!trade || !payStartsWith(trade->channelCode, "WX"))
                 return Json{{"errCode", "-1"}, {"errStr", "预支付交易不存在"}};
-            std::string refusal = ctx.server.payableOrders().settle(trade->tradeItemCode);
+            std::string refusal = ctx.server.ledger().settle(trade->tradeItemCode);
             if (!refusal.empty()) return Json{{"errCode", "-1"}, {"errStr", refusal}};
             return Json{{"errCode", "0"}};
         },
@@ -330,7 +323,7 @@ void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cf
 
 // One flight or hotel order, by the business type of the request.
 Json travelOrderDetail(const Context& ctx) {
-    auto& orders = ctx.server.payableOrders();
+    auto& orders = ctx.server.ledger();
     std::string type = ctx.field("businessType");
     std::optional<PayableOrder> order;
     if (type == "02") {
@@ -338,8 +331,7 @@ Json travelOrderDetail(const Context& ctx) {
         if (!order) order = orders.find(ctx.field("orderCode"));
         if (order && order->cashierType != 2) order.reset();
     } else if (type == "03") {
-        order = orders.find(ctx.field("orderId"));
-        if (order && order->cashierType != 4) order.reset();
+        order = orders.find(cashier::kHotel, ctx.field("orderId"));
     } else {
         return refuse("300", "业务类型不正确");
     }
@@ -432,16 +424,14 @@ std::string confirmBusinessType(int cashierType) {
     }
 }
 
-std::int64_t walletCents(Server& server, const std::string& userId) {
-    return server.payableOrders().balance("wallet:" + userId).value_or(walletFixtureCents(server, userId));
-}
+std::int64_t walletCents(Server& server, const std::string& userId) { return server.ledger().wallet(userId); }
 
 void setWalletCents(Server& server, const std::string& userId, std::int64_t cents) {
-    server.payableOrders().setBalance("wallet:" + userId, cents);
+    server.ledger().setWallet(userId, cents);
 }
 
 void creditWallet(Server& server, const std::string& userId, std::int64_t cents) {
-    server.payableOrders().adjustBalance("wallet:" + userId, cents, walletFixtureCents(server, userId));
+    server.ledger().moveWallet(userId, cents);
 }
 
 void registerPaymentRoutes(Server& server) {

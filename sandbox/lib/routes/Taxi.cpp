@@ -45,7 +45,7 @@ struct TaxiSide {
                     o.orderCode = ride.orderCode;
                     o.amountCents = ride.amountCents;
                     std::int64_t id = ride.orderId;
-                    srv->payableOrders().add(o, [this, id](const PayableOrder&) { rides->markPaid(id); });
+                    srv->ledger().add(o, [this, id](const PayableOrder&) { rides->markPaid(id); });
                 });
         });
         return *rides;
@@ -99,7 +99,7 @@ const char* taxiStatusText(int status) {
 
 Json taxiOrderJson(Server& server, const TaxiRide& r) {
     Cents due = r.status == taxiride::kAwaitingPayment ? r.amountCents : 0;
-    if (auto payable = server.payableOrders().find(std::to_string(r.orderId)); payable && due > 0)
+    if (auto payable = server.ledger().find(std::to_string(r.orderId)); payable && due > 0)
         due = payable->dueCents();
     return Json{{"status", std::to_string(r.status)},
                 {"orderShowStatus", taxiStatusText(r.status)},

@@ -313,7 +313,7 @@ TEST_F(OrderSubmissionTest, AnOrderCancelledElsewhereIsNotPaid) {
     ASSERT_TRUE(out->error);
     EXPECT_EQ(out->error->domain, "订单已取消，无法支付");
     EXPECT_EQ(sandbox::walletCents(*server, "100861"), 32650);
-    EXPECT_EQ(server->payableOrders().find(*order->orderId)->status, sandbox::PayStatus::Closed);
+    EXPECT_EQ(server->ledger().find(*order->orderId)->status, sandbox::PayStatus::Closed);
 }
 
 // Coupons just enough for one order: of two orders sent at once, one is placed.

@@ -1,0 +1,63 @@
+#include "sandbox/lib/StateDocs.h"
+
+#include "sandbox/lib/mall/SqlStatement.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace sandbox {
+
+StateDocs::~StateDocs() {
+    if (db_) sqlite3_close(db_);
+}
+
+void StateDocs::open(const std::filesystem::path& file) {
+    std::lock_guard lock(mu_);
+    if (db_) return;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("state " + file.string() + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    char* error = nullptr;
+    if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body TEXT NOT NULL)", nullptr,
+                     nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : "failed";
+        sqlite3_free(error);
+        throw std::runtime_error("state: " + why);
+    }
+}
+
+bool StateDocs::isOpen() const {
+    std::lock_guard lock(mu_);
+    return db_ != nullptr;
+}
+
+std::optional<StateDocs::Json> StateDocs::load(const std::string& name) const {
+    std::lock_guard lock(mu_);
+    if (!db_) return std::nullopt;
+    SqlStatement r(db_, "SELECT body FROM docs WHERE name = ?");
+    r.bind(1, name);
+    if (!r.step()) return std::nullopt;
+    Json doc = Json::parse(r.text(0), nullptr, false);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
+}
+
+void StateDocs::save(const std::string& name, const Json& doc) {
+    std::string body = doc.dump();
+    std::lock_guard lock(mu_);
+    if (!db_) return;
+    auto& last = written_[name];
+    if (last == body) return;
+    SqlStatement w(db_, "INSERT OR REPLACE INTO docs (name, body) VALUES (?, ?)");
+    w.bind(1, name).bind(2, body).run();
+    last = std::move(body);
+}
+
+}  // namespace sandbox

@@ -1,0 +1,552 @@
+#include "sandbox/lib/payment/Ledger.h"
+
+#include "sandbox/lib/Signing.h"
+#include "sandbox/lib/mall/SqlStatement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace sandbox {
+
+namespace {
+
+const char* const kLedgerSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS ledger_orders (
+  cashier_type INTEGER NOT NULL,
+  order_id TEXT NOT NULL,
+  member_id TEXT NOT NULL,
+  order_code TEXT NOT NULL,
+  amount_cents INTEGER NOT NULL,
+  points INTEGER NOT NULL,
+  coupons_held INTEGER NOT NULL,
+  paid_cents INTEGER NOT NULL,
+  wallet_cents INTEGER NOT NULL,
+  refunded_cents INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  PRIMARY KEY (cashier_type, order_id));
+CREATE TABLE IF NOT EXISTS ledger_accounts (
+  account TEXT PRIMARY KEY,
+  amount INTEGER NOT NULL CHECK (amount >= 0));
+CREATE TABLE IF NOT EXISTS ledger_trades (
+  trade_code TEXT PRIMARY KEY,
+  cashier_type INTEGER NOT NULL,
+  order_id TEXT NOT NULL,
+  channel_code TEXT NOT NULL,
+  prepay_no TEXT NOT NULL,
+  cash_cents INTEGER NOT NULL,
+  state INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ledger_counters (
+  name TEXT PRIMARY KEY,
+  value INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ledger_submissions (
+  key TEXT PRIMARY KEY,
+  at_ms INTEGER NOT NULL);
+)SQL";
+
+void ledgerExec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : "failed";
+        sqlite3_free(error);
+        throw std::runtime_error("ledger: " + why);
+    }
+}
+
+// One transaction; rolled back when the scope ends without commit().
+class LedgerTransaction {
+public:
+    explicit LedgerTransaction(sqlite3* db) : db_(db) {
+        if (db_) ledgerExec(db_, "BEGIN IMMEDIATE");
+    }
+    ~LedgerTransaction() {
+        if (db_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void commit() {
+        if (db_) ledgerExec(db_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+std::string walletAccount(const std::string& memberId) { return "wallet:" + memberId; }
+std::string couponAccount(const std::string& memberId) { return "coupons:" + memberId; }
+
+}  // namespace
+
+Ledger::~Ledger() {
+    if (db_) sqlite3_close(db_);
+}
+
+void Ledger::setOpening(Opening opening) {
+    std::lock_guard lock(mu_);
+    opening_ = std::move(opening);
+}
+
+void Ledger::keepIn(const std::filesystem::path& file) {
+    std::lock_guard lock(mu_);
+    if (db_) return;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("ledger " + file.string() + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    ledgerExec(db_, kLedgerSchema);
+    SqlStatement o(db_,
+                   "SELECT cashier_type, order_id, member_id, order_code, amount_cents, points, coupons_held, "
+                   "paid_cents, wallet_cents, refunded_cents, status FROM ledger_orders");
+    while (o.step()) {
+        PayableOrder order;
+        order.cashierType = static_cast<int>(o.integer(0));
+        order.orderId = o.text(1);
+        order.memberId = o.text(2);
+        order.orderCode = o.text(3);
+        order.amountCents = o.integer(4);
+        order.points = o.integer(5);
+        order.couponsHeld = o.integer(6);
+        order.paidCents = o.integer(7);
+        order.walletCents = o.integer(8);
+        order.refundedCents = o.integer(9);
+        order.status = static_cast<PayStatus>(o.integer(10));
+        Key key{order.cashierType, order.orderId};
+        orders_[key] = Entry{std::move(order), {}};
+    }
+    SqlStatement t(db_,
+                   "SELECT trade_code, cashier_type, order_id, channel_code, prepay_no, cash_cents, state "
+                   "FROM ledger_trades");
+    while (t.step()) {
+        PayTrade trade;
+        trade.tradeItemCode = t.text(0);
+        trade.cashierType = static_cast<int>(t.integer(1));
+        trade.orderId = t.text(2);
+        trade.channelCode = t.text(3);
+        trade.prepayNo = t.text(4);
+        trade.cashCents = t.integer(5);
+        trade.state = static_cast<PayTrade::State>(t.integer(6));
+        std::string code = trade.tradeItemCode;
+        trades_[code] = std::move(trade);
+    }
+    nextTrade_ = trades_.size() + 1;
+    SqlStatement b(db_, "SELECT account, amount FROM ledger_accounts");
+    while (b.step()) balances_[b.text(0)] = b.integer(1);
+    SqlStatement s(db_, "SELECT key, at_ms FROM ledger_submissions");
+    while (s.step()) submissions_[s.text(0)] = static_cast<double>(s.integer(1)) / 1000;
+}
+
+// ----- accounts
+
+std::int64_t Ledger::balanceLocked(const std::string& account) const {
+    auto it = balances_.find(account);
+    if (it != balances_.end()) return it->second;
+    return opening_ ? opening_(account) : 0;
+}
+
+std::int64_t Ledger::wallet(const std::string& memberId) const {
+    std::lock_guard lock(mu_);
+    return balanceLocked(walletAccount(memberId));
+}
+
+std::int64_t Ledger::coupons(const std::string& memberId) const {
+    std::lock_guard lock(mu_);
+    return balanceLocked(couponAccount(memberId));
+}
+
+std::optional<std::int64_t> Ledger::moveLocked(const std::string& account, std::int64_t delta) {
+    std::int64_t now = balanceLocked(account);
+    if (now + delta < 0) return std::nullopt;
+    balances_[account] = now + delta;
+    return now + delta;
+}
+
+std::optional<std::int64_t> Ledger::moveWallet(const std::string& memberId, std::int64_t delta) {
+    std::lock_guard lock(mu_);
+    auto moved = moveLocked(walletAccount(memberId), delta);
+    if (moved) persist({}, {walletAccount(memberId)});
+    return moved;
+}
+
+std::optional<std::int64_t> Ledger::moveCoupons(const std::string& memberId, std::int64_t delta) {
+    std::lock_guard lock(mu_);
+    auto moved = moveLocked(couponAccount(memberId), delta);
+    if (moved) persist({}, {couponAccount(memberId)});
+    return moved;
+}
+
+void Ledger::setWallet(const std::string& memberId, std::int64_t cents) {
+    std::lock_guard lock(mu_);
+    balances_[walletAccount(memberId)] = std::max<std::int64_t>(0, cents);
+    persist({}, {walletAccount(memberId)});
+}
+
+void Ledger::setCoupons(const std::string& memberId, std::int64_t coupons) {
+    std::lock_guard lock(mu_);
+    balances_[couponAccount(memberId)] = std::max<std::int64_t>(0, coupons);
+    persist({}, {couponAccount(memberId)});
+}
+
+std::int64_t Ledger::nextOrderNumber() {
+    std::lock_guard lock(mu_);
+    if (!db_) return nextOrder_++;
+    // Read and written in one transaction, so sandboxes over one file never give out one number twice.
+    LedgerTransaction tx(db_);
+    std::int64_t next = nextOrder_;
+    {
+        SqlStatement r(db_, "SELECT value FROM ledger_counters WHERE name = 'order'");
+        if (r.step()) next = std::max(next, r.integer(0));
+    }
+    SqlStatement w(db_, "INSERT OR REPLACE INTO ledger_counters (name, value) VALUES ('order', ?)");
+    w.bind(1, next + 1).run();
+    tx.commit();
+    nextOrder_ = next + 1;
+    return next;
+}
+
+// ----- persistence
+
+void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts) {
+    if (!db_) return;
+    LedgerTransaction tx(db_);
+    for (const auto& key : orders) {
+        auto it = orders_.find(key);
+        if (it == orders_.end()) continue;
+        const PayableOrder& o = it->second.order;
+        SqlStatement w(db_,
+                       "INSERT OR REPLACE INTO ledger_orders (cashier_type, order_id, member_id, order_code, "
+                       "amount_cents, points, coupons_held, paid_cents, wallet_cents, refunded_cents, status) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        w.bind(1, o.cashierType).bind(2, o.orderId).bind(3, o.memberId).bind(4, o.orderCode);
+        w.bind(5, o.amountCents).bind(6, o.points).bind(7, o.couponsHeld).bind(8, o.paidCents);
+        w.bind(9, o.walletCents).bind(10, o.refundedCents).bind(11, static_cast<int>(o.status)).run();
+        SqlStatement tw(db_,
+                        "INSERT OR REPLACE INTO ledger_trades (trade_code, cashier_type, order_id, channel_code, "
+                        "prepay_no, cash_cents, state) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (const auto& [code, t] : trades_) {
+            if (t.orderId != o.orderId || t.cashierType != o.cashierType) continue;
+            tw.bind(1, t.tradeItemCode).bind(2, t.cashierType).bind(3, t.orderId).bind(4, t.channelCode);
+            tw.bind(5, t.prepayNo).bind(6, t.cashCents).bind(7, static_cast<int>(t.state)).run();
+        }
+    }
+    for (const auto& account : accounts) {
+        SqlStatement w(db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
+        w.bind(1, account).bind(2, balances_[account]).run();
+    }
+    tx.commit();
+}
+
+// ----- the register
+
+Ledger::Entry* Ledger::entry(int cashierType, const std::string& orderId) {
+    auto it = orders_.find(Key{cashierType, orderId});
+    return it == orders_.end() ? nullptr : &it->second;
+}
+
+void Ledger::onPaid(int cashierType, PaidHook hook) {
+    std::lock_guard lock(mu_);
+    typeHooks_[cashierType] = std::move(hook);
+}
+
+void Ledger::add(PayableOrder order, PaidHook onPaid) { addHoldingCoupons(std::move(order), 0, std::move(onPaid)); }
+
+bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHook onPaid) {
+    std::lock_guard lock(mu_);
+    Key key{order.cashierType, order.orderId};
+    if (auto* e = entry(key.first, key.second); e && e->order.status != PayStatus::Unpaid) return false;
+    std::vector<std::string> accounts;
+    if (coupons > 0) {
+        if (!moveLocked(couponAccount(order.memberId), -coupons)) return false;
+        accounts.push_back(couponAccount(order.memberId));
+    }
+    order.couponsHeld = std::max<std::int64_t>(0, coupons);
+    order.paidCents = 0;
+    order.walletCents = 0;
+    order.refundedCents = 0;
+    order.status = PayStatus::Unpaid;
+    orders_[key] = Entry{std::move(order), std::move(onPaid)};
+    persist({key}, accounts);
+    return true;
+}
+
+std::optional<PayableOrder> Ledger::find(int cashierType, const std::string& orderId) const {
+    std::lock_guard lock(mu_);
+    auto it = orders_.find(Key{cashierType, orderId});
+    if (it == orders_.end()) return std::nullopt;
+    return it->second.order;
+}
+
+std::optional<PayableOrder> Ledger::find(const std::string& orderId) const {
+    std::lock_guard lock(mu_);
+    for (const auto& [key, e] : orders_)
+        if (key.second == orderId) return e.order;
+    return std::nullopt;
+}
+
+std::optional<PayableOrder> Ledger::findByCode(const std::string& orderCode) const {
+    std::lock_guard lock(mu_);
+    for (const auto& [key, e] : orders_)
+        if (e.order.orderCode == orderCode) return e.order;
+    return std::nullopt;
+}
+
+std::vector<PayableOrder> Ledger::all() const {
+    std::lock_guard lock(mu_);
+    std::vector<PayableOrder> out;
+    for (const auto& [key, e] : orders_) out.push_back(e.order);
+    return out;
+}
+
+std::vector<PayableOrder> Ledger::ordersOf(const std::string& memberId, int cashierType) const {
+    std::lock_guard lock(mu_);
+    std::vector<PayableOrder> out;
+    for (const auto& [key, e] : orders_)
+        if (key.first == cashierType && e.order.memberId == memberId) out.push_back(e.order);
+    return out;
+}
+
+void Ledger::closeTrades(const PayableOrder& o) {
+    for (auto& [code, t] : trades_)
+        if (t.orderId == o.orderId && t.cashierType == o.cashierType && t.state == PayTrade::State::Open)
+            t.state = PayTrade::State::Closed;
+}
+
+Ledger::PaidHook Ledger::paidIfDue(Entry& e) {
+    if (e.order.status != PayStatus::Unpaid || e.order.dueCents() > 0) return {};
+    e.order.status = PayStatus::Paid;
+    closeTrades(e.order);
+    if (e.onPaid) return e.onPaid;
+    auto typed = typeHooks_.find(e.order.cashierType);
+    return typed == typeHooks_.end() ? PaidHook{} : typed->second;
+}
+
+bool Ledger::close(int cashierType, const std::string& orderId) {
+    std::lock_guard lock(mu_);
+    auto* e = entry(cashierType, orderId);
+    if (!e || e->order.status != PayStatus::Unpaid) return false;
+    // Nothing paid may stay with a closed order: what was taken goes back as a cancel would.
+    std::vector<std::string> accounts;
+    if (e->order.walletCents > 0 && !e->order.memberId.empty()) {
+        moveLocked(walletAccount(e->order.memberId), e->order.walletCents);
+        accounts.push_back(walletAccount(e->order.memberId));
+    }
+    if (e->order.couponsHeld > 0 && !e->order.memberId.empty()) {
+        moveLocked(couponAccount(e->order.memberId), e->order.couponsHeld);
+        accounts.push_back(couponAccount(e->order.memberId));
+    }
+    e->order.paidCents = 0;
+    e->order.walletCents = 0;
+    e->order.couponsHeld = 0;
+    e->order.status = PayStatus::Closed;
+    closeTrades(e->order);
+    persist({Key{cashierType, orderId}}, accounts);
+    return true;
+}
+
+std::optional<GivenBack> Ledger::cancel(int cashierType, const std::string& orderId, const std::string& memberId) {
+    std::lock_guard lock(mu_);
+    auto* e = entry(cashierType, orderId);
+    if (!e || e->order.status != PayStatus::Unpaid) return std::nullopt;
+    if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
+    GivenBack back;
+    back.order = e->order;
+    std::vector<std::string> accounts;
+    const std::string& payer = e->order.memberId;
+    if (!payer.empty() && e->order.walletCents > 0) {
+        moveLocked(walletAccount(payer), e->order.walletCents);
+        accounts.push_back(walletAccount(payer));
+        back.walletCents = e->order.walletCents;
+    }
+    // An unpaid order holds outside money only when a payment settled part of it elsewhere.
+    back.outsideCents = e->order.paidCents - e->order.walletCents;
+    if (!payer.empty() && e->order.couponsHeld > 0) {
+        moveLocked(couponAccount(payer), e->order.couponsHeld);
+        accounts.push_back(couponAccount(payer));
+        back.coupons = e->order.couponsHeld;
+    }
+    e->order.paidCents = 0;
+    e->order.walletCents = 0;
+    e->order.couponsHeld = 0;
+    e->order.status = PayStatus::Closed;
+    closeTrades(e->order);
+    persist({Key{cashierType, orderId}}, accounts);
+    return back;
+}
+
+std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orderId, const std::string& memberId,
+                                        std::int64_t keepCents) {
+    std::lock_guard lock(mu_);
+    auto* e = entry(cashierType, orderId);
+    if (!e || e->order.status != PayStatus::Paid) return std::nullopt;
+    if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
+    GivenBack back;
+    back.order = e->order;
+    std::int64_t returned = std::max<std::int64_t>(0, e->order.paidCents - std::max<std::int64_t>(0, keepCents));
+    // The fee is kept from the outside part first; what the wallet paid goes back to the wallet.
+    back.walletCents = std::min(returned, e->order.walletCents);
+    back.outsideCents = returned - back.walletCents;
+    std::vector<std::string> accounts;
+    const std::string& payer = e->order.memberId;
+    if (!payer.empty() && back.walletCents > 0) {
+        moveLocked(walletAccount(payer), back.walletCents);
+        accounts.push_back(walletAccount(payer));
+    }
+    if (!payer.empty() && e->order.couponsHeld > 0) {
+        moveLocked(couponAccount(payer), e->order.couponsHeld);
+        accounts.push_back(couponAccount(payer));
+        back.coupons = e->order.couponsHeld;
+    }
+    e->order.refundedCents = returned;
+    e->order.couponsHeld = 0;
+    e->order.status = PayStatus::Closed;
+    persist({Key{cashierType, orderId}}, accounts);
+    return back;
+}
+
+bool Ledger::setStatus(int cashierType, const std::string& orderId, PayStatus status) {
+    PaidHook hook;
+    PayableOrder order;
+    {
+        std::lock_guard lock(mu_);
+        auto* e = entry(cashierType, orderId);
+        if (!e) return false;
+        if (status == PayStatus::Paid && e->order.status == PayStatus::Unpaid) {
+            e->order.paidCents = e->order.amountCents;
+            hook = paidIfDue(*e);
+        } else {
+            e->order.status = status;
+        }
+        persist({Key{cashierType, orderId}}, {});
+        order = e->order;
+    }
+    if (hook) hook(order);
+    return true;
+}
+
+bool Ledger::payFromWallet(int cashierType, const std::string& orderId, const std::string& payerId,
+                           std::int64_t cents) {
+    PaidHook hook;
+    PayableOrder order;
+    {
+        std::lock_guard lock(mu_);
+        auto* e = entry(cashierType, orderId);
+        if (!e || payerId.empty()) return false;
+        auto& o = e->order;
+        if (o.status != PayStatus::Unpaid || cents <= 0 || cents > o.dueCents()) return false;
+        if (!moveLocked(walletAccount(payerId), -cents)) return false;
+        o.paidCents += cents;
+        o.walletCents += cents;
+        hook = paidIfDue(*e);
+        persist({Key{cashierType, orderId}}, {walletAccount(payerId)});
+        order = o;
+    }
+    if (hook) hook(order);
+    return true;
+}
+
+bool Ledger::pay(int cashierType, const std::string& orderId, std::int64_t cents) {
+    PaidHook hook;
+    PayableOrder order;
+    {
+        std::lock_guard lock(mu_);
+        auto* e = entry(cashierType, orderId);
+        if (!e) return false;
+        auto& o = e->order;
+        if (o.status != PayStatus::Unpaid || cents < 0 || cents > o.dueCents()) return false;
+        o.paidCents += cents;
+        hook = paidIfDue(*e);
+        persist({Key{cashierType, orderId}}, {});
+        order = o;
+    }
+    if (hook) hook(order);
+    return true;
+}
+
+// ----- trades
+
+PayTrade Ledger::openTrade(int cashierType, const std::string& orderId, const std::string& channelCode,
+                           std::int64_t cashCents) {
+    std::lock_guard lock(mu_);
+    for (auto& [code, t] : trades_)
+        if (t.orderId == orderId && t.cashierType == cashierType && t.state == PayTrade::State::Open)
+            t.state = PayTrade::State::Closed;
+    char code[48];
+    std::snprintf(code, sizeof code, "PT%08llu%s", static_cast<unsigned long long>(nextTrade_++), randomHex(3).c_str());
+    PayTrade t;
+    t.tradeItemCode = code;
+    t.orderId = orderId;
+    t.cashierType = cashierType;
+    t.channelCode = channelCode;
+    t.prepayNo = randomHex(10);
+    t.cashCents = cashCents;
+    trades_[t.tradeItemCode] = t;
+    persist({Key{cashierType, orderId}}, {});
+    return t;
+}
+
+std::optional<PayTrade> Ledger::trade(const std::string& tradeItemCode) const {
+    std::lock_guard lock(mu_);
+    auto it = trades_.find(tradeItemCode);
+    if (it == trades_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<PayTrade> Ledger::tradeByPrepayNo(const std::string& prepayNo) const {
+    std::lock_guard lock(mu_);
+    for (const auto& [code, t] : trades_)
+        if (t.prepayNo == prepayNo) return t;
+    return std::nullopt;
+}
+
+std::string Ledger::settle(const std::string& tradeItemCode) {
+    PaidHook hook;
+    PayableOrder order;
+    {
+        std::lock_guard lock(mu_);
+        auto t = trades_.find(tradeItemCode);
+        if (t == trades_.end()) return "交易不存在";
+        if (t->second.state == PayTrade::State::Paid) return "该交易已支付";
+        if (t->second.state == PayTrade::State::Closed) return "交易已关闭";
+        auto* e = entry(t->second.cashierType, t->second.orderId);
+        if (!e) return "订单不存在";
+        auto& ord = e->order;
+        if (ord.status == PayStatus::Paid) return "订单已支付";
+        if (ord.status == PayStatus::Closed) return "订单已关闭";
+        if (t->second.cashCents != ord.dueCents()) return "交易金额与订单不符";
+        t->second.state = PayTrade::State::Paid;
+        ord.paidCents += t->second.cashCents;
+        hook = paidIfDue(*e);
+        persist({Key{ord.cashierType, ord.orderId}}, {});
+        order = ord;
+    }
+    if (hook) hook(order);
+    return {};
+}
+
+// ----- submissions
+
+bool Ledger::claimSubmission(const std::string& key, double now, double window) {
+    std::lock_guard lock(mu_);
+    for (auto it = submissions_.begin(); it != submissions_.end();)
+        it = now - it->second > window || it->second - now > window ? submissions_.erase(it) : std::next(it);
+    if (submissions_.count(key)) return false;
+    submissions_[key] = now;
+    if (db_) {
+        LedgerTransaction tx(db_);
+        auto ms = [](double seconds) { return static_cast<std::int64_t>(seconds * 1000); };
+        SqlStatement d(db_, "DELETE FROM ledger_submissions WHERE at_ms < ? OR at_ms > ?");
+        d.bind(1, ms(now - window)).bind(2, ms(now + window)).run();
+        SqlStatement w(db_, "INSERT OR REPLACE INTO ledger_submissions (key, at_ms) VALUES (?, ?)");
+        w.bind(1, key).bind(2, ms(now)).run();
+        tx.commit();
+    }
+    return true;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,178 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace sandbox {
+
+// Where an order stands with the payment server.
+enum class PayStatus {
+    Unpaid,  // awaiting payment (possibly partly paid from the wallet)
+    Paid,    // paid in full
+    Closed,  // timed out, cancelled or refunded: it can no longer be paid
+};
+
+// The cashier types the app opens an order with; with the order's id they name it in the register.
+namespace cashier {
+inline constexpr int kMall = 1, kFlight = 2, kFlower = 3, kHotel = 4, kCard = 5, kUpgrade = 6, kRenewal = 7, kLocal = 8,
+                     kTaxi = 9;
+}
+
+// One order a member can pay at the cashier, as the business that placed it registers it.
+struct PayableOrder {
+    std::string memberId;  // who may pay it; "" for an order placed before sign-in (online card purchase)
+    int cashierType = 0;   // see `cashier`
+    std::string orderId, orderCode;
+    std::int64_t amountCents = 0;  // what the order costs in money, held by the server alone
+    std::int64_t points = 0;       // cash coupons it carries, as the business shows them
+    // Kept by the ledger:
+    std::int64_t couponsHeld = 0;    // coupons taken from the member's account when it was placed
+    std::int64_t paidCents = 0;      // taken so far: wallet parts and settled outside payments
+    std::int64_t walletCents = 0;    // the part of paidCents that came from the wallet
+    std::int64_t refundedCents = 0;  // given back after it was paid (wallet parts to the wallet)
+    PayStatus status = PayStatus::Unpaid;
+
+    std::int64_t dueCents() const { return amountCents - paidCents; }
+};
+
+// An outside payment the payment server prepared for an order after a confirmation.
+struct PayTrade {
+    std::string tradeItemCode;  // the trade number the outside service pays
+    std::string orderId;
+    int cashierType = 0;
+    std::string channelCode;
+    std::string prepayNo;  // bank-card transaction number or WeChat prepay id
+    std::int64_t cashCents = 0;
+    enum class State { Open, Paid, Closed } state = State::Open;
+};
+
+// What a cancel or a refund gave back, and to whom.
+struct GivenBack {
+    PayableOrder order;  // as it stood before
+    std::int64_t walletCents = 0;
+    std::int64_t outsideCents = 0;  // back through the outside service that paid it
+    std::int64_t coupons = 0;
+};
+
+// The sandbox's one ledger of money, as one payment server keeps it:
+// - one account per member: the wallet (hundredths of a yuan) and the cash coupons, opened from the
+//   fixtures on first use, never below zero;
+// - one register of payable orders keyed by cashier type and order id, with order numbers that never
+//   collide across businesses;
+// - the trades of outside payments, and the submissions already placed.
+// Every change happens under one lock and, after keepIn, in one SQLite transaction, so a restart
+// over the same file finds every account and order as it was. Hooks run outside the lock.
+class Ledger {
+public:
+    // Told once when an order becomes paid in full (the business moves its own order on).
+    using PaidHook = std::function<void(const PayableOrder&)>;
+    // What an account holds before it is first written: "wallet:ID" or "coupons:ID".
+    using Opening = std::function<std::int64_t(const std::string& account)>;
+    using Key = std::pair<int, std::string>;  // cashier type, order id
+
+    Ledger() = default;
+    ~Ledger();
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
+
+    // Keeps the ledger in `file` (created when missing) and takes what an earlier server kept there.
+    // Call before the first change.
+    void keepIn(const std::filesystem::path& file);
+    void setOpening(Opening opening);
+
+    // ----- accounts
+    std::int64_t wallet(const std::string& memberId) const;
+    std::int64_t coupons(const std::string& memberId) const;
+    // Adds `delta` (negative: takes); nothing changes and nothing is answered when that would leave
+    // the account below zero. Answers the new balance.
+    std::optional<std::int64_t> moveWallet(const std::string& memberId, std::int64_t delta);
+    std::optional<std::int64_t> moveCoupons(const std::string& memberId, std::int64_t delta);
+    // A tool path's or a test's decision.
+    void setWallet(const std::string& memberId, std::int64_t cents);
+    void setCoupons(const std::string& memberId, std::int64_t coupons);
+
+    // ----- order numbers: one sequence for every business, kept across restarts
+    std::int64_t nextOrderNumber();
+
+    // ----- the register
+    // The hook of every order of a cashier type, kept across restarts (an order's own hook is not).
+    void onPaid(int cashierType, PaidHook hook);
+    // Registers an order (replacing an unpaid one with the same type and id) with its hook.
+    void add(PayableOrder order, PaidHook onPaid = {});
+    // Takes `coupons` from the member's account and registers the order with them held, as one
+    // change; false (nothing taken, nothing registered) when the account is short.
+    bool addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHook onPaid = {});
+    std::optional<PayableOrder> find(int cashierType, const std::string& orderId) const;
+    // The order of any type with that id (ids never collide across businesses).
+    std::optional<PayableOrder> find(const std::string& orderId) const;
+    std::optional<PayableOrder> findByCode(const std::string& orderCode) const;
+    std::vector<PayableOrder> all() const;
+    std::vector<PayableOrder> ordersOf(const std::string& memberId, int cashierType) const;
+
+    // Closes an unpaid order (timed out, replaced) with nothing given back; false when not unpaid.
+    bool close(int cashierType, const std::string& orderId);
+    // The member cancels an unpaid order: it is closed and every part paid (wallet parts, and the
+    // coupons it held) goes back to the member who paid it. Nothing when it is not unpaid or not
+    // the member's (memberId "" skips that check: the server's own decision, a time-out).
+    std::optional<GivenBack> cancel(int cashierType, const std::string& orderId, const std::string& memberId);
+    // A paid order is refunded: wallet parts back to the wallet, the outside part back through its
+    // service, the coupons back to the account; `keepCents` stays with the business (a fee).
+    std::optional<GivenBack> refund(int cashierType, const std::string& orderId, const std::string& memberId,
+                                    std::int64_t keepCents = 0);
+    // Sets the status as a business or a test decides (Paid runs the hook as a payment would).
+    bool setStatus(int cashierType, const std::string& orderId, PayStatus status);
+    // Takes `cents` from the payer's wallet towards an unpaid order, as one change. False (nothing
+    // taken) when the order is not unpaid, the amount is not within what is due or the wallet is short.
+    bool payFromWallet(int cashierType, const std::string& orderId, const std::string& payerId, std::int64_t cents);
+    // Marks `cents` paid from outside (a tool path standing in for a payment elsewhere).
+    bool pay(int cashierType, const std::string& orderId, std::int64_t cents);
+
+    // ----- trades: a confirmation opens one (closing the order's earlier open trades)
+    PayTrade openTrade(int cashierType, const std::string& orderId, const std::string& channelCode,
+                       std::int64_t cashCents);
+    std::optional<PayTrade> trade(const std::string& tradeItemCode) const;
+    std::optional<PayTrade> tradeByPrepayNo(const std::string& prepayNo) const;
+    // Settles an open trade of an unpaid order: the order takes its cash. Answers a refusal text,
+    // or "" when it was settled.
+    std::string settle(const std::string& tradeItemCode);
+
+    // ----- submissions placed once
+    // True the first time `key` (a whole signed request, see Context::submissionKey) is claimed
+    // within `window` seconds of `now`; a replay inside the window is refused. Kept across restarts.
+    bool claimSubmission(const std::string& key, double now, double window);
+
+private:
+    struct Entry {
+        PayableOrder order;
+        PaidHook onPaid;
+    };
+    Entry* entry(int cashierType, const std::string& orderId);
+    std::int64_t balanceLocked(const std::string& account) const;
+    // Under the lock: marks paid when nothing is due and answers the hook to run.
+    PaidHook paidIfDue(Entry& e);
+    void closeTrades(const PayableOrder& o);
+    // Under the lock: one transaction writing the named orders and accounts.
+    void persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts);
+    std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta);
+
+    mutable std::mutex mu_;
+    sqlite3* db_ = nullptr;
+    Opening opening_;
+    std::map<int, PaidHook> typeHooks_;
+    std::map<Key, Entry> orders_;
+    std::map<std::string, PayTrade> trades_;
+    std::map<std::string, std::int64_t> balances_;
+    std::map<std::string, double> submissions_;
+    std::int64_t nextOrder_ = 880001;
+    std::uint64_t nextTrade_ = 1;
+};
+
+}  // namespace sandbox
