@@ -25,7 +25,7 @@ void StateDocs::open(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, 5000);
     char* error = nullptr;
-    if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body TEXT NOT NULL)", nullptr,
+    if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)", nullptr,
                      nullptr, &error) != SQLITE_OK) {
         std::string why = error ? error : "failed";
         sqlite3_free(error);
@@ -44,19 +44,22 @@ std::optional<StateDocs::Json> StateDocs::load(const std::string& name) const {
     SqlStatement r(db_, "SELECT body FROM docs WHERE name = ?");
     r.bind(1, name);
     if (!r.step()) return std::nullopt;
-    Json doc = Json::parse(r.text(0), nullptr, false);
+    std::string body = r.text(0);
+    Json doc = Json::from_cbor(body.begin(), body.end(), true, false);
     if (doc.is_discarded()) return std::nullopt;
     return doc;
 }
 
 void StateDocs::save(const std::string& name, const Json& doc) {
-    std::string body = doc.dump();
+    // CBOR keeps what JSON text cannot: the binary values (uploaded pictures) the routes keep.
+    std::string body;
+    Json::to_cbor(doc, body);
     std::lock_guard lock(mu_);
     if (!db_) return;
     auto& last = written_[name];
     if (last == body) return;
     SqlStatement w(db_, "INSERT OR REPLACE INTO docs (name, body) VALUES (?, ?)");
-    w.bind(1, name).bind(2, body).run();
+    w.bind(1, name).blob(2, body).run();
     last = std::move(body);
 }
 

@@ -26,7 +26,7 @@ public:
     void open(const std::filesystem::path& file);
     bool isOpen() const;
     std::optional<Json> load(const std::string& name) const;
-    // Writes the document unless it is the text last written under that name.
+    // Writes the document unless it is what was last written under that name.
     void save(const std::string& name, const Json& doc);
 
 private:

@@ -231,6 +231,12 @@ void AppHost::endApp() {
     ui::Application::reset();
 }
 
+bool AppHost::restartSandbox(std::string& error) {
+    if (!sandbox_) return error = "this run has no embedded sandbox", false;
+    net::HttpClient::shared().closeAllConnections();  // the old server's workers wait on open connections
+    return sandbox_->restart(error);
+}
+
 void AppHost::restart() {
     // The old app goes as the process would: its requests, pop-ups, windows and every in-memory
     // singleton. The data folder and the sandbox stay.

@@ -45,6 +45,8 @@ public:
     // member who closes the app and opens it again: only what is on disk (and the sandbox's state)
     // survives. The app's clock runs on.
     void restart();
+    // Restarts the embedded sandbox over its state folder (the app runs on); false without one.
+    bool restartSandbox(std::string& error);
 
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     const std::shared_ptr<KXAppDelegate>& delegate() const { return delegate_; }

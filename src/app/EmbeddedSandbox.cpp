@@ -13,19 +13,34 @@ sandbox::Json embeddedSettings(const EmbeddedSandboxOptions& o) {
 
 class Embedded final : public EmbeddedSandbox {
 public:
-    explicit Embedded(const EmbeddedSandboxOptions& o)
-        : server_(embeddedSettings(o), sandbox::defaultDataDir(o.resourceRoot)) {
-        // The sandbox checks time stamps and expiries against the app's clock, manual or real.
-        if (o.clock) server_.setClock(o.clock);
-        if (o.onTextMessage) server_.setTextMessageListener(o.onTextMessage);
-        server_.keepStateIn(o.stateDir);
-        server_.start(0);
+    explicit Embedded(const EmbeddedSandboxOptions& o) : options_(o) { port_ = open(0); }
+    std::string baseUrl() const override { return server_->baseUrl(); }
+    void stop() override { server_->stop(); }
+    bool restart(std::string& error) override {
+        try {
+            server_->stop();
+            server_.reset();
+            open(port_);
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
     }
-    std::string baseUrl() const override { return server_.baseUrl(); }
-    void stop() override { server_.stop(); }
 
 private:
-    sandbox::Server server_;
+    int open(int port) {
+        server_ = std::make_unique<sandbox::Server>(embeddedSettings(options_),
+                                                    sandbox::defaultDataDir(options_.resourceRoot));
+        // The sandbox checks time stamps and expiries against the app's clock, manual or real.
+        if (options_.clock) server_->setClock(options_.clock);
+        if (options_.onTextMessage) server_->setTextMessageListener(options_.onTextMessage);
+        server_->keepStateIn(options_.stateDir);
+        return server_->start(port);
+    }
+    EmbeddedSandboxOptions options_;
+    std::unique_ptr<sandbox::Server> server_;
+    int port_ = 0;
 };
 
 }  // namespace

@@ -15,6 +15,9 @@ public:
     virtual ~EmbeddedSandbox() = default;
     virtual std::string baseUrl() const = 0;
     virtual void stop() = 0;
+    // Ends the server and starts a new one over the same state folder on the same port, as the
+    // club's servers restarting: what it kept on disk is all the new one knows. False with a message.
+    virtual bool restart(std::string& error) = 0;
 };
 
 struct EmbeddedSandboxOptions {

@@ -217,6 +217,11 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         restarted_ = std::make_unique<testing::Driver>(window);
         return true;
     }
+    if (verb == "restart_sandbox") {
+        if (!restartSandbox) return fail("this run cannot restart the sandbox");
+        std::string error;
+        return restartSandbox(error) ? true : fail("the sandbox did not start again: " + error);
+    }
     if (verb == "swipe") {
         // A quick stroke, as a finger flicks a pull handle.
         driver().swipe({num(1), num(2)}, {num(3), num(4)});

@@ -23,12 +23,15 @@
 //   picture_memory_below MB (the decoded pictures the app keeps in memory)
 //   picture_memory_peak_below MB (the most they held at once since the start)
 //   restart (ends the app and starts it again over the same data folder and sandbox)
+//   restart_sandbox (the club's servers restart: the embedded sandbox starts again over its state folder)
 // Returns the number of failed steps (unknown commands fail too).
 class WalkScript {
 public:
     // Ends the app and launches it again; gives the new key window.
     using Restart = std::function<std::shared_ptr<ui::Window>()>;
     WalkScript(testing::Driver& driver, std::filesystem::path shots, std::ostream& log, Restart restart = nullptr);
+    // Restarts the sandbox; false with the reason.
+    std::function<bool(std::string&)> restartSandbox;
     int run(std::istream& in);
     int runLine(const std::string& line, int number);
     // Splits a line into words; "quoted text" is one word.

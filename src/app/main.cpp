@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
         return host.window();
     });
     walk.messagesOnScreen = !options.gateway;
+    walk.restartSandbox = [&host](std::string& error) { return host.restartSandbox(error); };
     int failures = walk.run(in);
     std::cout << (failures ? "walk failed: " : "walk passed") << (failures ? std::to_string(failures) : "") << "\n";
     return failures ? 1 : 0;

@@ -89,7 +89,7 @@ TEST_F(PaymentTest, AnUnpaidOrderIsPaidAfterARestartOverTheSameState) {
     EXPECT_EQ(kept->paidCents, 3000);
     // The wallet and the cash coupons as the order left them: 326.50 less 30.00, 1250 less 3.
     EXPECT_EQ(sandbox::walletCents(*server, "100861"), 29650);
-    EXPECT_EQ(server->members().record("100861")->value("points", ""), "1247");
+    EXPECT_EQ(server->member("100861")->value("points", ""), "1247");
     Json rest = confirm({{"orderId", id},
                          {"orderCode", code},
                          {"orderAmount", "131.70"},

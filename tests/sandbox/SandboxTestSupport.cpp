@@ -132,6 +132,17 @@ void SandboxTest::restartWith(const std::function<void(Json&)>& change) {
     client->set_read_timeout(20, 0);
 }
 
+void SandboxTest::restartOver(const std::filesystem::path& state) {
+    client.reset();
+    server->stop();
+    server.reset();
+    server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+    server->keepStateIn(state);
+    port = server->start();
+    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_read_timeout(20, 0);
+}
+
 void SandboxTest::TearDown() {
     client.reset();
     server->stop();

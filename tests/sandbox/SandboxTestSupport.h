@@ -50,6 +50,8 @@ protected:
     httplib::Result postSigned(const std::string& path, const std::string& token = "", const std::string& data = "{}");
     // Stops the server and starts a fresh one with changed settings.
     void restartWith(const std::function<void(Json&)>& change);
+    // Ends the server and starts a new one keeping its state in `state`, as a restart over one folder.
+    void restartOver(const std::filesystem::path& state);
     std::string proxyPath(const std::string& serviceUrl) const;
 
     Json settings;

@@ -1,0 +1,157 @@
+#include "SandboxTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <thread>
+
+namespace sandboxtest {
+
+namespace {
+
+using sandbox::PayStatus;
+namespace cashier = sandbox::cashier;
+
+sandbox::PayableOrder payable(const std::string& member, int type, const std::string& id, std::int64_t cents) {
+    sandbox::PayableOrder o;
+    o.memberId = member;
+    o.cashierType = type;
+    o.orderId = id;
+    o.orderCode = "C" + id;
+    o.amountCents = cents;
+    return o;
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+class LedgerTest : public SandboxTest {
+protected:
+    sandbox::Ledger& ledger() { return server->ledger(); }
+    testsupport::TempDir state;
+};
+
+// 张伟 (100861) opens with ¥326.50 and 1250 coupons; 李娜 (100862) with ¥58.80 and 80.
+TEST_F(LedgerTest, AccountsAndPartPaidOrdersAreAsTheyWereAfterARestart) {
+    restartOver(state.path());
+    ASSERT_TRUE(ledger().addHoldingCoupons(payable("100861", cashier::kFlower, "880001", 47600), 200));
+    ASSERT_TRUE(ledger().payFromWallet(cashier::kFlower, "880001", "100861", 32650));
+    EXPECT_EQ(ledger().wallet("100861"), 0);
+    EXPECT_EQ(ledger().coupons("100861"), 1050);
+
+    restartOver(state.path());
+    auto kept = ledger().find(cashier::kFlower, "880001");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->status, PayStatus::Unpaid);
+    EXPECT_EQ(kept->dueCents(), 14950);
+    EXPECT_EQ(kept->walletCents, 32650);
+    EXPECT_EQ(kept->couponsHeld, 200);
+    EXPECT_EQ(server->member("100861")->value("points", ""), "1050");
+
+    // Only the member who paid may cancel; what he paid goes back to him, not to the canceller.
+    EXPECT_FALSE(ledger().cancel(cashier::kFlower, "880001", "100862"));
+    auto back = ledger().cancel(cashier::kFlower, "880001", "100861");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->walletCents, 32650);
+    EXPECT_EQ(back->coupons, 200);
+    EXPECT_FALSE(ledger().cancel(cashier::kFlower, "880001", "100861"));
+    EXPECT_FALSE(ledger().payFromWallet(cashier::kFlower, "880001", "100861", 100));
+
+    restartOver(state.path());
+    EXPECT_EQ(ledger().wallet("100861"), 32650);
+    EXPECT_EQ(ledger().coupons("100861"), 1250);
+    EXPECT_EQ(ledger().wallet("100862"), 5880);
+    EXPECT_EQ(ledger().find(cashier::kFlower, "880001")->status, PayStatus::Closed);
+}
+
+// One id under two cashier types is two orders: cancelling one leaves the other and its payer alone.
+TEST_F(LedgerTest, TheTypeAndTheIdNameAnOrder) {
+    ledger().add(payable("100861", cashier::kFlower, "880001", 17600));
+    ledger().add(payable("100862", cashier::kTaxi, "880001", 5880));
+    ASSERT_TRUE(ledger().payFromWallet(cashier::kTaxi, "880001", "100862", 5880));
+    EXPECT_EQ(ledger().find(cashier::kTaxi, "880001")->status, PayStatus::Paid);
+    auto back = ledger().cancel(cashier::kFlower, "880001", "100861");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->walletCents, 0);
+    EXPECT_EQ(ledger().wallet("100861"), 32650);
+    EXPECT_EQ(ledger().wallet("100862"), 0);
+    EXPECT_EQ(ledger().find(cashier::kTaxi, "880001")->status, PayStatus::Paid);
+}
+
+TEST_F(LedgerTest, AccountsNeverGoBelowZeroAndTwoOrdersCannotHoldTheSameCoupons) {
+    EXPECT_FALSE(ledger().moveWallet("100862", -5881));
+    EXPECT_EQ(ledger().moveWallet("100862", -5880), 0);
+    EXPECT_FALSE(ledger().payFromWallet(cashier::kMall, "none", "100862", 1));
+    // 李娜's 80 coupons, asked for by eight orders of 30 at once: two are placed.
+    std::vector<std::thread> threads;
+    std::atomic<int> placed{0};
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            if (ledger().addHoldingCoupons(payable("100862", cashier::kLocal, std::to_string(700 + i), 0), 30))
+                ++placed;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(placed.load(), 2);
+    EXPECT_EQ(ledger().coupons("100862"), 20);
+    EXPECT_EQ(ledger().ordersOf("100862", cashier::kLocal).size(), 2u);
+}
+
+// A refund gives the wallet part back to the wallet and keeps the fee from the outside part.
+TEST_F(LedgerTest, ARefundGivesTheWalletPartBackAndKeepsTheFee) {
+    ledger().add(payable("100861", cashier::kHotel, "880050", 160100));
+    ASSERT_TRUE(ledger().payFromWallet(cashier::kHotel, "880050", "100861", 32650));
+    auto trade = ledger().openTrade(cashier::kHotel, "880050", "ZFB_APP", 127450);
+    EXPECT_EQ(ledger().settle(trade.tradeItemCode), "");
+    auto back = ledger().refund(cashier::kHotel, "880050", "100861", 5000);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->walletCents, 32650);
+    EXPECT_EQ(back->outsideCents, 122450);
+    EXPECT_EQ(ledger().wallet("100861"), 32650);
+    EXPECT_FALSE(ledger().refund(cashier::kHotel, "880050", "100861"));
+}
+
+TEST_F(LedgerTest, OrderNumbersNeverRepeatAcrossSandboxesOverOneFolder) {
+    restartOver(state.path());
+    sandbox::Server other(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+    other.keepStateIn(state.path());
+    std::set<std::int64_t> seen;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(seen.insert(ledger().nextOrderNumber()).second);
+        EXPECT_TRUE(seen.insert(other.ledger().nextOrderNumber()).second);
+    }
+    EXPECT_EQ(*seen.begin(), 880001);
+    restartOver(state.path());
+    EXPECT_EQ(ledger().nextOrderNumber(), 880041);
+}
+
+// A signed-in member stays signed in across a restart; the kept file holds no token that signs in.
+TEST_F(LedgerTest, SessionsMembersAndTheRoutesStateAreKept) {
+    restartOver(state.path());
+    std::string token = server->createSession("100861", "device-1");
+    server->withState([](Json& root) { return root["note"] = "kept"; });
+
+    restartOver(state.path());
+    EXPECT_EQ(server->userIdForToken(token), "100861");
+    EXPECT_EQ(server->withState([](Json& root) { return root.value("note", ""); }), "kept");
+    EXPECT_EQ(fileBytes(state.path() / "state.sqlite").find(token), std::string::npos);
+    server->revokeSession(token);
+    restartOver(state.path());
+    EXPECT_FALSE(server->userIdForToken(token));
+}
+
+// The same signed submission is placed once, also after a restart; the app's next one is new.
+TEST_F(LedgerTest, AReplayedSubmissionIsRefusedInsideTheWindow) {
+    restartOver(state.path());
+    EXPECT_TRUE(ledger().claimSubmission("k1", 1000, 1800));
+    EXPECT_FALSE(ledger().claimSubmission("k1", 1011, 1800));
+    restartOver(state.path());
+    EXPECT_FALSE(ledger().claimSubmission("k1", 2700, 1800));
+    EXPECT_TRUE(ledger().claimSubmission("k2", 2700, 1800));
+    EXPECT_TRUE(ledger().claimSubmission("k1", 2801, 1800));
+}
+
+}  // namespace sandboxtest
