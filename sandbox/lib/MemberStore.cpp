@@ -159,7 +159,9 @@ MemberStore::Json MemberStore::snapshot() const {
 void MemberStore::restore(const Json& snapshot) {
     if (!snapshot.is_object()) return;
     std::lock_guard lock(mu_);
-    for (const auto& m : snapshot.value("members", Json::array())) {
+    const Json members = snapshot.value("members", Json::array());
+    const Json sessions = snapshot.value("sessions", Json::object());
+    for (const auto& m : members) {
         if (!m.is_object() || !m.contains("record")) continue;
         std::string id = textOf(m["record"].value("userId", Json()));
         if (id.empty()) continue;
@@ -168,7 +170,7 @@ void MemberStore::restore(const Json& snapshot) {
         members_[id] = Entry{m["record"], state.is_object() ? state : Json::object()};
     }
     sessions_.clear();
-    for (const auto& [key, s] : snapshot.value("sessions", Json::object()).items()) {
+    for (const auto& [key, s] : sessions.items()) {
         if (!s.is_object()) continue;
         sessions_[key] =
             Session{s.value("userId", std::string()), s.value("device", std::string()), s.value("createdAt", 0.0)};
