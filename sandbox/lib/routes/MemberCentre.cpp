@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/routes/AccountState.h"
+#include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/routes/Routes.h"
@@ -342,6 +344,22 @@ void registerMemberCentreRoutes(Server& server) {
                 points->find_first_not_of("0123456789") != std::string::npos)
                 return Reply(Context::fail("400", "参数不正确"));
             ctx.server.ledger().setCoupons(*member, std::stoll(*points));
+            return Reply(Context::ok());
+        },
+        RouteOptions::open());
+
+    // Sandbox-only: sets a member's wallet, as a top-up or a spend elsewhere would. Query: member (id
+    // or phone), amount (yuan, at most two decimals).
+    server.route(
+        "POST", "/sandbox/member/wallet",
+        [](const Context& ctx) {
+            const std::string* member = ctx.request.queryField("member");
+            const std::string* amount = ctx.request.queryField("amount");
+            auto cents = amount && amount->size() <= 12 ? centsOfText(*amount) : std::nullopt;
+            std::string id = member ? acct::memberIdByPhone(ctx.server, *member).value_or(*member) : "";
+            if (id.empty() || !ctx.server.members().record(id) || !cents)
+                return Reply(Context::fail("400", "参数不正确"));
+            ctx.server.ledger().setWallet(id, *cents);
             return Reply(Context::ok());
         },
         RouteOptions::open());
