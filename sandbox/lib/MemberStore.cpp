@@ -168,7 +168,9 @@ void MemberStore::restore(const Json& snapshot) {
         members_[id] = Entry{m["record"], state.is_object() ? state : Json::object()};
     }
     sessions_.clear();
-    for (const auto& [key, s] : snapshot.value("sessions", Json::object()).items()) {
+    // Named, so the sessions outlive the loop over them.
+    const Json sessions = snapshot.value("sessions", Json::object());
+    for (const auto& [key, s] : sessions.items()) {
         if (!s.is_object()) continue;
         sessions_[key] =
             Session{s.value("userId", std::string()), s.value("device", std::string()), s.value("createdAt", 0.0)};
