@@ -3,6 +3,8 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
 
+#include <cctype>
+
 namespace sandbox {
 
 Reply::Reply(Json json) : body(json.dump(-1, ' ', false, Json::error_handler_t::replace)) {}
@@ -20,11 +22,25 @@ std::string Context::dataField(std::string_view name) const {
     return it == data.end() ? std::string() : jsonText(*it);
 }
 
+namespace {
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+}  // namespace
+
 std::string Context::submissionKey() const {
     std::string text = userId + '\n' + request.method + '\n' + path + '\n' + request.target + '\n' +
                        request.envelope.dump() + '\n' + request.body + '\n';
     for (const auto& [name, value] : request.form) text += name + '=' + value + '\n';
-    for (const auto& [name, value] : request.headers) text += name + ':' + value + '\n';
+    // Every header but the server's address, so a replay counts also against a server restarted elsewhere.
+    for (const auto& [name, value] : request.headers)
+        if (!equalsIgnoringCase(name, "Host")) text += name + ':' + value + '\n';
     for (const auto& part : request.parts) text += part.name + '\n' + sha256Hex(part.bytes) + '\n';
     return sha256Hex(text);
 }

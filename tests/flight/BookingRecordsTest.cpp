@@ -104,12 +104,15 @@ TEST_F(BookingRecordsTest, OrderStatusTextsAndWhatIsDue) {
     order->status = 512;
     EXPECT_EQ(order->statusDesc().value_or(""), "已取消");
 
-    auto changed = KXFlightOrder::initWithDictionary({{"status", "32"},
-                                                      {"orderType", "0"},
-                                                      {"orderTotalAmount", "980.50"},
-                                                      {"ticketAlertedPO", {{"status", "1"}, {"payTotal", "120"}}},
-                                                      {"ticketJourneyPO", fnd::Value::object()}});
-    EXPECT_EQ(changed->amountDue().text(), "120.00");
+    auto changed = KXFlightOrder::initWithDictionary(
+        {{"status", "32"},
+         {"orderType", "0"},
+         {"orderTotalAmount", "980.50"},
+         {"orderCash", "980.50"},
+         {"ticketAlertedPO", {{"status", "1"}, {"payTotal", "120"}, {"orderCash", "20"}}},
+         {"ticketJourneyPO", fnd::Value::object()}});
+    // What is still due in cash: 100.00 of the change was paid already.
+    EXPECT_EQ(changed->amountDue().text(), "20.00");
     EXPECT_TRUE(changed->hasJourney());
     EXPECT_TRUE(changed->canPayChange());
     EXPECT_EQ(changed->alteredInfo->statusDesc().value_or(""), "待付款");

@@ -179,6 +179,33 @@ TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNoth
     EXPECT_FALSE(driver().findByTestId("flight-detail.pay"));
 }
 
+// 326.50 of the wallet went to the ￥3600.00 order at an earlier try: the bar and the cashier ask
+// for the rest, and the wallet alone pays it.
+TEST_F(FlightOrdersTest, APartPaidOrderAsksForTheRestAndTheWalletPaysIt) {
+    openList();
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kFlight, "7710086100", "100861", 32650));
+    auto detail = openOrder("JP10086100");
+    ASSERT_TRUE(detail && detail->toolBar);
+    EXPECT_EQ(detail->amountLab->text(), "￥3273.50");
+    EXPECT_TRUE(seen("￥3273.50"));
+    server->ledger().setWallet("100861", 400000);
+    ASSERT_TRUE(tapId("flight-detail.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->amountMoney.text(), "3600.00");
+    EXPECT_EQ(cashier->payMoney().text(), "3273.50");
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "3273.50");
+    EXPECT_TRUE(seen("商品金额:¥3600.00"));
+    ASSERT_TRUE(untilSettled([&] { return seen("钱包余额:￥4000.00"); }));
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "支付成功！");
+    EXPECT_EQ(server->lastRequest("/pay/payConfirm.action")->data.value("channelCode", ""), "vtr_wallet");
+    EXPECT_EQ(server->lastRequest("/pay/payConfirm.action")->data.value("walletAmount", ""), "3273.500000");
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kFlight, "7710086100")->status, sandbox::PayStatus::Paid);
+    EXPECT_EQ(server->ledger().wallet("100861"), 72650);
+}
+
 TEST_F(FlightOrdersTest, CancelThenDeleteAndTheListFollows) {
     openList();
     auto detail = openOrder("JP10086100");

@@ -158,6 +158,18 @@ TEST_F(OrderFormTest, TheWorkedExampleTotalsMoneyCouponsAndCashBack) {
     EXPECT_EQ(cashBack(), "返现:60.00");
 }
 
+// A visitor who is not signed in opens the form too: the stock check is refused like any failed
+// check, and nobody is told the account was signed in elsewhere.
+TEST_F(OrderFormTest, AVisitorOpeningTheFormIsNotToldOfASignInElsewhere) {
+    open(exampleCabin());
+    EXPECT_EQ(requestCount(kFormStock), 1u);
+    EXPECT_FALSE(sentHas(kFormStock, "productSKUId"));
+    EXPECT_EQ(std::count(seam->calls.begin(), seam->calls.end(), "loginOther:YES"), 0);
+    EXPECT_FALSE(alertShown());
+    EXPECT_FALSE(form->childStockInfo);
+    EXPECT_EQ(price(), "0.00");
+}
+
 TEST_F(OrderFormTest, ACabinWithoutChildTicketsPricesTheChildAsAnAdult) {
     signIn("100861");
     server->script(kFormStock, exampleStock("0", "100"), 1);

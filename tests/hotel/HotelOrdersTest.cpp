@@ -394,6 +394,35 @@ TEST_F(HotelOrdersTest, APrepaidOrderIsPaidAtTheCashierAndThePayBarLeavesOncePai
     EXPECT_EQ(shownValue(*detail, 0, 1), "已付款");
 }
 
+// 326.50 of the wallet went to the ￥1541.50 order at an earlier try: the list, the pay bar and the
+// cashier ask for the rest.
+TEST_F(HotelOrdersTest, APartPaidOrderAsksForTheRestInTheListTheDetailAndTheCashier) {
+    openList();
+    size_t row = 0;
+    while (row < rows() && (*list->orderArray)[row]->status != 32) ++row;
+    ASSERT_LT(row, rows());
+    const std::string id = (*list->orderArray)[row]->orderId.value_or("");
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kHotel, id, "100861", 32650));
+    size_t reads = requestCount(kHotelListPath);
+    list->relaodData();
+    ASSERT_TRUE(
+        untilSettled([&] { return requestCount(kHotelListPath) > reads && !list->isLoading && loadingDone(); }));
+    auto cell = std::dynamic_pointer_cast<KXHotelOrderCell>(
+        list->cellForRowAtIndexPath(*list->tableView, {0, static_cast<int>(row)}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->priceLabel->text(), "￥1215");
+    auto detail = openRow(32);
+    ASSERT_TRUE(detail && detail->paymentView);
+    EXPECT_EQ(detail->paymentView->priceLab->text(), "￥1215");
+    EXPECT_TRUE(seen("￥1215"));
+    ASSERT_TRUE(tapId("hotel-order-detail.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->amountMoney.text(), "1541.50");
+    EXPECT_EQ(cashier->payMoney().text(), "1215.00");
+    EXPECT_EQ(cashier->alipayOrder->amount, "1215.00");
+}
+
 // The pay bar reads what the cashier will take: an amount with cents shows them, a whole one
 // shows yuan alone.
 TEST_F(HotelOrdersTest, ThePayBarShowsTheCentsOfTheAmount) {

@@ -1,11 +1,14 @@
 #include "sandbox/lib/hotel/HotelOrderRecords.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
+#include "sandbox/lib/hotel/HotelRates.h"
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
@@ -63,11 +66,47 @@ Json hotelOrderItem(const Server& server, const HotelRecord& h) {
 int hotelOrderStatus(Server& server, const Json& order) {
     int stored = std::stoi(order.value("status", std::string("0")));
     if (stored != 32) return stored;
-    auto payable = server.ledger().find(order.value("orderId", std::string()));
+    auto payable = server.ledger().find(cashier::kHotel, order.value("orderId", std::string()));
     if (!payable) return stored;
     if (payable->status == PayStatus::Paid) return 64;
     if (payable->status == PayStatus::Closed) return 8;
     return 32;
+}
+
+int hotelRoomsLeft(Server& server, TravelOrderBook& book, const HotelRateQuote& quote) {
+    constexpr int kRoomsARate = 5;
+    if (!quote.open) return 0;
+    auto first = FlightSchedule::dayNumber(quote.startDate);
+    if (!first) return 0;
+    const std::string rate = quote.skuId.substr(0, quote.skuId.find('-'));
+    std::vector<int> taken(static_cast<std::size_t>(quote.nights), 0);
+    for (const auto& [member, order] : book.everyOrder(TravelKind::Hotel)) {
+        const Json& items = order.value("orderItemPOList", Json::array());
+        if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
+        const std::string sku = items[0].value("productSKUId", std::string());
+        if (sku.find('-') == std::string::npos || sku.substr(0, sku.find('-')) != rate) continue;
+        int status = hotelOrderStatus(server, order);
+        if (status == 8 || status == -1) continue;
+        auto from = FlightSchedule::dayNumber(order.value("startTimeSpan", std::string()).substr(0, 10));
+        auto to = FlightSchedule::dayNumber(order.value("endTimeSpan", std::string()).substr(0, 10));
+        if (!from || !to) continue;
+        const int rooms = std::atoi(items[0].value("quantity", std::string("0")).c_str());
+        for (std::int64_t day = std::max(*from, *first); day < std::min(*to, *first + quote.nights); ++day)
+            taken[static_cast<std::size_t>(day - *first)] += rooms;
+    }
+    int most = taken.empty() ? 0 : *std::max_element(taken.begin(), taken.end());
+    return std::max(0, kRoomsARate - most);
+}
+
+void moveHotelOrderOn(Server& server, const std::string& memberId, const std::string& orderId) {
+    server.travelOrders().change([&](TravelOrderBook& book) {
+        for (auto& o : book.orders(TravelKind::Hotel, memberId)) {
+            if (o.value("orderId", std::string()) != orderId || o.value("status", std::string()) != "32") continue;
+            o["status"] = "64";
+            book.put(TravelKind::Hotel, memberId, o);
+            return;
+        }
+    });
 }
 
 std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx) {
@@ -139,10 +178,10 @@ void seedHotelOrders(Server& server, TravelOrderBook& book, const std::string& m
                    {"guestPOList", Json::array({{{"name", guest}, {"certificateCode", ""}, {"gender", "1"}}})},
                    {"orderItemPOList", Json::array({item})}};
         book.put(TravelKind::Hotel, memberId, order);
-        if (status == 32 && !server.ledger().find(orderId)) {
+        if (status == 32 && !server.ledger().find(cashier::kHotel, orderId)) {
             PayableOrder payable;
             payable.memberId = memberId;
-            payable.cashierType = 4;
+            payable.cashierType = cashier::kHotel;
             payable.orderId = orderId;
             payable.orderCode = code;
             payable.amountCents = total;

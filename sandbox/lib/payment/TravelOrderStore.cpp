@@ -69,6 +69,17 @@ std::vector<Json> TravelOrderBook::orders(TravelKind kind, const std::string& me
     return out;
 }
 
+std::vector<std::pair<std::string, Json>> TravelOrderBook::everyOrder(TravelKind kind) const {
+    SqlStatement q(db_, "SELECT member_id, record FROM travel_orders WHERE kind = ? ORDER BY seq");
+    q.bind(1, travelKindName(kind));
+    std::vector<std::pair<std::string, Json>> out;
+    while (q.step()) {
+        Json record = Json::parse(q.text(1), nullptr, false);
+        if (record.is_object()) out.emplace_back(q.text(0), std::move(record));
+    }
+    return out;
+}
+
 void TravelOrderBook::put(TravelKind kind, const std::string& memberId, const Json& order) {
     SqlStatement w(db_,
                    "INSERT INTO travel_orders (kind, member_id, order_id, record) VALUES (?, ?, ?, ?) "

@@ -1,11 +1,13 @@
 #pragma once
 #include "sandbox/lib/RecordedRequest.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@ public:
     // The member's orders of a kind as their records were written, oldest first (a deleted order
     // too: its record says so).
     std::vector<Json> orders(TravelKind kind, const std::string& memberId) const;
+    // Every member's orders of a kind (member id, record), oldest first.
+    std::vector<std::pair<std::string, Json>> everyOrder(TravelKind kind) const;
     // One page of an order list: the orders not deleted of each member named (with whether they are
     // an employee's), newest first by `createdAt`.
     struct Listed {
@@ -57,10 +61,20 @@ public:
     TravelOrderStore(const TravelOrderStore&) = delete;
     TravelOrderStore& operator=(const TravelOrderStore&) = delete;
 
-    // Runs fn(book) in one transaction: kept when fn returns, undone when it throws.
+    // Runs fn(book) in one transaction: kept when fn returns, undone when it throws. Called again
+    // from inside fn (a payment's hook moving an order on), it joins the transaction under way.
     template <class F>
     auto change(F&& fn) -> std::invoke_result_t<F, TravelOrderBook&> {
+        if (owner_.load() == std::this_thread::get_id()) {
+            TravelOrderBook book(db_);
+            return fn(book);
+        }
         std::lock_guard lock(mu_);
+        struct Owner {
+            std::atomic<std::thread::id>& id;
+            explicit Owner(std::atomic<std::thread::id>& i) : id(i) { id = std::this_thread::get_id(); }
+            ~Owner() { id = std::thread::id(); }
+        } owner(owner_);
         begin();
         try {
             TravelOrderBook book(db_);
@@ -84,6 +98,7 @@ private:
     void rollback();
 
     std::mutex mu_;
+    std::atomic<std::thread::id> owner_{};  // the thread inside change, if any
     sqlite3* db_ = nullptr;
 };
 

@@ -65,9 +65,15 @@ void registerFlightBookingRoutes(Server& server) {
     registerFlightOrderRoutes(server);
 
     // The stock of a cabin SKU with its child and infant prices; 0 where the cabin does not sell them.
+    // The order form asks for it as it opens, also for a visitor not signed in: a visitor is refused
+    // like any other failed check, and only a session that ended is told to sign in again.
     server.routeForBusiness(
         "POST", "/product/getProductSKUStock.action", "02",
         [&schedule](const Context& ctx) -> Json {
+            if (ctx.userId.empty()) {
+                if (!ctx.field("token").empty()) return Context::fail("-1", "您的账号已在其他设备登录");
+                return refuse("300", "请先登录");
+            }
             auto found = cabinOfSku(schedule, ctx.field("productSKUId"));
             if (!found) return refuse("300", "舱位不存在");
             const FlightCabin& c = found->second;
@@ -88,7 +94,7 @@ void registerFlightBookingRoutes(Server& server) {
                                     {"airportTax", moneyText(c.airportTax)},
                                     {"fuelTax", moneyText(c.fuelTax)}});
         },
-        RouteOptions::memberOnly());
+        RouteOptions::gateway());
 
     // The voucher's postage (flight service, through the proxy).
     server.route("POST", "/flight/v3/api/journey_price", [](const Context&) {
@@ -176,13 +182,16 @@ void registerFlightBookingRoutes(Server& server) {
                                      {"payTotal", moneyText(kJourneyFee)},
                                      {"status", "0"}};
                 }
-                // The number is taken and the order written in one transaction of the store.
+                // The same submission again (a replay) places nothing.
+                if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
                 return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Json {
-                    int n = static_cast<int>(book.takeNumber(TravelKind::Flight));
-                    std::string orderId = std::to_string(880000 + n);
-                    char code[32];
-                    std::snprintf(code, sizeof code, "JP%s%05d",
-                                  FlightSchedule::dayOf(ctx.server.now()).substr(0, 4).c_str(), n);
+                    // The ledger's one sequence, so no other business's order shares the number.
+                    const std::int64_t number = ctx.server.ledger().nextOrderNumber();
+                    std::string orderId = std::to_string(number);
+                    char code[40];
+                    std::snprintf(code, sizeof code, "JP%s%05lld",
+                                  FlightSchedule::dayOf(ctx.server.now()).substr(0, 4).c_str(),
+                                  static_cast<long long>(number - 880000));
                     Json order{{"orderId", orderId},
                                {"orderCode", code},
                                {"user_id", ctx.userId},
@@ -220,7 +229,7 @@ void registerFlightBookingRoutes(Server& server) {
                     book.put(TravelKind::Flight, ctx.userId, order);
                     PayableOrder payable;
                     payable.memberId = ctx.userId;
-                    payable.cashierType = 2;
+                    payable.cashierType = cashier::kFlight;
                     payable.orderId = orderId;
                     payable.orderCode = code;
                     payable.amountCents = total;

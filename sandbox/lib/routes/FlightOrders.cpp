@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -49,11 +50,27 @@ std::string flightStatusText(int status) {
     }
 }
 
+// The payment the cashier confirms under the order's id and `code`: the ticket under the order's
+// own code, an upgrade or a change fee under the code the app derives for it.
+std::optional<PayableOrder> flightPayable(Server& server, const std::string& orderId, const std::string& code) {
+    auto payable = server.ledger().find(cashier::kFlight, orderId);
+    if (!payable || payable->orderCode != code) return std::nullopt;
+    return payable;
+}
+
+// The trade codes of an order's upgrade ("_R_") and change ("_A_") fees, by the record holding each.
+const std::pair<const char*, const char*> kFeeRecords[] = {{"ticketRiseCabinPO", "_R_"}, {"ticketAlertedPO", "_A_"}};
+
+std::string feeCode(const Json& order, const char* record, const char* mark) {
+    return order.value("orderCode", std::string()) + mark + order[record].value("id", std::string());
+}
+
 // The order's status as the payment server has it: an unpaid order moves on when paid or closed.
 int statusOf(Server& server, const Json& order) {
     int stored = std::stoi(order.value("status", std::string("0")));
     if (stored != 1) return stored;
-    auto payable = server.ledger().find(order.value("orderId", std::string()));
+    auto payable =
+        flightPayable(server, order.value("orderId", std::string()), order.value("orderCode", std::string()));
     if (!payable) return stored;
     if (payable->status == PayStatus::Paid) return 2;
     if (payable->status == PayStatus::Closed) return 512;
@@ -62,18 +79,65 @@ int statusOf(Server& server, const Json& order) {
 
 std::string timeOf(double seconds, const char* clock) { return FlightSchedule::dayOf(seconds) + " " + clock; }
 
-// The order as the app reads it.
+// The order as the app reads it: what is still to pay in cash is the total less what was paid.
 Json shownOrder(Server& server, const Json& stored) {
     Json o = stored;
     o.erase("deleted");
     int status = statusOf(server, stored);
     o["status"] = std::to_string(status);
     o["orderShowStatus"] = flightStatusText(status);
+    const std::string orderId = stored.value("orderId", std::string());
+    if (status == 1)
+        if (auto p = flightPayable(server, orderId, stored.value("orderCode", std::string()));
+            p && p->status == PayStatus::Unpaid)
+            o["orderCash"] = centsText(p->dueCents());
+    for (const auto& [record, mark] : kFeeRecords) {
+        if (!o.contains(record) || !o[record].is_object() || o[record].value("status", std::string()) != "1") continue;
+        auto p = flightPayable(server, orderId, feeCode(stored, record, mark));
+        if (!p) continue;
+        if (p->status == PayStatus::Paid) o[record]["status"] = "2";
+        if (p->status == PayStatus::Unpaid) o[record]["orderCash"] = centsText(p->dueCents());
+    }
     if (!o.contains("creationTime")) {
         double at = std::stod(o.value("createTimestamp", std::string("0")));
         o["creationTime"] = timeOf(at, "10:00:00");
     }
     return o;
+}
+
+// Registers a fee awaiting payment (an upgrade's or a change's price difference) under the order's
+// id and the trade code the app pays it with.
+void addFeePayable(Server& server, const std::string& memberId, const Json& order, const char* record,
+                   const char* mark) {
+    const Json& fee = order[record];
+    auto cents = centsOfText(fee.value("payTotal", std::string()));
+    if (!cents) return;
+    PayableOrder payable;
+    payable.memberId = memberId;
+    payable.cashierType = cashier::kFlight;
+    payable.orderId = order.value("orderId", std::string());
+    payable.orderCode = feeCode(order, record, mark);
+    payable.amountCents = *cents;
+    payable.points = std::atoll(fee.value("points", std::string("0")).c_str()) * 100;
+    server.ledger().add(payable);
+}
+
+// A payment of the order's ticket, upgrade or change (also one settled after a restart) moves the
+// kept order on: the ticket to "paid, awaiting the ticket", the fee's record to "in progress".
+void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
+    server.travelOrders().change([&](TravelOrderBook& book) {
+        for (auto& o : book.orders(TravelKind::Flight, paid.memberId)) {
+            if (o.value("orderId", std::string()) != paid.orderId) continue;
+            if (paid.orderCode == o.value("orderCode", std::string()) && o.value("status", std::string()) == "1")
+                o["status"] = "2";
+            for (const auto& [record, mark] : kFeeRecords)
+                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark) &&
+                    o[record].value("status", std::string()) == "1")
+                    o[record]["status"] = "2";
+            book.put(TravelKind::Flight, paid.memberId, o);
+            return;
+        }
+    });
 }
 
 struct SeedRoute {
@@ -192,16 +256,20 @@ void seedTicketOrders(Server& server, TravelOrderBook& book, const std::string& 
                                             {"points", "30"},
                                             {"status", "1"}};
         book.put(TravelKind::Flight, memberId, order);
-        if (status == 1 && !server.ledger().find(id)) {
+        if (server.ledger().find(cashier::kFlight, id)) continue;
+        if (status == 1) {
             PayableOrder payable;
             payable.memberId = memberId;
-            payable.cashierType = 2;
+            payable.cashierType = cashier::kFlight;
             payable.orderId = id;
             payable.orderCode = code;
             payable.amountCents = total;
             payable.points = r.price / 10000 * 2 * guests * 100;
             server.ledger().add(payable);
         }
+        // The upgrade's and the change's price differences are paid at the cashier like a ticket.
+        for (const auto& [record, mark] : kFeeRecords)
+            if (order.contains(record)) addFeePayable(server, memberId, order, record, mark);
     }
 }
 
@@ -269,6 +337,8 @@ std::optional<std::string> flightCardRefusal(const Context& ctx) {
 }
 
 void registerFlightOrderRoutes(Server& server) {
+    server.ledger().onPaid(cashier::kFlight, [&server](const PayableOrder& paid) { moveFlightOrderOn(server, paid); });
+
     // A page of the member's flight orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.
     server.routeForBusiness(

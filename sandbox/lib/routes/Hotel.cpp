@@ -7,8 +7,10 @@
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/hotel/HotelData.h"
+#include "sandbox/lib/hotel/HotelOrderRecords.h"
 #include "sandbox/lib/hotel/HotelRates.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Routes.h"
 
 namespace sandbox {
@@ -240,7 +242,14 @@ Json answerHotelDetail(const Context& ctx) {
     if (!first || !last || *last <= *first) return Context::fail("300", "入住日期不正确");
     if (*first < hotelToday(ctx.server)) return Context::fail("300", "入住日期不能早于今天");
     if (*last - *first > 20) return Context::fail("300", "入住时间不能超过20天");
-    return Context::ok(hotelDetailJson(*h, *last - *first, ctx.server.baseUrl(), start, end));
+    Json detail = hotelDetailJson(*h, *last - *first, ctx.server.baseUrl(), start, end);
+    // Each rate shows the rooms still free for the stay.
+    ctx.server.travelOrders().change([&](TravelOrderBook& book) {
+        for (auto& sku : detail["productSKUArray"])
+            if (auto q = hotelRateQuote(ctx.server, sku.value("productSKUId", std::string())))
+                sku["stock"] = std::to_string(hotelRoomsLeft(ctx.server, book, *q));
+    });
+    return Context::ok(detail);
 }
 
 namespace {}  // namespace
@@ -263,6 +272,8 @@ Json answerHotelSearch(const Context& ctx) {
     auto end = hotelDayOf(text("endDate"));
     if (!start || !end || *end <= *start) return Context::fail("300", "入住日期不正确");
     if (*start < hotelToday(ctx.server)) return Context::fail("300", "入住日期不能早于今天");
+    // As the detail does: a stay longer than it sells finds no hotel to open.
+    if (*end - *start > 20) return Context::fail("300", "入住时间不能超过20天");
     q.keyword = ctx.field("keyword");
     q.districtId = text("districtId");
     q.commercialId = text("commercialId");

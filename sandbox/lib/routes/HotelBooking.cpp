@@ -81,6 +81,13 @@ int hotelRoomCount(const Json& value) {
     return 0;
 }
 
+// A stay whose first night is before the server's today (Beijing time) can no longer be sold.
+bool stayBegun(const Server& server, const HotelRateQuote& q) {
+    auto first = FlightSchedule::dayNumber(q.startDate);
+    auto today = FlightSchedule::dayNumber(FlightSchedule::dayOf(server.now()));
+    return !first || !today || *first < *today;
+}
+
 }  // namespace
 
 void registerHotelBookingRoutes(Server& server) {
@@ -90,6 +97,9 @@ void registerHotelBookingRoutes(Server& server) {
         [](const Context& ctx) -> Json {
             auto q = hotelRateQuote(ctx.server, ctx.field("productSKUId"));
             if (!q) return refuse("300", "房型不存在");
+            if (stayBegun(ctx.server, *q)) return refuse("300", "入住日期不能早于今天");
+            q->stock = ctx.server.travelOrders().change(
+                [&](TravelOrderBook& book) { return hotelRoomsLeft(ctx.server, book, *q); });
             Json expanded = Json::parse(ctx.field("expandedRequest"), nullptr, false);
             if (!expanded.is_object()) return refuse("300", "请选择到店时间");
             std::string arrival = expanded.value("latestArrivalTime", std::string());
@@ -136,9 +146,10 @@ void registerHotelBookingRoutes(Server& server) {
             if (!q) return refuse("300", "房型不存在");
             int rooms = hotelRoomCount(items[0].value("quantity", Json()));
             if (rooms < 1 || rooms > 8) return refuse("300", "房间数不正确");
-            if (!q->open || rooms > q->stock) return refuse("300", "该房型房量不足");
+            if (!q->open) return refuse("300", "该房型房量不足");
             if (ctx.field("startTimeSpan") != q->startDate || ctx.field("endTimeSpan") != q->endDate)
                 return refuse("300", "入住日期与房价不符，请重新选择房型");
+            if (stayBegun(ctx.server, *q)) return refuse("300", "入住日期不能早于今天");
             const std::string arrival = ctx.field("latestArrivalTime");
             if (arrival.size() != 19) return refuse("300", "请选择到店时间");
             const std::string contactName = ctx.field("contactName"), phone = ctx.field("contactPhone");
@@ -197,10 +208,15 @@ void registerHotelBookingRoutes(Server& server) {
                                  {"address", address->value("address", std::string())},
                                  {"remark", ctx.field("invoiceContent")}};
                 }
-                // The number is taken and the order written in one transaction of the store.
+                // The rooms are counted and the order written in one transaction of the store, so two
+                // bookings at once never both take the last room.
                 return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Json {
-                    int n = static_cast<int>(book.takeNumber(TravelKind::Hotel));
-                    std::string orderId = std::to_string(660000 + n);
+                    // The same submission again (a replay) places nothing.
+                    if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
+                    if (rooms > hotelRoomsLeft(ctx.server, book, *q)) return refuse("300", "该房型房量不足");
+                    // The ledger's one sequence, so no other business's order shares the number.
+                    const std::int64_t number = ctx.server.ledger().nextOrderNumber();
+                    std::string orderId = std::to_string(number);
                     double now = ctx.server.now();
                     Json item = hotelOrderItem(ctx.server, *q->hotel);
                     item["roomName"] = q->roomName;
@@ -209,8 +225,7 @@ void registerHotelBookingRoutes(Server& server) {
                     item["productSKUId"] = q->skuId;
                     item["points"] = std::to_string(q->stayPoints * rooms);
                     item["quantity"] = std::to_string(rooms);
-                    char code[32];
-                    std::snprintf(code, sizeof code, "JD%s%05d", q->startDate.substr(0, 4).c_str(), n);
+                    const std::string code = "JD" + q->startDate.substr(0, 4) + orderId;
                     int status = q->prepaid ? 32 : 1;
                     Json order{{"orderId", orderId},
                                {"orderCode", code},
@@ -240,7 +255,7 @@ void registerHotelBookingRoutes(Server& server) {
                     if (q->prepaid) {
                         PayableOrder payable;
                         payable.memberId = ctx.userId;
-                        payable.cashierType = 4;
+                        payable.cashierType = cashier::kHotel;
                         payable.orderId = orderId;
                         payable.orderCode = code;
                         payable.amountCents = total;

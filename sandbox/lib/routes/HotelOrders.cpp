@@ -63,11 +63,18 @@ std::optional<std::string> hotelActingMember(const Context& ctx) {
     return std::nullopt;
 }
 
-// The order shown as the gateway sends it: its status as it stands now.
+// The order shown as the gateway sends it: its status as it stands now, and while it awaits payment
+// the amount to pay is the total less what was already paid towards it.
 Json hotelShownOrder(Server& server, const Json& order, bool employeeOrder) {
     Json o = order;
     int status = hotelOrderStatus(server, order);
     o["status"] = std::to_string(status);
+    if (status == 32)
+        if (auto p = server.ledger().find(cashier::kHotel, order.value("orderId", std::string()));
+            p && p->status == PayStatus::Unpaid) {
+            o["orderPayAmount"] = centsText(p->dueCents());
+            o["orderCash"] = centsText(p->dueCents());
+        }
     o["orderStatusDesc"] = hotelStatusTextOf(status);
     o["orderType"] = employeeOrder ? "1" : "0";
     o.erase("createTimestamp");
@@ -87,6 +94,10 @@ std::optional<Json> hotelOrderOf(TravelOrderBook& book, const std::string& whose
 }  // namespace
 
 void registerHotelOrderRoutes(Server& server) {
+    server.ledger().onPaid(cashier::kHotel, [&server](const PayableOrder& paid) {
+        moveHotelOrderOn(server, paid.memberId, paid.orderId);
+    });
+
     // A page of the member's hotel orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.
     server.routeForBusiness(

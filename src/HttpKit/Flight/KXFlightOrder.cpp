@@ -220,12 +220,14 @@ std::optional<std::string> KXFlightOrder::createTime() {
 }
 
 Money KXFlightOrder::amountDue() const {
+    // What the cashier will be handed: the cash still to pay, so a part already paid from the
+    // wallet is not asked for again.
     Money due;
-    if (status == 1) due = orderTotalAmount;
+    if (status == 1) due = orderCash;
     if (status == 1024 && cabinInfo && cabinInfo->status == 1)
-        due += cabinInfo->payTotal;
+        due += cabinInfo->orderCash;
     else if (status == 32 && alteredInfo && alteredInfo->status == 1)
-        due += alteredInfo->payTotal;
+        due += alteredInfo->orderCash;
     return orderType == 0 ? due : Money();
 }
 

@@ -1,0 +1,156 @@
+#pragma once
+// Sandboxes over one state folder, for the hotel and flight orders, travellers and addresses: each
+// request is signed as the app signs it, with a time stamp of its own unless a test sends one
+// request twice on purpose.
+#include "SandboxTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace sandboxtest {
+
+class TravelSandboxTest : public SandboxTest {
+protected:
+    static constexpr double kNewYearMorning = 1767225600;  // 2026-01-01 08:00 Beijing time
+    static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
+    static constexpr const char* kMember = "100861";  // wallet 326.50
+
+    struct Sandbox {
+        std::unique_ptr<sandbox::Server> server;
+        std::unique_ptr<httplib::Client> client;
+        std::string token;
+    };
+    // A request ready to send: the same one sent twice is a replay.
+    struct Signed {
+        Fields fields;
+        httplib::Headers headers;
+    };
+
+    testsupport::TempDir state;  // outlives the sandboxes below
+    long long sent = 0;          // requests signed so far: each gets its own millisecond
+
+    // `port` 0 takes any free port; a restart as `make run` makes it serves on the port it had.
+    Sandbox openSandbox(int port = 0) {
+        Sandbox s;
+        s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        s.server->setClock([] { return kNewYearMorning; });
+        s.server->keepStateIn(state.path());
+        int at = s.server->start(port);
+        s.client = std::make_unique<httplib::Client>("127.0.0.1", at);
+        s.client->set_read_timeout(20, 0);
+        s.token = s.server->createSession(kMember);
+        return s;
+    }
+    void close(Sandbox& s) {
+        s.client.reset();
+        s.server->stop();
+        s.server.reset();
+    }
+    // A signed request of the business ("02" flights, "03" hotels, "" none) with its fields.
+    Signed sign(const Sandbox& s, const std::string& business, const Fields& extra, const std::string& data = "") {
+        std::string stamp = std::to_string(static_cast<long long>(std::llround(kNewYearMorning * 1000)) + ++sent);
+        Fields f = signedEnvelope(settings, s.token, data.empty() ? "{}" : data, kImei, stamp);
+        if (data.empty())
+            f.erase(std::remove_if(f.begin(), f.end(), [](const auto& p) { return p.first == "data"; }), f.end());
+        if (!business.empty()) setField(f, "businessType", business);
+        setField(f, "userId", kMember);  // the app names its own member
+        for (const auto& [k, v] : extra) setField(f, k, v);
+        return {f, installationHeaders(settings, kImei, stamp)};
+    }
+    Json send(Sandbox& s, const std::string& path, const Signed& request) {
+        return parse(
+            s.client->Post(path, request.headers, formBody(request.fields), "application/x-www-form-urlencoded"));
+    }
+    Json call(Sandbox& s, const std::string& path, const std::string& business, const Fields& extra) {
+        return send(s, path, sign(s, business, extra));
+    }
+    static std::string messageOf(const Json& reply) {
+        return reply.contains("error_msg") ? reply["error_msg"].value("msg", std::string()) : std::string();
+    }
+
+    // ----- hotels
+    // A prepaid room of the hotel 300001 for the night of 2026-01-08.
+    static constexpr const char* kRoomSku = "30000101B-20260108-1";
+    Json roomStock(Sandbox& s, const std::string& sku = kRoomSku, int rooms = 1) {
+        const std::string arrival = sku.substr(sku.find('-') + 1, 4) + "-" + sku.substr(sku.find('-') + 5, 2) + "-" +
+                                    sku.substr(sku.find('-') + 7, 2) + " 18:00:00";
+        return call(s, "/product/getProductSKUStock.action", "03",
+                    {{"productSKUId", sku},
+                     {"expandedRequest", Json{{"latestArrivalTime", arrival}, {"roomNumber", rooms}}.dump()}});
+    }
+    // The booking of a one-night rate as the form sends it, for the traveller 7001 (张伟), with the
+    // total the stock check answered.
+    Signed hotelBooking(Sandbox& s, int rooms = 1, const std::string& sku = kRoomSku) {
+        const std::string day = sku.substr(sku.find('-') + 1, 8);
+        const std::string start = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+        std::tm t{};
+        t.tm_year = std::stoi(day.substr(0, 4)) - 1900;
+        t.tm_mon = std::stoi(day.substr(4, 2)) - 1;
+        t.tm_mday = std::stoi(day.substr(6, 2)) + 1;
+        std::time_t next = timegm(&t);
+        char end[16];
+        std::strftime(end, sizeof end, "%Y-%m-%d", std::gmtime(&next));
+        const Json stock = roomStock(s, sku, rooms);
+        const std::string total =
+            stock.contains("data") ? stock["data"].value("totalAmount", std::string()) : std::string();
+        return sign(
+            s, "03",
+            {{"orderItemList", Json::array({{{"productSKUCode", sku}, {"quantity", std::to_string(rooms)}}}).dump()},
+             {"startTimeSpan", start},
+             {"endTimeSpan", std::string(end)},
+             {"latestArrivalTime", start + " 18:00:00"},
+             {"contactName", "张伟"},
+             {"contactPhone", "13800138000"},
+             {"guestPOList", Json::array({{{"guestId", "7001"}}}).dump()},
+             {"orderTotalAmount", total}});
+    }
+    Json bookHotel(Sandbox& s, int rooms = 1, const std::string& sku = kRoomSku) {
+        Json placed = send(s, "/order/addHotelOrder.action", hotelBooking(s, rooms, sku));
+        EXPECT_EQ(placed["status"], "200") << placed.dump();
+        return placed.contains("data") ? placed["data"][0] : Json();
+    }
+
+    // ----- flights
+    // Economy on the morning flight from Shenzhen to Beijing of 2026-01-02 for the traveller 7001.
+    Signed flightBooking(const Sandbox& s) {
+        return sign(s, "02",
+                    {{"contactPhone", "13800138000"},
+                     {"orderItemPOList", Json::array({{{"productSKUCode", "FL20260102-SZXBJS-1-Y"}}}).dump()},
+                     {"guestIdList", Json::array({"7001"}).dump()}});
+    }
+    Json bookFlight(Sandbox& s) {
+        Json placed = send(s, "/order/addTicketOrder.action", flightBooking(s));
+        EXPECT_EQ(placed["status"], "200") << placed.dump();
+        return placed.contains("data") ? placed["data"][0] : Json();
+    }
+
+    // ----- orders and the cashier
+    Json list(Sandbox& s, const std::string& business) {
+        Json reply = call(s, "/order/orderList.action", business, {{"pageNo", "1"}, {"pageSize", "50"}});
+        EXPECT_EQ(reply["status"], "200") << reply.dump();
+        return reply["data"];
+    }
+    static const Json* orderIn(const Json& orders, const std::string& orderId) {
+        for (const auto& o : orders)
+            if (o.value("orderId", "") == orderId) return &o;
+        return nullptr;
+    }
+    // The payment confirmation as the cashier sends it (amounts "%lf").
+    Json confirm(Sandbox& s, const std::string& business, const std::string& orderId, const std::string& code,
+                 const std::string& amount, const std::string& wallet, const std::string& channel) {
+        Json data{{"orderId", orderId}, {"orderCode", code},      {"channelCode", channel},
+                  {"userId", kMember},  {"walletAmount", wallet}, {"orderAmount", amount}};
+        return send(s, "/pay/payConfirm.action", sign(s, business, {}, data.dump()));
+    }
+    // The wallet balance the cashier reads.
+    std::string wallet(Sandbox& s) {
+        Json reply = send(s, "/user/queryUserCashAccountInfo.action", sign(s, "", {}, "{}"));
+        const Json& balances = reply["data"]["balanceList"];
+        return balances.empty() ? std::string() : balances[0].value("balance", std::string());
+    }
+};
+
+}  // namespace sandboxtest
