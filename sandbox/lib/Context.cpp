@@ -24,7 +24,7 @@ std::string Context::dataField(std::string_view name) const {
 
 namespace {
 
-bool equalsIgnoringCase(const std::string& a, const char* b) {
+bool submissionHeaderIs(const std::string& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i]; ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
@@ -40,7 +40,7 @@ std::string Context::submissionKey() const {
     for (const auto& [name, value] : request.form) text += name + '=' + value + '\n';
     // Every header but the server's address, so a replay counts also against a server restarted elsewhere.
     for (const auto& [name, value] : request.headers)
-        if (!equalsIgnoringCase(name, "Host")) text += name + ':' + value + '\n';
+        if (!submissionHeaderIs(name, "Host")) text += name + ':' + value + '\n';
     for (const auto& part : request.parts) text += part.name + '\n' + sha256Hex(part.bytes) + '\n';
     return sha256Hex(text);
 }
