@@ -34,11 +34,9 @@ bool hasHeader(const std::vector<std::pair<std::string, std::string>>& headers, 
                        [&](const auto& h) { return lowerHeaderName(h.first) == lowerName; });
 }
 
-// Adds the system's roots to a context that curl set up with the extra CA file.
-CURLcode addSystemRoots(CURL*, void* sslctx, void*) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
-    if (store) X509_STORE_set_default_paths(store);
-    ERR_clear_error();  // a missing system folder is not an error of this transfer
+// Gives a connection the store of trusted roots its client read once.
+CURLcode useTrustedStore(CURL*, void* sslctx, void* store) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslctx), static_cast<X509_STORE*>(store));
     return CURLE_OK;
 }
 
@@ -131,6 +129,9 @@ public:
 
 struct HttpClient::Impl {
     std::string caFile;
+    // The extra CA with the system's roots, read when the CA is set: parsing the system's bundle costs
+    // far more than a handshake, so no connection does it.
+    X509_STORE* trusted = nullptr;
     std::set<Transfer*> live;
 
     void arrive(const std::shared_ptr<Transfer>& t, CURLcode code);
@@ -346,9 +347,19 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) { CurlEngine::get(); 
 HttpClient::~HttpClient() {
     auto live = impl_->live;
     for (Transfer* t : live) t->cancel();
+    if (impl_->trusted) X509_STORE_free(impl_->trusted);
 }
 
-void HttpClient::setCaFile(const std::string& path) { impl_->caFile = path; }
+void HttpClient::setCaFile(const std::string& path) {
+    impl_->caFile = path;
+    if (impl_->trusted) X509_STORE_free(impl_->trusted);
+    impl_->trusted = X509_STORE_new();
+    if (impl_->trusted) {
+        X509_STORE_load_file(impl_->trusted, path.c_str());
+        X509_STORE_set_default_paths(impl_->trusted);
+    }
+    ERR_clear_error();  // a missing system folder is not an error of any transfer
+}
 
 size_t HttpClient::liveCount() const { return impl_->live.size(); }
 
@@ -434,7 +445,10 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
     if (!impl_->caFile.empty()) {
         curl_easy_setopt(e, CURLOPT_CAINFO, impl_->caFile.c_str());
         curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);  // the context's store is changed below
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &addSystemRoots);
+        if (impl_->trusted) {
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &useTrustedStore);
+            curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, impl_->trusted);
+        }
     }
 
     if (m == "GET") {
