@@ -11,7 +11,7 @@ namespace sandboxtest {
 
 class LocalLedgerTest : public SandboxTest {
 protected:
-    static constexpr double kMorning = 1767225600;  // 2026-01-01 08:00 Beijing time
+    static constexpr double kMorning = 1767225600;    // 2026-01-01 08:00 Beijing time
     static constexpr const char* kMember = "100861";  // 1250 coupons, wallet 326.50, card 500.00
     static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
 
@@ -51,18 +51,16 @@ protected:
     // The local hosts' signed envelope, from the device of the member's session.
     Request envelope(const std::string& path, const char* keySetting, const char* secretSetting, const Json& data,
                      const std::string& device = kImei) {
-        const std::string ts = stamp(), text = data.dump(), key = setting(keySetting),
-                          secret = setting(secretSetting);
-        Json env{{"action", ""},        {"app_key", key},  {"data", text},     {"format", "json"},
-                 {"platform", "iOS"},   {"sign_method", "md5"}, {"timestamp", ts}, {"version", "1.0"}};
+        const std::string ts = stamp(), text = data.dump(), key = setting(keySetting), secret = setting(secretSetting);
+        Json env{{"action", ""},      {"app_key", key},       {"data", text},    {"format", "json"},
+                 {"platform", "iOS"}, {"sign_method", "md5"}, {"timestamp", ts}, {"version", "1.0"}};
         env["sign"] = md5(secret + "action" + "app_key" + key + "data" + text + "format" + "json" + "platform" + "iOS" +
                           "sign_method" + "md5" + "timestamp" + ts + "version" + "1.0" + secret);
         httplib::Headers h{{"timestamp", ts}, {"signature", md5(setting("requestSigningSecret") + device + ts)}};
         return {path, env.dump(), "application/json", h};
     }
     Request billiards(const std::string& action, const Json& data, const std::string& device = kImei) {
-        return envelope("/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data,
-                        device);
+        return envelope("/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data, device);
     }
     // The order centre's form with the signed member headers (they carry no time stamp).
     Request orderCentre(const std::string& action, const Fields& fields, const std::string& member = kMember) {
@@ -103,11 +101,13 @@ protected:
     std::string playAnHour(Sandbox& s) {
         Json opened = send(s, openTable());
         EXPECT_EQ(opened.value("code", -1), 0) << opened.dump();
-        Json info = send(s, billiards("GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}}));
+        Json info =
+            send(s, billiards("GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}}));
         const std::string orderId = info["data"].value("OrderId", "");
         now = now.load() + 3600;
-        Json closed = send(
-            s, billiards("CloseBallTable", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", orderId}}));
+        Json closed =
+            send(s, billiards("CloseBallTable",
+                              Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", orderId}}));
         EXPECT_EQ(closed.value("code", -1), 0) << closed.dump();
         return orderId;
     }
@@ -149,8 +149,8 @@ TEST_F(LocalLedgerTest, CouponsPaidToMerchantsLeaveTheOneAccountAndAreNeverOvers
     // The merchant's bill for the pay code, coupons only and with money too.
     for (const char* amount : {"0", "30"}) {
         SCOPED_TRACE(amount);
-        Json billed = tool(s, std::string("/sandbox/local/merchant-order?member=100861&merId=1001&amount=") + amount +
-                                  "&coupon=60");
+        Json billed = tool(
+            s, std::string("/sandbox/local/merchant-order?member=100861&merId=1001&amount=") + amount + "&coupon=60");
         EXPECT_EQ(billed["error_msg"].value("msg", ""), "现金券不足") << billed.dump();
     }
     // Travel tickets at the member price: 3 adults need 60 coupons.
@@ -216,10 +216,10 @@ TEST_F(LocalLedgerTest, ASubmissionSentAgainLaterAndAfterARestartPlacesNothing) 
     const Case cases[] = {
         {"pay after consumption", [this] { return payAfterConsumption("88.5", "10"); },
          [](const Json& r) { return r.value("Result", 0) == 1; }, remark, "1240"},
-        {"travel tickets", [this] { return buyTickets(1); },
-         [](const Json& r) { return r.value("code", -1) == 0; }, msg, "1230"},
-        {"table opening", [this] { return openTable(); },
-         [](const Json& r) { return r.value("code", -1) == 0; }, msg, "1250"},
+        {"travel tickets", [this] { return buyTickets(1); }, [](const Json& r) { return r.value("code", -1) == 0; },
+         msg, "1230"},
+        {"table opening", [this] { return openTable(); }, [](const Json& r) { return r.value("code", -1) == 0; }, msg,
+         "1250"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,9 +341,8 @@ TEST_F(LocalLedgerTest, TwoCardPaymentsOrTwoOpeningsAtOnceSucceedOnce) {
 
     // Two members scan the free table 900102 at once.
     const Request mine = billiards("OpenBallTable", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900102"}});
-    const Request theirs =
-        billiards("OpenBallTable", Json{{"uId", "100862"}, {"merId", "9001"}, {"btId", "900102"}},
-                  "0c9e2a7d4b6f1e3a5c8d0b2f4e6a8c1d");
+    const Request theirs = billiards("OpenBallTable", Json{{"uId", "100862"}, {"merId", "9001"}, {"btId", "900102"}},
+                                     "0c9e2a7d4b6f1e3a5c8d0b2f4e6a8c1d");
     EXPECT_EQ(race(mine, theirs), 1);
     close(s);
 }

@@ -1116,36 +1116,35 @@ void registerBilliards(Server& server, const Local& st) {
             return envOk();
         });
 
-    envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/CreateOrder", true,
-                  [st, own, payable](const Context& ctx, const std::string& member, const Json& d) {
-                      if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      if (textOf(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
-                          return envReply(403, "该会员卡不属于当前用户");
-                      std::lock_guard lock(st->tableLock());
-                      TableBill bill;
-                      std::optional<TableOrder> o;
-                      if (auto refusal = payable(ctx, member, d, bill, o)) return *refusal;
-                      const bool withCoupons = integerOf(d, "isPayCoupon").value_or(0) != 0;
-                      const std::int64_t coupons = withCoupons ? bill.coupons() : 0;
-                      // Without cash coupons the member pays their value in money, one yuan each.
-                      const Cents cash = bill.total() + (withCoupons ? 0 : bill.coupons() * 100);
-                      if (!ctx.firstSubmission()) return envReply(400, "订单已提交，请勿重复提交");
-                      // Each pay tap makes a new order of the whole bill: what went towards the last
-                      // one goes back to the member first.
-                      if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
-                      const Json* h = st->hall(o->merId);
-                      auto r =
-                          placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),
-                                     h->value("MerchantLogo", ""), cash, coupons, false, Json{{"table", o->orderId}});
-                      if (!r) return envReply(1, "现金券不足");
-                      st->withDb([&](sqlite3* db) {
-                          SqlStatement up(db, "UPDATE local_tables SET o2o = ? WHERE order_id = ?");
-                          up.bind(1, r->o2o).bind(2, o->orderId);
-                          up.run();
-                      });
-                      return envOk(
-                          Json{{"o2o_trade_no", r->o2o}, {"c2b_trade_no", r->trade}, {"c2b_order_id", r->payId}});
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Billiards, p, "/Share/CreateOrder", true,
+        [st, own, payable](const Context& ctx, const std::string& member, const Json& d) {
+            if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
+            if (textOf(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
+                return envReply(403, "该会员卡不属于当前用户");
+            std::lock_guard lock(st->tableLock());
+            TableBill bill;
+            std::optional<TableOrder> o;
+            if (auto refusal = payable(ctx, member, d, bill, o)) return *refusal;
+            const bool withCoupons = integerOf(d, "isPayCoupon").value_or(0) != 0;
+            const std::int64_t coupons = withCoupons ? bill.coupons() : 0;
+            // Without cash coupons the member pays their value in money, one yuan each.
+            const Cents cash = bill.total() + (withCoupons ? 0 : bill.coupons() * 100);
+            if (!ctx.firstSubmission()) return envReply(400, "订单已提交，请勿重复提交");
+            // Each pay tap makes a new order of the whole bill: what went towards the last
+            // one goes back to the member first.
+            if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
+            const Json* h = st->hall(o->merId);
+            auto r = placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),
+                                h->value("MerchantLogo", ""), cash, coupons, false, Json{{"table", o->orderId}});
+            if (!r) return envReply(1, "现金券不足");
+            st->withDb([&](sqlite3* db) {
+                SqlStatement up(db, "UPDATE local_tables SET o2o = ? WHERE order_id = ?");
+                up.bind(1, r->o2o).bind(2, o->orderId);
+                up.run();
+            });
+            return envOk(Json{{"o2o_trade_no", r->o2o}, {"c2b_trade_no", r->trade}, {"c2b_order_id", r->payId}});
+        });
 
     envelopeRoute(
         server, st, LocalHost::Billiards, p, "/Share/GetOrderList", true,
@@ -1306,7 +1305,9 @@ void registerTravel(Server& server, const Local& st) {
                     {"coupon", std::to_string(r.coupons)},
                     {"isComment", r.commented ? "1" : "0"},
                     {"orderDate", chinaTime(r.created)},
-                    {"payWay", r.status != 1 ? "待支付" : r.amount > 0 ? "在线支付" : "现金券支付"}};
+                    {"payWay", r.status != 1  ? "待支付"
+                               : r.amount > 0 ? "在线支付"
+                                              : "现金券支付"}};
     };
 
     envelopeRoute(server, st, LocalHost::Travel, p, "/v2/travel/GetTravelOrders", true,
