@@ -159,7 +159,8 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
             };
             for (auto& m : merchantSeeds) {
                 m.o2o = number("O2O");
-                m.payId = number("");
+                // Payment ids are the cashier's: the ledger's one sequence, shared by every business.
+                m.payId = std::to_string(server.ledger().nextOrderNumber());
                 m.trade = number("C2B");
             }
             for (auto& t : tableSeeds) t.orderId = number("BT");
@@ -211,7 +212,8 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     });
-    for (const auto& u : offers) st.offerAtCashier(u.o2o, u.payId, u.trade, member, u.amount, u.coupons);
+    for (const auto& u : offers)
+        if (!st.offerAtCashier(u.payId, u.trade, member, u.amount, u.coupons)) st.markClosed(u.o2o);
 }
 
 std::string issueUploadToken(LocalState& st, Server& server, const std::string& member) {

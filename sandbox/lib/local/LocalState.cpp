@@ -40,8 +40,7 @@ CREATE TABLE IF NOT EXISTS local_orders (
   mer_id TEXT NOT NULL, mer_name TEXT NOT NULL, mer_logo TEXT NOT NULL, amount_cents INTEGER NOT NULL,
   coupons INTEGER NOT NULL, status INTEGER NOT NULL, created INTEGER NOT NULL, commented INTEGER NOT NULL DEFAULT 0,
   by_merchant INTEGER NOT NULL DEFAULT 0, detail TEXT NOT NULL DEFAULT '{}');
-CREATE TABLE IF NOT EXISTS local_coupons (user_id TEXT NOT NULL, o2o TEXT NOT NULL, coupons INTEGER NOT NULL,
-  PRIMARY KEY (user_id, o2o));
+CREATE TABLE IF NOT EXISTS local_announced (o2o TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS local_cards (card_no TEXT PRIMARY KEY, paid_cents INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS local_comments (
   com_id INTEGER PRIMARY KEY, mer_id TEXT NOT NULL, user_id TEXT NOT NULL, user_name TEXT NOT NULL, stars TEXT NOT NULL,
@@ -157,8 +156,8 @@ const Json* LocalState::table(const std::string& merId, const std::string& table
 
 const Json* LocalState::sight(const std::string& merId) { return findIn(travel(), "sights", "merId", merId); }
 
-std::vector<LocalState::Unoffered> LocalState::prepare(sqlite3* db) {
-    if (prepared_) return {};
+void LocalState::prepare(sqlite3* db) {
+    if (prepared_) return;
     char* error = nullptr;
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string why = error ? error : "failed";
@@ -166,10 +165,13 @@ std::vector<LocalState::Unoffered> LocalState::prepare(sqlite3* db) {
         throw std::runtime_error(why);
     }
     prepared_ = true;
-    // The cashier keeps its payable orders across a restart, but not their hooks: a local order paid
+}
+
+void LocalState::followPayments() {
+    // The ledger keeps payable orders across a restart but not their own hooks: a local order paid
     // after one is found by its payment id.
     std::weak_ptr<LocalState> weak = weak_from_this();
-    server_.ledger().onPaid(8, [weak](const PayableOrder& po) {
+    server_.ledger().onPaid(cashier::kLocal, [weak](const PayableOrder& po) {
         auto s = weak.lock();
         if (!s) return;
         std::string o2o;
@@ -180,76 +182,41 @@ std::vector<LocalState::Unoffered> LocalState::prepare(sqlite3* db) {
         });
         if (!o2o.empty()) s->markPaid(o2o);
     });
-    // Unpaid orders the cashier does not know (a state file from before it kept them) are offered
-    // once the database is free again.
-    std::vector<Unoffered> late;
-    SqlStatement q(db,
-                   "SELECT o2o, c2b_id, c2b_trade, user_id, amount_cents, coupons FROM local_orders "
-                   "WHERE status = 0 AND amount_cents > 0");
-    while (q.step())
-        if (!server_.ledger().find(q.text(1)))
-            late.push_back({q.text(0), q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5)});
-    return late;
 }
 
-void LocalState::offerAtCashier(const std::string& o2o, const std::string& payId, const std::string& trade,
-                                const std::string& userId, Cents amount, std::int64_t coupons) {
+bool LocalState::offerAtCashier(const std::string& payId, const std::string& trade, const std::string& userId,
+                                Cents amount, std::int64_t coupons) {
     PayableOrder po;
     po.memberId = userId;
-    po.cashierType = 8;
+    po.cashierType = cashier::kLocal;
     po.orderId = payId;
     po.orderCode = trade;
     po.amountCents = amount;
-    po.points = coupons * 100;
-    std::weak_ptr<LocalState> weak = weak_from_this();
-    server_.ledger().add(po, [weak, o2o](const PayableOrder&) {
-        if (auto s = weak.lock()) s->markPaid(o2o);
-    });
+    po.points = coupons;
+    return server_.ledger().addHoldingCoupons(po, coupons);
 }
 
 void LocalState::markPaid(const std::string& o2o) {
     withDb([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT user_id, coupons, status FROM local_orders WHERE o2o = ?");
-        q.bind(1, o2o);
-        if (!q.step() || q.integer(2) == 1) return;
-        std::string user = q.text(0);
-        std::int64_t coupons = q.integer(1);
-        SqlStatement up(db, "UPDATE local_orders SET status = 1 WHERE o2o = ?");
+        SqlStatement up(db, "UPDATE local_orders SET status = 1 WHERE o2o = ? AND status = 0");
         up.bind(1, o2o);
         up.run();
-        SqlStatement spend(db, "INSERT OR IGNORE INTO local_coupons(user_id, o2o, coupons) VALUES(?, ?, ?)");
-        spend.bind(1, user).bind(2, o2o).bind(3, coupons);
-        spend.run();
+    });
+}
+
+void LocalState::markClosed(const std::string& o2o) {
+    withDb([&](sqlite3* db) {
+        SqlStatement up(db, "UPDATE local_orders SET status = 2 WHERE o2o = ? AND status = 0");
+        up.bind(1, o2o);
+        up.run();
     });
 }
 
 void LocalState::withDb(const std::function<void(sqlite3*)>& fn) {
-    std::vector<Unoffered> late;
     server_.mallState().withDatabase([&](sqlite3* db) {
-        late = prepare(db);
+        prepare(db);
         fn(db);
     });
-    for (const auto& o : late) offerAtCashier(o.o2o, o.payId, o.trade, o.userId, o.amount, o.coupons);
-}
-
-std::int64_t LocalState::couponBalance(const std::string& userId) {
-    auto record = server_.member(userId);
-    if (!record) return 0;
-    std::int64_t points = 0;
-    if (auto it = record->find("points"); it != record->end() && it->is_string()) {
-        try {
-            points = std::stoll(it->get<std::string>());
-        } catch (...) {
-            points = 0;
-        }
-    }
-    std::int64_t spent = 0;
-    withDb([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT COALESCE(SUM(coupons), 0) FROM local_coupons WHERE user_id = ?");
-        q.bind(1, userId);
-        if (q.step()) spent = q.integer(0);
-    });
-    return points - spent;
 }
 
 std::optional<Cents> LocalState::cardBalance(const std::string& cardNo) {

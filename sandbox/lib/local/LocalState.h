@@ -42,33 +42,32 @@ public:
     // Runs fn on the database with the tables made; calls are serialised.
     void withDb(const std::function<void(sqlite3*)>& fn);
 
-    // A member's cash coupons: the record's points less what local orders spent.
-    std::int64_t couponBalance(const std::string& userId);
     // The member's recharge card balance in cents (a card of the fixtures, less what was paid).
     std::optional<Cents> cardBalance(const std::string& cardNo);
     std::string nextNumber(const char* prefix);
 
-    // Marks an order paid; its cash coupons are spent then, once.
+    // Table openings and table payments check and then write under this lock, so two members cannot
+    // open one table and one bill cannot be paid twice.
+    std::mutex& tableLock() { return tableMu_; }
+
+    // Marks an unpaid order paid (2: closed, nothing more to pay) as the ledger decided.
     void markPaid(const std::string& o2o);
-    // Makes an order payable at the cashier (local services, cashier type 8); paying it in full
-    // marks it paid here, after a restart too.
-    void offerAtCashier(const std::string& o2o, const std::string& payId, const std::string& trade,
-                        const std::string& userId, Cents amount, std::int64_t coupons);
+    void markClosed(const std::string& o2o);
+    // Makes an order payable at the cashier (local services) with its cash coupons taken from the
+    // member's account as one change; false (nothing registered) when the account is short.
+    bool offerAtCashier(const std::string& payId, const std::string& trade, const std::string& userId, Cents amount,
+                        std::int64_t coupons);
+    // Moves the local order on when the ledger says it is paid, after a restart too. Call once at start.
+    void followPayments();
 
 private:
-    struct Unoffered {
-        std::string o2o, payId, trade, userId;
-        Cents amount = 0;
-        std::int64_t coupons = 0;
-    };
     void load();
-    std::vector<Unoffered> prepare(sqlite3* db);
+    void prepare(sqlite3* db);
     Server& server_;
     std::once_flag loaded_;
     Json merchants_, billiards_, travel_;
     bool prepared_ = false;
-    std::mutex numberMu_;
-    std::int64_t counter_ = 0;
+    std::mutex tableMu_;
 };
 
 }  // namespace sandbox

@@ -580,14 +580,16 @@ std::optional<OrderRow> findOrder(LocalState& st, const char* column, const std:
 }
 
 // Makes an order; one with money to pay becomes payable at the cashier, one of cash coupons only
-// is paid at once.
-OrderRow placeOrder(const Local& st, Server& server, const std::string& kind, const std::string& userId,
-                    const std::string& merId, const std::string& merName, const std::string& merLogo, Cents amount,
-                    std::int64_t coupons, bool byMerchant, const Json& detail) {
+// is paid at once. Either way its coupons leave the member's account as it is made, or nothing is
+// made when the account is short.
+std::optional<OrderRow> placeOrder(const Local& st, Server& server, const std::string& kind, const std::string& userId,
+                                   const std::string& merId, const std::string& merName, const std::string& merLogo,
+                                   Cents amount, std::int64_t coupons, bool byMerchant, const Json& detail) {
     OrderRow r;
     r.o2o = st->nextNumber("O2O");
     r.trade = st->nextNumber("C2B");
-    r.payId = st->nextNumber("");
+    // The cashier's order id: the ledger's one sequence, so it never meets another business's order.
+    r.payId = std::to_string(server.ledger().nextOrderNumber());
     r.kind = kind;
     r.userId = userId;
     r.merId = merId;
@@ -598,22 +600,22 @@ OrderRow placeOrder(const Local& st, Server& server, const std::string& kind, co
     r.created = nowMs(server);
     r.byMerchant = byMerchant;
     r.detail = detail;
+    if (amount > 0) {
+        if (!st->offerAtCashier(r.payId, r.trade, userId, amount, coupons)) return std::nullopt;
+    } else {
+        if (!server.ledger().moveCoupons(userId, -coupons)) return std::nullopt;
+        r.status = 1;
+    }
     st->withDb([&](sqlite3* db) {
         SqlStatement ins(db,
                          "INSERT INTO local_orders(o2o, kind, c2b_trade, c2b_id, user_id, mer_id, mer_name, mer_logo, "
                          "amount_cents, coupons, status, created, by_merchant, detail) "
-                         "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)");
+                         "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         ins.bind(1, r.o2o).bind(2, kind).bind(3, r.trade).bind(4, r.payId).bind(5, userId).bind(6, merId);
-        ins.bind(7, merName).bind(8, merLogo).bind(9, amount).bind(10, coupons).bind(11, r.created);
-        ins.bind(12, static_cast<std::int64_t>(byMerchant)).bind(13, detail.dump());
+        ins.bind(7, merName).bind(8, merLogo).bind(9, amount).bind(10, coupons).bind(11, r.status);
+        ins.bind(12, r.created).bind(13, static_cast<std::int64_t>(byMerchant)).bind(14, detail.dump());
         ins.run();
     });
-    if (amount > 0) {
-        st->offerAtCashier(r.o2o, r.payId, r.trade, userId, amount, coupons);
-    } else {
-        st->markPaid(r.o2o);
-        r.status = 1;
-    }
     return r;
 }
 
@@ -676,6 +678,22 @@ bool tablePaid(LocalState& st, const TableOrder& o) {
     if (o.o2o.empty()) return false;
     auto r = findOrder(st, "o2o", o.o2o);
     return r && r->status == 1;
+}
+
+// Closes the table's earlier cashier order, giving back to the member what was paid towards it
+// (wallet parts, the coupons it held): a new order of the whole bill, or the card, takes its place.
+// A refusal when that order was paid meanwhile.
+std::optional<Json> dropCashierOrder(LocalState& st, Server& server, const TableOrder& o, const std::string& member) {
+    if (o.o2o.empty()) return std::nullopt;
+    auto earlier = findOrder(st, "o2o", o.o2o);
+    if (!earlier) return std::nullopt;
+    auto& ledger = server.ledger();
+    if (!ledger.cancel(cashier::kLocal, earlier->payId, member)) {
+        auto now = ledger.find(cashier::kLocal, earlier->payId);
+        if (now && now->status == PayStatus::Paid) return envReply(400, "订单已支付");
+    }
+    st.markClosed(earlier->o2o);
+    return std::nullopt;
 }
 
 void registerOrderCentre(Server& server, const Local& st) {
@@ -747,14 +765,20 @@ void registerOrderCentre(Server& server, const Local& st) {
 
     formRoute(server, st, p, "/vtrorder/GetLatestOrder", [st](const Context& ctx, const std::string& member) {
         std::string latest;
-        // A merchant's order waits ten minutes; one of coupons only is paid at once but still shown.
+        // A merchant's order waits ten minutes. One of coupons only is paid as it is made: it is
+        // answered once, so the pay code shows its result once and never takes it for a new bill.
         const std::int64_t since = nowMs(ctx.server) - 10 * 60 * 1000;
         st->withDb([&](sqlite3* db) {
             SqlStatement q(db,
                            "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'merchant' AND by_merchant = 1 "
-                           "AND (status = 0 OR amount_cents = 0) AND created >= ? ORDER BY created DESC LIMIT 1");
+                           "AND (status = 0 OR (status = 1 AND amount_cents = 0 AND o2o NOT IN "
+                           "(SELECT o2o FROM local_announced))) AND created >= ? ORDER BY created DESC LIMIT 1");
             q.bind(1, member).bind(2, since);
             if (q.step()) latest = q.text(0);
+            if (latest.empty()) return;
+            SqlStatement seen(db, "INSERT OR IGNORE INTO local_announced(o2o) VALUES(?)");
+            seen.bind(1, latest);
+            seen.run();
         });
         auto r = latest.empty() ? std::nullopt : findOrder(*st, "o2o", latest);
         return r ? resultReply(1, orderInfoOf(*r), "") : resultReply(0, nullptr, "暂无待支付订单");
@@ -775,10 +799,13 @@ void registerOrderCentre(Server& server, const Local& st) {
         if (*amount == 0 && *coupons == 0) return resultReply(0, nullptr, "请输入消费金额");
         if (field("CardNo") != memberText(ctx.server, member, "memberCardNumber"))
             return resultReply(0, nullptr, "会员卡号不符");
-        if (*coupons > st->couponBalance(member)) return resultReply(0, nullptr, "现金券不足");
+        // The same bill sent again (a replay, or a second tap) places nothing.
+        if (!ctx.firstSubmission()) return resultReply(0, nullptr, "订单已提交，请勿重复提交");
         auto r = placeOrder(st, ctx.server, "merchant", member, m->value("MerId", ""), m->value("MerchantsName", ""),
                             m->value("Logo", ""), *amount, *coupons, false, Json::object());
-        return resultReply(1, Json{{"C2B_trade_no", r.trade}, {"O2O_trade_no", r.o2o}, {"C2B_Order_ID", r.payId}}, "");
+        if (!r) return resultReply(0, nullptr, "现金券不足");
+        return resultReply(1, Json{{"C2B_trade_no", r->trade}, {"O2O_trade_no", r->o2o}, {"C2B_Order_ID", r->payId}},
+                           "");
     });
 
     formRoute(server, st, p, "/vtrorder/CheckOrder", [st](const Context& ctx, const std::string& member) {
@@ -793,7 +820,9 @@ void registerOrderCentre(Server& server, const Local& st) {
             return resultReply(0, nullptr, "会员卡号不符");
         if (field("Coupon") != std::to_string(r->coupons)) return resultReply(0, nullptr, "订单金额有误");
         if (r->status == 1) return resultReply(1, Json{{"IsSucc", 0}}, "订单已支付");
-        if (r->coupons > st->couponBalance(member)) return resultReply(0, nullptr, "现金券不足");
+        // Its coupons were taken when it was made; what is left is the money, at the cashier.
+        auto payable = ctx.server.ledger().find(cashier::kLocal, r->payId);
+        if (!payable || payable->status != PayStatus::Unpaid) return resultReply(0, nullptr, "订单已关闭");
         return resultReply(1, Json{{"IsSucc", 1}}, "");
     });
 
@@ -817,11 +846,14 @@ void registerOrderCentre(Server& server, const Local& st) {
             auto amount = parseMoney(q("amount"));
             Json f{{"c", q("coupon")}};
             auto coupons = integerOf(f, "c");
-            if (!m || !amount || !coupons || !ctx.server.member(q("member"))) return Context::fail("400", "参数错误");
+            if (!m || !amount || *amount < 0 || !coupons || (*amount == 0 && *coupons == 0) ||
+                !ctx.server.member(q("member")))
+                return Context::fail("400", "参数错误");
             auto r = placeOrder(st, ctx.server, "merchant", q("member"), m->value("MerId", ""),
                                 m->value("MerchantsName", ""), m->value("Logo", ""), *amount, *coupons, true,
                                 Json::object());
-            return Context::ok(Json{{"O2O_Order_Number", r.o2o}});
+            if (!r) return Context::fail("300", "现金券不足");
+            return Context::ok(Json{{"O2O_Order_Number", r->o2o}});
         },
         RouteOptions::open());
 }
@@ -917,6 +949,8 @@ void registerBilliards(Server& server, const Local& st) {
                       const Json* t = st->table(merId, btId);
                       if (!t) return envReply(404, "球台不存在");
                       if (t->value("disabled", false)) return envReply(400, "此球台已禁用");
+                      if (!ctx.firstSubmission()) return envReply(400, "请勿重复提交");
+                      std::lock_guard lock(st->tableLock());
                       if (tableOrder(*st, "table_id = ? AND ended IS NULL", btId))
                           return envReply(400, "此球台正被使用");
                       auto unpaid = tableOrder(*st, "user_id = ? AND paid = 0", member);
@@ -983,7 +1017,7 @@ void registerBilliards(Server& server, const Local& st) {
                   });
 
     envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/BuyGoods", true,
-                  [st, own](const Context&, const std::string& member, const Json& d) {
+                  [st, own](const Context& ctx, const std::string& member, const Json& d) {
                       if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
                       auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
                       if (!o || o->userId != member || o->merId != textOf(d, "merId"))
@@ -1003,6 +1037,7 @@ void registerBilliards(Server& server, const Local& st) {
                           if (!known || !num || *num < 1 || *num > 100) return envReply(400, "酒水信息有误");
                           lines.emplace_back(gid, *num);
                       }
+                      if (!ctx.firstSubmission()) return envReply(400, "请勿重复提交");
                       st->withDb([&](sqlite3* db) {
                           for (const auto& [gid, num] : lines) {
                               SqlStatement ins(db, "INSERT INTO local_drinks(order_id, gid, num) VALUES(?, ?, ?)");
@@ -1037,7 +1072,7 @@ void registerBilliards(Server& server, const Local& st) {
                           return envReply(403, "该会员卡不属于当前用户");
                       auto balance = st->cardBalance(card);
                       return envOk(Json{{"card", moneyText(balance.value_or(0))},
-                                        {"coupon", std::to_string(st->couponBalance(member))}});
+                                        {"coupon", std::to_string(ctx.server.ledger().coupons(member))}});
                   });
 
     // A closed table order, unpaid, of this member at this hall; its bill.
@@ -1058,12 +1093,16 @@ void registerBilliards(Server& server, const Local& st) {
             if (card.empty() || card != memberText(ctx.server, member, "memberCardNumber"))
                 return envReply(403, "该会员卡不属于当前用户");
             if (textOf(d, "payType") != "0") return envReply(400, "支付方式错误");
+            // Checked and written under one lock: two payments at once cannot both take the bill.
+            std::lock_guard lock(st->tableLock());
             TableBill bill;
             std::optional<TableOrder> o;
             if (auto refusal = payable(ctx, member, d, bill, o)) return *refusal;
             auto balance = st->cardBalance(card);
             if (!balance || *balance < bill.total()) return envReply(1, "会员卡余额不足");
-            if (bill.coupons() > st->couponBalance(member)) return envReply(1, "现金券不足");
+            // A cashier order made for the table earlier can no longer be paid once the card has.
+            if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
+            if (!ctx.server.ledger().moveCoupons(member, -bill.coupons())) return envReply(1, "现金券不足");
             st->withDb([&](sqlite3* db) {
                 SqlStatement c(db,
                                "INSERT INTO local_cards(card_no, paid_cents) VALUES(?, ?) "
@@ -1073,40 +1112,39 @@ void registerBilliards(Server& server, const Local& st) {
                 SqlStatement up(db, "UPDATE local_tables SET paid = 1, pay_type = '会员卡支付' WHERE order_id = ?");
                 up.bind(1, o->orderId);
                 up.run();
-                SqlStatement spend(db, "INSERT OR IGNORE INTO local_coupons(user_id, o2o, coupons) VALUES(?, ?, ?)");
-                spend.bind(1, member).bind(2, o->orderId).bind(3, bill.coupons());
-                spend.run();
             });
             return envOk();
         });
 
-    envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/CreateOrder", true,
-                  [st, own, payable](const Context& ctx, const std::string& member, const Json& d) {
-                      if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      if (textOf(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
-                          return envReply(403, "该会员卡不属于当前用户");
-                      TableBill bill;
-                      std::optional<TableOrder> o;
-                      if (auto refusal = payable(ctx, member, d, bill, o)) return *refusal;
-                      const bool withCoupons = integerOf(d, "isPayCoupon").value_or(0) != 0;
-                      const std::int64_t coupons = withCoupons ? bill.coupons() : 0;
-                      // Without cash coupons the member pays their value in money, one yuan each.
-                      const Cents cash = bill.total() + (withCoupons ? 0 : bill.coupons() * 100);
-                      if (coupons > st->couponBalance(member)) return envReply(1, "现金券不足");
-                      if (!o->o2o.empty())
-                          if (auto earlier = findOrder(*st, "o2o", o->o2o))
-                              ctx.server.ledger().close(cashier::kLocal, earlier->payId);
-                      const Json* h = st->hall(o->merId);
-                      auto r =
-                          placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),
-                                     h->value("MerchantLogo", ""), cash, coupons, false, Json{{"table", o->orderId}});
-                      st->withDb([&](sqlite3* db) {
-                          SqlStatement up(db, "UPDATE local_tables SET o2o = ? WHERE order_id = ?");
-                          up.bind(1, r.o2o).bind(2, o->orderId);
-                          up.run();
-                      });
-                      return envOk(Json{{"o2o_trade_no", r.o2o}, {"c2b_trade_no", r.trade}, {"c2b_order_id", r.payId}});
-                  });
+    envelopeRoute(
+        server, st, LocalHost::Billiards, p, "/Share/CreateOrder", true,
+        [st, own, payable](const Context& ctx, const std::string& member, const Json& d) {
+            if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
+            if (textOf(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
+                return envReply(403, "该会员卡不属于当前用户");
+            std::lock_guard lock(st->tableLock());
+            TableBill bill;
+            std::optional<TableOrder> o;
+            if (auto refusal = payable(ctx, member, d, bill, o)) return *refusal;
+            const bool withCoupons = integerOf(d, "isPayCoupon").value_or(0) != 0;
+            const std::int64_t coupons = withCoupons ? bill.coupons() : 0;
+            // Without cash coupons the member pays their value in money, one yuan each.
+            const Cents cash = bill.total() + (withCoupons ? 0 : bill.coupons() * 100);
+            if (!ctx.firstSubmission()) return envReply(400, "订单已提交，请勿重复提交");
+            // Each pay tap makes a new order of the whole bill: what went towards the last
+            // one goes back to the member first.
+            if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
+            const Json* h = st->hall(o->merId);
+            auto r = placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),
+                                h->value("MerchantLogo", ""), cash, coupons, false, Json{{"table", o->orderId}});
+            if (!r) return envReply(1, "现金券不足");
+            st->withDb([&](sqlite3* db) {
+                SqlStatement up(db, "UPDATE local_tables SET o2o = ? WHERE order_id = ?");
+                up.bind(1, r->o2o).bind(2, o->orderId);
+                up.run();
+            });
+            return envOk(Json{{"o2o_trade_no", r->o2o}, {"c2b_trade_no", r->trade}, {"c2b_order_id", r->payId}});
+        });
 
     envelopeRoute(
         server, st, LocalHost::Billiards, p, "/Share/GetOrderList", true,
@@ -1234,7 +1272,8 @@ void registerTravel(Server& server, const Local& st) {
                 }
             }
             if (count == 0) return envReply(400, "请选择门票");
-            if (coupons > st->couponBalance(member)) return envReply(1, "现金券不足");
+            // The same purchase sent again (a replay) places nothing.
+            if (!ctx.firstSubmission()) return envReply(400, "订单已提交，请勿重复提交");
             Json detail{
                 {"useDate", textOf(d, "userDate")},
                 {"ticketName", firstTicket},
@@ -1242,12 +1281,13 @@ void registerTravel(Server& server, const Local& st) {
                 {"tickets", issued}};
             auto r = placeOrder(st, ctx.server, "travel", member, s->value("merId", ""), s->value("touristName", ""),
                                 s->value("merchantLogo", ""), cash, coupons, false, detail);
-            return envOk(Json{{"c2b_order_id", r.payId},
-                              {"c2b_trade_no", r.trade},
-                              {"o2o_trade_no", r.o2o},
-                              {"orderDate", chinaTime(r.created)},
-                              {"merId", r.merId},
-                              {"tId", "T" + r.o2o},
+            if (!r) return envReply(1, "现金券不足");
+            return envOk(Json{{"c2b_order_id", r->payId},
+                              {"c2b_trade_no", r->trade},
+                              {"o2o_trade_no", r->o2o},
+                              {"orderDate", chinaTime(r->created)},
+                              {"merId", r->merId},
+                              {"tId", "T" + r->o2o},
                               // The tickets are issued with the order; the pay result shows them once paid.
                               {"tickets", issued}});
         });
@@ -1265,7 +1305,9 @@ void registerTravel(Server& server, const Local& st) {
                     {"coupon", std::to_string(r.coupons)},
                     {"isComment", r.commented ? "1" : "0"},
                     {"orderDate", chinaTime(r.created)},
-                    {"payWay", r.amount > 0 ? "在线支付" : "现金券支付"}};
+                    {"payWay", r.status != 1  ? "待支付"
+                               : r.amount > 0 ? "在线支付"
+                                              : "现金券支付"}};
     };
 
     envelopeRoute(server, st, LocalHost::Travel, p, "/v2/travel/GetTravelOrders", true,
@@ -1273,11 +1315,13 @@ void registerTravel(Server& server, const Local& st) {
                       if (textOf(d, "userId") != member) return envReply(403, "用户信息不符");
                       auto type = integerOf(d, "orderType");
                       if (!type || (*type != 0 && *type != 1)) return envReply(400, "订单类型错误");
+                      // Orders still waiting for payment are listed as the hub counts them, marked "待支付";
+                      // their tickets come with the payment.
                       std::vector<std::string> ids;
                       st->withDb([&](sqlite3* db) {
                           SqlStatement q(
                               db,
-                              "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'travel' AND status = 1 "
+                              "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'travel' AND status IN (0, 1) "
                               "ORDER BY created DESC");
                           q.bind(1, member);
                           while (q.step()) ids.push_back(q.text(0));
@@ -1349,6 +1393,7 @@ void registerPictures(Server& server, const std::string& prefix) {
 
 void registerLocalServicesRoutes(Server& server) {
     auto st = std::make_shared<LocalState>(server);
+    st->followPayments();
     registerMerchantHost(server, st);
     registerOrderCentre(server, st);
     registerBilliards(server, st);

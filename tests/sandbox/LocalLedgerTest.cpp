@@ -1,0 +1,350 @@
+// Local merchants, billiards tables and travel tickets with the one ledger: coupons leave the one
+// account as orders are made (and never below zero), submissions are placed once also after a
+// restart, and table payments cannot take one bill twice.
+#include "SandboxTestSupport.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace sandboxtest {
+
+class LocalLedgerTest : public SandboxTest {
+protected:
+    static constexpr double kMorning = 1767225600;    // 2026-01-01 08:00 Beijing time
+    static constexpr const char* kMember = "100861";  // 1250 coupons, wallet 326.50, card 500.00
+    static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
+
+    struct Sandbox {
+        std::unique_ptr<sandbox::Server> server;
+        std::unique_ptr<httplib::Client> client;
+    };
+    // One request ready to send; the same one sent twice is a replay.
+    struct Request {
+        std::string path, body, contentType;
+        httplib::Headers headers;
+    };
+
+    testsupport::TempDir state;
+    std::filesystem::path folder = state.path();  // the state the next sandbox keeps
+    std::atomic<double> now{kMorning};
+    long long sent = 0;  // each request gets a millisecond of its own
+
+    Sandbox openSandbox() {
+        Sandbox s;
+        s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        s.server->setClock([this] { return now.load(); });
+        s.server->keepStateIn(folder);
+        s.client = std::make_unique<httplib::Client>("127.0.0.1", s.server->start(0));
+        s.client->set_read_timeout(20, 0);
+        s.server->createSession(kMember, kImei);
+        return s;
+    }
+    void close(Sandbox& s) {
+        s.client.reset();
+        s.server->stop();
+        s.server.reset();
+    }
+    std::string stamp() { return std::to_string(std::llround(now.load() * 1000) + ++sent); }
+    std::string setting(const char* key) const { return settings.at(key).get<std::string>(); }
+
+    // The local hosts' signed envelope, from the device of the member's session.
+    Request envelope(const std::string& path, const char* keySetting, const char* secretSetting, const Json& data,
+                     const std::string& device = kImei) {
+        const std::string ts = stamp(), text = data.dump(), key = setting(keySetting), secret = setting(secretSetting);
+        Json env{{"action", ""},      {"app_key", key},       {"data", text},    {"format", "json"},
+                 {"platform", "iOS"}, {"sign_method", "md5"}, {"timestamp", ts}, {"version", "1.0"}};
+        env["sign"] = md5(secret + "action" + "app_key" + key + "data" + text + "format" + "json" + "platform" + "iOS" +
+                          "sign_method" + "md5" + "timestamp" + ts + "version" + "1.0" + secret);
+        httplib::Headers h{{"timestamp", ts}, {"signature", md5(setting("requestSigningSecret") + device + ts)}};
+        return {path, env.dump(), "application/json", h};
+    }
+    Request billiards(const std::string& action, const Json& data, const std::string& device = kImei) {
+        return envelope("/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data, device);
+    }
+    // The order centre's form with the signed member headers (they carry no time stamp).
+    Request orderCentre(const std::string& action, const Fields& fields, const std::string& member = kMember) {
+        const std::string key = setting("memberSigningKey"), name = "zhangwei";
+        return {"/o2o/ordercentre/" + action, formBody(fields), "application/x-www-form-urlencoded",
+                httplib::Headers{{"Aid", member}, {"AName", name}, {"Sign", md5(key + member + name + key)}}};
+    }
+    Json send(Sandbox& s, const Request& r) {
+        return parse(s.client->Post(r.path, r.headers, r.body, r.contentType.c_str()));
+    }
+    Json tool(Sandbox& s, const std::string& target) { return parse(s.client->Post(target)); }
+
+    // ----- what a member does
+    Request payAfterConsumption(const std::string& amount, const std::string& coupons) {
+        return orderCentre("vtrorder/Create", {{"UserId", kMember},
+                                               {"Coupon", coupons},
+                                               {"Amount", amount},
+                                               {"UserName", "张伟"},
+                                               {"CardNo", "8800100861"},
+                                               {"Mobile", "13800138000"},
+                                               {"MerId", "1001"}});
+    }
+    // Member-price tickets of 世界之窗 for today: 180.00 and 20 coupons an adult.
+    Request buyTickets(int adults) {
+        Json line{{"tId", "700101"}, {"adultTickets", std::to_string(adults)}, {"childTickets", "0"}};
+        return envelope("/o2o/travel/v2/travel/BuyTicket", "localTravelAppKey", "localTravelSecret",
+                        Json{{"userId", kMember},
+                             {"merId", "7001"},
+                             {"cardNo", "8800100861"},
+                             {"priceType", "1"},
+                             {"userDate", "2026-01-01"},
+                             {"tickets", Json::array({line})}});
+    }
+    Request openTable(const std::string& member = kMember, const std::string& device = kImei) {
+        return billiards("OpenBallTable", Json{{"uId", member}, {"merId", "9001"}, {"btId", "900101"}}, device);
+    }
+    // Table 900101 (45.00 and 15 coupons an hour) opened now and closed an hour later: its order id.
+    std::string playAnHour(Sandbox& s) {
+        Json opened = send(s, openTable());
+        EXPECT_EQ(opened.value("code", -1), 0) << opened.dump();
+        Json info =
+            send(s, billiards("GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}}));
+        const std::string orderId = info["data"].value("OrderId", "");
+        now = now.load() + 3600;
+        Json closed =
+            send(s, billiards("CloseBallTable",
+                              Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", orderId}}));
+        EXPECT_EQ(closed.value("code", -1), 0) << closed.dump();
+        return orderId;
+    }
+    Request tableOrder(const std::string& orderId, bool withCoupons) {
+        return billiards("CreateOrder", Json{{"uId", kMember},
+                                             {"cardNo", "8800100861"},
+                                             {"merId", "9001"},
+                                             {"orId", orderId},
+                                             {"isPayCoupon", withCoupons ? 1 : 0}});
+    }
+    Request cardPayment(const std::string& orderId) {
+        return billiards("PaySettle",
+                         Json{{"payType", "0"}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", orderId}});
+    }
+    Json couponCard(Sandbox& s) {
+        Json reply = send(s, envelope("/o2o/billiards/share/GetCouponCard", "localBilliardsAppKey",
+                                      "localBilliardsSecret", Json{{"cardno", "8800100861"}}));
+        EXPECT_EQ(reply.value("code", -1), 0) << reply.dump();
+        return reply.value("data", Json::object());
+    }
+    // The coupons as the mine tab shows them: the member record's "points".
+    static std::string points(Sandbox& s) { return s.server->member(kMember)->value("points", std::string()); }
+    static std::string remark(const Json& reply) { return reply.value("Remark", std::string()); }
+    static std::string msg(const Json& reply) { return reply.value("msg", std::string()); }
+};
+
+// 1200 coupons paid to a merchant leave 50 of 1250; a bill beyond that is refused on every road,
+// and the account never goes below zero.
+TEST_F(LocalLedgerTest, CouponsPaidToMerchantsLeaveTheOneAccountAndAreNeverOverspent) {
+    Sandbox s = openSandbox();
+    Json paid = send(s, payAfterConsumption("0", "1200"));
+    ASSERT_EQ(paid.value("Result", 0), 1) << paid.dump();
+    EXPECT_EQ(points(s), "50");
+    EXPECT_EQ(couponCard(s).value("coupon", ""), "50");
+
+    Json beyond = send(s, payAfterConsumption("0", "51"));
+    EXPECT_EQ(beyond.value("Result", -1), 0);
+    EXPECT_EQ(remark(beyond), "现金券不足");
+    // The merchant's bill for the pay code, coupons only and with money too.
+    for (const char* amount : {"0", "30"}) {
+        SCOPED_TRACE(amount);
+        Json billed = tool(
+            s, std::string("/sandbox/local/merchant-order?member=100861&merId=1001&amount=") + amount + "&coupon=60");
+        EXPECT_EQ(billed["error_msg"].value("msg", ""), "现金券不足") << billed.dump();
+    }
+    // Travel tickets at the member price: 3 adults need 60 coupons.
+    Json tickets = send(s, buyTickets(3));
+    EXPECT_EQ(tickets.value("code", 0), 1);
+    EXPECT_EQ(msg(tickets), "现金券不足");
+    EXPECT_EQ(points(s), "50");
+
+    // Exactly what is left still pays.
+    Json billed = tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=50");
+    EXPECT_EQ(billed.value("status", ""), "200") << billed.dump();
+    EXPECT_EQ(points(s), "0");
+    EXPECT_EQ(s.server->ledger().coupons(kMember), 0);
+    close(s);
+}
+
+// Coupons of an order with money to pay are taken as it is made and held by its cashier order;
+// paying the money moves it on, also when paid after a restart.
+TEST_F(LocalLedgerTest, TicketsHoldTheirCouponsAndAPaymentAfterARestartIssuesThem) {
+    Sandbox first = openSandbox();
+    Json placed = send(first, buyTickets(2));
+    ASSERT_EQ(placed.value("code", -1), 0) << placed.dump();
+    const std::string payId = placed["data"].value("c2b_order_id", "");
+    EXPECT_EQ(points(first), "1210");
+    auto held = first.server->ledger().find(sandbox::cashier::kLocal, payId);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->amountCents, 36000);
+    EXPECT_EQ(held->couponsHeld, 40);
+    // Waiting for payment: counted on the hub and listed, without tickets.
+    Json hub = send(first, envelope("/o2o/ordercentre/v3/OrderCommon/MyUnPayOrder", "localOrderCentreAppKey",
+                                    "memberSigningKey", Json{{"uId", kMember}}));
+    EXPECT_EQ(hub["data"].value("TravelOrder", -1), 1) << hub.dump();
+    Json usable = send(first, envelope("/o2o/travel/v2/travel/GetTravelOrders", "localTravelAppKey",
+                                       "localTravelSecret", Json{{"userId", kMember}, {"orderType", 0}}));
+    ASSERT_EQ(usable["data"].size(), 1u) << usable.dump();
+    EXPECT_EQ(usable["data"][0].value("payWay", ""), "待支付");
+    close(first);
+
+    Sandbox second = openSandbox();
+    EXPECT_EQ(points(second), "1210");
+    ASSERT_TRUE(second.server->ledger().pay(sandbox::cashier::kLocal, payId, 36000));
+    Json status = send(second, orderCentre("OrderCommon/GetOrderStatus",
+                                           {{"OrderNo", placed["data"].value("o2o_trade_no", "")}, {"Type", "1"}}));
+    EXPECT_EQ(remark(status), "支付成功") << status.dump();
+    usable = send(second, envelope("/o2o/travel/v2/travel/GetTravelOrders", "localTravelAppKey", "localTravelSecret",
+                                   Json{{"userId", kMember}, {"orderType", 0}}));
+    ASSERT_EQ(usable["data"].size(), 1u);
+    EXPECT_EQ(usable["data"][0].value("payWay", ""), "在线支付");
+    EXPECT_EQ(points(second), "1210");
+    close(second);
+}
+
+// Sent again byte for byte 11 s later, after a restart over the same folder, a bill, a ticket
+// purchase and a table opening place nothing more.
+TEST_F(LocalLedgerTest, ASubmissionSentAgainLaterAndAfterARestartPlacesNothing) {
+    struct Case {
+        const char* name;
+        std::function<Request()> make;
+        std::function<bool(const Json&)> placed;
+        std::function<std::string(const Json&)> refusal;
+        const char* coupons;  // left after the first
+    };
+    const Case cases[] = {
+        {"pay after consumption", [this] { return payAfterConsumption("88.5", "10"); },
+         [](const Json& r) { return r.value("Result", 0) == 1; }, remark, "1240"},
+        {"travel tickets", [this] { return buyTickets(1); }, [](const Json& r) { return r.value("code", -1) == 0; },
+         msg, "1230"},
+        {"table opening", [this] { return openTable(); }, [](const Json& r) { return r.value("code", -1) == 0; }, msg,
+         "1250"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = state.path() / c.name;
+        std::filesystem::create_directories(folder);
+        now = kMorning;
+        Sandbox first = openSandbox();
+        const Request request = c.make();
+        Json once = send(first, request);
+        ASSERT_TRUE(c.placed(once)) << once.dump();
+        EXPECT_EQ(points(first), c.coupons);
+        close(first);
+
+        now = now.load() + 11;
+        Sandbox second = openSandbox();
+        Json again = send(second, request);
+        EXPECT_FALSE(c.placed(again)) << again.dump();
+        EXPECT_NE(c.refusal(again).find("请勿重复提交"), std::string::npos) << again.dump();
+        EXPECT_EQ(points(second), c.coupons);
+        close(second);
+    }
+}
+
+// The pay code's poll answers a merchant's coupon-only bill once (it is paid as it is made) and a
+// bill with money while it waits for payment.
+TEST_F(LocalLedgerTest, ThePayCodeAnswersAPaidCouponOnlyBillOnce) {
+    Sandbox s = openSandbox();
+    const Request poll = orderCentre("vtrorder/GetLatestOrder", {{"userId", kMember}});
+    ASSERT_EQ(tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=30").value("status", ""),
+              "200");
+    Json first = send(s, poll);
+    ASSERT_EQ(first.value("Result", 0), 1) << first.dump();
+    EXPECT_EQ(first["Data"].value("Is_Coupon", ""), "1");
+    EXPECT_EQ(first["Data"].value("Status", ""), "已支付");
+    now = now.load() + 3;
+    EXPECT_EQ(remark(send(s, poll)), "暂无待支付订单");
+    EXPECT_EQ(points(s), "1220");
+
+    ASSERT_EQ(tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=45&coupon=5").value("status", ""),
+              "200");
+    for (int i = 0; i < 2; ++i) {
+        now = now.load() + 3;
+        Json waiting = send(s, poll);
+        ASSERT_EQ(waiting.value("Result", 0), 1) << waiting.dump();
+        EXPECT_EQ(waiting["Data"].value("Is_Coupon", ""), "0");
+        EXPECT_EQ(waiting["Data"].value("Amount", ""), "45.00");
+    }
+    const std::string payId = send(s, poll)["Data"].value("C2B_Order_ID", "");
+    ASSERT_TRUE(s.server->ledger().pay(sandbox::cashier::kLocal, payId, 4500));
+    EXPECT_EQ(remark(send(s, poll)), "暂无待支付订单");
+    EXPECT_EQ(points(s), "1215");
+    close(s);
+}
+
+// A new online order of a table gives back the 10.00 paid towards the one it replaces, and its
+// coupons; a card payment closes the table's cashier order so the wallet cannot pay it again.
+TEST_F(LocalLedgerTest, ReplacingOrCardPayingATableOrderGivesBackWhatWentTowardsTheOldOne) {
+    Sandbox s = openSandbox();
+    auto& ledger = s.server->ledger();
+    const std::string orderId = playAnHour(s);
+
+    Json online = send(s, tableOrder(orderId, true));
+    ASSERT_EQ(online.value("code", -1), 0) << online.dump();
+    const std::string oldPay = online["data"].value("c2b_order_id", "");
+    EXPECT_EQ(ledger.find(sandbox::cashier::kLocal, oldPay)->amountCents, 4500);
+    EXPECT_EQ(points(s), "1235");
+    ASSERT_TRUE(ledger.payFromWallet(sandbox::cashier::kLocal, oldPay, kMember, 1000));
+    EXPECT_EQ(ledger.wallet(kMember), 31650);
+
+    // The member comes back and pays the full price: the whole bill in money, 45.00 + 15.00.
+    Json again = send(s, tableOrder(orderId, false));
+    ASSERT_EQ(again.value("code", -1), 0) << again.dump();
+    const std::string newPay = again["data"].value("c2b_order_id", "");
+    EXPECT_NE(newPay, oldPay);
+    EXPECT_EQ(ledger.wallet(kMember), 32650);
+    EXPECT_EQ(points(s), "1250");
+    EXPECT_EQ(ledger.find(sandbox::cashier::kLocal, oldPay)->status, sandbox::PayStatus::Closed);
+    EXPECT_FALSE(ledger.payFromWallet(sandbox::cashier::kLocal, oldPay, kMember, 3500));
+    EXPECT_EQ(ledger.find(sandbox::cashier::kLocal, newPay)->dueCents(), 6000);
+
+    // Then settles it with the card instead, after 20.00 went towards the online order.
+    ASSERT_TRUE(ledger.payFromWallet(sandbox::cashier::kLocal, newPay, kMember, 2000));
+    Json card = send(s, cardPayment(orderId));
+    ASSERT_EQ(card.value("code", -1), 0) << card.dump();
+    EXPECT_EQ(ledger.wallet(kMember), 32650);
+    EXPECT_EQ(points(s), "1235");
+    EXPECT_EQ(couponCard(s).value("card", ""), "455.00");
+    EXPECT_FALSE(ledger.payFromWallet(sandbox::cashier::kLocal, newPay, kMember, 4000));
+    EXPECT_EQ(msg(send(s, cardPayment(orderId))), "订单已支付");
+    EXPECT_EQ(msg(send(s, tableOrder(orderId, true))), "订单已支付");
+    EXPECT_EQ(couponCard(s).value("card", ""), "455.00");
+    close(s);
+}
+
+// Payments and openings that race: one bill is taken from the card once, one table opens once.
+TEST_F(LocalLedgerTest, TwoCardPaymentsOrTwoOpeningsAtOnceSucceedOnce) {
+    Sandbox s = openSandbox();
+    const std::string orderId = playAnHour(s);
+    s.server->createSession("100862", "0c9e2a7d4b6f1e3a5c8d0b2f4e6a8c1d");
+    auto race = [&](const Request& a, const Request& b) {
+        Json ra, rb;
+        std::thread ta([&] {
+            httplib::Client c("127.0.0.1", s.server->port());
+            ra = parse(c.Post(a.path, a.headers, a.body, a.contentType.c_str()));
+        });
+        std::thread tb([&] {
+            httplib::Client c("127.0.0.1", s.server->port());
+            rb = parse(c.Post(b.path, b.headers, b.body, b.contentType.c_str()));
+        });
+        ta.join();
+        tb.join();
+        return (ra.value("code", -1) == 0) + (rb.value("code", -1) == 0);
+    };
+    // Two submissions of the same payment (time stamps of their own, so neither is a replay).
+    const Request one = cardPayment(orderId), two = cardPayment(orderId);
+    EXPECT_EQ(race(one, two), 1);
+    EXPECT_EQ(couponCard(s).value("card", ""), "455.00");
+    EXPECT_EQ(points(s), "1235");
+
+    // Two members scan the free table 900102 at once.
+    const Request mine = billiards("OpenBallTable", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900102"}});
+    const Request theirs = billiards("OpenBallTable", Json{{"uId", "100862"}, {"merId", "9001"}, {"btId", "900102"}},
+                                     "0c9e2a7d4b6f1e3a5c8d0b2f4e6a8c1d");
+    EXPECT_EQ(race(mine, theirs), 1);
+    close(s);
+}
+
+}  // namespace sandboxtest
