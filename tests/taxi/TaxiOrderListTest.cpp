@@ -200,6 +200,8 @@ TEST_F(TaxiOrderListTest, APartPaidFareIsPaidFromTheWalletForTheRest) {
     server->ledger().setWallet(kMember, 2000);
     ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kTaxi, fare->orderId, kMember, 2000));
     server->ledger().setWallet(kMember, 10000);
+    list->getData();
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
     ASSERT_TRUE(tapText("去付款"));
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
     auto cashier = top<KXPaymentViewController>();
