@@ -98,12 +98,14 @@ TEST_F(FlowerTaxiLedgerTest, FlowersRidesAndFlightsNumberFromOneSequenceAndKeepT
     EXPECT_EQ(ledger.find(sandbox::cashier::kFlight, flightId)->amountCents, 202000);
 
     // A part of each from the wallet; the flower order is cancelled and only its part comes back.
-    ASSERT_EQ(confirm(s, "04", flowerId, flowers.value("orderCode", ""), "476.000000", "100.000000", "ZFB_APP")["status"],
-              "200");
+    ASSERT_EQ(
+        confirm(s, "04", flowerId, flowers.value("orderCode", ""), "476.000000", "100.000000", "ZFB_APP")["status"],
+        "200");
     ASSERT_EQ(confirm(s, "22", rideId, taxiRide.value("orderCode", ""), "35.350000", "20.000000", "ZFB_APP")["status"],
               "200");
-    ASSERT_EQ(confirm(s, "02", flightId, flight.value("orderCode", ""), "2020.000000", "30.000000", "ZFB_APP")["status"],
-              "200");
+    ASSERT_EQ(
+        confirm(s, "02", flightId, flight.value("orderCode", ""), "2020.000000", "30.000000", "ZFB_APP")["status"],
+        "200");
     EXPECT_EQ(wallet(s), "350.00");
     Json cancelled = call(s, "/order/cancelOrder.action", "04", {{"orderCode", flowers.value("orderCode", "")}});
     ASSERT_EQ(cancelled["status"], "200") << cancelled.dump();
@@ -129,9 +131,8 @@ TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersPartOutlivesARestartAndACancelGivesItB
     Json kept = orderFlowers(first), paid = orderFlowers(first);
     for (const Json* o : {&kept, &paid}) {
         first.server->ledger().setWallet(kMember, 32650);
-        Json part =
-            confirm(first, "04", o->value("orderId", ""), o->value("orderCode", ""), "476.000000", "326.500000",
-                    "ZFB_APP");
+        Json part = confirm(first, "04", o->value("orderId", ""), o->value("orderCode", ""), "476.000000", "326.500000",
+                            "ZFB_APP");
         ASSERT_EQ(part["status"], "200") << part.dump();
         EXPECT_EQ(part["data"].value("cashAmount", ""), "149.50");
     }
