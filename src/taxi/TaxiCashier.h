@@ -7,8 +7,8 @@
 class KXPaymentViewController;
 
 // The cashier hand-off of taxi orders (cashier type 9), the same from the progress screen and the
-// order list: the order's exact amount, its code in the payment's title, and after a successful
-// payment the success page in the cashier's place.
+// order list: the order's exact amount and what is still due of it, its code in the payment's
+// title, and after a successful payment the success page in the cashier's place.
 namespace taxicashier {
 
 constexpr int64_t kCashierType = 9;

@@ -11,6 +11,7 @@
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/KXNullView.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/services/PayStandIn.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/SegmentedControl.h"
@@ -161,6 +162,37 @@ TEST_F(FlowerOrderListTest, PayingOpensTheCashierWithTheOrderAndReloadsAfter) {
     ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
     EXPECT_EQ(requestCount(kListPath), asked + 1);
     EXPECT_EQ(sent(kListPath, "pageNo"), "1");
+}
+
+// The unpaid ￥537.00 order (two bunches of 268.50) had 326.50 of the wallet at an earlier try: the
+// cashier asks for the rest, and once that is paid the row shows the order paid.
+TEST_F(FlowerOrderListTest, APartPaidOrderAsksForTheRestAtTheCashier) {
+    open();
+    auto order = row(0)->orderListInfo;
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->status.value_or(""), "1");
+    const std::string id = order->orderId.value_or("");
+    server->ledger().setWallet(kWithOrders, 32650);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kFlower, id, kWithOrders, 32650));
+    list->reloadOrderList();
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    auto cell = row(0);
+    ASSERT_TRUE(driver().tap(*cell->payBtn));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->amountMoney.text(), "537.00");
+    EXPECT_EQ(cashier->payMoney().text(), "210.50");
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "210.50");
+    ASSERT_TRUE(driver().waitForText("还需支付:¥210.50"));
+    EXPECT_TRUE(shows("还需支付:¥210.50"));
+    EXPECT_TRUE(shows("商品金额:¥537.00"));
+    ASSERT_TRUE(tapText("支付宝支付"));
+    sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "支付成功");
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kFlower, id)->status, sandbox::PayStatus::Paid);
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kFlower, id)->paidCents, 53700);
 }
 
 TEST_F(FlowerOrderListTest, NoOrdersOrAFailedListShowsTheEmptyState) {

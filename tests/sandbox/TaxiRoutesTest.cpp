@@ -21,12 +21,14 @@ protected:
         server->setClock([this] { return now; });
         token = server->createSession("100862");
     }
+    long long sent = 0;  // requests signed so far: each gets its own millisecond, as the app's do
     // Signed at the sandbox's own time, as the app's clock and the sandbox's go together.
-    std::string stamp() const { return std::to_string(static_cast<long long>(now * 1000)); }
+    std::string stamp() { return std::to_string(static_cast<long long>(now * 1000) + ++sent); }
     Json call(const std::string& path, const Json& data, const std::string& who = "") {
-        Fields f = signedEnvelope(settings, who.empty() ? token : who, data.dump(), kImei, stamp());
+        const std::string at = stamp();
+        Fields f = signedEnvelope(settings, who.empty() ? token : who, data.dump(), kImei, at);
         setField(f, "businessType", "22");
-        return parse(postForm(path, f, installationHeaders(settings, kImei, stamp())));
+        return parse(postForm(path, f, installationHeaders(settings, kImei, at)));
     }
     static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
     Json ride(const Json& changes = Json::object()) {

@@ -186,6 +186,37 @@ TEST_F(TaxiOrderListTest, ARunningRideReopensAndARideAwaitingPaymentGoesToTheCas
     ASSERT_TRUE(driver().waitForText("已完成"));
 }
 
+// 20.00 of the wallet went to the 35.35 fare at an earlier try: the wallet alone pays the rest.
+TEST_F(TaxiOrderListTest, APartPaidFareIsPaidFromTheWalletForTheRest) {
+    signIn(kMember);
+    emptyWallet(kMember);
+    auto order = placeRide();
+    ASSERT_TRUE(order);
+    runFor(110);  // the trip is over: the fare awaits payment
+    openList();
+    ASSERT_TRUE(driver().waitForText("去付款"));
+    auto fare = server->ledger().find(sandbox::cashier::kTaxi, order->orderId.value_or(""));
+    ASSERT_TRUE(fare);
+    server->ledger().setWallet(kMember, 2000);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kTaxi, fare->orderId, kMember, 2000));
+    server->ledger().setWallet(kMember, 10000);
+    list->getData();
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    ASSERT_TRUE(tapText("去付款"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->amountMoney.text(), "35.35");
+    EXPECT_EQ(cashier->payMoney().text(), "15.35");
+    ASSERT_TRUE(driver().waitForText("钱包余额:￥100.00"));
+    EXPECT_TRUE(shows("商品金额:¥35.35"));
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXTaxiPaySuccViewController>() != nullptr; }));
+    EXPECT_EQ(server->lastRequest("/pay/payConfirm.action")->data.value("channelCode", ""), "vtr_wallet");
+    EXPECT_EQ(server->lastRequest("/pay/payConfirm.action")->data.value("walletAmount", ""), "15.350000");
+    EXPECT_EQ(server->ledger().wallet(kMember), 8465);
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kTaxi, fare->orderId)->status, sandbox::PayStatus::Paid);
+}
+
 TEST_F(TaxiOrderListTest, AnAmountWithOneDecimalIsPaidToTheCent) {
     server->script(kListPath, sandbox::Scripted::withJson(listPage({listItem("20", "C")})));
     openList();

@@ -126,6 +126,32 @@ TEST_F(TaxiProgressTest, TheFareGoesToTheCashierWithItsExactAmountAndTheOrderUnd
     EXPECT_TRUE(shows("￥35.35"));
 }
 
+// 20.00 of the wallet went to the 35.35 fare at an earlier try: the cashier asks for the rest.
+TEST_F(TaxiProgressTest, APartPaidFareAsksForTheRestAtTheCashier) {
+    emptyWallet(kMember);
+    openPlacing();
+    toFare();
+    auto fares = server->ledger().ordersOf(kMember, sandbox::cashier::kTaxi);
+    ASSERT_EQ(fares.size(), 1u);
+    server->ledger().setWallet(kMember, 2000);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kTaxi, fares[0].orderId, kMember, 2000));
+    ASSERT_TRUE(tapWhenFree("taxi.pay"));
+    ASSERT_TRUE(untilSettled([&] { return topOf<KXPaymentViewController>(3) != nullptr; }));
+    auto cashier = topOf<KXPaymentViewController>(3);
+    EXPECT_EQ(cashier->amountMoney.text(), "35.35");
+    EXPECT_EQ(cashier->payMoney().text(), "15.35");
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "15.35");
+    ASSERT_TRUE(driver().waitForText("还需支付:¥15.35"));
+    EXPECT_TRUE(shows("还需支付:¥15.35"));
+    ASSERT_TRUE(tapText("支付宝支付"));
+    sdk::PayStandIn::choose(sdk::PayAnswer::pay());
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(driver().waitForText("支付成功!"));
+    auto paid = server->ledger().find(sandbox::cashier::kTaxi, fares[0].orderId);
+    EXPECT_EQ(paid->status, sandbox::PayStatus::Paid);
+    EXPECT_EQ(paid->walletCents, 2000);
+}
+
 TEST_F(TaxiProgressTest, CancellingBeforeTheOrderExistsCancelsItOnceItDoes) {
     server->script(kAddPath, sandbox::Scripted::delayed(std::chrono::milliseconds(2000)), 1);
     openPlacing();

@@ -78,10 +78,8 @@ std::vector<const FlowerShop::Json*> FlowerShop::areasUnder(const std::string& p
 }
 
 FlowerOrder FlowerShop::place(FlowerOrder o) {
+    if (o.orderId <= 0) throw std::invalid_argument("flower order without a number");
     std::lock_guard lock(mu_);
-    SqlStatement next(db_, "SELECT COALESCE(MAX(orderId), 880000) + 1 FROM flower_orders");
-    next.step();
-    o.orderId = next.integer(0);
     o.orderCode = "HW" + std::to_string(o.orderId);
     SqlStatement insert(db_, (std::string("INSERT INTO flower_orders (") + kColumns +
                               ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,"
@@ -163,11 +161,19 @@ std::vector<FlowerOrder> FlowerShop::ordersOf(const std::string& memberId) const
     return select("memberId = ?1 AND deleted = 0", {memberId});
 }
 
-std::vector<FlowerOrder> FlowerShop::unpaid() const { return select("status = 1 AND deleted = 0", {}); }
-
 void FlowerShop::setStatus(std::int64_t orderId, int status) {
     std::lock_guard lock(mu_);
     SqlStatement(db_, "UPDATE flower_orders SET status = ?1 WHERE orderId = ?2").bind(1, status).bind(2, orderId).run();
+}
+
+bool FlowerShop::moveStatus(std::int64_t orderId, int from, int to) {
+    std::lock_guard lock(mu_);
+    SqlStatement(db_, "UPDATE flower_orders SET status = ?1 WHERE orderId = ?2 AND status = ?3")
+        .bind(1, to)
+        .bind(2, orderId)
+        .bind(3, from)
+        .run();
+    return sqlite3_changes(db_) > 0;
 }
 
 void FlowerShop::markDeleted(std::int64_t orderId) {

@@ -48,14 +48,16 @@ public:
     const Json* area(const std::string& id) const;
     std::vector<const Json*> areasUnder(const std::string& parentId) const;
 
-    // A new order (its id and code assigned).
+    // A new order under the number the caller took from the ledger's one sequence (its code is
+    // made from it).
     FlowerOrder place(FlowerOrder order);
     std::optional<FlowerOrder> byCode(const std::string& orderCode) const;
     std::optional<FlowerOrder> byId(std::int64_t orderId) const;
     // Orders of a member not deleted, newest first.
     std::vector<FlowerOrder> ordersOf(const std::string& memberId) const;
-    std::vector<FlowerOrder> unpaid() const;
     void setStatus(std::int64_t orderId, int status);
+    // Moves an order from `from` to `to`; false when it stood elsewhere.
+    bool moveStatus(std::int64_t orderId, int from, int to);
     void markDeleted(std::int64_t orderId);
     // Whether the member's earlier orders were made already (and marks them made).
     bool firstSeed(const std::string& memberId);

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kFlowerBusiness = "04";
 constexpr const char* kAreaPath = "/flower/v2/api/products/AreaCagegory";
 constexpr const char* kSubAreaPath = "/flower/v2/api/products/AreaSubCategory";
-constexpr int kFlowerCashier = 3;
 
 Json flowerReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -29,8 +28,9 @@ Json flowerReadJson(const std::filesystem::path& file) {
     return parsed.is_discarded() ? Json::object() : parsed;
 }
 
-// The shop of one server, opened on first use (the state folder is known by then). Unpaid orders
-// are payable again after a restart; a payment moves the order to paid.
+// The shop of one server, opened on first use (the state folder is known by then). An order is
+// registered with the ledger once, when placed; the ledger keeps it (and what was paid towards it)
+// across restarts, and its type hook moves a paid order on.
 struct FlowerSide {
     Server& server;
     std::once_flag once;
@@ -42,21 +42,23 @@ struct FlowerSide {
             auto dir = server.stateDir();
             shop = std::make_unique<FlowerShop>(flowerReadJson(server.dataDir() / "flower" / "flowers.json"),
                                                 dir.empty() ? dir : dir / "flower.sqlite");
-            for (const auto& o : shop->unpaid()) payable(o);
         });
         return *shop;
     }
-    void payable(const FlowerOrder& o) {
+    // A new order under the ledger's next number, payable at once when it awaits payment.
+    FlowerOrder place(FlowerOrder o) {
+        o.orderId = server.ledger().nextOrderNumber();
+        FlowerOrder placed = get().place(std::move(o));
+        if (placed.status != 1) return placed;
         PayableOrder p;
-        p.memberId = o.memberId;
-        p.cashierType = kFlowerCashier;
-        p.orderId = std::to_string(o.orderId);
-        p.orderCode = o.orderCode;
-        p.amountCents = o.amountCents();
-        p.points = o.pointsEach * o.quantity * 100;
-        std::int64_t id = o.orderId;
-        FlowerShop* s = shop.get();
-        server.ledger().add(p, [s, id](const PayableOrder&) { s->setStatus(id, 2); });
+        p.memberId = placed.memberId;
+        p.cashierType = cashier::kFlower;
+        p.orderId = std::to_string(placed.orderId);
+        p.orderCode = placed.orderCode;
+        p.amountCents = placed.amountCents();
+        p.points = placed.pointsEach * placed.quantity * 100;
+        server.ledger().add(p);
+        return placed;
     }
 };
 
@@ -107,7 +109,16 @@ Json summaryOf(const std::string& base, const Json& f) {
                 {"expandedResponse", {{"flowerLanguage", f["flowerLanguage"]}}}};
 }
 
-Json orderJson(const std::string& base, const FlowerOrder& o) {
+// What is still to pay: the total less what was paid, while the order awaits payment.
+std::int64_t flowerDue(Server& server, const FlowerOrder& o) {
+    if (o.status != 1) return 0;
+    auto payable = server.ledger().find(cashier::kFlower, std::to_string(o.orderId));
+    if (!payable) return o.amountCents();
+    return payable->status == PayStatus::Unpaid ? std::max<std::int64_t>(0, payable->dueCents()) : 0;
+}
+
+Json orderJson(Server& server, const FlowerOrder& o) {
+    const std::string base = server.baseUrl();
     Json address{{"realName", o.receiverName},
                  {"mobile", o.receiverPhone},
                  {"cityName", o.cityName},
@@ -146,7 +157,8 @@ Json orderJson(const std::string& base, const FlowerOrder& o) {
                 {"orderShowStatus", o.status >= 1 && o.status <= 7 ? kShow[o.status] : ""},
                 {"orderCode", o.orderCode},
                 {"orderPayAmount", moneyText(o.amountCents())},
-                {"orderCash", "0"},
+                // The cashier takes this when it is above 0: what is still due.
+                {"orderCash", moneyText(flowerDue(server, o))},
                 {"walletAmount", "0"},
                 {"walletStatus", "0"},
                 {"buyerId", o.memberId},
@@ -199,8 +211,7 @@ void seedOrders(FlowerSide& side, const Context& ctx, const std::string& memberI
         o.regionId = i % 2 ? "440302" : "440301";
         o.regionName = i % 2 ? "南山区" : "福田区";
         o.receiverAddress = i % 2 ? "科技园南区高新南七道18号" : "福华三路88号卓越时代广场2座1601";
-        FlowerOrder placed = shop.place(o);
-        if (placed.status == 1) side.payable(placed);
+        side.place(o);
     }
 }
 
@@ -213,6 +224,12 @@ bool ownMember(const Context& ctx) {
 
 void registerFlowerRoutes(Server& server) {
     auto side = std::make_shared<FlowerSide>(server);
+    // Also an order paid after a restart: the ledger keeps the order, this moves the shop's on.
+    server.ledger().onPaid(cashier::kFlower, [side](const PayableOrder& paid) {
+        char* end = nullptr;
+        long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
+        if (end && !*end) side->get().moveStatus(id, 1, 2);
+    });
 
     // The category tree: the shop's root "1" with its types and their sub-categories.
     server.routeForBusiness("POST", "/category/queryCategory.action", kFlowerBusiness, [side](const Context& ctx) {
@@ -353,8 +370,9 @@ void registerFlowerRoutes(Server& server) {
             o.regionId = (*region)["id"];
             o.regionName = (*region)["name"];
             o.createdAt = ctx.server.now();
-            FlowerOrder placed = shop.place(o);
-            side->payable(placed);
+            // A submission sent again (a replay) places nothing.
+            if (!ctx.firstSubmission()) return Context::fail("300", "订单已提交，请勿重复提交");
+            FlowerOrder placed = side->place(o);
             return Context::ok(Json::array({Json{{"orderId", std::to_string(placed.orderId)},
                                                  {"orderCode", placed.orderCode},
                                                  {"created", timeText(placed.createdAt)},
@@ -394,7 +412,7 @@ void registerFlowerRoutes(Server& server) {
             auto orders = side->get().ordersOf(whose);
             Json list = Json::array();
             for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(orders.size()); ++i)
-                list.push_back(orderJson(ctx.server.baseUrl(), orders[static_cast<size_t>(i)]));
+                list.push_back(orderJson(ctx.server, orders[static_cast<size_t>(i)]));
             return Context::ok(list);
         },
         RouteOptions::memberOnly());

@@ -4,6 +4,7 @@
 #include "sandbox/lib/routes/Routes.h"
 #include "sandbox/lib/taxi/TaxiRides.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -20,7 +21,9 @@ constexpr const char* kTaxiBusiness = "22";
 constexpr const char* kCodeSuspended = "29922001";
 constexpr const char* kCodeUnfinished = "29922002";
 
-// The rides of one server, opened on first use (the state folder is known by then).
+// The rides of one server, opened on first use (the state folder is known by then). A ride is
+// registered with the ledger once, when it comes to need payment; the ledger keeps it (and what
+// was paid towards it) across restarts, and its type hook finishes a paid ride.
 struct TaxiSide {
     Server& server;
     std::once_flag once;
@@ -35,18 +38,19 @@ struct TaxiSide {
                 if (fixture.is_discarded()) fixture = Json::object();
             }
             auto dir = server.stateDir();
-            Server* srv = &server;
+            Ledger* ledger = &server.ledger();
             rides = std::make_unique<TaxiRides>(
-                std::move(fixture), dir.empty() ? dir : dir / "taxi.sqlite", [srv, this](const TaxiRide& ride) {
+                std::move(fixture), dir.empty() ? dir : dir / "taxi.sqlite",
+                [ledger](const TaxiRide& ride) {
                     PayableOrder o;
                     o.memberId = ride.memberId;
-                    o.cashierType = 9;
+                    o.cashierType = cashier::kTaxi;
                     o.orderId = std::to_string(ride.orderId);
                     o.orderCode = ride.orderCode;
                     o.amountCents = ride.amountCents;
-                    std::int64_t id = ride.orderId;
-                    srv->ledger().add(o, [this, id](const PayableOrder&) { rides->markPaid(id); });
-                });
+                    ledger->add(o);
+                },
+                [ledger] { return ledger->nextOrderNumber(); });
         });
         return *rides;
     }
@@ -98,9 +102,10 @@ const char* taxiStatusText(int status) {
 }
 
 Json taxiOrderJson(Server& server, const TaxiRide& r) {
+    // What is still to pay: the amount less what was paid towards it.
     Cents due = r.status == taxiride::kAwaitingPayment ? r.amountCents : 0;
-    if (auto payable = server.ledger().find(std::to_string(r.orderId)); payable && due > 0)
-        due = payable->dueCents();
+    if (auto payable = server.ledger().find(cashier::kTaxi, std::to_string(r.orderId)); payable && due > 0)
+        due = payable->status == PayStatus::Unpaid ? std::max<Cents>(0, payable->dueCents()) : 0;
     return Json{{"status", std::to_string(r.status)},
                 {"orderShowStatus", taxiStatusText(r.status)},
                 {"buyerId", r.memberId},
@@ -187,6 +192,12 @@ void taxiRouteByBusiness(Server& server, const std::string& path, Handler taxi) 
 
 void registerTaxiRoutes(Server& server) {
     auto side = std::make_shared<TaxiSide>(server);
+    // Also a ride paid after a restart: the ledger keeps the order, this finishes the ride.
+    server.ledger().onPaid(cashier::kTaxi, [side](const PayableOrder& paid) {
+        char* end = nullptr;
+        long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
+        if (end && !*end) side->get().markPaid(id);
+    });
     auto ridesOf = [side](const Context& ctx) -> TaxiRides& {
         TaxiRides& rides = side->get();
         // The fixture's members find their past rides the first time they ask.
@@ -300,6 +311,8 @@ void registerTaxiRoutes(Server& server) {
         ride.startCents = fare.start;
         ride.mileageCents = fare.mileage;
         ride.minuteCents = fare.time;
+        // A call sent again (a replay) calls no second car.
+        if (!ctx.firstSubmission()) return taxiFail("订单已提交，请勿重复提交");
         TaxiRide placed = rides.place(ride, now);
         return Context::ok(Json{{"parentOrder", taxiOrderJson(ctx.server, placed)}});
     });
@@ -317,8 +330,19 @@ void registerTaxiRoutes(Server& server) {
     taxiRouteByBusiness(server, "/order/cancelOrder.action", [ridesOf](const Context& ctx) -> Reply {
         if (!taxiOwnMember(ctx)) return taxiFail("用户信息不一致");
         TaxiRides& rides = ridesOf(ctx);
+        const std::string code = ctx.dataField("orderCode");
+        auto ride = rides.byCode(ctx.userId, code, ctx.server.now());
+        if (ride && ride->status == taxiride::kAwaitingPayment) {
+            // Its payable order is closed first, so no payment lands after; what was paid goes back.
+            auto& ledger = ctx.server.ledger();
+            const std::string id = std::to_string(ride->orderId);
+            if (ledger.find(cashier::kTaxi, id) && !ledger.cancel(cashier::kTaxi, id, ctx.userId))
+                return taxiFail("订单当前状态不能取消");
+            if (!rides.closeUnpaid(ctx.userId, code, ctx.server.now())) return taxiFail("订单当前状态不能取消");
+            return Context::ok(Json{{"cancelResult", "1"}, {"cancelFee", moneyText(0)}, {"cancelFeeDescription", ""}});
+        }
         bool force = ctx.dataField("isForceCancel") == "1";
-        TaxiCancel done = rides.cancel(ctx.userId, ctx.dataField("orderCode"), force, ctx.server.now());
+        TaxiCancel done = rides.cancel(ctx.userId, code, force, ctx.server.now());
         switch (done.outcome) {
             case TaxiCancel::Outcome::Cancelled:
                 return Context::ok(

@@ -82,8 +82,11 @@ TaxiRide rideFrom(const SqlStatement& s) {
 
 }  // namespace
 
-TaxiRides::TaxiRides(Json fixture, std::filesystem::path file, Payable payable)
-    : fixture_(std::move(fixture)), file_(std::move(file)), payable_(std::move(payable)) {}
+TaxiRides::TaxiRides(Json fixture, std::filesystem::path file, Payable payable, Numbers numbers)
+    : fixture_(std::move(fixture)),
+      file_(std::move(file)),
+      payable_(std::move(payable)),
+      numbers_(std::move(numbers)) {}
 
 TaxiRides::~TaxiRides() {
     if (db_) sqlite3_close(db_);
@@ -111,10 +114,6 @@ void TaxiRides::open() {
         "CREATE TABLE IF NOT EXISTS taxi_cancels (memberId TEXT, at INTEGER);";
     if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
-    // After a restart the rides still to pay are payable again.
-    if (payable_)
-        for (const auto& ride : select("status = ?1 AND amountCents > 0", {std::to_string(taxiride::kAwaitingPayment)}))
-            payable_(ride);
 }
 
 const Json* TaxiRides::cityAt(double latitude, double longitude) const {
@@ -184,12 +183,6 @@ TaxiRides::Fare TaxiRides::fareOf(const Json& type, double startLat, double star
     f.mileage = (std::max<std::int64_t>(0, f.meters - kFreeMeters) * rideCents(type, "normalUnitPrice") + 500) / 1000;
     f.time = f.minutes * rideCents(type, "minutePrice");
     return f;
-}
-
-std::int64_t TaxiRides::nextOrderId() {
-    SqlStatement s(db_, "SELECT COALESCE(MAX(orderId), 880000) + 1 FROM taxi_rides");
-    s.step();
-    return s.integer(0);
 }
 
 void TaxiRides::store(const TaxiRide& r) {
@@ -373,14 +366,31 @@ TaxiCancel TaxiRides::cancel(const std::string& memberId, const std::string& ord
     r.amountCents = fee;
     r.status = fee > 0 ? taxiride::kAwaitingPayment : taxiride::kClosed;
     store(r);
-    SqlStatement log(db_, "INSERT INTO taxi_cancels VALUES (?1, ?2)");
-    log.bind(1, memberId);
-    log.bind(2, static_cast<std::int64_t>(std::llround(now * 1000)));
-    log.run();
+    logCancel(memberId, now);
     result.outcome = TaxiCancel::Outcome::Cancelled;
     result.feeCents = fee;
     if (fee > 0 && payable_) payable_(r);
     return result;
+}
+
+void TaxiRides::logCancel(const std::string& memberId, double now) {
+    SqlStatement log(db_, "INSERT INTO taxi_cancels VALUES (?1, ?2)");
+    log.bind(1, memberId);
+    log.bind(2, static_cast<std::int64_t>(std::llround(now * 1000)));
+    log.run();
+}
+
+bool TaxiRides::closeUnpaid(const std::string& memberId, const std::string& orderCode, double now) {
+    std::lock_guard lock(mu_);
+    open();
+    auto rides = select("memberId = ?1 AND orderCode = ?2", {memberId, orderCode});
+    settle(rides, now);
+    if (rides.empty() || rides.front().status != taxiride::kAwaitingPayment) return false;
+    TaxiRide& r = rides.front();
+    r.status = taxiride::kClosed;
+    store(r);
+    logCancel(memberId, now);
+    return true;
 }
 
 bool TaxiRides::callAgain(const std::string& memberId, const std::string& didiOrderId, double now) {

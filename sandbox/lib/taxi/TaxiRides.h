@@ -54,10 +54,12 @@ struct TaxiCancel {
 class TaxiRides {
 public:
     using Clock = std::function<double()>;
-    // Called (outside the lock) when a ride comes to need payment: register it with the cashier.
+    // Called once, when a ride comes to need payment: register it with the cashier.
     using Payable = std::function<void(const TaxiRide&)>;
+    // The number of a new order, from the sequence every business shares.
+    using Numbers = std::function<std::int64_t()>;
 
-    TaxiRides(Json fixture, std::filesystem::path file, Payable payable);
+    TaxiRides(Json fixture, std::filesystem::path file, Payable payable, Numbers numbers);
     ~TaxiRides();
     TaxiRides(const TaxiRides&) = delete;
     TaxiRides& operator=(const TaxiRides&) = delete;
@@ -91,6 +93,9 @@ public:
     // Cancels within the suspension window.
     int recentCancels(const std::string& memberId, double now);
     TaxiCancel cancel(const std::string& memberId, const std::string& orderCode, bool force, double now);
+    // Closes a ride still awaiting payment whose payable order the cashier has already closed
+    // (what was paid towards it given back); false when it no longer awaits payment.
+    bool closeUnpaid(const std::string& memberId, const std::string& orderCode, double now);
     // Calls again for a ride nobody answered; false when it is not calling.
     bool callAgain(const std::string& memberId, const std::string& didiOrderId, double now);
     // The cashier took the whole amount.
@@ -107,11 +112,13 @@ private:
     std::vector<TaxiRide> select(const std::string& where, const std::vector<std::string>& args);
     void settle(std::vector<TaxiRide>& rides, double now);
     bool memberFlag(const std::string& memberId, const char* column);
-    std::int64_t nextOrderId();
+    std::int64_t nextOrderId() { return numbers_(); }
+    void logCancel(const std::string& memberId, double now);
 
     Json fixture_;
     std::filesystem::path file_;
     Payable payable_;
+    Numbers numbers_;
     std::mutex mu_;
     sqlite3* db_ = nullptr;
 };

@@ -1,0 +1,255 @@
+// Flower orders and taxi rides with the one ledger: numbers from the one sequence, what is due
+// after a part was paid, parts kept and given back across a restart, submissions placed once.
+#include "TravelSandbox.h"
+
+namespace sandboxtest {
+
+class FlowerTaxiLedgerTest : public TravelSandboxTest {
+protected:
+    double now = kNewYearMorning;
+
+    Sandbox open(int port = 0) {
+        Sandbox s = openSandbox(port);
+        s.server->setClock([this] { return now; });
+        return s;
+    }
+
+    // ----- flowers: 238.00 a bunch
+    Signed flowerOrder(const Sandbox& s, int bunches = 2) {
+        return sign(s, "04",
+                    {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", bunches}}}).dump()},
+                     {"deliveryTime", "2026-01-02"},
+                     {"provinceId", "440000"},
+                     {"cityId", "440300"},
+                     {"regionId", "440301"},
+                     {"receiverName", "陈静"},
+                     {"receiverPhone", "13701012346"},
+                     {"receiverAddress", "福华三路88号"}});
+    }
+    Json orderFlowers(Sandbox& s) {
+        Json placed = send(s, "/order/addFlowerOrder.action", flowerOrder(s));
+        EXPECT_EQ(placed["status"], "200") << placed.dump();
+        return placed.contains("data") ? placed["data"][0] : Json();
+    }
+    Json flowerListed(Sandbox& s, const std::string& orderId) {
+        const Json orders = list(s, "04");
+        const Json* o = orderIn(orders, orderId);
+        return o ? *o : Json();
+    }
+
+    // ----- taxi: 35.35 from 市民中心 to 深圳北站
+    Signed taxiCall(const Sandbox& s) {
+        Json data{{"cityCode", "340"},
+                  {"ruleCode", "301"},
+                  {"ruleName", "快车"},
+                  {"carTypeCode", "600"},
+                  {"callCarType", "0"},
+                  {"startLatitude", "22.543099"},
+                  {"startLongitude", "114.057868"},
+                  {"startAddressName", "市民中心"},
+                  {"endLatitude", "22.609725"},
+                  {"endLongitude", "114.029113"},
+                  {"endAddressName", "深圳北站"},
+                  {"userId", kMember}};
+        return sign(s, "22", {}, data.dump());
+    }
+    Json taxi(Sandbox& s, const std::string& path, const Json& data) {
+        return send(s, path, sign(s, "22", {}, data.dump()));
+    }
+    // A ride called and driven to its end: its fare awaits payment.
+    Json ride(Sandbox& s) {
+        Json placed = send(s, "/order/addOrder.action", taxiCall(s));
+        EXPECT_EQ(placed["status"], "200") << placed.dump();
+        if (!placed.contains("data")) return Json();
+        Json order = placed["data"]["parentOrder"];
+        now += 110;
+        EXPECT_EQ(rideInfo(s, order.value("orderCode", "")).value("status", ""), "20");
+        return order;
+    }
+    Json rideInfo(Sandbox& s, const std::string& code) {
+        Json reply = taxi(s, "/order/getOrderInfo.action", {{"orderCode", code}});
+        EXPECT_EQ(reply["status"], "200") << reply.dump();
+        return reply["data"];
+    }
+    std::string rideCount(Sandbox& s) {
+        Json rides = taxi(s, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+        return rides["data"].value("totalCount", "");
+    }
+    Json cancelRide(Sandbox& s, const std::string& code) {
+        return taxi(s, "/order/cancelOrder.action", {{"orderCode", code}, {"isForceCancel", "0"}});
+    }
+};
+
+TEST_F(FlowerTaxiLedgerTest, FlowersRidesAndFlightsNumberFromOneSequenceAndKeepToTheirOwnOrders) {
+    Sandbox s = open();
+    s.server->ledger().setWallet(kMember, 50000);
+    Json flowers = orderFlowers(s);
+    Json taxiRide = ride(s);
+    Json flight = bookFlight(s);
+    const std::string flowerId = flowers.value("orderId", ""), rideId = taxiRide.value("orderId", ""),
+                      flightId = flight.value("orderId", "");
+    EXPECT_NE(flowerId, rideId);
+    EXPECT_NE(rideId, flightId);
+    EXPECT_NE(flowerId, flightId);
+    EXPECT_EQ(flowers.value("orderCode", ""), "HW" + flowerId);
+    auto& ledger = s.server->ledger();
+    EXPECT_EQ(ledger.find(sandbox::cashier::kFlower, flowerId)->amountCents, 47600);
+    EXPECT_EQ(ledger.find(sandbox::cashier::kTaxi, rideId)->amountCents, 3535);
+    EXPECT_EQ(ledger.find(sandbox::cashier::kFlight, flightId)->amountCents, 202000);
+
+    // A part of each from the wallet; the flower order is cancelled and only its part comes back.
+    ASSERT_EQ(
+        confirm(s, "04", flowerId, flowers.value("orderCode", ""), "476.000000", "100.000000", "ZFB_APP")["status"],
+        "200");
+    ASSERT_EQ(confirm(s, "22", rideId, taxiRide.value("orderCode", ""), "35.350000", "20.000000", "ZFB_APP")["status"],
+              "200");
+    ASSERT_EQ(
+        confirm(s, "02", flightId, flight.value("orderCode", ""), "2020.000000", "30.000000", "ZFB_APP")["status"],
+        "200");
+    EXPECT_EQ(wallet(s), "350.00");
+    Json cancelled = call(s, "/order/cancelOrder.action", "04", {{"orderCode", flowers.value("orderCode", "")}});
+    ASSERT_EQ(cancelled["status"], "200") << cancelled.dump();
+    EXPECT_EQ(wallet(s), "450.00");
+    EXPECT_EQ(rideInfo(s, taxiRide.value("orderCode", "")).value("orderPayAmount", ""), "15.35");
+    EXPECT_EQ(ledger.find(sandbox::cashier::kTaxi, rideId)->status, sandbox::PayStatus::Unpaid);
+    EXPECT_EQ(ledger.find(sandbox::cashier::kFlight, flightId)->paidCents, 3000);
+    EXPECT_EQ(ledger.find(sandbox::cashier::kFlight, flightId)->status, sandbox::PayStatus::Unpaid);
+
+    // The ride paid in full finishes the ride alone.
+    Json rest = confirm(s, "22", rideId, taxiRide.value("orderCode", ""), "35.350000", "15.350000", "vtr_wallet");
+    ASSERT_EQ(rest["status"], "200") << rest.dump();
+    EXPECT_EQ(rideInfo(s, taxiRide.value("orderCode", "")).value("status", ""), "30");
+    EXPECT_EQ(flowerListed(s, flowerId).value("status", ""), "6");
+    EXPECT_EQ(ledger.find(sandbox::cashier::kFlight, flightId)->status, sandbox::PayStatus::Unpaid);
+    close(s);
+}
+
+// ￥476.00 of flowers, 326.50 from the wallet: 149.50 is due before and after a restart; a cancel
+// after it gives the part back once, and the other order's rest is paid from the wallet alone.
+TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersPartOutlivesARestartAndACancelGivesItBackOnce) {
+    Sandbox first = open();
+    Json kept = orderFlowers(first), paid = orderFlowers(first);
+    for (const Json* o : {&kept, &paid}) {
+        first.server->ledger().setWallet(kMember, 32650);
+        Json part = confirm(first, "04", o->value("orderId", ""), o->value("orderCode", ""), "476.000000", "326.500000",
+                            "ZFB_APP");
+        ASSERT_EQ(part["status"], "200") << part.dump();
+        EXPECT_EQ(part["data"].value("cashAmount", ""), "149.50");
+    }
+    Json listed = flowerListed(first, kept.value("orderId", ""));
+    EXPECT_EQ(listed.value("orderCash", ""), "149.50");
+    EXPECT_EQ(listed.value("orderPayAmount", ""), "476.00");
+    EXPECT_EQ(wallet(first), "0.00");
+    close(first);
+
+    Sandbox second = open();
+    listed = flowerListed(second, kept.value("orderId", ""));
+    EXPECT_EQ(listed.value("status", ""), "1");
+    EXPECT_EQ(listed.value("orderCash", ""), "149.50");
+    EXPECT_EQ(listed.value("orderTotalAmount", ""), "476.00");
+    Json cancel = call(second, "/order/cancelOrder.action", "04", {{"orderCode", kept.value("orderCode", "")}});
+    ASSERT_EQ(cancel["status"], "200") << cancel.dump();
+    EXPECT_EQ(wallet(second), "326.50");
+    // The rest of the other order: exactly what is due, from the wallet alone.
+    Json rest = confirm(second, "04", paid.value("orderId", ""), paid.value("orderCode", ""), "476.000000",
+                        "149.500000", "vtr_wallet");
+    ASSERT_EQ(rest["status"], "200") << rest.dump();
+    EXPECT_EQ(wallet(second), "177.00");
+    // Paid after the restart, the shop's order moved on too.
+    Json shown = flowerListed(second, paid.value("orderId", ""));
+    EXPECT_EQ(shown.value("status", ""), "2");
+    EXPECT_EQ(shown.value("orderCash", ""), "0.00");
+    Json again = call(second, "/order/cancelOrder.action", "04", {{"orderCode", kept.value("orderCode", "")}});
+    EXPECT_EQ(messageOf(again), "订单当前状态不能取消");
+    EXPECT_EQ(wallet(second), "177.00");
+    EXPECT_EQ(flowerListed(second, kept.value("orderId", "")).value("orderCash", ""), "0.00");
+    close(second);
+}
+
+// A fare of 35.35 with 20.00 from the wallet: 15.35 is due after a restart and the wallet pays it;
+// the next ride, part paid and awaiting payment, is cancelled and its part comes back once.
+TEST_F(FlowerTaxiLedgerTest, ARidesPartOutlivesARestartAndARideAwaitingPaymentCanBeCancelled) {
+    Sandbox first = open();
+    Json paid = ride(first);
+    const std::string code = paid.value("orderCode", "");
+    ASSERT_EQ(confirm(first, "22", paid.value("orderId", ""), code, "35.350000", "20.000000", "ZFB_APP")["status"],
+              "200");
+    EXPECT_EQ(rideInfo(first, code).value("orderPayAmount", ""), "15.35");
+    close(first);
+
+    Sandbox second = open();
+    Json info = rideInfo(second, code);
+    EXPECT_EQ(info.value("status", ""), "20");
+    EXPECT_EQ(info.value("orderTotalAmount", ""), "35.35");
+    EXPECT_EQ(info.value("orderPayAmount", ""), "15.35");
+    EXPECT_EQ(wallet(second), "306.50");
+    Json rest = confirm(second, "22", paid.value("orderId", ""), code, "35.350000", "15.350000", "vtr_wallet");
+    ASSERT_EQ(rest["status"], "200") << rest.dump();
+    EXPECT_EQ(rideInfo(second, code).value("status", ""), "30");
+    EXPECT_EQ(wallet(second), "291.15");
+
+    Json unpaid = ride(second);
+    const std::string next = unpaid.value("orderCode", "");
+    ASSERT_EQ(confirm(second, "22", unpaid.value("orderId", ""), next, "35.350000", "20.000000", "ZFB_APP")["status"],
+              "200");
+    EXPECT_EQ(wallet(second), "271.15");
+    close(second);
+
+    Sandbox third = open();
+    Json cancelled = cancelRide(third, next);
+    ASSERT_EQ(cancelled["status"], "200") << cancelled.dump();
+    EXPECT_EQ(cancelled["data"].value("cancelResult", ""), "1");
+    EXPECT_EQ(wallet(third), "291.15");
+    info = rideInfo(third, next);
+    EXPECT_EQ(info.value("status", ""), "40");
+    EXPECT_EQ(info.value("orderPayAmount", ""), "0.00");
+    EXPECT_EQ(messageOf(cancelRide(third, next)), "订单已取消");
+    EXPECT_EQ(messageOf(confirm(third, "22", unpaid.value("orderId", ""), next, "35.350000", "15.350000", "ZFB_APP")),
+              "订单已超时关闭");
+    EXPECT_EQ(wallet(third), "291.15");
+    // Nothing unfinished is left: the member can ride again.
+    Json again = send(third, "/order/addOrder.action", taxiCall(third));
+    EXPECT_EQ(again["status"], "200") << again.dump();
+    close(third);
+}
+
+TEST_F(FlowerTaxiLedgerTest, AnOrderOrACallSentAgainByteForByteIsNotPlacedAgainEvenAfterARestart) {
+    Sandbox first = open();
+    Signed flowers = flowerOrder(first), call = taxiCall(first);
+    Json placed = send(first, "/order/addFlowerOrder.action", flowers);
+    ASSERT_EQ(placed["status"], "200") << placed.dump();
+    Json called = send(first, "/order/addOrder.action", call);
+    ASSERT_EQ(called["status"], "200") << called.dump();
+    // The call is cancelled while calling, so only the replay check stands in the way.
+    ASSERT_EQ(cancelRide(first, called["data"]["parentOrder"].value("orderCode", ""))["status"], "200");
+    now += 11;
+    struct Case {
+        const char* name;
+        const char* path;
+        const Signed& request;
+    };
+    const Case cases[] = {{"flowers", "/order/addFlowerOrder.action", flowers},
+                          {"taxi", "/order/addOrder.action", call}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json again = send(first, c.path, c.request);
+        EXPECT_EQ(again["status"], "300");
+        EXPECT_EQ(messageOf(again), "订单已提交，请勿重复提交");
+    }
+    const size_t orders = list(first, "04").size();
+    const std::string rides = rideCount(first);
+    const int port = first.server->port();
+    close(first);
+
+    Sandbox second = open(port);
+    second.token = first.token;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageOf(send(second, c.path, c.request)), "订单已提交，请勿重复提交");
+    }
+    EXPECT_EQ(list(second, "04").size(), orders);
+    EXPECT_EQ(rideCount(second), rides);
+    close(second);
+}
+
+}  // namespace sandboxtest
