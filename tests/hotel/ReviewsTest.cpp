@@ -47,11 +47,13 @@ protected:
         ASSERT_TRUE(untilSettled([&] { return requestCount(kCommentPath) > 0 && !page->loading; }));
     }
     // Scrolls to the end of the list, as a member's drag does, and waits for what that asks for.
-    void scrollToEnd() {
+    // Scrolls to the last row; when the list `asks` for a further page, waits for that page's answer.
+    void scrollToEnd(bool asks = true) {
         auto& t = *page->tableView;
+        size_t before = requestCount(kCommentPath);
         t.setContentOffset({0, 0});
         t.setContentOffset({0, std::max(0.0, t.contentSize().height - t.frame().height())});
-        ASSERT_TRUE(untilSettled([&] { return !page->loading; }));
+        ASSERT_TRUE(untilSettled([&] { return (!asks || requestCount(kCommentPath) > before) && !page->loading; }));
     }
     int rows() { return page->tableView->numberOfRowsInSection(1); }
     // The scores at the top, as the member scrolls back up to them.
@@ -127,8 +129,8 @@ TEST_F(HotelReviewsTest, PagesLoadWhileScrollingUntilTheHotelsCountIsListed) {
     EXPECT_EQ(sent(kCommentPath, "page"), "3");
     EXPECT_EQ(rows(), 25);
     EXPECT_EQ(requestCount(kCommentPath), 3u);
-    scrollToEnd();
-    scrollToEnd();
+    scrollToEnd(false);
+    scrollToEnd(false);
     EXPECT_EQ(requestCount(kCommentPath), 3u);
     EXPECT_EQ(footerText(), "加载完成");
     // Each page went with its own time stamp.
@@ -183,7 +185,7 @@ TEST_F(HotelReviewsTest, WithoutASummaryTheScoresReadZeroAndNoFurtherPageIsAsked
     EXPECT_EQ(scoresShown(), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(driver().drawnTextFault("卫生"), "");
     EXPECT_EQ(rows(), 10);
-    scrollToEnd();
+    scrollToEnd(false);
     EXPECT_EQ(requestCount(kCommentPath), 1u);
 
     // A count of 0 asks nothing further, whatever the page held.
@@ -193,7 +195,7 @@ TEST_F(HotelReviewsTest, WithoutASummaryTheScoresReadZeroAndNoFurtherPageIsAsked
                    1);
     openReviews("300003");
     EXPECT_EQ(summaryText(), "评分4.0分");
-    scrollToEnd();
+    scrollToEnd(false);
     EXPECT_EQ(requestCount(kCommentPath), 2u);
 }
 
