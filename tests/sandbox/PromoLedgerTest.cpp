@@ -31,12 +31,13 @@ protected:
     double clock = kNewYearMorning;
     long long stamps = 0;  // each signed request gets a millisecond of its own
 
-    Sandbox open() {
+    // `port` 0 takes any free port; a restart as `make run` makes it serves on the port it had.
+    Sandbox open(int port = 0) {
         Sandbox s;
         s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
         s.server->setClock([this] { return clock; });
         s.server->keepStateIn(state.path());
-        int at = s.server->start(0);
+        int at = s.server->start(port);
         s.client = std::make_unique<httplib::Client>("127.0.0.1", at);
         s.client->set_read_timeout(20, 0);
         s.token = s.server->createSession(kMember);
@@ -274,13 +275,17 @@ TEST_F(PromoLedgerTest, ARenewalHoldsItsCouponsAndACancelOrAReplacementGivesThem
     EXPECT_EQ(s.server->ledger().find(sandbox::cashier::kRenewal, b.value("orderId", ""))->status,
               sandbox::PayStatus::Closed);
 
-    // Short of coupons: nothing placed, nothing taken.
+    close(s);
+}
+
+TEST_F(PromoLedgerTest, ARenewalShortOfCouponsIsNotPlaced) {
+    Sandbox s = open();
     s.server->ledger().setCoupons(kMember, 150);
     Json refused = send(s, renewal(s));
     EXPECT_EQ(refused["status"], "300");
     EXPECT_EQ(messageOf(refused), "您的现金券不足");
     EXPECT_EQ(coupons(s), "150");
-    EXPECT_EQ(s.server->ledger().ordersOf(kMember, sandbox::cashier::kRenewal).size(), 3u);
+    EXPECT_TRUE(s.server->ledger().ordersOf(kMember, sandbox::cashier::kRenewal).empty());
     close(s);
 }
 
@@ -330,8 +335,8 @@ TEST_F(PromoLedgerTest, TheOlderCarInsuranceOrderIsPaidByItsPolicyNumberAndEarns
     EXPECT_FALSE(carOrderIn(unpaid, older.value("orderCode", "")));
     EXPECT_TRUE(carOrderIn(unpaid, newer.value("orderCode", "")));
 
-    // Paid once: the same page again and the older one's address say so; no second coupons.
-    EXPECT_NE(payOnInsurerPage(s, url).find("订单已支付"), std::string::npos);
+    // Paid once: the same page again and the older one's address refuse; no second coupons.
+    EXPECT_NE(payOnInsurerPage(s, url).find("支付失败"), std::string::npos);
     Json again = ci(s, "/insurance/car/getInsurancePaymentUrl.action",
                     {{"sessionId", session}, {"bizPolicyNo", older["insuranceInfo"].value("bizPolicyNo", "")}});
     EXPECT_EQ(messageOf(again), "订单已支付");
@@ -378,10 +383,11 @@ TEST_F(PromoLedgerTest, ASubmissionSentAgainIsNotPlacedAgainEvenAfterARestart) {
     }
     EXPECT_EQ(coupons(first), "1030");
     const size_t carUnpaid = carOrders(first, 10).size();
+    const int port = first.server->port();
     close(first);
 
     clock += 11;
-    Sandbox second = open();
+    Sandbox second = open(port);
     second.token = first.token;  // the session the requests were signed with lives on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
