@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace sandboxtest {
 
@@ -215,8 +216,8 @@ TEST_F(PromoLedgerTest, RedPacketCouponsMoveTheOneAccountOnceAndARestartChangesN
     Json sent = send(first, packetToLiNa(first));
     ASSERT_EQ(sent["status"], 200) << sent.dump();
     EXPECT_EQ(coupons(first), "1230");
-    Json placed = parse(first.client->Post("/sandbox/mall/orders/place?member=100861&skus=100001001:1", "",
-                                           "text/plain"));
+    Json placed =
+        parse(first.client->Post("/sandbox/mall/orders/place?member=100861&skus=100001001:1", "", "text/plain"));
     ASSERT_EQ(placed["status"], "200") << placed.dump();
     EXPECT_EQ(coupons(first), "1039");
     close(first);
@@ -234,6 +235,28 @@ TEST_F(PromoLedgerTest, RedPacketCouponsMoveTheOneAccountOnceAndARestartChangesN
     EXPECT_EQ(packetsSent(third), 25);
     EXPECT_EQ(coupons(third), "1039");
     close(third);
+}
+
+// 200 coupons, a packet of 20 and a mall order of 191 at the same moment: one account, so one wins.
+TEST_F(PromoLedgerTest, APacketAndAMallOrderAtOnceNeverSpendMoreThanTheAccountHolds) {
+    Sandbox s = open();
+    s.server->ledger().setCoupons(kMember, 200);
+    const Signed packet = packetToLiNa(s);
+    httplib::Client other("127.0.0.1", s.server->port());
+    other.set_read_timeout(20, 0);
+    Json sent, placed;
+    std::thread mall([&] {
+        placed = parse(other.Post("/sandbox/mall/orders/place?member=100861&skus=100001001:1", "", "text/plain"));
+    });
+    sent = send(s, packet);
+    mall.join();
+    const bool packetWon = sent["status"] == 200, orderWon = placed["status"] == "200";
+    EXPECT_NE(packetWon, orderWon) << sent.dump() << placed.dump();
+    EXPECT_EQ(coupons(s), packetWon ? "180" : "9");
+    if (!packetWon) {
+        EXPECT_EQ(messageOf(sent), "您的现金券账户余额不足");
+    }
+    close(s);
 }
 
 TEST_F(PromoLedgerTest, AnUnopenedPacketGoesBackToItsSenderOnceWhenItExpires) {

@@ -90,8 +90,6 @@ void RedpacketLedger::ensureOpen() {
     if (fresh) seedFixtures();
 }
 
-std::int64_t RedpacketLedger::balance(const std::string& member) const { return server_.ledger().coupons(member); }
-
 std::string RedpacketLedger::displayName(const std::string& member) const {
     auto r = server_.members().record(member);
     if (!r) return member;

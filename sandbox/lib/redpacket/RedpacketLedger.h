@@ -41,9 +41,6 @@ public:
     // A page (from 1) of the member's received or sent packets with the list's totals.
     Json page(const std::string& member, bool sent, std::int64_t page, std::int64_t perPage);
 
-    // The member's cash coupons (the ledger's account).
-    std::int64_t balance(const std::string& member) const;
-
 private:
     struct Packet;
     void ensureOpen();
