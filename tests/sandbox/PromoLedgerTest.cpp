@@ -213,6 +213,9 @@ protected:
 // route is asked.
 TEST_F(PromoLedgerTest, RedPacketCouponsMoveTheOneAccountOnceAndARestartChangesNothing) {
     Sandbox first = open();
+    // The account was already written, as any earlier move would have.
+    ASSERT_EQ(parse(first.client->Post("/sandbox/member/points?member=100861&points=1250", "", "text/plain"))["status"],
+              "200");
     Json sent = send(first, packetToLiNa(first));
     ASSERT_EQ(sent["status"], 200) << sent.dump();
     EXPECT_EQ(coupons(first), "1230");
