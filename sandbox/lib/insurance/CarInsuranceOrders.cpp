@@ -64,6 +64,18 @@ std::optional<Json> CarInsuranceOrders::ofSession(const std::string& memberId, c
     return ciOrderRow(q);
 }
 
+std::optional<Json> CarInsuranceOrders::ofPolicy(const std::string& memberId, const std::string& policyNo) {
+    if (policyNo.empty()) return std::nullopt;
+    std::lock_guard lock(mu_);
+    SqlStatement q(db_, "SELECT doc FROM ci_orders WHERE memberId = ? ORDER BY seq DESC");
+    q.bind(1, memberId);
+    while (auto doc = ciOrderRow(q)) {
+        const Json& info = doc->value("insuranceInfo", Json::object());
+        if (info.is_object() && info.value("bizPolicyNo", Json()) == Json(policyNo)) return doc;
+    }
+    return std::nullopt;
+}
+
 std::optional<Json> CarInsuranceOrders::byToken(const std::string& token) {
     if (token.empty()) return std::nullopt;
     std::lock_guard lock(mu_);

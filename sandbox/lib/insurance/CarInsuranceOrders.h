@@ -29,6 +29,8 @@ public:
     Json add(const std::string& memberId, Json order, double now);
     // The member's newest order of a session, or nothing.
     std::optional<Json> ofSession(const std::string& memberId, const std::string& sessionId);
+    // The member's order with this commercial policy number, or nothing.
+    std::optional<Json> ofPolicy(const std::string& memberId, const std::string& policyNo);
     std::optional<Json> byToken(const std::string& token);
     std::optional<Json> newestWithToken();
     void save(const std::string& memberId, const Json& order);

@@ -40,21 +40,8 @@ CREATE TABLE IF NOT EXISTS rp_receipts (
   amount INTEGER NOT NULL,
   got_at REAL NOT NULL,
   UNIQUE(packet_id, member));
-CREATE TABLE IF NOT EXISTS rp_moves (
-  move_id INTEGER PRIMARY KEY AUTOINCREMENT,
-  member TEXT NOT NULL,
-  delta INTEGER NOT NULL,
-  why TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS rp_meta (key TEXT PRIMARY KEY, value TEXT);
 )";
-
-std::int64_t wholeOf(const nlohmann::ordered_json& v) {
-    std::string t = v.is_string()           ? v.get<std::string>()
-                    : v.is_number_integer() ? std::to_string(v.get<long long>())
-                                            : "";
-    if (t.empty() || t.size() > 12 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-    return std::stoll(t);
-}
 
 // Shares of a group packet: each at least one coupon, the rest spread at random.
 std::vector<std::int64_t> split(Randomness& chance, std::int64_t total, std::int64_t shares) {
@@ -90,7 +77,6 @@ void RedpacketLedger::ensureOpen() {
     if (open_) return;
     open_ = true;
     bool fresh = false;
-    std::vector<std::pair<std::string, std::int64_t>> net;
     server_.mallState().withDatabase([&](sqlite3* db) {
         char* error = nullptr;
         if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -100,37 +86,8 @@ void RedpacketLedger::ensureOpen() {
         }
         SqlStatement seeded(db, "SELECT value FROM rp_meta WHERE key = 'seeded'");
         fresh = !seeded.step();
-        // The members' balances start from their records: the coupons moved here are applied again
-        // after a restart.
-        SqlStatement moves(db, "SELECT member, SUM(delta) FROM rp_moves GROUP BY member");
-        while (moves.step()) net.emplace_back(moves.text(0), moves.integer(1));
     });
-    for (auto& [member, delta] : net) {
-        auto record = server_.members().record(member);
-        if (!record) continue;
-        (*record)["points"] = std::to_string(std::max<std::int64_t>(0, wholeOf((*record)["points"]) + delta));
-        server_.members().put(std::move(*record));
-    }
     if (fresh) seedFixtures();
-}
-
-std::int64_t RedpacketLedger::balance(const std::string& member) const {
-    auto record = server_.members().record(member);
-    return record ? wholeOf(record->value("points", Json("0"))) : 0;
-}
-
-void RedpacketLedger::move(const std::string& member, std::int64_t delta, const std::string& why) {
-    auto record = server_.members().record(member);
-    if (!record) return;
-    (*record)["points"] = std::to_string(wholeOf((*record)["points"]) + delta);
-    server_.members().put(std::move(*record));
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement(db, "INSERT INTO rp_moves (member, delta, why) VALUES (?, ?, ?)")
-            .bind(1, member)
-            .bind(2, delta)
-            .bind(3, why)
-            .run();
-    });
 }
 
 std::string RedpacketLedger::displayName(const std::string& member) const {
@@ -207,7 +164,8 @@ void RedpacketLedger::expireDue() {
         }
         for (auto id : ids) SqlStatement(db, "UPDATE rp_packets SET expired = 1 WHERE packet_id = ?").bind(1, id).run();
     });
-    for (auto& [sender, left] : refunds) move(sender, left, "expired");
+    // Marked first: a refund is never given twice, whatever happens between the two files.
+    for (auto& [sender, left] : refunds) server_.ledger().moveCoupons(sender, left);
 }
 
 RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::string& viewer) {
@@ -233,6 +191,17 @@ RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::st
     return j;
 }
 
+void RedpacketLedger::insertTaken(const std::string& sender, std::int64_t total,
+                                  const std::function<void(sqlite3*)>& insert) {
+    try {
+        server_.mallState().withDatabase(insert);
+    } catch (...) {
+        // No packet, so nothing stays taken.
+        server_.ledger().moveCoupons(sender, total);
+        throw;
+    }
+}
+
 RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender, const std::string& phone,
                                                        std::int64_t total, const std::string& greetings) {
     ensureOpen();
@@ -242,11 +211,12 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
     if (!receiver) return {300, "对方还不是会员，不能接收红包", nullptr};
     std::string receiverId = receiver->value("userId", Json("")).get<std::string>();
     if (receiverId == sender) return {300, "不能给自己发红包", nullptr};
-    if (balance(sender) < total) return {300, "您的现金券账户余额不足", nullptr};
+    // Checked and taken as one change of the member's one account.
+    if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
     std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
     std::string receiveCode = "RC" + server_.randomness().digits(12);
-    server_.mallState().withDatabase([&](sqlite3* db) {
+    insertTaken(sender, total, [&](sqlite3* db) {
         SqlStatement(db,
                      "INSERT INTO rp_packets (code, receive_code, sender, receiver, packet_type, total, shares, "
                      "left_shares, greetings, created_at, expires_at) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?)")
@@ -261,7 +231,6 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
             .bind(9, static_cast<std::int64_t>(now + kLifetime))
             .run();
     });
-    move(sender, -total, "sent " + code);
     auto p = packetWhere("code", code);
     return {200, "成功", packetJson(*p, sender)};
 }
@@ -273,7 +242,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     if (total < 1 || total > 999999) return {300, "现金券数必须大于零", nullptr};
     if (shares < 1 || shares > 50) return {300, "红包个数须在1到50个之间", nullptr};
     if (total < shares) return {300, "每个红包至少1现金券", nullptr};
-    if (balance(sender) < total) return {300, "您的现金券账户余额不足", nullptr};
+    if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
     std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
     std::string password;
@@ -281,7 +250,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     while (packetWhere("password", password));
     Json left = Json::array();
     for (auto v : split(server_.randomness(), total, shares)) left.push_back(v);
-    server_.mallState().withDatabase([&](sqlite3* db) {
+    insertTaken(sender, total, [&](sqlite3* db) {
         SqlStatement(db,
                      "INSERT INTO rp_packets (code, receive_code, sender, packet_type, total, shares, left_shares, "
                      "greetings, password, created_at, expires_at) VALUES (?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?)")
@@ -297,7 +266,6 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
             .bind(10, static_cast<std::int64_t>(now + kLifetime))
             .run();
     });
-    move(sender, -total, "sent " + code);
     auto p = packetWhere("code", code);
     return {200, "成功", packetJson(*p, sender)};
 }
@@ -332,7 +300,7 @@ RedpacketLedger::Outcome RedpacketLedger::receive(const std::string& member, Pac
             .bind(4, static_cast<std::int64_t>(now))
             .run();
     });
-    move(member, amount, "received " + p.code);
+    server_.ledger().moveCoupons(member, amount);
     data = packetJson(p, member);
     data["items"] = Json::array({Json{{"title", displayName(member)},
                                       {"get_time", timeText(now)},

@@ -7,14 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+struct sqlite3;
+
 namespace sandbox {
 
 class Server;
 
 // The portal's red packets: packets, their shares and receipts, kept in the mall's SQLite beside
-// the orders. Coupons move only here: a packet takes its total from the sender's balance when it
-// is made, a receipt adds its share to the receiver's, an expired packet gives back what nobody
-// took. Every amount comes from this state, never from a client.
+// the orders. The coupons themselves live in the server's one ledger: a packet takes its total
+// from the sender's account as it is made, a receipt adds its share to the receiver's, an expired
+// packet gives back what nobody took. Nothing here touches a balance at start. Every amount comes
+// from this state, never from a client.
 class RedpacketLedger {
 public:
     using Json = nlohmann::ordered_json;
@@ -38,15 +41,13 @@ public:
     // A page (from 1) of the member's received or sent packets with the list's totals.
     Json page(const std::string& member, bool sent, std::int64_t page, std::int64_t perPage);
 
-    // The member's cash coupons as the portal holds them.
-    std::int64_t balance(const std::string& member) const;
-
 private:
     struct Packet;
     void ensureOpen();
     void expireDue();
     void seedFixtures();
-    void move(const std::string& member, std::int64_t delta, const std::string& why);
+    // Runs the packet's insert after its total was taken; gives the total back when it fails.
+    void insertTaken(const std::string& sender, std::int64_t total, const std::function<void(sqlite3*)>& insert);
     std::optional<Packet> packetWhere(const std::string& column, const std::string& value);
     Outcome receive(const std::string& member, Packet p);
     Json packetJson(const Packet& p, const std::string& viewer);

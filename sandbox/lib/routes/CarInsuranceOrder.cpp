@@ -4,6 +4,7 @@
 #include "sandbox/lib/routes/Routes.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -33,6 +34,9 @@ struct CarOrderDesk {
     std::unique_ptr<CarInsuranceOrders> orders;
     std::mutex seedMu;
     std::vector<std::string> seeded;
+
+    // Every read-change-write of an order: it is paid, and its coupons given, once.
+    std::mutex payMu;
 
     CarOrderDesk(Server& s, CarSessionFinder f) : server(s), findSession(std::move(f)) {}
     CarInsuranceOrders& get() {
@@ -98,13 +102,20 @@ std::string payPage(const Json& order, const std::string& token, const std::stri
            "\">确认支付</a></p></body></html>";
 }
 
-// The insurer records the payment and reports it back to the club: the order is paid. Why not, else.
-std::optional<std::string> payOrder(CarOrderDesk& desk, std::optional<Json> order) {
+// The insurer records the payment and reports it back to the club: the order is paid and the
+// member earns the cash coupons the order promised. Why not, else.
+std::optional<std::string> payOrder(CarOrderDesk& desk, const std::function<std::optional<Json>()>& find) {
+    std::lock_guard lock(desk.payMu);
+    std::optional<Json> order = find();
     if (!order) return std::string("支付链接已失效");
     if (ciText(*order, "orderStatus") != "10") return std::string("订单已支付");
     (*order)["orderStatus"] = "30";
     (*order)["payToken"] = "";
-    desk.get().save(ciText(*order, "memberId"), *order);
+    const std::string memberId = ciText(*order, "memberId");
+    desk.get().save(memberId, *order);
+    const std::string points = ciText(*order, "points");
+    if (!points.empty() && points.size() < 10 && points.find_first_not_of("0123456789") == std::string::npos)
+        desk.server.ledger().moveCoupons(memberId, std::stoll(points));
     return std::nullopt;
 }
 
@@ -185,6 +196,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
                       {"applicantInfo", expanded["applicantInfo"]},
                       {"deliverInfo", deliver},
                       {"expandedResponse", {{"sessionId", session->sessionId}}}};
+        if (!ctx.firstSubmission()) return ciOrderFail("订单已提交，请勿重复提交");
         order = desk->get().add(ctx.userId, std::move(order), ctx.server.now());
         return Context::ok(Json{{"orderList", Json::array({order})}});
     });
@@ -192,6 +204,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
     server.route(
         "POST", "/insurance/car/getInsuranceCheckCode.action",
         [desk](const Context& ctx) -> Reply {
+            std::lock_guard lock(desk->payMu);
             auto order = desk->get().ofSession(ctx.userId, ctx.dataField("sessionId"));
             if (!order) return ciOrderFail("订单不存在");
             if (ciText(*order, "orderStatus") != "10") return ciOrderFail("订单已支付");
@@ -226,6 +239,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
     server.route(
         "POST", "/insurance/car/validateInsuranceCheckCode.action",
         [desk](const Context& ctx) -> Reply {
+            std::lock_guard lock(desk->payMu);
             auto order = desk->get().ofSession(ctx.userId, ctx.dataField("sessionId"));
             if (!order) return ciOrderFail("订单不存在");
             std::string code = ciText(*order, "checkCode");
@@ -243,11 +257,15 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
         "POST", "/insurance/car/getInsurancePaymentUrl.action",
         [desk, insurerBase](const Context& ctx) -> Reply {
             desk->seedHistory(ctx);
-            auto order = desk->get().ofSession(ctx.userId, ctx.dataField("sessionId"));
+            // The order the page shows, by its policy number: a session may hold several orders.
+            std::lock_guard lock(desk->payMu);
+            const std::string policyNo = ctx.dataField("bizPolicyNo");
+            auto order = policyNo.empty() ? desk->get().ofSession(ctx.userId, ctx.dataField("sessionId"))
+                                          : desk->get().ofPolicy(ctx.userId, policyNo);
             if (!order) return ciOrderFail("订单不存在");
             if (ciText(*order, "orderStatus") != "10") return ciOrderFail("订单已支付");
-            if (ciText(*order, "isNeedCheckCode") == "1" && !order->value("codeChecked", false))
-                return ciOrderFail("请先完成短信验证");
+            // No fresh check code: the list's pay button reaches this address straight from the
+            // order awaiting payment, whose code was asked for when it was placed, if ever.
             static std::mt19937_64 rng(std::random_device{}());
             char token[40];
             std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(rng()));
@@ -292,7 +310,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
         "GET", "/insurer/pay/confirm",
         [desk](const Context& ctx) -> Reply {
             const std::string* token = ctx.request.queryField("token");
-            if (auto refused = payOrder(*desk, desk->get().byToken(token ? *token : "")))
+            if (auto refused = payOrder(*desk, [&] { return desk->get().byToken(token ? *token : ""); }))
                 return Reply::text("<html><head><title>支付结果</title></head><body><h3>支付失败</h3><p>" + *refused +
                                        "</p></body></html>",
                                    "text/html; charset=UTF-8");
@@ -308,7 +326,8 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
         "POST", "/sandbox/insurer/pay",
         [desk](const Context& ctx) -> Reply {
             const std::string* token = ctx.request.queryField("token");
-            if (auto refused = payOrder(*desk, token ? desk->get().byToken(*token) : desk->get().newestWithToken()))
+            if (auto refused = payOrder(
+                    *desk, [&] { return token ? desk->get().byToken(*token) : desk->get().newestWithToken(); }))
                 return ciOrderFail(*refused);
             return Context::ok();
         },

@@ -10,7 +10,6 @@ namespace sandbox {
 
 namespace {
 
-constexpr int kRenewalCashierType = 7;
 constexpr const char* kRenewalDefaultFee = "100.00";
 
 // A gift-insurance type of the stock, or the member's own current one (renewed as it is).
@@ -64,53 +63,72 @@ void renewalPaid(Server& server, const PayableOrder& paid) {
     server.members().put(std::move(*record));
 }
 
-// Places the renewal order; the price is the member's own renewal fee, never one the app names.
+// A whole number of coupons as a policy states it, else 0.
+std::int64_t renewalCoupons(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stoll(text);
+}
+
+// Places the renewal order; the price (money and cash coupons) is the member's own renewal price,
+// never one the app names. The coupons are held as the order is placed.
 Reply placeRenewal(const Context& ctx, const std::string& policyType, bool insured, Json extra) {
     if (!ctx.member || ctx.member->value("userLevel", std::string("0")) == "0")
         return acct::refuse("300", "您还不是正式会员，无法续费");
-    Json placed;
-    Json reply = ctx.server.withState([&](Json& root) -> Json {
-        std::optional<Json> type = renewalTypeOf(root, *ctx.member, policyType);
-        if (insured && !type) return acct::refuse("300", "请选择保险类型");
-        Json& s = acct::accountState(root);
-        Json& next = s["nextOrder"];
-        if (!next.is_number_integer()) next = 1;
-        int n = next.get<int>();
-        next = n + 1;
-        char code[32];
-        std::snprintf(code, sizeof code, "XF20261213%04d", n);
-        const Json& policy = ctx.member->value("policy", Json::object());
-        std::string fee = policy.is_object() ? policy.value("renewalFee", std::string()) : std::string();
-        if (!centsOfText(fee)) fee = kRenewalDefaultFee;
-        Json order{{"orderId", std::to_string(800000 + n)},
-                   {"orderCode", code},
-                   {"orderActualAmount", fee},
-                   {"userId", ctx.userId},
-                   {"kind", "renewal"},
-                   {"policyType", type ? type->value("insuranceTypeCode", std::string()) : std::string()},
-                   {"policyName", type ? type->value("insuranceTypeName", std::string()) : std::string()}};
-        for (auto& [k, v] : extra.items()) order[k] = v;
-        s["orders"].push_back(order);
-        placed = order;
-        return Context::ok(Json{{"orderId", order["orderId"]},
-                                {"orderCode", code},
-                                {"orderActualAmount", fee},
-                                {"order_id", order["orderId"]},
-                                {"order_no", code},
-                                {"order_name", "会员续费"},
-                                {"pay_total", fee}});
+    std::optional<Json> type =
+        ctx.server.withState([&](Json& root) { return renewalTypeOf(root, *ctx.member, policyType); });
+    if (insured && !type) return acct::refuse("300", "请选择保险类型");
+    if (!ctx.firstSubmission()) return acct::refuse("300", "订单已提交，请勿重复提交");
+    const Json& policy = ctx.member->value("policy", Json::object());
+    std::string fee = policy.is_object() ? policy.value("renewalFee", std::string()) : std::string();
+    if (!centsOfText(fee)) fee = kRenewalDefaultFee;
+    const std::int64_t coupons =
+        renewalCoupons(policy.is_object() ? policy.value("points", std::string()) : std::string());
+
+    Ledger& ledger = ctx.server.ledger();
+    // A new renewal replaces the member's earlier one still awaiting payment, which gives back what it took.
+    for (const auto& earlier : ledger.ordersOf(ctx.userId, cashier::kRenewal))
+        if (earlier.status == PayStatus::Unpaid) ledger.cancel(cashier::kRenewal, earlier.orderId, ctx.userId);
+    PayableOrder payable;
+    payable.memberId = ctx.userId;
+    payable.cashierType = cashier::kRenewal;
+    payable.orderId = std::to_string(ledger.nextOrderNumber());
+    payable.orderCode = "XF" + payable.orderId;
+    payable.amountCents = centsOfText(fee).value_or(0);
+    payable.points = coupons;
+
+    Json order{{"orderId", payable.orderId},
+               {"orderCode", payable.orderCode},
+               {"orderActualAmount", fee},
+               {"points", std::to_string(coupons)},
+               {"userId", ctx.userId},
+               {"kind", "renewal"},
+               {"policyType", type ? type->value("insuranceTypeCode", std::string()) : std::string()},
+               {"policyName", type ? type->value("insuranceTypeName", std::string()) : std::string()}};
+    for (auto& [k, v] : extra.items()) order[k] = v;
+    // Kept before it is payable, so a payment always finds what it renews.
+    ctx.server.withState([&](Json& root) {
+        acct::accountState(root)["orders"].push_back(order);
+        return 0;
     });
-    if (placed.is_object()) {
-        PayableOrder payable;
-        payable.memberId = ctx.userId;
-        payable.cashierType = kRenewalCashierType;
-        payable.orderId = placed.value("orderId", std::string());
-        payable.orderCode = placed.value("orderCode", std::string());
-        payable.amountCents = centsOfText(placed.value("orderActualAmount", std::string())).value_or(0);
-        Server& server = ctx.server;
-        server.ledger().add(payable, [&server](const PayableOrder& paid) { renewalPaid(server, paid); });
+    if (!ledger.addHoldingCoupons(payable, coupons)) {
+        ctx.server.withState([&](Json& root) {
+            Json& orders = acct::accountState(root)["orders"];
+            for (auto it = orders.begin(); it != orders.end(); ++it)
+                if (it->value("orderId", std::string()) == payable.orderId) {
+                    orders.erase(it);
+                    break;
+                }
+            return 0;
+        });
+        return acct::refuse("300", "您的现金券不足");
     }
-    return reply;
+    return Context::ok(Json{{"orderId", payable.orderId},
+                            {"orderCode", payable.orderCode},
+                            {"orderActualAmount", fee},
+                            {"order_id", payable.orderId},
+                            {"order_no", payable.orderCode},
+                            {"order_name", "会员续费"},
+                            {"pay_total", fee}});
 }
 
 }  // namespace
@@ -129,6 +147,8 @@ Reply memberRenewal(const Context& ctx) {
 }
 
 void registerInsuranceRoutes(Server& server) {
+    // Paid renewals renew, also those placed before a restart.
+    server.ledger().onPaid(cashier::kRenewal, [&server](const PayableOrder& paid) { renewalPaid(server, paid); });
     // The stock has one list for every application, so "applicationType" picks nothing.
     server.route("POST", "/insurance/getInsuranceTypeList.action", [](const Context& ctx) {
         Json types = ctx.server.withState([](Json& root) {

@@ -62,21 +62,17 @@ void registerRedpacketRoutes(Server& server) {
             const std::string greetings = ctx.field("greetings");
             if (total < 0) return Reply(portalReply(300, "现金券数不正确"));
             if (greetings.size() > 200) return Reply(portalReply(300, "祝福语长度过长，请重新输入！"));
-            if (packetType == "1") {
-                // Only a mobile number addresses a friend; a name names nobody for sure.
-                if (ctx.field("type") != "1") return Reply(portalReply(300, "请输入对方的手机号码"));
-                return Reply(withLedger([&](RedpacketLedger& l) {
+            if (packetType != "1" && packetType != "3") return Reply(portalReply(300, "红包类型不正确"));
+            // Only a mobile number addresses a friend; a name names nobody for sure.
+            if (packetType == "1" && ctx.field("type") != "1") return Reply(portalReply(300, "请输入对方的手机号码"));
+            // A captured send played again makes no second packet.
+            if (!ctx.firstSubmission()) return Reply(portalReply(300, "红包已发出，请勿重复提交"));
+            return Reply(withLedger([&](RedpacketLedger& l) {
+                if (packetType == "1")
                     return outcomeReply(l.sendToFriend(ctx.userId, ctx.field("phone_num"), total, greetings));
-                }));
-            }
-            if (packetType == "3") {
-                const std::int64_t shares = whole(ctx.field("luck_quantity"));
                 // The sender is the token's member, whatever number the form names.
-                return Reply(withLedger([&](RedpacketLedger& l) {
-                    return outcomeReply(l.sendGroup(ctx.userId, total, shares, greetings));
-                }));
-            }
-            return Reply(portalReply(300, "红包类型不正确"));
+                return outcomeReply(l.sendGroup(ctx.userId, total, whole(ctx.field("luck_quantity")), greetings));
+            }));
         },
         RouteOptions::memberOnly());
 

@@ -1,0 +1,429 @@
+// Red packets, car insurance and the membership renewal with the one ledger: coupons moved once and
+// never again at start, renewals that hold their coupons and renew after a restart, the older car
+// insurance order paid by its policy number, and submissions placed once.
+#include "SandboxTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace sandboxtest {
+
+class PromoLedgerTest : public SandboxTest {
+protected:
+    static constexpr double kNewYearMorning = 1767225600;  // 2026-01-01 08:00 Beijing time
+    static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
+    static constexpr const char* kMember = "100861";  // 1250 coupons, wallet 326.50
+
+    struct Sandbox {
+        std::unique_ptr<sandbox::Server> server;
+        std::unique_ptr<httplib::Client> client;
+        std::string token;
+    };
+    struct Signed {
+        std::string path;
+        Fields fields;
+        httplib::Headers headers;
+    };
+
+    testsupport::TempDir state;  // outlives the sandboxes
+    double clock = kNewYearMorning;
+    long long stamps = 0;  // each signed request gets a millisecond of its own
+
+    // `port` 0 takes any free port; a restart as `make run` makes it serves on the port it had.
+    Sandbox open(int port = 0) {
+        Sandbox s;
+        s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        s.server->setClock([this] { return clock; });
+        s.server->keepStateIn(state.path());
+        int at = s.server->start(port);
+        s.client = std::make_unique<httplib::Client>("127.0.0.1", at);
+        s.client->set_read_timeout(20, 0);
+        s.token = s.server->createSession(kMember);
+        return s;
+    }
+    static void close(Sandbox& s) {
+        s.client.reset();
+        s.server->stop();
+        s.server.reset();
+    }
+    // A request signed now: fields beside the envelope, or a "data" text.
+    Signed sign(const Sandbox& s, const std::string& path, const std::string& business, const Fields& extra,
+                const std::string& data = "") {
+        std::string stamp = std::to_string(static_cast<long long>(std::llround(clock * 1000)) + ++stamps);
+        Fields f = signedEnvelope(settings, s.token, data.empty() ? "{}" : data, kImei, stamp);
+        if (data.empty())
+            f.erase(std::remove_if(f.begin(), f.end(), [](const auto& p) { return p.first == "data"; }), f.end());
+        if (!business.empty()) setField(f, "businessType", business);
+        setField(f, "userId", kMember);
+        for (const auto& [k, v] : extra) setField(f, k, v);
+        return {path, f, installationHeaders(settings, kImei, stamp)};
+    }
+    static Json send(Sandbox& s, const Signed& r) {
+        return parse(s.client->Post(r.path, r.headers, formBody(r.fields), "application/x-www-form-urlencoded"));
+    }
+    static std::string messageOf(const Json& reply) {
+        if (reply.contains("msg")) return reply.value("msg", std::string());
+        return reply.contains("error_msg") ? reply["error_msg"].value("msg", std::string()) : std::string();
+    }
+
+    // ----- balances as the app reads them
+    std::string coupons(Sandbox& s) {
+        Json reply = send(s, sign(s, "/user/queryUserVirtualAccountInfo.action", "", {}, "{}"));
+        const Json& list = reply["data"]["balanceList"];
+        return list.empty() ? std::string() : list[0].value("balance", std::string());
+    }
+    std::string wallet(Sandbox& s) {
+        Json reply = send(s, sign(s, "/user/queryUserCashAccountInfo.action", "", {}, "{}"));
+        const Json& list = reply["data"]["balanceList"];
+        return list.empty() ? std::string() : list[0].value("balance", std::string());
+    }
+
+    // ----- red packets, through the portal proxy
+    std::string portal(const Sandbox& s, const std::string& op) const {
+        return proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/" + op);
+    }
+    // 20 coupons to 李娜 (100864).
+    Signed packetToLiNa(const Sandbox& s) {
+        return sign(s, portal(s, "red_packet_add"), "",
+                    {{"total_amount", "20"},
+                     {"packet_type", "1"},
+                     {"packet_low", "0"},
+                     {"packet_high", "0"},
+                     {"packet_avg", "0"},
+                     {"type", "1"},
+                     {"greetings", "新年快乐"},
+                     {"phone_num", "13600136000"}});
+    }
+    long long packetsSent(Sandbox& s) {
+        Json reply = send(s, sign(s, portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "10"}}));
+        return reply["data"].value("total", -1LL);
+    }
+
+    // ----- the renewal "99.00元+200现金券"
+    Signed renewal(const Sandbox& s) {
+        return sign(s, "/order/memberUpgrade.action", "",
+                    {{"orderType", "5"},
+                     {"policyType", "GIFT01"},
+                     {"isBuyPolicy", "1"},
+                     {"certificateCode", "01"},
+                     {"certificateNumber", "440304198503123214"},
+                     {"realName", "张伟"},
+                     {"sex", "1"},
+                     {"birthday", "1985-03-12"},
+                     {"mobilephone", "13800138000"}});
+    }
+    Json renew(Sandbox& s) {
+        Json placed = send(s, renewal(s));
+        EXPECT_EQ(placed["status"], "200") << placed.dump();
+        return placed["data"];
+    }
+    Json payFromWallet(Sandbox& s, const Json& order, const std::string& amount) {
+        Json data{{"orderId", order.value("orderId", "")},
+                  {"orderCode", order.value("orderCode", "")},
+                  {"channelCode", "vtr_wallet"},
+                  {"userId", kMember},
+                  {"walletAmount", amount},
+                  {"orderAmount", amount}};
+        return send(s, sign(s, "/pay/payConfirm.action", "01", {}, data.dump()));
+    }
+
+    // ----- car insurance
+    Json ci(Sandbox& s, const std::string& path, const Json& data, const std::string& business = "") {
+        return send(s, sign(s, path, business, {}, data.dump()));
+    }
+    // A quotation of the "大众热门" package for 张伟's car; answers its session.
+    std::string quote(Sandbox& s) {
+        Json opened = ci(s, "/insurance/car/getCarInfoInputList.action",
+                         {{"cityId", "440304"},
+                          {"ownerName", "张伟"},
+                          {"plateNumber", "粤B12345"},
+                          {"ownerIdNo", "440304198503123214"},
+                          {"email", "zhangwei@example.com"},
+                          {"ownerMobilephone", "13800138000"}});
+        EXPECT_EQ(opened["status"], "200") << opened.dump();
+        const std::string session = opened["data"].value("sessionId", "");
+        Json quoted = ci(s, "/insurance/car/queryInsuranceTypeInputList.action",
+                         {{"sessionId", session},
+                          {"packageType", "luxury"},
+                          {"vehicleInfo",
+                           {{"vehicleFrameNo", "LSVAU2180E2183456"},
+                            {"engineNo", "EA211300001"},
+                            {"vehicleModelName", "大众朗逸 1.6L 自动 舒适版 2014款"},
+                            {"vehicleId", "SVW7167B"},
+                            {"seats", "5"},
+                            {"firstRegisterDate", "2021-05-16"},
+                            {"specialCarFlag", "0"},
+                            {"carUseNature", "家庭自用"}}}});
+        EXPECT_EQ(quoted["status"], "200") << quoted.dump();
+        return session;
+    }
+    Signed carOrder(const Sandbox& s, const std::string& session) {
+        const Json person{{"name", "张伟"},
+                          {"idCardNo", "440304198503123214"},
+                          {"mobilephone", "13800138000"},
+                          {"email", "zhangwei@example.com"}};
+        const Json order{{"orderTotalAmount", 1.0},
+                         {"points", 0},
+                         {"userId", kMember},
+                         {"expandedRequest",
+                          {{"sessionId", session},
+                           {"ownerInfo", person},
+                           {"carInfo", {{"licenseNo", "粤B12345"}, {"noLicenseFlag", "0"}, {"cityCode", "440304"}}},
+                           {"insuranceInfo", {{"bizInsuranceList", Json::array()}}},
+                           {"insuredInfo", person},
+                           {"applicantInfo", person},
+                           {"deliverInfo",
+                            {{"addressseeName", "李娜"},
+                             {"addressseeMobilephone", "13600136000"},
+                             {"addresseeProvince", "广东省"},
+                             {"addresseeCity", "深圳市"},
+                             {"addresseeDetails", "深南大道6008号"},
+                             {"insuredAddresseeDetails", "深南大道6008号"},
+                             {"deliveryDate", "2026-01-05"}}}}}};
+        return sign(s, "/order/addOrder.action", "06", {}, order.dump());
+    }
+    Json placeCarOrder(Sandbox& s, const std::string& session) {
+        Json placed = send(s, carOrder(s, session));
+        EXPECT_EQ(placed["status"], "200") << placed.dump();
+        return placed["data"]["orderList"][0];
+    }
+    Json carOrders(Sandbox& s, int status) {
+        Json reply = ci(s, "/order/queryOrderList.action",
+                        {{"orderStatus", status}, {"userId", kMember}, {"pageNo", 1}, {"pageSize", 50}}, "06");
+        EXPECT_EQ(reply["status"], "200") << reply.dump();
+        return reply["data"]["items"];
+    }
+    static const Json* carOrderIn(const Json& items, const std::string& code) {
+        for (const auto& o : items)
+            if (o.value("orderCode", "") == code) return &o;
+        return nullptr;
+    }
+    // Pays on the insurer's page the payment address leads to; answers what the page says.
+    std::string payOnInsurerPage(Sandbox& s, const std::string& paymentUrl) {
+        const std::string token = paymentUrl.substr(paymentUrl.find("token="));
+        auto res = s.client->Get("/insurer/pay/confirm?" + token);
+        return res ? res->body : std::string();
+    }
+};
+
+// Sent 20 and spent 191 on the mall: a restart finds exactly what is left, before any red-packet
+// route is asked.
+TEST_F(PromoLedgerTest, RedPacketCouponsMoveTheOneAccountOnceAndARestartChangesNothing) {
+    Sandbox first = open();
+    // The account was already written, as any earlier move would have.
+    ASSERT_EQ(parse(first.client->Post("/sandbox/member/points?member=100861&points=1250", "", "text/plain"))["status"],
+              "200");
+    Json sent = send(first, packetToLiNa(first));
+    ASSERT_EQ(sent["status"], 200) << sent.dump();
+    EXPECT_EQ(coupons(first), "1230");
+    Json placed =
+        parse(first.client->Post("/sandbox/mall/orders/place?member=100861&skus=100001001:1", "", "text/plain"));
+    ASSERT_EQ(placed["status"], "200") << placed.dump();
+    EXPECT_EQ(coupons(first), "1039");
+    close(first);
+
+    Sandbox second = open();
+    EXPECT_EQ(coupons(second), "1039");
+    EXPECT_EQ((*second.server->member(kMember))["points"], "1039");
+    // Opening the records changes nothing either; the packet is there.
+    EXPECT_EQ(packetsSent(second), 25);
+    EXPECT_EQ(coupons(second), "1039");
+    close(second);
+
+    // Twice over, in case a start re-applies what it finds.
+    Sandbox third = open();
+    EXPECT_EQ(packetsSent(third), 25);
+    EXPECT_EQ(coupons(third), "1039");
+    close(third);
+}
+
+// 200 coupons, a packet of 20 and a mall order of 191 at the same moment: one account, so one wins.
+TEST_F(PromoLedgerTest, APacketAndAMallOrderAtOnceNeverSpendMoreThanTheAccountHolds) {
+    Sandbox s = open();
+    s.server->ledger().setCoupons(kMember, 200);
+    const Signed packet = packetToLiNa(s);
+    httplib::Client other("127.0.0.1", s.server->port());
+    other.set_read_timeout(20, 0);
+    Json sent, placed;
+    std::thread mall([&] {
+        placed = parse(other.Post("/sandbox/mall/orders/place?member=100861&skus=100001001:1", "", "text/plain"));
+    });
+    sent = send(s, packet);
+    mall.join();
+    const bool packetWon = sent["status"] == 200, orderWon = placed["status"] == "200";
+    EXPECT_NE(packetWon, orderWon) << sent.dump() << placed.dump();
+    EXPECT_EQ(coupons(s), packetWon ? "180" : "9");
+    if (!packetWon) {
+        EXPECT_EQ(messageOf(sent), "您的现金券账户余额不足");
+    }
+    close(s);
+}
+
+TEST_F(PromoLedgerTest, AnUnopenedPacketGoesBackToItsSenderOnceWhenItExpires) {
+    Sandbox first = open();
+    ASSERT_EQ(send(first, packetToLiNa(first))["status"], 200);
+    EXPECT_EQ(coupons(first), "1230");
+    close(first);
+
+    clock += 7 * 24 * 3600 + 1;
+    Sandbox second = open();
+    EXPECT_EQ(packetsSent(second), 25);
+    EXPECT_EQ(coupons(second), "1250");
+    close(second);
+    Sandbox third = open();
+    EXPECT_EQ(packetsSent(third), 25);
+    EXPECT_EQ(coupons(third), "1250");
+    close(third);
+}
+
+TEST_F(PromoLedgerTest, ARenewalHoldsItsCouponsAndACancelOrAReplacementGivesThemBack) {
+    Sandbox s = open();
+    Json a = renew(s);
+    EXPECT_EQ(coupons(s), "1050");
+    auto held = s.server->ledger().find(sandbox::cashier::kRenewal, a.value("orderId", ""));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->amountCents, 9900);
+    EXPECT_EQ(held->couponsHeld, 200);
+    ASSERT_TRUE(s.server->ledger().cancel(sandbox::cashier::kRenewal, a.value("orderId", ""), kMember));
+    EXPECT_EQ(coupons(s), "1250");
+
+    // Ordered again from the page: the earlier order is replaced, its coupons and wallet part back.
+    Json b = renew(s);
+    ASSERT_TRUE(s.server->ledger().payFromWallet(sandbox::cashier::kRenewal, b.value("orderId", ""), kMember, 5000));
+    EXPECT_EQ(wallet(s), "276.50");
+    Json c = renew(s);
+    EXPECT_NE(c.value("orderId", ""), b.value("orderId", ""));
+    EXPECT_EQ(coupons(s), "1050");
+    EXPECT_EQ(wallet(s), "326.50");
+    EXPECT_EQ(s.server->ledger().find(sandbox::cashier::kRenewal, b.value("orderId", ""))->status,
+              sandbox::PayStatus::Closed);
+
+    close(s);
+}
+
+TEST_F(PromoLedgerTest, ARenewalShortOfCouponsIsNotPlaced) {
+    Sandbox s = open();
+    s.server->ledger().setCoupons(kMember, 150);
+    Json refused = send(s, renewal(s));
+    EXPECT_EQ(refused["status"], "300");
+    EXPECT_EQ(messageOf(refused), "您的现金券不足");
+    EXPECT_EQ(coupons(s), "150");
+    EXPECT_TRUE(s.server->ledger().ordersOf(kMember, sandbox::cashier::kRenewal).empty());
+    close(s);
+}
+
+TEST_F(PromoLedgerTest, ARenewalPlacedBeforeARestartAndPaidAfterItRenews) {
+    Sandbox first = open();
+    Json order = renew(first);
+    EXPECT_EQ(order.value("orderActualAmount", ""), "99.00");
+    EXPECT_EQ(coupons(first), "1050");
+    close(first);
+
+    Sandbox second = open();
+    Json paid = payFromWallet(second, order, "99.000000");
+    ASSERT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(wallet(second), "227.50");
+    EXPECT_EQ(coupons(second), "1050");
+    auto record = second.server->member(kMember);
+    ASSERT_TRUE(record);
+    const Json& policy = (*record)["policy"];
+    EXPECT_EQ(policy.value("expiredDay", ""), "2028-06-30");
+    EXPECT_EQ(policy.value("insuranceTypeCode", ""), "GIFT01");
+    EXPECT_EQ(policy.value("insuranceTypeName", ""), "会员意外险");
+    close(second);
+}
+
+// Two orders of one quotation: the list's pay button on the older one pays the older one.
+TEST_F(PromoLedgerTest, TheOlderCarInsuranceOrderIsPaidByItsPolicyNumberAndEarnsItsCouponsOnce) {
+    Sandbox s = open();
+    const std::string session = quote(s);
+    Json older = placeCarOrder(s, session);
+    Json newer = placeCarOrder(s, session);
+    const std::string points = older.value("points", "");
+    ASSERT_EQ(points, "518");
+    ASSERT_NE(older["insuranceInfo"].value("bizPolicyNo", ""), newer["insuranceInfo"].value("bizPolicyNo", ""));
+
+    // Neither code was checked: an order awaiting payment is still paid from the list.
+    Json address = ci(s, "/insurance/car/getInsurancePaymentUrl.action",
+                      {{"sessionId", session},
+                       {"insuredName", "张伟"},
+                       {"bizPolicyNo", older["insuranceInfo"].value("bizPolicyNo", "")}});
+    ASSERT_EQ(address["status"], "200") << address.dump();
+    const std::string url = address["data"].value("paymentUrl", "");
+    EXPECT_NE(payOnInsurerPage(s, url).find("支付成功"), std::string::npos);
+    EXPECT_EQ(coupons(s), "1768");
+
+    const Json unpaid = carOrders(s, 10), paidList = carOrders(s, 30);
+    EXPECT_TRUE(carOrderIn(paidList, older.value("orderCode", "")));
+    EXPECT_FALSE(carOrderIn(unpaid, older.value("orderCode", "")));
+    EXPECT_TRUE(carOrderIn(unpaid, newer.value("orderCode", "")));
+
+    // Paid once: the same page again and the older one's address refuse; no second coupons.
+    EXPECT_NE(payOnInsurerPage(s, url).find("支付失败"), std::string::npos);
+    Json again = ci(s, "/insurance/car/getInsurancePaymentUrl.action",
+                    {{"sessionId", session}, {"bizPolicyNo", older["insuranceInfo"].value("bizPolicyNo", "")}});
+    EXPECT_EQ(messageOf(again), "订单已支付");
+    EXPECT_EQ(coupons(s), "1768");
+    // The newer one is paid in its turn.
+    Json newerAddress = ci(s, "/insurance/car/getInsurancePaymentUrl.action",
+                           {{"sessionId", session}, {"bizPolicyNo", newer["insuranceInfo"].value("bizPolicyNo", "")}});
+    ASSERT_EQ(newerAddress["status"], "200") << newerAddress.dump();
+    EXPECT_NE(payOnInsurerPage(s, newerAddress["data"].value("paymentUrl", "")).find("支付成功"), std::string::npos);
+    EXPECT_EQ(coupons(s), "2286");
+    // Another member's policy number finds nothing.
+    s.token = s.server->createSession("100864");
+    Json foreign = ci(s, "/insurance/car/getInsurancePaymentUrl.action",
+                      {{"sessionId", session}, {"bizPolicyNo", newer["insuranceInfo"].value("bizPolicyNo", "")}});
+    EXPECT_EQ(messageOf(foreign), "订单不存在");
+    close(s);
+}
+
+// Captured and sent again byte for byte 11 s later, and again after a restart: one order, one
+// packet, one debit.
+TEST_F(PromoLedgerTest, ASubmissionSentAgainIsNotPlacedAgainEvenAfterARestart) {
+    Sandbox first = open();
+    const std::string session = quote(first);
+    const Signed car = carOrder(first, session), packet = packetToLiNa(first), renewing = renewal(first);
+    struct Case {
+        const char* name;
+        const Signed& request;
+        const char* refusal;
+    };
+    const Case cases[] = {{"car insurance", car, "订单已提交，请勿重复提交"},
+                          {"red packet", packet, "红包已发出，请勿重复提交"},
+                          {"renewal", renewing, "订单已提交，请勿重复提交"}};
+    const long long packets = packetsSent(first);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json placed = send(first, c.request);
+        ASSERT_TRUE(placed["status"] == "200" || placed["status"] == 200) << placed.dump();
+    }
+    clock += 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json again = send(first, c.request);
+        EXPECT_EQ(messageOf(again), c.refusal) << again.dump();
+    }
+    EXPECT_EQ(coupons(first), "1030");
+    const size_t carUnpaid = carOrders(first, 10).size();
+    const int port = first.server->port();
+    close(first);
+
+    clock += 11;
+    Sandbox second = open(port);
+    second.token = first.token;  // the session the requests were signed with lives on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageOf(send(second, c.request)), c.refusal);
+    }
+    EXPECT_EQ(coupons(second), "1030");
+    EXPECT_EQ(packetsSent(second), packets + 1);
+    EXPECT_EQ(carOrders(second, 10).size(), carUnpaid);
+    EXPECT_EQ(second.server->ledger().ordersOf(kMember, sandbox::cashier::kRenewal).size(), 1u);
+    close(second);
+}
+
+}  // namespace sandboxtest
