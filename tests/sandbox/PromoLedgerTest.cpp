@@ -426,4 +426,30 @@ TEST_F(PromoLedgerTest, ASubmissionSentAgainIsNotPlacedAgainEvenAfterARestart) {
     close(second);
 }
 
+// A free member's upgrade ordered before a restart and paid after it: the member is made a paid
+// member with the upgrade's 1000 coupons; the same order sent again is not placed.
+TEST_F(PromoLedgerTest, AnUpgradePlacedBeforeARestartAndPaidAfterItUpgradesOnce) {
+    Sandbox first = open();
+    auto record = first.server->member(kMember);
+    ASSERT_TRUE(record);
+    (*record)["userLevel"] = "0";
+    first.server->members().put(std::move(*record));
+    const Signed upgrade = sign(first, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}});
+    Json placed = send(first, upgrade);
+    ASSERT_EQ(placed["status"], "200") << placed.dump();
+    clock += 11;
+    EXPECT_EQ(messageOf(send(first, upgrade)), "订单已提交，请勿重复提交");
+    EXPECT_EQ(first.server->ledger().ordersOf(kMember, sandbox::cashier::kUpgrade).size(), 1u);
+    const int port = first.server->port();
+    close(first);
+
+    Sandbox second = open(port);
+    Json paid = payFromWallet(second, placed["data"], "100.000000");
+    ASSERT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(wallet(second), "226.50");
+    EXPECT_EQ(coupons(second), "2250");
+    EXPECT_EQ((*second.server->member(kMember))["userLevel"], "1");
+    close(second);
+}
+
 }  // namespace sandboxtest

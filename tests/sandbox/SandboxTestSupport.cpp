@@ -117,6 +117,9 @@ void SandboxTest::SetUp() {
     settings = sandbox::loadSettings(root / "config" / "development.json");
     settings["sandbox"]["passwordIterations"] = 1000;
     server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(root));
+    // The catalogue every sandbox of the process shares is read here, before any request whose
+    // answer a test waits for: on a busy machine reading it takes most of a request's patience.
+    server->catalogue();
     port = server->start();
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_read_timeout(20, 0);

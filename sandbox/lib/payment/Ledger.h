@@ -117,7 +117,8 @@ public:
     std::vector<PayableOrder> all() const;
     std::vector<PayableOrder> ordersOf(const std::string& memberId, int cashierType) const;
 
-    // Closes an unpaid order (timed out, replaced) with nothing given back; false when not unpaid.
+    // Closes an unpaid order (timed out, replaced), giving back to its member what it took (wallet
+    // parts, held coupons); false when not unpaid.
     bool close(int cashierType, const std::string& orderId);
     // The member cancels an unpaid order: it is closed and every part paid (wallet parts, and the
     // coupons it held) goes back to the member who paid it. Nothing when it is not unpaid or not

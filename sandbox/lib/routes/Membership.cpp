@@ -72,7 +72,7 @@ void memberOrderPayable(Server& server, const Json& order, const std::string& me
     payable.orderId = order.value("orderId", std::string());
     payable.orderCode = order.value("orderCode", std::string());
     payable.amountCents = centsOfText(order.value("orderActualAmount", std::string())).value_or(0);
-    server.ledger().add(payable, [&server](const PayableOrder& paid) { memberOrderPaid(server, paid); });
+    server.ledger().add(payable);  // the type's hook moves it on, also after a restart
 }
 
 void registerAcctActivationRoutes(Server& server) {
@@ -259,9 +259,10 @@ void registerAcctPurchaseRoutes(Server& server) {
             // merely sent: a code that was only sent proves nothing about who holds the phone.
             if (!s["verifiedBuyers"].value(phone, false)) return refuse("300", "请先验证手机号码");
             if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
+            if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
             // The price is the server's, whatever the client names.
             std::string code = memberOrderCode(s, "BC");
-            Json order{{"orderId", std::to_string(700000 + s["nextOrder"].get<int>())},
+            Json order{{"orderId", std::to_string(ctx.server.ledger().nextOrderNumber())},
                        {"orderCode", code},
                        {"orderName", "锦葵坊会员卡"},
                        {"orderActualAmount", "100.00"},
@@ -277,7 +278,7 @@ void registerAcctPurchaseRoutes(Server& server) {
                                     {"orderActualAmount", order["orderActualAmount"]}});
         });
         // Bought before sign-in: whoever holds the order's id and code pays it.
-        if (placed.is_object()) memberOrderPayable(ctx.server, placed, "", 5);
+        if (placed.is_object()) memberOrderPayable(ctx.server, placed, "", cashier::kCard);
         return reply;
     });
 
@@ -303,8 +304,9 @@ void registerAcctPurchaseRoutes(Server& server) {
                 Json& s = acct::accountState(root);
                 if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType")))
                     return refuse("300", "请选择保险类型");
+                if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
                 std::string code = memberOrderCode(s, "UP");
-                Json order{{"orderId", std::to_string(800000 + s["nextOrder"].get<int>())},
+                Json order{{"orderId", std::to_string(ctx.server.ledger().nextOrderNumber())},
                            {"orderCode", code},
                            {"orderActualAmount", "100"},
                            {"userId", ctx.userId},
@@ -317,7 +319,7 @@ void registerAcctPurchaseRoutes(Server& server) {
                                         {"orderCode", code},
                                         {"orderActualAmount", order["orderActualAmount"]}});
             });
-            if (placed.is_object()) memberOrderPayable(ctx.server, placed, ctx.userId, 6);
+            if (placed.is_object()) memberOrderPayable(ctx.server, placed, ctx.userId, cashier::kUpgrade);
             return reply;
         },
         RouteOptions::memberOnly());
@@ -374,6 +376,8 @@ void loadMembershipData(Server& server) {
 }
 
 void registerMembershipRoutes(Server& server) {
+    for (int type : {cashier::kCard, cashier::kUpgrade})
+        server.ledger().onPaid(type, [&server](const PayableOrder& paid) { memberOrderPaid(server, paid); });
     registerAcctActivationRoutes(server);
     registerAcctPurchaseRoutes(server);
     registerAcctPortalRoutes(server);
