@@ -67,7 +67,7 @@ void KXFlightListCell::setFlight(const std::shared_ptr<KXFlightListSummary>& f) 
         cabinLab->setText(f->cabinName.value_or(""));
         stockLab->setText(std::to_string(f->stock) + "张");
     }
-    priceLab->setText(flighttext::wholeYuan(f->price));
+    priceLab->setText(flighttext::yuan(f->price));
     bool cashBack = flighttext::showsCashBack(f->returnAmount);
     returnLab->setHidden(!cashBack);
     if (cashBack) returnLab->setText("返现:¥" + f->returnAmount.value_or(""));

@@ -131,7 +131,8 @@ TEST_F(FlightListTest, SortingByPriceCoversTheWholeDay) {
     EXPECT_TRUE(std::is_sorted(t.rbegin(), t.rend()));
 }
 
-TEST_F(FlightListTest, PricesShowRoundedAndKeepTheirExactOrder) {
+// A fare with cents shows them (it is what the order form adds up); a whole fare shows whole yuan.
+TEST_F(FlightListTest, PricesShowTheirCentsAndKeepTheirExactOrder) {
     server->script(kSearch,
                    flightsReply({flight("ZH9001", "900.40", "0", "2026-01-02 09:00:00"),
                                  flight("ZH9003", "899.50", "20", "2026-01-02 10:00:00"),
@@ -146,8 +147,9 @@ TEST_F(FlightListTest, PricesShowRoundedAndKeepTheirExactOrder) {
     auto cell2 = std::dynamic_pointer_cast<KXFlightListCell>(list->tableView->cellForRowAtIndexPath({1, 0}));
     auto cell3 = std::dynamic_pointer_cast<KXFlightListCell>(list->tableView->cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(cell && cell2 && cell3);
-    EXPECT_EQ(cell->priceLab->text(), "900");
-    EXPECT_EQ(cell2->priceLab->text(), "900");
+    EXPECT_EQ(cell->priceLab->text(), "899.50");
+    EXPECT_EQ(cell2->priceLab->text(), "900.40");
+    EXPECT_EQ(cell3->priceLab->text(), "1210");
     EXPECT_EQ(cell->returnLab->text(), "返现:¥20");
     EXPECT_FALSE(cell->returnLab->isHidden());
     EXPECT_TRUE(cell2->returnLab->isHidden());
@@ -159,6 +161,8 @@ TEST_F(FlightListTest, PricesShowRoundedAndKeepTheirExactOrder) {
     EXPECT_GT(cell->pointsLab->frame().y(), cell->returnLab->frame().y());
     EXPECT_EQ(cell2->pointsLab->frame().y(), cell->returnLab->frame().y());
     EXPECT_TRUE(seen("09:00"));
+    EXPECT_TRUE(seen("899.50"));
+    EXPECT_TRUE(seen("900.40"));
     EXPECT_EQ(driver().drawnTextFault("送45现金券"), "");
 }
 
