@@ -187,6 +187,23 @@ TEST_F(FlightListTest, AReusedCellShowsItsNewFlightsCashBack) {
     EXPECT_EQ(cell->pointsLab->text(), "送40现金券");
 }
 
+// A fare with cents leaves the departure airport no room beside the stop mark: the mark moves to the
+// arrival line, and both airports are drawn whole.
+TEST_F(FlightListTest, AWideFareMovesTheStopMarkUnderTheAirport) {
+    auto stop = flight("HU1007", "1267.30", "0", "2026-01-02 08:25:00");
+    stop["stopTimes"] = "1";
+    stop["endPortName"] = "大兴国际机场";
+    server->script(kSearch, flightsReply(fnd::Value::array({stop})), 1);
+    open("深圳", "北京", "2026-01-02");
+    ASSERT_EQ(list->flightList.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<KXFlightListCell>(list->tableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->stopView->isHidden());
+    for (const char* text : {"宝安国际机场T3", "大兴国际机场", "1267.30"}) EXPECT_TRUE(seen(text)) << text;
+    EXPECT_EQ(cell->stopView->frame().y(), 34);
+    EXPECT_LE(cell->stopView->frame().maxX(), cell->currencyLab->frame().x());
+}
+
 TEST_F(FlightListTest, TheDayBarMovesBetweenDaysButNotBeforeToday) {
     open("深圳", "北京", "2026-01-01");
     size_t before = requestCount(kSearch);
