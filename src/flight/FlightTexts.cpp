@@ -14,6 +14,10 @@ std::string clockTime(const std::optional<std::string>& datetime) {
 
 std::string wholeYuan(const Money& amount) { return std::to_string(amount.roundedUnits()); }
 
+std::string yuan(const Money& amount) {
+    return amount.cents() % 100 == 0 ? std::to_string(amount.wholeUnits()) : amount.text();
+}
+
 bool showsCashBack(const std::optional<std::string>& returnAmount) {
     return returnAmount && fnd::intValue(*returnAmount) != 0;
 }

@@ -114,7 +114,7 @@ void KXFightCabinRTRulesView::layout() {
     total->setText("总额:");
     bar->addSubview(total);
     auto price = barLabel(gfx::Rect{55, 5, 100, 20}, 17, gfx::Color::red());
-    price->setText("¥" + flighttext::wholeYuan(Money::leading(cabin ? cabin->price : std::nullopt)));
+    price->setText("¥" + flighttext::yuan(Money::leading(cabin ? cabin->price : std::nullopt)));
     bar->addSubview(price);
     const gfx::Color orange = gfx::Color::rgb255(250, 113, 17);
     bool cashBack = cabin && flighttext::showsCashBack(cabin->returnAmount);

@@ -68,7 +68,7 @@ void KXFlightCabinCell::setCabin(const std::shared_ptr<KXFlightSKU>& sku) {
         record && (record->sourceFrom == 1 || record->sourceFrom == 3) ? "xc_cabin_icon" : "vantoria_cabin_icon"));
     bool hasPrice = sku->price.has_value();
     currencyLab->setText(hasPrice ? "¥" : "");
-    priceLab->setText(hasPrice ? flighttext::wholeYuan(Money::leading(sku->price)) : "");
+    priceLab->setText(hasPrice ? flighttext::yuan(Money::leading(sku->price)) : "");
     pointsLab->setText(hasPrice ? "送" + flighttext::shortNumber(sku->points) + "现金券" : "");
     bool cashBack = flighttext::showsCashBack(sku->returnAmount);
     returnLab->setHidden(!cashBack);

@@ -89,12 +89,12 @@ void KXFlightDetailOrderHeaderView::setOrder(const std::shared_ptr<KXFlightOrder
     auto item = o->orderItems.empty() ? nullptr : o->orderItems.front();
     orderCodeLab->setText(o->orderCode.value_or(""));
     timeLab->setText(o->creationTime.value_or(o->createTime().value_or("")));
-    amountLab->setText("￥" + flighttext::wholeYuan(o->orderPayAmount));
+    amountLab->setText("￥" + flighttext::yuan(o->orderPayAmount));
     if (item) {
-        std::string parts = "(票价￥" + flighttext::wholeYuan(item->price) + "+机建￥" +
-                            flighttext::wholeYuan(item->airportTax) + "+燃油税￥" +
-                            flighttext::wholeYuan(item->fuelTax);
-        if (o->hasJourney()) parts += "+行程单￥" + flighttext::wholeYuan(o->journeyInfo->payTotal);
+        std::string parts = "(票价￥" + flighttext::yuan(item->price) + "+机建￥" +
+                            flighttext::yuan(item->airportTax) + "+燃油税￥" +
+                            flighttext::yuan(item->fuelTax);
+        if (o->hasJourney()) parts += "+行程单￥" + flighttext::yuan(o->journeyInfo->payTotal);
         amountPartsLab->setText(parts + ")");
     } else {
         amountPartsLab->setText("");

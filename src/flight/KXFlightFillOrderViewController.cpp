@@ -6,6 +6,7 @@
 #include "address/KXDeliveryAddressViewController.h"
 #include "core/Constants.h"
 #include "flight/FlightContactPicker.h"
+#include "flight/FlightTexts.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
 #include "flight/KXFlightSummaryView.h"
 #include "kit/AppShell.h"
@@ -321,7 +322,7 @@ std::string KXFlightFillOrderViewController::fareText(const std::shared_ptr<KXPa
             taxes = childStockInfo->babyFee;
         }
     }
-    return "￥" + std::to_string(fare.roundedUnits()) + "+￥" + std::to_string(taxes.roundedUnits());
+    return "￥" + flighttext::yuan(fare) + "+￥" + flighttext::yuan(taxes);
 }
 
 void KXFlightFillOrderViewController::getJourneyPrice() {

@@ -67,7 +67,7 @@ void KXFlightListCell::setFlight(const std::shared_ptr<KXFlightListSummary>& f) 
         cabinLab->setText(f->cabinName.value_or(""));
         stockLab->setText(std::to_string(f->stock) + "张");
     }
-    priceLab->setText(flighttext::wholeYuan(f->price));
+    priceLab->setText(flighttext::yuan(f->price));
     bool cashBack = flighttext::showsCashBack(f->returnAmount);
     returnLab->setHidden(!cashBack);
     if (cashBack) returnLab->setText("返现:¥" + f->returnAmount.value_or(""));
@@ -94,12 +94,23 @@ void KXFlightListCell::layoutSubviews() {
     // The airport lines end before the currency sign (less the stop mark's width).
     double portX = 90 * f;
     double room = currencyLab->frame().x() - 4 - portX;
+    // The stop mark follows the departure airport, or the arrival one when only that leaves it room
+    // (a fare with cents is wider).
     bool stops = !stopView->isHidden();
-    double startRoom = stops ? room - 32 - 6 : room;
-    double startWidth = std::min(startPortLab->sizeThatFits({1000, 20}).width, std::max(0.0, startRoom));
+    const double startNeed = startPortLab->sizeThatFits({1000, 20}).width;
+    const double endNeed = endPortLab->sizeThatFits({1000, 18}).width;
+    const double markRoom = room - 32 - 6;
+    const bool markBelow = stops && startNeed > markRoom && endNeed <= markRoom;
+    double startRoom = stops && !markBelow ? markRoom : room;
+    double startWidth = std::min(startNeed, std::max(0.0, startRoom));
     startPortLab->setFrame(gfx::Rect{portX, 10, startWidth, 20});
-    stopView->setFrame(gfx::Rect{portX + startWidth + 6, 12, 32, 16});
-    endPortLab->setFrame(gfx::Rect{portX, 33, std::max(0.0, room), 18});
+    if (markBelow) {
+        endPortLab->setFrame(gfx::Rect{portX, 33, endNeed, 18});
+        stopView->setFrame(gfx::Rect{portX + endNeed + 6, 34, 32, 16});
+    } else {
+        stopView->setFrame(gfx::Rect{portX + startWidth + 6, 12, 32, 16});
+        endPortLab->setFrame(gfx::Rect{portX, 33, std::max(0.0, room), 18});
+    }
     // The third line runs left to right, each part after the one before.
     double x = 10 * f;
     for (const auto& l : {airlineLab, flightNoLab, planeLab, cabinLab, stockLab}) {

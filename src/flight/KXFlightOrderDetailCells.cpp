@@ -1,5 +1,7 @@
 #include "flight/KXFlightOrderDetailCells.h"
 
+#include <algorithm>
+
 #include "flight/FlightTexts.h"
 #include "flight/KXFlightDetailOrderHeaderView.h"
 #include "kit/MainScreen.h"
@@ -30,7 +32,7 @@ std::shared_ptr<ui::ImageView> detailLine(ui::View& parent, gfx::Rect frame) {
     return line;
 }
 
-std::string yuan(const Money& amount) { return "￥" + flighttext::wholeYuan(amount); }
+std::string yuan(const Money& amount) { return "￥" + flighttext::yuan(amount); }
 }  // namespace
 
 KXFlightOrderSummaryCell::KXFlightOrderSummaryCell(std::string reuseIdentifier)
@@ -73,6 +75,12 @@ void KXFlightOrderSummaryCell::setOrder(const std::shared_ptr<KXFlightOrder>& o)
     fees.append(" 燃油税");
     fees.append(yuan(item->fuelTax), gfx::TextAttributes{.color = gfx::Color::orange()});
     feesLab->setAttributedText(fees);
+    // The fees follow the fare, which with cents may run past its usual width.
+    const double sc = MainScreen::bounds().width() / 320;
+    const double used = priceLab->sizeThatFits({320 * sc, 20}).width;
+    priceLab->setFrame({15 * sc, 348, std::max(110 * sc, used), 20});
+    const double feesX = std::max(125 * sc, 15 * sc + used + 4);
+    feesLab->setFrame({feesX, 349, std::max(0.0, 310 * sc - feesX), 18});
 }
 
 KXFlightCancelCell::KXFlightCancelCell(std::string reuseIdentifier)

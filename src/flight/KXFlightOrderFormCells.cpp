@@ -1,5 +1,7 @@
 #include "flight/KXFlightOrderFormCells.h"
 
+#include <algorithm>
+
 #include "flight/FlightTexts.h"
 #include "flight/KXFlightRefundView.h"
 #include "kit/MainScreen.h"
@@ -37,9 +39,9 @@ void KXFlightFillOrderCabinInfoCell::build() {
     cabinLabel(c, {40 * s, 30, 42 * s, 18}, gfx::Font::system(14), dark, "机票价");
     cabinLabel(c, {84 * s, 30, 15 * s, 18}, gfx::Font::system(14), kCabinFareOrange, "￥");
     priceLab = cabinLabel(c, {99 * s, 30, 47 * s, 18}, gfx::Font::boldSystem(18), kCabinFareOrange);
-    cabinLabel(c, {144 * s, 30, 26 * s, 18}, gfx::Font::system(13), dark, "机建");
+    airportCaptionLab = cabinLabel(c, {144 * s, 30, 26 * s, 18}, gfx::Font::system(13), dark, "机建");
     airportTaxLab = cabinLabel(c, {170 * s, 30, 40 * s, 18}, gfx::Font::system(13), kCabinFareOrange);
-    cabinLabel(c, {210 * s, 30, 30 * s, 18}, gfx::Font::system(13), dark, "燃油");
+    fuelCaptionLab = cabinLabel(c, {210 * s, 30, 30 * s, 18}, gfx::Font::system(13), dark, "燃油");
     fuelTaxLab = cabinLabel(c, {240 * s, 30, 50 * s, 18}, gfx::Font::system(13), kCabinFareOrange);
     rulesBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     rulesBtn->setFrame({25 * s, 50, 110 * s, 30});
@@ -61,9 +63,27 @@ void KXFlightFillOrderCabinInfoCell::setCabin(const std::shared_ptr<KXFlightSKU>
         // A full fare (10 or more) leaves the label as it was.
         if (value < 10) discountLab->setText(flighttext::shortNumber(*record->discount) + "折");
     }
-    priceLab->setText(c ? flighttext::wholeYuan(Money::leading(c->price)) : "");
-    airportTaxLab->setText("￥" + (record ? flighttext::wholeYuan(record->airportTax) : std::string("0")));
-    fuelTaxLab->setText("￥" + (record ? flighttext::wholeYuan(record->fuelTax) : std::string("0")));
+    priceLab->setText(c ? flighttext::yuan(Money::leading(c->price)) : "");
+    airportTaxLab->setText("￥" + (record ? flighttext::yuan(record->airportTax) : std::string("0")));
+    fuelTaxLab->setText("￥" + (record ? flighttext::yuan(record->fuelTax) : std::string("0")));
+    placeFares();
+}
+
+void KXFlightFillOrderCabinInfoCell::placeFares() {
+    // Each label keeps its place unless the one before it runs into it: a fare with cents is wider.
+    double s = MainScreen::bounds().width() / 320;
+    struct Place {
+        ui::Label* label;
+        double left, width;
+    } places[] = {{priceLab.get(), 99, 47},      {airportCaptionLab.get(), 144, 26}, {airportTaxLab.get(), 170, 40},
+                  {fuelCaptionLab.get(), 210, 30}, {fuelTaxLab.get(), 240, 50}};
+    double end = 0;
+    for (const auto& p : places) {
+        const double x = std::max(p.left * s, end);
+        const double used = p.label->sizeThatFits({320 * s, 18}).width;
+        p.label->setFrame({x, 30, std::max(p.width * s, used), 18});
+        end = x + used + 2;
+    }
 }
 
 void KXFlightFillOrderCabinInfoCell::setRules(const std::shared_ptr<KXFlightRTRules>& r) {

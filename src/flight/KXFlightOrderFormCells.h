@@ -34,6 +34,7 @@ public:
     bool isExpand = false;
     std::weak_ptr<KXFlightOrderCabinInfoCellDelegate> delegate;
     std::shared_ptr<ui::Label> cabinNameLab, discountLab, priceLab, airportTaxLab, fuelTaxLab;
+    std::shared_ptr<ui::Label> airportCaptionLab, fuelCaptionLab;
     std::shared_ptr<ui::Button> rulesBtn;
 
     void setCabin(const std::shared_ptr<KXFlightSKU>& c);
@@ -45,6 +46,7 @@ public:
 private:
     void build();
     void showFoldState();
+    void placeFares();
     std::shared_ptr<KXFlightRefundView> ruleView_;
 };
 

@@ -75,7 +75,7 @@ TEST_F(CabinsTest, CabinRowTextsFollowDiscountSeatsAndCashBack) {
           {"expandedResponse", {{"cabinName", "特价经济舱"}, {"discount", "7.5"}, {"sourceFrom", "3"}}}},
          "7.5折",
          "9张",
-         "1462",
+         "1462.30",
          "返现:¥12.50",
          "送70现金券",
          "xc_cabin_icon"},

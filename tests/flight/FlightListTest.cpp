@@ -131,7 +131,8 @@ TEST_F(FlightListTest, SortingByPriceCoversTheWholeDay) {
     EXPECT_TRUE(std::is_sorted(t.rbegin(), t.rend()));
 }
 
-TEST_F(FlightListTest, PricesShowRoundedAndKeepTheirExactOrder) {
+// A fare with cents shows them (it is what the order form adds up); a whole fare shows whole yuan.
+TEST_F(FlightListTest, PricesShowTheirCentsAndKeepTheirExactOrder) {
     server->script(kSearch,
                    flightsReply({flight("ZH9001", "900.40", "0", "2026-01-02 09:00:00"),
                                  flight("ZH9003", "899.50", "20", "2026-01-02 10:00:00"),
@@ -146,8 +147,9 @@ TEST_F(FlightListTest, PricesShowRoundedAndKeepTheirExactOrder) {
     auto cell2 = std::dynamic_pointer_cast<KXFlightListCell>(list->tableView->cellForRowAtIndexPath({1, 0}));
     auto cell3 = std::dynamic_pointer_cast<KXFlightListCell>(list->tableView->cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(cell && cell2 && cell3);
-    EXPECT_EQ(cell->priceLab->text(), "900");
-    EXPECT_EQ(cell2->priceLab->text(), "900");
+    EXPECT_EQ(cell->priceLab->text(), "899.50");
+    EXPECT_EQ(cell2->priceLab->text(), "900.40");
+    EXPECT_EQ(cell3->priceLab->text(), "1210");
     EXPECT_EQ(cell->returnLab->text(), "返现:¥20");
     EXPECT_FALSE(cell->returnLab->isHidden());
     EXPECT_TRUE(cell2->returnLab->isHidden());
@@ -159,6 +161,8 @@ TEST_F(FlightListTest, PricesShowRoundedAndKeepTheirExactOrder) {
     EXPECT_GT(cell->pointsLab->frame().y(), cell->returnLab->frame().y());
     EXPECT_EQ(cell2->pointsLab->frame().y(), cell->returnLab->frame().y());
     EXPECT_TRUE(seen("09:00"));
+    EXPECT_TRUE(seen("899.50"));
+    EXPECT_TRUE(seen("900.40"));
     EXPECT_EQ(driver().drawnTextFault("送45现金券"), "");
 }
 
@@ -181,6 +185,23 @@ TEST_F(FlightListTest, AReusedCellShowsItsNewFlightsCashBack) {
     EXPECT_EQ(cell->returnLab->frame().y(), placeOfCashBack);
     EXPECT_GT(cell->pointsLab->frame().y(), cell->returnLab->frame().maxY() - 1);
     EXPECT_EQ(cell->pointsLab->text(), "送40现金券");
+}
+
+// A fare with cents leaves the departure airport no room beside the stop mark: the mark moves to the
+// arrival line, and both airports are drawn whole.
+TEST_F(FlightListTest, AWideFareMovesTheStopMarkUnderTheAirport) {
+    auto stop = flight("HU1007", "1267.30", "0", "2026-01-02 08:25:00");
+    stop["stopTimes"] = "1";
+    stop["endPortName"] = "大兴国际机场";
+    server->script(kSearch, flightsReply(fnd::Value::array({stop})), 1);
+    open("深圳", "北京", "2026-01-02");
+    ASSERT_EQ(list->flightList.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<KXFlightListCell>(list->tableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->stopView->isHidden());
+    for (const char* text : {"宝安国际机场T3", "大兴国际机场", "1267.30"}) EXPECT_TRUE(seen(text)) << text;
+    EXPECT_EQ(cell->stopView->frame().y(), 34);
+    EXPECT_LE(cell->stopView->frame().maxX(), cell->currencyLab->frame().x());
 }
 
 TEST_F(FlightListTest, TheDayBarMovesBetweenDaysButNotBeforeToday) {

@@ -251,6 +251,17 @@ TEST_F(FlightOrdersTest, ACancelOrDeleteAnsweredWithStatusZeroFailsOnScreenAndIn
     EXPECT_EQ((*list->orderList)[2]->orderCode.value_or(""), "JP10086102");
 }
 
+// The seeded second order: one guest on a fare of 1280.50 with taxes of 50 and 20 and the voucher
+// delivery of 20. Its parts keep their cents, so they add up to the amount shown.
+TEST_F(FlightOrdersTest, AnOrdersAmountAndItsPartsShowTheirCents) {
+    openList();
+    auto detail = openOrder("JP10086101");
+    ASSERT_TRUE(detail);
+    for (const char* text : {"￥1370.50", "(票价￥1280.50+机建￥50+燃油税￥20+行程单￥20)", "机票价￥1280.50",
+                             "机建￥50 燃油税￥20"})
+        EXPECT_TRUE(seen(text)) << text;
+}
+
 TEST_F(FlightOrdersTest, DetailSectionsFollowTheOrdersParts) {
     auto guest = KXFlightGuest::create();
     guest->certificateName = "护照";

@@ -6,6 +6,7 @@
 #include "flight/FlightContactPicker.h"
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightFillOrderViewController.h"
+#include "flight/KXFlightOrderFormCells.h"
 #include "flight/KXFlightPassengerCell.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
 #include "kit/MainScreen.h"
@@ -156,6 +157,32 @@ TEST_F(OrderFormTest, TheWorkedExampleTotalsMoneyCouponsAndCashBack) {
     EXPECT_EQ(price(), "3420.00");
     EXPECT_EQ(points(), "现金券:920");
     EXPECT_EQ(cashBack(), "返现:60.00");
+}
+
+// A fare with cents keeps them on the cabin row and in a passenger's fares, so the parts the member
+// reads add up to the total: ￥877.50 + ￥50 + ￥20 is 947.50.
+TEST_F(OrderFormTest, AFareWithCentsShowsThemWhereItAddsUpToTheTotal) {
+    signIn("100861");
+    server->script(kFormStock, exampleStock(), 1);
+    auto cabin = exampleCabin();
+    cabin->price = "877.50";
+    cabin->expandedResponse->fuelTax = Money::fromCents(2000);
+    open(cabin);
+    form->didSelectPassengers({traveller("1", "张伟", "1985-03-12")});
+    driver().wait(0.3);
+    EXPECT_EQ(price(), "947.50");
+    EXPECT_EQ(form->fareText(form->passengers[0]), "￥877.50+￥70");
+    for (const char* text : {"877.50", "机建", "￥50", "燃油", "￥20", "947.50"}) EXPECT_TRUE(seen(text)) << text;
+    // The row flows: each label starts after the text before it ends.
+    auto row = std::dynamic_pointer_cast<KXFlightFillOrderCabinInfoCell>(
+        form->cellForRowAtIndexPath(*form->tableView, {0, 0}));
+    ASSERT_TRUE(row);
+    const ui::Label* order[] = {row->priceLab.get(), row->airportCaptionLab.get(), row->airportTaxLab.get(),
+                                row->fuelCaptionLab.get(), row->fuelTaxLab.get()};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        const auto& before = *order[i - 1];
+        EXPECT_GE(order[i]->frame().x(), before.frame().x() + before.sizeThatFits({400, 18}).width) << i;
+    }
 }
 
 // A visitor who is not signed in opens the form too: the stock check is refused like any failed
