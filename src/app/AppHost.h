@@ -16,6 +16,8 @@ class KXAppDelegate;
 // Everything the simulator (and the start-up benchmark) needs to run the app
 // on this machine: the resource root, the data folder, the settings, the
 // embedded sandbox (unless a gateway is given), the window and the delegate.
+class AppHost;
+
 struct AppHostOptions {
     std::optional<std::string> gateway;
     std::optional<std::filesystem::path> config;

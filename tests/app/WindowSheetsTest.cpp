@@ -115,6 +115,8 @@ protected:
         drv->waitIdle();
     }
     void endApp() {
+        // What the last step set moving comes to rest first, as it would before a member quits.
+        if (drv) drv->waitIdle();
         drv.reset();
         host.reset();
     }
@@ -159,8 +161,9 @@ TEST_F(WindowSheetsTest, EachPaymentAppNamesTheAmountAndPaysCancelsOrFailsAsTheP
         startApp();
         ASSERT_TRUE(walk(std::string(kPastTheGuide) + kToTheCashier + "tap \"" + c.way + "\"\nwait_idle\n"));
         // Nothing is answered before the person chooses.
-        for (auto [button, outcome] : {std::pair{windowsheets::kCancelId, c.cancelled},
-                                       std::pair{windowsheets::kFailId, c.failed}}) {
+        for (const auto& step : {std::pair{windowsheets::kCancelId, c.cancelled},
+                                 std::pair{windowsheets::kFailId, c.failed}}) {
+            const std::string button = step.first, outcome = step.second;
             ASSERT_TRUE(driver().tapTestId("payment.checkOut"));
             ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));
             driver().waitIdle();
@@ -273,7 +276,8 @@ type "锅底很香，毛肚新鲜，服务热情。"
 
     // The share to Weibo after the comment: failed, then shared.
     ASSERT_TRUE(walk("tap \"提交评价\"\nwait_gone \"提交评价\"\nwait_idle\n"));
-    for (auto [button, toast] : {std::pair{windowsheets::kFailId, "分享失败"}, std::pair{windowsheets::kGoId, "分享成功"}}) {
+    for (const auto& step : {std::pair{windowsheets::kFailId, "分享失败"}, std::pair{windowsheets::kGoId, "分享成功"}}) {
+        const std::string button = step.first, toast = step.second;
         ASSERT_TRUE(driver().tapTestId("share.weibo"));
         ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));
         EXPECT_EQ(seen(windowsheets::kServiceId), "分享到");
