@@ -329,13 +329,18 @@ TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsA
     startSimulator(sim, x.display, dir.path() / "data", log);
     ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
     ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
-    Picture got;
+    Picture got, guide = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 2, &got)) << (keep(got, guide, artefacts, "sheet-start"), "");
 
     // Past the guide to the earn tab's sign-in, the same road in both.
     for (int page = 1; page <= 4; ++page) {
         desk.moveTo(600, 600);
         desk.button(true);
-        for (double x = 520; x >= 40; x -= 80) desk.moveTo(x, 600);
+        for (double x = 520; x >= 40; x -= 80) {
+            Picture before = desk.capture();
+            desk.moveTo(x, 600);
+            if (x <= 440) ASSERT_TRUE(desk.waitForChange(before));
+        }
         desk.button(false);
         ref.driver().drag({300, 300}, {20, 300});
         ref.driver().waitIdle();
