@@ -68,8 +68,8 @@ void removeFrom(ui::Window& window, const std::string& id) {
     while (auto v = find(window, id)) v->removeFromSuperview();
 }
 
-std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, const gfx::Font& font,
-                                 unsigned color, gfx::TextAlignment align = gfx::TextAlignment::Center) {
+std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const std::string& text, const gfx::Font& font, unsigned color,
+                                 gfx::TextAlignment align = gfx::TextAlignment::Center) {
     auto l = ui::Label::create(frame);
     l->setFont(font);
     l->setTextColor(gfx::Color::fromHex(color));
@@ -88,8 +88,9 @@ std::shared_ptr<ui::Button> button(const gfx::Rect& frame, const std::string& ti
     b->setFont(gfx::Font::system(16));
     b->setBackgroundColor(gfx::Color::fromHex(background));
     b->setCornerRadius(6);
-    b->addTarget(std::weak_ptr<void>(b), [action = std::move(action)](ui::Control&) { action(); },
-                 ui::ControlEvent::TouchUpInside);
+    b->addTarget(
+        std::weak_ptr<void>(b), [action = std::move(action)](ui::Control&) { action(); },
+        ui::ControlEvent::TouchUpInside);
     return b;
 }
 
@@ -153,9 +154,11 @@ void ask(Question q) {
 }
 
 std::string platformNames(const std::string& ids) {
-    static const std::vector<std::pair<std::string, std::string>> names = {
-        {"qq", "QQ"},       {"qzone", "QQ空间"},   {"wxsession", "微信好友"},
-        {"wxtimeline", "微信朋友圈"}, {"sina", "新浪微博"}};
+    static const std::vector<std::pair<std::string, std::string>> names = {{"qq", "QQ"},
+                                                                           {"qzone", "QQ空间"},
+                                                                           {"wxsession", "微信好友"},
+                                                                           {"wxtimeline", "微信朋友圈"},
+                                                                           {"sina", "新浪微博"}};
     std::string out;
     size_t from = 0;
     while (from <= ids.size()) {
@@ -223,13 +226,12 @@ void showCamera() {
     field->setCornerRadius(4);
     sheet->addSubview(field);
     std::weak_ptr<ui::TextField> weakField = field;
-    sheet->addSubview(button({width - 12 - 52 - 6 - 52, 106, 52, 30}, "放入", kCameraHoldId, 0x1E88E5, 0xFFFFFF,
-                             [weakField] {
-                                 auto f = weakField.lock();
-                                 if (!f || f->text().empty()) return;
-                                 if (auto code = gfx::qrCodeImage(f->text(), 480))
-                                     ui::CodeCamera::shared().showPicture(*code);
-                             }));
+    sheet->addSubview(
+        button({width - 12 - 52 - 6 - 52, 106, 52, 30}, "放入", kCameraHoldId, 0x1E88E5, 0xFFFFFF, [weakField] {
+            auto f = weakField.lock();
+            if (!f || f->text().empty()) return;
+            if (auto code = gfx::qrCodeImage(f->text(), 480)) ui::CodeCamera::shared().showPicture(*code);
+        }));
     sheet->addSubview(button({width - 12 - 52, 106, 52, 30}, "关闭", kCameraCloseId, 0xF0F0F0, 0x333333, [] {
         if (auto w = state().window.lock()) removeFrom(*w, kCameraId);
     }));
@@ -335,7 +337,9 @@ void install(const std::shared_ptr<ui::Window>& window, const std::string& sandb
     s.sandboxBase = sandboxBase;
 
     sdk::PayStandIn::setAsker([](const sdk::PayStandIn::Question& q, std::function<void(sdk::PayAnswer)> answer) {
-        ask({payService(q.service), q.amount.empty() ? "付款" : "付款 ¥" + q.amount, {"支付", "取消", "失败"},
+        ask({payService(q.service),
+             q.amount.empty() ? "付款" : "付款 ¥" + q.amount,
+             {"支付", "取消", "失败"},
              [answer](int choice) {
                  answer(choice == Go       ? sdk::PayAnswer::pay()
                         : choice == Cancel ? sdk::PayAnswer::cancel()

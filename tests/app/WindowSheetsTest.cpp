@@ -77,11 +77,13 @@ wait_for "登录/注册"
 tap "登录/注册"
 wait_for "开始"
 tap "请输入手机号码"
-type ")" + phone + R"("
+type ")" + phone +
+           R"("
 tap_id login-validate
 wait_idle
 tap "请输入验证码"
-type_sms )" + phone + R"(
+type_sms )" +
+           phone + R"(
 tap_id login-start
 wait_for "特惠专区"
 )";
@@ -161,8 +163,8 @@ TEST_F(WindowSheetsTest, EachPaymentAppNamesTheAmountAndPaysCancelsOrFailsAsTheP
         startApp();
         ASSERT_TRUE(walk(std::string(kPastTheGuide) + kToTheCashier + "tap \"" + c.way + "\"\nwait_idle\n"));
         // Nothing is answered before the person chooses.
-        for (const auto& step : {std::pair{windowsheets::kCancelId, c.cancelled},
-                                 std::pair{windowsheets::kFailId, c.failed}}) {
+        for (const auto& step :
+             {std::pair{windowsheets::kCancelId, c.cancelled}, std::pair{windowsheets::kFailId, c.failed}}) {
             const std::string button = step.first, outcome = step.second;
             ASSERT_TRUE(driver().tapTestId("payment.checkOut"));
             ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));
@@ -216,8 +218,9 @@ TEST_F(WindowSheetsTest, QQAndWeChatSignInAskThePersonAndSignInOnlyWhenAuthorise
 }
 
 TEST_F(WindowSheetsTest, TheCodeCameraReadsATypedTextOrAHeldCodePicture) {
-    ASSERT_TRUE(walk(std::string(kPastTheGuide) + signedIn("13800138000") +
-                     "tap \"更多\"\nwait_for \"扫一扫\"\ntap \"扫一扫\"\nwait_for \"对准二维码到框内，即可自动扫描\"\n"));
+    ASSERT_TRUE(
+        walk(std::string(kPastTheGuide) + signedIn("13800138000") +
+             "tap \"更多\"\nwait_for \"扫一扫\"\ntap \"扫一扫\"\nwait_for \"对准二维码到框内，即可自动扫描\"\n"));
     ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));
     driver().waitIdle();
     for (const char* caption : {"商品码", "会员码", "球桌一", "球桌二", "运单"})
@@ -276,7 +279,8 @@ type "锅底很香，毛肚新鲜，服务热情。"
 
     // The share to Weibo after the comment: failed, then shared.
     ASSERT_TRUE(walk("tap \"提交评价\"\nwait_gone \"提交评价\"\nwait_idle\n"));
-    for (const auto& step : {std::pair{windowsheets::kFailId, "分享失败"}, std::pair{windowsheets::kGoId, "分享成功"}}) {
+    for (const auto& step :
+         {std::pair{windowsheets::kFailId, "分享失败"}, std::pair{windowsheets::kGoId, "分享成功"}}) {
         const std::string button = step.first, toast = step.second;
         ASSERT_TRUE(driver().tapTestId("share.weibo"));
         ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));

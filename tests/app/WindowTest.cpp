@@ -345,7 +345,8 @@ TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsA
         ref.driver().drag({300, 300}, {20, 300});
         ref.driver().waitIdle();
         Picture want = ref.picture();
-        ASSERT_TRUE(desk.waitForPicture(want, 0, 0, kWhole, 2, &got)) << (keep(got, want, artefacts, "sheet-guide"), "");
+        ASSERT_TRUE(desk.waitForPicture(want, 0, 0, kWhole, 2, &got))
+            << (keep(got, want, artefacts, "sheet-guide"), "");
     }
     auto enter = ref.centreOf("guide-enter");
     ASSERT_TRUE(enter);
@@ -363,7 +364,8 @@ TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsA
     ASSERT_TRUE(ref.driver().tapTestId("earn-5"));
     ref.driver().waitIdle();
     Picture signIn = ref.picture();
-    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got)) << (keep(got, signIn, artefacts, "sheet-signin"), "");
+    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got))
+        << (keep(got, signIn, artefacts, "sheet-signin"), "");
 
     // WeChat's sign-in asks on a sheet over the window, drawn as the headless app draws it.
     auto weixin = ref.centreOf("login-weixin");
@@ -385,7 +387,8 @@ TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsA
     desk.click(cancel->x, cancel->y);
     ASSERT_TRUE(ref.driver().tapTestId(windowsheets::kCancelId));
     ref.driver().waitIdle();
-    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got)) << (keep(got, signIn, artefacts, "sheet-cancel"), "");
+    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got))
+        << (keep(got, signIn, artefacts, "sheet-cancel"), "");
 
     // Escape answers an open sheet "取消" before it goes back a screen.
     ask();
@@ -393,7 +396,8 @@ TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsA
     desk.key(Desktop::Key::Escape);
     ASSERT_TRUE(windowsheets::cancel(ref.driver().window()));
     ref.driver().waitIdle();
-    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got)) << (keep(got, signIn, artefacts, "sheet-escape"), "");
+    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got))
+        << (keep(got, signIn, artefacts, "sheet-escape"), "");
 
     desk.requestClose();
     auto status = sim.waitExit(Clock::now() + kDeadline);

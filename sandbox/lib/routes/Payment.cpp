@@ -316,7 +316,8 @@ void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cf
     struct Quote {
         const char *path, *field, *channel;
     };
-    for (const Quote& q : {Quote{"/sandbox/bankcard/quote", "tn", "ZGYL"}, Quote{"/sandbox/wechatpay/quote", "prepayId", "WX"}}) {
+    for (const Quote& q :
+         {Quote{"/sandbox/bankcard/quote", "tn", "ZGYL"}, Quote{"/sandbox/wechatpay/quote", "prepayId", "WX"}}) {
         server.route(
             "POST", q.path,
             [q](const Context& ctx) -> Json {

@@ -196,12 +196,9 @@ bool WeChatService::sendReq(const PayReq& req) {
     auto answerWith = [](const std::string& code) {
         PayStandIn::openURL(wechatAppId() + "://pay/?returnKey=&ret=" + fnd::url::escapeComponent(code));
     };
-    PayStandIn::Fields fields{{"appId", wechatAppId()},
-                              {"partnerId", req.partnerId},
-                              {"prepayId", req.prepayId},
-                              {"nonceStr", req.nonceStr},
-                              {"package", req.package},
-                              {"timeStamp", std::to_string(req.timeStamp)},
+    PayStandIn::Fields fields{{"appId", wechatAppId()},   {"partnerId", req.partnerId},
+                              {"prepayId", req.prepayId}, {"nonceStr", req.nonceStr},
+                              {"package", req.package},   {"timeStamp", std::to_string(req.timeStamp)},
                               {"sign", req.sign}};
     PayStandIn::answer("wechat", fields, "", [fields, answerWith](PayAnswer answer) {
         switch (answer.kind) {

@@ -36,10 +36,9 @@ bool WeChatAuth::sendReq(const SendAuthReq& req) {
     state.sent.push_back(req);
     ServiceLog::record("wechat.sendAuthReq scope=" + req.scope + " state=" + req.state);
     auto deliver = [stateText = req.state](WeChatAuthAnswer answer) {
-        std::string url = fnd::Settings::shared().text("wechatAppId") +
-                          "://oauth?code=" + fnd::url::escapeComponent(answer.code) +
-                          "&state=" + fnd::url::escapeComponent(stateText) +
-                          "&errCode=" + std::to_string(answer.errCode);
+        std::string url =
+            fnd::Settings::shared().text("wechatAppId") + "://oauth?code=" + fnd::url::escapeComponent(answer.code) +
+            "&state=" + fnd::url::escapeComponent(stateText) + "&errCode=" + std::to_string(answer.errCode);
         fnd::Queue::main().async([url] {
             auto opener = weChatAuthStandIn().opener;
             if (opener) opener(url);
