@@ -196,6 +196,7 @@ bool AppHost::prepare(const fs::path& root, std::string& error) {
         std::printf("sandbox: %s\n", serverRoot.c_str());
         std::fflush(stdout);
     }
+    serverRoot_ = serverRoot;
     if (!fnd::Settings::shared().load(config, serverRoot)) return error = "cannot read " + config.string(), false;
     if (auto missing = missingRequiredSettings(); !missing.empty())
         return error = "missing setting \"" + missing.front() + "\" in " + config.string(), false;
@@ -212,6 +213,7 @@ void AppHost::launch() {
     // The outside payment apps return through the app's URL handling and settle with the
     // sandbox's payment processor, as they would on a phone with the real services.
     testing::connectPaymentServices();
+    if (options_.beforeLaunch) options_.beforeLaunch(*this);
     delegate_ = KXAppDelegate::create();
     ui::Application::shared().delegate = delegate_;
     ui::Application::shared().launch();
@@ -226,6 +228,7 @@ void AppHost::endApp() {
     KXLocationManager::resetShared();
 #endif
     testing::disconnectPaymentServices();
+    if (options_.afterEnd) options_.afterEnd(*this);
     ui::Application::shared().delegate = nullptr;
     if (window_) window_->setRootViewController(nullptr);
     ui::Application::reset();

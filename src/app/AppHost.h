@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ class KXAppDelegate;
 // Everything the simulator (and the start-up benchmark) needs to run the app
 // on this machine: the resource root, the data folder, the settings, the
 // embedded sandbox (unless a gateway is given), the window and the delegate.
+class AppHost;
+
 struct AppHostOptions {
     std::optional<std::string> gateway;
     std::optional<std::filesystem::path> config;
@@ -22,6 +25,9 @@ struct AppHostOptions {
     gfx::Size screen{320, 568};
     bool firstRun = false;
     bool manualClock = false;
+    // Run at each launch, before the app starts (a restart's window is new), and as the app ends:
+    // window mode sets the outside services to ask the person there (windowsheets::askAtWindow).
+    std::function<void(AppHost&)> beforeLaunch, afterEnd;
     std::optional<std::string> pretendVersion;  // another installed version
     // Starts the embedded sandbox when no gateway is given; unset, the simulator's module beside
     // the executable provides it (tests linking vt_app_sandbox pass startEmbeddedSandbox).
@@ -51,6 +57,8 @@ public:
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     const std::shared_ptr<KXAppDelegate>& delegate() const { return delegate_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // The club's servers: the embedded sandbox's address or the gateway.
+    const std::string& serverRoot() const { return serverRoot_; }
 
 private:
     void tellClockTo(const std::string& gateway);
@@ -61,5 +69,6 @@ private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<KXAppDelegate> delegate_;
     std::filesystem::path dataDir_;
+    std::string serverRoot_;
     std::optional<std::filesystem::path> tempDir_;
 };

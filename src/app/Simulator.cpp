@@ -9,6 +9,7 @@
 
 #include "app/FrameGate.h"
 #include "app/Script.h"
+#include "app/WindowSheets.h"
 #include "app/window/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
@@ -109,8 +110,9 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
                     break;
                 case VT_WINDOW_KEY:
                     if (e.key == VT_KEY_ESCAPE) {
-                        // Back one screen; from the first screen, out of the app.
-                        if (!WalkScript::goBack(*window)) loop.stop();
+                        // A sheet asking for an outside service's answer is answered "取消"; else back
+                        // one screen; from the first screen, out of the app.
+                        if (!windowsheets::cancel(*window) && !WalkScript::goBack(*window)) loop.stop();
                     } else if (e.key == VT_KEY_BACKSPACE) {
                         driver.deleteBackward();
                     } else if (e.key == VT_KEY_RETURN) {

@@ -16,6 +16,7 @@
 #include "app/AppHost.h"
 #include "app/Script.h"
 #include "app/Simulator.h"
+#include "app/WindowSheets.h"
 #include "platform/gfx/TextEngine.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Application.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     if (headless && script.empty()) return usage();
     // Headless, the app runs on the manual clock: time jumps whenever the app is idle.
     options.manualClock = headless;
+    if (!headless) windowsheets::askAtWindow(options);
 
     // Pango's font map sets fontconfig up on a thread of its own: started now, it reads the font
     // configuration while the app loads its settings and screens, instead of while the first text

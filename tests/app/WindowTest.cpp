@@ -26,6 +26,7 @@
 #include "XDesktop.h"
 #include "app/AppHost.h"
 #include "app/Script.h"
+#include "app/WindowSheets.h"
 #include "platform/gfx/Image.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/View.h"
@@ -132,6 +133,8 @@ public:
         options.firstRun = true;
         options.manualClock = true;
         options.startSandbox = &startEmbeddedSandbox;
+        // As the window does: the outside services ask on sheets (and QQ is installed).
+        windowsheets::askAtWindow(options);
         host_ = std::make_unique<AppHost>(options);
         std::string error;
         ready_ = host_->prepare(testsupport::sourceDir(), error);
@@ -307,6 +310,94 @@ TEST_F(WindowTest, ASmallDisplayShowsScaleOneAndTheCloseButtonQuitsCleanly) {
         << "x" << desk.size().second;
     Picture got, guide = ref.picture().halved();
     ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 12, &got)) << (keep(got, guide, artefacts, "small"), "");
+
+    desk.requestClose();
+    auto status = sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on the close button";
+    EXPECT_EQ(*status, 0) << readFile(log);
+}
+
+TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsAway) {
+    XServer x;
+    ASSERT_TRUE(x.start(1280, 1400, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
+    Headless ref;
+    ASSERT_TRUE(ref.ready());
+    Child sim;
+    fs::path log = dir.path() / "simulator.log";
+    Desktop desk;
+    ASSERT_TRUE(desk.connect(x.display));
+    startSimulator(sim, x.display, dir.path() / "data", log);
+    ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
+    ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
+    Picture got, guide = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 2, &got)) << (keep(got, guide, artefacts, "sheet-start"), "");
+
+    // Past the guide to the earn tab's sign-in, the same road in both.
+    for (int page = 1; page <= 4; ++page) {
+        desk.moveTo(600, 600);
+        desk.button(true);
+        for (double x = 520; x >= 40; x -= 80) {
+            Picture before = desk.capture();
+            desk.moveTo(x, 600);
+            if (x <= 440) ASSERT_TRUE(desk.waitForChange(before));
+        }
+        desk.button(false);
+        ref.driver().drag({300, 300}, {20, 300});
+        ref.driver().waitIdle();
+        Picture want = ref.picture();
+        ASSERT_TRUE(desk.waitForPicture(want, 0, 0, kWhole, 2, &got))
+            << (keep(got, want, artefacts, "sheet-guide"), "");
+    }
+    auto enter = ref.centreOf("guide-enter");
+    ASSERT_TRUE(enter);
+    desk.click(enter->x, enter->y);
+    ASSERT_TRUE(ref.driver().tapTestId("guide-enter"));
+    ref.driver().waitIdle();
+    desk.click(400, 1110);
+    ref.driver().tapAt({200, 555});
+    ref.driver().waitIdle();
+    Picture earn = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(earn, 0, 0, kWhole, 2, &got)) << (keep(got, earn, artefacts, "sheet-earn"), "");
+    auto insurance = ref.centreOf("earn-5");
+    ASSERT_TRUE(insurance);
+    desk.click(insurance->x, insurance->y);
+    ASSERT_TRUE(ref.driver().tapTestId("earn-5"));
+    ref.driver().waitIdle();
+    Picture signIn = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got))
+        << (keep(got, signIn, artefacts, "sheet-signin"), "");
+
+    // WeChat's sign-in asks on a sheet over the window, drawn as the headless app draws it.
+    auto weixin = ref.centreOf("login-weixin");
+    ASSERT_TRUE(weixin);
+    auto ask = [&] {
+        desk.click(weixin->x, weixin->y);
+        ASSERT_TRUE(ref.driver().tapTestId("login-weixin"));
+        ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
+        ref.driver().waitIdle();
+    };
+    ask();
+    Picture asked = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(asked, 0, 0, kWhole, 2, &got)) << (keep(got, asked, artefacts, "sheet"), "");
+    got.image().writePNG(artefacts / "sheet-at-the-window.png");  // for a person to look at
+
+    // "取消" clicked: the sheet goes, the sign-in screen stays.
+    auto cancel = ref.centreOf(windowsheets::kCancelId);
+    ASSERT_TRUE(cancel);
+    desk.click(cancel->x, cancel->y);
+    ASSERT_TRUE(ref.driver().tapTestId(windowsheets::kCancelId));
+    ref.driver().waitIdle();
+    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got))
+        << (keep(got, signIn, artefacts, "sheet-cancel"), "");
+
+    // Escape answers an open sheet "取消" before it goes back a screen.
+    ask();
+    ASSERT_TRUE(desk.waitForPicture(asked, 0, 0, kWhole, 2, &got)) << (keep(got, asked, artefacts, "sheet-again"), "");
+    desk.key(Desktop::Key::Escape);
+    ASSERT_TRUE(windowsheets::cancel(ref.driver().window()));
+    ref.driver().waitIdle();
+    ASSERT_TRUE(desk.waitForPicture(signIn, 0, 0, kWhole, 2, &got))
+        << (keep(got, signIn, artefacts, "sheet-escape"), "");
 
     desk.requestClose();
     auto status = sim.waitExit(Clock::now() + kDeadline);

@@ -312,6 +312,22 @@ void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cf
         },
         RouteOptions::open());
 
+    // What the bank-card control and WeChat show before the member pays: the transaction's amount.
+    struct Quote {
+        const char *path, *field, *channel;
+    };
+    for (const Quote& q :
+         {Quote{"/sandbox/bankcard/quote", "tn", "ZGYL"}, Quote{"/sandbox/wechatpay/quote", "prepayId", "WX"}}) {
+        server.route(
+            "POST", q.path,
+            [q](const Context& ctx) -> Json {
+                auto trade = ctx.server.ledger().tradeByPrepayNo(ctx.field(q.field));
+                if (!trade || !payStartsWith(trade->channelCode, q.channel)) return Json{{"amount", ""}};
+                return Json{{"amount", centsText(trade->cashCents)}};
+            },
+            RouteOptions::open());
+    }
+
     // The wallet service's notification; the sandbox settles when the member pays, so this
     // only acknowledges.
     server.route(

@@ -26,24 +26,26 @@ bool BankCardPay::startPay(const std::string& transactionNumber, const std::stri
             if (auto d = delegate.lock()) d->paymentResult(result);
         });
     };
-    PayAnswer answer = PayStandIn::takeAnswer();
-    switch (answer.kind) {
-        case PayAnswer::Kind::Pay:
-            PayStandIn::process("bankcard", {{"tn", transactionNumber}, {"mode", mode}}, [tell](fnd::Value reply) {
-                if (reply.is_object() && reply.empty()) return tell("success");
-                tell(fnd::stringOrNothing(reply, "result").value_or("fail"));
-            });
-            break;
-        case PayAnswer::Kind::Cancel:
-            tell("cancel");
-            break;
-        case PayAnswer::Kind::Fail:
-            tell("fail");
-            break;
-        case PayAnswer::Kind::Code:
-            tell(answer.code);
-            break;
-    }
+    PayStandIn::Fields fields{{"tn", transactionNumber}, {"mode", mode}};
+    PayStandIn::answer("bankcard", fields, "", [fields, tell](PayAnswer answer) {
+        switch (answer.kind) {
+            case PayAnswer::Kind::Pay:
+                PayStandIn::process("bankcard", fields, [tell](fnd::Value reply) {
+                    if (reply.is_object() && reply.empty()) return tell("success");
+                    tell(fnd::stringOrNothing(reply, "result").value_or("fail"));
+                });
+                break;
+            case PayAnswer::Kind::Cancel:
+                tell("cancel");
+                break;
+            case PayAnswer::Kind::Fail:
+                tell("fail");
+                break;
+            case PayAnswer::Kind::Code:
+                tell(answer.code);
+                break;
+        }
+    });
     return true;
 }
 

@@ -16,16 +16,21 @@ namespace sdk {
 
 class StandInImagePicker : public ImagePicker, public std::enable_shared_from_this<StandInImagePicker> {
 public:
+    ~StandInImagePicker() override {
+        if (presented_) PhotoDevice::shared().pickingMayHaveChanged();
+    }
     void present(std::function<void(const PickedMedia&)> picked, std::function<void()> cancelled) override {
         picked_ = std::move(picked);
         cancelled_ = std::move(cancelled);
         presented_ = true;
         PhotoDevice::shared().waiting_ = shared_from_this();
+        PhotoDevice::shared().pickingMayHaveChanged();
     }
     void dismiss() override {
         presented_ = false;
         auto& device = PhotoDevice::shared();
         if (device.waiting_.lock().get() == this) device.waiting_.reset();
+        device.pickingMayHaveChanged();
     }
     bool isPresented() const override { return presented_; }
 
@@ -125,6 +130,7 @@ bool PhotoDevice::chooseMedia(const PickedMedia& media) {
     if (!p || !p->isPresented()) return false;
     waiting_.reset();
     p->deliver(media);
+    pickingMayHaveChanged();
     return true;
 }
 
@@ -133,7 +139,20 @@ bool PhotoDevice::cancel() {
     if (!p || !p->isPresented()) return false;
     waiting_.reset();
     p->deliver(std::nullopt);
+    pickingMayHaveChanged();
     return true;
+}
+
+void PhotoDevice::pickingMayHaveChanged() {
+    if (!onPicking) return;
+    fnd::Queue::main().async([] {
+        auto& device = shared();
+        bool waiting = device.pickingSource().has_value();
+        if (waiting == device.toldPicking_ || !device.onPicking) return;
+        device.toldPicking_ = waiting;
+        auto tell = device.onPicking;
+        tell(waiting);
+    });
 }
 
 }  // namespace sdk

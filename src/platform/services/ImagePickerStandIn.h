@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +38,14 @@ public:
     // The member closes the picker without a choice.
     bool cancel();
 
+    // Told on the main loop when a picker comes up waiting for a choice (true) and when none waits
+    // any more (false): the simulator's window then offers the person the folder's pictures.
+    std::function<void(bool waiting)> onPicking;
+
 private:
     friend class StandInImagePicker;
+    void pickingMayHaveChanged();
+    bool toldPicking_ = false;
     std::vector<PhotoAsset> representations_;
     std::weak_ptr<class StandInImagePicker> waiting_;
 };

@@ -89,6 +89,13 @@ void SocialService::presentShareSheet(const std::string& appKey, const std::stri
     ServiceLog::record("share.sheet " + text + " image=" + image + " platforms=" + joined(platforms));
     sheetOpen_ = true;
     sheetDelegate_ = std::move(delegate);
+    // The sheet closes whichever way the member leaves the platform they chose.
+    if (auto& ask = asker())
+        ask(joined(platforms), [text](int code) {
+            auto& service = SocialService::shared();
+            if (code == kShareDone) ServiceLog::record("share.post " + text);
+            service.closeShareSheet();
+        });
 }
 void SocialService::postShare(const std::string& platform, const std::string& text, const std::string& image,
                               bool editor) {
@@ -98,6 +105,7 @@ void SocialService::postShare(const std::string& platform, const std::string& te
 void SocialService::postShareReporting(const std::string& platform, const std::string& text, const std::string& image,
                                        std::function<void(int responseCode)> done) {
     ServiceLog::record("share.post " + platform + " " + text + " image=" + image);
+    if (auto& ask = asker()) return ask(platform, std::move(done));
     const int code = postResponseCode;
     fnd::RunLoop::main().post([done = std::move(done), code] {
         if (done) done(code);
@@ -141,6 +149,14 @@ SocialService::~SocialService() {
     if (shakeObserver_) DeviceMotion::removeObserver(shakeObserver_);
 }
 SocialService& SocialService::shared() { return sharedOf<SocialService>(); }
+namespace {
+SocialService::Asker& shareAsker() {
+    static SocialService::Asker asker;
+    return asker;
+}
+}  // namespace
+void SocialService::setAsker(Asker asker) { shareAsker() = std::move(asker); }
+const SocialService::Asker& SocialService::asker() { return shareAsker(); }
 void SocialService::setShared(std::shared_ptr<SocialService> s) { slot<SocialService>() = std::move(s); }
 
 namespace {
@@ -177,37 +193,34 @@ bool WeChatService::sendReq(const PayReq& req) {
     ServiceLog::record("wechat.sendPayReq prepayId=" + req.prepayId);
     payRequests.push_back(req);
     if (refusesRequests) return false;
-    PayAnswer answer = PayStandIn::takeAnswer();
     auto answerWith = [](const std::string& code) {
         PayStandIn::openURL(wechatAppId() + "://pay/?returnKey=&ret=" + fnd::url::escapeComponent(code));
     };
-    switch (answer.kind) {
-        case PayAnswer::Kind::Pay:
-            PayStandIn::process("wechat",
-                                {{"appId", wechatAppId()},
-                                 {"partnerId", req.partnerId},
-                                 {"prepayId", req.prepayId},
-                                 {"nonceStr", req.nonceStr},
-                                 {"package", req.package},
-                                 {"timeStamp", std::to_string(req.timeStamp)},
-                                 {"sign", req.sign}},
-                                [answerWith](fnd::Value reply) {
-                                    std::string code = "-1";
-                                    if (auto c = fnd::stringOrNothing(reply, "errCode")) code = *c;
-                                    if (reply.is_object() && reply.empty()) code = "0";
-                                    answerWith(code);
-                                });
-            break;
-        case PayAnswer::Kind::Cancel:
-            answerWith("-2");
-            break;
-        case PayAnswer::Kind::Fail:
-            answerWith("-1");
-            break;
-        case PayAnswer::Kind::Code:
-            answerWith(answer.code);
-            break;
-    }
+    PayStandIn::Fields fields{{"appId", wechatAppId()},   {"partnerId", req.partnerId},
+                              {"prepayId", req.prepayId}, {"nonceStr", req.nonceStr},
+                              {"package", req.package},   {"timeStamp", std::to_string(req.timeStamp)},
+                              {"sign", req.sign}};
+    PayStandIn::answer("wechat", fields, "", [fields, answerWith](PayAnswer answer) {
+        switch (answer.kind) {
+            case PayAnswer::Kind::Pay:
+                PayStandIn::process("wechat", fields, [answerWith](fnd::Value reply) {
+                    std::string code = "-1";
+                    if (auto c = fnd::stringOrNothing(reply, "errCode")) code = *c;
+                    if (reply.is_object() && reply.empty()) code = "0";
+                    answerWith(code);
+                });
+                break;
+            case PayAnswer::Kind::Cancel:
+                answerWith("-2");
+                break;
+            case PayAnswer::Kind::Fail:
+                answerWith("-1");
+                break;
+            case PayAnswer::Kind::Code:
+                answerWith(answer.code);
+                break;
+        }
+    });
     return true;
 }
 WeChatService& WeChatService::shared() { return sharedOf<WeChatService>(); }
@@ -255,25 +268,32 @@ void WalletService::payOrder(const std::string& orderString, const std::string& 
         else if (done)
             fnd::Queue::main().async([done, result] { done(result); });
     };
-    PayAnswer answer = PayStandIn::takeAnswer();
-    switch (answer.kind) {
-        case PayAnswer::Kind::Pay:
-            PayStandIn::process("wallet", {{"orderString", orderString}}, [answerWith](fnd::Value reply) {
-                if (reply.is_object() && reply.empty()) return answerWith("9000", "");
-                auto status = fnd::stringOrNothing(reply, "resultStatus");
-                answerWith(status.value_or("6002"), status ? fnd::stringValue(reply, "memo") : "网络连接出错");
-            });
-            break;
-        case PayAnswer::Kind::Cancel:
-            answerWith("6001", "");
-            break;
-        case PayAnswer::Kind::Fail:
-            answerWith("4000", "订单支付失败");
-            break;
-        case PayAnswer::Kind::Code:
-            answerWith(answer.code, answer.memo);
-            break;
+    // The wallet app shows the order's amount as the signed order states it.
+    std::string amount;
+    if (auto at = orderString.find("total_fee=\""); at != std::string::npos) {
+        at += 11;
+        if (auto end = orderString.find('"', at); end != std::string::npos) amount = orderString.substr(at, end - at);
     }
+    PayStandIn::answer("wallet", {{"orderString", orderString}}, amount, [orderString, answerWith](PayAnswer answer) {
+        switch (answer.kind) {
+            case PayAnswer::Kind::Pay:
+                PayStandIn::process("wallet", {{"orderString", orderString}}, [answerWith](fnd::Value reply) {
+                    if (reply.is_object() && reply.empty()) return answerWith("9000", "");
+                    auto status = fnd::stringOrNothing(reply, "resultStatus");
+                    answerWith(status.value_or("6002"), status ? fnd::stringValue(reply, "memo") : "网络连接出错");
+                });
+                break;
+            case PayAnswer::Kind::Cancel:
+                answerWith("6001", "");
+                break;
+            case PayAnswer::Kind::Fail:
+                answerWith("4000", "订单支付失败");
+                break;
+            case PayAnswer::Kind::Code:
+                answerWith(answer.code, answer.memo);
+                break;
+        }
+    });
 }
 WalletService& WalletService::shared() { return sharedOf<WalletService>(); }
 void WalletService::setShared(std::shared_ptr<WalletService> s) { slot<WalletService>() = std::move(s); }

@@ -42,9 +42,20 @@ public:
     virtual void didCloseShareSheet() {}
 };
 
+// The share service's response codes.
+inline constexpr int kShareDone = 200;
+inline constexpr int kShareFailed = 510;
+inline constexpr int kShareCancelled = 5005;
+
 // Analytics and social share.
 class SocialService {
 public:
+    // Asks the person at the window how a share ends (one of the response codes above), naming
+    // where it goes (platform ids joined by ","); unset, the stand-in answers as it always does.
+    using Asker = std::function<void(const std::string& platforms, std::function<void(int responseCode)> answer)>;
+    static void setAsker(Asker asker);
+    static const Asker& asker();
+
     SocialService() = default;
     SocialService(const SocialService&) = delete;
     SocialService& operator=(const SocialService&) = delete;

@@ -13,6 +13,8 @@ struct PayStandInState {
     PayAnswer fallback = PayAnswer::cancel();
     std::function<void(const std::string&)> opener;
     PayStandIn::Processor processor;
+    PayStandIn::Asker asker;
+    PayStandIn::Quoter quoter;
 };
 
 PayStandInState& payStandIn() {
@@ -31,6 +33,22 @@ PayAnswer PayStandIn::takeAnswer() {
     PayAnswer answer = std::move(state.chosen.front());
     state.chosen.pop_front();
     return answer;
+}
+
+void PayStandIn::setAsker(Asker asker) { payStandIn().asker = std::move(asker); }
+void PayStandIn::setQuoter(Quoter quoter) { payStandIn().quoter = std::move(quoter); }
+
+void PayStandIn::answer(const std::string& service, const Fields& fields, std::string amount,
+                        std::function<void(PayAnswer)> then) {
+    auto& state = payStandIn();
+    if (!state.chosen.empty() || !state.asker) return then(takeAnswer());
+    auto ask = [service, then](std::string amount) {
+        auto asker = payStandIn().asker;
+        if (!asker) return then(takeAnswer());
+        asker(Question{service, std::move(amount)}, then);
+    };
+    if (amount.empty() && state.quoter) return state.quoter(service, fields, ask);
+    ask(std::move(amount));
 }
 
 void PayStandIn::setURLOpener(std::function<void(const std::string&)> opener) {

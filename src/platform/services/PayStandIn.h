@@ -41,6 +41,25 @@ public:
     static void setDefaultAnswer(PayAnswer answer);
     static PayAnswer takeAnswer();
 
+    // What a service shows the member before they pay: its name ("wallet", "bankcard",
+    // "wechat") and the amount as its server states it ("947.50"; empty when unknown).
+    struct Question {
+        std::string service;
+        std::string amount;
+    };
+    // Asks the person at the window for the move when none was chosen; unset, the default answers.
+    using Asker = std::function<void(const Question& question, std::function<void(PayAnswer)> answer)>;
+    static void setAsker(Asker asker);
+    // How a service learns the amount of what it is handed (a bank-card transaction number, a
+    // WeChat prepay id): from its own server.
+    using Quoter = std::function<void(const std::string& service, const Fields& fields,
+                                      std::function<void(std::string amount)> done)>;
+    static void setQuoter(Quoter quoter);
+    // The member's move in a service that opens now: a chosen one (at once), else the person's at
+    // the window once asked, else the default (at once).
+    static void answer(const std::string& service, const Fields& fields, std::string amount,
+                       std::function<void(PayAnswer)> then);
+
     // How an outside app opens this app's return address.
     static void setURLOpener(std::function<void(const std::string& url)> opener);
     // Opens the address on a later turn of the main loop (nothing without an opener).

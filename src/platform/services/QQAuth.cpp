@@ -13,6 +13,7 @@ struct QQStandInState {
     std::deque<QQAuthAnswer> scripted;
     QQAuthAnswer fallback = QQAuthAnswer::failed();
     std::vector<std::string> seen;
+    std::function<void(std::function<void(QQAuthAnswer)>)> asker;
 };
 
 QQStandInState& qqStandIn() {
@@ -39,38 +40,47 @@ bool TencentOAuth::authorize(const std::vector<std::string>& permissions, bool i
     auto& state = qqStandIn();
     state.seen.push_back(joined);
     ServiceLog::record("qq.authorize " + joined);
-    QQAuthAnswer answer = state.fallback;
-    if (!state.scripted.empty()) {
-        answer = state.scripted.front();
-        state.scripted.pop_front();
-    }
     // QQ answers after the member comes back from its app, never inside the call.
-    fnd::Queue::main().async([weak = weakSelf<TencentOAuth>(), answer] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto delegate = self->sessionDelegate.lock();
-        switch (answer.kind) {
-            case QQAuthAnswer::Kind::Authorized:
-                self->accessToken = answer.accessToken;
-                self->openId = answer.openId;
-                if (delegate) delegate->tencentDidLogin();
-                break;
-            case QQAuthAnswer::Kind::Cancelled:
-                if (delegate) delegate->tencentDidNotLogin(true);
-                break;
-            case QQAuthAnswer::Kind::Failed:
-                if (delegate) delegate->tencentDidNotLogin(false);
-                break;
-            case QQAuthAnswer::Kind::NoNetwork:
-                if (delegate) delegate->tencentDidNotNetWork();
-                break;
-        }
-    });
+    auto deliver = [weak = weakSelf<TencentOAuth>()](QQAuthAnswer answer) {
+        fnd::Queue::main().async([weak, answer] {
+            auto self = weak.lock();
+            if (!self) return;
+            auto delegate = self->sessionDelegate.lock();
+            switch (answer.kind) {
+                case QQAuthAnswer::Kind::Authorized:
+                    self->accessToken = answer.accessToken;
+                    self->openId = answer.openId;
+                    if (delegate) delegate->tencentDidLogin();
+                    break;
+                case QQAuthAnswer::Kind::Cancelled:
+                    if (delegate) delegate->tencentDidNotLogin(true);
+                    break;
+                case QQAuthAnswer::Kind::Failed:
+                    if (delegate) delegate->tencentDidNotLogin(false);
+                    break;
+                case QQAuthAnswer::Kind::NoNetwork:
+                    if (delegate) delegate->tencentDidNotNetWork();
+                    break;
+            }
+        });
+    };
+    if (!state.scripted.empty()) {
+        QQAuthAnswer answer = state.scripted.front();
+        state.scripted.pop_front();
+        deliver(answer);
+    } else if (state.asker) {
+        state.asker(deliver);
+    } else {
+        deliver(state.fallback);
+    }
     return true;
 }
 
 void TencentOAuth::scriptAnswer(QQAuthAnswer answer) { qqStandIn().scripted.push_back(std::move(answer)); }
 void TencentOAuth::setDefaultAnswer(QQAuthAnswer answer) { qqStandIn().fallback = std::move(answer); }
+void TencentOAuth::setAsker(std::function<void(std::function<void(QQAuthAnswer)>)> asker) {
+    qqStandIn().asker = std::move(asker);
+}
 const std::vector<std::string>& TencentOAuth::authorizations() { return qqStandIn().seen; }
 void TencentOAuth::resetStandIn() { qqStandIn() = QQStandInState{}; }
 

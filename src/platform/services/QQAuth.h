@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ public:
 
     static void scriptAnswer(QQAuthAnswer answer);
     static void setDefaultAnswer(QQAuthAnswer answer);
+    // Asks the person at the window when nothing was scripted; unset, the default answers.
+    static void setAsker(std::function<void(std::function<void(QQAuthAnswer)>)> asker);
     // Every authorize() the stand-in saw: its permissions joined by ",", then " safari" when asked.
     static const std::vector<std::string>& authorizations();
     static void resetStandIn();

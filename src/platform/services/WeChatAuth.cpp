@@ -16,6 +16,7 @@ struct WeChatAuthStandIn {
     WeChatAuthAnswer fallback = WeChatAuthAnswer::failed();
     std::function<void(const std::string&)> opener;
     std::vector<SendAuthReq> sent;
+    std::function<void(std::function<void(WeChatAuthAnswer)>)> asker;
 };
 
 WeChatAuthStandIn& weChatAuthStandIn() {
@@ -34,23 +35,32 @@ bool WeChatAuth::sendReq(const SendAuthReq& req) {
     auto& state = weChatAuthStandIn();
     state.sent.push_back(req);
     ServiceLog::record("wechat.sendAuthReq scope=" + req.scope + " state=" + req.state);
-    WeChatAuthAnswer answer = state.fallback;
+    auto deliver = [stateText = req.state](WeChatAuthAnswer answer) {
+        std::string url =
+            fnd::Settings::shared().text("wechatAppId") + "://oauth?code=" + fnd::url::escapeComponent(answer.code) +
+            "&state=" + fnd::url::escapeComponent(stateText) + "&errCode=" + std::to_string(answer.errCode);
+        fnd::Queue::main().async([url] {
+            auto opener = weChatAuthStandIn().opener;
+            if (opener) opener(url);
+        });
+    };
     if (!state.scripted.empty()) {
-        answer = state.scripted.front();
+        WeChatAuthAnswer answer = state.scripted.front();
         state.scripted.pop_front();
+        deliver(answer);
+    } else if (state.asker) {
+        state.asker(deliver);
+    } else {
+        deliver(state.fallback);
     }
-    std::string url = fnd::Settings::shared().text("wechatAppId") +
-                      "://oauth?code=" + fnd::url::escapeComponent(answer.code) +
-                      "&state=" + fnd::url::escapeComponent(req.state) + "&errCode=" + std::to_string(answer.errCode);
-    fnd::Queue::main().async([url] {
-        auto opener = weChatAuthStandIn().opener;
-        if (opener) opener(url);
-    });
     return true;
 }
 
 void WeChatAuth::scriptAnswer(WeChatAuthAnswer answer) { weChatAuthStandIn().scripted.push_back(std::move(answer)); }
 void WeChatAuth::setDefaultAnswer(WeChatAuthAnswer answer) { weChatAuthStandIn().fallback = std::move(answer); }
+void WeChatAuth::setAsker(std::function<void(std::function<void(WeChatAuthAnswer)>)> asker) {
+    weChatAuthStandIn().asker = std::move(asker);
+}
 void WeChatAuth::setURLOpener(std::function<void(const std::string&)> opener) {
     weChatAuthStandIn().opener = std::move(opener);
 }

@@ -32,6 +32,8 @@ public:
 
     static void scriptAnswer(WeChatAuthAnswer answer);
     static void setDefaultAnswer(WeChatAuthAnswer answer);  // a failure unless set
+    // Asks the person at the window when nothing was scripted; unset, the default answers.
+    static void setAsker(std::function<void(std::function<void(WeChatAuthAnswer)>)> asker);
     static void setURLOpener(std::function<void(const std::string& url)> opener);
     static const std::vector<SendAuthReq>& sentRequests();
     static void resetStandIn();

@@ -40,11 +40,31 @@ void connectPaymentServices() {
                 },
                 [done](const fnd::Error&) { done(fnd::Value()); });
         });
+    // The service's server states the amount of a transaction beside where it settles it ("…/quote").
+    sdk::PayStandIn::setQuoter(
+        [](const std::string& service, const sdk::PayStandIn::Fields& fields, std::function<void(std::string)> done) {
+            std::string url = processorURL(service);
+            auto slash = url.rfind('/');
+            if (url.empty() || slash == std::string::npos) return done("");
+            net::HttpRequest request;
+            request.method = "POST";
+            request.url = url.substr(0, slash) + "/quote";
+            request.formFields = fields;
+            request.timeout = 30;
+            net::HttpClient::shared().start(
+                request,
+                [done](const net::HttpResponse& reply) {
+                    auto answer = reply.status == 200 ? fnd::json::parseNumbersAsText(reply.body) : std::nullopt;
+                    done(answer ? fnd::stringOrNothing(*answer, "amount").value_or("") : "");
+                },
+                [done](const fnd::Error&) { done(""); });
+        });
 }
 
 void disconnectPaymentServices() {
     sdk::PayStandIn::setURLOpener(nullptr);
     sdk::PayStandIn::setProcessor(nullptr);
+    sdk::PayStandIn::setQuoter(nullptr);
 }
 
 }  // namespace testing

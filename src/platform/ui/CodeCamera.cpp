@@ -21,6 +21,27 @@ void CodeCamera::reset() {
     c.flashOn = false;
     c.picture_ = gfx::Image();
     c.sessions_.clear();
+    c.onReading = nullptr;
+    c.toldReading_ = false;
+}
+
+bool CodeCamera::isReading() const {
+    for (auto& w : sessions_)
+        if (auto s = w.lock(); s && s->isRunning()) return true;
+    return false;
+}
+
+void CodeCamera::readingMayHaveChanged() {
+    if (!onReading) return;
+    // Told after the screen that starts or stops a reader has done so.
+    fnd::Queue::main().async([] {
+        auto& camera = shared();
+        bool reading = camera.isReading();
+        if (reading == camera.toldReading_ || !camera.onReading) return;
+        camera.toldReading_ = reading;
+        auto tell = camera.onReading;
+        tell(reading);
+    });
 }
 
 bool CodeCamera::lockForConfiguration() {
@@ -64,13 +85,22 @@ bool CodeReaderSession::addCameraInput() {
     return hasInput_;
 }
 
+CodeReaderSession::~CodeReaderSession() {
+    if (running_) CodeCamera::shared().readingMayHaveChanged();
+}
+
 void CodeReaderSession::startRunning() {
     if (running_) return;
     running_ = true;
     read();
+    CodeCamera::shared().readingMayHaveChanged();
 }
 
-void CodeReaderSession::stopRunning() { running_ = false; }
+void CodeReaderSession::stopRunning() {
+    if (!running_) return;
+    running_ = false;
+    CodeCamera::shared().readingMayHaveChanged();
+}
 
 void CodeReaderSession::read() {
     if (!hasInput_ || pending_ || CodeCamera::shared().picture().isNull()) return;

@@ -43,9 +43,16 @@ public:
     void showPicture(const gfx::Image& picture);
     const gfx::Image& picture() const { return picture_; }
 
+    // Told on the main loop when a reader starts (true) and when none runs any more (false): the
+    // simulator's window then offers the person pictures to hold before the lens.
+    std::function<void(bool reading)> onReading;
+    bool isReading() const;
+
 private:
     friend class CodeReaderSession;
     void feedSessions();
+    void readingMayHaveChanged();
+    bool toldReading_ = false;
     bool locked_ = false;
     gfx::Image picture_;
     std::vector<std::weak_ptr<CodeReaderSession>> sessions_;
@@ -63,6 +70,7 @@ public:
     // The texts of the codes read, first one first.
     std::function<void(const std::vector<std::string>& codes)> onCodes;
 
+    ~CodeReaderSession();
     void startRunning();
     void stopRunning();
     bool isRunning() const { return running_; }
