@@ -442,7 +442,7 @@ TEST_F(LocalHosts, SightTicketsBoughtForADayWithinSevenAndPaid) {
     EXPECT_EQ(text(buy("2026-01-03", 0, 0), "msg"), "请选择门票");
     auto bought = GNOrderNumModel::fromDictionary(buy("2026-01-07", 2, 1)["data"]);
     ASSERT_TRUE(bought);
-    EXPECT_EQ(bought->tickets.size(), 1u);  // issued with the order
+    EXPECT_EQ(bought->tickets.size(), 1u);                                                    // issued with the order
     EXPECT_EQ(server->ledger().find(bought->c2b_order_id.value_or(""))->amountCents, 64600);  // 2 × 258.50 + 129
     EXPECT_EQ(text(payStatus(bought->o2o_trade_no.value_or("")), "Result"), "0");
     payAtCashier(bought->c2b_order_id.value_or(""));

@@ -99,8 +99,7 @@ const char* taxiStatusText(int status) {
 
 Json taxiOrderJson(Server& server, const TaxiRide& r) {
     Cents due = r.status == taxiride::kAwaitingPayment ? r.amountCents : 0;
-    if (auto payable = server.ledger().find(std::to_string(r.orderId)); payable && due > 0)
-        due = payable->dueCents();
+    if (auto payable = server.ledger().find(std::to_string(r.orderId)); payable && due > 0) due = payable->dueCents();
     return Json{{"status", std::to_string(r.status)},
                 {"orderShowStatus", taxiStatusText(r.status)},
                 {"buyerId", r.memberId},
