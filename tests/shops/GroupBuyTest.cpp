@@ -55,7 +55,8 @@ protected:
         auto notice = KXGroupProtocolViewController::create();
         notice->setType(type);
         nav->pushViewController(notice, false);
-        EXPECT_TRUE(untilSettled([&] { return requestCount(kCopywritingPath) > 0 || type != 3 && type != 6; }));
+        // Every type asks for its notice once; only 3 and 6 name a key.
+        EXPECT_TRUE(untilSettled([&] { return requestCount(kCopywritingPath) > 0; }));
         driver().wait(0.3);
         return notice;
     }
@@ -99,11 +100,12 @@ TEST_F(GroupBuyTest, PartnerNoticeSignsInFirstAndFollowsTheSignIn) {
     EXPECT_EQ(shell->signIns, 1);
 }
 
-TEST_F(GroupBuyTest, AnUnknownTypeAsksForNoNoticeAndItsButtonDoesNothing) {
+TEST_F(GroupBuyTest, AnUnknownTypeAsksForTheNoticeWithNoKeyAndItsButtonDoesNothing) {
     signIn("100861");
     auto notice = openNotice(5);
-    driver().wait(0.5);
-    EXPECT_EQ(requestCount(kCopywritingPath), 0u);
+    EXPECT_EQ(requestCount(kCopywritingPath), 1u);
+    EXPECT_FALSE(sentHas(kCopywritingPath, "copywriting_key"));
+    ASSERT_TRUE(until([&] { return !notice->getProtocolReq->inFlight(); }));
     EXPECT_EQ(notice->contentView->text(), "");
     EXPECT_EQ(buttonTitle(*notice), "同意");
     ASSERT_TRUE(tapText("同意"));
