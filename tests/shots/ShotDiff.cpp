@@ -85,8 +85,7 @@ bool writePng(const Picture& p, const std::filesystem::path& file) {
     cairo_surface_flush(s);
     const int stride = cairo_image_surface_get_stride(s);
     unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < p.height; ++y)
-        std::copy(p.at(0, y), p.at(0, y) + size_t(p.width) * 4, data + y * stride);
+    for (int y = 0; y < p.height; ++y) std::copy(p.at(0, y), p.at(0, y) + size_t(p.width) * 4, data + y * stride);
     cairo_surface_mark_dirty(s);
     const bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
@@ -125,8 +124,8 @@ std::string difference(const Picture& a, const Picture& b) {
     const long all = long(a.width) * a.height;
     if (changed)
         return std::to_string(changed) + " of " + std::to_string(all) +
-               " pixels changed outside anti-aliased edges, within x " + std::to_string(x0) + "-" +
-               std::to_string(x1) + ", y " + std::to_string(y0) + "-" + std::to_string(y1);
+               " pixels changed outside anti-aliased edges, within x " + std::to_string(x0) + "-" + std::to_string(x1) +
+               ", y " + std::to_string(y0) + "-" + std::to_string(y1);
     if (double(stretched) > kStretchShare * double(all))
         return std::to_string(stretched) + " of " + std::to_string(all) +
                " pixels on edges moved more than anti-aliasing does";
