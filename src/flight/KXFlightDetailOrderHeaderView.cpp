@@ -91,9 +91,8 @@ void KXFlightDetailOrderHeaderView::setOrder(const std::shared_ptr<KXFlightOrder
     timeLab->setText(o->creationTime.value_or(o->createTime().value_or("")));
     amountLab->setText("￥" + flighttext::yuan(o->orderPayAmount));
     if (item) {
-        std::string parts = "(票价￥" + flighttext::yuan(item->price) + "+机建￥" +
-                            flighttext::yuan(item->airportTax) + "+燃油税￥" +
-                            flighttext::yuan(item->fuelTax);
+        std::string parts = "(票价￥" + flighttext::yuan(item->price) + "+机建￥" + flighttext::yuan(item->airportTax) +
+                            "+燃油税￥" + flighttext::yuan(item->fuelTax);
         if (o->hasJourney()) parts += "+行程单￥" + flighttext::yuan(o->journeyInfo->payTotal);
         amountPartsLab->setText(parts + ")");
     } else {

@@ -75,8 +75,11 @@ void KXFlightFillOrderCabinInfoCell::placeFares() {
     struct Place {
         ui::Label* label;
         double left, width;
-    } places[] = {{priceLab.get(), 99, 47},      {airportCaptionLab.get(), 144, 26}, {airportTaxLab.get(), 170, 40},
-                  {fuelCaptionLab.get(), 210, 30}, {fuelTaxLab.get(), 240, 50}};
+    } places[] = {{priceLab.get(), 99, 47},
+                  {airportCaptionLab.get(), 144, 26},
+                  {airportTaxLab.get(), 170, 40},
+                  {fuelCaptionLab.get(), 210, 30},
+                  {fuelTaxLab.get(), 240, 50}};
     double end = 0;
     for (const auto& p : places) {
         const double x = std::max(p.left * s, end);

@@ -257,8 +257,8 @@ TEST_F(FlightOrdersTest, AnOrdersAmountAndItsPartsShowTheirCents) {
     openList();
     auto detail = openOrder("JP10086101");
     ASSERT_TRUE(detail);
-    for (const char* text : {"￥1370.50", "(票价￥1280.50+机建￥50+燃油税￥20+行程单￥20)", "机票价￥1280.50",
-                             "机建￥50 燃油税￥20"})
+    for (const char* text :
+         {"￥1370.50", "(票价￥1280.50+机建￥50+燃油税￥20+行程单￥20)", "机票价￥1280.50", "机建￥50 燃油税￥20"})
         EXPECT_TRUE(seen(text)) << text;
 }
 
