@@ -186,6 +186,7 @@ TEST_F(FlowerOrderListTest, APartPaidOrderAsksForTheRestAtTheCashier) {
     ASSERT_TRUE(driver().waitForText("还需支付:¥210.50"));
     EXPECT_TRUE(shows("还需支付:¥210.50"));
     EXPECT_TRUE(shows("商品金额:¥537.00"));
+    ASSERT_TRUE(driver().waitForText("支付宝支付"));
     ASSERT_TRUE(tapText("支付宝支付"));
     sdk::PayStandIn::choose(sdk::PayAnswer::pay());
     ASSERT_TRUE(tapId("payment.checkOut"));
