@@ -195,19 +195,33 @@ protected:
                                "VT_SOURCE_DIR=" + testsupport::sourceDir().string()},
                               log));
     }
+
+    // A display, the headless reference and the simulator's window on that display.
+    struct Window {
+        XServer x;
+        Headless ref;
+        Child sim;
+        Desktop desk;
+    };
+    fs::path dataDir() const { return dir.path() / "data"; }
+    fs::path simulatorLog() const { return dir.path() / "simulator.log"; }
+    // Starts a display of width x height and the simulator on it, and waits for its window.
+    void open(Window& w, int width, int height) {
+        ASSERT_TRUE(w.x.start(width, height, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
+        ASSERT_TRUE(w.ref.ready());
+        ASSERT_TRUE(w.desk.connect(w.x.display));
+        startSimulator(w.sim, w.x.display, dataDir(), simulatorLog());
+        ASSERT_TRUE(w.desk.waitForWindow("Vantoria")) << readFile(simulatorLog());
+    }
 };
 
 TEST_F(WindowTest, AMemberWalksFromTheGuideToSignInWithTheMouseAndTheWindowClosesOnEscape) {
-    XServer x;
-    ASSERT_TRUE(x.start(1280, 1400, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
-    Headless ref;
-    ASSERT_TRUE(ref.ready());
-    Child sim;
-    fs::path data = dir.path() / "data", log = dir.path() / "simulator.log";
-    Desktop desk;
-    ASSERT_TRUE(desk.connect(x.display));
-    startSimulator(sim, x.display, data, log);
-    ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
+    Window w;
+    ASSERT_NO_FATAL_FAILURE(open(w, 1280, 1400));
+    Headless& ref = w.ref;
+    Child& sim = w.sim;
+    Desktop& desk = w.desk;
+    const fs::path data = dataDir(), log = simulatorLog();
 
     // Room for scale 2: the window is the screen's own 640x1136 pixels.
     // The renderer may replace the first window: wait for the one that stays.
@@ -294,16 +308,12 @@ TEST_F(WindowTest, AMemberWalksFromTheGuideToSignInWithTheMouseAndTheWindowClose
 }
 
 TEST_F(WindowTest, ASmallDisplayShowsScaleOneAndTheCloseButtonQuitsCleanly) {
-    XServer x;
-    ASSERT_TRUE(x.start(1024, 768, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
-    Headless ref;
-    ASSERT_TRUE(ref.ready());
-    Child sim;
-    fs::path log = dir.path() / "simulator.log";
-    Desktop desk;
-    ASSERT_TRUE(desk.connect(x.display));
-    startSimulator(sim, x.display, dir.path() / "data", log);
-    ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
+    Window w;
+    ASSERT_NO_FATAL_FAILURE(open(w, 1024, 768));
+    Headless& ref = w.ref;
+    Child& sim = w.sim;
+    Desktop& desk = w.desk;
+    const fs::path log = simulatorLog();
     EXPECT_TRUE(desk.until([&] {
         return desk.size() == std::pair{320, 568};
     })) << desk.size().first
@@ -318,16 +328,12 @@ TEST_F(WindowTest, ASmallDisplayShowsScaleOneAndTheCloseButtonQuitsCleanly) {
 }
 
 TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsAway) {
-    XServer x;
-    ASSERT_TRUE(x.start(1280, 1400, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
-    Headless ref;
-    ASSERT_TRUE(ref.ready());
-    Child sim;
-    fs::path log = dir.path() / "simulator.log";
-    Desktop desk;
-    ASSERT_TRUE(desk.connect(x.display));
-    startSimulator(sim, x.display, dir.path() / "data", log);
-    ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(log);
+    Window w;
+    ASSERT_NO_FATAL_FAILURE(open(w, 1280, 1400));
+    Headless& ref = w.ref;
+    Child& sim = w.sim;
+    Desktop& desk = w.desk;
+    const fs::path log = simulatorLog();
     ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
     Picture got, guide = ref.picture();
     ASSERT_TRUE(desk.waitForPicture(guide, 0, 0, kWhole, 2, &got)) << (keep(got, guide, artefacts, "sheet-start"), "");
