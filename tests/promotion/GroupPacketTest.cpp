@@ -48,9 +48,7 @@ TEST_F(GroupPacketTest, TheCommitButtonFollowsTotalCountAndBalance) {
     type(*form->totalField, "1000");
     type(*form->numField, "3");
     ASSERT_TRUE(form->commitBtn->isEnabled());
-    auto record = *server->members().record("100861");
-    record["points"] = "900";
-    server->members().put(record);
+    server->ledger().setCoupons("100861", 900);
     form->updateInfo();
     ASSERT_TRUE(untilSettled([] { return loadingDone(); }));
     EXPECT_TRUE(shows("帐户可用现金券:900"));

@@ -38,9 +38,7 @@ protected:
 };
 
 TEST_F(SendPacketTest, TheFormNamesTheReceiverAndTheRefreshedBalance) {
-    auto record = *server->members().record("100861");
-    record["points"] = "1300";  // earned elsewhere since sign-in
-    server->members().put(record);
+    server->ledger().setCoupons("100861", 1300);  // earned elsewhere since sign-in
     open("13600136000", "李娜");
     EXPECT_EQ(form->title(), "普通红包");
     EXPECT_TRUE(shows("准备发送给李娜"));

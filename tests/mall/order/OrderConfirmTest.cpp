@@ -231,10 +231,7 @@ TEST_F(OrderConfirmTest, RefusalsAreToldAndOnlyStatus200CountsAsPlaced) {
 
 TEST_F(OrderConfirmTest, CashCouponsTheMemberLacksOpenTheNoticeAndPlaceNothing) {
     // The order carries cash coupons; the member's account holds none.
-    auto record = server->members().record("100861");
-    ASSERT_TRUE(record);
-    (*record)["points"] = "0";
-    server->members().put(*record);
+    server->ledger().setCoupons("100861", 0);
     openFromCart();
     chooseOption("2024");
     chooseOption("2019");

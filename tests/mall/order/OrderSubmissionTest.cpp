@@ -318,9 +318,7 @@ TEST_F(OrderSubmissionTest, AnOrderCancelledElsewhereIsNotPaid) {
 
 // Coupons just enough for one order: of two orders sent at once, one is placed.
 TEST_F(OrderSubmissionTest, TwoOrdersAtOnceCannotSpendTheSameCoupons) {
-    auto member = *server->member("100861");
-    member["points"] = "7";
-    server->members().put(member);
+    server->ledger().setCoupons("100861", 7);
     server->withState([](Json& root) {
         root["addresses"]["100861"].push_back(Json{{"addressId", "2"},
                                                    {"consignee", "张伟"},
