@@ -477,8 +477,10 @@ std::optional<OrderRow> orderPlace(Server& server, const std::string& memberId, 
     payable.amountCents = order.total;
     payable.points = order.points;
     if (!server.ledger().addHoldingCoupons(payable, std::max<std::int64_t>(0, priced.points))) {
-        // Another order took the coupons meanwhile: this one is not placed after all.
+        // Another order took the coupons meanwhile: this one is not placed after all, and the member
+        // never sees it (its stock goes back with the cancel).
         server.mallState().cancel(memberId, order.orderCode);
+        server.mallState().remove(memberId, order.orderCode);
         return std::nullopt;
     }
     return order;
