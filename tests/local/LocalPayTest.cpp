@@ -223,7 +223,7 @@ TEST_F(LocalPayTest, ThePayResultPollsWhileShownAndGivesUpWithARetry) {
 
     // Away from the page nothing is asked; back on it the polling takes up again.
     nav->pushViewController(KXMallViewBaseController::create(), false);
-    driver().wait(0.5);
+    ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();  // a question sent before leaving is answered
     const size_t away = requestCount(kStatusPath);
     driver().wait(6);
     EXPECT_EQ(requestCount(kStatusPath), away);
