@@ -122,7 +122,8 @@ protected:
 TEST_F(HotelGuaranteeTest, TheCardIsSentEncryptedOnceAndTheMemberReturnsWithTheOrderPlaced) {
     openCardPage();
     EXPECT_TRUE(seen("担保"));
-    EXPECT_EQ(labelText("hotel-card.amount"), "350");
+    // Beside the button: the first night the card holds, as the note above says, not the stay.
+    EXPECT_EQ(labelText("hotel-card.amount"), "175.00");
     EXPECT_EQ(fieldText(5), "1380 0138 000");  // the member's own phone to start with
     fillCard();
     EXPECT_EQ(fieldText(1), "6225 8801 2345 6783");
@@ -150,6 +151,12 @@ TEST_F(HotelGuaranteeTest, TheCardIsSentEncryptedOnceAndTheMemberReturnsWithTheO
     ASSERT_TRUE(driver().answerAlert("知道了"));
     ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
     EXPECT_FALSE(top<KXHotelOrderResultViewController>());
+    // The form knows its booking is placed: a further press opens no card page and places nothing.
+    ASSERT_TRUE(tapId("hotel.fill.order"));
+    ASSERT_TRUE(untilSettled([&] { return toastText() == "订单已提交，请到酒店订单中查看"; }));
+    EXPECT_TRUE(top<KXHotelFillOrderViewController>());
+    EXPECT_FALSE(top<KXHotelCreditCardViewController>());
+    EXPECT_EQ(requestCount(kGuaranteeOrderPath), 1u);
 }
 
 TEST_F(HotelGuaranteeTest, EachMissingEntryIsToldAndNothingIsSent) {

@@ -93,7 +93,8 @@ std::shared_ptr<ui::View> KXHotelCreditCardViewController::makeFooter(double w) 
     auto amount = ui::Label::create(gfx::Rect{36, 30, 120, 20});
     amount->setFont(gfx::Font::system(20));
     amount->setTextColor(kGuaranteeOrange);
-    amount->setText(std::to_string(price.roundedUnits()));
+    // The amount the card holds, with its cents as the guarantee note gives it.
+    amount->setText((guaranteeAmount.isPositive() ? guaranteeAmount : price).text());
     amount->testId = "hotel-card.amount";
     footer->addSubview(amount);
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
@@ -311,6 +312,7 @@ void KXHotelCreditCardViewController::guaranteeFinisthed(const std::optional<fnd
         ui::AlertView::createWith("", error->domain, {}, std::string("知道了"))->show();
         return;
     }
+    if (orderPlaced) orderPlaced();
     auto alert = ui::AlertView::createWith("", "订单成功：您可以在酒店订单中查看。", {}, std::string("知道了"));
     alert->showWithCompletion([weak = weakSelf<KXHotelCreditCardViewController>()](ui::AlertView&, int) {
         auto self = weak.lock();

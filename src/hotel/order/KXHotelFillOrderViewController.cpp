@@ -488,6 +488,7 @@ void KXHotelFillOrderViewController::updateRoomSaleStatusWithReponse(const std::
         amountBeforeTax = Money::leading(roomInfo ? roomInfo->price : std::nullopt) * quantity + fee;
     }
     updatePriceInfo();
+    guaranteeAmount = reply->guaranteeAmount;
     bool noGuarantee = reply->productTypeCode <= 1 && reply->guaranteeAmount.cents() <= 0;
     if (noGuarantee) {
         guarantee = false;
@@ -540,7 +541,7 @@ void KXHotelFillOrderViewController::orderHotel() {
         showOrderResult(placedOrder, std::nullopt);
         return;
     }
-    if (orderOutcomeUnknown) {
+    if (orderOutcomeUnknown || guaranteedPlaced) {
         ui::Hud::showToast("订单已提交，请到酒店订单中查看");
         return;
     }
@@ -577,6 +578,11 @@ void KXHotelFillOrderViewController::orderHotel() {
         page->checkInDate = checkInDate;
         page->checkOutDate = checkOutDate;
         page->price = amountBeforeTax;
+        page->guaranteeAmount = guaranteeAmount;
+        // The card page places the order itself and may come back here: one order per form.
+        page->orderPlaced = [weak = weakSelf<KXHotelFillOrderViewController>()] {
+            if (auto self = weak.lock()) self->guaranteedPlaced = true;
+        };
         page->contact = contact;
         page->phoneNumber = phone;
         page->hotelGuest = hotelGuest;
