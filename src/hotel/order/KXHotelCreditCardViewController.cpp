@@ -21,6 +21,7 @@
 
 namespace {
 const gfx::Color kGuaranteeOrange{0.980, 0.443, 0.067, 1};
+constexpr const char* kGuaranteeRefusedText = "请求失败, 请稍后再试";
 
 struct GuaranteeRow {
     const char* title;
@@ -304,7 +305,13 @@ void KXHotelCreditCardViewController::hotelGuarantee() {
     r.creditCardHolderIDCardNumber = guaranteeSealed(IDCards);
     sendBusy(
         orderRequest, self(), [this](bool busy) { isLoading = busy; },
-        [this](const RequestResult&, const std::optional<fnd::Error>& error) { guaranteeFinisthed(error); });
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            // Status 0 answers without an error but places nothing: only 200 is a placed order.
+            if (!error && result.response && result.response->status != 200)
+                return guaranteeFinisthed(
+                    fnd::Error{result.response->rspDesc.value_or(kGuaranteeRefusedText), result.response->status});
+            guaranteeFinisthed(error);
+        });
 }
 
 void KXHotelCreditCardViewController::guaranteeFinisthed(const std::optional<fnd::Error>& error) {
