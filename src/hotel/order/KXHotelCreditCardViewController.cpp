@@ -21,6 +21,7 @@
 
 namespace {
 const gfx::Color kGuaranteeOrange{0.980, 0.443, 0.067, 1};
+constexpr const char* kGuaranteeRefusedText = "请求失败, 请稍后再试";
 
 struct GuaranteeRow {
     const char* title;
@@ -93,7 +94,8 @@ std::shared_ptr<ui::View> KXHotelCreditCardViewController::makeFooter(double w) 
     auto amount = ui::Label::create(gfx::Rect{36, 30, 120, 20});
     amount->setFont(gfx::Font::system(20));
     amount->setTextColor(kGuaranteeOrange);
-    amount->setText(std::to_string(price.roundedUnits()));
+    // The amount the card holds, with its cents as the guarantee note gives it.
+    amount->setText((guaranteeAmount.isPositive() ? guaranteeAmount : price).text());
     amount->testId = "hotel-card.amount";
     footer->addSubview(amount);
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
@@ -303,7 +305,13 @@ void KXHotelCreditCardViewController::hotelGuarantee() {
     r.creditCardHolderIDCardNumber = guaranteeSealed(IDCards);
     sendBusy(
         orderRequest, self(), [this](bool busy) { isLoading = busy; },
-        [this](const RequestResult&, const std::optional<fnd::Error>& error) { guaranteeFinisthed(error); });
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            // Status 0 answers without an error but places nothing: only 200 is a placed order.
+            if (!error && result.response && result.response->status != 200)
+                return guaranteeFinisthed(
+                    fnd::Error{result.response->rspDesc.value_or(kGuaranteeRefusedText), result.response->status});
+            guaranteeFinisthed(error);
+        });
 }
 
 void KXHotelCreditCardViewController::guaranteeFinisthed(const std::optional<fnd::Error>& error) {
@@ -311,6 +319,7 @@ void KXHotelCreditCardViewController::guaranteeFinisthed(const std::optional<fnd
         ui::AlertView::createWith("", error->domain, {}, std::string("知道了"))->show();
         return;
     }
+    if (orderPlaced) orderPlaced();
     auto alert = ui::AlertView::createWith("", "订单成功：您可以在酒店订单中查看。", {}, std::string("知道了"));
     alert->showWithCompletion([weak = weakSelf<KXHotelCreditCardViewController>()](ui::AlertView&, int) {
         auto self = weak.lock();
