@@ -216,10 +216,11 @@ void BusinessRootCtrl::getLocalBusinessList() {
                 me->tmpCityName = LocalCityManager::sharedManager().city();
                 me->cityName = me->tmpCityName && !me->tmpCityName->empty() ? *me->tmpCityName : info->city;
                 me->cityBtn->setTitleForState(*me->cityName, ui::ControlStateBit::Normal);
-                me->coor = {info->lat, info->lon};
+                me->coor = ui::MapCoordinate{info->lat, info->lon};
                 me->loadDate();
                 return;
             }
+            me->coor.reset();
             configBlankPageHasDataHasErrorReloadButtonBlock(*me->view(), EaseBlankPageType::NoLocation, false,
                                                             std::nullopt, nullptr);
             me->setLoadMore(false);
@@ -333,8 +334,10 @@ void BusinessRootCtrl::sendRequest() {
     mercantListRequest->City = cityName.value_or("");
     mercantListRequest->AreaId = areaId;
     mercantListRequest->CategoryId = categoryId;
-    mercantListRequest->Latitude = coor.latitude;
-    mercantListRequest->Longitude = coor.longitude;
+    if (coor) {
+        mercantListRequest->Latitude = coor->latitude;
+        mercantListRequest->Longitude = coor->longitude;
+    }
     mercantListRequest->SortType = sort;
     mercantListRequest->PageIndex = pageNumber;
     mercantListRequest->PageSize = kPageSize;
@@ -400,8 +403,10 @@ void BusinessRootCtrl::searchMerchant(const std::string& text) {
     searchMerchantRequest->City = cityName.value_or("");
     searchMerchantRequest->AreaId = areaId;
     searchMerchantRequest->CategoryId = categoryId;
-    searchMerchantRequest->Latitude = coor.latitude;
-    searchMerchantRequest->Longitude = coor.longitude;
+    if (coor) {
+        searchMerchantRequest->Latitude = coor->latitude;
+        searchMerchantRequest->Longitude = coor->longitude;
+    }
     searchMerchantRequest->SortType = sort;
     searchMerchantRequest->PageIndex = 1;
     searchMerchantRequest->PageSize = kSearchPageSize;
