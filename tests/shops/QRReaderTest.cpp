@@ -119,7 +119,9 @@ TEST_F(QRReaderTest, AProductCodeOpensTheCardWhichAddsToTheCartAndGoesHome) {
     EXPECT_FALSE(reader->session->isRunning());
     EXPECT_EQ(card()->goodsId, "100001");
     ASSERT_TRUE(driver().waitIdle());  // the product's picture is in
-    for (const char* text : {"极客派 K9 Pro 游戏电竞手机", "加入购物车", "更多图文详情"})
+    // Every version wraps inside the card, none cut at its edge.
+    for (const char* text :
+         {"极客派 K9 Pro 游戏电竞手机", "加入购物车", "更多图文详情", "8GB+128GB", "8GB+256GB", "12GB+256GB"})
         EXPECT_TRUE(shows(text)) << text << ": " << driver().drawnTextFault(text);
     EXPECT_TRUE(driver().findByTextContaining("库存:"));
     shot("scanned-product.png");
