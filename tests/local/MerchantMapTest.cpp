@@ -9,6 +9,7 @@
 #include "platform/services/LocationStandIn.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
@@ -232,6 +233,15 @@ TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {
     EXPECT_EQ(label(0), "全部分类");
     EXPECT_EQ(label(1), "全城");
     EXPECT_EQ(label(2), "离我最近");
+    // A drop-down icon in each filter, right of its title and in sight.
+    size_t icons = 0;
+    for (const auto& v : list->mySegmentControl->subviews()) {
+        if (v->testId != "locallist.filter-icon") continue;
+        ++icons;
+        EXPECT_TRUE(driver().isVisible(*v));
+        EXPECT_FALSE(std::static_pointer_cast<ui::ImageView>(v)->image().isNull());
+    }
+    EXPECT_EQ(icons, 3u);
     EXPECT_EQ(rows(), 20);
     EXPECT_TRUE(seen("深圳"));
     EXPECT_FALSE(hubShowing());

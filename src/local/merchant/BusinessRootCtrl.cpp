@@ -300,6 +300,17 @@ void BusinessRootCtrl::setcategorySearchView() {
         if (!me) return;
         me->openList(static_cast<ui::SegmentedControl&>(c).selectedSegmentIndex());
     });
+    // Each filter shows that it drops a menu down.
+    for (int i = 0; i < mySegmentControl->numberOfSegments(); ++i) {
+        auto image = gfx::imageNamed("icon_arrdown");
+        auto icon = ui::ImageView::create(image);
+        const auto segment = mySegmentControl->rectForSegment(i);
+        const auto size = image.size();
+        icon->setFrame({segment.maxX() - 12 - size.width, segment.midY() - size.height / 2, size.width, size.height});
+        icon->userInteractionEnabled = false;
+        icon->testId = "locallist.filter-icon";
+        mySegmentControl->addSubview(icon);
+    }
     view()->addSubview(mySegmentControl);
     segmentIndex = 99999;
     auto hidden = [weak] {
