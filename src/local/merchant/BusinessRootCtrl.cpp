@@ -306,7 +306,7 @@ void BusinessRootCtrl::setcategorySearchView() {
         auto icon = ui::ImageView::create(image);
         const auto segment = mySegmentControl->rectForSegment(i);
         const auto size = image.size();
-        icon->setFrame({segment.maxX() - 12 - size.width, segment.midY() - size.height / 2, size.width, size.height});
+        icon->setFrame({segment.maxX() - 6 - size.width, segment.midY() - size.height / 2, size.width, size.height});
         icon->userInteractionEnabled = false;
         icon->testId = "locallist.filter-icon";
         mySegmentControl->addSubview(icon);
