@@ -15,6 +15,8 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Url.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
@@ -56,6 +58,20 @@ std::optional<std::string> readerBase64(const std::string& text) {
     auto bytes = fnd::crypto::base64Decode(compact);
     if (!bytes || !fnd::isValidUtf8(*bytes)) return std::nullopt;
     return bytes;
+}
+
+// The query of a link to the travel host: its scheme, host and port and, below its base path, a
+// page of it. A link that merely names the host somewhere (another site's parameter) is none.
+std::optional<std::string> travelLinkQuery(const std::string& text, const std::string& travelBase) {
+    auto base = fnd::Url::parse(travelBase);
+    auto link = fnd::Url::parse(text);
+    if (!base || !link || !net::HttpClient::sameOrigin(text, travelBase)) return std::nullopt;
+    std::string basePath = base->path;
+    while (!basePath.empty() && basePath.back() == '/') basePath.pop_back();
+    if (!basePath.empty() && link->path != basePath && link->path.rfind(basePath + "/", 0) != 0) return std::nullopt;
+    // Without "?" there is nothing to read.
+    if (text.find('?') == std::string::npos) return std::nullopt;
+    return link->query;
 }
 
 std::string readerValue(const KXQRCodeReaderViewController::Code& code, const char* key) {
@@ -142,6 +158,9 @@ void KXQRCodeReaderViewController::setupCamera() {
 
 void KXQRCodeReaderViewController::viewDidAppear(bool animated) {
     KXMallViewBaseController::viewDidAppear(animated);
+    // Back from a table's screen: the cover of the lookup would hide a camera that scans again.
+    maskView->removeFromSuperview();
+    maskView->setAlpha(0);
     lastUnusable_.clear();
     startScan();
     upToDown = true;
@@ -225,10 +244,8 @@ void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) 
     // the camera had already delivered.
     if (scanOver || text == lastUnusable_) return;
     const std::string travel = local::hostBase(local::LocalHost::Travel);
-    if (!travel.empty() && text.find(travel) != std::string::npos) {
-        auto halves = readerSplit(text, '?');
-        if (halves.size() < 2) return unusable(text);
-        Code query = readerPairs(readerSplit(halves[1], '&'));
+    if (auto linkQuery = travel.empty() ? std::nullopt : travelLinkQuery(text, travel)) {
+        Code query = readerPairs(readerSplit(*linkQuery, '&'));
         const std::string sid = readerValue(query, "sid");
         if (sid.empty()) return unusable(text);
         stopScan();

@@ -286,6 +286,38 @@ TEST_F(BilliardsRoadTest, NothingChosenBuysNothingAndARefusalKeepsTheChoice) {
     EXPECT_EQ(drinks->index, 5);
 }
 
+TEST_F(BilliardsRoadTest, APageOfRefusedDrinksEndsTheListInsteadOfAskingOnAndOn) {
+    auto table = openTable("900105");
+    auto drinks = DrinksListViewController::create();
+    drinks->setMerId("9001");
+    drinks->setOrderId(*table->OrderId);
+    nav->pushViewController(drinks, false);
+    ASSERT_TRUE(untilSettled([&] { return drinks->dataSource.size() == 20 && loadingDone(); }));
+    // Every later page holds only rows no drink can be made of: a name, an id or a merchant that
+    // is a list or a dictionary.
+    nlohmann::ordered_json good = {{"MerId", "9001"}, {"Name", "红牛 250ml"}, {"SalePrice", "6.00"},
+                                   {"Rmb", "4.00"},   {"TeBi", "1"},          {"Gid", "G900103"}};
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const char* key : {"Name", "Gid", "MerId"}) {
+        auto row = good;
+        row[key] = {{"zh", "红牛"}};
+        rows.push_back(row);
+        row[key] = nlohmann::ordered_json::array({"G900103"});
+        rows.push_back(row);
+    }
+    server->script(kDrinksPath, sandbox::Scripted::withJson({{"code", 0}, {"msg", "成功"}, {"data", rows}}));
+    // The member stays at the bottom of the list, where the footer asks by itself.
+    auto& table_ = *drinks->drinks;
+    for (int i = 0; i < 5; ++i) {
+        table_.setContentOffset({0, table_.contentSize().height - table_.bounds().height() + 60});
+        driver().wait(0.5);
+    }
+    ASSERT_TRUE(untilSettled([&] { return loadingDone() && !drinks->orderListRequest->inFlight(); }));
+    EXPECT_LE(requestCount(kDrinksPath), 3u);
+    EXPECT_EQ(drinks->dataSource.size(), 20u);
+    EXPECT_EQ(toastText(), "已显示全部商品");
+}
+
 TEST_F(BilliardsRoadTest, TheTableInUseShowsItsDrinksAndClosesOnToPayment) {
     auto table = openTable("900104");
     buy(*table->OrderId, {{"G900103", 2}, {"G900122", 1}});

@@ -102,6 +102,55 @@ TEST_F(LocalHosts, MerchantsNearByPageAndFilter) {
     }
 }
 
+TEST_F(LocalHosts, WithoutAPositionMerchantsComeWithoutDistancesInAFixedOrder) {
+    // The member's own position: rows by distance, each with one.
+    auto near = envelope<MapMerchantRequest>();
+    near->Longitude = 114.0579, near->Latitude = 22.5431, near->PageIndex = 1, near->PageSize = 500;
+    near->City = "深圳";
+    auto located = replyOf(near);
+    ASSERT_TRUE(located["data"].is_array() && !located["data"].empty());
+    EXPECT_TRUE(located["data"][0].contains("Distance"));
+
+    struct Case {
+        const char* name;
+        std::optional<double> lat, lon;
+    } cases[] = {{"none sent", std::nullopt, std::nullopt}, {"0,0", 0.0, 0.0}};
+    std::vector<std::string> firstOrder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int again = 0; again < 2; ++again) {
+            auto r = envelope<MapMerchantRequest>();
+            r->Latitude = c.lat, r->Longitude = c.lon, r->PageIndex = 1, r->PageSize = 500, r->City = "深圳";
+            auto reply = replyOf(r);
+            ASSERT_TRUE(local::envelopeSucceeded(reply)) << reply.dump();
+            ASSERT_EQ(reply["data"].size(), 41u);
+            std::vector<std::string> order;
+            for (const auto& row : reply["data"]) {
+                EXPECT_FALSE(row.contains("Distance")) << row.dump();
+                order.push_back(row.value("MerId", ""));
+            }
+            if (firstOrder.empty()) firstOrder = order;
+            EXPECT_EQ(order, firstOrder);
+        }
+        // The list and the name search alike.
+        auto search = envelope<SearchMerchantRequest>();
+        search->City = "深圳", search->PageIndex = 1, search->PageSize = 100;
+        search->Latitude = c.lat, search->Longitude = c.lon;
+        auto found = replyOf(search);
+        ASSERT_EQ(found["data"].size(), 41u);
+        std::vector<std::string> order;
+        for (const auto& row : found["data"]) {
+            EXPECT_FALSE(row.contains("Distance")) << row.dump();
+            order.push_back(row.value("MerId", ""));
+        }
+        EXPECT_EQ(order, firstOrder);
+    }
+    // Nothing made up is sent for an unknown position.
+    auto unknown = envelope<MapMerchantRequest>();
+    unknown->City = "深圳";
+    EXPECT_EQ(unknown->businessData().dump(), R"({"PageIndex":0,"PageSize":0,"City":"深圳"})");
+}
+
 TEST_F(LocalHosts, CitiesCategoriesAreasAndAMerchantWithItsComments) {
     auto cities = replyOf(envelope<CityListRequest>());
     ASSERT_TRUE(local::envelopeSucceeded(cities));

@@ -254,6 +254,49 @@ TEST_F(MerchantOrdersTest, AFailedFirstPageShowsTheBlankPageAndItsReloadWorks) {
     }
 }
 
+TEST_F(MerchantOrdersTest, AnOrderWhoseFiguresDoNotReadMakesThePageABadReply) {
+    struct Case {
+        const char* amount;
+        const char* coupons;
+    } cases[] = {{"-45.00", "5"}, {"45.00", "-5"}, {"四十五", "5"}, {"45.00", "2.5"}, {"45.001", "0"}};
+    signInHere(kMember);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " / " + c.coupons);
+        nlohmann::ordered_json good = {{"UserId", kMember},
+                                       {"MerchantId", "1001"},
+                                       {"MerchantsName", "蜀香老火锅(福田车公庙店)"},
+                                       {"O2O_Order_Number", "O2O202601010001"},
+                                       {"CreateOn", "2026-01-01 10:00:00"},
+                                       {"Coupon", "10"},
+                                       {"Amount", "128.50"},
+                                       {"Status", "待支付"},
+                                       {"Is_Coupon", "0"},
+                                       {"IsComment", "0"}};
+        auto bad = good;
+        bad["O2O_Order_Number"] = "O2O202601010002";
+        bad["Amount"] = c.amount;
+        bad["Coupon"] = c.coupons;
+        show(KXMallViewBaseController::create());
+        auto list = OrderListView::initWithFrame({0, 0, 320, 400}, 0, nullptr);
+        server->script(kListPath, sandbox::Scripted::withJson({{"Result", 1}, {"Data", {{"Details", {good, bad}}}}}),
+                       1);
+        nav->topViewController()->view()->addSubview(list);
+        list->loadDataWithType(0);
+        ASSERT_TRUE(untilSettled([&] { return !list->getOrderListRequest->inFlight() && loadingDone(); }));
+        EXPECT_TRUE(list->dataSource.empty());
+        EXPECT_FALSE(driver().findByTextContaining(c.amount));
+        auto blank = blankPageView(*list);
+        ASSERT_TRUE(blank);
+        EXPECT_FALSE(blank->isHidden());
+        ASSERT_TRUE(blank->reloadButton && !blank->reloadButton->isHidden());
+        // The next answer that reads is shown.
+        ASSERT_TRUE(driver().tap(*blank->reloadButton));
+        driver().wait(0.3);
+        ASSERT_TRUE(untilSettled([&] { return !list->getOrderListRequest->inFlight() && loadingDone(); }));
+        EXPECT_EQ(list->dataSource.size(), 4u);
+    }
+}
+
 TEST_F(MerchantOrdersTest, WithoutANetworkNothingIsAskedAndTheReloadTriesAgain) {
     signInHere(kMember);
     show(KXMallViewBaseController::create());

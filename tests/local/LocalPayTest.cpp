@@ -163,6 +163,41 @@ TEST_F(LocalPayTest, AnOrderOfCouponsOnlyShowsPaidWithoutACashier) {
     EXPECT_FALSE(top<KXPaymentViewController>());
 }
 
+TEST_F(LocalPayTest, ThePayCodeOpensNoConfirmationForAnOrderBelowZero) {
+    nlohmann::ordered_json order = {{"UserId", kMember},
+                                    {"MerchantId", "1001"},
+                                    {"MerchantsName", kMerchantName},
+                                    {"O2O_Order_Number", "O2O202601010009"},
+                                    {"C2B_Order_Number", "C2B202601010009"},
+                                    {"C2B_Order_ID", "9"},
+                                    {"Coupon", "5"},
+                                    {"Amount", "-45.00"},
+                                    {"Is_Coupon", "0"}};
+    server->script(kLatestPath, sandbox::Scripted::withJson({{"Result", 1}, {"Data", order}}));
+    show(QRCodeEncoderViewController::create());
+    // Asked twice: the bad answer is let go and the code goes on asking.
+    ASSERT_TRUE(until([&] { return requestCount(kLatestPath) >= 2; }));
+    driver().wait(0.5);
+    EXPECT_FALSE(top<ConfirmOrderViewController>());
+    EXPECT_FALSE(top<PaySuccessViewController>());
+    EXPECT_FALSE(driver().findByTextContaining("-45"));
+    // Coupons that are not a whole count are as bad.
+    order["Amount"] = "45.00";
+    order["Coupon"] = "-5";
+    server->clearScripts();
+    server->script(kLatestPath, sandbox::Scripted::withJson({{"Result", 1}, {"Data", order}}));
+    const size_t asked = requestCount(kLatestPath);
+    ASSERT_TRUE(until([&] { return requestCount(kLatestPath) >= asked + 2; }));
+    driver().wait(0.5);
+    EXPECT_FALSE(top<ConfirmOrderViewController>());
+    // A bill that reads opens the confirmation.
+    server->clearScripts();
+    merchantBills("45", "5");
+    std::shared_ptr<ConfirmOrderViewController> confirm;
+    ASSERT_TRUE(untilSettled([&] { return (confirm = top<ConfirmOrderViewController>()) != nullptr; }));
+    EXPECT_TRUE(seen("￥45.00"));
+}
+
 TEST_F(LocalPayTest, ACheckThatSaysNoOrFailsNeverOpensTheCashier) {
     struct Case {
         sandbox::Scripted reply;
@@ -334,6 +369,28 @@ TEST_F(LocalPayTest, PayingAfterConsumptionMakesOneOrderWithExactAmounts) {
     EXPECT_TRUE(seen("10现金券"));
     EXPECT_FALSE(top<KXPaymentViewController>());
     EXPECT_EQ(requestCount(kStatusPath), asked);
+}
+
+TEST_F(LocalPayTest, AnAmountWithMoreThanCentsIsRefusedNotRounded) {
+    auto pay = ConfirmPayViewController::create();
+    pay->setBusinessdetailInfo(merchant());
+    show(pay);
+    for (const char* typed : {"12.345", "0.001", "12.340"}) {
+        ui::Hud::hideAll();
+        fill("请输入消费金额", typed);
+        fill("请输入消费现金券", "");
+        ASSERT_TRUE(tapId("confirmpay.confirm"));
+        EXPECT_EQ(toast(), "金额最多两位小数") << typed;
+        EXPECT_EQ(pay->moneyTextF->text(), typed);
+        EXPECT_EQ(requestCount(kCreatePath), 0u) << typed;
+    }
+    // Cents are taken as typed.
+    fill("请输入消费金额", "12.35");
+    ASSERT_TRUE(tapId("confirmpay.confirm"));
+    auto cashier = cashierOnTop();
+    ASSERT_TRUE(cashier);
+    EXPECT_EQ(sent(kCreatePath, "Amount"), "12.35");
+    EXPECT_EQ(cashier->amountMoney.text(), "12.35");
 }
 
 TEST_F(LocalPayTest, ACreationThatFailsSaysSoAndKeepsWhatWasTyped) {

@@ -25,6 +25,7 @@
 #include "local/travel/TravelOrdelViewController.h"
 #include "local/travel/TravelQRView.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/QRCode.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LaunchServices.h"
@@ -540,6 +541,10 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     for (const char* text : {"世界之窗", "会员券享票", "票使用日期：2026-01-02", "可用订单", "历史订单"})
         EXPECT_TRUE(seen(text)) << text;
     EXPECT_FALSE(usable->codeImage->image().isNull());
+    // The sight's own logo, not the loading picture.
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_FALSE(usable->logoImage->image().sharesPixelsWith(gfx::imageNamed("loading")));
+    EXPECT_FALSE(usable->logoImage->image().isNull());
     shot("travel-orders.png");
 
     // The small code opens the large one, which saves itself to the album and goes on a tap.

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace sandbox {
 
@@ -296,18 +297,34 @@ std::vector<CommentRow> commentsOf(LocalState& st, const std::string& merId) {
     return rows;
 }
 
-Json listRow(const Json& m, double lat, double lon) {
-    double km = distanceKm(lat, lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0));
-    return Json{{"Address", m["Address"]},
-                {"Category", m["Category"]},
-                {"Logo", m["Logo"]},
-                {"MerchantsName", m["MerchantsName"]},
-                {"MerId", m["MerId"]},
-                {"Strategy", m["Strategy"]},
-                {"Distance", std::round(km * 100) / 100},
-                {"AddressDetail", m["AddressDetail"]},
-                {"Latitude", m["Latitude"]},
-                {"Longitude", m["Longitude"]}};
+struct CallerPosition {
+    double lat = 0, lon = 0;
+};
+
+// The caller's position: none when it is missing or 0,0 (a client that does not know where it is).
+std::optional<CallerPosition> callerPositionOf(const Json& d) {
+    CallerPosition p{numberOf(d, "Latitude"), numberOf(d, "Longitude")};
+    if (p.lat == 0 && p.lon == 0) return std::nullopt;
+    return p;
+}
+
+double merchantKm(const CallerPosition& from, const Json& m) {
+    return distanceKm(from.lat, from.lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0));
+}
+
+// A row has a distance only from a known position.
+Json listRow(const Json& m, const std::optional<CallerPosition>& from) {
+    Json row{{"Address", m["Address"]},
+             {"Category", m["Category"]},
+             {"Logo", m["Logo"]},
+             {"MerchantsName", m["MerchantsName"]},
+             {"MerId", m["MerId"]},
+             {"Strategy", m["Strategy"]},
+             {"AddressDetail", m["AddressDetail"]},
+             {"Latitude", m["Latitude"]},
+             {"Longitude", m["Longitude"]}};
+    if (from) row["Distance"] = std::round(merchantKm(*from, m) * 100) / 100;
+    return row;
 }
 
 void registerMerchantHost(Server& server, const Local& st) {
@@ -317,12 +334,11 @@ void registerMerchantHost(Server& server, const Local& st) {
         server, st, LocalHost::Merchant, p, "/v3/Merchants/GetNearMerchants", false,
         [st](const Context&, const std::string&, const Json& d) {
             const std::string city = textOf(d, "City");
-            double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
+            const auto from = callerPositionOf(d);
             std::vector<std::pair<double, Json>> found;
             for (const auto& m : listAt(st->merchants(), "merchants"))
-                if (m.value("City", "") == city)
-                    found.emplace_back(distanceKm(lat, lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0)),
-                                       listRow(m, lat, lon));
+                if (m.value("City", "") == city) found.emplace_back(from ? merchantKm(*from, m) : 0, listRow(m, from));
+            // Without a position the catalogue's own order.
             std::stable_sort(found.begin(), found.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             Json rows = Json::array();
@@ -337,7 +353,7 @@ void registerMerchantHost(Server& server, const Local& st) {
             const std::int64_t area = integerOf(d, "AreaId").value_or(0),
                                category = integerOf(d, "CategoryId").value_or(0),
                                sort = integerOf(d, "SortType").value_or(0);
-            double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
+            const auto from = callerPositionOf(d);
             std::vector<const Json*> found;
             for (const auto& m : listAt(st->merchants(), "merchants")) {
                 if (m.value("City", "") != city) continue;
@@ -349,11 +365,11 @@ void registerMerchantHost(Server& server, const Local& st) {
             }
             std::stable_sort(found.begin(), found.end(), [&](const Json* a, const Json* b) {
                 if (sort == 1) return a->value("CreatedOn", "") > b->value("CreatedOn", "");
-                return distanceKm(lat, lon, a->value("Latitude", 0.0), a->value("Longitude", 0.0)) <
-                       distanceKm(lat, lon, b->value("Latitude", 0.0), b->value("Longitude", 0.0));
+                // Without a position the catalogue's own order.
+                return from && merchantKm(*from, *a) < merchantKm(*from, *b);
             });
             Json rows = Json::array();
-            for (const Json* m : found) rows.push_back(listRow(*m, lat, lon));
+            for (const Json* m : found) rows.push_back(listRow(*m, from));
             return envOk(page(rows, integerOf(d, "PageIndex").value_or(0), integerOf(d, "PageSize").value_or(0)));
         });
 
