@@ -336,6 +336,23 @@ std::optional<std::string> flightCardRefusal(const Context& ctx) {
     return cardRefusal(ctx, CardForm{CardForm::Expiry::YearMonth, false});
 }
 
+int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
+    int taken = 0;
+    for (const auto& [member, order] : book.everyOrder(TravelKind::Flight)) {
+        const Json& items = order.value("orderItemPOList", Json::array());
+        if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
+        if (items[0].value("productSKUId", std::string()) != sku) continue;
+        int status = statusOf(server, order);
+        if (status == 512 || status == 8192 || status == 16) continue;
+        taken += std::atoi(items[0].value("seats", std::string("0")).c_str());
+    }
+    return taken;
+}
+
+int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sku, int stock) {
+    return std::max(0, stock - flightSeatsTaken(server, book, sku));
+}
+
 void registerFlightOrderRoutes(Server& server) {
     server.ledger().onPaid(cashier::kFlight, [&server](const PayableOrder& paid) { moveFlightOrderOn(server, paid); });
 
