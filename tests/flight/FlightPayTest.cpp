@@ -347,3 +347,54 @@ TEST_F(FlightPayTest, TheCashierCallsAFlightOrderPaidOnlyInAPaidStatusAndNamesAF
         ui::AlertView::removeAll();
     }
 }
+
+// Only a reply of status 200 (and, for a placement, the order placed) is a success; every other
+// reply leaves the member on the filled form with a message, for a new order or a placed one.
+TEST_F(FlightPayTest, TheCardFormSucceedsOnlyOnAPaidReplyAndKeepsTheFormOnAnyFault) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted reply;
+        const char* alert;  // "" when the request layer answers itself
+        bool placing;       // a new order; else the card pays the order the partner's page placed
+    };
+    const Case cases[] = {
+        {"server error", sandbox::Scripted::http(500), "服务器请求异常", true},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常", true},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), "", true},
+        {"not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), "", true},
+        {"status 0", sandbox::Scripted::reply("0", "出票繁忙，请稍后再试"), "出票繁忙，请稍后再试", true},
+        {"status 0 without a message", sandbox::Scripted::withJson({{"status", 0}}), "机票下单失败, 建议您重新选择航班",
+         true},
+        {"no order", sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}),
+         "机票下单失败, 建议您重新选择航班", true},
+        {"paying: server error", sandbox::Scripted::http(500), "服务器请求异常", false},
+        {"paying: dropped", sandbox::Scripted::drop(), "网络请求出现异常", false},
+        {"paying: signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), "", false},
+        {"paying: not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), "", false},
+        {"paying: status 0", sandbox::Scripted::reply("0", "银行处理中"), "银行处理中", false},
+        {"paying: status 0 without a message", sandbox::Scripted::withJson({{"status", 0}}), "订单支付失败", false},
+    };
+    openChoice();
+    ASSERT_TRUE(tapText("信用卡支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightCreditCardPayViewController>() != nullptr; }));
+    auto card = top<KXFlightCreditCardPayViewController>();
+    fillCard(*card);
+    auto placed = KXFlightOrder::create();
+    placed->orderCode = "JP10086100";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        card->order = c.placing ? nullptr : placed;
+        server->script(c.placing ? kPayOrder : kCardPay, c.reply, 1);
+        ASSERT_TRUE(tapId("flight-card.pay"));
+        ASSERT_TRUE(untilSettled([&] { return !card->submitting && (!*c.alert || (alertShown() && loadingDone())); }));
+        if (*c.alert) {
+            EXPECT_EQ(alertMessage(), c.alert);
+            driver().answerAlert("知道了");
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_TRUE(centralDismissed());
+        }
+        EXPECT_EQ(top<KXFlightCreditCardPayViewController>(), card);
+        EXPECT_EQ(card->cardUserName.value_or(""), "张伟");
+    }
+}
