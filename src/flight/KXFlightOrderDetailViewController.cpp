@@ -166,7 +166,7 @@ void KXFlightOrderDetailViewController::flightPayment() {
     if (o.journeyInfo && o.journeyInfo->status == 2) pay += o.journeyInfo->orderCash;
     auto alipay = KXAlipayOrder::withMerchant();
     alipay->tradeNO = trade;
-    alipay->productName = "【锦葵机票】订单编号:";
+    alipay->productName = "【锦葵机票】订单编号:" + code;
     std::string airline = o.orderItems.empty() ? std::string() : o.orderItems.front()->airlineName.value_or("");
     alipay->productDescription = airline + "机票订单";
     alipay->amount = pay.text();
