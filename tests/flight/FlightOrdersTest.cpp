@@ -314,3 +314,76 @@ TEST_F(FlightOrdersTest, DetailSectionsFollowTheOrdersParts) {
     EXPECT_EQ(change->sectionCount(), 7);
     payFee(*change, "JP10086105_A_5", "120.00", "钱包余额:￥320.00", 20000);
 }
+
+// Every fault of the detail's read, cancel and delete leaves the order as it was, on screen and in
+// the list; a reply the app answers itself (-1, 918) tells nothing more.
+TEST_F(FlightOrdersTest, TheDetailsReadCancelAndDeleteKeepTheOrderOnEveryFault) {
+    struct Fault {
+        const char* name;
+        sandbox::Scripted reply;
+        const char* told;  // "" when the request layer answers itself
+    };
+    const Fault faults[] = {
+        {"server error", sandbox::Scripted::http(500), "服务器请求异常"},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常"},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), ""},
+        {"not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), ""},
+        {"status 0", sandbox::Scripted::reply("0", "订单系统繁忙"), "订单系统繁忙"},
+    };
+    openList();
+    auto detail = openOrder("JP10086100");
+    ASSERT_TRUE(detail);
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::string("read: ") + f.name);
+        server->script(kOrderDetail, f.reply, 1);
+        size_t reads = requestCount(kOrderDetail);
+        detail->queryFlightOrderDetail();
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > reads && (!*f.told || alertShown()); }));
+        if (*f.told) {
+            EXPECT_EQ(alertMessage(), f.told);
+            closeAlert();
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_TRUE(centralDismissed());
+        }
+        EXPECT_EQ(detail->flightOrder->orderCode.value_or(""), "JP10086100");
+        EXPECT_TRUE(detail->toolBar);
+    }
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::string("cancel: ") + f.name);
+        ui::Hud::hideAll();
+        server->script(kOrderCancel, f.reply, 1);
+        size_t cancels = requestCount(kOrderCancel);
+        detail->cancelFilghtOrder();
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderCancel) > cancels && !detail->busy; }));
+        if (*f.told)
+            EXPECT_EQ(toastText(), "订单取消失败");
+        else
+            EXPECT_TRUE(centralDismissed());
+        EXPECT_EQ(detail->flightOrder->status, 1);
+        EXPECT_TRUE(detail->toolBar);
+        EXPECT_EQ((*list->orderList)[0]->orderShowStatus.value_or(""), "待付款");
+    }
+    EXPECT_EQ(server->ledger().find("7710086100")->status, sandbox::PayStatus::Unpaid);
+    nav->popViewController(false);
+    driver().wait(0.5);
+    // The seeded cancelled order: a failed delete keeps its row; the screen goes back unless the
+    // app answered the reply itself.
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::string("delete: ") + f.name);
+        ui::Hud::hideAll();
+        if (top<KXFlightOrderListViewController>() == list) ASSERT_TRUE(detail = openOrder("JP10086102"));
+        server->script(kOrderDelete, f.reply, 1);
+        size_t deletes = requestCount(kOrderDelete);
+        detail->deleteOrderWith(detail->flightOrder->orderId);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDelete) > deletes && !detail->busy; }));
+        if (*f.told) {
+            ASSERT_TRUE(untilSettled([&] { return top<KXFlightOrderListViewController>() == list; }));
+            EXPECT_EQ(toastText(), std::string(f.name) == "status 0" ? "订单删除失败" : f.told);
+        } else {
+            EXPECT_TRUE(centralDismissed());
+            EXPECT_EQ(top<KXFlightOrderDetailViewController>(), detail);
+        }
+        EXPECT_EQ((*list->orderList)[2]->orderCode.value_or(""), "JP10086102");
+    }
+}
