@@ -217,19 +217,43 @@ TEST_F(FlightPayTest, APaidResultTheServerDoesNotConfirmIsAFailure) {
 }
 
 TEST_F(FlightPayTest, AFailedOrderPlacementSaysSoAndStays) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted reply;
+        const char* alert;  // "" when the request layer answers itself
+    };
+    const Case cases[] = {
+        {"no order", sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}),
+         "机票下单失败, 建议您重新选择航班"},
+        {"refused", sandbox::Scripted::reply("300", "该航班仓位不可售"), "该航班仓位不可售"},
+        {"server error", sandbox::Scripted::http(500), "服务器请求异常"},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常"},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), ""},
+        {"not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), ""},
+        {"status 0", sandbox::Scripted::reply("0", "出票繁忙"), "机票下单失败, 建议您重新选择航班"},
+    };
     openChoice();
-    server->script(kPayOrder, sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kPayOrder, c.reply, 1);
+        size_t sentBefore = requestCount(kPayOrder);
+        ASSERT_TRUE(tapText("携程支付"));
+        ASSERT_TRUE(untilSettled(
+            [&] { return requestCount(kPayOrder) > sentBefore && !choice->ordering && (!*c.alert || alertShown()); }));
+        if (*c.alert) {
+            EXPECT_EQ(alertMessage(), c.alert);
+            driver().answerAlert("确定");
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_TRUE(centralDismissed());
+        }
+        EXPECT_EQ(top<KXFlightPaymentSelectViewController>(), choice);
+        EXPECT_FALSE(choice->order);
+    }
+    // The member tries again and the order is placed.
     ASSERT_TRUE(tapText("携程支付"));
-    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
-    EXPECT_EQ(alertMessage(), "机票下单失败, 建议您重新选择航班");
-    driver().answerAlert("确定");
-    server->script(kPayOrder, sandbox::Scripted::reply("300", "该航班仓位不可售"), 1);
-    ASSERT_TRUE(tapText("携程支付"));
-    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
-    EXPECT_EQ(alertMessage(), "该航班仓位不可售");
-    driver().answerAlert("确定");
-    EXPECT_EQ(top<KXFlightPaymentSelectViewController>(), choice);
-    EXPECT_FALSE(choice->order);
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightWapPayViewController>() != nullptr; }));
+    EXPECT_TRUE(choice->order);
 }
 
 TEST_F(FlightPayTest, TheCardFormChecksItsFieldsInOrderAndSendsTheCardEncrypted) {
