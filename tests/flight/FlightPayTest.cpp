@@ -6,6 +6,7 @@
 #include "flight/FlightPayResult.h"
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightCreditCardPayViewController.h"
+#include "flight/KXFlightFillOrderViewController.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
 #include "payment/KXPaymentViewController.h"
@@ -421,4 +422,39 @@ TEST_F(FlightPayTest, TheCardFormSucceedsOnlyOnAPaidReplyAndKeepsTheFormOnAnyFau
         EXPECT_EQ(top<KXFlightCreditCardPayViewController>(), card);
         EXPECT_EQ(card->cardUserName.value_or(""), "张伟");
     }
+}
+
+// The partner issues adult tickets only: the form tells so and prices the child as an adult, and
+// the order placed costs what the form showed.
+TEST_F(FlightPayTest, APartnerCabinPricesAndBooksAChildAsTheAlertSays) {
+    findPartnerCabin();
+    auto summary = KXFlightListSummary::create();
+    summary->flightNo = flight->flightNo;
+    summary->flightDate = "2026-01-02";
+    auto form = KXFlightFillOrderViewController::create();
+    form->flightSummary = summary;
+    form->orgCabin = partnerCabin;
+    form->flight = flight;
+    show(form);
+    ASSERT_TRUE(untilSettled([&] { return !form->stockChecking && loadingDone(); }));
+    auto person = [](const char* id, const char* name, const char* number, const char* birthday) {
+        return KXPassengers::withDataInfo({{"contactId", id},
+                                           {"realName", name},
+                                           {"certificateCode", "01"},
+                                           {"certificateName", "身份证"},
+                                           {"certificateNumber", number},
+                                           {"birthday", birthday}});
+    };
+    form->didSelectPassengers({person("7001", "张伟", "440304198503123214", "1985-03-12"),
+                               person("7003", "张乐乐", "440304201807090030", "2018-07-09")});
+    EXPECT_EQ(alertMessage(), "当前舱位由携程出票，暂不支持儿童/婴儿票，您可以更换锦葵坊航班");
+    closeAlert();
+    EXPECT_EQ(form->priceLab->text(), "2870.00");  // two adult fares of 1435.00 with their taxes
+    ASSERT_TRUE(tapId("flight-order-submit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightPaymentSelectViewController>() != nullptr; }));
+    choice = top<KXFlightPaymentSelectViewController>();
+    ASSERT_TRUE(tapText("携程支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightWapPayViewController>() != nullptr && loadingDone(); }));
+    ASSERT_TRUE(choice->order);
+    EXPECT_EQ(choice->order->orderTotalAmount.text(), "2870.00");
 }
