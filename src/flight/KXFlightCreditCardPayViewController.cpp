@@ -305,7 +305,21 @@ void KXFlightCreditCardPayViewController::creatitCradPayment() {
     for (char c : *cardValidDate)
         if (c != '/') expiry += c;
     auto user = KXUserInfo::getUserInfo();
-    auto done = [this](const RequestResult&, const std::optional<fnd::Error>& error) { orderFlightResult(error); };
+    // Only a reply of status 200 succeeds, and a placement only with the order it placed: any other
+    // reply without an error (status 0) is a failure with its message.
+    auto done = [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+        if (error) return orderFlightResult(error);
+        const bool placing = !(order && fnd::hasLength(order->orderCode));
+        auto reply = result.response;
+        auto placed = result.as<KXFlightOrderResponse>();
+        bool ok = reply && reply->status == 200 &&
+                  (!placing || (placed && placed->filghtOrder && fnd::hasLength(placed->filghtOrder->orderId)));
+        if (ok) return orderFlightResult(std::nullopt);
+        std::string message = reply && fnd::hasLength(reply->rspDesc) ? *reply->rspDesc
+                              : placing ? "机票下单失败, 建议您重新选择航班"
+                                        : "订单支付失败";
+        orderFlightResult(fnd::Error{message, reply ? reply->status : 0});
+    };
     auto setBusy = [this](bool busy) { submitting = busy; };
     if (order && fnd::hasLength(order->orderCode)) {
         // The order the partner's page was opened for: the card pays it, no second order is placed.

@@ -179,6 +179,8 @@ void KXFlightFillOrderViewController::getCabinRules() {
 
 void KXFlightFillOrderViewController::getChildrenTicketInfo() {
     if (stockRequest) stockRequest->cancel();
+    // A visitor's check would only be refused (and read as a session lost); submitting signs in.
+    if (!fnd::UserDefaults::standard().boolean(kIsLogin)) return;
     stockRequest = KXFlightStockReqeust::create();
     auto user = userInfo();
     stockRequest->userId = user ? user->userId.value_or("") : "";

@@ -80,7 +80,12 @@ void KXFlightOrderDetailViewController::queryFlightOrderDetail() {
         detailRequest, self(), [](bool) {},
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXFlightGetOrderInfoResponse>();
-            queruOrderDetailResult(!error && reply ? reply->flightOrder : nullptr, error);
+            auto order = !error && reply ? reply->flightOrder : nullptr;
+            // A reply without the order (status 0) is told with the server's message.
+            std::optional<fnd::Error> why = error;
+            if (!why && !order && result.response && result.response->rspDesc)
+                why = fnd::Error{*result.response->rspDesc, result.response->status};
+            queruOrderDetailResult(order, why);
         });
 }
 
@@ -166,7 +171,7 @@ void KXFlightOrderDetailViewController::flightPayment() {
     if (o.journeyInfo && o.journeyInfo->status == 2) pay += o.journeyInfo->orderCash;
     auto alipay = KXAlipayOrder::withMerchant();
     alipay->tradeNO = trade;
-    alipay->productName = "【锦葵机票】订单编号:";
+    alipay->productName = "【锦葵机票】订单编号:" + code;
     std::string airline = o.orderItems.empty() ? std::string() : o.orderItems.front()->airlineName.value_or("");
     alipay->productDescription = airline + "机票订单";
     alipay->amount = pay.text();

@@ -13,6 +13,7 @@
 
 KXFlightWapPayViewController::~KXFlightWapPayViewController() {
     if (statusRequest) statusRequest->cancel();
+    if (keyRequest) keyRequest->cancel();
 }
 
 const std::shared_ptr<KXNullView>& KXFlightWapPayViewController::nullView() {
@@ -46,8 +47,25 @@ void KXFlightWapPayViewController::loadWebView() {
     webView->testId = "flight-wap.web";
     webView->setDelegate(weakSelf<KXFlightWapPayViewController>());
     view()->addSubview(webView);
-    // The check below shows the loading indicator for this page as for every later one.
-    webView->loadRequest(kFlightPortalBase() + "/Order/Pay/" + fnd::url::escapeComponent(orderNO));
+    // The page opens only with a one-time key that the member's own order hands out.
+    if (keyRequest) keyRequest->cancel();
+    keyRequest = KXFlightGetOrderInfoRequest::create();
+    keyRequest->orderCode = flightpay::orderCodeOfTrade(orderNO);
+    auto user = KXUserInfo::getUserInfo();
+    keyRequest->user_id = user ? user->userId : std::nullopt;
+    sendBusy(
+        keyRequest, self(), [](bool) {},
+        [this](const RequestResult& result, const std::optional<fnd::Error>&) {
+            auto reply = result.as<KXFlightGetOrderInfoResponse>();
+            std::string key;
+            if (reply && reply->flightOrder)
+                if (auto it = reply->flightOrder->payKeys.find(orderNO); it != reply->flightOrder->payKeys.end())
+                    key = it->second;
+            // Without a key the partner's page answers that the link is no good and fails the payment.
+            // The check below shows the loading indicator for this page as for every later one.
+            webView->loadRequest(kFlightPortalBase() + "/Order/Pay/" + fnd::url::escapeComponent(orderNO) +
+                                 "?key=" + fnd::url::escapeComponent(key));
+        });
 }
 
 bool KXFlightWapPayViewController::webViewShouldStartLoad(ui::WebView&, const std::string& url, ui::WebNavigationType) {

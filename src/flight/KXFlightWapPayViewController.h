@@ -26,7 +26,7 @@ public:
     std::string orderNO;
     const std::shared_ptr<KXNullView>& nullView();
     std::shared_ptr<ui::WebView> webView;
-    std::shared_ptr<KXFlightGetOrderInfoRequest> statusRequest;
+    std::shared_ptr<KXFlightGetOrderInfoRequest> statusRequest, keyRequest;
     bool checking = false;
 
     void loadView() override;

@@ -9,6 +9,7 @@
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/ScreenResult.h"
+#include "platform/foundation/UserDefaults.h"
 #include "traveller/TravellerPickers.h"
 
 namespace {
@@ -71,3 +72,5 @@ void registerFlightScreens() {
         return screen;
     });
 }
+
+void forgetFlightMember() { fnd::UserDefaults::standard().remove("flightPhoneNumber"); }

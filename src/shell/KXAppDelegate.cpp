@@ -414,6 +414,7 @@ void KXAppDelegate::logoutFinished() {
     d.remove("kInvoiceTitles");
     d.remove(kRemoteNotificationUserInfo);
     d.remove(kToken);
+    forgetFlightMember();
     // The session token itself lives in the keychain store.
     KXUserInfo::setStoredToken(std::nullopt);
     d.synchronize();

@@ -68,15 +68,18 @@ TEST_F(DateScreenTest, APairComesInOrderAndNeverOnOneDay) {
     EXPECT_EQ(top<KXFlightDateViewController>(), nullptr);
 }
 
+// Mid-month, so the days before today are drawn in the month shown and can be tapped at.
 TEST_F(DateScreenTest, DaysBeforeTodayCannotBePicked) {
+    clock->set(1768435200.0);  // 2026-01-15 08:00 Beijing time, a Thursday
     open(true);
-    ASSERT_TRUE(screen->calendarView->dayViewForDate(*dateFromString("2026-01-01")));
-    auto past = screen->calendarView->dayViewForDate(*dateFromString("2025-12-31"));
-    if (past) driver().tap(*past);
-    driver().wait(0.5);
-    EXPECT_TRUE(delegate->got.empty());
-    ASSERT_TRUE(tapDay("2026-01-01"));
-    EXPECT_EQ(delegate->got, (std::vector<std::string>{"2026-01-01 周四"}));
+    for (const char* day : {"2026-01-14", "2026-01-01"}) {
+        SCOPED_TRACE(day);
+        ASSERT_TRUE(tapDay(day));
+        EXPECT_TRUE(delegate->got.empty());
+        EXPECT_EQ(top<KXFlightDateViewController>(), screen);
+    }
+    ASSERT_TRUE(tapDay("2026-01-15"));
+    EXPECT_EQ(delegate->got, (std::vector<std::string>{"2026-01-15 周四"}));
 }
 
 TEST_F(DateScreenTest, TheFlowerFormOpensItByNameForOneDate) {

@@ -167,16 +167,18 @@ TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNoth
     EXPECT_EQ(cashier->orderID, "7710086100");
     EXPECT_EQ(cashier->amountMoney.text(), "3600.00");
     EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "3600.00");
-    // Paid elsewhere meanwhile: the next read takes the bar away.
-    nav->popViewController(false);
-    driver().wait(0.5);
-    server->ledger().setStatus(sandbox::cashier::kFlight, "7710086100", sandbox::PayStatus::Paid);
-    size_t reads = requestCount(kOrderDetail);
-    detail->queryFlightOrderDetail();
-    ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > reads && !detail->toolBar && loadingDone(); }));
-    EXPECT_FALSE(detail->toolBar);
-    EXPECT_TRUE(seen("已付款待出票"));
-    EXPECT_FALSE(driver().findByTestId("flight-detail.pay"));
+    EXPECT_EQ(cashier->alipayOrder->productName.value_or(""), "【锦葵机票】订单编号:JP10086100");
+    // Paid from the wallet at the cashier: the ledger has it paid and the detail's bar goes.
+    server->ledger().setWallet("100861", 400000);
+    ASSERT_TRUE(untilSettled([&] { return seen("钱包余额:￥4000.00") && loadingDone(); }));
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "支付成功！");
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kFlight, "7710086100")->status, sandbox::PayStatus::Paid);
+    EXPECT_EQ(server->ledger().wallet("100861"), 40000);
+    closeAlert();
+    ASSERT_TRUE(untilSettled([&] { return !detail->toolBar && loadingDone(); }));
+    EXPECT_EQ(detail->flightOrder->orderShowStatus.value_or(""), "已付款待出票");
 }
 
 // 326.50 of the wallet went to the ￥3600.00 order at an earlier try: the bar and the cashier ask
@@ -279,19 +281,109 @@ TEST_F(FlightOrdersTest, DetailSectionsFollowTheOrdersParts) {
     ASSERT_TRUE(upgrade);
     EXPECT_EQ(upgrade->sectionCount(), 6);
     EXPECT_EQ(upgrade->amountLab ? upgrade->amountLab->text() : "", "￥680.00");
-    upgrade->flightPayment();
-    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
-    EXPECT_EQ(top<KXPaymentViewController>()->orderCode, "JP10086104_R_77");
-    EXPECT_EQ(top<KXPaymentViewController>()->originCode, "JP10086104");
-    nav->popViewController(false);
-    driver().wait(0.5);
-    nav->popViewController(false);
-    driver().wait(0.5);
+    server->ledger().setWallet("100861", 100000);
+    auto payFee = [&](KXFlightOrderDetailViewController& detail, const std::string& trade, const char* amount,
+                      const char* walletShown, std::int64_t walletLeft) {
+        SCOPED_TRACE(trade);
+        detail.flightPayment();
+        ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+        auto cashier = top<KXPaymentViewController>();
+        EXPECT_EQ(cashier->orderCode, trade);
+        EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), amount);
+        ASSERT_TRUE(untilSettled([&] { return seen(walletShown) && loadingDone(); }));
+        ASSERT_TRUE(tapId("payment.checkOut"));
+        ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+        EXPECT_EQ(alertMessage(), "支付成功！");
+        auto fee = server->ledger().findByCode(trade);
+        ASSERT_TRUE(fee);
+        EXPECT_EQ(fee->status, sandbox::PayStatus::Paid);
+        EXPECT_EQ(server->ledger().wallet("100861"), walletLeft);
+        closeAlert();
+        // Paid, the detail read again asks for nothing more.
+        ASSERT_TRUE(untilSettled([&] { return !detail.toolBar && loadingDone(); }));
+    };
+    payFee(*upgrade, "JP10086104_R_77", "680.00", "钱包余额:￥1000.00", 32000);
+    EXPECT_EQ(top<KXPaymentViewController>(), nullptr);
+    show(OrdersRoot::create());
+    list = KXFlightOrderListViewController::create();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(untilSettled([&] { return !list->loading && loadingDone() && rows() > 0; }));
     auto change = openOrder("JP10086105");
     ASSERT_TRUE(change);
     // The change order also carries the voucher delivery (every fourth from the second).
     EXPECT_EQ(change->sectionCount(), 7);
-    change->flightPayment();
-    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
-    EXPECT_EQ(top<KXPaymentViewController>()->orderCode, "JP10086105_A_5");
+    payFee(*change, "JP10086105_A_5", "120.00", "钱包余额:￥320.00", 20000);
+}
+
+// Every fault of the detail's read, cancel and delete leaves the order as it was, on screen and in
+// the list; a reply the app answers itself (-1, 918) tells nothing more.
+TEST_F(FlightOrdersTest, TheDetailsReadCancelAndDeleteKeepTheOrderOnEveryFault) {
+    struct Fault {
+        const char* name;
+        sandbox::Scripted reply;
+        const char* told;  // "" when the request layer answers itself
+    };
+    const Fault faults[] = {
+        {"server error", sandbox::Scripted::http(500), "服务器请求异常"},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常"},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), ""},
+        {"not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), ""},
+        {"status 0", sandbox::Scripted::reply("0", "订单系统繁忙"), "订单系统繁忙"},
+    };
+    openList();
+    auto detail = openOrder("JP10086100");
+    ASSERT_TRUE(detail);
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::string("read: ") + f.name);
+        server->script(kOrderDetail, f.reply, 1);
+        size_t reads = requestCount(kOrderDetail);
+        detail->queryFlightOrderDetail();
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > reads && (!*f.told || alertShown()); }));
+        if (*f.told) {
+            EXPECT_EQ(alertMessage(), f.told);
+            closeAlert();
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_TRUE(centralDismissed());
+        }
+        EXPECT_EQ(detail->flightOrder->orderCode.value_or(""), "JP10086100");
+        EXPECT_TRUE(detail->toolBar);
+    }
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::string("cancel: ") + f.name);
+        ui::Hud::hideAll();
+        server->script(kOrderCancel, f.reply, 1);
+        size_t cancels = requestCount(kOrderCancel);
+        detail->cancelFilghtOrder();
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderCancel) > cancels && !detail->busy; }));
+        if (*f.told)
+            EXPECT_EQ(toastText(), "订单取消失败");
+        else
+            EXPECT_TRUE(centralDismissed());
+        EXPECT_EQ(detail->flightOrder->status, 1);
+        EXPECT_TRUE(detail->toolBar);
+        EXPECT_EQ((*list->orderList)[0]->orderShowStatus.value_or(""), "待付款");
+    }
+    EXPECT_EQ(server->ledger().find("7710086100")->status, sandbox::PayStatus::Unpaid);
+    nav->popViewController(false);
+    driver().wait(0.5);
+    // The seeded cancelled order: a failed delete keeps its row; the screen goes back unless the
+    // app answered the reply itself.
+    for (const auto& f : faults) {
+        SCOPED_TRACE(std::string("delete: ") + f.name);
+        ui::Hud::hideAll();
+        if (top<KXFlightOrderListViewController>() == list) ASSERT_TRUE(detail = openOrder("JP10086102"));
+        server->script(kOrderDelete, f.reply, 1);
+        size_t deletes = requestCount(kOrderDelete);
+        detail->deleteOrderWith(detail->flightOrder->orderId);
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDelete) > deletes && !detail->busy; }));
+        if (*f.told) {
+            ASSERT_TRUE(untilSettled([&] { return top<KXFlightOrderListViewController>() == list; }));
+            EXPECT_EQ(toastText(), std::string(f.name) == "status 0" ? "订单删除失败" : f.told);
+        } else {
+            EXPECT_TRUE(centralDismissed());
+            EXPECT_EQ(top<KXFlightOrderDetailViewController>(), detail);
+        }
+        EXPECT_EQ((*list->orderList)[2]->orderCode.value_or(""), "JP10086102");
+    }
 }

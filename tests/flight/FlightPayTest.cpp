@@ -6,6 +6,7 @@
 #include "flight/FlightPayResult.h"
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightCreditCardPayViewController.h"
+#include "flight/KXFlightFillOrderViewController.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
 #include "flight/KXFlightWapPayViewController.h"
 #include "payment/KXPaymentViewController.h"
@@ -217,19 +218,43 @@ TEST_F(FlightPayTest, APaidResultTheServerDoesNotConfirmIsAFailure) {
 }
 
 TEST_F(FlightPayTest, AFailedOrderPlacementSaysSoAndStays) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted reply;
+        const char* alert;  // "" when the request layer answers itself
+    };
+    const Case cases[] = {
+        {"no order", sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}),
+         "机票下单失败, 建议您重新选择航班"},
+        {"refused", sandbox::Scripted::reply("300", "该航班仓位不可售"), "该航班仓位不可售"},
+        {"server error", sandbox::Scripted::http(500), "服务器请求异常"},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常"},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), ""},
+        {"not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), ""},
+        {"status 0", sandbox::Scripted::reply("0", "出票繁忙"), "机票下单失败, 建议您重新选择航班"},
+    };
     openChoice();
-    server->script(kPayOrder, sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script(kPayOrder, c.reply, 1);
+        size_t sentBefore = requestCount(kPayOrder);
+        ASSERT_TRUE(tapText("携程支付"));
+        ASSERT_TRUE(untilSettled(
+            [&] { return requestCount(kPayOrder) > sentBefore && !choice->ordering && (!*c.alert || alertShown()); }));
+        if (*c.alert) {
+            EXPECT_EQ(alertMessage(), c.alert);
+            driver().answerAlert("确定");
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_TRUE(centralDismissed());
+        }
+        EXPECT_EQ(top<KXFlightPaymentSelectViewController>(), choice);
+        EXPECT_FALSE(choice->order);
+    }
+    // The member tries again and the order is placed.
     ASSERT_TRUE(tapText("携程支付"));
-    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
-    EXPECT_EQ(alertMessage(), "机票下单失败, 建议您重新选择航班");
-    driver().answerAlert("确定");
-    server->script(kPayOrder, sandbox::Scripted::reply("300", "该航班仓位不可售"), 1);
-    ASSERT_TRUE(tapText("携程支付"));
-    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
-    EXPECT_EQ(alertMessage(), "该航班仓位不可售");
-    driver().answerAlert("确定");
-    EXPECT_EQ(top<KXFlightPaymentSelectViewController>(), choice);
-    EXPECT_FALSE(choice->order);
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightWapPayViewController>() != nullptr; }));
+    EXPECT_TRUE(choice->order);
 }
 
 TEST_F(FlightPayTest, TheCardFormChecksItsFieldsInOrderAndSendsTheCardEncrypted) {
@@ -346,4 +371,90 @@ TEST_F(FlightPayTest, TheCashierCallsAFlightOrderPaidOnlyInAPaidStatusAndNamesAF
         EXPECT_EQ(sent(kPayDetail, "orderCode"), code);
         ui::AlertView::removeAll();
     }
+}
+
+// Only a reply of status 200 (and, for a placement, the order placed) is a success; every other
+// reply leaves the member on the filled form with a message, for a new order or a placed one.
+TEST_F(FlightPayTest, TheCardFormSucceedsOnlyOnAPaidReplyAndKeepsTheFormOnAnyFault) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted reply;
+        const char* alert;  // "" when the request layer answers itself
+        bool placing;       // a new order; else the card pays the order the partner's page placed
+    };
+    const Case cases[] = {
+        {"server error", sandbox::Scripted::http(500), "服务器请求异常", true},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常", true},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), "", true},
+        {"not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), "", true},
+        {"status 0", sandbox::Scripted::reply("0", "出票繁忙，请稍后再试"), "出票繁忙，请稍后再试", true},
+        {"status 0 without a message", sandbox::Scripted::withJson({{"status", 0}}), "机票下单失败, 建议您重新选择航班",
+         true},
+        {"no order", sandbox::Scripted::withJson({{"status", 200}, {"data", fnd::Value::array()}}),
+         "机票下单失败, 建议您重新选择航班", true},
+        {"paying: server error", sandbox::Scripted::http(500), "服务器请求异常", false},
+        {"paying: dropped", sandbox::Scripted::drop(), "网络请求出现异常", false},
+        {"paying: signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号已在别处登录"), "", false},
+        {"paying: not a paid member", sandbox::Scripted::reply("918", "请先开通会员"), "", false},
+        {"paying: status 0", sandbox::Scripted::reply("0", "银行处理中"), "银行处理中", false},
+        {"paying: status 0 without a message", sandbox::Scripted::withJson({{"status", 0}}), "订单支付失败", false},
+    };
+    openChoice();
+    ASSERT_TRUE(tapText("信用卡支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightCreditCardPayViewController>() != nullptr; }));
+    auto card = top<KXFlightCreditCardPayViewController>();
+    fillCard(*card);
+    auto placed = KXFlightOrder::create();
+    placed->orderCode = "JP10086100";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        card->order = c.placing ? nullptr : placed;
+        server->script(c.placing ? kPayOrder : kCardPay, c.reply, 1);
+        ASSERT_TRUE(tapId("flight-card.pay"));
+        ASSERT_TRUE(untilSettled([&] { return !card->submitting && (!*c.alert || (alertShown() && loadingDone())); }));
+        if (*c.alert) {
+            EXPECT_EQ(alertMessage(), c.alert);
+            driver().answerAlert("知道了");
+        } else {
+            EXPECT_FALSE(alertShown());
+            EXPECT_TRUE(centralDismissed());
+        }
+        EXPECT_EQ(top<KXFlightCreditCardPayViewController>(), card);
+        EXPECT_EQ(card->cardUserName.value_or(""), "张伟");
+    }
+}
+
+// The partner issues adult tickets only: the form tells so and prices the child as an adult, and
+// the order placed costs what the form showed.
+TEST_F(FlightPayTest, APartnerCabinPricesAndBooksAChildAsTheAlertSays) {
+    findPartnerCabin();
+    auto summary = KXFlightListSummary::create();
+    summary->flightNo = flight->flightNo;
+    summary->flightDate = "2026-01-02";
+    auto form = KXFlightFillOrderViewController::create();
+    form->flightSummary = summary;
+    form->orgCabin = partnerCabin;
+    form->flight = flight;
+    show(form);
+    ASSERT_TRUE(untilSettled([&] { return !form->stockChecking && loadingDone(); }));
+    auto person = [](const char* id, const char* name, const char* number, const char* birthday) {
+        return KXPassengers::withDataInfo({{"contactId", id},
+                                           {"realName", name},
+                                           {"certificateCode", "01"},
+                                           {"certificateName", "身份证"},
+                                           {"certificateNumber", number},
+                                           {"birthday", birthday}});
+    };
+    form->didSelectPassengers({person("7001", "张伟", "440304198503123214", "1985-03-12"),
+                               person("7003", "张乐乐", "440304201807090030", "2018-07-09")});
+    EXPECT_EQ(alertMessage(), "当前舱位由携程出票，暂不支持儿童/婴儿票，您可以更换锦葵坊航班");
+    closeAlert();
+    EXPECT_EQ(form->priceLab->text(), "2870.00");  // two adult fares of 1435.00 with their taxes
+    ASSERT_TRUE(tapId("flight-order-submit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightPaymentSelectViewController>() != nullptr; }));
+    choice = top<KXFlightPaymentSelectViewController>();
+    ASSERT_TRUE(tapText("携程支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightWapPayViewController>() != nullptr && loadingDone(); }));
+    ASSERT_TRUE(choice->order);
+    EXPECT_EQ(choice->order->orderTotalAmount.text(), "2870.00");
 }

@@ -185,16 +185,37 @@ TEST_F(OrderFormTest, AFareWithCentsShowsThemWhereItAddsUpToTheTotal) {
     }
 }
 
-// A visitor who is not signed in opens the form too: the stock check is refused like any failed
-// check, and nobody is told the account was signed in elsewhere.
+// A visitor who is not signed in opens the form too: no stock check is sent for a visitor, and
+// nobody is told the account was signed in elsewhere.
 TEST_F(OrderFormTest, AVisitorOpeningTheFormIsNotToldOfASignInElsewhere) {
     open(exampleCabin());
-    EXPECT_EQ(requestCount(kFormStock), 1u);
-    EXPECT_FALSE(sentHas(kFormStock, "productSKUId"));
+    driver().wait(1);
+    EXPECT_EQ(requestCount(kFormStock), 0u);
     EXPECT_EQ(std::count(seam->calls.begin(), seam->calls.end(), "loginOther:YES"), 0);
     EXPECT_FALSE(alertShown());
     EXPECT_FALSE(form->childStockInfo);
     EXPECT_EQ(price(), "0.00");
+}
+
+// The contact phone the form remembers is the member's own: the next member on the device starts
+// from their own mobile.
+TEST_F(OrderFormTest, TheLastMembersContactPhoneIsNotTheNextMembers) {
+    signIn("100861");
+    open(exampleCabin("9", "1"));
+    form->didSelectPassengers({traveller("1", "张伟", "1985-03-12")});
+    fill("用于接收短信", "13522223333");
+    form->phoneTextFeild->resignFirstResponder();
+    ASSERT_TRUE(tapId("flight-order-submit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlightPaymentSelectViewController>() != nullptr; }));
+    EXPECT_EQ(fnd::UserDefaults::standard().string("flightPhoneNumber"), "13522223333");
+    // The same member's next form offers it again.
+    open(exampleCabin());
+    EXPECT_EQ(form->phoneTextFeild->text(), "13522223333");
+    // Signed out (the app forgets what the flight screens kept), another member signs in.
+    forgetFlightMember();
+    signIn("100862");
+    open(exampleCabin());
+    EXPECT_EQ(form->phoneTextFeild->text(), "13912345678");
 }
 
 TEST_F(OrderFormTest, ACabinWithoutChildTicketsPricesTheChildAsAnAdult) {

@@ -311,4 +311,42 @@ TEST_F(TravelLedgerTest, TravellersAndAddressesKeepTheirIdsAcrossARestart) {
     close(second);
 }
 
+// The first morning flight's full-fare economy, a cabin of 10 seats.
+TEST_F(TravelLedgerTest, FlightSeatsAreTakenByOrdersAndGivenBackOnCancelAcrossARestart) {
+    const std::string sku = "FL20260102-SZXBJS-0-Y";
+    auto book = [&](Sandbox& s) {
+        return send(s, "/order/addTicketOrder.action",
+                    sign(s, "02",
+                         {{"contactPhone", "13800138000"},
+                          {"orderItemPOList", Json::array({{{"productSKUCode", sku}}}).dump()},
+                          {"guestIdList", Json::array({"7001"}).dump()}}));
+    };
+    auto seatsLeft = [&](Sandbox& s) {
+        Json stock = call(s, "/product/getProductSKUStock.action", "02", {{"productSKUId", sku}});
+        return stock["data"].value("stock", std::string());
+    };
+    Sandbox first = openSandbox();
+    EXPECT_EQ(seatsLeft(first), "10");
+    std::vector<std::string> codes;
+    for (int i = 0; i < 10; ++i) {
+        Json placed = book(first);
+        ASSERT_EQ(placed["status"], "200") << "order " << i + 1 << ": " << placed.dump();
+        codes.push_back(placed["data"][0].value("orderCode", ""));
+    }
+    EXPECT_EQ(seatsLeft(first), "0");
+    Json eleventh = book(first);
+    EXPECT_EQ(eleventh["status"], "300");
+    EXPECT_EQ(messageOf(eleventh), "当前舱位余票不足");
+    close(first);
+
+    Sandbox second = openSandbox();
+    EXPECT_EQ(messageOf(book(second)), "当前舱位余票不足");
+    Json cancel = call(second, "/order/cancelOrder.action", "02", {{"orderCode", codes[3]}});
+    ASSERT_EQ(cancel["status"], "200") << cancel.dump();
+    EXPECT_EQ(seatsLeft(second), "1");
+    EXPECT_EQ(book(second)["status"], "200");
+    EXPECT_EQ(messageOf(book(second)), "当前舱位余票不足");
+    close(second);
+}
+
 }  // namespace sandboxtest

@@ -100,7 +100,8 @@ TEST_F(SessionTest, LocalSignOutClearsExactlyTheSession) {
                              kHotelCityInfoUpdate,
                              "kInvoiceTitles",
                              kRemoteNotificationUserInfo,
-                             kToken};
+                             kToken,
+                             "flightPhoneNumber"};
     for (const char* k : removed)
         if (!d.object(k)) d.setString(k, "x");
     const char* kept[] = {kPhoneNumber,     "Guidance4.2.0", "BundleShortVersionString", kReviewed,

@@ -230,9 +230,10 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
     b.returnAmount = kReturns[static_cast<size_t>(k) % 5];
     const int seats = static_cast<int>(((k * 7 + day) % 13 + 13) % 13);
     if (seats > 0) b.stock = seats;
-    b.supportChild = true;
     b.supportJourney = true;
     b.sourceFrom = k % 4 == 1 ? 1 : (k % 4 == 3 ? 3 : 0);
+    // The partner issues adult tickets only: a child flies on an adult's.
+    b.supportChild = b.sourceFrom == 0;
     applyRules(b, b.sourceFrom == 1 || b.sourceFrom == 3 ? "partner" : "discount");
     f.cabins.push_back(y);
     f.cabins.push_back(b);

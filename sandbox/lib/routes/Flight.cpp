@@ -1,5 +1,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
+#include "sandbox/lib/payment/TravelOrderStore.h"
+#include "sandbox/lib/routes/FlightOrders.h"
 #include "sandbox/lib/routes/Routes.h"
 
 namespace sandbox {
@@ -167,7 +169,10 @@ void registerFlightRoutes(Server& server) {
                         {"points", std::to_string(c.points)},
                         {"returnAmount", moneyText(c.returnAmount)},
                         {"expandedResponse", cabinJson(*f, c)}};
-            if (c.stock) sku["stock"] = std::to_string(*c.stock);
+            if (c.stock)
+                sku["stock"] = std::to_string(ctx.server.travelOrders().change([&](TravelOrderBook& book) {
+                    return flightSeatsLeft(ctx.server, book, f->productId + "-" + c.code, *c.stock);
+                }));
             skus.push_back(sku);
         }
         Json fields = flightFields(*f);

@@ -78,7 +78,10 @@ void registerFlightBookingRoutes(Server& server) {
             if (!found) return refuse("300", "舱位不存在");
             const FlightCabin& c = found->second;
             Cents child = c.supportChild ? c.childPrice : 0, baby = c.supportBaby ? c.babyPrice : 0;
-            return Context::ok(Json{{"stock", std::to_string(c.stock.value_or(0))},
+            const int left = ctx.server.travelOrders().change([&](TravelOrderBook& book) {
+                return flightSeatsLeft(ctx.server, book, ctx.field("productSKUId"), c.stock.value_or(0));
+            });
+            return Context::ok(Json{{"stock", std::to_string(left)},
                                     {"childSinglePrice", moneyText(child)},
                                     {"childCabinTypePrice", moneyText(child)},
                                     {"childPoints", std::to_string(childPoints(c))},
@@ -137,7 +140,7 @@ void registerFlightBookingRoutes(Server& server) {
                 Json guests = Json::array();
                 Cents total = 0;
                 std::int64_t points = 0;
-                int adults = 0;
+                int adults = 0, seats = 0;
                 std::set<std::string> seen;
                 for (const auto& id : ids) {
                     if (!id.is_string() || !seen.insert(id.get<std::string>()).second)
@@ -149,6 +152,7 @@ void registerFlightBookingRoutes(Server& server) {
                     if (contact->value("certificateNumber", std::string()).empty())
                         return refuse("300", "乘机人证件号码不能为空");
                     int age = ageTypeOn(*contact, flight.date);
+                    if (age != 2) ++seats;  // an infant flies on a lap
                     if (age == 2 && !cabin.supportBaby) return refuse("300", "该舱位不支持婴儿票");
                     if (age == 1 && cabin.supportChild) {
                         total += cabin.childPrice + childFuelTax(cabin);
@@ -166,7 +170,6 @@ void registerFlightBookingRoutes(Server& server) {
                                           {"certificateNumber", contact->value("certificateNumber", std::string())},
                                           {"tel", contact->value("phone", std::string())}});
                 }
-                if (adults > *cabin.stock) return refuse("300", "当前舱位余票不足");
                 Json journeyPO;
                 if (journey) {
                     const std::string addressId = ctx.field("userAddressId");
@@ -182,9 +185,13 @@ void registerFlightBookingRoutes(Server& server) {
                                      {"payTotal", moneyText(kJourneyFee)},
                                      {"status", "0"}};
                 }
-                // The same submission again (a replay) places nothing.
-                if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
+                const std::string sku = items[0]["productSKUCode"].get<std::string>();
                 return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Json {
+                    // Seats are taken as the order is placed and held until it is cancelled.
+                    if (seats > flightSeatsLeft(ctx.server, book, sku, *cabin.stock))
+                        return refuse("300", "当前舱位余票不足");
+                    // The same submission again (a replay) places nothing.
+                    if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
                     // The ledger's one sequence, so no other business's order shares the number.
                     const std::int64_t number = ctx.server.ledger().nextOrderNumber();
                     std::string orderId = std::to_string(number);
@@ -220,6 +227,8 @@ void registerFlightBookingRoutes(Server& server) {
                                                                  {"dstAirportTerminal", flight.toTerminal},
                                                                  {"cabinCode", cabin.code},
                                                                  {"cabinName", cabin.name},
+                                                                 {"productSKUId", sku},
+                                                                 {"seats", std::to_string(seats)},
                                                                  {"price", moneyText(cabin.price)},
                                                                  {"fuelTax", moneyText(cabin.fuelTax)},
                                                                  {"airportTax", moneyText(cabin.airportTax)},

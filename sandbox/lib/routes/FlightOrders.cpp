@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <set>
 
 #include "sandbox/lib/Server.h"
@@ -322,6 +325,55 @@ std::optional<Json> findOrder(const Context& ctx, TravelOrderBook& book, const s
     return std::nullopt;
 }
 
+// One-time keys of the partner's payment page: the member's detail of an unpaid order hands one
+// out for each trade code still to pay; the page takes it once and hands the next step its own.
+class PayPageKeys {
+public:
+    std::string issue(const std::string& code, const std::string& memberId, double now) {
+        std::lock_guard lock(mu_);
+        std::erase_if(keys_, [now](const auto& k) { return k.second.expires <= now; });
+        char key[40];
+        std::snprintf(key, sizeof key, "%016llx%016llx", static_cast<unsigned long long>(rng_()),
+                      static_cast<unsigned long long>(rng_()));
+        keys_[key] = Key{code, memberId, now + kLifetime};
+        return key;
+    }
+    // The member the key was given to, when it was for this code and is still good; the key is spent.
+    std::optional<std::string> take(const std::string& key, const std::string& code, double now) {
+        std::lock_guard lock(mu_);
+        auto it = keys_.find(key);
+        if (it == keys_.end()) return std::nullopt;
+        Key k = it->second;
+        keys_.erase(it);
+        if (k.code != code || k.expires <= now) return std::nullopt;
+        return k.memberId;
+    }
+
+private:
+    static constexpr double kLifetime = 30 * 60;
+    struct Key {
+        std::string code, memberId;
+        double expires = 0;
+    };
+    std::mutex mu_;
+    std::map<std::string, Key> keys_;
+    std::mt19937_64 rng_{std::random_device{}()};
+};
+
+// The keys of the trade codes of an order that still wait for their money.
+Json payPageKeys(Server& server, PayPageKeys& keys, const Json& stored, const std::string& memberId) {
+    Json out = Json::object();
+    const std::string orderId = stored.value("orderId", std::string());
+    auto offer = [&](const std::string& code) {
+        if (auto p = flightPayable(server, orderId, code); p && p->status == PayStatus::Unpaid)
+            out[code] = keys.issue(code, memberId, server.now());
+    };
+    offer(stored.value("orderCode", std::string()));
+    for (const auto& [record, mark] : kFeeRecords)
+        if (stored.contains(record) && stored[record].is_object()) offer(feeCode(stored, record, mark));
+    return out;
+}
+
 std::string page(const std::string& title, const std::string& body, const std::string& next = "", int seconds = 0) {
     std::string refresh;
     if (!next.empty())
@@ -336,7 +388,25 @@ std::optional<std::string> flightCardRefusal(const Context& ctx) {
     return cardRefusal(ctx, CardForm{CardForm::Expiry::YearMonth, false});
 }
 
+int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
+    int taken = 0;
+    for (const auto& [member, order] : book.everyOrder(TravelKind::Flight)) {
+        const Json& items = order.value("orderItemPOList", Json::array());
+        if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
+        if (items[0].value("productSKUId", std::string()) != sku) continue;
+        int status = statusOf(server, order);
+        if (status == 512 || status == 8192 || status == 16) continue;
+        taken += std::atoi(items[0].value("seats", std::string("0")).c_str());
+    }
+    return taken;
+}
+
+int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sku, int stock) {
+    return std::max(0, stock - flightSeatsTaken(server, book, sku));
+}
+
 void registerFlightOrderRoutes(Server& server) {
+    auto payKeys = std::make_shared<PayPageKeys>();
     server.ledger().onPaid(cashier::kFlight, [&server](const PayableOrder& paid) { moveFlightOrderOn(server, paid); });
 
     // A page of the member's flight orders, newest first; an enterprise account's list holds its
@@ -381,7 +451,7 @@ void registerFlightOrderRoutes(Server& server) {
     // One order in full: the member's own, or an employee's for the enterprise account.
     server.routeForBusiness(
         "POST", "/order/getOrderDetail.action", kFlightBusiness,
-        [](const Context& ctx) -> Reply {
+        [payKeys](const Context& ctx) -> Reply {
             if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
             std::string code = ctx.field("orderCode");
             if (code.empty()) return Context::fail("300", "订单不存在");
@@ -394,6 +464,7 @@ void registerFlightOrderRoutes(Server& server) {
                     return employees ? Reply(Context::fail("300", "订单不存在")) : Reply(travelOrderDetail(ctx));
                 Json o = shownOrder(ctx.server, *order);
                 o["orderType"] = employees ? "1" : "0";
+                if (!employees) o["payKeys"] = payPageKeys(ctx.server, *payKeys, *order, ctx.userId);
                 return Context::ok(o);
             });
         },
@@ -461,34 +532,35 @@ void registerFlightOrderRoutes(Server& server) {
         RouteOptions::memberOnly());
 
     // The partner's payment page: it takes the payment and goes on to the result address, which
-    // names the order and whether it was paid.
+    // names the order and whether it was paid. Only with a key the member's own detail handed out:
+    // an order code alone shows nothing and pays nothing.
     server.routePrefix(
         "GET", "/flight/v3/Order/Pay/",
-        [](const Context& ctx) -> Reply {
+        [payKeys](const Context& ctx) -> Reply {
             std::string rest = ctx.path.substr(std::string("/flight/v3/Order/Pay/").size());
             bool settle = rest.size() > 5 && rest.compare(rest.size() - 5, 5, "/done") == 0;
             std::string code = settle ? rest.substr(0, rest.size() - 5) : rest;
             std::string base = ctx.server.baseUrl() + "/flight/v3";
             std::string result = base + "/Order/CtripPayResult?orderCode=" + code + "&status=";
+            auto html = [](const std::string& text) { return Reply::text(text, "text/html; charset=UTF-8"); };
+            auto member = payKeys->take(ctx.field("key"), code, ctx.server.now());
+            if (!member) return html(page("携程支付", "<p>支付链接已失效，请重新支付</p>", result + "0", 1));
             auto& payables = ctx.server.ledger();
             auto payable = payables.findByCode(code);
-            if (!payable || payable->cashierType != 2)
-                return Reply::text(page("携程支付", "<p>订单不存在</p>", result + "0", 1), "text/html; charset=UTF-8");
+            if (!payable || payable->cashierType != 2 || payable->memberId != *member)
+                return html(page("携程支付", "<p>订单不存在</p>", result + "0", 1));
             if (!settle) {
                 if (payable->status != PayStatus::Unpaid)
-                    return Reply::text(page("携程支付", "<p>该订单无需支付</p>", result + "0", 1),
-                                       "text/html; charset=UTF-8");
-                return Reply::text(page("携程支付",
-                                        "<h3>携程安全支付</h3><p>订单号：" + code + "</p><p>应付金额：¥" +
-                                            centsText(payable->dueCents()) + "</p><p>正在为您支付…</p>",
-                                        base + "/Order/Pay/" + code + "/done", 2),
-                                   "text/html; charset=UTF-8");
+                    return html(page("携程支付", "<p>该订单无需支付</p>", result + "0", 1));
+                const std::string next = payKeys->issue(code, *member, ctx.server.now());
+                return html(page("携程支付",
+                                 "<h3>携程安全支付</h3><p>订单号：" + code + "</p><p>应付金额：¥" +
+                                     centsText(payable->dueCents()) + "</p><p>正在为您支付…</p>",
+                                 base + "/Order/Pay/" + code + "/done?key=" + next, 2));
             }
             bool paid = payable->status == PayStatus::Unpaid &&
                         payables.pay(cashier::kFlight, payable->orderId, payable->dueCents());
-            return Reply::text(
-                page("携程支付", paid ? "<p>支付成功</p>" : "<p>支付失败</p>", result + (paid ? "1" : "0"), 0),
-                "text/html; charset=UTF-8");
+            return html(page("携程支付", paid ? "<p>支付成功</p>" : "<p>支付失败</p>", result + (paid ? "1" : "0"), 0));
         },
         RouteOptions::open());
 

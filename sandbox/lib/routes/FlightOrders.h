@@ -7,6 +7,7 @@
 namespace sandbox {
 
 class Server;
+class TravelOrderBook;
 
 // The flight orders of the gateway ("02"): list (an enterprise account's with its employees'),
 // detail, cancel, delete, the card payment of a placed order, and the partner's payment pages
@@ -16,5 +17,12 @@ void registerFlightOrderRoutes(Server& server);
 // Why the card fields of a request cannot pay (the card processor's answer), or nothing when
 // the card is good. The fields are DES-encrypted with the card key; the issuer code is plain.
 std::optional<std::string> flightCardRefusal(const Context& ctx);
+
+// The seats of a cabin SKU held by its orders: every order but a cancelled, refunded or failed
+// one holds the seats it booked.
+int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku);
+
+// The seats of a cabin still for sale: its stock less those taken (never below 0).
+int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sku, int stock);
 
 }  // namespace sandbox

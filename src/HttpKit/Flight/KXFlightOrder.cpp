@@ -324,5 +324,8 @@ std::shared_ptr<KXFlightOrder> KXFlightOrder::initWithDictionary(const fnd::Valu
     r.text("returnAmount", order->returnAmount);
     r.text("returnStatusName", order->returnStatusName);
     r.text("statusDesc", order->statusDesc_);
+    if (auto keys = dict.find("payKeys"); keys != dict.end() && keys->is_object())
+        for (const auto& [code, key] : keys->items())
+            if (key.is_string()) order->payKeys[code] = key.get<std::string>();
     return order;
 }

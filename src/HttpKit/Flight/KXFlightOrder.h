@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +134,8 @@ public:
     std::shared_ptr<KXRiseCabinInfo> cabinInfo;
     std::shared_ptr<KXFlightJourneyInfo> journeyInfo;
     std::optional<std::string> returnAmount, returnStatusName;
+    // One-time keys of the partner's payment page, by the trade code each may pay (the detail only).
+    std::map<std::string, std::string> payKeys;
 
     bool hasJourney() const { return journeyInfo != nullptr; }
     bool hasAlteredInfo() const { return alteredInfo != nullptr; }

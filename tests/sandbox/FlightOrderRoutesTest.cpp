@@ -1,0 +1,184 @@
+// Whose flight orders a member reaches: only the member's own (and an enterprise account its own
+// employees') are read, cancelled, deleted or paid; the partner's payment page pays only with a key
+// the member's own detail handed out.
+#include "TravelSandbox.h"
+
+#include "platform/foundation/Crypto.h"
+
+namespace sandboxtest {
+
+class FlightOrderRoutesTest : public TravelSandboxTest {
+protected:
+    static constexpr const char* kOther = "100862";
+    static constexpr const char* kEnterprise = "200501";  // employees 200511 to 200513
+
+    // The same sandbox, signed in as another member who names itself.
+    static Sandbox as(Sandbox& s, const std::string& member) {
+        Sandbox other;
+        other.token = s.server->createSession(member);
+        return other;
+    }
+    Json callAs(Sandbox& s, const std::string& member, const std::string& path, const Fields& extra) {
+        Sandbox who = as(s, member);
+        Signed request = sign(who, "02", extra);
+        setField(request.fields, "userId", member);
+        return send(s, path, request);
+    }
+    // A good card for the seeded unpaid partner order JP10086100, its fields encrypted as the app does.
+    Fields cardFor(const std::string& code) {
+        auto e = [&](const char* text) {
+            return fnd::crypto::desEncryptBase64(text, server->setting("desKey")).value_or("");
+        };
+        return {{"orderCode", code},
+                {"creditCardType", "11"},
+                {"creditCardNumber", e("6225880123456783")},
+                {"creditCardEffectiveDate", e("202806")},
+                {"creditCardSeriesCode", e("123")},
+                {"creditCardHolderName", e("张伟")},
+                {"creditCardHolderIDCardNumber", e("440304198503123214")}};
+    }
+    Json detail(Sandbox& s, const std::string& code) {
+        return call(s, "/order/getOrderDetail.action", "02", {{"orderCode", code}});
+    }
+    std::string page(Sandbox& s, const std::string& target) {
+        auto r = s.client->Get(target);
+        return r ? r->body : std::string("<no answer>");
+    }
+    // The address a page goes on to (its refresh), as a path on the sandbox.
+    static std::string nextOf(const std::string& html) {
+        auto at = html.find("url=");
+        if (at == std::string::npos) return "";
+        std::string next = html.substr(at + 4, html.find('"', at) - at - 4);
+        auto path = next.find("/flight/v3/");
+        return path == std::string::npos ? next : next.substr(path);
+    }
+};
+
+TEST_F(FlightOrderRoutesTest, AnotherMembersOrderOrAnEmployeeNotOfTheAccountIsNeitherReadNorChanged) {
+    Sandbox s = openSandbox();
+    Json placed = bookFlight(s);
+    const std::string code = placed.value("orderCode", "");
+    ASSERT_FALSE(code.empty());
+    ASSERT_TRUE(orderIn(list(s, "02"), "7710086102"));  // seeded, cancelled: one that may be deleted
+    const Fields card = cardFor("JP10086100");
+
+    struct Case {
+        const char* name;
+        std::string member;
+        Fields extra;
+    };
+    const Case cases[] = {
+        {"another member", kOther, {}},
+        {"another member naming the owner", kOther, {{"userId", kMember}}},
+        {"an enterprise account naming a member not its employee", kEnterprise, {{"employeeId", kMember}}},
+        {"a member naming another account's employee", kOther, {{"employeeId", "200511"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto with = [&](Fields f) {
+            for (const auto& kv : c.extra) setField(f, kv.first, kv.second);
+            return f;
+        };
+        Json read = callAs(s, c.member, "/order/getOrderDetail.action", with({{"orderCode", code}}));
+        EXPECT_EQ(read["status"], "300") << read.dump();
+        EXPECT_FALSE(read.contains("data") && read["data"].is_object() && read["data"].contains("orderTotalAmount"));
+        EXPECT_EQ(callAs(s, c.member, "/order/cancelOrder.action", with({{"orderCode", code}}))["status"], "300");
+        EXPECT_EQ(callAs(s, c.member, "/order/deleteOrder.action", with({{"orderId", "7710086102"}}))["status"], "300");
+        Json paid = callAs(s, c.member, "/order/creditCardPay.action", with(card));
+        EXPECT_EQ(paid["status"], "300") << paid.dump();
+    }
+    // The owner's orders are as they were, and the card pays the owner's own.
+    EXPECT_EQ(detail(s, code)["data"].value("status", ""), "1");
+    EXPECT_EQ(detail(s, "JP10086100")["data"].value("status", ""), "1");
+    Json paid = call(s, "/order/creditCardPay.action", "02", card);
+    EXPECT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(detail(s, "JP10086100")["data"].value("status", ""), "2");
+    EXPECT_TRUE(orderIn(list(s, "02"), "7710086102"));
+    // The enterprise account reaches its own employee's order.
+    Json employee = callAs(s, kEnterprise, "/order/orderList.action", {{"employeeId", "200511"}, {"pageNo", "1"}});
+    ASSERT_EQ(employee["status"], "200") << employee.dump();
+    ASSERT_FALSE(employee["data"].empty());
+    Json own = callAs(s, kEnterprise, "/order/getOrderDetail.action",
+                      {{"employeeId", "200511"}, {"orderCode", employee["data"][0].value("orderCode", "")}});
+    EXPECT_EQ(own["status"], "200") << own.dump();
+    close(s);
+}
+
+TEST_F(FlightOrderRoutesTest, EachBookingRefusalNamesItsReason) {
+    Sandbox s = openSandbox();
+    struct Case {
+        const char* name;
+        Fields change;
+        const char* message;
+    };
+    const Json cabin = {{"productSKUCode", "FL20260102-SZXBJS-1-Y"}};
+    const Case cases[] = {
+        {"no contact phone", {{"contactPhone", ""}}, "请填写联系人手机号码"},
+        {"no cabin", {{"orderItemPOList", "[]"}}, "请选择舱位"},
+        {"two cabins", {{"orderItemPOList", Json::array({cabin, cabin}).dump()}}, "请选择舱位"},
+        {"no such cabin",
+         {{"orderItemPOList", Json::array({{{"productSKUCode", "FL20260102-SZXBJS-1-Q"}}}).dump()}},
+         "舱位不存在"},
+        {"a flight gone",
+         {{"orderItemPOList", Json::array({{{"productSKUCode", "FL20251231-SZXBJS-1-Y"}}}).dump()}},
+         "航班已起飞，请选择其他航班"},
+        {"no traveller", {{"guestIdList", "[]"}}, "请添加乘机人"},
+        {"a traveller twice", {{"guestIdList", Json::array({"7001", "7001"}).dump()}}, "乘机人有误"},
+        {"another member's traveller", {{"guestIdList", Json::array({"999999"}).dump()}}, "乘机人不存在"},
+        {"an enterprise not the member's", {{"isEnterprise", "88"}}, "您不是该企业的员工"},
+        {"a card for a cabin the club issues",
+         {{"creditCardNumber", "x"}, {"creditCardType", "11"}},
+         "该舱位不支持信用卡支付"},
+        {"a voucher with no address", {{"isNeenJourney", "1"}, {"userAddressId", "0"}}, "请填写行程单收件信息"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Signed request = flightBooking(s);
+        for (const auto& [k, v] : c.change) setField(request.fields, k, v);
+        Json reply = send(s, "/order/addTicketOrder.action", request);
+        EXPECT_EQ(reply["status"], "300") << reply.dump();
+        EXPECT_EQ(messageOf(reply), c.message);
+    }
+    // None of them placed anything: the next order is the first of the member's own.
+    Json placed = bookFlight(s);
+    size_t booked = 0;
+    for (const auto& o : list(s, "02"))
+        if (o.value("orderId", "").rfind("77", 0) != 0) ++booked;
+    EXPECT_EQ(booked, 1u) << placed.dump();
+    close(s);
+}
+
+TEST_F(FlightOrderRoutesTest, ThePartnersPagePaysOnlyWithAKeyTheOwnersDetailHandedOutAndOnlyOnce) {
+    Sandbox s = openSandbox();
+    Json placed = bookFlight(s);
+    const std::string code = placed.value("orderCode", "");
+    const std::string pay = "/flight/v3/Order/Pay/" + code;
+    // An order code alone shows no amount and pays nothing.
+    std::string bare = page(s, pay);
+    EXPECT_EQ(bare.find("应付金额"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("支付链接已失效"), std::string::npos) << bare;
+    EXPECT_NE(nextOf(bare).find("status=0"), std::string::npos);
+    EXPECT_EQ(page(s, pay + "/done").find("支付成功"), std::string::npos);
+    EXPECT_EQ(page(s, pay + "/done?key=0123456789abcdef0123456789abcdef").find("支付成功"), std::string::npos);
+    // Another member's read of the order hands out no key.
+    Json other = callAs(s, kOther, "/order/getOrderDetail.action", {{"orderCode", code}});
+    EXPECT_FALSE(other.contains("data") && other["data"].is_object() && other["data"].contains("payKeys"));
+    // The owner's key opens the page once; a key for another code opens nothing.
+    Json own = detail(s, code)["data"];
+    ASSERT_TRUE(own["payKeys"].contains(code)) << own.dump();
+    const std::string key = own["payKeys"][code];
+    EXPECT_EQ(page(s, "/flight/v3/Order/Pay/JP10086100?key=" + key).find("应付金额"), std::string::npos);
+    const std::string fresh = detail(s, code)["data"]["payKeys"][code];
+    std::string opened = page(s, pay + "?key=" + fresh);
+    EXPECT_NE(opened.find("应付金额：¥2020.00"), std::string::npos) << opened;
+    EXPECT_EQ(page(s, pay + "?key=" + fresh).find("应付金额"), std::string::npos);
+    const std::string done = nextOf(opened);
+    EXPECT_NE(page(s, done).find("支付成功"), std::string::npos);
+    EXPECT_EQ(detail(s, code)["data"].value("status", ""), "2");
+    EXPECT_EQ(page(s, done).find("支付成功"), std::string::npos);
+    // Paid, the detail hands out no more keys.
+    EXPECT_TRUE(detail(s, code)["data"]["payKeys"].empty());
+    close(s);
+}
+
+}  // namespace sandboxtest
