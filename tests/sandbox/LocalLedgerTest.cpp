@@ -62,11 +62,16 @@ protected:
     Request billiards(const std::string& action, const Json& data, const std::string& device = kImei) {
         return envelope("/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data, device);
     }
-    // The order centre's form with the signed member headers (they carry no time stamp).
-    Request orderCentre(const std::string& action, const Fields& fields, const std::string& member = kMember) {
-        const std::string key = setting("memberSigningKey"), name = "zhangwei";
+    // The order centre's form with the signed member headers and the device's time-stamp signature.
+    Request orderCentre(const std::string& action, const Fields& fields, const std::string& member = kMember,
+                        const std::string& device = kImei) {
+        const std::string key = setting("memberSigningKey"), name = "zhangwei", ts = stamp();
         return {"/o2o/ordercentre/" + action, formBody(fields), "application/x-www-form-urlencoded",
-                httplib::Headers{{"Aid", member}, {"AName", name}, {"Sign", md5(key + member + name + key)}}};
+                httplib::Headers{{"Aid", member},
+                                 {"AName", name},
+                                 {"Sign", md5(key + member + name + key)},
+                                 {"timestamp", ts},
+                                 {"signature", md5(setting("requestSigningSecret") + device + ts)}}};
     }
     Json send(Sandbox& s, const Request& r) {
         return parse(s.client->Post(r.path, r.headers, r.body, r.contentType.c_str()));
@@ -74,14 +79,17 @@ protected:
     Json tool(Sandbox& s, const std::string& target) { return parse(s.client->Post(target)); }
 
     // ----- what a member does
-    Request payAfterConsumption(const std::string& amount, const std::string& coupons) {
-        return orderCentre("vtrorder/Create", {{"UserId", kMember},
-                                               {"Coupon", coupons},
-                                               {"Amount", amount},
-                                               {"UserName", "张伟"},
-                                               {"CardNo", "8800100861"},
-                                               {"Mobile", "13800138000"},
-                                               {"MerId", "1001"}});
+    Request payAfterConsumption(const std::string& amount, const std::string& coupons,
+                                const std::string& device = kImei) {
+        return orderCentre("vtrorder/Create",
+                           {{"UserId", kMember},
+                            {"Coupon", coupons},
+                            {"Amount", amount},
+                            {"UserName", "张伟"},
+                            {"CardNo", "8800100861"},
+                            {"Mobile", "13800138000"},
+                            {"MerId", "1001"}},
+                           kMember, device);
     }
     // Member-price tickets of 世界之窗 for today: 180.00 and 20 coupons an adult.
     Request buyTickets(int adults) {
@@ -344,6 +352,118 @@ TEST_F(LocalLedgerTest, TwoCardPaymentsOrTwoOpeningsAtOnceSucceedOnce) {
     const Request theirs = billiards("OpenBallTable", Json{{"uId", "100862"}, {"merId", "9001"}, {"btId", "900102"}},
                                      "0c9e2a7d4b6f1e3a5c8d0b2f4e6a8c1d");
     EXPECT_EQ(race(mine, theirs), 1);
+    close(s);
+}
+
+// The member key is in every copy of the app: B's client naming A, with A's member headers signed
+// and B's own device signature (or none), is refused on every order-centre route and bills A nothing;
+// A's own client still passes.
+TEST_F(LocalLedgerTest, AnotherMembersClientNamingTheMemberIsRefusedOnEveryOrderCentreRoute) {
+    Sandbox s = openSandbox();
+    const std::string other = "100862", otherDevice = "0a9b8c7d6e5f40312233445566778899";
+    s.server->createSession(other, otherDevice);
+    struct Case {
+        const char* name;
+        std::function<Request(const std::string& device)> make;
+    };
+    const Case cases[] = {
+        {"order list",
+         [&](const std::string& d) {
+             return orderCentre("vtrorder/OrderList",
+                                {{"UserId", kMember}, {"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "10"}}, kMember,
+                                d);
+         }},
+        {"latest order",
+         [&](const std::string& d) {
+             return orderCentre("vtrorder/GetLatestOrder", {{"userId", kMember}}, kMember, d);
+         }},
+        {"order check",
+         [&](const std::string& d) {
+             return orderCentre("vtrorder/CheckOrder",
+                                {{"UserId", kMember},
+                                 {"Coupon", "0"},
+                                 {"O2O_Order_Number", "O2O1"},
+                                 {"C2B_Order_Number", "C2B1"},
+                                 {"CardNo", "8800100861"}},
+                                kMember, d);
+         }},
+        {"pay status",
+         [&](const std::string& d) {
+             return orderCentre("OrderCommon/GetOrderStatus", {{"OrderNo", "O2O1"}, {"Type", "1"}}, kMember, d);
+         }},
+        {"bill of coupons only", [&](const std::string& d) { return payAfterConsumption("0", "300", d); }},
+        {"share text",
+         [&](const std::string& d) {
+             return envelope("/o2o/ordercentre/common/GetExperience", "localOrderCentreAppKey", "memberSigningKey",
+                             Json{{"userId", kMember}, {"type", "5"}, {"merchantId", "1001"}, {"price", "3"}}, d);
+         }},
+        {"unpaid counts",
+         [&](const std::string& d) {
+             return envelope("/o2o/ordercentre/v3/OrderCommon/MyUnPayOrder", "localOrderCentreAppKey",
+                             "memberSigningKey", Json{{"uId", kMember}}, d);
+         }},
+    };
+    auto refusal = [](const Json& r) { return r.contains("Remark") ? remark(r) : msg(r); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json theirs = send(s, c.make(otherDevice));
+        EXPECT_EQ(refusal(theirs), "用户信息不符") << theirs.dump();
+        EXPECT_FALSE(theirs.value("Result", 0) == 1 || theirs.value("code", -1) == 0);
+        // Without a device signature the member headers alone name nobody.
+        Request bare = c.make(otherDevice);
+        bare.headers.erase("timestamp");
+        bare.headers.erase("signature");
+        Json unsigned_ = send(s, bare);
+        EXPECT_FALSE(unsigned_.value("Result", 0) == 1 || unsigned_.value("code", -1) == 0) << unsigned_.dump();
+    }
+    EXPECT_EQ(points(s), "1250");
+    EXPECT_EQ(s.server->ledger().coupons(kMember), 1250);
+
+    // The member's own client is let through on every route.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json mine = send(s, c.make(kImei));
+        EXPECT_NE(refusal(mine), "用户信息不符") << mine.dump();
+        EXPECT_NE(refusal(mine), "请先登录") << mine.dump();
+    }
+    EXPECT_EQ(points(s), "950");
+    close(s);
+}
+
+// The tool path standing in for a merchant's bill keeps the server's own checks: a member who
+// exists, amounts that are money and not below zero, whole coupons within the member's account.
+TEST_F(LocalLedgerTest, AMerchantsBillThroughTheToolPathIsCheckedAsTheServerChecksBills) {
+    Sandbox s = openSandbox();
+    struct Case {
+        const char* query;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"member=100861&merId=1001&amount=-45.00&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=12.345&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=1e3&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=45&coupon=-5", "参数错误"},
+        {"member=100861&merId=1001&amount=45&coupon=2.5", "参数错误"},
+        {"member=100861&merId=1001&amount=0&coupon=0", "参数错误"},
+        {"member=999999&merId=1001&amount=45&coupon=5", "参数错误"},
+        {"member=&merId=1001&amount=45&coupon=5", "参数错误"},
+        {"merId=1001&amount=45&coupon=5", "参数错误"},
+        {"member=100861&merId=9999&amount=45&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=0&coupon=1251", "现金券不足"},
+        {"member=100861&merId=1001&amount=45&coupon=1251", "现金券不足"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        Json billed = tool(s, std::string("/sandbox/local/merchant-order?") + c.query);
+        EXPECT_EQ(billed["error_msg"].value("msg", ""), c.refusal) << billed.dump();
+    }
+    EXPECT_EQ(points(s), "1250");
+    Json none = send(s, orderCentre("vtrorder/GetLatestOrder", {{"userId", kMember}}));
+    EXPECT_EQ(remark(none), "暂无待支付订单") << none.dump();
+
+    Json billed = tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=45.00&coupon=5");
+    EXPECT_EQ(billed.value("status", ""), "200") << billed.dump();
+    EXPECT_EQ(points(s), "1245");
     close(s);
 }
 

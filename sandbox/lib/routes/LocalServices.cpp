@@ -176,10 +176,9 @@ void formRoute(Server& server, const Local& st, const std::string& prefix, const
             if (ctx.request.variant != HeaderVariant::Member || !ctx.request.headerSignatureValid)
                 return resultReply(0, nullptr, "签名错误");
             const std::string aid = ctx.request.header("Aid").value_or("");
-            auto live = ctx.server.members().liveSessionMember(
-                [&](const std::string& userId, const std::string&) { return !aid.empty() && userId == aid; },
-                ctx.server.now(), sessionLifetime(ctx.server));
-            if (!live) return resultReply(0, nullptr, "请先登录");
+            const std::string caller = deviceMember(ctx.server, ctx);
+            if (caller.empty()) return resultReply(0, nullptr, "请先登录");
+            if (aid != caller) return resultReply(0, nullptr, "用户信息不符");
             for (const char* key : {"UserId", "userId"})
                 if (const std::string* named = ctx.request.formField(key); named && *named != aid)
                     return resultReply(0, nullptr, "用户信息不符");
