@@ -9,6 +9,7 @@
 #include "local/order/QRCodeEncoderViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/gfx/QRCode.h"
 #include "platform/services/PayStandIn.h"
 #include "platform/testing/PaymentProcessor.h"
 #include "platform/ui/Application.h"
@@ -102,6 +103,12 @@ TEST_F(LocalPayTest, AMerchantOrderOpensOnceIsConfirmedOnceAndEndsPaid) {
     auto code = QRCodeEncoderViewController::create();
     show(code);
     EXPECT_TRUE(seen("请将此二维码提供给商户扫描后买单"));
+    // Four modules of white around the code the merchant scans, which reads back as the member.
+    const auto drawn = gfx::readQRCodes(code->QRImageView->image());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(fnd::crypto::base64Decode(drawn.front()).value_or("<bad>"),
+              "vantoria&name=张伟&us_id=100861&card_no=8800100861&phone_no=13800138000");
+    EXPECT_TRUE(keepsQuietZone(code->QRImageView->image(), 4));
     // The first question goes out 3 s after the code is shown, not at once.
     driver().wait(2.5);
     EXPECT_EQ(requestCount(kLatestPath), 0u);
