@@ -2,6 +2,7 @@
 // account as orders are made (and never below zero), submissions are placed once also after a
 // restart, and table payments cannot take one bill twice.
 #include "SandboxTestSupport.h"
+#include "sandbox/lib/mall/PictureDrawing.h"
 
 #include <atomic>
 #include <cmath>
@@ -465,6 +466,89 @@ TEST_F(LocalLedgerTest, AMerchantsBillThroughTheToolPathIsCheckedAsTheServerChec
     EXPECT_EQ(billed.value("status", ""), "200") << billed.dump();
     EXPECT_EQ(points(s), "1245");
     close(s);
+}
+
+// Two sandboxes over one state folder: the running table, the paid ticket order with its tickets,
+// the comment with its photo and the like the first one kept are there for the second.
+TEST_F(LocalLedgerTest, ARunningTableAPaidTicketOrderCommentsLikesAndPhotosOutliveARestart) {
+    auto query = [&](Sandbox& s, const std::string& target) {
+        return parse(s.client->Get(target, installationHeaders(settings, kImei, stamp())));
+    };
+    sandbox::PictureJob job;
+    job.kind = "a", job.width = 120, job.height = 90, job.title = "评";
+    const std::string jpeg = sandbox::drawPicture(job);
+    const std::string key = "userComment_100861_image0_20260101080000_r1";
+
+    Sandbox first = openSandbox();
+    ASSERT_EQ(send(first, openTable()).value("code", -1), 0);
+    const Json table = Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}};
+    const std::string tableOrderId = send(first, billiards("GetBilliardInfo", table))["data"].value("OrderId", "");
+    ASSERT_FALSE(tableOrderId.empty());
+
+    Json placed = send(first, buyTickets(1));
+    ASSERT_EQ(placed.value("code", -1), 0) << placed.dump();
+    const std::string ticketOrder = "T" + placed["data"].value("o2o_trade_no", "");
+    ASSERT_TRUE(first.server->ledger().pay(sandbox::cashier::kLocal, placed["data"].value("c2b_order_id", ""), 18000));
+
+    const std::string token = query(first, "/o2o/merchant/Merchants/Get7NiuUpToken").value("Data", "");
+    httplib::MultipartFormDataItems items = {
+        {"token", token, "", ""}, {"key", key, "", ""}, {"file", jpeg, key, "image/jpeg"}};
+    auto stored = first.client->Post("/o2o/upload", items);
+    ASSERT_TRUE(stored && stored->status == 200);
+    Json billed = tool(first, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=5");
+    const std::string paidOrder = billed["data"].value("O2O_Order_Number", "");
+    Json posted = send(first, envelope("/o2o/merchant/v3/Merchants/AddComment", "localMerchantAppKey",
+                                       "localMerchantSecret",
+                                       Json{{"userId", kMember},
+                                            {"orderType", "1"},
+                                            {"orderId", paidOrder},
+                                            {"merId", "1001"},
+                                            {"userName", "8800100861"},
+                                            {"stars", "5"},
+                                            {"content", "重启之后还在"},
+                                            {"headPic", ""},
+                                            {"photos", Json::array({Json{{"Url", key}}})}}));
+    ASSERT_EQ(posted.value("code", -1), 0) << posted.dump();
+    Json list = query(first, "/o2o/merchant/Merchants/Comments?MerId=1001&Type=0&pageIndex=1&pageSize=5");
+    ASSERT_GE(list["Data"].size(), 2u) << list.dump();
+    const std::int64_t fixtureComment = list["Data"][1].value("com_id", std::int64_t{0});
+    ASSERT_NE(fixtureComment, posted["data"].value("com_id", std::int64_t{0}));
+    const std::int64_t likesBefore = list["Data"][1].value("likes", std::int64_t{0});
+    Json like =
+        query(first, "/o2o/merchant/Merchants/FavoritComment?CommentId=" + std::to_string(fixtureComment));
+    ASSERT_EQ(like.value("Result", 0), 1) << like.dump();
+    close(first);
+
+    now = now.load() + 60;
+    Sandbox second = openSandbox();
+    Json info = send(second, billiards("GetBilliardInfo", table));
+    EXPECT_EQ(info["data"].value("OrderId", ""), tableOrderId) << info.dump();
+    EXPECT_EQ(info["data"].value("OrderStatus", ""), "1");
+
+    Json detail = send(second, envelope("/o2o/travel/v2/travel/GetTravelOrderDetails", "localTravelAppKey",
+                                        "localTravelSecret", Json{{"orderId", ticketOrder}}));
+    ASSERT_EQ(detail.value("code", -1), 0) << detail.dump();
+    EXPECT_EQ(detail["data"]["tickets"].size(), 1u) << detail.dump();
+    Json usable = send(second, envelope("/o2o/travel/v2/travel/GetTravelOrders", "localTravelAppKey",
+                                        "localTravelSecret", Json{{"userId", kMember}, {"orderType", 0}}));
+    ASSERT_EQ(usable["data"].size(), 1u) << usable.dump();
+    EXPECT_EQ(usable["data"][0].value("payWay", ""), "在线支付");
+
+    list = query(second, "/o2o/merchant/Merchants/Comments?MerId=1001&Type=0&pageIndex=1&pageSize=5");
+    ASSERT_GE(list["Data"].size(), 2u) << list.dump();
+    EXPECT_EQ(list["Data"][0].value("content", ""), "重启之后还在");
+    ASSERT_EQ(list["Data"][0]["pics"].size(), 1u);
+    EXPECT_EQ(list["Data"][1].value("com_id", std::int64_t{0}), fixtureComment);
+    EXPECT_EQ(list["Data"][1].value("likes", std::int64_t{0}), likesBefore + 1);
+    EXPECT_EQ(list["Data"][1].value("is_favorite", -1), 0);
+    EXPECT_EQ(query(second, "/o2o/merchant/Merchants/FavoritComment?CommentId=" + std::to_string(fixtureComment))
+                  .value("Remark", ""),
+              "您已经点过赞了");
+    auto photo = second.client->Get("/o2o/upload/" + key);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->status, 200);
+    EXPECT_EQ(photo->body, jpeg);
+    close(second);
 }
 
 }  // namespace sandboxtest
