@@ -497,25 +497,24 @@ TEST_F(LocalLedgerTest, ARunningTableAPaidTicketOrderCommentsLikesAndPhotosOutli
     ASSERT_TRUE(stored && stored->status == 200);
     Json billed = tool(first, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=5");
     const std::string paidOrder = billed["data"].value("O2O_Order_Number", "");
-    Json posted = send(first, envelope("/o2o/merchant/v3/Merchants/AddComment", "localMerchantAppKey",
-                                       "localMerchantSecret",
-                                       Json{{"userId", kMember},
-                                            {"orderType", "1"},
-                                            {"orderId", paidOrder},
-                                            {"merId", "1001"},
-                                            {"userName", "8800100861"},
-                                            {"stars", "5"},
-                                            {"content", "重启之后还在"},
-                                            {"headPic", ""},
-                                            {"photos", Json::array({Json{{"Url", key}}})}}));
+    Json posted =
+        send(first, envelope("/o2o/merchant/v3/Merchants/AddComment", "localMerchantAppKey", "localMerchantSecret",
+                             Json{{"userId", kMember},
+                                  {"orderType", "1"},
+                                  {"orderId", paidOrder},
+                                  {"merId", "1001"},
+                                  {"userName", "8800100861"},
+                                  {"stars", "5"},
+                                  {"content", "重启之后还在"},
+                                  {"headPic", ""},
+                                  {"photos", Json::array({Json{{"Url", key}}})}}));
     ASSERT_EQ(posted.value("code", -1), 0) << posted.dump();
     Json list = query(first, "/o2o/merchant/Merchants/Comments?MerId=1001&Type=0&pageIndex=1&pageSize=5");
     ASSERT_GE(list["Data"].size(), 2u) << list.dump();
     const std::int64_t fixtureComment = list["Data"][1].value("com_id", std::int64_t{0});
     ASSERT_NE(fixtureComment, posted["data"].value("com_id", std::int64_t{0}));
     const std::int64_t likesBefore = list["Data"][1].value("likes", std::int64_t{0});
-    Json like =
-        query(first, "/o2o/merchant/Merchants/FavoritComment?CommentId=" + std::to_string(fixtureComment));
+    Json like = query(first, "/o2o/merchant/Merchants/FavoritComment?CommentId=" + std::to_string(fixtureComment));
     ASSERT_EQ(like.value("Result", 0), 1) << like.dump();
     close(first);
 
