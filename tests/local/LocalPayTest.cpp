@@ -193,6 +193,19 @@ TEST_F(LocalPayTest, ACheckThatSaysNoOrFailsNeverOpensTheCashier) {
         EXPECT_FALSE(top<KXPaymentViewController>());
         EXPECT_TRUE(top<ConfirmOrderViewController>()->affirmButton->isEnabled());
     }
+    // Replies the shell handles (-1, 918) end the check too; the shell hides the indicator.
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        const size_t before = requestCount(kCheckPath);
+        server->script(kCheckPath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        ASSERT_TRUE(tapId("confirmorder.confirm"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCheckPath) == before + 1 && !shell->calls.empty(); }));
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
+        EXPECT_FALSE(top<KXPaymentViewController>());
+        EXPECT_TRUE(top<ConfirmOrderViewController>()->affirmButton->isEnabled());
+    }
     // And it works again.
     ASSERT_TRUE(tapId("confirmorder.confirm"));
     auto cashier = cashierOnTop();
@@ -364,6 +377,23 @@ TEST_F(LocalPayTest, ACreationThatFailsSaysSoAndKeepsWhatWasTyped) {
         EXPECT_TRUE(pay->affirmButton->isEnabled());
         EXPECT_FALSE(top<KXPaymentViewController>());
     }
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        const size_t before = requestCount(kCreatePath);
+        server->script(kCreatePath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        ASSERT_TRUE(tapId("confirmpay.confirm"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCreatePath) == before + 1 && !shell->calls.empty(); }));
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(pay->moneyTextF->text(), "30");
+        EXPECT_TRUE(pay->affirmButton->isEnabled());
+        EXPECT_FALSE(top<KXPaymentViewController>());
+    }
+    // And it goes again.
+    const size_t before = requestCount(kCreatePath);
+    ASSERT_TRUE(tapId("confirmpay.confirm"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kCreatePath) == before + 1 && loadingDone(); }));
 }
 
 }  // namespace localpay_test

@@ -349,6 +349,18 @@ TEST_F(TravelTest, ACouponShortageOpensTheNoticeAndReturnsToTheRegularPrice) {
         EXPECT_FALSE(hubShowing());
         EXPECT_EQ(confirm->payType, 1);
     }
+    // Replies the shell handles (-1, 918) end the purchase too; the shell hides the indicator.
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        server->script(kBuy, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        EXPECT_FALSE(pay(confirm));
+        ASSERT_FALSE(shell->calls.empty());
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(nav->topViewController(), confirm);
+        EXPECT_EQ(confirm->payType, 1);
+    }
     server->script(kBuy, sandbox::Scripted::withJson({{"code", 1}, {"msg", "现金券不足"}}), 1);
     pay(confirm);
     EXPECT_NE(nav->topViewController(), confirm) << "the notice for a paid member";
