@@ -307,6 +307,11 @@ std::vector<std::pair<std::string, std::string>> DVHttpManager::headersForInterf
         h.emplace_back("Aid", aid);
         h.emplace_back("AName", aname);
         h.emplace_back("Sign", MD5EncodedString(key + aid + aname + key));
+        // Every copy of the app holds the member key, so the installation's own signature goes
+        // beside it: the server knows which member signed in on this device.
+        std::string stamp = timestamp();
+        h.emplace_back("timestamp", stamp);
+        h.emplace_back("signature", getSigantureWittTimestpamp(stamp));
     } else {
         std::string stamp = timestamp();
         h.emplace_back("timestamp", stamp);

@@ -499,4 +499,73 @@ TEST_F(BilliardsRoadTest, AFailedReloadSaysSoAndKeepsThePayButtonOff) {
     EXPECT_FALSE(hubShowing());
 }
 
+// Every fault of the card check, the card payment and the online order ends the busy state and
+// leaves the unpaid order on screen; the next tap asks again.
+TEST_F(BilliardsRoadTest, EveryFaultOfThePaymentRoadsLeavesTheOrderPayableAgain) {
+    struct Road {
+        const char* name;
+        const char* path;
+        const char* amount;  // the order's money; "0" pays by coupons alone, so straight to the order
+    };
+    const Road roads[] = {
+        {"card check", kCardPath, "60"},
+        {"card payment", kSettlePath, "60"},
+        {"online order", kCreatePath, "0"},
+    };
+    struct Fault {
+        const char* name;
+        std::function<sandbox::Scripted(const std::string&)> script;
+        const char* toast;  // nullptr: the shell handles the reply and hides the indicator
+    };
+    const Fault faults[] = {
+        {"no reply", [](const std::string&) { return sandbox::Scripted::drop(); }, "无法连接服务器"},
+        {"500", [](const std::string&) { return sandbox::Scripted::http(500); }, "无法连接服务器"},
+        {"-1", [](const std::string&) { return sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"); }, nullptr},
+        {"918", [](const std::string&) { return sandbox::Scripted::reply("918", "升级会员"); }, nullptr},
+        {"time-out", [this](const std::string& p) { return timedOut(p); }, "无法连接服务器"},
+    };
+    const auto wallet = nlohmann::ordered_json{{"code", 0}, {"data", {{"card", "500.00"}, {"coupon", "100"}}}};
+    for (const auto& road : roads)
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(road.name) + ": " + f.name);
+            auto pay = payScreen(order(road.amount, "20"));
+            if (std::string(road.path) != kCardPath) server->script(kCardPath, sandbox::Scripted::withJson(wallet), 1);
+            server->script(road.path, f.script(road.path), 1);
+            const size_t before = requestCount(road.path);
+            seam->calls.clear();
+            ui::Hud::hideAll();
+            ASSERT_TRUE(tapText("确认支付"));
+            if (std::string(road.path) == kSettlePath) {
+                ASSERT_TRUE(until([&] { return !ui::ActionSheet::visibleSheets().empty() && loadingDone(); }));
+                ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
+                driver().wait(1);  // the payment starts 0.3 s after the choice
+            }
+            ASSERT_TRUE(untilSettled([&] { return requestCount(road.path) == before + 1 && !pay->paying; }));
+            endTimeOuts();
+            if (f.toast) {
+                EXPECT_EQ(toastText(), f.toast);
+            } else {
+                // The shell hides the indicator of a reply it handles; the test's shell only records it.
+                EXPECT_EQ(seam->calls.back(), "dismiss");
+                KXLoadHubView::dismiss();
+            }
+            EXPECT_FALSE(hubShowing());
+            EXPECT_EQ(top<KXOrderPayViewController>(), pay);
+            EXPECT_TRUE(pay->orderBut->isEnabled());
+            EXPECT_EQ(server->ledger().coupons("100861"), 1250);
+            // The next tap asks again.
+            ui::ActionSheet::removeAll();
+            const size_t first = requestCount(std::string(road.path) == kCreatePath ? kCreatePath : kCardPath);
+            ASSERT_TRUE(tapText("确认支付"));
+            ASSERT_TRUE(untilSettled(
+                [&] { return requestCount(std::string(road.path) == kCreatePath ? kCreatePath : kCardPath) > first; }));
+            driver().wait(0.5);
+            ui::ActionSheet::removeAll();
+            ui::AlertView::removeAll();
+            ui::Hud::hideAll();
+            nav->popToRootViewController(false);
+            driver().wait(0.3);
+        }
+}
+
 }  // namespace billiardsroad

@@ -628,6 +628,51 @@ TEST_F(CommentFormTest, ARefusedCommentKeepsTheFormAndSaysWhy) {
     EXPECT_EQ(form->textCell()->textView->text(), "很好");
 }
 
+// Whatever goes wrong with the comment itself, the busy state ends, the text and photos stay, and
+// the next submission goes out; the last one is taken.
+TEST_F(CommentFormTest, EveryFaultOfTheCommentKeepsTheFormAndTheNextSubmissionGoes) {
+    open();
+    type("环境不错");
+    addPhoto("a.jpg");
+    addPhoto("b.jpg");
+    struct Case {
+        const char* name;
+        sandbox::Scripted fault;
+        const char* toast;  // nullptr: the shell handles it and hides the indicator
+    };
+    const Case cases[] = {
+        {"500", sandbox::Scripted::http(500), "评论失败"},
+        {"not JSON", sandbox::Scripted::raw("<html>维护中</html>"), "评论失败"},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), nullptr},
+        {"918", sandbox::Scripted::reply("918", "升级会员"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Hud::hideAll();
+        const size_t before = requestCount(kCommentPath);
+        server->script(kCommentPath, c.fault, 1);
+        submit();
+        seam->calls.clear();
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCommentPath) == before + 1 && !form->submitting; }));
+        if (c.toast) {
+            EXPECT_EQ(toast(), c.toast);
+        } else {
+            // The shell hides the indicator of a reply it handles; the test's shell only records it.
+            EXPECT_EQ(seam->calls.back(), "dismiss");
+            KXLoadHubView::dismiss();
+        }
+        ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(top<PostCommentViewController>(), form);
+        EXPECT_EQ(form->textCell()->textView->text(), "环境不错");
+        EXPECT_EQ(form->curPost->tweetImages.size(), 2u);
+    }
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
+    EXPECT_EQ(dataSent(kCommentPath)["photos"].size(), 2u);
+    EXPECT_TRUE(seen("环境不错"));
+}
+
 TEST_F(CommentFormTest, WithoutACameraTheChoiceSaysSo) {
     open();
     sdk::PhotoDevice::shared().hasCamera = false;

@@ -9,6 +9,7 @@
 #include "local/order/QRCodeEncoderViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/gfx/QRCode.h"
 #include "platform/services/PayStandIn.h"
 #include "platform/testing/PaymentProcessor.h"
 #include "platform/ui/Application.h"
@@ -102,6 +103,12 @@ TEST_F(LocalPayTest, AMerchantOrderOpensOnceIsConfirmedOnceAndEndsPaid) {
     auto code = QRCodeEncoderViewController::create();
     show(code);
     EXPECT_TRUE(seen("请将此二维码提供给商户扫描后买单"));
+    // Four modules of white around the code the merchant scans, which reads back as the member.
+    const auto drawn = gfx::readQRCodes(code->QRImageView->image());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(fnd::crypto::base64Decode(drawn.front()).value_or("<bad>"),
+              "vantoria&name=张伟&us_id=100861&card_no=8800100861&phone_no=13800138000");
+    EXPECT_TRUE(keepsQuietZone(code->QRImageView->image(), 4));
     // The first question goes out 3 s after the code is shown, not at once.
     driver().wait(2.5);
     EXPECT_EQ(requestCount(kLatestPath), 0u);
@@ -218,6 +225,19 @@ TEST_F(LocalPayTest, ACheckThatSaysNoOrFailsNeverOpensTheCashier) {
         ASSERT_TRUE(tapId("confirmorder.confirm"));
         ASSERT_TRUE(untilSettled([&] { return loadingDone() && !toast().empty() && toast() != "<none>"; }));
         EXPECT_EQ(toast(), c.toast);
+        EXPECT_FALSE(top<KXPaymentViewController>());
+        EXPECT_TRUE(top<ConfirmOrderViewController>()->affirmButton->isEnabled());
+    }
+    // Replies the shell handles (-1, 918) end the check too; the shell hides the indicator.
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        const size_t before = requestCount(kCheckPath);
+        server->script(kCheckPath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        ASSERT_TRUE(tapId("confirmorder.confirm"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCheckPath) == before + 1 && !shell->calls.empty(); }));
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
         EXPECT_FALSE(top<KXPaymentViewController>());
         EXPECT_TRUE(top<ConfirmOrderViewController>()->affirmButton->isEnabled());
     }
@@ -414,6 +434,23 @@ TEST_F(LocalPayTest, ACreationThatFailsSaysSoAndKeepsWhatWasTyped) {
         EXPECT_TRUE(pay->affirmButton->isEnabled());
         EXPECT_FALSE(top<KXPaymentViewController>());
     }
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        const size_t before = requestCount(kCreatePath);
+        server->script(kCreatePath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        ASSERT_TRUE(tapId("confirmpay.confirm"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCreatePath) == before + 1 && !shell->calls.empty(); }));
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(pay->moneyTextF->text(), "30");
+        EXPECT_TRUE(pay->affirmButton->isEnabled());
+        EXPECT_FALSE(top<KXPaymentViewController>());
+    }
+    // And it goes again.
+    const size_t before = requestCount(kCreatePath);
+    ASSERT_TRUE(tapId("confirmpay.confirm"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kCreatePath) == before + 1 && loadingDone(); }));
 }
 
 }  // namespace localpay_test

@@ -168,8 +168,9 @@ void envelopeRoute(Server& server, const Local& st, LocalHost host, const std::s
 
 using FormHandler = std::function<Json(const Context&, const std::string& member)>;
 
-// The order centre's forms: signed member headers of a member signed in on some device, and any
-// member field of the form naming that member.
+// The order centre's forms: signed member headers naming the member whose session's device made
+// the installation signature beside them (the member key is in every copy of the app, so it proves
+// nothing alone), and any member field of the form naming that member.
 void formRoute(Server& server, const Local& st, const std::string& prefix, const std::string& path, FormHandler fn) {
     server.route(
         "POST", prefix + path,
@@ -177,10 +178,9 @@ void formRoute(Server& server, const Local& st, const std::string& prefix, const
             if (ctx.request.variant != HeaderVariant::Member || !ctx.request.headerSignatureValid)
                 return resultReply(0, nullptr, "签名错误");
             const std::string aid = ctx.request.header("Aid").value_or("");
-            auto live = ctx.server.members().liveSessionMember(
-                [&](const std::string& userId, const std::string&) { return !aid.empty() && userId == aid; },
-                ctx.server.now(), sessionLifetime(ctx.server));
-            if (!live) return resultReply(0, nullptr, "请先登录");
+            const std::string caller = deviceMember(ctx.server, ctx);
+            if (caller.empty()) return resultReply(0, nullptr, "请先登录");
+            if (aid != caller) return resultReply(0, nullptr, "用户信息不符");
             for (const char* key : {"UserId", "userId"})
                 if (const std::string* named = ctx.request.formField(key); named && *named != aid)
                     return resultReply(0, nullptr, "用户信息不符");
@@ -420,6 +420,8 @@ void registerMerchantHost(Server& server, const Local& st) {
             if (chars > 255) return envReply(400, "评价内容不能超过255个字");
             const Json* photos = d.contains("photos") && d.at("photos").is_array() ? &d.at("photos") : nullptr;
             if (!photos || photos->size() > 6) return envReply(400, "最多上传6张图片");
+            std::vector<std::string> keys;
+            for (const auto& ph : *photos) keys.push_back(textOf(ph, "Url"));
             const char* kind = type == "1" ? "merchant" : type == "2" ? "travel" : type == "3" ? "billiards" : nullptr;
             if (!kind) return envReply(400, "订单类型错误");
             Json refusal;
@@ -439,13 +441,21 @@ void registerMerchantHost(Server& server, const Local& st) {
             if (!refusal.is_null()) return refusal;
             Json pics = Json::array();
             std::int64_t comId = 0;
+            bool photosTaken = true;
+            // The portrait is the member's own, not whatever address the client names.
+            std::string portrait;
+            if (auto record = ctx.server.member(member); record && record->contains("userLogo"))
+                portrait = textOf(record->at("userLogo"), "imageUrl") + textOf(record->at("userLogo"), "imageFileType");
             st->withDb([&](sqlite3* db) {
                 SqlStatement n(db, "SELECT COALESCE(MAX(com_id), 90000) + 1 FROM local_comments");
                 if (n.step()) comId = n.integer(0);
+                // Only pictures this member stored and no comment holds yet.
+                photosTaken = claimUploads(db, member, keys, comId);
+                if (!photosTaken) return;
                 int k = 0;
-                for (const auto& ph : *photos)
+                for (const auto& key : keys)
                     pics.push_back(Json{{"ph_id", std::to_string(comId) + std::to_string(++k)},
-                                        {"Url", storedPhotoUrl(ctx.server, textOf(ph, "Url"))},
+                                        {"Url", storedPhotoUrl(ctx.server, key)},
                                         {"com_id", std::to_string(comId)}});
                 std::string name = maskedCommenter(memberText(ctx.server, member, "memberCardNumber"));
                 SqlStatement ins(
@@ -453,12 +463,13 @@ void registerMerchantHost(Server& server, const Local& st) {
                     "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "
                     "head_pic, pics) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
                 ins.bind(1, comId).bind(2, merId).bind(3, member).bind(4, name).bind(5, std::to_string(*stars));
-                ins.bind(6, content).bind(7, nowMs(ctx.server)).bind(8, textOf(d, "headPic")).bind(9, pics.dump());
+                ins.bind(6, content).bind(7, nowMs(ctx.server)).bind(8, portrait).bind(9, pics.dump());
                 ins.run();
                 SqlStatement up(db, "UPDATE local_orders SET commented = 1 WHERE o2o = ?");
                 up.bind(1, orderId);
                 up.run();
             });
+            if (!photosTaken) return envReply(400, "图片无效，请重新上传");
             return envOk(Json{{"com_id", comId}});
         });
 
