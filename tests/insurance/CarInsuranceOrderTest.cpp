@@ -209,6 +209,43 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     EXPECT_TRUE(shows("张伟"));
 }
 
+TEST_F(CarInsuranceOrderTest, FiveWrongCodesVoidTheCodeUntilANewOneIsSent) {
+    auto confirm = reachConfirm();
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(tapId("ci.agree"));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmCodeViewController>() != nullptr; }));
+    auto code = top<KXCIConfirmCodeViewController>();
+    driver().wait(0.5);
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    const std::string sms = smsCode("13800138000");
+    ASSERT_EQ(sms.size(), 6u);
+    const std::string wrong = sms == "000000" ? "111111" : "000000";
+    auto tryCode = [&](const std::string& typed) {
+        code->getCheckView->textField->setText("");
+        fill("请输入验证码", typed);
+        EXPECT_TRUE(tapId("ci.codeNext"));
+        EXPECT_TRUE(until([&] { return alertShown() && loadingDone(); }));
+        std::string said = alertMessage();
+        closeAlert();
+        return said;
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(tryCode(wrong), "验证码错误") << i;
+    // The right code no longer opens the payment once the wrong ones are used up.
+    EXPECT_EQ(tryCode(sms), "验证码错误次数过多，请重新获取");
+    EXPECT_EQ(top<KXCIConfirmCodeViewController>(), code);
+
+    // A new code, once the countdown ends, counts afresh.
+    advance(121);
+    ASSERT_TRUE(until([&] { return code->sendCheck->isEnabled(); }));
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    const std::string fresh = smsCode("13800138000", 2);
+    code->getCheckView->textField->setText("");
+    fill("请输入验证码", fresh);
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+}
+
 TEST_F(CarInsuranceOrderTest, AnOrderReplyWithoutAnOrderSaysSoAndNoCodeOrderGoesStraightToPayment) {
     auto confirm = reachConfirm();
     ASSERT_TRUE(confirm);
