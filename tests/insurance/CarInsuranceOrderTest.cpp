@@ -129,6 +129,17 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     confirm->tableView->scrollToRowAtIndexPath({5, 3}, ui::TableViewScrollPosition::Top, false);
     driver().wait(0.3);
     EXPECT_TRUE(shows("车辆损失险"));
+    // Row by row, the policy lists coverages and premiums, never the compulsory cover's yes/no flag.
+    bool sawTotal = false, sawForce = false;
+    for (int row = 0; row < confirm->tableView->numberOfRowsInSection(5); ++row) {
+        confirm->tableView->scrollToRowAtIndexPath({5, row}, ui::TableViewScrollPosition::Top, false);
+        driver().wait(0.1);
+        EXPECT_FALSE(shows("是否投保交强险")) << row;
+        sawTotal = sawTotal || shows("保费合计");
+        sawForce = sawForce || shows("交强险合计");
+    }
+    EXPECT_TRUE(sawTotal);
+    EXPECT_TRUE(sawForce);
     // Down to the agreement and the submit button below the table.
     auto& table = *confirm->tableView;
     table.setContentOffsetAnimated({0, std::max(0.0, table.contentSize().height - table.bounds().height())}, false);
