@@ -7,6 +7,7 @@
 #include "HttpKit/Insurance/KXCIGetDeclarationRequest.h"
 #include "HttpKit/Insurance/KXCIGetOrderListReq.h"
 #include "HttpKit/Insurance/KXCIGetPaymentURLRequest.h"
+#include "HttpKit/Insurance/KXCIOrderSummary.h"
 #include "HttpKit/Insurance/KXCISendCheckRequest.h"
 #include "HttpKit/Insurance/KXContinueInsuranceRequest.h"
 #include "insurance/KXCIConfirmTableDatasource.h"
@@ -196,6 +197,21 @@ TEST_F(CarInsuranceOrderRequestsTest, TheRenewalRequestLeavesOutEmptyFieldsAndTh
     EXPECT_EQ(reply->order_id, std::nullopt);
     EXPECT_EQ(reply->order_no, "XF7");
     EXPECT_EQ(reply->pay_total, std::nullopt);
+}
+
+TEST_F(CarInsuranceOrderRequestsTest, AnOrderSummaryKeepsItsFiveTextsAndWritesOnlyThoseSet) {
+    auto summary = KXCIOrderSummary::fromDictionary(
+        orderJson(R"({"plateNumber":"粤B12345","orderNumber":"CX1001","orderAmount":6439.44,"currency":"CNY",)"
+                  R"("productType":["大众热门"],"orderCode":"CX1001"})"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->plateNumber, "粤B12345");
+    EXPECT_EQ(summary->orderNumber, "CX1001");
+    EXPECT_EQ(summary->orderAmount, "6439.44");
+    EXPECT_EQ(summary->currency, "CNY");
+    EXPECT_EQ(summary->productType, std::nullopt);
+    EXPECT_EQ(summary->toDictionary().dump(),
+              R"({"plateNumber":"粤B12345","orderNumber":"CX1001","orderAmount":"6439.44","currency":"CNY"})");
+    EXPECT_FALSE(KXCIOrderSummary::fromDictionary(orderJson(R"(["CX1001"])")));
 }
 
 TEST_F(CarInsuranceOrderRequestsTest, TheDeclarationReplyAndTheAddressReplyReadOnlyTexts) {
