@@ -2,6 +2,9 @@
 #include <string>
 
 #include "CarInsuranceTestEnv.h"
+#include "HttpKit/Insurance/KXCICheckCodeRequest.h"
+#include "HttpKit/Insurance/KXCIGetPaymentURLRequest.h"
+#include "HttpKit/Insurance/KXCISendCheckRequest.h"
 #include "insurance/KXCIAdditionInfoViewController.h"
 #include "insurance/KXCIConfirmCodeViewController.h"
 #include "insurance/KXCIConfirmPaymentViewController.h"
@@ -255,6 +258,46 @@ TEST_F(CarInsuranceOrderTest, FiveWrongCodesVoidTheCodeUntilANewOneIsSent) {
     fill("请输入验证码", fresh);
     ASSERT_TRUE(tapId("ci.codeNext"));
     ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+}
+
+TEST_F(CarInsuranceOrderTest, AForgedTotalIsNotChargedAndAnotherMembersSessionFindsNoOrder) {
+    auto confirm = reachConfirm();
+    ASSERT_TRUE(confirm);
+    // The app says 0.01; the insurer charges its own quotation.
+    confirm->totalAmount = Money::leading("0.01");
+    ASSERT_TRUE(tapId("ci.agree"));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmCodeViewController>() != nullptr; }));
+    EXPECT_EQ(server->lastRequest(kAddOrderPath)->data["orderTotalAmount"].dump(), "0.01");
+    const std::string session = top<KXCIConfirmCodeViewController>()->sessionid;
+    ASSERT_FALSE(session.empty());
+
+    // Another member naming that session reaches no order on any order route.
+    signIn("100861");
+    auto send = KXCISendCheckRequest::create();
+    send->sessionId = session;
+    auto check = KXCICheckCodeRequest::create();
+    check->sessionid = session;
+    check->checkcode = "123456";
+    auto pay = KXCIGetPaymentURLRequest::create();
+    pay->sessionid = session;
+    for (const std::shared_ptr<RWBaseRequest>& r :
+         std::initializer_list<std::shared_ptr<RWBaseRequest>>{send, check, pay}) {
+        auto out = sendAndWait(r);
+        ASSERT_TRUE(out->error);
+        EXPECT_EQ(out->error->domain, "订单不存在");
+    }
+    EXPECT_EQ(smsCount("13800138000"), 0u);
+
+    // Its owner pays what was quoted.
+    signIn(kMember);
+    auto code = top<KXCIConfirmCodeViewController>();
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    fill("请输入验证码", smsCode("13800138000"));
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+    driver().wait(0.5);
+    EXPECT_TRUE(shows("6439.44元"));
 }
 
 TEST_F(CarInsuranceOrderTest, AnOrderReplyWithoutAnOrderSaysSoAndNoCodeOrderGoesStraightToPayment) {
