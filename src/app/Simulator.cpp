@@ -59,7 +59,8 @@ std::filesystem::path screenshotName(const std::filesystem::path& dir) {
 
 }  // namespace
 
-int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::path& shotDir) {
+int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::path& shotDir,
+              const std::function<void()>& first) {
     WindowModule module;
     std::string error;
     if (!module.load(error)) {
@@ -80,6 +81,8 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
     auto toPoint = [scale](const VtWindowEvent& e) { return gfx::Point{e.x / scale, e.y / scale}; };
     auto& loop = fnd::RunLoop::main();
     int status = 0;
+    // Before the frame timer, which would keep the walk's waits for a settled app from ending.
+    if (first) first();
     // The run loop drives the window: take its events and show a frame on a short repeating timer,
     // when there is something new to show.
     FrameGate gate;
@@ -142,7 +145,7 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
         std::string pixels = shot.rgba();
         if (static_cast<int>(pixels.size()) == pw * ph * 4) module.present(desktop, pixels.data());
     });
-    loop.run();
+    if (ui::Application::shared().exitRequests().empty()) loop.run();
     frame->invalidate();
     module.close(desktop);
     // The module stays mapped: the display libraries under it keep exit handlers.
