@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 
+#include <cairo.h>
 #include <dlfcn.h>
 
 #include <chrono>
@@ -142,8 +143,10 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
         }
         if (!gate.needsFrame(input)) return;
         gfx::Image shot = window->snapshot();
-        std::string pixels = shot.rgba();
-        if (static_cast<int>(pixels.size()) == pw * ph * 4) module.present(desktop, pixels.data());
+        cairo_surface_t* surface = shot.surface();
+        if (!surface || shot.pixelWidth() != pw || shot.pixelHeight() != ph) return;
+        cairo_surface_flush(surface);
+        module.present(desktop, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
     });
     if (ui::Application::shared().exitRequests().empty()) loop.run();
     frame->invalidate();
