@@ -201,6 +201,10 @@ TEST_F(MerchantMapTest, LeavingTheTabDoesNotFreezeTheBlankPageOverLaterResults) 
     ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 3 && loadingDone(); }));
     EXPECT_TRUE(sentHas(kNearPath, R"("PageIndex":1)"));
     EXPECT_EQ(map->annotations.size(), 41u);
+    // Its pins replace the last search's: the merchants and the member once each.
+    driver().wait(0.5);
+    EXPECT_EQ(map->mapView->annotationArray.size(), 42u);
+    EXPECT_EQ(map->mapView->mapView->annotations().size(), 42u);
 }
 
 TEST_F(MerchantMapTest, TheHandleOpensTheListAndTheMapGoesFullHeight) {
