@@ -199,7 +199,8 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
     Connection c{sock,
                  {},
                  SocketStream(sock, millis(read_timeout_sec_, read_timeout_usec_),
-                              millis(write_timeout_sec_, write_timeout_usec_))};
+                              millis(write_timeout_sec_, write_timeout_usec_)),
+                 {}};
     int port = 0;
     c.stream.get_remote_ip_and_port(c.client, port);
     bool ret = false;
