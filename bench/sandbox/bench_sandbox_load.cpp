@@ -1,10 +1,15 @@
-// The sandbox under 32 parallel clients, route by route: each client sends its requests one after
+// A request behind 1,500 idle connections of one client (goal: answered within 100 ms); and the
+// sandbox under 32 parallel clients, route by route: each client sends its requests one after
 // another, each on a fresh connection, signed as the app signs them. Per route the slowest reply and
 // the throughput; the routes take turns in every round, so each round's figures share one moment's
 // load. Goals: every route's slowest reply at most 50 ms, the flight search at least 0.6 times the
 // car insurance route's throughput, no failed request.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -267,6 +272,40 @@ void BM_RoutesUnder32Clients(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutesUnder32Clients)->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseRealTime();
 
+// 1,500 connections that say nothing, then one request on a fresh connection: its time, the
+// slowest of the rounds.
+double behindIdleMs = -1;
+void BM_RequestBehind1500IdleConnections(benchmark::State& state) {
+    auto& w = world();
+    const Prepared& p = w.routes.front();
+    const std::string base = w.server->baseUrl();
+    for (auto _ : state) {
+        std::vector<int> idle;
+        for (int i = 0; i < 1500; ++i) {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(static_cast<uint16_t>(w.server->port()));
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                state.SkipWithError("cannot open the idle connections");
+                if (fd >= 0) ::close(fd);
+                break;
+            }
+            idle.push_back(fd);
+        }
+        auto begun = std::chrono::steady_clock::now();
+        const bool answered = answerOf(base, p).find("\"status\":\"200\"") != std::string::npos;
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+        for (int fd : idle) ::close(fd);
+        if (!answered) state.SkipWithError("the request behind the idle connections failed");
+        behindIdleMs = std::max(behindIdleMs, ms);
+        w.server->clearRequests();
+    }
+    state.counters["slowest_ms"] = behindIdleMs;
+}
+BENCHMARK(BM_RequestBehind1500IdleConnections)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +325,8 @@ int main(int argc, char** argv) {
                     median(figures.flightOverInsurance));
         std::printf("failed requests: %d (goal 0)\n", figures.failures);
     }
+    if (behindIdleMs >= 0)
+        std::printf("a request behind 1,500 idle connections: %.1f ms, slowest of 5 (goal <= 100)\n", behindIdleMs);
     benchmark::Shutdown();
     curl_global_cleanup();
     return 0;

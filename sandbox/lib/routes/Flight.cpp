@@ -130,16 +130,22 @@ void registerFlightRoutes(Server& server) {
             for (size_t i = first; i < offered.size() && i < first + static_cast<size_t>(pageSize); ++i) {
                 const auto& [f, c] = offered[i];
                 Json fields = flightFields(*f);
-                fields["cabinName"] = c->name;
-                fields["discount"] = c->discount;
-                fields["sourceFrom"] = std::to_string(c->sourceFrom);
-                items.push_back(Json{{"productId", f->productId},
-                                     {"productName", f->fromName + "-" + f->toName + " " + f->flightNo},
-                                     {"price", moneyText(c->price)},
-                                     {"points", std::to_string(c->points)},
-                                     {"stock", std::to_string(c->stock.value_or(0))},
-                                     {"returnAmount", moneyText(c->returnAmount)},
-                                     {"expandedResponse", std::move(fields)}});
+                auto& more = fields.get_ref<Json::object_t&>();
+                more.emplace_back("cabinName", c->name);
+                more.emplace_back("discount", c->discount);
+                more.emplace_back("sourceFrom", std::to_string(c->sourceFrom));
+                // In place, as flightFields is.
+                Json item = Json::object();
+                auto& members = item.get_ref<Json::object_t&>();
+                members.reserve(7);
+                members.emplace_back("productId", f->productId);
+                members.emplace_back("productName", f->fromName + "-" + f->toName + " " + f->flightNo);
+                members.emplace_back("price", moneyText(c->price));
+                members.emplace_back("points", std::to_string(c->points));
+                members.emplace_back("stock", std::to_string(c->stock.value_or(0)));
+                members.emplace_back("returnAmount", moneyText(c->returnAmount));
+                members.emplace_back("expandedResponse", std::move(fields));
+                items.push_back(std::move(item));
             }
         }
         return Context::ok(Json{{"pagePO",
