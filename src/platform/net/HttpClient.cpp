@@ -42,49 +42,6 @@ CURLcode useTrustedStore(CURL*, void* sslctx, void* store) {
 
 }  // namespace
 
-namespace {
-
-// Easy handles of finished transfers, reset and kept for the next ones: making a handle (its own
-// state and buffers) cost about a sixth of a request to the loopback sandbox. Kept for the process
-// (never destroyed, so no transfer ending at exit finds it gone).
-class HandlePool {
-public:
-    static HandlePool& shared() {
-        static auto* pool = new HandlePool;
-        return *pool;
-    }
-    CURL* take() {
-        {
-            std::lock_guard lock(mu_);
-            if (!kept_.empty()) {
-                CURL* e = kept_.back();
-                kept_.pop_back();
-                return e;
-            }
-        }
-        return curl_easy_init();
-    }
-    // A handle no multi handle holds any more.
-    void give(CURL* e) {
-        curl_easy_reset(e);
-        {
-            std::lock_guard lock(mu_);
-            if (kept_.size() < kKept) {
-                kept_.push_back(e);
-                return;
-            }
-        }
-        curl_easy_cleanup(e);
-    }
-
-private:
-    static constexpr size_t kKept = 8;
-    std::mutex mu_;
-    std::vector<CURL*> kept_;
-};
-
-}  // namespace
-
 // One exchange: the easy handle, what it sends, and what it has received.
 class Transfer final : public HttpTask, public std::enable_shared_from_this<Transfer> {
 public:
@@ -113,7 +70,7 @@ public:
     bool isFinished() const override { return arrived; }
 
     void releaseHandle() {
-        if (easy) HandlePool::shared().give(easy);
+        if (easy) curl_easy_cleanup(easy);
         easy = nullptr;
         if (mime) curl_mime_free(mime);
         mime = nullptr;
@@ -453,7 +410,7 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
     if (sendsBody && request.parts.empty() && !request.hasRawBody) form = encodeForm(request.formFields);
     bool formRefused = sendsBody && request.parts.empty() && !request.hasRawBody && !form;
 
-    CURL* e = t->easy = formRefused ? nullptr : HandlePool::shared().take();
+    CURL* e = t->easy = formRefused ? nullptr : curl_easy_init();
     if (!e) {
         impl_->live.erase(t.get());
         fnd::RunLoop::main().endOutsideWork();
