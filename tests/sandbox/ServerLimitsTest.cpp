@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <chrono>
@@ -196,6 +197,13 @@ TEST_F(ServerLimitsTest, HundredsOfIdleConnectionsHoldUpNoOne) {
 // them leave workers for a new request, and the ones kept still serve.
 TEST_F(ServerLimitsTest, AClientsIdleConnectionsAreBoundedLongestWaitingClosedFirst) {
     constexpr int kIdle = 1500, kBound = 64;
+    // Both ends of every connection live in this process.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < 4 * kIdle && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4 * kIdle);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    }
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < kIdle; ++i) {
         idle.push_back(std::make_unique<RawConnection>(port));
