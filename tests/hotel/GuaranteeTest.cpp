@@ -124,6 +124,7 @@ TEST_F(HotelGuaranteeTest, TheCardIsSentEncryptedOnceAndTheMemberReturnsWithTheO
     EXPECT_TRUE(seen("担保"));
     // Beside the button: the first night the card holds, as the note above says, not the stay.
     EXPECT_EQ(labelText("hotel-card.amount"), "175.00");
+    EXPECT_EQ(driver().drawnTextFault("175.00"), "");
     EXPECT_EQ(fieldText(5), "1380 0138 000");  // the member's own phone to start with
     fillCard();
     EXPECT_EQ(fieldText(1), "6225 8801 2345 6783");

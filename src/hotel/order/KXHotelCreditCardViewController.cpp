@@ -1,5 +1,7 @@
 #include "hotel/order/KXHotelCreditCardViewController.h"
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
@@ -91,15 +93,18 @@ std::shared_ptr<ui::View> KXHotelCreditCardViewController::makeFooter(double w) 
     sign->setTextColor(kGuaranteeOrange);
     sign->setText("￥");
     footer->addSubview(sign);
-    auto amount = ui::Label::create(gfx::Rect{36, 30, 120, 20});
+    // The amount ends short of the centred button; a wide one shrinks rather than running under it.
+    const double buttonX = (w - w * 0.4) / 2;
+    auto amount = ui::Label::create(gfx::Rect{36, 30, std::min(120.0, buttonX - 36 - 4), 20});
     amount->setFont(gfx::Font::system(20));
+    amount->adjustsFontSizeToFitWidth = true;
     amount->setTextColor(kGuaranteeOrange);
     // The amount the card holds, with its cents as the guarantee note gives it.
     amount->setText((guaranteeAmount.isPositive() ? guaranteeAmount : price).text());
     amount->testId = "hotel-card.amount";
     footer->addSubview(amount);
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
-    button->setFrame({(w - w * 0.4) / 2, 17, w * 0.4, 45});
+    button->setFrame({buttonX, 17, w * 0.4, 45});
     button->setBackgroundImageForState(gfx::imageNamed("btn_price").stretchable(2, 0), ui::ControlStateBit::Normal);
     button->setBackgroundImageForState(gfx::imageNamed("btn_paypress").stretchable(2, 0),
                                        ui::ControlStateBit::Highlighted);
