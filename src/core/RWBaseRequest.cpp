@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "core/AppSeam.h"
@@ -22,33 +20,12 @@ const char* const kParseErrorDomain = "服务器请求异常";
 const int64_t kParseErrorCode = 100000;
 const char* const kDefaultFailureDomain = "请求失败, 请稍后再试";
 
-// The member signed in when each live request was made, so that a send can tell the id it took
-// then from one its caller named.
-std::mutex madeAsMutex;
-std::unordered_map<const RWBaseRequest*, std::string> madeAsMembers;
-
-void madeAsMember(const RWBaseRequest* request, const std::string& id) {
-    std::lock_guard lock(madeAsMutex);
-    madeAsMembers[request] = id;
-}
-
-std::string madeAsMember(const RWBaseRequest* request) {
-    std::lock_guard lock(madeAsMutex);
-    auto it = madeAsMembers.find(request);
-    return it == madeAsMembers.end() ? std::string() : it->second;
-}
-
-void forgetMadeAsMember(const RWBaseRequest* request) {
-    std::lock_guard lock(madeAsMutex);
-    madeAsMembers.erase(request);
-}
-
 }  // namespace
 
 RWBaseRequest::RWBaseRequest() {
     clientVersion = kAppShortVersion();
     if (auto user = KXUserInfo::getUserInfo(); user && user->userId) userId = *user->userId;
-    madeAsMember(this, userId);
+    madeAsMember_ = userId;
 
     fields_.reserve(32);  // these and a request's own, without regrowing on every request
     field("httpMethod", &httpMethod);
@@ -73,10 +50,7 @@ RWBaseRequest::RWBaseRequest() {
     field("jsonDictionary", [this]() -> std::optional<fnd::Value> { return jsonDictionary; });
 }
 
-RWBaseRequest::~RWBaseRequest() {
-    requestResult = nullptr;
-    forgetMadeAsMember(this);
-}
+RWBaseRequest::~RWBaseRequest() { requestResult = nullptr; }
 
 std::optional<fnd::Value> RWBaseRequest::getDataDictionary() { return std::nullopt; }
 
@@ -97,7 +71,7 @@ fnd::Value* RWBaseRequest::getJsonDictionary() {
         // The member who is signed in at this send, as for the token; a caller that named another
         // acting member (an order's buyer) keeps that one.
         member = userId;
-        if (member.empty() || member == madeAsMember(this)) {
+        if (member.empty() || member == madeAsMember_) {
             member.clear();
             if (auto user = KXUserInfo::getUserInfo(); user && user->userId) member = *user->userId;
         }

@@ -104,6 +104,9 @@ protected:
 private:
     void endSilently(SilentEnd why, int64_t status);
     int liveExchanges_ = 0;  // sent and not yet answered, failed or cancelled
+    // The member signed in when the request was made, so that a send can tell the id it took then
+    // from one its caller named.
+    std::string madeAsMember_;
     std::vector<std::pair<std::string, std::function<std::optional<fnd::Value>()>>> fields_;
 };
 
