@@ -302,9 +302,9 @@ TEST_F(CarInsuranceOrderTest, AForgedTotalIsNotChargedAndAnotherMembersSessionFi
     EXPECT_TRUE(shows("6439.44元"));
 }
 
-// Each fault of the order submission and of the code check: told once (or left to the app's own
+// Each fault of the order submission, the code check and the payment address: told once (or left to the app's own
 // prompt for -1 and 918), nothing left busy, nothing opened, and the same screen goes on after.
-TEST_F(CarInsuranceOrderTest, SubmissionAndCodeCheckFaultsAreToldAndTheScreenGoesOn) {
+TEST_F(CarInsuranceOrderTest, SubmissionCodeCheckAndPaymentAddressFaultsAreToldAndTheScreenGoesOn) {
     struct Fault {
         const char* name;
         std::function<sandbox::Scripted(const std::string&)> script;
@@ -364,6 +364,17 @@ TEST_F(CarInsuranceOrderTest, SubmissionAndCodeCheckFaultsAreToldAndTheScreenGoe
     fill("请输入验证码", sms);
     ASSERT_TRUE(tapId("ci.codeNext"));
     ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+    auto payment = top<KXCIConfirmPaymentViewController>();
+    driver().wait(0.5);
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(std::string("payment address ") + f.name);
+        server->script(kPaymentUrlPath, f.script(kPaymentUrlPath), 1);
+        ASSERT_TRUE(tapId("ci.pay"));
+        outcome(f);
+        EXPECT_EQ(top<KXCIConfirmPaymentViewController>(), payment);
+    }
+    ASSERT_TRUE(tapId("ci.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIPaymentViewController>() != nullptr; }));
 }
 
 TEST_F(CarInsuranceOrderTest, AnOrderReplyWithoutAnOrderSaysSoAndNoCodeOrderGoesStraightToPayment) {
