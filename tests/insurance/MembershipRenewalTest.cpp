@@ -166,3 +166,45 @@ TEST_F(MembershipRenewalTest, ARenewalFaultIsToldAndTheRenewalGoesThroughAfter) 
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
     EXPECT_EQ(top<KXPaymentViewController>()->amountMoney.text(), "99.00");
 }
+
+// A failed query of the member's policy changes nothing: the page shows the stored policy, with
+// nothing left busy and no alert of its own.
+TEST_F(MembershipRenewalTest, AFailedPolicyQueryKeepsTheStoredPolicy) {
+    const char* path = "/user/queryMemberInsurance.action";
+    struct QueryFault {
+        const char* name;
+        std::function<sandbox::Scripted()> script;
+        bool prompt;  // the app's own prompt takes over (-1, 918)
+    };
+    const QueryFault faults[] = {
+        {"500", [] { return sandbox::Scripted::http(500); }, false},
+        {"time-out", [&] { return timedOut(path); }, false},
+        {"not JSON", [] { return sandbox::Scripted::raw("<html>"); }, false},
+        {"status 0", [] { return sandbox::Scripted::reply("0", "系统繁忙"); }, false},
+        {"-1", [] { return sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"); }, true},
+        {"918", [] { return sandbox::Scripted::reply("918", "请升级"); }, true},
+    };
+    for (const QueryFault& f : faults) {
+        SCOPED_TRACE(f.name);
+        server->script(path, f.script(), 1);
+        seam->calls.clear();
+        signIn("100861");
+        registerInsuranceScreens();
+        show(KXMallViewBaseController::create());
+        auto page =
+            std::dynamic_pointer_cast<KXInsuranceViewController>(ScreenRegistry::shared().make(screens::kInsurance));
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        if (f.prompt) {
+            ASSERT_TRUE(until([&] { return !seam->calls.empty(); }));
+            KXLoadHubView::reset();
+        }
+        ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+        endTimeOuts();
+        driver().wait(2.5);  // a late reply of the timed-out exchange must change nothing
+        EXPECT_FALSE(alertShown());
+        EXPECT_TRUE(shows("会员意外险"));
+        EXPECT_TRUE(shows("99.00元+200现金券"));
+        nav.reset();
+    }
+}
