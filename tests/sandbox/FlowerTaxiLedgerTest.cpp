@@ -170,9 +170,9 @@ TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersPartOutlivesARestartAndACancelGivesItB
 // names, phones, an address and a message of bounded length.
 TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersTextsAndDeliveryDayAreChecked) {
     Sandbox s = open();
-    auto repeat = [](const std::string& piece, int times) {
+    auto repeat = [](const std::string& unit, int times) {
         std::string text;
-        for (int i = 0; i < times; ++i) text += piece;
+        for (int i = 0; i < times; ++i) text += unit;
         return text;
     };
     struct Case {
