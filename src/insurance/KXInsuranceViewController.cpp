@@ -416,14 +416,16 @@ void KXInsuranceViewController::getInsuranceData() {
         upgradeRequest, self<KXInsuranceViewController>(), [this](bool busy) { ordering = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXUserUpgradeResponse>();
-            if (!reply) return;
+            // A failure without a reply (no answer, not JSON) is told as well, not passed over.
+            if (!reply && !error) return;
             updateViewWithData(reply, error);
         });
 }
 
 void KXInsuranceViewController::updateViewWithData(const std::shared_ptr<KXUserUpgradeResponse>& reply,
                                                    const std::optional<fnd::Error>& error) {
-    if (error || reply->status != 200) return alert(error ? error->domain : reply->rspDesc.value_or(""));
+    if (error || !reply || reply->status != 200)
+        return alert(error ? error->domain : reply ? reply->rspDesc.value_or("") : std::string());
     // Money goes to the cashier only as an amount it can charge exactly.
     if (!reply->orderAmountMoney) return alert("订单金额有误，请稍后再试");
     std::string number = reply->orderNumber.value_or("");

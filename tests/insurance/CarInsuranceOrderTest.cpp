@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -298,6 +300,81 @@ TEST_F(CarInsuranceOrderTest, AForgedTotalIsNotChargedAndAnotherMembersSessionFi
     ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
     driver().wait(0.5);
     EXPECT_TRUE(shows("6439.44元"));
+}
+
+// Each fault of the order submission, the code check and the payment address: told once (or left to the app's own
+// prompt for -1 and 918), nothing left busy, nothing opened, and the same screen goes on after.
+TEST_F(CarInsuranceOrderTest, SubmissionCodeCheckAndPaymentAddressFaultsAreToldAndTheScreenGoesOn) {
+    struct Fault {
+        const char* name;
+        std::function<sandbox::Scripted(const std::string&)> script;
+        const char* said;  // the alert's message; "" for none
+    };
+    const Fault faults[] = {
+        {"500", [](const std::string&) { return sandbox::Scripted::http(500); }, "服务器请求异常"},
+        {"time-out", [this](const std::string& path) { return timedOut(path); }, "网络请求出现异常"},
+        {"not JSON", [](const std::string&) { return sandbox::Scripted::raw("<html>"); }, "服务器请求异常"},
+        {"-1", [](const std::string&) { return sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"); }, ""},
+        {"918", [](const std::string&) { return sandbox::Scripted::reply("918", "请升级"); }, ""},
+    };
+    auto confirm = reachConfirm();
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(tapId("ci.agree"));
+    auto outcome = [&](const Fault& f) {
+        if (!f.said[0]) {
+            // The request layer hands over to the app's prompt, which takes the indicator down.
+            ASSERT_TRUE(until([&] { return !seam->calls.empty(); }));
+            EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), "dismiss"), seam->calls.end());
+            seam->calls.clear();
+            KXLoadHubView::reset();
+        }
+        ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+        endTimeOuts();
+        driver().wait(2.5);  // a late reply of the timed-out exchange must change nothing
+        const std::string message = alertShown() ? alertMessage() : "";
+        EXPECT_EQ(message, f.said);
+        ui::AlertView::removeAll();
+        EXPECT_FALSE(KXLoadHubView::isShowing());
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(std::string("submission ") + f.name);
+        server->script(kAddOrderPath, f.script(kAddOrderPath), 1);
+        ASSERT_TRUE(tapId("ci.confirmSubmit"));
+        outcome(f);
+        EXPECT_EQ(top<KXCIConfirmViewController>(), confirm);
+        EXPECT_TRUE(confirm->submitBtn->isEnabled());
+    }
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmCodeViewController>() != nullptr; }));
+    auto code = top<KXCIConfirmCodeViewController>();
+    driver().wait(0.5);
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    const std::string sms = smsCode("13800138000");
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(std::string("code check ") + f.name);
+        code->getCheckView->textField->setText("");
+        fill("请输入验证码", sms);
+        server->script(kCheckCodePath, f.script(kCheckCodePath), 1);
+        ASSERT_TRUE(tapId("ci.codeNext"));
+        outcome(f);
+        EXPECT_EQ(top<KXCIConfirmCodeViewController>(), code);
+    }
+    // The code typed is still good: the payment confirmation opens.
+    code->getCheckView->textField->setText("");
+    fill("请输入验证码", sms);
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+    auto payment = top<KXCIConfirmPaymentViewController>();
+    driver().wait(0.5);
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(std::string("payment address ") + f.name);
+        server->script(kPaymentUrlPath, f.script(kPaymentUrlPath), 1);
+        ASSERT_TRUE(tapId("ci.pay"));
+        outcome(f);
+        EXPECT_EQ(top<KXCIConfirmPaymentViewController>(), payment);
+    }
+    ASSERT_TRUE(tapId("ci.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIPaymentViewController>() != nullptr; }));
 }
 
 TEST_F(CarInsuranceOrderTest, AnOrderReplyWithoutAnOrderSaysSoAndNoCodeOrderGoesStraightToPayment) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -123,4 +124,87 @@ TEST_F(MembershipRenewalTest, TheChecksRunInTheirOrderAndAPickedTypeOpensItsTerm
     ASSERT_TRUE(driver().tap(*page->renewBtn));
     ASSERT_TRUE(until([&] { return alertShown() && loadingDone(); }));
     EXPECT_EQ(alertMessage(), "续费暂停，请稍后再试");
+}
+
+// Each fault of the renewal order: told once (or left to the app's own prompt for -1 and 918),
+// nothing left busy, the page stays, and the renewal goes through after.
+TEST_F(MembershipRenewalTest, ARenewalFaultIsToldAndTheRenewalGoesThroughAfter) {
+    auto page = open("100861");
+    ASSERT_TRUE(page);
+    readTerms();
+    struct RenewalFault {
+        const char* name;
+        std::function<sandbox::Scripted()> script;
+        const char* said;  // the alert's message; "" for none
+    };
+    const RenewalFault faults[] = {
+        {"500", [] { return sandbox::Scripted::http(500); }, "服务器请求异常"},
+        {"time-out", [this] { return timedOut(kUpgradePath); }, "网络请求出现异常"},
+        {"not JSON", [] { return sandbox::Scripted::raw("<html>"); }, "服务器请求异常"},
+        {"-1", [] { return sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"); }, ""},
+        {"918", [] { return sandbox::Scripted::reply("918", "请升级"); }, ""},
+    };
+    for (const RenewalFault& f : faults) {
+        SCOPED_TRACE(f.name);
+        server->script(kUpgradePath, f.script(), 1);
+        seam->calls.clear();
+        ASSERT_TRUE(driver().tap(*page->renewBtn));
+        if (!f.said[0]) {
+            // The request layer hands over to the app's prompt, which takes the indicator down.
+            ASSERT_TRUE(until([&] { return !seam->calls.empty(); }));
+            KXLoadHubView::reset();
+        }
+        ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+        endTimeOuts();
+        driver().wait(2.5);  // a late reply of the timed-out exchange must change nothing
+        EXPECT_EQ(alertShown() ? alertMessage() : std::string(), f.said);
+        ui::AlertView::removeAll();
+        EXPECT_EQ(top<KXInsuranceViewController>(), page);
+        EXPECT_TRUE(page->renewBtn->isEnabled());
+    }
+    ASSERT_TRUE(driver().tap(*page->renewBtn));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    EXPECT_EQ(top<KXPaymentViewController>()->amountMoney.text(), "99.00");
+}
+
+// A failed query of the member's policy changes nothing: the page shows the stored policy, with
+// nothing left busy and no alert of its own.
+TEST_F(MembershipRenewalTest, AFailedPolicyQueryKeepsTheStoredPolicy) {
+    const char* path = "/user/queryMemberInsurance.action";
+    struct QueryFault {
+        const char* name;
+        std::function<sandbox::Scripted()> script;
+        bool prompt;  // the app's own prompt takes over (-1, 918)
+    };
+    const QueryFault faults[] = {
+        {"500", [] { return sandbox::Scripted::http(500); }, false},
+        {"time-out", [&] { return timedOut(path); }, false},
+        {"not JSON", [] { return sandbox::Scripted::raw("<html>"); }, false},
+        {"status 0", [] { return sandbox::Scripted::reply("0", "系统繁忙"); }, false},
+        {"-1", [] { return sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"); }, true},
+        {"918", [] { return sandbox::Scripted::reply("918", "请升级"); }, true},
+    };
+    for (const QueryFault& f : faults) {
+        SCOPED_TRACE(f.name);
+        server->script(path, f.script(), 1);
+        seam->calls.clear();
+        signIn("100861");
+        registerInsuranceScreens();
+        show(KXMallViewBaseController::create());
+        auto page =
+            std::dynamic_pointer_cast<KXInsuranceViewController>(ScreenRegistry::shared().make(screens::kInsurance));
+        ASSERT_TRUE(page);
+        nav->pushViewController(page, false);
+        if (f.prompt) {
+            ASSERT_TRUE(until([&] { return !seam->calls.empty(); }));
+            KXLoadHubView::reset();
+        }
+        ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+        endTimeOuts();
+        driver().wait(2.5);  // a late reply of the timed-out exchange must change nothing
+        EXPECT_FALSE(alertShown());
+        EXPECT_TRUE(shows("会员意外险"));
+        EXPECT_TRUE(shows("99.00元+200现金券"));
+        nav.reset();
+    }
 }

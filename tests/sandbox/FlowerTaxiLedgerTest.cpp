@@ -170,9 +170,9 @@ TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersPartOutlivesARestartAndACancelGivesItB
 // names, phones, an address and a message of bounded length.
 TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersTextsAndDeliveryDayAreChecked) {
     Sandbox s = open();
-    auto repeat = [](const std::string& piece, int times) {
+    auto repeat = [](const std::string& unit, int times) {
         std::string text;
-        for (int i = 0; i < times; ++i) text += piece;
+        for (int i = 0; i < times; ++i) text += unit;
         return text;
     };
     struct Case {
@@ -223,6 +223,24 @@ TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersTextsAndDeliveryDayAreChecked) {
         else
             EXPECT_EQ(reply["status"], "200") << c.field << " " << c.value << " " << reply.dump();
     }
+}
+
+// The list gives back the day chosen, three days on, not the day after the order.
+TEST_F(FlowerTaxiLedgerTest, AFlowerOrderListsTheChosenDeliveryDay) {
+    Sandbox s = open();
+    Fields fields{{"deliveryTime", "2026-01-04"},
+                  {"provinceId", "440000"},
+                  {"cityId", "440300"},
+                  {"regionId", "440301"},
+                  {"receiverName", "陈静"},
+                  {"receiverPhone", "13701012346"},
+                  {"receiverAddress", "福华三路88号"},
+                  {"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 1}}}).dump()}};
+    Json placed = send(s, "/order/addFlowerOrder.action", sign(s, "04", fields));
+    ASSERT_EQ(placed["status"], "200") << placed.dump();
+    Json listed = flowerListed(s, placed["data"][0].value("orderId", ""));
+    EXPECT_EQ(listed.value("deliveryTime", ""), "1767488400");  // 2026-01-04 09:00 in China
+    EXPECT_EQ(listed.value("shippingTime", ""), "2026-01-04 09:00-18:00");
 }
 
 // A fare of 35.35 with 20.00 from the wallet: 15.35 is due after a restart and the wallet pays it;
