@@ -1,7 +1,9 @@
-// The desktop window on a screen where nothing moves: the release simulator's window under a
-// private X server (Xvfb), left on the first start's guide page, its CPU use measured over a
-// few seconds once it has settled. Goal: under 2 % of a core. The same window while it moves
-// (a touch-free screen whose banner turns) is not measured: it draws as it must.
+// The desktop window left alone on a screen: the release simulator's window under a private X
+// server (Xvfb), walked to the screen on the real clock (`--script` in window mode), its CPU use
+// measured over some seconds once it has settled. Screens where nothing moves (the first start's
+// guide page, the merchants' map tab, the hotel list, each with the mall home hidden behind it):
+// under 2 % of a core. The mall home itself, its banner turning every 6.5 s and its text
+// advertisement every 3 s: at most a quarter of the 22 % it took while every turn drew whole frames.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +33,8 @@ fs::path sourceDir() {
     return env ? env : VT_SOURCE_DIR_DEFAULT;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& out = "/dev/null") {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -41,7 +45,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
@@ -99,7 +103,49 @@ std::string startX(pid_t& pid) {
     return number.empty() ? "" : ":" + number;
 }
 
+// The first start's guide pages passed, on the mall home.
+constexpr const char* kToHome = R"(drag 300 300 20 300
+wait_idle
+drag 300 300 20 300
+wait_idle
+drag 300 300 20 300
+wait_idle
+drag 300 300 20 300
+wait_idle
+tap_id guide-enter
+wait_for "特惠专区"
+wait_idle
+)";
+
+struct Screen {
+    const char* walk;  // from the first start; none: the guide page
+    double seconds;    // measured for
+    double goalPercent;
+};
+
+const Screen kScreens[] = {
+    {nullptr, 5, 2},
+    {kToHome, 13, 5.5},
+    {"tap_at 120 555\nwait_for \"已为您发现41家省钱的消费场所\"\nwait_idle\n", 5, 2},
+    {"tap_at 200 555\nwait_for \"赚现金券\"\ntap_id earn-2\nwait_for \"我的位置\"\nwait_gone \"定位中...\"\nwait_idle\n"
+     "tap_id hotel.search\nwait_for \"酒店列表\"\nwait_idle\n",
+     5, 2},
+};
+
+// Waits until the walk in the window has ended; false when it failed or the window went.
+bool walked(pid_t sim, const fs::path& out) {
+    for (int i = 0; i < 1200; ++i) {
+        std::ifstream in(out);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (text.find("walk passed") != std::string::npos) return true;
+        if (text.find("walk failed") != std::string::npos || waitpid(sim, nullptr, WNOHANG) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 void BM_IdleWindowCpu(benchmark::State& state) {
+    const Screen& screen = kScreens[state.range(0)];
     pid_t x = 0;
     std::string display = startX(x);
     if (display.empty()) {
@@ -110,16 +156,27 @@ void BM_IdleWindowCpu(benchmark::State& state) {
     fs::path data = fs::temp_directory_path() / ("vantoria-bench-idle-" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
-    double share = 0;
+    fs::path walk = data / "screen.walk", out = data / "out.txt";
+    if (screen.walk) std::ofstream(walk) << kToHome << (screen.walk == kToHome ? "" : screen.walk);
+    std::vector<double> shares;
     for (auto _ : state) {
-        pid_t sim = spawn({VT_SIMULATOR, "--data-dir", data.string()},
+        fs::remove_all(data / "app");
+        std::vector<std::string> args = {VT_SIMULATOR, "--data-dir", (data / "app").string()};
+        if (screen.walk) args.insert(args.end(), {"--script", walk.string(), "--shots", (data / "shots").string()});
+        pid_t sim = spawn(args,
                           {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                           "VT_SOURCE_DIR=" + sourceDir().string()});
-        // Settled: started, the guide page drawn, nothing more coming.
-        std::this_thread::sleep_for(std::chrono::seconds(8));
+                           "VT_SOURCE_DIR=" + sourceDir().string()},
+                          out.string());
+        // Settled: on the screen, its first frames drawn, nothing more coming.
+        if (screen.walk && !walked(sim, out)) {
+            stop(sim);
+            state.SkipWithError("the walk to the screen failed");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(screen.walk ? 3 : 8));
         double before = cpuSeconds(sim);
         auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::this_thread::sleep_for(std::chrono::duration<double>(screen.seconds));
         double used = cpuSeconds(sim) - before;
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         stop(sim);
@@ -127,16 +184,25 @@ void BM_IdleWindowCpu(benchmark::State& state) {
             state.SkipWithError("the simulator's window did not stay up");
             break;
         }
-        share = used / wall;
+        shares.push_back(used / wall);
         state.SetIterationTime(wall);
     }
-    state.counters["idle_core_percent"] = share * 100;
-    state.counters["goal_percent"] = 2;
+    if (!shares.empty()) {
+        std::sort(shares.begin(), shares.end());
+        state.counters["idle_core_percent"] = shares[shares.size() / 2] * 100;
+    }
+    state.counters["goal_percent"] = screen.goalPercent;
     stop(x);
     fs::remove_all(data);
 }
 
 }  // namespace
 
-BENCHMARK(BM_IdleWindowCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// 0 the guide page, 1 the mall home, 2 the merchants' map tab, 3 the hotel list.
+BENCHMARK(BM_IdleWindowCpu)
+    ->ArgName("screen")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_MAIN();

@@ -174,6 +174,16 @@ void BM_RequestLayerPairedWithBareCurl(benchmark::State& state) {
         curl_easy_cleanup(curl);
         return ok;
     };
+    // The floor the goal is read from: one handle kept for every request, its options set once, each
+    // request still on a fresh connection.
+    CURL* kept = curl_easy_init();
+    curl_easy_setopt(kept, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(kept, CURLOPT_POSTFIELDS, r.body.c_str());
+    curl_easy_setopt(kept, CURLOPT_POSTFIELDSIZE, long(r.body.size()));
+    curl_easy_setopt(kept, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(kept, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(kept, CURLOPT_FORBID_REUSE, 1L);
+    auto reused = [&] { return curl_easy_perform(kept) == CURLE_OK; };
     auto layer = [&] {
         auto req = BenchRequest::create();
         req->interfaceURL = kGatewayBase() + "/bench/echo.action";
@@ -192,17 +202,29 @@ void BM_RequestLayerPairedWithBareCurl(benchmark::State& state) {
         into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         return ok;
     };
-    std::vector<double> layerUs, bareUs;
-    bool turn = false;
+    std::vector<double> layerUs, bareUs, reusedUs;
+    int turn = 0;
     for (auto _ : state) {
-        bool ok = turn ? timed(layer, layerUs) && timed(bare, bareUs) : timed(bare, bareUs) && timed(layer, layerUs);
-        turn = !turn;
+        // Each of the three goes first in turn.
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; ++k) switch ((turn + k) % 3) {
+                case 0:
+                    ok = timed(layer, layerUs);
+                    break;
+                case 1:
+                    ok = timed(bare, bareUs);
+                    break;
+                default:
+                    ok = timed(reused, reusedUs);
+            }
+        turn = (turn + 1) % 3;
         if (!ok) {
             state.SkipWithError("a request failed");
             break;
         }
         if (layerUs.size() % 64 == 0) w.server->clearRequests();
     }
+    curl_easy_cleanup(kept);
     curl_slist_free_all(headers);
     w.server->clearRequests();
     auto median = [](std::vector<double> v) {
@@ -210,10 +232,12 @@ void BM_RequestLayerPairedWithBareCurl(benchmark::State& state) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    double l = median(layerUs), b = median(bareUs);
+    double l = median(layerUs), b = median(bareUs), k = median(reusedUs);
     state.counters["layer_median_us"] = l;
     state.counters["bare_median_us"] = b;
+    state.counters["reused_median_us"] = k;
     state.counters["paired_ratio"] = b > 0 ? l / b : -1;
+    state.counters["reused_ratio"] = k > 0 ? l / k : -1;
 }
 BENCHMARK(BM_RequestLayerPairedWithBareCurl)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
@@ -315,6 +339,7 @@ public:
     std::map<std::string, double> mean;
     double slowestMs = -1;
     double pairedRatio = -1, pairedLayerUs = 0, pairedBareUs = 0;
+    double reusedRatio = -1, reusedUs = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
@@ -325,6 +350,8 @@ public:
                 pairedRatio = p->second;
                 pairedLayerUs = run.counters.at("layer_median_us");
                 pairedBareUs = run.counters.at("bare_median_us");
+                reusedRatio = run.counters.at("reused_ratio");
+                reusedUs = run.counters.at("reused_median_us");
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -346,8 +373,13 @@ int main(int argc, char** argv) {
     double kept = reporter.ratio("BM_TransportKeptAlive", "BM_TransportFreshConnection");
     if (roundTrip > 0) std::printf("request layer / bare libcurl, separate runs: %.2f\n", roundTrip);
     if (reporter.pairedRatio > 0)
-        std::printf("request layer / bare libcurl, paired: %.2f (%.0f us vs %.0f us, medians; goal <= 1.2)\n",
+        std::printf("request layer / bare libcurl with a new handle each, paired: %.2f (%.0f us vs %.0f us, medians)\n",
                     reporter.pairedRatio, reporter.pairedLayerUs, reporter.pairedBareUs);
+    if (reporter.reusedRatio > 0)
+        std::printf(
+            "request layer / bare libcurl on one reused handle, paired: %.2f (%.0f us vs %.0f us, medians; goal "
+            "<= 1.2)\n",
+            reporter.reusedRatio, reporter.pairedLayerUs, reporter.reusedUs);
     if (kept > 0) std::printf("kept-alive / fresh connection: %.2f (goal <= 2)\n", kept);
     if (reporter.slowestMs >= 0)
         std::printf("slowest request under 32 clients: %.1f ms (goal <= 50)\n", reporter.slowestMs);

@@ -1,5 +1,6 @@
 #include "sandbox/lib/Server.h"
 
+#include "sandbox/lib/HttpServer.h"
 #include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
@@ -72,6 +73,46 @@ bool isServerSideHeader(const std::string& name) {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
+// 0 when the body was read whole, else the status that refuses it: 413 beyond `maxBody`, 400 for a
+// body that cannot be read (a multipart body without its closing boundary).
+int readRequestBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r,
+                    std::size_t maxBody) {
+    bool whole = true, tooLarge = false;
+    std::size_t total = 0;
+    if (!reader) {
+        r.body = req.body;
+    } else if (req.is_multipart_form_data()) {
+        whole = (*reader)(
+            [&](const httplib::MultipartFormData& part) {
+                r.parts.push_back(FilePart{part.name, part.filename, part.content_type, {}});
+                return true;
+            },
+            [&](const char* bytes, std::size_t n) {
+                total += n;
+                tooLarge = tooLarge || total > maxBody;
+                if (r.parts.empty() || tooLarge) return false;
+                r.parts.back().bytes.append(bytes, n);
+                return true;
+            });
+        for (const auto& p : r.parts)
+            if (p.filename.empty() && p.contentType.empty()) r.form.emplace_back(p.name, p.bytes);
+    } else {
+        whole = (*reader)([&](const char* bytes, std::size_t n) {
+            tooLarge = r.body.size() + n > maxBody;
+            if (tooLarge) return false;
+            r.body.append(bytes, n);
+            return true;
+        });
+    }
+    if (!whole) {
+        // httplib refuses a declared length over the limit before reading any of it.
+        const auto declared = req.get_header_value<std::uint64_t>("Content-Length");
+        return tooLarge || declared > maxBody ? 413 : 400;
+    }
+    if (startsWith(r.contentType, "application/x-www-form-urlencoded")) r.form = parseFormText(r.body);
+    return 0;
+}
+
 }  // namespace
 
 Server::Server(Json settings, std::filesystem::path dataDir)
@@ -137,7 +178,9 @@ Server::~Server() { stop(); }
 int Server::start(int port) {
     std::lock_guard life(lifeMu_);
     if (http_) throw std::logic_error("the sandbox is already running");
-    auto http = std::make_unique<httplib::Server>();
+    // A client keeps this many connections waiting for their next request; one more closes its
+    // longest waiting one, so idle connections never take every worker.
+    auto http = std::make_unique<HttpServer>(static_cast<std::size_t>(limit("idleConnectionsPerClient", 64)));
     // A connection holds its worker while idle or half-sent, and delayed answers hold one each:
     // workers are added while all are busy, up to many hundreds (a thread waiting on a socket
     // costs little), so even hundreds of idle connections stall nobody.
@@ -195,7 +238,7 @@ void Server::stop() {
         stopping_ = true;
     }
     changed_.notify_all();
-    http_->stop();
+    static_cast<HttpServer&>(*http_).stopServing();  // made in start()
     if (thread_.joinable()) thread_.join();
     http_.reset();
 }
@@ -500,38 +543,6 @@ Server::StoreRelease Server::storeRelease() const {
     return storeRelease_;
 }
 
-bool Server::readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r) {
-    const auto maxBody = static_cast<std::size_t>(limit("maxBodyBytes", 32 << 20));
-    bool whole = true;
-    std::size_t total = 0;
-    if (!reader) {
-        r.body = req.body;
-    } else if (req.is_multipart_form_data()) {
-        whole = (*reader)(
-            [&](const httplib::MultipartFormData& part) {
-                r.parts.push_back(FilePart{part.name, part.filename, part.content_type, {}});
-                return true;
-            },
-            [&](const char* bytes, std::size_t n) {
-                total += n;
-                if (r.parts.empty() || total > maxBody) return false;
-                r.parts.back().bytes.append(bytes, n);
-                return true;
-            });
-        for (const auto& p : r.parts)
-            if (p.filename.empty() && p.contentType.empty()) r.form.emplace_back(p.name, p.bytes);
-    } else {
-        whole = (*reader)([&](const char* bytes, std::size_t n) {
-            if (r.body.size() + n > maxBody) return false;
-            r.body.append(bytes, n);
-            return true;
-        });
-    }
-    if (!whole) return false;
-    if (startsWith(r.contentType, "application/x-www-form-urlencoded")) r.form = parseFormText(r.body);
-    return true;
-}
-
 void Server::checkSignatures(RecordedRequest& r) const {
     SigningKeys keys;
     {
@@ -614,10 +625,12 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
     for (const auto& [name, value] : req.headers)
         if (!isServerSideHeader(name)) r.headers.emplace_back(name, value);
     r.contentType = req.get_header_value("Content-Type");
-    if (!readBody(req, reader, r)) {
+    if (int refused = readRequestBody(req, reader, r, static_cast<std::size_t>(limit("maxBodyBytes", 32 << 20)))) {
         // Refused whole rather than answered from a cut-off body.
-        res.status = 413;
-        res.set_content("<html><body><h1>413 Request Entity Too Large</h1></body></html>", "text/html; charset=UTF-8");
+        res.status = refused;
+        res.set_content(refused == 413 ? "<html><body><h1>413 Request Entity Too Large</h1></body></html>"
+                                       : "<html><body><h1>400 Bad Request</h1></body></html>",
+                        "text/html; charset=UTF-8");
         return;
     }
 

@@ -182,7 +182,6 @@ private:
     };
 
     void serve(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-    bool readBody(const httplib::Request& req, const httplib::ContentReader* reader, RecordedRequest& r);
     void checkSignatures(RecordedRequest& r) const;
     bool withinWindow(const std::string& millis) const;
     std::string resolveProxy(const RecordedRequest& r) const;

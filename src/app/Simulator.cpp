@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 
+#include <cairo.h>
 #include <dlfcn.h>
 
 #include <chrono>
@@ -59,7 +60,8 @@ std::filesystem::path screenshotName(const std::filesystem::path& dir) {
 
 }  // namespace
 
-int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::path& shotDir) {
+int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::path& shotDir,
+              const std::function<void()>& first) {
     WindowModule module;
     std::string error;
     if (!module.load(error)) {
@@ -80,6 +82,8 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
     auto toPoint = [scale](const VtWindowEvent& e) { return gfx::Point{e.x / scale, e.y / scale}; };
     auto& loop = fnd::RunLoop::main();
     int status = 0;
+    // Before the frame timer, which would keep the walk's waits for a settled app from ending.
+    if (first) first();
     // The run loop drives the window: take its events and show a frame on a short repeating timer,
     // when there is something new to show.
     FrameGate gate;
@@ -139,10 +143,12 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
         }
         if (!gate.needsFrame(input)) return;
         gfx::Image shot = window->snapshot();
-        std::string pixels = shot.rgba();
-        if (static_cast<int>(pixels.size()) == pw * ph * 4) module.present(desktop, pixels.data());
+        cairo_surface_t* surface = shot.surface();
+        if (!surface || shot.pixelWidth() != pw || shot.pixelHeight() != ph) return;
+        cairo_surface_flush(surface);
+        module.present(desktop, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
     });
-    loop.run();
+    if (ui::Application::shared().exitRequests().empty()) loop.run();
     frame->invalidate();
     module.close(desktop);
     // The module stays mapped: the display libraries under it keep exit handlers.

@@ -25,7 +25,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: vantoria [--headless --script FILE [--shots DIR]] [--gateway URL] [--config FILE]\n"
+                 "usage: vantoria [--headless] [--script FILE [--shots DIR]] [--gateway URL] [--config FILE]\n"
                  "                [--data-dir DIR] [--screen 320x568|375x667] [--first-run] [--version V]\n");
     return 2;
 }
@@ -168,13 +168,26 @@ int main(int argc, char** argv) {
     }
     host.launch();
 
-    if (!headless) return runWindow(host.window(), host.dataDir() / "screenshots");
-
-    std::ifstream in(script);
-    if (!in) {
-        std::fprintf(stderr, "vantoria: cannot read %s\n", script.c_str());
-        return 1;
+    std::ifstream in;
+    if (!script.empty()) {
+        in.open(script);
+        if (!in) {
+            std::fprintf(stderr, "vantoria: cannot read %s\n", script.c_str());
+            return 1;
+        }
     }
+    // In the window a walk runs on the real clock and leaves the window where it ends.
+    if (!headless)
+        return runWindow(
+            host.window(), host.dataDir() / "screenshots", script.empty() ? std::function<void()>() : [&] {
+                testing::Driver driver(host.window());
+                driver.waitIdle();
+                WalkScript walk(driver, shots, std::cout);
+                walk.messagesOnScreen = !options.gateway;
+                int failures = walk.run(in);
+                std::cout << (failures ? "walk failed: " + std::to_string(failures) : "walk passed") << std::endl;
+            });
+
     testing::Driver driver(host.window());
     driver.waitIdle();
     WalkScript walk(driver, shots, std::cout, [&host] {

@@ -284,7 +284,9 @@ std::string DVHttpManager::getSigantureWittTimestpamp(const std::string& stamp) 
 std::vector<std::pair<std::string, std::string>> DVHttpManager::headersForInterfaceType(int interfaceType) {
     std::vector<std::pair<std::string, std::string>> h;
     const bool signedIn = fnd::UserDefaults::standard().boolean(kIsLogin);
-    if (interfaceType == 1) {
+    if (interfaceType == 0) {
+        // A plain request to a host outside the club: no key, member or signature.
+    } else if (interfaceType == 1) {
         std::string stamp = timestamp();
         h.emplace_back("app-key", appKey());
         h.emplace_back("timestamp", stamp);
@@ -305,6 +307,11 @@ std::vector<std::pair<std::string, std::string>> DVHttpManager::headersForInterf
         h.emplace_back("Aid", aid);
         h.emplace_back("AName", aname);
         h.emplace_back("Sign", MD5EncodedString(key + aid + aname + key));
+        // Every copy of the app holds the member key, so the installation's own signature goes
+        // beside it: the server knows which member signed in on this device.
+        std::string stamp = timestamp();
+        h.emplace_back("timestamp", stamp);
+        h.emplace_back("signature", getSigantureWittTimestpamp(stamp));
     } else {
         std::string stamp = timestamp();
         h.emplace_back("timestamp", stamp);

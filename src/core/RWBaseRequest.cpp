@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "core/AppSeam.h"
@@ -20,11 +22,33 @@ const char* const kParseErrorDomain = "服务器请求异常";
 const int64_t kParseErrorCode = 100000;
 const char* const kDefaultFailureDomain = "请求失败, 请稍后再试";
 
+// The member signed in when each live request was made, so that a send can tell the id it took
+// then from one its caller named.
+std::mutex madeAsMutex;
+std::unordered_map<const RWBaseRequest*, std::string> madeAsMembers;
+
+void madeAsMember(const RWBaseRequest* request, const std::string& id) {
+    std::lock_guard lock(madeAsMutex);
+    madeAsMembers[request] = id;
+}
+
+std::string madeAsMember(const RWBaseRequest* request) {
+    std::lock_guard lock(madeAsMutex);
+    auto it = madeAsMembers.find(request);
+    return it == madeAsMembers.end() ? std::string() : it->second;
+}
+
+void forgetMadeAsMember(const RWBaseRequest* request) {
+    std::lock_guard lock(madeAsMutex);
+    madeAsMembers.erase(request);
+}
+
 }  // namespace
 
 RWBaseRequest::RWBaseRequest() {
     clientVersion = kAppShortVersion();
     if (auto user = KXUserInfo::getUserInfo(); user && user->userId) userId = *user->userId;
+    madeAsMember(this, userId);
 
     fields_.reserve(32);  // these and a request's own, without regrowing on every request
     field("httpMethod", &httpMethod);
@@ -49,7 +73,10 @@ RWBaseRequest::RWBaseRequest() {
     field("jsonDictionary", [this]() -> std::optional<fnd::Value> { return jsonDictionary; });
 }
 
-RWBaseRequest::~RWBaseRequest() { requestResult = nullptr; }
+RWBaseRequest::~RWBaseRequest() {
+    requestResult = nullptr;
+    forgetMadeAsMember(this);
+}
 
 std::optional<fnd::Value> RWBaseRequest::getDataDictionary() { return std::nullopt; }
 
@@ -67,9 +94,13 @@ fnd::Value* RWBaseRequest::getJsonDictionary() {
     std::string token, member;
     if (fnd::UserDefaults::standard().boolean(kIsLogin)) {
         if (auto stored = KXUserInfo::storedToken(); stored && !stored->empty()) token = *stored;
+        // The member who is signed in at this send, as for the token; a caller that named another
+        // acting member (an order's buyer) keeps that one.
         member = userId;
-        if (member.empty())
+        if (member.empty() || member == madeAsMember(this)) {
+            member.clear();
             if (auto user = KXUserInfo::getUserInfo(); user && user->userId) member = *user->userId;
+        }
     }
     if (!token.empty()) signedValues.push_back(token);
     putIfLength(env, "token", token);

@@ -440,7 +440,9 @@ void KXFlowerFillOrderViewController::completeFlowerOrderEvent() {
 }
 
 void KXFlowerFillOrderViewController::flowerOrderFinished(const std::shared_ptr<KXFlowerFinishOrderResponse>& reply) {
-    if (reply && reply->status == 200) {
+    // Status 0 is an order placed, as the request layer and the taxi call count it: offering the
+    // submission again would place a second order.
+    if (reply && (reply->status == 200 || reply->status == 0)) {
         submitted = true;
         if (submitButton) submitButton->setEnabled(false);
         orderInfo = reply->orderInfo;

@@ -236,18 +236,21 @@ void KXFlowerOrderListCell::alertViewClickedButtonAtIndex(ui::AlertView& alert, 
     cancelOrderRequest->orderNo = orderListInfo->orderCode;
     auto user = KXUserInfo::getUserInfo();
     cancelOrderRequest->userID = user ? user->userId : std::nullopt;
+    // The answer belongs to this order, whatever order the reused row shows by then.
+    auto order = orderListInfo;
     sendBusy(
         cancelOrderRequest, self(), [this](bool busy) { cancelling = busy; },
-        [this](const RequestResult&, const std::optional<fnd::Error>& error) { cancelResult(error); });
+        [this, order](const RequestResult&, const std::optional<fnd::Error>& error) { cancelResult(order, error); });
 }
 
-void KXFlowerOrderListCell::cancelResult(const std::optional<fnd::Error>& error) {
+void KXFlowerOrderListCell::cancelResult(const std::shared_ptr<KXFlowerOrderSummary>& order,
+                                         const std::optional<fnd::Error>& error) {
     if (error) {
         ui::AlertView::createWith("提示", error->domain, {}, std::string("确定"))->show();
         return;
     }
     ui::Hud::showToast("订单已经成功取消");
-    if (!orderListInfo) return;
-    orderListInfo->status = "6";
-    if (auto list = pushViewController.lock()) list->reloadOrder(orderListInfo);
+    if (!order) return;
+    order->status = "6";
+    if (auto list = pushViewController.lock()) list->reloadOrder(order);
 }

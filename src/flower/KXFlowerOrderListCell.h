@@ -39,7 +39,7 @@ public:
     void cancel();
     void deleteOrder();
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
-    void cancelResult(const std::optional<fnd::Error>& error);
+    void cancelResult(const std::shared_ptr<KXFlowerOrderSummary>& order, const std::optional<fnd::Error>& error);
     void layoutSubviews() override;
 
 private:

@@ -43,10 +43,10 @@ void KXCICityPickerView::showWithAnimation(bool animated) {
 
 void KXCICityPickerView::dismissWithAnimation(bool animated) {
     if (cityRequest) {
-        // Its reply must never arrive: the next showing loads the level again.
+        // Its reply must never arrive: the next showing loads the level again. The cancel's silent
+        // end takes its indicator down.
         cityRequest->cancel();
         cityRequest.reset();
-        KXLoadHubView::dismiss();
     }
     slideOut(animated);
 }

@@ -23,6 +23,17 @@
 namespace {
 const char* const kPersonCaptions[] = {"姓名:", "身份证号:", "手机号码:", "邮箱:"};
 
+// The policy lists coverages ("21") and premiums ("50"); a yes/no field such as the compulsory
+// cover's flag is no amount.
+KXCIFillTypeList listedItems(const KXCIFillTypeList& all) {
+    KXCIFillTypeList shown;
+    for (const auto& item : all) {
+        const std::string kind = item ? item->inputType.value_or("") : "";
+        if (kind == "21" || kind == "50") shown.push_back(item);
+    }
+    return shown;
+}
+
 std::string premiumText(const std::shared_ptr<KXCICarInfoFillType>& item) {
     return Money::leading(item ? item->serverValue : std::nullopt).text();
 }
@@ -69,7 +80,8 @@ void KXCIConfirmViewController::viewDidLoad() {
     auto v = view();
     double W = v->bounds().width();
     auto weak = weakSelf<KXCIConfirmViewController>();
-    tableDatasource.setInsureInfoRowCount(static_cast<int>(commercialInsureInfos.size() + forceInsureInfos.size()) + 4);
+    tableDatasource.setInsureInfoRowCount(
+        static_cast<int>(listedItems(commercialInsureInfos).size() + listedItems(forceInsureInfos).size()) + 4);
     tableView = ui::TableView::create(v->bounds(), ui::TableViewStyle::Plain);
     tableView->setBackgroundColor(gfx::Color::clear());
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
@@ -160,19 +172,20 @@ void KXCIConfirmViewController::willDisplayCell(ui::TableView& table, ui::TableV
 }
 
 std::pair<std::string, std::string> KXCIConfirmViewController::policyRow(int row) const {
-    int n = static_cast<int>(commercialInsureInfos.size());
+    const KXCIFillTypeList commercial = listedItems(commercialInsureInfos);
+    const KXCIFillTypeList force = listedItems(forceInsureInfos);
+    int n = static_cast<int>(commercial.size());
     if (row == 0) return {"保单信息", ""};
     if (row == 1) return {"总价:", totalAmount.text()};
     if (row == 2) return {"商业险投保日期:", insureDates.empty() ? "" : insureDates[0]->value.value_or("")};
     // Every commercial item is listed, the first one included.
     if (row - 3 < n) {
-        const auto& item = commercialInsureInfos[static_cast<size_t>(row - 3)];
+        const auto& item = commercial[static_cast<size_t>(row - 3)];
         return {item->inputShowName.value_or(""), premiumText(item)};
     }
     if (row == n + 3) return {"交强险投保日期:", insureDates.size() >= 2 ? insureDates[1]->value.value_or("") : ""};
-    size_t force = static_cast<size_t>(row - n - 4);
-    if (force < forceInsureInfos.size())
-        return {forceInsureInfos[force]->inputShowName.value_or(""), premiumText(forceInsureInfos[force])};
+    size_t at = static_cast<size_t>(row - n - 4);
+    if (at < force.size()) return {force[at]->inputShowName.value_or(""), premiumText(force[at])};
     return {"", ""};
 }
 

@@ -38,9 +38,17 @@ bool KXCIPaymentViewController::mayLoad(const std::string& url) {
     std::string base = insurerPayBase();
     if (base.empty() || url.compare(0, base.size(), base) != 0) return false;
     // "…/insurer" must not let "…/insurer-fake" through.
-    if (url.size() == base.size() || base.back() == '/') return true;
-    char next = url[base.size()];
-    return next == '/' || next == '?' || next == '#';
+    if (url.size() > base.size() && base.back() != '/') {
+        char next = url[base.size()];
+        if (next != '/' && next != '?' && next != '#') return false;
+    }
+    // Nor may its path step up out of the insurer's pages ("..", also written "%2e%2e" or with "\\").
+    std::string path = lowered(url.substr(base.size(), url.find_first_of("?#", base.size()) - base.size()));
+    for (size_t at; (at = path.find("%2e")) != std::string::npos;) path.replace(at, 3, ".");
+    for (auto& c : path)
+        if (c == '\\') c = '/';
+    path = "/" + path + "/";
+    return path.find("/../") == std::string::npos;
 }
 
 void KXCIPaymentViewController::loadView() {

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WindowTimer.h"
 
 KXAdsScrollView::KXAdsScrollView(const gfx::Rect& frame) : ui::View(frame) {}
 
@@ -201,7 +202,10 @@ void KXAdsScrollView::setAutoScroll(bool on) {
     timer_ = fnd::Timer::scheduled(kAutoScrollInterval, true, [weak](fnd::Timer&) {
         if (auto s = weak.lock()) s->autoPlayAds();
     });
+    ui::runWhileInWindow(*this, timer_.get());
 }
+
+void KXAdsScrollView::didMoveToWindow() { ui::runWhileInWindow(*this, timer_.get()); }
 
 void KXAdsScrollView::cleanTimer() {
     if (timer_) timer_->invalidate();

@@ -75,6 +75,7 @@ public:
 
     void scrollViewDidScroll(ui::ScrollView& sv) override;
     void scrollViewWillBeginDragging(ui::ScrollView& sv) override;
+    void didMoveToWindow() override;
 
 private:
     void showPage(int64_t page);

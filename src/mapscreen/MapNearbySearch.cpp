@@ -13,20 +13,23 @@ std::string sixPlaces(double v) {
     return buf;
 }
 
+// The map service is not the club's: it gets the search fields alone, without the envelope, the
+// member's token and id, the installation key or any signature.
 class NearbyRequest : public RWBaseRequest {
 public:
     FND_CREATE(NearbyRequest)
+    NearbyRequest() { interfaceType = 0; }
     std::string query, location;
     int radius = 500, pageNum = 0, pageSize = 50;
     fnd::Value* getJsonDictionary() override {
-        fnd::Value* env = RWBaseRequest::getJsonDictionary();
-        if (!env->is_object()) return env;
-        (*env)["query"] = query;
-        (*env)["location"] = location;
-        (*env)["radius"] = std::to_string(radius);
-        (*env)["page_num"] = std::to_string(pageNum);
-        (*env)["page_size"] = std::to_string(pageSize);
-        return env;
+        jsonDictionary = fnd::Value::object();
+        fnd::Value& fields = *jsonDictionary;
+        fields["query"] = query;
+        fields["location"] = location;
+        fields["radius"] = std::to_string(radius);
+        fields["page_num"] = std::to_string(pageNum);
+        fields["page_size"] = std::to_string(pageSize);
+        return &*jsonDictionary;
     }
 };
 

@@ -188,6 +188,22 @@ void KXMineInfoViewController::dismissGuideImage() {
 
 // Member record and balances
 
+namespace {
+
+// Longer than any name, address or link of a member record.
+constexpr size_t kMostMineRecordText = 2048;
+
+bool mineRecordTextsBounded(const fnd::Value& v, int depth = 0) {
+    if (v.is_string()) return v.get_ref<const std::string&>().size() <= kMostMineRecordText;
+    if (!v.is_object() && !v.is_array()) return true;
+    if (depth > 8) return false;
+    for (const auto& item : v)
+        if (!mineRecordTextsBounded(item, depth + 1)) return false;
+    return true;
+}
+
+}  // namespace
+
 void KXMineInfoViewController::updateUserInfo() {
     if (!isLogin) return;
     if (getUserInfoReq) getUserInfoReq->cancel();
@@ -195,7 +211,10 @@ void KXMineInfoViewController::updateUserInfo() {
     if (auto stored = KXUserInfo::getUserInfo()) getUserInfoReq->user_id = stored->userId;
     sendBusy(getUserInfoReq, self(), nullptr, [this](const RequestResult& r, const std::optional<fnd::Error>& error) {
         auto reply = r.as<KXGetPersonResponse>();
-        updateViewWithDataError(reply && reply->status == 200 ? reply->userInfo : nullptr, error);
+        auto info = reply && reply->status == 200 ? reply->userInfo : nullptr;
+        // A record with texts no member has is a bad reply: stored, every later read would decode it.
+        if (info && !mineRecordTextsBounded(info->toDictionary())) info = nullptr;
+        updateViewWithDataError(info, error);
     });
 }
 

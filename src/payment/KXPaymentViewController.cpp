@@ -351,15 +351,38 @@ void KXPaymentViewController::payWithCreditCardWithTN(const std::optional<std::s
         }
         if (!problem.empty()) showMessage("", problem, "选择其他支付方式", false);
     } else if (paymentType == kWalletOnly) {
-        // The confirmation's success is the payment server's word that the wallet paid.
-        if (type == 8)
-            goToPayResultPage();
-        else if (paymentCallback)
-            paymentCallback(*this);
-        else if (confirmationPaid)
+        // The confirmation's success is the payment server's word that the wallet paid; any other
+        // answer is none, so the order's status is asked before anything goes on as paid.
+        if (type == 8 || paymentCallback) {
+            auto goOn = [this] {
+                if (type == 8)
+                    goToPayResultPage();
+                else if (paymentCallback)
+                    paymentCallback(*this);
+            };
+            if (confirmationPaid) return goOn();
+            // Local services and the taxi have no re-check of their own: the payment server's
+            // record of the order decides.
+            if (memberStatusRequest) memberStatusRequest->cancel();
+            memberStatusRequest = OrderPayStatusRequest::create();
+            memberStatusRequest->orderId = orderID;
+            memberStatusRequest->orderCode = orderCode;
+            memberStatusRequest->businessType = KXGetPayNORequest::businessTypeFor(type);
+            sendBusy(
+                memberStatusRequest, self(), [this](bool b) { rechecking_ = b; },
+                [this, goOn](const RequestResult& result, const std::optional<fnd::Error>& recheckError) {
+                    auto reply = result.as<OrderPayStatusResponse>();
+                    if (recheckError || !reply || !reply->payStatus)
+                        return updatePaymentStatus(kRecheckFailedText, false);
+                    if (reply->isPaid()) return goOn();
+                    updatePaymentStatus(reply->isClosed() ? kTimedOutText : kNotYetPaidMessage, false);
+                },
+                BusyOptions{false});
+        } else if (confirmationPaid) {
             updatePaymentStatus("支付成功！", true);
-        else
-            getOrderDetailInfo();  // any other answer is no word that the wallet paid: ask the order's server
+        } else {
+            getOrderDetailInfo();
+        }
     }
 }
 

@@ -69,8 +69,17 @@ void KXAroundMallDetailViewController::fetchDetailFromNet() {
     sendBusy(
         detailRequest, self(), [this](bool busy) { loadingDetail_ = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            if (!error && result.text) merchantDescView->loadHTMLString(*result.text);
+            if (error || !result.text) return;
+            descriptionLoadAllowed_ = true;
+            merchantDescView->loadHTMLString(*result.text);
         });
+}
+
+bool KXAroundMallDetailViewController::webViewShouldStartLoad(ui::WebView&, const std::string&, ui::WebNavigationType) {
+    // The description is the portal's text, shown in place: its refreshes and links lead nowhere.
+    const bool allowed = descriptionLoadAllowed_;
+    descriptionLoadAllowed_ = false;
+    return allowed;
 }
 
 void KXAroundMallDetailViewController::webViewDidFinishLoad(ui::WebView& web) {
@@ -89,7 +98,12 @@ void KXAroundMallDetailViewController::callShop() {
 
 void KXAroundMallDetailViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (alert.tag != kCallAlertTag || index != 1 || !shop || !shop->tel) return;
-    std::string url = "tel:" + *shop->tel;
+    // Only what a phone number is made of reaches the dialler.
+    std::string number;
+    for (char c : *shop->tel)
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+') number += c;
+    if (number.empty()) return;
+    std::string url = "tel:" + number;
     if (ui::Application::shared().canOpenURL(url)) ui::Application::shared().openURL(url);
 }
 

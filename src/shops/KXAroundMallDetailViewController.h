@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "HttpKit/Shops/KXQRCodeGetShopDetailRequest.h"
 #include "HttpKit/Shops/KXQRCodeShop.h"
@@ -43,9 +44,12 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int section) override;
     void willDisplayCell(ui::TableView&, ui::TableViewCell&, const ui::IndexPath&) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    bool webViewShouldStartLoad(ui::WebView&, const std::string& url, ui::WebNavigationType) override;
     void webViewDidFinishLoad(ui::WebView&) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
 private:
     bool loadingDetail_ = false;
+    // Set for the one load the screen starts itself.
+    bool descriptionLoadAllowed_ = false;
 };

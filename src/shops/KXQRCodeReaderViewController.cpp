@@ -15,53 +15,17 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Url.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "shops/ScannedCode.h"
 
 namespace {
 
 constexpr double kReaderLineStep = 4;
-
-std::vector<std::string> readerSplit(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return parts;
-}
-
-// key=value pieces; a piece with fewer than two parts adds nothing, a third part is dropped, a
-// later key replaces an earlier one.
-KXQRCodeReaderViewController::Code readerPairs(const std::vector<std::string>& pieces) {
-    KXQRCodeReaderViewController::Code out;
-    for (const auto& piece : pieces) {
-        auto kv = readerSplit(piece, '=');
-        if (kv.size() >= 2) out[kv[0]] = kv[1];
-    }
-    return out;
-}
-
-// Standard Base64 with its padding, white space skipped; the bytes must be UTF-8 text.
-std::optional<std::string> readerBase64(const std::string& text) {
-    std::string compact;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) compact.push_back(c);
-    if (compact.empty() || compact.size() % 4 != 0) return std::nullopt;
-    auto bytes = fnd::crypto::base64Decode(compact);
-    if (!bytes || !fnd::isValidUtf8(*bytes)) return std::nullopt;
-    return bytes;
-}
-
-std::string readerValue(const KXQRCodeReaderViewController::Code& code, const char* key) {
-    auto it = code.find(key);
-    return it == code.end() ? std::string() : it->second;
-}
 
 }  // namespace
 
@@ -142,6 +106,9 @@ void KXQRCodeReaderViewController::setupCamera() {
 
 void KXQRCodeReaderViewController::viewDidAppear(bool animated) {
     KXMallViewBaseController::viewDidAppear(animated);
+    // Back from a table's screen: the cover of the lookup would hide a camera that scans again.
+    maskView->removeFromSuperview();
+    maskView->setAlpha(0);
     lastUnusable_.clear();
     startScan();
     upToDown = true;
@@ -213,11 +180,7 @@ void KXQRCodeReaderViewController::captureOutput(const std::vector<std::string>&
 }
 
 KXQRCodeReaderViewController::Code KXQRCodeReaderViewController::decodeStr(const std::string& text) {
-    const std::string plain = readerBase64(text).value_or(text);
-    auto pieces = readerSplit(plain, '&');
-    bool club = false;
-    for (const auto& p : pieces) club = club || p == "vantoria" || p == "billiards";
-    return club ? readerPairs(pieces) : Code{};
+    return scanned::clubCode(text);
 }
 
 void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) {
@@ -225,33 +188,31 @@ void KXQRCodeReaderViewController::handleScannerResult(const std::string& text) 
     // the camera had already delivered.
     if (scanOver || text == lastUnusable_) return;
     const std::string travel = local::hostBase(local::LocalHost::Travel);
-    if (!travel.empty() && text.find(travel) != std::string::npos) {
-        auto halves = readerSplit(text, '?');
-        if (halves.size() < 2) return unusable(text);
-        Code query = readerPairs(readerSplit(halves[1], '&'));
-        const std::string sid = readerValue(query, "sid");
+    if (auto linkQuery = travel.empty() ? std::nullopt : scanned::travelLinkQuery(text, travel)) {
+        scanned::Code query = scanned::pairs(scanned::split(*linkQuery, '&'));
+        const std::string sid = scanned::value(query, "sid");
         if (sid.empty()) return unusable(text);
         stopScan();
         scanOver = true;
         // A link without "type" hands on an empty type.
         auto tickets = ScreenRegistry::shared().make(
-            screens::kTicketing, {{"strScenicId", sid}, {"strTicketType", readerValue(query, "type")}});
+            screens::kTicketing, {{"strScenicId", sid}, {"strTicketType", scanned::value(query, "type")}});
         if (!tickets) return resume("暂不支持该景点购票", text);
         push(tickets);
         return;
     }
     if (text.empty()) return;
     Code code = decodeStr(text);
-    const std::string btid = readerValue(code, "btid");
+    const std::string btid = scanned::value(code, "btid");
     if (!btid.empty()) {
         stopScan();
         scanOver = true;
         codeInFlight_ = text;
         // A code without "mid" asks with an empty merchant; the host answers for itself.
-        getBilliardsTableInfoWithMerId(readerValue(code, "mid"), btid);
+        getBilliardsTableInfoWithMerId(scanned::value(code, "mid"), btid);
         return;
     }
-    if (fnd::longLongValue(readerValue(code, "type")) != 1) return unusable(text);
+    if (fnd::longLongValue(scanned::value(code, "type")) != 1) return unusable(text);
     stopScan();
     scanOver = true;
     codeInFlight_ = text;

@@ -93,6 +93,8 @@ void KXQrcodeResultViewController::viewDidLoad() {
         scrollView->addSubview(l);
     }
     productParamCell = KXProductParamInfoCell::create();
+    // The options wrap inside the card, not at the screen's edge.
+    productParamCell->gridWidth = card.width() - 20 - 50 - 10;
     productParamCell->setFrame({10, productImage->frame().maxY() + 10, card.width() - 20, 0});
     productParamCell->setHiddenLine(true);
     productParamCell->selectionStyle = ui::TableViewCellSelectionStyle::None;
@@ -178,8 +180,10 @@ void KXQrcodeResultViewController::updateViewWithProductDetail() {
     if (!picture.empty()) ui::ImageLoader::shared().setImage(productImage, picture);
 
     productParamCell->setGoodDetaiInfo(goodsDetail);
-    productParamCell->setFrame(
-        {10, productImage->frame().maxY() + 10, cardW - 20, goodsDetail->attributeHeigth() + 24});
+    productParamCell->updateSubviews();
+    // As tall as its options wrapped in the card, with the product page's space under them.
+    const double options = productParamCell->optionsBottom();
+    productParamCell->setFrame({10, productImage->frame().maxY() + 10, cardW - 20, options > 0 ? options + 42 : 44});
     productParamCell->layoutIfNeeded();
     productNameLab->setText(goodsDetail->productName.value_or(""));
     // Two lines of a long name need a little more than the 40 points the card gives them.

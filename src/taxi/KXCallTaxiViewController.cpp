@@ -30,7 +30,8 @@ namespace {
 constexpr uint64_t kMineTab = 3;
 constexpr size_t kHistoryRows = 10;
 constexpr const char* kSpecialCarRule = "201";
-constexpr double kPanelTop = 20, kPanelHeight = 455, kSubPanelSlide = 40;
+// The panel stands clear of the car-kind labels above it.
+constexpr double kPanelTop = 30, kPanelHeight = 455, kSubPanelSlide = 40;
 
 std::vector<fnd::Value> storedHistory(const char* key) {
     std::vector<fnd::Value> list;

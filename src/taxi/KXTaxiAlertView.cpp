@@ -39,6 +39,9 @@ void KXTaxiAlertView::show() {
         setFrame(MainScreen::bounds());
         if (auto window = MainScreen::keyWindow()) window->addSubview(self<KXTaxiAlertView>());
     }
+    // A frame equal to the one loaded asks for no layout: centre the box now.
+    setNeedsLayout();
+    layoutIfNeeded();
     setAlpha(0);
     ui::View::animate(0.3, [this] { setAlpha(1); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/KXUserInfo.h"
+#include "core/Money.h"
 #include "kit/AppShell.h"
 #include "kit/MainScreen.h"
 #include "kit/TabContainer.h"
@@ -565,7 +566,10 @@ void KXTaxiProcessViewController::forceCancel() {
             auto self = weak.lock();
             if (!self) return;
             if (result && fnd::longLongValue(result->cancelResult.value_or("")) == 1) {
-                ui::Hud::showToast("取消成功");
+                // The fee the member agreed to is owed now: the order list's "去付款" takes it.
+                Money fee = Money::leading(result->cancelFee);
+                ui::Hud::showToast(fee.cents() > 0 ? "取消成功，取消费" + fee.text() + "元请在打车订单中支付"
+                                                   : std::string("取消成功"));
                 self->leave();
                 return;
             }

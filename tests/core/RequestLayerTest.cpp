@@ -189,6 +189,26 @@ TEST_F(RequestLayer, ARequestFirstSentSignedOutCarriesTheTokenOnceSignedIn) {
     EXPECT_FALSE(out->hasField("userId"));
 }
 
+TEST_F(RequestLayer, ARequestMadeAsOneMemberAndSentAsAnotherCarriesOnlyTheSecond) {
+    signIn("100861");
+    KXUserInfo::setStoredToken(std::string("tok-first"));
+    auto req = ProbeRequest::create("test/probe.action");
+    auto named = ProbeRequest::create("test/probe.action");
+    named->userId = "100864";  // an order's buyer, named by the caller
+
+    signIn("100862");
+    KXUserInfo::setStoredToken(std::string("tok-second"));
+    sendAndWait(req, 1);
+    auto rec = server->lastRequest("/test/probe.action");
+    EXPECT_EQ(rec->field("token"), "tok-second");
+    EXPECT_EQ(rec->field("userId"), "100862");
+
+    sendAndWait(named, 2);
+    rec = server->lastRequest("/test/probe.action");
+    EXPECT_EQ(rec->field("token"), "tok-second");
+    EXPECT_EQ(rec->field("userId"), "100864");
+}
+
 struct ReplyCase {
     const char* name;
     sandbox::Scripted scripted;

@@ -134,6 +134,50 @@ TEST_F(FlowerFormTest, NoSecondOrderWhileOneIsOnItsWayAndAFailureAllowsAnother) 
     EXPECT_EQ(driver().alertText(), "提示\n添加订单成功!");
 }
 
+TEST_F(FlowerFormTest, ASubmissionFaultIsToldOnceAndTheFormMaySendAgain) {
+    struct Fault {
+        sandbox::Scripted script;
+        const char* alert;  // "" when the app's own prompt speaks instead
+        const char* name;
+        bool placed;
+    };
+    const sandbox::Json order =
+        sandbox::Json::array({{{"orderId", "880901"}, {"orderCode", "FL880901"}, {"orderTotalAmount", "476.00"}}});
+    const Fault faults[] = {
+        {sandbox::Scripted::http(500), "提示\n添加订单失败!", "", false},
+        {sandbox::Scripted::raw("<html>"), "提示\n添加订单失败!", "", false},
+        {sandbox::Scripted::drop(), "提示\n添加订单失败!", "", false},
+        {sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), "", "-1", false},
+        {sandbox::Scripted::reply("918", "请升级"), "", "918", false},
+        {sandbox::Scripted::withJson({{"status", "0"}, {"data", order}}), "提示\n添加订单成功!", "", true},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.alert[0] ? f.alert : f.name);
+        open(kMember);
+        form->didSelectAdressInfo(shenzhenReceiver());
+        server->script(kAddPath, f.script, 1);
+        submit();
+        if (f.alert[0]) {
+            ASSERT_TRUE(until([&] { return alertShown(); }));
+            EXPECT_EQ(driver().alertText(), f.alert);
+        } else {
+            // The app's own prompt speaks; the form says neither success nor failure.
+            const std::string said = alertShown() ? driver().alertText() : "";
+            EXPECT_EQ(said.find("添加订单"), std::string::npos) << said;
+        }
+        EXPECT_FALSE(form->submitting);
+        EXPECT_FALSE(KXLoadHubView::isShowing());
+        EXPECT_EQ(form->submitButton->isEnabled(), !f.placed);
+        ui::AlertView::removeAll();
+        if (f.placed) continue;
+        // What was entered is kept, and the same form places the order.
+        EXPECT_TRUE(shows("陈静"));
+        submit();
+        EXPECT_EQ(driver().alertText(), "提示\n添加订单成功!");
+        ui::AlertView::removeAll();
+    }
+}
+
 TEST_F(FlowerFormTest, WhatStopsASubmission) {
     // Not signed in: sign-in is presented, nothing sent.
     form = KXFlowerFillOrderViewController::create();

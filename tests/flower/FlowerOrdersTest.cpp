@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "FlowerTestEnv.h"
+#include "HttpKit/Flower/KXFlowerFinishOrderRequest.h"
 #include "flower/FlowerCashier.h"
 #include "flower/KXEmployeesOrderViewController.h"
 #include "flower/KXFlowerOrderListCell.h"
 #include "flower/KXFlowerOrderListViewController.h"
+#include "hotel/Screens.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/KXNullView.h"
@@ -110,6 +112,25 @@ TEST_F(FlowerOrderListTest, CancellingAnUnpaidOrderClosesItWithTheShop) {
     EXPECT_EQ(out->error->domain, "订单当前状态不能取消");
 }
 
+TEST_F(FlowerOrderListTest, ALateCancelAnswerClosesTheOrderItWasAskedForNotTheRowsNewOne) {
+    open();
+    auto cell = row(0);
+    auto asked = list->recommendList[0];
+    auto other = list->recommendList[1];
+    const std::string otherStatus = other->status.value_or("");
+    server->script(kCancelPath, sandbox::Scripted::delayed(std::chrono::milliseconds(800)), 1);
+    ASSERT_TRUE(driver().tap(*cell->cancelBtn));
+    ASSERT_TRUE(driver().answerAlert("取消订单"));
+    ASSERT_TRUE(until([&] { return cell->cancelling; }));
+    // The row is reused for another order before the shop answers.
+    cell->setOrderListInfo(other);
+    ASSERT_TRUE(untilSettled([&] { return !cell->cancelling && loadingDone(); }));
+    EXPECT_EQ(toastText(), "订单已经成功取消");
+    EXPECT_EQ(asked->status.value_or(""), "6");
+    EXPECT_EQ(other->status.value_or(""), otherStatus);
+    EXPECT_EQ(sent(kCancelPath, "orderCode"), asked->orderCode.value_or("?"));
+}
+
 TEST_F(FlowerOrderListTest, DeletingTakesTheRowAwayOnlyWhenTheShopAgrees) {
     open();
     struct Case {
@@ -154,7 +175,8 @@ TEST_F(FlowerOrderListTest, PayingOpensTheCashierWithTheOrderAndReloadsAfter) {
     auto cashier = top<KXPaymentViewController>();
     EXPECT_EQ(cashier->type, 3);
     EXPECT_EQ(cashier->orderID, order->orderId.value_or(""));
-    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), Money::leading(order->orderPayAmount).text());
+    // The first row is the unpaid ￥537.00 order (two bunches of 268.50).
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "537.00");
     EXPECT_EQ(cashier->navbarTheme, 1u);
     size_t asked = requestCount(kListPath);
     ASSERT_TRUE(cashier->payCallback);
@@ -309,6 +331,32 @@ TEST_F(EmployeeOrdersTest, TheFlowerTabListsTheEmployeesOrdersFiveAPage) {
     driver().wait(0.5);
     EXPECT_EQ(flowerRequests(), asked);
     EXPECT_EQ(tab.flowersOrderList.size(), 5u);
+}
+
+TEST_F(EmployeeOrdersTest, TheFlowerRowShowsTheChosenDeliveryDay) {
+    // The shop's "deliveryTime" of an order for 2026-01-04: 09:00 that day in China.
+    auto order = std::make_shared<KXFlowerOrderSummary>();
+    order->deliveryTime = "1767488400";
+    order->orderPayAmount = "238.00";
+    KXEmployeeFlowerOrderCell cell;
+    cell.setOrder(order);
+    EXPECT_EQ(cell.sendTimeLabel->text(), "送花时间: 2026-01-04");
+}
+
+// The flight and hotel tabs are read-only, as the flower tab is: a row tap opens no detail.
+TEST_F(EmployeeOrdersTest, AFlightOrHotelRowTapPushesNothing) {
+    registerHotelScreens();
+    open("200511", "陈静");
+    const size_t depth = nav->viewControllers().size();
+    ASSERT_TRUE(until([&] { return driver().findByTestId("flight-order.0") && loadingDone(); }));
+    ASSERT_TRUE(tapId("flight-order.0"));
+    driver().wait(0.6);
+    EXPECT_EQ(nav->viewControllers().size(), depth);
+    ASSERT_TRUE(tapText("酒店"));
+    ASSERT_TRUE(until([&] { return driver().findByTestId("hotel-order.0") && loadingDone(); }));
+    ASSERT_TRUE(tapId("hotel-order.0"));
+    driver().wait(0.6);
+    EXPECT_EQ(nav->viewControllers().size(), depth);
 }
 
 TEST_F(EmployeeOrdersTest, AnEmployeeWithoutOrdersAndAStrangerAreTold) {

@@ -21,8 +21,11 @@ constexpr const char* kOrderPath = "/order/addHotelOrder.action";
 
 struct BookingShell : AppShell {
     int asked = 0;
+    std::vector<std::string> calls;  // what the app answered itself (-1, 918)
     void loadLoginView() override { ++asked; }
     void dismissLoadHub() override { KXLoadHubView::dismiss(); }
+    void loginOther(bool show) override { calls.push_back(show ? "loginOther:YES" : "loginOther:NO"); }
+    void showUpGrade() override { calls.push_back("showUpGrade"); }
 };
 
 // The rates of 深圳汉庭酒店东门店's 高级大床房 for 2026-01-05 to 2026-01-07, as its detail sells them.
@@ -302,13 +305,34 @@ TEST_F(HotelBookingTest, APressDuringACheckWaitsForItsAnswerAndActsOnIt) {
 TEST_F(HotelBookingTest, AfterAFailedCheckNeitherTotalNorGuaranteeIsKnownUntilAnotherCheck) {
     open(kPayAtHotel);
     pickGuests({"张伟"});
-    for (auto fault : {sandbox::Scripted::http(500), sandbox::Scripted::reply("300", "该房型房量不足"),
-                       sandbox::Scripted::raw("<html>"), sandbox::Scripted::drop()}) {
-        server->script(kStockPath, fault, 1);
+    struct Row {
+        const char* name;
+        sandbox::Scripted fault;
+        const char* central;  // what the app did itself, or "" when the form alerts
+    };
+    const Row rows[] = {
+        {"HTTP 500", sandbox::Scripted::http(500), ""},
+        {"refused", sandbox::Scripted::reply("300", "该房型房量不足"), ""},
+        {"no JSON", sandbox::Scripted::raw("<html>"), ""},
+        {"dropped", sandbox::Scripted::drop(), ""},
+        {"status 0", sandbox::Scripted::reply("0", "库存查询失败"), ""},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号在其它地方登录"), "loginOther:YES"},
+        {"not a paid member", sandbox::Scripted::reply("918", "请升级为正式会员"), "showUpGrade"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        shell->calls.clear();
+        server->script(kStockPath, row.fault, 1);
         chooseRooms(2);
-        EXPECT_EQ(alertMessage(),
-                  "该时间段该房型不可订，请修改入住日期和到店时间或重新选择房型\n该房型暂不可订，请重新查询");
-        closeAlert();
+        if (*row.central) {
+            EXPECT_FALSE(alertShown());
+            ASSERT_FALSE(shell->calls.empty());
+            EXPECT_EQ(shell->calls.front(), row.central);
+        } else {
+            EXPECT_EQ(alertMessage(),
+                      "该时间段该房型不可订，请修改入住日期和到店时间或重新选择房型\n该房型暂不可订，请重新查询");
+            closeAlert();
+        }
         EXPECT_EQ(total(), "￥--");
         EXPECT_EQ(button(), "重新查询");
         EXPECT_FALSE(KXLoadHubView::isShowing() && !KXLoadHubView::sharedView()->isHiding());
@@ -416,17 +440,38 @@ TEST_F(HotelBookingTest, APrepaidOrderGoesToTheCashierWithTheShownTotalDeliveryF
 TEST_F(HotelBookingTest, OrderFailuresAreToldAndTheFormWorksAgain) {
     open(kPayAtHotel);
     pickGuests({"张伟"});
-    for (auto fault : {sandbox::Scripted::http(500), sandbox::Scripted::reply("300", "该房型已满房"),
-                       sandbox::Scripted::raw("not json"), sandbox::Scripted::drop()}) {
-        server->script(kOrderPath, fault, 1);
+    struct Row {
+        const char* name;
+        sandbox::Scripted fault;
+        const char* toast;    // "" when the app answers itself
+        const char* central;  // what the app did, or ""
+    };
+    const Row rows[] = {
+        {"HTTP 500", sandbox::Scripted::http(500), "服务器请求异常", ""},
+        {"refused", sandbox::Scripted::reply("300", "该房型已满房"), "该房型已满房", ""},
+        {"no JSON", sandbox::Scripted::raw("not json"), "服务器请求异常", ""},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常", ""},
+        {"status 0", sandbox::Scripted::reply("0", "下单失败，请稍后再试"), "下单失败，请稍后再试", ""},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号在其它地方登录"), "", "loginOther:YES"},
+        {"not a paid member", sandbox::Scripted::reply("918", "请升级为正式会员"), "", "showUpGrade"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        shell->calls.clear();
+        server->script(kOrderPath, row.fault, 1);
         ui::Hud::hideAll();
         press();
         ASSERT_TRUE(untilSettled([&] { return !form->isOrdering && loadingDone(); }));
-        EXPECT_FALSE(toastText().empty());
+        EXPECT_EQ(toastText(), row.toast);
+        if (*row.central) {
+            ASSERT_FALSE(shell->calls.empty());
+            EXPECT_EQ(shell->calls.front(), row.central);
+        }
+        EXPECT_FALSE(alertShown());
         EXPECT_EQ(form->contact, "张伟");
         EXPECT_TRUE(top<KXHotelFillOrderViewController>());
+        EXPECT_FALSE(form->orderOutcomeUnknown);
     }
-    EXPECT_EQ(toastText(), "网络请求出现异常");
     press();
     ASSERT_TRUE(untilSettled([&] { return top<KXHotelOrderResultViewController>() != nullptr; }));
 }

@@ -190,6 +190,35 @@ TEST_F(HotelDetailScreenTest, AFailedReloadForNewDatesKeepsTheOldDatesWithTheOld
     EXPECT_EQ(requestCount(kPicturesPath), pictures);
 }
 
+TEST_F(HotelDetailScreenTest, ARefusedFirstLoadShowsTheListedHotelAndTheServersReason) {
+    show(KXHotelViewBaseController::create());
+    auto d = KXHotelDetailViewController::create();
+    auto summary = KXHotelListSummary::create();
+    summary->productId = "300003";
+    summary->productName = "深圳汉庭酒店东门店";
+    summary->address = "东门街16号";
+    d->hotleSummary = summary;
+    d->checkInDate = "2026-01-05";
+    d->checkOutDate = "2026-01-28";  // 23 nights
+    nav->pushViewController(d, true);
+    ASSERT_TRUE(untilSettled([&] { return !d->isLoading && requestCount(kPicturesPath) > 0; }));
+    driver().wait(0.5);
+    EXPECT_FALSE(d->hotelInfoDetail);
+    for (const char* text : {"深圳汉庭酒店东门店", "东门街16号", "入住时间不能超过20天"})
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+    EXPECT_FALSE(hubShowing());
+    // Nothing of the detail to open yet.
+    tapRow(d, 1, 0);
+    EXPECT_EQ(top<KXHotelDetailViewController>(), d);
+
+    // A stay the server takes brings the hotel and drops the reason.
+    d->didSelectCheckInDate("2026-01-10", "周六", "2026-01-12", "周一");
+    ASSERT_TRUE(untilSettled([&] { return !d->isLoading; }));
+    ASSERT_TRUE(d->hotelInfoDetail);
+    EXPECT_FALSE(driver().findByText("入住时间不能超过20天"));
+    EXPECT_EQ(d->tableView->numberOfRowsInSection(2), 3);
+}
+
 TEST_F(HotelDetailScreenTest, TheAddressOpensTheMapAndTheDetailsRowTheFacilities) {
     auto d = openDetail();
     tapRow(d, 1, 0);

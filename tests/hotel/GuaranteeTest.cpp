@@ -122,7 +122,9 @@ protected:
 TEST_F(HotelGuaranteeTest, TheCardIsSentEncryptedOnceAndTheMemberReturnsWithTheOrderPlaced) {
     openCardPage();
     EXPECT_TRUE(seen("担保"));
-    EXPECT_EQ(labelText("hotel-card.amount"), "350");
+    // Beside the button: the first night the card holds, as the note above says, not the stay.
+    EXPECT_EQ(labelText("hotel-card.amount"), "175.00");
+    EXPECT_EQ(driver().drawnTextFault("175.00"), "");
     EXPECT_EQ(fieldText(5), "1380 0138 000");  // the member's own phone to start with
     fillCard();
     EXPECT_EQ(fieldText(1), "6225 8801 2345 6783");
@@ -150,6 +152,12 @@ TEST_F(HotelGuaranteeTest, TheCardIsSentEncryptedOnceAndTheMemberReturnsWithTheO
     ASSERT_TRUE(driver().answerAlert("知道了"));
     ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
     EXPECT_FALSE(top<KXHotelOrderResultViewController>());
+    // The form knows its booking is placed: a further press opens no card page and places nothing.
+    ASSERT_TRUE(tapId("hotel.fill.order"));
+    ASSERT_TRUE(untilSettled([&] { return toastText() == "订单已提交，请到酒店订单中查看"; }));
+    EXPECT_TRUE(top<KXHotelFillOrderViewController>());
+    EXPECT_FALSE(top<KXHotelCreditCardViewController>());
+    EXPECT_EQ(requestCount(kGuaranteeOrderPath), 1u);
 }
 
 TEST_F(HotelGuaranteeTest, EachMissingEntryIsToldAndNothingIsSent) {
@@ -200,6 +208,7 @@ TEST_F(HotelGuaranteeTest, EachMissingEntryIsToldAndNothingIsSent) {
 }
 
 TEST_F(HotelGuaranteeTest, ARefusalIsToldTheEntriesStayAndTheCardCanBeSentAgain) {
+    answerCentrallyAsTheApp();
     openCardPage();
     fillCard();
     struct Case {
@@ -209,16 +218,30 @@ TEST_F(HotelGuaranteeTest, ARefusalIsToldTheEntriesStayAndTheCardCanBeSentAgain)
     const Case cases[] = {
         {sandbox::Scripted::reply("300", "信用卡余额不足"), "信用卡余额不足"},
         {sandbox::Scripted::http(500), "服务器请求异常"},
+        {sandbox::Scripted::raw("not json"), "服务器请求异常"},
         {sandbox::Scripted::drop(), "网络请求出现异常"},
+        // Status 0 comes without an error but places nothing: never "订单成功".
+        {sandbox::Scripted::reply("0", "担保失败，请更换信用卡"), "担保失败，请更换信用卡"},
+        // The app answers -1 and 918 itself; the page only drops its busy state.
+        {sandbox::Scripted::reply("-1", "您的账号在其它地方登录"), nullptr},
+        {sandbox::Scripted::reply("918", "请升级为正式会员"), nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.message ? c.message : "answered by the app");
+        seam->calls.clear();
         server->script(kGuaranteeOrderPath, c.reply, 1);
         ASSERT_TRUE(tapId("hotel-card.guarantee"));
-        ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
-        EXPECT_EQ(alertMessage(), c.message);
+        if (c.message) {
+            ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+            EXPECT_EQ(alertMessage(), c.message);
+            ASSERT_TRUE(driver().answerAlert("知道了"));
+        } else {
+            ASSERT_TRUE(untilSettled([&] { return !seam->calls.empty() && !card->isLoading && loadingDone(); }));
+            EXPECT_FALSE(alertShown());
+        }
         EXPECT_FALSE(card->isLoading);
-        ASSERT_TRUE(driver().answerAlert("知道了"));
         driver().wait(0.5);
+        EXPECT_EQ(top<KXHotelCreditCardViewController>(), card);
         EXPECT_EQ(fieldText(1), "6225 8801 2345 6783");
     }
     // The sandbox's own check: an expired card.

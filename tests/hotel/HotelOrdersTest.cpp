@@ -153,7 +153,7 @@ TEST_F(HotelOrdersTest, TenAPageUntilAnEmptyPageAndAFailedPageIsAskedAgain) {
     EXPECT_TRUE(seen("深圳香格里拉酒店华强店"));
     EXPECT_TRUE(seen("待付款"));
     EXPECT_TRUE(seen("赠现金券:77"));
-    EXPECT_TRUE(seen("￥1541.5"));
+    EXPECT_TRUE(seen("￥1541.50"));
     EXPECT_FALSE(driver().findByTextContaining("下单人"));
     // The hotels' pictures have come in place of the 100-point placeholder.
     EXPECT_TRUE(untilSettled([&] {
@@ -320,6 +320,48 @@ TEST_F(HotelOrdersTest, TheDetailShowsTheOrderAndCancellingItReachesTheList) {
     ASSERT_TRUE(until([&] { return top<OrdersHome>() != nullptr && !toastText().empty(); }));
     EXPECT_EQ(toastText(), "订单删除成功");
     EXPECT_EQ(sent(kHotelDeletePath, "businessType"), "03");
+}
+
+TEST_F(HotelOrdersTest, ARefusedCancelIsToldAndTheOrderStaysAsItWas) {
+    answerCentrallyAsTheApp();
+    openList();
+    auto detail = openRow(1);
+    ASSERT_TRUE(detail);
+    struct Row {
+        const char* name;
+        sandbox::Scripted fault;
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"refused", sandbox::Scripted::reply("300", "订单当前状态不能取消"), "订单当前状态不能取消"},
+        {"status 0", sandbox::Scripted::reply("0", "取消失败，请联系客服"), "取消失败，请联系客服"},
+        {"HTTP 500", sandbox::Scripted::http(500), "服务器请求异常"},
+        {"dropped", sandbox::Scripted::drop(), "网络请求出现异常"},
+        {"signed in elsewhere", sandbox::Scripted::reply("-1", "您的账号在其它地方登录"), ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui::Hud::hideAll();
+        server->script(kHotelCancelPath, row.fault, 1);
+        ASSERT_TRUE(tapText("取消订单"));
+        ASSERT_TRUE(driver().answerAlert("确定"));
+        ASSERT_TRUE(untilSettled([&] { return !detail->handling && loadingDone(); }));
+        EXPECT_EQ(toastText(), row.toast);
+        EXPECT_EQ(shownValue(*detail, 0, 1), "待处理");
+        EXPECT_EQ(detail->orderDetail->status, 1);
+        EXPECT_EQ(actionTitle(*detail), "取消订单");
+    }
+    // The form works again; a second cancel of the same order is the sandbox's own refusal.
+    ui::Hud::hideAll();
+    ASSERT_TRUE(tapText("取消订单"));
+    ASSERT_TRUE(driver().answerAlert("确定"));
+    ASSERT_TRUE(untilSettled([&] { return !detail->handling && loadingDone(); }));
+    EXPECT_EQ(shownValue(*detail, 0, 1), "已取消");
+    ui::Hud::hideAll();
+    detail->cancelHotelOrder();
+    ASSERT_TRUE(untilSettled([&] { return !detail->handling && loadingDone(); }));
+    EXPECT_EQ(toastText(), "订单当前状态不能取消");
+    EXPECT_EQ(detail->orderDetail->status, 8);
 }
 
 TEST_F(HotelOrdersTest, EachActionIsTitledByWhatItsTapDoes) {

@@ -8,6 +8,7 @@
 #include "hotel/KXHotelMainViewController.h"
 #include "hotel/detail/KXHotelListViewController.h"
 #include "hotel/search/KXHotelCondition.h"
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/services/LocationStandIn.h"
 #include "platform/ui/Button.h"
@@ -34,6 +35,18 @@ protected:
         KXLocationManager::resetShared();
         sdk::DevicePosition::reset();
         AppTestEnv::TearDown();
+    }
+
+    // The app's own answer to -1 and 918 takes the loading indicator down, as the shell does.
+    struct HotelHubSeam : RecordingSeam {
+        void dismissLoadHub() override {
+            RecordingSeam::dismissLoadHub();
+            KXLoadHubView::dismiss();
+        }
+    };
+    void answerCentrallyAsTheApp() {
+        seam = std::make_shared<HotelHubSeam>();
+        AppSeam::setShared(seam);
     }
 
     std::filesystem::path cityFile() const { return fnd::AppFolders::documents() / "hotel_city.plist"; }

@@ -127,6 +127,23 @@ TEST_F(HotelMapScreenTest, AnAroundKindShowsItsPlacesAndASecondTapClearsThem) {
     EXPECT_FALSE(alertShown());
 }
 
+TEST_F(HotelMapScreenTest, TheNearbySearchCarriesNothingOfTheMemberOrTheInstallation) {
+    signIn("100861");
+    auto map = openMap();
+    tapAround(map, 2);
+    ASSERT_TRUE(searched(map));
+    auto rec = server->lastRequest(kPlacePath);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->field("query"), "景点");
+    EXPECT_FALSE(map->resultAnnotations.empty());
+    for (const char* key : {"token", "userId", "imei", "signature", "timestamp", "version", "clientType"})
+        EXPECT_FALSE(rec->hasField(key)) << key;
+    for (const char* header : {"token", "userId", "imei", "signature", "timestamp", "app-key", "Aid", "AName", "Sign"})
+        EXPECT_FALSE(rec->header(header)) << header;
+    EXPECT_EQ(rec->variant, sandbox::HeaderVariant::None);
+    EXPECT_EQ(rec->target.find("100861"), std::string::npos);
+}
+
 TEST_F(HotelMapScreenTest, ASecondKindCancelsTheFirstSearchAndSightsZoomOut) {
     auto map = openMap();
     server->script(kPlacePath, sandbox::Scripted::delayed(std::chrono::milliseconds(400)), 1);

@@ -220,6 +220,26 @@ TEST_F(HotelResultListTest, FailuresOfTheFirstPageAndRetry) {
     EXPECT_EQ(nullText(), "");
 }
 
+TEST_F(HotelResultListTest, AFirstPageThatEndsWithoutAnswerOffersAReloadOfTheFirstPage) {
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        server->script(kSearchPath, sandbox::Scripted::reply(status, ""), 1);
+        nav.reset();
+        list = openList(conditionIn("深圳"));
+        EXPECT_TRUE(list->hotelList.empty());
+        EXPECT_FALSE(list->more);
+        EXPECT_TRUE(list->tableView->isHidden());
+        EXPECT_EQ(nullText(), "由于网络原因加载失败，请点击重新加载");
+        EXPECT_EQ(driver().drawnTextFault("由于网络原因加载失败，请点击重新加载"), "");
+        ASSERT_TRUE(tapText("由于网络原因加载失败，请点击重新加载"));
+        ASSERT_TRUE(untilSettled([&] { return !list->loading; }));
+        EXPECT_EQ(sent(kSearchPath, "pageNo"), "1");
+        ASSERT_EQ(list->hotelList.size(), 20u);
+        EXPECT_FALSE(list->tableView->isHidden());
+        EXPECT_EQ(nullText(), "");
+    }
+}
+
 TEST_F(HotelResultListTest, ALaterPageThatEndsWithoutAnswerIsAskedForAgain) {
     list = openList(conditionIn("深圳"));
     for (const char* status : {"-1", "918"}) {

@@ -79,9 +79,12 @@ TEST_F(HotelRoomPopupTest, ShowsThePlanWithItsRoundedPriceAndBooksThroughTheDele
     EXPECT_TRUE(driver().findByText("提前预付（含双早）"));
     EXPECT_TRUE(driver().findByText("面积 32平方米"));
     EXPECT_TRUE(driver().findByText("2早餐"));
-    EXPECT_TRUE(driver().findByText("总额:"));
+    // A nightly price, captioned as one, not as the stay's total.
+    EXPECT_EQ(driver().drawnTextFault("每晚均价:"), "");
+    EXPECT_FALSE(driver().findByText("总额:"));
     EXPECT_TRUE(driver().findByText("赠送现金券:20"));
     EXPECT_EQ(labelText("hotel.room.price"), "￥359");
+    EXPECT_EQ(driver().drawnTextFault("￥359"), "");
     ASSERT_TRUE(driver().tap("立即预付"));
     EXPECT_EQ(recorder->booked, (std::vector<std::string>{"提前预付（含双早）"}));
     driver().wait(0.5);
@@ -102,7 +105,7 @@ TEST_F(HotelRoomPopupTest, ClosingTellsNobodyAndABookButtonWithoutADelegateStill
     auto bare = KXHotelSKU::create();
     bare->roomRatePlanName = "空房型";
     auto alone = popUp(bare, nullptr);
-    EXPECT_TRUE(driver().findByText("总额:"));
+    EXPECT_TRUE(driver().findByText("每晚均价:"));
     ASSERT_TRUE(driver().tap("立即预订"));
     driver().wait(0.5);
     EXPECT_FALSE(alone->superview());

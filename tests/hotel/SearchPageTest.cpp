@@ -4,10 +4,12 @@
 #include "hotel/search/KXHotelCitySelectViewController.h"
 #include "hotel/search/KXHotelDetailDateInfoCell.h"
 #include "hotel/search/KXHotelPriceConditionView.h"
+#include "kit/KitImages.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/widgets/KXCalendarScrollView.h"
 #include "kit/widgets/RWCalendarDayView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
 
 class HotelSearchPageTest : public HotelTestEnv {
 protected:
@@ -219,22 +221,43 @@ TEST_F(HotelSearchPageTest, ChangesMadeOnTheListShowWhenThePageReturns) {
 }
 
 TEST_F(HotelSearchPageTest, HotelScreensKeepTheBlueBarUnlessTheirCreatorChoseAnother) {
-    EXPECT_EQ(KXHotelListViewController::create()->navbarTheme, 2u);
-    auto mallLook = KXHotelListViewController::create();
-    mallLook->navbarTheme = 1;
-    mallLook->condition = conditionIn("深圳");
-    mallLook->searchCheckInDate = "2026-01-05";
-    mallLook->searchCheckOutDate = "2026-01-06";
-    show(mallLook);
-    EXPECT_EQ(mallLook->navbarTheme, 1u);
+    // The bar as the member sees it: its background picture, read a few rows down.
+    auto barLooksLike = [&](const char* picture) {
+        const gfx::Image& drawn = nav->navigationBar()->backgroundImage();
+        const gfx::Image expected = kitImage(picture);
+        return !drawn.isNull() && drawn.pixelHeight() == expected.pixelHeight() &&
+               drawn.pixel(0, drawn.pixelHeight() / 2) == expected.pixel(0, expected.pixelHeight() / 2);
+    };
+    ASSERT_FALSE(kitImage("navbar_bg_128_blue").pixel(0, 64) == kitImage("navbar_bg_128").pixel(0, 64));
+    auto showList = [&](std::optional<uint64_t> theme) {
+        auto list = KXHotelListViewController::create();
+        if (theme) list->navbarTheme = *theme;
+        list->condition = conditionIn("深圳");
+        list->searchCheckInDate = "2026-01-05";
+        list->searchCheckOutDate = "2026-01-06";
+        nav.reset();
+        show(list);
+        EXPECT_TRUE(untilSettled([&] { return !list->loading; }));
+    };
+    showList(std::nullopt);
+    EXPECT_TRUE(barLooksLike("navbar_bg_128_blue"));
+    showList(1);  // a creator with the mall's look
+    EXPECT_TRUE(barLooksLike("navbar_bg_128"));
+    EXPECT_FALSE(barLooksLike("navbar_bg_128_blue"));
 
-    // Other features open the search page by name.
+    // Other features open the search page by name, with their own theme or none.
     ScreenRegistry::shared().reset();
     registerHotelScreens();
-    auto made = std::dynamic_pointer_cast<KXHotelMainViewController>(
-        ScreenRegistry::shared().make("KXHotelMainViewController", fnd::Value{{"navbarTheme", 2}}));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->navbarTheme, 2u);
+    for (auto [params, picture] : {std::pair{fnd::Value{{"navbarTheme", 1}}, "navbar_bg_128"},
+                                   std::pair{fnd::Value::object(), "navbar_bg_128_blue"}}) {
+        auto made = std::dynamic_pointer_cast<KXHotelMainViewController>(
+            ScreenRegistry::shared().make("KXHotelMainViewController", params));
+        ASSERT_TRUE(made);
+        nav.reset();
+        show(made);
+        EXPECT_TRUE(untilSettled([&] { return made->cityCellDisplay != KXHotelMainViewController::kLocating; }));
+        EXPECT_TRUE(barLooksLike(picture)) << picture;
+    }
     ScreenRegistry::shared().reset();
 }
 

@@ -123,6 +123,8 @@ TEST_F(CarInsuranceFormsTest, TheSheetClosedWhileALevelLoadsLoadsItAgainWhenShow
     ASSERT_TRUE(tapId("ci.cityRow"));
     ASSERT_TRUE(until([&] { return requestCount(kRegionPath) == 4; }));
     ASSERT_TRUE(driver().tap(*picker()->cancelButton()));
+    // Its indicator is taken down once, not once for the sheet and again for the cancelled load.
+    EXPECT_EQ(KXLoadHubView::sharedView()->dismissCount, 1);
     EXPECT_FALSE(hubShowing());
     EXPECT_FALSE(picker()->cityRequest);
     size_t before = requestCount(kRegionPath);

@@ -7,6 +7,7 @@
 #include "HttpKit/Insurance/KXCIGetDeclarationRequest.h"
 #include "HttpKit/Insurance/KXCIGetOrderListReq.h"
 #include "HttpKit/Insurance/KXCIGetPaymentURLRequest.h"
+#include "HttpKit/Insurance/KXCIOrderSummary.h"
 #include "HttpKit/Insurance/KXCISendCheckRequest.h"
 #include "HttpKit/Insurance/KXContinueInsuranceRequest.h"
 #include "insurance/KXCIConfirmTableDatasource.h"
@@ -181,6 +182,36 @@ TEST_F(CarInsuranceOrderRequestsTest, TheRenewalRequestLeavesOutEmptyFieldsAndTh
     auto reply = out->result.as<KXContinueInsuranceResponse>();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->pay_total, "99.00");
+    EXPECT_EQ(reply->order_name, "会员续费");
+    EXPECT_EQ(reply->order_no, "XF" + reply->order_id.value_or("?"));
+    // Only texts are taken: a list, or another key's value, is nothing.
+    server->script(path, sandbox::Scripted::withJson({{"status", "200"},
+                                                      {"data",
+                                                       {{"orderId", sandbox::Json::array({7})},
+                                                        {"order_no", "XF7"},
+                                                        {"orderCode", "XF7"},
+                                                        {"pay_total", "99.00"}}}}));
+    out = sendAndWait(KXContinueInsuranceRequest::create());
+    reply = out->result.as<KXContinueInsuranceResponse>();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->order_id, std::nullopt);
+    EXPECT_EQ(reply->order_no, "XF7");
+    EXPECT_EQ(reply->pay_total, std::nullopt);
+}
+
+TEST_F(CarInsuranceOrderRequestsTest, AnOrderSummaryKeepsItsFiveTextsAndWritesOnlyThoseSet) {
+    auto summary = KXCIOrderSummary::fromDictionary(
+        orderJson(R"({"plateNumber":"粤B12345","orderNumber":"CX1001","orderAmount":6439.44,"currency":"CNY",)"
+                  R"("productType":["大众热门"],"orderCode":"CX1001"})"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->plateNumber, "粤B12345");
+    EXPECT_EQ(summary->orderNumber, "CX1001");
+    EXPECT_EQ(summary->orderAmount, "6439.44");
+    EXPECT_EQ(summary->currency, "CNY");
+    EXPECT_EQ(summary->productType, std::nullopt);
+    EXPECT_EQ(summary->toDictionary().dump(),
+              R"({"plateNumber":"粤B12345","orderNumber":"CX1001","orderAmount":"6439.44","currency":"CNY"})");
+    EXPECT_FALSE(KXCIOrderSummary::fromDictionary(orderJson(R"(["CX1001"])")));
 }
 
 TEST_F(CarInsuranceOrderRequestsTest, TheDeclarationReplyAndTheAddressReplyReadOnlyTexts) {
@@ -229,6 +260,9 @@ TEST_F(CarInsuranceOrderRequestsTest, TheInsurerPageLoadsOnlyItsOwnWebAddresses)
     for (const Case& c :
          {Case{base + "/pay?token=1", true}, Case{base + "/pay/confirm?token=1", true}, Case{"objc:doFunc1", false},
           Case{"objc:" + base, false}, Case{"javascript:alert(1)", false}, Case{"file:///etc/passwd", false},
-          Case{base + "-evil/pay", false}, Case{"https://pay.invalid/insurer/pay", false}})
+          Case{base + "-evil/pay", false}, Case{"https://pay.invalid/insurer/pay", false},
+          Case{base + "/../admin", false}, Case{base + "/pay/../../admin?token=1", false},
+          Case{base + "/%2E%2e/admin", false}, Case{base + "/.%2e/admin", false}, Case{base + "/..\\admin", false},
+          Case{base + "/pay/..", false}, Case{base + "/pay..html?x=../", true}})
         EXPECT_EQ(KXCIPaymentViewController::mayLoad(c.url), c.allowed) << c.url;
 }

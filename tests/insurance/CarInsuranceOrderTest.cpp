@@ -2,6 +2,9 @@
 #include <string>
 
 #include "CarInsuranceTestEnv.h"
+#include "HttpKit/Insurance/KXCICheckCodeRequest.h"
+#include "HttpKit/Insurance/KXCIGetPaymentURLRequest.h"
+#include "HttpKit/Insurance/KXCISendCheckRequest.h"
 #include "insurance/KXCIAdditionInfoViewController.h"
 #include "insurance/KXCIConfirmCodeViewController.h"
 #include "insurance/KXCIConfirmPaymentViewController.h"
@@ -129,6 +132,17 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     confirm->tableView->scrollToRowAtIndexPath({5, 3}, ui::TableViewScrollPosition::Top, false);
     driver().wait(0.3);
     EXPECT_TRUE(shows("车辆损失险"));
+    // Row by row, the policy lists coverages and premiums, never the compulsory cover's yes/no flag.
+    bool sawTotal = false, sawForce = false;
+    for (int row = 0; row < confirm->tableView->numberOfRowsInSection(5); ++row) {
+        confirm->tableView->scrollToRowAtIndexPath({5, row}, ui::TableViewScrollPosition::Top, false);
+        driver().wait(0.1);
+        EXPECT_FALSE(shows("是否投保交强险")) << row;
+        sawTotal = sawTotal || shows("保费合计");
+        sawForce = sawForce || shows("交强险合计");
+    }
+    EXPECT_TRUE(sawTotal);
+    EXPECT_TRUE(sawForce);
     // Down to the agreement and the submit button below the table.
     auto& table = *confirm->tableView;
     table.setContentOffsetAnimated({0, std::max(0.0, table.contentSize().height - table.bounds().height())}, false);
@@ -207,6 +221,83 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     ASSERT_TRUE(untilSettled([&] { return top<KXCIOrderDetailViewController>() != nullptr; }));
     EXPECT_TRUE(shows("被保人信息"));
     EXPECT_TRUE(shows("张伟"));
+}
+
+TEST_F(CarInsuranceOrderTest, FiveWrongCodesVoidTheCodeUntilANewOneIsSent) {
+    auto confirm = reachConfirm();
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(tapId("ci.agree"));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmCodeViewController>() != nullptr; }));
+    auto code = top<KXCIConfirmCodeViewController>();
+    driver().wait(0.5);
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    const std::string sms = smsCode("13800138000");
+    ASSERT_EQ(sms.size(), 6u);
+    const std::string wrong = sms == "000000" ? "111111" : "000000";
+    auto tryCode = [&](const std::string& typed) {
+        code->getCheckView->textField->setText("");
+        fill("请输入验证码", typed);
+        EXPECT_TRUE(tapId("ci.codeNext"));
+        EXPECT_TRUE(until([&] { return alertShown() && loadingDone(); }));
+        std::string said = alertMessage();
+        closeAlert();
+        return said;
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(tryCode(wrong), "验证码错误") << i;
+    // The right code no longer opens the payment once the wrong ones are used up.
+    EXPECT_EQ(tryCode(sms), "验证码错误次数过多，请重新获取");
+    EXPECT_EQ(top<KXCIConfirmCodeViewController>(), code);
+
+    // A new code, once the countdown ends, counts afresh.
+    advance(121);
+    ASSERT_TRUE(until([&] { return code->sendCheck->isEnabled(); }));
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    const std::string fresh = smsCode("13800138000", 2);
+    code->getCheckView->textField->setText("");
+    fill("请输入验证码", fresh);
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+}
+
+TEST_F(CarInsuranceOrderTest, AForgedTotalIsNotChargedAndAnotherMembersSessionFindsNoOrder) {
+    auto confirm = reachConfirm();
+    ASSERT_TRUE(confirm);
+    // The app says 0.01; the insurer charges its own quotation.
+    confirm->totalAmount = Money::leading("0.01");
+    ASSERT_TRUE(tapId("ci.agree"));
+    ASSERT_TRUE(tapId("ci.confirmSubmit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmCodeViewController>() != nullptr; }));
+    EXPECT_EQ(server->lastRequest(kAddOrderPath)->data["orderTotalAmount"].dump(), "0.01");
+    const std::string session = top<KXCIConfirmCodeViewController>()->sessionid;
+    ASSERT_FALSE(session.empty());
+
+    // Another member naming that session reaches no order on any order route.
+    signIn("100861");
+    auto send = KXCISendCheckRequest::create();
+    send->sessionId = session;
+    auto check = KXCICheckCodeRequest::create();
+    check->sessionid = session;
+    check->checkcode = "123456";
+    auto pay = KXCIGetPaymentURLRequest::create();
+    pay->sessionid = session;
+    for (const std::shared_ptr<RWBaseRequest>& r :
+         std::initializer_list<std::shared_ptr<RWBaseRequest>>{send, check, pay}) {
+        auto out = sendAndWait(r);
+        ASSERT_TRUE(out->error);
+        EXPECT_EQ(out->error->domain, "订单不存在");
+    }
+    EXPECT_EQ(smsCount("13800138000"), 0u);
+
+    // Its owner pays what was quoted.
+    signIn(kMember);
+    auto code = top<KXCIConfirmCodeViewController>();
+    ASSERT_TRUE(tapId("ci.sendCode"));
+    fill("请输入验证码", smsCode("13800138000"));
+    ASSERT_TRUE(tapId("ci.codeNext"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+    driver().wait(0.5);
+    EXPECT_TRUE(shows("6439.44元"));
 }
 
 TEST_F(CarInsuranceOrderTest, AnOrderReplyWithoutAnOrderSaysSoAndNoCodeOrderGoesStraightToPayment) {

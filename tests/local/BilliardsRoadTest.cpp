@@ -286,6 +286,38 @@ TEST_F(BilliardsRoadTest, NothingChosenBuysNothingAndARefusalKeepsTheChoice) {
     EXPECT_EQ(drinks->index, 5);
 }
 
+TEST_F(BilliardsRoadTest, APageOfRefusedDrinksEndsTheListInsteadOfAskingOnAndOn) {
+    auto table = openTable("900105");
+    auto drinks = DrinksListViewController::create();
+    drinks->setMerId("9001");
+    drinks->setOrderId(*table->OrderId);
+    nav->pushViewController(drinks, false);
+    ASSERT_TRUE(untilSettled([&] { return drinks->dataSource.size() == 20 && loadingDone(); }));
+    // Every later page holds only rows no drink can be made of: a name, an id or a merchant that
+    // is a list or a dictionary.
+    nlohmann::ordered_json good = {{"MerId", "9001"}, {"Name", "红牛 250ml"}, {"SalePrice", "6.00"},
+                                   {"Rmb", "4.00"},   {"TeBi", "1"},          {"Gid", "G900103"}};
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const char* key : {"Name", "Gid", "MerId"}) {
+        auto row = good;
+        row[key] = {{"zh", "红牛"}};
+        rows.push_back(row);
+        row[key] = nlohmann::ordered_json::array({"G900103"});
+        rows.push_back(row);
+    }
+    server->script(kDrinksPath, sandbox::Scripted::withJson({{"code", 0}, {"msg", "成功"}, {"data", rows}}));
+    // The member stays at the bottom of the list, where the footer asks by itself.
+    auto& table_ = *drinks->drinks;
+    for (int i = 0; i < 5; ++i) {
+        table_.setContentOffset({0, table_.contentSize().height - table_.bounds().height() + 60});
+        driver().wait(0.5);
+    }
+    ASSERT_TRUE(untilSettled([&] { return loadingDone() && !drinks->orderListRequest->inFlight(); }));
+    EXPECT_LE(requestCount(kDrinksPath), 3u);
+    EXPECT_EQ(drinks->dataSource.size(), 20u);
+    EXPECT_EQ(toastText(), "已显示全部商品");
+}
+
 TEST_F(BilliardsRoadTest, TheTableInUseShowsItsDrinksAndClosesOnToPayment) {
     auto table = openTable("900104");
     buy(*table->OrderId, {{"G900103", 2}, {"G900122", 1}});
@@ -465,6 +497,75 @@ TEST_F(BilliardsRoadTest, AFailedReloadSaysSoAndKeepsThePayButtonOff) {
         nav->popToRootViewController(false);
     }
     EXPECT_FALSE(hubShowing());
+}
+
+// Every fault of the card check, the card payment and the online order ends the busy state and
+// leaves the unpaid order on screen; the next tap asks again.
+TEST_F(BilliardsRoadTest, EveryFaultOfThePaymentRoadsLeavesTheOrderPayableAgain) {
+    struct Road {
+        const char* name;
+        const char* path;
+        const char* amount;  // the order's money; "0" pays by coupons alone, so straight to the order
+    };
+    const Road roads[] = {
+        {"card check", kCardPath, "60"},
+        {"card payment", kSettlePath, "60"},
+        {"online order", kCreatePath, "0"},
+    };
+    struct Fault {
+        const char* name;
+        std::function<sandbox::Scripted(const std::string&)> script;
+        const char* toast;  // nullptr: the shell handles the reply and hides the indicator
+    };
+    const Fault faults[] = {
+        {"no reply", [](const std::string&) { return sandbox::Scripted::drop(); }, "无法连接服务器"},
+        {"500", [](const std::string&) { return sandbox::Scripted::http(500); }, "无法连接服务器"},
+        {"-1", [](const std::string&) { return sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"); }, nullptr},
+        {"918", [](const std::string&) { return sandbox::Scripted::reply("918", "升级会员"); }, nullptr},
+        {"time-out", [this](const std::string& p) { return timedOut(p); }, "无法连接服务器"},
+    };
+    const auto wallet = nlohmann::ordered_json{{"code", 0}, {"data", {{"card", "500.00"}, {"coupon", "100"}}}};
+    for (const auto& road : roads)
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(road.name) + ": " + f.name);
+            auto pay = payScreen(order(road.amount, "20"));
+            if (std::string(road.path) != kCardPath) server->script(kCardPath, sandbox::Scripted::withJson(wallet), 1);
+            server->script(road.path, f.script(road.path), 1);
+            const size_t before = requestCount(road.path);
+            seam->calls.clear();
+            ui::Hud::hideAll();
+            ASSERT_TRUE(tapText("确认支付"));
+            if (std::string(road.path) == kSettlePath) {
+                ASSERT_TRUE(until([&] { return !ui::ActionSheet::visibleSheets().empty() && loadingDone(); }));
+                ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
+                driver().wait(1);  // the payment starts 0.3 s after the choice
+            }
+            ASSERT_TRUE(untilSettled([&] { return requestCount(road.path) == before + 1 && !pay->paying; }));
+            endTimeOuts();
+            if (f.toast) {
+                EXPECT_EQ(toastText(), f.toast);
+            } else {
+                // The shell hides the indicator of a reply it handles; the test's shell only records it.
+                EXPECT_EQ(seam->calls.back(), "dismiss");
+                KXLoadHubView::dismiss();
+            }
+            EXPECT_FALSE(hubShowing());
+            EXPECT_EQ(top<KXOrderPayViewController>(), pay);
+            EXPECT_TRUE(pay->orderBut->isEnabled());
+            EXPECT_EQ(server->ledger().coupons("100861"), 1250);
+            // The next tap asks again.
+            ui::ActionSheet::removeAll();
+            const size_t first = requestCount(std::string(road.path) == kCreatePath ? kCreatePath : kCardPath);
+            ASSERT_TRUE(tapText("确认支付"));
+            ASSERT_TRUE(untilSettled(
+                [&] { return requestCount(std::string(road.path) == kCreatePath ? kCreatePath : kCardPath) > first; }));
+            driver().wait(0.5);
+            ui::ActionSheet::removeAll();
+            ui::AlertView::removeAll();
+            ui::Hud::hideAll();
+            nav->popToRootViewController(false);
+            driver().wait(0.3);
+        }
 }
 
 }  // namespace billiardsroad

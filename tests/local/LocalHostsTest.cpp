@@ -102,6 +102,55 @@ TEST_F(LocalHosts, MerchantsNearByPageAndFilter) {
     }
 }
 
+TEST_F(LocalHosts, WithoutAPositionMerchantsComeWithoutDistancesInAFixedOrder) {
+    // The member's own position: rows by distance, each with one.
+    auto near = envelope<MapMerchantRequest>();
+    near->Longitude = 114.0579, near->Latitude = 22.5431, near->PageIndex = 1, near->PageSize = 500;
+    near->City = "深圳";
+    auto located = replyOf(near);
+    ASSERT_TRUE(located["data"].is_array() && !located["data"].empty());
+    EXPECT_TRUE(located["data"][0].contains("Distance"));
+
+    struct Case {
+        const char* name;
+        std::optional<double> lat, lon;
+    } cases[] = {{"none sent", std::nullopt, std::nullopt}, {"0,0", 0.0, 0.0}};
+    std::vector<std::string> firstOrder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int again = 0; again < 2; ++again) {
+            auto r = envelope<MapMerchantRequest>();
+            r->Latitude = c.lat, r->Longitude = c.lon, r->PageIndex = 1, r->PageSize = 500, r->City = "深圳";
+            auto reply = replyOf(r);
+            ASSERT_TRUE(local::envelopeSucceeded(reply)) << reply.dump();
+            ASSERT_EQ(reply["data"].size(), 41u);
+            std::vector<std::string> order;
+            for (const auto& row : reply["data"]) {
+                EXPECT_FALSE(row.contains("Distance")) << row.dump();
+                order.push_back(row.value("MerId", ""));
+            }
+            if (firstOrder.empty()) firstOrder = order;
+            EXPECT_EQ(order, firstOrder);
+        }
+        // The list and the name search alike.
+        auto search = envelope<SearchMerchantRequest>();
+        search->City = "深圳", search->PageIndex = 1, search->PageSize = 100;
+        search->Latitude = c.lat, search->Longitude = c.lon;
+        auto found = replyOf(search);
+        ASSERT_EQ(found["data"].size(), 41u);
+        std::vector<std::string> order;
+        for (const auto& row : found["data"]) {
+            EXPECT_FALSE(row.contains("Distance")) << row.dump();
+            order.push_back(row.value("MerId", ""));
+        }
+        EXPECT_EQ(order, firstOrder);
+    }
+    // Nothing made up is sent for an unknown position.
+    auto unknown = envelope<MapMerchantRequest>();
+    unknown->City = "深圳";
+    EXPECT_EQ(unknown->businessData().dump(), R"({"PageIndex":0,"PageSize":0,"City":"深圳"})");
+}
+
 TEST_F(LocalHosts, CitiesCategoriesAreasAndAMerchantWithItsComments) {
     auto cities = replyOf(envelope<CityListRequest>());
     ASSERT_TRUE(local::envelopeSucceeded(cities));
@@ -204,10 +253,12 @@ TEST_F(LocalHosts, AMerchantOrderFromCreationToPaymentAndComment) {
     EXPECT_EQ(info->Coupon.value_or(""), "5");
     EXPECT_EQ(info->IsComment.value_or(""), "0");
 
+    const std::string photo = uploadCommentPhoto("100861", "a1");
+    ASSERT_FALSE(photo.empty());
     auto comment = [&](const std::string& orderId) {
         auto r = envelope<PostCommentRequest>();
         r->uId = "100861", r->orderType = "1", r->orderId = orderId, r->merId = "1001", r->userName = "8800100861";
-        r->stars = "5", r->content = "锅底很香，服务周到。", r->photos = {"userComment_image0_20260101080000"};
+        r->stars = "5", r->content = "锅底很香，服务周到。", r->photos = {photo};
         return replyOf(r);
     };
     EXPECT_EQ(text(comment(o2o), "code"), "0");
@@ -234,6 +285,72 @@ TEST_F(LocalHosts, AMerchantOrderFromCreationToPaymentAndComment) {
     auto r = envelope<PostCommentRequest>();
     r->uId = "100864", r->orderType = "1", r->orderId = o2o, r->merId = "1001", r->stars = "1", r->content = "差";
     EXPECT_EQ(text(replyOf(r), "msg"), "订单不存在");
+}
+
+// A comment holds only pictures its member stored and no comment holds yet, at most six, and the
+// member's own portrait whatever the client names; pictures no comment took are gone after a day.
+TEST_F(LocalHosts, ACommentTakesOnlyTheMembersOwnUnusedUploadsAndItsOwnPortrait) {
+    signInHere("100864");
+    const std::string theirs = uploadCommentPhoto("100864", "b1");
+    signInHere("100861");
+    std::vector<std::string> mine;
+    for (int i = 0; i < 7; ++i) mine.push_back(uploadCommentPhoto("100861", "m" + std::to_string(i)));
+    const std::string spare = uploadCommentPhoto("100861", "spare");
+    for (const auto& k : mine) ASSERT_FALSE(k.empty());
+    ASSERT_FALSE(theirs.empty());
+    ASSERT_FALSE(spare.empty());
+    auto paidOrder = [&] {
+        httplib::Client c("127.0.0.1", server->port());
+        auto r = c.Post("/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=5");
+        auto v = r ? fnd::json::parse(r->body) : std::nullopt;
+        return v ? text((*v)["data"], "O2O_Order_Number") : std::string();
+    };
+    auto comment = [&](const std::string& orderId, std::vector<std::string> photos) {
+        auto r = envelope<PostCommentRequest>();
+        r->uId = "100861", r->orderType = "1", r->orderId = orderId, r->merId = "1001", r->userName = "8800100861";
+        r->stars = "4", r->content = "环境不错", r->photos = std::move(photos);
+        r->headPic = "javascript:alert(1)";
+        return replyOf(r);
+    };
+    const std::string order = paidOrder();
+    ASSERT_FALSE(order.empty());
+    struct Case {
+        const char* name;
+        std::vector<std::string> photos;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {"a key never uploaded", {"userComment_100861_image0_20260101080000_zz"}, "图片无效，请重新上传"},
+        {"another member's picture", {mine[0], theirs}, "图片无效，请重新上传"},
+        {"one picture twice", {mine[0], mine[0]}, "图片无效，请重新上传"},
+        {"seven pictures", mine, "最多上传6张图片"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(text(comment(order, c.photos), "msg"), c.msg);
+    }
+    auto posted = comment(order, std::vector<std::string>(mine.begin(), mine.begin() + 6));
+    ASSERT_EQ(text(posted, "code"), "0") << posted.dump();
+    auto newest = CommentListRequest::create();
+    newest->MerId = "1001", newest->PageIndex = 1, newest->PageSize = 20;
+    local::prepareMerchantQuery(*newest, CommentListRequest::kPath);
+    auto top = CommentInfo::listFrom(local::arrayAt(replyOf(newest), "Data")).front();
+    EXPECT_EQ(top->content.value_or(""), "环境不错");
+    EXPECT_EQ(top->head_pic.value_or(""), server->baseUrl() + "/images/portrait/100861_160X160.jpg");
+    EXPECT_EQ(top->pics.size(), 6u);
+    // A picture another comment holds is not taken again.
+    EXPECT_EQ(text(comment(paidOrder(), {mine[0]}), "msg"), "图片无效，请重新上传");
+
+    // A day on, the picture no comment took is deleted; those of the comment stay.
+    clock->set(clock->now() + 86401);
+    ASSERT_FALSE(uploadCommentPhoto("100861", "later").empty());
+    httplib::Client c("127.0.0.1", server->port());
+    auto gone = c.Get(("/o2o/upload/" + spare).c_str());
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, 404);
+    auto kept = c.Get(("/o2o/upload/" + mine[0]).c_str());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->status, 200);
 }
 
 TEST_F(LocalHosts, TheOrderCentreRefusesWhatItCannotTake) {

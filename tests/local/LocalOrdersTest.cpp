@@ -254,6 +254,49 @@ TEST_F(MerchantOrdersTest, AFailedFirstPageShowsTheBlankPageAndItsReloadWorks) {
     }
 }
 
+TEST_F(MerchantOrdersTest, AnOrderWhoseFiguresDoNotReadMakesThePageABadReply) {
+    struct Case {
+        const char* amount;
+        const char* coupons;
+    } cases[] = {{"-45.00", "5"}, {"45.00", "-5"}, {"四十五", "5"}, {"45.00", "2.5"}, {"45.001", "0"}};
+    signInHere(kMember);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " / " + c.coupons);
+        nlohmann::ordered_json good = {{"UserId", kMember},
+                                       {"MerchantId", "1001"},
+                                       {"MerchantsName", "蜀香老火锅(福田车公庙店)"},
+                                       {"O2O_Order_Number", "O2O202601010001"},
+                                       {"CreateOn", "2026-01-01 10:00:00"},
+                                       {"Coupon", "10"},
+                                       {"Amount", "128.50"},
+                                       {"Status", "待支付"},
+                                       {"Is_Coupon", "0"},
+                                       {"IsComment", "0"}};
+        auto bad = good;
+        bad["O2O_Order_Number"] = "O2O202601010002";
+        bad["Amount"] = c.amount;
+        bad["Coupon"] = c.coupons;
+        show(KXMallViewBaseController::create());
+        auto list = OrderListView::initWithFrame({0, 0, 320, 400}, 0, nullptr);
+        server->script(kListPath, sandbox::Scripted::withJson({{"Result", 1}, {"Data", {{"Details", {good, bad}}}}}),
+                       1);
+        nav->topViewController()->view()->addSubview(list);
+        list->loadDataWithType(0);
+        ASSERT_TRUE(untilSettled([&] { return !list->getOrderListRequest->inFlight() && loadingDone(); }));
+        EXPECT_TRUE(list->dataSource.empty());
+        EXPECT_FALSE(driver().findByTextContaining(c.amount));
+        auto blank = blankPageView(*list);
+        ASSERT_TRUE(blank);
+        EXPECT_FALSE(blank->isHidden());
+        ASSERT_TRUE(blank->reloadButton && !blank->reloadButton->isHidden());
+        // The next answer that reads is shown.
+        ASSERT_TRUE(driver().tap(*blank->reloadButton));
+        driver().wait(0.3);
+        ASSERT_TRUE(untilSettled([&] { return !list->getOrderListRequest->inFlight() && loadingDone(); }));
+        EXPECT_EQ(list->dataSource.size(), 4u);
+    }
+}
+
 TEST_F(MerchantOrdersTest, WithoutANetworkNothingIsAskedAndTheReloadTriesAgain) {
     signInHere(kMember);
     show(KXMallViewBaseController::create());
@@ -583,6 +626,51 @@ TEST_F(CommentFormTest, ARefusedCommentKeepsTheFormAndSaysWhy) {
     EXPECT_EQ(toast(), "该订单已评价");
     EXPECT_EQ(top<PostCommentViewController>(), form);
     EXPECT_EQ(form->textCell()->textView->text(), "很好");
+}
+
+// Whatever goes wrong with the comment itself, the busy state ends, the text and photos stay, and
+// the next submission goes out; the last one is taken.
+TEST_F(CommentFormTest, EveryFaultOfTheCommentKeepsTheFormAndTheNextSubmissionGoes) {
+    open();
+    type("环境不错");
+    addPhoto("a.jpg");
+    addPhoto("b.jpg");
+    struct Case {
+        const char* name;
+        sandbox::Scripted fault;
+        const char* toast;  // nullptr: the shell handles it and hides the indicator
+    };
+    const Case cases[] = {
+        {"500", sandbox::Scripted::http(500), "评论失败"},
+        {"not JSON", sandbox::Scripted::raw("<html>维护中</html>"), "评论失败"},
+        {"-1", sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), nullptr},
+        {"918", sandbox::Scripted::reply("918", "升级会员"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Hud::hideAll();
+        const size_t before = requestCount(kCommentPath);
+        server->script(kCommentPath, c.fault, 1);
+        submit();
+        seam->calls.clear();
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCommentPath) == before + 1 && !form->submitting; }));
+        if (c.toast) {
+            EXPECT_EQ(toast(), c.toast);
+        } else {
+            // The shell hides the indicator of a reply it handles; the test's shell only records it.
+            EXPECT_EQ(seam->calls.back(), "dismiss");
+            KXLoadHubView::dismiss();
+        }
+        ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(top<PostCommentViewController>(), form);
+        EXPECT_EQ(form->textCell()->textView->text(), "环境不错");
+        EXPECT_EQ(form->curPost->tweetImages.size(), 2u);
+    }
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
+    EXPECT_EQ(dataSent(kCommentPath)["photos"].size(), 2u);
+    EXPECT_TRUE(seen("环境不错"));
 }
 
 TEST_F(CommentFormTest, WithoutACameraTheChoiceSaysSo) {

@@ -9,6 +9,7 @@
 #include "local/order/QRCodeEncoderViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/gfx/QRCode.h"
 #include "platform/services/PayStandIn.h"
 #include "platform/testing/PaymentProcessor.h"
 #include "platform/ui/Application.h"
@@ -102,6 +103,12 @@ TEST_F(LocalPayTest, AMerchantOrderOpensOnceIsConfirmedOnceAndEndsPaid) {
     auto code = QRCodeEncoderViewController::create();
     show(code);
     EXPECT_TRUE(seen("请将此二维码提供给商户扫描后买单"));
+    // Four modules of white around the code the merchant scans, which reads back as the member.
+    const auto drawn = gfx::readQRCodes(code->QRImageView->image());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(fnd::crypto::base64Decode(drawn.front()).value_or("<bad>"),
+              "vantoria&name=张伟&us_id=100861&card_no=8800100861&phone_no=13800138000");
+    EXPECT_TRUE(keepsQuietZone(code->QRImageView->image(), 4));
     // The first question goes out 3 s after the code is shown, not at once.
     driver().wait(2.5);
     EXPECT_EQ(requestCount(kLatestPath), 0u);
@@ -163,6 +170,41 @@ TEST_F(LocalPayTest, AnOrderOfCouponsOnlyShowsPaidWithoutACashier) {
     EXPECT_FALSE(top<KXPaymentViewController>());
 }
 
+TEST_F(LocalPayTest, ThePayCodeOpensNoConfirmationForAnOrderBelowZero) {
+    nlohmann::ordered_json order = {{"UserId", kMember},
+                                    {"MerchantId", "1001"},
+                                    {"MerchantsName", kMerchantName},
+                                    {"O2O_Order_Number", "O2O202601010009"},
+                                    {"C2B_Order_Number", "C2B202601010009"},
+                                    {"C2B_Order_ID", "9"},
+                                    {"Coupon", "5"},
+                                    {"Amount", "-45.00"},
+                                    {"Is_Coupon", "0"}};
+    server->script(kLatestPath, sandbox::Scripted::withJson({{"Result", 1}, {"Data", order}}));
+    show(QRCodeEncoderViewController::create());
+    // Asked twice: the bad answer is let go and the code goes on asking.
+    ASSERT_TRUE(until([&] { return requestCount(kLatestPath) >= 2; }));
+    driver().wait(0.5);
+    EXPECT_FALSE(top<ConfirmOrderViewController>());
+    EXPECT_FALSE(top<PaySuccessViewController>());
+    EXPECT_FALSE(driver().findByTextContaining("-45"));
+    // Coupons that are not a whole count are as bad.
+    order["Amount"] = "45.00";
+    order["Coupon"] = "-5";
+    server->clearScripts();
+    server->script(kLatestPath, sandbox::Scripted::withJson({{"Result", 1}, {"Data", order}}));
+    const size_t asked = requestCount(kLatestPath);
+    ASSERT_TRUE(until([&] { return requestCount(kLatestPath) >= asked + 2; }));
+    driver().wait(0.5);
+    EXPECT_FALSE(top<ConfirmOrderViewController>());
+    // A bill that reads opens the confirmation.
+    server->clearScripts();
+    merchantBills("45", "5");
+    std::shared_ptr<ConfirmOrderViewController> confirm;
+    ASSERT_TRUE(untilSettled([&] { return (confirm = top<ConfirmOrderViewController>()) != nullptr; }));
+    EXPECT_TRUE(seen("￥45.00"));
+}
+
 TEST_F(LocalPayTest, ACheckThatSaysNoOrFailsNeverOpensTheCashier) {
     struct Case {
         sandbox::Scripted reply;
@@ -183,6 +225,19 @@ TEST_F(LocalPayTest, ACheckThatSaysNoOrFailsNeverOpensTheCashier) {
         ASSERT_TRUE(tapId("confirmorder.confirm"));
         ASSERT_TRUE(untilSettled([&] { return loadingDone() && !toast().empty() && toast() != "<none>"; }));
         EXPECT_EQ(toast(), c.toast);
+        EXPECT_FALSE(top<KXPaymentViewController>());
+        EXPECT_TRUE(top<ConfirmOrderViewController>()->affirmButton->isEnabled());
+    }
+    // Replies the shell handles (-1, 918) end the check too; the shell hides the indicator.
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        const size_t before = requestCount(kCheckPath);
+        server->script(kCheckPath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        ASSERT_TRUE(tapId("confirmorder.confirm"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCheckPath) == before + 1 && !shell->calls.empty(); }));
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
         EXPECT_FALSE(top<KXPaymentViewController>());
         EXPECT_TRUE(top<ConfirmOrderViewController>()->affirmButton->isEnabled());
     }
@@ -336,6 +391,28 @@ TEST_F(LocalPayTest, PayingAfterConsumptionMakesOneOrderWithExactAmounts) {
     EXPECT_EQ(requestCount(kStatusPath), asked);
 }
 
+TEST_F(LocalPayTest, AnAmountWithMoreThanCentsIsRefusedNotRounded) {
+    auto pay = ConfirmPayViewController::create();
+    pay->setBusinessdetailInfo(merchant());
+    show(pay);
+    for (const char* typed : {"12.345", "0.001", "12.340"}) {
+        ui::Hud::hideAll();
+        fill("请输入消费金额", typed);
+        fill("请输入消费现金券", "");
+        ASSERT_TRUE(tapId("confirmpay.confirm"));
+        EXPECT_EQ(toast(), "金额最多两位小数") << typed;
+        EXPECT_EQ(pay->moneyTextF->text(), typed);
+        EXPECT_EQ(requestCount(kCreatePath), 0u) << typed;
+    }
+    // Cents are taken as typed.
+    fill("请输入消费金额", "12.35");
+    ASSERT_TRUE(tapId("confirmpay.confirm"));
+    auto cashier = cashierOnTop();
+    ASSERT_TRUE(cashier);
+    EXPECT_EQ(sent(kCreatePath, "Amount"), "12.35");
+    EXPECT_EQ(cashier->amountMoney.text(), "12.35");
+}
+
 TEST_F(LocalPayTest, ACreationThatFailsSaysSoAndKeepsWhatWasTyped) {
     const std::pair<sandbox::Scripted, std::string> cases[] = {
         {sandbox::Scripted::http(500), "无法连接服务器"},
@@ -357,6 +434,23 @@ TEST_F(LocalPayTest, ACreationThatFailsSaysSoAndKeepsWhatWasTyped) {
         EXPECT_TRUE(pay->affirmButton->isEnabled());
         EXPECT_FALSE(top<KXPaymentViewController>());
     }
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        const size_t before = requestCount(kCreatePath);
+        server->script(kCreatePath, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        ASSERT_TRUE(tapId("confirmpay.confirm"));
+        ASSERT_TRUE(untilSettled([&] { return requestCount(kCreatePath) == before + 1 && !shell->calls.empty(); }));
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(pay->moneyTextF->text(), "30");
+        EXPECT_TRUE(pay->affirmButton->isEnabled());
+        EXPECT_FALSE(top<KXPaymentViewController>());
+    }
+    // And it goes again.
+    const size_t before = requestCount(kCreatePath);
+    ASSERT_TRUE(tapId("confirmpay.confirm"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kCreatePath) == before + 1 && loadingDone(); }));
 }
 
 }  // namespace localpay_test

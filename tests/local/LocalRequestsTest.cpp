@@ -19,6 +19,8 @@
 #include "HttpKit/Local/TravelOrderRequest.h"
 #include "HttpKit/Local/TravelPurchaseRequest.h"
 #include "LocalTestEnv.h"
+#include "core/DVHttpManager.h"
+#include "platform/foundation/Crypto.h"
 
 namespace {
 
@@ -312,7 +314,13 @@ TEST_F(LocalOrderCentreForm, EachClassSendsItsFieldsAsTextInItsOrder) {
         EXPECT_EQ(got->form, c.fields);
         EXPECT_EQ(got->header("Aid").value_or(""), "100861");
         EXPECT_EQ(got->header("Sign").value_or(""), "b9bdf7c766ae6e4428d34dac867cd635");
-        EXPECT_FALSE(got->header("timestamp"));
+        // The installation's signature beside the member headers proves the device of the session.
+        EXPECT_EQ(got->variant, sandbox::HeaderVariant::Member);
+        const std::string stamp = got->header("timestamp").value_or("");
+        EXPECT_EQ(stamp.size(), 13u);
+        EXPECT_EQ(
+            got->header("signature").value_or(""),
+            fnd::crypto::md5Hex(setting("requestSigningSecret") + DVHttpManager::getInstantane().appKey() + stamp));
         server->clearRequests();
     }
 }

@@ -128,6 +128,25 @@ TEST_F(MerchantDetailTest, ThePhoneButtonOffersTheNumberAndTheCallIsPlaced) {
     EXPECT_EQ(ui::Application::shared().openedURLs().size(), calls);
 }
 
+TEST_F(MerchantDetailTest, OnlyTheDigitsOfTheMerchantsNumberAreDialled) {
+    struct Case {
+        const char* phone;
+        const char* dialled;
+    } cases[] = {{"+86 755-8210 9621", "telprompt://+86755-82109621"},
+                 {"0755-82109621;x=//evil.example", "telprompt://0755-82109621"}};
+    for (const auto& c : cases) {
+        auto reply = detailReply("1001");
+        reply["data"]["Phone"] = c.phone;
+        server->script(kDetailPath, sandbox::Scripted::withJson(reply), 1);
+        open();
+        tapPhone();
+        ASSERT_TRUE(driver().answerAlert(c.phone));
+        driver().wait(0.5);
+        ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
+        EXPECT_EQ(ui::Application::shared().openedURLs().back(), c.dialled);
+    }
+}
+
 TEST_F(MerchantDetailTest, AMerchantWithoutANumberOrAPlaceSaysSo) {
     auto reply = detailReply("1001");
     reply["data"].erase("Phone");

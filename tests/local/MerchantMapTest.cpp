@@ -9,6 +9,7 @@
 #include "platform/services/LocationStandIn.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SegmentedControl.h"
@@ -145,12 +146,39 @@ TEST_F(MerchantMapTest, WithoutAPositionNoPointIsMadeUpAndTheChosenCityIsUsed) {
     ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 1 && loadingDone(); }));
     ui::AlertView::removeAll();
     EXPECT_TRUE(sentHas(kNearPath, R"("City":"广州")"));
-    EXPECT_TRUE(sentHas(kNearPath, R"("Latitude":0)"));
+    // No made-up position either: the rows come without distances.
+    EXPECT_FALSE(sentHas(kNearPath, "Latitude")) << sent(kNearPath, "data");
+    EXPECT_FALSE(sentHas(kNearPath, "Longitude"));
     EXPECT_TRUE(seen("已为您发现41家省钱的消费场所"));
+    EXPECT_FALSE(driver().findByTextContaining("12461"));
     EXPECT_FALSE(blankShows(*map->baseTableView));
     driver().wait(0.5);
     EXPECT_FALSE(driver().findByTestId("localmap.me"));
     EXPECT_EQ(map->mapView->annotationArray.size(), 41u);
+}
+
+TEST_F(MerchantMapTest, ALocationFoundWhileTheTabWasLeftIsKept) {
+    // No fix yet when the tab opens; the member goes elsewhere before one comes.
+    sdk::DevicePosition::shared().silent = true;
+    map = BusinessMapViewController::create();
+    show(map);
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kNearPath), 0u);
+    nav->pushViewController(ui::ViewController::create(), false);
+    driver().wait(0.5);
+    sdk::DevicePosition::shared().silent = false;
+    sdk::DevicePosition::shared().moveTo(sdk::DevicePosition::shenzhen());
+    ASSERT_TRUE(until([&] { return map->isLocation; }));
+    // Back on the tab the merchants around come, and the locate button locates.
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 1 && loadingDone(); }));
+    EXPECT_TRUE(sentHas(kNearPath, R"("Latitude":22.)")) << sent(kNearPath, "data");
+    EXPECT_TRUE(seen("已为您发现41家省钱的消费场所"));
+    EXPECT_FALSE(alertShown());
+    ASSERT_TRUE(tapId("localmap.mapreposition"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 2 && loadingDone(); }));
+    EXPECT_FALSE(alertShown()) << alertMessage();
+    EXPECT_TRUE(driver().findByTestId("localmap.me"));
 }
 
 TEST_F(MerchantMapTest, LeavingTheTabDoesNotFreezeTheBlankPageOverLaterResults) {
@@ -173,6 +201,10 @@ TEST_F(MerchantMapTest, LeavingTheTabDoesNotFreezeTheBlankPageOverLaterResults) 
     ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 3 && loadingDone(); }));
     EXPECT_TRUE(sentHas(kNearPath, R"("PageIndex":1)"));
     EXPECT_EQ(map->annotations.size(), 41u);
+    // Its pins replace the last search's: the merchants and the member once each.
+    driver().wait(0.5);
+    EXPECT_EQ(map->mapView->annotationArray.size(), 42u);
+    EXPECT_EQ(map->mapView->mapView->annotations().size(), 42u);
 }
 
 TEST_F(MerchantMapTest, TheHandleOpensTheListAndTheMapGoesFullHeight) {
@@ -205,6 +237,15 @@ TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {
     EXPECT_EQ(label(0), "全部分类");
     EXPECT_EQ(label(1), "全城");
     EXPECT_EQ(label(2), "离我最近");
+    // A drop-down icon in each filter, right of its title and in sight.
+    size_t icons = 0;
+    for (const auto& v : list->mySegmentControl->subviews()) {
+        if (v->testId != "locallist.filter-icon") continue;
+        ++icons;
+        EXPECT_TRUE(driver().isVisible(*v));
+        EXPECT_FALSE(std::static_pointer_cast<ui::ImageView>(v)->image().isNull());
+    }
+    EXPECT_EQ(icons, 3u);
     EXPECT_EQ(rows(), 20);
     EXPECT_TRUE(seen("深圳"));
     EXPECT_FALSE(hubShowing());
@@ -308,7 +349,8 @@ TEST_F(MerchantMapTest, WithoutAPositionTheListAsksForACity) {
     picker->callback("深圳");
     nav->popViewController(false);
     ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 1 && loadingDone(); }));
-    EXPECT_TRUE(sentHas(kListPath, R"("Latitude":0)"));
+    EXPECT_FALSE(sentHas(kListPath, "Latitude")) << sent(kListPath, "data");
+    EXPECT_FALSE(sentHas(kListPath, "Longitude"));
     EXPECT_FALSE(blankShows(*list->view()));
     EXPECT_EQ(rows(), 20);
 }

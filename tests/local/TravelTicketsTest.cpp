@@ -25,6 +25,7 @@
 #include "local/travel/TravelOrdelViewController.h"
 #include "local/travel/TravelQRView.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/QRCode.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LaunchServices.h"
@@ -349,6 +350,18 @@ TEST_F(TravelTest, ACouponShortageOpensTheNoticeAndReturnsToTheRegularPrice) {
         EXPECT_FALSE(hubShowing());
         EXPECT_EQ(confirm->payType, 1);
     }
+    // Replies the shell handles (-1, 918) end the purchase too; the shell hides the indicator.
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        shell->calls.clear();
+        server->script(kBuy, sandbox::Scripted::reply(status, "请重新登录"), 1);
+        EXPECT_FALSE(pay(confirm));
+        ASSERT_FALSE(shell->calls.empty());
+        EXPECT_EQ(shell->calls.back(), "dismiss");
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(nav->topViewController(), confirm);
+        EXPECT_EQ(confirm->payType, 1);
+    }
     server->script(kBuy, sandbox::Scripted::withJson({{"code", 1}, {"msg", "现金券不足"}}), 1);
     pay(confirm);
     EXPECT_NE(nav->topViewController(), confirm) << "the notice for a paid member";
@@ -391,6 +404,7 @@ TEST_F(TravelTest, ThePayResultPollsUntilPaidThenShowsTheTicketCode) {
     EXPECT_EQ(result->tbTickets->numberOfRowsInSection(0), 3);
     EXPECT_EQ(decodedCode(result->imgQR->image()),
               "travel&tid=T" + confirm->orderResult->o2o_trade_no.value_or("") + "&sid=7001");
+    EXPECT_TRUE(keepsQuietZone(result->imgQR->image(), 1));
     const size_t asked = requestCount(kStatus);
     driver().wait(4);
     EXPECT_EQ(requestCount(kStatus), asked) << "the poll stops once paid";
@@ -540,6 +554,11 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     for (const char* text : {"世界之窗", "会员券享票", "票使用日期：2026-01-02", "可用订单", "历史订单"})
         EXPECT_TRUE(seen(text)) << text;
     EXPECT_FALSE(usable->codeImage->image().isNull());
+    // The sight's own logo, not the loading picture.
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_FALSE(usable->logoImage->image().sharesPixelsWith(gfx::imageNamed("loading")));
+    EXPECT_FALSE(usable->logoImage->image().isNull());
+    EXPECT_TRUE(keepsQuietZone(usable->codeImage->image(), 4));
     shot("travel-orders.png");
 
     // The small code opens the large one, which saves itself to the album and goes on a tap.
@@ -552,6 +571,7 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     EXPECT_EQ(popup->tiketNameLabel->text(), "世界之窗会员券享票");
     EXPECT_EQ(decodedCode(popup->imageView->image()),
               "travel&tid=" + orders->pages[0]->dataSource[0]->tId.value_or("") + "&sid=7001");
+    EXPECT_TRUE(keepsQuietZone(popup->imageView->image(), 4));
     ASSERT_TRUE(tapText("下载订单二维码"));
     ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
     EXPECT_EQ(alertMessage(), "保存二维码成功");
@@ -578,6 +598,7 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     for (const char* text : {"票信息", "会员券享票", "使用天数：1天", "成人票1张"}) EXPECT_TRUE(seen(text)) << text;
     EXPECT_TRUE(detail->dateUsedLabel2->isHidden()) << "the strip's date is for the saved picture";
     EXPECT_EQ(detail->codeImageView->image().pixelWidth(), 515);
+    EXPECT_TRUE(keepsQuietZone(detail->codeImageView->image(), 4));
     ASSERT_TRUE(tapText("保存订单二维码"));
     ASSERT_TRUE(until([&] { return toast() == "已保存到系统相册"; }));
     EXPECT_EQ(sdk::PhotoAlbum::shared().pictures("锦葵坊").size(), 2u);

@@ -443,3 +443,36 @@ TEST(MineRequests, PortraitReplyAddress) {
         EXPECT_EQ(r->imgURL, c.url) << c.reply;
     }
 }
+
+TEST_F(MineTabTest, AMemberRecordWithTextsNoMemberHasIsNotStoredNorShown) {
+    signIn("100861");
+    auto record = *server->member("100861");
+    struct Case {
+        const char* name;
+        size_t length;  // characters of 伟 in the nick and real names
+        bool taken;
+    };
+    for (const Case& c : {Case{"nine megabytes", 3 * 1024 * 1024, false}, Case{"a long name", 40, true}}) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (size_t i = 0; i < c.length; ++i) text += "伟";
+        auto r = record;
+        r["nickName"] = text;
+        r["realName"] = text;
+        server->script(kMineTabPersonPath,
+                       sandbox::Scripted::withJson(nlohmann::ordered_json{{"status", "200"}, {"data", r}}), 1);
+        if (!mine)
+            open();
+        else
+            mine->viewWillAppear(false);
+        ASSERT_TRUE(untilSettled([&] { return loadingDone() && !mine->getUserInfoReq->inFlight(); }));
+        EXPECT_EQ(toastText(), c.taken ? "" : "获取个人信息失败");
+        EXPECT_EQ(KXUserInfo::getUserInfo()->nickName.value_or("").size(), c.taken ? text.size() : 15u);
+        // Refused, the stored header stays.
+        if (c.taken)
+            EXPECT_TRUE(driver().findByTextContaining("您好，伟伟伟"));
+        else
+            EXPECT_EQ(driver().drawnTextFault("您好，伟哥爱旅行"), "");
+        ui::Hud::hideAll();
+    }
+}

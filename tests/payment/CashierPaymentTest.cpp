@@ -171,6 +171,59 @@ TEST_F(CashierPaymentTest, AWalletOnlyAnswerThatIsNotThePaidOneIsCheckedFirst) {
     EXPECT_FALSE(top<KXPaymentSuccViewController>());
 }
 
+// Local services (type 8) and the taxi (its own callback) go on as paid on a status-0 wallet answer
+// only once the payment server holds the order as paid.
+TEST_F(CashierPaymentTest, AWalletOnlyAnswerOfStatusZeroGoesOnForLocalServicesAndTheTaxiOnlyWhenPaid) {
+    struct Case {
+        const char* name;
+        int type;
+        bool paidMeanwhile;
+        const char* message;  // the alert, or "" when the opener is told
+    };
+    const Case cases[] = {
+        {"local, unpaid", 8, false, "支付结果尚未确认，请稍后查看订单状态"},
+        {"local, paid", 8, true, ""},
+        {"taxi, unpaid", 9, false, "支付结果尚未确认，请稍后查看订单状态"},
+        {"taxi, paid", 9, true, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        std::string id = "70000" + std::to_string(n), code = "LS2026121300" + std::to_string(n);
+        setWallet(20000);
+        auto o = registerOrder(c.type, 15000, kMember, id, code);
+        openCashier(c.type, o);
+        int told = 0;
+        if (c.type == 8) {
+            cashier->O2OpayType = 1;
+            cashier->travelTicketsPaymentSuccess = [&told] { ++told; };
+        } else {
+            cashier->paymentCallback = [&told](KXPaymentViewController&) { ++told; };
+        }
+        if (c.paidMeanwhile) server->ledger().setStatus(o.cashierType, id, sandbox::PayStatus::Paid);
+        server->script(kConfirmPath,
+                       sandbox::Scripted::withJson(
+                           {{"status", "0"}, {"data", {{"tradeItemCode", "VW" + code}, {"cashAmount", "0.00"}}}}),
+                       1);
+        size_t rechecks = requestCount(kMemberRecheckPath);
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && (alertShown() || told > 0); }));
+        EXPECT_EQ(requestCount(kMemberRecheckPath), rechecks + 1);
+        EXPECT_EQ(server->lastRequest(kMemberRecheckPath)->data.value("orderId", ""), id);
+        if (*c.message) {
+            EXPECT_EQ(alertMessage(), c.message);
+            EXPECT_EQ(told, 0);
+            EXPECT_FALSE(cashier->paySuccess);
+            closeAlert();
+        } else {
+            EXPECT_EQ(told, 1);
+            EXPECT_FALSE(alertShown());
+        }
+        EXPECT_EQ(top<KXPaymentViewController>(), cashier);
+    }
+}
+
 TEST_F(CashierPaymentTest, ThePaymentServerTakesOnlyTheOrdersOwnAmountOnceForItsMember) {
     setWallet(0);
     openCashier(1, registerOrder(1, 10000));

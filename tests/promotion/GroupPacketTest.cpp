@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "promotion/redpacket/KXLuckPacketCreateViewController.h"
 #include "promotion/redpacket/KXPlaceholderTextView.h"
 #include "sandbox/lib/Scripted.h"
@@ -129,4 +131,43 @@ TEST_F(GroupPacketTest, AMadePacketShowsItsPasswordCardAndShares) {
     driver().wait(0.5);
     page->backToRootViewController();
     EXPECT_EQ(waitTop<KXRedpacketsHomeViewController>(), home);
+}
+
+TEST_F(GroupPacketTest, AFailedCreationTakesTheCoinsAwayAndKeepsTheInput) {
+    using sandbox::Json;
+    using sandbox::Scripted;
+    struct Case {
+        const char* name;
+        Scripted reply;
+        const char* alert;
+        const char* seam;
+    };
+    for (const Case& c :
+         {Case{"refused", Scripted::withJson(Json{{"status", 300}, {"msg", "红包个数须在1到50个之间"}}),
+               "红包个数须在1到50个之间", nullptr},
+          Case{"500", Scripted::http(500), "服务器请求异常", nullptr},
+          Case{"not JSON", Scripted::raw("<html>busy</html>"), "服务器请求异常", nullptr},
+          Case{"dropped", Scripted::drop(), "网络请求出现异常", nullptr},
+          Case{"signed in elsewhere", Scripted::withJson(Json{{"status", -1}, {"msg", "账号在别处登录"}}), "<none>",
+               "loginOther:YES"},
+          Case{"not a paid member", Scripted::withJson(Json{{"status", 918}, {"msg", "x"}}), "<none>",
+               "showUpGrade"}}) {
+        SCOPED_TRACE(c.name);
+        const size_t before = requestCount(kAdd);
+        type(*form->totalField, "30");
+        type(*form->numField, "3");
+        server->script(kAdd, c.reply, 1);
+        ASSERT_TRUE(tapId("luck.commit"));
+        ASSERT_TRUE(runUntil([&] { return requestCount(kAdd) > before && !form->sendRequest->inFlight(); }));
+        driver().wait(2.5);
+        EXPECT_FALSE(coinsShowing());
+        EXPECT_EQ(alertMessage(), c.alert);
+        if (c.seam) EXPECT_NE(std::find(seam->calls.begin(), seam->calls.end(), c.seam), seam->calls.end());
+        EXPECT_EQ(top<KXLuckPacketCreateViewController>(), form);
+        EXPECT_EQ(form->totalField->text(), "30");
+        EXPECT_EQ(form->numField->text(), "3");
+        ui::AlertView::removeAll();
+        driver().waitIdle();
+    }
+    EXPECT_EQ(sandboxPoints("100861"), 1250);
 }

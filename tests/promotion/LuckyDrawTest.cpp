@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "HttpKit/Lucky/KXLuckyRequests.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/ScrollView.h"
+#include "sandbox/lib/lucky/LuckyTable.h"
 #include "tests/promotion/LuckyTestEnv.h"
 
 using sandbox::Json;
@@ -120,6 +122,55 @@ TEST_F(LuckyServiceTest, TheHostDealsFromItsOwnDeckOnlyWhileDrawsAreLeft) {
     EXPECT_EQ(third->error->domain, "您本场的抓牌次数已用完");
 }
 
+TEST_F(LuckyServiceTest, HandsRankAsPokerHandsAndTheTopSixWinGrades) {
+    struct Case {
+        const char* name;
+        std::vector<int> cards;  // 0-12 spades ace to king, 13-25 hearts ...
+        int category, grade;
+    };
+    for (const Case& c :
+         {Case{"ace-to-five straight flush", {0, 1, 2, 3, 4}, 8, 1},
+          Case{"ten-to-ace straight flush", {9, 10, 11, 12, 0}, 8, 1}, Case{"four aces", {0, 13, 26, 39, 5}, 7, 2},
+          Case{"full house", {0, 13, 26, 1, 14}, 6, 3}, Case{"flush", {0, 2, 4, 6, 8}, 5, 4},
+          Case{"straight of two suits", {0, 14, 2, 16, 4}, 4, 5}, Case{"three of a kind", {0, 13, 26, 1, 2}, 3, 6},
+          Case{"two pairs", {0, 13, 1, 14, 2}, 2, 0}, Case{"one pair", {0, 13, 1, 2, 3}, 1, 0},
+          Case{"jack to two does not wrap", {10, 11, 12, 0, 14}, 0, 0}, Case{"high card", {0, 15, 4, 19, 8}, 0, 0},
+          Case{"four cards", {0, 1, 2, 3}, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        const int category = sandbox::LuckyTable::category(c.cards);
+        EXPECT_EQ(category, c.category);
+        EXPECT_EQ(sandbox::LuckyTable::gradeOf(category), c.grade);
+    }
+}
+
+TEST_F(LuckyServiceTest, NoHandWinsBeforeTheDrawingAndNoGradeHasMoreWinnersThanPrizes) {
+    auto winners = [&] {
+        auto req = KXLuckyCheckOtherReq::create();
+        req->actType = "getUserCards";
+        req->lotteryCode = "showHandMay";
+        req->lotteryTypeCode = "showHand";
+        req->queryAll = "0";
+        req->ifSort = 1;
+        req->ifLotteryRank = 1;
+        req->page = 1;
+        req->pageCount = 50;
+        auto out = sendAndWait(req);
+        EXPECT_FALSE(out->error);
+        auto reply = out->result.as<KXLuckyCheckOtherResp>();
+        return reply ? reply->items : std::vector<std::shared_ptr<KXLuckyStatusInfo>>{};
+    };
+    // Two fixture players hold straight flushes, eight three of a kind; nobody has won yet.
+    EXPECT_TRUE(winners().empty());
+    drawTheLottery();
+    auto list = winners();
+    std::map<std::string, int> perGrade;
+    for (const auto& w : list) ++perGrade[w->prizes ? w->prizes->prizeGrade.value_or("") : "none"];
+    EXPECT_EQ(perGrade, (std::map<std::string, int>{{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 8}}));
+    // The one first prize goes to the earlier of the two straight flushes.
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front()->userMembershipNum.value_or(""), "8800**0655");
+}
+
 class LuckyHomeTest : public LuckyTestEnv {};
 
 TEST_F(LuckyHomeTest, ShowsThePrizesInTwoColumns) {
@@ -198,7 +249,7 @@ TEST_F(LuckyHomeTest, ListFailureFromMyCardsOpensNothing) {
     EXPECT_FALSE(hubShowing());
 }
 
-TEST_F(LuckyHomeTest, AllDrawsUsedWithoutAHandShowsTheEmptyAlert) {
+TEST_F(LuckyHomeTest, AllDrawsUsedWithoutAHandSaysNoDrawIsLeft) {
     server->script(
         kShowHand,
         Scripted::withJson(Json{
@@ -207,7 +258,7 @@ TEST_F(LuckyHomeTest, AllDrawsUsedWithoutAHandShowsTheEmptyAlert) {
     openHome();
     ASSERT_TRUE(tapId("lucky.mycards"));
     ASSERT_TRUE(until([&] { return alertShown(); }));
-    EXPECT_EQ(alertMessage(), "");
+    EXPECT_EQ(alertMessage(), "您本场的抓牌次数已用完");
     EXPECT_EQ(top<KXLuckyHomeViewController>(), home);
 }
 
@@ -460,6 +511,7 @@ TEST_F(LuckyListsTest, LeftWhileLoadingThePageIsAskedAgain) {
 }
 
 TEST_F(LuckyListsTest, WinnersShowTheirPrizesAndAnErrorClosesTheList) {
+    drawTheLottery();
     openHome();
     ASSERT_TRUE(tapId("lucky.winners"));
     auto winners = waitTop<KXLuckyWinnerViewController>();

@@ -15,6 +15,8 @@
 #include "sandbox/lib/Scripted.h"
 #include "support/AppTestEnv.h"
 
+#include <httplib.h>
+
 // The lucky-draw host's two paths as the sandbox records them.
 namespace lucky_paths {
 inline constexpr const char* kLottery = "/lottery/lottery";
@@ -44,6 +46,14 @@ protected:
         ASSERT_TRUE(
             until([&] { return requestCount(kLottery) >= 2 && requestCount(kShowHand) >= 1 && loadingDone(); }));
         driver().waitIdle();
+    }
+
+    // The sandbox's tool: the lottery drawn now rather than at its time.
+    void drawTheLottery() {
+        httplib::Client web(server->baseUrl());
+        auto r = web.Post("/sandbox/lucky/draw");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200);
     }
 
     template <class T>

@@ -65,7 +65,9 @@ TEST_F(PacketDetailListTest, FollowUpsOpenTheirScreensFilledIn) {
     ASSERT_TRUE(tapText("继续分享"));
     auto card = waitTop<KXRPCodeGenerateViewController>();
     ASSERT_TRUE(card);
-    EXPECT_EQ(labelText("luck.code"), "66001016");
+    const std::string password = storedPassword("RPS1016");
+    EXPECT_EQ(password.size(), 8u);
+    EXPECT_EQ(labelText("luck.code"), password);
     EXPECT_TRUE(shows("群红包现金券总额:37现金券"));
     nav.reset();
 

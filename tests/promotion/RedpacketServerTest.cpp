@@ -106,3 +106,98 @@ TEST_F(RedpacketServerTest, CouponsMovedSurviveARestart) {
     EXPECT_EQ(sandboxPoints("100861"), 1200);
     EXPECT_EQ(sandboxPoints("100864"), 860);
 }
+
+class RedpacketGuessTest : public RedpacketServerTest {
+protected:
+    std::string makeGroup(int64_t total, int64_t shares) {
+        signIn("100861");
+        auto reply = send(total, 0, "", shares)->result.as<KXSendRedpacketRep>();
+        return reply ? reply->packetInfo->luck_password.value_or("") : "";
+    }
+    std::shared_ptr<SentOutcome> open(const std::string& member, const std::string& password) {
+        signIn(member);
+        auto r = KXRecvRedpacketReq::create();
+        r->luck_password = password;
+        return sendAndWait(r);
+    }
+};
+
+TEST_F(RedpacketGuessTest, TenWrongPasswordsPauseThatMemberForAnHour) {
+    const std::string password = makeGroup(30, 3);
+    ASSERT_EQ(password.size(), 8u);
+    const std::string wrong = password == "00000000" ? "00000001" : "00000000";
+    const int64_t before = sandboxPoints("200501");
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(refusal(open("200501", wrong)), "红包特令不正确，请重新输入") << i;
+    // Paused: even the right password opens nothing, and nothing is paid out.
+    EXPECT_EQ(refusal(open("200501", password)), "红包特令输错次数过多，请一小时后再试");
+    EXPECT_EQ(sandboxPoints("200501"), before);
+    // Another member is not held up by these guesses.
+    EXPECT_EQ(refusal(open("100864", password)), "<accepted>");
+    clock->set(clock->now() + 3601);
+    EXPECT_EQ(refusal(open("200501", password)), "<accepted>");
+    EXPECT_GT(sandboxPoints("200501"), before);
+}
+
+TEST_F(RedpacketGuessTest, FixturePasswordsAreNotCountedUp) {
+    signIn("100861");
+    ASSERT_FALSE(sendAndWait(KXGetRedpacketSendListReq::create())->error);
+    std::vector<std::string> passwords;
+    for (const char* code : {"RPS1006", "RPS1008", "RPS1016"}) passwords.push_back(storedPassword(code));
+    for (const auto& p : passwords) {
+        EXPECT_EQ(p.size(), 8u);
+        EXPECT_NE(p.rfind("6600", 0), 0u) << p;
+    }
+    EXPECT_NE(passwords[0], passwords[1]);
+    EXPECT_NE(passwords[1], passwords[2]);
+}
+
+TEST_F(RedpacketGuessTest, OnlyAPacketWithSharesLeftExpires) {
+    makeGroup(30, 2);
+    const std::string allTaken = makeGroup(10, 1);
+    const std::string oneTaken = makeGroup(20, 2);
+    EXPECT_EQ(refusal(open("100864", allTaken)), "<accepted>");
+    EXPECT_EQ(refusal(open("100864", oneTaken)), "<accepted>");
+    const int64_t senderBefore = sandboxPoints("100861");
+    clock->set(clock->now() + 8 * 24 * 3600);
+    signIn("100861");
+    auto list = sendAndWait(KXGetRedpacketSendListReq::create())->result.as<KXGetRedpacketListResp>();
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->packetList.size(), 3u);
+    // Newest first: the half-taken packet expired, the one whose share was taken stays received.
+    EXPECT_EQ(list->packetList[0]->status, -1);
+    EXPECT_EQ(list->packetList[1]->status, 1);
+    EXPECT_EQ(list->packetList[2]->status, -1);
+    // Given back: the 30 of the untouched packet and what the half-taken one had left.
+    EXPECT_GT(sandboxPoints("100861"), senderBefore + 30);
+    EXPECT_LT(sandboxPoints("100861"), senderBefore + 50);
+}
+
+TEST_F(RedpacketGuessTest, AGroupPacketsReceiversShowTheirFullNumberToTheSenderAndThemselvesOnly) {
+    const std::string password = makeGroup(30, 3);
+    EXPECT_EQ(refusal(open("100864", password)), "<accepted>");
+    EXPECT_EQ(refusal(open("200501", password)), "<accepted>");
+    signIn("100861");
+    auto sent = sendAndWait(KXGetRedpacketSendListReq::create())->result.as<KXGetRedpacketListResp>();
+    ASSERT_TRUE(sent && !sent->packetList.empty());
+    const std::string code = sent->packetList.front()->code.value_or("");
+    auto numbers = [&](const std::string& viewer) {
+        signIn(viewer);
+        auto req = KXGetRedpacketDetailReq::create();
+        req->code = code;
+        auto reply = sendAndWait(req)->result.as<KXGetRedpacketDetailResp>();
+        std::vector<std::string> out;
+        if (reply)
+            for (const auto& r : reply->recvList) out.push_back(r->phone_mob.value_or(""));
+        return out;
+    };
+    struct Case {
+        const char* viewer;
+        std::vector<std::string> numbers;
+    };
+    for (const Case& c :
+         {Case{"100861", {"13600136000", "13701012345"}}, Case{"100864", {"13600136000", "137****2345"}},
+          Case{"200501", {"136****6000", "13701012345"}}, Case{"100863", {"136****6000", "137****2345"}}}) {
+        SCOPED_TRACE(c.viewer);
+        EXPECT_EQ(numbers(c.viewer), c.numbers);
+    }
+}

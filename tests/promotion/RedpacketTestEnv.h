@@ -9,6 +9,8 @@
 #include "platform/ui/TableView.h"
 #include "promotion/KXRedpacketsHomeViewController.h"
 #include "promotion/redpacket/KXRPCompleteAnimationView.h"
+#include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/mall/SqlStatement.h"
 #include "support/AppTestEnv.h"
 
 // The portal's red-packet paths as the sandbox records them.
@@ -62,6 +64,16 @@ protected:
         return v ? v->text() : std::string("<none>");
     }
     bool coinsShowing() const { return KXRPCompleteAnimationView::isShowing(); }
+    // A packet's password as the portal keeps it (fixture passwords are random).
+    std::string storedPassword(const std::string& code) {
+        std::string out;
+        server->mallState().withDatabase([&](sqlite3* db) {
+            sandbox::SqlStatement q(db, "SELECT password FROM rp_packets WHERE code = ?");
+            q.bind(1, code);
+            if (q.step()) out = q.text(0);
+        });
+        return out;
+    }
     int64_t sandboxPoints(const std::string& memberId) {
         auto r = server->member(memberId);
         return r ? std::stoll((*r)["points"].get<std::string>()) : -1;

@@ -141,6 +141,9 @@ TEST_F(SendPacketTest, ARefusedOrSilentSendTakesTheCoinsAwayAndKeepsTheInput) {
     for (const Case& c :
          {Case{"refused", sandbox::Scripted::withJson(Json{{"status", 300}, {"msg", "您的现金券账户余额不足"}}),
                "您的现金券账户余额不足", nullptr},
+          Case{"500", sandbox::Scripted::http(500), "服务器请求异常", nullptr},
+          Case{"not JSON", sandbox::Scripted::raw("<html>busy</html>"), "服务器请求异常", nullptr},
+          Case{"dropped", sandbox::Scripted::drop(), "网络请求出现异常", nullptr},
           Case{"signed in elsewhere", sandbox::Scripted::withJson(Json{{"status", -1}, {"msg", "账号在别处登录"}}),
                "<none>", "loginOther:YES"},
           Case{"not a paid member", sandbox::Scripted::withJson(Json{{"status", 918}, {"msg", "x"}}), "<none>",

@@ -14,6 +14,8 @@
 #include "sandbox/lib/Scripted.h"
 #include "support/AppTestEnv.h"
 
+#include <httplib.h>
+
 using sandbox::Json;
 using sandbox::Scripted;
 
@@ -30,17 +32,34 @@ gfx::Image photo(const gfx::Color& color) {
     return ctx.makeImage();
 }
 
-// A commit whose photo part carries bytes that are no picture.
-class NotAPictureCommit : public KXMakeWishCommitRequest {
+// A commit whose photo parts carry these bytes as they are.
+class RawPhotosCommit : public KXMakeWishCommitRequest {
 public:
+    std::vector<std::string> parts{"not a picture"};
     fnd::Value* getJsonDictionary() override {
         fnd::Value* env = KXMakeWishCommitRequest::getJsonDictionary();
-        const std::string text = "not a picture";
-        (*env)["uploadfile"] = fnd::Value::array(
-            {fnd::Value{{"uploadfile", fnd::Value::binary(std::vector<uint8_t>(text.begin(), text.end()))}}});
+        fnd::Value files = fnd::Value::array();
+        for (const auto& p : parts)
+            files.push_back(fnd::Value{{"uploadfile", fnd::Value::binary(std::vector<uint8_t>(p.begin(), p.end()))}});
+        (*env)["uploadfile"] = std::move(files);
         return env;
     }
 };
+
+// A whole JPEG of about `bytes` bytes: a small picture with comment segments after its start,
+// which a decoder skips, so it weighs much and decodes at once.
+std::string heavyJpeg(size_t bytes) {
+    const std::string jpeg = photo(gfx::Color::rgb255(10, 120, 40)).encodeJPEG().value_or("");
+    std::string out = jpeg.substr(0, 2);
+    while (out.size() + jpeg.size() < bytes) {
+        const size_t n = std::min<size_t>(65000, bytes - out.size() - jpeg.size() + 4);
+        out += "\xFF\xFE";
+        out += static_cast<char>((n + 2) >> 8);
+        out += static_cast<char>((n + 2) & 0xFF);
+        out += std::string(n, 'x');
+    }
+    return out + jpeg.substr(2);
+}
 }  // namespace
 
 // 张伟 (100861) finds 46 wishes of the sandbox's fixture: 20 a page, so three pages.
@@ -108,9 +127,86 @@ TEST_F(WishServiceTest, AWishTravelsAsFormFieldsWithOnePartPerPhoto) {
         EXPECT_EQ(files, c.photos);
     }
     // The sandbox takes pictures only.
-    auto refused = sendAndWait(commit(std::make_shared<NotAPictureCommit>(), 0));
-    ASSERT_TRUE(refused->error);
-    EXPECT_EQ(refused->error->domain, "照片格式不正确");
+    const std::string jpeg = photo(gfx::Color::rgb255(30, 60, 90)).encodeJPEG().value_or("");
+    struct Refused {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Refused& r :
+         {Refused{"no picture", "not a picture"},
+          Refused{"picture header bytes only", std::string("\xFF\xD8\xFF\xE0", 4) + "rest"},
+          Refused{"half a JPEG", jpeg.substr(0, jpeg.size() / 2)},
+          Refused{"PNG signature only", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, '\0')}}) {
+        SCOPED_TRACE(r.name);
+        auto raw = std::make_shared<RawPhotosCommit>();
+        raw->parts = {r.bytes};
+        auto refused = sendAndWait(commit(raw, 0));
+        ASSERT_TRUE(refused->error);
+        EXPECT_EQ(refused->error->domain, "照片格式不正确");
+    }
+}
+
+TEST_F(WishServiceTest, PhotosAreServedByRandomNamesOnlyWhileTheirWishLives) {
+    ASSERT_FALSE(sendAndWait(commit(KXMakeWishCommitRequest::create(), 2))->error);
+    // The new wish is the newest: 47 after the fixture's 46.
+    auto detail = KXMyDesireDetailRequest::create();
+    detail->userId = "100861";
+    detail->desire_id = 47;
+    auto wish = sendAndWait(detail)->result.as<KXMyDesireDetailResponse>();
+    ASSERT_TRUE(wish && wish->data.size() == 1);
+    ASSERT_EQ(wish->data[0]->wishPicList.size(), 2u);
+    const std::string url = wish->data[0]->wishPicList[0];
+    const std::string path = url.substr(url.find("/wish/photo/"));
+    // "/wish/photo/" then 32 hex digits and ".jpg": no counting from 1.
+    EXPECT_EQ(path.size(), std::string("/wish/photo/").size() + 32 + 4) << path;
+    httplib::Client web(server->baseUrl());
+    auto served = web.Get(path);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(static_cast<unsigned char>(served->body[0]), 0xFF);
+    for (const char* counted : {"/wish/photo/1.jpg", "/wish/photo/2.jpg"}) {
+        auto guessed = web.Get(counted);
+        ASSERT_TRUE(guessed);
+        EXPECT_EQ(guessed->status, 404) << counted;
+    }
+    auto foreign = web.Get(path + "?token=" + server->createSession("100864"));
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->status, 404);
+    auto remove = KXMyDesireDeleteRequest::create();
+    remove->delete_id = 47;
+    ASSERT_FALSE(sendAndWait(remove)->error);
+    auto deleted = web.Get(path);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->status, 404);
+}
+
+TEST_F(WishServiceTest, OneMemberKeepsBoundedWishesAndPhotos) {
+    auto add = [&](std::vector<std::string> photos = {}) {
+        auto raw = std::make_shared<RawPhotosCommit>();
+        raw->parts = std::move(photos);
+        auto out = sendAndWait(commit(raw, 0));
+        return out->error ? out->error->domain : std::string("<stored>");
+    };
+    // Photos: 24 MB in all, so the thirteenth photo of 1.9 MB does not fit.
+    const std::string heavy = heavyJpeg(1900 * 1024);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(add({heavy, heavy, heavy}), "<stored>") << i;
+    EXPECT_EQ(add({heavy}), "照片空间已满，请先删除不需要的心愿");
+    EXPECT_EQ(add(), "<stored>");
+    // Twenty new wishes a day.
+    for (int i = 5; i < 20; ++i) EXPECT_EQ(add(), "<stored>") << i;
+    EXPECT_EQ(add(), "今天的心愿已经许得够多了，明天再来吧");
+    // A hundred kept: the fixture's 46 and 54 new ones over three days.
+    for (int day = 1; day <= 2; ++day) {
+        clock->set(clock->now() + 86400);
+        signIn("100861");
+        for (int i = 0; i < (day == 1 ? 20 : 14); ++i) EXPECT_EQ(add(), "<stored>") << day << " " << i;
+    }
+    EXPECT_EQ(add(), "心愿最多保存100个，请先删除不需要的心愿");
+    auto remove = KXMyDesireDeleteRequest::create();
+    remove->delete_id = 47;
+    ASSERT_FALSE(sendAndWait(remove)->error);
+    // Its three photos went with it.
+    EXPECT_EQ(add({heavy, heavy}), "<stored>");
 }
 
 TEST_F(WishServiceTest, ListDeleteAndDetailSendTheirFieldsInData) {
@@ -186,6 +282,34 @@ TEST_F(WishListTest, PagesByTwentyAndTheFooterComesBackWithAFullFirstPage) {
     EXPECT_FALSE(list->loadMoreFooter->isHidden());
     loadMore();
     EXPECT_EQ(list->dataList.size(), 40u);
+}
+
+TEST_F(WishListTest, ADescriptionShowsTwoLinesAndEndsInAnEllipsisWhenLonger) {
+    const std::string longer =
+        "最好是旁轴的，带一支35mm镜头，成色九成新以上，快门和测光都要正常，皮腔没有漏光，取景器明亮干净，"
+        "附带原厂皮套和说明书，价格在两千元以内。";
+    Json items = Json::array();
+    items.push_back(
+        {{"id", 2}, {"wishTitle", "复古胶片相机"}, {"wishContent", longer}, {"createTime", "2026-01-01 10:00:00"}});
+    items.push_back({{"id", 1},
+                     {"wishTitle", "护眼台灯"},
+                     {"wishContent", "需要一款护眼台灯"},
+                     {"createTime", "2026-01-01 09:00:00"}});
+    server->script(kWishList, Scripted::withJson(Json{{"status", "200"}, {"data", {{"items", items}}}}), 1);
+    openList();
+    auto cellAt = [&](int row) {
+        return std::dynamic_pointer_cast<KXMyDesireCell>(list->tableView->cellForRowAtIndexPath({0, row}));
+    };
+    auto cut = cellAt(0), whole = cellAt(1);
+    ASSERT_TRUE(cut && whole);
+    // Two lines of the long description, its end replaced by "…", all of them inside the label.
+    EXPECT_TRUE(cut->descLab->isTextCut());
+    const gfx::Rect drawn = cut->descLab->drawnTextRect();
+    EXPECT_GT(drawn.height(), 1.5 * 14);
+    EXPECT_LE(drawn.height(), cut->descLab->bounds().height());
+    EXPECT_EQ(driver().checkDrawnText(*cut->descLab), "");
+    EXPECT_FALSE(whole->descLab->isTextCut());
+    EXPECT_EQ(driver().drawnTextFault("需要一款护眼台灯"), "");
 }
 
 TEST_F(WishListTest, DeletingAWishShowsTheOutcomeAndReloadsTheFirstPage) {

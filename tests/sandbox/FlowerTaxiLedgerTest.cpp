@@ -166,6 +166,65 @@ TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersPartOutlivesARestartAndACancelGivesItB
     close(second);
 }
 
+// What a member typed is kept only within what the forms allow: a day from today to six months on,
+// names, phones, an address and a message of bounded length.
+TEST_F(FlowerTaxiLedgerTest, AFlowerOrdersTextsAndDeliveryDayAreChecked) {
+    Sandbox s = open();
+    auto repeat = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* field;
+        std::string value;
+        const char* refusal;  // nullptr: placed
+    };
+    const Case cases[] = {
+        {"deliveryTime", "9999-99-99", "配送日期有误"},
+        {"deliveryTime", "2026-02-30", "配送日期有误"},
+        {"deliveryTime", "2025-12-31", "配送日期有误"},
+        {"deliveryTime", "2026-07-02", "配送日期有误"},
+        {"deliveryTime", "2026-7-1", "配送日期有误"},
+        {"deliveryTime", "2026-07-01", nullptr},
+        {"receiverName", repeat("陈", 21), "收货人信息有误"},
+        {"receiverName", repeat("陈", 20), nullptr},
+        {"receiverPhone", "1370101234", "收货人信息有误"},
+        {"receiverPhone", "1370101234x", "收货人信息有误"},
+        {"receiverAddress", repeat("路", 101), "收货人信息有误"},
+        {"receiverAddress", repeat("路", 100), nullptr},
+        {"presentName", repeat("王", 21), "赠送人信息有误"},
+        {"presentPhone", "12345", "赠送人信息有误"},
+        {"presentPhone", "13912345678", nullptr},
+        {"bless", repeat("福", 251), "祝福语不能超过250个字"},
+        {"bless", repeat("福", 250), nullptr},
+    };
+    for (const Case& c : cases) {
+        Json item{{"productSKUCode", "FS1001"}, {"quantity", 1}};
+        Fields fields{{"deliveryTime", "2026-01-02"},
+                      {"provinceId", "440000"},
+                      {"cityId", "440300"},
+                      {"regionId", "440301"},
+                      {"receiverName", "陈静"},
+                      {"receiverPhone", "13701012346"},
+                      {"receiverAddress", "福华三路88号"}};
+        if (std::string(c.field) == "bless")
+            item["bless"] = c.value;
+        else {
+            bool replaced = false;
+            for (auto& [key, value] : fields)
+                if (key == c.field) value = c.value, replaced = true;
+            if (!replaced) fields.emplace_back(c.field, c.value);
+        }
+        fields.emplace_back("orderItemList", Json::array({item}).dump());
+        Json reply = send(s, "/order/addFlowerOrder.action", sign(s, "04", fields));
+        if (c.refusal)
+            EXPECT_EQ(messageOf(reply), c.refusal) << c.field << " " << c.value;
+        else
+            EXPECT_EQ(reply["status"], "200") << c.field << " " << c.value << " " << reply.dump();
+    }
+}
+
 // A fare of 35.35 with 20.00 from the wallet: 15.35 is due after a restart and the wallet pays it;
 // the next ride, part paid and awaiting payment, is cancelled and its part comes back once.
 TEST_F(FlowerTaxiLedgerTest, ARidesPartOutlivesARestartAndARideAwaitingPaymentCanBeCancelled) {

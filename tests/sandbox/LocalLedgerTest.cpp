@@ -2,6 +2,7 @@
 // account as orders are made (and never below zero), submissions are placed once also after a
 // restart, and table payments cannot take one bill twice.
 #include "SandboxTestSupport.h"
+#include "sandbox/lib/mall/PictureDrawing.h"
 
 #include <atomic>
 #include <cmath>
@@ -62,11 +63,16 @@ protected:
     Request billiards(const std::string& action, const Json& data, const std::string& device = kImei) {
         return envelope("/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data, device);
     }
-    // The order centre's form with the signed member headers (they carry no time stamp).
-    Request orderCentre(const std::string& action, const Fields& fields, const std::string& member = kMember) {
-        const std::string key = setting("memberSigningKey"), name = "zhangwei";
+    // The order centre's form with the signed member headers and the device's time-stamp signature.
+    Request orderCentre(const std::string& action, const Fields& fields, const std::string& member = kMember,
+                        const std::string& device = kImei) {
+        const std::string key = setting("memberSigningKey"), name = "zhangwei", ts = stamp();
         return {"/o2o/ordercentre/" + action, formBody(fields), "application/x-www-form-urlencoded",
-                httplib::Headers{{"Aid", member}, {"AName", name}, {"Sign", md5(key + member + name + key)}}};
+                httplib::Headers{{"Aid", member},
+                                 {"AName", name},
+                                 {"Sign", md5(key + member + name + key)},
+                                 {"timestamp", ts},
+                                 {"signature", md5(setting("requestSigningSecret") + device + ts)}}};
     }
     Json send(Sandbox& s, const Request& r) {
         return parse(s.client->Post(r.path, r.headers, r.body, r.contentType.c_str()));
@@ -74,14 +80,17 @@ protected:
     Json tool(Sandbox& s, const std::string& target) { return parse(s.client->Post(target)); }
 
     // ----- what a member does
-    Request payAfterConsumption(const std::string& amount, const std::string& coupons) {
-        return orderCentre("vtrorder/Create", {{"UserId", kMember},
-                                               {"Coupon", coupons},
-                                               {"Amount", amount},
-                                               {"UserName", "张伟"},
-                                               {"CardNo", "8800100861"},
-                                               {"Mobile", "13800138000"},
-                                               {"MerId", "1001"}});
+    Request payAfterConsumption(const std::string& amount, const std::string& coupons,
+                                const std::string& device = kImei) {
+        return orderCentre("vtrorder/Create",
+                           {{"UserId", kMember},
+                            {"Coupon", coupons},
+                            {"Amount", amount},
+                            {"UserName", "张伟"},
+                            {"CardNo", "8800100861"},
+                            {"Mobile", "13800138000"},
+                            {"MerId", "1001"}},
+                           kMember, device);
     }
     // Member-price tickets of 世界之窗 for today: 180.00 and 20 coupons an adult.
     Request buyTickets(int adults) {
@@ -345,6 +354,200 @@ TEST_F(LocalLedgerTest, TwoCardPaymentsOrTwoOpeningsAtOnceSucceedOnce) {
                                      "0c9e2a7d4b6f1e3a5c8d0b2f4e6a8c1d");
     EXPECT_EQ(race(mine, theirs), 1);
     close(s);
+}
+
+// The member key is in every copy of the app: B's client naming A, with A's member headers signed
+// and B's own device signature (or none), is refused on every order-centre route and bills A nothing;
+// A's own client still passes.
+TEST_F(LocalLedgerTest, AnotherMembersClientNamingTheMemberIsRefusedOnEveryOrderCentreRoute) {
+    Sandbox s = openSandbox();
+    const std::string other = "100862", otherDevice = "0a9b8c7d6e5f40312233445566778899";
+    s.server->createSession(other, otherDevice);
+    struct Case {
+        const char* name;
+        std::function<Request(const std::string& device)> make;
+    };
+    const Case cases[] = {
+        {"order list",
+         [&](const std::string& d) {
+             return orderCentre("vtrorder/OrderList",
+                                {{"UserId", kMember}, {"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "10"}}, kMember,
+                                d);
+         }},
+        {"latest order",
+         [&](const std::string& d) {
+             return orderCentre("vtrorder/GetLatestOrder", {{"userId", kMember}}, kMember, d);
+         }},
+        {"order check",
+         [&](const std::string& d) {
+             return orderCentre("vtrorder/CheckOrder",
+                                {{"UserId", kMember},
+                                 {"Coupon", "0"},
+                                 {"O2O_Order_Number", "O2O1"},
+                                 {"C2B_Order_Number", "C2B1"},
+                                 {"CardNo", "8800100861"}},
+                                kMember, d);
+         }},
+        {"pay status",
+         [&](const std::string& d) {
+             return orderCentre("OrderCommon/GetOrderStatus", {{"OrderNo", "O2O1"}, {"Type", "1"}}, kMember, d);
+         }},
+        {"bill of coupons only", [&](const std::string& d) { return payAfterConsumption("0", "300", d); }},
+        {"share text",
+         [&](const std::string& d) {
+             return envelope("/o2o/ordercentre/common/GetExperience", "localOrderCentreAppKey", "memberSigningKey",
+                             Json{{"userId", kMember}, {"type", "5"}, {"merchantId", "1001"}, {"price", "3"}}, d);
+         }},
+        {"unpaid counts",
+         [&](const std::string& d) {
+             return envelope("/o2o/ordercentre/v3/OrderCommon/MyUnPayOrder", "localOrderCentreAppKey",
+                             "memberSigningKey", Json{{"uId", kMember}}, d);
+         }},
+    };
+    auto refusal = [](const Json& r) { return r.contains("Remark") ? remark(r) : msg(r); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json theirs = send(s, c.make(otherDevice));
+        EXPECT_EQ(refusal(theirs), "用户信息不符") << theirs.dump();
+        EXPECT_FALSE(theirs.value("Result", 0) == 1 || theirs.value("code", -1) == 0);
+        // Without a device signature the member headers alone name nobody.
+        Request bare = c.make(otherDevice);
+        bare.headers.erase("timestamp");
+        bare.headers.erase("signature");
+        Json unsigned_ = send(s, bare);
+        EXPECT_FALSE(unsigned_.value("Result", 0) == 1 || unsigned_.value("code", -1) == 0) << unsigned_.dump();
+    }
+    EXPECT_EQ(points(s), "1250");
+    EXPECT_EQ(s.server->ledger().coupons(kMember), 1250);
+
+    // The member's own client is let through on every route.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json mine = send(s, c.make(kImei));
+        EXPECT_NE(refusal(mine), "用户信息不符") << mine.dump();
+        EXPECT_NE(refusal(mine), "请先登录") << mine.dump();
+    }
+    EXPECT_EQ(points(s), "950");
+    close(s);
+}
+
+// The tool path standing in for a merchant's bill keeps the server's own checks: a member who
+// exists, amounts that are money and not below zero, whole coupons within the member's account.
+TEST_F(LocalLedgerTest, AMerchantsBillThroughTheToolPathIsCheckedAsTheServerChecksBills) {
+    Sandbox s = openSandbox();
+    struct Case {
+        const char* query;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"member=100861&merId=1001&amount=-45.00&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=12.345&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=1e3&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=45&coupon=-5", "参数错误"},
+        {"member=100861&merId=1001&amount=45&coupon=2.5", "参数错误"},
+        {"member=100861&merId=1001&amount=0&coupon=0", "参数错误"},
+        {"member=999999&merId=1001&amount=45&coupon=5", "参数错误"},
+        {"member=&merId=1001&amount=45&coupon=5", "参数错误"},
+        {"merId=1001&amount=45&coupon=5", "参数错误"},
+        {"member=100861&merId=9999&amount=45&coupon=5", "参数错误"},
+        {"member=100861&merId=1001&amount=0&coupon=1251", "现金券不足"},
+        {"member=100861&merId=1001&amount=45&coupon=1251", "现金券不足"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        Json billed = tool(s, std::string("/sandbox/local/merchant-order?") + c.query);
+        EXPECT_EQ(billed["error_msg"].value("msg", ""), c.refusal) << billed.dump();
+    }
+    EXPECT_EQ(points(s), "1250");
+    Json none = send(s, orderCentre("vtrorder/GetLatestOrder", {{"userId", kMember}}));
+    EXPECT_EQ(remark(none), "暂无待支付订单") << none.dump();
+
+    Json billed = tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=45.00&coupon=5");
+    EXPECT_EQ(billed.value("status", ""), "200") << billed.dump();
+    EXPECT_EQ(points(s), "1245");
+    close(s);
+}
+
+// Two sandboxes over one state folder: the running table, the paid ticket order with its tickets,
+// the comment with its photo and the like the first one kept are there for the second.
+TEST_F(LocalLedgerTest, ARunningTableAPaidTicketOrderCommentsLikesAndPhotosOutliveARestart) {
+    auto query = [&](Sandbox& s, const std::string& target) {
+        return parse(s.client->Get(target, installationHeaders(settings, kImei, stamp())));
+    };
+    sandbox::PictureJob job;
+    job.kind = "a", job.width = 120, job.height = 90, job.title = "评";
+    const std::string jpeg = sandbox::drawPicture(job);
+    const std::string key = "userComment_100861_image0_20260101080000_r1";
+
+    Sandbox first = openSandbox();
+    ASSERT_EQ(send(first, openTable()).value("code", -1), 0);
+    const Json table = Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}};
+    const std::string tableOrderId = send(first, billiards("GetBilliardInfo", table))["data"].value("OrderId", "");
+    ASSERT_FALSE(tableOrderId.empty());
+
+    Json placed = send(first, buyTickets(1));
+    ASSERT_EQ(placed.value("code", -1), 0) << placed.dump();
+    const std::string ticketOrder = "T" + placed["data"].value("o2o_trade_no", "");
+    ASSERT_TRUE(first.server->ledger().pay(sandbox::cashier::kLocal, placed["data"].value("c2b_order_id", ""), 18000));
+
+    const std::string token = query(first, "/o2o/merchant/Merchants/Get7NiuUpToken").value("Data", "");
+    httplib::MultipartFormDataItems items = {
+        {"token", token, "", ""}, {"key", key, "", ""}, {"file", jpeg, key, "image/jpeg"}};
+    auto stored = first.client->Post("/o2o/upload", items);
+    ASSERT_TRUE(stored && stored->status == 200);
+    Json billed = tool(first, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=5");
+    const std::string paidOrder = billed["data"].value("O2O_Order_Number", "");
+    Json posted =
+        send(first, envelope("/o2o/merchant/v3/Merchants/AddComment", "localMerchantAppKey", "localMerchantSecret",
+                             Json{{"userId", kMember},
+                                  {"orderType", "1"},
+                                  {"orderId", paidOrder},
+                                  {"merId", "1001"},
+                                  {"userName", "8800100861"},
+                                  {"stars", "5"},
+                                  {"content", "重启之后还在"},
+                                  {"headPic", ""},
+                                  {"photos", Json::array({Json{{"Url", key}}})}}));
+    ASSERT_EQ(posted.value("code", -1), 0) << posted.dump();
+    Json list = query(first, "/o2o/merchant/Merchants/Comments?MerId=1001&Type=0&pageIndex=1&pageSize=5");
+    ASSERT_GE(list["Data"].size(), 2u) << list.dump();
+    const std::int64_t fixtureComment = list["Data"][1].value("com_id", std::int64_t{0});
+    ASSERT_NE(fixtureComment, posted["data"].value("com_id", std::int64_t{0}));
+    const std::int64_t likesBefore = list["Data"][1].value("likes", std::int64_t{0});
+    Json like = query(first, "/o2o/merchant/Merchants/FavoritComment?CommentId=" + std::to_string(fixtureComment));
+    ASSERT_EQ(like.value("Result", 0), 1) << like.dump();
+    close(first);
+
+    now = now.load() + 60;
+    Sandbox second = openSandbox();
+    Json info = send(second, billiards("GetBilliardInfo", table));
+    EXPECT_EQ(info["data"].value("OrderId", ""), tableOrderId) << info.dump();
+    EXPECT_EQ(info["data"].value("OrderStatus", ""), "1");
+
+    Json detail = send(second, envelope("/o2o/travel/v2/travel/GetTravelOrderDetails", "localTravelAppKey",
+                                        "localTravelSecret", Json{{"orderId", ticketOrder}}));
+    ASSERT_EQ(detail.value("code", -1), 0) << detail.dump();
+    EXPECT_EQ(detail["data"]["tickets"].size(), 1u) << detail.dump();
+    Json usable = send(second, envelope("/o2o/travel/v2/travel/GetTravelOrders", "localTravelAppKey",
+                                        "localTravelSecret", Json{{"userId", kMember}, {"orderType", 0}}));
+    ASSERT_EQ(usable["data"].size(), 1u) << usable.dump();
+    EXPECT_EQ(usable["data"][0].value("payWay", ""), "在线支付");
+
+    list = query(second, "/o2o/merchant/Merchants/Comments?MerId=1001&Type=0&pageIndex=1&pageSize=5");
+    ASSERT_GE(list["Data"].size(), 2u) << list.dump();
+    EXPECT_EQ(list["Data"][0].value("content", ""), "重启之后还在");
+    ASSERT_EQ(list["Data"][0]["pics"].size(), 1u);
+    EXPECT_EQ(list["Data"][1].value("com_id", std::int64_t{0}), fixtureComment);
+    EXPECT_EQ(list["Data"][1].value("likes", std::int64_t{0}), likesBefore + 1);
+    EXPECT_EQ(list["Data"][1].value("is_favorite", -1), 0);
+    EXPECT_EQ(query(second, "/o2o/merchant/Merchants/FavoritComment?CommentId=" + std::to_string(fixtureComment))
+                  .value("Remark", ""),
+              "您已经点过赞了");
+    auto photo = second.client->Get("/o2o/upload/" + key);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->status, 200);
+    EXPECT_EQ(photo->body, jpeg);
+    close(second);
 }
 
 }  // namespace sandboxtest

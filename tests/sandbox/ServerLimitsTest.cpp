@@ -4,8 +4,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 namespace sandboxtest {
 
@@ -29,6 +33,27 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
     bool connected() const { return connected_; }
     void write(const std::string& bytes) { (void)!::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // Whether the server has closed it (an idle connection gets nothing else), waiting at most
+    // `waitMs` for that.
+    bool closedByServer(int waitMs) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0) return false;
+        char byte = 0;
+        return ::recv(fd_, &byte, 1, MSG_PEEK) <= 0;
+    }
+    // What the server answers before it closes or the answer holds `until`.
+    std::string readUntil(const std::string& until) {
+        std::string got;
+        char buffer[4096];
+        while (got.find(until) == std::string::npos) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 60000) <= 0) break;
+            ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<size_t>(n));
+        }
+        return got;
+    }
 
 private:
     int fd_ = -1;
@@ -94,6 +119,29 @@ TEST_F(ServerLimitsTest, BodiesOverTheLimitAreRefusedWhole) {
     EXPECT_TRUE(server->requestsTo("/test/echo.action").empty()) << "no route answered a cut-off body";
 }
 
+// A multipart body that breaks off is a bad request, not a large one.
+TEST_F(ServerLimitsTest, AMultipartBodyWithoutItsEndIsABadRequest) {
+    const std::string type = "multipart/form-data; boundary=vtparts";
+    struct Case {
+        const char* what;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        {"no closing boundary", "--vtparts\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello", 400},
+        {"cut inside a part's head", "--vtparts\r\nContent-Disposition: form-da", 400},
+        {"bytes before any part", "hello there", 400},
+        {"whole", "--vtparts\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--vtparts--\r\n", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto res = client->Post("/test/echo.action", c.body, type);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+    }
+    EXPECT_EQ(server->requestsTo("/test/echo.action").size(), 1u) << "only the whole body reached the route";
+}
+
 TEST_F(ServerLimitsTest, TheLogKeepsTheStartOfLargeBodiesAndTheLatestRequests) {
     restartWith([](Json& s) {
         s["sandbox"]["recordedBodyBytes"] = 200;
@@ -142,6 +190,51 @@ TEST_F(ServerLimitsTest, HundredsOfIdleConnectionsHoldUpNoOne) {
         ASSERT_TRUE(res) << "request " << i << " waited behind idle connections";
         EXPECT_EQ(res->body, "pong");
     }
+    idle.clear();
+}
+
+// A client's idle connections beyond its bound are closed, those waiting longest first, so 1,500 of
+// them leave workers for a new request, and the ones kept still serve.
+TEST_F(ServerLimitsTest, AClientsIdleConnectionsAreBoundedLongestWaitingClosedFirst) {
+    constexpr int kIdle = 1500, kBound = 64;
+    // Both ends of every connection live in this process.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < 4 * kIdle && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4 * kIdle);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    }
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(idle.back()->connected()) << i;
+    }
+    EXPECT_TRUE(idle.front()->closedByServer(60000)) << "the longest waiting connection stays open";
+
+    httplib::Client fresh("127.0.0.1", port);
+    fresh.set_read_timeout(60, 0);
+    auto res = fresh.Get("/ping");
+    ASSERT_TRUE(res) << "a new request waited behind idle connections";
+    EXPECT_EQ(res->body, "pong");
+
+    // Every connection reaches a worker in the end; then at most the bound of them are open.
+    std::vector<int> open;
+    auto countOpen = [&] {
+        open.clear();
+        for (int i = 0; i < kIdle; ++i)
+            if (!idle[size_t(i)]->closedByServer(0)) open.push_back(i);
+        return open.size() <= size_t(kBound);
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!countOpen() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_LE(open.size(), size_t(kBound));
+    ASSERT_FALSE(open.empty()) << "the newest connections are kept";
+    EXPECT_GE(open.front(), kIdle - 2 * kBound) << "an old connection outlived newer ones";
+
+    auto& kept = *idle[size_t(open.back())];
+    kept.write("GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_NE(kept.readUntil("pong").find("pong"), std::string::npos) << "a kept connection still serves";
     idle.clear();
 }
 

@@ -127,6 +127,11 @@ TEST_F(TaxiRoutesTest, CancellingFollowsTheRidesState) {
     auto fee = server->ledger().findByCode(second.value("orderCode", ""));
     ASSERT_TRUE(fee);
     EXPECT_EQ(fee->amountCents, 500);
+    // The list names the fee as the partner's charge, as "去付款" takes it.
+    Json owed = call("/order/getOrderInfo.action", {{"orderCode", second.value("orderCode", "")}})["data"];
+    EXPECT_EQ(owed.value("status", ""), "20");
+    EXPECT_EQ(owed.value("didiOrderTotalAmount", ""), "5.00");
+    EXPECT_EQ(owed.value("orderTotalAmount", ""), "5.00");
     // A new ride waits until the fee is paid.
     EXPECT_EQ(ride().value("code", ""), "29922002");
     ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kTaxi, fee->orderId, 500));

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextView.h"
 #include "shops/KXGroupProtocolViewController.h"
+#include "shops/KXMeituanOrderListCell.h"
 #include "shops/KXMeituanOrderListViewController.h"
 
 namespace {
@@ -169,6 +170,21 @@ TEST_F(GroupOrdersTest, OrdersPageByTenWithTheirCoupons) {
     auto none = orders->orderArray[6];
     EXPECT_EQ(none->points, 0);
     EXPECT_FALSE(none->whetherTebi);
+    orders->tableView->scrollToRowAtIndexPath({6, 0}, ui::TableViewScrollPosition::Top, false);
+    driver().wait(0.3);
+    auto cell = std::dynamic_pointer_cast<KXMeituanOrderListCell>(orders->tableView->cellForRowAtIndexPath({6, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->pointLab->text(), "赠送现金券数:0");
+    EXPECT_FALSE(cell->pointLab->attributedText());
+    EXPECT_TRUE(shows("赠送现金券数:0"));
+    // A pending order's count carries its mark, in its own colour.
+    orders->tableView->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, false);
+    driver().wait(0.3);
+    auto first = std::dynamic_pointer_cast<KXMeituanOrderListCell>(orders->tableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->pointLab->attributedText());
+    EXPECT_EQ(first->pointLab->attributedText()->text, "赠送现金券数:16(待赠送)");
+    EXPECT_TRUE(shows("赠送现金券数:16(待赠送)"));
 }
 
 TEST_F(GroupOrdersTest, FailedOrEmptyFirstPageSaysWhich) {

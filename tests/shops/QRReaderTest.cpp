@@ -10,6 +10,7 @@
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Url.h"
 #include "platform/gfx/QRCode.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CodeCamera.h"
@@ -118,7 +119,9 @@ TEST_F(QRReaderTest, AProductCodeOpensTheCardWhichAddsToTheCartAndGoesHome) {
     EXPECT_FALSE(reader->session->isRunning());
     EXPECT_EQ(card()->goodsId, "100001");
     ASSERT_TRUE(driver().waitIdle());  // the product's picture is in
-    for (const char* text : {"极客派 K9 Pro 游戏电竞手机", "加入购物车", "更多图文详情"})
+    // Every version wraps inside the card, none cut at its edge.
+    for (const char* text :
+         {"极客派 K9 Pro 游戏电竞手机", "加入购物车", "更多图文详情", "8GB+128GB", "8GB+256GB", "12GB+256GB"})
         EXPECT_TRUE(shows(text)) << text << ": " << driver().drawnTextFault(text);
     EXPECT_TRUE(driver().findByTextContaining("库存:"));
     shot("scanned-product.png");
@@ -267,6 +270,49 @@ TEST_F(QRReaderTest, ASightLinkOpensItsTicketsByName) {
     hold(travelBase() + "/scan?sid=7003&type=1");
     EXPECT_EQ(toastText(), "暂不支持该景点购票");
     EXPECT_TRUE(scanning());
+}
+
+TEST_F(QRReaderTest, OnlyALinkOfTheTravelHostItselfOpensTickets) {
+    const std::string base = travelBase();
+    auto at = fnd::Url::parse(base);
+    ASSERT_TRUE(at);
+    const std::string origin = at->scheme + "://" + at->host + (at->port ? ":" + std::to_string(at->port) : "");
+    const std::string otherPort = at->scheme + "://" + at->host + ":" + std::to_string(at->port + 1) + at->path;
+    for (const std::string& code : {
+             "http://phish.example/win?from=" + base + "&sid=7001&type=1",  // names the host as a parameter
+             "http://phish.example/" + base + "?sid=7001&type=1",           // or in its path
+             otherPort + "/scan?sid=7001&type=1",                           // another port
+             "https" + base.substr(base.find("://")) + "/scan?sid=7001",    // another scheme
+             origin + "/elsewhere?sid=7001&type=1",                         // outside the base path
+             base + "x/scan?sid=7001&type=1",                               // a longer path that begins alike
+         }) {
+        hold(code);
+        EXPECT_EQ(toastText(), "无法识别的二维码") << code;
+        EXPECT_FALSE(opened()) << code;
+        EXPECT_TRUE(scanning()) << code;
+        ui::Hud::hideAll();
+    }
+    hold(base + "/scan?sid=7001&type=1");
+    ASSERT_TRUE(until([&] { return opened() != nullptr; }));
+    EXPECT_EQ(opened()->params.value("strScenicId", ""), "7001");
+}
+
+TEST_F(QRReaderTest, BackFromATableScreenTheReaderIsSeenScanning) {
+    hold("billiards&mid=9001&btid=900101");
+    ASSERT_TRUE(until([&] { return opened() != nullptr && loadingDone(); }));
+    backToReader();
+    EXPECT_TRUE(scanning());
+    // The frame, the moving line and the hint are in sight: no white cover over them.
+    EXPECT_TRUE(shows("对准二维码到框内，即可自动扫描")) << driver().drawnTextFault("对准二维码到框内，即可自动扫描");
+    ASSERT_TRUE(driver().isVisible(*reader->lineImageView));
+    auto picture = driver().snapshot();
+    const double k = picture.scale();
+    auto pixelAt = [&](gfx::Point p) { return picture.pixel(static_cast<int>(p.x * k), static_cast<int>(p.y * k)); };
+    auto line = reader->lineImageView->convertRectTo(reader->lineImageView->bounds(), nullptr);
+    auto frame = reader->scanRect;
+    const gfx::Point outside = reader->view()->convertPointTo({frame.x() / 2, frame.midY()}, nullptr);
+    for (gfx::Point p : {gfx::Point{line.midX(), line.midY()}, outside})
+        EXPECT_FALSE(pixelAt(p).approxEquals(gfx::Color::white())) << p.x << "," << p.y;
 }
 
 TEST_F(QRReaderTest, AFailedLookupLetsTheMemberScanAgainOrLeave) {

@@ -116,3 +116,43 @@ TEST_F(ShopDetailTest, TheCallAsksFirstAndDialsTheShop) {
     driver().answerAlert("确定");
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel:0755-80037037");
 }
+
+TEST_F(ShopDetailTest, TheDescriptionStaysWhereItIsWhateverThePageAsks) {
+    const std::string elsewhere = server->baseUrl() + "/shops/elsewhere";
+    server->script(kDetailPath,
+                   sandbox::Scripted::raw("<html><head><meta http-equiv=\"refresh\" content=\"1; url=" + elsewhere +
+                                              "\"></head><body><p>会员凭二维码到店消费可获赠现金券</p>"
+                                              "<a href=\"http://phish.example/win\">领奖</a></body></html>",
+                                          "text/html; charset=UTF-8"),
+                   1);
+    open(shenzhenShop());
+    auto web = detail->merchantDescView;
+    ASSERT_TRUE(until([&] { return !web->html().empty() && !web->isLoading(); }));
+    const std::string page = web->html(), at = web->currentURL();
+    driver().wait(3);  // past the refresh
+    web->clickLink("http://phish.example/win");
+    web->clickLink(elsewhere);
+    driver().wait(1);
+    EXPECT_EQ(web->currentURL(), at);
+    EXPECT_EQ(web->html(), page);
+    EXPECT_EQ(requestCount("/shops/elsewhere"), 0u);
+    EXPECT_FALSE(web->canGoBack());
+}
+
+TEST_F(ShopDetailTest, OnlyTheDigitsOfTheNumberAreDialled) {
+    struct Case {
+        const char* tel;
+        const char* dialled;
+    } cases[] = {{"+86 755-8003 7037", "tel:+86755-80037037"},
+                 {"0755-80037037;x=//evil.example", "tel:0755-80037037"},
+                 {"0755-80037037\n", "tel:0755-80037037"}};
+    for (const auto& c : cases) {
+        auto json =
+            nlohmann::ordered_json{{"store_id", "1001"}, {"store_name", "星美国际影城（福田店）"}, {"tel", c.tel}};
+        open(shopOf(json.dump()));
+        ASSERT_TRUE(tapId("shop-call"));
+        ASSERT_TRUE(driver().answerAlert("确定"));
+        ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
+        EXPECT_EQ(ui::Application::shared().openedURLs().back(), c.dialled) << c.tel;
+    }
+}

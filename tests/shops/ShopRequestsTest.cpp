@@ -171,14 +171,14 @@ TEST_F(ShopRequestsTest, AVoucherRedeemsOnceAndOnlyForTheSignedInBuyer) {
     signIn("100861");
     auto stranger = KXPayWaysRequest::create();
     stranger->buyer_id = "100862";
-    stranger->voucher_code = "VT20260001";
+    stranger->voucher_code = "VTP6UWGV9UMVUE8RXX";
     auto refused = sendAndWait(stranger);
     ASSERT_TRUE(refused->error);
     EXPECT_EQ(refused->error->domain, "买家信息与登录会员不符");
 
     auto first = KXPayWaysRequest::create();
     first->buyer_id = "100861";
-    first->voucher_code = "VT20260001";
+    first->voucher_code = "VTP6UWGV9UMVUE8RXX";
     auto ok = sendAndWait(first);
     ASSERT_FALSE(ok->error);
     auto ways = ok->result.as<KXPayWaysResponse>()->payWays;
@@ -189,10 +189,37 @@ TEST_F(ShopRequestsTest, AVoucherRedeemsOnceAndOnlyForTheSignedInBuyer) {
 
     auto again = KXPayWaysRequest::create();
     again->buyer_id = "100861";
-    again->voucher_code = "VT20260001";
+    again->voucher_code = "VTP6UWGV9UMVUE8RXX";
     auto used = sendAndWait(again);
     ASSERT_TRUE(used->error);
     EXPECT_EQ(used->error->domain, "该券码已使用");
+}
+
+// Codes are not found by trying: after five unknown codes in an hour the member is refused every
+// code, the right one too, while another member still redeems; an hour on, the right code redeems.
+TEST_F(ShopRequestsTest, WrongVoucherCodesAreLimitedPerMember) {
+    auto redeem = [&](const char* buyer, const char* code) {
+        auto r = KXPayWaysRequest::create();
+        r->buyer_id = buyer;
+        r->voucher_code = code;
+        auto out = sendAndWait(r);
+        return out->error ? out->error->domain : std::string("redeemed");
+    };
+    signIn("100862");
+    for (const char* guess :
+         {"VT20260002", "VT20260004", "VTE5EUR5UX7B888F6N", "vte5eur5ux7b888f6m", "VTE5EUR5UX7B888F6"}) {
+        SCOPED_TRACE(guess);
+        EXPECT_EQ(redeem("100862", guess), "券码无效");
+    }
+    EXPECT_EQ(redeem("100862", "VTE5EUR5UX7B888F6M"), "券码错误次数过多，请稍后再试");
+    EXPECT_EQ(redeem("100862", "VTQNJ93JBDA3VYTJLV"), "券码错误次数过多，请稍后再试");
+
+    signIn("100861");
+    EXPECT_EQ(redeem("100861", "VTE5EUR5UX7B888F6M"), "redeemed");
+
+    signIn("100862");
+    clock->set(clock->now() + 3601);
+    EXPECT_EQ(redeem("100862", "VTQNJ93JBDA3VYTJLV"), "redeemed");
 }
 
 TEST(ShopRecords, VoucherReplyWithoutDataKeepsOnlyItsStatus) {

@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "taxi/KXCallTaxiViewController.h"
 #include "taxi/KXTaxiAlertView.h"
@@ -64,6 +65,11 @@ TEST_F(TaxiHailTest, LocatedStartSuggestedDestinationEstimateAndTheCall) {
     pickDestination("深圳北", "深圳北站");
     EXPECT_TRUE(hail->callTaxiBtn->isEnabled());
     ASSERT_TRUE(driver().waitForText("约35.35元"));
+    // The car-kind labels stand clear above the white panel, with room to spare.
+    const double panelTop = hail->tableView->convertRectTo(hail->tableView->bounds(), nullptr).y();
+    for (const auto& label : {hail->fastCarLab, hail->proCarLab})
+        EXPECT_GE(panelTop - label->convertRectTo(label->bounds(), nullptr).maxY(), 8) << label->text();
+    EXPECT_EQ(driver().drawnTextFault("快车"), "");
     EXPECT_EQ(lastFeeData().value("carTypeCode", ""), "600");
     EXPECT_EQ(lastFeeData().value("cityCode", ""), "340");
 

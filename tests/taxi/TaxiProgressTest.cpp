@@ -8,6 +8,7 @@
 #include "TaxiTestEnv.h"
 #include "kit/widgets/RingTimerView.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/ui/Label.h"
 #include "taxi/KXTaxiOrderListViewController.h"
 #include "taxi/KXTaxiPaySuccViewController.h"
 #include "taxi/KXTaxiPriceView.h"
@@ -186,7 +187,8 @@ TEST_F(TaxiProgressTest, ADriversCancelFeeIsAskedThenPaidByAForcedCancel) {
     ASSERT_TRUE(driver().answerAlert("确定"));
     ASSERT_TRUE(driver().waitForText("司机已接单，现在取消需支付5.00元取消费，确定取消吗?"));
     ASSERT_TRUE(driver().answerAlert("确定"));
-    ASSERT_TRUE(driver().waitForText("取消成功"));
+    // The member is told the fee is now owed.
+    ASSERT_TRUE(driver().waitForText("取消成功，取消费5.00元请在打车订单中支付"));
     EXPECT_EQ(server->lastRequest(kCancelPath)->data.value("isForceCancel", ""), "1");
     ASSERT_TRUE(untilSettled([&] { return tab(2)->viewControllers().size() == 1; }));
     // The fee is the member's to pay now.
@@ -198,6 +200,11 @@ TEST_F(TaxiProgressTest, ADriversCancelFeeIsAskedThenPaidByAForcedCancel) {
 TEST_F(TaxiProgressTest, AFailedCancelKeepsTheRideAndItsTracking) {
     openPlacing();
     ASSERT_TRUE(calling());
+    // The ring reads "已通知", the count and "辆快车" for a fast car.
+    ASSERT_TRUE(driver().waitForTextContaining("辆快车"));
+    const auto& ring = process->progressView->progressLabel();
+    EXPECT_EQ(ring->text().rfind("已通知\n", 0), 0u) << ring->text();
+    EXPECT_EQ(driver().checkDrawnText(*ring), "");
     server->script(kCancelPath, sandbox::Scripted::reply("500", "系统繁忙，请稍后再试"), 1);
     ASSERT_TRUE(tapWhenFree("taxi.cancel"));
     ASSERT_TRUE(driver().answerAlert("确定"));
@@ -205,7 +212,10 @@ TEST_F(TaxiProgressTest, AFailedCancelKeepsTheRideAndItsTracking) {
     EXPECT_EQ(nav->topViewController(), process);
     size_t before = queryTimes().size();
     ASSERT_TRUE(driver().waitUntil([&] { return queryTimes().size() >= before + 2; }, 10));
-    EXPECT_TRUE(loadingDone() || KXLoadHubView::isShowing());
+    // The same ride is still followed on this screen, and it was never said to be cancelled.
+    EXPECT_EQ(nav->topViewController(), process);
+    EXPECT_EQ(server->lastRequest(kInfoPath)->data.value("didiOrderId", "?"), *process->taxiOrder->didiOrderId);
+    EXPECT_NE(toastText(), "取消成功");
 }
 
 TEST_F(TaxiProgressTest, AFailedQueryIsTriedAgainOnTheNextTick) {

@@ -3,6 +3,7 @@
 
 #include "TaxiTestEnv.h"
 #include "kit/MainScreen.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StarRatingView.h"
 #include "platform/ui/Window.h"
@@ -139,6 +140,30 @@ TEST_F(TaxiViewsTest, TheAlertRunsItsCallbackThenFadesAndStaysWhereItIs) {
     driver().wait(0.5);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(held->superview(), nullptr);
+}
+
+TEST_F(TaxiViewsTest, TheAlertsBoxIsCentredOnTheScreen) {
+    struct Case {
+        double width, height;
+    };
+    for (const Case& c : {Case{320, 568}, Case{375, 667}}) {
+        SCOPED_TRACE(c.width);
+        nav.reset();
+        app.reset();
+        app = std::make_unique<testing::App>(testing::App::Options{{c.width, c.height}});
+        fnd::RunLoop::main().setClock(clock);
+        show(KXMallViewBaseController::create());
+        auto alert = KXTaxiAlertView::instanceView();
+        ASSERT_TRUE(alert);
+        alert->show();
+        driver().wait(0.5);
+        gfx::Rect box = alert->boxView->convertRectTo(alert->boxView->bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(box.x(), (c.width - 260) / 2);
+        EXPECT_DOUBLE_EQ(box.y(), (c.height - 250) / 2);
+        EXPECT_DOUBLE_EQ(box.width(), 260);
+        EXPECT_EQ(driver().drawnTextFault("您还有未完成的打车订单，请先处理"), "");
+        alert->removeFromSuperview();
+    }
 }
 
 TEST_F(TaxiViewsTest, TheSuccessPageRecommendsTheAppWithOrWithoutItsPicture) {

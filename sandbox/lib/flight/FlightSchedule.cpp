@@ -20,6 +20,14 @@ Json readJsonFile(const std::filesystem::path& file) {
     return Json::parse(in, nullptr, false);
 }
 
+// A member of the schedules where it stands (the schedule is read for every flight of every search),
+// null when missing.
+const Json& memberOf(const Json& obj, const char* key) {
+    static const Json kNone;
+    auto it = obj.find(key);
+    return it != obj.end() ? *it : kNone;
+}
+
 std::string textOf(const Json& obj, const char* key) {
     auto it = obj.find(key);
     return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -108,8 +116,10 @@ FlightSchedule::FlightSchedule(const std::filesystem::path& dir) {
 }
 
 std::optional<std::string> FlightSchedule::cityName(const std::string& code) const {
-    for (const auto& c : cities_)
-        if (textOf(c, "code") == code) return textOf(c, "name");
+    for (const auto& c : cities_) {
+        const Json& own = memberOf(c, "code");
+        if (own.is_string() && own.get_ref<const std::string&>() == code) return textOf(c, "name");
+    }
     return std::nullopt;
 }
 
@@ -157,9 +167,9 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
     f.to = reversed ? p.from : p.to;
     f.fromName = cityName(f.from).value_or(f.from);
     f.toName = cityName(f.to).value_or(f.to);
-    const Json ports = schedules_.value("ports", Json::object());
+    const Json& ports = memberOf(schedules_, "ports");
     auto portOf = [&](const std::string& city, int n, std::string& name, std::string& terminal) {
-        auto it = ports.find(city);
+        auto it = ports.is_object() ? ports.find(city) : ports.end();
         if (it == ports.end() || !it->is_array() || it->empty()) {
             name = cityName(city).value_or(city) + "机场";
             return;
@@ -171,9 +181,9 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
     portOf(f.from, k, f.fromPort, f.fromTerminal);
     portOf(f.to, k / 2, f.toPort, f.toTerminal);
     f.airlineCode = p.airlines[static_cast<size_t>(k) % p.airlines.size()];
-    f.airlineName = textOf(schedules_.value("airlines", Json::object()), f.airlineCode.c_str());
+    f.airlineName = textOf(memberOf(schedules_, "airlines"), f.airlineCode.c_str());
     f.flightNo = f.airlineCode + std::to_string(1001 + p.index * 60 + k * 2 + (reversed ? 1 : 0));
-    const Json planes = schedules_.value("planes", Json::array());
+    const Json& planes = memberOf(schedules_, "planes");
     if (planes.is_array() && !planes.empty()) f.planeType = planes[static_cast<size_t>(k) % planes.size()];
     const int span = 22 * 60 + 30 - (6 * 60 + 40);
     int minuteOfDay = 6 * 60 + 40 + (count > 1 ? span * k / (count - 1) : 0);
@@ -188,9 +198,9 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
     f.productId = "FL" + f.date.substr(0, 4) + f.date.substr(5, 2) + f.date.substr(8, 2) + "-" + f.from + f.to + "-" +
                   std::to_string(k);
 
-    const Json rules = schedules_.value("rules", Json::object());
+    const Json& rules = memberOf(schedules_, "rules");
     auto applyRules = [&](FlightCabin& c, const char* kind) {
-        const Json r = rules.value(kind, Json::object());
+        const Json& r = memberOf(rules, kind);
         c.refundRule = textOf(r, "refundRule");
         c.alertedRule = textOf(r, "alertedRule");
         c.otherRule = textOf(r, "otherRule");
@@ -235,8 +245,9 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
     // The partner issues adult tickets only: a child flies on an adult's.
     b.supportChild = b.sourceFrom == 0;
     applyRules(b, b.sourceFrom == 1 || b.sourceFrom == 3 ? "partner" : "discount");
+    f.cabins.reserve(4);
     f.cabins.push_back(y);
-    f.cabins.push_back(b);
+    f.cabins.push_back(std::move(b));
     if (k % 2 == 0) {
         FlightCabin fc;
         fc.code = "F";
@@ -252,7 +263,7 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
         fc.stock = 2 + k % 6;
         fc.supportChild = fc.supportBaby = fc.supportJourney = true;
         applyRules(fc, "first");
-        f.cabins.push_back(fc);
+        f.cabins.push_back(std::move(fc));
     }
     if (k % 4 == 1) {
         FlightCabin c;
@@ -270,7 +281,7 @@ ScheduledFlight FlightSchedule::make(const Pair& p, bool reversed, std::int64_t 
         c.stock = 4;
         c.supportChild = c.supportBaby = c.supportJourney = true;
         applyRules(c, "first");
-        f.cabins.push_back(c);
+        f.cabins.push_back(std::move(c));
     }
     return f;
 }
@@ -286,6 +297,23 @@ std::vector<ScheduledFlight> FlightSchedule::flightsOn(const std::string& from, 
     const int count = p->daily + ((weekday == 5 || weekday == 0) ? p->weekendExtra : 0);
     for (int k = 0; k < count; ++k) list.push_back(make(*p, reversed, *day, k));
     return list;
+}
+
+std::shared_ptr<const std::vector<ScheduledFlight>> FlightSchedule::keptFlightsOn(const std::string& from,
+                                                                                  const std::string& to,
+                                                                                  const std::string& date) const {
+    // Bounded: days and pairs a client names are many; a full store starts again.
+    constexpr std::size_t kKeptDays = 256;
+    const std::string key = from + '\n' + to + '\n' + date;
+    {
+        std::lock_guard lock(keptMu_);
+        if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+    }
+    auto made = std::make_shared<const std::vector<ScheduledFlight>>(flightsOn(from, to, date));
+    std::lock_guard lock(keptMu_);
+    if (kept_.size() >= kKeptDays) kept_.clear();
+    kept_.emplace(key, made);
+    return made;
 }
 
 std::optional<ScheduledFlight> FlightSchedule::flight(const std::string& productId) const {

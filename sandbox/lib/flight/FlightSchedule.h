@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +57,11 @@ public:
     std::vector<ScheduledFlight> flightsOn(const std::string& from, const std::string& to,
                                            const std::string& date) const;
     std::optional<ScheduledFlight> flight(const std::string& productId) const;
+    // The same, made once and kept (a day's flights are made the same way every time, and this
+    // schedule is shared by every server of the process, so it holds no server's seats): a search
+    // asks for them on every request.
+    std::shared_ptr<const std::vector<ScheduledFlight>> keptFlightsOn(const std::string& from, const std::string& to,
+                                                                      const std::string& date) const;
 
     // Days since 1970 of a "yyyy-MM-dd" text, or nothing when it is no date.
     static std::optional<std::int64_t> dayNumber(const std::string& date);
@@ -75,6 +83,8 @@ private:
     Json cities_ = Json::array();
     Json schedules_ = Json::object();
     std::vector<Pair> pairs_;
+    mutable std::mutex keptMu_;
+    mutable std::map<std::string, std::shared_ptr<const std::vector<ScheduledFlight>>> kept_;
 };
 
 // The cabin classes a search asks for ("cabinType": numbers or texts): empty set means any.

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,7 +27,11 @@ const char* const kUploadSchema = R"(
 CREATE TABLE IF NOT EXISTS local_upload_tokens (token TEXT PRIMARY KEY, user_id TEXT NOT NULL, expires INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS local_uploads (key TEXT PRIMARY KEY, user_id TEXT NOT NULL, png INTEGER NOT NULL,
   bytes BLOB NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS local_upload_uses (key TEXT PRIMARY KEY, com_id INTEGER NOT NULL);
 )";
+
+// A picture no comment took within a day of its upload is deleted.
+constexpr std::int64_t kUnusedUploadSeconds = 86400;
 
 std::int64_t fixtureNowMs(const Server& s) { return static_cast<std::int64_t>(std::llround(s.now() * 1000)); }
 
@@ -216,10 +221,39 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
         if (!st.offerAtCashier(u.payId, u.trade, member, u.amount, u.coupons)) st.markClosed(u.o2o);
 }
 
+// Deletes the pictures no comment took in time.
+void dropUnusedUploads(sqlite3* db, std::int64_t nowMs) {
+    SqlStatement del(db,
+                     "DELETE FROM local_uploads WHERE created < ? AND key NOT IN (SELECT key FROM local_upload_uses)");
+    del.bind(1, nowMs - kUnusedUploadSeconds * 1000);
+    del.run();
+}
+
+bool claimUploads(sqlite3* db, const std::string& member, const std::vector<std::string>& keys, std::int64_t comId) {
+    makeUploadTables(db);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) !=
+            keys.begin() + static_cast<std::ptrdiff_t>(i))
+            return false;
+        SqlStatement q(db,
+                       "SELECT 1 FROM local_uploads WHERE key = ? AND user_id = ? AND key NOT IN "
+                       "(SELECT key FROM local_upload_uses)");
+        q.bind(1, keys[i]).bind(2, member);
+        if (!q.step()) return false;
+    }
+    for (const auto& key : keys) {
+        SqlStatement use(db, "INSERT INTO local_upload_uses(key, com_id) VALUES(?, ?)");
+        use.bind(1, key).bind(2, comId);
+        use.run();
+    }
+    return true;
+}
+
 std::string issueUploadToken(LocalState& st, Server& server, const std::string& member) {
     const std::string token = "vtr-upload:" + randomHex(16);
     st.withDb([&](sqlite3* db) {
         makeUploadTables(db);
+        dropUnusedUploads(db, fixtureNowMs(server));
         SqlStatement ins(db, "INSERT INTO local_upload_tokens(token, user_id, expires) VALUES(?, ?, ?)");
         ins.bind(1, token).bind(2, member).bind(3, fixtureNowMs(server) + kUploadTokenSeconds * 1000);
         ins.run();
@@ -263,12 +297,18 @@ void registerLocalUploadRoutes(Server& server, const std::shared_ptr<LocalState>
             if (file->bytes.size() > kPhonePhotoMaxBytes) return storeRefusal(413, "file too large");
             const bool png = isWholePng(file->bytes);
             if (!png && !isWholeJpeg(file->bytes)) return storeRefusal(400, "not a picture");
-            bool taken = false;
+            bool taken = false, full = false;
+            const auto quota = ctx.server.limit("localUploadMemberBytes", 32 << 20);
             st->withDb([&](sqlite3* db) {
+                dropUnusedUploads(db, fixtureNowMs(ctx.server));
                 SqlStatement q(db, "SELECT 1 FROM local_uploads WHERE key = ?");
                 q.bind(1, key);
                 taken = q.step();
                 if (taken) return;
+                SqlStatement held(db, "SELECT COALESCE(SUM(LENGTH(bytes)), 0) FROM local_uploads WHERE user_id = ?");
+                held.bind(1, owner);
+                full = held.step() && held.integer(0) + static_cast<std::int64_t>(file->bytes.size()) > quota;
+                if (full) return;
                 SqlStatement ins(db,
                                  "INSERT INTO local_uploads(key, user_id, png, bytes, created) VALUES(?, ?, ?, ?, ?)");
                 ins.bind(1, key).bind(2, owner).bind(3, png ? 1 : 0).blob(4, file->bytes);
@@ -276,6 +316,7 @@ void registerLocalUploadRoutes(Server& server, const std::shared_ptr<LocalState>
                 ins.run();
             });
             if (taken) return storeRefusal(614, "file exists");
+            if (full) return storeRefusal(403, "storage quota exceeded");
             return Reply::text(Json{{"key", key}, {"hash", randomHex(14)}}.dump(), "application/json");
         },
         RouteOptions::open());

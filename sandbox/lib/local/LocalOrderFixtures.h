@@ -1,8 +1,12 @@
 #pragma once
 #include "sandbox/lib/Context.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+struct sqlite3;
 
 namespace sandbox {
 
@@ -17,6 +21,10 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
 
 // The upload token of the comment photos: kept with its member for an hour.
 std::string issueUploadToken(LocalState& st, Server& server, const std::string& member);
+
+// Takes the comment's photo keys for its comment: each must be a picture this member stored and no
+// comment holds yet. False (nothing taken) otherwise. Call inside the state's database.
+bool claimUploads(sqlite3* db, const std::string& member, const std::vector<std::string>& keys, std::int64_t comId);
 
 // The address a stored picture is served at.
 std::string storedPhotoUrl(const Server& server, const std::string& key);

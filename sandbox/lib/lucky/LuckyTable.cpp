@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -75,9 +76,37 @@ void LuckyTable::ensureOpen() {
 }
 
 bool LuckyTable::drawn() const {
+    if (drawnAtMs_ > 0) return true;
     const auto& l = fixture_.value("lottery", Json::object());
     const std::int64_t at = wholeOf(l.value("lotteryTime", Json("0")));
     return at > 0 && static_cast<std::int64_t>(server_.now() * 1000) >= at;
+}
+
+void LuckyTable::drawNow() {
+    if (!drawnAtMs_) drawnAtMs_ = static_cast<std::int64_t>(server_.now() * 1000);
+}
+
+std::int64_t LuckyTable::quantityOf(int grade) const {
+    for (const auto& p : fixture_.value("prizes", Json::array()))
+        if (p.value("grade", "") == std::to_string(grade)) return wholeOf(p.value("quantity", Json(0)));
+    return 0;
+}
+
+std::vector<std::int64_t> LuckyTable::winningHands() {
+    std::vector<std::int64_t> out;
+    if (!drawn()) return out;
+    std::vector<Hand> all = allHands();
+    // Within a grade the earlier hand ranks first.
+    std::stable_sort(all.begin(), all.end(), [](const Hand& a, const Hand& b) { return a.takenMs < b.takenMs; });
+    std::map<int, std::int64_t> given;
+    for (const auto& h : all) {
+        const int grade = gradeOf(category(h.cards));
+        if (grade && given[grade] < quantityOf(grade)) {
+            ++given[grade];
+            out.push_back(h.id);
+        }
+    }
+    return out;
 }
 
 Json LuckyTable::lottery() const {
@@ -148,8 +177,8 @@ std::vector<LuckyTable::Hand> LuckyTable::memberHands(const std::string& member)
     std::vector<Hand> out;
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement q(db, member.empty()
-                               ? "SELECT member, cards, taken_ms FROM lucky_hands ORDER BY id"
-                               : "SELECT member, cards, taken_ms FROM lucky_hands WHERE member = ? ORDER BY id");
+                               ? "SELECT member, cards, taken_ms, id FROM lucky_hands ORDER BY id"
+                               : "SELECT member, cards, taken_ms, id FROM lucky_hands WHERE member = ? ORDER BY id");
         if (!member.empty()) q.bind(1, member);
         while (q.step()) {
             Hand h;
@@ -158,6 +187,7 @@ std::vector<LuckyTable::Hand> LuckyTable::memberHands(const std::string& member)
             if (cards.is_array())
                 for (const auto& c : cards) h.cards.push_back(c.get<int>());
             h.takenMs = q.integer(2);
+            h.id = q.integer(3);
             out.push_back(std::move(h));
         }
     });
@@ -173,9 +203,15 @@ std::vector<LuckyTable::Hand> LuckyTable::memberHands(const std::string& member)
 
 std::vector<LuckyTable::Hand> LuckyTable::allHands() {
     std::vector<Hand> out = memberHands("");
-    const auto nowMs = static_cast<std::int64_t>(server_.now() * 1000);
+    // The fixture players drew before the drawing, however late it is now.
+    std::int64_t nowMs = static_cast<std::int64_t>(server_.now() * 1000);
+    if (drawnAtMs_) nowMs = std::min(nowMs, drawnAtMs_);
+    const std::int64_t drawingMs = wholeOf(fixture_.value("lottery", Json::object()).value("lotteryTime", Json("0")));
+    if (drawingMs > 0) nowMs = std::min(nowMs, drawingMs);
+    std::int64_t fixtureId = 0;
     for (const auto& p : fixture_.value("players", Json::array())) {
         Hand h;
+        h.id = --fixtureId;
         h.userName = p.value("userName", "");
         h.realName = p.value("userRealName", "");
         h.membershipNum = p.value("userMembershipNum", "");
@@ -186,7 +222,7 @@ std::vector<LuckyTable::Hand> LuckyTable::allHands() {
     return out;
 }
 
-Json LuckyTable::handJson(const Hand& h, bool masked) const {
+Json LuckyTable::handJson(const Hand& h, bool masked, const std::vector<std::int64_t>& winners) const {
     const int cat = category(h.cards);
     Json cards = Json::array();
     for (int c : h.cards) cards.push_back({{"type", c / 13}, {"num", c % 13 + 1}, {"count", c}});
@@ -201,17 +237,18 @@ Json LuckyTable::handJson(const Hand& h, bool masked) const {
            {"lotteryCode", fixture_["lottery"].value("lotteryCode", "")},
            {"lotteryTypeCode", fixture_["lottery"].value("lotteryTypeCode", "")},
            {"cards", cards}};
-    // A member's hand wins at the drawing; the fixture players' hands are the announced results.
+    // Every hand, a fixture player's too, wins only at the drawing and within its prize's quantity.
     const int grade = gradeOf(cat);
-    if (grade && (h.member.empty() || drawn())) j["prizes"] = prizeJson(grade);
+    if (grade && std::find(winners.begin(), winners.end(), h.id) != winners.end()) j["prizes"] = prizeJson(grade);
     return j;
 }
 
 Json LuckyTable::status(const std::string& member) {
     auto own = memberHands(member);
+    const auto winners = winningHands();
     const auto allowances = fixture_.value("allowances", Json::object());
     Json list = Json::array();
-    for (const auto& h : own) list.push_back(handJson(h, false));
+    for (const auto& h : own) list.push_back(handJson(h, false, winners));
     return Json{{"userId", member},
                 {"userCode", ""},
                 {"usedNumber", std::to_string(own.size())},
@@ -248,7 +285,7 @@ LuckyTable::Outcome LuckyTable::deal(const std::string& member) {
         h.userName = record->value("userName", "");
         h.realName = record->value("realName", "");
     }
-    Json j = handJson(h, false);
+    Json j = handJson(h, false, {});
     j.erase("userRealName");
     j.erase("userMembershipNum");
     return {200, "成功", j};
@@ -258,15 +295,18 @@ Json LuckyTable::hands(const std::string& member, bool own, bool winners, std::i
     std::vector<Hand> list = own ? memberHands(member) : allHands();
     if (!own)
         std::stable_sort(list.begin(), list.end(), [](const Hand& a, const Hand& b) { return a.takenMs > b.takenMs; });
+    const auto awarded = winningHands();
     std::vector<Json> rows;
     for (const auto& h : list) {
-        Json j = handJson(h, !own);
+        Json j = handJson(h, !own, awarded);
         if (winners && !j.contains("prizes")) continue;
         rows.push_back(std::move(j));
     }
     if (winners)
         std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-            return wholeOf(a["prizes"]["prizeGrade"]) < wholeOf(b["prizes"]["prizeGrade"]);
+            const auto ga = wholeOf(a["prizes"]["prizeGrade"]), gb = wholeOf(b["prizes"]["prizeGrade"]);
+            if (ga != gb) return ga < gb;
+            return wholeOf(a["takeCardTime"]) < wholeOf(b["takeCardTime"]);
         });
     Json items = Json::array();
     const auto from = static_cast<std::size_t>((page - 1) * perPage);

@@ -12,8 +12,8 @@ class Server;
 
 // The lucky-draw host's game: one open lottery with its prizes, the fixture players' hands and the
 // members' dealt hands (kept in the mall's SQLite beside the orders, so a deal survives a restart).
-// The host deals, ranks and awards; a member's hand wins only once the lottery's drawing time has
-// passed on the sandbox's clock.
+// The host deals, ranks and awards; no hand wins before the lottery's drawing time has passed on
+// the sandbox's clock, and a grade has no more winners than its prize's quantity.
 class LuckyTable {
 public:
     using Json = nlohmann::ordered_json;
@@ -31,6 +31,8 @@ public:
     // The member's allowance, used draws and hands (oldest first).
     Json status(const std::string& member);
     Outcome deal(const std::string& member);
+    // The drawing at once (a sandbox-only tool for walks): the lottery reads as drawn from now on.
+    void drawNow();
     // The member's own hands (queryAll), or everyone's, newest first; winners only and by prize
     // grade when `winners`. A page from 1.
     Json hands(const std::string& member, bool own, bool winners, std::int64_t page, std::int64_t perPage);
@@ -41,7 +43,8 @@ public:
 
 private:
     struct Hand {
-        std::string member;  // empty for a fixture player
+        std::int64_t id = 0;  // the stored hand's row, or below 0 for a fixture player
+        std::string member;   // empty for a fixture player
         std::string userName, realName, membershipNum;
         std::vector<int> cards;
         std::int64_t takenMs = 0;
@@ -50,12 +53,16 @@ private:
     bool drawn() const;
     std::vector<Hand> memberHands(const std::string& member);
     std::vector<Hand> allHands();
-    Json handJson(const Hand& h, bool masked) const;
+    // The hands that win once drawn: per grade, the first hands dealt, as many as the prize's quantity.
+    std::vector<std::int64_t> winningHands();
+    Json handJson(const Hand& h, bool masked, const std::vector<std::int64_t>& winners) const;
+    std::int64_t quantityOf(int grade) const;
     Json prizeJson(int grade) const;
 
     Server& server_;
     Json fixture_;
     bool open_ = false;
+    std::int64_t drawnAtMs_ = 0;  // set by drawNow
 };
 
 }  // namespace sandbox

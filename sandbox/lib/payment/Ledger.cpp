@@ -326,26 +326,39 @@ Ledger::PaidHook Ledger::paidIfDue(Entry& e) {
     return typed == typeHooks_.end() ? PaidHook{} : typed->second;
 }
 
+// An unpaid order closed or cancelled keeps nothing: what was taken from the wallet and the coupons
+// goes back to the payer.
+GivenBack Ledger::giveBackLocked(Entry& e) {
+    GivenBack back;
+    back.order = e.order;
+    std::vector<std::string> accounts;
+    const std::string& payer = e.order.memberId;
+    if (!payer.empty() && e.order.walletCents > 0) {
+        moveLocked(walletAccount(payer), e.order.walletCents);
+        accounts.push_back(walletAccount(payer));
+        back.walletCents = e.order.walletCents;
+    }
+    // An unpaid order holds outside money only when a payment settled part of it elsewhere.
+    back.outsideCents = e.order.paidCents - e.order.walletCents;
+    if (!payer.empty() && e.order.couponsHeld > 0) {
+        moveLocked(couponAccount(payer), e.order.couponsHeld);
+        accounts.push_back(couponAccount(payer));
+        back.coupons = e.order.couponsHeld;
+    }
+    e.order.paidCents = 0;
+    e.order.walletCents = 0;
+    e.order.couponsHeld = 0;
+    e.order.status = PayStatus::Closed;
+    closeTrades(e.order);
+    persist({Key{e.order.cashierType, e.order.orderId}}, accounts);
+    return back;
+}
+
 bool Ledger::close(int cashierType, const std::string& orderId) {
     std::lock_guard lock(mu_);
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Unpaid) return false;
-    // Nothing paid may stay with a closed order: what was taken goes back as a cancel would.
-    std::vector<std::string> accounts;
-    if (e->order.walletCents > 0 && !e->order.memberId.empty()) {
-        moveLocked(walletAccount(e->order.memberId), e->order.walletCents);
-        accounts.push_back(walletAccount(e->order.memberId));
-    }
-    if (e->order.couponsHeld > 0 && !e->order.memberId.empty()) {
-        moveLocked(couponAccount(e->order.memberId), e->order.couponsHeld);
-        accounts.push_back(couponAccount(e->order.memberId));
-    }
-    e->order.paidCents = 0;
-    e->order.walletCents = 0;
-    e->order.couponsHeld = 0;
-    e->order.status = PayStatus::Closed;
-    closeTrades(e->order);
-    persist({Key{cashierType, orderId}}, accounts);
+    giveBackLocked(*e);
     return true;
 }
 
@@ -354,29 +367,7 @@ std::optional<GivenBack> Ledger::cancel(int cashierType, const std::string& orde
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Unpaid) return std::nullopt;
     if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
-    GivenBack back;
-    back.order = e->order;
-    std::vector<std::string> accounts;
-    const std::string& payer = e->order.memberId;
-    if (!payer.empty() && e->order.walletCents > 0) {
-        moveLocked(walletAccount(payer), e->order.walletCents);
-        accounts.push_back(walletAccount(payer));
-        back.walletCents = e->order.walletCents;
-    }
-    // An unpaid order holds outside money only when a payment settled part of it elsewhere.
-    back.outsideCents = e->order.paidCents - e->order.walletCents;
-    if (!payer.empty() && e->order.couponsHeld > 0) {
-        moveLocked(couponAccount(payer), e->order.couponsHeld);
-        accounts.push_back(couponAccount(payer));
-        back.coupons = e->order.couponsHeld;
-    }
-    e->order.paidCents = 0;
-    e->order.walletCents = 0;
-    e->order.couponsHeld = 0;
-    e->order.status = PayStatus::Closed;
-    closeTrades(e->order);
-    persist({Key{cashierType, orderId}}, accounts);
-    return back;
+    return giveBackLocked(*e);
 }
 
 std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orderId, const std::string& memberId,

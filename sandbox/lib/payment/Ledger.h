@@ -160,6 +160,7 @@ private:
     // Under the lock: marks paid when nothing is due and answers the hook to run.
     PaidHook paidIfDue(Entry& e);
     void closeTrades(const PayableOrder& o);
+    GivenBack giveBackLocked(Entry& e);
     // Under the lock: one transaction writing the named orders and accounts.
     void persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts);
     std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta);

@@ -41,7 +41,16 @@ CREATE TABLE IF NOT EXISTS rp_receipts (
   got_at REAL NOT NULL,
   UNIQUE(packet_id, member));
 CREATE TABLE IF NOT EXISTS rp_meta (key TEXT PRIMARY KEY, value TEXT);
+CREATE TABLE IF NOT EXISTS rp_wrong_passwords (member TEXT NOT NULL, at REAL NOT NULL);
 )";
+
+constexpr double kWrongWindow = 3600.0;  // wrong passwords count for an hour
+
+// A number a member other than its owner may see: the first three and last four digits.
+std::string maskedPhone(const std::string& phone) {
+    if (phone.size() < 8) return std::string(phone.size(), '*');
+    return phone.substr(0, 3) + std::string(phone.size() - 7, '*') + phone.substr(phone.size() - 4);
+}
 
 // Shares of a group packet: each at least one coupon, the rest spread at random.
 std::vector<std::int64_t> split(Randomness& chance, std::int64_t total, std::int64_t shares) {
@@ -148,12 +157,14 @@ std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(const std::s
 }
 
 void RedpacketLedger::expireDue() {
-    // Whatever nobody took goes back to the sender once a packet's time is up.
+    // Whatever nobody took goes back to the sender once a packet's time is up; a packet whose
+    // shares are all taken has nothing to give back and stays received.
     std::vector<std::pair<std::string, std::int64_t>> refunds;
     const double now = server_.now();
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement q(db,
-                       "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ?");
+                       "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ? "
+                       "AND left_shares != '[]'");
         q.bind(1, static_cast<std::int64_t>(now));
         std::vector<std::int64_t> ids;
         while (q.step()) {
@@ -313,8 +324,29 @@ RedpacketLedger::Outcome RedpacketLedger::receive(const std::string& member, Pac
 RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& member, const std::string& password) {
     ensureOpen();
     expireDue();
+    // Passwords are eight digits: a member who keeps guessing waits, right password or not.
+    const double now = server_.now();
+    const std::int64_t most = server_.limit("redpacketWrongPasswordLimit", 10);
+    std::int64_t wrong = 0;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement(db, "DELETE FROM rp_wrong_passwords WHERE at <= ?")
+            .bind(1, static_cast<std::int64_t>(now - kWrongWindow))
+            .run();
+        SqlStatement q(db, "SELECT COUNT(*) FROM rp_wrong_passwords WHERE member = ?");
+        q.bind(1, member);
+        if (q.step()) wrong = q.integer(0);
+    });
+    if (wrong >= most) return {300, "红包特令输错次数过多，请一小时后再试", nullptr};
     auto p = password.empty() ? std::nullopt : packetWhere("password", password);
-    if (!p || p->type != 3) return {300, "红包特令不正确，请重新输入", nullptr};
+    if (!p || p->type != 3) {
+        server_.mallState().withDatabase([&](sqlite3* db) {
+            SqlStatement(db, "INSERT INTO rp_wrong_passwords (member, at) VALUES (?, ?)")
+                .bind(1, member)
+                .bind(2, static_cast<std::int64_t>(now))
+                .run();
+        });
+        return {300, "红包特令不正确，请重新输入", nullptr};
+    }
     return receive(member, *p);
 }
 
@@ -337,12 +369,18 @@ RedpacketLedger::Outcome RedpacketLedger::detail(const std::string& member, cons
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement q(db, "SELECT member, amount, got_at FROM rp_receipts WHERE packet_id = ? ORDER BY receipt_id");
         q.bind(1, p->id);
-        while (q.step())
-            items.push_back(Json{{"title", displayName(q.text(0))},
+        while (q.step()) {
+            // Whoever knows a group packet's code sees its receivers; their numbers in full only
+            // the sender and each receiver on their own row.
+            const std::string receiver = q.text(0);
+            const std::string phone = phoneOf(receiver);
+            const bool full = member == p->sender || member == receiver;
+            items.push_back(Json{{"title", displayName(receiver)},
                                  {"get_time", timeText(static_cast<double>(q.integer(2)))},
                                  {"total_amount", q.integer(1)},
                                  {"status", 1},
-                                 {"phone_mob", phoneOf(q.text(0))}});
+                                 {"phone_mob", full ? phone : maskedPhone(phone)}});
+        }
     });
     // A packet to one friend not opened yet lists its receiver as waiting or expired.
     if (p->type == 1 && items.empty() && p->receiver)
@@ -419,6 +457,15 @@ void RedpacketLedger::seedFixtures() {
     const double base = 1764547200.0;  // 2025-12-01
     std::int64_t n = 0;
     server_.mallState().withDatabase([&](sqlite3* db) {
+        // Fixture passwords are as unguessable as any packet's.
+        auto freshPassword = [&] {
+            for (;;) {
+                std::string candidate = server_.randomness().digits(8);
+                SqlStatement used(db, "SELECT 1 FROM rp_packets WHERE password = ?");
+                used.bind(1, candidate);
+                if (!used.step()) return candidate;
+            }
+        };
         auto add = [&](const std::string& sender, std::optional<std::string> receiver, int type, std::int64_t total,
                        std::int64_t shares, const std::vector<std::string>& takers, bool expired) {
             ++n;
@@ -441,7 +488,7 @@ void RedpacketLedger::seedFixtures() {
                 .bind(7, shares)
                 .bind(8, left.dump())
                 .bind(9, greetingsOf[n % 5])
-                .bind(10, type == 3 ? std::optional<std::string>("6600" + std::to_string(1000 + n)) : std::nullopt)
+                .bind(10, type == 3 ? std::optional<std::string>(freshPassword()) : std::nullopt)
                 .bind(11, static_cast<std::int64_t>(created))
                 .bind(12, static_cast<std::int64_t>(expired ? created + kLifetime : kSeedNever))
                 .bind(13, expired ? 1 : 0)

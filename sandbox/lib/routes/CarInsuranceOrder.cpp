@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 
 namespace sandbox {
@@ -211,12 +210,11 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
             double now = ctx.server.now();
             if (now - order->value("codeSentAt", 0.0) < kCheckCodeResendAfter)
                 return ciOrderFail("验证码已发送，请稍后再试");
-            static std::mt19937 rng(std::random_device{}());
-            char code[8];
-            std::snprintf(code, sizeof code, "%06u", static_cast<unsigned>(rng() % 1000000));
+            const std::string code = ctx.server.randomness().digits(6);
             (*order)["checkCode"] = code;
             (*order)["codeSentAt"] = now;
             (*order)["codeChecked"] = false;
+            (*order)["codeWrong"] = 0;
             desk->get().save(ctx.userId, *order);
             std::string phone = (*order)["applicantInfo"].value("mobilephone", std::string());
             std::string text = std::string("【锦葵坊】您正在办理车险投保，验证码") + code + "，5分钟内有效，请勿泄露。";
@@ -244,9 +242,16 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
             if (!order) return ciOrderFail("订单不存在");
             std::string code = ciText(*order, "checkCode");
             if (code.empty()) return ciOrderFail("请先获取验证码");
+            // Six digits are guessed in a million tries, not in a handful: as sign-in codes.
+            const std::int64_t wrong = order->value("codeWrong", std::int64_t{0});
+            if (wrong >= ctx.server.limit("smsWrongCodeLimit", 5)) return ciOrderFail("验证码错误次数过多，请重新获取");
             if (ctx.server.now() - order->value("codeSentAt", 0.0) > kCheckCodeLifetime)
                 return ciOrderFail("验证码已过期，请重新获取");
-            if (ctx.dataField("checkCode") != code) return ciOrderFail("验证码错误");
+            if (ctx.dataField("checkCode") != code) {
+                (*order)["codeWrong"] = wrong + 1;
+                desk->get().save(ctx.userId, *order);
+                return ciOrderFail("验证码错误");
+            }
             (*order)["codeChecked"] = true;
             desk->get().save(ctx.userId, *order);
             return Context::ok();
@@ -266,9 +271,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
             if (ciText(*order, "orderStatus") != "10") return ciOrderFail("订单已支付");
             // No fresh check code: the list's pay button reaches this address straight from the
             // order awaiting payment, whose code was asked for when it was placed, if ever.
-            static std::mt19937_64 rng(std::random_device{}());
-            char token[40];
-            std::snprintf(token, sizeof token, "%016llx", static_cast<unsigned long long>(rng()));
+            const std::string token = ctx.server.randomness().digits(24);
             (*order)["payToken"] = token;
             desk->get().save(ctx.userId, *order);
             return Context::ok(Json{{"paymentUrl", insurerBase() + "/pay?token=" + token}});
@@ -288,7 +291,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
         }
         Json items = Json::array();
         for (auto& order : desk->get().page(ctx.userId, status, pageNo, pageSize)) {
-            for (const char* hidden : {"memberId", "checkCode", "codeSentAt", "codeChecked", "payToken"})
+            for (const char* hidden : {"memberId", "checkCode", "codeSentAt", "codeChecked", "codeWrong", "payToken"})
                 order.erase(hidden);
             items.push_back(std::move(order));
         }

@@ -36,29 +36,36 @@ const FlightCabin* quotedCabin(const ScheduledFlight& f, const std::set<int>& ty
     return best;
 }
 
+// Built in place: a brace list makes each member an array first, and the members' growing vector
+// copies those made so far; a search answers this for every flight of its page.
 Json flightFields(const ScheduledFlight& f) {
-    return Json{{"fId", f.productId.substr(2)},
-                {"startCityId", f.from},
-                {"endCityId", f.to},
-                {"startCityName", f.fromName},
-                {"endCityName", f.toName},
-                {"startPortName", f.fromPort},
-                {"endPortName", f.toPort},
-                {"startTerminal", f.fromTerminal},
-                {"endTerminal", f.toTerminal},
-                {"airlineCode", f.airlineCode},
-                {"airlineName", f.airlineName},
-                {"carrierCompany", f.airlineName},
-                {"isShare", "0"},
-                {"flightNo", f.flightNo},
-                {"flightDate", f.date},
-                {"startDatetime", f.startDatetime},
-                {"endDatetime", f.endDatetime},
-                {"planeType", f.planeType},
-                {"stopTimes", std::to_string(f.stopTimes)},
-                {"during", std::to_string(f.minutes)},
-                {"isMeal", f.meal ? "1" : "0"},
-                {"status", "1"}};
+    Json out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    members.reserve(32);  // and the few a route adds
+    auto put = [&members](const char* key, std::string value) { members.emplace_back(key, Json(std::move(value))); };
+    put("fId", f.productId.substr(2));
+    put("startCityId", f.from);
+    put("endCityId", f.to);
+    put("startCityName", f.fromName);
+    put("endCityName", f.toName);
+    put("startPortName", f.fromPort);
+    put("endPortName", f.toPort);
+    put("startTerminal", f.fromTerminal);
+    put("endTerminal", f.toTerminal);
+    put("airlineCode", f.airlineCode);
+    put("airlineName", f.airlineName);
+    put("carrierCompany", f.airlineName);
+    put("isShare", "0");
+    put("flightNo", f.flightNo);
+    put("flightDate", f.date);
+    put("startDatetime", f.startDatetime);
+    put("endDatetime", f.endDatetime);
+    put("planeType", f.planeType);
+    put("stopTimes", std::to_string(f.stopTimes));
+    put("during", std::to_string(f.minutes));
+    put("isMeal", f.meal ? "1" : "0");
+    put("status", "1");
+    return out;
 }
 
 Json cabinJson(const ScheduledFlight& f, const FlightCabin& c) {
@@ -116,8 +123,8 @@ void registerFlightRoutes(Server& server) {
             auto types = askedCabinTypes(expanded.value("cabinType", Json::array()));
             const double now = ctx.server.now();
             std::vector<std::pair<const ScheduledFlight*, const FlightCabin*>> offered;
-            auto flights = schedule.flightsOn(from, to, date);
-            for (const auto& f : flights)
+            auto flights = schedule.keptFlightsOn(from, to, date);
+            for (const auto& f : *flights)
                 if (f.departure > now)
                     if (const FlightCabin* c = quotedCabin(f, types)) offered.emplace_back(&f, c);
             total = offered.size();
@@ -125,20 +132,26 @@ void registerFlightRoutes(Server& server) {
             for (size_t i = first; i < offered.size() && i < first + static_cast<size_t>(pageSize); ++i) {
                 const auto& [f, c] = offered[i];
                 Json fields = flightFields(*f);
-                fields["cabinName"] = c->name;
-                fields["discount"] = c->discount;
-                fields["sourceFrom"] = std::to_string(c->sourceFrom);
-                items.push_back(Json{{"productId", f->productId},
-                                     {"productName", f->fromName + "-" + f->toName + " " + f->flightNo},
-                                     {"price", moneyText(c->price)},
-                                     {"points", std::to_string(c->points)},
-                                     {"stock", std::to_string(c->stock.value_or(0))},
-                                     {"returnAmount", moneyText(c->returnAmount)},
-                                     {"expandedResponse", fields}});
+                auto& more = fields.get_ref<Json::object_t&>();
+                more.emplace_back("cabinName", c->name);
+                more.emplace_back("discount", c->discount);
+                more.emplace_back("sourceFrom", std::to_string(c->sourceFrom));
+                // In place, as flightFields is.
+                Json item = Json::object();
+                auto& members = item.get_ref<Json::object_t&>();
+                members.reserve(7);
+                members.emplace_back("productId", f->productId);
+                members.emplace_back("productName", f->fromName + "-" + f->toName + " " + f->flightNo);
+                members.emplace_back("price", moneyText(c->price));
+                members.emplace_back("points", std::to_string(c->points));
+                members.emplace_back("stock", std::to_string(c->stock.value_or(0)));
+                members.emplace_back("returnAmount", moneyText(c->returnAmount));
+                members.emplace_back("expandedResponse", std::move(fields));
+                items.push_back(std::move(item));
             }
         }
         return Context::ok(Json{{"pagePO",
-                                 {{"items", items},
+                                 {{"items", std::move(items)},
                                   {"totalCount", std::to_string(total)},
                                   {"pageNo", std::to_string(pageNo)},
                                   {"pageSize", std::to_string(pageSize)}}}});

@@ -2,6 +2,7 @@
 #include "sandbox/lib/flower/FlowerShop.h"
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
+#include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -18,6 +19,7 @@ namespace sandbox {
 namespace {
 
 constexpr const char* kFlowerBusiness = "04";
+constexpr size_t kFlowerNameLimit = 20, kFlowerAddressLimit = 100, kFlowerMessageLimit = 250;
 constexpr const char* kAreaPath = "/flower/v2/api/products/AreaCagegory";
 constexpr const char* kSubAreaPath = "/flower/v2/api/products/AreaSubCategory";
 
@@ -81,6 +83,42 @@ std::string dayText(const std::tm& tm) {
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
     return text;
+}
+
+// Characters, not bytes, of a UTF-8 text.
+size_t flowerTextLength(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// A real "yyyy-MM-dd" day from today up to six months on (China's calendar).
+bool deliverableDay(const std::string& day, const std::tm& today) {
+    if (day.size() != 10 || day[4] != '-' || day[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (day[i] < '0' || day[i] > '9') return false;
+    std::tm tm{};
+    tm.tm_year = std::atoi(day.substr(0, 4).c_str()) - 1900;
+    tm.tm_mon = std::atoi(day.substr(5, 2).c_str()) - 1;
+    tm.tm_mday = std::atoi(day.substr(8, 2).c_str());
+    std::tm normal = tm;
+    timegm(&normal);
+    if (dayText(normal) != day) return false;  // 02-30 and 13-01 come back as other days
+    std::tm last = today;
+    last.tm_mon += 6;
+    timegm(&last);
+    return day >= dayText(today) && day <= dayText(last);
+}
+
+// The chosen day at the start of its delivery hours (09:00 in China), in seconds since 1970.
+std::int64_t deliverySeconds(const std::string& day) {
+    std::tm tm{};
+    if (day.size() != 10) return 0;
+    tm.tm_year = std::atoi(day.substr(0, 4).c_str()) - 1900;
+    tm.tm_mon = std::atoi(day.substr(5, 2).c_str()) - 1;
+    tm.tm_mday = std::atoi(day.substr(8, 2).c_str());
+    return static_cast<std::int64_t>(timegm(&tm)) + 3600;
 }
 
 std::string timeText(double when) {
@@ -166,7 +204,7 @@ Json orderJson(Server& server, const FlowerOrder& o) {
                 {"isEnterprise", o.enterpriseId.empty() ? "0" : o.enterpriseId},
                 {"orderId", std::to_string(o.orderId)},
                 {"shippingTime", o.deliveryTime + " 09:00-18:00"},
-                {"deliveryTime", std::to_string(static_cast<std::int64_t>(o.createdAt) + 86400)},
+                {"deliveryTime", std::to_string(deliverySeconds(o.deliveryTime))},
                 {"orderType", std::to_string(o.orderType)},
                 {"deliveryAddressPOList", Json::array({address})}};
 }
@@ -328,7 +366,7 @@ void registerFlowerRoutes(Server& server) {
             std::tm now = chinaTime(ctx.server.now());
             std::string today = dayText(now);
             std::string day = ctx.field("deliveryTime");
-            if (day.size() != 10 || day < today) return Context::fail("300", "配送日期有误");
+            if (!deliverableDay(day, now)) return Context::fail("300", "配送日期有误");
             if (day == today && now.tm_hour >= 17)
                 return Context::fail("300", "当前时间已经无法今日送达，请重新选择送花时间");
             const Json* province = shop.area(ctx.field("provinceId"));
@@ -340,6 +378,17 @@ void registerFlowerRoutes(Server& server) {
             if (ctx.field("receiverName").empty() || ctx.field("receiverPhone").empty() ||
                 ctx.field("receiverAddress").empty())
                 return Context::fail("300", "请完善收货人信息");
+            // What is kept and shown again is held to what a form lets a member type.
+            if (flowerTextLength(ctx.field("receiverName")) > kFlowerNameLimit ||
+                !acct::validPhone(ctx.field("receiverPhone")) ||
+                flowerTextLength(ctx.field("receiverAddress")) > kFlowerAddressLimit)
+                return Context::fail("300", "收货人信息有误");
+            if (flowerTextLength(ctx.field("presentName")) > kFlowerNameLimit ||
+                (!ctx.field("presentPhone").empty() && !acct::validPhone(ctx.field("presentPhone"))))
+                return Context::fail("300", "赠送人信息有误");
+            if (item.contains("bless") && !item["bless"].is_string()) return Context::fail("300", "订单商品有误");
+            if (flowerTextLength(item.value("bless", std::string())) > kFlowerMessageLimit)
+                return Context::fail("300", "祝福语不能超过250个字");
             std::string enterprise = ctx.field("isEnterprise");
             if (!enterprise.empty() && enterprise != enterpriseOf(ctx))
                 return Context::fail("300", "您不是该企业的员工，不能使用企业消费");

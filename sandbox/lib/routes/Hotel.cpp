@@ -404,50 +404,57 @@ void registerHotelRoutes(Server& server) {
     });
 
     // The map service's place search around a point ("lat,lng" in its own coordinates): a few
-    // places of the asked kind within the radius, nearest first.
-    server.route("POST", "/map/v2/place/search", [](const Context& ctx) {
-        static const std::map<std::string, std::vector<std::pair<const char*, const char*>>> kPlaces = {
-            {"美食",
-             {{"粤香茶餐厅", "餐饮"},
-              {"老北京涮肉馆", "餐饮"},
-              {"川味小馆", "餐饮"},
-              {"潮汕牛肉火锅", "餐饮"},
-              {"港式甜品屋", "餐饮"}}},
-            {"娱乐", {{"星光KTV", "娱乐"}, {"大地影院", "娱乐"}, {"城市桌游吧", "娱乐"}, {"动感电玩城", "娱乐"}}},
-            {"景点", {{"中心公园", "景点"}, {"城市博物馆", "景点"}, {"滨海栈道", "景点"}}},
-            {"购物",
-             {{"万象购物中心", "购物"}, {"天虹商场", "购物"}, {"华润万家超市", "购物"}, {"7-Eleven便利店", "购物"}}},
-        };
-        std::string location = ctx.field("location");
-        double lat = 0, lng = 0;
-        char tail = 0;
-        if (std::sscanf(location.c_str(), "%lf,%lf%c", &lat, &lng, &tail) != 2 || lat < -90 || lat > 90 || lng < -180 ||
-            lng > 180)
-            return Json{{"status", "2"}, {"message", "参数错误"}};
-        long radius = hotelNumber(ctx.field("radius"), 1000);
-        Json results = Json::array();
-        auto it = kPlaces.find(ctx.field("query"));
-        if (it != kPlaces.end()) {
-            int i = 0;
-            for (const auto& [name, tag] : it->second) {
-                // Spread round the point: 70 metres further out each time, a fifth of a turn apart.
-                double metres = 70.0 * (i + 1), angle = 1.1 + 1.26 * i;
-                ++i;
-                if (metres > radius) break;
-                double plat = lat + metres * std::cos(angle) / 111320.0;
-                double plng = lng + metres * std::sin(angle) / (111320.0 * std::cos(lat * 3.14159265358979 / 180));
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.6f", plat);
-                std::string latText = buf;
-                std::snprintf(buf, sizeof buf, "%.6f", plng);
-                results.push_back({{"name", name},
-                                   {"address", std::string(tag) + "街" + std::to_string(8 + i * 6) + "号"},
-                                   {"location", {{"lat", latText}, {"lng", std::string(buf)}}}});
+    // places of the asked kind within the radius, nearest first. The map service is not the club's:
+    // it knows none of the club's signatures or sessions.
+    server.route(
+        "POST", "/map/v2/place/search",
+        [](const Context& ctx) {
+            static const std::map<std::string, std::vector<std::pair<const char*, const char*>>> kPlaces = {
+                {"美食",
+                 {{"粤香茶餐厅", "餐饮"},
+                  {"老北京涮肉馆", "餐饮"},
+                  {"川味小馆", "餐饮"},
+                  {"潮汕牛肉火锅", "餐饮"},
+                  {"港式甜品屋", "餐饮"}}},
+                {"娱乐", {{"星光KTV", "娱乐"}, {"大地影院", "娱乐"}, {"城市桌游吧", "娱乐"}, {"动感电玩城", "娱乐"}}},
+                {"景点", {{"中心公园", "景点"}, {"城市博物馆", "景点"}, {"滨海栈道", "景点"}}},
+                {"购物",
+                 {{"万象购物中心", "购物"},
+                  {"天虹商场", "购物"},
+                  {"华润万家超市", "购物"},
+                  {"7-Eleven便利店", "购物"}}},
+            };
+            std::string location = ctx.field("location");
+            double lat = 0, lng = 0;
+            char tail = 0;
+            if (std::sscanf(location.c_str(), "%lf,%lf%c", &lat, &lng, &tail) != 2 || lat < -90 || lat > 90 ||
+                lng < -180 || lng > 180)
+                return Json{{"status", "2"}, {"message", "参数错误"}};
+            long radius = hotelNumber(ctx.field("radius"), 1000);
+            Json results = Json::array();
+            auto it = kPlaces.find(ctx.field("query"));
+            if (it != kPlaces.end()) {
+                int i = 0;
+                for (const auto& [name, tag] : it->second) {
+                    // Spread round the point: 70 metres further out each time, a fifth of a turn apart.
+                    double metres = 70.0 * (i + 1), angle = 1.1 + 1.26 * i;
+                    ++i;
+                    if (metres > radius) break;
+                    double plat = lat + metres * std::cos(angle) / 111320.0;
+                    double plng = lng + metres * std::sin(angle) / (111320.0 * std::cos(lat * 3.14159265358979 / 180));
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "%.6f", plat);
+                    std::string latText = buf;
+                    std::snprintf(buf, sizeof buf, "%.6f", plng);
+                    results.push_back({{"name", name},
+                                       {"address", std::string(tag) + "街" + std::to_string(8 + i * 6) + "号"},
+                                       {"location", {{"lat", latText}, {"lng", std::string(buf)}}}});
+                }
             }
-        }
-        return Json{
-            {"status", "200"}, {"message", "ok"}, {"total", std::to_string(results.size())}, {"results", results}};
-    });
+            return Json{
+                {"status", "200"}, {"message", "ok"}, {"total", std::to_string(results.size())}, {"results", results}};
+        },
+        RouteOptions::open());
 
     // Hotel pictures, drawn on request: /hotel/img/<id>_<W>X<H>.<jpg|png>.
     server.routePrefix("GET", "/hotel/img/", [](const Context& ctx) {

@@ -124,11 +124,9 @@ Reply placeRenewal(const Context& ctx, const std::string& policyType, bool insur
     }
     return Context::ok(Json{{"orderId", payable.orderId},
                             {"orderCode", payable.orderCode},
+                            {"orderName", "会员续费"},
                             {"orderActualAmount", fee},
-                            {"order_id", payable.orderId},
-                            {"order_no", payable.orderCode},
-                            {"order_name", "会员续费"},
-                            {"pay_total", fee}});
+                            {"orderTotalAmount", fee}});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace sandbox {
 
@@ -167,8 +168,9 @@ void envelopeRoute(Server& server, const Local& st, LocalHost host, const std::s
 
 using FormHandler = std::function<Json(const Context&, const std::string& member)>;
 
-// The order centre's forms: signed member headers of a member signed in on some device, and any
-// member field of the form naming that member.
+// The order centre's forms: signed member headers naming the member whose session's device made
+// the installation signature beside them (the member key is in every copy of the app, so it proves
+// nothing alone), and any member field of the form naming that member.
 void formRoute(Server& server, const Local& st, const std::string& prefix, const std::string& path, FormHandler fn) {
     server.route(
         "POST", prefix + path,
@@ -176,10 +178,9 @@ void formRoute(Server& server, const Local& st, const std::string& prefix, const
             if (ctx.request.variant != HeaderVariant::Member || !ctx.request.headerSignatureValid)
                 return resultReply(0, nullptr, "签名错误");
             const std::string aid = ctx.request.header("Aid").value_or("");
-            auto live = ctx.server.members().liveSessionMember(
-                [&](const std::string& userId, const std::string&) { return !aid.empty() && userId == aid; },
-                ctx.server.now(), sessionLifetime(ctx.server));
-            if (!live) return resultReply(0, nullptr, "请先登录");
+            const std::string caller = deviceMember(ctx.server, ctx);
+            if (caller.empty()) return resultReply(0, nullptr, "请先登录");
+            if (aid != caller) return resultReply(0, nullptr, "用户信息不符");
             for (const char* key : {"UserId", "userId"})
                 if (const std::string* named = ctx.request.formField(key); named && *named != aid)
                     return resultReply(0, nullptr, "用户信息不符");
@@ -296,18 +297,34 @@ std::vector<CommentRow> commentsOf(LocalState& st, const std::string& merId) {
     return rows;
 }
 
-Json listRow(const Json& m, double lat, double lon) {
-    double km = distanceKm(lat, lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0));
-    return Json{{"Address", m["Address"]},
-                {"Category", m["Category"]},
-                {"Logo", m["Logo"]},
-                {"MerchantsName", m["MerchantsName"]},
-                {"MerId", m["MerId"]},
-                {"Strategy", m["Strategy"]},
-                {"Distance", std::round(km * 100) / 100},
-                {"AddressDetail", m["AddressDetail"]},
-                {"Latitude", m["Latitude"]},
-                {"Longitude", m["Longitude"]}};
+struct CallerPosition {
+    double lat = 0, lon = 0;
+};
+
+// The caller's position: none when it is missing or 0,0 (a client that does not know where it is).
+std::optional<CallerPosition> callerPositionOf(const Json& d) {
+    CallerPosition p{numberOf(d, "Latitude"), numberOf(d, "Longitude")};
+    if (p.lat == 0 && p.lon == 0) return std::nullopt;
+    return p;
+}
+
+double merchantKm(const CallerPosition& from, const Json& m) {
+    return distanceKm(from.lat, from.lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0));
+}
+
+// A row has a distance only from a known position.
+Json listRow(const Json& m, const std::optional<CallerPosition>& from) {
+    Json row{{"Address", m["Address"]},
+             {"Category", m["Category"]},
+             {"Logo", m["Logo"]},
+             {"MerchantsName", m["MerchantsName"]},
+             {"MerId", m["MerId"]},
+             {"Strategy", m["Strategy"]},
+             {"AddressDetail", m["AddressDetail"]},
+             {"Latitude", m["Latitude"]},
+             {"Longitude", m["Longitude"]}};
+    if (from) row["Distance"] = std::round(merchantKm(*from, m) * 100) / 100;
+    return row;
 }
 
 void registerMerchantHost(Server& server, const Local& st) {
@@ -317,12 +334,11 @@ void registerMerchantHost(Server& server, const Local& st) {
         server, st, LocalHost::Merchant, p, "/v3/Merchants/GetNearMerchants", false,
         [st](const Context&, const std::string&, const Json& d) {
             const std::string city = textOf(d, "City");
-            double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
+            const auto from = callerPositionOf(d);
             std::vector<std::pair<double, Json>> found;
             for (const auto& m : listAt(st->merchants(), "merchants"))
-                if (m.value("City", "") == city)
-                    found.emplace_back(distanceKm(lat, lon, m.value("Latitude", 0.0), m.value("Longitude", 0.0)),
-                                       listRow(m, lat, lon));
+                if (m.value("City", "") == city) found.emplace_back(from ? merchantKm(*from, m) : 0, listRow(m, from));
+            // Without a position the catalogue's own order.
             std::stable_sort(found.begin(), found.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             Json rows = Json::array();
@@ -337,7 +353,7 @@ void registerMerchantHost(Server& server, const Local& st) {
             const std::int64_t area = integerOf(d, "AreaId").value_or(0),
                                category = integerOf(d, "CategoryId").value_or(0),
                                sort = integerOf(d, "SortType").value_or(0);
-            double lat = numberOf(d, "Latitude"), lon = numberOf(d, "Longitude");
+            const auto from = callerPositionOf(d);
             std::vector<const Json*> found;
             for (const auto& m : listAt(st->merchants(), "merchants")) {
                 if (m.value("City", "") != city) continue;
@@ -349,11 +365,11 @@ void registerMerchantHost(Server& server, const Local& st) {
             }
             std::stable_sort(found.begin(), found.end(), [&](const Json* a, const Json* b) {
                 if (sort == 1) return a->value("CreatedOn", "") > b->value("CreatedOn", "");
-                return distanceKm(lat, lon, a->value("Latitude", 0.0), a->value("Longitude", 0.0)) <
-                       distanceKm(lat, lon, b->value("Latitude", 0.0), b->value("Longitude", 0.0));
+                // Without a position the catalogue's own order.
+                return from && merchantKm(*from, *a) < merchantKm(*from, *b);
             });
             Json rows = Json::array();
-            for (const Json* m : found) rows.push_back(listRow(*m, lat, lon));
+            for (const Json* m : found) rows.push_back(listRow(*m, from));
             return envOk(page(rows, integerOf(d, "PageIndex").value_or(0), integerOf(d, "PageSize").value_or(0)));
         });
 
@@ -404,6 +420,8 @@ void registerMerchantHost(Server& server, const Local& st) {
             if (chars > 255) return envReply(400, "评价内容不能超过255个字");
             const Json* photos = d.contains("photos") && d.at("photos").is_array() ? &d.at("photos") : nullptr;
             if (!photos || photos->size() > 6) return envReply(400, "最多上传6张图片");
+            std::vector<std::string> keys;
+            for (const auto& ph : *photos) keys.push_back(textOf(ph, "Url"));
             const char* kind = type == "1" ? "merchant" : type == "2" ? "travel" : type == "3" ? "billiards" : nullptr;
             if (!kind) return envReply(400, "订单类型错误");
             Json refusal;
@@ -423,13 +441,21 @@ void registerMerchantHost(Server& server, const Local& st) {
             if (!refusal.is_null()) return refusal;
             Json pics = Json::array();
             std::int64_t comId = 0;
+            bool photosTaken = true;
+            // The portrait is the member's own, not whatever address the client names.
+            std::string portrait;
+            if (auto record = ctx.server.member(member); record && record->contains("userLogo"))
+                portrait = textOf(record->at("userLogo"), "imageUrl") + textOf(record->at("userLogo"), "imageFileType");
             st->withDb([&](sqlite3* db) {
                 SqlStatement n(db, "SELECT COALESCE(MAX(com_id), 90000) + 1 FROM local_comments");
                 if (n.step()) comId = n.integer(0);
+                // Only pictures this member stored and no comment holds yet.
+                photosTaken = claimUploads(db, member, keys, comId);
+                if (!photosTaken) return;
                 int k = 0;
-                for (const auto& ph : *photos)
+                for (const auto& key : keys)
                     pics.push_back(Json{{"ph_id", std::to_string(comId) + std::to_string(++k)},
-                                        {"Url", storedPhotoUrl(ctx.server, textOf(ph, "Url"))},
+                                        {"Url", storedPhotoUrl(ctx.server, key)},
                                         {"com_id", std::to_string(comId)}});
                 std::string name = maskedCommenter(memberText(ctx.server, member, "memberCardNumber"));
                 SqlStatement ins(
@@ -437,12 +463,13 @@ void registerMerchantHost(Server& server, const Local& st) {
                     "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "
                     "head_pic, pics) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
                 ins.bind(1, comId).bind(2, merId).bind(3, member).bind(4, name).bind(5, std::to_string(*stars));
-                ins.bind(6, content).bind(7, nowMs(ctx.server)).bind(8, textOf(d, "headPic")).bind(9, pics.dump());
+                ins.bind(6, content).bind(7, nowMs(ctx.server)).bind(8, portrait).bind(9, pics.dump());
                 ins.run();
                 SqlStatement up(db, "UPDATE local_orders SET commented = 1 WHERE o2o = ?");
                 up.bind(1, orderId);
                 up.run();
             });
+            if (!photosTaken) return envReply(400, "图片无效，请重新上传");
             return envOk(Json{{"com_id", comId}});
         });
 

@@ -64,6 +64,18 @@ void registerLuckyRoutes(Server& server) {
         return Reply(hostReply(300, "不支持的操作"));
     });
 
+    // Sandbox-only: the drawing now rather than at the lottery's time, so a walk sees the winners.
+    server.route(
+        "POST", "/sandbox/lucky/draw",
+        [withTable](const Context&) {
+            withTable([](LuckyTable& t) {
+                t.drawNow();
+                return Json();
+            });
+            return Reply(hostReply(200, "成功"));
+        },
+        RouteOptions::open());
+
     server.route(
         "POST", "/lottery/showHand",
         [withTable](const Context& ctx) {

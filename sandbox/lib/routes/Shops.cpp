@@ -265,7 +265,11 @@ void registerShopsRoutes(Server& server) {
             if (ctx.field("buyer_id") != ctx.userId) return Context::fail("300", "买家信息与登录会员不符");
             std::string code = ctx.field("voucher_code");
             if (code.empty()) return Context::fail("300", "请提供券码");
-            auto r = side->get().redeem(ctx.userId, code, ctx.server.now());
+            auto r =
+                side->get().redeem(ctx.userId, code, ctx.server.now(), ctx.server.limit("voucherWrongCodeLimit", 5),
+                                   static_cast<double>(ctx.server.limit("voucherWrongCodeSeconds", 3600)));
+            if (r.outcome == VoucherRedemption::Outcome::TooManyWrong)
+                return Context::fail("300", "券码错误次数过多，请稍后再试");
             if (r.outcome == VoucherRedemption::Outcome::Unknown) return Context::fail("300", "券码无效");
             if (r.outcome == VoucherRedemption::Outcome::AlreadyUsed) return Context::fail("300", "该券码已使用");
             return portalOk({{"id", r.orderId},

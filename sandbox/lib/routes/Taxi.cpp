@@ -109,7 +109,10 @@ Json taxiOrderJson(Server& server, const TaxiRide& r) {
     return Json{{"status", std::to_string(r.status)},
                 {"orderShowStatus", taxiStatusText(r.status)},
                 {"buyerId", r.memberId},
-                {"didiOrderTotalAmount", r.fareCents > 0 ? moneyText(r.fareCents) : std::string()},
+                // The partner's charge: the fare, or for a ride cancelled late its cancellation fee.
+                {"didiOrderTotalAmount", r.fareCents > 0     ? moneyText(r.fareCents)
+                                         : r.amountCents > 0 ? moneyText(r.amountCents)
+                                                             : std::string()},
                 {"orderTotalAmount", moneyText(r.amountCents)},
                 {"orderPayAmount", moneyText(due)},
                 {"orderCode", r.orderCode},

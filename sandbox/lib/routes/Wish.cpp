@@ -85,10 +85,9 @@ void registerWishRoutes(Server& server) {
     server.routePrefix("GET", "/wish/photo/", [withPool](const Context& ctx) -> Reply {
         std::string name = ctx.path.substr(std::string("/wish/photo/").size());
         if (name.ends_with(".jpg")) name.resize(name.size() - 4);
-        const std::int64_t id = wholeOr(name, 0);
         std::optional<std::pair<std::string, std::string>> photo;
         withPool([&](WishPool& p) {
-            photo = p.photo(id);
+            photo = p.photo(name, ctx.userId);
             return Json();
         });
         if (!photo) {

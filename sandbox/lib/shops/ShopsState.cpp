@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <ctime>
 #include <stdexcept>
 
@@ -58,7 +59,8 @@ void ShopsState::open() {
         "status TEXT, seq INTEGER);"
         "CREATE TABLE IF NOT EXISTS group_members (memberId TEXT PRIMARY KEY);"
         "CREATE TABLE IF NOT EXISTS vouchers_used (code TEXT PRIMARY KEY, memberId TEXT, orderId TEXT, "
-        "orderSn TEXT, created TEXT);";
+        "orderSn TEXT, created TEXT);"
+        "CREATE TABLE IF NOT EXISTS voucher_misses (memberId TEXT, at INTEGER);";
     if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
 }
@@ -125,15 +127,28 @@ std::vector<GroupBuyOrder> ShopsState::ordersOf(const std::string& memberId, dou
     return orders;
 }
 
-VoucherRedemption ShopsState::redeem(const std::string& memberId, const std::string& code, double now) {
+VoucherRedemption ShopsState::redeem(const std::string& memberId, const std::string& code, double now,
+                                     std::int64_t wrongLimit, double window) {
     VoucherRedemption r;
     const Json* voucher = nullptr;
     if (auto all = fixture_.find("vouchers"); all != fixture_.end() && all->is_array())
         for (const auto& v : *all)
             if (v.value("code", std::string()) == code) voucher = &v;
-    if (!voucher) return r;
     std::lock_guard lock(mu_);
     open();
+    {
+        SqlStatement misses(db_, "SELECT COUNT(*) FROM voucher_misses WHERE memberId = ?1 AND at > ?2");
+        misses.bind(1, memberId).bind(2, static_cast<std::int64_t>(std::llround(now - window)));
+        if (misses.step() && misses.integer(0) >= wrongLimit) {
+            r.outcome = VoucherRedemption::Outcome::TooManyWrong;
+            return r;
+        }
+    }
+    if (!voucher) {
+        SqlStatement miss(db_, "INSERT INTO voucher_misses (memberId, at) VALUES (?1, ?2)");
+        miss.bind(1, memberId).bind(2, static_cast<std::int64_t>(std::llround(now))).run();
+        return r;
+    }
     {
         SqlStatement used(db_, "SELECT 1 FROM vouchers_used WHERE code = ?1");
         if (used.bind(1, code).step()) {

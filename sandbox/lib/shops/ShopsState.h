@@ -24,7 +24,7 @@ struct GroupBuyOrder {
 
 // What redeeming a voucher did.
 struct VoucherRedemption {
-    enum class Outcome { Redeemed, Unknown, AlreadyUsed } outcome = Outcome::Unknown;
+    enum class Outcome { Redeemed, Unknown, AlreadyUsed, TooManyWrong } outcome = Outcome::Unknown;
     std::string orderId, orderSn, code, name, storeId, storeName, created;
     Cents amountCents = 0;
     std::string points;
@@ -45,7 +45,10 @@ public:
 
     // The member's orders, newest first, made the first time the member is asked for.
     std::vector<GroupBuyOrder> ordersOf(const std::string& memberId, double now);
-    VoucherRedemption redeem(const std::string& memberId, const std::string& code, double now);
+    // A member with `wrongLimit` unknown codes in the last `window` seconds is refused every code,
+    // right or not, until the oldest of them ages out: codes are not guessed by trying.
+    VoucherRedemption redeem(const std::string& memberId, const std::string& code, double now, std::int64_t wrongLimit,
+                             double window);
 
 private:
     void open();

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/Signing.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandbox {
@@ -19,12 +21,16 @@ constexpr const char* kSchema =
     "TEXT, contact_mobile TEXT, title TEXT, content TEXT, created_at INTEGER, status INTEGER, reply TEXT, "
     "reply_at INTEGER, products TEXT, pictures TEXT, deleted INTEGER DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS wish_photos (id INTEGER PRIMARY KEY AUTOINCREMENT, wish_id INTEGER, bytes BLOB, "
-    "content_type TEXT);"
+    "content_type TEXT, name TEXT);"
     "CREATE TABLE IF NOT EXISTS wish_seeded (member TEXT PRIMARY KEY);";
 
 constexpr std::size_t kMostPhotos = 3;
 constexpr std::size_t kMostPhotoBytes = 2 * 1024 * 1024;
 constexpr std::size_t kMostTitle = 25, kMostContent = 200;
+// What one member keeps: wishes not deleted, wishes made in a day, and photo bytes in all.
+constexpr std::int64_t kMostLiveWishes = 100;
+constexpr std::int64_t kMostWishesADay = 20;
+constexpr std::int64_t kMostPhotoBytesInAll = 24 * 1024 * 1024;
 
 // Lengths as the app counts them: UTF-16 code units.
 std::size_t utf16Length(const std::string& s) {
@@ -37,11 +43,13 @@ std::size_t utf16Length(const std::string& s) {
     return n;
 }
 
+// A photo is taken only when it decodes whole, not when it merely begins as a picture.
 std::optional<std::string> pictureType(const std::string& bytes) {
     if (bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xD8)
-        return "image/jpeg";
-    if (bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0) return "image/png";
+        return isWholeJpeg(bytes) ? std::optional<std::string>("image/jpeg") : std::nullopt;
+    if (bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0)
+        return isWholePng(bytes) ? std::optional<std::string>("image/png") : std::nullopt;
     return std::nullopt;
 }
 
@@ -67,6 +75,10 @@ void WishPool::ensureOpen() {
             sqlite3_free(error);
             throw std::runtime_error(why);
         }
+        // Photos kept before they had names get random ones (the column is missing in older files).
+        sqlite3_exec(db, "ALTER TABLE wish_photos ADD COLUMN name TEXT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "UPDATE wish_photos SET name = lower(hex(randomblob(16))) WHERE name IS NULL", nullptr,
+                     nullptr, nullptr);
     });
 }
 
@@ -126,11 +138,29 @@ std::optional<std::string> WishPool::add(const std::string& member, const NewWis
     if (!mobileValid(wish.contactMobile)) return "联系电话不正确";
     if (utf16Length(wish.contactName) > 20) return "联系人姓名过长";
     if (wish.photos.size() > kMostPhotos) return "最多上传3张照片";
+    std::int64_t bytes = 0;
     for (const auto& p : wish.photos) {
-        if (!pictureType(p)) return "照片格式不正确";
         if (p.size() > kMostPhotoBytes) return "照片不能超过2M";
+        if (!pictureType(p)) return "照片格式不正确";
+        bytes += static_cast<std::int64_t>(p.size());
     }
     const double now = server_.now();
+    std::optional<std::string> full;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement live(db, "SELECT COUNT(*) FROM wishes WHERE member = ? AND deleted = 0");
+        live.bind(1, member);
+        if (live.step() && live.integer(0) >= kMostLiveWishes) full = "心愿最多保存100个，请先删除不需要的心愿";
+        SqlStatement today(db, "SELECT COUNT(*) FROM wishes WHERE member = ? AND created_at > ?");
+        today.bind(1, member).bind(2, static_cast<std::int64_t>(now - 86400));
+        if (!full && today.step() && today.integer(0) >= kMostWishesADay) full = "今天的心愿已经许得够多了，明天再来吧";
+        SqlStatement stored(db,
+                            "SELECT COALESCE(SUM(LENGTH(p.bytes)), 0) FROM wish_photos p JOIN wishes w ON "
+                            "w.id = p.wish_id WHERE w.member = ?");
+        stored.bind(1, member);
+        if (!full && stored.step() && stored.integer(0) + bytes > kMostPhotoBytesInAll)
+            full = "照片空间已满，请先删除不需要的心愿";
+    });
+    if (full) return full;
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement(db,
                      "INSERT INTO wishes (member, contact_name, contact_mobile, title, content, created_at, status, "
@@ -144,10 +174,11 @@ std::optional<std::string> WishPool::add(const std::string& member, const NewWis
             .run();
         const std::int64_t wishId = sqlite3_last_insert_rowid(db);
         for (const auto& p : wish.photos)
-            SqlStatement(db, "INSERT INTO wish_photos (wish_id, bytes, content_type) VALUES (?, ?, ?)")
+            SqlStatement(db, "INSERT INTO wish_photos (wish_id, bytes, content_type, name) VALUES (?, ?, ?, ?)")
                 .bind(1, wishId)
                 .blob(2, p)
                 .bind(3, *pictureType(p))
+                .bind(4, randomHex(16))
                 .run();
     });
     return std::nullopt;
@@ -198,10 +229,9 @@ std::optional<WishPool::Json> WishPool::detail(const std::string& member, std::i
         Json pictures = Json::array();
         for (const auto& p : Json::parse(q.text(10), nullptr, false))
             pictures.push_back(server_.baseUrl() + p.get<std::string>());
-        SqlStatement photos(db, "SELECT id FROM wish_photos WHERE wish_id = ? ORDER BY id");
+        SqlStatement photos(db, "SELECT name FROM wish_photos WHERE wish_id = ? ORDER BY id");
         photos.bind(1, id);
-        while (photos.step())
-            pictures.push_back(server_.baseUrl() + "/wish/photo/" + std::to_string(photos.integer(0)) + ".jpg");
+        while (photos.step()) pictures.push_back(server_.baseUrl() + "/wish/photo/" + photos.text(0) + ".jpg");
         Json products = Json::array();
         for (const auto& p : Json::parse(q.text(9), nullptr, false)) products.push_back({{"productCode", p}});
         Json j{{"id", std::to_string(q.integer(0))},
@@ -235,17 +265,23 @@ bool WishPool::remove(const std::string& member, std::int64_t id) {
             .bind(2, member)
             .run();
         done = sqlite3_changes(db) > 0;
+        // A deleted wish's photos go with it.
+        if (done) SqlStatement(db, "DELETE FROM wish_photos WHERE wish_id = ?").bind(1, id).run();
     });
     return done;
 }
 
-std::optional<std::pair<std::string, std::string>> WishPool::photo(std::int64_t photoId) {
+std::optional<std::pair<std::string, std::string>> WishPool::photo(const std::string& name, const std::string& viewer) {
     ensureOpen();
     std::optional<std::pair<std::string, std::string>> out;
+    if (name.empty()) return out;
     server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT bytes, content_type FROM wish_photos WHERE id = ?");
-        q.bind(1, photoId);
-        if (q.step()) out = std::make_pair(q.text(0), q.text(1));
+        SqlStatement q(db,
+                       "SELECT p.bytes, p.content_type, w.member FROM wish_photos p JOIN wishes w ON w.id = p.wish_id "
+                       "WHERE p.name = ? AND w.deleted = 0");
+        q.bind(1, name);
+        // Its random name is the key; a request signed in as another member is still refused.
+        if (q.step() && (viewer.empty() || q.text(2) == viewer)) out = std::make_pair(q.text(0), q.text(1));
     });
     return out;
 }

@@ -27,8 +27,9 @@ public:
     Json page(const std::string& member, std::int64_t pageNo, std::int64_t pageSize);
     std::optional<Json> detail(const std::string& member, std::int64_t id);
     bool remove(const std::string& member, std::int64_t id);
-    // A stored photo's bytes and content type.
-    std::optional<std::pair<std::string, std::string>> photo(std::int64_t photoId);
+    // A live wish's photo by its random name: bytes and content type. `viewer` is the member of the
+    // request's token, when it has one.
+    std::optional<std::pair<std::string, std::string>> photo(const std::string& name, const std::string& viewer);
 
 private:
     void ensureOpen();

@@ -6,11 +6,10 @@ void KXContinueInsuranceResponse::initWithJsonDictionary(const fnd::Value& dict)
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     if (!data || !data->is_object()) return;
-    httpkit::ModelReader r(*data);
-    r.text("order_id", order_id);
-    r.text("order_no", order_no);
-    r.text("order_name", order_name);
-    r.text("pay_total", pay_total);
+    order_id = httpkit::textAt(*data, "orderId");
+    order_no = httpkit::textAt(*data, "orderCode");
+    order_name = httpkit::textAt(*data, "orderName");
+    pay_total = httpkit::textAt(*data, "orderTotalAmount");
 }
 
 KXContinueInsuranceRequest::KXContinueInsuranceRequest() { httpkit::postToGateway(*this, "order/card_upgrade.action"); }

@@ -6,8 +6,10 @@ std::string MapMerchantRequest::url() {
 
 fnd::Value MapMerchantRequest::businessData() const {
     fnd::Value d = fnd::Value::object();
-    d["Longitude"] = Longitude;
-    d["Latitude"] = Latitude;
+    if (Longitude && Latitude) {
+        d["Longitude"] = *Longitude;
+        d["Latitude"] = *Latitude;
+    }
     d["PageIndex"] = PageIndex;
     d["PageSize"] = PageSize;
     d["City"] = City;

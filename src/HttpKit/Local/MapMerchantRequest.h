@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ class MapMerchantRequest : public LocalEnvelopeRequest {
 public:
     FND_CREATE(MapMerchantRequest)
     MapMerchantRequest() : LocalEnvelopeRequest(local::LocalHost::Merchant) {}
-    double Longitude = 0;
-    double Latitude = 0;
+    // The member's position; none when the member was not located (0,0 is a real place at sea).
+    std::optional<double> Longitude;
+    std::optional<double> Latitude;
     int64_t PageIndex = 0;
     int64_t PageSize = 0;
     std::string City;

@@ -1,6 +1,8 @@
 #include "HttpKit/Local/OrderInfo.h"
 
 #include "HttpKit/Local/LocalModel.h"
+#include "core/Money.h"
+#include "core/ReplyFigures.h"
 
 std::shared_ptr<OrderInfo> OrderInfo::fromDictionary(const fnd::Value& dict) {
     auto r = std::make_shared<OrderInfo>();
@@ -24,7 +26,23 @@ std::shared_ptr<OrderInfo> OrderInfo::fromDictionary(const fnd::Value& dict) {
     in.text("Status", r->Status);
     in.text("Is_Coupon", r->Is_Coupon);
     in.text("IsComment", r->IsComment);
-    return in.ok() ? r : nullptr;
+    return in.ok() && figuresRead(*r) ? r : nullptr;
+}
+
+bool OrderInfo::figuresRead(const OrderInfo& order) {
+    // An order's money is paid and shown from these: an amount that does not read exactly, a
+    // negative one, or coupons that are not a whole count make the record unusable.
+    if (order.Amount && !order.Amount->empty()) {
+        auto amount = Money::fromServer(*order.Amount);
+        if (!amount || amount->cents() < 0) return false;
+    }
+    if (order.Coupon && !order.Coupon->empty()) {
+        auto coupons = Money::fromServer(*order.Coupon);
+        if (!coupons || coupons->cents() < 0 || coupons->cents() % 100 != 0 ||
+            coupons->cents() / 100 > reply_figures::kMaxCount)
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::shared_ptr<OrderInfo>> OrderInfo::listFrom(const fnd::Value* array) {

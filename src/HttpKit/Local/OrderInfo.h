@@ -32,6 +32,8 @@ struct OrderInfo {
 
     // Nothing when the dictionary is none or a field holds a kind it cannot take.
     static std::shared_ptr<OrderInfo> fromDictionary(const fnd::Value& dict);
+    // Whether the amount reads as money of at least 0 and the coupons as a whole count (empty is none).
+    static bool figuresRead(const OrderInfo& order);
     // One record per element that reads, in order.
     static std::vector<std::shared_ptr<OrderInfo>> listFrom(const fnd::Value* array);
 };

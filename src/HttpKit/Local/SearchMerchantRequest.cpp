@@ -8,8 +8,10 @@ fnd::Value SearchMerchantRequest::businessData() const {
     fnd::Value d = fnd::Value::object();
     d["MerchantName"] = MerchantName;
     d["City"] = City;
-    d["Longitude"] = Longitude;
-    d["Latitude"] = Latitude;
+    if (Longitude && Latitude) {
+        d["Longitude"] = *Longitude;
+        d["Latitude"] = *Latitude;
+    }
     d["PageIndex"] = PageIndex;
     d["PageSize"] = PageSize;
     d["AreaId"] = AreaId;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@ public:
     SearchMerchantRequest() : LocalEnvelopeRequest(local::LocalHost::Merchant) {}
     std::string MerchantName;
     std::string City;
-    double Longitude = 0;
-    double Latitude = 0;
+    // The member's position; none when the member was not located (0,0 is a real place at sea).
+    std::optional<double> Longitude;
+    std::optional<double> Latitude;
     int64_t PageIndex = 0;
     int64_t PageSize = 0;
     int64_t AreaId = 0;

@@ -71,9 +71,11 @@ VtWindow* vt_window_open(const char* title, int width, int height, char* error, 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     v->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
     v->renderer = v->window ? SDL_CreateRenderer(v->window, -1, 0) : nullptr;
-    v->texture =
-        v->renderer ? SDL_CreateTexture(v->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height)
-                    : nullptr;
+    v->texture = v->renderer ? SDL_CreateTexture(v->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                 width, height)
+                             : nullptr;
+    // The frames' pixels are premultiplied: copied as they are onto the black behind them.
+    if (v->texture) SDL_SetTextureBlendMode(v->texture, SDL_BLENDMODE_NONE);
     if (!v->texture) {
         fail(error, errorSize, "cannot open a window");
         vt_window_close(v);
@@ -148,8 +150,8 @@ int vt_window_poll(VtWindow* v, VtWindowEvent* e) {
     return 0;
 }
 
-void vt_window_present(VtWindow* v, const void* rgba) {
-    SDL_UpdateTexture(v->texture, nullptr, rgba, v->width * 4);
+void vt_window_present(VtWindow* v, const void* argb, int stride) {
+    SDL_UpdateTexture(v->texture, nullptr, argb, stride);
     show(*v);
 }
 

@@ -38,14 +38,15 @@ VtWindow* vt_window_open(const char* title, int width, int height, char* error, 
 double vt_window_scale(VtWindow* window);
 // The next pending event; 0 when none.
 int vt_window_poll(VtWindow* window, struct VtWindowEvent* event);
-// Shows a frame of width x height RGBA pixels.
-void vt_window_present(VtWindow* window, const void* rgba);
+// Shows a frame of width x height pixels as the app draws them (32-bit native-endian ARGB,
+// premultiplied, rows stride bytes apart), taken as they are: no copy is converted first.
+void vt_window_present(VtWindow* window, const void* argb, int stride);
 void vt_window_close(VtWindow* window);
 
 typedef VtWindow* (*VtWindowOpenFn)(const char*, int, int, char*, size_t);
 typedef double (*VtWindowScaleFn)(VtWindow*);
 typedef int (*VtWindowPollFn)(VtWindow*, struct VtWindowEvent*);
-typedef void (*VtWindowPresentFn)(VtWindow*, const void*);
+typedef void (*VtWindowPresentFn)(VtWindow*, const void*, int);
 typedef void (*VtWindowCloseFn)(VtWindow*);
 
 #ifdef __cplusplus

@@ -104,13 +104,41 @@ void KXHotelDetailViewController::loadHotelDetailResult(const std::shared_ptr<KX
         shownCheckIn_ = checkInDate;
         shownCheckOut_ = checkOutDate;
         expandedGroup.reset();
-    } else if (!shownCheckIn_.empty()) {
+        if (tableView) tableView->setTableFooterView(nullptr);
+    } else if (shownCheckIn_.empty()) {
+        // Nothing was ever loaded: the hotel as the list showed it, and the server's reason.
+        showLoadFailure(error ? error->domain : std::string());
+    } else {
         // The rooms shown are those of the last good load: their stay comes back with them, so the
         // booking form never gets new dates with old prices.
         checkInDate = shownCheckIn_;
         checkOutDate = shownCheckOut_;
     }
     if (tableView) tableView->reloadData();
+}
+
+std::shared_ptr<KXHotelInfoDetail> KXHotelDetailViewController::shownHotel() const {
+    if (hotelInfoDetail || !hotleSummary) return hotelInfoDetail;
+    if (!entryHotel_) {
+        entryHotel_ = KXHotelInfoDetail::create();
+        entryHotel_->setWithSummaryInfo(*hotleSummary);
+    }
+    return entryHotel_;
+}
+
+void KXHotelDetailViewController::showLoadFailure(const std::string& message) {
+    if (!tableView || message.empty()) return;
+    double w = tableView->bounds().width();
+    auto footer = ui::View::create(gfx::Rect{0, 0, w, 80});
+    auto label = ui::Label::create(gfx::Rect{15, 20, w - 30, 40});
+    label->setFont(gfx::Font::system(14));
+    label->setTextColor(gfx::Color::whiteLevel(0.4));
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setNumberOfLines(0);
+    label->setText(message);
+    label->testId = "hotel.detail.failure";
+    footer->addSubview(label);
+    tableView->setTableFooterView(footer);
 }
 
 void KXHotelDetailViewController::loadHotelImage() {
@@ -185,7 +213,7 @@ std::shared_ptr<ui::TableViewCell> KXHotelDetailViewController::cellForRowAtInde
             cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
             cell->delegate = weakAs<KXHotelDetailSummaryCellDelegate>();
         }
-        cell->setHotelInfo(hotelInfoDetail);
+        cell->setHotelInfo(shownHotel());
         cell->setPicList(pictureList);
         return cell;
     }
@@ -197,7 +225,8 @@ std::shared_ptr<ui::TableViewCell> KXHotelDetailViewController::cellForRowAtInde
         }
         if (ip.row == 0) {
             cell->textLabel()->setNumberOfLines(0);
-            cell->textLabel()->setText(hotelInfoDetail ? hotelInfoDetail->address.value_or("") : "");
+            auto shown = shownHotel();
+            cell->textLabel()->setText(shown ? shown->address.value_or("") : "");
             cell->detailTextLabel()->setText("查看地图");
             cell->iconView->setImage(kitImage("icon_hotel_address"));
         } else {

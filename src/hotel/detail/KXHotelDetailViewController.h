@@ -97,4 +97,8 @@ private:
     // The stay the rooms shown belong to, given back when a reload for new dates fails.
     std::string shownCheckIn_, shownCheckOut_;
     uint64_t generation_ = 0;
+    // Until a detail is loaded: the hotel as the list entry gave it.
+    std::shared_ptr<KXHotelInfoDetail> shownHotel() const;
+    mutable std::shared_ptr<KXHotelInfoDetail> entryHotel_;
+    void showLoadFailure(const std::string& message);
 };

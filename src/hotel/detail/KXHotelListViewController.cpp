@@ -134,16 +134,23 @@ void KXHotelListViewController::sendHoletSearchRequest() {
             auto reply = r.as<KXHotelSearchResponse>();
             searchResultUpdate(!error && reply ? reply->hotelList : std::nullopt, error);
         });
-    // A page that ended without an answer (cancelled, or -1/918 handled by the app) is asked for
-    // again by the next scroll.
+    // A later page that ended without an answer (cancelled, or -1/918 handled by the app) is asked
+    // for again by the next scroll; a first page has nothing to scroll, so the list offers a reload.
     std::weak_ptr<KXHotelListViewController> weak = weakSelf<KXHotelListViewController>();
     auto ended = request->endedSilently;
     request->endedSilently = [weak, gen, ended](SilentEnd why, int64_t status) {
         if (ended) ended(why, status);
         auto me = weak.lock();
         if (!me || gen != me->generation_) return;
-        if (me->pageNumber > 1) --me->pageNumber;
-        me->more = true;
+        if (me->pageNumber > 1 || !me->hotelList.empty()) {
+            if (me->pageNumber > 1) --me->pageNumber;
+            me->more = true;
+            return;
+        }
+        me->more = false;
+        if (!me->tableView) return;
+        me->tableView->setHidden(true);
+        me->showNull(kNetworkText, true);
     };
 }
 

@@ -126,7 +126,8 @@ void KXHotelRoomView::build() {
     addSubview(bottomBar);
 
     totalLabel = roomLabel(14, gfx::Color::gray());
-    totalLabel->setText("总额:");
+    // The figure is a price per night; the booking form and the orders show the stay's total.
+    totalLabel->setText("每晚均价:");
     gfx::Size ts = totalLabel->sizeThatFits({100, 44});
     totalLabel->setFrame({10, H - 22 - ts.height / 2, ts.width, ts.height});
     addSubview(totalLabel);

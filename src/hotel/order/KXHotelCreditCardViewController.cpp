@@ -1,5 +1,7 @@
 #include "hotel/order/KXHotelCreditCardViewController.h"
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXUserInfo.h"
@@ -21,6 +23,7 @@
 
 namespace {
 const gfx::Color kGuaranteeOrange{0.980, 0.443, 0.067, 1};
+constexpr const char* kGuaranteeRefusedText = "请求失败, 请稍后再试";
 
 struct GuaranteeRow {
     const char* title;
@@ -90,14 +93,18 @@ std::shared_ptr<ui::View> KXHotelCreditCardViewController::makeFooter(double w) 
     sign->setTextColor(kGuaranteeOrange);
     sign->setText("￥");
     footer->addSubview(sign);
-    auto amount = ui::Label::create(gfx::Rect{36, 30, 120, 20});
+    // The amount ends short of the centred button; a wide one shrinks rather than running under it.
+    const double buttonX = (w - w * 0.4) / 2;
+    auto amount = ui::Label::create(gfx::Rect{36, 30, std::min(120.0, buttonX - 36 - 4), 20});
     amount->setFont(gfx::Font::system(20));
+    amount->adjustsFontSizeToFitWidth = true;
     amount->setTextColor(kGuaranteeOrange);
-    amount->setText(std::to_string(price.roundedUnits()));
+    // The amount the card holds, with its cents as the guarantee note gives it.
+    amount->setText((guaranteeAmount.isPositive() ? guaranteeAmount : price).text());
     amount->testId = "hotel-card.amount";
     footer->addSubview(amount);
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
-    button->setFrame({(w - w * 0.4) / 2, 17, w * 0.4, 45});
+    button->setFrame({buttonX, 17, w * 0.4, 45});
     button->setBackgroundImageForState(gfx::imageNamed("btn_price").stretchable(2, 0), ui::ControlStateBit::Normal);
     button->setBackgroundImageForState(gfx::imageNamed("btn_paypress").stretchable(2, 0),
                                        ui::ControlStateBit::Highlighted);
@@ -303,7 +310,13 @@ void KXHotelCreditCardViewController::hotelGuarantee() {
     r.creditCardHolderIDCardNumber = guaranteeSealed(IDCards);
     sendBusy(
         orderRequest, self(), [this](bool busy) { isLoading = busy; },
-        [this](const RequestResult&, const std::optional<fnd::Error>& error) { guaranteeFinisthed(error); });
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            // Status 0 answers without an error but places nothing: only 200 is a placed order.
+            if (!error && result.response && result.response->status != 200)
+                return guaranteeFinisthed(
+                    fnd::Error{result.response->rspDesc.value_or(kGuaranteeRefusedText), result.response->status});
+            guaranteeFinisthed(error);
+        });
 }
 
 void KXHotelCreditCardViewController::guaranteeFinisthed(const std::optional<fnd::Error>& error) {
@@ -311,6 +324,7 @@ void KXHotelCreditCardViewController::guaranteeFinisthed(const std::optional<fnd
         ui::AlertView::createWith("", error->domain, {}, std::string("知道了"))->show();
         return;
     }
+    if (orderPlaced) orderPlaced();
     auto alert = ui::AlertView::createWith("", "订单成功：您可以在酒店订单中查看。", {}, std::string("知道了"));
     alert->showWithCompletion([weak = weakSelf<KXHotelCreditCardViewController>()](ui::AlertView&, int) {
         auto self = weak.lock();

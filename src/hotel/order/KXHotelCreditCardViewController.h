@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,9 @@ public:
     std::shared_ptr<KXHotelSKU> roomInfo;
     std::string checkInDate, checkOutDate;
     int64_t quantity = 1;
-    Money price;  // the total the booking form showed
+    Money price;                        // the total the booking form showed
+    Money guaranteeAmount;              // what the card holds (the first night); the total when not told
+    std::function<void()> orderPlaced;  // told once the order is placed
     std::string contact, phoneNumber;
     std::vector<std::shared_ptr<KXPassengers>> hotelGuest;
     std::string spacialContent;

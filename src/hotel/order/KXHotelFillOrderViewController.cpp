@@ -35,6 +35,7 @@ constexpr const char* kStockFailedMessage =
     "该时间段该房型不可订，请修改入住日期和到店时间或重新选择房型\n该房型暂不可订，请重新查询";
 // After a failed check the button asks for a new one: neither total nor guarantee is known.
 constexpr const char* kRecheckTitle = "重新查询";
+constexpr const char* kOrderRefusedText = "请求失败, 请稍后再试";
 constexpr const char* kArrivalHours[] = {"18:00:00", "22:00:00", "23:59:00"};
 
 }  // namespace
@@ -470,7 +471,8 @@ void KXHotelFillOrderViewController::verifyOrderVaild() {
 
 void KXHotelFillOrderViewController::updateRoomSaleStatusWithReponse(const std::shared_ptr<KXHotelValidResponse>& reply,
                                                                      const std::optional<fnd::Error>& error) {
-    if (error || !reply) {
+    // A status-0 answer is no check: neither its total nor its guarantee is the server's word.
+    if (error || !reply || reply->status != 200) {
         stockState = StockState::Failed;
         orderAfterCheck = false;
         ui::AlertView::createWith("", kStockFailedMessage, {}, std::string("确定"))->show();
@@ -488,6 +490,7 @@ void KXHotelFillOrderViewController::updateRoomSaleStatusWithReponse(const std::
         amountBeforeTax = Money::leading(roomInfo ? roomInfo->price : std::nullopt) * quantity + fee;
     }
     updatePriceInfo();
+    guaranteeAmount = reply->guaranteeAmount;
     bool noGuarantee = reply->productTypeCode <= 1 && reply->guaranteeAmount.cents() <= 0;
     if (noGuarantee) {
         guarantee = false;
@@ -540,7 +543,7 @@ void KXHotelFillOrderViewController::orderHotel() {
         showOrderResult(placedOrder, std::nullopt);
         return;
     }
-    if (orderOutcomeUnknown) {
+    if (orderOutcomeUnknown || guaranteedPlaced) {
         ui::Hud::showToast("订单已提交，请到酒店订单中查看");
         return;
     }
@@ -577,6 +580,11 @@ void KXHotelFillOrderViewController::orderHotel() {
         page->checkInDate = checkInDate;
         page->checkOutDate = checkOutDate;
         page->price = amountBeforeTax;
+        page->guaranteeAmount = guaranteeAmount;
+        // The card page places the order itself and may come back here: one order per form.
+        page->orderPlaced = [weak = weakSelf<KXHotelFillOrderViewController>()] {
+            if (auto self = weak.lock()) self->guaranteedPlaced = true;
+        };
         page->contact = contact;
         page->phoneNumber = phone;
         page->hotelGuest = hotelGuest;
@@ -621,6 +629,9 @@ void KXHotelFillOrderViewController::submitOrder() {
         orderRequest, self(), [this](bool busy) { isOrdering = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXHotelOrderResponse>();
+            // Status 0 answers without an error but with the server's refusal: nothing was placed.
+            if (!error && reply && reply->status != 200)
+                return showOrderResult(nullptr, fnd::Error{reply->rspDesc.value_or(kOrderRefusedText), reply->status});
             std::shared_ptr<KXHotelOrderBase> order;
             if (!error && reply && !reply->orders.empty()) order = reply->orders.front();
             if (!error && !order) orderOutcomeUnknown = true;

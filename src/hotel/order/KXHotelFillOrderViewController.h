@@ -53,6 +53,7 @@ public:
     std::string spacialContent;
     std::shared_ptr<KXHotelInvoiceModel> invoiceModel;
     Money amountBeforeTax;
+    Money guaranteeAmount;  // what the card holds, as the last check gave it
     std::string orderSpecial;
     bool guarantee = false;
     bool isEdit = false;
@@ -65,6 +66,7 @@ public:
     // The order this form placed; a further press opens it again instead of placing another.
     std::shared_ptr<KXHotelOrderBase> placedOrder;
     bool orderOutcomeUnknown = false;  // the server took the order without naming it
+    bool guaranteedPlaced = false;     // the card page placed this booking
 
     std::shared_ptr<KXHotelValidRequest> orderVaildRequest;
     std::shared_ptr<KXHotelOrderRequest> orderRequest;

@@ -1,5 +1,6 @@
 #include "hotel/order/KXHotelOrderCell.h"
 
+#include "HttpKit/Hotel/KXHotelInvoiceModel.h"
 #include "core/KXUserInfo.h"
 #include "core/Money.h"
 #include "kit/KitImages.h"
@@ -49,7 +50,8 @@ KXHotelOrderCell::KXHotelOrderCell(std::string reuseIdentifier)
 }
 
 std::string KXHotelOrderCell::priceText(const std::optional<std::string>& amount) {
-    return "￥" + Money::leading(amount).plainText();
+    // What is left to pay, with its cents as the pay bar and the cashier show it.
+    return "￥" + hotelYuan(Money::leading(amount));
 }
 
 void KXHotelOrderCell::setOrder(const std::shared_ptr<KXHotelOrderDetail>& newOrder) {

@@ -465,7 +465,11 @@ void KXHotelOrderDetailViewController::cancelHotelOrder() {
     sendBusy(
         cancelRequest, self(), [this](bool busy) { handling = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            if (!error && result.as<KXHotelOrderCancelResponse>()) {
+            auto reply = result.as<KXHotelOrderCancelResponse>();
+            // Only 200 cancels; status 0 comes without an error but with the server's refusal.
+            if (!error && reply && reply->status != 200) {
+                ui::Hud::showToast(reply->rspDesc.value_or("请求失败, 请稍后再试"));
+            } else if (!error && reply) {
                 orderDetail->status = 8;
                 if (hotelOrder) hotelOrder->status = 8;
                 if (tableView) tableView->reloadData();

@@ -41,10 +41,9 @@ void RingTimerView::layoutSubviews() {
     ui::Control::layoutSubviews();
     progressLayer->setFrame(bounds());
     progressLayer->layoutSublayers();
-    if (progressLabel_) {
-        progressLabel_->sizeToFit();
-        progressLabel_->setCenter({bounds().midX(), bounds().midY()});
-    }
+    // The label centres its lines in the whole ring: a frame cut to the measured height dropped the
+    // last line of a status in mixed sizes.
+    if (progressLabel_) progressLabel_->setFrame(bounds());
 }
 
 void RingTimerView::setStatus(const gfx::AttributedString& status) {

@@ -137,6 +137,9 @@ void DrinksListViewController::loadData() {
         auto page = GNDrinksListInfo::listFrom(local::arrayAt(reply, "data"));
         if (page.empty()) {
             ui::Hud::showToast("已显示全部商品");
+            // A page with nothing usable ends the list: the footer, still in view, would ask again
+            // and again.
+            if (loadMoreFooter) loadMoreFooter->endRefreshingWithNoMoreData();
         } else {
             // Rows already shown keep their quantities; the new page's rows start at 0.
             for (auto& model : page) {

@@ -179,6 +179,8 @@ void BMapView::setFrame(const gfx::Rect& frame) {
 void BMapView::beginLoad() {
     auto d = delegate.lock();
     if (!d || d->numbersWithCalloutViewForMapView() < 1) return;
+    // Each search or page hands over every merchant found so far: their pins replace the last ones.
+    removePins(false);
     for (int i = 0; i < d->numbersWithCalloutViewForMapView(); ++i) {
         isOther = true;
         const ui::MapCoordinate c = d->coordinateForMapViewWithIndex(i);
@@ -191,6 +193,7 @@ void BMapView::beginLoad() {
 void BMapView::setUserPosition() {
     mapView->setCenterCoordinate(coor, false);
     isUser = true;
+    removePins(true);
     auto pin = BasicMapAnnotation::initWithLatitude(coor.latitude, coor.longitude, BasicMapAnnotation::kUserTag);
     annotationArray.push_back(pin);
     mapView->addAnnotation(pin);
@@ -200,6 +203,14 @@ void BMapView::setUserPosition() {
 void BMapView::setMapRegionWithCoordinate(const ui::MapCoordinate& c) {
     mapView->setRegion(c, span, span, true);
     mapView->setCenterCoordinate(c, true);
+}
+
+void BMapView::removePins(bool member) {
+    std::erase_if(annotationArray, [this, member](const std::shared_ptr<BasicMapAnnotation>& a) {
+        if ((a->tag == BasicMapAnnotation::kUserTag) != member) return false;
+        mapView->removeAnnotation(a);
+        return true;
+    });
 }
 
 void BMapView::removeAnnotationView() {

@@ -133,4 +133,6 @@ public:
 
 private:
     void closeCalloutAt(const ui::PointAnnotation& annotation);
+    // Takes the member's pin (member) or the merchants' pins off the map.
+    void removePins(bool member);
 };

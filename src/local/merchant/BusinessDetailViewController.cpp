@@ -321,7 +321,12 @@ void BusinessDetailViewController::ClickPhoneCallback() {
 
 void BusinessDetailViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int index) {
     if (index != 0) return;
-    ui::Application::shared().openURL("telprompt://" + sheet.buttonTitleAtIndex(index));
+    // Only what a phone number is made of reaches the dialler.
+    std::string number;
+    for (char c : sheet.buttonTitleAtIndex(index))
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+') number += c;
+    if (number.empty()) return;
+    ui::Application::shared().openURL("telprompt://" + number);
 }
 
 void BusinessDetailViewController::ClickPayMoneyCallback() {

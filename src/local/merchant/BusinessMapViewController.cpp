@@ -153,24 +153,34 @@ void BusinessMapViewController::getLocalBusinessList() {
     pageNumber = 1;
     KXLoadHubView::show();
     const uint64_t gen = ++generation_;
+    const uint64_t locateGen = ++locateGeneration_;
+    locating_ = true;
     KXLocationManager::sharedManager()->getCacheAddressInfo(
-        [weak, gen](int state, std::shared_ptr<KXLocateResultInfo> info) {
+        [weak, gen, locateGen](int state, std::shared_ptr<KXLocateResultInfo> info) {
             KXLoadHubView::dismiss();
             auto me = weak.lock();
-            if (!me || gen != me->generation_) return;
+            if (!me || locateGen != me->locateGeneration_) return;
+            // The answer is kept even when the tab was left meanwhile: the locate button and the
+            // next appearance go by it.
+            me->locating_ = false;
             me->locateAnswered_ = true;
-            if ((state == KXLocationManager::kLocated || state == KXLocationManager::kGeoCodeAnswered) && info) {
-                me->isLocation = true;
+            const bool located =
+                (state == KXLocationManager::kLocated || state == KXLocationManager::kGeoCodeAnswered) && info;
+            me->isLocation = located;
+            if (located) {
                 me->localCity = info->city;
                 me->coor = {info->lat, info->lon};
                 me->mapView->coor = me->coor;
+            } else {
+                // No made-up point stands for the member: the map shows no member pin.
+                me->coor = {};
+            }
+            if (gen != me->generation_) return;
+            if (located) {
                 me->mapView->setUserPosition();
                 me->sendRequest();
                 return;
             }
-            me->isLocation = false;
-            // No made-up point stands for the member: the map shows no member pin.
-            me->coor = {};
             if (auto city = LocalCityManager::sharedManager().city(); city && !city->empty()) {
                 // The city the member chose in the list stands in for the unknown position.
                 me->localCity = *city;
@@ -200,8 +210,11 @@ void BusinessMapViewController::sendRequest() {
     if (mapMerchantRequest) mapMerchantRequest->cancel();
     mapMerchantRequest = MapMerchantRequest::create();
     local::prepareEnvelope(*mapMerchantRequest, MapMerchantRequest::url());
-    mapMerchantRequest->Longitude = coor.longitude;
-    mapMerchantRequest->Latitude = coor.latitude;
+    // Without a position the chosen city's merchants come without distances.
+    if (isLocation) {
+        mapMerchantRequest->Longitude = coor.longitude;
+        mapMerchantRequest->Latitude = coor.latitude;
+    }
     mapMerchantRequest->PageIndex = pageNumber;
     mapMerchantRequest->PageSize = kPageSize;
     mapMerchantRequest->City = localCity;
@@ -409,6 +422,12 @@ void BusinessMapViewController::viewWillAppear(bool animated) {
     if (auto b = baseViewController.lock()) b->setTabbarShow(true);
     if (pageNumber == 0) pageNumber = 1;
     if (!mapView) return;
+    if (reloadOnAppear_) {
+        // Left while locating: the search that answer was for runs now.
+        reloadOnAppear_ = false;
+        getLocalBusinessList();
+        return;
+    }
     mapView->mapView->viewWillAppear();
     mapView->isOther = false;
     // The member's pin only where the member was found.
@@ -427,6 +446,7 @@ void BusinessMapViewController::viewWillDisappear(bool animated) {
         mapView->mapView->viewWillDisappear();
     }
     if (auto b = baseViewController.lock()) b->setTabbarShow(false);
+    if (locating_) reloadOnAppear_ = true;
     cancelRequest();
 }
 

@@ -113,4 +113,8 @@ private:
     uint64_t generation_ = 0;
     // A location answer came (the first appearance may come before it).
     bool locateAnswered_ = false;
+    // Only the newest location question is answered; leaving the tab does not drop it.
+    uint64_t locateGeneration_ = 0;
+    bool locating_ = false;
+    bool reloadOnAppear_ = false;
 };

@@ -216,10 +216,11 @@ void BusinessRootCtrl::getLocalBusinessList() {
                 me->tmpCityName = LocalCityManager::sharedManager().city();
                 me->cityName = me->tmpCityName && !me->tmpCityName->empty() ? *me->tmpCityName : info->city;
                 me->cityBtn->setTitleForState(*me->cityName, ui::ControlStateBit::Normal);
-                me->coor = {info->lat, info->lon};
+                me->coor = ui::MapCoordinate{info->lat, info->lon};
                 me->loadDate();
                 return;
             }
+            me->coor.reset();
             configBlankPageHasDataHasErrorReloadButtonBlock(*me->view(), EaseBlankPageType::NoLocation, false,
                                                             std::nullopt, nullptr);
             me->setLoadMore(false);
@@ -299,6 +300,17 @@ void BusinessRootCtrl::setcategorySearchView() {
         if (!me) return;
         me->openList(static_cast<ui::SegmentedControl&>(c).selectedSegmentIndex());
     });
+    // Each filter shows that it drops a menu down.
+    for (int i = 0; i < mySegmentControl->numberOfSegments(); ++i) {
+        auto image = gfx::imageNamed("icon_arrdown");
+        auto icon = ui::ImageView::create(image);
+        const auto segment = mySegmentControl->rectForSegment(i);
+        const auto size = image.size();
+        icon->setFrame({segment.maxX() - 6 - size.width, segment.midY() - size.height / 2, size.width, size.height});
+        icon->userInteractionEnabled = false;
+        icon->testId = "locallist.filter-icon";
+        mySegmentControl->addSubview(icon);
+    }
     view()->addSubview(mySegmentControl);
     segmentIndex = 99999;
     auto hidden = [weak] {
@@ -333,8 +345,10 @@ void BusinessRootCtrl::sendRequest() {
     mercantListRequest->City = cityName.value_or("");
     mercantListRequest->AreaId = areaId;
     mercantListRequest->CategoryId = categoryId;
-    mercantListRequest->Latitude = coor.latitude;
-    mercantListRequest->Longitude = coor.longitude;
+    if (coor) {
+        mercantListRequest->Latitude = coor->latitude;
+        mercantListRequest->Longitude = coor->longitude;
+    }
     mercantListRequest->SortType = sort;
     mercantListRequest->PageIndex = pageNumber;
     mercantListRequest->PageSize = kPageSize;
@@ -400,8 +414,10 @@ void BusinessRootCtrl::searchMerchant(const std::string& text) {
     searchMerchantRequest->City = cityName.value_or("");
     searchMerchantRequest->AreaId = areaId;
     searchMerchantRequest->CategoryId = categoryId;
-    searchMerchantRequest->Latitude = coor.latitude;
-    searchMerchantRequest->Longitude = coor.longitude;
+    if (coor) {
+        searchMerchantRequest->Latitude = coor->latitude;
+        searchMerchantRequest->Longitude = coor->longitude;
+    }
     searchMerchantRequest->SortType = sort;
     searchMerchantRequest->PageIndex = 1;
     searchMerchantRequest->PageSize = kSearchPageSize;

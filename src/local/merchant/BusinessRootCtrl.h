@@ -50,7 +50,8 @@ public:
     std::vector<std::shared_ptr<cityInfo>> cityDataSource;
     std::optional<std::string> cityName;
     std::optional<std::string> tmpCityName;
-    ui::MapCoordinate coor;
+    // The member's position; none where the member was not located.
+    std::optional<ui::MapCoordinate> coor;
     int64_t categoryId = 0;
     int64_t areaId = 0;
     int64_t sort = 0;

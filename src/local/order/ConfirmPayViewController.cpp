@@ -136,6 +136,12 @@ void ConfirmPayViewController::affirmBtnAction() {
     if (submitting || !businessdetailInfo) return;
     payMoney = trimmed(moneyTextF->text());
     payCoupon = trimmed(couponTextF->text());
+    // A part of a cent would be rounded away unseen: the member says the amount exactly.
+    if (const size_t dot = payMoney.find('.'); dot != std::string::npos && payMoney.size() - dot - 1 > 2) {
+        view()->endEditing(true);
+        ui::Hud::showToast("金额最多两位小数");
+        return;
+    }
     if (moneyValue(payMoney).isZero() && couponValue(payCoupon) == 0) {
         view()->endEditing(true);
         ui::Hud::showToast("请输入有效金额或现金券");

@@ -87,13 +87,21 @@ void OrderListView::send(int64_t t, int64_t page, bool first) {
             auto me = weak.lock();
             if (!me || gen != me->generation_) return;
             std::optional<std::vector<std::shared_ptr<OrderInfo>>> orders;
+            bool unreadable = false;
             if (r.response && local::resultSucceeded(r.response->jsonDic)) {
                 const fnd::Value* data = local::objectAt(r.response->jsonDic, "Data");
-                orders = OrderInfo::listFrom(data ? local::arrayAt(*data, "Details") : nullptr);
+                const fnd::Value* details = data ? local::arrayAt(*data, "Details") : nullptr;
+                auto list = OrderInfo::listFrom(details);
+                // One order that does not read (an amount below zero, coupons that are no count)
+                // makes the page a bad reply: no order is shown with figures made up for it.
+                if (details && list.size() != details->size())
+                    unreadable = true;
+                else
+                    orders = std::move(list);
             }
             // No reply at all is an error too, so the blank page offers its reload.
             std::optional<fnd::Error> failure = error;
-            if (!r.response && !failure) failure = fnd::Error{"", 0};
+            if ((!r.response || unreadable) && !failure) failure = fnd::Error{"", 0};
             me->updateBusinessListData(orders, failure);
         },
         BusyOptions{first});

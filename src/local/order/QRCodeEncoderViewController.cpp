@@ -92,7 +92,8 @@ void QRCodeEncoderViewController::updateQRCode() {
         return;
     }
     const int side = static_cast<int>(std::trunc(QRImageView->frame().width()));
-    auto image = gfx::qrCodeImage(*text, side, gfx::QRLevel::L);
+    // Four modules of white around the symbol, as merchants' scanners expect.
+    auto image = gfx::qrCodeImage(*text, side, gfx::QRLevel::L, 4);
     if (!image) return;
     QRImageView->setImage(*image);
     const auto b = QRImageView->bounds();

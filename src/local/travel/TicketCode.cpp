@@ -17,8 +17,8 @@ std::string ticketCodeText(const std::string& tId, const std::string& merId) {
     return "travel&tid=" + tId + "&sid=" + merId;
 }
 
-gfx::Image ticketCodeImage(const std::string& codeText, int sidePixels) {
-    auto image = gfx::qrCodeImage(base64EncodedString(codeText), sidePixels, gfx::QRLevel::L);
+gfx::Image ticketCodeImage(const std::string& codeText, int sidePixels, int quietModules) {
+    auto image = gfx::qrCodeImage(base64EncodedString(codeText), sidePixels, gfx::QRLevel::L, quietModules);
     return image ? *image : gfx::Image();
 }
 

@@ -22,9 +22,13 @@ namespace travel {
 // The code text of a ticket order: "travel&tid=<ticket id>&sid=<sight id>", the values as the
 // travel host gave them.
 std::string ticketCodeText(const std::string& tId, const std::string& merId);
-// The code as the gate reads it: the text's Base64 in a QR symbol at level L, `sidePixels` square;
-// a null picture when it cannot be drawn.
-gfx::Image ticketCodeImage(const std::string& codeText, int sidePixels);
+// The code as the gate reads it: the text's Base64 in a QR symbol at level L, `sidePixels` square
+// with `quietModules` of white around it; a null picture when it cannot be drawn.
+gfx::Image ticketCodeImage(const std::string& codeText, int sidePixels, int quietModules);
+// The quiet zones: the pay result's code and its saved picture keep one module, the order list,
+// the code pop-up and the order's code page four.
+inline constexpr int kPayResultQuietModules = 1;
+inline constexpr int kOrderCodeQuietModules = 4;
 
 // A price text read exactly ("258.5", "0", "" as 0).
 Money amountOf(const std::optional<std::string>& text);

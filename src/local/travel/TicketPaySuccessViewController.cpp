@@ -100,7 +100,7 @@ void TicketScreenshot::setDataSourceDelegateTicketTitleQrCodeCallback(
     setDataSource(dataSource);
     setDelegate(delegate);
     const auto f = imgQR->frame();
-    imgQR->setImage(travel::ticketCodeImage(codeText, static_cast<int>(f.width() * 2)));
+    imgQR->setImage(travel::ticketCodeImage(codeText, static_cast<int>(f.width() * 2), travel::kPayResultQuietModules));
     lblTitle->setText(title);
     getScreenshotAndSaveAssets();
 }
@@ -356,7 +356,7 @@ void TicketPaySuccessViewController::creatQRCodeImage() {
     const auto f = imgQR->frame();
     imgQR->setImage(
         travel::ticketCodeImage(travel::ticketCodeText(orderModel->tId.value_or(""), orderModel->merId.value_or("")),
-                                static_cast<int>(f.width()) * 2));
+                                static_cast<int>(f.width()) * 2, travel::kPayResultQuietModules));
 }
 
 void TicketPaySuccessViewController::showTicketsInfo() {

@@ -187,7 +187,8 @@ void TravelCodeViewController::refreshUI() {
 void TravelCodeViewController::creatQRCodeImage() {
     if (!travelOrderInfo) return;
     codeImageView->setImage(travel::ticketCodeImage(
-        travel::ticketCodeText(travelOrderInfo->tId.value_or(""), travelOrderInfo->merId.value_or("")), kCodePixels));
+        travel::ticketCodeText(travelOrderInfo->tId.value_or(""), travelOrderInfo->merId.value_or("")), kCodePixels,
+        travel::kOrderCodeQuietModules));
 }
 
 gfx::AttributedString TravelCodeViewController::ticketsLabelTextString(const TravelTicketInfo& line) {

@@ -144,8 +144,9 @@ void TravelOrderListCell::bindData(const std::shared_ptr<TravelOrderInfo>& order
 
 void TravelOrderListCell::creatQRCodeImage() {
     if (!orderInfo) return;
-    codeImage->setImage(travel::ticketCodeImage(
-        travel::ticketCodeText(orderInfo->tId.value_or(""), orderInfo->merId.value_or("")), 48 * 2));
+    codeImage->setImage(
+        travel::ticketCodeImage(travel::ticketCodeText(orderInfo->tId.value_or(""), orderInfo->merId.value_or("")),
+                                48 * 2, travel::kOrderCodeQuietModules));
 }
 
 void TravelOrderListCell::buttonClick(ui::Control&) {

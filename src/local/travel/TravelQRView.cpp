@@ -134,7 +134,8 @@ void TravelQRView::show() {
 void TravelQRView::creatQRCodeImage() {
     if (!travelOrderInfo) return;
     imageView->setImage(travel::ticketCodeImage(
-        travel::ticketCodeText(travelOrderInfo->tId.value_or(""), travelOrderInfo->merId.value_or("")), 215 * 2));
+        travel::ticketCodeText(travelOrderInfo->tId.value_or(""), travelOrderInfo->merId.value_or("")), 215 * 2,
+        travel::kOrderCodeQuietModules));
 }
 
 void TravelQRView::dismiss() {

@@ -7,6 +7,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WindowTimer.h"
 
 KXMallHomeTextAdsCell::KXMallHomeTextAdsCell() : ui::CollectionViewCell("text") {
     setBackgroundColor(gfx::Color::white());
@@ -54,7 +55,10 @@ void KXMallHomeTextAdsCell::startTimming() {
     timer_ = fnd::Timer::scheduled(kInterval, true, [weak](fnd::Timer&) {
         if (auto cell = weak.lock()) cell->timerAction();
     });
+    ui::runWhileInWindow(*this, timer_.get());
 }
+
+void KXMallHomeTextAdsCell::didMoveToWindow() { ui::runWhileInWindow(*this, timer_.get()); }
 
 void KXMallHomeTextAdsCell::timerAction() {
     auto it = std::find(items_.begin(), items_.end(), currentItem_);

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<ui::Label> adsLab;
     std::weak_ptr<KXMallProductListCellDelegate> delegate;
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
 private:
     std::vector<std::shared_ptr<KXMallHomeItem>> items_;

@@ -28,7 +28,7 @@ void KXMallParamView::setParamInfo(const std::vector<std::shared_ptr<KXProductSK
 
 void KXMallParamView::layoutItems() {
     for (const auto& item : items()) item->removeFromSuperview();
-    const double limit = skuOptionRowLimit();
+    const double limit = rowLimit > 0 ? rowLimit : skuOptionRowLimit();
     double x = 0, y = 0;
     std::weak_ptr<KXMallParamView> weak = std::static_pointer_cast<KXMallParamView>(shared_from_this());
     for (size_t n = 0; n < paramInfo_.size(); ++n) {

@@ -23,6 +23,8 @@ public:
     explicit KXMallParamView(const gfx::Rect& frame = {});
 
     std::weak_ptr<KXMallParamViewDelegate> delegate;
+    // Where a line of options ends; 0: where the product page's lines end.
+    double rowLimit = 0;
     bool showAttribute1() const { return showAttribute1_; }
     void setShowAttribute1(bool on) { showAttribute1_ = on; }
     int64_t currSelectIndex() const { return currSelectIndex_; }

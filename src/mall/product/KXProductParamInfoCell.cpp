@@ -1,5 +1,7 @@
 #include "mall/product/KXProductParamInfoCell.h"
 
+#include <algorithm>
+
 #include "kit/MainScreen.h"
 #include "platform/ui/Label.h"
 
@@ -15,7 +17,9 @@ std::shared_ptr<ui::Label> KXProductParamInfoCell::makeCaption() {
 }
 
 std::shared_ptr<KXMallParamView> KXProductParamInfoCell::makeGrid() {
-    auto g = KXMallParamView::create(gfx::Rect{50, 15, MainScreen::bounds().width() - 70, 26});
+    auto g =
+        KXMallParamView::create(gfx::Rect{50, 15, gridWidth > 0 ? gridWidth : MainScreen::bounds().width() - 70, 26});
+    g->rowLimit = gridWidth;
     g->delegate = std::dynamic_pointer_cast<KXMallParamViewDelegate>(shared_from_this());
     contentView()->addSubview(g);
     return g;
@@ -48,7 +52,7 @@ void KXProductParamInfoCell::setGoodDetaiInfo(const std::shared_ptr<KXMallGoodsD
 }
 
 void KXProductParamInfoCell::updateSubviews() {
-    const double gridWidth = MainScreen::bounds().width() - 70;
+    const double width = gridWidth > 0 ? gridWidth : MainScreen::bounds().width() - 70;
     auto detail = goodDetaiInfo_;
     const auto heads = detail ? detail->attribute1List() : std::vector<std::shared_ptr<KXProductSKU>>{};
     // A cell shows only its record's rows: a product without first values shows none, so a reused
@@ -66,7 +70,7 @@ void KXProductParamInfoCell::updateSubviews() {
     grid1->setShowAttribute1(true);
     grid1->setCurrSelectIndex(detail->selectAtt1Index);
     grid1->setParamInfo(heads);
-    grid1->setFrame({50, 15, gridWidth, grid1->height()});
+    grid1->setFrame({50, 15, width, grid1->height()});
     cap1->setFrame({0, 15, 48, 26});
     cap1->setTextAlignment(gfx::TextAlignment::Center);
     cap1->setHidden(false);
@@ -84,9 +88,16 @@ void KXProductParamInfoCell::updateSubviews() {
     grid2->setCurrSelectIndex(detail->selectAtt2Index);
     grid2->setShowAttribute1(false);
     grid2->setParamInfo(group);
-    grid2->setFrame({50, below + 7, gridWidth, grid2->height()});
+    grid2->setFrame({50, below + 7, width, grid2->height()});
     cap2->setHidden(false);
     grid2->setHidden(false);
+}
+
+double KXProductParamInfoCell::optionsBottom() const {
+    double bottom = 0;
+    for (const auto& grid : {param1View_, param2View_})
+        if (grid && !grid->isHidden()) bottom = std::max(bottom, grid->frame().maxY());
+    return bottom;
 }
 
 void KXProductParamInfoCell::didSelectProductParam(const std::shared_ptr<KXProductSKU>& sku, int64_t index,

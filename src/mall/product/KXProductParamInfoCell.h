@@ -26,6 +26,11 @@ public:
     }
 
     std::weak_ptr<KXProductParamInfoCellDelegate> delegate;
+    // The option grids' width, their lines ending there (a card narrower than the screen);
+    // 0: the screen's width less the captions, lines as the product page's.
+    double gridWidth = 0;
+    // The bottom of the lowest option grid shown (0: none).
+    double optionsBottom() const;
     const std::shared_ptr<KXMallGoodsDetail>& goodDetaiInfo() const { return goodDetaiInfo_; }
     // A different record is stored and laid out.
     void setGoodDetaiInfo(const std::shared_ptr<KXMallGoodsDetail>& detail);

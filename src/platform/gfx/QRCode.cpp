@@ -4,6 +4,7 @@
 #include <qrencode.h>
 #include <zbar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -37,6 +38,30 @@ std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel 
         }
     }
     return Image::fromRGBA(reinterpret_cast<const unsigned char*>(rgba.data()), sidePixels, sidePixels, 1);
+}
+
+std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel level, int quietModules) {
+    static constexpr QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+    if (text.empty() || quietModules < 0 || quietModules > 64) return std::nullopt;
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
+                          kLevels[static_cast<int>(level)]),
+        &QRcode_free);
+    if (!code) return std::nullopt;
+    const int modules = code->width + 2 * quietModules;
+    const int side = std::max(sidePixels, modules);
+    const int unit = side / modules;
+    const int origin = (side - unit * modules) / 2 + quietModules * unit;  // the symbol's first pixel
+    std::string rgba(static_cast<size_t>(side) * side * 4, '\xff');
+    for (int my = 0; my < code->width; ++my)
+        for (int mx = 0; mx < code->width; ++mx) {
+            if (!(code->data[my * code->width + mx] & 1)) continue;
+            for (int y = origin + my * unit; y < origin + (my + 1) * unit; ++y) {
+                char* p = &rgba[(static_cast<size_t>(y) * side + origin + static_cast<size_t>(mx) * unit) * 4];
+                for (int x = 0; x < unit; ++x, p += 4) p[0] = p[1] = p[2] = 0;
+            }
+        }
+    return Image::fromRGBA(reinterpret_cast<const unsigned char*>(rgba.data()), side, side, 1);
 }
 
 std::vector<std::string> readQRCodes(const Image& image) {

@@ -17,6 +17,12 @@ enum class QRLevel { L, M, Q, H };
 // does not fit a symbol or the side is too small.
 std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel level = QRLevel::M);
 
+// The same with `quietModules` of white on every side, drawn at the largest whole number of pixels
+// per module at which symbol and quiet zone fit and centred, so every module is equally wide; the
+// picture is `sidePixels` square, or the symbol with its quiet zone at one pixel a module when that
+// is larger. Nothing when the text does not fit a symbol or `quietModules` is negative.
+std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel level, int quietModules);
+
 // The platform's QR code reader: the texts of the QR symbols found in a picture.
 std::vector<std::string> readQRCodes(const Image& image);
 

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Timer.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/WindowTimer.h"
 
 namespace ui {
 
@@ -33,7 +34,10 @@ void ActivityIndicatorView::startAnimating() {
         }
     });
     timer_->decorative = true;
+    runWhileInWindow(*this, timer_.get());
 }
+
+void ActivityIndicatorView::didMoveToWindow() { runWhileInWindow(*this, timer_.get()); }
 
 void ActivityIndicatorView::stopAnimating() {
     if (timer_) timer_->invalidate();

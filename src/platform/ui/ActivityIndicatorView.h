@@ -28,6 +28,7 @@ public:
 
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    void didMoveToWindow() override;
 
 private:
     ActivityIndicatorStyle style_;

@@ -2,6 +2,7 @@
 
 #include "platform/ca/Layer.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/WindowTimer.h"
 
 namespace ui {
 
@@ -86,7 +87,10 @@ void ImageView::refresh() {
         l.contentsTint.reset();
 }
 
-void ImageView::didMoveToWindow() { refresh(); }
+void ImageView::didMoveToWindow() {
+    if (timer_ && timer_->decorative) runWhileInWindow(*this, timer_.get());
+    refresh();
+}
 
 void ImageView::startAnimating() {
     if (animationImages.empty() || timer_) return;
@@ -108,6 +112,7 @@ void ImageView::startAnimating() {
     });
     // An endless flip-book is decoration; a counted one is a transition to wait for.
     timer_->decorative = animationRepeatCount <= 0;
+    if (timer_->decorative) runWhileInWindow(*this, timer_.get());
     refresh();
 }
 

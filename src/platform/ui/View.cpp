@@ -6,10 +6,12 @@
 #include "platform/ca/Layer.h"
 #include "platform/ca/Render.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowTimer.h"
 
 namespace ui {
 
@@ -451,5 +453,14 @@ bool View::areAnimationsEnabled() { return ViewAnimation::enabled(); }
 void View::setAnimationsEnabled(bool enabled) { ViewAnimation::enabled() = enabled; }
 
 void View::removeAllAnimations() { layer_->removeAllAnimations(); }
+
+void runWhileInWindow(const View& view, fnd::Timer* timer) {
+    if (!timer || !timer->isValid()) return;
+    bool shown = view.window() != nullptr;
+    if (shown && timer->isPaused())
+        timer->resume();
+    else if (!shown && !timer->isPaused())
+        timer->pause();
+}
 
 }  // namespace ui

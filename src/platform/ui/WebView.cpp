@@ -56,6 +56,17 @@ size_t findAnyCase(std::string_view s, std::string_view needle, size_t from) {
     return std::string_view::npos;
 }
 
+// Whether two absolute URLs share scheme, host and port (the scheme's own port when none is written).
+bool sameOrigin(const std::string& a, const std::string& b) {
+    auto ua = fnd::Url::parse(a), ub = fnd::Url::parse(b);
+    if (!ua || !ub || ua->host.empty()) return false;
+    auto port = [](const fnd::Url& u) {
+        if (u.port) return u.port;
+        return u.scheme == "https" ? 443 : u.scheme == "http" ? 80 : 0;
+    };
+    return lower(ua->scheme) == lower(ub->scheme) && lower(ua->host) == lower(ub->host) && port(*ua) == port(*ub);
+}
+
 // The text between tags, without scripts and styles: a block element (paragraph, heading, list
 // item, table row, line break) starts a new line, table cells are spaced, and runs of blanks
 // collapse to one.
@@ -224,6 +235,8 @@ void WebView::scheduleRefresh(const std::string& html) {
     } else if (target.find("://") == std::string::npos) {
         return;
     }
+    // A page sends the member on only within its own site; leaving it takes the member's tap.
+    if (!sameOrigin(url_, target)) return;
     std::weak_ptr<WebView> weak = self<WebView>();
     refresh_ = fnd::Timer::scheduled(seconds, false, [weak, target](fnd::Timer&) {
         if (auto me = weak.lock()) {

@@ -100,7 +100,8 @@ private:
     std::vector<std::string> evaluated_;
     std::map<std::string, NativeFunction> natives_;
     // A page's refresh (<meta http-equiv="refresh" content="N; url=...">): after N seconds it
-    // navigates on, asking the delegate as any navigation does.
+    // navigates on, asking the delegate as any navigation does; only within the page's own scheme,
+    // host and port.
     void scheduleRefresh(const std::string& html);
     void cancelRefresh();
     std::shared_ptr<fnd::Timer> refresh_;

@@ -36,9 +36,11 @@ KXMyDesireCell::KXMyDesireCell(std::string reuseIdentifier)
         desire::label({w - 70, 10, 50, 30}, "", 14, gfx::Color::rgb255(229, 57, 53), false, gfx::TextAlignment::Right);
     topLineView = ui::View::create(gfx::Rect{10, 45, w - 20, 1});
     topLineView->setBackgroundColor(kLine);
-    descLab = desire::label({10, 55, 280 * f, 40}, "", 14, kGrey);
+    // Two lines of 14 pt need 41 pt; a longer description ends in "…" on the second.
+    descLab = desire::label({10, 55, 280 * f, 42}, "", 14, kGrey);
     descLab->setNumberOfLines(2);
-    descLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    descLab->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    descLab->truncatesOnPurpose = true;
     dateLab = desire::label({10, 100, 200, 20}, "", 12, kGrey);
     bottomLineView = ui::View::create(gfx::Rect{10, 127, w - 20, 1});
     bottomLineView->setBackgroundColor(kLine);

@@ -219,7 +219,8 @@ void KXLuckyHomeViewController::checkMyCard() {
         draw->delegate = weakSelf<KXLuckyHomeViewController>();
         if (nav) nav->pushViewController(draw, true);
     } else if (!currLuckyResult) {
-        lucky::alert(alertMsg);
+        // No reply key fills the message; an empty alert would tell the member nothing.
+        lucky::alert(alertMsg.empty() ? "您本场的抓牌次数已用完" : alertMsg);
     } else {
         auto result = KXLuckyResultViewController::create();
         result->selectCards = currLuckyResult;

@@ -15,6 +15,7 @@
 #include "mall/home/KXMallHomeLayout.h"
 #include "mall/home/KXMallHomeLoadMoreView.h"
 #include "mall/home/KXMallHomeProductCollectionCell.h"
+#include "mall/home/KXMallHomeTextAdsCell.h"
 #include "mall/home/KXMallHomeTileCollectionCell.h"
 #include "mall/home/KXMallSearchViewController.h"
 #include "platform/foundation/AppFolders.h"
@@ -232,6 +233,33 @@ TEST_F(MallHomeTestEnv, TheBannersTickShowsTheNextPagesPicture) {
             << "page " << ads.shownPage() << " shows no picture";
         EXPECT_TRUE(driver().isVisible(*current()));
     }
+}
+
+// Under a pushed screen the banner and the text advertisement stand still (their timers, which
+// made a window draw, do not fire); back on the home they turn again.
+TEST_F(MallHomeTestEnv, TheHomesTurningStopsUnderAPushedScreenAndGoesOnWhenSeenAgain) {
+    openHome();
+    auto banners = driver().findAll<KXAdsScrollView>();
+    auto adsCells = driver().findAll<KXMallHomeTextAdsCell>();
+    ASSERT_FALSE(banners.empty());
+    ASSERT_FALSE(adsCells.empty());
+    auto& ads = *banners[0];
+    auto& line = *adsCells[0];
+    ASSERT_GE(ads.totalPages, 2);
+    ASSERT_GE(line.items().size(), 2u);
+    ASSERT_TRUE(untilSettled([] { return true; }));
+    nav->pushViewController(std::make_shared<PlaceholderScreen>("其它"), false);
+    ASSERT_TRUE(driver().waitForText("其它"));
+    const int64_t page = ads.shownPage();
+    const std::string text = line.adsLab->text();
+    driver().wait(20);
+    EXPECT_EQ(ads.shownPage(), page);
+    EXPECT_EQ(line.adsLab->text(), text);
+    nav->popViewController(false);
+    ASSERT_TRUE(driver().waitForText("特惠专区"));
+    driver().wait(7);
+    EXPECT_EQ(ads.shownPage(), (page + 1) % ads.totalPages);
+    EXPECT_NE(line.adsLab->text(), text);
 }
 
 TEST_F(MallHomeTestEnv, FashionRowDecodesOnlyThePicturesComingIntoView) {

@@ -159,10 +159,17 @@ TEST_F(SearchScreenTest, FailuresLeaveNoHotWordsAndNoBusyState) {
         {"-1", sandbox::Scripted::reply("-1", "您的账号在别处登录")},
         {"918", sandbox::Scripted::reply("918", "不是正式会员")},
         {"dropped", sandbox::Scripted::drop()},
+        {"timed out", sandbox::Scripted::delayed(std::chrono::milliseconds(2000))},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         const bool central = std::string(c.name) == "-1" || std::string(c.name) == "918";
+        const bool late = std::string(c.name) == "timed out";
+        if (late) {
+            // The transport gives up on both before they answer.
+            timedOut(kHot);
+            timedOut(kSuggest);
+        }
         seam->calls.clear();
         server->script(kHot, c.failure, 1);
         server->script(kSuggest, c.failure, 1);
@@ -180,6 +187,7 @@ TEST_F(SearchScreenTest, FailuresLeaveNoHotWordsAndNoBusyState) {
         EXPECT_TRUE(screen->suggestController->view()->isHidden());
         // What was typed stays, and the next character asks again.
         EXPECT_EQ(screen->searchField->text(), "耳");
+        if (late) endTimeOuts();
         typeText("机");
         ASSERT_TRUE(untilSettled([&] { return !screen->suggestController->view()->isHidden(); }));
         server->clearRequests();

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/GfxPrinters.h"
 
+#include <array>
 #include <cstring>
 #include <fstream>
 
@@ -366,6 +367,50 @@ TEST(Image, BlurSpreadsAnEdgeAndKeepsFlatAreas) {
     EXPECT_GT(b.pixel(19, 10).r, 0.2);  // the edge is soft now
     EXPECT_LT(b.pixel(20, 10).r, 0.8);
     EXPECT_TRUE(src.pixel(19, 10).approxEquals(Color::black()));  // the source is untouched
+}
+
+// Pixels of white from each edge to the symbol (left, top, right, bottom), and the length of the
+// first dark run of its top row: the finder pattern, seven modules.
+std::array<int, 5> qrMarginsAndFinder(const gfx::Image& img) {
+    const int w = img.pixelWidth(), h = img.pixelHeight();
+    auto dark = [&](int x, int y) { return img.pixel(x, y).r < 0.5; };
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (dark(x, y)) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    int finder = 0;
+    while (left + finder < w && dark(left + finder, top)) ++finder;
+    return {left, top, w - 1 - right, h - 1 - bottom, finder};
+}
+
+// The quiet zone is whole modules of whole pixels, the symbol centred in what is left over.
+TEST(QRCode, TheQuietZoneIsAParameterOfWholeModulesAroundACentredSymbol) {
+    struct Case {
+        int side, quiet;
+        int pictureSide;
+        std::array<int, 5> marginsAndFinder;
+    };
+    // "HELLO" is a symbol of 21 modules.
+    const Case cases[] = {
+        {100, 4, 100, {18, 18, 19, 19, 21}},   // 29 modules of 3 pixels, 13 left over
+        {100, 1, 100, {8, 8, 8, 8, 28}},       // 23 modules of 4 pixels, 8 left over
+        {100, 2, 100, {8, 8, 8, 8, 28}},       // 25 modules of 4 pixels
+        {515, 4, 515, {79, 79, 79, 79, 119}},  // 29 modules of 17 pixels, 22 left over
+        {10, 4, 29, {4, 4, 4, 4, 7}},          // too small: one pixel a module
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " px, quiet " + std::to_string(c.quiet));
+        auto img = gfx::qrCodeImage("HELLO", c.side, gfx::QRLevel::L, c.quiet);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->pixelWidth(), c.pictureSide);
+        EXPECT_EQ(img->pixelHeight(), c.pictureSide);
+        EXPECT_EQ(qrMarginsAndFinder(*img), c.marginsAndFinder);
+        if (c.side >= 100) EXPECT_EQ(gfx::readQRCodes(*img), std::vector<std::string>{"HELLO"});
+    }
+    EXPECT_FALSE(gfx::qrCodeImage("HELLO", 100, gfx::QRLevel::L, -1));
 }
 
 TEST(QRCode, LevelHReadsBackAndTakesMoreModules) {

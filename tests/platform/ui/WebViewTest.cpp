@@ -63,6 +63,59 @@ TEST(WebView, AsksBeforeEachNavigationAndAnswersScriptsFromItsTable) {
     EXPECT_EQ(web->callNative("missing"), std::nullopt);
 }
 
+namespace {
+// Records every navigation asked and lets none load (no page is fetched).
+class RefreshWatcher : public WebViewDelegate {
+public:
+    std::vector<std::string> asked;
+    bool first = true;
+    bool webViewShouldStartLoad(WebView&, const std::string& url, WebNavigationType) override {
+        asked.push_back(url);
+        bool load = first;
+        first = false;
+        return load;
+    }
+};
+}  // namespace
+
+TEST(WebView, FollowsAPagesRefreshOnlyWithinItsOwnSite) {
+    struct Case {
+        const char* target;
+        const char* followedTo;  // "" when the page must stay
+    };
+    const Case cases[] = {
+        {"https://club.example/pay/done", "https://club.example/pay/done"},
+        {"/pay/result?status=1", "https://club.example/pay/result?status=1"},
+        {"HTTPS://Club.Example:443/next", "HTTPS://Club.Example:443/next"},
+        {"https://elsewhere.example/flowers", ""},
+        {"https://club.example.elsewhere.example/", ""},
+        {"https://club.example@elsewhere.example/", ""},
+        {"https://club.example:8443/next", ""},
+        {"http://club.example/next", ""},
+    };
+    testing::App app;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto web = WebView::create(app.window().bounds());
+        auto watcher = std::make_shared<RefreshWatcher>();
+        web->setDelegate(watcher);
+        app.window().addSubview(web);
+        web->loadHTMLString(std::string("<html><head><meta http-equiv=\"refresh\" content=\"1; url=") + c.target +
+                                "\"><title>图文详情</title></head><body>详情</body></html>",
+                            "https://club.example/flower/detail");
+        ASSERT_TRUE(app.driver().waitUntil([&] { return !web->isLoading(); }));
+        if (*c.followedTo) {
+            EXPECT_TRUE(app.driver().waitUntil([&] { return watcher->asked.size() == 2; }));
+            EXPECT_EQ(watcher->asked.back(), c.followedTo);
+        } else {
+            app.driver().wait(5);
+            EXPECT_EQ(watcher->asked.size(), 1u) << "the refresh to another site was followed";
+            EXPECT_EQ(web->currentURL(), "https://club.example/flower/detail");
+        }
+        web->removeFromSuperview();
+    }
+}
+
 TEST(ImageLoader, CachesInMemoryAndOnDiskUnderTheAppsCaches) {
     testing::App app;
     auto& loader = ImageLoader::shared();
