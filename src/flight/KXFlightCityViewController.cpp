@@ -16,6 +16,7 @@
 namespace {
 constexpr const char* kCityCellId = "flightCityCell";
 constexpr const char* kHotTitle = "热门";
+constexpr double kIndexWidth = 26;  // the letter strip
 
 std::string shownName(const std::shared_ptr<KXCountryInfo>& record) {
     if (auto city = std::dynamic_pointer_cast<KXFlightCity>(record)) return city->cityName.value_or("");
@@ -42,8 +43,8 @@ void KXFlightCityViewController::loadView() {
     searchBar->delegate = weakSelf<KXFlightCityViewController>();
     v->addSubview(searchBar);
     searchBar->setNeedsLayout();  // lays its field out and connects it
-    auto makeTable = [&]() {
-        auto t = ui::TableView::create(gfx::Rect{0, 44, w, v->bounds().height() - 44}, ui::TableViewStyle::Plain);
+    auto makeTable = [&](double width) {
+        auto t = ui::TableView::create(gfx::Rect{0, 44, width, v->bounds().height() - 44}, ui::TableViewStyle::Plain);
         t->separatorStyle = ui::TableViewCellSeparatorStyle::None;
         t->showsVerticalScrollIndicator = false;
         t->rowHeight = 44;
@@ -59,10 +60,11 @@ void KXFlightCityViewController::loadView() {
         t->setDelegate(weakSelf<KXFlightCityViewController>());
         return t;
     };
-    tableView = makeTable();
+    // The letter strip has a column of its own beside the list, clear of the rows' arrows.
+    tableView = makeTable(w - kIndexWidth);
     tableView->testId = "city-table";
     v->addSubview(tableView);
-    resultsTableView = makeTable();
+    resultsTableView = makeTable(w);
     resultsTableView->testId = "city-results";
     resultsTableView->setHidden(true);
     v->addSubview(resultsTableView);
@@ -188,19 +190,26 @@ void KXFlightCityViewController::rebuildIndexBar() {
     const auto table = tableView->frame();
     const double row = std::min(16.0, (table.height() - 8) / static_cast<double>(cityKeys.size()));
     const double height = row * static_cast<double>(cityKeys.size());
-    indexBar = ui::View::create(gfx::Rect{table.maxX() - 26, table.y() + (table.height() - height) / 2, 26, height});
+    indexBar =
+        ui::View::create(gfx::Rect{table.maxX(), table.y() + (table.height() - height) / 2, kIndexWidth, height});
     indexBar->testId = "city-index";
     auto weak = weakSelf<KXFlightCityViewController>();
     for (size_t i = 0; i < cityKeys.size(); ++i) {
         auto letter = ui::Button::createWithType(ui::ButtonType::Custom);
-        letter->setFrame(gfx::Rect{0, row * static_cast<double>(i), 26, row});
+        letter->setFrame(gfx::Rect{0, row * static_cast<double>(i), kIndexWidth, row});
         letter->setTitleForState(cityKeys[i], ui::ControlStateBit::Normal);
         letter->setTitleColorForState(gfx::Color::rgb255(40, 130, 220), ui::ControlStateBit::Normal);
         letter->setFont(gfx::Font::system(cityKeys[i].size() > 1 ? 9 : 11));
         letter->testId = "city-index-" + cityKeys[i];
-        letter->addAction(ui::ControlEvent::TouchUpInside, [weak, i](ui::Control&) {
+        // The big letter shows while the strip is touched and goes when the touch ends.
+        letter->addAction(ui::ControlEvent::TouchDown, [weak, i](ui::Control&) {
             if (auto self = weak.lock()) self->jumpToSection(static_cast<int>(i));
         });
+        letter->addAction(
+            ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel,
+            [weak](ui::Control&) {
+                if (auto self = weak.lock(); self && self->indexView) self->indexView->dismiss();
+            });
         indexBar->addSubview(letter);
     }
     view()->addSubview(indexBar);
@@ -210,7 +219,6 @@ void KXFlightCityViewController::rebuildIndexBar() {
 void KXFlightCityViewController::jumpToSection(int index) {
     if (!tableView) return;
     tableView->scrollToSectionIndexTitle(index);
-    // The letter fades out on its own a moment later.
 }
 
 std::shared_ptr<KXCountryInfo> KXFlightCityViewController::recordAt(ui::TableView& table,

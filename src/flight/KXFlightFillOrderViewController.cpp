@@ -671,7 +671,8 @@ std::shared_ptr<ui::View> KXFlightFillOrderViewController::viewForHeaderInSectio
         auto backdrop = ui::ImageView::create(gfx::Rect{0, 0, w, 60});
         backdrop->setImage(gfx::imageNamed("ticket_bg_gray_g5").stretchable(10, 10));
         header->addSubview(backdrop);
-        auto note = ui::Label::create(gfx::Rect{10, 10, 300 * s, 40});
+        // Two whole lines of 14-point text.
+        auto note = ui::Label::create(gfx::Rect{10, 8, 300 * s, 44});
         note->setFont(gfx::Font::system(14));
         note->setTextColor(gfx::Color::whiteLevel(0.4));
         note->setNumberOfLines(2);

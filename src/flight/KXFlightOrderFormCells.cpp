@@ -63,6 +63,10 @@ void KXFlightFillOrderCabinInfoCell::setCabin(const std::shared_ptr<KXFlightSKU>
         // A full fare (10 or more) leaves the label as it was.
         if (value < 10) discountLab->setText(flighttext::shortNumber(*record->discount) + "折");
     }
+    // The discount follows the name as drawn: a long name ("特价经济舱") would run into it.
+    const double s = MainScreen::bounds().width() / 320;
+    const double nameEnd = cabinNameLab->frame().x() + cabinNameLab->sizeThatFits({120 * s, 18}).width + 4;
+    discountLab->setFrame({std::max(90 * s, nameEnd), 4, 40 * s, 18});
     priceLab->setText(c ? flighttext::yuan(Money::leading(c->price)) : "");
     airportTaxLab->setText("￥" + (record ? flighttext::yuan(record->airportTax) : std::string("0")));
     fuelTaxLab->setText("￥" + (record ? flighttext::yuan(record->fuelTax) : std::string("0")));

@@ -3,6 +3,7 @@
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightBaseViewController.h"
 #include "flight/KXFlightCityViewController.h"
+#include "kit/widgets/KXSectionIndexView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableViewCell.h"
@@ -233,4 +234,26 @@ TEST_F(CityPickerTest, CountriesHaveNoHotSection) {
     EXPECT_TRUE(std::is_sorted(picker->cityKeys.begin(), picker->cityKeys.end()));
     auto z = section("Z", 5);
     EXPECT_NE(std::find(z.begin(), z.end(), "中国"), z.end());
+}
+
+// The big letter shows while the strip is touched and goes when the touch ends; the strip has its
+// own column, so no row's arrow lies under it.
+TEST_F(CityPickerTest, TheIndexLetterGoesWithTheTouchAndTheStripClearsTheArrows) {
+    open();
+    auto letter = driver().findByTestId("city-index-S");
+    ASSERT_TRUE(letter);
+    auto touch = driver().touchDown(letter->convertRectTo(letter->bounds(), nullptr).center());
+    driver().runLoop();
+    EXPECT_EQ(picker->indexView->text(), "S");
+    EXPECT_TRUE(picker->indexView->superview());
+    driver().touchUp(touch);
+    ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
+    EXPECT_FALSE(picker->indexView->superview());
+    EXPECT_TRUE(seen("深圳"));
+    auto strip = driver().findByTestId("city-index");
+    ASSERT_TRUE(strip);
+    const double rowsEnd = picker->tableView->convertRectTo(picker->tableView->bounds(), nullptr).maxX();
+    EXPECT_GE(strip->convertRectTo(strip->bounds(), nullptr).x(), rowsEnd);
+    for (const auto& cell : picker->tableView->visibleCells())
+        EXPECT_LE(cell->convertRectTo(cell->bounds(), nullptr).maxX(), rowsEnd);
 }

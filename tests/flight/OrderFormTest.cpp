@@ -345,6 +345,28 @@ TEST_F(OrderFormTest, APartnerCabinGoesToThePaymentChoiceWithTheShownTotal) {
     EXPECT_EQ(requestCount(kFormOrder), 0u);
 }
 
+// A partner-issued cabin with a long name and a discount: every text of the cabin row and the
+// partner's note is drawn whole and uncovered.
+TEST_F(OrderFormTest, APartnerCabinsLongNameDiscountAndNoteAreDrawnWhole) {
+    signIn("100861");
+    auto cabin = exampleCabin("9", "1");
+    cabin->expandedResponse->cabinName = "特价经济舱";
+    cabin->expandedResponse->discount = "4.5";
+    open(cabin);
+    for (const char* text : {"特价经济舱", "4.5折", "机票价", "￥50", "查看退改签", "下一步"})
+        EXPECT_TRUE(seen(text)) << text;
+    auto note = driver().findByText("＊该航班由携程出票，暂不支持儿童/婴儿票，不便之处敬请谅解。");
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(driver().isVisible(*note));
+    EXPECT_EQ(driver().checkDrawnText(*note), "");
+    auto name = driver().findByText("特价经济舱");
+    auto discount = driver().findByText("4.5折");
+    ASSERT_TRUE(name && discount);
+    // Side by side in the row: the discount starts after the name's measured text.
+    EXPECT_GE(discount->frame().x(), name->frame().x() + name->sizeThatFits({320, 18}).width);
+    shot("flight-order-form-partner.png");
+}
+
 TEST_F(OrderFormTest, PlacesTheTicketOrderAndHandsItToTheCashier) {
     signIn("100861");
     auto detailReq = KXGetFlightDetailReq::create();

@@ -109,6 +109,12 @@ TEST_F(HotelCityPickerTest, TheIndexJumpsToItsSection) {
     ASSERT_TRUE(tapId("hotelcity.index.X"));
     driver().runLoop();
     EXPECT_EQ(picker->indexView->text(), "X");
+    // The letter goes once the touch ended; the strip stands clear of the rows' arrows.
+    ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
+    EXPECT_FALSE(picker->indexView->superview());
+    auto strip = driver().findByTestId("hotelcity.index.X")->superview();
+    EXPECT_GE(strip->convertRectTo(strip->bounds(), nullptr).x(),
+              picker->tableView->convertRectTo(picker->tableView->bounds(), nullptr).maxX());
     EXPECT_TRUE(driver().findByText("西安") || driver().findByText("厦门"));
     ASSERT_TRUE(tapText("西安"));
     ASSERT_TRUE(untilSettled([&] { return seen->city != nullptr; }));

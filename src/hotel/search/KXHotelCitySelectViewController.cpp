@@ -32,15 +32,17 @@ void KXHotelCitySelectViewController::loadView() {
     v->addSubview(searchBar);
     searchBar->setNeedsLayout();
 
-    tableView =
-        ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44}, ui::TableViewStyle::Plain);
+    // The letter strip has a column of its own beside the list, clear of the rows' arrows.
+    tableView = ui::TableView::create(gfx::Rect{0, 44, screen.width() - 24, v->bounds().height() - 44},
+                                      ui::TableViewStyle::Plain);
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     tableView->showsVerticalScrollIndicator = false;
     tableView->setDataSource(me);
     tableView->setDelegate(me);
     v->addSubview(tableView);
 
-    resultsTableView = ui::TableView::create(tableView->frame(), ui::TableViewStyle::Plain);
+    resultsTableView =
+        ui::TableView::create(gfx::Rect{0, 44, screen.width(), v->bounds().height() - 44}, ui::TableViewStyle::Plain);
     resultsTableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     resultsTableView->setDataSource(me);
     resultsTableView->setDelegate(me);
@@ -146,7 +148,11 @@ void KXHotelCitySelectViewController::rebuildIndexBar() {
         b->setTitleColorForState(gfx::Color::rgb255(77, 208, 246), ui::ControlStateBit::Normal);
         b->tag = static_cast<int>(i);
         b->testId = "hotelcity.index." + cityKeys[i];
-        b->addTarget(me, &KXHotelCitySelectViewController::indexTouched, ui::ControlEvent::TouchUpInside);
+        // The big letter shows while the strip is touched and goes when the touch ends.
+        b->addTarget(me, &KXHotelCitySelectViewController::indexTouched, ui::ControlEvent::TouchDown);
+        b->addTarget(
+            me, &KXHotelCitySelectViewController::indexReleased,
+            ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel);
         indexBar->addSubview(b);
     }
 }
@@ -155,6 +161,10 @@ void KXHotelCitySelectViewController::indexTouched(ui::Button& button) {
     int i = button.tag;
     if (i < 0 || i >= static_cast<int>(cityKeys.size())) return;
     tableView->scrollToSectionIndexTitle(i);
+}
+
+void KXHotelCitySelectViewController::indexReleased(ui::Button&) {
+    if (indexView) indexView->dismiss();
 }
 
 void KXHotelCitySelectViewController::filterWithSearchString(const std::string& text) {

@@ -70,6 +70,7 @@ public:
 
 private:
     void indexTouched(ui::Button& button);
+    void indexReleased(ui::Button& button);
     void rebuildIndexBar();
     std::shared_ptr<KXHotelCityInfo> cityAt(ui::TableView& table, const ui::IndexPath& ip);
     CityPinyinSearch pinyinSearch_;
