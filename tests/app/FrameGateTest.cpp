@@ -64,3 +64,19 @@ TEST_F(FrameGateTest, AnAnimationIsDrawnAtEveryTickUntilItEnds) {
     EXPECT_LE(during, 37);
     EXPECT_EQ(framesOver(2), 0) << "nothing after the end";
 }
+
+// An animation that ends between two ticks, with nothing else running: the tick after its end
+// draws once more (its layers' final place), then nothing.
+TEST_F(FrameGateTest, TheTickAfterAnAnimationEndsShowsItsEnd) {
+    framesOver(1);
+    auto layer = ca::Layer::create();
+    auto move = ca::BasicAnimation::create("opacity");
+    move->fromValue = 0.0;
+    move->toValue = 1.0;
+    move->duration = 0.05;  // ends between ticks
+    layer->addAnimation(move, "move");
+    auto& loop = fnd::RunLoop::main();
+    while (ca::Layer::animatingLayerCount() > 0) loop.advance(1.0 / 300);
+    EXPECT_EQ(framesOver(1.0 / 30 + 0.001), 1) << "the end shown";
+    EXPECT_EQ(framesOver(2), 0);
+}

@@ -107,7 +107,7 @@ void MapView::blankTapped(GestureRecognizer& g) {
     if (g.state() != GestureState::Ended) return;
     const gfx::Point p = g.locationInView(this);
     for (auto& [_, v] : views_)
-        if (v->frame().contains(p)) return;  // the pin's own tap chooses it
+        if (v->superview().get() == this && v->frame().contains(p)) return;  // the pin's own tap chooses it
     auto d = delegate.lock();
     for (auto& [_, v] : std::map<const PointAnnotation*, std::shared_ptr<PinAnnotationView>>(views_))
         if (v->selected) deselectAnnotation(v->annotation);
@@ -146,6 +146,7 @@ gfx::Point MapView::pointForCoordinate(const MapCoordinate& c) const {
 void MapView::addAnnotation(const std::shared_ptr<PointAnnotation>& a) {
     if (!a || views_.count(a.get())) return;
     annotations_.push_back(a);
+    pins_.push_back(nullptr);
     std::shared_ptr<PinAnnotationView> v;
     if (auto d = delegate.lock()) v = d->viewForAnnotation(*this, a);
     if (!v) v = PinAnnotationView::create("");
@@ -153,9 +154,14 @@ void MapView::addAnnotation(const std::shared_ptr<PointAnnotation>& a) {
     v->selected = false;
     v->refresh();
     views_[a.get()] = v;
+    for (size_t i = annotations_.size(); i-- > 0;)
+        if (annotations_[i] == a) {
+            pins_[i] = v;
+            break;
+        }
     if (v->selectTap) v->removeGestureRecognizer(v->selectTap.get());
     v->selectTap.reset();
-    addSubview(v);
+    insertSubviewBelow(v, userDot_.get());
     place(*v);
     if (!v->selectsOnTap) return;
     auto tap = TapGestureRecognizer::create();
@@ -175,7 +181,12 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<PointAnnotation>>
 
 void MapView::removeAnnotation(const std::shared_ptr<PointAnnotation>& a) {
     if (!a) return;
-    annotations_.erase(std::remove(annotations_.begin(), annotations_.end(), a), annotations_.end());
+    for (size_t i = annotations_.size(); i-- > 0;)
+        if (annotations_[i] == a) {
+            annotations_.erase(annotations_.begin() + std::ptrdiff_t(i));
+            pins_.erase(pins_.begin() + std::ptrdiff_t(i));
+            if (i < pinsIn_.size()) pinsIn_.erase(pinsIn_.begin() + std::ptrdiff_t(i));
+        }
     auto it = views_.find(a.get());
     if (it == views_.end()) return;
     auto v = it->second;
@@ -240,17 +251,56 @@ void MapView::updateUserLocation(const MapCoordinate& c) {
     setNeedsLayout();
 }
 
-void MapView::place(PinAnnotationView& v) const {
+void MapView::place(PinAnnotationView& v) {
     if (!v.annotation) return;
-    gfx::Point p = pointForCoordinate(v.annotation->coordinate);
-    gfx::Rect f = v.frame();
+    const double m = metresPerPoint();
+    placeAt(v, kMetresPerDegree * std::cos(center_.latitude * M_PI / 180) / m, kMetresPerDegree / m);
+}
+
+void MapView::placeAt(PinAnnotationView& v, double xPerDegree, double yPerDegree) {
+    if (!v.annotation) return;
+    const gfx::Rect b = bounds();
+    const MapCoordinate& c = v.annotation->coordinate;
+    const gfx::Point p{b.midX() + (c.longitude - center_.longitude) * xPerDegree,
+                       b.midY() - (c.latitude - center_.latitude) * yPerDegree};
+    // Far off without asking the view.
+    if (p.x < b.x() - kFar || p.x > b.maxX() + kFar || p.y < b.y() - kFar || p.y > b.maxY() + kFar) {
+        if (v.superview().get() == this) v.removeFromSuperview();
+        return;
+    }
+    // Only the pins near the view are in it: a city's thousands of merchants are neither placed
+    // nor drawn while the map looks at a few streets. One coming near goes over those in it.
+    const gfx::Size s = v.bounds().size;
+    const gfx::Rect at{p.x - s.width / 2 + v.centerOffset.x, p.y - s.height + v.centerOffset.y, s.width, s.height};
+    const double e = kNearMargin;
+    const bool near = at.maxX() > b.x() - e && at.x() < b.maxX() + e && at.maxY() > b.y() - e && at.y() < b.maxY() + e;
+    const bool in = v.superview().get() == this;
+    if (!near) {
+        if (in) v.removeFromSuperview();
+        return;
+    }
+    if (!in) insertSubviewBelow(v.self<View>(), userDot_.get());
     // The pin's tip (its bottom middle) stands on the point.
+    gfx::Rect f = v.frame();
     v.setFrame({p.x - f.width() / 2 + v.centerOffset.x, p.y - f.height() + v.centerOffset.y, f.width(), f.height()});
 }
 
 void MapView::layoutSubviews() {
     View::layoutSubviews();
-    for (auto& [_, v] : views_) place(*v);
+    const double m = metresPerPoint();
+    const double x = kMetresPerDegree * std::cos(center_.latitude * M_PI / 180) / m, y = kMetresPerDegree / m;
+    const double farX = bounds().width() / 2 + kFar, farY = bounds().height() / 2 + kFar;
+    pinsIn_.resize(pins_.size(), true);
+    for (size_t i = 0; i < pins_.size(); ++i) {
+        auto& v = pins_[i];
+        if (!v) continue;
+        // Those far off and already out of the view cost only their point.
+        const MapCoordinate& c = annotations_[i]->coordinate;
+        const double px = (c.longitude - center_.longitude) * x, py = (c.latitude - center_.latitude) * y;
+        if (!pinsIn_[i] && (std::abs(px) > farX || std::abs(py) > farY)) continue;
+        placeAt(*v, x, y);
+        pinsIn_[i] = v->superview().get() == this;
+    }
     if (user_) {
         gfx::Point p = pointForCoordinate(*user_);
         userDot_->setFrame({p.x - 10, p.y - 10, 20, 20});

@@ -133,7 +133,14 @@ public:
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
 
 private:
-    void place(PinAnnotationView& v) const;
+    // Points past the view's edges within which a pin is still placed in it.
+    static constexpr double kNearMargin = 64;
+    // Points past the view's edges beyond which a pin's point alone tells it is out (a pin's view
+    // is far smaller).
+    static constexpr double kFar = 1024;
+    void place(PinAnnotationView& v);
+    // Points a degree of longitude and of latitude spans at the current zoom.
+    void placeAt(PinAnnotationView& v, double xPerDegree, double yPerDegree);
     void blankTapped(GestureRecognizer& g);
     MapCoordinate center_;
     double zoom_ = 15;
@@ -141,6 +148,8 @@ private:
     std::optional<MapCoordinate> user_;
     std::shared_ptr<View> userDot_;
     std::vector<std::shared_ptr<PointAnnotation>> annotations_;
+    std::vector<std::shared_ptr<PinAnnotationView>> pins_;  // each annotation's view, in the same order
+    std::vector<bool> pinsIn_;                              // whether that view was in the map after the last layout
     std::map<const PointAnnotation*, std::shared_ptr<PinAnnotationView>> views_;
     std::map<std::string, std::vector<std::shared_ptr<PinAnnotationView>>> reusable_;
 };

@@ -59,6 +59,45 @@ TEST(MapView, PinsStandWhereTheirCoordinatesFallForTheCentreAndZoom) {
     EXPECT_TRUE(app.driver().findByText("粤香茶餐厅\n餐饮街14号"));
 }
 
+// Only the pins near the view are in it; one panned into view stands where its coordinate falls
+// and takes taps, and a pin out of the view does not take the blank map's taps.
+TEST(MapView, OnlyPinsNearTheViewAreInItAndComeInWhenPannedTo) {
+    testing::App app;
+    auto map = MapView::create(gfx::Rect{0, 0, 320, 400});
+    app.window().addSubview(map);
+    map->setCenterCoordinate({22.5, 114.0});
+    map->setZoomLevel(19);
+    auto here = annotation(22.5, 114.0, "近处");
+    auto far = annotation(22.52, 114.0, "远处");  // 2.2 km north: 1,113 points above the middle
+    map->addAnnotation(here);
+    map->addAnnotation(far);
+    app.driver().wait(0.1);
+    ASSERT_TRUE(map->viewForAnnotation(far));
+    EXPECT_EQ(map->viewForAnnotation(here)->superview(), map);
+    EXPECT_FALSE(map->viewForAnnotation(far)->superview());
+    EXPECT_EQ(map->annotations().size(), 2u);
+
+    map->setCenterCoordinate({22.52, 114.0});
+    app.driver().wait(0.1);
+    auto v = map->viewForAnnotation(far);
+    ASSERT_EQ(v->superview(), map);
+    EXPECT_FALSE(map->viewForAnnotation(here)->superview());
+    EXPECT_NEAR(v->frame().midX(), 160, 1e-6);
+    EXPECT_NEAR(v->frame().maxY(), 200, 1e-6);
+    EXPECT_TRUE(app.driver().isVisible(*v));
+    ASSERT_TRUE(app.driver().tap(*v));
+    EXPECT_TRUE(v->selected);
+    // Panned away from both, the blank map where that pin last stood takes a blank tap, which lets
+    // the chosen pin go.
+    map->setCenterCoordinate({22.5, 114.01});
+    app.driver().wait(0.1);
+    EXPECT_FALSE(v->superview());
+    EXPECT_FALSE(map->viewForAnnotation(here)->superview());
+    app.driver().tapAt({160, 185});
+    app.driver().wait(0.5);
+    EXPECT_FALSE(v->selected);
+}
+
 TEST(MapView, RemovedViewsAreReusedAndTheDelegateMayLeaveTheDefault) {
     testing::App app;
     auto map = MapView::create(gfx::Rect{0, 0, 320, 400});
