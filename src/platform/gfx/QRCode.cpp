@@ -13,15 +13,18 @@ namespace gfx {
 
 namespace {
 constexpr int kQuietModules = 2;
+
+std::unique_ptr<QRcode, decltype(&QRcode_free)> encode(std::string_view text, QRLevel level) {
+    static constexpr QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+    return {QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
+                              kLevels[static_cast<int>(level)]),
+            &QRcode_free};
 }
+}  // namespace
 
 std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel level) {
-    static constexpr QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
     if (text.empty() || sidePixels <= 0) return std::nullopt;
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
-                          kLevels[static_cast<int>(level)]),
-        &QRcode_free);
+    auto code = encode(text, level);
     if (!code) return std::nullopt;
     const int modules = code->width + 2 * kQuietModules;
     if (sidePixels < modules) return std::nullopt;
@@ -41,12 +44,8 @@ std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel 
 }
 
 std::optional<Image> qrCodeImage(std::string_view text, int sidePixels, QRLevel level, int quietModules) {
-    static constexpr QRecLevel kLevels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
     if (text.empty() || quietModules < 0 || quietModules > 64) return std::nullopt;
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
-                          kLevels[static_cast<int>(level)]),
-        &QRcode_free);
+    auto code = encode(text, level);
     if (!code) return std::nullopt;
     const int modules = code->width + 2 * quietModules;
     const int side = std::max(sidePixels, modules);
