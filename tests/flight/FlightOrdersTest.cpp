@@ -338,7 +338,9 @@ TEST_F(FlightOrdersTest, TheDetailsReadCancelAndDeleteKeepTheOrderOnEveryFault) 
         server->script(kOrderDetail, f.reply, 1);
         size_t reads = requestCount(kOrderDetail);
         detail->queryFlightOrderDetail();
-        ASSERT_TRUE(untilSettled([&] { return requestCount(kOrderDetail) > reads && (!*f.told || alertShown()); }));
+        // The server counts the read before the app has its answer: wait for what the app does with it.
+        ASSERT_TRUE(untilSettled(
+            [&] { return requestCount(kOrderDetail) > reads && (*f.told ? alertShown() : askedToDismiss()); }));
         if (*f.told) {
             EXPECT_EQ(alertMessage(), f.told);
             closeAlert();
