@@ -101,7 +101,7 @@ std::string visibleText(const std::string& html) {
             continue;
         }
         bool skipped = false;
-        for (const char* skip : {"<script", "<style"}) {
+        for (const char* skip : {"<script", "<style", "<title"}) {
             if (hasAt(html, i, skip)) {
                 std::string close = std::string("</") + (skip + 1);
                 size_t end = findAnyCase(html, close, i);

@@ -50,6 +50,12 @@ TEST(WebView, AsksBeforeEachNavigationAndAnswersScriptsFromItsTable) {
     web->setScriptAnswer("document.body.scrollHeight", "800");
     EXPECT_EQ(web->evaluateScript("document.body.scrollHeight"), "800");
     EXPECT_EQ(web->evaluateScript("document.title"), "赚现金券");
+    // The title names the page; it is not part of what the page shows.
+    auto titled = WebView::create(app.window().bounds()), plain = WebView::create(app.window().bounds());
+    titled->loadHTMLString("<html><head><title>赚现金券</title></head><body><p>活动</p></body></html>");
+    plain->loadHTMLString("<html><body><p>活动</p></body></html>");
+    app.driver().runLoop();
+    EXPECT_EQ(titled->contentHeight(), plain->contentHeight());
     EXPECT_EQ(web->evaluateScript("unknown()"), "");
     EXPECT_EQ(web->evaluatedScripts().size(), 3u);
 
