@@ -39,11 +39,9 @@ protected:
     // The local hosts' signed envelope, from the device of the member's session.
     Request envelope(const std::string& path, const char* keySetting, const char* secretSetting, const Json& data,
                      const std::string& device = kImei) {
-        const std::string ts = stamp(), text = data.dump(), key = setting(keySetting), secret = setting(secretSetting);
-        Json env{{"action", ""},      {"app_key", key},       {"data", text},    {"format", "json"},
-                 {"platform", "iOS"}, {"sign_method", "md5"}, {"timestamp", ts}, {"version", "1.0"}};
-        env["sign"] = md5(secret + "action" + "app_key" + key + "data" + text + "format" + "json" + "platform" + "iOS" +
-                          "sign_method" + "md5" + "timestamp" + ts + "version" + "1.0" + secret);
+        const std::string ts = stamp();
+        const Json env =
+            sandboxclient::localEnvelope(setting(keySetting), setting(secretSetting), "", data.dump(), ts, "iOS");
         httplib::Headers h{{"timestamp", ts}, {"signature", md5(setting("requestSigningSecret") + device + ts)}};
         return {path, env.dump(), "application/json", h};
     }
