@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/GuideWalk.h"
+
 extern char** environ;
 
 namespace {
@@ -104,18 +106,7 @@ std::string startX(pid_t& pid) {
 }
 
 // The first start's guide pages passed, on the mall home.
-constexpr const char* kToHome = R"(drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-tap_id guide-enter
-wait_for "特惠专区"
-wait_idle
-)";
+constexpr const char* kToHome = testsupport::kPastTheGuide;
 
 struct Screen {
     const char* walk;  // from the first start; none: the guide page

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,9 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "sandbox/client/ClientRequests.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
-#include "sandbox/lib/Signing.h"
 
 namespace {
 
@@ -42,25 +43,6 @@ struct Prepared {
     std::string name, path, body;
     std::vector<std::string> headers;
 };
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    char buf[4];
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
-
-std::string millisNow() {
-    using namespace std::chrono;
-    return std::to_string(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
 
 // "yyyy-MM-dd" of China's calendar `days` from today.
 std::string chinaDay(int days) {
@@ -105,55 +87,26 @@ struct LoadWorld {
     }
     ~LoadWorld() { server->stop(); }
 
-    std::vector<std::string> installationHeaders(const std::string& stamp) const {
-        const std::string secret = settings.at("requestSigningSecret").get<std::string>();
-        return {std::string("app-key: ") + kInstallation, "timestamp: " + stamp,
-                "signature: " + sandbox::installationSignature(secret, kInstallation, stamp), "app-from: ios",
-                "Content-Type: application/x-www-form-urlencoded"};
-    }
-
     // The gateway's signed envelope as a form, with the installation headers.
-    Prepared gateway(const char* name, const std::string& path, std::vector<std::pair<std::string, std::string>> extra,
+    Prepared gateway(const char* name, const std::string& path, const sandboxclient::Fields& extra,
                      const std::string& data = "{}", bool member = false) const {
-        const std::string stamp = millisNow();
-        std::vector<std::string> signedValues{"1.0.0", "IPHONE"};
-        std::vector<std::pair<std::string, std::string>> fields{
-            {"version", "1.0.0"}, {"clientType", "IPHONE"}, {"clientVersion", "4.2.0"}, {"imei", kInstallation}};
-        bool business = false;
-        for (const auto& [k, v] : extra) business = business || k == "businessType";
-        if (!business) fields.emplace_back("businessType", "01");
-        if (member) {
-            fields.emplace_back("token", token);
-            signedValues.push_back(token);
-        }
-        fields.emplace_back("timestamp", stamp);
-        fields.emplace_back(
-            "signature",
-            sandbox::envelopeSignature(settings.at("envelopeSigningKey").get<std::string>(), signedValues, stamp));
-        fields.emplace_back("data", data);
-        for (auto& f : extra) fields.push_back(std::move(f));
-        Prepared p{name, path, {}, installationHeaders(stamp)};
-        for (const auto& [k, v] : fields) p.body += (p.body.empty() ? "" : "&") + escaped(k) + "=" + escaped(v);
+        const std::string stamp = sandboxclient::nowMillis();
+        auto fields = sandboxclient::signedEnvelope(settings, member ? token : "", data, kInstallation, stamp);
+        for (const auto& [k, v] : extra) sandboxclient::setField(fields, k, v);
+        Prepared p{name, path, sandboxclient::formBody(fields), {}};
+        for (const auto& [k, v] : sandboxclient::installationHeaders(settings, kInstallation, stamp))
+            p.headers.push_back(k + ": " + v);
+        p.headers.emplace_back("Content-Type: application/x-www-form-urlencoded");
         return p;
     }
 
     // The local merchant host's list: its own signed JSON envelope.
     Prepared merchants() const {
-        const std::string stamp = millisNow();
-        const std::string key = settings.at("localMerchantAppKey").get<std::string>();
-        const std::string secret = settings.at("localMerchantSecret").get<std::string>();
-        sandbox::Json env = {
-            {"action", "GetNearMerchants"},
-            {"app_key", key},
-            {"data", R"({"City":"深圳","Latitude":22.54,"Longitude":114.06,"PageIndex":1,"PageSize":20})"},
-            {"format", "json"},
-            {"platform", "ios"},
-            {"sign_method", "md5"},
-            {"timestamp", stamp},
-            {"version", "1.0"}};
-        std::string input = secret;
-        for (const auto& [k, v] : env.items()) input += k + v.get<std::string>();
-        env["sign"] = sandbox::md5Hex(input + secret);
+        const sandboxclient::Json env = sandboxclient::localEnvelope(
+            settings.at("localMerchantAppKey").get<std::string>(),
+            settings.at("localMerchantSecret").get<std::string>(), "GetNearMerchants",
+            R"({"City":"深圳","Latitude":22.54,"Longitude":114.06,"PageIndex":1,"PageSize":20})",
+            sandboxclient::nowMillis());
         return {"merchant list",
                 "/o2o/merchant/v3/Merchants/GetNearMerchants",
                 env.dump(),
@@ -171,11 +124,8 @@ size_t keep(char* data, size_t size, size_t n, void* out) {
     return size * n;
 }
 
-std::string answerOf(const std::string& base, const Prepared& p) {
-    curl_slist* headers = nullptr;
-    for (const auto& h : p.headers) headers = curl_slist_append(headers, h.c_str());
-    const std::string url = base + p.path;
-    std::string reply;
+// One request on a fresh connection; false when it failed or answered other than 200.
+bool post(const std::string& url, const Prepared& p, curl_slist* headers, std::string& reply) {
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, p.body.c_str());
@@ -183,8 +133,25 @@ std::string answerOf(const std::string& base, const Prepared& p) {
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    long status = 0;
+    const bool ok = curl_easy_perform(curl) == CURLE_OK &&
+                    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
     curl_easy_cleanup(curl);
+    return ok;
+}
+
+curl_slist* headerList(const Prepared& p) {
+    curl_slist* headers = nullptr;
+    for (const auto& h : p.headers) headers = curl_slist_append(headers, h.c_str());
+    return headers;
+}
+
+std::string answerOf(const std::string& base, const Prepared& p) {
+    curl_slist* headers = headerList(p);
+    std::string reply;
+    post(base + p.path, p, headers, reply);
     curl_slist_free_all(headers);
     return reply;
 }
@@ -201,26 +168,12 @@ RoundResult underClients(const std::string& base, const Prepared& p) {
     auto start = std::chrono::steady_clock::now();
     for (int c = 0; c < kClients; ++c)
         threads.emplace_back([&, c] {
-            curl_slist* headers = nullptr;
-            for (const auto& h : p.headers) headers = curl_slist_append(headers, h.c_str());
+            curl_slist* headers = headerList(p);
             const std::string url = base + p.path;
             for (int i = 0; i < kEach; ++i) {
                 auto begun = std::chrono::steady_clock::now();
                 std::string reply;
-                CURL* curl = curl_easy_init();
-                curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, p.body.c_str());
-                curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(p.body.size()));
-                curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keep);
-                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-                curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-                curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-                long status = 0;
-                if (curl_easy_perform(curl) != CURLE_OK ||
-                    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200)
-                    ++failures;
-                curl_easy_cleanup(curl);
+                if (!post(url, p, headers, reply)) ++failures;
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
                 worst[size_t(c)] = std::max(worst[size_t(c)], ms);
             }
@@ -273,38 +226,51 @@ void BM_RoutesUnder32Clients(benchmark::State& state) {
 BENCHMARK(BM_RoutesUnder32Clients)->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseRealTime();
 
 // 1,500 connections that say nothing, then one request on a fresh connection: its time, the
-// slowest of the rounds.
+// slowest of the rounds. A round that fails gives no figure.
+constexpr int kIdle = 1500, kIdleRounds = 5;
 double behindIdleMs = -1;
+bool behindIdleFailed = false;
 void BM_RequestBehind1500IdleConnections(benchmark::State& state) {
     auto& w = world();
     const Prepared& p = w.routes.front();
     const std::string base = w.server->baseUrl();
+    // Both ends of every connection are files of this process: more than a soft limit of 1,024.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < rlim_t(3 * kIdle)) {
+        files.rlim_cur = std::min(files.rlim_max, rlim_t(3 * kIdle));
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     for (auto _ : state) {
         std::vector<int> idle;
-        for (int i = 0; i < 1500; ++i) {
+        for (int i = 0; i < kIdle; ++i) {
             int fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in addr{};
             addr.sin_family = AF_INET;
             addr.sin_port = htons(static_cast<uint16_t>(w.server->port()));
             addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-                state.SkipWithError("cannot open the idle connections");
                 if (fd >= 0) ::close(fd);
                 break;
             }
             idle.push_back(fd);
         }
+        const bool opened = idle.size() == size_t(kIdle);
         auto begun = std::chrono::steady_clock::now();
-        const bool answered = answerOf(base, p).find("\"status\":\"200\"") != std::string::npos;
+        const bool answered = opened && answerOf(base, p).find("\"status\":\"200\"") != std::string::npos;
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
         for (int fd : idle) ::close(fd);
-        if (!answered) state.SkipWithError("the request behind the idle connections failed");
-        behindIdleMs = std::max(behindIdleMs, ms);
         w.server->clearRequests();
+        if (!answered) {
+            behindIdleFailed = true;
+            state.SkipWithError(opened ? "the request behind the idle connections failed"
+                                       : "cannot open the idle connections");
+            break;
+        }
+        behindIdleMs = std::max(behindIdleMs, ms);
     }
     state.counters["slowest_ms"] = behindIdleMs;
 }
-BENCHMARK(BM_RequestBehind1500IdleConnections)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RequestBehind1500IdleConnections)->Unit(benchmark::kMillisecond)->Iterations(kIdleRounds)->UseRealTime();
 
 }  // namespace
 
@@ -325,8 +291,11 @@ int main(int argc, char** argv) {
                     median(figures.flightOverInsurance));
         std::printf("failed requests: %d (goal 0)\n", figures.failures);
     }
-    if (behindIdleMs >= 0)
-        std::printf("a request behind 1,500 idle connections: %.1f ms, slowest of 5 (goal <= 100)\n", behindIdleMs);
+    if (behindIdleFailed)
+        std::printf("a request behind 1,500 idle connections: failed\n");
+    else if (behindIdleMs >= 0)
+        std::printf("a request behind 1,500 idle connections: %.1f ms, slowest of %d (goal <= 100)\n", behindIdleMs,
+                    kIdleRounds);
     benchmark::Shutdown();
     curl_global_cleanup();
     return 0;

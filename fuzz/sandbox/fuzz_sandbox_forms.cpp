@@ -17,6 +17,7 @@
 // After <cstdio>: the header needs size_t and FILE.
 #include <jpeglib.h>
 
+#include "fuzz/sandbox/Records.h"
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Server.h"
@@ -108,15 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.method = "POST";
     r.path = r.target = path;
     r.contentType = "multipart/form-data; boundary=fuzz";
-    for (size_t at = 0; at <= rest.size();) {
-        size_t end = rest.find('\x1e', at);
-        if (end == std::string_view::npos) end = rest.size();
-        std::string_view record = rest.substr(at, end - at);
-        at = end + 1;
-        size_t eq = record.find('=');
-        if (eq == std::string_view::npos) continue;
-        std::string name(record.substr(0, eq));
-        std::string value = replaced(std::string(record.substr(eq + 1)));
+    fuzzrecords::forEachRecord(rest, [&](std::string_view key, std::string_view text) {
+        std::string name(key);
+        std::string value = replaced(std::string(text));
         size_t file = name.find('@');
         if (file != std::string::npos) {
             r.parts.push_back({name.substr(0, file), name.substr(file + 1), "image/jpeg", value});
@@ -124,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             r.parts.push_back({name, "", "", value});
             r.form.emplace_back(name, value);
         }
-    }
+    });
     sandbox::parseEnvelope(r);
     // As the server does before any route: texts that are no UTF-8 never reach one.
     if (!sandbox::textsAreUtf8(r)) return 0;

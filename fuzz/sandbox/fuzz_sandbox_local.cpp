@@ -1,4 +1,4 @@
-// fuzz-libs: vt_sandbox JPEG::JPEG
+// fuzz-libs: vt_sandbox vt_sandbox_client JPEG::JPEG
 // The sandbox's local-services routes through their handlers in the three ways the app addresses
 // them: the signed JSON envelope (merchants, billiards, tickets, the order centre's envelope routes),
 // the order centre's forms under member headers, and the merchant host's queries under installation
@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/sandbox/Records.h"
+#include "sandbox/client/ClientRequests.h"
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Server.h"
@@ -73,30 +75,18 @@ std::unique_ptr<sandbox::Server> server;
 
 sandbox::Fields records(std::string_view rest) {
     sandbox::Fields out;
-    for (size_t at = 0; at <= rest.size();) {
-        size_t end = rest.find('\x1e', at);
-        if (end == std::string_view::npos) end = rest.size();
-        std::string_view record = rest.substr(at, end - at);
-        at = end + 1;
-        size_t eq = record.find('=');
-        if (eq != std::string_view::npos)
-            out.emplace_back(std::string(record.substr(0, eq)), std::string(record.substr(eq + 1)));
-    }
+    fuzzrecords::forEachRecord(rest, [&](std::string_view name, std::string_view value) {
+        out.emplace_back(std::string(name), std::string(value));
+    });
     return out;
 }
 
-// The envelope as the app signs it: MD5 over the secret, each name and value in name order, and the
-// secret again.
+// The envelope as the app signs it; the order centre signs with the members' key.
 std::string envelopeBody(const char* host, const std::string& path, std::string data) {
-    const std::string appKey = server->setting(std::string(host) + "AppKey");
     const std::string secret = std::string(host) == "localOrderCentre" ? server->setting("memberSigningKey")
                                                                        : server->setting(std::string(host) + "Secret");
-    sandbox::Json env = {{"action", path},    {"app_key", appKey},    {"data", std::move(data)}, {"format", "json"},
-                         {"platform", "ios"}, {"sign_method", "md5"}, {"timestamp", kStamp},     {"version", "1.0"}};
-    std::string input = secret;
-    for (const auto& [key, value] : env.items()) input += key + value.get<std::string>();
-    env["sign"] = sandbox::md5Hex(input + secret);
-    return env.dump(-1, ' ', false, sandbox::Json::error_handler_t::replace);
+    return sandboxclient::localEnvelope(server->setting(std::string(host) + "AppKey"), secret, path, data, kStamp)
+        .dump(-1, ' ', false, sandbox::Json::error_handler_t::replace);
 }
 
 }  // namespace

@@ -16,23 +16,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Window.h"
+#include "support/GuideWalk.h"
 #include "support/TempDir.h"
 
 namespace window_sheets_test {
 
-// The guide swiped away, the tabs shown.
-const char* const kPastTheGuide = R"(
-drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-tap_id guide-enter
-wait_for "特惠专区"
-)";
+using testsupport::kPastTheGuide;
 
 // A membership card bought before sign-in, at the cashier.
 const char* const kToTheCashier = R"(

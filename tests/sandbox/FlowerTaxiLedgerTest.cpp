@@ -39,18 +39,8 @@ protected:
 
     // ----- taxi: 35.35 from 市民中心 to 深圳北站
     Signed taxiCall(const Sandbox& s) {
-        Json data{{"cityCode", "340"},
-                  {"ruleCode", "301"},
-                  {"ruleName", "快车"},
-                  {"carTypeCode", "600"},
-                  {"callCarType", "0"},
-                  {"startLatitude", "22.543099"},
-                  {"startLongitude", "114.057868"},
-                  {"startAddressName", "市民中心"},
-                  {"endLatitude", "22.609725"},
-                  {"endLongitude", "114.029113"},
-                  {"endAddressName", "深圳北站"},
-                  {"userId", kMember}};
+        Json data = taxiCallData();
+        data["userId"] = kMember;
         return sign(s, "22", {}, data.dump());
     }
     Json taxi(Sandbox& s, const std::string& path, const Json& data) {

@@ -16,10 +16,7 @@ protected:
     static constexpr const char* kMember = "100861";  // 1250 coupons, wallet 326.50, card 500.00
     static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
 
-    struct Sandbox {
-        std::unique_ptr<sandbox::Server> server;
-        std::unique_ptr<httplib::Client> client;
-    };
+    using Sandbox = StateSandbox;
     // One request ready to send; the same one sent twice is a replay.
     struct Request {
         std::string path, body, contentType;
@@ -32,19 +29,9 @@ protected:
     long long sent = 0;  // each request gets a millisecond of its own
 
     Sandbox openSandbox() {
-        Sandbox s;
-        s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
-        s.server->setClock([this] { return now.load(); });
-        s.server->keepStateIn(folder);
-        s.client = std::make_unique<httplib::Client>("127.0.0.1", s.server->start(0));
-        s.client->set_read_timeout(20, 0);
+        Sandbox s = openOver(settings, folder, [this] { return now.load(); });
         s.server->createSession(kMember, kImei);
         return s;
-    }
-    void close(Sandbox& s) {
-        s.client.reset();
-        s.server->stop();
-        s.server.reset();
     }
     std::string stamp() { return std::to_string(std::llround(now.load() * 1000) + ++sent); }
     std::string setting(const char* key) const { return settings.at(key).get<std::string>(); }
@@ -52,11 +39,9 @@ protected:
     // The local hosts' signed envelope, from the device of the member's session.
     Request envelope(const std::string& path, const char* keySetting, const char* secretSetting, const Json& data,
                      const std::string& device = kImei) {
-        const std::string ts = stamp(), text = data.dump(), key = setting(keySetting), secret = setting(secretSetting);
-        Json env{{"action", ""},      {"app_key", key},       {"data", text},    {"format", "json"},
-                 {"platform", "iOS"}, {"sign_method", "md5"}, {"timestamp", ts}, {"version", "1.0"}};
-        env["sign"] = md5(secret + "action" + "app_key" + key + "data" + text + "format" + "json" + "platform" + "iOS" +
-                          "sign_method" + "md5" + "timestamp" + ts + "version" + "1.0" + secret);
+        const std::string ts = stamp();
+        const Json env =
+            sandboxclient::localEnvelope(setting(keySetting), setting(secretSetting), "", data.dump(), ts, "iOS");
         httplib::Headers h{{"timestamp", ts}, {"signature", md5(setting("requestSigningSecret") + device + ts)}};
         return {path, env.dump(), "application/json", h};
     }

@@ -57,21 +57,12 @@ protected:
 // path) and partly paid under one sandbox is paid under the next one over the same state file.
 TEST_F(PaymentTest, AnUnpaidOrderIsPaidAfterARestartOverTheSameState) {
     testsupport::TempDir state;
-    auto startOver = [&] {
-        client.reset();
-        server->stop();
-        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
-        server->keepStateIn(state.path());
-        port = server->start();
-        client = std::make_unique<httplib::Client>("127.0.0.1", port);
-        client->set_read_timeout(20, 0);
-    };
     auto confirm = [&](const Json& data) {
         Fields f = signedEnvelope(settings, server->createSession("100861"), data.dump());
         setField(f, "businessType", "01");
         return parse(postForm("/pay/payConfirm.action", f));
     };
-    startOver();
+    restartOver(state.path());
     Json placed = parse(client->Post("/sandbox/mall/orders/place?member=100861&skus=100343001:3", "", "text/plain"));
     ASSERT_EQ(placed["status"], "200") << placed.dump();
     const std::string id = placed["data"]["orderId"], code = placed["data"]["orderCode"];
@@ -83,7 +74,7 @@ TEST_F(PaymentTest, AnUnpaidOrderIsPaidAfterARestartOverTheSameState) {
                          {"channelCode", "ZFB_APP"}});
     ASSERT_EQ(part["status"], "200") << part.dump();
 
-    startOver();
+    restartOver(state.path());
     auto kept = server->ledger().find(id);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->paidCents, 3000);

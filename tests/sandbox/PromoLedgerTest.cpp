@@ -17,11 +17,7 @@ protected:
     static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
     static constexpr const char* kMember = "100861";  // 1250 coupons, wallet 326.50
 
-    struct Sandbox {
-        std::unique_ptr<sandbox::Server> server;
-        std::unique_ptr<httplib::Client> client;
-        std::string token;
-    };
+    using Sandbox = StateSandbox;
     struct Signed {
         std::string path;
         Fields fields;
@@ -32,22 +28,11 @@ protected:
     double clock = kNewYearMorning;
     long long stamps = 0;  // each signed request gets a millisecond of its own
 
-    // `port` 0 takes any free port; a restart as `make run` makes it serves on the port it had.
     Sandbox open(int port = 0) {
-        Sandbox s;
-        s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
-        s.server->setClock([this] { return clock; });
-        s.server->keepStateIn(state.path());
-        int at = s.server->start(port);
-        s.client = std::make_unique<httplib::Client>("127.0.0.1", at);
-        s.client->set_read_timeout(20, 0);
+        Sandbox s = openOver(
+            settings, state.path(), [this] { return clock; }, port);
         s.token = s.server->createSession(kMember);
         return s;
-    }
-    static void close(Sandbox& s) {
-        s.client.reset();
-        s.server->stop();
-        s.server.reset();
     }
     // A request signed now: fields beside the envelope, or a "data" text.
     Signed sign(const Sandbox& s, const std::string& path, const std::string& business, const Fields& extra,

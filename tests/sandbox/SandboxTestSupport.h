@@ -1,4 +1,5 @@
 #pragma once
+#include "sandbox/client/ClientRequests.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
 #include "support/TempDir.h"
@@ -15,13 +16,14 @@
 
 namespace sandboxtest {
 
-using Json = nlohmann::ordered_json;
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Json = sandboxclient::Json;
+using Fields = sandboxclient::Fields;
 
-// MD5 computed here on its own, so the tests do not check the server against itself.
-std::string md5(const std::string& text);
-std::string percentEncode(const std::string& text);
-std::string formBody(const Fields& fields);
+// Computed apart from the server, so the tests do not check the server against itself.
+using sandboxclient::formBody;
+using sandboxclient::md5;
+using sandboxclient::nowMillis;
+using sandboxclient::percentEncode;
 std::string queryOf(const Fields& fields);
 
 // The envelope the app sends: version, client fields, imei, token when given, timestamp, signature, data.
@@ -29,16 +31,29 @@ std::string queryOf(const Fields& fields);
 Fields signedEnvelope(const Json& settings, const std::string& token = "", const std::string& data = "{}",
                       const std::string& imei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39", std::string timestamp = "");
 std::string fieldOf(const Fields& fields, const std::string& name);
-void setField(Fields& fields, const std::string& name, const std::string& value);
+using sandboxclient::setField;
 
 // Installation headers signed at `timestamp` (milliseconds as text; now when empty).
 httplib::Headers installationHeaders(const Json& settings,
                                      const std::string& appKey = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39",
                                      std::string timestamp = "");
-// The system clock in milliseconds, as the app writes its time stamps.
-std::string nowMillis();
 
 Json parse(const httplib::Result& res);
+
+// A 快车 in 深圳 from 市民中心 to 深圳北站 (35.35) as the app's call sends it, without the member.
+Json taxiCallData();
+
+// A sandbox keeping its state in a folder: the tests of a restart open one after another over it.
+struct StateSandbox {
+    std::unique_ptr<sandbox::Server> server;
+    std::unique_ptr<httplib::Client> client;
+    std::string token;  // the fixture's member's session, where it asks for one
+};
+// Started on `port` (0 takes any free port; a restart as `make run` makes it serves on the port it
+// had) at the time `clock` tells.
+StateSandbox openOver(const Json& settings, const std::filesystem::path& state, std::function<double()> clock,
+                      int port = 0);
+void close(StateSandbox& s);
 
 class SandboxTest : public ::testing::Test {
 protected:

@@ -32,18 +32,8 @@ protected:
     }
     static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
     Json ride(const Json& changes = Json::object()) {
-        Json data{{"cityCode", "340"},
-                  {"ruleCode", "301"},
-                  {"ruleName", "快车"},
-                  {"carTypeCode", "600"},
-                  {"callCarType", "0"},
-                  {"startLatitude", "22.543099"},
-                  {"startLongitude", "114.057868"},
-                  {"startAddressName", "市民中心"},
-                  {"endLatitude", "22.609725"},
-                  {"endLongitude", "114.029113"},
-                  {"endAddressName", "深圳北站"},
-                  {"orderTotalAmount", "0.01"}};
+        Json data = taxiCallData();
+        data["orderTotalAmount"] = "0.01";
         for (auto& [k, v] : changes.items()) data[k] = v;
         return call("/order/addOrder.action", data);
     }
@@ -203,9 +193,8 @@ TEST_F(TaxiRoutesTest, RidesSurviveARestart) {
     std::string code = ride()["data"]["parentOrder"].value("orderCode", "");
     now += 110;  // over: awaiting payment
     ASSERT_EQ(call("/order/getOrderInfo.action", {{"orderCode", code}})["data"].value("status", ""), "20");
-    restartWith([](Json&) {});
+    restartOver(dir);
     server->setClock([this] { return now; });
-    server->keepStateIn(dir);
     token = server->createSession("100862");
     Json info = call("/order/getOrderInfo.action", {{"orderCode", code}});
     EXPECT_EQ(info["data"].value("status", ""), "20");

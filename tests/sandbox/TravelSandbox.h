@@ -18,11 +18,7 @@ protected:
     static constexpr const char* kImei = "f3b1c0de5a7e4d2b9c8a6e4f2d0b1a39";
     static constexpr const char* kMember = "100861";  // wallet 326.50
 
-    struct Sandbox {
-        std::unique_ptr<sandbox::Server> server;
-        std::unique_ptr<httplib::Client> client;
-        std::string token;
-    };
+    using Sandbox = StateSandbox;
     // A request ready to send: the same one sent twice is a replay.
     struct Signed {
         Fields fields;
@@ -32,22 +28,11 @@ protected:
     testsupport::TempDir state;  // outlives the sandboxes below
     long long sent = 0;          // requests signed so far: each gets its own millisecond
 
-    // `port` 0 takes any free port; a restart as `make run` makes it serves on the port it had.
     Sandbox openSandbox(int port = 0) {
-        Sandbox s;
-        s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
-        s.server->setClock([] { return kNewYearMorning; });
-        s.server->keepStateIn(state.path());
-        int at = s.server->start(port);
-        s.client = std::make_unique<httplib::Client>("127.0.0.1", at);
-        s.client->set_read_timeout(20, 0);
+        Sandbox s = openOver(
+            settings, state.path(), [] { return kNewYearMorning; }, port);
         s.token = s.server->createSession(kMember);
         return s;
-    }
-    void close(Sandbox& s) {
-        s.client.reset();
-        s.server->stop();
-        s.server.reset();
     }
     // A signed request of the business ("02" flights, "03" hotels, "" none) with its fields.
     Signed sign(const Sandbox& s, const std::string& business, const Fields& extra, const std::string& data = "") {

@@ -92,7 +92,7 @@ void PageViewController::setViewControllers(const std::vector<std::shared_ptr<Vi
         scroll_->setContentOffset({forward ? 0 : w, 0});
         visible_ = {next};
         animating_ = true;
-        pendingCompletion_ = [this, old, appearing, next, completion](bool done) {
+        pendingCompletion_ = [old, appearing, next, completion](bool done) {
             if (appearing) {
                 if (old) old->endAppearanceTransition();
                 if (next) next->endAppearanceTransition();
