@@ -1,5 +1,7 @@
 #include "shops/KXAroundMallListViewController.h"
 
+#include <algorithm>
+
 #include "core/KXLocationManager.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -87,6 +89,10 @@ void KXAroundMallListViewController::viewDidLoad() {
     });
     code->addGestureRecognizer(tap);
     v->addSubview(code);
+    // The code floats over the list's bottom: the last rows can scroll up clear of it.
+    gfx::EdgeInsets inset = v->tableView->contentInset();
+    inset.bottom += std::max(0.0, v->tableView->frame().maxY() - code->frame().y());
+    v->tableView->setContentInset(inset);
     if (mallListType == 1) {
         getCityShopList();
         return;

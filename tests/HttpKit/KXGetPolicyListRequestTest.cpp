@@ -38,7 +38,7 @@ TEST_F(PolicyListTest, ListsTheSandboxTypesWithAndWithoutAnApplication) {
             EXPECT_EQ(sent(kPolicyListPath, "data"), c.data);
         else
             EXPECT_FALSE(sentHas(kPolicyListPath, "data"));
-        ASSERT_EQ(reply->dataList.size(), 2u);
+        ASSERT_EQ(reply->dataList.size(), 3u);
         const KXPolicyType& first = reply->dataList[0];
         EXPECT_EQ(first.insuranceTypeCode, "PA001");
         EXPECT_EQ(first.insuranceTypeName, "平安意外险");
@@ -46,6 +46,11 @@ TEST_F(PolicyListTest, ListsTheSandboxTypesWithAndWithoutAnApplication) {
         EXPECT_NE(first.insuranceProvision.value_or("").find("平安意外伤害保险条款"), std::string::npos);
         EXPECT_EQ(first.status, "1");
         EXPECT_EQ(reply->dataList[1].insuranceTypeCode, "RS002");
+        // The renewal's gift type is one of them, with its own terms.
+        const KXPolicyType& gift = reply->dataList[2];
+        EXPECT_EQ(gift.insuranceTypeCode, "GIFT01");
+        EXPECT_EQ(gift.insuranceTypeName, "会员意外险");
+        EXPECT_NE(gift.insuranceProvision.value_or("").find("会员意外伤害保险条款"), std::string::npos);
     }
 }
 

@@ -134,17 +134,31 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     confirm->tableView->scrollToRowAtIndexPath({5, 3}, ui::TableViewScrollPosition::Top, false);
     driver().wait(0.3);
     EXPECT_TRUE(shows("车辆损失险"));
-    // Row by row, the policy lists coverages and premiums, never the compulsory cover's yes/no flag.
-    bool sawTotal = false, sawForce = false;
+    // The quote's reply holds the compulsory cover's yes/no flag among the commercial items...
+    ASSERT_TRUE(std::any_of(confirm->commercialInsureInfos.begin(), confirm->commercialInsureInfos.end(),
+                            [](const auto& item) { return item && item->hasName("forceFlag"); }));
+    // ...but row by row the policy lists only coverages and premiums, each drawn whole.
+    std::vector<std::string> rows;
     for (int row = 0; row < confirm->tableView->numberOfRowsInSection(5); ++row) {
         confirm->tableView->scrollToRowAtIndexPath({5, row}, ui::TableViewScrollPosition::Top, false);
         driver().wait(0.1);
-        EXPECT_FALSE(shows("是否投保交强险")) << row;
-        sawTotal = sawTotal || shows("保费合计");
-        sawForce = sawForce || shows("交强险合计");
+        EXPECT_FALSE(driver().findByTextContaining("是否投保交强险")) << row;
+        auto cell = confirm->tableView->cellForRowAtIndexPath({5, row});
+        ASSERT_TRUE(cell) << row;
+        std::string shown;
+        for (auto* label : {cell->textLabel().get(), cell->detailTextLabel().get()}) {
+            if (!label || label->text().empty()) continue;
+            EXPECT_EQ(driver().checkDrawnText(*label), "") << label->text();
+            shown += (shown.empty() ? "" : " ") + label->text();
+        }
+        rows.push_back(shown);
     }
-    EXPECT_TRUE(sawTotal);
-    EXPECT_TRUE(sawForce);
+    EXPECT_EQ(rows, (std::vector<std::string>{"保单信息", "总价: 6439.44", "商业险投保日期: 2026-01-02",
+                                              "车辆损失险 2068.80", "第三者责任险 1500.00", "司机座位险 42.00",
+                                              "乘客座位险(4座) 108.00", "全车盗抢险 707.51", "玻璃单独破碎险 227.81",
+                                              "自燃损失险 0.00", "不计免赔险 535.32", "商业险标准保费 5189.44",
+                                              "商业险保费 5189.44", "保费合计 6439.44", "交强险投保日期: 2026-01-02",
+                                              "交强险 950.00", "车船税 300.00", "交强险合计 1250.00"}));
     // Down to the agreement and the submit button below the table.
     auto& table = *confirm->tableView;
     table.setContentOffsetAnimated({0, std::max(0.0, table.contentSize().height - table.bounds().height())}, false);

@@ -60,6 +60,20 @@ TEST_F(MembershipRenewalTest, APaidMemberRenewsWithTheTermsReadAndTheRecordTakes
     // An authenticated member's person rows and a type without a number are locked.
     EXPECT_FALSE(page->rowIsOpen({0, 0}));
     EXPECT_FALSE(page->rowIsOpen({1, 0}));
+    // The terms are those of the member's own gift type, not of every type.
+    ASSERT_TRUE(tapId("renewal.terms"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCheckInsuranceViewController>() != nullptr; }));
+    auto terms = top<KXCheckInsuranceViewController>();
+    ASSERT_TRUE(untilSettled([&] { return !terms->webView->isLoading() && loadingDone(); }));
+    const std::string& termsPage = terms->webView->html();
+    for (const char* text : {"会员意外伤害保险条款", "会员有效期内意外身故及伤残最高赔付50万元。"})
+        EXPECT_NE(termsPage.find(text), std::string::npos) << text;
+    for (const char* text : {"平安意外伤害保险条款", "人寿交通出行保险条款"})
+        EXPECT_EQ(termsPage.find(text), std::string::npos) << text;
+    // All of it in view, unscrolled.
+    EXPECT_LE(terms->webView->contentHeight(), terms->webView->bounds().height());
+    nav->popViewController(false);
+    driver().wait(0.5);
     readTerms();
     EXPECT_TRUE(page->checkBox->isSelected());
     EXPECT_TRUE(page->renewBtn->isEnabled());

@@ -1,5 +1,6 @@
 // The QR reader: what each code leads to, the one-code flag, the table lookup and its failures,
 // and the product card over the camera.
+#include <functional>
 #include <map>
 
 #include "HttpKit/Local/LocalHosts.h"
@@ -86,6 +87,16 @@ protected:
         driver().wait(0.5);
         ui::Hud::hideAll();
     }
+    // A view in the window by its test id, faded out or hidden as well.
+    bool inWindow(const std::string& id) {
+        std::function<bool(const ui::View&)> has = [&](const ui::View& v) {
+            if (v.testId == id) return true;
+            for (auto& s : v.subviews())
+                if (has(*s)) return true;
+            return false;
+        };
+        return has(driver().window());
+    }
     std::string travelBase() { return local::hostBase(local::LocalHost::Travel); }
 };
 
@@ -160,6 +171,24 @@ TEST_F(QRReaderTest, AnOutOfStockSkuCannotGoToTheCart) {
     // The same code, still before the lens, does not bring the card straight back.
     hold("vantoria&type=1&product_id=100002");
     EXPECT_FALSE(card());
+}
+
+TEST_F(QRReaderTest, ACardWhoseDetailIsAnsweredCentrallyLeavesTheWindowAndScanningGoesOn) {
+    const std::string hint = "对准二维码到框内，即可自动扫描";
+    for (const char* status : {"-1", "918"}) {
+        server->script("/product/getProductInfo.action", sandbox::Scripted::reply(status, "请重新登录"), 1);
+        hold("vantoria&type=1&product_id=100001");
+        // On app time: the card fades out before it leaves (until() would hold the clock still).
+        ASSERT_TRUE(driver().waitUntil([&] { return !card() && scanning(); })) << status;
+        // Gone from the window too, not left there faded out over the camera.
+        EXPECT_FALSE(inWindow("qrcodeResult.card")) << status;
+        for (auto* v : {reader->backImageView.get(), reader->lineImageView.get()})
+            EXPECT_TRUE(driver().isVisible(*v)) << status;
+        EXPECT_TRUE(shows(hint)) << status << ": " << driver().drawnTextFault(hint);
+        ui::Hud::hideAll();
+        clearLens();
+        driver().wait(0.3);
+    }
 }
 
 TEST_F(QRReaderTest, ATableCodeOpensTheScreenOfTheTablesState) {

@@ -1,5 +1,7 @@
 // The partner shop list: rows, the filter bar, paging, location and city modes, the drop-downs,
 // the city screen and what the member sees when a load fails.
+#include <functional>
+
 #include "HttpKit/Shops/KXQRCodeShop.h"
 #include "ShopsTestEnv.h"
 #include "kit/KitImages.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "shops/KXAroundCitySelectViewController.h"
 #include "shops/KXAroundMallDetailViewController.h"
 #include "shops/KXAroundMallListViewController.h"
@@ -14,6 +17,30 @@
 #include "shops/KXO2OFilterView.h"
 
 namespace {
+
+// What of `list` lies where `cover` is over it: the texts drawn there and any row ("row" and its
+// first text), which could hold text there.
+std::vector<std::string> shopTextsUnder(const ui::View& cover, const ui::View& list) {
+    const gfx::Rect covered = cover.convertRectTo(cover.bounds(), nullptr);
+    std::vector<std::string> out;
+    std::function<void(const ui::View&)> visit = [&](const ui::View& v) {
+        if (v.isHidden() || v.alpha() < 0.01) return;
+        if (dynamic_cast<const ui::TableViewCell*>(&v) &&
+            !v.convertRectTo(v.bounds(), nullptr).intersection(covered).isEmpty()) {
+            std::string first;
+            for (const auto& s : v.subviews())
+                if (auto* l = dynamic_cast<const ui::Label*>(s.get()); l && first.empty()) first = l->text();
+            out.push_back("row " + first);
+        }
+        if (auto* label = dynamic_cast<const ui::Label*>(&v); label && !label->text().empty()) {
+            const gfx::Rect drawn = label->convertRectTo(label->drawnTextRect(), nullptr);
+            if (!drawn.intersection(covered).isEmpty()) out.push_back(label->text());
+        }
+        for (const auto& s : v.subviews()) visit(*s);
+    };
+    visit(list);
+    return out;
+}
 
 std::shared_ptr<KXQRCodeShop> shop(const char* name, std::optional<std::string> brief, std::optional<std::string> start,
                                    std::optional<std::string> end) {
@@ -170,6 +197,14 @@ TEST_F(ShopListTest, NearbyShopsPageUntilAnEmptyPage) {
     EXPECT_FALSE(scrollForMore()) << "nothing after the end";
     EXPECT_TRUE(shows("加载完成"));
     EXPECT_FALSE(hubShowing());
+    // At rest at its end, the list's last rows lie clear of the floating member code.
+    auto& t = table();
+    t.setContentOffset({0, t.contentSize().height + t.contentInset().bottom - t.bounds().height()});
+    driver().wait(0.5);
+    auto code = driver().findByTestId("shop-member-code");
+    ASSERT_TRUE(code);
+    EXPECT_EQ(shopTextsUnder(*code, t), std::vector<std::string>{});
+    EXPECT_TRUE(shows("加载完成"));
 }
 
 TEST_F(ShopListTest, ARefusedLocationOffersARetryAndACityWithoutAPositionSendsNone) {

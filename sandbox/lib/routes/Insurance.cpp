@@ -161,9 +161,15 @@ void registerInsuranceRoutes(Server& server) {
         "GET", "/pages/insurance.html",
         [](const Context& ctx) {
             Json types = ctx.server.withState([](Json& root) { return acct::accountState(root)["insuranceTypes"]; });
+            if (!types.is_array()) types = Json::array();
+            // "type" names one type's terms; without a known one the page holds them all.
+            const std::string* asked = ctx.request.queryField("type");
+            Json shown = Json::array();
+            for (const auto& t : types)
+                if (asked && t.value("insuranceTypeCode", std::string()) == *asked) shown.push_back(t);
+            if (shown.empty()) shown = types;
             std::string body = "<html><head><title>保险条款</title></head><body>";
-            if (types.is_array())
-                for (const auto& t : types) body += t.value("insuranceProvision", std::string());
+            for (const auto& t : shown) body += t.value("insuranceProvision", std::string());
             body += "</body></html>";
             return Reply::text(body, "text/html; charset=UTF-8");
         },

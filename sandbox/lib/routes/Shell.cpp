@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/WireFormat.h"
 #include "sandbox/lib/routes/Routes.h"
 
 namespace sandbox {
@@ -55,7 +56,14 @@ void registerShellRoutes(Server& server) {
         });
     }
     server.route("POST", "/mall/v2/api/enterprise/getInsurance", [](const Context& ctx) {
-        return portalOk({{"url", ctx.server.baseUrl() + "/pages/insurance.html?card=" + ctx.field("card")}});
+        std::string url = ctx.server.baseUrl() + "/pages/insurance.html?card=" + ctx.field("card");
+        // A signed-in member with a gift policy reads that policy's terms.
+        if (ctx.member) {
+            const Json policy = ctx.member->value("policy", Json::object());
+            const std::string code = policy.is_object() ? policy.value("insuranceTypeCode", std::string()) : "";
+            if (!code.empty()) url += "&type=" + percentEncode(code, true);
+        }
+        return portalOk({{"url", url}});
     });
     // The texts kept by key; the reply carries the one asked for.
     Json texts = Json::object();

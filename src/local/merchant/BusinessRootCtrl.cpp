@@ -1,5 +1,7 @@
 #include "local/merchant/BusinessRootCtrl.h"
 
+#include <algorithm>
+
 #include "HttpKit/Local/LocalHosts.h"
 #include "HttpKit/Local/LocalReply.h"
 #include "account/KXLoginV2ViewController.h"
@@ -90,6 +92,10 @@ void BusinessRootCtrl::viewDidLoad() {
         me->sendRequest();
     });
     setLoadMore(false);
+    // The code button floats over the list's bottom: the last rows can scroll up clear of it.
+    gfx::EdgeInsets inset = baseTableView->contentInset();
+    inset.bottom += std::max(0.0, baseTableView->frame().maxY() - codeImageView->frame().y());
+    baseTableView->setContentInset(inset);
     mySearchBar = ui::SearchBar::create(gfx::Rect{40, 22, listScreenW() - 118, 40});
     mySearchBar->setPlaceholder("搜索");
     mySearchBar->delegate = weakSelf<BusinessRootCtrl>();
