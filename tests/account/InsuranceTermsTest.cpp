@@ -65,6 +65,17 @@ TEST_F(InsuranceTermsTest, WithoutAProvisionTheCardsTermsLinkIsLoaded) {
     EXPECT_FALSE(alertShown());
 }
 
+TEST_F(InsuranceTermsTest, ACardNumberCannotAddFieldsToTheTermsLink) {
+    auto page = KXCheckInsuranceViewController::create();
+    page->cardNum = std::string(kCard) + "&type=GIFT01";
+    nav->pushViewController(page, true);
+    ASSERT_TRUE(untilSettled([&] { return !page->webView->html().empty(); }));
+    ASSERT_TRUE(settled(*page));
+    EXPECT_EQ(page->webView->currentURL(),
+              server->baseUrl() + "/pages/insurance.html?card=" + kCard + "%26type%3DGIFT01");
+    EXPECT_NE(page->webView->html().find("平安意外伤害保险条款"), std::string::npos);
+}
+
 TEST_F(InsuranceTermsTest, AFailedLinkLeavesThePageBlankAndIdle) {
     using sandbox::Json;
     struct Case {

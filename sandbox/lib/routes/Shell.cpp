@@ -56,7 +56,7 @@ void registerShellRoutes(Server& server) {
         });
     }
     server.route("POST", "/mall/v2/api/enterprise/getInsurance", [](const Context& ctx) {
-        std::string url = ctx.server.baseUrl() + "/pages/insurance.html?card=" + ctx.field("card");
+        std::string url = ctx.server.baseUrl() + "/pages/insurance.html?card=" + percentEncode(ctx.field("card"), true);
         // A signed-in member with a gift policy reads that policy's terms.
         if (ctx.member) {
             const Json policy = ctx.member->value("policy", Json::object());
