@@ -29,9 +29,14 @@ std::string lowerHeaderName(std::string s) {
     return s;
 }
 
-bool hasHeader(const std::vector<std::pair<std::string, std::string>>& headers, const std::string& lowerName) {
-    return std::any_of(headers.begin(), headers.end(),
-                       [&](const auto& h) { return lowerHeaderName(h.first) == lowerName; });
+bool sameHeaderName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool hasHeader(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name) {
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameHeaderName(h.first, name); });
 }
 
 // Gives a connection the store of trusted roots its client read once.
@@ -381,9 +386,9 @@ std::optional<std::string> HttpClient::encodeForm(const std::vector<std::pair<st
     out.reserve(size);
     for (auto& [name, value] : fields) {
         if (!out.empty()) out += '&';
-        out += fnd::url::escapeComponent(name);
+        fnd::url::appendEscapedComponent(out, name);
         out += '=';
-        out += fnd::url::escapeComponent(value);
+        fnd::url::appendEscapedComponent(out, value);
     }
     return out;
 }
@@ -500,8 +505,7 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
         t->headerList = curl_slist_append(t->headerList, line.c_str());
     }
     for (auto& name : suppressed)
-        if (!hasHeader(headers, lowerHeaderName(name)))
-            t->headerList = curl_slist_append(t->headerList, (name + ":").c_str());
+        if (!hasHeader(headers, name)) t->headerList = curl_slist_append(t->headerList, (name + ":").c_str());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
     CurlEngine::get().add(t);
