@@ -196,10 +196,20 @@ void BM_RequestLayerPairedWithBareCurl(benchmark::State& state) {
         return ok;
     };
     using Clock = std::chrono::steady_clock;
-    auto timed = [](auto&& send, std::vector<double>& into) {
+    // The main thread's CPU time beside the wall time: what each side itself costs, whatever the
+    // load makes it wait.
+    auto threadCpuUs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    };
+    std::map<const std::vector<double>*, double> cpuUs;
+    auto timed = [&](auto&& send, std::vector<double>& into) {
+        double cpuStart = threadCpuUs();
         auto start = Clock::now();
         bool ok = send();
         into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        cpuUs[&into] += threadCpuUs() - cpuStart;
         return ok;
     };
     std::vector<double> layerUs, bareUs, reusedUs;
@@ -238,6 +248,9 @@ void BM_RequestLayerPairedWithBareCurl(benchmark::State& state) {
     state.counters["reused_median_us"] = k;
     state.counters["paired_ratio"] = b > 0 ? l / b : -1;
     state.counters["reused_ratio"] = k > 0 ? l / k : -1;
+    auto perRequest = [&](const std::vector<double>& v) { return v.empty() ? 0.0 : cpuUs[&v] / double(v.size()); };
+    state.counters["layer_cpu_us"] = perRequest(layerUs);
+    state.counters["reused_cpu_us"] = perRequest(reusedUs);
 }
 BENCHMARK(BM_RequestLayerPairedWithBareCurl)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
@@ -340,6 +353,7 @@ public:
     double slowestMs = -1;
     double pairedRatio = -1, pairedLayerUs = 0, pairedBareUs = 0;
     double reusedRatio = -1, reusedUs = 0;
+    double layerCpuUs = 0, reusedCpuUs = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
@@ -352,6 +366,8 @@ public:
                 pairedBareUs = run.counters.at("bare_median_us");
                 reusedRatio = run.counters.at("reused_ratio");
                 reusedUs = run.counters.at("reused_median_us");
+                layerCpuUs = run.counters.at("layer_cpu_us");
+                reusedCpuUs = run.counters.at("reused_cpu_us");
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -380,6 +396,9 @@ int main(int argc, char** argv) {
             "request layer / bare libcurl on one reused handle, paired: %.2f (%.0f us vs %.0f us, medians; goal "
             "<= 1.2)\n",
             reporter.reusedRatio, reporter.pairedLayerUs, reporter.reusedUs);
+    if (reporter.reusedCpuUs > 0)
+        std::printf("main thread's CPU per request, request layer / one reused handle: %.2f (%.0f us vs %.0f us)\n",
+                    reporter.layerCpuUs / reporter.reusedCpuUs, reporter.layerCpuUs, reporter.reusedCpuUs);
     if (kept > 0) std::printf("kept-alive / fresh connection: %.2f (goal <= 2)\n", kept);
     if (reporter.slowestMs >= 0)
         std::printf("slowest request under 32 clients: %.1f ms (goal <= 50)\n", reporter.slowestMs);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "platform/foundation/LoopWork.h"
 #include "platform/foundation/Timer.h"
@@ -65,7 +66,12 @@ void RunLoop::post(std::function<void()> task) {
 }
 
 void RunLoop::wake() {
-    if (poller_) poller_->wake();
+    if (poller_) {
+        if (std::this_thread::get_id() == loopThread_.load(std::memory_order_relaxed))
+            wakePending_.store(true, std::memory_order_relaxed);
+        else
+            poller_->wake();
+    }
     taskCv_.notify_all();
 }
 
@@ -131,11 +137,11 @@ void RunLoop::fireDueTimers() {
 }
 
 bool RunLoop::runTasks() {
+    std::unique_lock<std::mutex> g(taskMutex_);
+    if (tasks_.empty()) return false;  // most iterations: no queue made and dropped
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> g(taskMutex_);
-        batch.swap(tasks_);
-    }
+    batch.swap(tasks_);
+    g.unlock();
     loopWork += batch.size();
     for (auto& task : batch) task();
     return !batch.empty();
@@ -161,6 +167,7 @@ void RunLoop::waitForIo(double maxWait) {
         }
     }
     if (poller_) {
+        if (wakePending_.exchange(false, std::memory_order_relaxed)) maxWait = 0;
         poller_->poll(std::max(0.0, maxWait));
         return;
     }
@@ -169,10 +176,15 @@ void RunLoop::waitForIo(double maxWait) {
     taskCv_.wait_for(lk, std::chrono::duration<double>(maxWait), [this] { return !tasks_.empty() || stopped_.load(); });
 }
 
-void RunLoop::runOnce(double maxWait) {
+void RunLoop::runOnce(double maxWait) { runIteration(maxWait, nullptr); }
+
+void RunLoop::runIteration(double maxWait, const std::function<bool()>* done) {
+    loopThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     fireDueTimers();
-    runTasks();
-    waitForIo(maxWait);
+    bool ranTasks = runTasks();
+    // What the caller waits for came with the tasks (a reply handed back): the iteration ends
+    // without waiting.
+    if (!(done && ranTasks && (*done)())) waitForIo(maxWait);
     runObservers();
 }
 
@@ -182,7 +194,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
     while (!done()) {
         auto left = duration<double>(end - steady_clock::now()).count();
         if (left <= 0) return done();
-        runOnce(std::min(left, 0.05));
+        runIteration(std::min(left, 0.05), &done);
     }
     return true;
 }

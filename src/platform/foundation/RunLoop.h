@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -97,6 +98,7 @@ private:
     bool runTasks();
     void runObservers();
     void waitForIo(double maxWait);
+    void runIteration(double maxWait, const std::function<bool()>* done);
 
     std::shared_ptr<Clock> clock_;
     std::vector<std::shared_ptr<Timer>> timers_;
@@ -113,6 +115,10 @@ private:
     int nextHandle_ = 1;
     std::atomic<bool> stopped_{false};
     std::atomic<int> outsideWork_{0};
+    // The thread in the loop's latest iteration. A wake from it needs no signal through the
+    // poller: it is not waiting, and its next wait is made not to block instead.
+    std::atomic<std::thread::id> loopThread_{};
+    std::atomic<bool> wakePending_{false};
     uint64_t timerSeq_ = 0;
     friend class Timer;
 };

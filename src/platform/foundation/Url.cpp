@@ -166,14 +166,21 @@ std::string escapeForUrl(std::string_view text) {
 std::string escapeComponent(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (url_detail::isUnreserved(c))
-            out += ch;
-        else
-            url_detail::appendEscape(out, c);
-    }
+    appendEscapedComponent(out, text);
     return out;
+}
+
+void appendEscapedComponent(std::string& out, std::string_view text) {
+    // Runs of characters kept as they are go in whole.
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t run = i;
+        while (run < text.size() && url_detail::isUnreserved(static_cast<unsigned char>(text[run]))) ++run;
+        out.append(text.data() + i, run - i);
+        if (run == text.size()) break;
+        url_detail::appendEscape(out, static_cast<unsigned char>(text[run]));
+        i = run + 1;
+    }
 }
 
 std::optional<std::string> percentDecode(std::string_view text) {

@@ -28,6 +28,8 @@ std::string escapeForUrl(std::string_view text);
 // Escapes every character but letters, digits and "-._~" (so "&", "=", "/",
 // "+", "%" and friends are escaped too); upper-case hex digits.
 std::string escapeComponent(std::string_view text);
+// escapeComponent's text appended to out.
+void appendEscapedComponent(std::string& out, std::string_view text);
 // "+" becomes a blank, then percent escapes are decoded; nothing when an
 // escape is malformed or the result is not UTF-8.
 std::optional<std::string> decode(std::string_view text);

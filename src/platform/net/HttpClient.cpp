@@ -29,10 +29,20 @@ std::string lowerHeaderName(std::string s) {
     return s;
 }
 
-bool hasHeader(const std::vector<std::pair<std::string, std::string>>& headers, const std::string& lowerName) {
-    return std::any_of(headers.begin(), headers.end(),
-                       [&](const auto& h) { return lowerHeaderName(h.first) == lowerName; });
+bool sameHeaderName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
 }
+
+bool hasHeader(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name) {
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameHeaderName(h.first, name); });
+}
+
+// Easy handles are kept for later transfers (reset to curl's defaults when given back): making
+// and freeing one costs more than the request layer's own work.
+CURL* takeEasyHandle();
+void giveBackEasyHandle(CURL* easy);
 
 // Gives a connection the store of trusted roots its client read once.
 CURLcode useTrustedStore(CURL*, void* sslctx, void* store) {
@@ -70,7 +80,7 @@ public:
     bool isFinished() const override { return arrived; }
 
     void releaseHandle() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) giveBackEasyHandle(easy);
         easy = nullptr;
         if (mime) curl_mime_free(mime);
         mime = nullptr;
@@ -194,6 +204,24 @@ public:
         curl_multi_wakeup(multi_);
     }
 
+    CURL* takeEasy() {
+        if (kept_.empty()) return curl_easy_init();
+        CURL* e = kept_.back();
+        kept_.pop_back();
+        return e;
+    }
+
+    void giveBack(CURL* e) {
+        if (kept_.size() >= kKeptHandles) {
+            curl_easy_cleanup(e);
+            return;
+        }
+        curl_easy_reset(e);  // drops every option, so nothing of the last transfer is sent again
+        kept_.push_back(e);
+    }
+
+    static bool alive() { return alive_; }
+
     // Idle kept-alive connections live in the multi handle's cache; a new
     // handle is the only way to close them. Only while nothing runs.
     bool closeIdle() {
@@ -216,14 +244,30 @@ private:
         if (fnd::RunLoop::main().poller() == this) fnd::RunLoop::main().setPoller(nullptr);
         for (auto& [easy, t] : running_) curl_multi_remove_handle(multi_, easy);
         running_.clear();
+        for (CURL* e : kept_) curl_easy_cleanup(e);
+        kept_.clear();
+        alive_ = false;
         curl_multi_cleanup(multi_);
         curl_global_cleanup();
     }
+
+    static constexpr size_t kKeptHandles = 8;
+    static inline bool alive_ = true;
+    std::vector<CURL*> kept_;
 
     std::mutex multiMu_;  // wake() may come from another thread
     CURLM* multi_ = nullptr;
     std::map<CURL*, std::shared_ptr<Transfer>> running_;
 };
+
+CURL* takeEasyHandle() { return CurlEngine::get().takeEasy(); }
+
+void giveBackEasyHandle(CURL* easy) {
+    if (CurlEngine::alive())
+        CurlEngine::get().giveBack(easy);
+    else
+        curl_easy_cleanup(easy);
+}
 
 // The completion or failure that a transfer hands back, decided on arrival.
 void deliverLater(const std::shared_ptr<Transfer>& t, std::optional<HttpResponse> response, CURLcode code) {
@@ -381,9 +425,9 @@ std::optional<std::string> HttpClient::encodeForm(const std::vector<std::pair<st
     out.reserve(size);
     for (auto& [name, value] : fields) {
         if (!out.empty()) out += '&';
-        out += fnd::url::escapeComponent(name);
+        fnd::url::appendEscapedComponent(out, name);
         out += '=';
-        out += fnd::url::escapeComponent(value);
+        fnd::url::appendEscapedComponent(out, value);
     }
     return out;
 }
@@ -410,7 +454,7 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
     if (sendsBody && request.parts.empty() && !request.hasRawBody) form = encodeForm(request.formFields);
     bool formRefused = sendsBody && request.parts.empty() && !request.hasRawBody && !form;
 
-    CURL* e = t->easy = formRefused ? nullptr : curl_easy_init();
+    CURL* e = t->easy = formRefused ? nullptr : takeEasyHandle();
     if (!e) {
         impl_->live.erase(t.get());
         fnd::RunLoop::main().endOutsideWork();
@@ -439,7 +483,9 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
         curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     }
 
-    // Certificates are always verified; a test CA is trusted alongside the system's roots.
+    // Certificates are always verified; a test CA is trusted alongside the system's roots. A kept
+    // handle resumes no TLS session of an earlier transfer: every handshake checks the certificate.
+    curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!impl_->caFile.empty()) {
@@ -500,8 +546,7 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion done
         t->headerList = curl_slist_append(t->headerList, line.c_str());
     }
     for (auto& name : suppressed)
-        if (!hasHeader(headers, lowerHeaderName(name)))
-            t->headerList = curl_slist_append(t->headerList, (name + ":").c_str());
+        if (!hasHeader(headers, name)) t->headerList = curl_slist_append(t->headerList, (name + ":").c_str());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
     CurlEngine::get().add(t);

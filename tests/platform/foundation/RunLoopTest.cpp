@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Queue.h"
@@ -97,6 +99,72 @@ TEST_F(ManualLoop, NestedRunUntilDateFiresInnerTimers) {
     });
     RunLoop::main().advance(1);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// Stands in for the network layer's poller: records every wait asked of it and every signal.
+struct RecordingPoller : RunLoop::Poller {
+    std::vector<double> waits;
+    std::atomic<int> wakes{0};
+    std::function<void()> duringPoll;
+    void poll(double maxWait) override {
+        waits.push_back(maxWait);
+        if (auto f = std::exchange(duringPoll, nullptr)) f();
+    }
+    void wake() override { ++wakes; }
+};
+
+struct PolledLoop : ManualLoop {
+    RecordingPoller poller;
+    RunLoop::Poller* before = nullptr;
+    void SetUp() override {
+        ManualLoop::SetUp();
+        before = RunLoop::main().poller();
+        RunLoop::main().setPoller(&poller);
+        RunLoop::main().runOnce(0);  // this thread is the loop's
+        poller.waits.clear();
+        poller.wakes = 0;
+    }
+    void TearDown() override {
+        RunLoop::main().setPoller(before);
+        ManualLoop::TearDown();
+    }
+};
+
+TEST_F(PolledLoop, APostFromTheLoopThreadSkipsTheSignalButItsWaitDoesNotBlock) {
+    auto& loop = RunLoop::main();
+    // Posted where the loop runs (as a reply handed back from inside the poll is): no signal, and
+    // the wait that follows does not block, as if the signal had come.
+    bool ran = false;
+    poller.duringPoll = [&] { loop.post([&] { ran = true; }); };
+    loop.runOnce(30);
+    EXPECT_EQ(poller.wakes.load(), 0);
+    loop.runOnce(30);
+    EXPECT_TRUE(ran);
+    loop.runOnce(30);
+    EXPECT_EQ(poller.waits, (std::vector<double>{30, 0, 30}));
+    EXPECT_EQ(poller.wakes.load(), 0);
+
+    // Another thread's post, and stop() from a task, still end the wait.
+    std::thread([&] { loop.post([] {}); }).join();
+    EXPECT_EQ(poller.wakes.load(), 1);
+    poller.waits.clear();
+    loop.post([&] { loop.stop(); });
+    loop.run();
+    EXPECT_EQ(poller.waits, (std::vector<double>{0}));
+}
+
+TEST_F(PolledLoop, RunUntilEndsWithTheTasksThatMadeItTrueWithoutWaiting) {
+    auto& loop = RunLoop::main();
+    int observed = 0;
+    int observer = loop.addObserver(0, [&] { ++observed; });
+    bool done = false;
+    poller.duringPoll = [&] { loop.post([&] { done = true; }); };
+    ASSERT_TRUE(loop.runUntil([&] { return done; }, 10));
+    // One wait, in which the answer came; the iteration that ran it waits for nothing more but
+    // still ends with its observers.
+    EXPECT_EQ(poller.waits.size(), 1u);
+    EXPECT_EQ(observed, 2);
+    loop.removeObserver(observer);
 }
 
 TEST(NotificationCenterTest, WeakObserversAndTokens) {

@@ -303,6 +303,50 @@ TEST_F(HttpClientTest, OtherMethodsCarryABodyOnlyWhenGivenOne) {
     }
 }
 
+TEST_F(HttpClientTest, EachRequestSendsNothingOfTheRequestsBeforeIt) {
+    // Sent one after another, so later transfers run on the handles earlier ones gave back.
+    struct Step {
+        const char* method;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::vector<std::pair<std::string, std::string>> fields;
+        const char* rawBody;  // nullptr: none
+        const char* path;
+        const char* seenBody;   // what /echo saw
+        const char* replyBody;  // what came back
+    };
+    const Step steps[] = {
+        {"POST", {{"X-First", "1"}, {"Content-Type", "text/x-first"}}, {{"a", "1"}}, nullptr, "/echo", "a=1", "ok"},
+        {"HEAD", {}, {}, nullptr, "/hello", nullptr, ""},
+        {"GET", {}, {}, nullptr, "/echo", "", "ok"},
+        {"PUT", {}, {}, "raw", "/echo", "raw", "ok"},
+        {"GET", {}, {}, nullptr, "/hello", nullptr, "{\"msg\":\"你好\"}"},
+        {"DELETE", {}, {}, nullptr, "/echo", "", "ok"},
+    };
+    for (const Step& step : steps) {
+        HttpRequest r = get(url(step.path));
+        r.method = step.method;
+        r.headers = step.headers;
+        r.formFields = step.fields;
+        if (step.rawBody) {
+            r.rawBody = step.rawBody;
+            r.hasRawBody = true;
+        }
+        Outcome out;
+        send(client, r, out);
+        ASSERT_TRUE(runUntil([&] { return out.done(); })) << step.method << " " << step.path;
+        ASSERT_TRUE(out.response) << step.method << " " << step.path;
+        EXPECT_EQ(out.response->status, 200) << step.method << " " << step.path;
+        EXPECT_EQ(out.response->body, step.replyBody) << step.method << " " << step.path;
+        if (!step.seenBody) continue;
+        auto seenNow = lastSeen();
+        EXPECT_EQ(seenNow.method, step.method);
+        EXPECT_EQ(seenNow.body, step.seenBody) << step.method;
+        bool first = &step == &steps[0];
+        EXPECT_EQ(seenNow.headers.count("X-First"), first ? 1u : 0u) << step.method;
+        EXPECT_EQ(seenNow.headers.count("Content-Type"), first ? 1u : 0u) << step.method;
+    }
+}
+
 TEST_F(HttpClientTest, AnyHttpStatusIsACompletion) {
     for (int status : {200, 204, 404, 500, 503}) {
         Outcome out;
