@@ -652,6 +652,7 @@ gfx::Image FrameRenderer::draw(const Layer& layer, double scale, bool whole) {
     std::unordered_map<const Layer*, Seen> now;
     now.reserve(seen_.size() + 16);
     std::vector<gfx::Rect> blurred;
+    cairo_save(cr);
     {
         gfx::Context ctx(cr, b.size, scale);
         ctx.translate(-b.x(), -b.y());
@@ -660,6 +661,7 @@ gfx::Image FrameRenderer::draw(const Layer& layer, double scale, bool whole) {
         FrameWalk walk{now, blurred};
         if (!l.isHidden() && l.opacity() > 0) walkSelf(layer, l, visibleIn(ctx), {}, nullptr, walk);
     }
+    cairo_restore(cr);
 
     // Where something changed: where the changed layers were and where they are now.
     std::vector<gfx::Rect> damage;
