@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/FrameGate.h"
 #include "app/Script.h"
@@ -25,7 +26,7 @@ struct WindowModule {
     void* handle = nullptr;
     VtWindowOpenFn open = nullptr;
     VtWindowPollFn poll = nullptr;
-    VtWindowPresentFn present = nullptr;
+    VtWindowPresentRectsFn present = nullptr;
     VtWindowCloseFn close = nullptr;
 
     bool load(std::string& error) {
@@ -37,7 +38,7 @@ struct WindowModule {
         if (!handle) return error = dlerror(), false;
         open = reinterpret_cast<VtWindowOpenFn>(dlsym(handle, "vt_window_open"));
         poll = reinterpret_cast<VtWindowPollFn>(dlsym(handle, "vt_window_poll"));
-        present = reinterpret_cast<VtWindowPresentFn>(dlsym(handle, "vt_window_present"));
+        present = reinterpret_cast<VtWindowPresentRectsFn>(dlsym(handle, "vt_window_present_rects"));
         close = reinterpret_cast<VtWindowCloseFn>(dlsym(handle, "vt_window_close"));
         if (open && poll && present && close) return true;
         error = "the window module lacks its functions";
@@ -87,6 +88,7 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
     // The run loop drives the window: take its events and show a frame on a short repeating timer,
     // when there is something new to show.
     FrameGate gate;
+    std::vector<VtWindowRect> changed;
     auto frame = fnd::Timer::scheduled(1.0 / 30, true, [&](fnd::Timer&) {
         VtWindowEvent e;
         bool input = false;
@@ -142,11 +144,17 @@ int runWindow(const std::shared_ptr<ui::Window>& window, const std::filesystem::
             return;
         }
         if (!gate.needsFrame(input)) return;
-        gfx::Image shot = window->snapshot();
+        // Only what changed is drawn again and shown; after input all of it, in case a view changed
+        // what it draws without asking to be drawn again.
+        gfx::Image shot = window->drawFrame(input);
         cairo_surface_t* surface = shot.surface();
         if (!surface || shot.pixelWidth() != pw || shot.pixelHeight() != ph) return;
         cairo_surface_flush(surface);
-        module.present(desktop, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+        changed.clear();
+        for (const auto& r : window->frameChanges()) changed.push_back({r.x, r.y, r.width, r.height});
+        if (changed.empty()) return;
+        module.present(desktop, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                       changed.data(), static_cast<int>(changed.size()));
     });
     if (ui::Application::shared().exitRequests().empty()) loop.run();
     frame->invalidate();

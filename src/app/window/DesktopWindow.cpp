@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 struct VtWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // the screen's pixels
+    SDL_Surface* frame = nullptr;  // the last frame, in the window surface's format
+    int width = 0, height = 0;     // the screen's pixels
     bool mouseDown = false;
 };
 
@@ -34,15 +34,32 @@ void toScreen(const VtWindow& v, int mx, int my, VtWindowEvent& e) {
     e.y = std::clamp(y, 0.0, v.height - 1.0);
 }
 
-// The last frame, letterboxed into the window as it is now.
-void show(VtWindow& v) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(v.renderer, &w, &h);
-    SDL_FRect to = letterbox(v, w, h);
-    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(v.renderer);
-    SDL_RenderCopyF(v.renderer, v.texture, nullptr, &to);
-    SDL_RenderPresent(v.renderer);
+// The last frame, letterboxed into the window as it is now; at the screen's own size only the
+// rects given (all of it when none), so a changed line costs its pixels, not the window's.
+void show(VtWindow& v, const SDL_Rect* rects = nullptr, int count = 0) {
+    SDL_Surface* to = SDL_GetWindowSurface(v.window);
+    if (!to) return;
+    if (to->w == v.width && to->h == v.height) {
+        if (!rects || count <= 0) {
+            SDL_BlitSurface(v.frame, nullptr, to, nullptr);
+            SDL_UpdateWindowSurface(v.window);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect r = rects[i];
+            SDL_BlitSurface(v.frame, &rects[i], to, &r);
+        }
+        SDL_UpdateWindowSurfaceRects(v.window, rects, count);
+        return;
+    }
+    SDL_FRect box = letterbox(v, to->w, to->h);
+    SDL_Rect at{(int)std::lround(box.x), (int)std::lround(box.y), (int)std::lround(box.w), (int)std::lround(box.h)};
+    SDL_FillRect(to, nullptr, SDL_MapRGB(to->format, 0, 0, 0));
+    if (to->format->BytesPerPixel == 4 && to->format->format == v.frame->format->format)
+        SDL_SoftStretchLinear(v.frame, nullptr, to, &at);
+    else
+        SDL_BlitScaled(v.frame, nullptr, to, &at);
+    SDL_UpdateWindowSurface(v.window);
 }
 
 void fail(char* error, size_t size, const char* what) {
@@ -68,19 +85,21 @@ VtWindow* vt_window_open(const char* title, int width, int height, char* error, 
         w = width / 2;
         h = height / 2;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // On X11 the window's pixels go straight to the server (shared memory), changed rects only;
+    // a framebuffer through GL would send the whole window at each frame.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     v->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
-    v->renderer = v->window ? SDL_CreateRenderer(v->window, -1, 0) : nullptr;
-    v->texture = v->renderer ? SDL_CreateTexture(v->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                                 width, height)
-                             : nullptr;
-    // The frames' pixels are premultiplied: copied as they are onto the black behind them.
-    if (v->texture) SDL_SetTextureBlendMode(v->texture, SDL_BLENDMODE_NONE);
-    if (!v->texture) {
+    SDL_Surface* surface = v->window ? SDL_GetWindowSurface(v->window) : nullptr;
+    v->frame = surface ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format) : nullptr;
+    if (!v->frame) {
         fail(error, errorSize, "cannot open a window");
         vt_window_close(v);
         return nullptr;
     }
+    // Copied as they are: the frames' premultiplied pixels over the black behind them.
+    SDL_SetSurfaceBlendMode(v->frame, SDL_BLENDMODE_NONE);
+    SDL_FillRect(v->frame, nullptr, SDL_MapRGB(v->frame->format, 0, 0, 0));
     SDL_StartTextInput();
     return v;
 }
@@ -151,14 +170,38 @@ int vt_window_poll(VtWindow* v, VtWindowEvent* e) {
 }
 
 void vt_window_present(VtWindow* v, const void* argb, int stride) {
-    SDL_UpdateTexture(v->texture, nullptr, argb, stride);
-    show(*v);
+    vt_window_present_rects(v, argb, stride, nullptr, 0);
+}
+
+void vt_window_present_rects(VtWindow* v, const void* argb, int stride, const VtWindowRect* rects, int count) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(argb), v->width, v->height, 32, stride,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!from) return;
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    std::vector<SDL_Rect> changed;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{rects[i].x, rects[i].y, rects[i].width, rects[i].height}, whole{0, 0, v->width, v->height}, in;
+        if (SDL_IntersectRect(&r, &whole, &in)) changed.push_back(in);
+    }
+    if (changed.empty() && count > 0) {
+        SDL_FreeSurface(from);
+        return;
+    }
+    if (changed.empty()) {
+        SDL_BlitSurface(from, nullptr, v->frame, nullptr);
+    } else {
+        for (const SDL_Rect& r : changed) {
+            SDL_Rect at = r;
+            SDL_BlitSurface(from, &r, v->frame, &at);
+        }
+    }
+    SDL_FreeSurface(from);
+    show(*v, changed.empty() ? nullptr : changed.data(), (int)changed.size());
 }
 
 void vt_window_close(VtWindow* v) {
     if (!v) return;
-    if (v->texture) SDL_DestroyTexture(v->texture);
-    if (v->renderer) SDL_DestroyRenderer(v->renderer);
+    if (v->frame) SDL_FreeSurface(v->frame);
     if (v->window) SDL_DestroyWindow(v->window);
     delete v;
     // SDL stays initialised until the process ends: shutting it down unloads the display

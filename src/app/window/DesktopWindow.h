@@ -41,12 +41,21 @@ int vt_window_poll(VtWindow* window, struct VtWindowEvent* event);
 // Shows a frame of width x height pixels as the app draws them (32-bit native-endian ARGB,
 // premultiplied, rows stride bytes apart), taken as they are: no copy is converted first.
 void vt_window_present(VtWindow* window, const void* argb, int stride);
+// A rect of a frame's pixels.
+struct VtWindowRect {
+    int x, y, width, height;
+};
+// The same, where only the count rects of the frame changed since the last one shown: only they
+// are taken and put on the display.
+void vt_window_present_rects(VtWindow* window, const void* argb, int stride, const struct VtWindowRect* rects,
+                             int count);
 void vt_window_close(VtWindow* window);
 
 typedef VtWindow* (*VtWindowOpenFn)(const char*, int, int, char*, size_t);
 typedef double (*VtWindowScaleFn)(VtWindow*);
 typedef int (*VtWindowPollFn)(VtWindow*, struct VtWindowEvent*);
 typedef void (*VtWindowPresentFn)(VtWindow*, const void*, int);
+typedef void (*VtWindowPresentRectsFn)(VtWindow*, const void*, int, const struct VtWindowRect*, int);
 typedef void (*VtWindowCloseFn)(VtWindow*);
 
 #ifdef __cplusplus

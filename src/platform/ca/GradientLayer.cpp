@@ -10,6 +10,15 @@ std::shared_ptr<Layer> GradientLayer::copyProperties() const {
     return c;
 }
 
+void GradientLayer::addDrawnState(DrawDigest& d) const {
+    d.add(std::uint64_t(colors.size()));
+    for (const auto& c : colors) d.add(c);
+    d.add(std::uint64_t(locations.size()));
+    for (double v : locations) d.add(v);
+    d.add(startPoint);
+    d.add(endPoint);
+}
+
 void GradientLayer::drawInContext(gfx::Context& ctx) const {
     const gfx::Rect& b = bounds();
     if (!colors.empty() && !b.isEmpty()) {

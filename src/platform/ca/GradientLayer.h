@@ -18,6 +18,7 @@ public:
     gfx::Point endPoint{0.5, 1};
 
     void drawInContext(gfx::Context& ctx) const override;
+    void addDrawnState(DrawDigest& d) const override;
 
 protected:
     GradientLayer(const GradientLayer&) = default;

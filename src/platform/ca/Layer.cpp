@@ -1,8 +1,10 @@
 #include "platform/ca/Layer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/ca/Transaction.h"
 #include "platform/foundation/RunLoop.h"
@@ -50,6 +52,58 @@ gfx::Transform3D composeTransform(double sx, double sy, double rot, double tx, d
 std::uint64_t& drawPropertyEpoch() {
     static std::uint64_t epoch = 0;
     return epoch;
+}
+
+std::uint64_t Layer::nextDisplaySerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
+void DrawDigest::add(double v) {
+    // 0 and -0 draw alike.
+    add(v == 0 ? std::uint64_t(0) : std::bit_cast<std::uint64_t>(v));
+}
+
+void DrawDigest::add(const std::string& s) {
+    add(std::uint64_t(std::hash<std::string_view>{}(s)));
+    add(std::uint64_t(s.size()));
+}
+
+void DrawDigest::add(const gfx::Color& c) {
+    add(c.r);
+    add(c.g);
+    add(c.b);
+    add(c.a);
+}
+
+void DrawDigest::add(const std::optional<gfx::Color>& c) {
+    add(c.has_value());
+    if (c) add(*c);
+}
+
+void DrawDigest::add(const gfx::Point& p) {
+    add(p.x);
+    add(p.y);
+}
+
+void DrawDigest::add(const gfx::Rect& r) {
+    add(r.origin);
+    add(r.size.width);
+    add(r.size.height);
+}
+
+void DrawDigest::add(const gfx::Path& p) {
+    add(std::uint64_t(p.elements().size()));
+    for (const auto& e : p.elements()) {
+        add(int(e.op));
+        for (const auto& pt : e.pts) add(pt);
+    }
+}
+
+void DrawDigest::add(const gfx::Transform3D& t) {
+    for (double v : {t.m11, t.m12, t.m13, t.m14, t.m21, t.m22, t.m23, t.m24, t.m31, t.m32, t.m33, t.m34, t.m41, t.m42,
+                     t.m43, t.m44})
+        add(v);
 }
 
 Layer::Layer() = default;

@@ -27,6 +27,33 @@ class Layer;
 // Counts changes to the plain layer properties that move where a layer draws.
 std::uint64_t& drawPropertyEpoch();
 
+// Folds what a layer shows into one number, so that a frame can tell the layers that changed
+// since the last one from those that did not.
+class DrawDigest {
+public:
+    void add(std::uint64_t v) {
+        v += 0x9e3779b97f4a7c15ULL;
+        v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        v = (v ^ (v >> 27)) * 0x94d049bb133111ebULL;
+        h_ = (h_ ^ v ^ (v >> 31)) * 0x100000001b3ULL;
+    }
+    void add(double v);
+    void add(bool v) { add(std::uint64_t(v ? 1 : 2)); }
+    void add(int v) { add(std::uint64_t(std::int64_t(v))); }
+    void add(const void* p) { add(std::uint64_t(reinterpret_cast<std::uintptr_t>(p))); }
+    void add(const std::string& s);
+    void add(const gfx::Color& c);
+    void add(const std::optional<gfx::Color>& c);
+    void add(const gfx::Point& p);
+    void add(const gfx::Rect& r);
+    void add(const gfx::Path& p);
+    void add(const gfx::Transform3D& t);
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
 // Pictures of one pixel size and scale lie in the same place.
 inline bool sameDrawExtent(const gfx::Image& a, const gfx::Image& b) {
     return a.isNull() == b.isNull() && a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() &&
@@ -156,12 +183,23 @@ public:
     // background is not filled there, since it would only be painted over.
     std::function<std::optional<gfx::Rect>(gfx::Context&)> opaqueDrawingRect;
     std::weak_ptr<LayerDelegate> delegate;
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay() {
+        needsDisplay_ = true;
+        displaySerial_ = nextDisplaySerial();
+    }
+    // Changes at each setNeedsDisplay (and differs between layers): the own drawing of a layer
+    // whose serial stayed is taken to show the same.
+    std::uint64_t displaySerial() const { return displaySerial_; }
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
     // Draws this layer's own content (not background or sublayers); the
     // base calls drawFn and the delegate. Subclasses add their drawing.
     virtual void drawInContext(gfx::Context& ctx) const;
+    // Adds what a subclass's own drawing shows (its properties that drawInContext reads).
+    virtual void addDrawnState(DrawDigest&) const {}
+    // Where own drawing past the bounds can reach, in bounds space, for a layer that draws
+    // outside them; unset: anywhere.
+    std::function<gfx::Rect()> inkExtent;
     // Whether implicit animations apply to this layer (views turn it off
     // and animate explicitly).
     bool implicitAnimations = true;
@@ -289,6 +327,8 @@ private:
     gfx::Size shadowOffset_{0, -3};
     double shadowRadius_ = 3;
     bool needsDisplay_ = false;
+    static std::uint64_t nextDisplaySerial();
+    std::uint64_t displaySerial_ = nextDisplaySerial();
     std::weak_ptr<Layer> superlayer_;
     std::vector<std::shared_ptr<Layer>> sublayers_;
     std::vector<Entry> animations_;

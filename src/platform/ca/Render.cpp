@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include <cairo.h>
 
@@ -31,6 +33,12 @@ bool overlaps(const gfx::Rect& a, const gfx::Rect& b) {
 }
 
 bool hasShadow(const Layer& l) { return l.shadowColor().a * l.shadowOpacity() > 0; }
+
+// The blurred shadows of layers drawn so far (not those a layer's own drawing paints).
+int& layerShadowBlurs() {
+    static int blurs = 0;
+    return blurs;
+}
 
 // Grows r by what a shadow of the layer can add around it.
 gfx::Rect withShadow(const Layer& l, gfx::Rect r) {
@@ -236,7 +244,9 @@ void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx, const Vis
         ctx.save();
         ctx.setAlpha(ctx.alpha() * opacity);
         ctx.setShadow(l.shadowOffset(), l.shadowRadius(), sc);
+        int before = ctx.blurredShadows();
         ctx.drawShadowOfPath(*l.shadowPath.get());
+        layerShadowBlurs() += ctx.blurredShadows() - before;
         ctx.restore();
         shadow = false;
     }
@@ -260,14 +270,14 @@ void renderSelf(const Layer& model, const Layer& l, gfx::Context& ctx, const Vis
     } else {
         drawBody(model, l, ctx, here, drawOwn);
     }
+    int before = ctx.blurredShadows();
     ctx.endTransparencyLayer();
+    layerShadowBlurs() += ctx.blurredShadows() - before;
     ctx.restore();
 }
 
-void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent, const Visible& outer) {
-    std::shared_ptr<Layer> pres = model.hasAnimations() ? model.presentation() : nullptr;
-    const Layer& l = pres ? *pres : model;
-    if (l.isHidden() || l.opacity() <= 0) return;
+// The map from l's bounds space to its parent's (presentation values both).
+gfx::AffineTransform placement(const Layer& l, const Layer* parent) {
     const gfx::Rect& b = l.bounds();
     gfx::Point a{b.x() + l.anchorPoint().x * b.width(), b.y() + l.anchorPoint().y * b.height()};
     gfx::AffineTransform t;
@@ -287,6 +297,14 @@ void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent, co
         }
         t = m.affineApproximation(b);
     }
+    return t;
+}
+
+void renderPlaced(const Layer& model, gfx::Context& ctx, const Layer* parent, const Visible& outer) {
+    std::shared_ptr<Layer> pres = model.hasAnimations() ? model.presentation() : nullptr;
+    const Layer& l = pres ? *pres : model;
+    if (l.isHidden() || l.opacity() <= 0) return;
+    gfx::AffineTransform t = placement(l, parent);
     if (!t.isInvertible()) return;  // collapsed to a line: nothing to see
     Visible here{t.concat(outer.toContext), outer.clip, outer.cull};
     // Wholly out of view with nothing that could reach in: not even placed.
@@ -417,6 +435,316 @@ std::optional<gfx::Rect> Layer::drawExtent() const {
     if (e.bounded.empty()) return r;
     // A shadow without its own path follows the sublayers too.
     return r.unionWith(hasShadow(*this) ? withShadow(*this, e.reach) : e.reach);
+}
+
+}  // namespace ca
+
+namespace ca {
+namespace {
+
+// What a frame's walk finds: each layer in view with where it draws and what it shows, and the
+// blurred shadows, which a repaint either covers whole or leaves alone.
+struct FrameWalk {
+    std::unordered_map<const Layer*, FrameRenderer::Seen>& seen;
+    std::vector<gfx::Rect>& blurred;
+};
+
+// What the sublayers inherit from the groups above them: a change of a group's opacity, shadow or
+// mask changes how all of them show; a shadow reaches around them by spread.
+struct Inherited {
+    std::uint64_t groups = 0;
+    double spread = 0;
+};
+
+double scaleOf(const gfx::AffineTransform& t) { return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d)); }
+
+void addTransform(DrawDigest& d, const gfx::AffineTransform& t) {
+    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) d.add(v);
+}
+
+// The properties renderSelf and drawBody read from the layer itself.
+void addOwnState(DrawDigest& d, const Layer& l) {
+    d.add(l.bounds());
+    d.add(l.opacity());
+    d.add(l.backgroundColor());
+    d.add(l.cornerRadius());
+    d.add(l.borderWidth());
+    d.add(l.borderColor());
+    d.add(l.shadowColor());
+    d.add(l.shadowOpacity());
+    d.add(l.shadowOffset().width);
+    d.add(l.shadowOffset().height);
+    d.add(l.shadowRadius());
+    d.add(l.shadowPath.get().has_value());
+    if (l.shadowPath.get()) d.add(*l.shadowPath.get());
+    d.add(l.masksToBounds.get());
+    d.add(std::uint64_t(l.contents.get().pixelsSerial()));
+    d.add(l.contents.get().scale());
+    d.add(int(l.contentsGravity.get()));
+    d.add(l.contentsScale.get());
+    d.add(l.contentsTint);
+    d.add(l.drawsOutsideBounds.get());
+    d.add(l.allowsEdgeAntialiasing);
+    d.add(l.sublayerTransform.get());
+    d.add(l.zPosition);
+    d.add(bool(l.drawFn));
+    d.add(static_cast<const void*>(l.delegate.lock().get()));
+    d.add(std::uint64_t(l.displaySerial()));
+    l.addDrawnState(d);
+}
+
+// A mask is drawn whole: all of it counts, wherever it lies.
+void addMask(DrawDigest& d, const Layer& model) {
+    std::shared_ptr<Layer> pres = model.hasAnimations() ? model.presentation() : nullptr;
+    const Layer& m = pres ? *pres : model;
+    d.add(m.isHidden());
+    d.add(m.position());
+    d.add(m.anchorPoint());
+    d.add(m.transform());
+    addOwnState(d, m);
+    d.add(std::uint64_t(model.sublayers().size()));
+    for (const auto& s : model.sublayers()) addMask(d, *s);
+}
+
+void walkSelf(const Layer& model, const Layer& l, const Visible& here, const Inherited& in, const Layer* before,
+              FrameWalk& w);
+
+// Mirrors renderPlaced: the layers it would draw, placed as it would place them.
+void walkPlaced(const Layer& model, const Layer* parent, const Visible& outer, const Inherited& in, const Layer* before,
+                FrameWalk& w) {
+    std::shared_ptr<Layer> pres = model.hasAnimations() ? model.presentation() : nullptr;
+    const Layer& l = pres ? *pres : model;
+    if (l.isHidden() || l.opacity() <= 0) return;
+    gfx::AffineTransform t = placement(l, parent);
+    if (!t.isInvertible()) return;
+    Visible here{t.concat(outer.toContext), outer.clip, outer.cull};
+    if (here.cull && (model.sublayers().empty() || l.masksToBounds) &&
+        !overlaps(here.toContext.apply(ownExtent(l)), here.clip))
+        return;
+    walkSelf(model, l, here, in, before, w);
+}
+
+// Mirrors renderSelf and drawBody.
+void walkSelf(const Layer& model, const Layer& l, const Visible& here, const Inherited& in, const Layer* before,
+              FrameWalk& w) {
+    bool drawOwn = true;
+    if (here.cull) {
+        drawOwn = l.drawsOutsideBounds || overlaps(here.toContext.apply(ownExtent(l)), here.clip);
+        if (!drawOwn && (model.sublayers().empty() || l.masksToBounds)) return;
+    }
+    DrawDigest d;
+    d.add(in.groups);
+    // The layer drawn just before it among its siblings: a change of order shows.
+    d.add(static_cast<const void*>(before));
+    addTransform(d, here.toContext);
+    d.add(here.clip);
+    d.add(drawOwn);
+    addOwnState(d, l);
+    d.add(bool(l.mask));
+    if (l.mask) addMask(d, *l.mask);
+    gfx::Rect extent;
+    if (drawOwn) {
+        gfx::Rect r;
+        if (!l.drawsOutsideBounds)
+            r = here.toContext.apply(ownExtent(l));
+        else if (l.inkExtent)
+            r = here.toContext.apply(l.inkExtent().unionWith(ownExtent(l)));
+        else
+            r = here.clip;
+        extent = r.inset(-in.spread - kEdge, -in.spread - kEdge).intersection(here.clip);
+    }
+    w.seen[&model] = {extent, d.value()};
+
+    gfx::Color sc = l.shadowColor();
+    sc.a *= l.shadowOpacity();
+    const bool shadow = sc.a > 0;
+    const bool groupShadow = shadow && !l.shadowPath.get();
+    if (shadow && l.shadowRadius() > 0) {
+        std::optional<gfx::Rect> reach = groupShadow ? model.drawExtent() : std::optional<gfx::Rect>(ownExtent(l));
+        gfx::Rect r = reach ? here.toContext.apply(*reach) : here.clip;
+        w.blurred.push_back(r.inset(-in.spread - kEdge, -in.spread - kEdge).intersection(here.clip));
+    }
+    if (model.sublayers().empty()) return;
+
+    Inherited inner = in;
+    if (l.opacity() < 1 || groupShadow || l.mask) {
+        DrawDigest g;
+        g.add(in.groups);
+        g.add(static_cast<const void*>(&model));
+        g.add(l.opacity());
+        if (groupShadow) {
+            g.add(sc);
+            g.add(l.shadowOffset().width);
+            g.add(l.shadowOffset().height);
+            g.add(l.shadowRadius());
+            const gfx::Size o = l.shadowOffset();
+            inner.spread +=
+                (2 * l.shadowRadius() + 2 + std::max(std::abs(o.width), std::abs(o.height))) * scaleOf(here.toContext);
+        }
+        g.add(bool(l.mask));
+        if (l.mask) addMask(g, *l.mask);
+        inner.groups = g.value();
+    }
+    Visible sub = here;
+    if (l.masksToBounds) sub.clip = sub.clip.intersection(here.toContext.apply(l.bounds()));
+    std::vector<const Layer*> order = sublayersInView(model, l, sub);
+    if (order.empty()) return;
+    double z = order.front()->zPosition;
+    if (!std::all_of(order.begin(), order.end(), [&](const Layer* s) { return s->zPosition == z; }))
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Layer* a, const Layer* c) { return a->zPosition < c->zPosition; });
+    const Layer* previous = nullptr;
+    for (const Layer* s : order) {
+        walkPlaced(*s, &l, sub, inner, previous, w);
+        previous = s;
+    }
+}
+
+// A rect in points to the whole pixels it touches, within the frame.
+std::optional<FrameRenderer::PixelRect> pixelsOf(const gfx::Rect& r, double scale, int w, int h) {
+    if (r.isEmpty()) return std::nullopt;
+    int x0 = std::max(0, (int)std::floor(r.minX() * scale)), y0 = std::max(0, (int)std::floor(r.minY() * scale));
+    int x1 = std::min(w, (int)std::ceil(r.maxX() * scale)), y1 = std::min(h, (int)std::ceil(r.maxY() * scale));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return FrameRenderer::PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+long long area(const FrameRenderer::PixelRect& r) { return (long long)r.width * r.height; }
+
+FrameRenderer::PixelRect unite(const FrameRenderer::PixelRect& a, const FrameRenderer::PixelRect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Rects that overlap, or whose union wastes little, become one: fewer repaints of the tree.
+std::vector<FrameRenderer::PixelRect> merged(std::vector<FrameRenderer::PixelRect> rects) {
+    constexpr size_t kMost = 8;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rects.size() && !again; ++i)
+            for (size_t j = i + 1; j < rects.size() && !again; ++j) {
+                FrameRenderer::PixelRect u = unite(rects[i], rects[j]);
+                if (area(u) * 3 <= (area(rects[i]) + area(rects[j])) * 4 || rects.size() > kMost) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + (std::ptrdiff_t)j);
+                    again = true;
+                }
+            }
+    }
+    return rects;
+}
+
+}  // namespace
+
+gfx::Image FrameRenderer::draw(const Layer& layer, double scale, bool whole) {
+    scale = scale > 0 ? scale : 1;
+    const gfx::Rect& b = layer.bounds();
+    const int w = std::max(1, (int)std::ceil(b.width() * scale - 1e-9));
+    const int h = std::max(1, (int)std::ceil(b.height() * scale - 1e-9));
+    const bool kept = !frame_.isNull() && frame_.isSoleHolder() && frame_.pixelWidth() == w &&
+                      frame_.pixelHeight() == h && frame_.scale() == scale;
+    if (!kept) frame_ = gfx::Image::blank(w, h, scale);
+    cairo_t* cr = cairo_create(frame_.surface());
+    cairo_scale(cr, scale, scale);
+
+    // Where every layer in view draws now, in the drawing's own point space.
+    std::unordered_map<const Layer*, Seen> now;
+    now.reserve(seen_.size() + 16);
+    std::vector<gfx::Rect> blurred;
+    cairo_save(cr);
+    {
+        gfx::Context ctx(cr, b.size, scale);
+        ctx.translate(-b.x(), -b.y());
+        std::shared_ptr<Layer> pres = layer.hasAnimations() ? layer.presentation() : nullptr;
+        const Layer& l = pres ? *pres : layer;
+        FrameWalk walk{now, blurred};
+        if (!l.isHidden() && l.opacity() > 0) walkSelf(layer, l, visibleIn(ctx), {}, nullptr, walk);
+    }
+    cairo_restore(cr);
+
+    // Where something changed: where the changed layers were and where they are now.
+    std::vector<gfx::Rect> damage;
+    if (kept && !whole) {
+        for (const auto& [key, s] : now) {
+            auto it = seen_.find(key);
+            if (it == seen_.end()) {
+                damage.push_back(s.extent);
+            } else if (it->second.digest != s.digest || it->second.extent != s.extent) {
+                damage.push_back(it->second.extent);
+                damage.push_back(s.extent);
+            }
+        }
+        for (const auto& [key, s] : seen_)
+            if (!now.count(key)) damage.push_back(s.extent);
+        // A blurred shadow reads the pixels around what it shadows: repainted whole or not at all.
+        std::vector<bool> taken(blurred.size(), false);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < blurred.size(); ++i) {
+                if (taken[i] || blurred[i].isEmpty()) continue;
+                if (std::any_of(damage.begin(), damage.end(),
+                                [&](const gfx::Rect& r) { return overlaps(r, blurred[i]); })) {
+                    damage.push_back(blurred[i]);
+                    taken[i] = grew = true;
+                }
+            }
+        }
+    }
+    seen_ = std::move(now);
+
+    changed_.clear();
+    bool full = !kept || whole;
+    if (!full) {
+        std::vector<PixelRect> rects;
+        for (const auto& r : damage)
+            if (auto p = pixelsOf(r, scale, w, h)) rects.push_back(*p);
+        changed_ = merged(std::move(rects));
+        long long covered = 0;
+        for (const auto& r : changed_) covered += area(r);
+        // Most of the frame changed: one repaint of all of it costs less than several.
+        full = covered * 3 > (long long)w * h * 2;
+    }
+    const int layerBlurs = layerShadowBlurs();
+    int blurs = 0;
+    auto paint = [&](const PixelRect* r) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        if (r) {
+            cairo_rectangle(cr, r->x, r->y, r->width, r->height);
+            cairo_clip(cr);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_scale(cr, scale, scale);
+        {
+            gfx::Context ctx(cr, b.size, scale);
+            ctx.translate(-b.x(), -b.y());
+            renderContents(layer, ctx);
+            blurs += ctx.blurredShadows();
+        }
+        cairo_restore(cr);
+    };
+    if (!full) {
+        for (const auto& r : changed_) paint(&r);
+        // A layer's own drawing blurred a shadow the repaint may have cut: drawn whole after all.
+        if (blurs > layerShadowBlurs() - layerBlurs) full = true;
+    }
+    if (full) {
+        changed_.assign(1, PixelRect{0, 0, w, h});
+        paint(nullptr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(frame_.surface());
+    cairo_surface_mark_dirty(frame_.surface());
+    return frame_;
+}
+
+void FrameRenderer::reset() {
+    frame_ = {};
+    seen_.clear();
+    changed_.clear();
 }
 
 }  // namespace ca

@@ -8,6 +8,22 @@ std::shared_ptr<Layer> ShapeLayer::copyProperties() const {
     return c;
 }
 
+void ShapeLayer::addDrawnState(DrawDigest& d) const {
+    d.add(path.has_value());
+    if (path) d.add(*path);
+    d.add(fillColor);
+    d.add(int(fillRule));
+    d.add(strokeColor);
+    d.add(lineWidth);
+    d.add(std::uint64_t(lineDashPattern.size()));
+    for (double v : lineDashPattern) d.add(v);
+    d.add(lineDashPhase);
+    d.add(int(lineCap));
+    d.add(int(lineJoin));
+    d.add(strokeStart);
+    d.add(strokeEnd);
+}
+
 void ShapeLayer::drawInContext(gfx::Context& ctx) const {
     if (path && !path->isEmpty()) {
         if (fillColor && fillColor->a > 0) ctx.fillPath(*path, *fillColor, fillRule);

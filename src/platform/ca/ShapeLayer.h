@@ -25,6 +25,7 @@ public:
     double strokeEnd = 1;
 
     void drawInContext(gfx::Context& ctx) const override;
+    void addDrawnState(DrawDigest& d) const override;
     std::optional<AnimValue> valueForKeyPath(const std::string& keyPath) const override;
     bool setValueForKeyPath(const std::string& keyPath, const AnimValue& v) override;
 

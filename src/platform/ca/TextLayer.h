@@ -24,6 +24,7 @@ public:
     // The layout drawInContext uses for the current bounds.
     gfx::TextLayout layout() const;
     void drawInContext(gfx::Context& ctx) const override;
+    void addDrawnState(DrawDigest& d) const override;
 
 protected:
     TextLayer(const TextLayer&) = default;

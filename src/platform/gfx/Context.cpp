@@ -331,6 +331,7 @@ void Context::paintWithShadow(void* patternPtr, double alpha, bool shadowOnly) {
             cairo_paint(acr);
             cairo_destroy(acr);
             blurA8(a8, sigma);
+            if (sigma >= 0.5) ++blurredShadows_;
             cairo_mask_surface(cr_, a8, -m - ox + offX, -m - oy + offY);
             cairo_surface_destroy(a8);
         } else {

@@ -122,6 +122,9 @@ public:
     bool hasShadow() const;
     // Draws only the current shadow of p filled (the shape itself is not drawn).
     void drawShadowOfPath(const Path& p);
+    // How many blurred shadows this context has painted: a blur reads the pixels around what it
+    // shadows, so one painted under a clip differs from the same one painted whole near the clip.
+    int blurredShadows() const { return blurredShadows_; }
     void setAntialias(bool on);
 
     // Shapes (current fill/stroke state).
@@ -193,6 +196,7 @@ private:
     double scale_ = 1;
     std::vector<State> states_;
     std::vector<Group> groups_;
+    int blurredShadows_ = 0;
 };
 
 // Writes an image's pixels as PNG.

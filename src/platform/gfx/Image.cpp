@@ -596,6 +596,8 @@ int Image::pixelHeight() const { return bits_ ? cairo_image_surface_get_height(b
 Size Image::size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
 cairo_surface_t* Image::surface() const { return bits_ ? bits_->surface : nullptr; }
 
+std::uint64_t Image::pixelsSerial() const { return bits_ ? bits_->serial : 0; }
+
 Color Image::pixel(int x, int y) const {
     if (!bits_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
     cairo_surface_flush(bits_->surface);

@@ -106,6 +106,8 @@ public:
     cairo_surface_t* surface() const;
     // Same pixels object (cheap identity check).
     bool sharesPixelsWith(const Image& o) const { return bits_ == o.bits_; }
+    // Names the pixels object: the same for copies, never reused by another (0: null).
+    std::uint64_t pixelsSerial() const;
 
     // The picture shrunk to a pixel size, made once and kept with the pixels
     // (a new reference).

@@ -1,6 +1,8 @@
 #pragma once
 #include <cairo.h>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +22,12 @@ struct Image::Bits {
     };
     std::mutex scaledMu;
     std::vector<Scaled> scaled;
+    // Differs between pixels objects, even where one takes the place a freed one had.
+    const std::uint64_t serial = nextSerial();
+    static std::uint64_t nextSerial() {
+        static std::atomic<std::uint64_t> serial{0};
+        return ++serial;
+    }
     explicit Bits(cairo_surface_t* s) : surface(s) {}
     ~Bits() {
         for (auto& sc : scaled) cairo_surface_destroy(sc.surface);

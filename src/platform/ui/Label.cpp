@@ -11,7 +11,19 @@ Label::Label(const gfx::Rect& frame) : View(frame) {
     userInteractionEnabled = false;
     // Like the phone's labels: a frame shorter than the line does not cut the glyphs.
     layer()->drawsOutsideBounds = true;
+    // Where the glyphs can land, so a window's frame repaints no more than the line around them.
+    layer()->inkExtent = [this] {
+        if (text_.empty()) return bounds();
+        double size = font_.size;
+        if (attributed_)
+            for (const auto& run : attributed_->runs)
+                if (run.attributes.font) size = std::max(size, run.attributes.font->size);
+        double margin = std::max(2.0, size / 2);
+        return textRect().unionWith(drawnTextRect()).unionWith(bounds()).inset(-margin, -margin);
+    };
 }
+
+Label::~Label() { layer()->inkExtent = nullptr; }
 
 void Label::changed() {
     setNeedsDisplay();

@@ -15,6 +15,7 @@ class Label : public View {
     FND_CREATE(Label)
 public:
     explicit Label(const gfx::Rect& frame = {});
+    ~Label() override;
 
     const std::string& text() const { return text_; }
     virtual void setText(const std::string& text);

@@ -69,6 +69,11 @@ gfx::Image Window::snapshot() const {
     return lastFrame_;
 }
 
+gfx::Image Window::drawFrame(bool whole) const {
+    View::layoutPendingViews();
+    return frames_.draw(*layer(), scale_, whole);
+}
+
 bool Window::writePNG(const std::filesystem::path& path) const {
     View::layoutPendingViews();
     return ca::writePNG(*layer(), scale_, path);

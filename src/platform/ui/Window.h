@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/ca/Render.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/View.h"
 
@@ -40,6 +41,11 @@ public:
 
     // The window's content at its scale (presentation values while animating).
     gfx::Image snapshot() const;
+    // The same for a window on the desktop, repainted over the last frame only where layers in
+    // view changed since it (frameChanges() says where); whole when asked. The caller lets the
+    // frame go before the next one, or that one is drawn whole.
+    gfx::Image drawFrame(bool whole = false) const;
+    const std::vector<ca::FrameRenderer::PixelRect>& frameChanges() const { return frames_.changed(); }
     bool writePNG(const std::filesystem::path& path) const;
 
 private:
@@ -48,6 +54,7 @@ private:
     std::shared_ptr<ViewController> root_;
     double scale_;
     mutable gfx::Image lastFrame_;
+    mutable ca::FrameRenderer frames_;
 };
 
 }  // namespace ui
