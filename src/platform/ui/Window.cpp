@@ -100,7 +100,9 @@ void Window::statusBarTapped() {
     std::vector<std::shared_ptr<ScrollView>> found;
     std::function<void(View&)> walk = [&](View& v) {
         if (v.isHidden() || v.alpha() < 0.01) return;
-        if (auto s = dynamic_cast<ScrollView*>(&v); s && s->scrollsToTop) found.push_back(s->self<ScrollView>());
+        if (auto s = dynamic_cast<ScrollView*>(&v);
+            s && s->scrollsToTop && !v.convertRectTo(v.bounds(), nullptr).intersection(bounds()).isEmpty())
+            found.push_back(s->self<ScrollView>());
         auto subs = v.subviews();
         for (auto& c : subs) walk(*c);
     };
