@@ -299,6 +299,11 @@ TEST_F(SKUSelectViewTest, LongOptionNamesOfAPhoneWrapAndShowWhole) {
     auto cell = std::dynamic_pointer_cast<KXProductParamInfoCell>(sheet->skuTableView->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_LE(cell->param2View()->frame().maxY(), cell->bounds().height()) << "the row holds the second grid";
+    // The stepper under the grids comes above the bottom bar by scrolling.
+    auto& q = *sheet->quantityControl;
+    auto stepperBottom = [&] { return q.convertRectTo(q.bounds(), nullptr).maxY(); };
+    for (int i = 0; i < 6 && stepperBottom() > barTop; ++i) driver().scroll(*sheet->skuTableView, 0, 60);
+    EXPECT_LE(stepperBottom(), barTop);
     tapOption("16GB+1TB");
     EXPECT_EQ(detail->currentsSUK->attributeValue2, "16GB+1TB");
     sheet->skuTableView->setContentOffset({0, 0});
