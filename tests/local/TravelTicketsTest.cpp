@@ -277,7 +277,7 @@ TEST_F(TravelTest, TheVisitDayIsOneOfSevenDaysFromTheServersDate) {
     overlay = page->dateOverlay.lock();
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->calendar->dateSelected, TicketDateViewController::midnightOf("2026-01-09"));
-    driver().tapAt({5, 5});
+    driver().tapAt({5, 40});
     driver().wait(0.3);
     EXPECT_TRUE(overlay->isClosed());
     EXPECT_EQ(page->strSelectedDate, "2026-01-09");

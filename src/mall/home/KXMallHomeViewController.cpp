@@ -732,6 +732,14 @@ void KXMallHomeViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
     updateScrollToTop(false);
 }
 
+bool KXMallHomeViewController::scrollViewShouldScrollToTop(ui::ScrollView& sv) {
+    prevContentOffsetY = sv.contentOffset().y;
+    isScrollingTop = true;
+    return true;
+}
+
+void KXMallHomeViewController::scrollViewDidScrollToTop(ui::ScrollView&) { isScrollingTop = false; }
+
 void KXMallHomeViewController::updateScrollToTop(bool dragging) {
     if (!collectionView) return;
     double offset = collectionView->contentOffset().y;

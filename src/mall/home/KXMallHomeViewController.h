@@ -72,6 +72,8 @@ public:
     std::optional<std::string> searchKey;
     std::shared_ptr<ui::Button> scrollToTopBtn;
     double prevContentOffsetY = 0;
+    // A scroll-to-top by the status bar is running.
+    bool isScrollingTop = false;
     bool isShare = false;
     bool isRegisterShare = false;
 
@@ -132,6 +134,8 @@ public:
     void scrollViewWillBeginDragging(ui::ScrollView& sv) override;
     void scrollViewDidEndDragging(ui::ScrollView& sv, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& sv) override;
+    bool scrollViewShouldScrollToTop(ui::ScrollView& sv) override;
+    void scrollViewDidScrollToTop(ui::ScrollView& sv) override;
 
     // The section type shown in a section (1 for the top block).
     int sectionType(int section) const;

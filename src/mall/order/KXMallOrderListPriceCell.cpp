@@ -21,6 +21,9 @@ KXMallOrderListPriceCell::KXMallOrderListPriceCell(std::string reuseIdentifier)
     priceLab = ui::Label::create();
     priceLab->setFont(gfx::Font::system(14));
     priceLab->setTextColor(gfx::Color::whiteLevel(0.4));
+    // A five-figure amount beside a wide badge would be cut short; it shrinks a little instead.
+    priceLab->adjustsFontSizeToFitWidth = true;
+    priceLab->minimumScaleFactor = 0.7;
     contentView()->addSubview(priceLab);
     shengLab = ui::Label::create();
     shengLab->setFont(gfx::Font::boldSystem(16));

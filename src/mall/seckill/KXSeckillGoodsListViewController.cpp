@@ -89,6 +89,7 @@ void KXSeckillGoodsListViewController::getData() {
 
 void KXSeckillGoodsListViewController::handleGoods(const std::shared_ptr<KXSeckillGoodsListResponse>& reply) {
     const bool good = reply && reply->status == 200;
+    const bool laterPageFailed = !isRemindReq && !good && pageNo > 1;
     if (isRemindReq) {
         if (good) {
             rereadRows.insert(rereadRows.end(), reply->dataList.begin(), reply->dataList.end());
@@ -108,7 +109,11 @@ void KXSeckillGoodsListViewController::handleGoods(const std::shared_ptr<KXSecki
     }
     tableView->reloadData();
     const bool brought = reply && !reply->dataList.empty();
-    loadMoreFooter->setHidden(!brought);
+    // A later page that could not be read is asked for again by the next load-more.
+    if (laterPageFailed)
+        --pageNo;
+    else
+        loadMoreFooter->setHidden(!brought);
     loadMoreFooter->endRefreshing();
     isLoading = false;
     refreshHeader->endRefreshing();
@@ -130,6 +135,13 @@ void KXSeckillGoodsListViewController::getMoreSeckillGoodsListData() {
     }
     pageNo += 1;
     getData();
+    // Ended without a reply (cancelled, or answered by the app itself): the same page comes next.
+    const int64_t asked = pageNo;
+    whenEndedSilently(secKillGoodsListReq, self(), [this, asked](SilentEnd, int64_t) {
+        if (pageNo != asked) return;
+        --pageNo;
+        loadMoreFooter->endRefreshing();
+    });
 }
 
 void KXSeckillGoodsListViewController::reloadData() {

@@ -215,6 +215,12 @@ gfx::Point Driver::tapPoint(const ui::View& v) const {
     for (auto p = v.superview(); p; p = p->superview())
         if (p->clipsToBounds()) r = r.intersection(p->convertRectTo(p->bounds(), nullptr));
     r = r.intersection(window_->bounds());
+    // A person taps the part the status bar leaves free.
+    if (window_->isOnStatusBar(r.center())) {
+        gfx::Rect below =
+            r.intersection({0, ui::Window::kStatusBarHeight, window_->bounds().width(), window_->bounds().height()});
+        if (!below.isEmpty()) return below.center();
+    }
     return r.center();
 }
 
@@ -226,7 +232,7 @@ void Driver::tapAt(gfx::Point p, int tapCount) {
 
 bool Driver::tap(const ui::View& v) {
     gfx::Point p = tapPoint(v);
-    bool landed = reached(window_->hitTest(p), v);
+    bool landed = !window_->isOnStatusBar(p) && reached(window_->hitTest(p), v);
     tapAt(p);
     settleGestures();
     return landed;
@@ -244,7 +250,7 @@ bool Driver::tapTestId(const std::string& id) {
 
 bool Driver::doubleTap(const ui::View& v) {
     gfx::Point p = tapPoint(v);
-    auto hit = window_->hitTest(p);
+    auto hit = window_->isOnStatusBar(p) ? nullptr : window_->hitTest(p);
     tapAt(p, 1);
     wait(0.1);
     tapAt(p, 2);
@@ -254,7 +260,7 @@ bool Driver::doubleTap(const ui::View& v) {
 
 bool Driver::longPress(const ui::View& v, double seconds) {
     gfx::Point p = tapPoint(v);
-    auto hit = window_->hitTest(p);
+    auto hit = window_->isOnStatusBar(p) ? nullptr : window_->hitTest(p);
     auto t = touchDown(p);
     wait(seconds);
     touchUp(t);

@@ -131,7 +131,15 @@ void ScrollView::setContentInset(const gfx::EdgeInsets& insets) {
 void ScrollView::stopScrolling() {
     if (timer_) timer_->invalidate();
     timer_.reset();
-    animating_ = decelerating_ = false;
+    animating_ = decelerating_ = toTop_ = false;
+}
+
+bool ScrollView::scrollToTopFromStatusBar() {
+    auto keep = self<ScrollView>();
+    if (auto d = scrollDelegate(); d && !d->scrollViewShouldScrollToTop(*this)) return false;
+    setContentOffsetAnimated({contentOffset().x, -contentInset_.top}, true);
+    toTop_ = true;
+    return true;
 }
 
 void ScrollView::setContentOffsetAnimated(gfx::Point offset, bool animated) {
@@ -256,10 +264,12 @@ void ScrollView::step() {
         // The delegate moved the content itself (a carousel re-centring on its new page): going on
         // from where the animation started would page it again.
         if (t < 1 && contentOffset() == want) return;
-        bool wasAnimating = animating_;
+        bool wasAnimating = animating_, wasToTop = toTop_;
         stopScrolling();
         if (auto d = scrollDelegate()) {
-            if (wasAnimating)
+            if (wasToTop)
+                d->scrollViewDidScrollToTop(*this);
+            else if (wasAnimating)
                 d->scrollViewDidEndScrollingAnimation(*this);
             else
                 d->scrollViewDidEndDecelerating(*this);

@@ -27,6 +27,9 @@ public:
     virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+    // A tap on the status bar: asked first, told once the content reached its top.
+    virtual bool scrollViewShouldScrollToTop(ScrollView&) { return true; }
+    virtual void scrollViewDidScrollToTop(ScrollView&) {}
 };
 
 enum class ScrollPhase { Scrolled, DragBegan, DragEnded };
@@ -73,6 +76,8 @@ public:
     void scrollRectToVisible(const gfx::Rect& rect, bool animated);
     // Stops deceleration or a scrolling animation where it is.
     void stopScrolling();
+    // The status bar's tap: the delegate may refuse; else an animated scroll to the top.
+    bool scrollToTopFromStatusBar();
     // Attached helpers (refresh header and footer) follow the scrolling here.
     using ScrollObserver = std::function<void(ScrollView&, ScrollPhase)>;
     int addScrollObserver(ScrollObserver fn);
@@ -99,7 +104,7 @@ private:
     std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
     std::shared_ptr<class GestureRecognizerDelegate> panGate_;
-    bool tracking_ = false, dragging_ = false, decelerating_ = false, animating_ = false;
+    bool tracking_ = false, dragging_ = false, decelerating_ = false, animating_ = false, toTop_ = false;
     gfx::Point dragStart_;
     gfx::Point velocity_;
     std::optional<gfx::Point> target_;

@@ -30,6 +30,8 @@ public:
     // Set once the view got touchesCancelled because a recognizer took the touch.
     bool cancelledForView = false;
     bool deliveredToView = false;
+    // Began on the status bar, which keeps it from the app's views.
+    bool onStatusBar = false;
 
     // In the coordinates of view (window coordinates when null).
     gfx::Point locationInView(const View* view) const;

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/ca/Layer.h"
 #include "platform/ca/Render.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/GestureArena.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/ViewController.h"
 
@@ -92,9 +94,42 @@ void Window::sendShake() {
     target->motionEnded(event);
 }
 
+bool Window::isOnStatusBar(gfx::Point p) const {
+    return !Application::shared().statusBarHidden && isKeyWindow() && p.y >= 0 && p.y < kStatusBarHeight && p.x >= 0 &&
+           p.x < bounds().width();
+}
+
+void Window::statusBarTapped() {
+    auto keep = self<Window>();
+    // As the system does it: nothing scrolls when more than one shown scroll view would.
+    std::vector<std::shared_ptr<ScrollView>> found;
+    std::function<void(View&)> walk = [&](View& v) {
+        if (v.isHidden() || v.alpha() < 0.01) return;
+        if (auto s = dynamic_cast<ScrollView*>(&v);
+            s && s->scrollsToTop && !v.convertRectTo(v.bounds(), nullptr).intersection(bounds()).isEmpty())
+            found.push_back(s->self<ScrollView>());
+        auto subs = v.subviews();
+        for (auto& c : subs) walk(*c);
+    };
+    walk(*this);
+    if (found.size() == 1) found.front()->scrollToTopFromStatusBar();
+}
+
 void Window::sendEvent(Event& event) {
     if (Application::shared().isIgnoringInteractionEvents()) return;
     auto keep = self<Window>();
+    bool statusBarTap = false;
+    for (auto& t : event.touches)
+        if (t->phase == TouchPhase::Began && isOnStatusBar(t->locationInWindow)) t->onStatusBar = true;
+    for (auto& t : event.touches)
+        if (t->onStatusBar && t->phase == TouchPhase::Ended && isOnStatusBar(t->locationInWindow)) statusBarTap = true;
+    auto mine = [](auto& t) { return t->onStatusBar; };
+    const size_t before = event.touches.size();
+    event.touches.erase(std::remove_if(event.touches.begin(), event.touches.end(), mine), event.touches.end());
+    event.allTouches.erase(std::remove_if(event.allTouches.begin(), event.allTouches.end(), mine),
+                           event.allTouches.end());
+    if (statusBarTap) statusBarTapped();
+    if (event.touches.size() != before && event.touches.empty()) return;
     for (auto& t : event.touches) {
         if (t->phase != TouchPhase::Began) continue;
         t->window = keep;

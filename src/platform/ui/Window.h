@@ -31,6 +31,12 @@ public:
     // The controller on top: the root's deepest presented controller.
     std::shared_ptr<ViewController> topViewController() const;
 
+    // The status bar across the top while it is shown: its touches never reach the
+    // app's views, and a tap on it scrolls the one scroll view that scrolls to top.
+    static constexpr double kStatusBarHeight = 20;
+    bool isOnStatusBar(gfx::Point windowPoint) const;
+    void statusBarTapped();
+
     void sendEvent(Event& event);
     // A shake of the device: motion began and ended at the first responder,
     // or at the top screen when nothing is first responder.

@@ -435,6 +435,30 @@ TEST_F(MallHomeTestEnv, MoreMenuShakeAndScrollToTop) {
     EXPECT_EQ(home->collectionView->contentOffset().y, 0);
 }
 
+TEST_F(MallHomeTestEnv, AStatusBarTapBringsThePageToTheTopAndTheBarFollows) {
+    openHome();
+    ASSERT_TRUE(driver().waitIdle());
+    auto& cv = *home->collectionView;
+    const double H = home->view()->bounds().height();
+    ASSERT_TRUE(scrollUntil([&] { return cv.contentOffset().y > 3 * H; }));
+    home->scrollViewDidEndDecelerating(cv);
+    ASSERT_TRUE(driver().waitIdle());
+    const double from = cv.contentOffset().y;
+    ASSERT_FALSE(home->scrollToTopBtn->isHidden());
+    ASSERT_DOUBLE_EQ(home->titleView->alpha(), 1);
+    EXPECT_FALSE(home->isScrollingTop);
+
+    driver().tapAt({160, 10});
+    EXPECT_TRUE(home->isScrollingTop) << "while the page goes up";
+    EXPECT_EQ(home->prevContentOffsetY, from);
+    ASSERT_TRUE(driver().waitUntil([&] { return !home->isScrollingTop; }));
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(cv.contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(home->titleView->alpha(), 0) << "the bar is see-through again over the banner";
+    EXPECT_TRUE(home->scrollToTopBtn->isHidden());
+    EXPECT_EQ(nav->viewControllers().size(), 1u) << "the tap reached nothing under the status bar";
+}
+
 TEST_F(MallHomeTestEnv, SearchFieldOpensSearchAndOnlyTheCategoryButtonCountsAsCategory) {
     struct EventLog : sdk::SocialService {
         std::vector<std::string> events;

@@ -2,6 +2,7 @@
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/KXTableViewFooterView.h"
 #include "kit/widgets/KXKXMallOrderListFilterView.h"
+#include "kit/widgets/KXShengView.h"
 #include "mall/order/KXMallNullView.h"
 #include "mall/order/KXMallOrderDetailViewController.h"
 #include "mall/order/KXMallOrderHandleCell.h"
@@ -209,6 +210,40 @@ TEST_F(OrderListTest, TheAmountRowFoldsStoreOrdersAndAStoreRowOpensItsDetail) {
     list->tableView->userSelectRow(ui::IndexPath{1, 2});
     ASSERT_TRUE(settledUntil([&] { return top<KXMallOrderDetailViewController>() != nullptr; }));
     EXPECT_EQ(top<KXMallOrderDetailViewController>()->orderInfo->orderCode, order.children[0].orderCode);
+}
+
+// The saved-amount badge sits left of the chevron and shows its figure whole, with the row folded or
+// unfolded (the chevron turned).
+TEST_F(OrderListTest, TheSavedBadgeIsDrawnWholeLeftOfTheChevron) {
+    // Nine phones: a five-figure amount and a four-figure badge share the line.
+    placeOrder({{"100002003", 9}});
+    openList();
+    ASSERT_EQ(list->orderList.size(), 1u);
+    auto price = std::dynamic_pointer_cast<KXMallOrderListPriceCell>(
+        list->tableView->cellForRowAtIndexPath(ui::IndexPath{0, 1}));
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->shengView->shengLab->text(), "2745");
+    for (bool unfolded : {false, true}) {
+        SCOPED_TRACE(unfolded ? "unfolded" : "folded");
+        if (unfolded) {
+            list->tableView->userSelectRow(ui::IndexPath{0, 1});
+            ASSERT_TRUE(driver().waitIdle());
+            price = std::dynamic_pointer_cast<KXMallOrderListPriceCell>(
+                list->tableView->cellForRowAtIndexPath(ui::IndexPath{0, 1}));
+            ASSERT_TRUE(price && price->expand());
+        }
+        ASSERT_FALSE(price->shengView->isHidden());
+        EXPECT_TRUE(driver().isVisible(*price->shengView));
+        EXPECT_EQ(driver().checkDrawnText(*price->shengView->shengLab), "");
+        const gfx::Rect badge = price->shengView->convertRectTo(price->shengView->bounds(), nullptr);
+        const gfx::Rect chevron = price->arrow->convertRectTo(price->arrow->bounds(), nullptr);
+        EXPECT_LE(badge.maxX(), chevron.minX()) << "the badge ends before the chevron";
+        EXPECT_GT(badge.width(), 0);
+        // The amount line stops short of the badge.
+        const gfx::Rect amount = price->priceLab->convertRectTo(price->priceLab->bounds(), nullptr);
+        EXPECT_LE(amount.maxX(), badge.minX());
+        EXPECT_EQ(driver().checkDrawnText(*price->priceLab), "");
+    }
 }
 
 TEST_F(OrderListTest, ActionButtonsFollowTheStatusAlsoForAReusedRow) {

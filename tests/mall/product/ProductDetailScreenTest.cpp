@@ -460,6 +460,73 @@ TEST_F(ProductDetailScreenTest, BuyNowAfterAFailedPricingHandsOverTheQuantityIts
     EXPECT_EQ(order->storeList[0]->goods[0]->subTotal, pricedTotal);
 }
 
+// Buy now while a new quantity is still being priced hands nothing over (the totals shown belong to
+// the earlier quantity); once priced, one tap opens one order form with the priced totals.
+TEST_F(ProductDetailScreenTest, BuyNowWhileAQuantityIsPricedOpensNoOrderFormWithAStalePrice) {
+    struct Case {
+        const char* name;
+        bool fromSheet;  // else the bar's button, the quantity changed in the summary row
+    };
+    for (Case c : {Case{"the sheet's button", true}, Case{"the bar's button", false}}) {
+        SCOPED_TRACE(c.name);
+        signIn(kMember);
+        open("100001");
+        screen->selectSKU();
+        driver().wait(0.5);
+        auto sheet = screen->skuSelectView();
+        if (!c.fromSheet) closeSheet();
+        auto orderForms = [&] {
+            size_t n = 0;
+            for (auto& vc : nav->viewControllers())
+                if (std::dynamic_pointer_cast<KXMallFullOrderViewController>(vc)) ++n;
+            return n;
+        };
+        // The price of two pieces is on its way.
+        server->script(kSpare, sandbox::Scripted::delayed(std::chrono::milliseconds(2000)), 1);
+        if (c.fromSheet) {
+            // The stepper's plus end.
+            auto& q = *sheet->quantityControl;
+            const gfx::Rect r = q.convertRectTo(q.bounds(), nullptr);
+            driver().tapAt({r.maxX() - 6, r.midY()});
+        } else {
+            screen->quantityChange(2, [](bool) {});
+        }
+        ASSERT_TRUE(screen->isPricing);
+        if (c.fromSheet) {
+            EXPECT_TRUE(driver().tap(*sheet->buyBtn));
+        } else {
+            EXPECT_TRUE(driver().tap(*screen->toolView->buyBtn));
+            EXPECT_TRUE(driver().tap(*screen->toolView->buyBtn));
+        }
+        ASSERT_TRUE(screen->isPricing) << "the taps came while pricing";
+        EXPECT_EQ(orderForms(), 0u) << "no order form while the price is unknown";
+        settle();
+        EXPECT_FALSE(screen->isPricing);
+        EXPECT_EQ(orderForms(), 0u) << "a tap made while pricing is not carried out later";
+        ASSERT_EQ(sku()->quantity(), 2u);
+        EXPECT_EQ(sku()->totalPrice(), "12798.00");
+        // Priced: one tap, one order form with the priced totals.
+        server->clearRequests();
+        ASSERT_TRUE(driver().tap(*screen->toolView->buyBtn));
+        driver().tap(*screen->toolView->buyBtn);
+        driver().wait(1);
+        EXPECT_EQ(orderForms(), 1u);
+        auto order = top<KXMallFullOrderViewController>();
+        ASSERT_TRUE(order);
+        ASSERT_EQ(order->storeList.size(), 1u);
+        ASSERT_EQ(order->storeList[0]->goods.size(), 1u);
+        const auto& line = order->storeList[0]->goods[0];
+        EXPECT_EQ(line->quantity, "2");
+        EXPECT_EQ(line->subTotal, "12798.00");
+        EXPECT_EQ(line->subTotalPoints, "382");
+        EXPECT_EQ(server->requestsTo(kSpare).size(), 0u);
+        nav->popToRootViewController(false);
+        driver().wait(0.5);
+        screen->skuSelectView()->removeFromSuperview();
+        screen.reset();
+    }
+}
+
 TEST_F(ProductDetailScreenTest, AFavouriteIsKeptOnceAndTheButtonStaysDone) {
     open("100001");
     ASSERT_TRUE(tapText("收藏"));

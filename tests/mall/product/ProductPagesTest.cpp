@@ -351,7 +351,7 @@ TEST_F(ProductPagesTest, TheMemberCodeTwinDrawsTheLayoutWithoutACodeAndClosesOnA
     // Nothing draws a code: a reader finds none on the screen.
     EXPECT_TRUE(gfx::readQRCodes(driver().snapshot()).empty());
     EXPECT_TRUE(popup->qrcodeImage.isNull());
-    driver().tapAt({10, 10});
+    driver().tapAt({10, 40});
     driver().wait(0.15);
     EXPECT_TRUE(popup->superview());
     EXPECT_LT(popup->alpha(), 1);

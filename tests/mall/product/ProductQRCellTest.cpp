@@ -59,7 +59,7 @@ TEST_F(ProductQRCellTest, TheCodeCarriesTheProductTextInBase64) {
     EXPECT_EQ(fnd::crypto::base64Decode(found[0]), "vantoria&type=1&product_id=100115");
     shot("product-qr.png");
     // A tap anywhere closes it.
-    driver().tapAt({10, 10});
+    driver().tapAt({10, 40});
     driver().wait(0.5);
     EXPECT_FALSE(popup->superview());
 }

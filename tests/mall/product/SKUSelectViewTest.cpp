@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "HttpKit/Product/KXMallGoodDetailRequest.h"
 #include "kit/widgets/KXQuantityControl.h"
 #include "mall/product/KXMallParamView.h"
@@ -258,6 +260,55 @@ TEST_F(SKUSelectViewTest, TheTwentyByTwentyMatrixShowsTheChosenRow) {
     ASSERT_TRUE(cell);
     auto paramCell = std::dynamic_pointer_cast<KXProductParamInfoCell>(cell);
     EXPECT_LE(paramCell->param2View()->frame().maxY(), cell->bounds().height());
+}
+
+// The folding phone's versions ("8GB+128GB" to "16GB+1TB") are the longest option names of the
+// catalogue: each is drawn whole inside its own option, the grid wraps them to further lines and
+// nothing of them is cut by the sheet or the bottom bar.
+TEST_F(SKUSelectViewTest, LongOptionNamesOfAPhoneWrapAndShowWhole) {
+    auto detail = open("100002");
+    ASSERT_EQ(*detail->productName, "极客派折叠 F3 折叠屏手机");
+    const std::vector<std::string> values = {"冰川蓝",     "晨曦金",     "8GB+128GB", "8GB+256GB",
+                                             "12GB+256GB", "12GB+512GB", "16GB+1TB"};
+    const gfx::Rect panel = sheet->contentView->convertRectTo(sheet->contentView->bounds(), nullptr);
+    const double barTop = panel.maxY() - 44;
+    std::vector<gfx::Rect> frames;
+    std::set<double> lines;
+    for (const auto& v : values) {
+        SCOPED_TRACE(v);
+        auto o = option(v);
+        ASSERT_TRUE(o);
+        // Scrolled into view above the bottom bar as a member would.
+        auto above = [&] { return o->convertRectTo(o->bounds(), nullptr).maxY() <= barTop; };
+        for (int i = 0; i < 6 && !above(); ++i) driver().scroll(*sheet->skuTableView, 0, 60);
+        ASSERT_TRUE(above());
+        EXPECT_EQ(driver().checkDrawnText(*o->titleView()), "");
+        const gfx::Rect f = o->convertRectTo(o->bounds(), nullptr);
+        const gfx::Rect title = o->titleView()->convertRectTo(o->titleView()->bounds(), nullptr);
+        EXPECT_TRUE(f.contains(title)) << "the name stays inside its option";
+        EXPECT_GE(f.minX(), panel.minX());
+        EXPECT_LE(f.maxX(), panel.maxX());
+        // Positions in the grid: the table may have scrolled between two options.
+        frames.push_back(o->convertRectTo(o->bounds(), sheet->skuTableView.get()));
+        lines.insert(frames.back().minY());
+    }
+    for (size_t i = 0; i < frames.size(); ++i)
+        for (size_t j = i + 1; j < frames.size(); ++j)
+            EXPECT_TRUE(frames[i].intersection(frames[j]).isEmpty()) << values[i] << " and " << values[j];
+    EXPECT_GE(lines.size(), 3u) << "the five versions take more than one line";
+    auto cell = std::dynamic_pointer_cast<KXProductParamInfoCell>(sheet->skuTableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_LE(cell->param2View()->frame().maxY(), cell->bounds().height()) << "the row holds the second grid";
+    // The stepper under the grids comes above the bottom bar by scrolling.
+    auto& q = *sheet->quantityControl;
+    auto stepperBottom = [&] { return q.convertRectTo(q.bounds(), nullptr).maxY(); };
+    for (int i = 0; i < 6 && stepperBottom() > barTop; ++i) driver().scroll(*sheet->skuTableView, 0, 60);
+    EXPECT_LE(stepperBottom(), barTop);
+    tapOption("16GB+1TB");
+    EXPECT_EQ(detail->currentsSUK->attributeValue2, "16GB+1TB");
+    sheet->skuTableView->setContentOffset({0, 0});
+    ASSERT_TRUE(driver().waitIdle());
+    shot("product-sku-sheet-long-options.png");
 }
 
 }  // namespace

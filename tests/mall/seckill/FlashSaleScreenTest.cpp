@@ -1,3 +1,5 @@
+#include <set>
+
 #include "HttpKit/Mall/KXSeckillGoodsListRequest.h"
 #include "kit/loading/KXNullView.h"
 #include "mall/home/KXSecondKillViewController.h"
@@ -371,6 +373,56 @@ TEST_F(FlashSaleScreenTest, FailedGoodsPagesLeaveNothingBusy) {
         EXPECT_FALSE(goods->loadMoreFooter->isRefreshing());
         ui::AlertView::removeAll();
         ui::Hud::hideAll();
+    }
+}
+
+// A load-more that ends without its page (failed, cancelled, answered by the app, overtaken by a
+// pull-down) adds nothing, leaves the footer ready and idle, and the next load-more asks for the same
+// page: no page is skipped or shown twice.
+TEST_F(FlashSaleScreenTest, ALoadMoreEndedWithoutItsPageLeavesTheFooterReadyForThatPage) {
+    struct Case {
+        const char* name;
+        std::optional<sandbox::Scripted> reply;
+        std::function<void(KXSeckillGoodsListViewController&)> meanwhile;
+    };
+    const std::vector<Case> cases = {
+        {"dropped", sandbox::Scripted::drop(), nullptr},
+        {"status 0", sandbox::Scripted::reply("0", "系统繁忙"), nullptr},
+        {"cancelled", std::nullopt, [](KXSeckillGoodsListViewController& l) { l.secKillGoodsListReq->cancel(); }},
+        {"pulled down meanwhile", std::nullopt,
+         [](KXSeckillGoodsListViewController& l) { l.refreshHeader->beginRefreshing(); }},
+        {"answered by the app", sandbox::Scripted::reply("918", "不是正式会员"), nullptr},
+    };
+    signIn("100861");
+    open();
+    auto goods = showing();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        goods->reloadData();
+        settle();
+        ASSERT_EQ(goods->dataArr.size(), 20u);
+        if (c.reply) server->script(kGoods, *c.reply, 1);
+        goods->loadMoreFooter->beginRefreshing();
+        ASSERT_TRUE(goods->isLoading);
+        if (c.meanwhile) c.meanwhile(*goods);
+        settle();
+        server->clearScripts();
+        EXPECT_EQ(goods->dataArr.size(), 20u);
+        EXPECT_FALSE(goods->isLoading);
+        EXPECT_FALSE(goods->loadMoreFooter->isRefreshing());
+        EXPECT_FALSE(goods->loadMoreFooter->isHidden()) << "the member can load the page again";
+        EXPECT_FALSE(hubShowing());
+        ui::AlertView::removeAll();
+        ui::Hud::hideAll();
+
+        goods->loadMoreFooter->beginRefreshing();
+        settle();
+        EXPECT_NE(sent(kGoods, "data").find("\"pageNo\":\"2\""), std::string::npos) << sent(kGoods, "data");
+        ASSERT_EQ(goods->dataArr.size(), 40u);
+        std::set<std::string> codes;
+        for (auto& g : goods->dataArr) codes.insert(g->productCode.value_or(""));
+        EXPECT_EQ(codes.size(), 40u) << "no row twice";
+        EXPECT_FALSE(goods->loadMoreFooter->isRefreshing());
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/App.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -127,6 +129,72 @@ TEST(ScrollView, ContentMovedByTheDelegateEndsTheSettling) {
     EXPECT_EQ(carousel->turned, 4);
     EXPECT_EQ(s->contentOffset().x, 320);
     EXPECT_EQ(carousel->ends, 4);
+}
+
+namespace {
+// Answers the status bar's question as told and notes what it was told.
+class StatusBarListener : public ScrollViewDelegate {
+public:
+    bool allow = true;
+    int asked = 0, reachedTop = 0, animationEnds = 0;
+    bool scrollViewShouldScrollToTop(ScrollView&) override {
+        ++asked;
+        return allow;
+    }
+    void scrollViewDidScrollToTop(ScrollView&) override { ++reachedTop; }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { ++animationEnds; }
+};
+}  // namespace
+
+TEST(ScrollView, AStatusBarTapScrollsTheOneScrollViewThatScrollsToTop) {
+    struct Case {
+        const char* name;
+        bool allow;
+        bool secondShown;  // another scroll view that scrolls to top is on screen
+        bool secondHidden;
+        bool scrolls;
+    };
+    for (Case c :
+         {Case{"alone", true, false, false, true}, Case{"refused", false, false, false, false},
+          Case{"two would scroll", true, true, false, false}, Case{"the other is hidden", true, true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        testing::App app;
+        auto s = makeScroll(app, {320, 2000});
+        s->setContentInset({30, 0, 0, 0});
+        auto listener = std::make_shared<StatusBarListener>();
+        listener->allow = c.allow;
+        s->setDelegate(listener);
+        if (c.secondShown) {
+            auto other = ScrollView::create(gfx::Rect{0, 420, 320, 100});
+            other->setContentSize({320, 500});
+            other->setHidden(c.secondHidden);
+            app.window().addSubview(other);
+        }
+        s->setContentOffset({0, 900});
+        auto& d = app.driver();
+        d.tapAt({160, 10});
+        ASSERT_TRUE(d.waitIdle());
+        EXPECT_EQ(listener->asked, c.secondShown && !c.secondHidden ? 0 : 1);
+        EXPECT_EQ(s->contentOffset().y, c.scrolls ? -30 : 900) << "to the top of the inset content";
+        EXPECT_EQ(listener->reachedTop, c.scrolls ? 1 : 0);
+        EXPECT_EQ(listener->animationEnds, 0);
+    }
+}
+
+TEST(ScrollView, TheStatusBarKeepsItsTouchesFromTheViewsUnderIt) {
+    testing::App app;
+    auto button = Button::create(gfx::Rect{0, 0, 320, 44});
+    int taps = 0;
+    button->addAction(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
+    app.window().addSubview(button);
+    auto& d = app.driver();
+    d.tapAt({160, 10});
+    EXPECT_EQ(taps, 0) << "under the status bar";
+    EXPECT_TRUE(d.tap(*button)) << "a tap on the button lands on its part below the status bar";
+    EXPECT_EQ(taps, 1);
+    Application::shared().statusBarHidden = true;
+    d.tapAt({160, 10});
+    EXPECT_EQ(taps, 2) << "no status bar, no cover";
 }
 
 TEST(RefreshControls, PullToRefreshAndLoadMoreStates) {
