@@ -1,5 +1,6 @@
 #include "sandbox/lib/StateDocs.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -15,22 +16,8 @@ StateDocs::~StateDocs() {
 void StateDocs::open(const std::filesystem::path& file) {
     std::lock_guard lock(mu_);
     if (db_) return;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("state " + file.string() + ": " + why);
-    }
-    sqlite3_busy_timeout(db_, 5000);
-    char* error = nullptr;
-    if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)", nullptr,
-                     nullptr, &error) != SQLITE_OK) {
-        std::string why = error ? error : "failed";
-        sqlite3_free(error);
-        throw std::runtime_error("state: " + why);
-    }
+    db_ =
+        openStateDatabase(file, "state", "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)");
 }
 
 bool StateDocs::isOpen() const {
