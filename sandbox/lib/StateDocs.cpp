@@ -13,11 +13,19 @@ StateDocs::~StateDocs() {
     if (db_) sqlite3_close(db_);
 }
 
+namespace {
+sqlite3* openDocs(const std::filesystem::path& file) {
+    return openStateDatabase(file, "state",
+                             "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)");
+}
+}  // namespace
+
 void StateDocs::open(const std::filesystem::path& file) {
     std::lock_guard lock(mu_);
-    if (db_) return;
-    db_ =
-        openStateDatabase(file, "state", "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)");
+    if (db_ || !file_.empty()) return;
+    file_ = file;
+    // What an earlier server kept is read now; a new file is made at the first save.
+    if (std::filesystem::exists(file)) db_ = openDocs(file);
 }
 
 bool StateDocs::isOpen() const {
@@ -37,14 +45,22 @@ std::optional<StateDocs::Json> StateDocs::load(const std::string& name) const {
     return doc;
 }
 
+void StateDocs::assume(const std::string& name, const Json& doc) {
+    std::string body;
+    Json::to_cbor(doc, body);
+    std::lock_guard lock(mu_);
+    written_[name] = std::move(body);
+}
+
 void StateDocs::save(const std::string& name, const Json& doc) {
     // CBOR keeps what JSON text cannot: the binary values (uploaded pictures) the routes keep.
     std::string body;
     Json::to_cbor(doc, body);
     std::lock_guard lock(mu_);
-    if (!db_) return;
+    if (!db_ && file_.empty()) return;
     auto& last = written_[name];
     if (last == body) return;
+    if (!db_) db_ = openDocs(file_);
     SqlStatement w(db_, "INSERT OR REPLACE INTO docs (name, body) VALUES (?, ?)");
     w.bind(1, name).blob(2, body).run();
     last = std::move(body);

@@ -160,16 +160,24 @@ TEST_F(LedgerTest, AReplayedSubmissionIsRefusedInsideTheWindow) {
     EXPECT_TRUE(ledger().claimSubmission("k1", 2801, 1800));
 }
 
-// A start needs no money: the ledger's file is made at the first use, and read again then after a
-// restart.
-TEST_F(LedgerTest, TheFileIsOpenedAtTheFirstUseOfMoney) {
+// A start over a new folder writes nothing, reads of the routes' state included: the ledger's file
+// is made at the first use of money, the state's at the first change; both are read after a restart.
+TEST_F(LedgerTest, ANewFolderGetsItsFilesAtTheFirstChange) {
     restartOver(state.path());
+    EXPECT_FALSE(server->withState([](Json& root) { return root.contains("note"); }));
     EXPECT_FALSE(std::filesystem::exists(state.path() / "ledger.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(state.path() / "state.sqlite"));
     ledger().setWallet("100861", 12345);
     EXPECT_TRUE(std::filesystem::exists(state.path() / "ledger.sqlite"));
+    std::string token = server->createSession("100861", "device-1");
+    EXPECT_TRUE(std::filesystem::exists(state.path() / "state.sqlite"));
+    server->withState([](Json& root) { return root["note"] = "kept"; });
+
     restartOver(state.path());
     EXPECT_EQ(ledger().wallet("100861"), 12345);
     EXPECT_EQ(server->member("100861")->value("points", ""), "1250");
+    EXPECT_EQ(server->userIdForToken(token), "100861");
+    EXPECT_EQ(server->withState([](Json& root) { return root.value("note", ""); }), "kept");
 }
 
 // A ledger whose file cannot be made fails each use rather than keeping money in memory alone.
