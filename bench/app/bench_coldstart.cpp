@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -141,6 +142,20 @@ void BM_SimulatorSignInWalk(benchmark::State& state) {
 void BM_EmbeddedSandboxFirstFrame(benchmark::State& state) {
     measure(state, simulator(firstFrameWalk(), "first-embedded"), nullptr, false, true);
 }
+// The same on one core and on two (cores 0 and 1): floor and simulator inherit the affinity, so
+// both sides of each pair run on the same cores.
+void BM_EmbeddedSandboxFirstFramePinned(benchmark::State& state) {
+    cpu_set_t before, pinned;
+    sched_getaffinity(0, sizeof before, &before);
+    CPU_ZERO(&pinned);
+    for (int core = 0; core < state.range(0); ++core) CPU_SET(core, &pinned);
+    if (sched_setaffinity(0, sizeof pinned, &pinned) != 0) {
+        state.SkipWithError("cannot pin to the cores");
+        return;
+    }
+    measure(state, simulator(firstFrameWalk(), "first-embedded-pinned"), nullptr, false, true);
+    sched_setaffinity(0, sizeof before, &before);
+}
 void BM_EmbeddedSandboxSignInWalk(benchmark::State& state) {
     measure(state, simulator(signInWalk(), "signin-embedded"));
 }
@@ -219,6 +234,13 @@ BENCHMARK(BM_FloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_SimulatorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SimulatorSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EmbeddedSandboxFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EmbeddedSandboxFirstFramePinned)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("cores")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_EmbeddedSandboxSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SimulatorReturnToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -236,6 +258,7 @@ public:
         for (const auto& run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
             std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             if (run.error_occurred) {
                 failed[name] = run.error_message;
                 continue;
@@ -278,6 +301,13 @@ int main(int argc, char** argv) {
     };
     report("separate sandbox", "BM_SimulatorFirstFrame", "BM_SimulatorSignInWalk");
     report("embedded sandbox", "BM_EmbeddedSandboxFirstFrame", "BM_EmbeddedSandboxSignInWalk");
+    for (const char* cores : {"1", "2"})
+        if (const Figures* pinned = find((std::string("BM_EmbeddedSandboxFirstFramePinned/cores:") + cores).c_str()))
+            std::printf(
+                "embedded sandbox on %s core%s: cold start to first frame, medians of runs paired with the floor's on "
+                "the same cores: wall %.3f s, ratio %.2f; CPU %.3f s, ratio %.2f (goal <= 1.3)%s\n",
+                cores, cores[0] == '1' ? "" : "s", pinned->wall, pinned->wallRatio, pinned->cpu, pinned->cpuRatio,
+                pinned->wallRatio <= 1.3 && pinned->cpuRatio <= 1.3 ? "" : "  ** over the goal **");
     if (const Figures* back = find("BM_SimulatorReturnToHome"))
         std::printf(
             "returning member to the cached mall home, medians of runs paired with floor_home's: wall %.3f s, "

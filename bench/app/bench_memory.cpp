@@ -3,7 +3,8 @@
 // order paid, shipped and received) against the sandbox as a process of its own (--gateway) and
 // with the sandbox embedded; and the mall home whose every picture claims 4096 x 4096 pixels.
 // Beside each, the floor's peak (floor_frame: fontconfig, Pango and Cairo drawing one frame), and
-// the goal each peak is held to. Peaks are ru_maxrss of the simulator's process alone.
+// the goal each peak is held to. Peaks are ru_maxrss of the simulator's process alone. The lucky
+// draw and wish pool walk is held to the shopping walk's peak.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -101,11 +102,15 @@ void BM_FloorFrame(benchmark::State& state) {
 void BM_ShoppingWalkSandboxApart(benchmark::State& state) { measure(state, "shopping.walk", true); }
 void BM_ShoppingWalkSandboxEmbedded(benchmark::State& state) { measure(state, "shopping.walk", false); }
 void BM_HugePicturesWalkSandboxEmbedded(benchmark::State& state) { measure(state, "huge-pictures.walk", false); }
+// The lucky draw and the wish pool (the digital channel, full-screen backgrounds), held to the
+// shopping walk's peak measured in the same run.
+void BM_LuckyWishesWalkSandboxEmbedded(benchmark::State& state) { measure(state, "lucky-wishes.walk", false); }
 
 BENCHMARK(BM_FloorFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ShoppingWalkSandboxApart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ShoppingWalkSandboxEmbedded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HugePicturesWalkSandboxEmbedded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LuckyWishesWalkSandboxEmbedded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
@@ -148,6 +153,13 @@ int main(int argc, char** argv) {
     report("shopping walk, sandbox apart", "BM_ShoppingWalkSandboxApart", 75);
     report("shopping walk, sandbox embedded", "BM_ShoppingWalkSandboxEmbedded", 90);
     report("mall home, every picture claiming 4096x4096, sandbox embedded", "BM_HugePicturesWalkSandboxEmbedded", 90);
+    if (const double lucky = peak("BM_LuckyWishesWalkSandboxEmbedded"),
+        shopping = peak("BM_ShoppingWalkSandboxEmbedded");
+        lucky > 0 && shopping > 0)
+        std::printf(
+            "lucky draw and wish pool walk, sandbox embedded: peak memory %.1f MiB, %.2fx the shopping walk's "
+            "%.1f MiB (goal <= 1.0x)%s\n",
+            lucky, lucky / shopping, shopping, lucky <= shopping ? "" : "  ** over the goal **");
     for (const auto& [name, message] : reporter.failed)
         std::printf("ERROR: %s: %s (no figure)\n", name.c_str(), message.c_str());
     std::error_code ec;

@@ -481,11 +481,16 @@ void Server::keepStateIn(std::filesystem::path dir) {
     if (auto kept = docs_.load("members")) members_.restore(*kept);
     {
         std::lock_guard stateLock(stateMu_);
-        if (auto kept = docs_.load("state"); kept && kept->is_object()) state_ = std::move(*kept);
+        auto kept = docs_.load("state");
+        if (kept && kept->is_object()) state_ = std::move(*kept);
+        // Only a change is written: what the routes set up from their fixtures, a restart sets up
+        // again, so the reads at start make no file.
+        docs_.assume("state", state_);
     }
     keeping_ = true;
     members_.setChangeListener([this] { keepMembers(); });
-    keepMembers();
+    // A new folder is written at the first change: until then a restart reads the same fixtures.
+    if (docs_.isOpen()) keepMembers();
 }
 
 void Server::keepState() noexcept {

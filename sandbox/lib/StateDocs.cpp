@@ -1,5 +1,6 @@
 #include "sandbox/lib/StateDocs.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -12,25 +13,19 @@ StateDocs::~StateDocs() {
     if (db_) sqlite3_close(db_);
 }
 
+namespace {
+sqlite3* openDocs(const std::filesystem::path& file) {
+    return openStateDatabase(file, "state",
+                             "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)");
+}
+}  // namespace
+
 void StateDocs::open(const std::filesystem::path& file) {
     std::lock_guard lock(mu_);
-    if (db_) return;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("state " + file.string() + ": " + why);
-    }
-    sqlite3_busy_timeout(db_, 5000);
-    char* error = nullptr;
-    if (sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)", nullptr,
-                     nullptr, &error) != SQLITE_OK) {
-        std::string why = error ? error : "failed";
-        sqlite3_free(error);
-        throw std::runtime_error("state: " + why);
-    }
+    if (db_ || !file_.empty()) return;
+    file_ = file;
+    // What an earlier server kept is read now; a new file is made at the first save.
+    if (std::filesystem::exists(file)) db_ = openDocs(file);
 }
 
 bool StateDocs::isOpen() const {
@@ -50,14 +45,22 @@ std::optional<StateDocs::Json> StateDocs::load(const std::string& name) const {
     return doc;
 }
 
+void StateDocs::assume(const std::string& name, const Json& doc) {
+    std::string body;
+    Json::to_cbor(doc, body);
+    std::lock_guard lock(mu_);
+    written_[name] = std::move(body);
+}
+
 void StateDocs::save(const std::string& name, const Json& doc) {
     // CBOR keeps what JSON text cannot: the binary values (uploaded pictures) the routes keep.
     std::string body;
     Json::to_cbor(doc, body);
     std::lock_guard lock(mu_);
-    if (!db_) return;
+    if (!db_ && file_.empty()) return;
     auto& last = written_[name];
     if (last == body) return;
+    if (!db_) db_ = openDocs(file_);
     SqlStatement w(db_, "INSERT OR REPLACE INTO docs (name, body) VALUES (?, ?)");
     w.bind(1, name).blob(2, body).run();
     last = std::move(body);

@@ -1,9 +1,14 @@
 #include "SandboxTestSupport.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <thread>
+
+#include "sandbox/lib/StateDatabase.h"
+#include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandboxtest {
 
@@ -137,7 +142,8 @@ TEST_F(LedgerTest, SessionsMembersAndTheRoutesStateAreKept) {
     restartOver(state.path());
     EXPECT_EQ(server->userIdForToken(token), "100861");
     EXPECT_EQ(server->withState([](Json& root) { return root.value("note", ""); }), "kept");
-    EXPECT_EQ(fileBytes(state.path() / "state.sqlite").find(token), std::string::npos);
+    for (const auto& file : std::filesystem::directory_iterator(state.path()))  // the log beside it too
+        EXPECT_EQ(fileBytes(file.path()).find(token), std::string::npos) << file.path();
     server->revokeSession(token);
     restartOver(state.path());
     EXPECT_FALSE(server->userIdForToken(token));
@@ -152,6 +158,60 @@ TEST_F(LedgerTest, AReplayedSubmissionIsRefusedInsideTheWindow) {
     EXPECT_FALSE(ledger().claimSubmission("k1", 2700, 1800));
     EXPECT_TRUE(ledger().claimSubmission("k2", 2700, 1800));
     EXPECT_TRUE(ledger().claimSubmission("k1", 2801, 1800));
+}
+
+// A start over a new folder writes nothing, reads of the routes' state included: the ledger's file
+// is made at the first use of money, the state's at the first change; both are read after a restart.
+TEST_F(LedgerTest, ANewFolderGetsItsFilesAtTheFirstChange) {
+    restartOver(state.path());
+    EXPECT_FALSE(server->withState([](Json& root) { return root.contains("note"); }));
+    EXPECT_FALSE(std::filesystem::exists(state.path() / "ledger.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(state.path() / "state.sqlite"));
+    ledger().setWallet("100861", 12345);
+    EXPECT_TRUE(std::filesystem::exists(state.path() / "ledger.sqlite"));
+    std::string token = server->createSession("100861", "device-1");
+    EXPECT_TRUE(std::filesystem::exists(state.path() / "state.sqlite"));
+    server->withState([](Json& root) { return root["note"] = "kept"; });
+
+    restartOver(state.path());
+    EXPECT_EQ(ledger().wallet("100861"), 12345);
+    EXPECT_EQ(server->member("100861")->value("points", ""), "1250");
+    EXPECT_EQ(server->userIdForToken(token), "100861");
+    EXPECT_EQ(server->withState([](Json& root) { return root.value("note", ""); }), "kept");
+}
+
+// A ledger whose file cannot be made fails each use rather than keeping money in memory alone.
+TEST(LedgerFile, AFileThatCannotBeMadeFailsEveryUse) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path() / "plain") << "not a folder";
+    sandbox::Ledger ledger;
+    ledger.keepIn(dir.path() / "plain" / "ledger.sqlite");
+    EXPECT_ANY_THROW(ledger.setWallet("100861", 100));
+    EXPECT_ANY_THROW(ledger.wallet("100861"));
+    EXPECT_ANY_THROW(ledger.nextOrderNumber());
+}
+
+// A store's tables are made whole or not at all; a file that is no database is refused by the
+// store's name.
+TEST(StateDatabase, TheSchemaGoesInWholeAndABadFileIsRefusedByName) {
+    testsupport::TempDir dir;
+    auto file = dir.path() / "state" / "store.sqlite";
+    EXPECT_ANY_THROW(sandbox::openStateDatabase(file, "shop", "CREATE TABLE a (x); CREATE TABLE a (x);"));
+    sqlite3* db = sandbox::openStateDatabase(file, "shop", "CREATE TABLE IF NOT EXISTS b (x)");
+    {
+        sandbox::SqlStatement q(db, "SELECT COUNT(*) FROM sqlite_master WHERE name IN ('a', 'b')");
+        ASSERT_TRUE(q.step());
+        EXPECT_EQ(q.integer(0), 1);
+    }
+    sqlite3_close(db);
+
+    std::ofstream(dir.path() / "junk.sqlite") << std::string(4096, 'x');
+    try {
+        sqlite3_close(sandbox::openStateDatabase(dir.path() / "junk.sqlite", "shop", "CREATE TABLE c (x)"));
+        ADD_FAILURE() << "a file that is no database opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("shop"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace sandboxtest

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandbox {
@@ -17,14 +18,6 @@ constexpr const char* kColumns =
 }
 
 FlowerShop::FlowerShop(Json fixture, const std::filesystem::path& file) : fixture_(std::move(fixture)) {
-    std::string name = file.empty() ? std::string(":memory:") : file.string();
-    if (!file.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-        throw std::runtime_error("flower state: cannot open " + name);
     const char* schema =
         "CREATE TABLE IF NOT EXISTS flower_orders (orderId INTEGER PRIMARY KEY, orderCode TEXT UNIQUE, memberId TEXT, "
         "buyerNick TEXT, buyerMobile TEXT, enterpriseId TEXT, status INTEGER, orderType INTEGER, deleted INTEGER, "
@@ -33,8 +26,7 @@ FlowerShop::FlowerShop(Json fixture, const std::filesystem::path& file) : fixtur
         "receiverName TEXT, receiverPhone TEXT, receiverAddress TEXT, provinceId TEXT, provinceName TEXT, "
         "cityId TEXT, cityName TEXT, regionId TEXT, regionName TEXT, createdAt REAL);"
         "CREATE TABLE IF NOT EXISTS flower_seeded (memberId TEXT PRIMARY KEY);";
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db_));
+    db_ = openStateDatabase(file, "flower state", schema);
 }
 
 FlowerShop::~FlowerShop() {

@@ -1,5 +1,6 @@
 #include "sandbox/lib/insurance/CarInsuranceOrders.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -10,12 +11,9 @@
 namespace sandbox {
 
 CarInsuranceOrders::CarInsuranceOrders(std::filesystem::path file) {
-    std::string path = file.empty() ? std::string(":memory:") : file.string();
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("car insurance orders");
-    sqlite3_exec(db_,
-                 "CREATE TABLE IF NOT EXISTS ci_orders (orderId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
-                 "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT)",
-                 nullptr, nullptr, nullptr);
+    db_ = openStateDatabase(file, "car insurance orders",
+                            "CREATE TABLE IF NOT EXISTS ci_orders (orderId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
+                            "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT)");
     SqlStatement count(db_, "SELECT COUNT(*) FROM ci_orders");
     if (count.step()) counter_ = count.integer(0);
 }

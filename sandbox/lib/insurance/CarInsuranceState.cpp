@@ -1,5 +1,6 @@
 #include "sandbox/lib/insurance/CarInsuranceState.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -10,12 +11,10 @@
 namespace sandbox {
 
 CarInsuranceSessions::CarInsuranceSessions(std::filesystem::path file) {
-    std::string path = file.empty() ? std::string(":memory:") : file.string();
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("car insurance state");
-    sqlite3_exec(db_,
-                 "CREATE TABLE IF NOT EXISTS ci_sessions (sessionId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
-                 "cityId TEXT, owner TEXT, vehicle TEXT, additionGiven INTEGER, lastQuote TEXT, createdAt INTEGER)",
-                 nullptr, nullptr, nullptr);
+    db_ = openStateDatabase(
+        file, "car insurance state",
+        "CREATE TABLE IF NOT EXISTS ci_sessions (sessionId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
+        "cityId TEXT, owner TEXT, vehicle TEXT, additionGiven INTEGER, lastQuote TEXT, createdAt INTEGER)");
     SqlStatement count(db_, "SELECT COUNT(*) FROM ci_sessions");
     if (count.step()) counter_ = count.integer(0);
 }

@@ -1,6 +1,7 @@
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/Catalogue.h"
 
 #include <sqlite3.h>
@@ -192,17 +193,8 @@ struct MallState::Located {
 MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& file, const Json& seedCarts,
                      std::function<double()> clock)
     : catalogue_(catalogue), clock_(std::move(clock)), statements_(std::make_unique<SqlStatementCache>()) {
-    std::string name = file.empty() ? std::string(":memory:") : file.string();
-    if (!file.empty() && file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        sqlite3_close(db_);
-        throw std::runtime_error("mall state " + name + ": " + why);
-    }
-    sqlite3_busy_timeout(db_, 2000);
+    db_ = openStateDatabase(file, "mall state", kSchema, 2000);
     exec("PRAGMA foreign_keys = ON");
-    exec(kSchema);
 
     SqlStatement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
     if (seeded.step()) return;

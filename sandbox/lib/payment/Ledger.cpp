@@ -1,6 +1,7 @@
 #include "sandbox/lib/payment/Ledger.h"
 
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -90,17 +91,20 @@ void Ledger::setOpening(Opening opening) {
 
 void Ledger::keepIn(const std::filesystem::path& file) {
     std::lock_guard lock(mu_);
-    if (db_) return;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("ledger " + file.string() + ": " + why);
-    }
-    sqlite3_busy_timeout(db_, 5000);
-    ledgerExec(db_, kLedgerSchema);
+    if (db_ || !file_.empty()) return;
+    file_ = file;
+}
+
+std::unique_lock<std::mutex> Ledger::locked() const {
+    std::unique_lock lock(mu_);
+    // A start needs no money: the file is opened and read at the first use. One that cannot be
+    // opened fails each use rather than leaving the ledger in memory.
+    if (!db_ && !file_.empty()) const_cast<Ledger*>(this)->openLocked();
+    return lock;
+}
+
+void Ledger::openLocked() {
+    db_ = openStateDatabase(file_, "ledger", kLedgerSchema);
     SqlStatement o(db_,
                    "SELECT cashier_type, order_id, member_id, order_code, amount_cents, points, coupons_held, "
                    "paid_cents, wallet_cents, refunded_cents, status FROM ledger_orders");
@@ -151,12 +155,12 @@ std::int64_t Ledger::balanceLocked(const std::string& account) const {
 }
 
 std::int64_t Ledger::wallet(const std::string& memberId) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     return balanceLocked(walletAccount(memberId));
 }
 
 std::int64_t Ledger::coupons(const std::string& memberId) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     return balanceLocked(couponAccount(memberId));
 }
 
@@ -168,33 +172,33 @@ std::optional<std::int64_t> Ledger::moveLocked(const std::string& account, std::
 }
 
 std::optional<std::int64_t> Ledger::moveWallet(const std::string& memberId, std::int64_t delta) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     auto moved = moveLocked(walletAccount(memberId), delta);
     if (moved) persist({}, {walletAccount(memberId)});
     return moved;
 }
 
 std::optional<std::int64_t> Ledger::moveCoupons(const std::string& memberId, std::int64_t delta) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     auto moved = moveLocked(couponAccount(memberId), delta);
     if (moved) persist({}, {couponAccount(memberId)});
     return moved;
 }
 
 void Ledger::setWallet(const std::string& memberId, std::int64_t cents) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     balances_[walletAccount(memberId)] = std::max<std::int64_t>(0, cents);
     persist({}, {walletAccount(memberId)});
 }
 
 void Ledger::setCoupons(const std::string& memberId, std::int64_t coupons) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     balances_[couponAccount(memberId)] = std::max<std::int64_t>(0, coupons);
     persist({}, {couponAccount(memberId)});
 }
 
 std::int64_t Ledger::nextOrderNumber() {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     if (!db_) return nextOrder_++;
     // Read and written in one transaction, so sandboxes over one file never give out one number twice.
     LedgerTransaction tx(db_);
@@ -250,14 +254,14 @@ Ledger::Entry* Ledger::entry(int cashierType, const std::string& orderId) {
 }
 
 void Ledger::onPaid(int cashierType, PaidHook hook) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     typeHooks_[cashierType] = std::move(hook);
 }
 
 void Ledger::add(PayableOrder order, PaidHook onPaid) { addHoldingCoupons(std::move(order), 0, std::move(onPaid)); }
 
 bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHook onPaid) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     Key key{order.cashierType, order.orderId};
     if (auto* e = entry(key.first, key.second); e && e->order.status != PayStatus::Unpaid) return false;
     std::vector<std::string> accounts;
@@ -276,35 +280,35 @@ bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHoo
 }
 
 std::optional<PayableOrder> Ledger::find(int cashierType, const std::string& orderId) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     auto it = orders_.find(Key{cashierType, orderId});
     if (it == orders_.end()) return std::nullopt;
     return it->second.order;
 }
 
 std::optional<PayableOrder> Ledger::find(const std::string& orderId) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     for (const auto& [key, e] : orders_)
         if (key.second == orderId) return e.order;
     return std::nullopt;
 }
 
 std::optional<PayableOrder> Ledger::findByCode(const std::string& orderCode) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     for (const auto& [key, e] : orders_)
         if (e.order.orderCode == orderCode) return e.order;
     return std::nullopt;
 }
 
 std::vector<PayableOrder> Ledger::all() const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     std::vector<PayableOrder> out;
     for (const auto& [key, e] : orders_) out.push_back(e.order);
     return out;
 }
 
 std::vector<PayableOrder> Ledger::ordersOf(const std::string& memberId, int cashierType) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     std::vector<PayableOrder> out;
     for (const auto& [key, e] : orders_)
         if (key.first == cashierType && e.order.memberId == memberId) out.push_back(e.order);
@@ -355,7 +359,7 @@ GivenBack Ledger::giveBackLocked(Entry& e) {
 }
 
 bool Ledger::close(int cashierType, const std::string& orderId) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Unpaid) return false;
     giveBackLocked(*e);
@@ -363,7 +367,7 @@ bool Ledger::close(int cashierType, const std::string& orderId) {
 }
 
 std::optional<GivenBack> Ledger::cancel(int cashierType, const std::string& orderId, const std::string& memberId) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Unpaid) return std::nullopt;
     if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
@@ -372,7 +376,7 @@ std::optional<GivenBack> Ledger::cancel(int cashierType, const std::string& orde
 
 std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orderId, const std::string& memberId,
                                         std::int64_t keepCents) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Paid) return std::nullopt;
     if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
@@ -404,7 +408,7 @@ bool Ledger::setStatus(int cashierType, const std::string& orderId, PayStatus st
     PaidHook hook;
     PayableOrder order;
     {
-        std::lock_guard lock(mu_);
+        auto lock = locked();
         auto* e = entry(cashierType, orderId);
         if (!e) return false;
         if (status == PayStatus::Paid && e->order.status == PayStatus::Unpaid) {
@@ -425,7 +429,7 @@ bool Ledger::payFromWallet(int cashierType, const std::string& orderId, const st
     PaidHook hook;
     PayableOrder order;
     {
-        std::lock_guard lock(mu_);
+        auto lock = locked();
         auto* e = entry(cashierType, orderId);
         if (!e || payerId.empty()) return false;
         auto& o = e->order;
@@ -445,7 +449,7 @@ bool Ledger::pay(int cashierType, const std::string& orderId, std::int64_t cents
     PaidHook hook;
     PayableOrder order;
     {
-        std::lock_guard lock(mu_);
+        auto lock = locked();
         auto* e = entry(cashierType, orderId);
         if (!e) return false;
         auto& o = e->order;
@@ -463,7 +467,7 @@ bool Ledger::pay(int cashierType, const std::string& orderId, std::int64_t cents
 
 PayTrade Ledger::openTrade(int cashierType, const std::string& orderId, const std::string& channelCode,
                            std::int64_t cashCents) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     for (auto& [code, t] : trades_)
         if (t.orderId == orderId && t.cashierType == cashierType && t.state == PayTrade::State::Open)
             t.state = PayTrade::State::Closed;
@@ -482,14 +486,14 @@ PayTrade Ledger::openTrade(int cashierType, const std::string& orderId, const st
 }
 
 std::optional<PayTrade> Ledger::trade(const std::string& tradeItemCode) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     auto it = trades_.find(tradeItemCode);
     if (it == trades_.end()) return std::nullopt;
     return it->second;
 }
 
 std::optional<PayTrade> Ledger::tradeByPrepayNo(const std::string& prepayNo) const {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     for (const auto& [code, t] : trades_)
         if (t.prepayNo == prepayNo) return t;
     return std::nullopt;
@@ -499,7 +503,7 @@ std::string Ledger::settle(const std::string& tradeItemCode) {
     PaidHook hook;
     PayableOrder order;
     {
-        std::lock_guard lock(mu_);
+        auto lock = locked();
         auto t = trades_.find(tradeItemCode);
         if (t == trades_.end()) return "交易不存在";
         if (t->second.state == PayTrade::State::Paid) return "该交易已支付";
@@ -523,7 +527,7 @@ std::string Ledger::settle(const std::string& tradeItemCode) {
 // ----- submissions
 
 bool Ledger::claimSubmission(const std::string& key, double now, double window) {
-    std::lock_guard lock(mu_);
+    auto lock = locked();
     for (auto it = submissions_.begin(); it != submissions_.end();)
         it = now - it->second > window || it->second - now > window ? submissions_.erase(it) : std::next(it);
     if (submissions_.count(key)) return false;

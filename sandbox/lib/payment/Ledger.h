@@ -83,8 +83,8 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
-    // Keeps the ledger in `file` (created when missing) and takes what an earlier server kept there.
-    // Call before the first change.
+    // Keeps the ledger in `file` (created when missing) and takes what an earlier server kept there,
+    // both at the first use after this call. Call before the first change.
     void keepIn(const std::filesystem::path& file);
     void setOpening(Opening opening);
 
@@ -164,8 +164,12 @@ private:
     // Under the lock: one transaction writing the named orders and accounts.
     void persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts);
     std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta);
+    // The lock, the kept file opened and read first if it is not yet.
+    std::unique_lock<std::mutex> locked() const;
+    void openLocked();
 
     mutable std::mutex mu_;
+    std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     Opening opening_;
     std::map<int, PaidHook> typeHooks_;

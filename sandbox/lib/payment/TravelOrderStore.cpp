@@ -1,5 +1,6 @@
 #include "sandbox/lib/payment/TravelOrderStore.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -107,24 +108,7 @@ bool TravelOrderBook::markSeeded(TravelKind kind, const std::string& memberId) {
 }
 
 TravelOrderStore::TravelOrderStore(const std::filesystem::path& file) {
-    std::string name = file.empty() ? std::string(":memory:") : file.string();
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("travel orders " + name + ": " + why);
-    }
-    // Another sandbox over the same folder may hold the file for a moment: wait for it.
-    sqlite3_busy_timeout(db_, 5000);
-    try {
-        travelExec(db_, kTravelSchema);
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
-    }
+    db_ = openStateDatabase(file, "travel orders", kTravelSchema);
 }
 
 TravelOrderStore::~TravelOrderStore() {

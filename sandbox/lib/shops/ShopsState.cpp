@@ -1,5 +1,6 @@
 #include "sandbox/lib/shops/ShopsState.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -45,14 +46,6 @@ const Json* ShopsState::shop(std::int64_t storeId) const {
 
 void ShopsState::open() {
     if (db_) return;
-    std::string name = file_.empty() ? std::string(":memory:") : file_.string();
-    if (!file_.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-    }
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-        throw std::runtime_error("shops state: cannot open " + name);
     const char* schema =
         "CREATE TABLE IF NOT EXISTS group_orders (orderId TEXT PRIMARY KEY, thirdOrderId TEXT, buyerId TEXT, "
         "itemName TEXT, quantity INTEGER, unitCents INTEGER, points INTEGER, pointsGiven INTEGER, created TEXT, "
@@ -61,8 +54,7 @@ void ShopsState::open() {
         "CREATE TABLE IF NOT EXISTS vouchers_used (code TEXT PRIMARY KEY, memberId TEXT, orderId TEXT, "
         "orderSn TEXT, created TEXT);"
         "CREATE TABLE IF NOT EXISTS voucher_misses (memberId TEXT, at INTEGER);";
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db_));
+    db_ = openStateDatabase(file_, "shops state", schema);
 }
 
 void ShopsState::seed(const std::string& memberId, double now) {

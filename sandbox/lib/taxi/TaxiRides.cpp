@@ -1,5 +1,6 @@
 #include "sandbox/lib/taxi/TaxiRides.h"
 
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
@@ -94,14 +95,6 @@ TaxiRides::~TaxiRides() {
 
 void TaxiRides::open() {
     if (db_) return;
-    std::string name = file_.empty() ? std::string(":memory:") : file_.string();
-    if (!file_.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-    }
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-        throw std::runtime_error("taxi state: cannot open " + name);
     const char* schema =
         "CREATE TABLE IF NOT EXISTS taxi_rides (orderId INTEGER PRIMARY KEY, orderCode TEXT UNIQUE, "
         "didiOrderId TEXT UNIQUE, memberId TEXT, phone TEXT, cityCode TEXT, ruleCode TEXT, ruleName TEXT, "
@@ -112,8 +105,7 @@ void TaxiRides::open() {
         "CREATE TABLE IF NOT EXISTS taxi_members (memberId TEXT PRIMARY KEY, noAnswer INTEGER DEFAULT 0, "
         "seeded INTEGER DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS taxi_cancels (memberId TEXT, at INTEGER);";
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db_));
+    db_ = openStateDatabase(file_, "taxi state", schema);
 }
 
 const Json* TaxiRides::cityAt(double latitude, double longitude) const {

@@ -2,14 +2,58 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <list>
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 
 namespace gfx {
+
+namespace {
+
+// Pictures of kLargeBytes or more (backgrounds, banners) stay loaded while a copy of them lives
+// elsewhere (a view shows them); of those no one else holds, the ones asked for last are kept up
+// to kUnusedLargeBytes and the rest read again when asked for. Smaller images stay for the run.
+constexpr std::size_t kLargeBytes = 256 * 1024;
+constexpr std::size_t kUnusedLargeBytes = 4 * 1024 * 1024;
+
+// The names in the catalog's cache of large pictures, last asked for first; under its lock.
+std::list<std::string>& largeNames() {
+    static std::list<std::string> names;
+    return names;
+}
+
+std::size_t pixelBytes(const Image& image) {
+    return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
+}
+
+void trimLarge(std::map<std::string, Image>& cache) {
+    auto& large = largeNames();
+    std::size_t unused = 0;
+    for (auto it = large.begin(); it != large.end();) {
+        auto kept = cache.find(*it);
+        if (kept == cache.end()) {
+            it = large.erase(it);
+            continue;
+        }
+        // Only the catalog holds it: no view shows it.
+        if (kept->second.isSoleHolder()) {
+            unused += pixelBytes(kept->second);
+            if (unused > kUnusedLargeBytes) {
+                cache.erase(kept);
+                it = large.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+}
+
+}  // namespace
 
 ImageCatalog& ImageCatalog::shared() {
     static ImageCatalog catalog;
@@ -23,6 +67,7 @@ void ImageCatalog::reset() {
     c.folder_.reset();
     c.manifest_.clear();
     c.cache_.clear();
+    largeNames().clear();
     c.placeholders_.clear();
     c.missing_.clear();
 }
@@ -33,6 +78,7 @@ void ImageCatalog::setFolder(const std::filesystem::path& folder) {
     loaded_ = false;
     manifest_.clear();
     cache_.clear();
+    largeNames().clear();
     placeholders_.clear();
 }
 
@@ -63,21 +109,32 @@ void ImageCatalog::loadManifest() {
 
 Image ImageCatalog::find(const std::string& requested) {
     std::lock_guard<std::recursive_mutex> g(mutex_);
-    if (auto it = cache_.find(requested); it != cache_.end()) return it->second;
+    auto hit = [&](const std::string& name, const Image& image) {
+        if (pixelBytes(image) >= kLargeBytes) {
+            auto& large = largeNames();
+            auto at = std::find(large.begin(), large.end(), name);
+            if (at != large.end()) large.splice(large.begin(), large, at);
+        }
+        return image;
+    };
+    if (auto it = cache_.find(requested); it != cache_.end()) return hit(requested, it->second);
     loadManifest();
     std::string name = requested;
     // Callers may name the file ("icon.png"), as the phone's own lookup allows.
     if (!manifest_.count(name) && name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
         name.resize(name.size() - 4);
-        if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+        if (auto it = cache_.find(name); it != cache_.end()) return hit(name, it->second);
     }
     auto it = manifest_.find(name);
     if (it == manifest_.end() || it->second.file.empty()) return {};
+    // Before the decode, so the pictures no screen shows any more go first.
+    trimLarge(cache_);
     Image img = Image::fromFile(folder() / it->second.file);
     if (img.isNull()) return {};
     // The declared point size sets the scale (a 50-pixel file of a 25-point icon is @2x).
     if (it->second.size.width > 0) img = img.withScale(img.pixelWidth() / it->second.size.width);
     cache_[name] = img;
+    if (pixelBytes(img) >= kLargeBytes) largeNames().push_front(name);
     return img;
 }
 
@@ -93,6 +150,8 @@ std::optional<Size> ImageCatalog::declaredSize(const std::string& name) {
 
 void ImageCatalog::add(const std::string& name, const Image& image) {
     std::lock_guard<std::recursive_mutex> g(mutex_);
+    // Registered, not loaded: kept whatever its size, as it cannot be read again.
+    largeNames().remove(name);
     cache_[name] = image;
 }
 

@@ -317,6 +317,41 @@ TEST(ImageCatalog, MissingNameGivesLabelledPlaceholder) {
     ImageCatalog::reset();
 }
 
+// Large pictures stay only while shown, and up to 4 MiB of the ones shown last after; icons stay.
+// A picture read again shows what its file now holds, one kept shows what it held when read.
+TEST(ImageCatalog, LargePicturesNoViewHoldsAreReadAgainIconsStay) {
+    testsupport::TempDir dir;
+    ImageCatalog::reset();
+    // 600x600 pixels: 1.4 MB decoded each, so three unused ones pass the 4 MiB kept.
+    auto write = [&](const std::string& name, int side, const Color& color) {
+        ASSERT_TRUE(Image::filled({double(side), double(side)}, color, 1).writePNG(dir.path() / (name + ".png")));
+    };
+    std::string manifest = R"({"images": {)";
+    for (const char* name : {"shown", "left1", "left2", "left3", "left4", "icon", "next"})
+        manifest +=
+            std::string(manifest.back() == '{' ? "" : ",") + "\"" + name + "\": {\"file\": \"" + name + ".png\"}";
+    std::ofstream(dir.path() / "manifest.json") << manifest << "}}";
+    ImageCatalog::shared().setFolder(dir.path());
+    for (const char* name : {"shown", "left1", "left2", "left3", "left4"}) write(name, 600, Color::red());
+    write("icon", 40, Color::red());
+    write("next", 40, Color::red());
+
+    Image shown = imageNamed("shown");  // a view keeps it
+    imageNamed("icon");
+    for (const char* name : {"left1", "left2", "left3", "left4"}) imageNamed(name);
+    for (const char* name : {"shown", "left1", "left2", "left3", "left4", "icon"})
+        write(name, name == std::string("icon") ? 40 : 600, Color::blue());
+    imageNamed("next");  // the next read lets the unused pictures over the bound go
+
+    auto isRed = [](const std::string& name) { return imageNamed(name).pixel(5, 5).r > 0.5; };
+    EXPECT_TRUE(isRed("shown"));
+    EXPECT_TRUE(shown.sharesPixelsWith(imageNamed("shown")));
+    EXPECT_TRUE(isRed("icon"));
+    EXPECT_TRUE(isRed("left4"));   // asked for last: kept
+    EXPECT_FALSE(isRed("left1"));  // the oldest unused: read again
+    ImageCatalog::reset();
+}
+
 TEST(Image, NinePatchHasNoSeamsAtFractionalSizes) {
     Image solid = Image::filled({12, 12}, Color::green(), 2).resizable(EdgeInsets{5, 5, 5, 5});
     for (double w : {40.0, 101.3, 57.75}) {
