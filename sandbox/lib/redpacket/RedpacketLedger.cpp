@@ -125,6 +125,14 @@ std::string RedpacketLedger::timeText(double t) const {
     return buf;
 }
 
+std::string RedpacketLedger::freshCode(double now) {
+    // Four digits after the second: packets sent within one second may draw the same ones.
+    std::string code;
+    do code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+    while (packetWhere("code", code));
+    return code;
+}
+
 std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(const std::string& column,
                                                                     const std::string& value) {
     std::optional<Packet> out;
@@ -225,7 +233,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
     // Checked and taken as one change of the member's one account.
     if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+    const std::string code = freshCode(now);
     std::string receiveCode = "RC" + server_.randomness().digits(12);
     insertTaken(sender, total, [&](sqlite3* db) {
         SqlStatement(db,
@@ -255,7 +263,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     if (total < shares) return {300, "每个红包至少1现金券", nullptr};
     if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+    const std::string code = freshCode(now);
     std::string password;
     do password = server_.randomness().digits(8);
     while (packetWhere("password", password));

@@ -48,6 +48,7 @@ private:
     void seedFixtures();
     // Runs the packet's insert after its total was taken; gives the total back when it fails.
     void insertTaken(const std::string& sender, std::int64_t total, const std::function<void(sqlite3*)>& insert);
+    std::string freshCode(double now);
     std::optional<Packet> packetWhere(const std::string& column, const std::string& value);
     Outcome receive(const std::string& member, Packet p);
     Json packetJson(const Packet& p, const std::string& viewer);
