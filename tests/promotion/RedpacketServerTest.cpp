@@ -84,11 +84,11 @@ TEST_F(RedpacketServerTest, APacketToOneFriendOpensForThatFriendOnlyAndOnce) {
 }
 
 TEST_F(RedpacketServerTest, PacketsSentWithinOneSecondEachGetTheirOwnCode) {
-    // A fixed draw: the packets' four random digits after the second meet again among these.
+    // A fixed draw: the four random digits after the second meet again within these 250 sends.
     server->randomness().seed(7);
     signIn("100861");
     std::set<std::string> codes;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 250; ++i) {
         auto req = KXSendRedpacketReq::create();
         req->total_amount = 1;
         req->packet_type = 1;
@@ -99,8 +99,8 @@ TEST_F(RedpacketServerTest, PacketsSentWithinOneSecondEachGetTheirOwnCode) {
         ASSERT_FALSE(out->error) << i << ": " << out->error->domain;
         codes.insert(out->result.as<KXSendRedpacketRep>()->packetInfo->code.value_or(""));
     }
-    EXPECT_EQ(codes.size(), 150u);
-    EXPECT_EQ(sandboxPoints("100861"), 1100);
+    EXPECT_EQ(codes.size(), 250u);
+    EXPECT_EQ(sandboxPoints("100861"), 1000);
 }
 
 TEST_F(RedpacketServerTest, CouponsMovedSurviveARestart) {
