@@ -3,7 +3,8 @@
 // another, each on a fresh connection, signed as the app signs them. Per route the slowest reply and
 // the throughput; the routes take turns in every round, so each round's figures share one moment's
 // load. Goals: every route's slowest reply at most 50 ms, the flight search at least 0.6 times the
-// car insurance route's throughput, no failed request.
+// car insurance route's throughput, no failed request. Every red-packet receive in the rounds opens
+// a packet a friend sent beforehand and pays its share through the ledger; a refusal is a failure.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -44,6 +46,14 @@ struct Prepared {
     std::vector<std::string> headers;
 };
 
+// A route as the clients send it: the request of client c's n-th send (counted over all rounds),
+// and what a successful answer holds ("" when the status line is enough).
+struct Route {
+    std::string name;
+    std::function<const Prepared&(int client, int n)> request;
+    std::string success;
+};
+
 // "yyyy-MM-dd" of China's calendar `days` from today.
 std::string chinaDay(int days) {
     std::time_t t = std::time(nullptr) + 8 * 3600 + days * 86400;
@@ -52,71 +62,6 @@ std::string chinaDay(int days) {
     char buf[16];
     std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
     return buf;
-}
-
-struct LoadWorld {
-    std::unique_ptr<sandbox::Server> server;
-    sandbox::Json settings;
-    std::string token;
-    std::vector<Prepared> routes;
-
-    LoadWorld() {
-        settings = sandbox::loadSettings(sourceDir() / "config" / "development.json");
-        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(sourceDir()));
-        server->start(0);
-        token = server->createSession("100861", kInstallation);
-        const std::string tomorrow = chinaDay(1), after = chinaDay(2);
-        routes.push_back(gateway("car insurance", "/insurance/car/queryCarTypeList.action", {},
-                                 R"({"keyword":"","pageNo":1,"pageSize":20})"));
-        routes.push_back(
-            gateway("flight search", "/product/searchProduct.action",
-                    {{"businessType", "02"},
-                     {"expandedRequest",
-                      R"({"flightDate":")" + tomorrow + R"(","startCityId":"SZX","endCityId":"BJS","cabinType":[0]})"},
-                     {"pageNo", "1"},
-                     {"pageSize", "20"}}));
-        routes.push_back(gateway(
-            "hotel search", "/product/searchProduct.action",
-            {{"businessType", "03"},
-             {"expandedRequest", R"({"cityId":"103","startDate":")" + tomorrow + R"(","endDate":")" + after + R"("})"},
-             {"pageNo", "1"},
-             {"pageSize", "20"}}));
-        routes.push_back(merchants());
-        routes.push_back(gateway("red-packet receive", "/mall/v2/api/red_packet/receive_red_packet",
-                                 {{"code", "88888888"}}, "{}", true));
-    }
-    ~LoadWorld() { server->stop(); }
-
-    // The gateway's signed envelope as a form, with the installation headers.
-    Prepared gateway(const char* name, const std::string& path, const sandboxclient::Fields& extra,
-                     const std::string& data = "{}", bool member = false) const {
-        const std::string stamp = sandboxclient::nowMillis();
-        auto fields = sandboxclient::signedEnvelope(settings, member ? token : "", data, kInstallation, stamp);
-        for (const auto& [k, v] : extra) sandboxclient::setField(fields, k, v);
-        Prepared p{name, path, sandboxclient::formBody(fields), {}};
-        for (const auto& [k, v] : sandboxclient::installationHeaders(settings, kInstallation, stamp))
-            p.headers.push_back(k + ": " + v);
-        p.headers.emplace_back("Content-Type: application/x-www-form-urlencoded");
-        return p;
-    }
-
-    // The local merchant host's list: its own signed JSON envelope.
-    Prepared merchants() const {
-        const sandboxclient::Json env = sandboxclient::localEnvelope(
-            settings.at("localMerchantAppKey").get<std::string>(),
-            settings.at("localMerchantSecret").get<std::string>(), "GetNearMerchants",
-            R"({"City":"深圳","Latitude":22.54,"Longitude":114.06,"PageIndex":1,"PageSize":20})",
-            sandboxclient::nowMillis());
-        return {"merchant list",
-                "/o2o/merchant/v3/Merchants/GetNearMerchants",
-                env.dump(),
-                {"Content-Type: application/json;charset=utf-8"}};
-    }
-};
-
-LoadWorld& world() {
-    static LoadWorld w;
-    return w;
 }
 
 size_t keep(char* data, size_t size, size_t n, void* out) {
@@ -156,32 +101,180 @@ std::string answerOf(const std::string& base, const Prepared& p) {
     return reply;
 }
 
+struct Session {
+    std::string token, device;
+};
+
+struct LoadWorld {
+    std::unique_ptr<sandbox::Server> server;
+    sandbox::Json settings;
+    std::vector<Prepared> fixed;
+    std::vector<std::vector<Prepared>> receives;  // per client, one per send
+    std::vector<Route> routes;
+    // The members the clients receive as (client c as receivers[c % 4]) and the friend who sends.
+    const std::vector<std::pair<std::string, std::string>> receivers{
+        {"100861", "13800138000"}, {"100862", "13912345678"}, {"100863", "18612345678"}, {"100864", "13600136000"}};
+    const std::string sender = "200501";
+    std::int64_t couponsBefore = 0;
+
+    LoadWorld() {
+        settings = sandbox::loadSettings(sourceDir() / "config" / "development.json");
+        server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(sourceDir()));
+        server->start(0);
+        const std::string tomorrow = chinaDay(1), after = chinaDay(2);
+        fixed.push_back(gateway("car insurance", "/insurance/car/queryCarTypeList.action", {},
+                                R"({"keyword":"","pageNo":1,"pageSize":20})"));
+        fixed.push_back(gateway("flight search", "/product/searchProduct.action",
+                                {{"businessType", "02"},
+                                 {"expandedRequest", R"({"flightDate":")" + tomorrow +
+                                                         R"(","startCityId":"SZX","endCityId":"BJS","cabinType":[0]})"},
+                                 {"pageNo", "1"},
+                                 {"pageSize", "20"}}));
+        fixed.push_back(gateway(
+            "hotel search", "/product/searchProduct.action",
+            {{"businessType", "03"},
+             {"expandedRequest", R"({"cityId":"103","startDate":")" + tomorrow + R"(","endDate":")" + after + R"("})"},
+             {"pageNo", "1"},
+             {"pageSize", "20"}}));
+        fixed.push_back(merchants());
+        const std::vector<std::string> successes{R"("status":"200")", R"("status":"200")", R"("status":"200")",
+                                                 R"("code":0,)"};
+        for (size_t i = 0; i < fixed.size(); ++i)
+            routes.push_back(
+                {fixed[i].name, [this, i](int, int) -> const Prepared& { return fixed[i]; }, successes[i]});
+        sendPackets();
+        routes.push_back({"red-packet receive",
+                          [this](int c, int n) -> const Prepared& { return receives[size_t(c)][size_t(n)]; },
+                          R"("status":200,)"});
+    }
+
+    // The packets the receives open: the friend sends each receiver one packet of one coupon per
+    // receive of the warm-up and the measured rounds, and each receiver finds their codes in its
+    // list, as the app does.
+    void sendPackets() {
+        // One installation per member: a member signed in on a phone signs out whoever was there.
+        auto signIn = [&](const std::string& id, int phone) {
+            std::string device = kInstallation;
+            device.replace(device.size() - 2, 2, std::to_string(10 + phone));
+            return Session{server->createSession(id, device), device};
+        };
+        const std::string base = server->baseUrl();
+        const Session from = signIn(sender, 0);
+        const int perReceiver = kClients / int(receivers.size()) * kEach * (kRounds + 1);
+        int sent = 0;
+        for (const auto& [id, phone] : receivers)
+            for (int i = 0; i < perReceiver; ++i) {
+                // Each send its own greeting: a send played again would be refused.
+                const std::string reply =
+                    answerOf(base, gateway("red-packet send", "/mall/v2/api/red_packet/red_packet_add",
+                                           {{"packet_type", "1"},
+                                            {"type", "1"},
+                                            {"phone_num", phone},
+                                            {"total_amount", "1"},
+                                            {"greetings", "压测" + std::to_string(++sent)}},
+                                           "{}", from));
+                if (reply.find(R"("status":200,)") == std::string::npos)
+                    throw std::runtime_error("a red packet was not sent: " + reply);
+            }
+        receives.resize(kClients);
+        for (size_t r = 0; r < receivers.size(); ++r) {
+            const Session self = signIn(receivers[r].first, int(r) + 1);
+            couponsBefore += server->ledger().coupons(receivers[r].first);
+            std::vector<std::string> codes;
+            for (int page = 1;; ++page) {
+                const auto list = sandbox::Json::parse(
+                    answerOf(base, gateway("red-packet list", "/mall/v2/api/red_packet/red_packet_list",
+                                           {{"page", std::to_string(page)}, {"num_per_page", "50"}}, "{}", self)));
+                for (const auto& item : list.at("data").at("items"))
+                    if (item.value("status", -9) == 0 && item.value("greetings", "").starts_with("压测"))
+                        codes.push_back(item.at("receive_code").get<std::string>());
+                if (page >= list.at("data").at("total_page").get<int>()) break;
+            }
+            if (codes.size() != size_t(perReceiver)) throw std::runtime_error("a receiver misses packets");
+            for (int c = int(r); c < kClients; c += int(receivers.size()))
+                for (int n = 0; n < kEach * (kRounds + 1); ++n) {
+                    receives[size_t(c)].push_back(gateway("red-packet receive",
+                                                          "/mall/v2/api/red_packet/receive_red_packet",
+                                                          {{"code", codes.back()}}, "{}", self));
+                    codes.pop_back();
+                }
+        }
+    }
+
+    std::int64_t couponsNow() {
+        std::int64_t sum = 0;
+        for (const auto& r : receivers) sum += server->ledger().coupons(r.first);
+        return sum;
+    }
+    ~LoadWorld() { server->stop(); }
+
+    // The gateway's signed envelope as a form, with the installation headers.
+    // member: a session's token and the installation it was made on.
+    Prepared gateway(const char* name, const std::string& path, const sandboxclient::Fields& extra,
+                     const std::string& data = "{}", const Session& member = {}) const {
+        const std::string stamp = sandboxclient::nowMillis(),
+                          device = member.device.empty() ? kInstallation : member.device;
+        auto fields = sandboxclient::signedEnvelope(settings, member.token, data, device, stamp);
+        for (const auto& [k, v] : extra) sandboxclient::setField(fields, k, v);
+        Prepared p{name, path, sandboxclient::formBody(fields), {}};
+        for (const auto& [k, v] : sandboxclient::installationHeaders(settings, device, stamp))
+            p.headers.push_back(k + ": " + v);
+        p.headers.emplace_back("Content-Type: application/x-www-form-urlencoded");
+        return p;
+    }
+
+    // The local merchant host's list: its own signed JSON envelope.
+    Prepared merchants() const {
+        const sandboxclient::Json env = sandboxclient::localEnvelope(
+            settings.at("localMerchantAppKey").get<std::string>(),
+            settings.at("localMerchantSecret").get<std::string>(), "GetNearMerchants",
+            R"({"City":"深圳","Latitude":22.54,"Longitude":114.06,"PageIndex":1,"PageSize":20})",
+            sandboxclient::nowMillis());
+        return {"merchant list",
+                "/o2o/merchant/v3/Merchants/GetNearMerchants",
+                env.dump(),
+                {"Content-Type: application/json;charset=utf-8"}};
+    }
+};
+
+LoadWorld& world() {
+    static LoadWorld w;
+    return w;
+}
+
 struct RoundResult {
     double slowestMs = 0, perSecond = 0;
     int failures = 0;
+    std::string sample;  // the first client's first answer
 };
 
-RoundResult underClients(const std::string& base, const Prepared& p) {
+// One round of the route: each client sends kEach requests, the round-th kEach of its own.
+RoundResult underClients(const std::string& base, const Route& route, int round) {
     std::vector<double> worst(kClients, 0);
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
+    std::string sample;
     auto start = std::chrono::steady_clock::now();
     for (int c = 0; c < kClients; ++c)
         threads.emplace_back([&, c] {
-            curl_slist* headers = headerList(p);
-            const std::string url = base + p.path;
             for (int i = 0; i < kEach; ++i) {
+                const Prepared& p = route.request(c, round * kEach + i);
+                curl_slist* headers = headerList(p);
                 auto begun = std::chrono::steady_clock::now();
                 std::string reply;
-                if (!post(url, p, headers, reply)) ++failures;
+                if (!post(base + p.path, p, headers, reply) ||
+                    (!route.success.empty() && reply.find(route.success) == std::string::npos))
+                    ++failures;
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
                 worst[size_t(c)] = std::max(worst[size_t(c)], ms);
+                curl_slist_free_all(headers);
+                if (c == 0 && i == 0) sample = std::move(reply);
             }
-            curl_slist_free_all(headers);
         });
     for (auto& t : threads) t.join();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {*std::max_element(worst.begin(), worst.end()), kClients * kEach / seconds, failures.load()};
+    return {*std::max_element(worst.begin(), worst.end()), kClients * kEach / seconds, failures.load(),
+            std::move(sample)};
 }
 
 double median(std::vector<double> v) {
@@ -194,6 +287,7 @@ struct Figures {
     std::map<std::string, std::vector<double>> slowest, perSecond;
     std::vector<double> flightOverInsurance;
     int failures = 0;
+    std::int64_t couponsPaid = -1;
 };
 Figures figures;
 
@@ -201,15 +295,17 @@ void BM_RoutesUnder32Clients(benchmark::State& state) {
     auto& w = world();
     const std::string base = w.server->baseUrl();
     // A round of each first, unmeasured (the catalogues loaded), and what each answers.
+    int round = 0;
     for (const auto& p : w.routes) {
-        RoundResult warm = underClients(base, p);
+        RoundResult warm = underClients(base, p, round);
         if (warm.failures) state.SkipWithError((p.name + " failed").c_str());
-        std::printf("%s answers: %.90s\n", p.name.c_str(), answerOf(base, p).c_str());
+        std::printf("%s answers: %.90s\n", p.name.c_str(), warm.sample.c_str());
     }
     for (auto _ : state) {
+        ++round;
         std::map<std::string, double> rate;
         for (const auto& p : w.routes) {
-            RoundResult r = underClients(base, p);
+            RoundResult r = underClients(base, p, round);
             figures.slowest[p.name].push_back(r.slowestMs);
             figures.perSecond[p.name].push_back(r.perSecond);
             figures.failures += r.failures;
@@ -222,6 +318,9 @@ void BM_RoutesUnder32Clients(benchmark::State& state) {
         state.counters[p.name + " slowest ms"] = median(figures.slowest[p.name]);
         state.counters[p.name + " per s"] = median(figures.perSecond[p.name]);
     }
+    // Every receive paid its one coupon, no more and no fewer.
+    figures.couponsPaid = w.couponsNow() - w.couponsBefore;
+    if (figures.failures) state.SkipWithError("a request failed or was refused");
 }
 BENCHMARK(BM_RoutesUnder32Clients)->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseRealTime();
 
@@ -232,7 +331,7 @@ double behindIdleMs = -1;
 bool behindIdleFailed = false;
 void BM_RequestBehind1500IdleConnections(benchmark::State& state) {
     auto& w = world();
-    const Prepared& p = w.routes.front();
+    const Prepared& p = w.fixed.front();
     const std::string base = w.server->baseUrl();
     // Both ends of every connection are files of this process: more than a soft limit of 1,024.
     rlimit files{};
@@ -290,13 +389,17 @@ int main(int argc, char** argv) {
         std::printf("flight search / car insurance throughput: %.2f (goal >= 0.6)\n",
                     median(figures.flightOverInsurance));
         std::printf("failed requests: %d (goal 0)\n", figures.failures);
+        std::printf("coupons paid by the red-packet receives: %lld (each receive one: %d)\n",
+                    static_cast<long long>(figures.couponsPaid), kClients * kEach * (kRounds + 1));
     }
     if (behindIdleFailed)
         std::printf("a request behind 1,500 idle connections: failed\n");
     else if (behindIdleMs >= 0)
         std::printf("a request behind 1,500 idle connections: %.1f ms, slowest of %d (goal <= 100)\n", behindIdleMs,
                     kIdleRounds);
+    const bool failed = figures.failures != 0 || behindIdleFailed ||
+                        (figures.couponsPaid >= 0 && figures.couponsPaid != kClients * kEach * (kRounds + 1));
     benchmark::Shutdown();
     curl_global_cleanup();
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -25,7 +25,7 @@ KXFlightSummaryView::KXFlightSummaryView(const gfx::Rect& frame) : ui::View(fram
     auto plane = ui::ImageView::create(gfx::Rect{10 * f, 9.5, 16, 16});
     plane->setImage(gfx::imageNamed("flight_plane"));
     band->addSubview(plane);
-    auto label = [this](const gfx::Font& font, gfx::Color color, gfx::TextAlignment align) {
+    auto label = [](const gfx::Font& font, gfx::Color color, gfx::TextAlignment align) {
         auto l = ui::Label::create();
         l->setFont(font);
         l->setTextColor(color);

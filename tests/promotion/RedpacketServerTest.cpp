@@ -1,3 +1,5 @@
+#include <set>
+
 #include "HttpKit/Promotion/KXRedpacketRequests.h"
 #include "sandbox/lib/Server.h"
 #include "tests/promotion/RedpacketTestEnv.h"
@@ -79,6 +81,26 @@ TEST_F(RedpacketServerTest, APacketToOneFriendOpensForThatFriendOnlyAndOnce) {
     }
     EXPECT_EQ(sandboxPoints("100864"), 880);
     EXPECT_EQ(sandboxPoints("100861"), 1230);
+}
+
+TEST_F(RedpacketServerTest, PacketsSentWithinOneSecondEachGetTheirOwnCode) {
+    // A fixed draw: the four random digits after the second meet again within these 250 sends.
+    server->randomness().seed(7);
+    signIn("100861");
+    std::set<std::string> codes;
+    for (int i = 0; i < 250; ++i) {
+        auto req = KXSendRedpacketReq::create();
+        req->total_amount = 1;
+        req->packet_type = 1;
+        req->type = 1;
+        req->phone_num = "13600136000";
+        req->greetings = "第" + std::to_string(i + 1) + "个";  // else the same send played again
+        auto out = sendAndWait(req);
+        ASSERT_FALSE(out->error) << i << ": " << out->error->domain;
+        codes.insert(out->result.as<KXSendRedpacketRep>()->packetInfo->code.value_or(""));
+    }
+    EXPECT_EQ(codes.size(), 250u);
+    EXPECT_EQ(sandboxPoints("100861"), 1000);
 }
 
 TEST_F(RedpacketServerTest, CouponsMovedSurviveARestart) {

@@ -227,6 +227,11 @@ void MallState::withDatabase(const std::function<void(sqlite3*)>& fn) const {
     fn(db_);
 }
 
+void MallState::withStatements(const std::function<void(sqlite3*, SqlStatementCache&)>& fn) {
+    std::lock_guard lock(mu_);
+    fn(db_, *statements_);
+}
+
 void MallState::inTransaction(const std::function<void(sqlite3*)>& fn) {
     std::lock_guard lock(mu_);
     Transaction tx(db_);

@@ -264,6 +264,8 @@ public:
     // The same, as one transaction: every change fn makes is kept, or none when it throws. fn may
     // not call the state's own changing operations (they are transactions of their own).
     void inTransaction(const std::function<void(sqlite3*)>& fn);
+    // withDatabase with the connection's kept statements, for a neighbour's frequent queries.
+    void withStatements(const std::function<void(sqlite3*, SqlStatementCache&)>& fn);
 
 private:
     struct Located;

@@ -33,6 +33,8 @@ CREATE TABLE IF NOT EXISTS rp_packets (
   created_at REAL NOT NULL,
   expires_at REAL NOT NULL,
   expired INTEGER NOT NULL DEFAULT 0);
+-- Every operation first looks for packets whose time is up: not by reading them all.
+CREATE INDEX IF NOT EXISTS rp_packets_due ON rp_packets (expired, expires_at);
 CREATE TABLE IF NOT EXISTS rp_receipts (
   receipt_id INTEGER PRIMARY KEY AUTOINCREMENT,
   packet_id INTEGER NOT NULL,
@@ -125,15 +127,24 @@ std::string RedpacketLedger::timeText(double t) const {
     return buf;
 }
 
-std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(const std::string& column,
-                                                                    const std::string& value) {
+std::string RedpacketLedger::freshCode(double now) {
+    // Four digits after the second: packets sent within one second may draw the same ones.
+    std::string code;
+    do code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+    while (packetWhere(Key::Code, code));
+    return code;
+}
+
+std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(Key key, const std::string& value) {
+#define VT_PACKET_BY(column)                                                                                       \
+    "SELECT packet_id, code, receive_code, sender, receiver, packet_type, total, shares, left_shares, greetings, " \
+    "password, created_at, expires_at, expired FROM rp_packets WHERE " column " = ?"
+    // Literals each: the kept statements are found by their text's address.
+    static const char* const byKey[] = {VT_PACKET_BY("code"), VT_PACKET_BY("receive_code"), VT_PACKET_BY("password")};
+#undef VT_PACKET_BY
     std::optional<Packet> out;
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        std::string sql =
-            "SELECT packet_id, code, receive_code, sender, receiver, packet_type, total, shares, left_shares, "
-            "greetings, password, created_at, expires_at, expired FROM rp_packets WHERE " +
-            column + " = ?";
-        SqlStatement q(db, sql.c_str());
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        SqlStatement q(kept, db, byKey[static_cast<int>(key)]);
         q.bind(1, value);
         if (!q.step()) return;
         Packet p;
@@ -161,8 +172,8 @@ void RedpacketLedger::expireDue() {
     // shares are all taken has nothing to give back and stays received.
     std::vector<std::pair<std::string, std::int64_t>> refunds;
     const double now = server_.now();
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement q(db,
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        SqlStatement q(kept, db,
                        "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ? "
                        "AND left_shares != '[]'");
         q.bind(1, static_cast<std::int64_t>(now));
@@ -225,7 +236,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
     // Checked and taken as one change of the member's one account.
     if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+    const std::string code = freshCode(now);
     std::string receiveCode = "RC" + server_.randomness().digits(12);
     insertTaken(sender, total, [&](sqlite3* db) {
         SqlStatement(db,
@@ -242,7 +253,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
             .bind(9, static_cast<std::int64_t>(now + kLifetime))
             .run();
     });
-    auto p = packetWhere("code", code);
+    auto p = packetWhere(Key::Code, code);
     return {200, "成功", packetJson(*p, sender)};
 }
 
@@ -255,10 +266,10 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     if (total < shares) return {300, "每个红包至少1现金券", nullptr};
     if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    std::string code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+    const std::string code = freshCode(now);
     std::string password;
     do password = server_.randomness().digits(8);
-    while (packetWhere("password", password));
+    while (packetWhere(Key::Password, password));
     Json left = Json::array();
     for (auto v : split(server_.randomness(), total, shares)) left.push_back(v);
     insertTaken(sender, total, [&](sqlite3* db) {
@@ -277,7 +288,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
             .bind(10, static_cast<std::int64_t>(now + kLifetime))
             .run();
     });
-    auto p = packetWhere("code", code);
+    auto p = packetWhere(Key::Code, code);
     return {200, "成功", packetJson(*p, sender)};
 }
 
@@ -285,8 +296,8 @@ RedpacketLedger::Outcome RedpacketLedger::receive(const std::string& member, Pac
     Json data = packetJson(p, member);
     bool already = false;
     std::optional<std::pair<std::int64_t, double>> mine;
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT amount, got_at FROM rp_receipts WHERE packet_id = ? AND member = ?");
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        SqlStatement q(kept, db, "SELECT amount, got_at FROM rp_receipts WHERE packet_id = ? AND member = ?");
         q.bind(1, p.id).bind(2, member);
         if (q.step()) mine = std::make_pair(q.integer(0), static_cast<double>(q.integer(1)));
     });
@@ -299,12 +310,12 @@ RedpacketLedger::Outcome RedpacketLedger::receive(const std::string& member, Pac
     const double now = server_.now();
     Json left = Json::array();
     for (auto v : p.left) left.push_back(v);
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement(db, "UPDATE rp_packets SET left_shares = ? WHERE packet_id = ?")
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        SqlStatement(kept, db, "UPDATE rp_packets SET left_shares = ? WHERE packet_id = ?")
             .bind(1, left.dump())
             .bind(2, p.id)
             .run();
-        SqlStatement(db, "INSERT INTO rp_receipts (packet_id, member, amount, got_at) VALUES (?, ?, ?, ?)")
+        SqlStatement(kept, db, "INSERT INTO rp_receipts (packet_id, member, amount, got_at) VALUES (?, ?, ?, ?)")
             .bind(1, p.id)
             .bind(2, member)
             .bind(3, amount)
@@ -337,7 +348,7 @@ RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& m
         if (q.step()) wrong = q.integer(0);
     });
     if (wrong >= most) return {300, "红包特令输错次数过多，请一小时后再试", nullptr};
-    auto p = password.empty() ? std::nullopt : packetWhere("password", password);
+    auto p = password.empty() ? std::nullopt : packetWhere(Key::Password, password);
     if (!p || p->type != 3) {
         server_.mallState().withDatabase([&](sqlite3* db) {
             SqlStatement(db, "INSERT INTO rp_wrong_passwords (member, at) VALUES (?, ?)")
@@ -353,7 +364,7 @@ RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& m
 RedpacketLedger::Outcome RedpacketLedger::receiveByCode(const std::string& member, const std::string& receiveCode) {
     ensureOpen();
     expireDue();
-    auto p = receiveCode.empty() ? std::nullopt : packetWhere("receive_code", receiveCode);
+    auto p = receiveCode.empty() ? std::nullopt : packetWhere(Key::ReceiveCode, receiveCode);
     // A packet to one friend opens for that friend only.
     if (!p || p->type != 1 || p->receiver != member) return {300, "红包不存在", nullptr};
     return receive(member, *p);
@@ -362,7 +373,7 @@ RedpacketLedger::Outcome RedpacketLedger::receiveByCode(const std::string& membe
 RedpacketLedger::Outcome RedpacketLedger::detail(const std::string& member, const std::string& code) {
     ensureOpen();
     expireDue();
-    auto p = code.empty() ? std::nullopt : packetWhere("code", code);
+    auto p = code.empty() ? std::nullopt : packetWhere(Key::Code, code);
     if (!p || (p->type == 1 && p->sender != member && p->receiver != member)) return {300, "红包不存在", nullptr};
     Json data = packetJson(*p, member);
     Json items = Json::array();
@@ -421,7 +432,7 @@ RedpacketLedger::Json RedpacketLedger::page(const std::string& member, bool sent
     Json items = Json::array();
     const std::int64_t first = (page - 1) * perPage;
     for (size_t i = 0; i < rows.size(); ++i) {
-        auto p = packetWhere("code", rows[i].code);
+        auto p = packetWhere(Key::Code, rows[i].code);
         if (!p) continue;
         if (sent) {
             ++quantity;

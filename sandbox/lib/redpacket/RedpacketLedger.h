@@ -48,7 +48,9 @@ private:
     void seedFixtures();
     // Runs the packet's insert after its total was taken; gives the total back when it fails.
     void insertTaken(const std::string& sender, std::int64_t total, const std::function<void(sqlite3*)>& insert);
-    std::optional<Packet> packetWhere(const std::string& column, const std::string& value);
+    std::string freshCode(double now);
+    enum class Key { Code, ReceiveCode, Password };
+    std::optional<Packet> packetWhere(Key key, const std::string& value);
     Outcome receive(const std::string& member, Packet p);
     Json packetJson(const Packet& p, const std::string& viewer);
     std::string displayName(const std::string& member) const;

@@ -161,7 +161,7 @@ void KXBrandViewController::didCheckBuyCarList() {
     if (auto nav = navigationController()) nav->pushViewController(KXMallCartViewController::create(), true);
 }
 
-void KXBrandViewController::backToHomeViewController(ui::Control&) {
+void KXBrandViewController::showHomeTab(ui::Control&) {
     if (auto b = baseViewController.lock()) b->setCurrentSelectIndex(0);
 }
 

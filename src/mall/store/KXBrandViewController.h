@@ -61,7 +61,8 @@ public:
                             const std::optional<fnd::Error>& error);
     void didClickUpdateEvent(ui::Control& sender);
     void didCheckBuyCarList() override;
-    void backToHomeViewController(ui::Control& sender);
+    // The tab bar's first tab (the mall home), not the navigation root the home item goes back to.
+    void showHomeTab(ui::Control& sender);
 
     int numberOfRowsInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
