@@ -88,23 +88,25 @@ struct OrderListBench {
         net::HttpClient::shared().closeIdleConnections();
         server->stop();
     }
-    // Orders of one to three lines of one store each.
+    // Orders of one to three lines of one store each, every page of ten alike (the same goods, the
+    // same mix of lines), so that pages differ only in what was loaded before them.
     void placeOrders() {
         const auto& catalogue = server->catalogue();
         auto& state = server->mallState();
         std::vector<const sandbox::MallSku*> skus;
         for (const auto& goods : catalogue.goods())
             for (const auto& sku : goods.skus)
-                if (sku.stock >= 4) skus.push_back(&sku);
+                if (sku.stock >= 60) skus.push_back(&sku);
         const nlohmann::ordered_json address = {
             {"consignee", "张三"}, {"address", "人民路 1 号"}, {"phoneMobile", "13800000000"}};
         for (size_t n = 0; n < size_t(kListOrders); ++n) {
-            const auto* first = skus[n % skus.size()];
+            const size_t slot = n % size_t(kListPageSize);
+            const auto* first = skus[slot * 7 % skus.size()];
             const auto* store = catalogue.store(first->goods->storeId);
             sandbox::OrderRequestStore request{store->storeId, store->majorOption()->id, std::nullopt, {}};
             request.lines.push_back({first->productSKUId, 1});
             for (const auto& other : first->goods->skus)
-                if (&other != first && other.stock >= 4 && request.lines.size() < 1 + n % 3)
+                if (&other != first && other.stock >= 60 && request.lines.size() < 1 + slot % 3)
                     request.lines.push_back({other.productSKUId, 1});
             auto priced = state.price({request});
             if (!priced.refusal.empty()) throw std::runtime_error("order refused: " + priced.refusal);
@@ -182,7 +184,7 @@ void BM_OrderListPaging(benchmark::State& state) {
     state.counters["pages_2_6_ms"] = b.pagesMs(2, 6);
     state.counters["pages_46_50_ms"] = b.pagesMs(kListPages - 4, kListPages);
 }
-BENCHMARK(BM_OrderListPaging)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OrderListPaging)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
@@ -200,6 +202,9 @@ int main(int argc, char** argv) {
                 "order list, a page of the last five of %d over pages 2 to 6 (main thread CPU): %.2f× "
                 "(%.2f ms vs %.2f ms; goal <= 1.1)\n",
                 kListPages, late / early, late, early);
+        // Each page's median, for a look at where the time grows.
+        if (std::getenv("VT_BENCH_PAGES"))
+            for (int p = 2; p <= kListPages; ++p) std::printf("page %d: %.3f ms\n", p, b->pagesMs(p, p));
         delete b;
         listBench() = nullptr;
     }
