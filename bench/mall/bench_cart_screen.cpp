@@ -406,12 +406,12 @@ int main(int argc, char** argv) {
     for (int n : kSizes) {
         const std::string arg = "/lines:" + std::to_string(n);
         std::string what = "cart tick all, priced and drawn, " + std::to_string(n) + " lines, over its floor";
-        reporter.ratio(what.c_str(), "BM_CartTickAll" + arg, "BM_FloorCartTickAll" + arg, "goal <= 2");
+        reporter.ratio(what.c_str(), "BM_CartTickAll" + arg, "BM_FloorCartTickAll" + arg, "goal <= 1.8");
     }
     for (int n : kSizes) {
         const std::string arg = "/lines:" + std::to_string(n);
         std::string what = "cart opened, " + std::to_string(n) + " lines, over its floor";
-        reporter.ratio(what.c_str(), "BM_CartOpen" + arg, "BM_FloorCartOpen" + arg);
+        reporter.ratio(what.c_str(), "BM_CartOpen" + arg, "BM_FloorCartOpen" + arg, n == 100 ? "goal <= 2" : "");
         what = "cart opened, " + std::to_string(n) + " lines, over its floor with an empty screen pushed";
         reporter.ratio(what.c_str(), "BM_CartOpen" + arg, "BM_FloorCartOpenPushed" + arg,
                        n == 100 ? "goal <= 1.5" : "");

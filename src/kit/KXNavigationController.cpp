@@ -64,13 +64,18 @@ void KXNavigationController::setEnableSwip(bool enable) {
 
 void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewController>& vc, bool animated,
                                                 Completion completion) {
+    // One whole-screen bitmap for every push of the process, kept between pushes: only its packed
+    // copy stays with the stack.
+    static gfx::Image scratch;
     gfx::Image shot;
-    if (auto d = captrueDelegate.lock()) shot = d->captureScreen();
-    if (shot.isNull()) shot = capture();
+    if (auto d = captrueDelegate.lock()) shot = d->captureScreen(std::move(scratch));
+    if (shot.isNull()) shot = capture(std::move(scratch));
     screenShotsList.emplace_back(shot);
-    shot = {};
-    // The screen left has its glyphs drawn and cached; the font pages read for them can go.
-    gfx::releaseFontPages();
+    scratch = std::move(shot);
+    // The screen left has its glyphs drawn and cached; the font pages read for them can go, though
+    // not again within half a second: pushes in quick succession would each pay the release and
+    // read the same pages again.
+    gfx::releaseFontPagesNowAndThen();
     ui::NavigationController::pushViewController(vc, animated, std::move(completion));
 }
 
@@ -99,9 +104,9 @@ std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToVi
     return removed;
 }
 
-gfx::Image KXNavigationController::capture() {
+gfx::Image KXNavigationController::capture(gfx::Image&& reuse) {
     double scale = MainScreen::scale();
-    return view()->snapshotImage(scale > 0 ? scale : 1);
+    return view()->snapshotImage(scale > 0 ? scale : 1, std::move(reuse));
 }
 
 void KXNavigationController::moveViewWithX(float xIn) {

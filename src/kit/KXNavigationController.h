@@ -16,7 +16,8 @@ class PanGestureRecognizer;
 class RWBaseNavViewControllerDelegate {
 public:
     virtual ~RWBaseNavViewControllerDelegate() = default;
-    virtual gfx::Image captureScreen() = 0;
+    // Drawn over `reuse` where it can (see ui::View::snapshotImage).
+    virtual gfx::Image captureScreen(gfx::Image&& reuse) = 0;
 };
 
 // The navigation controller of every tab and modal flow. Its own drag-back
@@ -58,7 +59,7 @@ public:
     std::vector<std::shared_ptr<ui::ViewController>> popToViewController(const ui::ViewController* vc, bool animated,
                                                                          Completion completion = nullptr) override;
 
-    gfx::Image capture();
+    gfx::Image capture(gfx::Image&& reuse = {});
     void moveViewWithX(float x);
 
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& g) override;

@@ -182,7 +182,7 @@ void KXTabbarViewController::didChangeTabbarItem(const std::shared_ptr<KXTabbarI
     if (i != activeIndex && i < viewControllers.size()) setCurrentSelectIndex(i);
 }
 
-gfx::Image KXTabbarViewController::captureScreen() {
+gfx::Image KXTabbarViewController::captureScreen(gfx::Image&& reuse) {
     double scale = MainScreen::scale();
-    return view()->snapshotImage(scale > 0 ? scale : 1);
+    return view()->snapshotImage(scale > 0 ? scale : 1, std::move(reuse));
 }

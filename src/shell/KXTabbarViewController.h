@@ -45,7 +45,7 @@ public:
 
     void updateWithDoubleClick(const std::shared_ptr<KXTabbarItem>& item) override;
     void didChangeTabbarItem(const std::shared_ptr<KXTabbarItem>& item) override;
-    gfx::Image captureScreen() override;
+    gfx::Image captureScreen(gfx::Image&& reuse) override;
 
 protected:
     bool tabbarStateSet_ = false;

@@ -250,6 +250,26 @@ TEST_F(DragBackTest, ScreenshotsFollowTheStack) {
     EXPECT_EQ(nav->screenShotsList.size(), 1u);
 }
 
+// Every push draws its screenshot over one kept bitmap: the screenshots already kept for the
+// screens below are their own, each the screen as it was when left.
+TEST_F(DragBackTest, EveryScreenBelowKeepsItsOwnScreenshot) {
+    const gfx::Color colors[] = {gfx::Color::rgb255(200, 30, 30), gfx::Color::rgb255(30, 160, 60),
+                                 gfx::Color::rgb255(40, 40, 200)};
+    std::vector<gfx::Image> left;
+    for (const auto& color : colors) {
+        left.push_back(nav->capture());
+        push()->view()->setBackgroundColor(color);
+        driver().runLoop();
+    }
+    ASSERT_EQ(nav->screenShotsList.size(), 3u);
+    for (size_t i = 0; i < left.size(); ++i) {
+        const gfx::Image kept = nav->screenShotsList[i].unpack();
+        EXPECT_EQ(kept.size(), left[i].size()) << i;
+        EXPECT_TRUE(kept.rgba() == left[i].rgba()) << "screenshot " << i;
+    }
+    EXPECT_FALSE(left[1].rgba() == left[2].rgba());
+}
+
 TEST_F(DragBackTest, DragShowsTheScreenBelowAsItWasWhenPushed) {
     const gfx::Image below = nav->capture();
     push();

@@ -56,7 +56,9 @@ void KXMallCartTableHeader::wire() {
 void KXMallCartTableHeader::setShopInfo(const std::shared_ptr<KXMallCartShopInfo>& shop) {
     if (!shop) return;
     checkBtn->setSelected(shop->isSelect);
-    if (shop != shopInfo) nameLab->setText(shop->store_name.value_or("") + "(" + shop->quantity.value_or("") + ")");
+    // A kept head may show a store whose count changed since.
+    std::string name = shop->store_name.value_or("") + "(" + shop->quantity.value_or("") + ")";
+    if (name != nameLab->text()) nameLab->setText(std::move(name));
     shopInfo = shop;
     setEdit(shop->isEdit);
     std::string id = shop->store_id.value_or("");

@@ -248,7 +248,12 @@ double KXMallCartViewController::heightForRowAtIndexPath(ui::TableView&, const u
 }
 
 std::shared_ptr<ui::View> KXMallCartViewController::viewForHeaderInSection(ui::TableView&, int section) {
-    auto header = KXMallCartTableHeader::initWithFrame(gfx::Rect{0, 0, MainScreen::bounds().width(), 35});
+    if (section < 0) return nullptr;
+    const size_t stores = static_cast<size_t>(std::max<int64_t>(cartModel->storeCount(), section + 1));
+    if (storeHeads_.size() > stores) storeHeads_.resize(stores);
+    if (storeHeads_.size() <= static_cast<size_t>(section)) storeHeads_.resize(static_cast<size_t>(section) + 1);
+    auto& header = storeHeads_[static_cast<size_t>(section)];
+    if (!header) header = KXMallCartTableHeader::initWithFrame(gfx::Rect{0, 0, MainScreen::bounds().width(), 35});
     header->setSection(section);
     header->setShopInfo(cartModel->shopForIndex(section));
     header->setDelegate(weakSelf<KXMallCartViewController>());

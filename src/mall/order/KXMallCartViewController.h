@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "kit/KXMallViewBaseController.h"
 #include "mall/order/KXMallCartCell.h"
@@ -89,5 +90,8 @@ private:
         bool fits(const KXMallCartProduct& line, double width) const;
     };
     std::unordered_map<const KXMallCartProduct*, std::array<RowHeight, 2>> rowHeights_;
+    // The store heads by section, kept across reloads: a reload asks for every store's head, and a
+    // tick or a pricing reloads the whole table.
+    std::vector<std::shared_ptr<KXMallCartTableHeader>> storeHeads_;
     int hubHeld_ = 0;
 };

@@ -134,11 +134,20 @@ void KXMallOrderListViewController::updateViewWithData(
     if (any) {
         tableView->setHidden(false);
         if (nullView) nullView->setHidden(true);
+        const int loaded = static_cast<int>(orderList.size());
+        const bool below = loaded > 0 && tableView->numberOfSections() == loaded;
         for (const auto& order : *orders) {
             orderList.push_back(order);
             isShowChildOrderStatusOfAllSections.push_back(false);
         }
-        tableView->reloadData();
+        if (!below) {
+            tableView->reloadData();
+            return;
+        }
+        // A further page: its orders go below the rows already laid out, which stay as they are.
+        std::vector<int> added;
+        for (int s = loaded; s < static_cast<int>(orderList.size()); ++s) added.push_back(s);
+        tableView->insertSections(added, ui::TableViewRowAnimation::None);
         return;
     }
     if (!orderList.empty()) {

@@ -121,32 +121,46 @@ void TableView::rebuild() {
     headers_.clear();
     footers_.clear();
     sections_.clear();
+    shownFrom_ = shownTo_ = 0;
+    contentTop_ = headerView_ ? headerView_->frame().height() : 0;
+    appendSections();
+}
+
+void TableView::appendSection(int s, double& y) {
     auto ds = dataSource_.lock();
     auto d = delegate_.lock();
-    double y = headerView_ ? headerView_->frame().height() : 0;
-    contentTop_ = y;
-    int n = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
-    for (int s = 0; s < n; ++s) {
-        Section sec;
-        sec.rows = std::max(0, ds->numberOfRowsInSection(*this, s));
-        if (d) {
-            if (auto hv = d->viewForHeaderInSection(*this, s)) headers_[s] = hv;
-            if (auto fv = d->viewForFooterInSection(*this, s)) footers_[s] = fv;
-        }
-        sec.header = resolvedHeader(s);
-        sec.footer = resolvedFooter(s);
-        sec.top = y;
-        y += sec.header;
-        for (int r = 0; r < sec.rows; ++r) {
-            double h = d ? d->heightForRowAtIndexPath(*this, {s, r}) : kTableAutomaticDimension;
-            if (h < 0) h = rowHeight;
-            sec.rowTops.push_back(y);
-            sec.rowHeights.push_back(h);
-            y += h;
-        }
-        y += sec.footer;
-        sections_.push_back(std::move(sec));
+    Section sec;
+    sec.rows = std::max(0, ds->numberOfRowsInSection(*this, s));
+    if (d) {
+        if (auto hv = d->viewForHeaderInSection(*this, s)) headers_[s] = hv;
+        if (auto fv = d->viewForFooterInSection(*this, s)) footers_[s] = fv;
     }
+    sec.header = resolvedHeader(s);
+    sec.footer = resolvedFooter(s);
+    sec.top = y;
+    y += sec.header;
+    sec.rowTops.reserve(static_cast<size_t>(sec.rows));
+    sec.rowHeights.reserve(static_cast<size_t>(sec.rows));
+    for (int r = 0; r < sec.rows; ++r) {
+        double h = d ? d->heightForRowAtIndexPath(*this, {s, r}) : kTableAutomaticDimension;
+        if (h < 0) h = rowHeight;
+        sec.rowTops.push_back(y);
+        sec.rowHeights.push_back(h);
+        y += h;
+    }
+    y += sec.footer;
+    sections_.push_back(std::move(sec));
+}
+
+void TableView::appendSections() {
+    auto ds = dataSource_.lock();
+    double y = contentTop_;
+    if (!sections_.empty()) {
+        const Section& last = sections_.back();
+        y = (last.rows > 0 ? last.rowTops.back() + last.rowHeights.back() : last.top + last.header) + last.footer;
+    }
+    int n = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
+    for (int s = static_cast<int>(sections_.size()); s < n; ++s) appendSection(s, y);
     double footerH = footerView_ ? footerView_->frame().height() : 0;
     ScrollView::setContentSize({bounds().width(), y + footerH});
     if (selected_ &&
@@ -303,8 +317,16 @@ void TableView::layoutSubviews() {
     }
     auto ds = dataSource_.lock();
     auto d = delegate_.lock();
+    // Sections lie top to bottom: only those from the last one starting at or above the view's top
+    // to the view's bottom can show anything.
+    const int count = static_cast<int>(sections_.size());
+    auto firstShown = std::upper_bound(sections_.begin(), sections_.end(), b.y(),
+                                       [](double y, const Section& sec) { return y < sec.top; });
+    const int from = std::max(0, static_cast<int>(firstShown - sections_.begin()) - 1);
+    int to = from;
+    while (to < count && sections_[static_cast<size_t>(to)].top < b.maxY()) ++to;
     std::vector<IndexPath> wanted;
-    for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+    for (int s = from; s < to; ++s) {
         auto& sec = sections_[static_cast<size_t>(s)];
         for (int r = 0; r < sec.rows; ++r) {
             double top = sec.rowTops[static_cast<size_t>(r)], h = sec.rowHeights[static_cast<size_t>(r)];
@@ -336,7 +358,7 @@ void TableView::layoutSubviews() {
         }
     }
     // Section headers and footers; plain-style headers stay pinned at the top while their section scrolls.
-    for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+    auto placeHeaderFooter = [&](int s) {
         auto& sec = sections_[static_cast<size_t>(s)];
         for (bool header : {true, false}) {
             double h = header ? sec.header : sec.footer;
@@ -362,7 +384,13 @@ void TableView::layoutSubviews() {
             else
                 bringSubviewToFront(v.get());
         }
-    }
+    };
+    // What the last layout showed and this one does not goes first; then this one's, in order.
+    for (int s = shownFrom_; s < std::min(shownTo_, count); ++s)
+        if (s < from || s >= to) placeHeaderFooter(s);
+    for (int s = from; s < to; ++s) placeHeaderFooter(s);
+    shownFrom_ = from;
+    shownTo_ = to;
 }
 
 // Updates
@@ -370,7 +398,8 @@ void TableView::layoutSubviews() {
 void TableView::beginUpdates() {
     if (updateDepth_++ == 0) {
         if (needsReload_) rebuild();
-        beforeUpdates_ = sections_;
+        rowsBeforeUpdates_.clear();
+        for (const Section& sec : sections_) rowsBeforeUpdates_.push_back(sec.rows);
         pending_ = {};
     }
 }
@@ -380,13 +409,28 @@ void TableView::endUpdates() {
     if (--updateDepth_ > 0) return;
     Update u = std::move(pending_);
     pending_ = {};
-    auto before = std::move(beforeUpdates_);
-    beforeUpdates_.clear();
+    auto before = std::move(rowsBeforeUpdates_);
+    rowsBeforeUpdates_.clear();
     validate(u, before);
+    // Sections added after the last one leave the rest as they are: no relayout of the whole table.
+    bool appendedOnly = !u.insertedSections.empty() && u.insertedRows.empty() && u.deletedRows.empty() &&
+                        u.deletedSections.empty() && before.size() == sections_.size();
+    if (appendedOnly) {
+        std::vector<int> added = u.insertedSections;
+        std::sort(added.begin(), added.end());
+        for (size_t i = 0; i < added.size() && appendedOnly; ++i)
+            appendedOnly = added[i] == static_cast<int>(before.size() + i);
+    }
+    if (appendedOnly) {
+        appendSections();
+        setNeedsLayout();
+        layoutIfNeeded();
+        return;
+    }
     applyUpdate(u);
 }
 
-void TableView::validate(const Update& u, const std::vector<Section>& before) {
+void TableView::validate(const Update& u, const std::vector<int>& before) {
     auto ds = dataSource_.lock();
     if (!ds) return;
     int oldCount = static_cast<int>(before.size());
@@ -396,8 +440,7 @@ void TableView::validate(const Update& u, const std::vector<Section>& before) {
         throw std::logic_error("invalid table update: " + std::to_string(newCount) +
                                " sections after the update, expected " + std::to_string(expected));
     for (auto& ip : u.deletedRows)
-        if (ip.section < 0 || ip.section >= oldCount || ip.row < 0 ||
-            ip.row >= before[static_cast<size_t>(ip.section)].rows)
+        if (ip.section < 0 || ip.section >= oldCount || ip.row < 0 || ip.row >= before[static_cast<size_t>(ip.section)])
             throw std::logic_error("invalid table update: deleting a row that does not exist");
     int o = 0;
     for (int n = 0; n < newCount; ++n) {
@@ -405,7 +448,7 @@ void TableView::validate(const Update& u, const std::vector<Section>& before) {
         while (o < oldCount && contains(u.deletedSections, o)) ++o;
         if (o >= oldCount) break;
         int rows = std::max(0, ds->numberOfRowsInSection(*this, n));
-        int want = before[static_cast<size_t>(o)].rows - countIn(u.deletedRows, o) + countIn(u.insertedRows, n);
+        int want = before[static_cast<size_t>(o)] - countIn(u.deletedRows, o) + countIn(u.insertedRows, n);
         if (rows != want)
             throw std::logic_error("invalid table update: section " + std::to_string(n) + " has " +
                                    std::to_string(rows) + " rows after the update, expected " + std::to_string(want));

@@ -160,7 +160,11 @@ private:
         setNeedsLayout();
     }
     void rebuild();
-    void validate(const Update& u, const std::vector<Section>& before);
+    // Lays out section s from y on (its header, rows and footer) and appends it.
+    void appendSection(int s, double& y);
+    // Sections [count, data source's count) laid out after the ones there, nothing else touched.
+    void appendSections();
+    void validate(const Update& u, const std::vector<int>& rowsBefore);
     void applyUpdate(const Update& u);
     void recycle(const IndexPath& ip);
     void recycleAll();
@@ -189,7 +193,10 @@ private:
     bool needsReload_ = true;
     int updateDepth_ = 0;
     Update pending_;
-    std::vector<Section> beforeUpdates_;
+    // Each section's rows when the updates began.
+    std::vector<int> rowsBeforeUpdates_;
+    // The sections whose header or footer the last layout may have shown.
+    int shownFrom_ = 0, shownTo_ = 0;
     std::shared_ptr<GestureRecognizer> tap_, swipe_;
 };
 

@@ -431,6 +431,11 @@ gfx::Image View::snapshotImage(double scale) const {
     return ca::renderToImage(*layer_, scale);
 }
 
+gfx::Image View::snapshotImage(double scale, gfx::Image&& reuse) const {
+    layoutPendingViews();
+    return ca::renderToImage(*layer_, scale, std::move(reuse));
+}
+
 // Animation
 
 void View::animate(double duration, double delay, int options, const std::function<void()>& changes,

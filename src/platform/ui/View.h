@@ -160,6 +160,9 @@ public:
     void setNeedsDisplay();
     // The view drawn on its own (presentation values), e.g. for a drag-back backdrop.
     gfx::Image snapshotImage(double scale = 2) const;
+    // The same drawn over `reuse` when nothing else holds it and its size fits: fresh pages of a
+    // whole-screen bitmap cost more to write than the drawing itself.
+    gfx::Image snapshotImage(double scale, gfx::Image&& reuse) const;
 
     // Animates the property changes made in changes: frame, bounds, center,
     // transform, alpha and background colour. The completion gets false

@@ -184,6 +184,7 @@ TEST_F(CartScreenTest, QuantityChangesOneAtATimeAndTheStepperWaitsForTheReload) 
     signIn("100861");
     open();
     settle();
+    EXPECT_EQ(driver().drawnTextFault("全球好酒进口馆(3)"), "");
     server->script(kCartEditPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
     auto stepper =
         std::dynamic_pointer_cast<KXQuantityControl>(driver().findByTestId(std::string("cart-quantity-") + kWaterSku));
@@ -204,6 +205,8 @@ TEST_F(CartScreenTest, QuantityChangesOneAtATimeAndTheStepperWaitsForTheReload) 
         std::dynamic_pointer_cast<KXQuantityControl>(driver().findByTestId(std::string("cart-quantity-") + kWaterSku));
     ASSERT_TRUE(stepper);
     EXPECT_EQ(stepper->quantity(), 4u);
+    // The store's head, kept across reloads, counts the pieces anew.
+    EXPECT_EQ(driver().drawnTextFault("全球好酒进口馆(4)"), "");
 
     // A refusal is told as a toast.
     server->script(kCartEditPath, sandbox::Scripted::reply("400", "库存不足"), 1);

@@ -131,6 +131,84 @@ TEST(TableView, UpdatesAreCheckedAgainstTheDataSource) {
     }
 }
 
+namespace {
+// Rows of three heights; counts the heights it was asked for.
+class MeasuredRows : public Rows {
+public:
+    int heightsAsked = 0;
+    double heightForRowAtIndexPath(TableView&, const IndexPath& ip) override {
+        ++heightsAsked;
+        return 30 + ip.row % 3 * 10;
+    }
+};
+
+// Where everything of a table lies and what it shows at its offset.
+struct TableLook {
+    std::vector<gfx::Rect> rows, headers;
+    std::vector<IndexPath> visible;
+    std::vector<int> headersShown;
+    gfx::Size content;
+    bool operator==(const TableLook&) const = default;
+};
+TableLook lookOf(TableView& t) {
+    TableLook look;
+    for (int s = 0; s < t.numberOfSections(); ++s) {
+        look.headers.push_back(t.rectForHeaderInSection(s));
+        for (int r = 0; r < t.numberOfRowsInSection(s); ++r) look.rows.push_back(t.rectForRowAtIndexPath({s, r}));
+        if (auto h = t.headerViewForSection(s); h && h->superview().get() == &t) look.headersShown.push_back(s);
+    }
+    look.visible = t.indexPathsForVisibleRows();
+    look.content = t.contentSize();
+    return look;
+}
+}  // namespace
+
+// A page of sections added below the others (a list loading more) costs what the page holds: the
+// rows above are neither measured again nor given new cells, and the table ends up as a reload
+// would have laid it out, at every offset.
+TEST(TableView, SectionsAddedAtTheEndLeaveTheRestAsLaidOut) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    auto rows = std::make_shared<MeasuredRows>();
+    for (int s = 0; s < 20; ++s) rows->sections.push_back(numbered("订单" + std::to_string(s) + "-", 3));
+    auto table = TableView::create(app.window().bounds());
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    vc->view()->addSubview(table);
+    app.driver().runLoop();
+    table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
+    table->layoutIfNeeded();
+    const auto before = table->visibleCells();
+    const auto beforeRows = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(before.empty());
+
+    for (int s = 20; s < 30; ++s) rows->sections.push_back(numbered("订单" + std::to_string(s) + "-", 3));
+    rows->heightsAsked = 0;
+    const int made = rows->made;
+    table->insertSections({20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+    EXPECT_EQ(rows->heightsAsked, 30) << "only the new rows are measured";
+    EXPECT_EQ(table->indexPathsForVisibleRows(), beforeRows);
+    EXPECT_EQ(table->visibleCells(), before) << "the rows in view keep their cells";
+    EXPECT_EQ(rows->made, made);
+
+    // The same data reloaded into a table of its own, compared at the top, the seam and the end.
+    auto reference = TableView::create(app.window().bounds());
+    reference->setDataSource(rows);
+    reference->setDelegate(rows);
+    vc->view()->addSubview(reference);
+    reference->reloadData();
+    for (double y : {0.0, table->rectForSection(19).maxY() - 200, table->contentSize().height - 568}) {
+        for (auto* t : {table.get(), reference.get()}) {
+            t->setContentOffset({0, y});
+            t->layoutIfNeeded();
+        }
+        EXPECT_EQ(lookOf(*table), lookOf(*reference)) << "at " << y;
+    }
+    EXPECT_TRUE(table->cellForRowAtIndexPath({29, 2}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({29, 2})->textLabel()->text(), "订单29-2");
+}
+
 TEST(TableView, TapSelectsAndSwipeThenDeleteCommits) {
     TableScreen s;
     auto& d = s.app.driver();
