@@ -41,8 +41,9 @@ function(vt_pch_target name)
   target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
 endfunction()
 
-# The header is made once for the code and once for the tests' own code, which is compiled without
-# optimisation (vt_tests): a header must be made as its users are compiled.
+# The header is made once for the code, once for the tests' own code, which is compiled without
+# optimisation (vt_tests), and once for the position-independent code (the sandbox): a header must be
+# made as its users are compiled.
 function(vt_use_pch target)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
@@ -50,11 +51,15 @@ function(vt_use_pch target)
   set(pch vt_pch)
   if(ARGV1 STREQUAL "TESTS")
     set(pch vt_pch_tests)
+  elseif(ARGV1 STREQUAL "PIC")
+    set(pch vt_pch_pic)
   endif()
   if(NOT TARGET ${pch})
     vt_pch_target(${pch})
     if(pch STREQUAL "vt_pch_tests")
       target_compile_options(vt_pch_tests PRIVATE ${VT_TEST_CODE_OPTIONS})
+    elseif(pch STREQUAL "vt_pch_pic")
+      set_target_properties(vt_pch_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endif()
   endif()
   set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${pch})
@@ -67,8 +72,8 @@ set(VT_TEST_CODE_OPTIONS -O0)
 # One static library per folder; sources are globbed so a new file needs no list edit.
 # A subfolder with a CMakeLists.txt of its own is a library of its own: it is
 # left out of this folder's sources and added after it.
-# PIC: compiled position-independent, for a module to link too; such a library cannot share the
-# precompiled header, made for code that is not.
+# PIC: compiled position-independent, for a module to link too; such a library has a precompiled
+# header of its own, as one made for code that is not cannot serve it.
 function(vt_library name)
   cmake_parse_arguments(A "PIC" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -82,11 +87,14 @@ function(vt_library name)
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
+  # Thirty-two files a unit: each unit compiles its own copy of the JSON and standard templates it
+  # uses, under the sanitizers; eight a unit cost the request classes two thirds more.
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_BATCH_SIZE 32)
   if(A_PIC)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    vt_use_pch(${name} PIC)
   else()
     vt_use_pch(${name})
   endif()

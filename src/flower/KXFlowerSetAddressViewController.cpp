@@ -14,7 +14,7 @@
 #include "platform/ui/Window.h"
 
 namespace {
-const gfx::Color kCaptionGrey = gfx::Color::whiteLevel(0.33);
+const gfx::Color kAddressCaptionGrey = gfx::Color::whiteLevel(0.33);
 }
 
 KXFlowerSetAddressViewController::KXFlowerSetAddressViewController() {
@@ -71,7 +71,7 @@ void KXFlowerSetAddressViewController::buildCells() {
         auto cell = KXInputCell::createWithStyleReuseIdentifier(ui::TableViewCellStyle::Default, "addressCellId");
         cell->nameLab->setFrame({10, 0, 80, 50});
         cell->nameLab->setFont(gfx::Font::system(16));
-        cell->nameLab->setTextColor(kCaptionGrey);
+        cell->nameLab->setTextColor(kAddressCaptionGrey);
         cell->nameLab->setText(caption);
         cell->textField->setFrame({100, 0, 200, 50});
         cell->textField->font = gfx::Font::system(16);
@@ -100,7 +100,7 @@ void KXFlowerSetAddressViewController::buildCells() {
     auto caption = [&](double y, const char* text) {
         auto l = ui::Label::create(gfx::Rect{10, y, 80, 44});
         l->setFont(gfx::Font::system(16));
-        l->setTextColor(kCaptionGrey);
+        l->setTextColor(kAddressCaptionGrey);
         l->setText(text);
         receiverCell->contentView()->addSubview(l);
     };

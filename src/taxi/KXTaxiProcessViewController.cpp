@@ -26,8 +26,8 @@
 #include "taxi/TaxiCashier.h"
 
 namespace {
-constexpr uint64_t kEarnTab = 2;
-constexpr uint64_t kMineTab = 3;
+constexpr uint64_t kEarnTabIndex = 2;
+constexpr uint64_t kMineTabIndex = 3;
 constexpr double kRingSeconds = 300;
 const gfx::Color kTaxiRed = gfx::Color::rgb255(255, 59, 84);
 
@@ -436,8 +436,8 @@ void KXTaxiProcessViewController::payWithOrder(const std::shared_ptr<KXTaxiOrder
     auto keep = self<KXTaxiProcessViewController>();
     auto cashier = taxicashier::cashierFor(*order, navbarTheme);
     auto tabs = AppShell::shared().tabContainer();
-    auto mine = tabs ? tabs->navigationControllerAt(kMineTab) : nullptr;
-    auto earn = tabs ? tabs->navigationControllerAt(kEarnTab) : nullptr;
+    auto mine = tabs ? tabs->navigationControllerAt(kMineTabIndex) : nullptr;
+    auto earn = tabs ? tabs->navigationControllerAt(kEarnTabIndex) : nullptr;
     if (!mine) {
         // No tab container: the same stack, rebuilt on this screen's own navigation.
         auto nav = navigationController();
@@ -448,7 +448,7 @@ void KXTaxiProcessViewController::payWithOrder(const std::shared_ptr<KXTaxiOrder
     }
     mine->setViewControllers({mine->viewControllers().front(), KXTaxiOrderListViewController::create(), cashier},
                              false);
-    tabs->setCurrentSelectIndex(kMineTab);
+    tabs->setCurrentSelectIndex(kMineTabIndex);
     tabs->setTabbarShow(false);
     if (earn && earn != mine) earn->popToRootViewController(false);
 }
@@ -464,8 +464,8 @@ void KXTaxiProcessViewController::leave() {
 void KXTaxiProcessViewController::leaveToOrderList() {
     auto keep = self<KXTaxiProcessViewController>();
     auto tabs = AppShell::shared().tabContainer();
-    auto mine = tabs ? tabs->navigationControllerAt(kMineTab) : nullptr;
-    auto earn = tabs ? tabs->navigationControllerAt(kEarnTab) : nullptr;
+    auto mine = tabs ? tabs->navigationControllerAt(kMineTabIndex) : nullptr;
+    auto earn = tabs ? tabs->navigationControllerAt(kEarnTabIndex) : nullptr;
     if (!mine) {
         auto nav = navigationController();
         if (!nav || nav->viewControllers().empty()) return;
@@ -476,7 +476,7 @@ void KXTaxiProcessViewController::leaveToOrderList() {
     if (earn && earn != mine) earn->popToRootViewController(false);
     mine->setViewControllers({mine->viewControllers().front(), KXTaxiOrderListViewController::create(), keep}, false);
     mine->popViewController(true);
-    tabs->setCurrentSelectIndex(kMineTab);
+    tabs->setCurrentSelectIndex(kMineTabIndex);
     tabs->setTabbarShow(false);
 }
 

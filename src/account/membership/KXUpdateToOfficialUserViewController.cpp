@@ -20,7 +20,7 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
-constexpr const char* kPageName = "PageKXUpdateToOfficialUserViewController";
+constexpr const char* kOfficialPageName = "PageKXUpdateToOfficialUserViewController";
 }  // namespace
 
 KXUpdateToOfficialUserViewController::KXUpdateToOfficialUserViewController() : userInfo(KXUserInfo::getUserInfo()) {}
@@ -40,7 +40,7 @@ void KXUpdateToOfficialUserViewController::loadView() {
 
 void KXUpdateToOfficialUserViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
-    pageName = kPageName;
+    pageName = kOfficialPageName;
     setTitle("升级");
     pickerView = GWPickerView::create();
     pickerView->delegate = weakSelf<KXUpdateToOfficialUserViewController>();

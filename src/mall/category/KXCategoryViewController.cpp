@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kBannerTag = 1024;
-constexpr const char* kNetworkDomain = "网络请求出现异常";
+constexpr const char* kCategoryNetworkDomain = "网络请求出现异常";
 
 }  // namespace
 
@@ -141,7 +141,7 @@ void KXCategoryViewController::updateViewWithData(const std::shared_ptr<KXMallCa
     fnd::UserDefaults::standard().remove(kUpdateTimeKey);
     cateTable->setHidden(true);
     auto& n = nullViewMade();
-    if (error && error->domain == kNetworkDomain) {
+    if (error && error->domain == kCategoryNetworkDomain) {
         n->setNeedTouch(true);
         n->setDescInfo(kNetworkText);
     } else {
