@@ -158,6 +158,8 @@ TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNoth
     for (const auto& v : detail->view()->subviews())
         if (v->testId == "flight-detail.paybar") ++bars;
     EXPECT_EQ(bars, 1u);
+    // The wallet is filled before the cashier opens: it reads the balance once, as it opens.
+    server->ledger().setWallet("100861", 400000);
     ASSERT_TRUE(tapId("flight-detail.pay"));
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
     auto cashier = top<KXPaymentViewController>();
@@ -169,7 +171,6 @@ TEST_F(FlightOrdersTest, AnUnpaidOrderIsPaidAtTheCashierAndItsPayBarGoesOnceNoth
     EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "3600.00");
     EXPECT_EQ(cashier->alipayOrder->productName.value_or(""), "【锦葵机票】订单编号:JP10086100");
     // Paid from the wallet at the cashier: the ledger has it paid and the detail's bar goes.
-    server->ledger().setWallet("100861", 400000);
     ASSERT_TRUE(untilSettled([&] { return seen("钱包余额:￥4000.00") && loadingDone(); }));
     ASSERT_TRUE(tapId("payment.checkOut"));
     ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
