@@ -18,35 +18,9 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "support/TextsUnder.h"
 
 namespace merchantmap_test {
-
-namespace {
-// What of `list` lies where `cover` is over it: the texts drawn there and any row ("row" and its
-// first text), which could hold text there.
-std::vector<std::string> merchantTextsUnder(const ui::View& cover, const ui::View& list) {
-    const gfx::Rect covered = cover.convertRectTo(cover.bounds(), nullptr);
-    std::vector<std::string> out;
-    std::function<void(const ui::View&)> visit = [&](const ui::View& v) {
-        if (v.isHidden() || v.alpha() < 0.01) return;
-        if (dynamic_cast<const ui::TableViewCell*>(&v) &&
-            !v.convertRectTo(v.bounds(), nullptr).intersection(covered).isEmpty()) {
-            std::string first;
-            for (const auto& s : v.subviews())
-                if (auto* l = dynamic_cast<const ui::Label*>(s.get()); l && first.empty()) first = l->text();
-            out.push_back("row " + first);
-        }
-        if (auto* label = dynamic_cast<const ui::Label*>(&v); label && !label->text().empty()) {
-            const gfx::Rect drawn = label->convertRectTo(label->drawnTextRect(), nullptr);
-            if (!drawn.intersection(covered).isEmpty()) out.push_back(label->text());
-        }
-        for (const auto& s : v.subviews()) visit(*s);
-    };
-    visit(list);
-    return out;
-}
-
-}  // namespace
 
 constexpr const char* kNearPath = "/o2o/merchant/v3/Merchants/GetNearMerchants";
 constexpr const char* kListPath = "/o2o/merchant/v3/Merchants/GetMerchantsByName";
@@ -267,7 +241,7 @@ TEST_F(MerchantMapTest, AtRestAtItsEndTheListsLastRowsLieClearOfThePayCode) {
     }
     EXPECT_GT(rows(), 20);
     ASSERT_TRUE(list->codeImageView);
-    EXPECT_EQ(merchantTextsUnder(*list->codeImageView, table), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::textsUnder(*list->codeImageView, table), std::vector<std::string>{});
 }
 
 TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {

@@ -15,32 +15,9 @@
 #include "shops/KXAroundMallListViewController.h"
 #include "shops/KXAroundShopListCell.h"
 #include "shops/KXO2OFilterView.h"
+#include "support/TextsUnder.h"
 
 namespace {
-
-// What of `list` lies where `cover` is over it: the texts drawn there and any row ("row" and its
-// first text), which could hold text there.
-std::vector<std::string> shopTextsUnder(const ui::View& cover, const ui::View& list) {
-    const gfx::Rect covered = cover.convertRectTo(cover.bounds(), nullptr);
-    std::vector<std::string> out;
-    std::function<void(const ui::View&)> visit = [&](const ui::View& v) {
-        if (v.isHidden() || v.alpha() < 0.01) return;
-        if (dynamic_cast<const ui::TableViewCell*>(&v) &&
-            !v.convertRectTo(v.bounds(), nullptr).intersection(covered).isEmpty()) {
-            std::string first;
-            for (const auto& s : v.subviews())
-                if (auto* l = dynamic_cast<const ui::Label*>(s.get()); l && first.empty()) first = l->text();
-            out.push_back("row " + first);
-        }
-        if (auto* label = dynamic_cast<const ui::Label*>(&v); label && !label->text().empty()) {
-            const gfx::Rect drawn = label->convertRectTo(label->drawnTextRect(), nullptr);
-            if (!drawn.intersection(covered).isEmpty()) out.push_back(label->text());
-        }
-        for (const auto& s : v.subviews()) visit(*s);
-    };
-    visit(list);
-    return out;
-}
 
 std::shared_ptr<KXQRCodeShop> shop(const char* name, std::optional<std::string> brief, std::optional<std::string> start,
                                    std::optional<std::string> end) {
@@ -203,7 +180,7 @@ TEST_F(ShopListTest, NearbyShopsPageUntilAnEmptyPage) {
     driver().wait(0.5);
     auto code = driver().findByTestId("shop-member-code");
     ASSERT_TRUE(code);
-    EXPECT_EQ(shopTextsUnder(*code, t), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::textsUnder(*code, t), std::vector<std::string>{});
     EXPECT_TRUE(shows("加载完成"));
 }
 
