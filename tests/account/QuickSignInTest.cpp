@@ -194,6 +194,9 @@ TEST_F(QuickSignInTest, CentrallyHandledCodeRepliesNeverLeaveTheScreenBusy) {
         EXPECT_FALSE(loginScreen()->isLoading);
         EXPECT_TRUE(codeButton()->isEnabled());
         ui::AlertView::removeAll();
+        // The phone check sent beside the code may still be answering; the next round types after it.
+        ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
+        ASSERT_TRUE(ui::AlertView::visibleAlerts().empty());
     }
 }
 
