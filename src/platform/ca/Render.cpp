@@ -341,6 +341,20 @@ gfx::Image renderToImage(const Layer& layer, double scale) {
     return ctx.takeImage();
 }
 
+// Clears what cr draws on (within its clip) and draws the layer's tree there; returns how many
+// shadows that drawing blurred.
+static int clearAndRender(cairo_t* cr, const Layer& layer, double scale) {
+    const gfx::Rect& b = layer.bounds();
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale, scale);
+    gfx::Context ctx(cr, b.size, scale);
+    ctx.translate(-b.x(), -b.y());
+    renderContents(layer, ctx);
+    return ctx.blurredShadows();
+}
+
 gfx::Image renderToImage(const Layer& layer, double scale, gfx::Image&& recycled) {
     const gfx::Rect& b = layer.bounds();
     gfx::Image frame = std::move(recycled);
@@ -350,15 +364,7 @@ gfx::Image renderToImage(const Layer& layer, double scale, gfx::Image&& recycled
     if (!frame.isSoleHolder() || frame.pixelWidth() != w || frame.pixelHeight() != h || frame.scale() != scale)
         return renderToImage(layer, scale);
     cairo_t* cr = cairo_create(frame.surface());
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_scale(cr, scale, scale);
-    {
-        gfx::Context ctx(cr, b.size, scale);
-        ctx.translate(-b.x(), -b.y());
-        renderContents(layer, ctx);
-    }
+    clearAndRender(cr, layer, scale);
     cairo_destroy(cr);
     cairo_surface_flush(frame.surface());
     cairo_surface_mark_dirty(frame.surface());
@@ -714,16 +720,7 @@ gfx::Image FrameRenderer::draw(const Layer& layer, double scale, bool whole) {
             cairo_rectangle(cr, r->x, r->y, r->width, r->height);
             cairo_clip(cr);
         }
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_scale(cr, scale, scale);
-        {
-            gfx::Context ctx(cr, b.size, scale);
-            ctx.translate(-b.x(), -b.y());
-            renderContents(layer, ctx);
-            blurs += ctx.blurredShadows();
-        }
+        blurs += clearAndRender(cr, layer, scale);
         cairo_restore(cr);
     };
     if (!full) {
