@@ -6,8 +6,9 @@
 #include <openssl/hmac.h>
 #include <openssl/pem.h>
 #include <openssl/provider.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 
@@ -196,11 +197,16 @@ std::optional<std::string> base64Decode(std::string_view text) {
 }
 
 std::string randomBytes(size_t n) {
+    // The kernel's generator directly: OpenSSL's would first set up its own generators and seed
+    // them (milliseconds at the launch, which asks for an identifier before its first frame).
     std::string out(n, '\0');
-    if (n > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), int(n)) != 1) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::getrandom(out.data() + got, n - got, 0);
+        if (r < 0 && errno == EINTR) continue;
         // Predictable bytes would be worse than failing loudly.
-        ERR_clear_error();
-        throw std::runtime_error("random source unavailable");
+        if (r <= 0) throw std::runtime_error("random source unavailable");
+        got += size_t(r);
     }
     return out;
 }

@@ -89,6 +89,10 @@ TEST(RandomValues, UuidTextsAreCanonicalUpperCaseAndFresh) {
     EXPECT_EQ(crypto::randomBytes(32).size(), 32u);
     EXPECT_NE(crypto::randomBytes(16), crypto::randomBytes(16));
     EXPECT_EQ(crypto::randomBytes(0), "");
+    // Beyond what the kernel hands out in one read, the tail is filled too.
+    std::string big = crypto::randomBytes(std::size_t(40) << 20);
+    ASSERT_EQ(big.size(), std::size_t(40) << 20);
+    EXPECT_NE(big.substr(big.size() - 64), std::string(64, '\0'));
 }
 
 TEST(DesText, KnownAnswersAndLimits) {
