@@ -101,7 +101,7 @@ std::shared_ptr<ui::BarButtonItem> itemWithIconShowBadgeTargetAction(const std::
 void installBarAppearance() {
     // The platform's version is 7 or later here, so the right space is -10 too.
     ui::NavigationItem::setSingleItemSpacers(-20, -10);
-    ui::NavigationBar::setDefaultBackgroundImage(gfx::imageNamed("nav_btn_bg").resizable({0, 0, 0, 0}));
+    ui::NavigationBar::setDefaultBackgroundImage([] { return gfx::imageNamed("nav_btn_bg").resizable({0, 0, 0, 0}); });
 }
 
 void insertBGColor(ui::SearchBar& bar, const std::optional<gfx::Color>& color) {

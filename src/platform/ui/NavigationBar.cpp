@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/BarButtonItem.h"
@@ -14,18 +15,32 @@ namespace ui {
 namespace {
 constexpr double kEdgeMargin = 16;
 constexpr double kItemGap = 8;
-gfx::Image& defaultPicture() {
-    static gfx::Image picture;
-    return picture;
+struct DefaultPicture {
+    gfx::Image picture;
+    std::function<gfx::Image()> make;
+};
+DefaultPicture& defaultPicture() {
+    static DefaultPicture d;
+    return d;
+}
+const gfx::Image& defaultImage() {
+    auto& d = defaultPicture();
+    if (d.make) d.picture = std::exchange(d.make, nullptr)();
+    return d.picture;
 }
 }  // namespace
 
-void NavigationBar::setDefaultBackgroundImage(const gfx::Image& image) { defaultPicture() = image; }
+void NavigationBar::setDefaultBackgroundImage(const gfx::Image& image) { defaultPicture() = {image, nullptr}; }
+
+void NavigationBar::setDefaultBackgroundImage(std::function<gfx::Image()> make) {
+    defaultPicture() = {gfx::Image(), std::move(make)};
+}
 
 void NavigationBar::draw(gfx::Context& ctx, const gfx::Rect&) {
     // Only for a bar without a background picture of its own: one given an empty picture is
     // see-through, showing what lies under it.
-    if (defaultPicture() && !ownBackground_) ctx.drawImage(defaultPicture(), bounds());
+    if (ownBackground_) return;
+    if (const gfx::Image& picture = defaultImage()) ctx.drawImage(picture, bounds());
 }
 
 NavigationBar::NavigationBar(const gfx::Rect& frame) : View(frame) {

@@ -54,6 +54,9 @@ public:
     // A picture a bar draws stretched over itself until it is given a background picture of its
     // own (an empty one included).
     static void setDefaultBackgroundImage(const gfx::Image& image);
+    // The same, the picture made when a bar first draws it (a start whose first screen has no bar
+    // never reads it).
+    static void setDefaultBackgroundImage(std::function<gfx::Image()> make);
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
 
     void reload();

@@ -147,4 +147,30 @@ TEST(Render, TheDefaultBarPictureShowsOnlyUnderABarWithoutItsOwn) {
     NavigationBar::setDefaultBackgroundImage(gfx::Image{});
 }
 
+TEST(Render, TheDefaultBarPictureIsMadeOnceWhenABarFirstDrawsIt) {
+    testing::App app;
+    int made = 0;
+    NavigationBar::setDefaultBackgroundImage([&made] {
+        ++made;
+        return gfx::Image::filled({4, 4}, gfx::Color::fromHex("#C0392B"));
+    });
+    app.setRoot(ViewController::create());
+    app.driver().runLoop();
+    app.driver().snapshot();
+    EXPECT_EQ(made, 0);  // no bar on the screen
+    auto vc = ViewController::create();
+    auto nav = NavigationController::createWithRoot(vc);
+    app.setRoot(nav);
+    auto bar = nav->navigationBar();
+    gfx::Rect frame = bar->convertRectTo(bar->bounds(), nullptr);
+    const int x = static_cast<int>(2 * (frame.midX() + 100)), y = static_cast<int>(2 * (frame.minY() + 3));
+    app.driver().runLoop();
+    EXPECT_TRUE(app.driver().snapshot().pixel(x, y).approxEquals(gfx::Color::fromHex("#C0392B")));
+    bar->setNeedsDisplay();
+    app.driver().runLoop();
+    EXPECT_TRUE(app.driver().snapshot().pixel(x, y).approxEquals(gfx::Color::fromHex("#C0392B")));
+    EXPECT_EQ(made, 1);
+    NavigationBar::setDefaultBackgroundImage(gfx::Image{});
+}
+
 }  // namespace ui
