@@ -57,6 +57,9 @@ void KXGuideViewController::showPicturesInView() {
             page->setImage(kitImageNotKept(pictureName(n)));
         else if (!inView && !page->image().isNull())
             page->setImage(gfx::Image());
+        // The button's picture has text of its own font: drawn at launch it held up the first frame.
+        if (inView && n == kPages && enter_ && enter_->backgroundImageForState(ui::ControlStateBit::Normal).isNull())
+            enter_->setBackgroundImageForState(kitImage("guidanceNew_btn"), ui::ControlStateBit::Normal);
     }
 }
 
@@ -75,7 +78,7 @@ void KXGuideViewController::setupLastImageView(const std::shared_ptr<ui::ImageVi
     last->userInteractionEnabled = true;
     double s = MainScreen::factor();
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
-    button->setBackgroundImageForState(kitImage("guidanceNew_btn"), ui::ControlStateBit::Normal);
+    enter_ = button;
     button->setBounds({0, 0, 140 * s, 40 * s});
     button->setCenter({view()->bounds().width() / 2, last->bounds().height() * 0.9});
     button->testId = "guide-enter";

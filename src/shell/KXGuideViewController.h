@@ -8,8 +8,9 @@
 #include "platform/ui/ViewController.h"
 
 namespace ui {
+class Button;
 class ImageView;
-}
+}  // namespace ui
 
 // Five full-screen guide pictures shown on the first launch of a version;
 // a button on the last one enters the app.
@@ -36,4 +37,5 @@ private:
     static std::string pictureName(int page);
     void showPicturesInView();
     std::vector<std::shared_ptr<ui::ImageView>> pages_;
+    std::shared_ptr<ui::Button> enter_;  // on the last page; its picture drawn once that page shows
 };

@@ -107,6 +107,16 @@ TEST_F(ShellTestEnv, GuideEntersTheTabsWithTheTransition) {
     auto guide = std::dynamic_pointer_cast<KXGuideViewController>(app->window().rootViewController());
     ASSERT_TRUE(guide);
     double w = guide->scrollView->bounds().width();
+    // The enter button's picture is drawn once its page comes into view, not for the first frame.
+    std::shared_ptr<ui::Button> enter;  // off the screen, so looked for in the pages themselves
+    for (auto& page : guide->scrollView->subviews())
+        for (auto& v : page->subviews())
+            if (v->testId == "guide-enter") enter = std::dynamic_pointer_cast<ui::Button>(v);
+    ASSERT_TRUE(enter);
+    EXPECT_TRUE(enter->backgroundImageForState(ui::ControlStateBit::Normal).isNull());
+    guide->scrollView->setContentOffset({3.5 * w, 0});
+    driver().runLoop();
+    EXPECT_EQ(enter->backgroundImageForState(ui::ControlStateBit::Normal).size(), gfx::Size(140, 40));
     guide->scrollView->setContentOffset({4 * w, 0});
     driver().runLoop();
     EXPECT_TRUE(guide->pageControl->isHidden());
