@@ -131,9 +131,15 @@ void TableView::appendSection(int s, double& y) {
     auto d = delegate_.lock();
     Section sec;
     sec.rows = std::max(0, ds->numberOfRowsInSection(*this, s));
-    if (d) {
+    // A view is asked for now only where the height depends on whether there is one: a long list
+    // does not make the heads of all its sections.
+    if (d && d->heightForHeaderInSection(*this, s) < 0 && sectionHeaderHeight < 0) {
         if (auto hv = d->viewForHeaderInSection(*this, s)) headers_[s] = hv;
+        sec.headerAsked = true;
+    }
+    if (d && d->heightForFooterInSection(*this, s) < 0 && sectionFooterHeight < 0) {
         if (auto fv = d->viewForFooterInSection(*this, s)) footers_[s] = fv;
+        sec.footerAsked = true;
     }
     sec.header = resolvedHeader(s);
     sec.footer = resolvedFooter(s);
@@ -276,6 +282,17 @@ void TableView::recycleAll() {
 std::shared_ptr<View> TableView::makeHeaderFooter(int section, bool header) {
     auto& map = header ? headers_ : footers_;
     if (auto it = map.find(section); it != map.end()) return it->second;
+    if (section >= 0 && section < static_cast<int>(sections_.size())) {
+        Section& sec = sections_[static_cast<size_t>(section)];
+        bool& asked = header ? sec.headerAsked : sec.footerAsked;
+        if (!asked) {
+            asked = true;
+            if (auto d = delegate_.lock()) {
+                auto v = header ? d->viewForHeaderInSection(*this, section) : d->viewForFooterInSection(*this, section);
+                if (v) return map[section] = v;
+            }
+        }
+    }
     auto ds = dataSource_.lock();
     if (!ds) return nullptr;
     auto title = header ? ds->titleForHeaderInSection(*this, section) : ds->titleForFooterInSection(*this, section);
