@@ -149,9 +149,6 @@ private:
         int rows = 0;
         double header = 0, footer = 0;
         double top = 0;  // y of the header
-        // Whether the delegate was asked for the header's or footer's view yet: with a height of its
-        // own a section's view is asked for when the section first shows.
-        bool headerAsked = false, footerAsked = false;
         std::vector<double> rowTops, rowHeights;
     };
     struct Update {
