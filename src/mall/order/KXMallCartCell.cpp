@@ -54,6 +54,11 @@ double cartSizeHeight(const std::string& size, double width) {
                         [&] { return std::min(gfx::measureText(size, gfx::Font::system(13), width).height, 200.0); });
 }
 
+// The size in the edit panel, laid out wrapped within width.
+double cartPanelSizeHeight(const std::string& size, double width) {
+    return cartMeasured('e', size, width, [&] { return gfx::measureText(size, gfx::Font::system(15), width).height; });
+}
+
 double cartPriceHeight(const KXMallCartProduct& line, double width) {
     auto text = KXMallCartCell::getPriceDisplayWithProduct(line);
     return cartMeasured('p', text.text, width, [&] {
@@ -243,8 +248,8 @@ void KXMallCartCell::layoutSubviews() {
         panel->setFrame(editFrame());
         double pw = textArea_.width(), ph = textArea_.height();
         if (auto l = editSizeLab.lock()) {
-            auto fit = gfx::measureText(l->text(), gfx::Font::system(15), std::max(0.0, pw - 80));
-            l->setFrame({10, 10, std::max(0.0, pw - 80), std::min(fit.height, std::max(0.0, ph - 25))});
+            const double fit = cartPanelSizeHeight(l->text(), std::max(0.0, pw - 80));
+            l->setFrame({10, 10, std::max(0.0, pw - 80), std::min(fit, std::max(0.0, ph - 25))});
         }
         if (auto arrow = editIndicator.lock()) {
             auto s = arrow->image().size();

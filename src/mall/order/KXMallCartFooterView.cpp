@@ -1,5 +1,8 @@
 #include "mall/order/KXMallCartFooterView.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "kit/widgets/KXShengView.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -7,6 +10,19 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+namespace {
+
+// The total's width, measured once for each total shown: every cart screen lays its footer out anew
+// (a bounded memo that starts over when full).
+double totalWidth(const std::string& text) {
+    static std::unordered_map<std::string, double> measured;
+    if (auto it = measured.find(text); it != measured.end()) return it->second;
+    if (measured.size() >= 256) measured.clear();
+    return measured.emplace(text, gfx::measureText(text, gfx::Font::system(13)).width).first->second;
+}
+
+}  // namespace
 
 std::shared_ptr<KXMallCartFooterView> KXMallCartFooterView::initWithFrame(const gfx::Rect& frame) {
     auto footer = std::make_shared<KXMallCartFooterView>(frame);
@@ -93,6 +109,6 @@ void KXMallCartFooterView::layoutSubviews() {
     totalPriceLab->setFrame({75, 6, labelW, 16});
     buyBtn->setFrame({w - 80, 0, 80, 44});
     double textW = 0;
-    if (auto a = totalPriceLab->attributedText()) textW = gfx::measureText(a->text, gfx::Font::system(13)).width;
+    if (auto a = totalPriceLab->attributedText()) textW = totalWidth(a->text);
     shengV->setPointMaxWidth({75 + std::min(textW, labelW), 6 + 16 + 1}, labelW);
 }

@@ -167,6 +167,84 @@ void fillAround(gfx::Context& ctx, const gfx::Rect& b, const gfx::Rect& covered,
     if (x1 < b.maxX() - kNone) ctx.fillRect({x1, y0, b.maxX() - x1, y1 - y0}, c);
 }
 
+// How far from a pixel's edge a coordinate in pixels still counts as on it (Cairo keeps 1/256).
+constexpr double kExactPixel = 1e-6;
+
+// Whether a layer paints its whole frame opaquely, whatever lies under it: an opaque background
+// drawn as is (not seen through, turned, rounded, masked, shadowed or animated), and not left to
+// an own drawing's word that it covers the background.
+bool paintsFrameOpaquely(const Layer& s) {
+    const auto& bg = s.backgroundColor();
+    return bg && bg->a >= 1 && !s.isHidden() && s.opacity() >= 1 && s.cornerRadius() <= 0 && !s.mask && !hasShadow(s) &&
+           !s.hasAnimations() && s.transform().isIdentity() && !s.opaqueDrawingRect;
+}
+
+// Rects lying side by side along one axis with the same extent across it become one, where their
+// seam falls on a pixel's edge: two edges sharing a pixel each cover part of it and leave the rest
+// blended with what is under them. toPixels maps a coordinate along the axis to pixels.
+template <class ToPixels>
+std::vector<gfx::Rect> joinedAlong(std::vector<gfx::Rect> rs, bool vertical, ToPixels toPixels) {
+    auto lo = [vertical](const gfx::Rect& r) { return vertical ? r.minY() : r.minX(); };
+    auto hi = [vertical](const gfx::Rect& r) { return vertical ? r.maxY() : r.maxX(); };
+    auto acrossLo = [vertical](const gfx::Rect& r) { return vertical ? r.minX() : r.minY(); };
+    auto acrossHi = [vertical](const gfx::Rect& r) { return vertical ? r.maxX() : r.maxY(); };
+    std::sort(rs.begin(), rs.end(), [&](const gfx::Rect& a, const gfx::Rect& c) {
+        if (acrossLo(a) != acrossLo(c)) return acrossLo(a) < acrossLo(c);
+        if (acrossHi(a) != acrossHi(c)) return acrossHi(a) < acrossHi(c);
+        return lo(a) < lo(c);
+    });
+    std::vector<gfx::Rect> out;
+    for (const auto& r : rs) {
+        if (!out.empty()) {
+            gfx::Rect& last = out.back();
+            if (acrossLo(last) == acrossLo(r) && acrossHi(last) == acrossHi(r) && lo(r) <= hi(last) &&
+                std::ceil(toPixels(lo(r)) - kExactPixel) <= std::floor(toPixels(hi(last)) + kExactPixel)) {
+                last = last.unionWith(r);
+                continue;
+            }
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The most sublayers searched for a cover: the rows of a list in view and the parts of a screen.
+constexpr size_t kMostCovering = 64;
+
+// A rect of l's bounds that its sublayers paint over opaquely (rows or columns of them side by side
+// count as one), shrunk to whole pixels: l's background under it would be painted over unseen.
+std::optional<gfx::Rect> coveredBySublayers(const Layer& model, const Layer& l, const gfx::Context& ctx) {
+    const auto& subs = model.sublayers();
+    if (subs.empty() || subs.size() > kMostCovering || !l.sublayerTransform.get().isIdentity()) return std::nullopt;
+    // What the sublayers draw lands as drawn: no alpha, blend or shadow applies on the way.
+    if (ctx.alpha() < 1 || ctx.blendMode() != gfx::BlendMode::Normal || ctx.hasShadow()) return std::nullopt;
+    const gfx::AffineTransform t = ctx.transform();
+    if (t.b != 0 || t.c != 0 || t.a <= 0 || t.d <= 0) return std::nullopt;
+    const gfx::Rect& b = l.bounds();
+    std::vector<gfx::Rect> rects;
+    for (const auto& s : subs) {
+        if (!paintsFrameOpaquely(*s)) continue;
+        gfx::Rect f = s->frame().intersection(b);
+        if (f.width() > 0 && f.height() > 0) rects.push_back(f);
+    }
+    if (rects.empty()) return std::nullopt;
+    const double px = ctx.scale();
+    rects = joinedAlong(std::move(rects), true, [&](double y) { return (t.d * y + t.ty) * px; });
+    rects = joinedAlong(std::move(rects), false, [&](double x) { return (t.a * x + t.tx) * px; });
+    const gfx::Rect* best = &rects.front();
+    for (const auto& r : rects)
+        if (r.width() * r.height() > best->width() * best->height()) best = &r;
+    // A pixel the cover only partly paints blends with what is under it: that part keeps its background.
+    const double x0 = std::ceil((t.a * best->minX() + t.tx) * px - kExactPixel);
+    const double x1 = std::floor((t.a * best->maxX() + t.tx) * px + kExactPixel);
+    const double y0 = std::ceil((t.d * best->minY() + t.ty) * px - kExactPixel);
+    const double y1 = std::floor((t.d * best->maxY() + t.ty) * px + kExactPixel);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    const double ux0 = (x0 / px - t.tx) / t.a, ux1 = (x1 / px - t.tx) / t.a;
+    const double uy0 = (y0 / px - t.ty) / t.d, uy1 = (y1 / px - t.ty) / t.d;
+    return gfx::Rect{ux0, uy0, ux1 - ux0, uy1 - uy0};
+}
+
 // Background, contents, drawing, sublayers and border of l (presentation
 // values) with the tree of model; own content only when drawOwn.
 void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visible& here, bool drawOwn) {
@@ -177,6 +255,8 @@ void drawBody(const Layer& model, const Layer& l, gfx::Context& ctx, const Visib
             ctx.fillPath(gfx::Path::roundedRect(b, r), *l.backgroundColor());
         else if (auto covered = opaquelyDrawn(model, l, ctx))
             fillAround(ctx, b, *covered, *l.backgroundColor());
+        else if (auto hidden = coveredBySublayers(model, l, ctx))
+            fillAround(ctx, b, *hidden, *l.backgroundColor());
         else
             ctx.fillRect(b, *l.backgroundColor());
     }
@@ -345,8 +425,15 @@ gfx::Image renderToImage(const Layer& layer, double scale) {
 // shadows that drawing blurred.
 static int clearAndRender(cairo_t* cr, const Layer& layer, double scale) {
     const gfx::Rect& b = layer.bounds();
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
+    // A layer painting all of the bitmap opaquely leaves nothing of the old pixels to clear.
+    cairo_surface_t* target = cairo_get_target(cr);
+    const bool paintsAll = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE && paintsFrameOpaquely(layer) &&
+                           b.width() * scale >= cairo_image_surface_get_width(target) &&
+                           b.height() * scale >= cairo_image_surface_get_height(target);
+    if (!paintsAll) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_scale(cr, scale, scale);
     gfx::Context ctx(cr, b.size, scale);

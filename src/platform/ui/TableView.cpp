@@ -95,7 +95,8 @@ double TableView::resolvedHeader(int section) const {
     if (h >= 0) return h;
     if (sectionHeaderHeight >= 0) return sectionHeaderHeight;
     bool titled = ds && ds->titleForHeaderInSection(*self_, section).has_value();
-    bool hasView = headers_.count(section) > 0;
+    auto view = headers_.find(section);
+    bool hasView = view != headers_.end() && view->second;
     if (style_ == TableViewStyle::Plain) return titled || hasView ? 22 : 0;
     return titled ? 38 : (section == 0 ? 35 : 10);
 }
@@ -108,7 +109,8 @@ double TableView::resolvedFooter(int section) const {
     if (h >= 0) return h;
     if (sectionFooterHeight >= 0) return sectionFooterHeight;
     bool titled = ds && ds->titleForFooterInSection(*self_, section).has_value();
-    bool hasView = footers_.count(section) > 0;
+    auto view = footers_.find(section);
+    bool hasView = view != footers_.end() && view->second;
     if (style_ == TableViewStyle::Plain) return titled || hasView ? 22 : 0;
     return titled ? 38 : 10;
 }
@@ -116,8 +118,10 @@ double TableView::resolvedFooter(int section) const {
 void TableView::rebuild() {
     needsReload_ = false;
     installGestures();
-    for (auto& [s, v] : headers_) v->removeFromSuperview();
-    for (auto& [s, v] : footers_) v->removeFromSuperview();
+    for (auto& [s, v] : headers_)
+        if (v) v->removeFromSuperview();
+    for (auto& [s, v] : footers_)
+        if (v) v->removeFromSuperview();
     headers_.clear();
     footers_.clear();
     sections_.clear();
@@ -131,10 +135,12 @@ void TableView::appendSection(int s, double& y) {
     auto d = delegate_.lock();
     Section sec;
     sec.rows = std::max(0, ds->numberOfRowsInSection(*this, s));
-    if (d) {
-        if (auto hv = d->viewForHeaderInSection(*this, s)) headers_[s] = hv;
-        if (auto fv = d->viewForFooterInSection(*this, s)) footers_[s] = fv;
-    }
+    // A view is asked for now only where the height depends on whether there is one: a long list
+    // does not make the heads of all its sections. A section asked for none keeps a null.
+    if (d && d->heightForHeaderInSection(*this, s) < 0 && sectionHeaderHeight < 0)
+        headers_[s] = d->viewForHeaderInSection(*this, s);
+    if (d && d->heightForFooterInSection(*this, s) < 0 && sectionFooterHeight < 0)
+        footers_[s] = d->viewForFooterInSection(*this, s);
     sec.header = resolvedHeader(s);
     sec.footer = resolvedFooter(s);
     sec.top = y;
@@ -275,7 +281,16 @@ void TableView::recycleAll() {
 
 std::shared_ptr<View> TableView::makeHeaderFooter(int section, bool header) {
     auto& map = header ? headers_ : footers_;
-    if (auto it = map.find(section); it != map.end()) return it->second;
+    auto it = map.find(section);
+    if (it != map.end() && it->second) return it->second;
+    if (it == map.end()) {
+        auto d = delegate_.lock();
+        auto v = !d       ? nullptr
+                 : header ? d->viewForHeaderInSection(*this, section)
+                          : d->viewForFooterInSection(*this, section);
+        map[section] = v;
+        if (v) return v;
+    }
     auto ds = dataSource_.lock();
     if (!ds) return nullptr;
     auto title = header ? ds->titleForHeaderInSection(*this, section) : ds->titleForFooterInSection(*this, section);
@@ -371,7 +386,7 @@ void TableView::layoutSubviews() {
             bool show = h > 0 && r.maxY() > b.y() && r.y() < b.maxY();
             auto& map = header ? headers_ : footers_;
             if (!show) {
-                if (auto it = map.find(s); it != map.end()) it->second->removeFromSuperview();
+                if (auto it = map.find(s); it != map.end() && it->second) it->second->removeFromSuperview();
                 continue;
             }
             auto v = makeHeaderFooter(s, header);

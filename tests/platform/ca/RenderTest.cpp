@@ -390,7 +390,9 @@ TEST(Render, KeptExtentsFollowEveryChange) {
 TEST(Render, TheBackgroundIsNotFilledWhereOwnDrawingCoversIt) {
     const Rect covered{10.5, 20, 30, 40.5};  // whole pixels at scale 2
     auto tree = [&](bool paints, bool says) {
-        auto root = box({0, 0, 100, 100}, Color::blue());
+        // The blue lies under the layer, not behind it: the layer's opaque background would hide it.
+        auto root = box({0, 0, 100, 100}, std::nullopt);
+        root->addSublayer(box({0, 0, 100, 100}, Color::blue().withAlpha(0.99)));
         auto l = box({5, 5, 60, 80}, Color::red());
         if (paints)
             l->drawFn = [&](gfx::Context& ctx, const Rect&) {
@@ -406,8 +408,115 @@ TEST(Render, TheBackgroundIsNotFilledWhereOwnDrawingCoversIt) {
     EXPECT_TRUE(at(kept, 30, 40).approxEquals(Color::green()));
     // A drawing that breaks its word shows the background was skipped there, and only there.
     const gfx::Image skipped = tree(false, true);
-    EXPECT_TRUE(at(skipped, 5 + 10.5, 5 + 20).approxEquals(Color::blue()));
-    EXPECT_TRUE(at(skipped, 5 + 40.25, 5 + 60.25).approxEquals(Color::blue()));
+    EXPECT_TRUE(at(skipped, 5 + 10.5, 5 + 20).approxEquals(Color::blue().withAlpha(0.99)));
+    EXPECT_TRUE(at(skipped, 5 + 40.25, 5 + 60.25).approxEquals(Color::blue().withAlpha(0.99)));
     for (auto p : {gfx::Point{5 + 10, 30}, gfx::Point{5 + 41, 30}, gfx::Point{30, 5 + 19.5}, gfx::Point{30, 5 + 61}})
         EXPECT_TRUE(at(skipped, p.x, p.y).approxEquals(Color::red())) << p.x << ", " << p.y;
+}
+
+// A background its sublayers paint over opaquely is left unfilled there, which shows in no pixel;
+// wherever something of it could still show (a gap, a pixel only partly covered, a sublayer seen
+// through, rounded, turned, hidden, moving or only saying its drawing covers it) it is filled.
+TEST(Render, ABackgroundShowsWhereverItsSublayersLetItThrough) {
+    const Color red = Color::red(), blue = Color::blue(), mixed{0.5, 0, 0.5, 1};
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::shared_ptr<Layer>>&)> change;
+        gfx::Point probe;
+        Color seen;
+    };
+    const std::vector<Case> cases = {
+        {"rows side by side cover it", nullptr, {30, 75}, red},
+        {"a gap between the rows",
+         [](auto& rows) {
+             rows[1]->setFrame({0, 51, 100, 49});
+         },
+         {30, 50.5},
+         blue},
+        // Each row paints half of the pixel they share: a blend, not a cover.
+        {"rows meeting inside a pixel",
+         [](auto& rows) {
+             rows[0]->setFrame({0, 0, 100, 50.25});
+             rows[1]->setFrame({0, 50.25, 100, 49.75});
+         },
+         {30, 50.25},
+         Color{0.75, 0, 0.25, 1}},
+        // The first row, the larger, is the cover.
+        {"a pixel half covered",
+         [](auto& rows) {
+             rows[0]->setFrame({0.25, 0, 99.75, 60});
+         },
+         {0.25, 25},
+         mixed},
+        {"a row seen through", [](auto& rows) { rows[1]->setOpacity(0.5); }, {30, 75}, mixed},
+        {"a translucent row",
+         [](auto& rows) { rows[1]->setBackgroundColor(Color::red().withAlpha(0.5)); },
+         {30, 75},
+         mixed},
+        {"a rounded row", [](auto& rows) { rows[1]->setCornerRadius(4); }, {0.25, 99.75}, blue},
+        {"a turned row",
+         [](auto& rows) { rows[1]->setAffineTransform(gfx::AffineTransform::scaling(0.99, 1)); },
+         {0.1, 75},
+         blue},
+        {"a hidden row", [](auto& rows) { rows[1]->setHidden(true); }, {30, 75}, blue},
+        {"a moving row",
+         [](auto& rows) {
+             auto a = BasicAnimation::create("position");
+             a->fromValue = gfx::Point{50, 85};
+             a->toValue = gfx::Point{50, 85};
+             a->duration = 10;
+             rows[1]->addAnimation(a, "move");
+         },
+         {30, 55},
+         blue},
+        // The row says its drawing covers it and draws nothing.
+        {"a row's drawing that breaks its word",
+         [](auto& rows) {
+             rows[1]->opaqueDrawingRect = [](gfx::Context&) { return std::optional<Rect>(Rect{0, 0, 100, 50}); };
+         },
+         {30, 75},
+         blue},
+    };
+    for (const Case& c : cases) {
+        auto root = box({0, 0, 100, 100}, std::nullopt);
+        auto list = box({0, 0, 100, 100}, blue);
+        root->addSublayer(list);
+        std::vector<std::shared_ptr<Layer>> rows;
+        for (double y : {0.0, 50.0}) {
+            rows.push_back(box({0, y, 100, 50}, red));
+            list->addSublayer(rows.back());
+        }
+        if (c.change) c.change(rows);
+        EXPECT_TRUE(at(renderToImage(*root, 2), c.probe.x, c.probe.y).approxEquals(c.seen)) << c.name;
+        rows[1]->removeAllAnimations();
+    }
+    fnd::RunLoop::main().runOnce(0);
+    fnd::RunLoop::resetMain();
+}
+
+// A kept bitmap is cleared before a frame is drawn into it unless the tree paints every pixel of
+// it opaquely: nothing of the last frame shows through.
+TEST(Render, AKeptBitmapShowsNothingOfTheLastFrame) {
+    struct Case {
+        const char* name;
+        Rect bounds;
+        Color background;
+        gfx::Point probe;
+        Color seen;
+    };
+    const Color half = Color::blue().withAlpha(0.5);
+    const std::vector<Case> cases = {
+        {"an opaque screen", {0, 0, 50, 50}, Color::blue(), {49.75, 49.75}, Color::blue()},
+        {"a translucent screen", {0, 0, 50, 50}, half, {10, 10}, half},
+        // 100.5 pixels wide: the last column is half painted and shows no red.
+        {"a screen short of the last pixel", {0, 0, 50.25, 50}, Color::blue(), {50.25, 10}, half},
+    };
+    for (const Case& c : cases) {
+        auto old = box({0, 0, c.bounds.width(), c.bounds.height()}, Color::red());
+        gfx::Image kept = renderToImage(*old, 2);
+        old.reset();
+        auto screen = box(c.bounds, c.background);
+        gfx::Image img = renderToImage(*screen, 2, std::move(kept));
+        EXPECT_TRUE(at(img, c.probe.x, c.probe.y).approxEquals(c.seen)) << c.name;
+    }
 }

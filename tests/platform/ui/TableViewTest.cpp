@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "platform/testing/App.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -268,6 +271,53 @@ TEST(TableView, EditingShowsRowControlsThatInsertAndDelete) {
     d.runLoop();
     EXPECT_FALSE(s.table->cellForRowAtIndexPath({0, 1})->editingControl());
     EXPECT_EQ(s.table->cellForRowAtIndexPath({0, 1})->contentView()->frame().x(), 0);
+}
+
+namespace {
+// Sections with head views of a set height; counts the heads asked for.
+class HeadedRows : public Rows {
+public:
+    std::vector<int> asked;
+    std::map<int, std::shared_ptr<View>> heads;
+    double heightForHeaderInSection(TableView&, int) override { return 30; }
+    double heightForRowAtIndexPath(TableView&, const IndexPath&) override { return 44; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, int s) override {
+        asked.push_back(s);
+        auto& v = heads[s];
+        if (!v) v = View::create();
+        return v;
+    }
+};
+}  // namespace
+
+// With a head height of its own a section's head view is asked for when the section shows, once a
+// load: a list of many sections does not make them all.
+TEST(TableView, HeadViewsOfSetHeightAreAskedForWhenTheirSectionsShow) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    auto rows = std::make_shared<HeadedRows>();
+    for (int i = 0; i < 40; ++i) rows->sections.push_back(numbered("行", 3));
+    auto table = TableView::create(app.window().bounds());
+    table->setDataSource(rows);
+    table->setDelegate(std::static_pointer_cast<TableViewDelegate>(rows));
+    vc->view()->addSubview(table);
+    app.driver().runLoop();
+    // 568 points of sections 162 points high: the first four show.
+    EXPECT_EQ(rows->asked, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(table->headerViewForSection(2), rows->heads[2]);
+    EXPECT_EQ(table->headerViewForSection(20), nullptr);
+    table->setContentOffset({0, table->rectForSection(20).y()});
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->headerViewForSection(20), rows->heads[20]);
+    EXPECT_EQ(rows->heads[20]->superview().get(), table.get());
+    EXPECT_EQ(std::count(rows->asked.begin(), rows->asked.end(), 20), 1);
+    table->setContentOffset({0, 0});
+    table->layoutIfNeeded();
+    EXPECT_EQ(std::count(rows->asked.begin(), rows->asked.end(), 0), 1) << "asked once a load";
+    rows->asked.clear();
+    table->reloadData();
+    EXPECT_EQ(rows->asked, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace ui
