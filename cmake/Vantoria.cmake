@@ -44,9 +44,9 @@ endfunction()
 # The header is made once for the code, once for the tests' own code, which is compiled without
 # optimisation (vt_tests), and once for the position-independent code (the sandbox): a header must be
 # made as its users are compiled. The tests' header holds GoogleTest and GoogleMock too, and a second
-# one (APPTESTS) also the app fixture with the app headers it pulls in (support/AppTestEnv.h), whose
-# parsing took a third of a unit that uses it. Programs that do not use the fixture keep the smaller
-# one: a change to an app header does not make them miss the compiler cache.
+# one (APPTESTS) also the app fixture with the app headers it pulls in (support/AppTestEnv.h), which
+# every unit that uses it parsed again. Programs that do not use the fixture keep the smaller one: a
+# change to an app header does not make them miss the compiler cache.
 function(vt_use_pch target)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
