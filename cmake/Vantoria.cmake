@@ -43,7 +43,10 @@ endfunction()
 
 # The header is made once for the code, once for the tests' own code, which is compiled without
 # optimisation (vt_tests), and once for the position-independent code (the sandbox): a header must be
-# made as its users are compiled.
+# made as its users are compiled. The tests' header holds GoogleTest and GoogleMock too, and a second
+# one (APPTESTS) also the app fixture with the app headers it pulls in (support/AppTestEnv.h), which
+# every unit that uses it parsed again. Programs that do not use the fixture keep the smaller one: a
+# change to an app header does not make them miss the compiler cache.
 function(vt_use_pch target)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
@@ -51,13 +54,23 @@ function(vt_use_pch target)
   set(pch vt_pch)
   if(ARGV1 STREQUAL "TESTS")
     set(pch vt_pch_tests)
+  elseif(ARGV1 STREQUAL "APPTESTS")
+    set(pch vt_pch_apptests)
   elseif(ARGV1 STREQUAL "PIC")
     set(pch vt_pch_pic)
   endif()
   if(NOT TARGET ${pch})
     vt_pch_target(${pch})
-    if(pch STREQUAL "vt_pch_tests")
-      target_compile_options(vt_pch_tests PRIVATE ${VT_TEST_CODE_OPTIONS})
+    if(pch STREQUAL "vt_pch_tests" OR pch STREQUAL "vt_pch_apptests")
+      target_compile_options(${pch} PRIVATE ${VT_TEST_CODE_OPTIONS})
+      target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+      # Compiled as the test support library's users are, without linking it: it uses this header.
+      target_include_directories(${pch} PRIVATE $<TARGET_PROPERTY:vt_testsupport,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${pch} PRIVATE $<TARGET_PROPERTY:vt_testsupport,INTERFACE_COMPILE_DEFINITIONS>)
+      target_link_libraries(${pch} PRIVATE GTest::gmock)
+      if(pch STREQUAL "vt_pch_apptests")
+        target_precompile_headers(${pch} PRIVATE [["support/AppTestEnv.h"]])
+      endif()
     elseif(pch STREQUAL "vt_pch_pic")
       set_target_properties(vt_pch_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endif()
@@ -129,7 +142,20 @@ function(vt_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vt_testsupport GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${VT_TEST_CODE_OPTIONS})
-  vt_use_pch(${name} TESTS)
+  # A program whose code uses the app fixture takes the tests' header that holds it.
+  set(pch TESTS)
+  file(GLOB_RECURSE own_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(dir ${subdirs})
+    list(FILTER own_headers EXCLUDE REGEX "^${dir}/")
+  endforeach()
+  foreach(file ${srcs} ${own_headers})
+    file(STRINGS ${file} uses_fixture REGEX "^#include \"support/AppTestEnv.h\"" LIMIT_COUNT 1)
+    if(uses_fixture)
+      set(pch APPTESTS)
+      break()
+    endif()
+  endforeach()
+  vt_use_pch(${name} ${pch})
   # One unity file per test folder, whatever the files around it: names at file scope need be unique
   # only within their folder, and adding a file elsewhere never joins two folders in one file.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${VT_UNITY} UNITY_BUILD_MODE GROUP)
@@ -140,8 +166,12 @@ function(vt_tests name)
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${group})
   endforeach()
   # The sanitizers' own settings are compiled in (tests/support/sanitizer): the properties pass
-  # through a flattened list, which keeps only one environment variable whole.
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer/SanitizerDefaults.cpp)
+  # through a flattened list, which keeps only one environment variable whole. They are compiled once
+  # for all the test programs.
+  if(NOT TARGET vt_sanitizer_defaults)
+    add_library(vt_sanitizer_defaults OBJECT ${PROJECT_SOURCE_DIR}/tests/support/sanitizer/SanitizerDefaults.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE vt_sanitizer_defaults)
   # One CTest test per suite, listed when CTest runs (cmake/GTestSuites.cmake).
   file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake CONTENT
 "set(VT_EXE [==[$<TARGET_FILE:${name}>]==])

@@ -12,7 +12,7 @@ namespace sandbox {
 
 namespace {
 
-Json readJson(const std::filesystem::path& file) {
+Json readHotelJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -20,7 +20,7 @@ Json readJson(const std::filesystem::path& file) {
     return parsed.is_discarded() ? Json::object() : parsed;
 }
 
-std::string textOf(const Json& o, const char* key) {
+std::string hotelText(const Json& o, const char* key) {
     auto it = o.find(key);
     if (it == o.end()) return "";
     if (it->is_string()) return it->get<std::string>();
@@ -61,38 +61,38 @@ const HotelData& HotelData::of(const std::filesystem::path& dataDir) {
 }
 
 HotelData::HotelData(const std::filesystem::path& dataDir) {
-    cities_ = readJson(dataDir / "hotel" / "cities.json");
+    cities_ = readHotelJson(dataDir / "hotel" / "cities.json");
     cities_.erase("about");
-    Json hotels = readJson(dataDir / "hotel" / "hotels.json");
+    Json hotels = readHotelJson(dataDir / "hotel" / "hotels.json");
     auto list = hotels.find("hotels");
     if (list == hotels.end() || !list->is_array()) return;
     for (const auto& h : *list) {
         HotelRecord r;
-        r.id = textOf(h, "productId");
-        r.name = textOf(h, "productName");
-        r.cityId = textOf(h, "cityId");
-        r.districtId = textOf(h, "districtId");
-        r.districtName = textOf(h, "districtName");
-        r.commercialId = textOf(h, "commercialId");
-        r.commercialName = textOf(h, "commercialName");
-        r.hotelStar = textOf(h, "hotelStar");
-        r.hotelType = textOf(h, "hotelType");
-        r.score = textOf(h, "score");
-        r.address = textOf(h, "address");
-        r.positionTypeCode = textOf(h, "positionTypeCode");
-        r.color = textOf(h, "color");
+        r.id = hotelText(h, "productId");
+        r.name = hotelText(h, "productName");
+        r.cityId = hotelText(h, "cityId");
+        r.districtId = hotelText(h, "districtId");
+        r.districtName = hotelText(h, "districtName");
+        r.commercialId = hotelText(h, "commercialId");
+        r.commercialName = hotelText(h, "commercialName");
+        r.hotelStar = hotelText(h, "hotelStar");
+        r.hotelType = hotelText(h, "hotelType");
+        r.score = hotelText(h, "score");
+        r.address = hotelText(h, "address");
+        r.positionTypeCode = hotelText(h, "positionTypeCode");
+        r.color = hotelText(h, "color");
         r.star = h.value("star", 0);
-        r.priceCents = centsOf(textOf(h, "price"));
+        r.priceCents = centsOf(hotelText(h, "price"));
         r.wifi = h.value("wifi", 0);
         r.park = h.value("park", 0);
-        r.latitude = std::stod(textOf(h, "latitude"));
-        r.longitude = std::stod(textOf(h, "longitude"));
+        r.latitude = std::stod(hotelText(h, "latitude"));
+        r.longitude = std::stod(hotelText(h, "longitude"));
         hotels_.push_back(std::move(r));
     }
 }
 
 std::int64_t HotelData::cityVersion() const {
-    std::string v = textOf(cities_, "version");
+    std::string v = hotelText(cities_, "version");
     return v.empty() ? 0 : std::stoll(v);
 }
 
@@ -101,7 +101,7 @@ bool HotelData::knowsCity(const std::string& cityId) const {
     if (provinces == cities_.end()) return false;
     for (const auto& p : *provinces)
         for (const auto& c : p.value("cityList", Json::array()))
-            if (textOf(c, "id") == cityId) return true;
+            if (hotelText(c, "id") == cityId) return true;
     return false;
 }
 

@@ -33,7 +33,7 @@ void substitute(Json& v, const std::string& name, const std::string& with) {
     }
 }
 
-const char* const kSchema = R"(
+const char* const kLocalSchema = R"(
 CREATE TABLE IF NOT EXISTS local_seq (name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS local_orders (
   o2o TEXT PRIMARY KEY, kind TEXT NOT NULL, c2b_trade TEXT NOT NULL, c2b_id TEXT NOT NULL, user_id TEXT NOT NULL,
@@ -159,7 +159,7 @@ const Json* LocalState::sight(const std::string& merId) { return findIn(travel()
 void LocalState::prepare(sqlite3* db) {
     if (prepared_) return;
     char* error = nullptr;
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, kLocalSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string why = error ? error : "failed";
         sqlite3_free(error);
         throw std::runtime_error(why);

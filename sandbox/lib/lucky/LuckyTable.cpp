@@ -16,7 +16,7 @@ namespace sandbox {
 
 namespace {
 
-constexpr const char* kSchema =
+constexpr const char* kLuckySchema =
     "CREATE TABLE IF NOT EXISTS lucky_hands (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL, "
     "cards TEXT NOT NULL, taken_ms INTEGER NOT NULL)";
 
@@ -67,7 +67,7 @@ void LuckyTable::ensureOpen() {
     open_ = true;
     server_.mallState().withDatabase([](sqlite3* db) {
         char* error = nullptr;
-        if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        if (sqlite3_exec(db, kLuckySchema, nullptr, nullptr, &error) != SQLITE_OK) {
             std::string why = error ? error : "failed";
             sqlite3_free(error);
             throw std::runtime_error(why);

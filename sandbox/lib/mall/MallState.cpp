@@ -64,7 +64,7 @@ using Json = nlohmann::ordered_json;
 constexpr std::int64_t kFirstOrderId = 100000;  // order ids and codes start above it
 constexpr std::size_t kMaxMessageBytes = 600;   // 200 Chinese characters
 
-const char* const kSchema = R"SQL(
+const char* const kMallSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS cart_lines (
   member_id TEXT NOT NULL,
@@ -193,7 +193,7 @@ struct MallState::Located {
 MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& file, const Json& seedCarts,
                      std::function<double()> clock)
     : catalogue_(catalogue), clock_(std::move(clock)), statements_(std::make_unique<SqlStatementCache>()) {
-    db_ = openStateDatabase(file, "mall state", kSchema, 2000);
+    db_ = openStateDatabase(file, "mall state", kMallSchema, 2000);
     exec("PRAGMA foreign_keys = ON");
 
     SqlStatement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");

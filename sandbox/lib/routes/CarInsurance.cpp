@@ -51,13 +51,13 @@ struct CarInsurer {
 
 Json ciFail(const std::string& message) { return Context::fail("300", message); }
 
-std::string text(const Json& v, const char* key) {
+std::string insurerText(const Json& v, const char* key) {
     auto it = v.find(key);
     return it != v.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // "yyyy-MM-dd" of a moment, in the club's time zone.
-std::string dayText(double when) {
+std::string insurerDayText(double when) {
     std::time_t secs = static_cast<std::time_t>(when) + 8 * 3600;
     std::tm tm{};
     gmtime_r(&secs, &tm);
@@ -103,14 +103,14 @@ struct QuoteAsk {
 
 // Prices the vehicle of the session and gives the reply's data; the session keeps the result.
 Json quoteData(CarInsurer& insurer, CarInsuranceSession& session, const QuoteAsk& ask, bool firstQuote) {
-    const Json* model = insurer.model(text(session.vehicle, "vehicleId"));
-    Cents price = model ? parseMoney(text(*model, "price")).value_or(0) : 0;
-    int seats = std::atoi(text(session.vehicle, "seats").c_str());
-    if (seats <= 0 && model) seats = std::atoi(text(*model, "seats").c_str());
+    const Json* model = insurer.model(insurerText(session.vehicle, "vehicleId"));
+    Cents price = model ? parseMoney(insurerText(*model, "price")).value_or(0) : 0;
+    int seats = std::atoi(insurerText(session.vehicle, "seats").c_str());
+    if (seats <= 0 && model) seats = std::atoi(insurerText(*model, "seats").c_str());
 
     int percent = 100;
     for (const auto& a : insurer.fixture["areas"])
-        if (text(a, "value") == ask.area) percent = a.value("percent", 100);
+        if (insurerText(a, "value") == ask.area) percent = a.value("percent", 100);
 
     Json items = Json::array();
     Cents standard = 0, deductible = 0;
@@ -135,7 +135,7 @@ Json quoteData(CarInsurer& insurer, CarInsuranceSession& session, const QuoteAsk
         items.push_back(std::move(item));
     }
     Cents forcePremium = seats > 6 ? 110000 : 95000;
-    Cents tax = model ? parseMoney(text(*model, "vehicleTax")).value_or(30000) : 30000;
+    Cents tax = model ? parseMoney(insurerText(*model, "vehicleTax")).value_or(30000) : 30000;
     Cents forceTotal = forcePremium + tax;
     Cents total = standard + (ask.force ? forceTotal : 0);
     items.push_back(input("standardPremium", "商业险标准保费", "50", "", moneyText(standard)));
@@ -191,12 +191,13 @@ std::optional<std::string> vehicleError(const CarInsurer& insurer, const Json& v
                                                                     {"seats", "核定座位数"},
                                                                     {"firstRegisterDate", "初次登记日期"}};
     for (const auto& [key, title] : kRequired)
-        if (text(v, key).empty()) return std::string("请填写") + title;
-    if (text(v, "vehicleFrameNo").size() != 17) return std::string("车架号应为17位");
-    if (!insurer.model(text(v, "vehicleId"))) return std::string("请选择品牌型号");
-    std::string registered = text(v, "firstRegisterDate");
-    if (!isDay(registered) || registered > dayText(now)) return std::string("初次登记日期不正确");
-    if (text(v, "specialCarFlag") == "1" && !isDay(text(v, "specialCarDate"))) return std::string("请选择过户日期");
+        if (insurerText(v, key).empty()) return std::string("请填写") + title;
+    if (insurerText(v, "vehicleFrameNo").size() != 17) return std::string("车架号应为17位");
+    if (!insurer.model(insurerText(v, "vehicleId"))) return std::string("请选择品牌型号");
+    std::string registered = insurerText(v, "firstRegisterDate");
+    if (!isDay(registered) || registered > insurerDayText(now)) return std::string("初次登记日期不正确");
+    if (insurerText(v, "specialCarFlag") == "1" && !isDay(insurerText(v, "specialCarDate")))
+        return std::string("请选择过户日期");
     return std::nullopt;
 }
 
@@ -214,30 +215,30 @@ Reply calculate(CarInsurer& insurer, const Context& ctx) {
     ask.values = last.value("coverages", Json::object());
     const Json* package = ctx.data.is_object() && ctx.data.contains(ask.package) ? &ctx.data[ask.package] : nullptr;
     if (!package || !package->is_object()) return ciFail("请选择投保项目");
-    const Json* model = insurer.model(text(session->vehicle, "vehicleId"));
-    Cents price = model ? parseMoney(text(*model, "price")).value_or(0) : 0;
-    int seats = std::atoi(text(session->vehicle, "seats").c_str());
+    const Json* model = insurer.model(insurerText(session->vehicle, "vehicleId"));
+    Cents price = model ? parseMoney(insurerText(*model, "price")).value_or(0) : 0;
+    int seats = std::atoi(insurerText(session->vehicle, "seats").c_str());
     for (const auto& cov : carpricing::coverages(price, seats)) {
         if (!package->contains(cov.name)) continue;
-        std::string value = text(*package, cov.name.c_str());
+        std::string value = insurerText(*package, cov.name.c_str());
         if (!carpricing::accepts(cov, value)) return ciFail(cov.title + "的保额不在可选范围内");
         ask.values[cov.name] = value;
     }
-    ask.force = text(*package, "forceFlag") != "0";
+    ask.force = insurerText(*package, "forceFlag") != "0";
     const Json* dates = ctx.data.contains("deadline") ? &ctx.data["deadline"] : nullptr;
-    ask.bizBegin = dates ? text(*dates, "bizBeginDate") : std::string();
-    ask.forceBegin = dates ? text(*dates, "forceBeginDate") : std::string();
-    if (ask.bizBegin.empty()) ask.bizBegin = text(last, "bizBeginDate");
-    if (ask.forceBegin.empty()) ask.forceBegin = text(last, "forceBeginDate");
+    ask.bizBegin = dates ? insurerText(*dates, "bizBeginDate") : std::string();
+    ask.forceBegin = dates ? insurerText(*dates, "forceBeginDate") : std::string();
+    if (ask.bizBegin.empty()) ask.bizBegin = insurerText(last, "bizBeginDate");
+    if (ask.forceBegin.empty()) ask.forceBegin = insurerText(last, "forceBeginDate");
     double now = ctx.server.now();
-    std::string earliest = dayText(now + kDay), latest = dayText(now + kDay * kLatestStartDays);
+    std::string earliest = insurerDayText(now + kDay), latest = insurerDayText(now + kDay * kLatestStartDays);
     for (const std::string& d : {ask.bizBegin, ask.forceBegin})
         if (!isDay(d) || d < earliest || d > latest) return ciFail("起保日期须在明天至90天之内");
-    ask.area = text(last, "runArea");
+    ask.area = insurerText(last, "runArea");
     if (ctx.data.contains("runArea")) {
         ask.area = ctx.dataField("runArea");
         bool known = false;
-        for (const auto& a : insurer.fixture["areas"]) known = known || text(a, "value") == ask.area;
+        for (const auto& a : insurer.fixture["areas"]) known = known || insurerText(a, "value") == ask.area;
         if (!known) return ciFail("请指定驾驶区域");
     }
     if (ctx.data.is_object() && ctx.data.value("agreedDriver", false) == true &&
@@ -257,7 +258,7 @@ void registerCarInsuranceRoutes(Server& server) {
         if (parent.empty()) parent = "0";
         Json list = Json::array();
         for (const auto& r : in.fixture["regions"])
-            if (text(r, "parentId") == parent) list.push_back(r);
+            if (insurerText(r, "parentId") == parent) list.push_back(r);
         return Context::ok(std::move(list));
     });
 
@@ -270,7 +271,7 @@ void registerCarInsuranceRoutes(Server& server) {
         Json items = Json::array();
         std::int64_t matched = 0;
         for (const auto& m : in.fixture["models"]) {
-            std::string description = text(m, "typeDescription");
+            std::string description = insurerText(m, "typeDescription");
             if (!keyword.empty() && description.find(keyword) == std::string::npos) continue;
             ++matched;
             if (matched > (pageNo - 1) * pageSize && matched <= pageNo * pageSize)
@@ -284,7 +285,7 @@ void registerCarInsuranceRoutes(Server& server) {
         [insurer](const Context& ctx) -> Reply {
             CarInsurer& in = insurer->get();
             const Json* city = in.region(ctx.dataField("cityId"));
-            if (!city || text(*city, "parentId") == "0") return ciFail("请选择投保城市");
+            if (!city || insurerText(*city, "parentId") == "0") return ciFail("请选择投保城市");
             if (ctx.dataField("ownerName").empty()) return ciFail("请输入车主姓名");
             if (!isMobile(ctx.dataField("ownerMobilephone"))) return ciFail("请输入正确的电话号码");
             if (ctx.dataField("ownerIdNo").size() != 18) return ciFail("请输入正确的身份证号码");
@@ -298,7 +299,7 @@ void registerCarInsuranceRoutes(Server& server) {
                 if (plate.rfind(prefix, 0) == 0) suggested = series.get<std::string>();
             Json inputs = Json::array();
             for (Json f : in.fixture["vehicleInputs"]) {
-                std::string name = text(f, "name");
+                std::string name = insurerText(f, "name");
                 if (name == "ownerName") f["value"] = ctx.dataField("ownerName");
                 if (name == "ownerIdNo") f["value"] = ctx.dataField("ownerIdNo");
                 if (name == "vehicleModelName") f["value"] = suggested;
@@ -326,7 +327,7 @@ void registerCarInsuranceRoutes(Server& server) {
             for (const auto& [k, v] : vehicle->items())
                 if (v.is_string()) session->vehicle[k] = v;
             if (auto error = vehicleError(in, session->vehicle, ctx.server.now())) return ciFail(*error);
-            if (!session->additionGiven && !text(session->vehicle, "carUseNature").empty())
+            if (!session->additionGiven && !insurerText(session->vehicle, "carUseNature").empty())
                 session->additionGiven = true;
             if (!session->additionGiven) {
                 in.sessions->save(*session);
@@ -336,7 +337,7 @@ void registerCarInsuranceRoutes(Server& server) {
                                      Json::array({category(kVehicleKey, in.fixture["additionalInputs"])})}});
             }
             double now = ctx.server.now();
-            ask.bizBegin = dayText(now + kDay);
+            ask.bizBegin = insurerDayText(now + kDay);
             ask.forceBegin = ask.bizBegin;
             return Context::ok(quoteData(in, *session, ask, true));
         },

@@ -19,7 +19,7 @@ using acct::refuse;
 constexpr Cents kJourneyFee = 2000;  // posting the reimbursement voucher
 constexpr std::int64_t kJourneyPoints = 20;
 
-Json flightServiceOk(Json data) { return Json{{"status", 200}, {"msg", "success"}, {"data", std::move(data)}}; }
+Json bookingOk(Json data) { return Json{{"status", 200}, {"msg", "success"}, {"data", std::move(data)}}; }
 
 // The flight and cabin of a SKU id ("<productId>-<cabin code>").
 std::optional<std::pair<ScheduledFlight, FlightCabin>> cabinOfSku(const FlightSchedule& schedule,
@@ -101,7 +101,7 @@ void registerFlightBookingRoutes(Server& server) {
 
     // The voucher's postage (flight service, through the proxy).
     server.route("POST", "/flight/v3/api/journey_price", [](const Context&) {
-        return flightServiceOk(Json{{"price", moneyText(kJourneyFee)}, {"points", std::to_string(kJourneyPoints)}});
+        return bookingOk(Json{{"price", moneyText(kJourneyFee)}, {"points", std::to_string(kJourneyPoints)}});
     });
 
     // A ticket order: the travellers must be the member's own, the cabin on sale with seats, the

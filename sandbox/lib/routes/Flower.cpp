@@ -72,7 +72,7 @@ long flowerNumber(const std::string& text, long fallback) {
 }
 
 // The sandbox's day and hour in China.
-std::tm chinaTime(double when) {
+std::tm chinaTm(double when) {
     std::time_t secs = static_cast<std::time_t>(when) + 8 * 3600;
     std::tm tm{};
     gmtime_r(&secs, &tm);
@@ -122,7 +122,7 @@ std::int64_t deliverySeconds(const std::string& day) {
 }
 
 std::string timeText(double when) {
-    std::tm tm = chinaTime(when);
+    std::tm tm = chinaTm(when);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
     return text;
@@ -238,7 +238,7 @@ void seedOrders(FlowerSide& side, const Context& ctx, const std::string& memberI
         o.pointsEach = flowerNumber(f["points"], 0);
         o.bless = blessings[i % 6];
         o.createdAt = when + i * 3 * 86400.0;
-        o.deliveryTime = dayText(chinaTime(o.createdAt + 86400));
+        o.deliveryTime = dayText(chinaTm(o.createdAt + 86400));
         o.anonymous = i % 3 == 0;
         o.receiverName = i % 2 ? "刘洋" : "陈静";
         o.receiverPhone = i % 2 ? "13701012347" : "13701012346";
@@ -253,7 +253,7 @@ void seedOrders(FlowerSide& side, const Context& ctx, const std::string& memberI
     }
 }
 
-bool ownMember(const Context& ctx) {
+bool asksOwnMember(const Context& ctx) {
     std::string named = ctx.field("userId");
     return named.empty() || named == ctx.userId;
 }
@@ -351,7 +351,7 @@ void registerFlowerRoutes(Server& server) {
     server.route(
         "POST", "/order/addFlowerOrder.action",
         [side](const Context& ctx) -> Reply {
-            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            if (!asksOwnMember(ctx)) return Context::fail("300", "用户信息不一致");
             FlowerShop& shop = side->get();
             Json items = Json::parse(ctx.field("orderItemList"), nullptr, false);
             if (!items.is_array() || items.size() != 1 || !items[0].is_object())
@@ -363,7 +363,7 @@ void registerFlowerRoutes(Server& server) {
                                         ? item["quantity"].get<std::int64_t>()
                                         : 0;
             if (quantity < 1 || quantity > 99) return Context::fail("300", "购买数量有误");
-            std::tm now = chinaTime(ctx.server.now());
+            std::tm now = chinaTm(ctx.server.now());
             std::string today = dayText(now);
             std::string day = ctx.field("deliveryTime");
             if (!deliverableDay(day, now)) return Context::fail("300", "配送日期有误");
@@ -442,7 +442,7 @@ void registerFlowerRoutes(Server& server) {
     server.routeForBusiness(
         "POST", "/order/orderList.action", kFlowerBusiness,
         [side](const Context& ctx) -> Reply {
-            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            if (!asksOwnMember(ctx)) return Context::fail("300", "用户信息不一致");
             std::string whose = ctx.userId;
             if (std::string employee = ctx.field("employeeId"); !employee.empty()) {
                 bool manager = ctx.member && ctx.member->value("userType", std::string()) == "2";
@@ -470,7 +470,7 @@ void registerFlowerRoutes(Server& server) {
     server.routeForBusiness(
         "POST", "/order/cancelOrder.action", kFlowerBusiness,
         [side](const Context& ctx) -> Reply {
-            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            if (!asksOwnMember(ctx)) return Context::fail("300", "用户信息不一致");
             auto order = side->get().byCode(ctx.field("orderCode"));
             if (!order || order->memberId != ctx.userId || order->deleted) return Context::fail("300", "订单不存在");
             if (order->status != 1) return Context::fail("300", "订单当前状态不能取消");
@@ -485,7 +485,7 @@ void registerFlowerRoutes(Server& server) {
     server.routeForBusiness(
         "POST", "/order/deleteOrder.action", kFlowerBusiness,
         [side](const Context& ctx) -> Reply {
-            if (!ownMember(ctx)) return Context::fail("300", "用户信息不一致");
+            if (!asksOwnMember(ctx)) return Context::fail("300", "用户信息不一致");
             auto order = side->get().byCode(ctx.field("orderCode"));
             if (!order || order->memberId != ctx.userId || order->deleted) return Context::fail("300", "订单不存在");
             if (order->status < 5 || order->status > 7) return Context::fail("300", "订单当前状态不能删除");

@@ -38,7 +38,7 @@ Json resultReply(int result, Json data, const std::string& remark) {
     return Json{{"Result", result}, {"Data", std::move(data)}, {"Remark", remark}};
 }
 
-std::string textOf(const Json& d, const char* key) {
+std::string fixtureText(const Json& d, const char* key) {
     if (!d.is_object()) return {};
     auto it = d.find(key);
     if (it == d.end()) return {};
@@ -71,7 +71,7 @@ double numberOf(const Json& d, const char* key) {
 }
 
 // A list of a kept fixture, without a copy (rows may be pointed at).
-const Json& listAt(const Json& fixture, const char* key) {
+const Json& fixtureList(const Json& fixture, const char* key) {
     static const Json empty = Json::array();
     auto it = fixture.find(key);
     return it != fixture.end() && it->is_array() ? *it : empty;
@@ -214,7 +214,7 @@ void queryRoute(Server& server, const std::string& prefix, const std::string& pa
 
 std::string memberText(Server& server, const std::string& userId, const char* key) {
     auto record = server.member(userId);
-    return record ? textOf(*record, key) : std::string();
+    return record ? fixtureText(*record, key) : std::string();
 }
 
 double distanceKm(double lat1, double lon1, double lat2, double lon2) {
@@ -246,16 +246,16 @@ std::string maskedCommenter(const std::string& name) {
     return name.substr(0, starts[starts.size() - 4]) + "****";
 }
 
-struct CommentRow {
+struct LocalCommentRow {
     Json json;
     std::int64_t created = 0;
 };
 
 // Fixture comments and those members posted, newest first.
-std::vector<CommentRow> commentsOf(LocalState& st, const std::string& merId) {
-    std::vector<CommentRow> rows;
+std::vector<LocalCommentRow> commentsOf(LocalState& st, const std::string& merId) {
+    std::vector<LocalCommentRow> rows;
     std::int64_t k = 0;
-    for (const auto& c : listAt(st.merchants(), "comments"))
+    for (const auto& c : fixtureList(st.merchants(), "comments"))
         if (c.value("MerId", "") == merId) {
             Json j = c;
             j.erase("MerId");
@@ -281,7 +281,7 @@ std::vector<CommentRow> commentsOf(LocalState& st, const std::string& merId) {
     for (auto& r : rows)
         if (r.json.contains("user_name") && r.json["user_name"].is_string())
             r.json["user_name"] = maskedCommenter(r.json["user_name"].get<std::string>());
-    std::stable_sort(rows.begin(), rows.end(), [](const CommentRow& a, const CommentRow& b) {
+    std::stable_sort(rows.begin(), rows.end(), [](const LocalCommentRow& a, const LocalCommentRow& b) {
         bool ap = a.created > 0, bp = b.created > 0;
         if (ap != bp) return ap;  // posted ones first, then the fixture's in their order
         return ap ? a.created > b.created : a.created > b.created;
@@ -333,10 +333,10 @@ void registerMerchantHost(Server& server, const Local& st) {
     envelopeRoute(
         server, st, LocalHost::Merchant, p, "/v3/Merchants/GetNearMerchants", false,
         [st](const Context&, const std::string&, const Json& d) {
-            const std::string city = textOf(d, "City");
+            const std::string city = fixtureText(d, "City");
             const auto from = callerPositionOf(d);
             std::vector<std::pair<double, Json>> found;
-            for (const auto& m : listAt(st->merchants(), "merchants"))
+            for (const auto& m : fixtureList(st->merchants(), "merchants"))
                 if (m.value("City", "") == city) found.emplace_back(from ? merchantKm(*from, m) : 0, listRow(m, from));
             // Without a position the catalogue's own order.
             std::stable_sort(found.begin(), found.end(),
@@ -349,13 +349,13 @@ void registerMerchantHost(Server& server, const Local& st) {
     envelopeRoute(
         server, st, LocalHost::Merchant, p, "/v3/Merchants/GetMerchantsByName", false,
         [st](const Context&, const std::string&, const Json& d) {
-            const std::string city = textOf(d, "City"), name = textOf(d, "MerchantName");
+            const std::string city = fixtureText(d, "City"), name = fixtureText(d, "MerchantName");
             const std::int64_t area = integerOf(d, "AreaId").value_or(0),
                                category = integerOf(d, "CategoryId").value_or(0),
                                sort = integerOf(d, "SortType").value_or(0);
             const auto from = callerPositionOf(d);
             std::vector<const Json*> found;
-            for (const auto& m : listAt(st->merchants(), "merchants")) {
+            for (const auto& m : fixtureList(st->merchants(), "merchants")) {
                 if (m.value("City", "") != city) continue;
                 if (!name.empty() && m.value("MerchantsName", "").find(name) == std::string::npos) continue;
                 if (area && m.value("third_area_id", 0) != area && m.value("fourth_area_id", 0) != area) continue;
@@ -376,7 +376,7 @@ void registerMerchantHost(Server& server, const Local& st) {
     envelopeRoute(
         server, st, LocalHost::Merchant, p, "/v3/Merchants/GetMerchants", false,
         [st](const Context&, const std::string&, const Json& d) {
-            const Json* m = st->merchant(textOf(d, "MerId"));
+            const Json* m = st->merchant(fixtureText(d, "MerId"));
             if (!m) return envReply(404, "商户不存在");
             Json out = *m;
             for (const char* k : {"City", "CategoryId", "ParentCategoryId", "Category", "AddressDetail", "CreatedOn"})
@@ -409,9 +409,10 @@ void registerMerchantHost(Server& server, const Local& st) {
     envelopeRoute(
         server, st, LocalHost::Merchant, p, "/v3/Merchants/AddComment", true,
         [st](const Context& ctx, const std::string& member, const Json& d) {
-            if (textOf(d, "userId") != member) return envReply(403, "用户信息不符");
-            const std::string orderId = textOf(d, "orderId"), type = textOf(d, "orderType"), merId = textOf(d, "merId");
-            const std::string content = textOf(d, "content");
+            if (fixtureText(d, "userId") != member) return envReply(403, "用户信息不符");
+            const std::string orderId = fixtureText(d, "orderId"), type = fixtureText(d, "orderType"),
+                              merId = fixtureText(d, "merId");
+            const std::string content = fixtureText(d, "content");
             auto stars = integerOf(d, "stars");
             if (!stars || *stars < 1 || *stars > 5) return envReply(400, "请选择评分");
             if (content.empty()) return envReply(400, "请输入评价内容");
@@ -421,7 +422,7 @@ void registerMerchantHost(Server& server, const Local& st) {
             const Json* photos = d.contains("photos") && d.at("photos").is_array() ? &d.at("photos") : nullptr;
             if (!photos || photos->size() > 6) return envReply(400, "最多上传6张图片");
             std::vector<std::string> keys;
-            for (const auto& ph : *photos) keys.push_back(textOf(ph, "Url"));
+            for (const auto& ph : *photos) keys.push_back(fixtureText(ph, "Url"));
             const char* kind = type == "1" ? "merchant" : type == "2" ? "travel" : type == "3" ? "billiards" : nullptr;
             if (!kind) return envReply(400, "订单类型错误");
             Json refusal;
@@ -445,7 +446,8 @@ void registerMerchantHost(Server& server, const Local& st) {
             // The portrait is the member's own, not whatever address the client names.
             std::string portrait;
             if (auto record = ctx.server.member(member); record && record->contains("userLogo"))
-                portrait = textOf(record->at("userLogo"), "imageUrl") + textOf(record->at("userLogo"), "imageFileType");
+                portrait = fixtureText(record->at("userLogo"), "imageUrl") +
+                           fixtureText(record->at("userLogo"), "imageFileType");
             st->withDb([&](sqlite3* db) {
                 SqlStatement n(db, "SELECT COALESCE(MAX(com_id), 90000) + 1 FROM local_comments");
                 if (n.step()) comId = n.integer(0);
@@ -475,7 +477,7 @@ void registerMerchantHost(Server& server, const Local& st) {
 
     queryRoute(server, p, "/Merchants/GetCategorys", [st](const Context&, const std::string&) {
         Json cats = st->merchants().value("categories", Json::array());
-        const Json merchants = listAt(st->merchants(), "merchants");
+        const Json merchants = fixtureList(st->merchants(), "merchants");
         for (auto& c : cats) {
             std::int64_t total = 0;
             for (auto& s : c["SubCategorys"]) {
@@ -528,7 +530,7 @@ void registerMerchantHost(Server& server, const Local& st) {
         auto comId = integerOf(f, "id");
         bool exists = false;
         if (comId) {
-            for (const auto& c : listAt(st->merchants(), "comments"))
+            for (const auto& c : fixtureList(st->merchants(), "comments"))
                 if (c.value("com_id", std::int64_t{0}) == *comId) exists = true;
             st->withDb([&](sqlite3* db) {
                 SqlStatement q(db, "SELECT 1 FROM local_comments WHERE com_id = ?");
@@ -568,15 +570,15 @@ void registerMerchantHost(Server& server, const Local& st) {
 
 // ---- orders of the order centre ----
 
-struct OrderRow {
+struct LocalOrderRow {
     std::string o2o, kind, trade, payId, userId, merId, merName, merLogo;
     Cents amount = 0;
     std::int64_t coupons = 0, status = 0, created = 0, commented = 0, byMerchant = 0;
     Json detail;
 };
 
-std::optional<OrderRow> findOrder(LocalState& st, const char* column, const std::string& value) {
-    std::optional<OrderRow> out;
+std::optional<LocalOrderRow> findOrder(LocalState& st, const char* column, const std::string& value) {
+    std::optional<LocalOrderRow> out;
     st.withDb([&](sqlite3* db) {
         std::string sql = std::string(
                               "SELECT o2o, kind, c2b_trade, c2b_id, user_id, mer_id, mer_name, mer_logo, amount_cents, "
@@ -585,7 +587,7 @@ std::optional<OrderRow> findOrder(LocalState& st, const char* column, const std:
         SqlStatement q(db, sql.c_str());
         q.bind(1, value);
         if (!q.step()) return;
-        OrderRow r;
+        LocalOrderRow r;
         r.o2o = q.text(0);
         r.kind = q.text(1);
         r.trade = q.text(2);
@@ -609,10 +611,11 @@ std::optional<OrderRow> findOrder(LocalState& st, const char* column, const std:
 // Makes an order; one with money to pay becomes payable at the cashier, one of cash coupons only
 // is paid at once. Either way its coupons leave the member's account as it is made, or nothing is
 // made when the account is short.
-std::optional<OrderRow> placeOrder(const Local& st, Server& server, const std::string& kind, const std::string& userId,
-                                   const std::string& merId, const std::string& merName, const std::string& merLogo,
-                                   Cents amount, std::int64_t coupons, bool byMerchant, const Json& detail) {
-    OrderRow r;
+std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const std::string& kind,
+                                        const std::string& userId, const std::string& merId, const std::string& merName,
+                                        const std::string& merLogo, Cents amount, std::int64_t coupons, bool byMerchant,
+                                        const Json& detail) {
+    LocalOrderRow r;
     r.o2o = st->nextNumber("O2O");
     r.trade = st->nextNumber("C2B");
     // The cashier's order id: the ledger's one sequence, so it never meets another business's order.
@@ -646,7 +649,7 @@ std::optional<OrderRow> placeOrder(const Local& st, Server& server, const std::s
     return r;
 }
 
-Json orderInfoOf(const OrderRow& r) {
+Json orderInfoOf(const LocalOrderRow& r) {
     return Json{{"UserId", r.userId},
                 {"MerchantId", r.merId},
                 {"MerchantsName", r.merName},
@@ -728,14 +731,14 @@ void registerOrderCentre(Server& server, const Local& st) {
 
     envelopeRoute(server, st, LocalHost::OrderCentre, p, "/common/GetExperience", true,
                   [st](const Context& ctx, const std::string& member, const Json& d) {
-                      if (textOf(d, "userId") != member) return envReply(403, "用户信息不符");
-                      if (textOf(d, "type") != "5") return envReply(400, "分享类型错误");
-                      const std::string merId = textOf(d, "merchantId");
+                      if (fixtureText(d, "userId") != member) return envReply(403, "用户信息不符");
+                      if (fixtureText(d, "type") != "5") return envReply(400, "分享类型错误");
+                      const std::string merId = fixtureText(d, "merchantId");
                       std::string name;
                       if (const Json* m = st->merchant(merId)) name = m->value("MerchantsName", "");
                       if (const Json* s = st->sight(merId)) name = s->value("touristName", "");
                       if (name.empty()) return envReply(404, "商户不存在");
-                      std::string price = textOf(d, "price");
+                      std::string price = fixtureText(d, "price");
                       if (!parseMoney(price)) price = "0";
                       return envOk(Json{
                           {"msg", "我在" + name + "消费，用现金券省了" + price + "元，一起来Vantoria会员俱乐部吧！"},
@@ -745,7 +748,7 @@ void registerOrderCentre(Server& server, const Local& st) {
     envelopeRoute(
         server, st, LocalHost::OrderCentre, p, "/v3/OrderCommon/MyUnPayOrder", true,
         [st](const Context& ctx, const std::string& member, const Json& d) {
-            if (textOf(d, "uId") != member) return envReply(403, "用户信息不符");
+            if (fixtureText(d, "uId") != member) return envReply(403, "用户信息不符");
             seedLocalOrderFixtures(*st, ctx.server, member);
             std::int64_t shop = 0, travelCount = 0, billiardsCount = 0;
             st->withDb([&](sqlite3* db) {
@@ -930,12 +933,12 @@ TableBill billOf(LocalState& st, const TableOrder& o, std::int64_t now) {
 
 void registerBilliards(Server& server, const Local& st) {
     const std::string p = prefixOf(server, "localBilliardsBase", "/o2o/billiards");
-    auto own = [](const Json& d, const char* key, const std::string& member) { return textOf(d, key) == member; };
+    auto own = [](const Json& d, const char* key, const std::string& member) { return fixtureText(d, key) == member; };
 
     envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/GetBilliardInfo", true,
                   [st, own](const Context& ctx, const std::string& member, const Json& d) {
                       if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      const std::string merId = textOf(d, "merId"), btId = textOf(d, "btId");
+                      const std::string merId = fixtureText(d, "merId"), btId = fixtureText(d, "btId");
                       const Json* t = st->table(merId, btId);
                       if (!t) return envReply(0, "二维码已失效");  // no "data": the code is no longer valid
                       const Json* h = st->hall(merId);
@@ -972,7 +975,7 @@ void registerBilliards(Server& server, const Local& st) {
     envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/OpenBallTable", true,
                   [st, own](const Context& ctx, const std::string& member, const Json& d) {
                       if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      const std::string merId = textOf(d, "merId"), btId = textOf(d, "btId");
+                      const std::string merId = fixtureText(d, "merId"), btId = fixtureText(d, "btId");
                       const Json* t = st->table(merId, btId);
                       if (!t) return envReply(404, "球台不存在");
                       if (t->value("disabled", false)) return envReply(400, "此球台已禁用");
@@ -996,8 +999,8 @@ void registerBilliards(Server& server, const Local& st) {
     envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/GetOrderByOrId", true,
                   [st, own](const Context& ctx, const std::string& member, const Json& d) {
                       if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
-                      if (!o || o->userId != member || o->merId != textOf(d, "merId"))
+                      auto o = tableOrder(*st, "order_id = ?", fixtureText(d, "orId"));
+                      if (!o || o->userId != member || o->merId != fixtureText(d, "merId"))
                           return envReply(404, "订单不存在");
                       const Json* t = st->table(o->merId, o->tableId);
                       const Json* h = st->hall(o->merId);
@@ -1028,7 +1031,7 @@ void registerBilliards(Server& server, const Local& st) {
 
     envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/GetGoodsList", false,
                   [st](const Context&, const std::string&, const Json& d) {
-                      const Json* h = st->hall(textOf(d, "merId"));
+                      const Json* h = st->hall(fixtureText(d, "merId"));
                       if (!h) return envReply(404, "商户不存在");
                       Json rows = Json::array();
                       for (const auto& g : h->at("drinks"))
@@ -1046,8 +1049,8 @@ void registerBilliards(Server& server, const Local& st) {
     envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/BuyGoods", true,
                   [st, own](const Context& ctx, const std::string& member, const Json& d) {
                       if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-                      auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
-                      if (!o || o->userId != member || o->merId != textOf(d, "merId"))
+                      auto o = tableOrder(*st, "order_id = ?", fixtureText(d, "orId"));
+                      if (!o || o->userId != member || o->merId != fixtureText(d, "merId"))
                           return envReply(404, "订单不存在");
                       if (o->ended) return envReply(400, "球台已关闭，不能再购买酒水");
                       const Json* h = st->hall(o->merId);
@@ -1058,7 +1061,7 @@ void registerBilliards(Server& server, const Local& st) {
                           auto num = l.is_object() && l.contains("num") && l["num"].is_number_integer()
                                          ? std::optional<std::int64_t>(l["num"].get<std::int64_t>())
                                          : std::nullopt;
-                          std::string gid = textOf(l, "goId");
+                          std::string gid = fixtureText(l, "goId");
                           bool known = std::any_of(h->at("drinks").begin(), h->at("drinks").end(),
                                                    [&](const Json& g) { return g.value("Gid", "") == gid; });
                           if (!known || !num || *num < 1 || *num > 100) return envReply(400, "酒水信息有误");
@@ -1075,26 +1078,26 @@ void registerBilliards(Server& server, const Local& st) {
                       return envOk();
                   });
 
-    envelopeRoute(
-        server, st, LocalHost::Billiards, p, "/Share/CloseBallTable", true,
-        [st, own](const Context& ctx, const std::string& member, const Json& d) {
-            if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-            auto o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
-            if (!o || o->userId != member || o->merId != textOf(d, "merId") || o->tableId != textOf(d, "btId"))
-                return envReply(404, "订单不存在");
-            if (o->ended) return envReply(400, "球台已关闭");
-            std::int64_t now = nowMs(ctx.server);
-            st->withDb([&](sqlite3* db) {
-                SqlStatement up(db, "UPDATE local_tables SET ended = ? WHERE order_id = ?");
-                up.bind(1, now).bind(2, o->orderId);
-                up.run();
-            });
-            return envOk(chinaTime(now));
-        });
+    envelopeRoute(server, st, LocalHost::Billiards, p, "/Share/CloseBallTable", true,
+                  [st, own](const Context& ctx, const std::string& member, const Json& d) {
+                      if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
+                      auto o = tableOrder(*st, "order_id = ?", fixtureText(d, "orId"));
+                      if (!o || o->userId != member || o->merId != fixtureText(d, "merId") ||
+                          o->tableId != fixtureText(d, "btId"))
+                          return envReply(404, "订单不存在");
+                      if (o->ended) return envReply(400, "球台已关闭");
+                      std::int64_t now = nowMs(ctx.server);
+                      st->withDb([&](sqlite3* db) {
+                          SqlStatement up(db, "UPDATE local_tables SET ended = ? WHERE order_id = ?");
+                          up.bind(1, now).bind(2, o->orderId);
+                          up.run();
+                      });
+                      return envOk(chinaTime(now));
+                  });
 
     envelopeRoute(server, st, LocalHost::Billiards, p, "/share/GetCouponCard", true,
                   [st](const Context& ctx, const std::string& member, const Json& d) {
-                      const std::string card = textOf(d, "cardno");
+                      const std::string card = fixtureText(d, "cardno");
                       if (card.empty() || card != memberText(ctx.server, member, "memberCardNumber"))
                           return envReply(403, "该会员卡不属于当前用户");
                       auto balance = st->cardBalance(card);
@@ -1105,8 +1108,8 @@ void registerBilliards(Server& server, const Local& st) {
     // A closed table order, unpaid, of this member at this hall; its bill.
     auto payable = [st](const Context& ctx, const std::string& member, const Json& d, TableBill& bill,
                         std::optional<TableOrder>& o) -> std::optional<Json> {
-        o = tableOrder(*st, "order_id = ?", textOf(d, "orId"));
-        if (!o || o->userId != member || o->merId != textOf(d, "merId")) return envReply(404, "订单不存在");
+        o = tableOrder(*st, "order_id = ?", fixtureText(d, "orId"));
+        if (!o || o->userId != member || o->merId != fixtureText(d, "merId")) return envReply(404, "订单不存在");
         if (!o->ended) return envReply(400, "请先关灯结束计费");
         if (tablePaid(*st, *o)) return envReply(400, "订单已支付");
         bill = billOf(*st, *o, nowMs(ctx.server));
@@ -1116,10 +1119,10 @@ void registerBilliards(Server& server, const Local& st) {
     envelopeRoute(
         server, st, LocalHost::Billiards, p, "/Share/PaySettle", true,
         [st, payable](const Context& ctx, const std::string& member, const Json& d) {
-            const std::string card = textOf(d, "cardNo");
+            const std::string card = fixtureText(d, "cardNo");
             if (card.empty() || card != memberText(ctx.server, member, "memberCardNumber"))
                 return envReply(403, "该会员卡不属于当前用户");
-            if (textOf(d, "payType") != "0") return envReply(400, "支付方式错误");
+            if (fixtureText(d, "payType") != "0") return envReply(400, "支付方式错误");
             // Checked and written under one lock: two payments at once cannot both take the bill.
             std::lock_guard lock(st->tableLock());
             TableBill bill;
@@ -1147,7 +1150,7 @@ void registerBilliards(Server& server, const Local& st) {
         server, st, LocalHost::Billiards, p, "/Share/CreateOrder", true,
         [st, own, payable](const Context& ctx, const std::string& member, const Json& d) {
             if (!own(d, "uId", member)) return envReply(403, "用户信息不符");
-            if (textOf(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
+            if (fixtureText(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
                 return envReply(403, "该会员卡不属于当前用户");
             std::lock_guard lock(st->tableLock());
             TableBill bill;
@@ -1228,9 +1231,9 @@ void registerTravel(Server& server, const Local& st) {
 
     envelopeRoute(server, st, LocalHost::Travel, p, "/v2/travel/GetTickets", false,
                   [st](const Context& ctx, const std::string&, const Json& d) {
-                      const Json* s = st->sight(textOf(d, "merId"));
+                      const Json* s = st->sight(fixtureText(d, "merId"));
                       if (!s) return envReply(404, "景点不存在");
-                      const std::string type = textOf(d, "type");
+                      const std::string type = fixtureText(d, "type");
                       Json tickets = Json::array();
                       for (auto t : s->at("tickets"))
                           if (type.empty() || t.value("type", "") == type) {
@@ -1247,14 +1250,14 @@ void registerTravel(Server& server, const Local& st) {
     envelopeRoute(
         server, st, LocalHost::Travel, p, "/v2/travel/BuyTicket", true,
         [st](const Context& ctx, const std::string& member, const Json& d) {
-            if (textOf(d, "userId") != member) return envReply(403, "用户信息不符");
-            if (textOf(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
+            if (fixtureText(d, "userId") != member) return envReply(403, "用户信息不符");
+            if (fixtureText(d, "cardNo") != memberText(ctx.server, member, "memberCardNumber"))
                 return envReply(403, "会员卡号不符");
-            const Json* s = st->sight(textOf(d, "merId"));
+            const Json* s = st->sight(fixtureText(d, "merId"));
             if (!s) return envReply(404, "景点不存在");
-            const std::string priceType = textOf(d, "priceType");
+            const std::string priceType = fixtureText(d, "priceType");
             if (priceType != "1" && priceType != "2") return envReply(400, "价格类型错误");
-            auto day = dayOf(textOf(d, "userDate"));
+            auto day = dayOf(fixtureText(d, "userDate"));
             const std::int64_t today = chinaDay(nowMs(ctx.server));
             // Today and the six days after it, as the ticket page offers them.
             if (!day || *day < today || *day > today + 6) return envReply(400, "游玩日期须在七天之内");
@@ -1267,7 +1270,7 @@ void registerTravel(Server& server, const Local& st) {
             for (const auto& l : lines) {
                 const Json* kind = nullptr;
                 for (const auto& t : s->at("tickets"))
-                    if (t.value("tId", "") == textOf(l, "tId")) kind = &t;
+                    if (t.value("tId", "") == fixtureText(l, "tId")) kind = &t;
                 auto adults = integerOf(l, "adultTickets"), children = integerOf(l, "childTickets");
                 if (!kind || !adults || !children || *adults > 100 || *children > 100)
                     return envReply(400, "门票信息有误");
@@ -1302,7 +1305,7 @@ void registerTravel(Server& server, const Local& st) {
             // The same purchase sent again (a replay) places nothing.
             if (!ctx.firstSubmission()) return envReply(400, "订单已提交，请勿重复提交");
             Json detail{
-                {"useDate", textOf(d, "userDate")},
+                {"useDate", fixtureText(d, "userDate")},
                 {"ticketName", firstTicket},
                 {"saveMoney", moneyText(regular - cash - coupons * 100 < 0 ? 0 : regular - cash - coupons * 100)},
                 {"tickets", issued}};
@@ -1319,7 +1322,7 @@ void registerTravel(Server& server, const Local& st) {
                               {"tickets", issued}});
         });
 
-    auto travelInfo = [](const OrderRow& r) {
+    auto travelInfo = [](const LocalOrderRow& r) {
         const Json& dt = r.detail;
         return Json{{"useDate", dt.value("useDate", "")},
                     {"merchantLogo", r.merLogo},
@@ -1339,7 +1342,7 @@ void registerTravel(Server& server, const Local& st) {
 
     envelopeRoute(server, st, LocalHost::Travel, p, "/v2/travel/GetTravelOrders", true,
                   [st, travelInfo](const Context& ctx, const std::string& member, const Json& d) {
-                      if (textOf(d, "userId") != member) return envReply(403, "用户信息不符");
+                      if (fixtureText(d, "userId") != member) return envReply(403, "用户信息不符");
                       auto type = integerOf(d, "orderType");
                       if (!type || (*type != 0 && *type != 1)) return envReply(400, "订单类型错误");
                       // Orders still waiting for payment are listed as the hub counts them, marked "待支付";
@@ -1365,7 +1368,7 @@ void registerTravel(Server& server, const Local& st) {
 
     envelopeRoute(server, st, LocalHost::Travel, p, "/v2/travel/GetTravelOrderDetails", true,
                   [st, travelInfo](const Context&, const std::string& member, const Json& d) {
-                      std::string id = textOf(d, "orderId");
+                      std::string id = fixtureText(d, "orderId");
                       auto r = id.size() > 1 && id[0] == 'T' ? findOrder(*st, "o2o", id.substr(1)) : std::nullopt;
                       if (!r || r->userId != member || r->kind != "travel") return envReply(404, "订单不存在");
                       Json out = travelInfo(*r);

@@ -16,7 +16,7 @@ namespace sandbox {
 
 namespace {
 
-constexpr const char* kSchema =
+constexpr const char* kWishSchema =
     "CREATE TABLE IF NOT EXISTS wishes (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL, contact_name "
     "TEXT, contact_mobile TEXT, title TEXT, content TEXT, created_at INTEGER, status INTEGER, reply TEXT, "
     "reply_at INTEGER, products TEXT, pictures TEXT, deleted INTEGER DEFAULT 0);"
@@ -70,7 +70,7 @@ void WishPool::ensureOpen() {
     open_ = true;
     server_.mallState().withDatabase([](sqlite3* db) {
         char* error = nullptr;
-        if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        if (sqlite3_exec(db, kWishSchema, nullptr, nullptr, &error) != SQLITE_OK) {
             std::string why = error ? error : "failed";
             sqlite3_free(error);
             throw std::runtime_error(why);

@@ -21,7 +21,7 @@
 
 namespace {
 constexpr size_t kTitleMost = 25, kDescMost = 200, kNameMost = 9;
-const gfx::Color kGrey = gfx::Color::rgb255(150, 150, 150);
+const gfx::Color kWishFormGrey = gfx::Color::rgb255(150, 150, 150);
 const gfx::Color kBorder = gfx::Color::rgb255(220, 220, 220);
 const gfx::Color kRed = gfx::Color::rgb255(229, 57, 53);
 constexpr double kHeaderHeight = 250, kFooterHeight = 190;
@@ -35,7 +35,7 @@ void KXMakeWishHeaderView::build() {
     auto makeArea = [&](double y, double height, const std::string& caption, const std::string& hint,
                         const std::string& counter, const char* id) {
         addSubview(desire::label({10, y, 120, 20}, caption, 14));
-        auto count = desire::label({w - 90, y, 80, 20}, counter, 14, kGrey, false, gfx::TextAlignment::Right);
+        auto count = desire::label({w - 90, y, 80, 20}, counter, 14, kWishFormGrey, false, gfx::TextAlignment::Right);
         addSubview(count);
         auto text = ui::TextView::create(gfx::Rect{10, y + 24, w - 20, height});
         text->font = gfx::Font::system(14);
@@ -43,7 +43,7 @@ void KXMakeWishHeaderView::build() {
         text->testId = id;
         text->setDelegate(weakSelf<KXMakeWishHeaderView>());
         addSubview(text);
-        auto placeholder = desire::label({16, y + 30, w - 32, 20}, hint, 14, kGrey);
+        auto placeholder = desire::label({16, y + 30, w - 32, 20}, hint, 14, kWishFormGrey);
         placeholder->userInteractionEnabled = false;
         addSubview(placeholder);
         return std::make_tuple(text, placeholder, count);

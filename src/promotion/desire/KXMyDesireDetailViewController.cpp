@@ -26,12 +26,12 @@
 
 namespace {
 constexpr double kCodeSide = 80;
-const gfx::Color kGrey = gfx::Color::rgb255(100, 100, 100);
-const gfx::Color kLine = gfx::Color::rgb255(220, 220, 220);
+const gfx::Color kDetailGrey = gfx::Color::rgb255(100, 100, 100);
+const gfx::Color kDetailLine = gfx::Color::rgb255(220, 220, 220);
 
 std::shared_ptr<ui::View> line(double y) {
     auto v = ui::View::create(gfx::Rect{10, y, MainScreen::bounds().width() - 20, 1});
-    v->setBackgroundColor(kLine);
+    v->setBackgroundColor(kDetailLine);
     return v;
 }
 
@@ -57,13 +57,13 @@ KXMyDesireDetailHeaderView::KXMyDesireDetailHeaderView(const gfx::Rect& frame) :
     userHeaderImageView->setCornerRadius(20);
     userHeaderImageView->setClipsToBounds(true);
     userNameLab = desire::label({58, 8, w - 68, 20}, "", 15);
-    dateLab = desire::label({58, 30, w - 68, 18}, "", 12, kGrey);
+    dateLab = desire::label({58, 30, w - 68, 18}, "", 12, kDetailGrey);
     dateLab->testId = "wish.date";
     topLineView = line(56);
-    auto titleCaption = desire::label({10, 62, 80, 20}, "心愿标题", 13, kGrey);
+    auto titleCaption = desire::label({10, 62, 80, 20}, "心愿标题", 13, kDetailGrey);
     titleLab = desire::label({10, 84, w - 20, 24}, "", 16, gfx::Color::black(), true);
     bottomLineView = line(115);
-    auto descCaption = desire::label({10, 118, 80, 18}, "心愿描述", 13, kGrey);
+    auto descCaption = desire::label({10, 118, 80, 18}, "心愿描述", 13, kDetailGrey);
     descLab = desire::label({14, 136, w - 20, 0}, "", 14);
     descLab->setNumberOfLines(0);
     descLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
@@ -104,7 +104,7 @@ KXMyDesireDetailFooterView::KXMyDesireDetailFooterView(const gfx::Rect& frame) :
     topView = ui::View::create(gfx::Rect{0, 0, w, 10});
     topView->setBackgroundColor(gfx::Color::rgb255(237, 237, 237));
     auto caption = desire::label({10, 22, 150, 22}, "锦葵坊回复", 15, gfx::Color::rgb255(229, 57, 53), true);
-    replyTimeLab = desire::label({10, 48, w - 20, 20}, "", 12, kGrey);
+    replyTimeLab = desire::label({10, 48, w - 20, 20}, "", 12, kDetailGrey);
     replyTimeLab->testId = "wish.replyTime";
     lineView = line(75);
     replyContentLab = desire::label({10, 85, w - 20, 0}, "", 14);
@@ -212,7 +212,7 @@ void KXMyDesireDetailViewController::loadView() {
     makeButton(10 * f, "  客服电话", "icon_mine_kefu", &KXMyDesireDetailViewController::callHotline);
     makeButton(10 * f + 145 * f + 10 * f, "  客服QQ", "icon_mine_qq", &KXMyDesireDetailViewController::chatByQQ);
     v->addSubview(bar);
-    emptyLab_ = desire::label({0, 120, w, 24}, "", 15, kGrey, false, gfx::TextAlignment::Center);
+    emptyLab_ = desire::label({0, 120, w, 24}, "", 15, kDetailGrey, false, gfx::TextAlignment::Center);
     emptyLab_->setHidden(true);
     v->addSubview(emptyLab_);
 }
@@ -223,7 +223,7 @@ void KXMyDesireDetailViewController::viewDidLoad() {
     auto remove = ui::Button::createWithType(ui::ButtonType::Custom);
     remove->setFrame({0, 0, 60, 20});
     remove->setTitleForState(std::string("删除"), ui::ControlStateBit::Normal);
-    remove->setTitleColorForState(kGrey, ui::ControlStateBit::Normal);
+    remove->setTitleColorForState(kDetailGrey, ui::ControlStateBit::Normal);
     remove->setFont(gfx::Font::system(15));
     remove->testId = "wish.delete";
     auto weak = weakSelf<KXMyDesireDetailViewController>();

@@ -20,9 +20,9 @@
 
 namespace {
 constexpr size_t kPageSize = 20;
-constexpr const char* kCellId = "MyDesireCellID";
-const gfx::Color kGrey = gfx::Color::rgb255(100, 100, 100);
-const gfx::Color kLine = gfx::Color::rgb255(220, 220, 220);
+constexpr const char* kPoolCellId = "MyDesireCellID";
+const gfx::Color kPoolGrey = gfx::Color::rgb255(100, 100, 100);
+const gfx::Color kPoolLine = gfx::Color::rgb255(220, 220, 220);
 }  // namespace
 
 KXMyDesireCell::KXMyDesireCell(std::string reuseIdentifier)
@@ -35,23 +35,23 @@ KXMyDesireCell::KXMyDesireCell(std::string reuseIdentifier)
     statusLab =
         desire::label({w - 70, 10, 50, 30}, "", 14, gfx::Color::rgb255(229, 57, 53), false, gfx::TextAlignment::Right);
     topLineView = ui::View::create(gfx::Rect{10, 45, w - 20, 1});
-    topLineView->setBackgroundColor(kLine);
+    topLineView->setBackgroundColor(kPoolLine);
     // Two lines of 14 pt need 41 pt; a longer description ends in "…" on the second.
-    descLab = desire::label({10, 55, 280 * f, 42}, "", 14, kGrey);
+    descLab = desire::label({10, 55, 280 * f, 42}, "", 14, kPoolGrey);
     descLab->setNumberOfLines(2);
     descLab->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     descLab->truncatesOnPurpose = true;
-    dateLab = desire::label({10, 100, 200, 20}, "", 12, kGrey);
+    dateLab = desire::label({10, 100, 200, 20}, "", 12, kPoolGrey);
     bottomLineView = ui::View::create(gfx::Rect{10, 127, w - 20, 1});
-    bottomLineView->setBackgroundColor(kLine);
+    bottomLineView->setBackgroundColor(kPoolLine);
     deleteBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     deleteBtn->setFrame({w - 100, 137, 80, 30});
     deleteBtn->setTitleForState(std::string("删除"), ui::ControlStateBit::Normal);
     deleteBtn->setTitleColorForState(gfx::Color::black(), ui::ControlStateBit::Normal);
     deleteBtn->setFont(gfx::Font::system(14));
-    deleteBtn->setBorder(1, kLine);
+    deleteBtn->setBorder(1, kPoolLine);
     bottomView = ui::View::create(gfx::Rect{0, 175, w, 10});
-    bottomView->setBackgroundColor(kLine);
+    bottomView->setBackgroundColor(kPoolLine);
     for (auto& v : std::vector<std::shared_ptr<ui::View>>{titleLab, statusLab, topLineView, descLab, dateLab,
                                                           bottomLineView, deleteBtn, bottomView})
         contentView()->addSubview(v);
@@ -76,7 +76,7 @@ void KXMyDesireCell::setCellInfoWithModel(const KXMyDesirePoolModel& m) {
 
 KXDeleteResultShowView::KXDeleteResultShowView(const gfx::Rect& frame) : ui::View(frame) {
     setCornerRadius(10);
-    setBackgroundColor(kGrey);
+    setBackgroundColor(kPoolGrey);
     auto l = desire::label(bounds(), "", 15, gfx::Color::white(), false, gfx::TextAlignment::Center);
     l->tag = 100;
     l->testId = "wish.deleteResult";
@@ -152,7 +152,7 @@ void KXMyDesirePoolViewController::loadOrderData() {
                 auto b = ui::Button::createWithType(ui::ButtonType::Custom);
                 b->setFrame({0, 0, 60, 20});
                 b->setTitleForState(std::string("去许愿"), ui::ControlStateBit::Normal);
-                b->setTitleColorForState(kGrey, ui::ControlStateBit::Normal);
+                b->setTitleColorForState(kPoolGrey, ui::ControlStateBit::Normal);
                 b->setFont(gfx::Font::system(15));
                 b->testId = "wish.make";
                 b->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
@@ -261,7 +261,7 @@ void KXMyDesirePoolViewController::createShowImageViewWhenNoData() {
     picture->contentMode = ui::ContentMode::ScaleAspectFit;
     noDataView->addSubview(picture);
     noDataView->addSubview(desire::label({0, 320, view()->bounds().width(), 20}, "你现在没有愿望哦，快去许个心愿吧~~~",
-                                         14, kGrey, false, gfx::TextAlignment::Center));
+                                         14, kPoolGrey, false, gfx::TextAlignment::Center));
     auto go = ui::Button::createWithType(ui::ButtonType::Custom);
     go->setFrame({110 * f, 360, 100 * f, 40});
     go->setTitleForState(std::string("去许愿"), ui::ControlStateBit::Normal);
@@ -277,8 +277,8 @@ void KXMyDesirePoolViewController::createShowImageViewWhenNoData() {
 
 std::shared_ptr<ui::TableViewCell> KXMyDesirePoolViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                        const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<KXMyDesireCell>(table.dequeueReusableCell(kCellId));
-    if (!cell) cell = KXMyDesireCell::create(kCellId);
+    auto cell = std::dynamic_pointer_cast<KXMyDesireCell>(table.dequeueReusableCell(kPoolCellId));
+    if (!cell) cell = KXMyDesireCell::create(kPoolCellId);
     cell->delegate = weakSelf<KXMyDesirePoolViewController>();
     if (ip.row >= 0 && ip.row < static_cast<int>(dataList.size()))
         cell->setCellInfoWithModel(*dataList[static_cast<size_t>(ip.row)]);
