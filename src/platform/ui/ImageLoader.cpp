@@ -353,7 +353,8 @@ void ImageLoader::releasePictures(View& screen) {
             return;
         released_[view.get()] = it->second;
         given_.erase(it);
-        show(*view, {});
+        // Without a fade: the fade would hold the picture until it ends, after the trim below.
+        View::performWithoutAnimation([&] { show(*view, {}); });
     });
     trimUnheld();
 }

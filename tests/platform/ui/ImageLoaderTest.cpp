@@ -183,8 +183,8 @@ TEST(ImageLoaderScreens, ACoveredScreenLetsItsPicturesGoAndTakesThemBack) {
     loader.setImage(c, third);
     loader.setImage(since, replaced);
     since->setImage(gfx::Image::filled({300, 300}, gfx::Color::green(), 2));
-    const gfx::Image shownA = a->image();
-    ASSERT_EQ(shownA.pixelWidth(), 608);
+    ASSERT_EQ(a->image().pixelWidth(), 608);
+    const double shownRed = a->image().pixel(600, 600).r;  // not the picture: the test would hold it
 
     loader.releasePictures(*screen);
     EXPECT_TRUE(a->image().isNull());
@@ -198,7 +198,7 @@ TEST(ImageLoaderScreens, ACoveredScreenLetsItsPicturesGoAndTakesThemBack) {
     for (const gfx::Image& back : {a->image(), b->imageForState(ControlStateBit::Normal), c->image()}) {
         ASSERT_FALSE(back.isNull());
         EXPECT_EQ(back.pixelWidth(), 608);
-        EXPECT_EQ(back.pixel(600, 600).r, shownA.pixel(600, 600).r);
+        EXPECT_EQ(back.pixel(600, 600).r, shownRed);
     }
     EXPECT_EQ(own->image().pixel(5, 5).r, 1.0);
     EXPECT_EQ(since->image().pixel(5, 5).g, 1.0);
