@@ -5,6 +5,8 @@
 // load. Goals: every route's slowest reply at most 50 ms, the flight search at least 0.6 times the
 // car insurance route's throughput, no failed request. Every red-packet receive in the rounds opens
 // a packet a friend sent beforehand and pays its share through the ledger; a refusal is a failure.
+// The routes run twice: with the sandbox's state in memory, and kept in files of a temporary folder
+// as the sandbox's own process and the embedded sandbox keep it (every receive then reaches the disk).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -116,10 +118,15 @@ struct LoadWorld {
         {"100861", "13800138000"}, {"100862", "13912345678"}, {"100863", "18612345678"}, {"100864", "13600136000"}};
     const std::string sender = "200501";
     std::int64_t couponsBefore = 0;
+    fs::path stateDir;  // empty: in memory
 
-    LoadWorld() {
+    explicit LoadWorld(fs::path state) : stateDir(std::move(state)) {
         settings = sandbox::loadSettings(sourceDir() / "config" / "development.json");
         server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(sourceDir()));
+        if (!stateDir.empty()) {
+            fs::remove_all(stateDir);
+            server->keepStateIn(stateDir);
+        }
         server->start(0);
         const std::string tomorrow = chinaDay(1), after = chinaDay(2);
         fixed.push_back(gateway("car insurance", "/insurance/car/queryCarTypeList.action", {},
@@ -206,7 +213,12 @@ struct LoadWorld {
         for (const auto& r : receivers) sum += server->ledger().coupons(r.first);
         return sum;
     }
-    ~LoadWorld() { server->stop(); }
+    ~LoadWorld() {
+        server->stop();
+        server.reset();
+        std::error_code ec;
+        if (!stateDir.empty()) fs::remove_all(stateDir, ec);
+    }
 
     // The gateway's signed envelope as a form, with the installation headers.
     // member: a session's token and the installation it was made on.
@@ -238,7 +250,12 @@ struct LoadWorld {
 };
 
 LoadWorld& world() {
-    static LoadWorld w;
+    static LoadWorld w{{}};
+    return w;
+}
+
+LoadWorld& worldInFiles() {
+    static LoadWorld w{fs::temp_directory_path() / ("vantoria-bench-load-" + std::to_string(::getpid()))};
     return w;
 }
 
@@ -284,15 +301,18 @@ double median(std::vector<double> v) {
 }
 
 struct Figures {
+    std::vector<std::string> routes;  // in the order they ran
     std::map<std::string, std::vector<double>> slowest, perSecond;
     std::vector<double> flightOverInsurance;
     int failures = 0;
     std::int64_t couponsPaid = -1;
+    bool failed() const {
+        return failures != 0 || (couponsPaid >= 0 && couponsPaid != kClients * kEach * (kRounds + 1));
+    }
 };
-Figures figures;
+Figures figures, figuresInFiles;
 
-void BM_RoutesUnder32Clients(benchmark::State& state) {
-    auto& w = world();
+void routesUnder32Clients(benchmark::State& state, LoadWorld& w, Figures& out) {
     const std::string base = w.server->baseUrl();
     // A round of each first, unmeasured (the catalogues loaded), and what each answers.
     int round = 0;
@@ -306,23 +326,29 @@ void BM_RoutesUnder32Clients(benchmark::State& state) {
         std::map<std::string, double> rate;
         for (const auto& p : w.routes) {
             RoundResult r = underClients(base, p, round);
-            figures.slowest[p.name].push_back(r.slowestMs);
-            figures.perSecond[p.name].push_back(r.perSecond);
-            figures.failures += r.failures;
+            out.slowest[p.name].push_back(r.slowestMs);
+            out.perSecond[p.name].push_back(r.perSecond);
+            out.failures += r.failures;
             rate[p.name] = r.perSecond;
         }
-        figures.flightOverInsurance.push_back(rate["flight search"] / rate["car insurance"]);
+        out.flightOverInsurance.push_back(rate["flight search"] / rate["car insurance"]);
         w.server->clearRequests();
     }
     for (const auto& p : w.routes) {
-        state.counters[p.name + " slowest ms"] = median(figures.slowest[p.name]);
-        state.counters[p.name + " per s"] = median(figures.perSecond[p.name]);
+        out.routes.push_back(p.name);
+        state.counters[p.name + " slowest ms"] = median(out.slowest[p.name]);
+        state.counters[p.name + " per s"] = median(out.perSecond[p.name]);
     }
     // Every receive paid its one coupon, no more and no fewer.
-    figures.couponsPaid = w.couponsNow() - w.couponsBefore;
-    if (figures.failures) state.SkipWithError("a request failed or was refused");
+    out.couponsPaid = w.couponsNow() - w.couponsBefore;
+    if (out.failures) state.SkipWithError("a request failed or was refused");
+}
+void BM_RoutesUnder32Clients(benchmark::State& state) { routesUnder32Clients(state, world(), figures); }
+void BM_RoutesUnder32ClientsStateInFiles(benchmark::State& state) {
+    routesUnder32Clients(state, worldInFiles(), figuresInFiles);
 }
 BENCHMARK(BM_RoutesUnder32Clients)->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseRealTime();
+BENCHMARK(BM_RoutesUnder32ClientsStateInFiles)->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseRealTime();
 
 // 1,500 connections that say nothing, then one request on a fresh connection: its time, the
 // slowest of the rounds. A round that fails gives no figure.
@@ -371,6 +397,21 @@ void BM_RequestBehind1500IdleConnections(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestBehind1500IdleConnections)->Unit(benchmark::kMillisecond)->Iterations(kIdleRounds)->UseRealTime();
 
+void report(const char* where, const Figures& f) {
+    if (f.flightOverInsurance.empty()) return;
+    std::printf("under %d clients %s, medians of %zu rounds (the slowest of all rounds):\n", kClients, where,
+                f.flightOverInsurance.size());
+    for (const auto& name : f.routes) {
+        const auto& s = f.slowest.at(name);
+        std::printf("  %-20s slowest %6.1f ms (%6.1f), %7.0f requests/s (goal: slowest <= 50 ms)\n", name.c_str(),
+                    median(s), *std::max_element(s.begin(), s.end()), median(f.perSecond.at(name)));
+    }
+    std::printf("flight search / car insurance throughput: %.2f (goal >= 0.6)\n", median(f.flightOverInsurance));
+    std::printf("failed requests: %d (goal 0)\n", f.failures);
+    std::printf("coupons paid by the red-packet receives: %lld (each receive one: %d)\n",
+                static_cast<long long>(f.couponsPaid), kClients * kEach * (kRounds + 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -378,27 +419,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    if (!figures.flightOverInsurance.empty()) {
-        std::printf("under %d clients, medians of %zu rounds (the slowest of all rounds):\n", kClients,
-                    figures.flightOverInsurance.size());
-        for (const auto& p : world().routes) {
-            const auto& s = figures.slowest[p.name];
-            std::printf("  %-20s slowest %6.1f ms (%6.1f), %7.0f requests/s (goal: slowest <= 50 ms)\n", p.name.c_str(),
-                        median(s), *std::max_element(s.begin(), s.end()), median(figures.perSecond[p.name]));
-        }
-        std::printf("flight search / car insurance throughput: %.2f (goal >= 0.6)\n",
-                    median(figures.flightOverInsurance));
-        std::printf("failed requests: %d (goal 0)\n", figures.failures);
-        std::printf("coupons paid by the red-packet receives: %lld (each receive one: %d)\n",
-                    static_cast<long long>(figures.couponsPaid), kClients * kEach * (kRounds + 1));
-    }
+    report("with the state in memory", figures);
+    report("with the state kept in files", figuresInFiles);
     if (behindIdleFailed)
         std::printf("a request behind 1,500 idle connections: failed\n");
     else if (behindIdleMs >= 0)
         std::printf("a request behind 1,500 idle connections: %.1f ms, slowest of %d (goal <= 100)\n", behindIdleMs,
                     kIdleRounds);
-    const bool failed = figures.failures != 0 || behindIdleFailed ||
-                        (figures.couponsPaid >= 0 && figures.couponsPaid != kClients * kEach * (kRounds + 1));
+    const bool failed = figures.failed() || figuresInFiles.failed() || behindIdleFailed;
     benchmark::Shutdown();
     curl_global_cleanup();
     return failed ? 1 : 0;

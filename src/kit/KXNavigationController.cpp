@@ -11,6 +11,7 @@
 #include "platform/gfx/FontPages.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -76,7 +77,18 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
     // not again within half a second: pushes in quick succession would each pay the release and
     // read the same pages again.
     gfx::releaseFontPagesNowAndThen();
-    ui::NavigationController::pushViewController(vc, animated, std::move(completion));
+    // The screen covered keeps no downloaded pictures while it is not seen; it takes them back
+    // before it shows again (showAgain).
+    std::weak_ptr<ui::ViewController> covered = topViewController();
+    ui::NavigationController::pushViewController(vc, animated, [covered, completion = std::move(completion)] {
+        if (auto c = covered.lock(); c && c->isViewLoaded()) ui::ImageLoader::shared().releasePictures(*c->view());
+        if (completion) completion();
+    });
+}
+
+void KXNavigationController::showAgain(const ui::ViewController* vc) {
+    if (vc && vc->isViewLoaded())
+        ui::ImageLoader::shared().restorePictures(*const_cast<ui::ViewController*>(vc)->view());
 }
 
 void KXNavigationController::dropScreenshots(size_t count) {
@@ -85,6 +97,7 @@ void KXNavigationController::dropScreenshots(size_t count) {
 }
 
 std::shared_ptr<ui::ViewController> KXNavigationController::popViewController(bool animated, Completion completion) {
+    if (viewControllers().size() >= 2) showAgain(viewControllers()[viewControllers().size() - 2].get());
     dropScreenshots(1);
     if (backgroundView) backgroundView->setHidden(true);
     return ui::NavigationController::popViewController(animated, std::move(completion));
@@ -92,6 +105,7 @@ std::shared_ptr<ui::ViewController> KXNavigationController::popViewController(bo
 
 std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToRootViewController(
     bool animated, Completion completion) {
+    if (!viewControllers().empty()) showAgain(viewControllers().front().get());
     auto removed = ui::NavigationController::popToRootViewController(animated, std::move(completion));
     dropScreenshots(removed.size());
     return removed;
@@ -99,6 +113,7 @@ std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToRo
 
 std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToViewController(
     const ui::ViewController* vc, bool animated, Completion completion) {
+    showAgain(vc);
     auto removed = ui::NavigationController::popToViewController(vc, animated, std::move(completion));
     dropScreenshots(removed.size());
     return removed;

@@ -61,6 +61,8 @@ public:
 
     gfx::Image capture(gfx::Image&& reuse = {});
     void moveViewWithX(float x);
+    // A screen about to show again takes back the pictures it let go of when it was covered.
+    static void showAgain(const ui::ViewController* vc);
 
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& g) override;
     bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& g,

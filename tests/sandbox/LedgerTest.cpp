@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -178,6 +179,43 @@ TEST_F(LedgerTest, ANewFolderGetsItsFilesAtTheFirstChange) {
     EXPECT_EQ(server->member("100861")->value("points", ""), "1250");
     EXPECT_EQ(server->userIdForToken(token), "100861");
     EXPECT_EQ(server->withState([](Json& root) { return root.value("note", ""); }), "kept");
+}
+
+// A payment the caller keyed (a red packet's receipt) is paid once, asked again after a restart too;
+// another key pays again. The same without a file.
+TEST_F(LedgerTest, AKeyedCreditIsPaidOnceAlsoAfterARestart) {
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept in a file" : "in memory");
+        if (kept) restartOver(state.path());
+        ledger().setCoupons("100862", 80);
+        EXPECT_TRUE(ledger().creditCouponsOnce("100862", 15, "receipt:7"));
+        EXPECT_FALSE(ledger().creditCouponsOnce("100862", 15, "receipt:7"));
+        EXPECT_EQ(ledger().coupons("100862"), 95);
+        if (kept) restartOver(state.path());
+        EXPECT_FALSE(ledger().creditCouponsOnce("100862", 15, "receipt:7"));
+        EXPECT_TRUE(ledger().creditCouponsOnce("100862", 3, "receipt:8"));
+        EXPECT_EQ(ledger().coupons("100862"), 98);
+    }
+}
+
+// A watched connection commits without checkpointing; its log still reaches the file, copied back
+// by the checkpointer's own thread while the connection stays open.
+TEST(StateDatabase, AWatchedConnectionsLogIsCopiedBackAside) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "store.sqlite";
+    sqlite3* db = sandbox::openStateDatabase(file, "shop", "CREATE TABLE IF NOT EXISTS t (x BLOB)");
+    const std::uintmax_t empty = std::filesystem::file_size(file);
+    {
+        sandbox::WalCheckpointer checkpoints(db, file);
+        // 3,000 commits of a page each: three times what one checkpoint waits for.
+        sandbox::SqlStatement insert(db, "INSERT INTO t (x) VALUES (?)");
+        for (int i = 0; i < 3000; ++i) insert.blob(1, std::string(4000, char('a' + i % 26))).run();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::filesystem::file_size(file) < empty + 8'000'000 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(std::filesystem::file_size(file), empty + 8'000'000);
+    }
+    sqlite3_close(db);
 }
 
 // A ledger whose file cannot be made fails each use rather than keeping money in memory alone.

@@ -3,6 +3,8 @@
 // insurance order paid by its policy number, and submissions placed once.
 #include "SandboxTestSupport.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -245,6 +247,47 @@ TEST_F(PromoLedgerTest, APacketAndAMallOrderAtOnceNeverSpendMoreThanTheAccountHo
         EXPECT_EQ(messageOf(sent), "您的现金券账户余额不足");
     }
     close(s);
+}
+
+// A receipt is committed to the mall's file before its share reaches the ledger's. A sandbox that
+// stopped between the two (here: the ledger's file put back as it was before the payment) pays the
+// share at the next start's first packet operation, and only once.
+TEST_F(PromoLedgerTest, AReceiveRecordedButNotYetPaidWhenTheSandboxStoppedIsPaidOnceAfterARestart) {
+    Sandbox first = open();
+    Json list = send(first, sign(first, portal(first, "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}}));
+    std::string code;
+    long long share = 0;
+    for (const auto& item : list["data"]["items"])
+        if (item.value("status", -9) == 0 && item.contains("receive_code")) {
+            code = item.value("receive_code", "");
+            share = item.value("total_amount", 0LL);
+            break;
+        }
+    ASSERT_FALSE(code.empty()) << list.dump();
+    ASSERT_EQ(coupons(first), "1250");
+    Json got = send(first, sign(first, portal(first, "receive_red_packet"), "", {{"code", code}}));
+    ASSERT_EQ(got["status"], 200) << got.dump();
+    EXPECT_EQ(coupons(first), std::to_string(1250 + share));
+    close(first);
+
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "DELETE FROM ledger_credits; UPDATE ledger_accounts SET amount = 1250 "
+                               "WHERE account = 'coupons:100861'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "started again" : "the start after the stop");
+        Sandbox s = open();
+        Json again = send(s, sign(s, portal(s, "receive_red_packet"), "", {{"code", code}}));
+        EXPECT_EQ(again["status"], 203) << again.dump();
+        EXPECT_EQ(coupons(s), std::to_string(1250 + share));
+        close(s);
+    }
 }
 
 TEST_F(PromoLedgerTest, AnUnopenedPacketGoesBackToItsSenderOnceWhenItExpires) {

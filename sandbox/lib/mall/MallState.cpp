@@ -194,6 +194,8 @@ MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& fi
                      std::function<double()> clock)
     : catalogue_(catalogue), clock_(std::move(clock)), statements_(std::make_unique<SqlStatementCache>()) {
     db_ = openStateDatabase(file, "mall state", kMallSchema, 2000);
+    // Commits under the state's lock (a red packet's receipt, an order) do not wait for the disk.
+    if (!file.empty()) checkpoints_ = std::make_unique<WalCheckpointer>(db_, file);
     exec("PRAGMA foreign_keys = ON");
 
     SqlStatement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
@@ -219,6 +221,7 @@ MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& fi
 
 MallState::~MallState() {
     statements_->clear();  // a connection with statements left open would not close
+    checkpoints_.reset();
     sqlite3_close(db_);
 }
 

@@ -19,6 +19,7 @@ namespace sandbox {
 
 class Catalogue;
 class SqlStatementCache;
+class WalCheckpointer;
 
 // Mall order status codes, as the gateway reports them.
 namespace orderstatus {
@@ -285,6 +286,7 @@ private:
     mutable std::recursive_mutex mu_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqlStatementCache> statements_;  // the order reads', under mu_
+    std::unique_ptr<WalCheckpointer> checkpoints_;   // none in memory
 };
 
 }  // namespace sandbox

@@ -45,6 +45,7 @@ CREATE TABLE IF NOT EXISTS ledger_counters (
 CREATE TABLE IF NOT EXISTS ledger_submissions (
   key TEXT PRIMARY KEY,
   at_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ledger_credits (key TEXT PRIMARY KEY);
 )SQL";
 
 void ledgerExec(sqlite3* db, const char* sql) {
@@ -81,6 +82,8 @@ std::string couponAccount(const std::string& memberId) { return "coupons:" + mem
 }  // namespace
 
 Ledger::~Ledger() {
+    if (statements_) statements_->clear();
+    checkpoints_.reset();
     if (db_) sqlite3_close(db_);
 }
 
@@ -105,6 +108,9 @@ std::unique_lock<std::mutex> Ledger::locked() const {
 
 void Ledger::openLocked() {
     db_ = openStateDatabase(file_, "ledger", kLedgerSchema);
+    statements_ = std::make_unique<SqlStatementCache>();
+    // A payment's commit, under the lock, never waits for the disk.
+    checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_);
     SqlStatement o(db_,
                    "SELECT cashier_type, order_id, member_id, order_code, amount_cents, points, coupons_held, "
                    "paid_cents, wallet_cents, refunded_cents, status FROM ledger_orders");
@@ -185,6 +191,27 @@ std::optional<std::int64_t> Ledger::moveCoupons(const std::string& memberId, std
     return moved;
 }
 
+bool Ledger::creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key) {
+    auto lock = locked();
+    if (coupons < 0) return false;
+    const std::string account = couponAccount(memberId);
+    if (!db_) {
+        if (!credited_.insert(key).second) return false;
+        moveLocked(account, coupons);
+        return true;
+    }
+    const std::int64_t before = balanceLocked(account);
+    LedgerTransaction tx(db_);
+    SqlStatement claim(*statements_, db_, "INSERT OR IGNORE INTO ledger_credits (key) VALUES (?)");
+    claim.bind(1, key).run();
+    if (sqlite3_changes(db_) == 0) return false;
+    SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
+    w.bind(1, account).bind(2, before + coupons).run();
+    tx.commit();
+    balances_[account] = before + coupons;
+    return true;
+}
+
 void Ledger::setWallet(const std::string& memberId, std::int64_t cents) {
     auto lock = locked();
     balances_[walletAccount(memberId)] = std::max<std::int64_t>(0, cents);
@@ -223,14 +250,14 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
         auto it = orders_.find(key);
         if (it == orders_.end()) continue;
         const PayableOrder& o = it->second.order;
-        SqlStatement w(db_,
+        SqlStatement w(*statements_, db_,
                        "INSERT OR REPLACE INTO ledger_orders (cashier_type, order_id, member_id, order_code, "
                        "amount_cents, points, coupons_held, paid_cents, wallet_cents, refunded_cents, status) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         w.bind(1, o.cashierType).bind(2, o.orderId).bind(3, o.memberId).bind(4, o.orderCode);
         w.bind(5, o.amountCents).bind(6, o.points).bind(7, o.couponsHeld).bind(8, o.paidCents);
         w.bind(9, o.walletCents).bind(10, o.refundedCents).bind(11, static_cast<int>(o.status)).run();
-        SqlStatement tw(db_,
+        SqlStatement tw(*statements_, db_,
                         "INSERT OR REPLACE INTO ledger_trades (trade_code, cashier_type, order_id, channel_code, "
                         "prepay_no, cash_cents, state) VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (const auto& [code, t] : trades_) {
@@ -240,7 +267,7 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
         }
     }
     for (const auto& account : accounts) {
-        SqlStatement w(db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
+        SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
         w.bind(1, account).bind(2, balances_[account]).run();
     }
     tx.commit();

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,9 @@
 struct sqlite3;
 
 namespace sandbox {
+
+class SqlStatementCache;
+class WalCheckpointer;
 
 // Where an order stands with the payment server.
 enum class PayStatus {
@@ -95,6 +100,10 @@ public:
     // the account below zero. Answers the new balance.
     std::optional<std::int64_t> moveWallet(const std::string& memberId, std::int64_t delta);
     std::optional<std::int64_t> moveCoupons(const std::string& memberId, std::int64_t delta);
+    // Adds `coupons` (at least zero) to the member's account once for `key`, a payment the caller
+    // recorded in its own file (a receipt): the key is kept with the balance in one change, so the
+    // payment asked for again after a restart pays nothing more. False when the key was paid before.
+    bool creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key);
     // A tool path's or a test's decision.
     void setWallet(const std::string& memberId, std::int64_t cents);
     void setCoupons(const std::string& memberId, std::int64_t coupons);
@@ -171,12 +180,15 @@ private:
     mutable std::mutex mu_;
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<SqlStatementCache> statements_;  // the writes', under mu_
+    std::unique_ptr<WalCheckpointer> checkpoints_;
     Opening opening_;
     std::map<int, PaidHook> typeHooks_;
     std::map<Key, Entry> orders_;
     std::map<std::string, PayTrade> trades_;
     std::map<std::string, std::int64_t> balances_;
     std::map<std::string, double> submissions_;
+    std::set<std::string> credited_;  // creditCouponsOnce's keys, without a file
     std::int64_t nextOrder_ = 880001;
     std::uint64_t nextTrade_ = 1;
 };

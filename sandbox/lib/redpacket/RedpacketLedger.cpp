@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <random>
+#include <stdexcept>
+#include <tuple>
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/MallState.h"
@@ -47,6 +49,32 @@ CREATE TABLE IF NOT EXISTS rp_wrong_passwords (member TEXT NOT NULL, at REAL NOT
 )";
 
 constexpr double kWrongWindow = 3600.0;  // wrong passwords count for an hour
+
+// What the ledger knows a receipt's payment by.
+std::string receiptKey(std::int64_t receiptId) { return "redpacket-receipt:" + std::to_string(receiptId); }
+
+// Several writes as one commit; rolled back when the scope ends without commit().
+class OneCommit {
+public:
+    explicit OneCommit(sqlite3* db) : db_(db) { exec("BEGIN IMMEDIATE"); }
+    ~OneCommit() {
+        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    OneCommit(const OneCommit&) = delete;
+    OneCommit& operator=(const OneCommit&) = delete;
+    void commit() {
+        exec("COMMIT");
+        done_ = true;
+    }
+
+private:
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    sqlite3* db_;
+    bool done_ = false;
+};
 
 // A number a member other than its owner may see: the first three and last four digits.
 std::string maskedPhone(const std::string& phone) {
@@ -99,6 +127,32 @@ void RedpacketLedger::ensureOpen() {
         fresh = !seeded.step();
     });
     if (fresh) seedFixtures();
+    payUnpaidReceipts();
+}
+
+void RedpacketLedger::payUnpaidReceipts() {
+    // A receipt is committed before its share is paid: an earlier server may have stopped between
+    // the two. Every receipt after the mark is paid now unless the ledger has its key already.
+    std::optional<std::int64_t> mark;
+    std::int64_t last = 0;
+    std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> receipts;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement m(db, "SELECT value FROM rp_meta WHERE key = 'paid_through'");
+        if (m.step()) mark = m.integer(0);
+        SqlStatement l(db, "SELECT COALESCE(MAX(receipt_id), 0) FROM rp_receipts");
+        if (l.step()) last = l.integer(0);
+        // Kept before the mark existed: those were paid as they were recorded.
+        if (!mark) return;
+        SqlStatement q(db, "SELECT receipt_id, member, amount FROM rp_receipts WHERE receipt_id > ?");
+        q.bind(1, *mark);
+        while (q.step()) receipts.emplace_back(q.integer(0), q.text(1), q.integer(2));
+    });
+    for (const auto& [id, member, amount] : receipts)
+        server_.ledger().creditCouponsOnce(member, amount, receiptKey(id));
+    if (mark == last) return;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement(db, "INSERT OR REPLACE INTO rp_meta (key, value) VALUES ('paid_through', ?)").bind(1, last).run();
+    });
 }
 
 std::string RedpacketLedger::displayName(const std::string& member) const {
@@ -292,44 +346,51 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     return {200, "成功", packetJson(*p, sender)};
 }
 
-RedpacketLedger::Outcome RedpacketLedger::receive(const std::string& member, Packet p) {
-    Json data = packetJson(p, member);
-    bool already = false;
-    std::optional<std::pair<std::int64_t, double>> mine;
-    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
-        SqlStatement q(kept, db, "SELECT amount, got_at FROM rp_receipts WHERE packet_id = ? AND member = ?");
+RedpacketLedger::Outcome RedpacketLedger::take(sqlite3* db, SqlStatementCache& kept, const std::string& member,
+                                               Packet& p) {
+    {
+        SqlStatement q(kept, db, "SELECT 1 FROM rp_receipts WHERE packet_id = ? AND member = ?");
         q.bind(1, p.id).bind(2, member);
-        if (q.step()) mine = std::make_pair(q.integer(0), static_cast<double>(q.integer(1)));
-    });
-    already = mine.has_value();
-    if (already) return {203, "你已经领过一次啦", data};
-    if (p.expired) return {202, "红包已过期", data};
-    if (p.left.empty()) return {201, "红包已被抢完", data};
+        if (q.step()) return {203, "你已经领过一次啦", nullptr};
+    }
+    if (p.expired) return {202, "红包已过期", nullptr};
+    if (p.left.empty()) return {201, "红包已被抢完", nullptr};
     const std::int64_t amount = p.left.front();
     p.left.erase(p.left.begin());
-    const double now = server_.now();
     Json left = Json::array();
     for (auto v : p.left) left.push_back(v);
-    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
-        SqlStatement(kept, db, "UPDATE rp_packets SET left_shares = ? WHERE packet_id = ?")
-            .bind(1, left.dump())
-            .bind(2, p.id)
-            .run();
-        SqlStatement(kept, db, "INSERT INTO rp_receipts (packet_id, member, amount, got_at) VALUES (?, ?, ?, ?)")
-            .bind(1, p.id)
-            .bind(2, member)
-            .bind(3, amount)
-            .bind(4, static_cast<std::int64_t>(now))
-            .run();
-    });
-    server_.ledger().moveCoupons(member, amount);
-    data = packetJson(p, member);
-    data["items"] = Json::array({Json{{"title", displayName(member)},
-                                      {"get_time", timeText(now)},
-                                      {"total_amount", amount},
-                                      {"status", 1},
-                                      {"phone_mob", phoneOf(member)}}});
-    return {200, "成功", data};
+    const double now = server_.now();
+    SqlStatement(kept, db, "UPDATE rp_packets SET left_shares = ? WHERE packet_id = ?")
+        .bind(1, left.dump())
+        .bind(2, p.id)
+        .run();
+    SqlStatement(kept, db, "INSERT INTO rp_receipts (packet_id, member, amount, got_at) VALUES (?, ?, ?, ?)")
+        .bind(1, p.id)
+        .bind(2, member)
+        .bind(3, amount)
+        .bind(4, static_cast<std::int64_t>(now))
+        .run();
+    Outcome out{200, "成功", nullptr};
+    out.gotAt = now;
+    out.payee = member;
+    out.receipt = receiptKey(sqlite3_last_insert_rowid(db));
+    out.share = amount;
+    return out;
+}
+
+void RedpacketLedger::describe(Outcome& out, const Packet& p, const std::string& member) {
+    out.data = packetJson(p, member);
+    if (out.payee.empty()) return;
+    out.data["items"] = Json::array({Json{{"title", displayName(member)},
+                                          {"get_time", timeText(out.gotAt)},
+                                          {"total_amount", out.share},
+                                          {"status", 1},
+                                          {"phone_mob", phoneOf(member)}}});
+}
+
+void RedpacketLedger::payReceived(const Outcome& received) {
+    if (received.payee.empty()) return;
+    server_.ledger().creditCouponsOnce(received.payee, received.share, received.receipt);
 }
 
 RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& member, const std::string& password) {
@@ -348,7 +409,16 @@ RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& m
         if (q.step()) wrong = q.integer(0);
     });
     if (wrong >= most) return {300, "红包特令输错次数过多，请一小时后再试", nullptr};
-    auto p = password.empty() ? std::nullopt : packetWhere(Key::Password, password);
+    std::optional<Packet> p;
+    Outcome out;
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        // The packet read, its share taken and the receipt kept as one commit.
+        OneCommit tx(db);
+        if (!password.empty()) p = packetWhere(Key::Password, password);
+        if (!p || p->type != 3) return;
+        out = take(db, kept, member, *p);
+        tx.commit();
+    });
     if (!p || p->type != 3) {
         server_.mallState().withDatabase([&](sqlite3* db) {
             SqlStatement(db, "INSERT INTO rp_wrong_passwords (member, at) VALUES (?, ?)")
@@ -358,16 +428,26 @@ RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& m
         });
         return {300, "红包特令不正确，请重新输入", nullptr};
     }
-    return receive(member, *p);
+    describe(out, *p, member);
+    return out;
 }
 
 RedpacketLedger::Outcome RedpacketLedger::receiveByCode(const std::string& member, const std::string& receiveCode) {
     ensureOpen();
     expireDue();
-    auto p = receiveCode.empty() ? std::nullopt : packetWhere(Key::ReceiveCode, receiveCode);
-    // A packet to one friend opens for that friend only.
+    std::optional<Packet> p;
+    Outcome out;
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        OneCommit tx(db);
+        if (!receiveCode.empty()) p = packetWhere(Key::ReceiveCode, receiveCode);
+        // A packet to one friend opens for that friend only.
+        if (!p || p->type != 1 || p->receiver != member) return;
+        out = take(db, kept, member, *p);
+        tx.commit();
+    });
     if (!p || p->type != 1 || p->receiver != member) return {300, "红包不存在", nullptr};
-    return receive(member, *p);
+    describe(out, *p, member);
+    return out;
 }
 
 RedpacketLedger::Outcome RedpacketLedger::detail(const std::string& member, const std::string& code) {
@@ -534,6 +614,11 @@ void RedpacketLedger::seedFixtures() {
                 received ? std::vector<std::string>{"100861"} : std::vector<std::string>{}, expired);
         }
         SqlStatement(db, "INSERT OR REPLACE INTO rp_meta (key, value) VALUES ('seeded', '1')").run();
+        // The fixtures' shares are in the fixture balances already: no receipt so far is to be paid.
+        SqlStatement(db,
+                     "INSERT OR REPLACE INTO rp_meta (key, value) VALUES ('paid_through', "
+                     "(SELECT COALESCE(MAX(receipt_id), 0) FROM rp_receipts))")
+            .run();
     });
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@ struct sqlite3;
 namespace sandbox {
 
 class Server;
+class SqlStatementCache;
 
 // The portal's red packets: packets, their shares and receipts, kept in the mall's SQLite beside
 // the orders. The coupons themselves live in the server's one ledger: a packet takes its total
@@ -25,9 +27,15 @@ public:
     explicit RedpacketLedger(Server& server);
 
     struct Outcome {
+        Outcome() = default;
+        Outcome(int s, std::string m, Json d) : status(s), message(std::move(m)), data(std::move(d)) {}
         int status = 200;
         std::string message;
         Json data;
+        // A receive's share, recorded with its receipt and still to be paid (payReceived).
+        std::string payee, receipt;
+        std::int64_t share = 0;
+        double gotAt = 0;
     };
 
     // A packet to the member owning `phone`, or a group packet of `shares` shares.
@@ -37,6 +45,9 @@ public:
     // By a group packet's password or a waiting packet's receive code.
     Outcome receiveByPassword(const std::string& member, const std::string& password);
     Outcome receiveByCode(const std::string& member, const std::string& receiveCode);
+    // Pays a receive's recorded share into the server's ledger, once per receipt. Needs no packet
+    // operation to wait: the receipt already holds the share.
+    void payReceived(const Outcome& received);
     Outcome detail(const std::string& member, const std::string& code);
     // A page (from 1) of the member's received or sent packets with the list's totals.
     Json page(const std::string& member, bool sent, std::int64_t page, std::int64_t perPage);
@@ -46,12 +57,16 @@ private:
     void ensureOpen();
     void expireDue();
     void seedFixtures();
+    void payUnpaidReceipts();
     // Runs the packet's insert after its total was taken; gives the total back when it fails.
     void insertTaken(const std::string& sender, std::int64_t total, const std::function<void(sqlite3*)>& insert);
     std::string freshCode(double now);
     enum class Key { Code, ReceiveCode, Password };
     std::optional<Packet> packetWhere(Key key, const std::string& value);
-    Outcome receive(const std::string& member, Packet p);
+    // Under one commit of the mall's file: the member's share of `p` taken and the receipt kept, or
+    // the refusal. The reply's packet and items come after (describe), outside the commit.
+    Outcome take(sqlite3* db, SqlStatementCache& kept, const std::string& member, Packet& p);
+    void describe(Outcome& out, const Packet& p, const std::string& member);
     Json packetJson(const Packet& p, const std::string& viewer);
     std::string displayName(const std::string& member) const;
     std::string phoneOf(const std::string& member) const;

@@ -79,11 +79,19 @@ void registerRedpacketRoutes(Server& server) {
     server.route(
         "POST", base + "receive_red_packet",
         [withLedger](const Context& ctx) {
-            return Reply(withLedger([&](RedpacketLedger& l) {
-                if (ctx.request.hasField("luck_password"))
-                    return outcomeReply(l.receiveByPassword(ctx.userId, ctx.field("luck_password")));
-                return outcomeReply(l.receiveByCode(ctx.userId, ctx.field("code")));
-            }));
+            RedpacketLedger* ledger = nullptr;
+            RedpacketLedger::Outcome out;
+            withLedger([&](RedpacketLedger& l) {
+                ledger = &l;
+                out = ctx.request.hasField("luck_password")
+                          ? l.receiveByPassword(ctx.userId, ctx.field("luck_password"))
+                          : l.receiveByCode(ctx.userId, ctx.field("code"));
+                return Json();
+            });
+            // Paid once the packets are let go: the receipt holds the share, and the next packet
+            // operation need not wait for the ledger's file.
+            ledger->payReceived(out);
+            return Reply(outcomeReply(out));
         },
         RouteOptions::memberOnly());
 

@@ -16,10 +16,10 @@ namespace gfx {
 namespace {
 
 // Pictures of kLargeBytes or more (backgrounds, banners) stay loaded while a copy of them lives
-// elsewhere (a view shows them); of those no one else holds, the ones asked for last are kept up
-// to kUnusedLargeBytes and the rest read again when asked for. Smaller images stay for the run.
+// elsewhere (a view shows them) and are read again when asked for after that: a screen gone keeps
+// no full-screen background in memory. Smaller images stay for the run.
 constexpr std::size_t kLargeBytes = 256 * 1024;
-constexpr std::size_t kUnusedLargeBytes = 4 * 1024 * 1024;
+constexpr std::size_t kUnusedLargeBytes = 0;
 
 // The names in the catalog's cache of large pictures, last asked for first; under its lock.
 std::list<std::string>& largeNames() {

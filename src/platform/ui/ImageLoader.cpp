@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Crypto.h"
@@ -25,6 +26,8 @@ void ImageLoader::reset() {
     l.clearMemory();
     l.wanted_.clear();
     l.wantedButtons_.clear();
+    l.given_.clear();
+    l.released_.clear();
 }
 
 std::filesystem::path ImageLoader::diskFolder() const { return fnd::AppFolders::caches() / "images"; }
@@ -238,6 +241,7 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
     gfx::Image kept = pixels.width > 0 ? gfx::Image{} : largestKept(byUrl_, url);
     if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
         view->setImage(img);
+        gave(view, url);
         if (completion) completion(img, std::nullopt);
         return;
     }
@@ -258,7 +262,10 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
             bool stillWanted = v && it != me.wanted_.end() && it->second == url;
             if (stillWanted) {
                 me.wanted_.erase(it);
-                if (img) v->setImage(img);
+                if (img) {
+                    v->setImage(img);
+                    me.gave(v, url);
+                }
             }
             if (completion) completion(img, err);
         });
@@ -274,6 +281,7 @@ void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const st
     if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
         wantedButtons_.erase(key);
         button->setImageForState(img, ControlStateBit::Normal);
+        gave(button, url);
         return;
     }
     button->setImageForState(placeholder, ControlStateBit::Normal);
@@ -291,12 +299,92 @@ void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const st
             auto it = me.wantedButtons_.find(key);
             if (!b || it == me.wantedButtons_.end() || it->second != url) return;
             me.wantedButtons_.erase(it);
-            if (img) b->setImageForState(img, ControlStateBit::Normal);
+            if (!img) return;
+            b->setImageForState(img, ControlStateBit::Normal);
+            me.gave(b, url);
         });
 }
 
-void ImageLoader::cancel(const ImageView* view) { wanted_.erase(view); }
+void ImageLoader::cancel(const ImageView* view) {
+    wanted_.erase(view);
+    given_.erase(view);
+    released_.erase(view);
+}
 
-void ImageLoader::cancel(const Button* button) { wantedButtons_.erase(button); }
+void ImageLoader::gave(const std::shared_ptr<View>& view, const std::string& url) {
+    given_[view.get()] = {view, url};
+    released_.erase(view.get());
+}
+
+namespace {
+void eachView(View& root, const std::function<void(const std::shared_ptr<View>&)>& fn) {
+    for (const auto& sub : root.subviews()) {
+        fn(sub);
+        eachView(*sub, fn);
+    }
+}
+
+// The picture the loader gave the view: an image view's image, a button's normal one.
+gfx::Image shownBy(const View& view) {
+    if (auto* button = dynamic_cast<const Button*>(&view)) return button->imageForState(ControlStateBit::Normal);
+    if (auto* image = dynamic_cast<const ImageView*>(&view)) return image->image();
+    return {};
+}
+
+void show(View& view, const gfx::Image& picture) {
+    if (auto* button = dynamic_cast<Button*>(&view))
+        button->setImageForState(picture, ControlStateBit::Normal);
+    else if (auto* image = dynamic_cast<ImageView*>(&view))
+        image->setImage(picture);
+}
+}  // namespace
+
+void ImageLoader::releasePictures(View& screen) {
+    for (auto* views : {&given_, &released_})
+        std::erase_if(*views, [](const auto& e) { return e.second.view.expired(); });
+    eachView(screen, [&](const std::shared_ptr<View>& view) {
+        auto it = given_.find(view.get());
+        if (it == given_.end() || it->second.view.lock() != view) return;
+        const gfx::Image shown = shownBy(*view);
+        // Only a picture the cache still holds for that URL: anything else was given by someone else.
+        auto [from, to] = byUrl_.equal_range(it->second.url);
+        if (shown.isNull() ||
+            std::none_of(from, to, [&](const auto& e) { return e.second->image.sharesPixelsWith(shown); }))
+            return;
+        released_[view.get()] = it->second;
+        given_.erase(it);
+        // Without a fade: the fade would hold the picture until it ends, after the trim below.
+        View::performWithoutAnimation([&] { show(*view, {}); });
+    });
+    trimUnheld();
+}
+
+void ImageLoader::restorePictures(View& screen) {
+    eachView(screen, [&](const std::shared_ptr<View>& view) {
+        auto it = released_.find(view.get());
+        if (it == released_.end()) return;
+        Given was = it->second;
+        released_.erase(it);
+        if (was.view.lock() != view || !shownBy(*view).isNull()) return;
+        if (auto button = std::dynamic_pointer_cast<Button>(view))
+            setButtonImage(button, was.url);
+        else if (auto image = std::dynamic_pointer_cast<ImageView>(view))
+            setImage(image, was.url);
+    });
+}
+
+void ImageLoader::trimUnheld() {
+    for (auto it = lru_.begin(); it != lru_.end();) {
+        auto next = std::next(it);
+        if (it->image.isSoleHolder()) drop(it);
+        it = next;
+    }
+}
+
+void ImageLoader::cancel(const Button* button) {
+    wantedButtons_.erase(button);
+    given_.erase(button);
+    released_.erase(button);
+}
 
 }  // namespace ui

@@ -20,6 +20,7 @@ namespace ui {
 
 class ImageView;
 class Button;
+class View;
 
 // Images by URL: from memory, then the disk cache under the app's caches
 // folder, then the network (net::HttpClient). Requests for one URL share a
@@ -68,6 +69,13 @@ public:
     // going first; a picture larger than it all is shown but not kept.
     static constexpr uint64_t kMemoryLimitBytes = 40ull << 20;  // 40 MiB
     uint64_t memoryLimitBytes = kMemoryLimitBytes;
+    // A screen covered by another lets go of the pictures this loader gave its image views and
+    // buttons, and the memory cache lets go of every picture nothing else holds; the screen takes
+    // them back (from memory or the disk cache) before it shows again. A view given another
+    // picture since keeps it.
+    void releasePictures(View& screen);
+    void restorePictures(View& screen);
+
     // No picture is decoded with more pixels on its longer side than the largest screen shows
     // (667 points at two pixels a point): a thumbnail that claims 4096² keeps 1334², and one
     // shown in a view keeps no more than the view's pixels.
@@ -107,6 +115,15 @@ private:
     gfx::Size pendingBox(const std::string& url) const;
     std::map<std::string, Pending> pending_;
     std::map<const ImageView*, std::string> wanted_;
+    struct Given {
+        std::weak_ptr<View> view;  // an image view, or a button whose normal image it is
+        std::string url;
+    };
+    // The views this loader gave a picture to, and those a covered screen let go of.
+    std::map<const View*, Given> given_, released_;
+    void gave(const std::shared_ptr<View>& view, const std::string& url);
+    // Drops the pictures nothing else holds.
+    void trimUnheld();
     std::map<const Button*, std::string> wantedButtons_;
 };
 

@@ -317,12 +317,12 @@ TEST(ImageCatalog, MissingNameGivesLabelledPlaceholder) {
     ImageCatalog::reset();
 }
 
-// Large pictures stay only while shown, and up to 4 MiB of the ones shown last after; icons stay.
-// A picture read again shows what its file now holds, one kept shows what it held when read.
+// Large pictures stay only while shown; icons stay. A picture read again shows what its file now
+// holds, one kept shows what it held when read.
 TEST(ImageCatalog, LargePicturesNoViewHoldsAreReadAgainIconsStay) {
     testsupport::TempDir dir;
     ImageCatalog::reset();
-    // 600x600 pixels: 1.4 MB decoded each, so three unused ones pass the 4 MiB kept.
+    // 600x600 pixels: 1.4 MB decoded each.
     auto write = [&](const std::string& name, int side, const Color& color) {
         ASSERT_TRUE(Image::filled({double(side), double(side)}, color, 1).writePNG(dir.path() / (name + ".png")));
     };
@@ -347,8 +347,8 @@ TEST(ImageCatalog, LargePicturesNoViewHoldsAreReadAgainIconsStay) {
     EXPECT_TRUE(isRed("shown"));
     EXPECT_TRUE(shown.sharesPixelsWith(imageNamed("shown")));
     EXPECT_TRUE(isRed("icon"));
-    EXPECT_TRUE(isRed("left4"));   // asked for last: kept
-    EXPECT_FALSE(isRed("left1"));  // the oldest unused: read again
+    EXPECT_FALSE(isRed("left4"));  // asked for last, no view holds it: read again
+    EXPECT_FALSE(isRed("left1"));
     ImageCatalog::reset();
 }
 

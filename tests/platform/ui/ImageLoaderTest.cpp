@@ -154,3 +154,55 @@ TEST(ImageLoaderFit, OneDownloadAndOneDecodeAtTheLargestSizeAsked) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+// A covered screen lets go of the pictures the loader gave its image views and buttons, and the
+// memory cache of the pictures nothing else holds; before the screen shows again each view takes
+// its picture back, decoded again from the disk cache. A picture the app gave a view itself, or
+// gave since, stays where it is.
+TEST(ImageLoaderScreens, ACoveredScreenLetsItsPicturesGoAndTakesThemBack) {
+    testing::App app;
+    auto& loader = ImageLoader::shared();
+    loader.clearMemory();
+    // 300 points square: 608 x 608 pixels.
+    const std::string first = "https://img.club.example/covered/1", second = "https://img.club.example/covered/2",
+                      third = "https://img.club.example/covered/3", replaced = "https://img.club.example/covered/4";
+    for (const auto& url : {first, second, third, replaced})
+        loader.storeImage(url, testsupport::blackAndWhitePNG(1000, 1000));
+    loader.clearMemory();
+    auto screen = View::create(gfx::Rect{0, 0, 320, 568});
+    auto a = ImageView::create(gfx::Rect{0, 0, 300, 300});
+    auto b = Button::create(gfx::Rect{0, 0, 300, 300});
+    auto c = ImageView::create(gfx::Rect{0, 0, 300, 300});
+    auto own = ImageView::create(gfx::Image::filled({300, 300}, gfx::Color::red(), 2));
+    auto since = ImageView::create(gfx::Rect{0, 0, 300, 300});
+    for (const auto& v : std::vector<std::shared_ptr<View>>{a, b, c, own, since}) screen->addSubview(v);
+    loader.setImage(a, first);
+    loader.setButtonImage(b, second);
+    loader.setImage(c, third);
+    loader.setImage(since, replaced);
+    since->setImage(gfx::Image::filled({300, 300}, gfx::Color::green(), 2));
+    ASSERT_EQ(a->image().pixelWidth(), 608);
+    const double shownRed = a->image().pixel(600, 600).r;  // not the picture: the test would hold it
+
+    loader.releasePictures(*screen);
+    EXPECT_TRUE(a->image().isNull());
+    EXPECT_TRUE(b->imageForState(ControlStateBit::Normal).isNull());
+    EXPECT_TRUE(c->image().isNull());
+    EXPECT_EQ(own->image().pixel(5, 5).r, 1.0);
+    EXPECT_EQ(since->image().pixel(5, 5).g, 1.0);
+    EXPECT_EQ(loader.memoryBytes(), 0u);
+
+    loader.restorePictures(*screen);
+    for (const gfx::Image& back : {a->image(), b->imageForState(ControlStateBit::Normal), c->image()}) {
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(back.pixelWidth(), 608);
+        EXPECT_EQ(back.pixel(600, 600).r, shownRed);
+    }
+    EXPECT_EQ(own->image().pixel(5, 5).r, 1.0);
+    EXPECT_EQ(since->image().pixel(5, 5).g, 1.0);
+    loader.clearMemory();
+}
+
+}  // namespace ui
