@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace sandbox {
@@ -14,22 +15,25 @@ namespace sandbox {
 namespace {
 
 Json readFixture(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return Json::object();
-    Json j = Json::parse(in, nullptr, false);
+    // Parsed from the whole text: a stream is read a character at a time, several times slower.
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json j = Json::parse(text.view(), nullptr, false);
     return j.is_discarded() ? Json::object() : j;
 }
 
-// Replaces "{name}" in every text of the value.
-void substitute(Json& v, const std::string& name, const std::string& with) {
+// Replaces each "{name}" in every text of the value, in place: most texts name no host.
+void substitute(Json& v, const std::vector<std::pair<std::string, std::string>>& hosts) {
     if (v.is_string()) {
-        std::string s = v.get<std::string>();
-        const std::string key = "{" + name + "}";
-        for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + with.size()))
-            s.replace(at, key.size(), with);
-        v = s;
+        auto& s = v.get_ref<std::string&>();
+        if (s.find('{') == std::string::npos) return;
+        for (const auto& [key, with] : hosts)
+            for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + with.size()))
+                s.replace(at, key.size(), with);
     } else if (v.is_structured()) {
-        for (auto& e : v) substitute(e, name, with);
+        for (auto& e : v) substitute(e, hosts);
     }
 }
 
@@ -108,11 +112,10 @@ void LocalState::load() {
         merchants_ = readFixture(dir / "merchants.json");
         billiards_ = readFixture(dir / "billiards.json");
         travel_ = readFixture(dir / "travel.json");
-        for (Json* j : {&merchants_, &billiards_, &travel_}) {
-            substitute(*j, "merchant", base(LocalHost::Merchant));
-            substitute(*j, "billiards", base(LocalHost::Billiards));
-            substitute(*j, "travel", base(LocalHost::Travel));
-        }
+        const std::vector<std::pair<std::string, std::string>> hosts = {{"{merchant}", base(LocalHost::Merchant)},
+                                                                        {"{billiards}", base(LocalHost::Billiards)},
+                                                                        {"{travel}", base(LocalHost::Travel)}};
+        for (Json* j : {&merchants_, &billiards_, &travel_}) substitute(*j, hosts);
     });
 }
 

@@ -53,11 +53,23 @@ std::string firstChars(std::string_view text, int count) {
     return std::string(text.substr(0, std::min(i, text.size())));
 }
 
-Json readJson(const std::filesystem::path& file) {
+// The whole file at once: parsing from a stream reads it a character at a time, several times slower.
+std::string readWhole(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::string text;
+    in.seekg(0, std::ios::end);
+    text.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return text;
+}
+
+Json readJson(const std::filesystem::path& file) {
+    std::string text = readWhole(file);
     try {
-        return Json::parse(in);
+        return Json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }
@@ -319,11 +331,10 @@ void Catalogue::load(const std::filesystem::path& dir) {
 
     // Goods are read one at a time and kept as compact text with the fields the sandbox looks up.
     {
-        std::ifstream in(dir / "goods.json", std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + (dir / "goods.json").string());
+        const std::string text = readWhole(dir / "goods.json");
         bool list = false;
         try {
-            (void)Json::parse(in, [&](int depth, Json::parse_event_t event, Json& parsed) {
+            (void)Json::parse(text, [&](int depth, Json::parse_event_t event, Json& parsed) {
                 if (depth == 0 && event == Json::parse_event_t::array_start) list = true;
                 if (!list || depth != 1 || event != Json::parse_event_t::object_end) return true;
                 addGoods(parsed);

@@ -53,8 +53,22 @@ std::mutex& drawingLock() {
     return lock;
 }
 
-PangoContext* textContext() {
-    static PangoContext* ctx = [] {
+// Made with the first picture and released when the process ends: the fontconfig patterns the map
+// keeps would otherwise be left at exit, where a leak check has to look each of them up.
+class TextContext {
+public:
+    ~TextContext() {
+        std::lock_guard lock(drawingLock());
+        if (ctx_) g_object_unref(ctx_);
+        ctx_ = nullptr;
+    }
+    PangoContext* get() {
+        if (!ctx_) ctx_ = make();
+        return ctx_;
+    }
+
+private:
+    static PangoContext* make() {
         PangoFontMap* map = pango_cairo_font_map_new();
         PangoContext* c = pango_font_map_create_context(map);
         g_object_unref(map);
@@ -66,8 +80,14 @@ PangoContext* textContext() {
         cairo_font_options_destroy(opts);
         pango_context_set_language(c, pango_language_from_string("zh-cn"));
         return c;
-    }();
-    return ctx;
+    }
+    PangoContext* ctx_ = nullptr;
+};
+
+// Called with the drawing lock held; the lock is made first, so it outlives the context.
+PangoContext* textContext() {
+    static TextContext holder;
+    return holder.get();
 }
 
 enum class Align { Left, Center, Right };
