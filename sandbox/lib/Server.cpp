@@ -648,6 +648,17 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
     std::optional<Scripted> scripted;
     if (!r.proxiedPath.empty()) scripted = takeScript(r.proxiedPath);
     if (!scripted) scripted = takeScript(r.path);
+    // Counted before the request shows in the recording: a test that saw the request can wait for it.
+    struct LateAnswer {
+        std::atomic<int>* count = nullptr;
+        ~LateAnswer() {
+            if (count) count->fetch_sub(1);
+        }
+    } late;
+    if (scripted && scripted->delay.count() > 0) {
+        late.count = &late_;
+        late_.fetch_add(1);
+    }
 
     // The log keeps only the start of a large body or part; the route answers from the whole one
     // (an uploaded picture is larger than the log keeps).

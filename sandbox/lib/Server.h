@@ -105,6 +105,9 @@ public:
     // for the next `times` requests, or for all when times < 0. The latest script wins.
     void script(const std::string& path, Scripted scripted, int times = -1);
     void clearScripts();
+    // Delayed scripts whose exchange has not been answered yet (a timed-out client's late answer
+    // still to run its route).
+    int lateAnswersPending() const { return late_.load(); }
 
     // Recording.
     std::vector<RecordedRequest> requests() const;
@@ -197,6 +200,7 @@ private:
     Ledger ledger_;
     StateDocs docs_;
     std::atomic<bool> keeping_{false};
+    std::atomic<int> late_{0};
     Randomness randomness_;
 
     mutable std::mutex mu_;  // guards everything below up to the state

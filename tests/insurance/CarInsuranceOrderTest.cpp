@@ -334,7 +334,7 @@ TEST_F(CarInsuranceOrderTest, SubmissionCodeCheckAndPaymentAddressFaultsAreToldA
     auto confirm = reachConfirm();
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(tapId("ci.agree"));
-    auto outcome = [&](const Fault& f) {
+    auto outcome = [&](const Fault& f, const char* path, size_t before) {
         if (!f.said[0]) {
             // The request layer hands over to the app's prompt, which takes the indicator down.
             ASSERT_TRUE(until([&] { return !seam->calls.empty(); }));
@@ -344,6 +344,9 @@ TEST_F(CarInsuranceOrderTest, SubmissionCodeCheckAndPaymentAddressFaultsAreToldA
         }
         ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
         endTimeOuts();
+        // The timed-out exchange's late answer runs its route (a late submission adds an order to
+        // the session): it must be over before the next step, whose reply must not meet it.
+        ASSERT_TRUE(until([&] { return requestCount(path) > before && server->lateAnswersPending() == 0; }));
         driver().wait(2.5);  // a late reply of the timed-out exchange must change nothing
         const std::string message = alertShown() ? alertMessage() : "";
         EXPECT_EQ(message, f.said);
@@ -353,8 +356,9 @@ TEST_F(CarInsuranceOrderTest, SubmissionCodeCheckAndPaymentAddressFaultsAreToldA
     for (const Fault& f : faults) {
         SCOPED_TRACE(std::string("submission ") + f.name);
         server->script(kAddOrderPath, f.script(kAddOrderPath), 1);
+        const size_t before = requestCount(kAddOrderPath);
         ASSERT_TRUE(tapId("ci.confirmSubmit"));
-        outcome(f);
+        outcome(f, kAddOrderPath, before);
         EXPECT_EQ(top<KXCIConfirmViewController>(), confirm);
         EXPECT_TRUE(confirm->submitBtn->isEnabled());
     }
@@ -369,8 +373,9 @@ TEST_F(CarInsuranceOrderTest, SubmissionCodeCheckAndPaymentAddressFaultsAreToldA
         code->getCheckView->textField->setText("");
         fill("请输入验证码", sms);
         server->script(kCheckCodePath, f.script(kCheckCodePath), 1);
+        const size_t before = requestCount(kCheckCodePath);
         ASSERT_TRUE(tapId("ci.codeNext"));
-        outcome(f);
+        outcome(f, kCheckCodePath, before);
         EXPECT_EQ(top<KXCIConfirmCodeViewController>(), code);
     }
     // The code typed is still good: the payment confirmation opens.
@@ -383,8 +388,9 @@ TEST_F(CarInsuranceOrderTest, SubmissionCodeCheckAndPaymentAddressFaultsAreToldA
     for (const Fault& f : faults) {
         SCOPED_TRACE(std::string("payment address ") + f.name);
         server->script(kPaymentUrlPath, f.script(kPaymentUrlPath), 1);
+        const size_t before = requestCount(kPaymentUrlPath);
         ASSERT_TRUE(tapId("ci.pay"));
-        outcome(f);
+        outcome(f, kPaymentUrlPath, before);
         EXPECT_EQ(top<KXCIConfirmPaymentViewController>(), payment);
     }
     ASSERT_TRUE(tapId("ci.pay"));
