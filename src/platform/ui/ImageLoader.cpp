@@ -141,7 +141,8 @@ void ImageLoader::storeImage(const std::string& url, const std::string& bytes) {
 
 void ImageLoader::store(const std::string& url, const std::string& bytes, const gfx::Image& decoded) {
     fnd::files::makePrivateFolder(diskFolder());
-    fnd::files::writeAtomically(diskPath(url), bytes);
+    // A cache: a power cut may lose a picture, which is fetched again; no wait for the disk.
+    fnd::files::writeAtomicallyUnsynced(diskPath(url), bytes);
     if (decoded) remember(url, decoded, bytes);
 }
 
