@@ -560,6 +560,9 @@ TEST_F(BilliardsRoadTest, EveryFaultOfThePaymentRoadsLeavesTheOrderPayableAgain)
             ASSERT_TRUE(untilSettled(
                 [&] { return requestCount(std::string(road.path) == kCreatePath ? kCreatePath : kCardPath) > first; }));
             driver().wait(0.5);
+            // The server counted the request; its answer reaches this screen before the next one opens,
+            // where what it shows would lie over the next screen's button.
+            ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
             ui::ActionSheet::removeAll();
             ui::AlertView::removeAll();
             ui::Hud::hideAll();
