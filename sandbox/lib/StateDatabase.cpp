@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace sandbox {
 
@@ -12,6 +13,25 @@ void execStateSql(sqlite3* db, const char* sql, const std::string& what) {
         std::string why = error ? error : sqlite3_errmsg(db);
         sqlite3_free(error);
         throw std::runtime_error(what + ": " + why);
+    }
+}
+
+StateTransaction::StateTransaction(sqlite3* db, std::string what, const char* begin) : db_(db), what_(std::move(what)) {
+    execStateSql(db_, begin, what_);
+}
+
+StateTransaction::~StateTransaction() {
+    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void StateTransaction::commit() {
+    done_ = true;
+    try {
+        execStateSql(db_, "COMMIT", what_);
+    } catch (...) {
+        // A busy COMMIT leaves the transaction open; one SQLite gave up on has ended it already.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 
@@ -32,14 +52,9 @@ sqlite3* openStateDatabase(const std::filesystem::path& file, const std::string&
         // Each commit used to wait for the disk (four syncs a transaction), at start too.
         if (!file.empty()) execStateSql(db, "PRAGMA synchronous = NORMAL; PRAGMA journal_mode = WAL", what);
         if (schema) {
-            execStateSql(db, "BEGIN", what);
-            try {
-                execStateSql(db, schema, what);
-                execStateSql(db, "COMMIT", what);
-            } catch (...) {
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
-            }
+            StateTransaction tx(db, what, "BEGIN");
+            execStateSql(db, schema, what);
+            tx.commit();
         }
     } catch (...) {
         sqlite3_close(db);

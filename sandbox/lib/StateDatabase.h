@@ -42,4 +42,21 @@ private:
 // Runs `sql` (several statements may follow each other); throws naming `what` and SQLite's reason.
 void execStateSql(sqlite3* db, const char* sql, const std::string& what);
 
+// One transaction of a store's connection, rolled back when its scope ends without commit(). A
+// BEGIN or a COMMIT that fails throws naming `what`; a failed COMMIT (busy, an I/O error) is rolled
+// back first, so its caller is never told the work is kept when it is not, nor left inside it.
+class StateTransaction {
+public:
+    StateTransaction(sqlite3* db, std::string what, const char* begin = "BEGIN IMMEDIATE");
+    ~StateTransaction();
+    StateTransaction(const StateTransaction&) = delete;
+    StateTransaction& operator=(const StateTransaction&) = delete;
+    void commit();
+
+private:
+    sqlite3* db_;
+    std::string what_;
+    bool done_ = false;
+};
+
 }  // namespace sandbox

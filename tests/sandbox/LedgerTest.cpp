@@ -218,6 +218,51 @@ TEST(StateDatabase, AWatchedConnectionsLogIsCopiedBackAside) {
     sqlite3_close(db);
 }
 
+// A COMMIT that fails throws naming the store and leaves nothing of the transaction: neither its
+// writes nor the connection inside it. Busy: a reader holds a file kept with a rollback journal and
+// the writer does not wait; refused: SQLite ends the transaction itself (a commit hook says no).
+TEST(StateDatabase, ACommitThatFailsThrowsAndLeavesNothingBehind) {
+    testsupport::TempDir dir;
+    for (bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "refused");
+        const auto file = dir.path() / (busy ? "busy.sqlite" : "refused.sqlite");
+        sqlite3* db = sandbox::openStateDatabase(file, "shop", "CREATE TABLE IF NOT EXISTS t (x INTEGER)", 0);
+        sqlite3* reader = nullptr;
+        if (busy) {
+            sandbox::execStateSql(db, "PRAGMA journal_mode = DELETE", "shop");
+            ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            sqlite3_commit_hook(
+                db, [](void*) { return 1; }, nullptr);
+        }
+        {
+            sandbox::StateTransaction tx(db, "shop");
+            sandbox::execStateSql(db, "INSERT INTO t (x) VALUES (1)", "shop");
+            try {
+                tx.commit();
+                ADD_FAILURE() << "a commit that failed was reported kept";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("shop"), std::string::npos) << e.what();
+            }
+            EXPECT_TRUE(sqlite3_get_autocommit(db)) << "left inside the transaction";
+        }
+        if (reader) sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        sqlite3_commit_hook(db, nullptr, nullptr);
+        auto count = [&] {
+            sandbox::SqlStatement q(db, "SELECT COUNT(*) FROM t");
+            return q.step() ? q.integer(0) : -1;
+        };
+        EXPECT_EQ(count(), 0);
+        sandbox::StateTransaction next(db, "shop");
+        sandbox::execStateSql(db, "INSERT INTO t (x) VALUES (2)", "shop");
+        next.commit();
+        EXPECT_EQ(count(), 1);
+        sqlite3_close(db);
+    }
+}
+
 // A ledger whose file cannot be made fails each use rather than keeping money in memory alone.
 TEST(LedgerFile, AFileThatCannotBeMadeFailsEveryUse) {
     testsupport::TempDir dir;

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -289,6 +290,53 @@ TEST(MallStateTest, AFileKeepsCartsAndOrdersAcrossRestarts) {
     EXPECT_EQ(again.cartPieces("m"), 0);  // the fixture seeds a new database only
     auto next = placeFor(again, "m");
     EXPECT_GT(next.orderId, order->orderId);
+}
+
+// A commit SQLite does not make (here refused by its commit hook, as it ends one it cannot write)
+// is reported, and neither the cart, the stock nor the order keeps any part of it.
+TEST(MallStateTest, ACommitThatFailsIsReportedAndKeepsNothing) {
+    testsupport::TempDir dir;
+    auto file = dir.path() / "mall.sqlite";
+    const nlohmann::ordered_json seed = {{"m", {{{"productSKUId", "100001001"}, {"quantity", "2"}}}}};
+    std::string code;
+    std::int64_t stock = 0;
+    {
+        MallState state(catalogue(), file, seed);
+        code = placeFor(state, "m").orderCode;
+        stock = state.stockLeft("100001001");
+        auto refuseCommits = [&](bool refuse) {
+            state.withDatabase(
+                [&](sqlite3* db) { sqlite3_commit_hook(db, refuse ? +[](void*) { return 1; } : nullptr, nullptr); });
+        };
+        struct Case {
+            const char* name;
+            std::function<void()> change;
+        } cases[] = {
+            {"add to the cart", [&] { state.addToCart("m", "100002001", 1); }},
+            {"place", [&] { placeFor(state, "m"); }},
+            {"mark paid", [&] { state.markPaid(code); }},
+            {"cancel", [&] { state.cancel("m", code); }},
+        };
+        refuseCommits(true);
+        for (const auto& c : cases) {
+            try {
+                c.change();
+                ADD_FAILURE() << c.name << ": told done";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("mall state"), std::string::npos) << c.name << ": " << e.what();
+            }
+        }
+        refuseCommits(false);
+        // Nor is the connection left inside the failed transaction: the next change is kept.
+        EXPECT_EQ(state.addToCart("m", "100002001", 1), "");
+    }
+    MallState again(catalogue(), file, seed);
+    EXPECT_EQ(again.cartPieces("m"), 1);
+    EXPECT_EQ(again.stockLeft("100001001"), stock);
+    auto orders = again.orders("m");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].orderCode, code);
+    EXPECT_EQ(orders[0].status, status::kAwaitingPayment);
 }
 
 }  // namespace

@@ -156,23 +156,6 @@ CREATE TABLE IF NOT EXISTS portal_return_photos (
   bytes BLOB NOT NULL);
 )SQL";
 
-// Commits at the end of its scope unless told otherwise; rolls back when left by an exception.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { exec("BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!done_) exec(std::uncaught_exceptions() > entered_ || rollback_ ? "ROLLBACK" : "COMMIT");
-    }
-    void rollback() { rollback_ = true; }
-
-private:
-    void exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-    sqlite3* db_;
-    int entered_ = std::uncaught_exceptions();
-    bool rollback_ = false;
-    bool done_ = false;
-};
-
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
@@ -237,8 +220,9 @@ void MallState::withStatements(const std::function<void(sqlite3*, SqlStatementCa
 
 void MallState::inTransaction(const std::function<void(sqlite3*)>& fn) {
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     fn(db_);
+    tx.commit();
 }
 
 void MallState::exec(const char* sql) const {
@@ -317,12 +301,9 @@ std::string MallState::addToCart(const std::string& memberId, const std::string&
     if (!sku) return "商品不存在";
     if (quantity < 1) return "商品数量不正确";
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     std::int64_t held = cartQuantityOf(db_, memberId, skuId).value_or(0);
-    if (auto why = stockRefusal(*sku, held + quantity); !why.empty()) {
-        tx.rollback();
-        return why;
-    }
+    if (auto why = stockRefusal(*sku, held + quantity); !why.empty()) return why;
     if (held > 0) {
         SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
         u.bind(1, held + quantity).bind(2, memberId).bind(3, skuId).run();
@@ -332,24 +313,26 @@ std::string MallState::addToCart(const std::string& memberId, const std::string&
                        "(SELECT COALESCE(MAX(added), 0) + 1 FROM cart_lines WHERE member_id = ?1))");
         i.bind(1, memberId).bind(2, skuId).bind(3, quantity).run();
     }
+    tx.commit();
     return {};
 }
 
 std::string MallState::setCartQuantity(const std::string& memberId, const std::string& skuId, std::int64_t quantity) {
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     const MallSku* sku = catalogue_.skuById(skuId);
     if (!sku || !cartQuantityOf(db_, memberId, skuId)) return "购物车中没有该商品";
     if (auto why = stockRefusal(*sku, quantity); !why.empty()) return why;
     SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
     u.bind(1, quantity).bind(2, memberId).bind(3, skuId).run();
+    tx.commit();
     return {};
 }
 
 std::string MallState::replaceCartSku(const std::string& memberId, const std::string& skuId,
                                       const std::string& newSkuId, std::int64_t quantity) {
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     const MallSku* sku = catalogue_.skuById(skuId);
     if (!sku || !cartQuantityOf(db_, memberId, skuId)) return "购物车中没有该商品";
     const MallSku* replacement = catalogue_.skuById(newSkuId);
@@ -359,6 +342,7 @@ std::string MallState::replaceCartSku(const std::string& memberId, const std::st
         if (auto why = stockRefusal(*sku, quantity); !why.empty()) return why;
         SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
         u.bind(1, quantity).bind(2, memberId).bind(3, skuId).run();
+        tx.commit();
         return {};
     }
     auto held = cartQuantityOf(db_, memberId, newSkuId);
@@ -370,31 +354,31 @@ std::string MallState::replaceCartSku(const std::string& memberId, const std::st
         drop.bind(1, memberId).bind(2, skuId).run();
         SqlStatement u(db_, "UPDATE cart_lines SET quantity = ? WHERE member_id = ? AND sku_id = ?");
         u.bind(1, merged).bind(2, memberId).bind(3, newSkuId).run();
+        tx.commit();
         return {};
     }
     // Otherwise the line keeps its place with the new SKU.
     SqlStatement u(db_, "UPDATE cart_lines SET sku_id = ?, quantity = ? WHERE member_id = ? AND sku_id = ?");
     u.bind(1, newSkuId).bind(2, merged).bind(3, memberId).bind(4, skuId).run();
+    tx.commit();
     return {};
 }
 
 std::string MallState::removeFromCart(const std::string& memberId, const std::vector<std::string>& skuIds) {
     if (skuIds.empty()) return "请选择要删除的商品";
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     for (const auto& id : skuIds)
-        if (!cartQuantityOf(db_, memberId, id)) {
-            tx.rollback();
-            return "购物车中没有该商品";
-        }
+        if (!cartQuantityOf(db_, memberId, id)) return "购物车中没有该商品";
     SqlStatement d(db_, "DELETE FROM cart_lines WHERE member_id = ? AND sku_id = ?");
     for (const auto& id : skuIds) d.bind(1, memberId).bind(2, id).run();
+    tx.commit();
     return {};
 }
 
 void MallState::replaceCart(const std::string& memberId, const std::vector<CartEntry>& lines) {
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     SqlStatement d(db_, "DELETE FROM cart_lines WHERE member_id = ?");
     d.bind(1, memberId).run();
     std::int64_t added = 0;
@@ -405,6 +389,7 @@ void MallState::replaceCart(const std::string& memberId, const std::vector<CartE
                        "ON CONFLICT (member_id, sku_id) DO UPDATE SET quantity = quantity + excluded.quantity");
         i.bind(1, memberId).bind(2, l.skuId).bind(3, l.quantity).bind(4, ++added).run();
     }
+    tx.commit();
 }
 
 // ---- pricing and placing ----
@@ -475,7 +460,7 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
     std::int64_t mainId = 0;
     {
         std::lock_guard lock(mu_);
-        Transaction tx(db_);
+        StateTransaction tx(db_, "mall state");
         std::string at = now();
         std::string day = at.substr(0, 4) + at.substr(5, 2) + at.substr(8, 2);
         auto nextId = [this] {
@@ -519,10 +504,7 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
         for (const auto& s : order.stores)
             for (const auto& l : s.lines) {
                 const MallSku* sku = catalogue_.skuById(l.skuId);
-                if (!sku || !stockRefusal(*sku, l.quantity, stockTaken(db_, l.skuId)).empty()) {
-                    tx.rollback();
-                    throw StockShort();
-                }
+                if (!sku || !stockRefusal(*sku, l.quantity, stockTaken(db_, l.skuId)).empty()) throw StockShort();
                 changeStockTaken(db_, l.skuId, l.quantity);
             }
         mainId = insertOrder(0, nullptr, order.goods, order.delivery, order.points, pieces);
@@ -545,6 +527,7 @@ OrderRow MallState::place(const std::string& memberId, const PricedOrder& order,
                 d.bind(1, memberId).bind(2, l.skuId).run();
             }
         }
+        tx.commit();
     }
     OrderRow placed = *loadOrder(mainId);
     registerPayable(placed);
@@ -809,14 +792,14 @@ OrderAction MallState::act(const std::string& memberId, const std::optional<Loca
     Located at = *where;
     {
         std::lock_guard lock(mu_);
-        Transaction tx(db_);
+        StateTransaction tx(db_, "mall state");
         std::string refusal = step(at);
         if (!refusal.empty()) {
-            tx.rollback();
             result.outcome = OrderAction::Outcome::NotAllowed;
             result.message = refusal;
             return result;
         }
+        tx.commit();
     }
     result.outcome = OrderAction::Outcome::Done;
     result.order = loadOrder(at.mainId);
@@ -923,13 +906,14 @@ bool MallState::markPaid(const std::string& codeOrId) {
     }
     if (!at) return false;
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     if (!orderstatus::buyerMayCancel(statusOf(db_, at->mainId))) return false;
     for (auto [id, status] : targetsOf(db_, at->mainId, 0))
         setChildStatus(id, orderstatus::kAwaitingShipment, "payment", "paid");
     setMainStatus(at->mainId, orderstatus::kAwaitingShipment, "payment", "paid");
     SqlStatement u(db_, "UPDATE orders SET paid = 1 WHERE order_id = ?");
     u.bind(1, at->mainId).run();
+    tx.commit();
     return true;
 }
 
@@ -937,7 +921,7 @@ bool MallState::ship(const std::string& code) {
     auto at = locate(code);
     if (!at) return false;
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     bool any = false;
     for (auto [id, status] : targetsOf(db_, at->mainId, at->childId))
         if (orderstatus::buyerMayRemind(status)) {
@@ -945,6 +929,7 @@ bool MallState::ship(const std::string& code) {
             any = true;
         }
     if (any) recomputeMain(at->mainId, "merchant");
+    tx.commit();
     return any;
 }
 
@@ -952,12 +937,13 @@ bool MallState::forceStatus(const std::string& code, int status) {
     auto at = locate(code);
     if (!at) return false;
     std::lock_guard lock(mu_);
-    Transaction tx(db_);
+    StateTransaction tx(db_, "mall state");
     for (auto [id, old] : targetsOf(db_, at->mainId, at->childId)) setChildStatus(id, status, "sandbox", "set");
     if (at->childId)
         recomputeMain(at->mainId, "sandbox");
     else
         setMainStatus(at->mainId, status, "sandbox", "set");
+    tx.commit();
     return true;
 }
 

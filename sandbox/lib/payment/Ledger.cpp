@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 namespace sandbox {
 
@@ -47,34 +46,6 @@ CREATE TABLE IF NOT EXISTS ledger_submissions (
   at_ms INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS ledger_credits (key TEXT PRIMARY KEY);
 )SQL";
-
-void ledgerExec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string why = error ? error : "failed";
-        sqlite3_free(error);
-        throw std::runtime_error("ledger: " + why);
-    }
-}
-
-// One transaction; rolled back when the scope ends without commit().
-class LedgerTransaction {
-public:
-    explicit LedgerTransaction(sqlite3* db) : db_(db) {
-        if (db_) ledgerExec(db_, "BEGIN IMMEDIATE");
-    }
-    ~LedgerTransaction() {
-        if (db_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit() {
-        if (db_) ledgerExec(db_, "COMMIT");
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool done_ = false;
-};
 
 std::string walletAccount(const std::string& memberId) { return "wallet:" + memberId; }
 std::string couponAccount(const std::string& memberId) { return "coupons:" + memberId; }
@@ -201,7 +172,7 @@ bool Ledger::creditCouponsOnce(const std::string& memberId, std::int64_t coupons
         return true;
     }
     const std::int64_t before = balanceLocked(account);
-    LedgerTransaction tx(db_);
+    StateTransaction tx(db_, "ledger");
     SqlStatement claim(*statements_, db_, "INSERT OR IGNORE INTO ledger_credits (key) VALUES (?)");
     claim.bind(1, key).run();
     if (sqlite3_changes(db_) == 0) return false;
@@ -228,7 +199,7 @@ std::int64_t Ledger::nextOrderNumber() {
     auto lock = locked();
     if (!db_) return nextOrder_++;
     // Read and written in one transaction, so sandboxes over one file never give out one number twice.
-    LedgerTransaction tx(db_);
+    StateTransaction tx(db_, "ledger");
     std::int64_t next = nextOrder_;
     {
         SqlStatement r(db_, "SELECT value FROM ledger_counters WHERE name = 'order'");
@@ -245,7 +216,7 @@ std::int64_t Ledger::nextOrderNumber() {
 
 void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts) {
     if (!db_) return;
-    LedgerTransaction tx(db_);
+    StateTransaction tx(db_, "ledger");
     for (const auto& key : orders) {
         auto it = orders_.find(key);
         if (it == orders_.end()) continue;
@@ -560,7 +531,7 @@ bool Ledger::claimSubmission(const std::string& key, double now, double window) 
     if (submissions_.count(key)) return false;
     submissions_[key] = now;
     if (db_) {
-        LedgerTransaction tx(db_);
+        StateTransaction tx(db_, "ledger");
         auto ms = [](double seconds) { return static_cast<std::int64_t>(seconds * 1000); };
         SqlStatement d(db_, "DELETE FROM ledger_submissions WHERE at_ms < ? OR at_ms > ?");
         d.bind(1, ms(now - window)).bind(2, ms(now + window)).run();
