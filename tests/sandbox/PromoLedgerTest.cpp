@@ -72,10 +72,10 @@ protected:
     std::string portal(const Sandbox& s, const std::string& op) const {
         return proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/" + op);
     }
-    // 20 coupons to 李娜 (100864).
-    Signed packetToLiNa(const Sandbox& s) {
+    // 20 coupons (or `total`) to 李娜 (100864, 860 coupons).
+    Signed packetToLiNa(const Sandbox& s, const std::string& total = "20") {
         return sign(s, portal(s, "red_packet_add"), "",
-                    {{"total_amount", "20"},
+                    {{"total_amount", total},
                      {"packet_type", "1"},
                      {"packet_low", "0"},
                      {"packet_high", "0"},
@@ -305,6 +305,84 @@ TEST_F(PromoLedgerTest, AnUnopenedPacketGoesBackToItsSenderOnceWhenItExpires) {
     EXPECT_EQ(packetsSent(third), 25);
     EXPECT_EQ(coupons(third), "1250");
     close(third);
+}
+
+// An expiry and the refund it owes are one commit of the mall's file; the refund reaches the
+// ledger's file after. A sandbox that stopped between the two (the ledger's file put back as it was
+// before the refund) gives the 20 coupons back at the next start's first packet operation, once.
+TEST_F(PromoLedgerTest, AnExpiryRecordedButNotYetRefundedWhenTheSandboxStoppedIsRefundedOnceAfterARestart) {
+    Sandbox first = open();
+    ASSERT_EQ(send(first, packetToLiNa(first))["status"], 200);
+    EXPECT_EQ(coupons(first), "1230");
+    close(first);
+
+    clock += 7 * 24 * 3600 + 1;
+    Sandbox second = open();
+    EXPECT_EQ(packetsSent(second), 25);
+    EXPECT_EQ(coupons(second), "1250");
+    close(second);
+
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM ledger_credits WHERE key LIKE 'redpacket-refund:%'", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE ledger_accounts SET amount = 1230 WHERE account = 'coupons:100861'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "started again" : "the start after the stop");
+        Sandbox s = open();
+        EXPECT_EQ(packetsSent(s), 25);
+        EXPECT_EQ(coupons(s), "1250");
+        close(s);
+    }
+}
+
+// Two packets to one friend whose receive codes came out alike (the sandbox's chance seeded the same
+// before each): the second draws again, each is sent, and each code receives its own packet.
+TEST_F(PromoLedgerTest, AReceiveCodeAlreadyGivenIsDrawnAgainSoEachCodeReceivesItsOwnPacket) {
+    Sandbox s = open();
+    ASSERT_EQ(packetsSent(s), 24);  // the fixtures' passwords are drawn before the seeds below
+    constexpr std::int64_t kSeed = 20260101;
+    auto sendSeeded = [&](const std::string& total) {
+        s.server->randomness().seed(kSeed);
+        return send(s, packetToLiNa(s, total));
+    };
+    Json twenty = sendSeeded("20");
+    ASSERT_EQ(twenty["status"], 200) << twenty.dump();
+    clock += 1;  // another second: the packets' own codes differ, their receive codes would not
+    Json thirty = sendSeeded("30");
+    ASSERT_TRUE(thirty.is_object() && thirty["status"] == 200) << thirty.dump();
+    EXPECT_EQ(coupons(s), "1200");
+
+    s.token = s.server->createSession("100864");
+    Json list = send(s, sign(s, portal(s, "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}}));
+    auto receiveCodeOf = [&](const Json& sent) {
+        for (const auto& item : list["data"]["items"])
+            if (item.value("code", "") == sent["data"].value("code", "")) return item.value("receive_code", "");
+        return std::string();
+    };
+    const std::string first = receiveCodeOf(twenty), second = receiveCodeOf(thirty);
+    // The clash was there to be met: the second packet's first draw was the first packet's code.
+    sandbox::Randomness chance;
+    chance.seed(kSeed);
+    chance.digits(4);
+    ASSERT_EQ(first, "RC" + chance.digits(12)) << list.dump();
+    ASSERT_FALSE(second.empty()) << list.dump();
+    EXPECT_NE(second, first);
+
+    for (const auto& [code, share] : {std::pair{second, 30}, std::pair{first, 20}}) {
+        Json got = send(s, sign(s, portal(s, "receive_red_packet"), "", {{"code", code}}));
+        ASSERT_EQ(got["status"], 200) << got.dump();
+        EXPECT_EQ(got["data"]["items"][0].value("total_amount", 0), share) << got.dump();
+    }
+    EXPECT_EQ(coupons(s), "910");
+    close(s);
 }
 
 TEST_F(PromoLedgerTest, ARenewalHoldsItsCouponsAndACancelOrAReplacementGivesThemBack) {

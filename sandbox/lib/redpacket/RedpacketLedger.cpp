@@ -6,9 +6,9 @@
 #include <ctime>
 #include <random>
 #include <stdexcept>
-#include <tuple>
 
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
@@ -44,6 +44,12 @@ CREATE TABLE IF NOT EXISTS rp_receipts (
   amount INTEGER NOT NULL,
   got_at REAL NOT NULL,
   UNIQUE(packet_id, member));
+-- What an expired packet gives back: recorded with its expiry, paid into the ledger after.
+CREATE TABLE IF NOT EXISTS rp_refunds (
+  refund_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  packet_id INTEGER UNIQUE NOT NULL,
+  sender TEXT NOT NULL,
+  amount INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS rp_meta (key TEXT PRIMARY KEY, value TEXT);
 CREATE TABLE IF NOT EXISTS rp_wrong_passwords (member TEXT NOT NULL, at REAL NOT NULL);
 )";
@@ -52,29 +58,8 @@ constexpr double kWrongWindow = 3600.0;  // wrong passwords count for an hour
 
 // What the ledger knows a receipt's payment by.
 std::string receiptKey(std::int64_t receiptId) { return "redpacket-receipt:" + std::to_string(receiptId); }
-
-// Several writes as one commit; rolled back when the scope ends without commit().
-class OneCommit {
-public:
-    explicit OneCommit(sqlite3* db) : db_(db) { exec("BEGIN IMMEDIATE"); }
-    ~OneCommit() {
-        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    OneCommit(const OneCommit&) = delete;
-    OneCommit& operator=(const OneCommit&) = delete;
-    void commit() {
-        exec("COMMIT");
-        done_ = true;
-    }
-
-private:
-    void exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    sqlite3* db_;
-    bool done_ = false;
-};
+// And an expired packet's refund, one per packet.
+std::string refundKey(std::int64_t packetId) { return "redpacket-refund:" + std::to_string(packetId); }
 
 // A number a member other than its owner may see: the first three and last four digits.
 std::string maskedPhone(const std::string& phone) {
@@ -127,31 +112,45 @@ void RedpacketLedger::ensureOpen() {
         fresh = !seeded.step();
     });
     if (fresh) seedFixtures();
-    payUnpaidReceipts();
+    payUnpaid();
 }
 
-void RedpacketLedger::payUnpaidReceipts() {
-    // A receipt is committed before its share is paid: an earlier server may have stopped between
-    // the two. Every receipt after the mark is paid now unless the ledger has its key already.
-    std::optional<std::int64_t> mark;
-    std::int64_t last = 0;
-    std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> receipts;
+void RedpacketLedger::payUnpaid() {
+    // A receipt or a refund is committed before its coupons are paid: an earlier server may have
+    // stopped between the two. Every one after its mark is paid now unless the ledger has its key.
+    std::optional<std::int64_t> receiptMark;
+    std::int64_t refundMark = 0, lastReceipt = 0, lastRefund = 0;
+    struct Due {
+        std::string member;
+        std::int64_t amount;
+        std::string key;
+    };
+    std::vector<Due> due;
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement m(db, "SELECT value FROM rp_meta WHERE key = 'paid_through'");
-        if (m.step()) mark = m.integer(0);
+        if (m.step()) receiptMark = m.integer(0);
+        SqlStatement rm(db, "SELECT value FROM rp_meta WHERE key = 'refunds_paid_through'");
+        if (rm.step()) refundMark = rm.integer(0);
         SqlStatement l(db, "SELECT COALESCE(MAX(receipt_id), 0) FROM rp_receipts");
-        if (l.step()) last = l.integer(0);
-        // Kept before the mark existed: those were paid as they were recorded.
-        if (!mark) return;
-        SqlStatement q(db, "SELECT receipt_id, member, amount FROM rp_receipts WHERE receipt_id > ?");
-        q.bind(1, *mark);
-        while (q.step()) receipts.emplace_back(q.integer(0), q.text(1), q.integer(2));
+        if (l.step()) lastReceipt = l.integer(0);
+        SqlStatement lr(db, "SELECT COALESCE(MAX(refund_id), 0) FROM rp_refunds");
+        if (lr.step()) lastRefund = lr.integer(0);
+        // Receipts kept before their mark existed were paid as they were recorded.
+        if (receiptMark) {
+            SqlStatement q(db, "SELECT receipt_id, member, amount FROM rp_receipts WHERE receipt_id > ?");
+            q.bind(1, *receiptMark);
+            while (q.step()) due.push_back({q.text(1), q.integer(2), receiptKey(q.integer(0))});
+        }
+        SqlStatement r(db, "SELECT packet_id, sender, amount FROM rp_refunds WHERE refund_id > ?");
+        r.bind(1, refundMark);
+        while (r.step()) due.push_back({r.text(1), r.integer(2), refundKey(r.integer(0))});
     });
-    for (const auto& [id, member, amount] : receipts)
-        server_.ledger().creditCouponsOnce(member, amount, receiptKey(id));
-    if (mark == last) return;
+    for (const auto& d : due) server_.ledger().creditCouponsOnce(d.member, d.amount, d.key);
+    if (receiptMark == lastReceipt && refundMark == lastRefund) return;
     server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement(db, "INSERT OR REPLACE INTO rp_meta (key, value) VALUES ('paid_through', ?)").bind(1, last).run();
+        SqlStatement w(db, "INSERT OR REPLACE INTO rp_meta (key, value) VALUES (?, ?)");
+        w.bind(1, "paid_through").bind(2, lastReceipt).run();
+        w.bind(1, "refunds_paid_through").bind(2, lastRefund).run();
     });
 }
 
@@ -181,12 +180,25 @@ std::string RedpacketLedger::timeText(double t) const {
     return buf;
 }
 
-std::string RedpacketLedger::freshCode(double now) {
+std::string RedpacketLedger::drawPacketCode(double now) {
     // Four digits after the second: packets sent within one second may draw the same ones.
-    std::string code;
-    do code = "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
-    while (packetWhere(Key::Code, code));
-    return code;
+    return "RP" + std::to_string(static_cast<long long>(now)) + server_.randomness().digits(4);
+}
+
+std::string RedpacketLedger::drawReceiveCode() { return "RC" + server_.randomness().digits(12); }
+
+std::string RedpacketLedger::unusedCode(sqlite3* db, SqlStatementCache& kept, Key key,
+                                        const std::function<std::string()>& draw) {
+    // Literals each: the kept statements are found by their text's address.
+    static const char* const usedBy[] = {"SELECT 1 FROM rp_packets WHERE code = ?",
+                                         "SELECT 1 FROM rp_packets WHERE receive_code = ?",
+                                         "SELECT 1 FROM rp_packets WHERE password = ?"};
+    for (;;) {
+        std::string code = draw();
+        SqlStatement used(kept, db, usedBy[static_cast<int>(key)]);
+        used.bind(1, code);
+        if (!used.step()) return code;
+    }
 }
 
 std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(Key key, const std::string& value) {
@@ -224,24 +236,46 @@ std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(Key key, con
 void RedpacketLedger::expireDue() {
     // Whatever nobody took goes back to the sender once a packet's time is up; a packet whose
     // shares are all taken has nothing to give back and stays received.
-    std::vector<std::pair<std::string, std::int64_t>> refunds;
+    struct Refund {
+        std::int64_t packet;
+        std::string sender;
+        std::int64_t amount;
+    };
+    std::vector<Refund> refunds;
     const double now = server_.now();
     server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
-        SqlStatement q(kept, db,
-                       "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ? "
-                       "AND left_shares != '[]'");
-        q.bind(1, static_cast<std::int64_t>(now));
-        std::vector<std::int64_t> ids;
-        while (q.step()) {
-            std::int64_t left = 0;
-            for (auto& v : Json::parse(q.text(2), nullptr, false)) left += v.get<std::int64_t>();
-            ids.push_back(q.integer(0));
-            if (left > 0) refunds.emplace_back(q.text(1), left);
+        auto due = [&] {
+            std::vector<Refund> out;
+            SqlStatement q(kept, db,
+                           "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ? "
+                           "AND left_shares != '[]'");
+            q.bind(1, static_cast<std::int64_t>(now));
+            while (q.step()) {
+                std::int64_t left = 0;
+                for (auto& v : Json::parse(q.text(2), nullptr, false)) left += v.get<std::int64_t>();
+                out.push_back({q.integer(0), q.text(1), left});
+            }
+            return out;
+        };
+        // Looked for first without the write lock: most operations find nothing due.
+        if (due().empty()) return;
+        // Each expiry and the refund it owes as one commit: a stop before the refund is paid leaves
+        // it recorded, and the next start pays it.
+        StateTransaction tx(db, "red packets");
+        for (auto& r : due()) {
+            SqlStatement(kept, db, "UPDATE rp_packets SET expired = 1 WHERE packet_id = ?").bind(1, r.packet).run();
+            if (r.amount <= 0) continue;
+            SqlStatement(kept, db, "INSERT INTO rp_refunds (packet_id, sender, amount) VALUES (?, ?, ?)")
+                .bind(1, r.packet)
+                .bind(2, r.sender)
+                .bind(3, r.amount)
+                .run();
+            refunds.push_back(std::move(r));
         }
-        for (auto id : ids) SqlStatement(db, "UPDATE rp_packets SET expired = 1 WHERE packet_id = ?").bind(1, id).run();
+        tx.commit();
     });
-    // Marked first: a refund is never given twice, whatever happens between the two files.
-    for (auto& [sender, left] : refunds) server_.ledger().moveCoupons(sender, left);
+    // Keyed by the packet: a refund paid before is never paid twice.
+    for (const auto& r : refunds) server_.ledger().creditCouponsOnce(r.sender, r.amount, refundKey(r.packet));
 }
 
 RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::string& viewer) {
@@ -268,9 +302,15 @@ RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::st
 }
 
 void RedpacketLedger::insertTaken(const std::string& sender, std::int64_t total,
-                                  const std::function<void(sqlite3*)>& insert) {
+                                  const std::function<void(sqlite3*, SqlStatementCache&)>& insert) {
     try {
-        server_.mallState().withDatabase(insert);
+        server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+            // Its codes are drawn and checked in the commit that inserts it: no other packet can take
+            // them meanwhile, not even one of another sandbox over the same file.
+            StateTransaction tx(db, "red packets");
+            insert(db, kept);
+            tx.commit();
+        });
     } catch (...) {
         // No packet, so nothing stays taken.
         server_.ledger().moveCoupons(sender, total);
@@ -290,9 +330,11 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
     // Checked and taken as one change of the member's one account.
     if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    const std::string code = freshCode(now);
-    std::string receiveCode = "RC" + server_.randomness().digits(12);
-    insertTaken(sender, total, [&](sqlite3* db) {
+    std::string code;
+    insertTaken(sender, total, [&](sqlite3* db, SqlStatementCache& kept) {
+        code = unusedCode(db, kept, Key::Code, [&] { return drawPacketCode(now); });
+        // The friend receives by this one: two packets with one code would pay the wrong one.
+        const std::string receiveCode = unusedCode(db, kept, Key::ReceiveCode, [&] { return drawReceiveCode(); });
         SqlStatement(db,
                      "INSERT INTO rp_packets (code, receive_code, sender, receiver, packet_type, total, shares, "
                      "left_shares, greetings, created_at, expires_at) VALUES (?, ?, ?, ?, 1, ?, 1, ?, ?, ?, ?)")
@@ -320,18 +362,19 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     if (total < shares) return {300, "每个红包至少1现金券", nullptr};
     if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
-    const std::string code = freshCode(now);
-    std::string password;
-    do password = server_.randomness().digits(8);
-    while (packetWhere(Key::Password, password));
-    Json left = Json::array();
-    for (auto v : split(server_.randomness(), total, shares)) left.push_back(v);
-    insertTaken(sender, total, [&](sqlite3* db) {
+    std::string code;
+    insertTaken(sender, total, [&](sqlite3* db, SqlStatementCache& kept) {
+        code = unusedCode(db, kept, Key::Code, [&] { return drawPacketCode(now); });
+        const std::string password =
+            unusedCode(db, kept, Key::Password, [&] { return server_.randomness().digits(8); });
+        Json left = Json::array();
+        for (auto v : split(server_.randomness(), total, shares)) left.push_back(v);
+        const std::string receiveCode = unusedCode(db, kept, Key::ReceiveCode, [&] { return drawReceiveCode(); });
         SqlStatement(db,
                      "INSERT INTO rp_packets (code, receive_code, sender, packet_type, total, shares, left_shares, "
                      "greetings, password, created_at, expires_at) VALUES (?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?)")
             .bind(1, code)
-            .bind(2, "RC" + server_.randomness().digits(12))
+            .bind(2, receiveCode)
             .bind(3, sender)
             .bind(4, total)
             .bind(5, shares)
@@ -413,7 +456,7 @@ RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& m
     Outcome out;
     server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
         // The packet read, its share taken and the receipt kept as one commit.
-        OneCommit tx(db);
+        StateTransaction tx(db, "red packets");
         if (!password.empty()) p = packetWhere(Key::Password, password);
         if (!p || p->type != 3) return;
         out = take(db, kept, member, *p);
@@ -438,7 +481,7 @@ RedpacketLedger::Outcome RedpacketLedger::receiveByCode(const std::string& membe
     std::optional<Packet> p;
     Outcome out;
     server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
-        OneCommit tx(db);
+        StateTransaction tx(db, "red packets");
         if (!receiveCode.empty()) p = packetWhere(Key::ReceiveCode, receiveCode);
         // A packet to one friend opens for that friend only.
         if (!p || p->type != 1 || p->receiver != member) return;

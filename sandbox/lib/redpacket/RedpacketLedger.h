@@ -18,8 +18,9 @@ class SqlStatementCache;
 // The portal's red packets: packets, their shares and receipts, kept in the mall's SQLite beside
 // the orders. The coupons themselves live in the server's one ledger: a packet takes its total
 // from the sender's account as it is made, a receipt adds its share to the receiver's, an expired
-// packet gives back what nobody took. Nothing here touches a balance at start. Every amount comes
-// from this state, never from a client.
+// packet gives back what nobody took. A receipt or a refund is recorded first and paid keyed by it,
+// so a start pays only what was recorded and not yet paid. Every amount comes from this state,
+// never from a client.
 class RedpacketLedger {
 public:
     using Json = nlohmann::ordered_json;
@@ -57,11 +58,16 @@ private:
     void ensureOpen();
     void expireDue();
     void seedFixtures();
-    void payUnpaidReceipts();
-    // Runs the packet's insert after its total was taken; gives the total back when it fails.
-    void insertTaken(const std::string& sender, std::int64_t total, const std::function<void(sqlite3*)>& insert);
-    std::string freshCode(double now);
+    void payUnpaid();
+    // Runs the packet's insert in one commit after its total was taken; gives the total back when
+    // it fails.
+    void insertTaken(const std::string& sender, std::int64_t total,
+                     const std::function<void(sqlite3*, SqlStatementCache&)>& insert);
     enum class Key { Code, ReceiveCode, Password };
+    std::string drawPacketCode(double now);
+    std::string drawReceiveCode();
+    // What `draw` gives, drawn again while a packet already has it under `key`.
+    std::string unusedCode(sqlite3* db, SqlStatementCache& kept, Key key, const std::function<std::string()>& draw);
     std::optional<Packet> packetWhere(Key key, const std::string& value);
     // Under one commit of the mall's file: the member's share of `p` taken and the receipt kept, or
     // the refusal. The reply's packet and items come after (describe), outside the commit.
