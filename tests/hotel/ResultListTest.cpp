@@ -187,11 +187,12 @@ TEST_F(HotelResultListTest, FailuresOfTheFirstPageAndRetry) {
         sandbox::Scripted fault;
         const char* shown;
         bool touchable;
+        bool late = false;  // the reply comes after the transport gave up
     };
     const Row rows[] = {
         {"server error page", sandbox::Scripted::http(500), "服务器请求异常", false},
         {"dropped", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true},
-        {"timed out", timedOut(kSearchPath), "由于网络原因加载失败，请点击重新加载", true},
+        {"timed out", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true, true},
         {"not JSON", sandbox::Scripted::raw("<html>"), "服务器请求异常", false},
         {"an array", sandbox::Scripted::raw("[1,2]", "application/json"), "暂无酒店数据，请稍后再试", false},
         {"refused with a message", sandbox::Scripted::reply("300", "城市暂未开通"), "城市暂未开通", false},
@@ -199,16 +200,17 @@ TEST_F(HotelResultListTest, FailuresOfTheFirstPageAndRetry) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        server->script(kSearchPath, row.fault, 1);
+        // Only the timed-out row's search has the short limit: a slow answer of another row is no time-out.
+        server->script(kSearchPath, row.late ? timedOut(kSearchPath) : row.fault, 1);
         nav.reset();
         list = openList(conditionIn("深圳"));
+        endTimeOuts();
         EXPECT_EQ(nullText(), row.shown);
         EXPECT_EQ(list->nullView->needTouch(), row.touchable);
         EXPECT_TRUE(list->tableView->isHidden());
         EXPECT_FALSE(hubShowing());
         EXPECT_EQ(driver().drawnTextFault(row.shown), "");
     }
-    endTimeOuts();
     // A touch on the reload text loads the first page again.
     server->script(kSearchPath, sandbox::Scripted::drop(), 1);
     nav.reset();

@@ -146,6 +146,7 @@ TEST_F(HotelReviewsTest, AFailedPageKeepsTheScoresAndIsAskedAgain) {
     struct Fault {
         sandbox::Scripted reply;
         std::string told;
+        bool late = false;  // the reply comes after the transport gave up
     };
     const Fault faults[] = {
         {sandbox::Scripted::reply("300", "服务繁忙，请稍后再试"), "服务繁忙，请稍后再试"},
@@ -153,16 +154,18 @@ TEST_F(HotelReviewsTest, AFailedPageKeepsTheScoresAndIsAskedAgain) {
         {sandbox::Scripted::http(500), "服务器请求异常"},
         {sandbox::Scripted::raw("not json"), "服务器请求异常"},
         {sandbox::Scripted::drop(), "网络请求出现异常"},
-        {timedOut(kCommentPath), "网络请求出现异常"},
+        {sandbox::Scripted::drop(), "网络请求出现异常", true},
         {sandbox::Scripted::withJson(nlohmann::ordered_json::array({1, 2})), ""},
         {sandbox::Scripted::reply("-1", "您的账号已在其他设备登录"), ""},
         {sandbox::Scripted::reply("918", "请升级为正式会员"), ""},
     };
     for (const auto& f : faults) {
         ui::Hud::hideAll();
-        server->script(kCommentPath, f.reply, 1);
+        // Only the timed-out page has the short limit: a slow answer of another page is no time-out.
+        server->script(kCommentPath, f.late ? timedOut(kCommentPath) : f.reply, 1);
         size_t before = requestCount(kCommentPath);
         scrollToEnd();
+        endTimeOuts();
         ASSERT_EQ(requestCount(kCommentPath), before + 1) << f.told;
         EXPECT_EQ(sent(kCommentPath, "page"), "2") << f.told;
         EXPECT_EQ(summaryText(), "评分4.4分") << f.told;
@@ -171,7 +174,6 @@ TEST_F(HotelReviewsTest, AFailedPageKeepsTheScoresAndIsAskedAgain) {
         EXPECT_EQ(footerText(), "加载完成") << f.told;
         if (!f.told.empty()) EXPECT_EQ(toastText(), f.told) << "fault " << (&f - faults);
     }
-    endTimeOuts();
     scrollToEnd();
     EXPECT_EQ(sent(kCommentPath, "page"), "2");
     EXPECT_EQ(rows(), 20);

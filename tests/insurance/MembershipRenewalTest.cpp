@@ -162,6 +162,7 @@ TEST_F(MembershipRenewalTest, ARenewalFaultIsToldAndTheRenewalGoesThroughAfter) 
         SCOPED_TRACE(f.name);
         server->script(kUpgradePath, f.script(), 1);
         seam->calls.clear();
+        const size_t before = requestCount(kUpgradePath);
         ASSERT_TRUE(driver().tap(*page->renewBtn));
         if (!f.said[0]) {
             // The request layer hands over to the app's prompt, which takes the indicator down.
@@ -170,6 +171,9 @@ TEST_F(MembershipRenewalTest, ARenewalFaultIsToldAndTheRenewalGoesThroughAfter) 
         }
         ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
         endTimeOuts();
+        // The timed-out exchange's late answer runs its route (a late renewal places an order and
+        // holds coupons): it must be over before the renewal that goes through after.
+        ASSERT_TRUE(until([&] { return requestCount(kUpgradePath) > before && server->lateAnswersPending() == 0; }));
         driver().wait(2.5);  // a late reply of the timed-out exchange must change nothing
         EXPECT_EQ(alertShown() ? alertMessage() : std::string(), f.said);
         ui::AlertView::removeAll();

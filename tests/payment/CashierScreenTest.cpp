@@ -218,9 +218,14 @@ TEST_F(CashierScreenTest, ConfirmationFailuresShowTheirTextAndCheckOutWorksAgain
     ASSERT_TRUE(tapText("银联支付"));
     for (const auto& c : cases) {
         server->script(kConfirmPath, c.late ? timedOut(kConfirmPath) : c.script, 1);
+        const size_t before = requestCount(kConfirmPath);
         checkOut();
         ASSERT_TRUE(untilSettled([&] { return settled() && (c.message.empty() || alertShown()); })) << c.message;
         endTimeOuts();
+        // The timed-out confirmation's late answer runs its route, which opens a trade of the order
+        // and closes the one open before: it must be over before the next confirmation opens its own.
+        ASSERT_TRUE(until([&] { return requestCount(kConfirmPath) > before && server->lateAnswersPending() == 0; }))
+            << c.message;
         if (!c.message.empty()) {
             EXPECT_EQ(alertMessage(), c.message);
             EXPECT_EQ(ui::AlertView::visibleAlerts().back()->title, "提醒");

@@ -237,10 +237,12 @@ void ImageLoader::load(const std::string& url, gfx::Size pixels, Sizer sizer, Co
 void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::string& url,
                            const gfx::Image& placeholder, Completion completion) {
     if (!view) return;
-    wanted_[view.get()] = url;
+    const ImageView* key = view.get();
+    wanted_[key] = {view, url};
     const gfx::Size pixels = pixelsOf(*view);
     gfx::Image kept = pixels.width > 0 ? gfx::Image{} : largestKept(byUrl_, url);
     if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
+        wanted_.erase(key);
         view->setImage(img);
         gave(view, url);
         if (completion) completion(img, std::nullopt);
@@ -248,7 +250,6 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
     }
     view->setImage(placeholder);
     std::weak_ptr<ImageView> weak = view;
-    const ImageView* key = view.get();
     load(
         url, pixels,
         [weak]() -> std::optional<gfx::Size> {
@@ -260,10 +261,9 @@ void ImageLoader::setImage(const std::shared_ptr<ImageView>& view, const std::st
             auto& me = shared();
             auto v = weak.lock();
             auto it = me.wanted_.find(key);
-            bool stillWanted = v && it != me.wanted_.end() && it->second == url;
-            if (stillWanted) {
+            if (it != me.wanted_.end() && me.endsWish(it->second, v, url)) {
                 me.wanted_.erase(it);
-                if (img) {
+                if (v && img) {
                     v->setImage(img);
                     me.gave(v, url);
                 }
@@ -276,7 +276,7 @@ void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const st
                                  const gfx::Image& placeholder) {
     if (!button) return;
     const Button* key = button.get();
-    wantedButtons_[key] = url;
+    wantedButtons_[key] = {button, url};
     const gfx::Size pixels = pixelsOf(*button);
     gfx::Image kept = pixels.width > 0 ? gfx::Image{} : largestKept(byUrl_, url);
     if (gfx::Image img = kept ? kept : cachedImage(url, pixels)) {
@@ -298,12 +298,19 @@ void ImageLoader::setButtonImage(const std::shared_ptr<Button>& button, const st
             auto& me = shared();
             auto b = weak.lock();
             auto it = me.wantedButtons_.find(key);
-            if (!b || it == me.wantedButtons_.end() || it->second != url) return;
+            if (it == me.wantedButtons_.end() || !me.endsWish(it->second, b, url)) return;
             me.wantedButtons_.erase(it);
-            if (!img) return;
+            if (!b || !img) return;
             b->setImageForState(img, ControlStateBit::Normal);
             me.gave(b, url);
         });
+}
+
+bool ImageLoader::endsWish(const Wish& wish, const std::shared_ptr<View>& view, const std::string& url) {
+    // A view gone takes its wish along, whatever it was for; the same address may since hold
+    // another view, whose wish stays.
+    if (!view) return wish.view.expired();
+    return wish.view.lock() == view && wish.url == url;
 }
 
 void ImageLoader::cancel(const ImageView* view) {

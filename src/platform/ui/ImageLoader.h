@@ -48,6 +48,8 @@ public:
                         const gfx::Image& placeholder = {});
     void cancel(const ImageView* view);
     void cancel(const Button* button);
+    // Image views and buttons still waiting for their picture (tests).
+    size_t waitingCount() const { return wanted_.size() + wantedButtons_.size(); }
 
     // Cached image (memory, then disk) or a null image: the largest kept, or one covering the box
     // of pixels (decoded from the disk cache when none kept is large enough).
@@ -114,7 +116,14 @@ private:
     // The box for everyone waiting for url: the largest any of them needs.
     gfx::Size pendingBox(const std::string& url) const;
     std::map<std::string, Pending> pending_;
-    std::map<const ImageView*, std::string> wanted_;
+    // The URL a view or button waits for, until its load ends or it is given another.
+    struct Wish {
+        std::weak_ptr<View> view;
+        std::string url;
+    };
+    // Whether a load of url that ended for view (null once gone) ends the wish.
+    static bool endsWish(const Wish& wish, const std::shared_ptr<View>& view, const std::string& url);
+    std::map<const ImageView*, Wish> wanted_;
     struct Given {
         std::weak_ptr<View> view;  // an image view, or a button whose normal image it is
         std::string url;
@@ -124,7 +133,7 @@ private:
     void gave(const std::shared_ptr<View>& view, const std::string& url);
     // Drops the pictures nothing else holds.
     void trimUnheld();
-    std::map<const Button*, std::string> wantedButtons_;
+    std::map<const Button*, Wish> wantedButtons_;
 };
 
 }  // namespace ui

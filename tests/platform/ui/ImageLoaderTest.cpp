@@ -206,3 +206,85 @@ TEST(ImageLoaderScreens, ACoveredScreenLetsItsPicturesGoAndTakesThemBack) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+// Every way a view's or button's load ends leaves nothing of its wish behind: the picture given at
+// once from the memory or disk cache, a failed download, a view or button gone before its picture
+// came, a cancel, another URL asked since. A view still waiting for the same picture as one gone
+// takes it when it comes.
+TEST(ImageLoaderWishes, EveryEndOfALoadLetsItsWishGo) {
+    testing::App app;
+    auto& loader = ImageLoader::shared();
+    PictureServer server(testsupport::blackAndWhitePNG(64, 64));
+    const std::string kept = "https://img.club.example/wish/kept";
+    loader.storeImage(kept, testsupport::blackAndWhitePNG(64, 64));
+    std::string missing = server.url("missing");
+    missing.replace(missing.find("/p/"), 3, "/gone/");
+    auto settled = [&] { return fnd::RunLoop::main().runUntil([&] { return loader.waitingCount() == 0; }, 20); };
+    ASSERT_EQ(loader.waitingCount(), 0u);
+
+    {
+        SCOPED_TRACE("given at once from memory, then from the disk cache");
+        auto view = ImageView::create(gfx::Rect{0, 0, 20, 20});
+        loader.setImage(view, kept);
+        EXPECT_TRUE(view->image());
+        EXPECT_EQ(loader.waitingCount(), 0u);
+        loader.clearMemory();
+        auto button = Button::create(gfx::Rect{0, 0, 20, 20});
+        loader.setButtonImage(button, kept);
+        auto other = ImageView::create(gfx::Rect{0, 0, 20, 20});
+        loader.setImage(other, kept);
+        EXPECT_TRUE(other->image());
+        EXPECT_EQ(loader.waitingCount(), 0u);
+    }
+    {
+        SCOPED_TRACE("a failed download");
+        auto view = ImageView::create(gfx::Rect{0, 0, 20, 20});
+        std::optional<fnd::Error> failed;
+        loader.setImage(view, missing, {}, [&](const gfx::Image&, const std::optional<fnd::Error>& e) { failed = e; });
+        auto button = Button::create(gfx::Rect{0, 0, 20, 20});
+        loader.setButtonImage(button, missing);
+        EXPECT_EQ(loader.waitingCount(), 2u);
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return failed.has_value(); }, 20));
+        EXPECT_EQ(loader.waitingCount(), 0u);
+        EXPECT_FALSE(view->image());
+    }
+    {
+        SCOPED_TRACE("gone before the picture came, beside a view still waiting for it");
+        const std::string url = server.url("shared.png");
+        auto gone = ImageView::create(gfx::Rect{0, 0, 20, 20});
+        auto goneButton = Button::create(gfx::Rect{0, 0, 20, 20});
+        auto stays = ImageView::create(gfx::Rect{0, 0, 20, 20});
+        loader.setImage(gone, url);
+        loader.setButtonImage(goneButton, url);
+        loader.setImage(stays, url);
+        gone.reset();
+        goneButton.reset();
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return bool(stays->image()); }, 20));
+        EXPECT_TRUE(settled()) << loader.waitingCount() << " still waiting";
+    }
+    {
+        SCOPED_TRACE("cancelled, and asked for another URL since");
+        auto view = ImageView::create(gfx::Rect{0, 0, 20, 20});
+        loader.setImage(view, server.url("cancelled.png"));
+        loader.cancel(view.get());
+        EXPECT_EQ(loader.waitingCount(), 0u);
+        auto button = Button::create(gfx::Rect{0, 0, 20, 20});
+        loader.setButtonImage(button, server.url("cancelled.png"));
+        loader.cancel(button.get());
+        EXPECT_EQ(loader.waitingCount(), 0u);
+        const std::string first = server.url("replaced.png");
+        bool firstCame = false;
+        loader.setImage(view, first, {},
+                        [&](const gfx::Image&, const std::optional<fnd::Error>&) { firstCame = true; });
+        loader.setImage(view, kept);
+        const gfx::Image keptShown = view->image();
+        EXPECT_EQ(loader.waitingCount(), 0u);
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return firstCame; }, 20));
+        EXPECT_TRUE(view->image().sharesPixelsWith(keptShown)) << "the earlier URL does not replace the later";
+        EXPECT_EQ(loader.waitingCount(), 0u);
+    }
+}
+
+}  // namespace ui
