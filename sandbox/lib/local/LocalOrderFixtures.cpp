@@ -2,6 +2,7 @@
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/local/LocalState.h"
 #include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
@@ -149,8 +150,8 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
     std::vector<MerchantSeed> offers;
     st.withDb([&](sqlite3* db) {
         // One transaction: the whole set or nothing, written at once.
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        try {
+        StateTransaction tx(db, "local orders", "BEGIN");
+        {
             // Numbers as the order routes take them, all at once.
             std::int64_t next = 0;
             {
@@ -211,11 +212,8 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
             }
             SqlStatement mark(db, "INSERT INTO local_seq(name, value) VALUES('fixture-orders:100864', 1)");
             mark.run();
-        } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        tx.commit();
     });
     for (const auto& u : offers)
         if (!st.offerAtCashier(u.payId, u.trade, member, u.amount, u.coupons)) st.markClosed(u.o2o);

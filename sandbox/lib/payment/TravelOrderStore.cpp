@@ -32,15 +32,6 @@ CREATE TABLE IF NOT EXISTS travel_seeded (
 
 const char* travelKindName(TravelKind kind) { return kind == TravelKind::Hotel ? "hotel" : "flight"; }
 
-void travelExec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string why = error ? error : "failed";
-        sqlite3_free(error);
-        throw std::runtime_error("travel orders: " + why);
-    }
-}
-
 }  // namespace
 
 std::vector<TravelOrderBook::Listed> TravelOrderBook::page(TravelKind kind,
@@ -114,12 +105,5 @@ TravelOrderStore::TravelOrderStore(const std::filesystem::path& file) {
 TravelOrderStore::~TravelOrderStore() {
     if (db_) sqlite3_close(db_);
 }
-
-// Immediate: the write lock is taken at the start, so two servers never read the same next number.
-void TravelOrderStore::begin() { travelExec(db_, "BEGIN IMMEDIATE"); }
-
-void TravelOrderStore::commit() { travelExec(db_, "COMMIT"); }
-
-void TravelOrderStore::rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
 }  // namespace sandbox

@@ -1,5 +1,6 @@
 #pragma once
 #include "sandbox/lib/RecordedRequest.h"
+#include "sandbox/lib/StateDatabase.h"
 
 #include <atomic>
 #include <cstdint>
@@ -75,28 +76,20 @@ public:
             explicit Owner(std::atomic<std::thread::id>& i) : id(i) { id = std::this_thread::get_id(); }
             ~Owner() { id = std::thread::id(); }
         } owner(owner_);
-        begin();
-        try {
-            TravelOrderBook book(db_);
-            if constexpr (std::is_void_v<std::invoke_result_t<F, TravelOrderBook&>>) {
-                fn(book);
-                commit();
-            } else {
-                auto result = fn(book);
-                commit();
-                return result;
-            }
-        } catch (...) {
-            rollback();
-            throw;
+        // Immediate: the write lock is taken at the start, so two servers never read the same next number.
+        StateTransaction tx(db_, "travel orders");
+        TravelOrderBook book(db_);
+        if constexpr (std::is_void_v<std::invoke_result_t<F, TravelOrderBook&>>) {
+            fn(book);
+            tx.commit();
+        } else {
+            auto result = fn(book);
+            tx.commit();
+            return result;
         }
     }
 
 private:
-    void begin();
-    void commit();
-    void rollback();
-
     std::mutex mu_;
     std::atomic<std::thread::id> owner_{};  // the thread inside change, if any
     sqlite3* db_ = nullptr;

@@ -102,12 +102,7 @@ void RedpacketLedger::ensureOpen() {
     open_ = true;
     bool fresh = false;
     server_.mallState().withDatabase([&](sqlite3* db) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string why = error ? error : "failed";
-            sqlite3_free(error);
-            throw std::runtime_error(why);
-        }
+        execStateSql(db, kSchema, "red packets");
         SqlStatement seeded(db, "SELECT value FROM rp_meta WHERE key = 'seeded'");
         fresh = !seeded.step();
     });
