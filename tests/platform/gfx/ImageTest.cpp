@@ -317,6 +317,31 @@ TEST(ImageCatalog, MissingNameGivesLabelledPlaceholder) {
     ImageCatalog::reset();
 }
 
+// The manifest's forms: sizes in fractions, the image table at the top level, and a file that is
+// not JSON (no name is known then, every image is a placeholder).
+TEST(ImageCatalog, ManifestFormsGiveDeclaredSizes) {
+    struct Case {
+        const char* manifest;
+        std::optional<Size> ghost;
+    };
+    const Case cases[] = {
+        {R"({"images": {"ghost": {"file": "ghost.png", "width": 12.5, "height": 7}}})", Size(12.5, 7)},
+        {R"({"ghost": {"file": "ghost.png", "width": 30, "height": 20}})", Size(30, 20)},
+        {R"({"images": {"ghost": {"file": "ghost.png", "width": 30, "height": 20})", std::nullopt},
+        {R"({"images": {"ghost": "ghost.png"}})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.manifest);
+        testsupport::TempDir dir;
+        ImageCatalog::reset();
+        std::ofstream(dir.path() / "manifest.json") << c.manifest;
+        ImageCatalog::shared().setFolder(dir.path());
+        EXPECT_EQ(ImageCatalog::shared().declaredSize("ghost"), c.ghost);
+        EXPECT_EQ(imageNamed("ghost").size(), c.ghost.value_or(Size(40, 40)));
+    }
+    ImageCatalog::reset();
+}
+
 // Large pictures stay only while shown; icons stay. A picture read again shows what its file now
 // holds, one kept shows what it held when read.
 TEST(ImageCatalog, LargePicturesNoViewHoldsAreReadAgainIconsStay) {
