@@ -96,7 +96,9 @@ endfunction()
 function(vt_pch_codegen pch)
   target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fmodules-codegen" "SHELL:-Xclang -fmodules-debuginfo")
   set(file ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
-  set_source_files_properties(${file} PROPERTIES LANGUAGE CXX GENERATED TRUE)
+  # As a source the header is named by its absolute path, which the build does not match with the
+  # step that makes it: without this dependency the object could be compiled from a stale header.
+  set_source_files_properties(${file} PROPERTIES LANGUAGE CXX GENERATED TRUE OBJECT_DEPENDS ${file})
   add_library(${pch}_code STATIC ${file})
   add_dependencies(${pch}_code ${pch})
   # Compiled as the header's users are; a compiled header takes no dependency-file options.
