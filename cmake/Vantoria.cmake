@@ -71,11 +71,43 @@ function(vt_use_pch target)
       if(pch STREQUAL "vt_pch_apptests")
         target_precompile_headers(${pch} PRIVATE [["support/AppTestEnv.h"]])
       endif()
+      vt_pch_codegen(${pch})
     elseif(pch STREQUAL "vt_pch_pic")
       set_target_properties(vt_pch_pic PROPERTIES POSITION_INDEPENDENT_CODE ON)
     endif()
   endif()
   set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${pch})
+  if(TARGET ${pch}_code)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_libraries(${target} PRIVATE ${pch}_code)
+      target_link_options(${target} PRIVATE -Wl,--gc-sections)
+    else()
+      target_link_libraries(${target} PRIVATE ${pch}_code)
+      target_link_options(${target} INTERFACE -Wl,--gc-sections)
+    endif()
+  endif()
+endfunction()
+
+# The code of what a header instantiates is compiled once, into a library of its own beside the
+# header (clang's -fpch-codegen), where each unit that used it compiled its own copy; its users link
+# that library. It holds every inline function of the headers, some of which call what the standard
+# library keeps to itself, so its users link with unused sections dropped: those calls go with them.
+function(vt_pch_codegen pch)
+  target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fmodules-codegen" "SHELL:-Xclang -fmodules-debuginfo")
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${pch}.dir/cmake_pch.hxx.pch)
+  # As a source the header is named by its absolute path, which the build does not match with the
+  # step that makes it: without this dependency the object could be compiled from a stale header.
+  set_source_files_properties(${file} PROPERTIES LANGUAGE CXX GENERATED TRUE OBJECT_DEPENDS ${file})
+  add_library(${pch}_code STATIC ${file})
+  add_dependencies(${pch}_code ${pch})
+  # Compiled as the header's users are; a compiled header takes no dependency-file options.
+  get_target_property(options ${pch} COMPILE_OPTIONS)
+  list(FILTER options EXCLUDE REGEX "^SHELL:")
+  # "-x none": CMake names the language of the source, but clang must see a compiled header.
+  target_compile_options(${pch}_code PRIVATE ${options} -Wno-unused-command-line-argument -x none)
+  get_target_property(pic ${pch} POSITION_INDEPENDENT_CODE)
+  set_target_properties(${pch}_code PROPERTIES POSITION_INDEPENDENT_CODE "${pic}")
 endfunction()
 
 # The tests' own code is compiled without optimisation: optimising it took two thirds of a test
