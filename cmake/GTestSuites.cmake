@@ -5,7 +5,13 @@
 # Every suite may draw a picture for docs/screenshots: it runs after the shot folders are emptied and
 # before the comparison (tests/shots/CMakeLists.txt).
 set(VT_SHOT_FIXTURES "FIXTURES_REQUIRED shots_cleared FIXTURES_SETUP shots_drawn")
-if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}" OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${VT_OUT}")
+# A fresh clone has no cost data, so CTest would start the suites in the order they are listed and
+# could start the longest last, leaving the other cores idle while it runs: the long ones carry
+# their cost (tests/TestCosts.cmake) and start first.
+set(VT_COSTS_FILE "${CMAKE_CURRENT_LIST_DIR}/../tests/TestCosts.cmake")
+include("${VT_COSTS_FILE}")
+if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}" OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${VT_OUT}"
+   OR "${VT_COSTS_FILE}" IS_NEWER_THAN "${VT_OUT}")
   execute_process(COMMAND "${VT_EXE}" --gtest_list_tests
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 60)
   if(NOT rc EQUAL 0)
@@ -21,9 +27,13 @@ if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}" OR "${CMAKE_C
       if(suite MATCHES "^DISABLED_")
         continue()
       endif()
+      set(cost "")
+      if(DEFINED "VT_COST_${suite}")
+        set(cost "COST ${VT_COST_${suite}} ")
+      endif()
       string(APPEND script
         "add_test([==[${suite}]==] [==[${VT_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${VT_LABELS}]==] "
+        "set_tests_properties([==[${suite}]==] PROPERTIES ${cost}LABELS [==[${VT_LABELS}]==] "
         "ENVIRONMENT [==[${VT_ENV};VT_SHOTS_DIR=${VT_SHOTS}]==] "
         "WORKING_DIRECTORY [==[${VT_DIR}]==] TIMEOUT 600 ${VT_SHOT_FIXTURES})\n")
     endif()

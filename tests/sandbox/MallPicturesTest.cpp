@@ -185,6 +185,56 @@ TEST_F(MallPicturesTest, PicturesAreDrawnTheSameEveryTimeAndUnknownNamesAreNotFo
     }
 }
 
+// The routes that draw on every request keep what they drew: a job that differs in any one field is
+// another picture, never the kept one of its neighbour.
+TEST(KeptPictures, AreTheDrawnBytesAndEveryFieldTellsTwoApart) {
+    sandbox::PictureJob base;
+    base.kind = "p";
+    base.width = base.height = 48;
+    base.title = "花";
+    base.subtitle = "一束";
+    base.shape = "phone";
+    base.color = 0xE8C07D;
+    base.lines = {"甲"};
+    base.seed = 7;
+    const std::string kept = sandbox::keptPicture(base);
+    EXPECT_EQ(kept, sandbox::drawPicture(base));
+    EXPECT_EQ(sandbox::keptPicture(base), kept);
+    std::vector<std::pair<const char*, sandbox::PictureJob>> others;
+    auto vary = [&](const char* field, auto change) {
+        sandbox::PictureJob job = base;
+        change(job);
+        others.emplace_back(field, job);
+    };
+    vary("kind", [](auto& j) { j.kind = "s"; });
+    vary("width", [](auto& j) { j.width = 64; });
+    vary("height", [](auto& j) { j.height = 64; });
+    vary("format", [](auto& j) { j.format = sandbox::PictureFormat::Png; });
+    vary("title", [](auto& j) { j.title = "草"; });
+    vary("subtitle", [](auto& j) { j.subtitle = "两束"; });
+    vary("title into subtitle", [](auto& j) {
+        j.title = "花一";
+        j.subtitle = "束";
+    });
+    vary("shape", [](auto& j) { j.shape = "shirt"; });
+    vary("color", [](auto& j) { j.color = 0x336699; });
+    vary("lines", [](auto& j) { j.lines = {"乙"}; });
+    for (const auto& [field, job] : others) {
+        SCOPED_TRACE(field);
+        const std::string bytes = sandbox::keptPicture(job);
+        EXPECT_EQ(bytes, sandbox::drawPicture(job));
+        EXPECT_NE(bytes, kept);
+    }
+    // The seed varies a banner's pattern.
+    sandbox::PictureJob banner = base, other = base;
+    banner.kind = other.kind = "h";
+    other.seed = 8;
+    const std::string keptBanner = sandbox::keptPicture(banner);
+    EXPECT_EQ(keptBanner, sandbox::drawPicture(banner));
+    EXPECT_EQ(sandbox::keptPicture(other), sandbox::drawPicture(other));
+    EXPECT_NE(sandbox::keptPicture(other), keptBanner);
+}
+
 TEST_F(MallPicturesTest, CategoryPicturesCarryNoNameForTheTilesThatWriteIt) {
     // The screens write each category's name beside its picture: a name in the picture would show twice.
     for (const char* id : {"11", "1101", "110101"}) {

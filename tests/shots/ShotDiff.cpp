@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 namespace shots {
 
@@ -52,6 +54,16 @@ bool within(const uint8_t* c, const Range& r) {
     return true;
 }
 
+std::optional<std::string> bytesOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    std::string bytes(size, '\0');
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(bytes.data(), std::streamsize(size))) return std::nullopt;
+    return bytes;
+}
+
 }  // namespace
 
 std::optional<Picture> readPng(const std::filesystem::path& file) {
@@ -69,13 +81,11 @@ std::optional<Picture> readPng(const std::filesystem::path& file) {
     const bool alpha = cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const unsigned char* from = data + y * stride + x * 4;
-            uint8_t* to = p.at(x, y);
-            std::copy(from, from + 4, to);
-            if (!alpha) to[3] = 255;
-        }
+    for (int y = 0; y < p.height; ++y) {
+        std::memcpy(p.at(0, y), data + size_t(y) * size_t(stride), size_t(p.width) * 4);
+        if (!alpha)
+            for (int x = 0; x < p.width; ++x) p.at(x, y)[3] = 255;
+    }
     cairo_surface_destroy(s);
     return p;
 }
@@ -98,7 +108,10 @@ std::string difference(const Picture& a, const Picture& b) {
                std::to_string(b.width) + "x" + std::to_string(b.height);
     long stretched = 0, changed = 0;
     int x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
-    for (int y = 0; y < a.height; ++y)
+    const size_t rowBytes = size_t(a.width) * 4;
+    for (int y = 0; y < a.height; ++y) {
+        // Most rows of a picture that agrees are the same to the byte.
+        if (std::memcmp(a.at(0, y), b.at(0, y), rowBytes) == 0) continue;
         for (int x = 0; x < a.width; ++x) {
             const uint8_t* ca = a.at(x, y);
             const uint8_t* cb = b.at(x, y);
@@ -121,6 +134,7 @@ std::string difference(const Picture& a, const Picture& b) {
             x1 = std::max(x1, x);
             y1 = std::max(y1, y);
         }
+    }
     const long all = long(a.width) * a.height;
     if (changed)
         return std::to_string(changed) + " of " + std::to_string(all) +
@@ -133,6 +147,9 @@ std::string difference(const Picture& a, const Picture& b) {
 }
 
 std::string difference(const std::filesystem::path& committed, const std::filesystem::path& drawn) {
+    // The same file agrees without decoding either.
+    const auto ba = bytesOf(committed), bb = bytesOf(drawn);
+    if (ba && bb && !ba->empty() && *ba == *bb) return "";
     auto a = readPng(committed);
     if (!a) return "cannot read the committed picture";
     auto b = readPng(drawn);

@@ -960,6 +960,30 @@ std::string drawPicture(const PictureJob& job) {
     return render(job, 0, job.format);
 }
 
+std::string keptPicture(const PictureJob& job) {
+    // Everything the drawing depends on; fields end with a separator no text holds.
+    std::string key = job.kind + '\x1f' + std::to_string(job.width) + 'x' + std::to_string(job.height) +
+                      (job.format == PictureFormat::Png ? 'p' : 'j') + job.title + '\x1f' + job.subtitle + '\x1f' +
+                      job.shape + '\x1f' + std::to_string(job.color) + '\x1f' + std::to_string(job.seed);
+    for (const auto& line : job.lines) key += '\x1f' + line;
+    static std::mutex keptLock;
+    static std::map<std::string, std::string, std::less<>> kept;
+    static std::size_t keptBytes = 0;
+    constexpr std::size_t kKeptLimit = 32u << 20;
+    {
+        std::lock_guard lock(keptLock);
+        if (auto it = kept.find(key); it != kept.end()) return it->second;
+    }
+    std::string bytes = drawPicture(job);
+    std::lock_guard lock(keptLock);
+    if (keptBytes + bytes.size() > kKeptLimit) {
+        kept.clear();
+        keptBytes = 0;
+    }
+    if (kept.emplace(std::move(key), bytes).second) keptBytes += bytes.size();
+    return bytes;
+}
+
 std::string drawClip(const PictureJob& job, int frames, const std::string& boundary) {
     std::lock_guard lock(drawingLock());
     std::string body;

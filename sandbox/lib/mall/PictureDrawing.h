@@ -28,6 +28,9 @@ struct PictureJob {
 // Draws the job with Cairo and Pango (Noto Sans CJK SC) and encodes it: JPEG (libjpeg, quality
 // 85) or PNG (Cairo). May be called from any thread; drawing is serialised.
 std::string drawPicture(const PictureJob& job);
+// The same bytes, drawn once and kept for the process (up to a few tens of megabytes, then drawn
+// afresh): for routes that draw on every request, where the same pictures are asked for again.
+std::string keptPicture(const PictureJob& job);
 
 // Whether the bytes are a JPEG picture that decodes whole (not merely bytes beginning as one).
 bool isWholeJpeg(const std::string& bytes);

@@ -527,7 +527,7 @@ void registerFlowerRoutes(Server& server) {
             job.color = colorFromHex((*category)["color"]);
             job.seed = static_cast<std::uint32_t>(flowerNumber(id.substr(1), 1));
         }
-        return Reply::text(drawPicture(job), ext == "png" ? "image/png" : "image/jpeg");
+        return Reply::text(keptPicture(job), ext == "png" ? "image/png" : "image/jpeg");
     });
 }
 

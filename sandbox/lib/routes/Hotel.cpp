@@ -486,7 +486,7 @@ void registerHotelRoutes(Server& server) {
         job.shape = "bed";
         job.color = colorFromHex(h->color);
         job.seed = static_cast<std::uint32_t>(std::stoul(h->id) * 31 + static_cast<unsigned long>(view));
-        return Reply::text(drawPicture(job), ext == "png" ? "image/png" : "image/jpeg");
+        return Reply::text(keptPicture(job), ext == "png" ? "image/png" : "image/jpeg");
     });
 }
 

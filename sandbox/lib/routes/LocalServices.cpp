@@ -1415,7 +1415,7 @@ void registerPictures(Server& server, const std::string& prefix) {
         for (char c : name) seed = seed * 31 + static_cast<unsigned char>(c);
         job.seed = seed;
         job.color = 0x404040 + (seed % 0xA0A0A0);
-        return Reply::text(drawPicture(job), png ? "image/png" : "image/jpeg");
+        return Reply::text(keptPicture(job), png ? "image/png" : "image/jpeg");
     });
 }
 

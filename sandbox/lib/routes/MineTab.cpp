@@ -120,7 +120,7 @@ void registerMineTabRoutes(Server& server) {
         job.title = shown.substr(0, end);
         job.color = 0xA02E2A;
         job.seed = static_cast<std::uint32_t>(std::hash<std::string>{}(id));
-        return Reply::text(drawPicture(job), "image/jpeg");
+        return Reply::text(keptPicture(job), "image/jpeg");
     });
 
     // Nickname and sex, beside the envelope's fields; each only when sent.

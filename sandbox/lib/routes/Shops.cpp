@@ -307,7 +307,7 @@ void registerShopsRoutes(Server& server) {
         job.color = colorFromHex(s->value("color", std::string()));
         job.seed = static_cast<std::uint32_t>(std::atoi(name.substr(0, dash).c_str()) * 17 +
                                               std::atoi(name.substr(dash + 1, us - dash - 1).c_str()));
-        return Reply::text(drawPicture(job), ext == "png" ? "image/png" : "image/jpeg");
+        return Reply::text(keptPicture(job), ext == "png" ? "image/png" : "image/jpeg");
     });
 }
 

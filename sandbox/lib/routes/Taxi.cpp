@@ -413,7 +413,7 @@ void registerTaxiRoutes(Server& server) {
         job.title = name.substr(0, 3);  // the surname: one character of three bytes
         job.color = 0x4A7FB5;
         job.seed = static_cast<std::uint32_t>(index);
-        return Reply::text(drawPicture(job), "image/jpeg");
+        return Reply::text(keptPicture(job), "image/jpeg");
     });
 
     // Sandbox-only: a member's later calls are never answered ("noAnswer=1") or are again ("0").
