@@ -4,17 +4,100 @@
 #include "kit/KitImages.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "kit/DragBackScrollView.h"
 #include "kit/KXCustomNavItemViewController.h"
 #include "kit/MainScreen.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/gfx/FontPages.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Window.h"
+
+namespace {
+void eachView(ui::View& root, const std::function<void(const std::shared_ptr<ui::View>&)>& fn) {
+    for (const auto& sub : root.subviews()) {
+        fn(sub);
+        eachView(*sub, fn);
+    }
+}
+
+// The picture an image view shows, or a button in its normal state.
+gfx::Image shownBy(const ui::View& view) {
+    if (auto* button = dynamic_cast<const ui::Button*>(&view))
+        return button->imageForState(ui::ControlStateBit::Normal);
+    if (auto* image = dynamic_cast<const ui::ImageView*>(&view)) return image->image();
+    return {};
+}
+
+void show(ui::View& view, const gfx::Image& picture) {
+    // Without a fade: the fade would hold the picture past the catalog's trim.
+    ui::View::performWithoutAnimation([&] {
+        if (auto* button = dynamic_cast<ui::Button*>(&view))
+            button->setImageForState(picture, ui::ControlStateBit::Normal);
+        else if (auto* image = dynamic_cast<ui::ImageView*>(&view))
+            image->setImage(picture);
+    });
+}
+
+// The large named pictures (backgrounds, tiles) covered screens' views showed, by view.
+struct NamedShown {
+    std::weak_ptr<ui::View> view;
+    std::string name;
+};
+std::map<const ui::View*, NamedShown>& namedLetGo() {
+    static std::map<const ui::View*, NamedShown> views;
+    return views;
+}
+
+// A covered screen lets go of its large named pictures as it does of its downloaded ones; the
+// catalog reads one again when it is asked for after no view holds it.
+void releaseNamedPictures(ui::View& screen) {
+    auto& letGo = namedLetGo();
+    std::erase_if(letGo, [](const auto& e) { return e.second.view.expired(); });
+    auto& catalog = gfx::ImageCatalog::shared();
+    eachView(screen, [&](const std::shared_ptr<ui::View>& view) {
+        std::string name = catalog.largeNameOf(shownBy(*view));
+        if (name.empty()) return;
+        letGo[view.get()] = {view, std::move(name)};
+        show(*view, {});
+    });
+    catalog.trimUnheld();
+}
+
+// Each view given nothing else since shows its named picture again.
+void restoreNamedPictures(ui::View& screen) {
+    auto& letGo = namedLetGo();
+    eachView(screen, [&](const std::shared_ptr<ui::View>& view) {
+        auto it = letGo.find(view.get());
+        if (it == letGo.end()) return;
+        NamedShown was = std::move(it->second);
+        letGo.erase(it);
+        if (was.view.lock() == view && shownBy(*view).isNull()) show(*view, gfx::imageNamed(was.name));
+    });
+}
+
+// Screens popped let go of the pictures the loader gave them once the pop is done (one pushed again
+// takes them back), and, on the loop's next turn, when the transition no longer holds the screens,
+// the named pictures nothing shows any more go too.
+ui::NavigationController::Completion lettingPicturesGo(const std::vector<std::shared_ptr<ui::ViewController>>& popped,
+                                                       ui::NavigationController::Completion completion) {
+    std::vector<std::weak_ptr<ui::ViewController>> screens(popped.begin(), popped.end());
+    return [screens = std::move(screens), completion = std::move(completion)] {
+        for (const auto& weak : screens)
+            if (auto vc = weak.lock(); vc && vc->isViewLoaded()) ui::ImageLoader::shared().releasePictures(*vc->view());
+        fnd::RunLoop::main().post([] { gfx::ImageCatalog::shared().trimUnheld(); });
+        if (completion) completion();
+    };
+}
+}  // namespace
 
 KXNavigationController::KXNavigationController() {
     screenShotsList.reserve(2);
@@ -79,16 +162,26 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
     gfx::releaseFontPagesNowAndThen();
     // The screen covered keeps no downloaded pictures while it is not seen; it takes them back
     // before it shows again (showAgain).
+    // A screen popped before and pushed again takes back the pictures it let go of.
+    if (vc && vc->isViewLoaded()) {
+        ui::ImageLoader::shared().restorePictures(*vc->view());
+        restoreNamedPictures(*vc->view());
+    }
     std::weak_ptr<ui::ViewController> covered = topViewController();
     ui::NavigationController::pushViewController(vc, animated, [covered, completion = std::move(completion)] {
-        if (auto c = covered.lock(); c && c->isViewLoaded()) ui::ImageLoader::shared().releasePictures(*c->view());
+        if (auto c = covered.lock(); c && c->isViewLoaded()) {
+            ui::ImageLoader::shared().releasePictures(*c->view());
+            releaseNamedPictures(*c->view());
+        }
         if (completion) completion();
     });
 }
 
 void KXNavigationController::showAgain(const ui::ViewController* vc) {
-    if (vc && vc->isViewLoaded())
-        ui::ImageLoader::shared().restorePictures(*const_cast<ui::ViewController*>(vc)->view());
+    if (!vc || !vc->isViewLoaded()) return;
+    auto& screen = *const_cast<ui::ViewController*>(vc)->view();
+    ui::ImageLoader::shared().restorePictures(screen);
+    restoreNamedPictures(screen);
 }
 
 void KXNavigationController::dropScreenshots(size_t count) {
@@ -97,24 +190,31 @@ void KXNavigationController::dropScreenshots(size_t count) {
 }
 
 std::shared_ptr<ui::ViewController> KXNavigationController::popViewController(bool animated, Completion completion) {
-    if (viewControllers().size() >= 2) showAgain(viewControllers()[viewControllers().size() - 2].get());
+    const auto& stack = viewControllers();
+    if (stack.size() < 2) return ui::NavigationController::popViewController(animated, std::move(completion));
+    showAgain(stack[stack.size() - 2].get());
     dropScreenshots(1);
     if (backgroundView) backgroundView->setHidden(true);
-    return ui::NavigationController::popViewController(animated, std::move(completion));
+    return ui::NavigationController::popViewController(animated,
+                                                       lettingPicturesGo({stack.back()}, std::move(completion)));
 }
 
 std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToRootViewController(
     bool animated, Completion completion) {
-    if (!viewControllers().empty()) showAgain(viewControllers().front().get());
-    auto removed = ui::NavigationController::popToRootViewController(animated, std::move(completion));
-    dropScreenshots(removed.size());
-    return removed;
+    if (viewControllers().empty()) return {};
+    return popToViewController(viewControllers().front().get(), animated, std::move(completion));
 }
 
 std::vector<std::shared_ptr<ui::ViewController>> KXNavigationController::popToViewController(
     const ui::ViewController* vc, bool animated, Completion completion) {
+    const auto& stack = viewControllers();
+    auto at = std::find_if(stack.begin(), stack.end(), [&](const auto& x) { return x.get() == vc; });
+    if (at == stack.end() || at + 1 == stack.end())
+        return ui::NavigationController::popToViewController(vc, animated, std::move(completion));
     showAgain(vc);
-    auto removed = ui::NavigationController::popToViewController(vc, animated, std::move(completion));
+    std::vector<std::shared_ptr<ui::ViewController>> popped(at + 1, stack.end());
+    auto removed =
+        ui::NavigationController::popToViewController(vc, animated, lettingPicturesGo(popped, std::move(completion)));
     dropScreenshots(removed.size());
     return removed;
 }

@@ -15,10 +15,11 @@ namespace gfx {
 
 namespace {
 
-// Pictures of kLargeBytes or more (backgrounds, banners) stay loaded while a copy of them lives
-// elsewhere (a view shows them) and are read again when asked for after that: a screen gone keeps
-// no full-screen background in memory. Smaller images stay for the run.
-constexpr std::size_t kLargeBytes = 256 * 1024;
+// Pictures of kLargeBytes or more (backgrounds, banners, a deck's card faces) stay loaded while a
+// copy of them lives elsewhere (a view shows them) and are read again when asked for after that: a
+// screen gone keeps neither its full-screen background nor its many middling pictures in memory.
+// Smaller images (icons) stay for the run.
+constexpr std::size_t kLargeBytes = 64 * 1024;
 constexpr std::size_t kUnusedLargeBytes = 0;
 
 // The names in the catalog's cache of large pictures, last asked for first; under its lock.
@@ -140,6 +141,21 @@ Image ImageCatalog::find(const std::string& requested) {
     cache_[name] = img;
     if (pixelBytes(img) >= kLargeBytes) largeNames().push_front(name);
     return img;
+}
+
+void ImageCatalog::trimUnheld() {
+    std::lock_guard<std::recursive_mutex> g(mutex_);
+    trimLarge(cache_);
+}
+
+std::string ImageCatalog::largeNameOf(const Image& image) {
+    if (image.isNull() || image.isStretchable() || image.isTemplate()) return {};
+    std::lock_guard<std::recursive_mutex> g(mutex_);
+    for (const auto& name : largeNames())
+        if (auto kept = cache_.find(name);
+            kept != cache_.end() && kept->second.sharesPixelsWith(image) && kept->second.scale() == image.scale())
+            return name;
+    return {};
 }
 
 bool ImageCatalog::contains(const std::string& name) { return !find(name).isNull(); }

@@ -26,6 +26,11 @@ public:
     bool contains(const std::string& name);
     // Declared point size, if the manifest names it.
     std::optional<Size> declaredSize(const std::string& name);
+    // Lets go of the pictures of 64 KiB or more that no view holds (a screen just gone held them).
+    void trimUnheld();
+    // The name of the kept picture of 64 KiB or more that image is, as named() gave it (its pixels
+    // and scale, neither stretchable nor a template); empty for any other image.
+    std::string largeNameOf(const Image& image);
     // Registers an image under a name (tests and drawn-in-code icons).
     void add(const std::string& name, const Image& image);
     // Uses another folder instead of resourceRoot()/images.

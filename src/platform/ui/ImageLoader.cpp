@@ -8,10 +8,23 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
+
+namespace {
+// A view inside a cell a table or collection keeps for reuse is in no screen's tree: it lets its
+// picture go with the screen covered next and takes it back when that screen shows again (a cell
+// taken from the pool is given its picture by its screen as well). The screen, by view.
+std::map<const View*, const View*>& pooledWith() {
+    static std::map<const View*, const View*> screens;
+    return screens;
+}
+
+}  // namespace
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader loader;
@@ -28,6 +41,7 @@ void ImageLoader::reset() {
     l.wantedButtons_.clear();
     l.given_.clear();
     l.released_.clear();
+    pooledWith().clear();
 }
 
 std::filesystem::path ImageLoader::diskFolder() const { return fnd::AppFolders::caches() / "images"; }
@@ -339,6 +353,22 @@ gfx::Image shownBy(const View& view) {
     return {};
 }
 
+bool inPooledCell(const View& view) {
+    std::shared_ptr<View> root = view.superview();
+    if (!root) return false;
+    while (auto up = root->superview()) root = std::move(up);
+    return !root->window() &&
+           (dynamic_cast<TableViewCell*>(root.get()) || dynamic_cast<CollectionReusableView*>(root.get()));
+}
+
+template <typename Views>
+std::vector<std::shared_ptr<View>> pooledViews(const Views& views) {
+    std::vector<std::shared_ptr<View>> pooled;
+    for (const auto& [key, given] : views)
+        if (auto view = given.view.lock(); view && inPooledCell(*view)) pooled.push_back(std::move(view));
+    return pooled;
+}
+
 void show(View& view, const gfx::Image& picture) {
     if (auto* button = dynamic_cast<Button*>(&view))
         button->setImageForState(picture, ControlStateBit::Normal);
@@ -350,7 +380,7 @@ void show(View& view, const gfx::Image& picture) {
 void ImageLoader::releasePictures(View& screen) {
     for (auto* views : {&given_, &released_})
         std::erase_if(*views, [](const auto& e) { return e.second.view.expired(); });
-    eachView(screen, [&](const std::shared_ptr<View>& view) {
+    auto letGo = [&](const std::shared_ptr<View>& view) {
         auto it = given_.find(view.get());
         if (it == given_.end() || it->second.view.lock() != view) return;
         const gfx::Image shown = shownBy(*view);
@@ -363,12 +393,18 @@ void ImageLoader::releasePictures(View& screen) {
         given_.erase(it);
         // Without a fade: the fade would hold the picture until it ends, after the trim below.
         View::performWithoutAnimation([&] { show(*view, {}); });
-    });
+    };
+    eachView(screen, letGo);
+    std::erase_if(pooledWith(), [&](const auto& e) { return !released_.count(e.first); });
+    for (const auto& view : pooledViews(given_)) {
+        letGo(view);
+        if (released_.count(view.get())) pooledWith()[view.get()] = &screen;
+    }
     trimUnheld();
 }
 
 void ImageLoader::restorePictures(View& screen) {
-    eachView(screen, [&](const std::shared_ptr<View>& view) {
+    auto takeBack = [&](const std::shared_ptr<View>& view) {
         auto it = released_.find(view.get());
         if (it == released_.end()) return;
         Given was = it->second;
@@ -378,7 +414,13 @@ void ImageLoader::restorePictures(View& screen) {
             setButtonImage(button, was.url);
         else if (auto image = std::dynamic_pointer_cast<ImageView>(view))
             setImage(image, was.url);
-    });
+    };
+    eachView(screen, takeBack);
+    for (const auto& view : pooledViews(released_))
+        if (auto it = pooledWith().find(view.get()); it != pooledWith().end() && it->second == &screen) {
+            pooledWith().erase(it);
+            takeBack(view);
+        }
 }
 
 void ImageLoader::trimUnheld() {

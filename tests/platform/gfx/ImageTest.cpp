@@ -352,20 +352,23 @@ TEST(ImageCatalog, LargePicturesNoViewHoldsAreReadAgainIconsStay) {
         ASSERT_TRUE(Image::filled({double(side), double(side)}, color, 1).writePNG(dir.path() / (name + ".png")));
     };
     std::string manifest = R"({"images": {)";
-    for (const char* name : {"shown", "left1", "left2", "left3", "left4", "icon", "next"})
+    for (const char* name : {"shown", "left1", "left2", "left3", "left4", "tile", "icon", "next"})
         manifest +=
             std::string(manifest.back() == '{' ? "" : ",") + "\"" + name + "\": {\"file\": \"" + name + ".png\"}";
     std::ofstream(dir.path() / "manifest.json") << manifest << "}}";
     ImageCatalog::shared().setFolder(dir.path());
     for (const char* name : {"shown", "left1", "left2", "left3", "left4"}) write(name, 600, Color::red());
+    write("tile", 130, Color::red());  // 66 KB decoded, like a card of a deck
     write("icon", 40, Color::red());
     write("next", 40, Color::red());
 
     Image shown = imageNamed("shown");  // a view keeps it
     imageNamed("icon");
-    for (const char* name : {"left1", "left2", "left3", "left4"}) imageNamed(name);
-    for (const char* name : {"shown", "left1", "left2", "left3", "left4", "icon"})
-        write(name, name == std::string("icon") ? 40 : 600, Color::blue());
+    for (const char* name : {"left1", "left2", "left3", "left4", "tile"}) imageNamed(name);
+    for (const char* name : {"shown", "left1", "left2", "left3", "left4", "tile", "icon"}) {
+        const std::string n = name;
+        write(name, n == "icon" ? 40 : n == "tile" ? 130 : 600, Color::blue());
+    }
     imageNamed("next");  // the next read lets the unused pictures over the bound go
 
     auto isRed = [](const std::string& name) { return imageNamed(name).pixel(5, 5).r > 0.5; };
@@ -374,6 +377,42 @@ TEST(ImageCatalog, LargePicturesNoViewHoldsAreReadAgainIconsStay) {
     EXPECT_TRUE(isRed("icon"));
     EXPECT_FALSE(isRed("left4"));  // asked for last, no view holds it: read again
     EXPECT_FALSE(isRed("left1"));
+    EXPECT_FALSE(isRed("tile"));
+
+    // A screen just gone held it: trimmed on request, not only at the next read.
+    Image tile = imageNamed("tile");
+    write("tile", 130, Color::red());
+    EXPECT_FALSE(isRed("tile"));
+    tile = {};
+    ImageCatalog::shared().trimUnheld();
+    EXPECT_TRUE(isRed("tile"));
+    ImageCatalog::reset();
+}
+
+// Only the kept picture itself is named back: a copy stretched, tinted as a template or at
+// another scale draws differently from what named() gives, and icons are not counted.
+TEST(ImageCatalog, LargeNameOfKnowsOnlyTheKeptPictureItself) {
+    testsupport::TempDir dir;
+    ImageCatalog::reset();
+    std::ofstream(dir.path() / "manifest.json")
+        << R"({"images": {"back": {"file": "back.png"}, "icon": {"file": "icon.png"}}})";
+    ASSERT_TRUE(Image::filled({300, 300}, Color::red(), 1).writePNG(dir.path() / "back.png"));
+    ASSERT_TRUE(Image::filled({40, 40}, Color::red(), 1).writePNG(dir.path() / "icon.png"));
+    ImageCatalog::shared().setFolder(dir.path());
+    const Image back = imageNamed("back");
+    struct Case {
+        const char* what;
+        Image image;
+        std::string name;
+    };
+    for (const Case& c :
+         {Case{"kept", back, "back"}, Case{"a copy", Image(back), "back"},
+          Case{"stretched", back.stretchable(10, 10), ""}, Case{"template", back.asTemplate(), ""},
+          Case{"rescaled", back.withScale(2), ""}, Case{"icon", imageNamed("icon"), ""},
+          Case{"same look, other pixels", Image::filled({300, 300}, Color::red(), 1), ""}, Case{"null", Image(), ""}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ImageCatalog::shared().largeNameOf(c.image), c.name);
+    }
     ImageCatalog::reset();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableViewCell.h"
 #include "support/HostilePictures.h"
 
 namespace ui {
@@ -202,6 +203,41 @@ TEST(ImageLoaderScreens, ACoveredScreenLetsItsPicturesGoAndTakesThemBack) {
     }
     EXPECT_EQ(own->image().pixel(5, 5).r, 1.0);
     EXPECT_EQ(since->image().pixel(5, 5).g, 1.0);
+    loader.clearMemory();
+}
+
+// A cell a table keeps for reuse is in no screen's tree: its picture goes with the screen covered
+// next and comes back when that screen shows again, not when another does. A cell in a window
+// keeps its picture.
+TEST(ImageLoaderScreens, APooledCellLetsItsPictureGoWithTheScreenCoveredNext) {
+    testing::App app;
+    auto& loader = ImageLoader::shared();
+    loader.clearMemory();
+    const std::string pooledUrl = "https://img.club.example/pooled/1", shownUrl = "https://img.club.example/pooled/2";
+    for (const auto& url : {pooledUrl, shownUrl}) loader.storeImage(url, testsupport::blackAndWhitePNG(400, 400));
+    loader.clearMemory();
+    auto cellWithPicture = [&](const std::string& url) {
+        auto cell = TableViewCell::create(TableViewCellStyle::Default, "row");
+        auto image = ImageView::create(gfx::Rect{0, 0, 100, 100});
+        cell->contentView()->addSubview(image);
+        loader.setImage(image, url);
+        return std::make_pair(cell, image);
+    };
+    auto [pooled, pooledImage] = cellWithPicture(pooledUrl);
+    auto [shown, shownImage] = cellWithPicture(shownUrl);
+    app.window().addSubview(shown);
+    const int side = pooledImage->image().pixelWidth();
+    ASSERT_GT(side, 0);
+    auto screen = View::create(gfx::Rect{0, 0, 320, 568}), other = View::create(gfx::Rect{0, 0, 320, 568});
+
+    loader.releasePictures(*screen);
+    EXPECT_TRUE(pooledImage->image().isNull());
+    EXPECT_FALSE(shownImage->image().isNull());
+    loader.restorePictures(*other);
+    EXPECT_TRUE(pooledImage->image().isNull());
+    loader.restorePictures(*screen);
+    EXPECT_EQ(pooledImage->image().pixelWidth(), side);
+    shown->removeFromSuperview();
     loader.clearMemory();
 }
 
