@@ -15,38 +15,12 @@
 #include "platform/gfx/FontPages.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
 namespace {
-void eachView(ui::View& root, const std::function<void(const std::shared_ptr<ui::View>&)>& fn) {
-    for (const auto& sub : root.subviews()) {
-        fn(sub);
-        eachView(*sub, fn);
-    }
-}
-
-// The picture an image view shows, or a button in its normal state.
-gfx::Image shownBy(const ui::View& view) {
-    if (auto* button = dynamic_cast<const ui::Button*>(&view))
-        return button->imageForState(ui::ControlStateBit::Normal);
-    if (auto* image = dynamic_cast<const ui::ImageView*>(&view)) return image->image();
-    return {};
-}
-
-void show(ui::View& view, const gfx::Image& picture) {
-    // Without a fade: the fade would hold the picture past the catalog's trim.
-    ui::View::performWithoutAnimation([&] {
-        if (auto* button = dynamic_cast<ui::Button*>(&view))
-            button->setImageForState(picture, ui::ControlStateBit::Normal);
-        else if (auto* image = dynamic_cast<ui::ImageView*>(&view))
-            image->setImage(picture);
-    });
-}
-
 // The large named pictures (backgrounds, tiles) covered screens' views showed, by view.
 struct NamedShown {
     std::weak_ptr<ui::View> view;
@@ -63,11 +37,11 @@ void releaseNamedPictures(ui::View& screen) {
     auto& letGo = namedLetGo();
     std::erase_if(letGo, [](const auto& e) { return e.second.view.expired(); });
     auto& catalog = gfx::ImageCatalog::shared();
-    eachView(screen, [&](const std::shared_ptr<ui::View>& view) {
-        std::string name = catalog.largeNameOf(shownBy(*view));
+    ui::eachSubview(screen, [&](const std::shared_ptr<ui::View>& view) {
+        std::string name = catalog.largeNameOf(ui::pictureShownBy(*view));
         if (name.empty()) return;
         letGo[view.get()] = {view, std::move(name)};
-        show(*view, {});
+        ui::showPictureAtOnce(*view, {});
     });
     catalog.trimUnheld();
 }
@@ -75,12 +49,13 @@ void releaseNamedPictures(ui::View& screen) {
 // Each view given nothing else since shows its named picture again.
 void restoreNamedPictures(ui::View& screen) {
     auto& letGo = namedLetGo();
-    eachView(screen, [&](const std::shared_ptr<ui::View>& view) {
+    ui::eachSubview(screen, [&](const std::shared_ptr<ui::View>& view) {
         auto it = letGo.find(view.get());
         if (it == letGo.end()) return;
         NamedShown was = std::move(it->second);
         letGo.erase(it);
-        if (was.view.lock() == view && shownBy(*view).isNull()) show(*view, gfx::imageNamed(was.name));
+        if (was.view.lock() == view && ui::pictureShownBy(*view).isNull())
+            ui::showPictureAtOnce(*view, gfx::imageNamed(was.name));
     });
 }
 

@@ -88,6 +88,19 @@ protected:
         Json reply = send(s, sign(s, portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "10"}}));
         return reply["data"].value("total", -1LL);
     }
+    // 20 coupons to 李娜 that she never opens: a week on, the next start gives them back.
+    void sendAPacketThatExpiresUnopened() {
+        Sandbox first = open();
+        ASSERT_EQ(send(first, packetToLiNa(first))["status"], 200);
+        EXPECT_EQ(coupons(first), "1230");
+        close(first);
+
+        clock += 7 * 24 * 3600 + 1;
+        Sandbox second = open();
+        EXPECT_EQ(packetsSent(second), 25);
+        EXPECT_EQ(coupons(second), "1250");
+        close(second);
+    }
 
     // ----- the renewal "99.00元+200现金券"
     Signed renewal(const Sandbox& s) {
@@ -291,16 +304,7 @@ TEST_F(PromoLedgerTest, AReceiveRecordedButNotYetPaidWhenTheSandboxStoppedIsPaid
 }
 
 TEST_F(PromoLedgerTest, AnUnopenedPacketGoesBackToItsSenderOnceWhenItExpires) {
-    Sandbox first = open();
-    ASSERT_EQ(send(first, packetToLiNa(first))["status"], 200);
-    EXPECT_EQ(coupons(first), "1230");
-    close(first);
-
-    clock += 7 * 24 * 3600 + 1;
-    Sandbox second = open();
-    EXPECT_EQ(packetsSent(second), 25);
-    EXPECT_EQ(coupons(second), "1250");
-    close(second);
+    ASSERT_NO_FATAL_FAILURE(sendAPacketThatExpiresUnopened());
     Sandbox third = open();
     EXPECT_EQ(packetsSent(third), 25);
     EXPECT_EQ(coupons(third), "1250");
@@ -311,16 +315,7 @@ TEST_F(PromoLedgerTest, AnUnopenedPacketGoesBackToItsSenderOnceWhenItExpires) {
 // ledger's file after. A sandbox that stopped between the two (the ledger's file put back as it was
 // before the refund) gives the 20 coupons back at the next start's first packet operation, once.
 TEST_F(PromoLedgerTest, AnExpiryRecordedButNotYetRefundedWhenTheSandboxStoppedIsRefundedOnceAfterARestart) {
-    Sandbox first = open();
-    ASSERT_EQ(send(first, packetToLiNa(first))["status"], 200);
-    EXPECT_EQ(coupons(first), "1230");
-    close(first);
-
-    clock += 7 * 24 * 3600 + 1;
-    Sandbox second = open();
-    EXPECT_EQ(packetsSent(second), 25);
-    EXPECT_EQ(coupons(second), "1250");
-    close(second);
+    ASSERT_NO_FATAL_FAILURE(sendAPacketThatExpiresUnopened());
 
     {
         sqlite3* db = nullptr;

@@ -339,20 +339,6 @@ void ImageLoader::gave(const std::shared_ptr<View>& view, const std::string& url
 }
 
 namespace {
-void eachView(View& root, const std::function<void(const std::shared_ptr<View>&)>& fn) {
-    for (const auto& sub : root.subviews()) {
-        fn(sub);
-        eachView(*sub, fn);
-    }
-}
-
-// The picture the loader gave the view: an image view's image, a button's normal one.
-gfx::Image shownBy(const View& view) {
-    if (auto* button = dynamic_cast<const Button*>(&view)) return button->imageForState(ControlStateBit::Normal);
-    if (auto* image = dynamic_cast<const ImageView*>(&view)) return image->image();
-    return {};
-}
-
 bool inPooledCell(const View& view) {
     std::shared_ptr<View> root = view.superview();
     if (!root) return false;
@@ -369,13 +355,29 @@ std::vector<std::shared_ptr<View>> pooledViews(const Views& views) {
     return pooled;
 }
 
-void show(View& view, const gfx::Image& picture) {
-    if (auto* button = dynamic_cast<Button*>(&view))
-        button->setImageForState(picture, ControlStateBit::Normal);
-    else if (auto* image = dynamic_cast<ImageView*>(&view))
-        image->setImage(picture);
-}
 }  // namespace
+
+void eachSubview(View& root, const std::function<void(const std::shared_ptr<View>&)>& fn) {
+    for (const auto& sub : root.subviews()) {
+        fn(sub);
+        eachSubview(*sub, fn);
+    }
+}
+
+gfx::Image pictureShownBy(const View& view) {
+    if (auto* button = dynamic_cast<const Button*>(&view)) return button->imageForState(ControlStateBit::Normal);
+    if (auto* image = dynamic_cast<const ImageView*>(&view)) return image->image();
+    return {};
+}
+
+void showPictureAtOnce(View& view, const gfx::Image& picture) {
+    View::performWithoutAnimation([&] {
+        if (auto* button = dynamic_cast<Button*>(&view))
+            button->setImageForState(picture, ControlStateBit::Normal);
+        else if (auto* image = dynamic_cast<ImageView*>(&view))
+            image->setImage(picture);
+    });
+}
 
 void ImageLoader::releasePictures(View& screen) {
     for (auto* views : {&given_, &released_})
@@ -383,7 +385,7 @@ void ImageLoader::releasePictures(View& screen) {
     auto letGo = [&](const std::shared_ptr<View>& view) {
         auto it = given_.find(view.get());
         if (it == given_.end() || it->second.view.lock() != view) return;
-        const gfx::Image shown = shownBy(*view);
+        const gfx::Image shown = pictureShownBy(*view);
         // Only a picture the cache still holds for that URL: anything else was given by someone else.
         auto [from, to] = byUrl_.equal_range(it->second.url);
         if (shown.isNull() ||
@@ -391,10 +393,10 @@ void ImageLoader::releasePictures(View& screen) {
             return;
         released_[view.get()] = it->second;
         given_.erase(it);
-        // Without a fade: the fade would hold the picture until it ends, after the trim below.
-        View::performWithoutAnimation([&] { show(*view, {}); });
+        // At once: a fade would hold the picture until it ends, after the trim below.
+        showPictureAtOnce(*view, {});
     };
-    eachView(screen, letGo);
+    eachSubview(screen, letGo);
     std::erase_if(pooledWith(), [&](const auto& e) { return !released_.count(e.first); });
     for (const auto& view : pooledViews(given_)) {
         letGo(view);
@@ -409,13 +411,13 @@ void ImageLoader::restorePictures(View& screen) {
         if (it == released_.end()) return;
         Given was = it->second;
         released_.erase(it);
-        if (was.view.lock() != view || !shownBy(*view).isNull()) return;
+        if (was.view.lock() != view || !pictureShownBy(*view).isNull()) return;
         if (auto button = std::dynamic_pointer_cast<Button>(view))
             setButtonImage(button, was.url);
         else if (auto image = std::dynamic_pointer_cast<ImageView>(view))
             setImage(image, was.url);
     };
-    eachView(screen, takeBack);
+    eachSubview(screen, takeBack);
     for (const auto& view : pooledViews(released_))
         if (auto it = pooledWith().find(view.get()); it != pooledWith().end() && it->second == &screen) {
             pooledWith().erase(it);

@@ -136,4 +136,12 @@ private:
     std::map<const Button*, Wish> wantedButtons_;
 };
 
+// Every view below root, depth first.
+void eachSubview(View& root, const std::function<void(const std::shared_ptr<View>&)>& fn);
+// The picture a view shows: an image view's image, a button's normal one; none for other views.
+gfx::Image pictureShownBy(const View& view);
+// Gives an image view or a button (its normal state) the picture, without a fade: a fade would
+// hold the picture it replaces until it ends.
+void showPictureAtOnce(View& view, const gfx::Image& picture);
+
 }  // namespace ui
