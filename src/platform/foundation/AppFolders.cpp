@@ -6,7 +6,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iterator>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fnd {
@@ -121,6 +127,96 @@ bool makePrivateFolder(const std::filesystem::path& path) {
 
 namespace {
 
+// Waits for the disk on a thread of its own, so that no screen waits on it. A file is written
+// and renamed into place before the caller goes on (readers and an app crash already see the new
+// bytes); the thread then has the disk take the file and the rename, in the order they were made.
+class DiskFlusher {
+public:
+    static DiskFlusher& shared() {
+        // Never destroyed: files may still be written while statics go; exit waits for it instead.
+        static DiskFlusher* flusher = [] {
+            auto* f = new DiskFlusher;
+            std::atexit([] { DiskFlusher::shared().finishForExit(); });
+            return f;
+        }();
+        return *flusher;
+    }
+
+    void post(int fd, std::filesystem::path folder) {
+        std::unique_lock lock(mu_);
+        if (exiting_) {
+            lock.unlock();
+            flush({{fd, std::move(folder)}});
+            return;
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        pending_.push_back({fd, std::move(folder)});
+        wake_.notify_one();
+    }
+
+    void waitUntilFlushed() {
+        std::unique_lock lock(mu_);
+        done_.wait(lock, [this] { return pending_.empty() && !flushing_; });
+    }
+
+private:
+    struct Item {
+        int fd;
+        std::filesystem::path folder;
+    };
+
+    void finishForExit() {
+        {
+            std::lock_guard lock(mu_);
+            exiting_ = true;
+            wake_.notify_one();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void run() {
+        std::unique_lock lock(mu_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !pending_.empty() || exiting_; });
+            if (pending_.empty()) return;  // exiting with nothing left
+            std::vector<Item> batch(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+            pending_.clear();
+            flushing_ = true;
+            lock.unlock();
+            flush(std::move(batch));
+            lock.lock();
+            flushing_ = false;
+            if (pending_.empty()) done_.notify_all();
+        }
+    }
+
+    static void flush(std::vector<Item> batch) {
+        std::vector<std::filesystem::path> folders;
+        for (auto& item : batch) {
+            if (::fsync(item.fd) != 0)
+                std::fprintf(stderr, "the disk did not take %s: errno %d\n", item.folder.c_str(), errno);
+            ::close(item.fd);
+            // One sync of a folder covers every rename made in it before.
+            bool seen = false;
+            for (auto& f : folders) seen = seen || f == item.folder;
+            if (!seen) folders.push_back(std::move(item.folder));
+        }
+        for (auto& folder : folders) {
+            int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dfd < 0) continue;  // gone with its files: nothing left to keep
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+
+    std::mutex mu_;
+    std::condition_variable wake_, done_;
+    std::deque<Item> pending_;
+    std::thread thread_;
+    bool flushing_ = false;
+    bool exiting_ = false;
+};
+
 bool appFoldersReplace(const std::filesystem::path& path, std::string_view bytes, bool durable) {
     if (path.empty() || !path.has_filename()) return false;
     std::filesystem::path folder = path.parent_path();
@@ -129,20 +225,15 @@ bool appFoldersReplace(const std::filesystem::path& path, std::string_view bytes
     std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // made 0600
     if (fd < 0) return false;
-    bool ok = appFoldersWriteAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
-    ok = ::close(fd) == 0 && ok;
+    bool ok = appFoldersWriteAll(fd, bytes);
     if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok) {
+        ::close(fd);
         ::unlink(tmpl.c_str());
         return false;
     }
-    if (!durable) return true;
-    // Make the rename itself durable.
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (!durable) return ::close(fd) == 0;
+    DiskFlusher::shared().post(fd, std::move(folder));
     return true;
 }
 
@@ -155,6 +246,8 @@ bool writeAtomically(const std::filesystem::path& path, std::string_view bytes) 
 bool writeAtomicallyUnsynced(const std::filesystem::path& path, std::string_view bytes) {
     return appFoldersReplace(path, bytes, false);
 }
+
+void waitUntilOnDisk() { DiskFlusher::shared().waitUntilFlushed(); }
 
 std::optional<std::string> read(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -22,11 +22,14 @@ public:
 };
 
 namespace files {
-// Writes atomically (temp file in the same folder, then rename), mode 0600.
+// Writes atomically (temp file in the same folder, then rename), mode 0600: readers never see a
+// half-written file and an app crash loses nothing. The disk is then made to take the file and
+// its rename on a thread of its own, in the order written; the caller does not wait for it.
 bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);
-// The same without waiting for the disk: readers never see a half-written
-// file and an app crash loses nothing, but a power cut may lose the write.
+// The same without the disk made to take it: a power cut may lose the write.
 bool writeAtomicallyUnsynced(const std::filesystem::path& path, std::string_view bytes);
+// Until the disk has taken every write of writeAtomically made so far (exit waits for it too).
+void waitUntilOnDisk();
 std::optional<std::string> read(const std::filesystem::path& path);
 bool exists(const std::filesystem::path& path);
 bool remove(const std::filesystem::path& path);  // false when it failed or was missing

@@ -36,7 +36,7 @@ public:
     void setData(const std::string& key, std::string_view bytes);
 
     // Every change is written through at once (temp file + rename), so an app
-    // crash loses nothing; synchronize also waits until the disk has it.
+    // crash loses nothing; synchronize also has the disk take it (on a thread of its own).
     // False on failure.
     bool synchronize();
     const Value& storedValues() const { return stored_; }

@@ -66,6 +66,32 @@ TEST_F(AppFoldersFiles, AtomicWriteReplacesContentPrivatelyAndLeavesNoTempFile) 
     EXPECT_EQ(files::read(file), "");
 }
 
+static size_t appFoldersTestOpenFiles() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// The disk takes the writes on a thread of their own: what was written reads back at once, the
+// last write of a file wins, and each written file's handle is let go once the disk has it.
+TEST_F(AppFoldersFiles, WritesReadBackAtOnceAndTheDiskTakesThemWithoutKeepingHandles) {
+    files::waitUntilOnDisk();
+    size_t before = appFoldersTestOpenFiles();
+    fs::path settings = AppFolders::preferences() / "settings.json";
+    fs::path card = AppFolders::documents() / "card";
+    for (int i = 1; i <= 50; ++i) {
+        ASSERT_TRUE(files::writeAtomically(settings, "{\"n\": " + std::to_string(i) + "}"));
+        ASSERT_TRUE(files::writeAtomically(card, std::string(static_cast<size_t>(i), 'c')));
+        ASSERT_EQ(files::read(settings), "{\"n\": " + std::to_string(i) + "}");
+    }
+    files::waitUntilOnDisk();
+    EXPECT_EQ(appFoldersTestOpenFiles(), before);
+    EXPECT_EQ(files::read(settings), "{\"n\": 50}");
+    EXPECT_EQ(files::read(card), std::string(50, 'c'));
+    EXPECT_EQ(appFoldersTestListing(settings.parent_path()), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(appFoldersTestListing(card.parent_path()), std::vector<std::string>{"card"});
+}
+
 TEST_F(AppFoldersFiles, WriteFailsWhereTheFolderCannotBeMade) {
     fs::path blocker = AppFolders::documents() / "card";
     ASSERT_TRUE(files::writeAtomically(blocker, "x"));
