@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontPages.h"
@@ -141,6 +142,30 @@ void blurA8(cairo_surface_t* s, double sigma) {
     cairo_surface_mark_dirty(s);
 }
 
+// A bitmap of 2 MiB or more starts at a 2-MiB boundary, its whole 2-MiB stretches marked for the
+// kernel's large pages: on a virtual machine the first write to each fresh 4-KiB page costs a trip
+// to the host (about 5 ms for a full screen even with its pages made), a large page one trip. The
+// mapping keeps the bitmap's own size, so it holds no more memory. Null when that cannot be had.
+void* mapInLargePages(size_t bytes) {
+    constexpr size_t kPage = 4096, kLargePage = size_t(2) << 20;
+    if (bytes < kLargePage) return nullptr;
+    const size_t length = (bytes + kPage - 1) & ~(kPage - 1);
+    void* reserved = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (reserved == MAP_FAILED) return nullptr;
+    auto from = reinterpret_cast<std::uintptr_t>(reserved);
+    std::uintptr_t at = (from + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    if (at > from) munmap(reserved, at - from);
+    if (std::uintptr_t end = from + length + kLargePage; end > at + length)
+        munmap(reinterpret_cast<void*>(at + length), end - at - length);
+    void* pixels = reinterpret_cast<void*>(at);
+    madvise(pixels, length & ~(kLargePage - 1), MADV_HUGEPAGE);
+    if (madvise(pixels, length, MADV_POPULATE_WRITE) != 0) {
+        munmap(pixels, length);
+        return nullptr;
+    }
+    return pixels;
+}
+
 // A large bitmap (a full screen is 2.8 MiB) in a mapping of its own, its pages made at once:
 // drawing then takes no page fault per 4 KiB, which cost a fresh process more than zeroing them.
 // The pixels are zero, as Cairo's own surfaces start.
@@ -149,7 +174,9 @@ cairo_surface_t* populatedSurface(int w, int h) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
     size_t bytes = size_t(stride) * size_t(h);
     if (stride <= 0 || bytes < kPopulateFrom) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* pixels = mapInLargePages(bytes);
+    if (!pixels)
+        pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (pixels == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, w, h, stride);

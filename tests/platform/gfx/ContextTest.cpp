@@ -27,6 +27,29 @@ TEST(Context, FillsStrokesAndTransforms) {
     EXPECT_TRUE(img.pixel(40, 40).approxEquals(Color::white()));    // inside it
 }
 
+// Bitmaps below, at and above the 2-MiB boundary where they are placed in large pages: each starts
+// transparent to its last pixel and takes drawing there, and one made after others were let go
+// starts clear again.
+TEST(Context, LargeBitmapsStartClearToTheirLastPixel) {
+    const Size sizes[] = {{320, 568}, {512, 1024}, {640, 1136}, {1024, 1025}, {1500, 1400}};
+    for (int round = 0; round < 2; ++round) {
+        for (Size s : sizes) {
+            SCOPED_TRACE(std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)));
+            Context ctx(s, 1);
+            Image before = ctx.makeImage();
+            EXPECT_EQ(before.pixel(0, 0).a, 0);
+            EXPECT_EQ(before.pixel(int(s.width) - 1, int(s.height) - 1).a, 0);
+            EXPECT_EQ(before.pixel(int(s.width) / 2, int(s.height) / 2).a, 0);
+            ctx.fillRect({s.width - 1, s.height - 1, 1, 1}, Color::red());
+            ctx.fillRect({0, 0, 1, 1}, Color::blue());
+            Image after = ctx.makeImage();
+            EXPECT_TRUE(after.pixel(int(s.width) - 1, int(s.height) - 1).approxEquals(Color::red()));
+            EXPECT_TRUE(after.pixel(0, 0).approxEquals(Color::blue()));
+            EXPECT_EQ(after.pixel(int(s.width) - 2, int(s.height) - 1).a, 0);
+        }
+    }
+}
+
 TEST(Context, RoundedRectClearsCornersAndClipLimits) {
     Context ctx({100, 100}, 1);
     ctx.fillPath(Path::roundedRect({0, 0, 100, 100}, CornerRadii(20, 0, 0, 0)), Color::green());
