@@ -118,18 +118,34 @@ TEST_F(NavigationPicturesTest, CoveredAndPoppedScreensLetTheirPicturesGo) {
     loader.clearMemory();
 }
 
-// Each push lets go of the font pages read so far, also one right after another: the pages the
-// screens before read do not pile up under the next screen's.
-TEST_F(NavigationPicturesTest, EveryPushLetsTheFontPagesGo) {
+// A push lets go of the font pages read so far, unless one did within a push's slide before (on the
+// app's clock): the pages the screens before read do not pile up under the next screen's, and pushes
+// in quick succession do not each pay the release.
+TEST_F(NavigationPicturesTest, PushesLetTheFontPagesGoOncePerSlideAtMost) {
     show(ui::ViewController::create());
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        drawSomeText(round);
-        const long read = residentFontKiB();
+    auto pushPlain = [&] {
         auto plain = ui::ViewController::create();
         plain->view()->setBackgroundColor(gfx::Color::white());
         nav->pushViewController(plain, false);
-        // What is left is what the push itself read after the release (its bar's title and button).
+    };
+    drawSomeText(0);
+    long read = residentFontKiB();
+    pushPlain();
+    // What is left is what the push itself read after the release (its bar's title and button).
+    EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
+
+    drawSomeText(1);
+    read = residentFontKiB();
+    driver().wait(0.1);
+    pushPlain();
+    EXPECT_GE(residentFontKiB(), read) << "a tenth of a second after the last release";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        driver().wait(0.4);
+        drawSomeText(round);
+        read = residentFontKiB();
+        pushPlain();
         EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
     }
 }
