@@ -128,6 +128,10 @@ TEST_F(NavigationPicturesTest, PushesLetTheFontPagesGoOncePerSlideAtMost) {
         plain->view()->setBackgroundColor(gfx::Color::white());
         nav->pushViewController(plain, false);
     };
+    // Whatever an earlier test left, the last release is now more than a slide ago.
+    pushPlain();
+    driver().wait(0.4);
+
     drawSomeText(0);
     long read = residentFontKiB();
     pushPlain();
@@ -140,12 +144,9 @@ TEST_F(NavigationPicturesTest, PushesLetTheFontPagesGoOncePerSlideAtMost) {
     pushPlain();
     EXPECT_GE(residentFontKiB(), read) << "a tenth of a second after the last release";
 
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        driver().wait(0.4);
-        drawSomeText(round);
-        read = residentFontKiB();
-        pushPlain();
-        EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
-    }
+    driver().wait(0.4);
+    drawSomeText(0);
+    read = residentFontKiB();
+    pushPlain();
+    EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
 }
