@@ -132,9 +132,15 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
     screenShotsList.emplace_back(shot);
     scratch = std::move(shot);
     // The screen left has its glyphs drawn and cached; the font pages read for them can go, though
-    // not again within half a second: pushes in quick succession would each pay the release and
-    // read the same pages again.
-    gfx::releaseFontPagesNowAndThen();
+    // not again within a push's slide: pushes in quick succession would each pay the release and
+    // read the same pages back. On the app's clock: a walk on a manual clock lets them go where a
+    // member's pushes would, however fast the machine runs it.
+    static double lastFontRelease = -1;
+    if (const double now = fnd::RunLoop::main().now();
+        lastFontRelease < 0 || now < lastFontRelease || now - lastFontRelease >= ui::kTransitionDuration) {
+        lastFontRelease = now;
+        gfx::releaseFontPages();
+    }
     // The screen covered keeps no downloaded pictures while it is not seen; it takes them back
     // before it shows again (showAgain).
     // A screen popped before and pushed again takes back the pictures it let go of.

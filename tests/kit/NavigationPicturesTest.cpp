@@ -1,9 +1,14 @@
 #include "kit/KXNavigationController.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "support/AppTestEnv.h"
 #include "support/HostilePictures.h"
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -27,6 +32,31 @@ PictureScreen pictureScreen(const std::string& url, const std::string& backgroun
     for (const auto& v : {s.background, s.tile, s.icon, s.download}) root->addSubview(v);
     ui::ImageLoader::shared().setImage(s.download, url);
     return s;
+}
+
+// The resident KiB of the font files mapped into this process, from /proc/self/smaps.
+long residentFontKiB() {
+    std::ifstream smaps("/proc/self/smaps");
+    long kib = 0;
+    bool font = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            if (font) kib += std::stol(line.substr(4));
+        } else if (!line.empty() && line.find(':') > line.find(' ')) {
+            font = line.ends_with(".ttc") || line.ends_with(".ttf") || line.ends_with(".otf");
+        }
+    }
+    return kib;
+}
+
+// Bold and regular text drawn off screen, in a picture too small to let the font pages go itself.
+void drawSomeText(int round) {
+    static const char* const lines[] = {"抓一票大的 瞄瞄别人 中奖名单 游戏规则",
+                                        "许愿池 锦葵坊回复 长按二维码 旁轴镜头"};
+    gfx::Image::draw({300, 60}, 1, [&](gfx::Context& ctx) {
+        gfx::TextLayout(lines[round % 2], gfx::Font::boldSystem(17), gfx::Color::black()).draw(ctx, {4, 4});
+        gfx::TextLayout(lines[(round + 1) % 2], gfx::Font::system(14), gfx::Color::black()).draw(ctx, {4, 30});
+    });
 }
 
 }  // namespace
@@ -86,4 +116,37 @@ TEST_F(NavigationPicturesTest, CoveredAndPoppedScreensLetTheirPicturesGo) {
     driver().runLoop();
     EXPECT_FALSE(again.download->image().isNull());
     loader.clearMemory();
+}
+
+// A push lets go of the font pages read so far, unless one did within a push's slide before (on the
+// app's clock): the pages the screens before read do not pile up under the next screen's, and pushes
+// in quick succession do not each pay the release.
+TEST_F(NavigationPicturesTest, PushesLetTheFontPagesGoOncePerSlideAtMost) {
+    show(ui::ViewController::create());
+    auto pushPlain = [&] {
+        auto plain = ui::ViewController::create();
+        plain->view()->setBackgroundColor(gfx::Color::white());
+        nav->pushViewController(plain, false);
+    };
+    // Whatever an earlier test left, the last release is now more than a slide ago.
+    pushPlain();
+    driver().wait(0.4);
+
+    drawSomeText(0);
+    long read = residentFontKiB();
+    pushPlain();
+    // What is left is what the push itself read after the release (its bar's title and button).
+    EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
+
+    drawSomeText(1);
+    read = residentFontKiB();
+    driver().wait(0.1);
+    pushPlain();
+    EXPECT_GE(residentFontKiB(), read) << "a tenth of a second after the last release";
+
+    driver().wait(0.4);
+    drawSomeText(0);
+    read = residentFontKiB();
+    pushPlain();
+    EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
 }
