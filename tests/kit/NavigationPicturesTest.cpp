@@ -128,9 +128,10 @@ TEST_F(NavigationPicturesTest, PushesLetTheFontPagesGoOncePerSlideAtMost) {
         plain->view()->setBackgroundColor(gfx::Color::white());
         nav->pushViewController(plain, false);
     };
-    // Whatever an earlier test left, the last release is now more than a slide ago.
+    // Whatever an earlier test left, the last release is now more than a slide ago, and more than the
+    // half second after which text layout lets the pages go by itself.
     pushPlain();
-    driver().wait(0.4);
+    driver().wait(0.6);
 
     drawSomeText(0);
     long read = residentFontKiB();

@@ -3,10 +3,11 @@
 #include <sys/mman.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "platform/foundation/RunLoop.h"
 
 namespace gfx {
 namespace {
@@ -53,17 +54,17 @@ uint64_t& detail::textDrawsOnThisThread() {
 }
 
 void releaseFontPagesNowAndThen() {
-    static std::atomic<int64_t> last{0};
-    const int64_t now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+    // In milliseconds of the app's clock: a walk on a manual clock lets the pages go where a member's
+    // screens would, however fast the machine runs it.
+    static std::atomic<int64_t> last{-1};
+    const auto now = static_cast<int64_t>(fnd::RunLoop::main().now() * 1000);
     int64_t before = last.load(std::memory_order_relaxed);
     // The first call only starts the count: nothing has been read yet.
-    if (before == 0) {
+    if (before < 0) {
         last.compare_exchange_strong(before, now);
         return;
     }
-    if (now - before < 500 || !last.compare_exchange_strong(before, now)) return;
+    if ((now >= before && now - before < 500) || !last.compare_exchange_strong(before, now)) return;
     releaseFontPages();
 }
 

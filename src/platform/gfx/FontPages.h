@@ -11,7 +11,7 @@ namespace gfx {
 // This lets the pages of the mapped font files go: they are clean, and the next read of one maps
 // it again from the file, so nothing drawn changes. Returns the bytes of the mappings let go.
 size_t releaseFontPages();
-// The same at most twice a second (real time): text layout calls it before it reads the fonts, so
+// The same at most twice a second (on the app's clock): text layout calls it before it reads the fonts, so
 // a screen that stays put while its content changes lets them go too.
 void releaseFontPagesNowAndThen();
 
