@@ -222,11 +222,13 @@ int Server::start(int port) {
         settings_ = substituteBase(rawSettings_, "http://127.0.0.1:" + std::to_string(bound));
     }
     http_ = std::move(http);
-    thread_ = std::thread([h = http_.get()] { h->listen_after_bind(); });
-    // httplib ignores stop() until its accept loop runs, so do not return before it does.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!http_->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Clients may connect at once: the socket listens already, and its backlog holds them until
+    // the accept loop runs. Only stop() needs the loop running, so it waits for it there.
+    loopEnded_ = false;
+    thread_ = std::thread([this, h = http_.get()] {
+        h->listen_after_bind();
+        loopEnded_ = true;
+    });
     return bound;
 }
 
@@ -238,6 +240,10 @@ void Server::stop() {
         stopping_ = true;
     }
     changed_.notify_all();
+    // httplib ignores stop() until its accept loop runs; a stop soon after start() waits for it.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!http_->is_running() && !loopEnded_ && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     static_cast<HttpServer&>(*http_).stopServing();  // made in start()
     if (thread_.joinable()) thread_.join();
     http_.reset();
@@ -245,7 +251,8 @@ void Server::stop() {
 
 bool Server::running() const {
     std::lock_guard life(lifeMu_);
-    return http_ && http_->is_running();
+    // From start() until stop(), or until the accept loop ends on its own.
+    return http_ && !loopEnded_;
 }
 
 int Server::port() const {

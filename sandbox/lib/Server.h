@@ -231,6 +231,7 @@ private:
     mutable std::mutex lifeMu_;  // start and stop
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
+    std::atomic<bool> loopEnded_{false};  // the accept loop of the last start() has returned
 };
 
 }  // namespace sandbox

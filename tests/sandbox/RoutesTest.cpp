@@ -117,4 +117,23 @@ TEST(SandboxServer, TwoServersRunSideBySideAndRestart) {
     EXPECT_EQ(res->body, "pong");
 }
 
+// Clients may connect as soon as start() returns, before the accept loop is seen running, and a
+// stop straight after a start neither hangs nor leaves the server running.
+TEST(SandboxServer, AnswersAndStopsStraightAfterStart) {
+    auto root = testsupport::sourceDir();
+    sandbox::Server server(sandbox::loadSettings(root / "config" / "development.json"), sandbox::defaultDataDir(root));
+    for (int round = 0; round < 20; ++round) {
+        int port = server.start();
+        EXPECT_TRUE(server.running());
+        if (round % 2 == 0) {
+            httplib::Client client("127.0.0.1", port);
+            auto res = client.Get("/ping");
+            ASSERT_TRUE(res) << "round " << round;
+            EXPECT_EQ(res->body, "pong");
+        }
+        server.stop();
+        EXPECT_FALSE(server.running());
+    }
+}
+
 }  // namespace sandboxtest

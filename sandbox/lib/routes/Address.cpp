@@ -1,3 +1,4 @@
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/routes/AccountState.h"
@@ -108,12 +109,13 @@ std::string addrRefusal(const AddrRegions& regions, const std::string& consignee
 }  // namespace
 
 void registerAddressRoutes(Server& server) {
-    auto regions = std::make_shared<AddrRegions>();
-    {
-        std::ifstream in(server.dataDir() / "regions.json");
+    OnFirstUse regions([dir = server.dataDir()] {
+        AddrRegions index;
+        std::ifstream in(dir / "regions.json");
         Json tree = in ? Json::parse(in, nullptr, false) : Json();
-        if (tree.is_object()) addrIndex(tree.value("regions", Json::array()), "0", 1, *regions);
-    }
+        if (tree.is_object()) addrIndex(tree.value("regions", Json::array()), "0", 1, index);
+        return index;
+    });
     {
         std::ifstream in(server.dataDir() / "addresses.json");
         Json fixture = in ? Json::parse(in, nullptr, false) : Json();

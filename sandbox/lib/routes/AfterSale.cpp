@@ -1,3 +1,4 @@
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
@@ -217,11 +218,14 @@ CaseRequest caseRequestOf(const Context& ctx, const CaseRegions& regions) {
 }  // namespace
 
 void registerAfterSaleRoutes(Server& server) {
-    auto regions = std::make_shared<CaseRegions>();
-    if (std::ifstream in(server.dataDir() / "regions.json"); in) {
-        Json tree = Json::parse(in, nullptr, false);
-        if (tree.is_object()) caseIndexRegions(tree.value("regions", Json::array()), "", 1, *regions);
-    }
+    OnFirstUse regions([dir = server.dataDir()] {
+        CaseRegions index;
+        if (std::ifstream in(dir / "regions.json"); in) {
+            Json tree = Json::parse(in, nullptr, false);
+            if (tree.is_object()) caseIndexRegions(tree.value("regions", Json::array()), "", 1, index);
+        }
+        return index;
+    });
     // Made on first use: the mall state opens its database only once the server knows its folder.
     auto holder = std::make_shared<CaseHolder>();
     auto cases = [holder, &server]() -> AfterSaleCases& {

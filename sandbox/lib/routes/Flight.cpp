@@ -1,3 +1,4 @@
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
@@ -96,18 +97,20 @@ Json cabinJson(const ScheduledFlight& f, const FlightCabin& c) {
 }  // namespace
 
 void registerFlightRoutes(Server& server) {
-    const FlightSchedule& schedule = FlightSchedule::of(server.dataDir());
+    // The schedules are read when a flight route is first asked, not at start.
+    OnFirstUse schedules([dir = server.dataDir()] { return &FlightSchedule::of(dir); });
 
     // The city list's version and the list itself, reached through the gateway proxy.
-    server.route("POST", "/flight/v3/api/city_version", [&schedule](const Context&) {
-        return flightServiceOk(Json{{"version", schedule.version()}});
+    server.route("POST", "/flight/v3/api/city_version", [schedules](const Context&) {
+        return flightServiceOk(Json{{"version", (*schedules)->version()}});
     });
     server.route("POST", "/flight/v3/api/city/lists",
-                 [&schedule](const Context&) { return flightServiceOk(schedule.cities()); });
+                 [schedules](const Context&) { return flightServiceOk((*schedules)->cities()); });
 
     // The flights of one day between two cities, a page at a time, by departure. Days before the
     // server's today and flights already gone are not offered.
-    server.routeForBusiness("POST", "/product/searchProduct.action", "02", [&schedule](const Context& ctx) {
+    server.routeForBusiness("POST", "/product/searchProduct.action", "02", [schedules](const Context& ctx) {
+        const FlightSchedule& schedule = **schedules;
         Json expanded = expandedRequestOf(ctx);
         const std::string date = expandedText(expanded, "flightDate");
         const std::string from = expandedText(expanded, "startCityId");
@@ -158,7 +161,8 @@ void registerFlightRoutes(Server& server) {
     });
 
     // One flight with its cabins of the classes asked for; the fares are the server's own.
-    server.routeForBusiness("POST", "/product/getProductInfo.action", "02", [&schedule](const Context& ctx) {
+    server.routeForBusiness("POST", "/product/getProductInfo.action", "02", [schedules](const Context& ctx) {
+        const FlightSchedule& schedule = **schedules;
         auto f = schedule.flight(ctx.field("productId"));
         if (!f) return Context::fail("300", "航班不存在");
         Json expanded = expandedRequestOf(ctx);
@@ -218,7 +222,8 @@ void registerFlightRoutes(Server& server) {
     });
 
     // The current fare of one cabin (flight service, through the proxy).
-    server.route("POST", "/flight/v3/api/Flight/cabin_price", [&schedule](const Context& ctx) {
+    server.route("POST", "/flight/v3/api/Flight/cabin_price", [schedules](const Context& ctx) {
+        const FlightSchedule& schedule = **schedules;
         const std::string date = ctx.field("flight_date"), from = ctx.field("org_city"), to = ctx.field("dst_city");
         const std::string code = ctx.field("cabin_code"), no = ctx.field("flight_no");
         if (date.empty() || from.empty() || to.empty() || code.empty() || no.empty())

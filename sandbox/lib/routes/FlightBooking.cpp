@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <set>
 
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/payment/Ledger.h"
@@ -61,7 +62,8 @@ Json stringList(const std::string& text) {
 }  // namespace
 
 void registerFlightBookingRoutes(Server& server) {
-    const FlightSchedule& schedule = FlightSchedule::of(server.dataDir());
+    // The schedules are read when a flight route is first asked, not at start.
+    OnFirstUse schedules([dir = server.dataDir()] { return &FlightSchedule::of(dir); });
     registerFlightOrderRoutes(server);
 
     // The stock of a cabin SKU with its child and infant prices; 0 where the cabin does not sell them.
@@ -69,7 +71,8 @@ void registerFlightBookingRoutes(Server& server) {
     // like any other failed check, and only a session that ended is told to sign in again.
     server.routeForBusiness(
         "POST", "/product/getProductSKUStock.action", "02",
-        [&schedule](const Context& ctx) -> Json {
+        [schedules](const Context& ctx) -> Json {
+            const FlightSchedule& schedule = **schedules;
             if (ctx.userId.empty()) {
                 if (!ctx.field("token").empty()) return Context::fail("-1", "您的账号已在其他设备登录");
                 return refuse("300", "请先登录");
@@ -108,7 +111,8 @@ void registerFlightBookingRoutes(Server& server) {
     // flight not gone; the amounts are the server's fares, whatever the app may think they are.
     server.route(
         "POST", "/order/addTicketOrder.action",
-        [&schedule](const Context& ctx) -> Json {
+        [schedules](const Context& ctx) -> Json {
+            const FlightSchedule& schedule = **schedules;
             const std::string phone = ctx.field("contactPhone");
             if (phone.empty()) return refuse("300", "请填写联系人手机号码");
             Json items = stringList(ctx.field("orderItemPOList"));

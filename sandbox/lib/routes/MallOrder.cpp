@@ -1,3 +1,4 @@
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
@@ -503,11 +504,14 @@ void registerMallOrderRoutes(Server& server) {
     server.ledger().onPaid(cashier::kMall,
                            [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
 
-    auto regions = std::make_shared<OrderRegions>();
-    if (std::ifstream in(server.dataDir() / "regions.json"); in) {
-        Json tree = Json::parse(in, nullptr, false);
-        if (tree.is_object()) orderIndexRegions(tree.value("regions", Json::array()), "", 1, *regions);
-    }
+    OnFirstUse regions([dir = server.dataDir()] {
+        OrderRegions index;
+        if (std::ifstream in(dir / "regions.json"); in) {
+            Json tree = Json::parse(in, nullptr, false);
+            if (tree.is_object()) orderIndexRegions(tree.value("regions", Json::array()), "", 1, index);
+        }
+        return index;
+    });
 
     // Places an order. Every amount is the server's own, from the catalogue: the client's line
     // prices, freight and totals must agree with it, or nothing is placed.

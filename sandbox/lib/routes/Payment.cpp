@@ -1,5 +1,6 @@
 #include "sandbox/lib/routes/Payment.h"
 
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/WireFormat.h"
@@ -119,7 +120,7 @@ Json walletAnswer(const std::string& status, const std::string& memo, const std:
     return Json{{"resultStatus", status}, {"memo", memo}, {"result", result}};
 }
 
-void registerPayWayRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) {
+void registerPayWayRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
     server.route("POST", "/pay/queryThirdpartyPayType.action", [cfg](const Context& ctx) -> Json {
         std::string type = ctx.field("businessType");
         if (!cfg->payWays.contains(type)) return refuse("300", "业务类型不正确");
@@ -246,7 +247,7 @@ void registerRecheckRoutes(Server& server) {
 }
 
 // What the outside services' own servers do when a member pays in their app or control.
-void registerProcessorRoutes(Server& server, std::shared_ptr<const PayConfig> cfg) {
+void registerProcessorRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
     server.route(
         "POST", "/sandbox/wallet/pay",
         [cfg](const Context& ctx) -> Json {
@@ -451,14 +452,17 @@ void creditWallet(Server& server, const std::string& userId, std::int64_t cents)
 }
 
 void registerPaymentRoutes(Server& server) {
-    auto cfg = std::make_shared<PayConfig>();
-    Json data = payReadJson(server.dataDir() / "payment.json");
-    if (data.is_object()) {
-        cfg->payWays = data.value("payWays", Json::object());
-        cfg->wechatKey = data.value("wechatPayKey", std::string());
-        cfg->wechatPartner = data.value("wechatPartnerId", std::string());
-    }
-    cfg->publicKeyPem = payReadText(server.dataDir() / "merchant-public.pem");
+    OnFirstUse cfg([dir = server.dataDir()] {
+        PayConfig read;
+        Json data = payReadJson(dir / "payment.json");
+        if (data.is_object()) {
+            read.payWays = data.value("payWays", Json::object());
+            read.wechatKey = data.value("wechatPayKey", std::string());
+            read.wechatPartner = data.value("wechatPartnerId", std::string());
+        }
+        read.publicKeyPem = payReadText(dir / "merchant-public.pem");
+        return read;
+    });
     registerPayWayRoutes(server, cfg);
     registerBalanceRoutes(server);
     registerRecheckRoutes(server);

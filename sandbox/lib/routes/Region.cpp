@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -24,16 +25,18 @@ void regionChildren(const Json& nodes, const std::string& nodeParent, const std:
 }  // namespace
 
 void registerRegionRoutes(Server& server) {
-    Json tree;
-    if (std::ifstream in(server.dataDir() / "regions.json"); in) tree = Json::parse(in, nullptr, false);
-    Json regions = tree.is_object() ? tree.value("regions", Json::array()) : Json::array();
+    OnFirstUse regions([dir = server.dataDir()] {
+        Json tree;
+        if (std::ifstream in(dir / "regions.json"); in) tree = Json::parse(in, nullptr, false);
+        return tree.is_object() ? tree.value("regions", Json::array()) : Json::array();
+    });
     server.route(
         "POST", "/user/queryRegion.action",
         [regions](const Context& ctx) {
             std::string parent = ctx.field("parentId");
             if (parent.empty()) return Context::fail("300", "参数错误");
             Json out = Json::array();
-            regionChildren(regions, "0", parent, out);
+            regionChildren(*regions, "0", parent, out);
             return Context::ok(out);
         },
         RouteOptions::memberOnly());

@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/WireFormat.h"
 #include "sandbox/lib/routes/Routes.h"
@@ -66,13 +67,15 @@ void registerShellRoutes(Server& server) {
         return portalOk({{"url", url}});
     });
     // The texts kept by key; the reply carries the one asked for.
-    Json texts = Json::object();
-    if (std::ifstream in(server.dataDir() / "copywriting.json"); in) texts = Json::parse(in, nullptr, false);
-    if (!texts.is_object()) texts = Json::object();
+    OnFirstUse texts([dir = server.dataDir()] {
+        Json read = Json::object();
+        if (std::ifstream in(dir / "copywriting.json"); in) read = Json::parse(in, nullptr, false);
+        return read.is_object() ? read : Json::object();
+    });
     server.route("POST", "/mall/v2/api/default/get_copywriting", [texts](const Context& ctx) {
         std::string key = ctx.field("copywriting_key");
-        auto it = texts.find(key);
-        if (key.empty() || it == texts.end()) return portalOk(Json::object());
+        auto it = texts->find(key);
+        if (key.empty() || it == texts->end()) return portalOk(Json::object());
         return portalOk({{key, *it}});
     });
 
