@@ -240,7 +240,8 @@ BENCHMARK(BM_EmbeddedSandboxFirstFramePinned)
     ->ArgName("cores")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    // The goal is a ratio within a few hundredths: ten pairs leave its median that far apart between runs.
+    ->Iterations(30);
 BENCHMARK(BM_EmbeddedSandboxSignInWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SimulatorReturnToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
