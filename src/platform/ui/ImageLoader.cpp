@@ -487,23 +487,13 @@ void ImageLoader::scrolledToRest(View& scrollView) {
     eachSubview(scrollView, [&](const std::shared_ptr<View>& view) {
         const gfx::Image shown = pictureShownBy(*view);
         if (shown.isNull() || !scrolledOutOfSight(*view, *root)) return;
-        Unseen was{view, {}, {}};
-        if (auto it = given_.find(view.get()); it != given_.end() && it->second.view.lock() == view) {
-            auto [from, to] = byUrl_.equal_range(it->second.url);
-            if (std::none_of(from, to, [&](const auto& e) { return e.second->image.sharesPixelsWith(shown); })) return;
-            was.url = it->second.url;
-            given_.erase(it);
-        } else {
-            was.name = catalog.largeNameOf(shown);
-            if (was.name.empty()) return;
-        }
-        unseen_[view.get()] = std::move(was);
+        std::string name = catalog.largeNameOf(shown);
+        if (name.empty()) return;
+        unseen_[view.get()] = {view, {}, std::move(name)};
         showPictureAtOnce(*view, {});
         any = true;
     });
-    if (!any) return;
-    trimUnheld();
-    catalog.trimUnheld();
+    if (any) catalog.trimUnheld();
 }
 
 void ImageLoader::scrolled(View& scrollView) {

@@ -85,7 +85,8 @@ public:
     // Views under the scroll view left without their picture while out of sight take it back once
     // any part of them is in sight.
     void scrolled(View& scrollView);
-    // Once a scroll comes to rest, views under it wholly out of sight let their pictures go.
+    // Once a scroll comes to rest, views under it wholly out of sight let their large named
+    // pictures go (downloaded ones stay: a list's cells come and go with its rows).
     void scrolledToRest(View& scrollView);
     // Drops the pictures nothing else holds (the memory cache's too): before a screen is pushed,
     // so the pictures no view shows go before the next screen decodes its own.
