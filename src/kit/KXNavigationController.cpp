@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "kit/DragBackScrollView.h"
@@ -21,44 +20,6 @@
 #include "platform/ui/Window.h"
 
 namespace {
-// The large named pictures (backgrounds, tiles) covered screens' views showed, by view.
-struct NamedShown {
-    std::weak_ptr<ui::View> view;
-    std::string name;
-};
-std::map<const ui::View*, NamedShown>& namedLetGo() {
-    static std::map<const ui::View*, NamedShown> views;
-    return views;
-}
-
-// A covered screen lets go of its large named pictures as it does of its downloaded ones; the
-// catalog reads one again when it is asked for after no view holds it.
-void releaseNamedPictures(ui::View& screen) {
-    auto& letGo = namedLetGo();
-    std::erase_if(letGo, [](const auto& e) { return e.second.view.expired(); });
-    auto& catalog = gfx::ImageCatalog::shared();
-    ui::eachSubview(screen, [&](const std::shared_ptr<ui::View>& view) {
-        std::string name = catalog.largeNameOf(ui::pictureShownBy(*view));
-        if (name.empty()) return;
-        letGo[view.get()] = {view, std::move(name)};
-        ui::showPictureAtOnce(*view, {});
-    });
-    catalog.trimUnheld();
-}
-
-// Each view given nothing else since shows its named picture again.
-void restoreNamedPictures(ui::View& screen) {
-    auto& letGo = namedLetGo();
-    ui::eachSubview(screen, [&](const std::shared_ptr<ui::View>& view) {
-        auto it = letGo.find(view.get());
-        if (it == letGo.end()) return;
-        NamedShown was = std::move(it->second);
-        letGo.erase(it);
-        if (was.view.lock() == view && ui::pictureShownBy(*view).isNull())
-            ui::showPictureAtOnce(*view, gfx::imageNamed(was.name));
-    });
-}
-
 // Screens popped let go of the pictures the loader gave them once the pop is done (one pushed again
 // takes them back), and, on the loop's next turn, when the transition no longer holds the screens,
 // the named pictures nothing shows any more go too.
@@ -126,6 +87,10 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
     // One whole-screen bitmap for every push of the process, kept between pushes: only its packed
     // copy stays with the stack.
     static gfx::Image scratch;
+    // Pictures no view shows (a banner's pages turned past) go before the next screen decodes its
+    // own, not once the slide is over.
+    ui::ImageLoader::shared().trimUnheld();
+    gfx::ImageCatalog::shared().trimUnheld();
     gfx::Image shot;
     if (auto d = captrueDelegate.lock()) shot = d->captureScreen(std::move(scratch));
     if (shot.isNull()) shot = capture(std::move(scratch));
@@ -146,13 +111,13 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
     // A screen popped before and pushed again takes back the pictures it let go of.
     if (vc && vc->isViewLoaded()) {
         ui::ImageLoader::shared().restorePictures(*vc->view());
-        restoreNamedPictures(*vc->view());
+        ui::ImageLoader::shared().restoreNamedPictures(*vc->view());
     }
     std::weak_ptr<ui::ViewController> covered = topViewController();
     ui::NavigationController::pushViewController(vc, animated, [covered, completion = std::move(completion)] {
         if (auto c = covered.lock(); c && c->isViewLoaded()) {
             ui::ImageLoader::shared().releasePictures(*c->view());
-            releaseNamedPictures(*c->view());
+            ui::ImageLoader::shared().releaseNamedPictures(*c->view());
         }
         if (completion) completion();
     });
@@ -162,7 +127,7 @@ void KXNavigationController::showAgain(const ui::ViewController* vc) {
     if (!vc || !vc->isViewLoaded()) return;
     auto& screen = *const_cast<ui::ViewController*>(vc)->view();
     ui::ImageLoader::shared().restorePictures(screen);
-    restoreNamedPictures(screen);
+    ui::ImageLoader::shared().restoreNamedPictures(screen);
 }
 
 void KXNavigationController::dropScreenshots(size_t count) {

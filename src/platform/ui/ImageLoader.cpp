@@ -6,10 +6,12 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
@@ -41,6 +43,8 @@ void ImageLoader::reset() {
     l.wantedButtons_.clear();
     l.given_.clear();
     l.released_.clear();
+    l.unseen_.clear();
+    l.namedLetGo_.clear();
     pooledWith().clear();
 }
 
@@ -331,11 +335,13 @@ void ImageLoader::cancel(const ImageView* view) {
     wanted_.erase(view);
     given_.erase(view);
     released_.erase(view);
+    unseen_.erase(view);
 }
 
 void ImageLoader::gave(const std::shared_ptr<View>& view, const std::string& url) {
     given_[view.get()] = {view, url};
     released_.erase(view.get());
+    unseen_.erase(view.get());
 }
 
 namespace {
@@ -405,24 +411,114 @@ void ImageLoader::releasePictures(View& screen) {
     trimUnheld();
 }
 
+bool scrolledOutOfSight(const View& view, const View& root) {
+    gfx::Rect rect = view.bounds();
+    const View* at = &view;
+    while (at != &root) {
+        auto up = at->superview();
+        if (!up) return false;
+        rect = at->convertRectTo(rect, up.get());
+        at = up.get();
+        if (dynamic_cast<const ScrollView*>(at) && !rect.intersects(at->bounds())) return true;
+    }
+    return false;
+}
+
+void ImageLoader::takeBack(const std::shared_ptr<View>& view, const Unseen& was) {
+    if (was.view.lock() != view || !pictureShownBy(*view).isNull()) return;
+    if (!was.name.empty())
+        showPictureAtOnce(*view, gfx::imageNamed(was.name));
+    else if (auto button = std::dynamic_pointer_cast<Button>(view))
+        setButtonImage(button, was.url);
+    else if (auto image = std::dynamic_pointer_cast<ImageView>(view))
+        setImage(image, was.url);
+}
+
 void ImageLoader::restorePictures(View& screen) {
-    auto takeBack = [&](const std::shared_ptr<View>& view) {
+    auto restore = [&](const std::shared_ptr<View>& view, bool inTree) {
         auto it = released_.find(view.get());
         if (it == released_.end()) return;
-        Given was = it->second;
+        Unseen was{it->second.view, it->second.url, {}};
         released_.erase(it);
-        if (was.view.lock() != view || !pictureShownBy(*view).isNull()) return;
-        if (auto button = std::dynamic_pointer_cast<Button>(view))
-            setButtonImage(button, was.url);
-        else if (auto image = std::dynamic_pointer_cast<ImageView>(view))
-            setImage(image, was.url);
+        // Scrolled out of sight: decoded when it scrolls back, not with the screen.
+        if (inTree && scrolledOutOfSight(*view, screen))
+            unseen_[view.get()] = std::move(was);
+        else
+            takeBack(view, was);
     };
-    eachSubview(screen, takeBack);
+    eachSubview(screen, [&](const std::shared_ptr<View>& view) { restore(view, true); });
     for (const auto& view : pooledViews(released_))
         if (auto it = pooledWith().find(view.get()); it != pooledWith().end() && it->second == &screen) {
             pooledWith().erase(it);
-            takeBack(view);
+            restore(view, false);
         }
+}
+
+void ImageLoader::releaseNamedPictures(View& screen) {
+    std::erase_if(namedLetGo_, [](const auto& e) { return e.second.view.expired(); });
+    auto& catalog = gfx::ImageCatalog::shared();
+    eachSubview(screen, [&](const std::shared_ptr<View>& view) {
+        std::string name = catalog.largeNameOf(pictureShownBy(*view));
+        if (name.empty()) return;
+        namedLetGo_[view.get()] = {view, std::move(name)};
+        showPictureAtOnce(*view, {});
+    });
+    catalog.trimUnheld();
+}
+
+void ImageLoader::restoreNamedPictures(View& screen) {
+    eachSubview(screen, [&](const std::shared_ptr<View>& view) {
+        auto it = namedLetGo_.find(view.get());
+        if (it == namedLetGo_.end()) return;
+        Unseen was{it->second.view, {}, std::move(it->second.url)};
+        namedLetGo_.erase(it);
+        if (was.view.lock() == view && scrolledOutOfSight(*view, screen))
+            unseen_[view.get()] = std::move(was);
+        else
+            takeBack(view, was);
+    });
+}
+
+void ImageLoader::scrolledToRest(View& scrollView) {
+    const View* root = &scrollView;
+    while (auto up = root->superview()) root = up.get();
+    auto& catalog = gfx::ImageCatalog::shared();
+    bool any = false;
+    eachSubview(scrollView, [&](const std::shared_ptr<View>& view) {
+        const gfx::Image shown = pictureShownBy(*view);
+        if (shown.isNull() || !scrolledOutOfSight(*view, *root)) return;
+        std::string name = catalog.largeNameOf(shown);
+        if (name.empty()) return;
+        unseen_[view.get()] = {view, {}, std::move(name)};
+        showPictureAtOnce(*view, {});
+        any = true;
+    });
+    if (any) catalog.trimUnheld();
+}
+
+void ImageLoader::scrolled(View& scrollView) {
+    if (unseen_.empty()) return;
+    std::vector<std::pair<std::shared_ptr<View>, Unseen>> inSight;
+    for (auto it = unseen_.begin(); it != unseen_.end();) {
+        auto view = it->second.view.lock();
+        if (!view) {
+            it = unseen_.erase(it);
+            continue;
+        }
+        std::shared_ptr<View> root = view, up;
+        bool under = false;
+        while ((up = root->superview())) {
+            under = under || up.get() == &scrollView;
+            root = std::move(up);
+        }
+        if (under && !scrolledOutOfSight(*view, *root)) {
+            inSight.emplace_back(view, std::move(it->second));
+            it = unseen_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [view, was] : inSight) takeBack(view, was);
 }
 
 void ImageLoader::trimUnheld() {
@@ -437,6 +533,7 @@ void ImageLoader::cancel(const Button* button) {
     wantedButtons_.erase(button);
     given_.erase(button);
     released_.erase(button);
+    unseen_.erase(button);
 }
 
 }  // namespace ui

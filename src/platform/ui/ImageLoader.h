@@ -75,8 +75,22 @@ public:
     // buttons, and the memory cache lets go of every picture nothing else holds; the screen takes
     // them back (from memory or the disk cache) before it shows again. A view given another
     // picture since keeps it.
+    // A view scrolled wholly out of what its scroll views show takes its picture back only once
+    // it scrolls into sight (scrolled()).
     void releasePictures(View& screen);
     void restorePictures(View& screen);
+    // The same for the large named pictures (ImageCatalog::largeNameOf) the screen's views show.
+    void releaseNamedPictures(View& screen);
+    void restoreNamedPictures(View& screen);
+    // Views under the scroll view left without their picture while out of sight take it back once
+    // any part of them is in sight.
+    void scrolled(View& scrollView);
+    // Once a scroll comes to rest, views under it wholly out of sight let their large named
+    // pictures go (downloaded ones stay: a list's cells come and go with its rows).
+    void scrolledToRest(View& scrollView);
+    // Drops the pictures nothing else holds (the memory cache's too): before a screen is pushed,
+    // so the pictures no view shows go before the next screen decodes its own.
+    void trimUnheld();
 
     // No picture is decoded with more pixels on its longer side than the largest screen shows
     // (667 points at two pixels a point): a thumbnail that claims 4096² keeps 1334², and one
@@ -131,11 +145,21 @@ private:
     // The views this loader gave a picture to, and those a covered screen let go of.
     std::map<const View*, Given> given_, released_;
     void gave(const std::shared_ptr<View>& view, const std::string& url);
-    // Drops the pictures nothing else holds.
-    void trimUnheld();
     std::map<const Button*, Wish> wantedButtons_;
+    // Views out of sight when their screen showed again, waiting to scroll into sight: a picture
+    // from this loader (by URL) or a named one (by name).
+    struct Unseen {
+        std::weak_ptr<View> view;
+        std::string url, name;
+    };
+    std::map<const View*, Unseen> unseen_;
+    // The large named pictures covered screens' views showed, by view.
+    std::map<const View*, Given> namedLetGo_;
+    void takeBack(const std::shared_ptr<View>& view, const Unseen& was);
 };
 
+// Whether the view lies wholly outside what one of its scroll views between it and root shows.
+bool scrolledOutOfSight(const View& view, const View& root);
 // Every view below root, depth first.
 void eachSubview(View& root, const std::function<void(const std::shared_ptr<View>&)>& fn);
 // The picture a view shows: an image view's image, a button's normal one; none for other views.

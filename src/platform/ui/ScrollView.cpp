@@ -5,6 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 namespace ui {
@@ -93,6 +94,8 @@ void ScrollView::setContentOffset(gfx::Point offset) {
 
 void ScrollView::didScroll() {
     setNeedsLayout();
+    // Views that come into sight take back the pictures they were left without.
+    ImageLoader::shared().scrolled(*this);
     if (auto d = scrollDelegate()) d->scrollViewDidScroll(*this);
     notify(ScrollPhase::Scrolled);
 }
@@ -231,7 +234,10 @@ void ScrollView::handlePan(GestureRecognizer&) {
             bool outside = !(clamp(contentOffset()) == contentOffset());
             bool decelerate = target.has_value() || outside || std::hypot(v.x, v.y) > kStopSpeed * 5;
             if (d) d->scrollViewDidEndDragging(*this, decelerate);
-            if (decelerate) startDeceleration(v, target);
+            if (decelerate)
+                startDeceleration(v, target);
+            else
+                cameToRest();
             break;
         }
         default:
@@ -250,6 +256,13 @@ void ScrollView::startDeceleration(gfx::Point velocity, std::optional<gfx::Point
     timer_ = fnd::Timer::scheduled(kStep, true, [weak](fnd::Timer&) {
         if (auto me = weak.lock()) me->step();
     });
+}
+
+// Pictures of views scrolled wholly out of sight go until they scroll back (not while moving: a
+// drag back and forth would decode them again and again).
+void ScrollView::cameToRest() {
+    if (tracking_ || dragging_ || decelerating_ || animating_) return;
+    ImageLoader::shared().scrolledToRest(*this);
 }
 
 void ScrollView::step() {
@@ -274,6 +287,7 @@ void ScrollView::step() {
             else
                 d->scrollViewDidEndDecelerating(*this);
         }
+        cameToRest();
         return;
     }
     if (!decelerating_) return;
@@ -298,6 +312,7 @@ void ScrollView::step() {
     if (std::hypot(velocity_.x, velocity_.y) < kStopSpeed && clamp(o) == o) {
         stopScrolling();
         if (auto d = scrollDelegate()) d->scrollViewDidEndDecelerating(*this);
+        cameToRest();
     }
 }
 

@@ -93,6 +93,7 @@ private:
     void handlePan(GestureRecognizer& g);
     void startDeceleration(gfx::Point velocity, std::optional<gfx::Point> target);
     void step();
+    void cameToRest();
     gfx::Point clamp(gfx::Point p) const;
     bool canScrollX() const;
     bool canScrollY() const;
