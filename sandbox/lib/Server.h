@@ -166,6 +166,13 @@ public:
         StateKeeper keeper{*this};
         return fn(state_);
     }
+    // Reads the routes' own state under its lock; nothing is written, so nothing is compared with
+    // what was kept (the launch's checks read it on every start).
+    template <class F>
+    auto readState(F&& fn) {
+        std::lock_guard lock(stateMu_);
+        return fn(static_cast<const Json&>(state_));
+    }
 
 private:
     struct StateKeeper {

@@ -12,7 +12,7 @@ namespace {
 // Tests and the simulator set these under withState: "appRelease" {version_name, force_update, content, url}
 // and "reviewStatus" {version: "1" or "0"}.
 Json stateOr(Server& server, const char* key, Json fallback) {
-    return server.withState([&](Json& state) {
+    return server.readState([&](const Json& state) {
         auto it = state.find(key);
         return it == state.end() ? fallback : *it;
     });
