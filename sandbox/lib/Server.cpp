@@ -265,6 +265,12 @@ std::string Server::baseUrl() const {
     return port_ ? "http://127.0.0.1:" + std::to_string(port_) : std::string();
 }
 
+Json regionTree(const std::filesystem::path& dataDir) {
+    Json tree;
+    if (std::ifstream in(dataDir / "regions.json"); in) tree = Json::parse(in, nullptr, false);
+    return tree.is_object() ? tree.value("regions", Json::array()) : Json::array();
+}
+
 Json Server::settings() const {
     std::lock_guard lock(mu_);
     return settings_;

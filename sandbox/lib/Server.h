@@ -38,6 +38,9 @@ class TravelOrderStore;
 // The local stand-in for the club's servers: serves on 127.0.0.1 from its own thread, checks
 // envelope and header signatures and tokens like the real servers, records every request and
 // lets tests script a route's answer. Every method may be called from any thread.
+// The regions fixture's tree (the "regions" array of dataDir/regions.json), empty when missing.
+Json regionTree(const std::filesystem::path& dataDir);
+
 class Server {
 public:
     // `settings` as read from the settings file; its "{sandbox}" texts become baseUrl() once started.

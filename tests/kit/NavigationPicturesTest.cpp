@@ -5,9 +5,9 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "support/AppTestEnv.h"
+#include "support/FontResidency.h"
 #include "support/HostilePictures.h"
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -32,21 +32,6 @@ PictureScreen pictureScreen(const std::string& url, const std::string& backgroun
     for (const auto& v : {s.background, s.tile, s.icon, s.download}) root->addSubview(v);
     ui::ImageLoader::shared().setImage(s.download, url);
     return s;
-}
-
-// The resident KiB of the font files mapped into this process, from /proc/self/smaps.
-long residentFontKiB() {
-    std::ifstream smaps("/proc/self/smaps");
-    long kib = 0;
-    bool font = false;
-    for (std::string line; std::getline(smaps, line);) {
-        if (line.rfind("Rss:", 0) == 0) {
-            if (font) kib += std::stol(line.substr(4));
-        } else if (!line.empty() && line.find(':') > line.find(' ')) {
-            font = line.ends_with(".ttc") || line.ends_with(".ttf") || line.ends_with(".otf");
-        }
-    }
-    return kib;
 }
 
 // Bold and regular text drawn off screen, in a picture too small to let the font pages go itself.
@@ -134,20 +119,20 @@ TEST_F(NavigationPicturesTest, PushesLetTheFontPagesGoOncePerSlideAtMost) {
     driver().wait(0.6);
 
     drawSomeText(0);
-    long read = residentFontKiB();
+    long read = testsupport::residentFontKiB();
     pushPlain();
     // What is left is what the push itself read after the release (its bar's title and button).
-    EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
+    EXPECT_LT(testsupport::residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
 
     drawSomeText(1);
-    read = residentFontKiB();
+    read = testsupport::residentFontKiB();
     driver().wait(0.1);
     pushPlain();
-    EXPECT_GE(residentFontKiB(), read) << "a tenth of a second after the last release";
+    EXPECT_GE(testsupport::residentFontKiB(), read) << "a tenth of a second after the last release";
 
     driver().wait(0.4);
     drawSomeText(0);
-    read = residentFontKiB();
+    read = testsupport::residentFontKiB();
     pushPlain();
-    EXPECT_LT(residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
+    EXPECT_LT(testsupport::residentFontKiB(), read / 2) << "read before the push: " << read << " KiB";
 }

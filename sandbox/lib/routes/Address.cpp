@@ -111,9 +111,7 @@ std::string addrRefusal(const AddrRegions& regions, const std::string& consignee
 void registerAddressRoutes(Server& server) {
     OnFirstUse regions([dir = server.dataDir()] {
         AddrRegions index;
-        std::ifstream in(dir / "regions.json");
-        Json tree = in ? Json::parse(in, nullptr, false) : Json();
-        if (tree.is_object()) addrIndex(tree.value("regions", Json::array()), "0", 1, index);
+        addrIndex(regionTree(dir), "0", 1, index);
         return index;
     });
     {

@@ -220,10 +220,7 @@ CaseRequest caseRequestOf(const Context& ctx, const CaseRegions& regions) {
 void registerAfterSaleRoutes(Server& server) {
     OnFirstUse regions([dir = server.dataDir()] {
         CaseRegions index;
-        if (std::ifstream in(dir / "regions.json"); in) {
-            Json tree = Json::parse(in, nullptr, false);
-            if (tree.is_object()) caseIndexRegions(tree.value("regions", Json::array()), "", 1, index);
-        }
+        caseIndexRegions(regionTree(dir), "", 1, index);
         return index;
     });
     // Made on first use: the mall state opens its database only once the server knows its folder.

@@ -506,10 +506,7 @@ void registerMallOrderRoutes(Server& server) {
 
     OnFirstUse regions([dir = server.dataDir()] {
         OrderRegions index;
-        if (std::ifstream in(dir / "regions.json"); in) {
-            Json tree = Json::parse(in, nullptr, false);
-            if (tree.is_object()) orderIndexRegions(tree.value("regions", Json::array()), "", 1, index);
-        }
+        orderIndexRegions(regionTree(dir), "", 1, index);
         return index;
     });
 

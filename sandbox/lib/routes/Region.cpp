@@ -25,11 +25,7 @@ void regionChildren(const Json& nodes, const std::string& nodeParent, const std:
 }  // namespace
 
 void registerRegionRoutes(Server& server) {
-    OnFirstUse regions([dir = server.dataDir()] {
-        Json tree;
-        if (std::ifstream in(dir / "regions.json"); in) tree = Json::parse(in, nullptr, false);
-        return tree.is_object() ? tree.value("regions", Json::array()) : Json::array();
-    });
+    OnFirstUse regions([dir = server.dataDir()] { return regionTree(dir); });
     server.route(
         "POST", "/user/queryRegion.action",
         [regions](const Context& ctx) {

@@ -1,7 +1,6 @@
 #include <cairo.h>
 
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -13,26 +12,11 @@
 #include "platform/gfx/FontPages.h"
 #include "platform/gfx/PackedImage.h"
 #include "platform/gfx/TextLayout.h"
+#include "support/FontResidency.h"
 
 using namespace gfx;
 
 namespace {
-
-// The resident KiB of the font files mapped into this process, from /proc/self/smaps.
-long fontFileResidentKiB() {
-    std::ifstream smaps("/proc/self/smaps");
-    long kib = 0;
-    bool font = false;
-    for (std::string line; std::getline(smaps, line);) {
-        if (line.rfind("Rss:", 0) == 0) {
-            if (font) kib += std::stol(line.substr(4));
-        } else if (!line.empty() && line.find(':') > line.find(' ')) {
-            // A mapping's own line: its range, then (maybe) its file.
-            font = line.ends_with(".ttc") || line.ends_with(".ttf") || line.ends_with(".otf");
-        }
-    }
-    return kib;
-}
 
 // The premultiplied pixels, byte for byte.
 bool samePixels(const Image& a, const Image& b) {
@@ -130,13 +114,13 @@ TEST(PackedImage, AScreenSizedPictureWithTextLetsTheFontPagesGo) {
     };
     Image small = Image::draw({200, 40}, 2, text("会员专享价 正品保障", Font::system(16)));
     ASSERT_FALSE(small.isNull());
-    EXPECT_GT(fontFileResidentKiB(), 0) << "a small picture keeps the pages its text read";
+    EXPECT_GT(testsupport::residentFontKiB(), 0) << "a small picture keeps the pages its text read";
     Image plain = Image::draw({320, 568}, 2, [](Context& ctx) { ctx.fillRect({0, 0, 320, 568}, Color::white()); });
     ASSERT_FALSE(plain.isNull());
-    EXPECT_GT(fontFileResidentKiB(), 0) << "a screen without text lets nothing go";
+    EXPECT_GT(testsupport::residentFontKiB(), 0) << "a screen without text lets nothing go";
     auto guide = [&] { return Image::draw({320, 568}, 2, text("轻奢好物 出行预订一站搞定", Font::boldSystem(30))); };
     Image first = guide();
-    EXPECT_EQ(fontFileResidentKiB(), 0) << "a screen with text lets the fonts' pages go";
+    EXPECT_EQ(testsupport::residentFontKiB(), 0) << "a screen with text lets the fonts' pages go";
     // Drawn again from pages read anew, it is the same picture.
     EXPECT_TRUE(samePixels(guide(), first));
 }
