@@ -153,6 +153,22 @@ void BM_MeasureMixedStrings(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureMixedStrings)->Unit(benchmark::kMillisecond);
 
+// The lucky draw's full-screen background drawn whole into a screen, as read (packed: from its rows, a
+// band at a time) and unpacked; the packed draw's cost over the unpacked one is what keeping it
+// packed adds to a frame.
+void BM_DrawBackground(benchmark::State& state) {
+    fnd::AppFolders::setResourceRoot(VT_SOURCE_DIR_DEFAULT);
+    gfx::ImageCatalog::reset();
+    gfx::Image background = gfx::imageNamed("lucky_bg_2");
+    if (state.range(0) == 0) {
+        background.surface();  // unpacked for good
+    }
+    state.counters["packed"] = background.isPacked() ? 1 : 0;
+    gfx::Context ctx({320, 504}, 2);
+    for (auto _ : state) ctx.drawImage(background, gfx::Rect{0, 0, 320, 504});
+}
+BENCHMARK(BM_DrawBackground)->ArgName("packed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Keeps each frame's time so the size ratios can be printed after the table.
 class FrameReporter : public benchmark::ConsoleReporter {
 public:

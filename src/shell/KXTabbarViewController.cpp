@@ -8,6 +8,7 @@
 #include "mine/KXMineInfoViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -105,8 +106,16 @@ void KXTabbarViewController::setCurrentSelectIndexAnimated(uint64_t index, bool)
             current->beginAppearanceTransition(false, false);
             current->view()->removeFromSuperview();
             current->endAppearanceTransition();
+            // A tab not seen keeps no pictures, as a covered screen does; it takes them back when
+            // chosen again.
+            ui::ImageLoader::shared().releasePictures(*current->view());
+            ui::ImageLoader::shared().releaseNamedPictures(*current->view());
         }
         currentViewController = r;
+        if (r->isViewLoaded()) {
+            ui::ImageLoader::shared().restorePictures(*r->view());
+            ui::ImageLoader::shared().restoreNamedPictures(*r->view());
+        }
         r->beginAppearanceTransition(true, false);
         r->view()->setFrame(view()->bounds());
         view()->insertSubviewBelow(r->view(), tabbar.get());

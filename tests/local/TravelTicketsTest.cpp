@@ -395,9 +395,10 @@ TEST_F(TravelTest, ThePayResultPollsUntilPaidThenShowsTheTicketCode) {
     EXPECT_EQ(server->lastRequest(kStatus)->field("OrderNo"), confirm->orderResult->o2o_trade_no.value_or(""));
 
     payAtCashier(cashier->orderID);
-    // The next tick asks again and finds the order paid.
-    ASSERT_TRUE(driver().waitUntil([&] { return requestCount(kStatus) >= before + 3; }, 10));
-    ASSERT_TRUE(until([&] { return result->paid; }));
+    // The next tick asks again and finds the order paid. A poll already on its way when the order
+    // was paid may still answer unpaid: the one that counts reaches the sandbox after the payment.
+    const size_t paidAt = requestCount(kStatus);
+    ASSERT_TRUE(driver().waitUntil([&] { return requestCount(kStatus) > paidAt && result->paid; }, 10));
     EXPECT_FALSE(hubShowing());
     for (const char* text : {"支付成功", "成功付款 ￥489.00+55现金券", "111.00", "世界之窗", "票使用日期:2026-01-02"})
         EXPECT_TRUE(seen(text)) << text;

@@ -2,10 +2,13 @@
 #include "flight/KXFlightSearchViewController.h"
 #include "kit/KXMallViewBaseController.h"
 #include "mall/home/KXMallHomeViewController.h"
+#include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "shell/KXEarnTicketViewController.h"
+#include "support/HostilePictures.h"
 
 namespace {
 
@@ -54,6 +57,39 @@ TEST_F(ShellTestEnv, TabsSwitchWithAppearanceCalls) {
     t->setCurrentSelectIndexAnimated(2, true);  // already active: nothing
     t->setCurrentSelectIndex(0);
     EXPECT_EQ(spy->calls, (std::vector<std::string>{"willAppear", "didAppear"}));
+}
+
+// A tab not seen holds neither its downloaded pictures nor its large named ones, as a covered
+// screen does; chosen again, it shows them as before.
+TEST_F(ShellTestEnv, ATabNotSeenLetsItsPicturesGoAndTakesThemBack) {
+    launch();
+    auto t = tabs();
+    ASSERT_TRUE(t);
+    auto& loader = ui::ImageLoader::shared();
+    const std::string url = "https://img.club.example/tabs/photo";
+    loader.storeImage(url, testsupport::blackAndWhitePNG(300, 300));
+    auto screen = ui::ViewController::create();
+    auto background = ui::ImageView::create(gfx::imageNamed("kj_i_top"));
+    auto photo = ui::ImageView::create(gfx::Rect{20, 20, 150, 150});
+    screen->view()->addSubview(background);
+    screen->view()->addSubview(photo);
+    loader.setImage(photo, url);
+    t->viewControllers[0]->pushViewController(screen, false);
+    driver().waitUntil([&] { return !photo->image().isNull(); });
+    const uint64_t backgroundPixels = background->image().pixelsSerial();
+    const std::string look = photo->image().rgba();
+
+    t->setCurrentSelectIndex(2);
+    EXPECT_TRUE(background->image().isNull());
+    EXPECT_TRUE(photo->image().isNull());
+    EXPECT_NE(gfx::imageNamed("kj_i_top").pixelsSerial(), backgroundPixels) << "read again: no one kept it";
+
+    t->setCurrentSelectIndex(0);
+    driver().waitUntil([&] { return !photo->image().isNull(); });
+    EXPECT_FALSE(background->image().isNull());
+    EXPECT_EQ(background->image().size(), gfx::Size(320, 247));
+    EXPECT_TRUE(photo->image().rgba() == look);
+    loader.clearMemory();
 }
 
 TEST_F(ShellTestEnv, TabBarTouchesPickTheSlot) {

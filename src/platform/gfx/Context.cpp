@@ -4,8 +4,10 @@
 #include <pango/pangocairo.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontPages.h"
@@ -535,7 +537,63 @@ Rect Context::clipBounds() const {
 }
 
 namespace {
-// Paints the pixel rect src of surf scaled into dst (user points).
+void setPictureSource(cairo_t* cr, cairo_surface_t* surface, double x, double y) {
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_pattern_t* pat = cairo_get_source(cr);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+}
+
+// A whole picture kept packed, drawn at its own pixel size and clipped to dst: a band of its rows at
+// a time is unpacked and painted over the device rows whose samples fall in it, with the rows around
+// it the filter reaches, so the frame comes out as the unpacked picture would make it and only the
+// rows in the clip are unpacked. False at another scale or turned: there the filter's samples would
+// fall a shade apart from band to band, as Cairo splits each band's transform differently.
+bool paintPackedBands(cairo_t* cr, const Image& picture, const Rect& dst, double alpha) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const int pw = picture.pixelWidth(), ph = picture.pixelHeight();
+    const double sx = dst.width() / pw, sy = dst.height() / ph;
+    if (m.xy != 0 || m.yx != 0 || std::abs(m.xx * sx - 1) > 1e-9 || std::abs(m.yy * sy - 1) > 1e-9) return false;
+    auto deviceY = [&](double row) { return m.yy * (dst.y() + row * sy) + m.y0; };
+    // Bilinear samples reach a row either side.
+    constexpr int margin = 2;
+    constexpr int kBand = 64;
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    const double left = std::floor(m.xx * cx0 + m.x0), right = std::ceil(m.xx * cx1 + m.x0);
+    const double clipTop = std::floor(m.yy * cy0 + m.y0), clipBottom = std::ceil(m.yy * cy1 + m.y0);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pw);
+    std::vector<unsigned char> rows;
+    for (int first = 0; first < ph; first += kBand) {
+        const int last = std::min(ph, first + kBand);
+        // Neighbouring bands meet on the same whole device row.
+        const double top = std::max(clipTop, first == 0 ? clipTop : std::round(deviceY(first)));
+        const double bottom = std::min(clipBottom, last == ph ? clipBottom : std::round(deviceY(last)));
+        if (bottom <= top) continue;
+        const int from = std::max(0, first - margin), to = std::min(ph, last + margin);
+        rows.resize(size_t(stride) * size_t(kBand + 2 * margin));
+        picture.unpackRows(from, to - from, rows.data(), stride);
+        cairo_surface_t* band =
+            cairo_image_surface_create_for_data(rows.data(), CAIRO_FORMAT_ARGB32, pw, to - from, stride);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &m);
+        cairo_translate(cr, dst.x(), dst.y());
+        cairo_scale(cr, sx, sy);
+        setPictureSource(cr, band, 0, from);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        cairo_surface_finish(band);
+        cairo_surface_destroy(band);
+    }
+    return true;
+}
+
+// Paints the pixel rect src of surf scaled into dst (user points). A whole picture kept packed may
+// come without surf.
 void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src0, const Rect& dst, double alpha, bool whole,
                const Image* picture = nullptr) {
     Rect src = src0;
@@ -556,6 +614,16 @@ void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src0, const Rect&
             }
         }
     }
+    if (!tile && whole && picture && picture->isPacked()) {
+        cairo_save(cr);
+        cairo_rectangle(cr, dst.x(), dst.y(), dst.width(), dst.height());
+        cairo_clip(cr);
+        const bool drawn = paintPackedBands(cr, *picture, dst, alpha);
+        cairo_restore(cr);
+        if (drawn) return;
+    }
+    if (!tile && !surf && picture) surf = picture->surface();  // unpacked for good
+    if (!tile && !surf) return;
     if (!tile)
         tile = whole ? cairo_surface_reference(surf)
                      : cairo_surface_create_for_rectangle(surf, src.x(), src.y(), src.width(), src.height());
@@ -564,10 +632,7 @@ void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src0, const Rect&
     cairo_clip(cr);
     cairo_translate(cr, dst.x(), dst.y());
     cairo_scale(cr, dst.width() / src.width(), dst.height() / src.height());
-    cairo_set_source_surface(cr, tile, 0, 0);
-    cairo_pattern_t* pat = cairo_get_source(cr);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+    setPictureSource(cr, tile, 0, 0);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
     cairo_surface_destroy(tile);
@@ -577,7 +642,8 @@ void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src0, const Rect&
 void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMode mode) {
     if (img.isNull() || r0.isEmpty()) return;
     Rect rect = r0.standardized();
-    cairo_surface_t* surf = img.surface();
+    // A picture kept packed is drawn from its rows (paintTile), not unpacked whole.
+    cairo_surface_t* surf = img.isPacked() && !img.isStretchable() ? nullptr : img.surface();
     double pw = img.pixelWidth(), ph = img.pixelHeight(), s = img.scale();
     auto paintAll = [&](double a) {
         if (!img.isStretchable()) {

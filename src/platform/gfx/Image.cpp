@@ -567,7 +567,9 @@ cairo_surface_t* Image::scaledSurface(int width, int height) const {
     cairo_surface_t* out = newSurface(width, height);
     cairo_t* cr = cairo_create(out);
     cairo_scale(cr, double(width) / pixelWidth(), double(height) / pixelHeight());
-    cairo_set_source_surface(cr, bits_->surface, 0, 0);
+    // A picture kept packed is unpacked for the shrink alone.
+    Image whole = bits_->packedOnly() ? bits_->packed->unpack() : *this;
+    cairo_set_source_surface(cr, whole.surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -582,6 +584,22 @@ cairo_surface_t* Image::scaledSurface(int width, int height) const {
     return cairo_surface_reference(out);
 }
 
+Image Image::shrunkFor(Size points, double deviceScale) const {
+    if (!bits_ || stretchable_ || template_ || deviceScale <= 0) return *this;
+    // The rule the drawing follows for a whole picture on an upright transform, so the copy is
+    // the very pixels that drawing would have made.
+    const double w = points.width * deviceScale, h = points.height * deviceScale;
+    const int pw = int(std::lround(w)), ph = int(std::lround(h));
+    if (pw <= 0 || ph <= 0 || std::abs(w - pw) >= 1e-6 || std::abs(h - ph) >= 1e-6) return *this;
+    if (!(w < pixelWidth() * 0.75 || h < pixelHeight() * 0.75)) return *this;
+    cairo_surface_t* s = scaledSurface(pw, ph);
+    if (!s) return *this;
+    Image out;
+    out.bits_ = std::make_shared<Bits>(s);
+    out.scale_ = deviceScale;
+    return out;
+}
+
 Image Image::fromRGBA(const unsigned char* rgba, int w, int h, double scale) {
     cairo_surface_t* s = surfaceFromRGBA(rgba, w, h, size_t(w) * 4);
     if (!s) return {};
@@ -591,25 +609,71 @@ Image Image::fromRGBA(const unsigned char* rgba, int w, int h, double scale) {
     return img;
 }
 
-int Image::pixelWidth() const { return bits_ ? cairo_image_surface_get_width(bits_->surface) : 0; }
-int Image::pixelHeight() const { return bits_ ? cairo_image_surface_get_height(bits_->surface) : 0; }
+int Image::pixelWidth() const { return bits_ ? bits_->width : 0; }
+int Image::pixelHeight() const { return bits_ ? bits_->height : 0; }
 Size Image::size() const { return {pixelWidth() / scale_, pixelHeight() / scale_}; }
-cairo_surface_t* Image::surface() const { return bits_ ? bits_->surface : nullptr; }
+cairo_surface_t* Image::surface() const { return bits_ ? bits_->pixels() : nullptr; }
+
+cairo_surface_t* Image::Bits::pixels() {
+    if (cairo_surface_t* s = surface_.load(std::memory_order_acquire)) return s;
+    std::lock_guard lock(unpackMu_);
+    if (cairo_surface_t* s = surface_.load(std::memory_order_relaxed)) return s;
+    // Asked for whole (a copy made from it, its bytes encoded): unpacked once and kept.
+    Image whole = packed->unpack();
+    cairo_surface_t* s = whole.isNull() ? newSurface(width, height) : cairo_surface_reference(whole.surface());
+    surface_.store(s, std::memory_order_release);
+    return s;
+}
+
+bool Image::isPacked() const { return bits_ && bits_->packedOnly(); }
+
+void Image::unpackRows(int first, int count, unsigned char* data, int stride) const {
+    if (!bits_) return;
+    if (bits_->packedOnly()) {
+        bits_->packed->unpackRows(first, count, data, stride);
+        return;
+    }
+    cairo_surface_t* s = bits_->pixels();
+    cairo_surface_flush(s);
+    const unsigned char* from = cairo_image_surface_get_data(s);
+    const int fromStride = cairo_image_surface_get_stride(s);
+    for (int y = std::max(first, 0); y < std::min(first + count, pixelHeight()); ++y)
+        std::memcpy(data + size_t(y - first) * size_t(stride), from + size_t(y) * size_t(fromStride),
+                    size_t(pixelWidth()) * 4);
+}
+
+Image Image::keptPacked(double maxShare) const {
+    if (!bits_ || bits_->packed || stretchable_ || template_) return *this;
+    auto packed = std::make_unique<const PackedImage>(*this);
+    const double bytes = double(pixelWidth()) * pixelHeight() * 4;
+    if (packed->isNull() || double(packed->packedBytes()) > maxShare * bytes) return *this;
+    Image out = *this;
+    out.bits_ = std::make_shared<Bits>(std::move(packed));
+    return out;
+}
 
 std::uint64_t Image::pixelsSerial() const { return bits_ ? bits_->serial : 0; }
 
 Color Image::pixel(int x, int y) const {
     if (!bits_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
-    cairo_surface_flush(bits_->surface);
-    const unsigned char* data = cairo_image_surface_get_data(bits_->surface);
-    int stride = cairo_image_surface_get_stride(bits_->surface);
-    uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+    uint32_t p = 0;
+    if (bits_->packedOnly()) {
+        // One row read, the picture left packed.
+        std::vector<uint32_t> row(static_cast<size_t>(pixelWidth()));
+        bits_->packed->unpackRows(y, 1, reinterpret_cast<unsigned char*>(row.data()), pixelWidth() * 4);
+        p = row[static_cast<size_t>(x)];
+    } else {
+        cairo_surface_t* s = bits_->pixels();
+        cairo_surface_flush(s);
+        p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                              y * cairo_image_surface_get_stride(s))[x];
+    }
     double a = (p >> 24) / 255.0;
     if (a == 0) return Color::clear();
     return {((p >> 16) & 255) / 255.0 / a, ((p >> 8) & 255) / 255.0 / a, (p & 255) / 255.0 / a, a};
 }
 
-std::string Image::rgba() const { return bits_ ? surfaceToRGBA(bits_->surface) : std::string(); }
+std::string Image::rgba() const { return bits_ ? surfaceToRGBA(bits_->pixels()) : std::string(); }
 
 Image Image::stretchable(double left, double top) const {
     Size s = size();
@@ -636,9 +700,9 @@ Image Image::tinted(const Color& color) const {
     if (!bits_) return {};
     Image out = blank(pixelWidth(), pixelHeight(), scale_);
     if (!out) return {};
-    cairo_t* cr = cairo_create(out.bits_->surface);
+    cairo_t* cr = cairo_create(out.bits_->pixels());
     cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    cairo_mask_surface(cr, bits_->surface, 0, 0);
+    cairo_mask_surface(cr, bits_->pixels(), 0, 0);
     cairo_destroy(cr);
     out.stretchable_ = stretchable_;
     out.caps_ = caps_;
@@ -670,8 +734,8 @@ Image Image::cropped(const Rect& r) const {
     if (px.isEmpty()) return {};
     Image out = blank((int)px.width(), (int)px.height(), scale_);
     if (!out) return {};
-    cairo_t* cr = cairo_create(out.bits_->surface);
-    cairo_set_source_surface(cr, bits_->surface, -px.x(), -px.y());
+    cairo_t* cr = cairo_create(out.bits_->pixels());
+    cairo_set_source_surface(cr, bits_->pixels(), -px.x(), -px.y());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
@@ -719,7 +783,7 @@ Image Image::blurred(double radius) const {
     double sigma = radius * scale_ / 2;
     if (sigma < 0.5) return out;
     int r = std::max(1, (int)std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
-    cairo_surface_t* s = out.bits_->surface;
+    cairo_surface_t* s = out.bits_->pixels();
     cairo_surface_flush(s);
     auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
     int strideWords = cairo_image_surface_get_stride(s) / 4;
@@ -794,7 +858,7 @@ std::optional<std::string> Image::encodePNG() const {
     if (!bits_) return std::nullopt;
     std::string out;
     out.reserve(size_t(pixelWidth()) * pixelHeight() / 4 + 1024);
-    if (!encodePNGTo(bits_->surface, pngAppend, &out)) return std::nullopt;
+    if (!encodePNGTo(bits_->pixels(), pngAppend, &out)) return std::nullopt;
     return out;
 }
 
@@ -803,7 +867,7 @@ bool Image::writePNG(const std::filesystem::path& path) const {
     // Straight to the file: a screenshot is not held a second time as its PNG bytes.
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = encodePNGTo(bits_->surface, pngToFile, file);
+    bool ok = encodePNGTo(bits_->pixels(), pngToFile, file);
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
         std::error_code ec;
@@ -814,7 +878,7 @@ bool Image::writePNG(const std::filesystem::path& path) const {
 
 std::optional<std::string> Image::encodeJPEG(double quality) const {
     if (!bits_) return std::nullopt;
-    std::string rgba = surfaceToRGBA(bits_->surface);
+    std::string rgba = surfaceToRGBA(bits_->pixels());
     int w = pixelWidth(), h = pixelHeight();
     // JPEG has no alpha: composite over white like a saved photo.
     std::string rgb(size_t(w) * h * 3, '\0');

@@ -112,6 +112,17 @@ public:
     // The picture shrunk to a pixel size, made once and kept with the pixels
     // (a new reference).
     cairo_surface_t* scaledSurface(int pixelWidth, int pixelHeight) const;
+    // The picture as it is drawn at a size in points on a screen of deviceScale: when that is whole
+    // pixels and clearly fewer than it has, the shrunk copy a drawing would make, as a picture of its
+    // own (the same size in points); otherwise this one. Lets a small view hold only what it shows.
+    Image shrunkFor(Size points, double deviceScale) const;
+    // A copy kept packed (PackedImage) when that takes at most maxShare of its bytes, else this
+    // one: a large picture of few colours held while shown, drawn band by band.
+    Image keptPacked(double maxShare) const;
+    // Kept packed and not yet unpacked (surface() unpacks it for good).
+    bool isPacked() const;
+    // Rows first to first + count - 1 into data, stride bytes a row, packed or not.
+    void unpackRows(int first, int count, unsigned char* data, int stride) const;
     // No other copy shares the pixels, so they may be drawn over (frame reuse).
     bool isSoleHolder() const { return bits_ && bits_.use_count() == 1; }
 

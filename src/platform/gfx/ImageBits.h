@@ -3,16 +3,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PackedImage.h"
 
 // The pixels an image and its copies share; the drawing context hands its surface over in one.
 namespace gfx {
 
 struct Image::Bits {
-    cairo_surface_t* surface = nullptr;
+    int width = 0, height = 0;
+    // A large picture of few colours may be kept packed (keptPacked): drawn band by band from the
+    // packed rows, and unpacked for good only when something asks for its whole surface.
+    std::unique_ptr<const PackedImage> packed;
+    // The surface, through pixels(); null while the picture is kept packed.
+    cairo_surface_t* pixels();
+    bool packedOnly() const { return surface_.load(std::memory_order_acquire) == nullptr; }
     // Pictures drawn smaller, kept per pixel size: shrinking with a good
     // filter costs far more than drawing the result, and a list shows the same
     // thumbnail at the same size frame after frame. Shared by every copy.
@@ -28,13 +36,20 @@ struct Image::Bits {
         static std::atomic<std::uint64_t> serial{0};
         return ++serial;
     }
-    explicit Bits(cairo_surface_t* s) : surface(s) {}
+    explicit Bits(cairo_surface_t* s)
+        : width(cairo_image_surface_get_width(s)), height(cairo_image_surface_get_height(s)), surface_(s) {}
+    explicit Bits(std::unique_ptr<const PackedImage> p)
+        : width(p->width()), height(p->height()), packed(std::move(p)) {}
     ~Bits() {
         for (auto& sc : scaled) cairo_surface_destroy(sc.surface);
-        cairo_surface_destroy(surface);
+        if (cairo_surface_t* s = surface_.load()) cairo_surface_destroy(s);
     }
     Bits(const Bits&) = delete;
     Bits& operator=(const Bits&) = delete;
+
+private:
+    std::mutex unpackMu_;
+    std::atomic<cairo_surface_t*> surface_{nullptr};
 };
 
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #include "platform/gfx/ImageCatalog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,11 @@ namespace {
 // Smaller images (icons) stay for the run.
 constexpr std::size_t kLargeBytes = 64 * 1024;
 constexpr std::size_t kUnusedLargeBytes = 0;
+// A picture of kPackedBytes or more (a full-screen background) that packs to kPackedShare of its
+// bytes or less is kept packed while shown and drawn a band of rows at a time: a gradient with a
+// few shapes on it takes a tenth of its 2.5 MiB.
+constexpr std::size_t kPackedBytes = 1024 * 1024;
+constexpr double kPackedShare = 0.25;
 
 // The names in the catalog's cache of large pictures, last asked for first; under its lock.
 std::list<std::string>& largeNames() {
@@ -68,6 +74,7 @@ void ImageCatalog::reset() {
     c.folder_.reset();
     c.manifest_.clear();
     c.cache_.clear();
+    c.shrunk_.clear();
     largeNames().clear();
     c.placeholders_.clear();
     c.missing_.clear();
@@ -79,6 +86,7 @@ void ImageCatalog::setFolder(const std::filesystem::path& folder) {
     loaded_ = false;
     manifest_.clear();
     cache_.clear();
+    shrunk_.clear();
     largeNames().clear();
     placeholders_.clear();
 }
@@ -134,10 +142,12 @@ Image ImageCatalog::find(const std::string& requested) {
     if (it == manifest_.end() || it->second.file.empty()) return {};
     // Before the decode, so the pictures no screen shows any more go first.
     trimLarge(cache_);
+    trimShrunk();
     Image img = Image::fromFile(folder() / it->second.file);
     if (img.isNull()) return {};
     // The declared point size sets the scale (a 50-pixel file of a 25-point icon is @2x).
     if (it->second.size.width > 0) img = img.withScale(img.pixelWidth() / it->second.size.width);
+    if (pixelBytes(img) >= kPackedBytes) img = img.keptPacked(kPackedShare);
     cache_[name] = img;
     if (pixelBytes(img) >= kLargeBytes) largeNames().push_front(name);
     return img;
@@ -146,6 +156,11 @@ Image ImageCatalog::find(const std::string& requested) {
 void ImageCatalog::trimUnheld() {
     std::lock_guard<std::recursive_mutex> g(mutex_);
     trimLarge(cache_);
+    trimShrunk();
+}
+
+void ImageCatalog::trimShrunk() {
+    std::erase_if(shrunk_, [](const auto& kept) { return kept.second.isSoleHolder(); });
 }
 
 std::string ImageCatalog::largeNameOf(const Image& image) {
@@ -194,6 +209,28 @@ Image ImageCatalog::named(const std::string& name) {
     img = placeholder(name, size);
     placeholders_[name] = img;
     return img;
+}
+
+Image ImageCatalog::named(const std::string& name, Size shown, double deviceScale) {
+    std::lock_guard<std::recursive_mutex> g(mutex_);
+    const std::string key = name + '@' + std::to_string(std::lround(shown.width * deviceScale)) + 'x' +
+                            std::to_string(std::lround(shown.height * deviceScale));
+    if (auto it = shrunk_.find(key); it != shrunk_.end()) return it->second;
+    Image whole = named(name);
+    if (pixelBytes(whole) < kLargeBytes) return whole;
+    Image small = whole.shrunkFor(shown, deviceScale);
+    if (small.sharesPixelsWith(whole)) return whole;
+    shrunk_[key] = small;
+    // Only the catalog holds the whole picture now: it goes, as a screen gone lets it go.
+    if (auto kept = cache_.find(name); kept != cache_.end() && kept->second.sharesPixelsWith(whole)) {
+        whole = {};
+        if (kept->second.isSoleHolder() &&
+            std::find(largeNames().begin(), largeNames().end(), name) != largeNames().end()) {
+            cache_.erase(kept);
+            largeNames().remove(name);
+        }
+    }
+    return small;
 }
 
 Image ImageCatalog::placeholder(const std::string& label, Size size, double scale) {

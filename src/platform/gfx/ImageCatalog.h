@@ -21,6 +21,10 @@ public:
 
     // Image for name; a placeholder when it cannot be loaded.
     Image named(const std::string& name);
+    // The same as shown at a size in points on a screen of deviceScale: a picture of 64 KiB or more
+    // drawn clearly smaller comes as the shrunk copy alone (Image::shrunkFor), kept while a view
+    // holds it, and the whole one is let go unless something else holds it.
+    Image named(const std::string& name, Size shown, double deviceScale);
     // Null image when the name is unknown or the file is missing.
     Image find(const std::string& name);
     bool contains(const std::string& name);
@@ -44,6 +48,7 @@ public:
 private:
     ImageCatalog() = default;
     void loadManifest();
+    void trimShrunk();
     struct Entry {
         std::string file;
         Size size;
@@ -54,6 +59,8 @@ private:
     std::map<std::string, Entry> manifest_;
     std::map<std::string, Image> cache_;
     std::map<std::string, Image> placeholders_;
+    // Shrunk copies by name and pixel size, while a view holds them.
+    std::map<std::string, Image> shrunk_;
     std::set<std::string> missing_;
 };
 

@@ -49,7 +49,9 @@ PackedImage::PackedImage(const Image& image) {
     if (!data || w <= 0 || h <= 0) return;
     std::vector<uint32_t> out;
     out.reserve(size_t(w) * 8);
+    rowStart_.reserve(size_t(h));
     for (int y = 0; y < h; ++y) {
+        rowStart_.push_back(uint32_t(out.size()));
         const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
         if (y > 0 && std::memcmp(row, data + size_t(y - 1) * stride, size_t(w) * 4) == 0)
             out.push_back(kRepeatRow);
@@ -69,32 +71,40 @@ Image PackedImage::unpack() const {
     cairo_surface_t* s = image.surface();
     if (!s) return {};
     cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const uint32_t* in = words_.data();
-    const uint32_t* end = in + words_.size();
-    for (int y = 0; y < height_ && in < end; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-        if (*in == kRepeatRow) {
-            std::memcpy(row, data + size_t(y - 1) * stride, size_t(width_) * 4);
-            ++in;
-            continue;
-        }
-        int x = 0;
-        while (x < width_ && in < end) {
-            const uint32_t word = *in++;
-            const int n = std::min(int(word & ~kRun), width_ - x);
-            if (word & kRun) {
-                std::fill(row + x, row + x + n, *in++);
-            } else {
-                std::memcpy(row + x, in, size_t(n) * 4);
-                in += n;
-            }
-            x += n;
-        }
-    }
+    unpackRows(0, height_, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
     cairo_surface_mark_dirty(s);
     return image;
+}
+
+void PackedImage::unpackRow(int y, uint32_t* row) const {
+    // A repeated row is the last one written out above it.
+    while (y > 0 && words_[rowStart_[size_t(y)]] == kRepeatRow) --y;
+    const uint32_t* in = words_.data() + rowStart_[size_t(y)];
+    const uint32_t* end = words_.data() + words_.size();
+    int x = 0;
+    while (x < width_ && in < end) {
+        const uint32_t word = *in++;
+        const int n = std::min(int(word & ~kRun), width_ - x);
+        if (word & kRun) {
+            std::fill(row + x, row + x + n, *in++);
+        } else {
+            std::memcpy(row + x, in, size_t(n) * 4);
+            in += n;
+        }
+        x += n;
+    }
+}
+
+void PackedImage::unpackRows(int first, int count, unsigned char* data, int stride) const {
+    first = std::max(first, 0);
+    count = std::min(count, height_ - first);
+    for (int i = 0; i < count; ++i) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(i) * size_t(stride));
+        if (i > 0 && words_[rowStart_[size_t(first + i)]] == kRepeatRow)
+            std::memcpy(row, data + size_t(i - 1) * size_t(stride), size_t(width_) * 4);
+        else
+            unpackRow(first + i, row);
+    }
 }
 
 }  // namespace gfx

@@ -21,13 +21,14 @@ constexpr const char* kCellId = "orderStatusCellId";
 void showFive(std::vector<std::shared_ptr<ui::ImageView>>& views, const KXLuckyStatusInfo& hand) {
     if (hand.cards.size() < 5) return;
     for (size_t k = 0; k < 5 && k < views.size(); ++k)
-        views[k]->setImage(lucky::cardFace(std::to_string(hand.cards[k] ? hand.cards[k]->count : 0)));
+        views[k]->setImage(lucky::smallCardFace(std::to_string(hand.cards[k] ? hand.cards[k]->count : 0)));
 }
 }  // namespace
 
 KXMyCardHeaderView::KXMyCardHeaderView(const gfx::Rect& frame) : ui::View(frame) {
     for (int k = 0; k < 5; ++k) {
-        auto v = lucky::imageView(lucky::scaled(41 + 28.0 * k, 41, 24, 38), lucky::cardBack());
+        auto v = lucky::imageView(lucky::scaled(41 + 28.0 * k, 41, lucky::kSmallCardWidth, lucky::kSmallCardHeight),
+                                  lucky::cardBack());
         v->testId = "lucky.mine." + std::to_string(k);
         cardViews.push_back(v);
         addSubview(v);
@@ -57,7 +58,8 @@ KXLuckyCardCell::KXLuckyCardCell(std::string reuseIdentifier)
     setBackgroundColor(gfx::Color::clear());
     contentView()->setBackgroundColor(gfx::Color::clear());
     for (int k = 0; k < 5; ++k) {
-        auto v = lucky::imageView(lucky::scaled(10 + 28.0 * k, 11, 24, 38), lucky::cardFace("1"));
+        auto v = lucky::imageView(lucky::scaled(10 + 28.0 * k, 11, lucky::kSmallCardWidth, lucky::kSmallCardHeight),
+                                  lucky::smallCardFace("1"));
         cardViews.push_back(v);
         contentView()->addSubview(v);
     }
@@ -92,7 +94,8 @@ KXLuckyWinnerCell::KXLuckyWinnerCell(std::string reuseIdentifier)
     nameLab = lucky::label({100 * s, 30, 78 * s, 20}, "", 11, false, gfx::TextAlignment::Left);
     nameLab->adjustsFontSizeToFitWidth = true;
     for (int k = 0; k < 5; ++k) {
-        auto v = lucky::imageView(lucky::scaled(20 + 28.0 * k, 56, 24, 38), {});
+        auto v =
+            lucky::imageView(lucky::scaled(20 + 28.0 * k, 56, lucky::kSmallCardWidth, lucky::kSmallCardHeight), {});
         cardViews.push_back(v);
         contentView()->addSubview(v);
     }

@@ -39,6 +39,11 @@ std::shared_ptr<ui::ImageView> imageView(const gfx::Rect& frame, const gfx::Imag
 
 gfx::Image cardFace(const std::string& count) { return gfx::imageNamed(count); }
 
+gfx::Image smallCardFace(const std::string& count) {
+    return gfx::ImageCatalog::shared().named(count, scaled(0, 0, kSmallCardWidth, kSmallCardHeight).size,
+                                             MainScreen::scale());
+}
+
 gfx::Image cardBack() { return gfx::imageNamed("kj_small"); }
 
 std::vector<std::string> distinctCounts(const std::vector<std::shared_ptr<KXLuckyCards>>& cards) {

@@ -30,6 +30,10 @@ std::shared_ptr<ui::ImageView> imageView(const gfx::Rect& frame, const gfx::Imag
 // A card's face (the picture named by its place in the deck) and the back every card shows.
 gfx::Image cardFace(const std::string& count);
 gfx::Image cardBack();
+// A face as the hand lists show it (kSmallCardWidth x kSmallCardHeight of the design): only the
+// shrunk copy is held.
+constexpr double kSmallCardWidth = 24, kSmallCardHeight = 38;
+gfx::Image smallCardFace(const std::string& count);
 // The decimal texts of the cards' places, each once, in the hand's order.
 std::vector<std::string> distinctCounts(const std::vector<std::shared_ptr<KXLuckyCards>>& cards);
 // "MM-dd HH:mm:ss" of a time in milliseconds, whole seconds (absent or no number: 1970).

@@ -416,6 +416,73 @@ TEST(ImageCatalog, LargeNameOfKnowsOnlyTheKeptPictureItself) {
     ImageCatalog::reset();
 }
 
+// A picture shown clearly smaller comes as the shrunk copy alone, the very pixels the whole one
+// draws there; the whole one is read again when asked for. One shown at its size, or at a size off
+// the pixel grid, comes whole.
+TEST(ImageCatalog, APictureShownSmallerIsHeldShrunk) {
+    testsupport::TempDir dir;
+    ImageCatalog::reset();
+    std::ofstream(dir.path() / "manifest.json")
+        << R"({"images": {"face": {"file": "face@2x.png", "width": 53, "height": 79}}})";
+    auto write = [&](const Color& color) {
+        Image face = Image::draw({53, 79}, 2, [&](Context& ctx) {
+            ctx.fillRect({0, 0, 53, 79}, Color::white());
+            ctx.setFillColor(color);
+            ctx.fillEllipse({5, 10, 40, 55});
+        });
+        ASSERT_TRUE(face.writePNG(dir.path() / "face@2x.png"));
+    };
+    write(Color::red());
+    ImageCatalog::shared().setFolder(dir.path());
+    auto& catalog = ImageCatalog::shared();
+
+    Image small = catalog.named("face", {24, 38}, 2);
+    EXPECT_EQ(small.pixelWidth(), 48);
+    EXPECT_EQ(small.pixelHeight(), 76);
+    EXPECT_EQ(small.size(), Size(24, 38));
+    auto drawn = [](const Image& picture) {
+        return Image::draw({30, 40}, 2, [&](Context& ctx) { ctx.drawImage(picture, Rect{3, 1, 24, 38}); }).rgba();
+    };
+    EXPECT_TRUE(drawn(small) == drawn(Image::fromFile(dir.path() / "face@2x.png"))) << "what the whole one draws";
+    write(Color::blue());
+    EXPECT_GT(imageNamed("face").pixel(50, 80).b, 0.5) << "the whole one was let go, and is read again";
+    EXPECT_TRUE(catalog.named("face", {24, 38}, 2).sharesPixelsWith(small)) << "kept while held";
+    const uint64_t heldPixels = small.pixelsSerial();
+    small = {};
+    catalog.trimUnheld();
+    EXPECT_NE(catalog.named("face", {24, 38}, 2).pixelsSerial(), heldPixels) << "let go once nothing holds it";
+
+    EXPECT_EQ(catalog.named("face", {53, 79}, 2).pixelWidth(), 106) << "shown at its size";
+    EXPECT_EQ(catalog.named("face", {24.3, 38}, 2).pixelWidth(), 106) << "off the pixel grid";
+    ImageCatalog::reset();
+}
+
+// A large picture of few colours is kept packed, and reads as the file holds it.
+TEST(ImageCatalog, ALargeFlatPictureIsKeptPacked) {
+    testsupport::TempDir dir;
+    ImageCatalog::reset();
+    std::ofstream(dir.path() / "manifest.json")
+        << R"({"images": {"back": {"file": "back@2x.png", "width": 320, "height": 504}, )"
+           R"("noise": {"file": "noise.png", "width": 600, "height": 600}}})";
+    Image back = Image::draw({320, 504}, 2, [](Context& ctx) {
+        for (int y = 0; y < 504; y += 4) ctx.fillRect({0, double(y), 320, 4}, Color(0.9, y / 600.0, 0.3, 1));
+        ctx.setFillColor(Color(1, 1, 1, 0.25));
+        ctx.fillEllipse({40, 100, 200, 200});
+    });
+    ASSERT_TRUE(back.writePNG(dir.path() / "back@2x.png"));
+    std::vector<unsigned char> rgba(size_t(600) * 600 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    ASSERT_TRUE(Image::fromRGBA(rgba.data(), 600, 600).writePNG(dir.path() / "noise.png"));
+    ImageCatalog::shared().setFolder(dir.path());
+
+    const Image kept = imageNamed("back");
+    EXPECT_TRUE(kept.isPacked());
+    EXPECT_EQ(kept.size(), Size(320, 504));
+    EXPECT_TRUE(kept.rgba() == back.rgba());
+    EXPECT_FALSE(imageNamed("noise").isPacked()) << "packing would not save enough";
+    ImageCatalog::reset();
+}
+
 TEST(Image, NinePatchHasNoSeamsAtFractionalSizes) {
     Image solid = Image::filled({12, 12}, Color::green(), 2).resizable(EdgeInsets{5, 5, 5, 5});
     for (double w : {40.0, 101.3, 57.75}) {

@@ -1,8 +1,10 @@
 #include <cairo.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,4 +125,127 @@ TEST(PackedImage, AScreenSizedPictureWithTextLetsTheFontPagesGo) {
     EXPECT_EQ(testsupport::residentFontKiB(), 0) << "a screen with text lets the fonts' pages go";
     // Drawn again from pages read anew, it is the same picture.
     EXPECT_TRUE(samePixels(guide(), first));
+}
+
+namespace {
+
+// A full-screen background like the lucky draw's: a vertical gradient with soft circles, rows that
+// repeat, and a block of noise so some rows pack badly.
+Image backgroundLike() {
+    Image image = Image::draw({160, 300}, 2, [](Context& ctx) {
+        for (int y = 0; y < 300; y += 3)
+            ctx.fillRect({0, double(y), 160, 3}, Color(0.8 - y / 600.0, 0.1, 0.2 + y / 900.0, 1));
+        ctx.setFillColor(Color(1, 1, 1, 0.3));
+        ctx.fillEllipse({20, 40, 70, 70});
+        ctx.fillEllipse({90, 180, 50, 50});
+        ctx.drawImage(noise(40, 30, 11), Rect{100, 100, 20, 15});
+    });
+    return image;
+}
+
+Image drawnWith(const Image& picture, const std::function<void(Context&)>& place) {
+    return Image::draw({200, 340}, 2, [&](Context& ctx) {
+        ctx.fillRect({0, 0, 200, 340}, Color::fromHex(0x336699));
+        place(ctx);
+    });
+}
+
+}  // namespace
+
+// A picture kept packed is drawn from its rows a band at a time: wherever and however it is placed,
+// the frame is the one its unpacked pixels make.
+TEST(PackedImage, APictureKeptPackedDrawsAsTheUnpackedOne) {
+    const Image whole = backgroundLike();
+    const Image packed = whole.keptPacked(1.0);
+    ASSERT_TRUE(packed.isPacked());
+    ASSERT_FALSE(whole.isPacked());
+    EXPECT_EQ(packed.size(), whole.size());
+    EXPECT_EQ(packed.scale(), whole.scale());
+    EXPECT_TRUE(packed.keptPacked(1.0).sharesPixelsWith(packed));
+    EXPECT_TRUE(whole.keptPacked(0.01).sharesPixelsWith(whole)) << "packing that saves too little is not kept";
+
+    // Drawn at its own pixel size it comes from its rows; at another scale or turned, unpacked for
+    // good (the filter's samples would fall a shade apart band by band).
+    struct Case {
+        const char* what;
+        bool fromRows;
+        std::function<void(Context&, const Image&)> draw;
+    };
+    const Case cases[] = {
+        {"in place", true,
+         [](Context& ctx, const Image& p) {
+             ctx.drawImage(p, Rect{0, 0, 160, 300});
+         }},
+        {"at half points", true,
+         [](Context& ctx, const Image& p) {
+             ctx.drawImage(p, Rect{10.5, 7.5, 160, 300});
+         }},
+        {"off the pixel grid", true,
+         [](Context& ctx, const Image& p) {
+             ctx.drawImage(p, Rect{3.3, 1.7, 160, 300});
+         }},
+        {"half see-through", true,
+         [](Context& ctx, const Image& p) {
+             ctx.drawImage(p, Rect{0, 20, 160, 300}, 0.5);
+         }},
+        {"clipped to a strip", true,
+         [](Context& ctx, const Image& p) {
+             ctx.clipToRect({0, 133.25, 200, 41.5});
+             ctx.drawImage(p, Rect{2, 2, 160, 300});
+         }},
+        {"moved by a transform", true,
+         [](Context& ctx, const Image& p) {
+             ctx.translate(4.25, 19.75);
+             ctx.drawImage(p, Rect{0, 0, 160, 300});
+         }},
+        {"shrunk to whole pixels (from a copy unpacked for the shrink)", true,
+         [](Context& ctx, const Image& p) {
+             ctx.drawImage(p, Rect{5, 5, 40, 75});
+         }},
+        {"a little smaller", false,
+         [](Context& ctx, const Image& p) {
+             ctx.drawImage(p, Rect{5, 5, 150.3, 271.9});
+         }},
+        {"larger", false,
+         [](Context& ctx, const Image& p) {
+             ctx.drawImage(p, Rect{-20, -10, 230, 420.6});
+         }},
+        {"turned", false,
+         [](Context& ctx, const Image& p) {
+             ctx.rotate(0.1);
+             ctx.drawImage(p, Rect{20, 0, 160, 300});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image kept = whole.keptPacked(1.0);
+        const Image expected = drawnWith(whole, [&](Context& ctx) { c.draw(ctx, whole); });
+        const Image drawn = drawnWith(kept, [&](Context& ctx) { c.draw(ctx, kept); });
+        EXPECT_TRUE(samePixels(drawn, expected));
+        EXPECT_EQ(kept.isPacked(), c.fromRows);
+    }
+    // A pixel is read from its row alone; asked for whole, it unpacks for good, the same pixels.
+    EXPECT_EQ(packed.pixel(150, 230), whole.pixel(150, 230));
+    EXPECT_TRUE(packed.isPacked());
+    EXPECT_TRUE(samePixels(packed, whole));
+    EXPECT_FALSE(packed.isPacked());
+}
+
+// Rows read from the middle of a run of repeated rows come out as the row they repeat.
+TEST(PackedImage, RowsFromTheMiddleOfRepeatedRows) {
+    const Image image = Image::draw({4, 10}, 1, [](Context& ctx) {
+        ctx.fillRect({0, 0, 4, 3}, Color::red());
+        ctx.fillRect({0, 3, 4, 7}, Color(0, 0, 1, 0.5));
+        ctx.fillRect({1, 8, 1, 1}, Color::black());
+    });
+    const PackedImage packed(image);
+    for (int first : {0, 4, 5, 8}) {
+        SCOPED_TRACE(first);
+        std::vector<uint32_t> rows(size_t(4) * 3, 0);
+        packed.unpackRows(first, 3, reinterpret_cast<unsigned char*>(rows.data()), 16);
+        std::vector<uint32_t> expected(size_t(4) * 3, 0);
+        image.unpackRows(first, 3, reinterpret_cast<unsigned char*>(expected.data()), 16);
+        EXPECT_EQ(rows, expected);
+    }
+    EXPECT_EQ(image.pixel(1, 8), Color::black());
 }
