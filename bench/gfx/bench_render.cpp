@@ -195,6 +195,10 @@ int main(int argc, char** argv) {
                 std::printf("frame of %s rows / frame of 20 rows: %.2f (goal <= 1.2)\n", rows,
                             it->second / base->second);
         }
+    auto unpacked = reporter.seconds.find("BM_DrawBackground/packed:0");
+    auto packed = reporter.seconds.find("BM_DrawBackground/packed:1");
+    if (unpacked != reporter.seconds.end() && packed != reporter.seconds.end() && unpacked->second > 0)
+        std::printf("background drawn from its packed rows / unpacked: %.2f\n", packed->second / unpacked->second);
     benchmark::Shutdown();
     return 0;
 }
