@@ -160,9 +160,7 @@ void BM_DrawBackground(benchmark::State& state) {
     fnd::AppFolders::setResourceRoot(VT_SOURCE_DIR_DEFAULT);
     gfx::ImageCatalog::reset();
     gfx::Image background = gfx::imageNamed("lucky_bg_2");
-    if (state.range(0) == 0) {
-        background.surface();  // unpacked for good
-    }
+    if (state.range(0) == 0) background.surface();  // unpacked for good
     state.counters["packed"] = background.isPacked() ? 1 : 0;
     gfx::Context ctx({320, 504}, 2);
     for (auto _ : state) ctx.drawImage(background, gfx::Rect{0, 0, 320, 504});

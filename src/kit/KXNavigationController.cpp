@@ -110,15 +110,12 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
     // before it shows again (showAgain).
     // A screen popped before and pushed again takes back the pictures it let go of.
     if (vc && vc->isViewLoaded()) {
-        ui::ImageLoader::shared().restorePictures(*vc->view());
-        ui::ImageLoader::shared().restoreNamedPictures(*vc->view());
+        ui::ImageLoader::shared().restoreScreenPictures(*vc->view());
     }
     std::weak_ptr<ui::ViewController> covered = topViewController();
     ui::NavigationController::pushViewController(vc, animated, [covered, completion = std::move(completion)] {
-        if (auto c = covered.lock(); c && c->isViewLoaded()) {
-            ui::ImageLoader::shared().releasePictures(*c->view());
-            ui::ImageLoader::shared().releaseNamedPictures(*c->view());
-        }
+        if (auto c = covered.lock(); c && c->isViewLoaded())
+            ui::ImageLoader::shared().releaseScreenPictures(*c->view());
         if (completion) completion();
     });
 }
@@ -126,8 +123,7 @@ void KXNavigationController::pushViewController(const std::shared_ptr<ui::ViewCo
 void KXNavigationController::showAgain(const ui::ViewController* vc) {
     if (!vc || !vc->isViewLoaded()) return;
     auto& screen = *const_cast<ui::ViewController*>(vc)->view();
-    ui::ImageLoader::shared().restorePictures(screen);
-    ui::ImageLoader::shared().restoreNamedPictures(screen);
+    ui::ImageLoader::shared().restoreScreenPictures(screen);
 }
 
 void KXNavigationController::dropScreenshots(size_t count) {

@@ -108,14 +108,10 @@ void KXTabbarViewController::setCurrentSelectIndexAnimated(uint64_t index, bool)
             current->endAppearanceTransition();
             // A tab not seen keeps no pictures, as a covered screen does; it takes them back when
             // chosen again.
-            ui::ImageLoader::shared().releasePictures(*current->view());
-            ui::ImageLoader::shared().releaseNamedPictures(*current->view());
+            ui::ImageLoader::shared().releaseScreenPictures(*current->view());
         }
         currentViewController = r;
-        if (r->isViewLoaded()) {
-            ui::ImageLoader::shared().restorePictures(*r->view());
-            ui::ImageLoader::shared().restoreNamedPictures(*r->view());
-        }
+        if (r->isViewLoaded()) ui::ImageLoader::shared().restoreScreenPictures(*r->view());
         r->beginAppearanceTransition(true, false);
         r->view()->setFrame(view()->bounds());
         view()->insertSubviewBelow(r->view(), tabbar.get());

@@ -564,7 +564,7 @@ bool paintPackedBands(cairo_t* cr, const Image& picture, const Rect& dst, double
     const double left = std::floor(m.xx * cx0 + m.x0), right = std::ceil(m.xx * cx1 + m.x0);
     const double clipTop = std::floor(m.yy * cy0 + m.y0), clipBottom = std::ceil(m.yy * cy1 + m.y0);
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pw);
-    std::vector<unsigned char> rows;
+    std::vector<unsigned char> rows(size_t(stride) * size_t(kBand + 2 * margin));
     for (int first = 0; first < ph; first += kBand) {
         const int last = std::min(ph, first + kBand);
         // Neighbouring bands meet on the same whole device row.
@@ -572,7 +572,6 @@ bool paintPackedBands(cairo_t* cr, const Image& picture, const Rect& dst, double
         const double bottom = std::min(clipBottom, last == ph ? clipBottom : std::round(deviceY(last)));
         if (bottom <= top) continue;
         const int from = std::max(0, first - margin), to = std::min(ph, last + margin);
-        rows.resize(size_t(stride) * size_t(kBand + 2 * margin));
         picture.unpackRows(from, to - from, rows.data(), stride);
         cairo_surface_t* band =
             cairo_image_surface_create_for_data(rows.data(), CAIRO_FORMAT_ARGB32, pw, to - from, stride);
@@ -605,10 +604,9 @@ void paintTile(cairo_t* cr, cairo_surface_t* surf, const Rect& src0, const Rect&
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
         if (m.xy == 0 && m.yx == 0) {
-            double w = std::abs(dst.width() * m.xx), h = std::abs(dst.height() * m.yy);
-            int pw = int(std::lround(w)), ph = int(std::lround(h));
-            if (pw > 0 && ph > 0 && (w < src.width() * 0.75 || h < src.height() * 0.75) && std::abs(w - pw) < 1e-6 &&
-                std::abs(h - ph) < 1e-6) {
+            const auto [pw, ph] = shrunkPixelSize(std::abs(dst.width() * m.xx), std::abs(dst.height() * m.yy),
+                                                  int(src.width()), int(src.height()));
+            if (pw > 0) {
                 tile = picture->scaledSurface(pw, ph);
                 if (tile) src = {0, 0, double(pw), double(ph)};
             }

@@ -586,12 +586,10 @@ cairo_surface_t* Image::scaledSurface(int width, int height) const {
 
 Image Image::shrunkFor(Size points, double deviceScale) const {
     if (!bits_ || stretchable_ || template_ || deviceScale <= 0) return *this;
-    // The rule the drawing follows for a whole picture on an upright transform, so the copy is
-    // the very pixels that drawing would have made.
-    const double w = points.width * deviceScale, h = points.height * deviceScale;
-    const int pw = int(std::lround(w)), ph = int(std::lround(h));
-    if (pw <= 0 || ph <= 0 || std::abs(w - pw) >= 1e-6 || std::abs(h - ph) >= 1e-6) return *this;
-    if (!(w < pixelWidth() * 0.75 || h < pixelHeight() * 0.75)) return *this;
+    // The rule the drawing follows, so the copy is the very pixels that drawing would have made.
+    const auto [pw, ph] =
+        shrunkPixelSize(points.width * deviceScale, points.height * deviceScale, pixelWidth(), pixelHeight());
+    if (pw == 0) return *this;
     cairo_surface_t* s = scaledSurface(pw, ph);
     if (!s) return *this;
     Image out;

@@ -2,9 +2,11 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Image.h"
@@ -12,6 +14,15 @@
 
 // The pixels an image and its copies share; the drawing context hands its surface over in one.
 namespace gfx {
+
+// The pixel size a whole picture of srcWidth x srcHeight pixels is shrunk to once (and kept) when
+// drawn over w x h device pixels: whole pixels, clearly fewer than it has. {0, 0}: drawn as it is.
+inline std::pair<int, int> shrunkPixelSize(double w, double h, int srcWidth, int srcHeight) {
+    const int pw = int(std::lround(w)), ph = int(std::lround(h));
+    if (pw <= 0 || ph <= 0 || std::abs(w - pw) >= 1e-6 || std::abs(h - ph) >= 1e-6) return {0, 0};
+    if (!(w < srcWidth * 0.75 || h < srcHeight * 0.75)) return {0, 0};
+    return {pw, ph};
+}
 
 struct Image::Bits {
     int width = 0, height = 0;

@@ -23,8 +23,8 @@ namespace {
 constexpr std::size_t kLargeBytes = 64 * 1024;
 constexpr std::size_t kUnusedLargeBytes = 0;
 // A picture of kPackedBytes or more (a full-screen background) that packs to kPackedShare of its
-// bytes or less is kept packed while shown and drawn a band of rows at a time: a gradient with a
-// few shapes on it takes a tenth of its 2.5 MiB.
+// bytes or less is kept packed while shown and drawn a band of rows at a time: a full-screen
+// gradient with a few shapes on it packs to a small part of its 2.5 MiB.
 constexpr std::size_t kPackedBytes = 1024 * 1024;
 constexpr double kPackedShare = 0.25;
 

@@ -82,6 +82,15 @@ public:
     // The same for the large named pictures (ImageCatalog::largeNameOf) the screen's views show.
     void releaseNamedPictures(View& screen);
     void restoreNamedPictures(View& screen);
+    // Both kinds at once: a screen covered or a tab left, and the same shown again.
+    void releaseScreenPictures(View& screen) {
+        releasePictures(screen);
+        releaseNamedPictures(screen);
+    }
+    void restoreScreenPictures(View& screen) {
+        restorePictures(screen);
+        restoreNamedPictures(screen);
+    }
     // Views under the scroll view left without their picture while out of sight take it back once
     // any part of them is in sight.
     void scrolled(View& scrollView);

@@ -169,59 +169,39 @@ TEST(PackedImage, APictureKeptPackedDrawsAsTheUnpackedOne) {
     struct Case {
         const char* what;
         bool fromRows;
-        std::function<void(Context&, const Image&)> draw;
+        Rect at;
+        double alpha = 1;
+        std::function<void(Context&)> before = [](Context&) {};
     };
     const Case cases[] = {
-        {"in place", true,
-         [](Context& ctx, const Image& p) {
-             ctx.drawImage(p, Rect{0, 0, 160, 300});
-         }},
-        {"at half points", true,
-         [](Context& ctx, const Image& p) {
-             ctx.drawImage(p, Rect{10.5, 7.5, 160, 300});
-         }},
-        {"off the pixel grid", true,
-         [](Context& ctx, const Image& p) {
-             ctx.drawImage(p, Rect{3.3, 1.7, 160, 300});
-         }},
-        {"half see-through", true,
-         [](Context& ctx, const Image& p) {
-             ctx.drawImage(p, Rect{0, 20, 160, 300}, 0.5);
-         }},
-        {"clipped to a strip", true,
-         [](Context& ctx, const Image& p) {
+        {"in place", true, {0, 0, 160, 300}},
+        {"at half points", true, {10.5, 7.5, 160, 300}},
+        {"off the pixel grid", true, {3.3, 1.7, 160, 300}},
+        {"half see-through", true, {0, 20, 160, 300}, 0.5},
+        {"clipped to a strip",
+         true,
+         {2, 2, 160, 300},
+         1,
+         [](Context& ctx) {
              ctx.clipToRect({0, 133.25, 200, 41.5});
-             ctx.drawImage(p, Rect{2, 2, 160, 300});
          }},
-        {"moved by a transform", true,
-         [](Context& ctx, const Image& p) {
-             ctx.translate(4.25, 19.75);
-             ctx.drawImage(p, Rect{0, 0, 160, 300});
-         }},
-        {"shrunk to whole pixels (from a copy unpacked for the shrink)", true,
-         [](Context& ctx, const Image& p) {
-             ctx.drawImage(p, Rect{5, 5, 40, 75});
-         }},
-        {"a little smaller", false,
-         [](Context& ctx, const Image& p) {
-             ctx.drawImage(p, Rect{5, 5, 150.3, 271.9});
-         }},
-        {"larger", false,
-         [](Context& ctx, const Image& p) {
-             ctx.drawImage(p, Rect{-20, -10, 230, 420.6});
-         }},
-        {"turned", false,
-         [](Context& ctx, const Image& p) {
-             ctx.rotate(0.1);
-             ctx.drawImage(p, Rect{20, 0, 160, 300});
-         }},
+        {"moved by a transform", true, {0, 0, 160, 300}, 1, [](Context& ctx) { ctx.translate(4.25, 19.75); }},
+        {"shrunk to whole pixels (from a copy unpacked for the shrink)", true, {5, 5, 40, 75}},
+        {"a little smaller", false, {5, 5, 150.3, 271.9}},
+        {"larger", false, {-20, -10, 230, 420.6}},
+        {"turned", false, {20, 0, 160, 300}, 1, [](Context& ctx) { ctx.rotate(0.1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Image kept = whole.keptPacked(1.0);
-        const Image expected = drawnWith(whole, [&](Context& ctx) { c.draw(ctx, whole); });
-        const Image drawn = drawnWith(kept, [&](Context& ctx) { c.draw(ctx, kept); });
-        EXPECT_TRUE(samePixels(drawn, expected));
+        auto draw = [&](const Image& picture) {
+            return drawnWith(picture, [&](Context& ctx) {
+                c.before(ctx);
+                ctx.drawImage(picture, c.at, c.alpha);
+            });
+        };
+        const Image expected = draw(whole);
+        EXPECT_TRUE(samePixels(draw(kept), expected));
         EXPECT_EQ(kept.isPacked(), c.fromRows);
     }
     // A pixel is read from its row alone; asked for whole, it unpacks for good, the same pixels.
