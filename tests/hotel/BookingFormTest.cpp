@@ -35,10 +35,14 @@ struct RateCase {
     const char* points;
     const char* productTypeCode;
     const char* supplier;
+    const char* hotelId = "300003";
+    const char* hotelName = "深圳汉庭酒店东门店";
 };
 constexpr RateCase kPayAtHotel{"A", "290.00", "14", "1", "00001"};
 constexpr RateCase kPrepaid{"B", "410.00", "20", "3", "00001"};
 constexpr RateCase kGuaranteed{"C", "350.00", "17", "1", "00002"};
+// 深圳香格里拉酒店华强店's prepaid 高级大床房 for the night of 2026-01-08.
+constexpr RateCase kHuaqiangPrepaid{"B", "1601.00", "80", "3", "00001", "300001", "深圳香格里拉酒店华强店"};
 
 }  // namespace
 
@@ -61,12 +65,12 @@ protected:
     static std::shared_ptr<KXHotelSKU> rate(const RateCase& r, const std::string& checkIn = "20260105",
                                             int nights = 2) {
         fnd::Value item = {
-            {"productSKUId", std::string("30000301") + r.plan + "-" + checkIn + "-" + std::to_string(nights)},
+            {"productSKUId", std::string(r.hotelId) + "01" + r.plan + "-" + checkIn + "-" + std::to_string(nights)},
             {"attributeValue1", r.supplier},
             {"price", r.price},
             {"points", r.points},
             {"expandedResponse",
-             {{"commonRoomTypeId", "30000301"},
+             {{"commonRoomTypeId", std::string(r.hotelId) + "01"},
               {"roomTypeName", "高级大床房"},
               {"productTypeCode", r.productTypeCode}}}};
         return KXHotelSKU::fromDictionary(item);
@@ -79,8 +83,8 @@ protected:
         show(KXHotelViewBaseController::create());
         form = KXHotelFillOrderViewController::create();
         auto hotel = KXHotelInfoDetail::create();
-        hotel->productId = "300003";
-        hotel->productName = "深圳汉庭酒店东门店";
+        hotel->productId = r.hotelId;
+        hotel->productName = r.hotelName;
         form->hotelInfo = hotel;
         std::string compact = checkIn.substr(0, 4) + checkIn.substr(5, 2) + checkIn.substr(8, 2);
         form->roomInfo = rate(r, compact, nights);
@@ -95,6 +99,7 @@ protected:
             [&] { return form->stockState != KXHotelFillOrderViewController::StockState::Checking && loadingDone(); }));
     }
 
+    bool shows(const std::string& text) { return driver().drawnTextFault(text).empty(); }
     std::string total() const { return form->paymentView->priceLab->text(); }
     std::string gift() const { return form->paymentView->pointsLab->text(); }
     std::string button() const { return form->paymentView->orderBtn->titleLabel()->text(); }
@@ -435,6 +440,86 @@ TEST_F(HotelBookingTest, APrepaidOrderGoesToTheCashierWithTheShownTotalDeliveryF
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
     EXPECT_EQ(top<KXPaymentViewController>()->orderCode, code);
     EXPECT_EQ(requestCount(kOrderPath), orders);
+}
+
+// ￥1601.00 placed, 326.50 of the wallet went to it at the cashier, back at the form: "支付" reads the
+// order again, the cashier asks for the 1274.50 still due and the wallet alone pays exactly that.
+TEST_F(HotelBookingTest, PayingAgainAfterAPartAsksForWhatIsStillDue) {
+    open(kHuaqiangPrepaid, "100861", "2026-01-08", "2026-01-09", 1);
+    pickGuests({"张伟"});
+    EXPECT_EQ(total(), "￥1601");
+    press();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    const std::string orderId = top<KXPaymentViewController>()->orderID;
+    const std::string code = top<KXPaymentViewController>()->orderCode;
+    server->ledger().setWallet("100861", 32650);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kHotel, orderId, "100861", 32650));
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
+    server->ledger().setWallet("100861", 200000);
+    press();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(cashier->orderCode, code);
+    EXPECT_EQ(requestCount(kOrderPath), 1u);
+    EXPECT_EQ(cashier->amountMoney.text(), "1601.00");
+    EXPECT_EQ(cashier->payMoney().text(), "1274.50");
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "1274.50");
+    ASSERT_TRUE(untilSettled([&] { return shows("钱包余额:￥2000.00") && loadingDone(); }));
+    EXPECT_TRUE(shows("商品金额:¥1601.00"));
+    // The wallet off, the cashier tells what is left to pay; on again, the wallet pays it all.
+    ASSERT_TRUE(tapText("钱包余额:￥2000.00"));
+    ASSERT_TRUE(untilSettled([&] { return shows("还需支付:¥1274.50"); }));
+    ASSERT_TRUE(tapText("钱包余额:￥2000.00"));
+    ASSERT_TRUE(untilSettled([&] { return driver().findByText("还需支付:¥1274.50") == nullptr; }));
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(alertMessage(), "支付成功！");
+    EXPECT_EQ(server->lastRequest("/pay/payConfirm.action")->data.value("channelCode", ""), "vtr_wallet");
+    EXPECT_EQ(server->lastRequest("/pay/payConfirm.action")->data.value("walletAmount", ""), "1274.500000");
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kHotel, orderId)->status, sandbox::PayStatus::Paid);
+    EXPECT_EQ(server->ledger().wallet("100861"), 72550);
+}
+
+// Back from the cashier the form can still be changed; "支付" then places an order for what it shows,
+// once the first is cancelled and its wallet part given back. A paid order is never replaced.
+TEST_F(HotelBookingTest, AChangedFormReplacesItsUnpaidOrderAndLeavesAPaidOneAlone) {
+    open(kHuaqiangPrepaid, "100861", "2026-01-08", "2026-01-09", 1);
+    pickGuests({"张伟"});
+    press();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    const std::string first = top<KXPaymentViewController>()->orderID;
+    server->ledger().setWallet("100861", 32650);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kHotel, first, "100861", 32650));
+    EXPECT_EQ(server->ledger().wallet("100861"), 0);
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
+    chooseRooms(2);
+    EXPECT_EQ(total(), "￥3202");
+    press();
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_NE(cashier->orderID, first);
+    EXPECT_EQ(cashier->amountMoney.text(), "3202.00");
+    EXPECT_EQ(cashier->payMoney().text(), "3202.00");
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "3202.00");
+    EXPECT_EQ(requestCount(kOrderPath), 2u);
+    EXPECT_EQ(sentJson(kOrderPath, "orderItemList")[0].value("quantity", 0), 2);
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kHotel, first)->status, sandbox::PayStatus::Closed);
+    EXPECT_EQ(server->ledger().wallet("100861"), 32650);
+    const std::string second = cashier->orderID;
+
+    // The second order paid, the form changed again: its cancel is refused and nothing new is placed.
+    ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kHotel, second, 320200));
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
+    chooseRooms(1);
+    press();
+    ASSERT_TRUE(untilSettled([&] { return !form->isOrdering && loadingDone(); }));
+    EXPECT_EQ(toastText(), "订单当前状态不能取消");
+    EXPECT_EQ(requestCount(kOrderPath), 2u);
+    EXPECT_TRUE(top<KXHotelFillOrderViewController>());
+    EXPECT_EQ(server->ledger().find(sandbox::cashier::kHotel, second)->status, sandbox::PayStatus::Paid);
 }
 
 TEST_F(HotelBookingTest, OrderFailuresAreToldAndTheFormWorksAgain) {

@@ -234,8 +234,9 @@ TEST_F(FlowerTaxiLedgerTest, AFlowerOrderListsTheChosenDeliveryDay) {
 }
 
 // A fare of 35.35 with 20.00 from the wallet: 15.35 is due after a restart and the wallet pays it;
-// the next ride, part paid and awaiting payment, is cancelled and its part comes back once.
-TEST_F(FlowerTaxiLedgerTest, ARidesPartOutlivesARestartAndARideAwaitingPaymentCanBeCancelled) {
+// the next ride, part paid and awaiting payment, cannot be cancelled after a restart: its rest stays
+// due, no new ride is called until it is paid, and the wallet pays exactly that rest.
+TEST_F(FlowerTaxiLedgerTest, ARidesPartOutlivesARestartAndARideWhoseTripEndedKeepsItsFareDue) {
     Sandbox first = open();
     Json paid = ride(first);
     const std::string code = paid.value("orderCode", "");
@@ -263,17 +264,20 @@ TEST_F(FlowerTaxiLedgerTest, ARidesPartOutlivesARestartAndARideAwaitingPaymentCa
     close(second);
 
     Sandbox third = open();
-    Json cancelled = cancelRide(third, next);
-    ASSERT_EQ(cancelled["status"], "200") << cancelled.dump();
-    EXPECT_EQ(cancelled["data"].value("cancelResult", ""), "1");
-    EXPECT_EQ(wallet(third), "291.15");
+    EXPECT_EQ(messageOf(cancelRide(third, next)), "行程已结束，请支付车费");
+    EXPECT_EQ(messageOf(cancelRide(third, next)), "行程已结束，请支付车费");
+    EXPECT_EQ(wallet(third), "271.15");
     info = rideInfo(third, next);
-    EXPECT_EQ(info.value("status", ""), "40");
-    EXPECT_EQ(info.value("orderPayAmount", ""), "0.00");
-    EXPECT_EQ(messageOf(cancelRide(third, next)), "订单已取消");
-    EXPECT_EQ(messageOf(confirm(third, "22", unpaid.value("orderId", ""), next, "35.350000", "15.350000", "ZFB_APP")),
-              "订单已超时关闭");
-    EXPECT_EQ(wallet(third), "291.15");
+    EXPECT_EQ(info.value("status", ""), "20");
+    EXPECT_EQ(info.value("orderPayAmount", ""), "15.35");
+    EXPECT_EQ(messageOf(send(third, "/order/addOrder.action", taxiCall(third))), "您还有未完成的打车订单");
+    EXPECT_EQ(
+        messageOf(confirm(third, "22", unpaid.value("orderId", ""), next, "35.350000", "35.350000", "vtr_wallet")),
+        "支付金额不正确");
+    Json last = confirm(third, "22", unpaid.value("orderId", ""), next, "35.350000", "15.350000", "vtr_wallet");
+    ASSERT_EQ(last["status"], "200") << last.dump();
+    EXPECT_EQ(wallet(third), "255.80");
+    EXPECT_EQ(rideInfo(third, next).value("status", ""), "30");
     // Nothing unfinished is left: the member can ride again.
     Json again = send(third, "/order/addOrder.action", taxiCall(third));
     EXPECT_EQ(again["status"], "200") << again.dump();

@@ -133,6 +133,56 @@ TEST_F(TaxiRoutesTest, CancellingFollowsTheRidesState) {
     EXPECT_EQ(late["error_msg"].value("msg", ""), "行程已开始，无法取消");
 }
 
+// Once a ride is cancelled or its trip is over, no cancel (asked or forced) succeeds, and what is owed
+// stays owed: a cancel fee, or the fare of the trip.
+TEST_F(TaxiRoutesTest, ARideCancelledOrDrivenToItsEndIsNotCancelledAgain) {
+    struct Owed {
+        const char* status;
+        const char* due;
+    };
+    auto refusedTwice = [&](const Json& order, const char* message, Owed owed) {
+        const std::string code = order.value("orderCode", "");
+        for (const char* force : {"0", "1"}) {
+            SCOPED_TRACE(std::string(message) + " force " + force);
+            Json again = call("/order/cancelOrder.action", {{"orderCode", code}, {"isForceCancel", force}});
+            EXPECT_EQ(again.value("status", ""), "300") << again.dump();
+            EXPECT_EQ(again["error_msg"].value("msg", ""), message);
+            Json info = call("/order/getOrderInfo.action", {{"orderCode", code}})["data"];
+            EXPECT_EQ(info.value("status", ""), owed.status);
+            EXPECT_EQ(info.value("orderPayAmount", ""), owed.due);
+        }
+    };
+    Json calling = ride()["data"]["parentOrder"];
+    ASSERT_EQ(call("/order/cancelOrder.action", {{"orderCode", calling.value("orderCode", "")}, {"isForceCancel", "0"}})
+                  .value("status", ""),
+              "200");
+    refusedTwice(calling, "订单已取消", {"40", "0.00"});
+
+    Json driverComing = ride()["data"]["parentOrder"];
+    now += 25;
+    ASSERT_EQ(call("/order/cancelOrder.action",
+                   {{"orderCode", driverComing.value("orderCode", "")}, {"isForceCancel", "1"}})["data"]
+                  .value("cancelResult", ""),
+              "1");
+    refusedTwice(driverComing, "订单已取消", {"20", "5.00"});
+    auto fee = server->ledger().findByCode(driverComing.value("orderCode", ""));
+    ASSERT_TRUE(fee);
+    EXPECT_EQ(fee->status, sandbox::PayStatus::Unpaid);
+    ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kTaxi, fee->orderId, 500));
+    refusedTwice(driverComing, "订单已取消", {"40", "0.00"});
+
+    Json driven = ride()["data"]["parentOrder"];
+    now += 110;
+    refusedTwice(driven, "行程已结束，请支付车费", {"20", "35.35"});
+    auto fare = server->ledger().findByCode(driven.value("orderCode", ""));
+    ASSERT_TRUE(fare);
+    EXPECT_EQ(fare->status, sandbox::PayStatus::Unpaid);
+    // The fare keeps the member from another ride until it is paid.
+    EXPECT_EQ(ride().value("code", ""), "29922002");
+    ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kTaxi, fare->orderId, 3535));
+    refusedTwice(driven, "订单当前状态不能取消", {"30", "0.00"});
+}
+
 TEST_F(TaxiRoutesTest, RepeatedCancelsSuspendTheMember) {
     for (int i = 0; i < 5; ++i) {
         Json order = ride()["data"]["parentOrder"];

@@ -218,6 +218,29 @@ TEST_F(TaxiProgressTest, AFailedCancelKeepsTheRideAndItsTracking) {
     EXPECT_NE(toastText(), "取消成功");
 }
 
+// The cancel question left open while the trip runs to its end: "确定" is refused, the queries go on
+// and the fare view follows, with the fare still owed.
+TEST_F(TaxiProgressTest, ACancelAnsweredAfterTheTripEndedIsRefusedAndTheFareFollows) {
+    openPlacing();
+    ASSERT_TRUE(calling());
+    ASSERT_TRUE(tapWhenFree("taxi.cancel"));
+    ASSERT_TRUE(driver().waitForText("确定要取消此次叫车"));
+    size_t before = queryTimes().size();
+    runFor(120);  // the partner's trip is over by now
+    EXPECT_EQ(queryTimes().size(), before);
+    ASSERT_TRUE(driver().answerAlert("确定"));
+    ASSERT_TRUE(driver().waitUntil([&] { return toastText() == "行程已结束，请支付车费"; }, 5));
+    ASSERT_TRUE(driver().waitForText("请您确认并支付车费", 30));
+    EXPECT_TRUE(shows("35.35元"));
+    EXPECT_TRUE(shows("确认支付"));
+    EXPECT_EQ(nav->topViewController(), process);
+    EXPECT_EQ(requestCount(kCancelPath), 1u);
+    auto fare = server->ledger().findByCode(*process->taxiOrder->orderCode);
+    ASSERT_TRUE(fare);
+    EXPECT_EQ(fare->status, sandbox::PayStatus::Unpaid);
+    EXPECT_EQ(fare->amountCents, 3535);
+}
+
 TEST_F(TaxiProgressTest, AFailedQueryIsTriedAgainOnTheNextTick) {
     openPlacing();
     ASSERT_TRUE(calling());

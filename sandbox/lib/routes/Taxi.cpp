@@ -332,20 +332,9 @@ void registerTaxiRoutes(Server& server) {
 
     taxiRouteByBusiness(server, "/order/cancelOrder.action", [ridesOf](const Context& ctx) -> Reply {
         if (!taxiOwnMember(ctx)) return taxiFail("用户信息不一致");
-        TaxiRides& rides = ridesOf(ctx);
-        const std::string code = ctx.dataField("orderCode");
-        auto ride = rides.byCode(ctx.userId, code, ctx.server.now());
-        if (ride && ride->status == taxiride::kAwaitingPayment) {
-            // Its payable order is closed first, so no payment lands after; what was paid goes back.
-            auto& ledger = ctx.server.ledger();
-            const std::string id = std::to_string(ride->orderId);
-            if (ledger.find(cashier::kTaxi, id) && !ledger.cancel(cashier::kTaxi, id, ctx.userId))
-                return taxiFail("订单当前状态不能取消");
-            if (!rides.closeUnpaid(ctx.userId, code, ctx.server.now())) return taxiFail("订单当前状态不能取消");
-            return Context::ok(Json{{"cancelResult", "1"}, {"cancelFee", moneyText(0)}, {"cancelFeeDescription", ""}});
-        }
+        // Only a ride still under way is cancelled here: once its trip ended the fare is due.
         bool force = ctx.dataField("isForceCancel") == "1";
-        TaxiCancel done = rides.cancel(ctx.userId, code, force, ctx.server.now());
+        TaxiCancel done = ridesOf(ctx).cancel(ctx.userId, ctx.dataField("orderCode"), force, ctx.server.now());
         switch (done.outcome) {
             case TaxiCancel::Outcome::Cancelled:
                 return Context::ok(

@@ -341,7 +341,13 @@ TaxiCancel TaxiRides::cancel(const std::string& memberId, const std::string& ord
     }
     TaxiRide& r = rides.front();
     if (r.status != taxiride::kInProgress) {
-        result.message = r.status == taxiride::kClosed ? "订单已取消" : "订单当前状态不能取消";
+        // A trip that ended keeps its fare due; a ride cancelled before (its fee perhaps still due) stays
+        // as it is.
+        bool cancelledBefore =
+            r.status == taxiride::kClosed || (r.status == taxiride::kAwaitingPayment && r.fareCents == 0);
+        result.message = cancelledBefore                          ? "订单已取消"
+                         : r.status == taxiride::kAwaitingPayment ? "行程已结束，请支付车费"
+                                                                  : "订单当前状态不能取消";
         return result;
     }
     if (r.didiStatus >= taxiride::kOnTrip) {
@@ -370,19 +376,6 @@ void TaxiRides::logCancel(const std::string& memberId, double now) {
     log.bind(1, memberId);
     log.bind(2, static_cast<std::int64_t>(std::llround(now * 1000)));
     log.run();
-}
-
-bool TaxiRides::closeUnpaid(const std::string& memberId, const std::string& orderCode, double now) {
-    std::lock_guard lock(mu_);
-    open();
-    auto rides = select("memberId = ?1 AND orderCode = ?2", {memberId, orderCode});
-    settle(rides, now);
-    if (rides.empty() || rides.front().status != taxiride::kAwaitingPayment) return false;
-    TaxiRide& r = rides.front();
-    r.status = taxiride::kClosed;
-    store(r);
-    logCancel(memberId, now);
-    return true;
 }
 
 bool TaxiRides::callAgain(const std::string& memberId, const std::string& didiOrderId, double now) {

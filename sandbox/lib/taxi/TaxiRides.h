@@ -93,9 +93,6 @@ public:
     // Cancels within the suspension window.
     int recentCancels(const std::string& memberId, double now);
     TaxiCancel cancel(const std::string& memberId, const std::string& orderCode, bool force, double now);
-    // Closes a ride still awaiting payment whose payable order the cashier has already closed
-    // (what was paid towards it given back); false when it no longer awaits payment.
-    bool closeUnpaid(const std::string& memberId, const std::string& orderCode, double now);
     // Calls again for a ride nobody answered; false when it is not calling.
     bool callAgain(const std::string& memberId, const std::string& didiOrderId, double now);
     // The cashier took the whole amount.

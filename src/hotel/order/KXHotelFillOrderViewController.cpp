@@ -51,6 +51,8 @@ KXHotelFillOrderViewController::KXHotelFillOrderViewController() {
 KXHotelFillOrderViewController::~KXHotelFillOrderViewController() {
     if (orderRequest) orderRequest->cancel();
     if (orderVaildRequest) orderVaildRequest->cancel();
+    if (placedReadRequest) placedReadRequest->cancel();
+    if (placedCancelRequest) placedCancelRequest->cancel();
 }
 
 std::shared_ptr<KXUserInfo> KXHotelFillOrderViewController::userInfo() {
@@ -538,9 +540,9 @@ void KXHotelFillOrderViewController::orderHotel() {
         return;
     }
     if (isOrdering) return;
-    if (placedOrder) {
+    if (placedOrder && bookingShown() == placedBooking) {
         // The booking is placed: open it again rather than placing a second one.
-        showOrderResult(placedOrder, std::nullopt);
+        reopenPlacedOrder();
         return;
     }
     if (orderOutcomeUnknown || guaranteedPlaced) {
@@ -571,6 +573,11 @@ void KXHotelFillOrderViewController::orderHotel() {
     }
     if (stockState == StockState::Failed) {
         verifyOrderVaild();
+        return;
+    }
+    if (placedOrder) {
+        // The form was changed after its order was placed: that order goes before this one is placed.
+        replacePlacedOrder();
         return;
     }
     if (guarantee) {
@@ -627,7 +634,7 @@ void KXHotelFillOrderViewController::submitOrder() {
     r.shownTotal = amountBeforeTax;
     sendBusy(
         orderRequest, self(), [this](bool busy) { isOrdering = busy; },
-        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+        [this, booking = bookingShown()](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXHotelOrderResponse>();
             // Status 0 answers without an error but with the server's refusal: nothing was placed.
             if (!error && reply && reply->status != 200)
@@ -635,6 +642,7 @@ void KXHotelFillOrderViewController::submitOrder() {
             std::shared_ptr<KXHotelOrderBase> order;
             if (!error && reply && !reply->orders.empty()) order = reply->orders.front();
             if (!error && !order) orderOutcomeUnknown = true;
+            if (order) placedBooking = booking;
             showOrderResult(order, error);
         });
 }
@@ -648,15 +656,18 @@ void KXHotelFillOrderViewController::showOrderResult(const std::shared_ptr<KXHot
         if (order->isPrePay() && order->status == 32) {
             std::string code = order->orderCode.value_or("");
             Money total = Money::leading(order->orderTotalAmount);
+            // What is still due: less than the total once a part of it was paid.
+            Money due = fnd::hasLength(order->orderCash) ? Money::leading(order->orderCash) : total;
             auto pay = KXAlipayOrder::withMerchant();
             pay->tradeNO = code;
             pay->productName = "【锦葵酒店】订单编号:" + code;
             pay->productDescription = pay->productName;
-            pay->amount = total.text();
+            pay->amount = due.text();
             auto cashier = KXPaymentViewController::create();
             cashier->navbarTheme = navbarTheme;
             cashier->setAlipayOrder(pay);
             cashier->setAmountMoney(total);
+            cashier->setPayMoney(due);
             cashier->setOrderID(order->orderId.value_or(""));
             cashier->setOrderCode(code);
             cashier->setType(4);
@@ -675,4 +686,55 @@ void KXHotelFillOrderViewController::showOrderResult(const std::shared_ptr<KXHot
         return;
     }
     ui::Hud::showToast("订单已提交，请到酒店订单中查看");
+}
+
+std::string KXHotelFillOrderViewController::bookingShown() {
+    std::string text = std::to_string(quantity) + "|" + arrivalTime() + "|" + contact + "|" + phone + "|" +
+                       spacialContent + "|" + std::to_string(spendPattern) + "|" + amountBeforeTax.text() + "|";
+    for (const auto& g : hotelGuest) text += (g ? g->passengerId.value_or("") : std::string()) + ",";
+    if (invoiceModel)
+        text += "|" + invoiceModel->invoice_title.value_or("") + "|" + invoiceModel->invoice_description.value_or("") +
+                "|" + invoiceModel->invoice_address_id.value_or("") + "|" +
+                (invoiceModel->method ? invoiceModel->method->shippingMethodId.value_or("") : std::string());
+    return text;
+}
+
+void KXHotelFillOrderViewController::reopenPlacedOrder() {
+    placedReadRequest = KXHotelOrderDetailRequest::create();
+    placedReadRequest->orderId = placedOrder->orderId;
+    if (auto user = userInfo()) placedReadRequest->userId = user->userId.value_or(placedReadRequest->userId);
+    sendBusy(
+        placedReadRequest, self(), [this](bool busy) { isOrdering = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXHotelOrderDetailResponse>();
+            if (!error && reply && reply->status == 200 && reply->orderDetail)
+                showOrderResult(reply->orderDetail, std::nullopt);
+            else if (error)
+                ui::Hud::showToast(error->domain);
+            else
+                ui::Hud::showToast(reply ? reply->rspDesc.value_or(kOrderRefusedText) : std::string(kOrderRefusedText));
+        });
+}
+
+void KXHotelFillOrderViewController::replacePlacedOrder() {
+    placedCancelRequest = KXHotelOrderCancelRequest::create();
+    placedCancelRequest->orderId = placedOrder->orderId;
+    if (auto user = userInfo()) placedCancelRequest->userId = user->userId.value_or(placedCancelRequest->userId);
+    sendBusy(
+        placedCancelRequest, self(), [this](bool busy) { isOrdering = busy; },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXHotelOrderCancelResponse>();
+            if (error) {
+                ui::Hud::showToast(error->domain);
+                return;
+            }
+            // Only 200 cancels: a refusal keeps the placed order, and no second one is placed.
+            if (!reply || reply->status != 200) {
+                ui::Hud::showToast(reply ? reply->rspDesc.value_or(kOrderRefusedText) : std::string(kOrderRefusedText));
+                return;
+            }
+            placedOrder.reset();
+            placedBooking.clear();
+            orderHotel();
+        });
 }

@@ -7,6 +7,8 @@
 
 #include "HttpKit/Hotel/KXHotelInfoDetail.h"
 #include "HttpKit/Hotel/KXHotelInvoiceModel.h"
+#include "HttpKit/Hotel/KXHotelOrderCancelRequest.h"
+#include "HttpKit/Hotel/KXHotelOrderDetailRequest.h"
 #include "HttpKit/Hotel/KXHotelOrderRequest.h"
 #include "HttpKit/Hotel/KXHotelSKU.h"
 #include "HttpKit/Hotel/KXHotelValidRequest.h"
@@ -63,13 +65,17 @@ public:
     enum class StockState { Checking, Valid, Failed };
     StockState stockState = StockState::Checking;
     bool orderAfterCheck = false;  // the order button was pressed while a check was in flight
-    // The order this form placed; a further press opens it again instead of placing another.
+    // The order this form placed and the booking it was placed for: a further press opens it again
+    // while the form still shows that booking, and replaces it (cancelled first) once it does not.
     std::shared_ptr<KXHotelOrderBase> placedOrder;
+    std::string placedBooking;
     bool orderOutcomeUnknown = false;  // the server took the order without naming it
     bool guaranteedPlaced = false;     // the card page placed this booking
 
     std::shared_ptr<KXHotelValidRequest> orderVaildRequest;
     std::shared_ptr<KXHotelOrderRequest> orderRequest;
+    std::shared_ptr<KXHotelOrderDetailRequest> placedReadRequest;
+    std::shared_ptr<KXHotelOrderCancelRequest> placedCancelRequest;
     std::shared_ptr<KXPickerToolView> pickerView, spPickerView;
     std::shared_ptr<KXHotelFillOrderFooterView> tableFooterView;
     std::shared_ptr<KXHotelPaymentFootView> paymentView;
@@ -97,6 +103,12 @@ public:
     // Submission.
     void submitOrder();
     void showOrderResult(const std::shared_ptr<KXHotelOrderBase>& order, const std::optional<fnd::Error>& error);
+    // Everything of the booking an order is placed from, as one text.
+    std::string bookingShown();
+    // The placed order read again, to the cashier with what is still due.
+    void reopenPlacedOrder();
+    // The placed order cancelled (what went towards it given back), then the form's booking placed.
+    void replacePlacedOrder();
 
     // Rows.
     void showRoomPicker();
