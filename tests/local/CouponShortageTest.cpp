@@ -30,6 +30,7 @@ protected:
         show(KXMallViewBaseController::create());
     }
 
+public:
     // Pay after consumption: more coupons than the member holds, refused by the order centre.
     void payMerchant() {
         auto pay = ConfirmPayViewController::create();

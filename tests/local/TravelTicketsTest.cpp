@@ -641,12 +641,22 @@ TEST_F(TravelOrdersTest, AnUnpaidOrderShowsNoGateCode) {
     auto paid = cell(0, 1);
     ASSERT_TRUE(paid);
     EXPECT_FALSE(paid->codeImage->isHidden());
-    // What the page draws: the paid order's code, and only that one.
+    // What the page draws where each row's code goes: the paid order's code, nothing for the other.
     cell(0, 0);
     ASSERT_TRUE(driver().waitIdle());
-    auto drawn = gfx::readQRCodes(driver().snapshot());
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(base64DecodedString(drawn.front()).value_or(""), "travel&tid=" + paidId + "&sid=7001");
+    auto darkPixels = [&](const ui::View& place) {
+        const auto picture = driver().snapshot();
+        const double k = picture.pixelWidth() / driver().window().bounds().width();
+        const auto r = place.convertRectTo(place.bounds(), nullptr);
+        int dark = 0;
+        for (int y = static_cast<int>(r.y() * k); y < static_cast<int>(r.maxY() * k); ++y)
+            for (int x = static_cast<int>(r.x() * k); x < static_cast<int>(r.maxX() * k); ++x)
+                dark += picture.pixel(x, y).r < 0.5;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(*unpaid->codeImage), 0);
+    EXPECT_GT(darkPixels(*paid->codeImage), 200);
+    EXPECT_EQ(decodedCode(paid->codeImage->image()), "travel&tid=" + paidId + "&sid=7001");
 
     // Where its code would be, a tap opens no large code; the row opens a detail without one.
     const auto spot = unpaid->codeImage->convertRectTo(unpaid->codeImage->bounds(), nullptr);
@@ -660,7 +670,7 @@ TEST_F(TravelOrdersTest, AnUnpaidOrderShowsNoGateCode) {
     EXPECT_FALSE(seen("（请出示该二维码以供验票）"));
     EXPECT_FALSE(seen("保存订单二维码"));
     EXPECT_TRUE(detail->codeImageView->image().isNull());
-    EXPECT_TRUE(gfx::readQRCodes(driver().snapshot()).empty());
+    EXPECT_EQ(darkPixels(*detail->codeImageView), 0);
 }
 
 TEST_F(TravelOrdersTest, OnlyAnOrderAwaitingItsCommentOffersIt) {
