@@ -8,7 +8,10 @@ namespace {
 // Fills its bounds with copies of one picture, as a pattern colour would.
 class TiledImageView : public ui::View {
 public:
-    explicit TiledImageView(gfx::Image image) : image_(std::move(image)) {}
+    explicit TiledImageView(gfx::Image image) : image_(std::move(image)) {
+        // The tile covers every point: under it, its own first colour keeps the view opaque.
+        if (image_) setBackgroundColor(image_.pixel(0, 0));
+    }
     void draw(gfx::Context& ctx, const gfx::Rect&) override {
         if (image_) ctx.drawTiledImage(image_, bounds());
     }
