@@ -930,6 +930,12 @@ def billiards_images(manifest):
         ya, yb = sorted((cy, cy + dy * 18))
         c.shape(rect(xa, ya, xb, yb), green)
     manifest["sm_scan_rect"] = c.save("sm_scan_rect")
+    # The table payment's choice sheet is tiled from this: a pale band one button high with its
+    # separator along the bottom, so the lines fall between the stacked buttons.
+    c = Canvas(4, 44)
+    c.shape(rect(0, 0, 4, 44), (0xF7, 0xF4, 0xF0))
+    c.shape(rect(0, 43.5, 4, 44), (0xD9, 0xD0, 0xC8))
+    manifest["fengexian"] = c.save("fengexian")
     # The hall's logo on the table page: a cue ball in the club's red.
     c = Canvas(120, 120)
     c.shape(circle(60, 60, 56), red)

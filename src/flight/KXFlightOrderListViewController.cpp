@@ -130,7 +130,6 @@ std::shared_ptr<ui::TableViewCell> KXFlightOrderListViewController::cellForRowAt
 
 void KXFlightOrderListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
-    if (readOnly) return;
     if (!orderList || ip.row < 0 || ip.row >= static_cast<int>(orderList->size())) return;
     auto detail = KXFlightOrderDetailViewController::create();
     detail->navbarTheme = navbarTheme;

@@ -30,8 +30,6 @@ public:
     std::shared_ptr<KXFlightOrderListRequest> request;
     // One employee's orders, as the enterprise account's employee view shows them.
     std::optional<std::string> employeeId;
-    // Embedded in that view the rows are read-only: a tap opens nothing.
-    bool readOnly = false;
     int64_t page = 1;
     bool loading = false;
     bool finished = false;

@@ -44,7 +44,6 @@ void registerFlightScreens() {
         // The enterprise account's view of one employee's orders names the employee.
         if (params.contains("employeeId") && params["employeeId"].is_string())
             list->employeeId = params["employeeId"].get<std::string>();
-        list->readOnly = params.value("embedded", false);
         return list;
     });
     // The partner's payment choice; the order form hands it the booking.

@@ -167,7 +167,6 @@ std::shared_ptr<ui::TableViewCell> KXHotelOrderListViewController::cellForRowAtI
 
 void KXHotelOrderListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
-    if (readOnly) return;
     if (!orderArray || ip.row < 0 || ip.row >= static_cast<int>(orderArray->size())) return;
     auto detail = KXHotelOrderDetailViewController::create();
     detail->navbarTheme = navbarTheme;

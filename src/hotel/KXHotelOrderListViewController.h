@@ -35,8 +35,6 @@ public:
     std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>> orderArray;
     // One employee's orders, as the enterprise account's employee view shows them.
     std::optional<std::string> employeeId;
-    // Embedded in that view the rows are read-only: a tap opens nothing.
-    bool readOnly = false;
 
     void loadView() override;
     void viewDidLoad() override;

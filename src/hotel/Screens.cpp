@@ -31,7 +31,6 @@ void registerHotelScreens() {
         // The enterprise account's view of one employee's orders names the employee.
         if (auto it = params.find("employeeId"); it != params.end() && it->is_string())
             list->employeeId = it->get<std::string>();
-        list->readOnly = params.value("embedded", false);
         return list;
     });
     registry.add(screens::kHotelDetail, [](const fnd::Value& params) -> std::shared_ptr<ui::ViewController> {

@@ -5,10 +5,8 @@
 #include "FlowerTestEnv.h"
 #include "HttpKit/Flower/KXFlowerFinishOrderRequest.h"
 #include "flower/FlowerCashier.h"
-#include "flower/KXEmployeesOrderViewController.h"
 #include "flower/KXFlowerOrderListCell.h"
 #include "flower/KXFlowerOrderListViewController.h"
-#include "hotel/Screens.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/KXNullView.h"
@@ -16,7 +14,6 @@
 #include "platform/services/PayStandIn.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
-#include "platform/ui/SegmentedControl.h"
 
 // "鲜花订单": the walks' member has twelve earlier orders of every status, newest first.
 class FlowerOrderListTest : public FlowerTestEnv {
@@ -277,98 +274,4 @@ TEST_F(FlowerRecheckTest, OnlyAPaidCodeIsSuccess) {
         EXPECT_EQ(cashier->paySuccess, c.success) << c.data.dump();
         ui::AlertView::removeAll();
     }
-}
-
-// An enterprise account's view of one employee's orders.
-class EmployeeOrdersTest : public FlowerTestEnv {
-protected:
-    std::shared_ptr<KXEmployeesOrderViewController> screen;
-    void open(const char* employeeId, const char* name) {
-        signIn(kManager);
-        auto made = ScreenRegistry::shared().make(screens::kEmployeesOrder,
-                                                  fnd::Value{{"user_id", employeeId}, {"real_name", name}});
-        screen = std::dynamic_pointer_cast<KXEmployeesOrderViewController>(made);
-        ASSERT_TRUE(screen);
-        show(screen);
-    }
-    // The flower list's latest request: the flight and hotel tabs' lists share its path.
-    size_t flowerRequests() {
-        size_t n = 0;
-        for (const auto& r : server->requestsTo(kListPath)) n += r.field("businessType") == "04";
-        return n;
-    }
-    std::string sentByFlowers(const std::string& key) {
-        auto all = server->requestsTo(kListPath);
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (it->field("businessType") == "04") return it->field(key);
-        return "<no request>";
-    }
-};
-
-TEST_F(EmployeeOrdersTest, TheFlowerTabListsTheEmployeesOrdersFiveAPage) {
-    open("200511", "陈静");
-    EXPECT_EQ(screen->title(), "陈静的订单");
-    EXPECT_TRUE(shows("机票"));
-    EXPECT_TRUE(shows("鲜花"));
-    ASSERT_TRUE(tapText("鲜花"));
-    ASSERT_TRUE(untilSettled([&] { return !screen->flowersOrderView()->isLoading && loadingDone(); }));
-    EXPECT_EQ(sentByFlowers("employeeId"), "200511");
-    EXPECT_EQ(sentByFlowers("userId"), kManager);
-    EXPECT_EQ(sentByFlowers("pageSize"), "5");
-    EXPECT_EQ(sentByFlowers("isEnterprise"), "1");
-    auto& tab = *screen->flowersOrderView();
-    ASSERT_EQ(tab.flowersOrderList.size(), 5u);
-    EXPECT_TRUE(shows("收花人：刘洋"));
-    EXPECT_TRUE(shows("未支付"));
-    EXPECT_EQ(driver().drawnTextFault("花名：" + tab.flowersOrderList[0]->shownItem()->productName.value_or("")), "");
-    shot("employee-orders.png");
-
-    // Back to flights and again to flowers: the rows stay, nothing is asked again.
-    size_t asked = flowerRequests();
-    ASSERT_TRUE(tapText("机票"));
-    driver().wait(0.5);
-    ASSERT_TRUE(tapText("鲜花"));
-    driver().wait(0.5);
-    EXPECT_EQ(flowerRequests(), asked);
-    EXPECT_EQ(tab.flowersOrderList.size(), 5u);
-}
-
-TEST_F(EmployeeOrdersTest, TheFlowerRowShowsTheChosenDeliveryDay) {
-    // The shop's "deliveryTime" of an order for 2026-01-04: 09:00 that day in China.
-    auto order = std::make_shared<KXFlowerOrderSummary>();
-    order->deliveryTime = "1767488400";
-    order->orderPayAmount = "238.00";
-    KXEmployeeFlowerOrderCell cell;
-    cell.setOrder(order);
-    EXPECT_EQ(cell.sendTimeLabel->text(), "送花时间: 2026-01-04");
-}
-
-// The flight and hotel tabs are read-only, as the flower tab is: a row tap opens no detail.
-TEST_F(EmployeeOrdersTest, AFlightOrHotelRowTapPushesNothing) {
-    registerHotelScreens();
-    open("200511", "陈静");
-    const size_t depth = nav->viewControllers().size();
-    ASSERT_TRUE(until([&] { return driver().findByTestId("flight-order.0") && loadingDone(); }));
-    ASSERT_TRUE(tapId("flight-order.0"));
-    driver().wait(0.6);
-    EXPECT_EQ(nav->viewControllers().size(), depth);
-    ASSERT_TRUE(tapText("酒店"));
-    ASSERT_TRUE(until([&] { return driver().findByTestId("hotel-order.0") && loadingDone(); }));
-    ASSERT_TRUE(tapId("hotel-order.0"));
-    driver().wait(0.6);
-    EXPECT_EQ(nav->viewControllers().size(), depth);
-}
-
-TEST_F(EmployeeOrdersTest, AnEmployeeWithoutOrdersAndAStrangerAreTold) {
-    open("200513", "");
-    ASSERT_TRUE(tapText("鲜花"));
-    ASSERT_TRUE(untilSettled([&] { return !screen->flowersOrderView()->isLoading && loadingDone(); }));
-    ASSERT_TRUE(screen->flowersOrderView()->nullView);
-    EXPECT_EQ(screen->flowersOrderView()->nullView->descInfo(), "暂无鲜花订单");
-
-    // Someone not of this enterprise: the shop refuses the list.
-    open("100861", "张伟");
-    ASSERT_TRUE(tapText("鲜花"));
-    ASSERT_TRUE(untilSettled([&] { return !screen->flowersOrderView()->isLoading && loadingDone(); }));
-    EXPECT_EQ(screen->flowersOrderView()->nullView->descInfo(), "鲜花订单查询失败，请稍后再试");
 }

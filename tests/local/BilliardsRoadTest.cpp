@@ -18,9 +18,9 @@
 #include "local/billiards/DrinksListViewController.h"
 #include "local/billiards/KXBuyDrinksViewController.h"
 #include "local/billiards/KXOrderPayViewController.h"
+#include "local/billiards/TablePayChoiceAlert.h"
 #include "local/order/PaySuccessViewController.h"
 #include "payment/KXPaymentViewController.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "sandbox/lib/Scripted.h"
@@ -352,7 +352,7 @@ TEST_F(BilliardsRoadTest, TheTableInUseShowsItsDrinksAndClosesOnToPayment) {
     shot("table-pay.png");
     // The recharge card pays it.
     ASSERT_TRUE(tapText("确认支付"));
-    ASSERT_TRUE(until([&] { return !ui::ActionSheet::visibleSheets().empty() && loadingDone(); }));
+    ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty() && loadingDone(); }));
     EXPECT_EQ(sent(kCardPath, "data"), R"({"cardno":"8800100861"})");
     ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
     driver().wait(1);  // the payment starts 0.3 s after the choice
@@ -447,7 +447,7 @@ TEST_F(BilliardsRoadTest, ThePayButtonChoosesItsRoadByTheAmounts) {
         server->script(kCreatePath, sandbox::Scripted::withJson({{"code", 1}, {"msg", "现金券不足"}}), 1);
         ASSERT_TRUE(tapText("确认支付"));
         ASSERT_TRUE(untilSettled([&] { return top<CouponShortage>() && loadingDone(); }));
-        EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
+        EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
         EXPECT_FALSE(hubShowing());
         nav->popToRootViewController(false);
     }
@@ -455,6 +455,64 @@ TEST_F(BilliardsRoadTest, ThePayButtonChoosesItsRoadByTheAmounts) {
         auto pay = payScreen(order("60", "20", "2"));
         EXPECT_FALSE(pay->orderBut->isEnabled());
     }
+}
+
+// A card that covers the money offers the choice: three dark red buttons stacked on the tiled
+// separator background, each doing its own thing.
+TEST_F(BilliardsRoadTest, TheCardChoiceOffersThreeDarkRedButtons) {
+    const auto wallet = nlohmann::ordered_json{{"code", 0}, {"data", {{"card", "500.00"}, {"coupon", "100"}}}};
+    const char* titles[] = {"充值卡支付(余额：￥500.00)", "锦葵坊会员支付", "取消返回"};
+    auto pay = payScreen(order("60", "20"));
+    server->script(kCardPath, sandbox::Scripted::withJson(wallet), 1);
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(untilSettled([&] { return !ui::AlertView::visibleAlerts().empty() && loadingDone(); }));
+    auto sheet = std::dynamic_pointer_cast<TablePayChoiceAlert>(ui::AlertView::visibleAlerts().back());
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->buttons().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(titles[i]);
+        EXPECT_EQ(sheet->buttonTitleAtIndex(static_cast<int>(i)), titles[i]);
+        EXPECT_EQ(driver().drawnTextFault(titles[i]), "");
+        EXPECT_EQ(sheet->buttons()[i]->titleColorForState(ui::ControlStateBit::Normal), gfx::Color::rgb255(128, 0, 0));
+        if (i > 0) EXPECT_GT(sheet->buttons()[i]->frame().y(), sheet->buttons()[i - 1]->frame().y());
+    }
+    EXPECT_TRUE(sheet->title.empty());
+    EXPECT_TRUE(sheet->message.empty());
+    // The box is drawn from the tile: its pale band, and its line where two buttons meet.
+    const auto box = sheet->box()->convertRectTo(sheet->box()->bounds(), nullptr);
+    const auto picture = driver().snapshot();
+    const double k = picture.pixelWidth() / driver().window().bounds().width();
+    auto at = [&](double x, double y) {
+        auto c = picture.pixel(static_cast<int>(x * k), static_cast<int>(y * k));
+        return std::vector<int>{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                                static_cast<int>(std::lround(c.b * 255))};
+    };
+    EXPECT_EQ(at(box.x() + 12, box.y() + 6), (std::vector<int>{0xF7, 0xF4, 0xF0}));
+    EXPECT_EQ(at(box.x() + 12, box.y() + 43.75), (std::vector<int>{0xD9, 0xD0, 0xC8}));
+
+    // "取消返回" closes it and pays nothing.
+    const size_t settles = requestCount(kSettlePath), creates = requestCount(kCreatePath);
+    ASSERT_TRUE(tapText("取消返回"));
+    driver().wait(1);
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_EQ(requestCount(kSettlePath), settles);
+    EXPECT_EQ(requestCount(kCreatePath), creates);
+    EXPECT_EQ(top<KXOrderPayViewController>(), pay);
+
+    // "锦葵坊会员支付" makes the online order a moment after the choice.
+    server->script(kCardPath, sandbox::Scripted::withJson(wallet), 1);
+    server->script(
+        kCreatePath,
+        sandbox::Scripted::withJson(
+            {{"code", 0}, {"data", {{"o2o_trade_no", "O2O7"}, {"c2b_trade_no", "C2B7"}, {"c2b_order_id", "P7"}}}}),
+        1);
+    ASSERT_TRUE(tapText("确认支付"));
+    ASSERT_TRUE(untilSettled([&] { return !ui::AlertView::visibleAlerts().empty() && loadingDone(); }));
+    ASSERT_TRUE(tapText("锦葵坊会员支付"));
+    driver().wait(1);  // the order goes 0.3 s after the choice
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr; }));
+    EXPECT_EQ(requestCount(kSettlePath), settles);
+    EXPECT_EQ(top<KXPaymentViewController>()->orderCode, "C2B7");
 }
 
 TEST_F(BilliardsRoadTest, TheHostRefusesACardThatIsNotTheMembersOwn) {
@@ -536,7 +594,7 @@ TEST_F(BilliardsRoadTest, EveryFaultOfThePaymentRoadsLeavesTheOrderPayableAgain)
             ui::Hud::hideAll();
             ASSERT_TRUE(tapText("确认支付"));
             if (std::string(road.path) == kSettlePath) {
-                ASSERT_TRUE(until([&] { return !ui::ActionSheet::visibleSheets().empty() && loadingDone(); }));
+                ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty() && loadingDone(); }));
                 ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
                 driver().wait(1);  // the payment starts 0.3 s after the choice
             }
@@ -554,7 +612,7 @@ TEST_F(BilliardsRoadTest, EveryFaultOfThePaymentRoadsLeavesTheOrderPayableAgain)
             EXPECT_TRUE(pay->orderBut->isEnabled());
             EXPECT_EQ(server->ledger().coupons("100861"), 1250);
             // The next tap asks again.
-            ui::ActionSheet::removeAll();
+            ui::AlertView::removeAll();
             const size_t first = requestCount(std::string(road.path) == kCreatePath ? kCreatePath : kCardPath);
             ASSERT_TRUE(tapText("确认支付"));
             ASSERT_TRUE(untilSettled(
@@ -563,7 +621,6 @@ TEST_F(BilliardsRoadTest, EveryFaultOfThePaymentRoadsLeavesTheOrderPayableAgain)
             // The server counted the request; its answer reaches this screen before the next one opens,
             // where what it shows would lie over the next screen's button.
             ASSERT_TRUE(driver().waitIdle()) << driver().busyReason();
-            ui::ActionSheet::removeAll();
             ui::AlertView::removeAll();
             ui::Hud::hideAll();
             nav->popToRootViewController(false);

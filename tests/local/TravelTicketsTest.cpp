@@ -507,7 +507,7 @@ protected:
     std::shared_ptr<TravelOrdelViewController> orders;
 
     // Bought and paid on the host: one order of cash coupons alone, one paid in money.
-    void buy(const std::string& date, int ticket, const char* priceType) {
+    void buy(const std::string& date, int ticket, const char* priceType, bool paid = true) {
         auto list = TravelTicketsListModel::fromDictionary(
             *local::objectAt(fnd::Value::parse(ticketsReply("7001").dump()), "data"));
         ASSERT_TRUE(list);
@@ -518,7 +518,7 @@ protected:
         r->tickets = {*TravelPurchaseRequestTicket::lineFor(*list->tickets[static_cast<size_t>(ticket)], 1, 0)};
         auto answer = GNOrderNumModel::fromDictionary(*local::objectAt(replyOf(r), "data"));
         ASSERT_TRUE(answer);
-        if (auto po = server->ledger().find(answer->c2b_order_id.value_or("")))
+        if (auto po = server->ledger().find(answer->c2b_order_id.value_or("")); po && paid)
             ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kLocal, po->orderId, po->dueCents()));
     }
     void openOrders() {
@@ -623,6 +623,54 @@ TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheCo
     EXPECT_EQ(form->MerId, "7001");
     EXPECT_EQ(form->orderId, orders->pages[1]->dataSource[0]->tId.value_or(""));
     EXPECT_EQ(form->money, "220.00");
+}
+
+// An order still waiting for its payment has no ticket yet: no gate code on its row, in its
+// detail or to save; a paid order beside it keeps its code.
+TEST_F(TravelOrdersTest, AnUnpaidOrderShowsNoGateCode) {
+    buy("2026-01-02", 4, "1");
+    clock->set(clock->now() + 60);
+    buy("2026-01-03", 0, "2", false);
+    openOrders();
+    ASSERT_EQ(orders->pages[0]->dataSource.size(), 2u);
+    const std::string paidId = orders->pages[0]->dataSource[1]->tId.value_or("");
+    auto unpaid = cell(0, 0);
+    ASSERT_TRUE(unpaid);
+    EXPECT_EQ(unpaid->priceLabel->attributedText()->text, "待支付 ￥220.00");
+    EXPECT_TRUE(unpaid->codeImage->isHidden());
+    auto paid = cell(0, 1);
+    ASSERT_TRUE(paid);
+    EXPECT_FALSE(paid->codeImage->isHidden());
+    // What the page draws where each row's code goes: the paid order's code, nothing for the other.
+    cell(0, 0);
+    ASSERT_TRUE(driver().waitIdle());
+    auto darkPixels = [&](const ui::View& place) {
+        const auto picture = driver().snapshot();
+        const double k = picture.pixelWidth() / driver().window().bounds().width();
+        const auto r = place.convertRectTo(place.bounds(), nullptr);
+        int dark = 0;
+        for (int y = static_cast<int>(r.y() * k); y < static_cast<int>(r.maxY() * k); ++y)
+            for (int x = static_cast<int>(r.x() * k); x < static_cast<int>(r.maxX() * k); ++x)
+                dark += picture.pixel(x, y).r < 0.5;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(*unpaid->codeImage), 0);
+    EXPECT_GT(darkPixels(*paid->codeImage), 200);
+    EXPECT_EQ(decodedCode(paid->codeImage->image()), "travel&tid=" + paidId + "&sid=7001");
+
+    // Where its code would be, a tap opens no large code; the row opens a detail without one.
+    const auto spot = unpaid->codeImage->convertRectTo(unpaid->codeImage->bounds(), nullptr);
+    driver().tapAt({spot.x() + spot.width() / 2, spot.y() + spot.height() / 2});
+    driver().wait(0.5);
+    EXPECT_FALSE(driver().find<TravelQRView>());
+    ASSERT_TRUE(until([&] { return top<TravelCodeViewController>() != nullptr; }));
+    auto detail = top<TravelCodeViewController>();
+    ASSERT_TRUE(untilSettled([&] { return detail->travelOrderDetailInfo && loadingDone(); }));
+    EXPECT_TRUE(seen("世界之窗"));
+    EXPECT_FALSE(seen("（请出示该二维码以供验票）"));
+    EXPECT_FALSE(seen("保存订单二维码"));
+    EXPECT_TRUE(detail->codeImageView->image().isNull());
+    EXPECT_EQ(darkPixels(*detail->codeImageView), 0);
 }
 
 TEST_F(TravelOrdersTest, OnlyAnOrderAwaitingItsCommentOffersIt) {

@@ -15,12 +15,12 @@
 #include "local/billiards/BilliardsTexts.h"
 #include "local/billiards/KXBuyDrinksTableViewCell.h"
 #include "local/billiards/KXPayTypeTableViewCell.h"
+#include "local/billiards/TablePayChoiceAlert.h"
 #include "local/common/HexColor.h"
 #include "local/order/PaySuccessViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Queue.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
 
@@ -283,11 +283,11 @@ void KXOrderPayViewController::checkCard() {
                 createPayOrder();
                 return;
             }
-            auto sheet = ui::ActionSheet::createWith("", {}, "取消返回", std::nullopt,
-                                                     {"充值卡支付(余额：￥" + card.text() + ")", "锦葵坊会员支付"});
+            auto sheet = TablePayChoiceAlert::createWith(
+                {"充值卡支付(余额：￥" + card.text() + ")", "锦葵坊会员支付", "取消返回"});
             std::weak_ptr<KXOrderPayViewController> weak = weakSelf<KXOrderPayViewController>();
-            sheet->completion = [weak](ui::ActionSheet& s, int index) {
-                if (index == s.cancelButtonIndex) return;
+            sheet->completion = [weak](ui::AlertView&, int index) {
+                if (index != 0 && index != 1) return;
                 fnd::Queue::main().after(0.3, [weak, index] {
                     auto me = weak.lock();
                     if (!me) return;

@@ -30,6 +30,10 @@ gfx::Image ticketCodeImage(const std::string& codeText, int sidePixels, int quie
 inline constexpr int kPayResultQuietModules = 1;
 inline constexpr int kOrderCodeQuietModules = 4;
 
+// Whether a listed order still waits for its payment: the travel host gives it the pay way
+// "待支付", and its tickets come with the payment, so it has no code to show at the gate yet.
+inline bool awaitsPayment(const std::optional<std::string>& payWay) { return payWay && *payWay == "待支付"; }
+
 // A price text read exactly ("258.5", "0", "" as 0).
 Money amountOf(const std::optional<std::string>& text);
 // A whole count of a count text ("2", "" as 0).

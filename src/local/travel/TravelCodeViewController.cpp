@@ -171,8 +171,14 @@ void TravelCodeViewController::refreshUI() {
     if (!travelOrderInfo) return;
     const auto& o = *travelOrderInfo;
     titleLabel->setText(o.touristName.value_or(""));
-    remindLabel->setText("（请出示该二维码以供验票）");
-    creatQRCodeImage();
+    // An unpaid order has nothing to show at the gate yet.
+    const bool unpaid = travel::awaitsPayment(o.payWay);
+    remindLabel->setText(unpaid ? "" : "（请出示该二维码以供验票）");
+    saveButton->setHidden(unpaid);
+    if (unpaid)
+        codeImageView->setImage(gfx::Image());
+    else
+        creatQRCodeImage();
     const bool money = !travel::amountOf(o.price).isZero(), coupons = !travel::amountOf(o.coupon).isZero();
     if (money && coupons)
         priceLabel->setText("￥" + o.price.value_or("") + "＋" + o.coupon.value_or("") + "现金券");

@@ -133,11 +133,16 @@ void TravelOrderListCell::bindData(const std::shared_ptr<TravelOrderInfo>& order
         commentButton->setTitleForState(std::string(open ? "去评价" : "已评价"), ui::ControlStateBit::Normal);
         commentButton->layer()->setBorderColor(open ? colorFromHexText("b5b5b5") : gfx::Color::clear());
     } else {
-        codeImage->setHidden(false);
-        codeImage->userInteractionEnabled = true;
+        // An unpaid order has no ticket yet: no code to show at the gate, none to open large.
+        const bool unpaid = travel::awaitsPayment(o.payWay);
+        codeImage->setHidden(unpaid);
+        codeImage->userInteractionEnabled = !unpaid;
         bottomLineView->setHidden(true);
         commentButton->setHidden(true);
-        creatQRCodeImage();
+        if (unpaid)
+            codeImage->setImage(gfx::Image());
+        else
+            creatQRCodeImage();
     }
     setNeedsLayout();
 }
