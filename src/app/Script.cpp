@@ -18,7 +18,9 @@
 #include "platform/services/PayStandIn.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CodeCamera.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -79,6 +81,15 @@ bool WalkScript::goBack(ui::Window& window) {
         if (auto tabs = std::dynamic_pointer_cast<KXTabbarViewController>(top))
             nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->currentViewController);
     if (nav && nav->viewControllers().size() > 1) {
+        // The screen's own back button, as a finger would press it: some screens go further back
+        // than one (a paid order's success page goes home, never to its cashier).
+        if (auto screen = nav->topViewController(); screen && !nav->isNavigationBarHidden())
+            if (auto item = screen->navigationItem()->leftBarButtonItem())
+                if (auto button = std::dynamic_pointer_cast<ui::Control>(item->customView);
+                    button && button->isEnabled() && !button->isHidden()) {
+                    button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+                    return true;
+                }
         nav->popViewController(true);
         return true;
     }

@@ -23,6 +23,9 @@ std::string placeOf(const std::optional<std::string>& city, const std::optional<
         if (fnd::hasLength(*part)) out += **part;
     return out;
 }
+// Wide enough for the longest status, "已付款待出票", in its 11-point bold with room at both ends.
+constexpr double kBadgeWidth = 78;
+constexpr double kBadgeTop = 55;
 }  // namespace
 
 KXFlightOrderListCell::KXFlightOrderListCell(bool enterprise)
@@ -50,15 +53,21 @@ void KXFlightOrderListCell::build() {
     arrow->setText("→");
     arrow->setTextAlignment(gfx::TextAlignment::Center);
     takeOffLab = orderRowLabel(c, {15 * s, 56, 80 * s, 20}, gfx::Font::boldSystem(15), gfx::Color::black());
-    arrivalLab = orderRowLabel(c, {140 * s, 56, 80 * s, 20}, gfx::Font::boldSystem(15), gfx::Color::black());
-    statusBadge = ui::ImageView::create(gfx::Rect{238 * s, 32, 58 * s, 22});
+    arrivalLab = orderRowLabel(c, {140 * s, 56, 60 * s, 20}, gfx::Font::boldSystem(15), gfx::Color::black());
+    statusBadge = ui::ImageView::create(gfx::Rect{0, kBadgeTop, kBadgeWidth, 22});
     statusBadge->layer()->setCornerRadius(8);
     statusBadge->setClipsToBounds(true);
     c.addSubview(statusBadge);
-    statusLab = orderRowLabel(*statusBadge, {0, 0, 58 * s, 22}, gfx::Font::boldSystem(11), gfx::Color::white());
+    statusLab = orderRowLabel(*statusBadge, {0, 0, kBadgeWidth, 22}, gfx::Font::boldSystem(11), gfx::Color::white());
     statusLab->setTextAlignment(gfx::TextAlignment::Center);
     statusLab->adjustsFontSizeToFitWidth = true;
     if (enterprise_) buyerLab = orderRowLabel(c, {15 * s, 78, 230 * s, 18}, gfx::Font::system(12), gray);
+}
+
+void KXFlightOrderListCell::layoutSubviews() {
+    KXBaseLineCell::layoutSubviews();
+    // At the right of the times, clear of the arrival place and of the row's arrow.
+    statusBadge->setFrame({contentView()->bounds().width() - kBadgeWidth - 4, kBadgeTop, kBadgeWidth, 22});
 }
 
 void KXFlightOrderListCell::setFlightOrder(const std::shared_ptr<KXFlightOrder>& order) {

@@ -24,6 +24,7 @@ public:
     std::shared_ptr<ui::Label> statusLab, buyerLab;
 
     void setFlightOrder(const std::shared_ptr<KXFlightOrder>& order);
+    void layoutSubviews() override;
 
 private:
     void build();

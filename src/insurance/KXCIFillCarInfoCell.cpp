@@ -1,5 +1,7 @@
 #include "insurance/KXCIFillCarInfoCell.h"
 
+#include <algorithm>
+
 #include "kit/MainScreen.h"
 #include "platform/foundation/Text.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -103,6 +105,8 @@ void KXCIFillCarInfoCell::setInfoType(const std::shared_ptr<KXCICarInfoFillType>
 void KXCIFillCarInfoCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     textLabel()->setFrame({10, 12, 100, 20});
+    // The content view ends where the arrow begins: the value stops a little before it.
+    if (descLab_) descLab_->setFrame({120, 10, std::max(0.0, contentView()->bounds().width() - 125), 24});
 }
 
 void KXCIFillCarInfoCell::textFieldDidEndEditing(ui::TextField& field) {

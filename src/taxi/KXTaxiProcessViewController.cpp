@@ -50,6 +50,7 @@ KXTaxiProcessViewController::KXTaxiProcessViewController() {
 KXTaxiProcessViewController::~KXTaxiProcessViewController() {
     // The ring's timer holds the ring while it runs.
     if (progressView) progressView->stop();
+    closeArrivedNotice();
 }
 
 void KXTaxiProcessViewController::loadView() {
@@ -324,10 +325,20 @@ void KXTaxiProcessViewController::taxiResponse() {
 }
 
 void KXTaxiProcessViewController::showTaxiArrived() {
-    alertThen("提示", "司机已到达您附近, 准备上车吧", "好, 知道了", {}, nullptr);
+    closeArrivedNotice();
+    arrivedNotice_ = ui::AlertView::createWith("提示", "司机已到达您附近, 准备上车吧", {}, "好, 知道了", {});
+    arrivedNotice_->show();
+}
+
+// Once the member is on board the arrival is old news: left unanswered it would cover the trip and
+// the fare.
+void KXTaxiProcessViewController::closeArrivedNotice() {
+    if (arrivedNotice_ && arrivedNotice_->isVisible()) arrivedNotice_->dismissWithClickedButtonIndex(0, false);
+    arrivedNotice_.reset();
 }
 
 void KXTaxiProcessViewController::taxiStarted() {
+    closeArrivedNotice();
     if (responseInfoView) responseInfoView->removeFromSuperview();
     if (progressView) {
         progressView->stop();
@@ -349,6 +360,7 @@ void KXTaxiProcessViewController::taxiStarted() {
 }
 
 void KXTaxiProcessViewController::showPriceSummary() {
+    closeArrivedNotice();
     setTitle("打车");
     auto v = view();
     for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(v->subviews())) sub->removeFromSuperview();

@@ -15,6 +15,7 @@ class RingTimerView;
 class KXTaxiPriceView;
 class KXTaxiResponseInfoView;
 namespace ui {
+class AlertView;
 class Button;
 class ImageView;
 class Label;
@@ -80,6 +81,7 @@ private:
     void leave();
     void leaveToOrderList();
     void showEnded(const std::string& message);
+    void closeArrivedNotice();
     double pauseForStatus() const;
     gfx::Rect infoFrame_, detailFrame_;
     uint64_t loop_ = 0;              // the query task scheduled last; an older one does nothing
@@ -88,4 +90,5 @@ private:
     bool cancelButtonShown_ = false;
     std::shared_ptr<ui::Button> cancelBtn_;
     std::shared_ptr<ui::ImageView> startedPicture_;
+    std::shared_ptr<ui::AlertView> arrivedNotice_;  // the driver's arrival, while it still stands
 };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
+#include "kit/KXCustomNavItemViewController.h"
+#include "kit/KXNavigationController.h"
 #include "platform/testing/App.h"
 #include "support/TempDir.h"
 
@@ -32,4 +34,37 @@ TEST(WalkScriptShot, ANameWithAPathInItIsRefusedAndWritesNothing) {
 
     EXPECT_EQ(script.runLine("shot home", 2), 0) << log.str();
     EXPECT_TRUE(fs::exists(shots / "home.png", ec));
+}
+
+namespace {
+// A screen whose back button goes to the root, as a paid order's success page does.
+class GoesHome : public KXCustomNavItemViewController {
+    FND_CREATE(GoesHome)
+public:
+    void backToRootViewController() override {
+        if (auto nav = navigationController()) nav->popToRootViewController(false);
+    }
+};
+}  // namespace
+
+// Back (the window's Escape, a walk's `back`) does what the screen's own back button does: from a
+// success page home, never to the paid cashier under it; from a plain screen one screen back.
+TEST(WalkScriptBack, BackPressesTheScreensOwnBackButton) {
+    testing::App app;
+    auto nav = KXNavigationController::createWithRootViewController(KXCustomNavItemViewController::create());
+    app.setRoot(nav);
+    nav->pushViewController(KXCustomNavItemViewController::create(), false);  // the cashier
+    nav->pushViewController(GoesHome::create(), false);
+    ASSERT_TRUE(app.driver().waitIdle());
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+    ASSERT_TRUE(WalkScript::goBack(app.window()));
+    ASSERT_TRUE(app.driver().waitIdle());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    nav->pushViewController(KXCustomNavItemViewController::create(), false);
+    nav->pushViewController(KXCustomNavItemViewController::create(), false);
+    ASSERT_TRUE(app.driver().waitIdle());
+    ASSERT_TRUE(WalkScript::goBack(app.window()));
+    ASSERT_TRUE(app.driver().waitIdle());
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
 }

@@ -8,6 +8,7 @@
 #include "flight/KXFlightOrderListViewController.h"
 #include "kit/loading/KXNullView.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 
@@ -112,6 +113,41 @@ TEST_F(FlightOrdersTest, AnEmptyOrFailedFirstPageShowsTheEmptyView) {
         EXPECT_TRUE(seen(c.text)) << c.text;
         EXPECT_FALSE(list->tableView);
         EXPECT_FALSE(hubShowing());
+    }
+}
+
+// Every status, the longest too, is drawn whole on its badge, clear of the places, the times and
+// the row's arrow.
+TEST_F(FlightOrdersTest, EachStatusBadgeShowsItsTextWholeBesideTheTimes) {
+    auto root = OrdersRoot::create();
+    show(root);
+    for (const char* status : {"已付款待出票", "升舱处理中", "已取消", "待付款"}) {
+        SCOPED_TRACE(status);
+        auto order = KXFlightOrder::initWithDictionary(
+            fnd::Value{{"orderShowStatus", status},
+                       {"orderItemPOList", fnd::Value::array({fnd::Value{{"flightDate", "2026-01-08"},
+                                                                         {"airlineName", "中国国际航空"},
+                                                                         {"flightNo", "CA1304"},
+                                                                         {"orgAirportName", "深圳宝安国际机场"},
+                                                                         {"orgAirportTerminal", "T3"},
+                                                                         {"dstAirportName", "北京首都国际机场"},
+                                                                         {"dstAirportTerminal", "T3"},
+                                                                         {"takeOffTime", "08:30"},
+                                                                         {"arrivalTime", "11:45"}}})}});
+        auto cell = KXFlightOrderListCell::create(false);
+        cell->setFrame({0, 100, 320, 88});
+        cell->setFlightOrder(order);
+        root->view()->addSubview(cell);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->statusLab->text(), status);
+        EXPECT_EQ(driver().checkDrawnText(*cell->statusLab), "");
+        EXPECT_LE(gfx::measureText(status, gfx::Font::boldSystem(11)).width + 8, cell->statusLab->bounds().width())
+            << "drawn at its size, not shrunk, with room at both ends";
+        const gfx::Rect badge = cell->statusBadge->frame();
+        EXPECT_LE(badge.maxX(), cell->contentView()->bounds().width()) << "clear of the arrow";
+        for (const auto& label : {cell->dstPlaceLab, cell->arrivalLab})
+            EXPECT_TRUE(badge.intersection(label->frame()).isEmpty()) << label->text();
+        cell->removeFromSuperview();
     }
 }
 

@@ -217,6 +217,24 @@ TEST_F(CarInsuranceFormsTest, TheTransferFlagShowsAndHidesItsDateRow) {
     EXPECT_EQ(alertMessage(), "请输入发动机号");
 }
 
+// A chosen value, however long, ends before its row's arrow and is drawn whole.
+TEST_F(CarInsuranceFormsTest, AChosenValueEndsBeforeItsRowsArrow) {
+    openVehicle({input("vehicleModel", "100", "大众朗逸 1.6L 自动 舒适版 2014款", "品牌型号"),
+                 input("seats", "21", "5", "核定座位数"),
+                 input("firstRegisterDate", "40", "2026-01-01", "初次登记日期")});
+    ASSERT_TRUE(driver().waitIdle());
+    for (const char* name : {"vehicleModel", "seats", "firstRegisterDate"}) {
+        SCOPED_TRACE(name);
+        auto row =
+            std::dynamic_pointer_cast<KXCIFillCarInfoCell>(driver().findByTestId(std::string("ci.input.") + name));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->accessoryType, ui::TableViewCellAccessoryType::DisclosureIndicator);
+        EXPECT_LE(row->descLab()->frame().maxX() + 4, row->contentView()->bounds().width());
+    }
+    EXPECT_TRUE(shows("大众朗逸 1.6L 自动 舒适版 2014款"));
+    EXPECT_TRUE(shows("2026-01-01"));
+}
+
 TEST_F(CarInsuranceFormsTest, ADateAndAChoiceAreTakenFromTheirSheets) {
     auto seats = input("seats", "21", std::nullopt, "核定座位数");
     seats->selectValueList = std::vector<KXCICarInfoValue>{{"5座", "5"}, {"7座", "7"}};

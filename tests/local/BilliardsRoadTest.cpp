@@ -149,6 +149,18 @@ TEST_F(BilliardsRoadTest, AFreeTableOpensAndTheTipReturnsHome) {
     EXPECT_EQ(sent(kOpenPath, "data"), R"({"uId":"100861","merId":"9001","btId":"900102","mobile":"13800138000"})");
     driver().wait(0.5);
     for (const char* text : {"成功开台", "再次扫码二维码即可购买酒水或者收台"}) EXPECT_TRUE(seen(text)) << text;
+    // The tip's three lines, each whole, one under the other and all on its white card.
+    auto tip = page->billiardTisView;
+    const gfx::Rect card = tip->bgView->bounds();
+    double above = 0;
+    for (const auto& line : {tip->titleLabel, tip->subTitleLabel, tip->desLabel}) {
+        SCOPED_TRACE(line->text());
+        EXPECT_EQ(driver().checkDrawnText(*line), "");
+        const gfx::Rect drawn = line->convertRectTo(line->drawnTextRect(), tip->bgView.get());
+        EXPECT_GE(drawn.minY(), above);
+        EXPECT_TRUE(card.contains(drawn));
+        above = drawn.maxY();
+    }
     // The 5-second return, untouched.
     driver().wait(5);
     EXPECT_EQ(nav->topViewController(), root);

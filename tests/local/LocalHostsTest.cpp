@@ -269,7 +269,8 @@ TEST_F(LocalHosts, AMerchantOrderFromCreationToPaymentAndComment) {
     local::prepareMerchantQuery(*newest, CommentListRequest::kPath);
     auto top = CommentInfo::listFrom(local::arrayAt(replyOf(newest), "Data")).front();
     EXPECT_EQ(top->content.value_or(""), "锅底很香，服务周到。");
-    EXPECT_EQ(top->user_name.value_or(""), "880010****");
+    // Signed as the fixture's commenters are: surname and mobile, its last four hidden.
+    EXPECT_EQ(top->user_name.value_or(""), "张1380013****");
     ASSERT_EQ(top->pics.size(), 1u);
 
     auto share = envelope<O2OShareInfoRequest>();

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 
 #include "HttpKit/Local/QiNiuTokenRequest.h"
 #include "LocalTestEnv.h"
@@ -440,6 +441,25 @@ TEST_F(BilliardsOrdersTest, UnpaidRowsBuyDrinksOrPayAndPaidRowsOpenTheirDetail) 
     EXPECT_TRUE(seen("已付款"));
     EXPECT_TRUE(seen("台名："));
     EXPECT_EQ(detail->totalText().rfind("￥", 0), 0u) << detail->totalText();
+}
+
+// A paid row names how it was paid ("会员卡支付", "在线支付") and its amount, both whole.
+TEST_F(BilliardsOrdersTest, PaidRowsShowHowTheyWerePaidAndTheirAmountWhole) {
+    open();
+    ASSERT_TRUE(tapText("已付款"));
+    ASSERT_TRUE(driver().waitIdle());
+    auto paid = list(1);
+    std::set<std::string> ways;
+    for (int row = 0; row < 2; ++row) {
+        auto cell =
+            std::dynamic_pointer_cast<BilliardsOrderCell>(paid->contentTableView->cellForRowAtIndexPath({row, 0}));
+        ASSERT_TRUE(cell);
+        ways.insert(cell->orderNo->text());
+        EXPECT_EQ(driver().checkDrawnText(*cell->orderNo), "") << cell->orderNo->text();
+        EXPECT_EQ(driver().checkDrawnText(*cell->tablePrice), "") << cell->tablePrice->text();
+        EXPECT_TRUE(cell->orderNo->frame().intersection(cell->tablePrice->frame()).isEmpty());
+    }
+    EXPECT_TRUE(ways.contains("会员卡支付") || ways.contains("在线支付")) << *ways.begin();
 }
 
 TEST_F(BilliardsOrdersTest, ThePaidPagePagesThroughAllOrders) {

@@ -308,6 +308,44 @@ TEST_F(LocalLedgerTest, ReplacingOrCardPayingATableOrderGivesBackWhatWentTowards
     close(s);
 }
 
+// The rent follows the two clock times the member reads on the order, to the second, at 45.00 an
+// hour rounded to the fen; the coupons count each started hour.
+TEST_F(LocalLedgerTest, TheRentIsTheTimeBetweenTheShownClockTimes) {
+    struct Case {
+        double opensAt, plays;  // seconds after 08:00:00
+        const char *startTime, *endTime, *rent, *rentCoupons;
+    } cases[] = {
+        {0.9, 82.2, "2026-01-01 08:00:00", "2026-01-01 08:01:23", "1.04", "15"},
+        {7200.1, 83.8, "2026-01-01 10:00:00", "2026-01-01 10:01:23", "1.04", "15"},
+        {14400.0, 80.0, "2026-01-01 12:00:00", "2026-01-01 12:01:20", "1.00", "15"},
+        {21600.5, 3.0, "2026-01-01 14:00:00", "2026-01-01 14:00:03", "0.04", "15"},
+        {28800.0, 3601.0, "2026-01-01 16:00:00", "2026-01-01 17:00:01", "45.01", "30"},
+    };
+    Sandbox s = openSandbox();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endTime);
+        now = kMorning + c.opensAt;
+        ASSERT_EQ(send(s, openTable()).value("code", -1), 0);
+        Json info =
+            send(s, billiards("GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}}));
+        const std::string orderId = info["data"].value("OrderId", "");
+        now = kMorning + c.opensAt + c.plays;
+        Json closed =
+            send(s, billiards("CloseBallTable",
+                              Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", orderId}}));
+        ASSERT_EQ(closed.value("code", -1), 0) << closed.dump();
+        Json order =
+            send(s, billiards("GetOrderByOrId", Json{{"uId", kMember}, {"merId", "9001"}, {"orId", orderId}}))["data"];
+        EXPECT_EQ(order.value("StartTime", ""), c.startTime);
+        EXPECT_EQ(order.value("EndTime", ""), c.endTime);
+        EXPECT_EQ(order.value("RateAmount", ""), c.rent);
+        EXPECT_EQ(order.value("RateTableCoupon", ""), c.rentCoupons);
+        // Settled at the counter, so the next case may open a table.
+        ASSERT_EQ(send(s, cardPayment(orderId)).value("code", -1), 0);
+    }
+    close(s);
+}
+
 // Payments and openings that race: one bill is taken from the card once, one table opens once.
 TEST_F(LocalLedgerTest, TwoCardPaymentsOrTwoOpeningsAtOnceSucceedOnce) {
     Sandbox s = openSandbox();

@@ -8,6 +8,7 @@
 #include "TaxiTestEnv.h"
 #include "kit/widgets/RingTimerView.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "taxi/KXTaxiOrderListViewController.h"
 #include "taxi/KXTaxiPaySuccViewController.h"
@@ -92,6 +93,22 @@ TEST_F(TaxiProgressTest, TheRideFollowsThePartnerFromCallingToTheFare) {
     size_t queries = queryTimes().size();
     runFor(60);
     EXPECT_EQ(queryTimes().size(), queries);
+}
+
+// A member who never answers the arrival notice still sees the trip and the fare, uncovered, and pays.
+TEST_F(TaxiProgressTest, AnUnansweredArrivalNoticeGoesWhenTheTripStarts) {
+    emptyWallet(kMember);
+    openPlacing();
+    ASSERT_TRUE(driver().waitForText("司机已到达您附近, 准备上车吧", 120));
+    ASSERT_TRUE(driver().waitForText("行程开始了", 120));
+    EXPECT_TRUE(shows("祝您一路好心情"));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    ASSERT_TRUE(driver().waitForText("请您确认并支付车费", 120));
+    EXPECT_TRUE(shows("35.35元"));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    ASSERT_TRUE(tapWhenFree("taxi.pay"));
+    ASSERT_TRUE(untilSettled([&] { return topOf<KXPaymentViewController>(3) != nullptr; }));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
 }
 
 TEST_F(TaxiProgressTest, TheFareGoesToTheCashierWithItsExactAmountAndTheOrderUnderIt) {

@@ -246,6 +246,15 @@ std::string maskedCommenter(const std::string& name) {
     return name.substr(0, starts[starts.size() - 4]) + "****";
 }
 
+// A member's comments are signed as every other commenter's: the surname, then the mobile number.
+std::string commenterName(Server& server, const std::string& member) {
+    std::string realName = memberText(server, member, "realName"), phone = memberText(server, member, "mobilePhone");
+    if (phone.empty()) return memberText(server, member, "memberCardNumber");
+    size_t first = realName.empty() ? 0 : 1;
+    while (first < realName.size() && (static_cast<unsigned char>(realName[first]) & 0xC0) == 0x80) ++first;
+    return realName.substr(0, first) + phone;
+}
+
 struct LocalCommentRow {
     Json json;
     std::int64_t created = 0;
@@ -459,7 +468,7 @@ void registerMerchantHost(Server& server, const Local& st) {
                     pics.push_back(Json{{"ph_id", std::to_string(comId) + std::to_string(++k)},
                                         {"Url", storedPhotoUrl(ctx.server, key)},
                                         {"com_id", std::to_string(comId)}});
-                std::string name = maskedCommenter(memberText(ctx.server, member, "memberCardNumber"));
+                std::string name = maskedCommenter(commenterName(ctx.server, member));
                 SqlStatement ins(
                     db,
                     "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "
@@ -898,14 +907,14 @@ struct TableBill {
     std::int64_t coupons() const { return rentCoupons + drinkCoupons; }
 };
 
-// Rent by the minute (rounded to the fen) and the cash coupons by each started hour; drinks at the
-// hall's member prices.
+// Rent by the second between the clock times the order shows (rounded to the fen) and the cash
+// coupons by each started hour; drinks at the hall's member prices.
 TableBill billOf(LocalState& st, const TableOrder& o, std::int64_t now) {
     TableBill bill;
     const Json* t = st.table(o.merId, o.tableId);
     const Json* h = st.hall(o.merId);
     if (!t || !h) return bill;
-    std::int64_t seconds = std::max<std::int64_t>(0, (o.ended.value_or(now) - o.started) / 1000);
+    std::int64_t seconds = std::max<std::int64_t>(0, o.ended.value_or(now) / 1000 - o.started / 1000);
     Cents rate = parseMoney(t->value("RateByHour", "0")).value_or(0);
     bill.rent = (rate * seconds + 1800) / 3600;
     bill.rentCoupons = ((seconds + 3599) / 3600) * std::stoll(t->value("RateCoupon", "0"));

@@ -1,5 +1,7 @@
 #include "local/billiards/BilliardTisView.h"
 
+#include <cmath>
+
 #include "kit/MainScreen.h"
 #include "local/common/HexColor.h"
 #include "platform/ui/Application.h"
@@ -22,28 +24,32 @@ void BilliardTisView::build(const std::shared_ptr<BilliardsTableInfo>& info) {
                                ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin;
     addSubview(bgView);
 
-    titleLabel = ui::Label::create(gfx::Rect{0, s(30), cardW, 36});
-    titleLabel->setFont(gfx::Font::system(30));
+    // Each line as high as its text: on a narrow screen the scaled card is too short for the three
+    // lines at their sizes, so it grows to hold them and stays centred.
+    auto line = [&](double top, double size, const std::string& text) {
+        auto l = ui::Label::create(gfx::Rect{0, top, cardW, 0});
+        l->setFont(gfx::Font::system(size));
+        l->setTextAlignment(gfx::TextAlignment::Center);
+        l->setText(text);
+        l->setFrame({0, top, cardW, std::ceil(l->sizeThatFits({cardW, 0}).height)});
+        bgView->addSubview(l);
+        return l;
+    };
+    titleLabel = line(s(30), 30, "成功开台");
     titleLabel->adjustsFontSizeToFitWidth = true;
     titleLabel->setTextColor(colorFromHexText("0xb80000"));
-    titleLabel->setTextAlignment(gfx::TextAlignment::Center);
-    titleLabel->setText("成功开台");
-    bgView->addSubview(titleLabel);
 
-    subTitleLabel = ui::Label::create(gfx::Rect{0, titleLabel->frame().maxY() + s(18), cardW, 18});
-    subTitleLabel->setFont(gfx::Font::system(15));
+    subTitleLabel =
+        line(titleLabel->frame().maxY() + s(18), 15, info && info->TableName ? *info->TableName : std::string());
     subTitleLabel->setTextColor(colorFromHexText("0x343434"));
-    subTitleLabel->setTextAlignment(gfx::TextAlignment::Center);
-    subTitleLabel->setText(info && info->TableName ? *info->TableName : std::string());
-    bgView->addSubview(subTitleLabel);
 
-    desLabel = ui::Label::create(gfx::Rect{0, subTitleLabel->frame().maxY() + 6, cardW, 18});
-    desLabel->setFont(gfx::Font::system(14));
+    desLabel = line(subTitleLabel->frame().maxY() + 6, 14, "再次扫码二维码即可购买酒水或者收台");
     desLabel->setTextColor(colorFromHexText("0x343434"));
-    desLabel->setTextAlignment(gfx::TextAlignment::Center);
     desLabel->adjustsFontSizeToFitWidth = true;
-    desLabel->setText("再次扫码二维码即可购买酒水或者收台");
-    bgView->addSubview(desLabel);
+
+    const double needed = desLabel->frame().maxY() + s(12);
+    if (needed > cardH)
+        bgView->setFrame({(bounds().width() - cardW) / 2, (bounds().height() - needed) / 2, cardW, needed});
 }
 
 void BilliardTisView::show() {

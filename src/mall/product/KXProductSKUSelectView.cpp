@@ -309,7 +309,7 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
     ++shows_;
     if (!superview())
         if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
-    revealStepper();
+    showFirstChoices();
     gfx::Rect target = contentView->frame();
     target.origin.y = panelTop();
     target.size.height = bounds().height() - panelTop();
@@ -326,15 +326,11 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
         place();
 }
 
-void KXProductSKUSelectView::revealStepper() {
-    // On a short screen the choices push the stepper under the bottom bar: the sheet opens scrolled
-    // just far enough for it to show above the bar. A long list of choices keeps its first values in
-    // view instead; the member scrolls down to the stepper.
+void KXProductSKUSelectView::showFirstChoices() {
+    // The one sheet is opened again and again: each opening starts at its first choices, whatever
+    // the member scrolled to before; the stepper under the bar is reached by scrolling.
     skuTableView->layoutIfNeeded();
-    const double visible = skuTableView->bounds().height() - skuTableView->contentInset().bottom;
-    const double under = skuTableView->contentSize().height - visible;
-    const double footer = skuTableView->tableFooterView() ? skuTableView->tableFooterView()->frame().height() : 0;
-    skuTableView->setContentOffset({0, under > 0 && under <= footer + kBarHeight ? under : 0});
+    skuTableView->setContentOffset({0, 0});
 }
 
 void KXProductSKUSelectView::dismiss() {

@@ -78,7 +78,7 @@ public:
     static std::optional<std::string> pictureURL(KXMallGoodsDetail& detail);
 
 private:
-    void revealStepper();
+    void showFirstChoices();
     void build();
     void connect();
     void showStockPictureAndChoice();

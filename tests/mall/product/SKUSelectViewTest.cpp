@@ -144,23 +144,41 @@ TEST_F(SKUSelectViewTest, QuantityStaysWithinStockAndThePricingDelegateGetsIt) {
     EXPECT_TRUE(caller->calls.empty());
 }
 
-TEST_F(SKUSelectViewTest, TheStepperOpensAboveTheBottomBar) {
+// Every opening of the one sheet starts at its first choices, also after the member scrolled it
+// down to the stepper the time before; the stepper under the bar is reached by scrolling.
+TEST_F(SKUSelectViewTest, EachOpeningShowsTheFirstChoicesAndTheStepperIsReachedByScrolling) {
     // Products of two attributes with a few values each, on the 320 x 568 screen.
     for (const char* product : {"100115", "100005"}) {
         SCOPED_TRACE(product);
-        open(product);
+        auto detail = open(product);
+        auto firstChoicesShow = [&] {
+            for (const auto& value :
+                 {detail->attribute1List().front()->attributeValue1,
+                  detail->attributeWithId(*detail->currentsSUK->attributeValue1).front()->attributeValue2}) {
+                auto o = option(value.value_or(""));
+                if (!o || driver().checkDrawnText(*o->titleView()) != "") return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(firstChoicesShow());
         auto& q = *sheet->quantityControl;
-        const gfx::Rect r = q.convertRectTo(q.bounds(), nullptr);
-        const gfx::Rect table = sheet->skuTableView->convertRectTo(sheet->skuTableView->bounds(), nullptr);
-        EXPECT_LE(r.maxY(), 568 - 44) << "under the bar";
-        EXPECT_GE(r.minY(), table.minY());
-        // The member reaches it without scrolling.
+        const double barTop = 568 - 44;
+        auto stepperBottom = [&] { return q.convertRectTo(q.bounds(), nullptr).maxY(); };
+        for (int i = 0; i < 6 && stepperBottom() > barTop; ++i) driver().scroll(*sheet->skuTableView, 0, 60);
+        ASSERT_LE(stepperBottom(), barTop);
         caller->calls.clear();
         step(true);
         EXPECT_EQ(caller->calls, std::vector<std::string>{"quantity 2"});
         if (caller->pending) caller->pending(true);
         sheet->dismiss();
-        driver().wait(0.5);
+        ASSERT_TRUE(driver().waitIdle());
+        // Opened again as the product detail does, with the same sheet.
+        sheet->setGoodsDetail(detail);
+        sheet->showWithAnimation(true);
+        ASSERT_TRUE(driver().waitIdle());
+        EXPECT_TRUE(firstChoicesShow());
+        sheet->dismiss();
+        ASSERT_TRUE(driver().waitIdle());
     }
 }
 
