@@ -149,6 +149,13 @@ TEST_F(RecordsTest, AFailedPageKeepsTheRowsAndStopsPaging) {
 // and asks for that same page at the next scroll to the end.
 TEST_F(RecordsTest, ALaterPageEndedByTheAppIsAskedForAgain) {
     open();
+    // One scroll to the end, as the list reports it.
+    auto reachEnd = [&] {
+        auto& t = *records->tableView;
+        t.setContentOffset({0, t.contentSize().height - t.frame().height()});
+        records->scrollViewDidScroll(t);
+        return untilSettled([&] { return !records->isLoading; });
+    };
     struct Case {
         const char* status;
         const char* message;
@@ -160,7 +167,7 @@ TEST_F(RecordsTest, ALaterPageEndedByTheAppIsAskedForAgain) {
         const size_t before = requestCount(kList);
         server->script(kList, sandbox::Scripted::reply(c.status, c.message), 1);
         seam->calls.clear();
-        scrollToEnd();
+        ASSERT_TRUE(reachEnd());
         ASSERT_EQ(requestCount(kList), before + 1);
         EXPECT_EQ(pagesAsked(kList).back(), "2");
         EXPECT_EQ(std::count(seam->calls.begin(), seam->calls.end(), c.shell), 1);
@@ -172,10 +179,10 @@ TEST_F(RecordsTest, ALaterPageEndedByTheAppIsAskedForAgain) {
         EXPECT_FALSE(alertShown());
         EXPECT_FALSE(hubShowing());
     }
-    scrollToEnd();
+    ASSERT_TRUE(reachEnd());
     EXPECT_EQ(pagesAsked(kList), (std::vector<std::string>{"1", "2", "2", "2"}));
     EXPECT_EQ(records->recvList.size(), 20u);
-    EXPECT_EQ(labelText("records.count"), "19");
+    EXPECT_EQ(records->headerView().countLab->text(), "19");
 }
 
 TEST_F(RecordsTest, RowsOpenTheScreenThatFitsThePacket) {

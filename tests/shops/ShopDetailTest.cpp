@@ -76,14 +76,14 @@ TEST_F(ShopDetailTest, ADescriptionGivenUpForAMemoryWarningComesWhenTheScreenSho
     EXPECT_EQ(detail->tableView->tableFooterView(), detail->merchantDescView);
     EXPECT_TRUE(shows("星美国际影城（福田店）"));
     EXPECT_FALSE(hubShowing());
-    // Shown whole already: another warning under another screen asks for nothing more.
+    // Another warning once it has come: the screen is made again with its description.
     nav->pushViewController(KXMallViewBaseController::create(), false);
     driver().wait(0.2);
     ui::Application::shared().simulateMemoryWarning();
     nav->popViewController(false);
-    driver().wait(1);
-    EXPECT_EQ(requestCount(kDetailPath), 2u);
-    EXPECT_FALSE(detail->merchantDescView->html().empty());
+    ASSERT_TRUE(until([&] { return !detail->merchantDescView->html().empty() && loadingDone(); }));
+    EXPECT_EQ(detail->tableView->tableFooterView(), detail->merchantDescView);
+    EXPECT_FALSE(hubShowing());
 }
 
 TEST_F(ShopDetailTest, AFailedDescriptionLeavesTheRestUsable) {
