@@ -16,6 +16,7 @@
 #include "kit/Strings.h"
 #include "kit/loading/BusyRequest.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/services/AddressBook.h"
@@ -160,6 +161,15 @@ void KXFlightFillOrderViewController::viewDidLoad() {
     getCabinRules();
     getChildrenTicketInfo();
     updatePriceInfo();
+    // A visitor signs in from the submit button and comes back here: the check a visitor never sent
+    // (the cabin's cash back and child prices) goes out then.
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        self(), kLoginSuccNotification, [weak = weakSelf<KXFlightFillOrderViewController>()](const fnd::Notification&) {
+            auto self = weak.lock();
+            if (!self || self->childStockInfo) return;
+            self->userInfo_.reset();
+            self->getChildrenTicketInfo();
+        });
 }
 
 void KXFlightFillOrderViewController::viewWillDisappear(bool animated) {

@@ -52,8 +52,18 @@ void KXAroundMallDetailViewController::viewDidLoad() {
 }
 
 void KXAroundMallDetailViewController::didReceiveMemoryWarning() {
+    // Covered by another screen: the description on its way is given up and asked for again when
+    // the screen shows once more, so it is never lost.
+    if (isViewLoaded() && !view()->window() && detailRequest && loadingDetail_) {
+        detailRequest->cancel();
+        fetchOnAppear_ = true;
+    }
     KXMallViewBaseController::didReceiveMemoryWarning();
-    if (isViewLoaded() && !view()->window() && detailRequest) detailRequest->cancel();
+}
+
+void KXAroundMallDetailViewController::viewWillAppear(bool animated) {
+    KXMallViewBaseController::viewWillAppear(animated);
+    if (fetchOnAppear_) fetchDetailFromNet();
 }
 
 void KXAroundMallDetailViewController::updateWithDetail() {
@@ -64,6 +74,8 @@ void KXAroundMallDetailViewController::updateWithDetail() {
 
 void KXAroundMallDetailViewController::fetchDetailFromNet() {
     if (!shop) return;
+    fetchOnAppear_ = false;
+    if (detailRequest) detailRequest->cancel();
     detailRequest = KXQRCodeGetShopDetailRequest::create();
     detailRequest->merchant_id = shop->store_id;
     sendBusy(

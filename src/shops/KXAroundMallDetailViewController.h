@@ -37,6 +37,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void didReceiveMemoryWarning() override;
+    void viewWillAppear(bool animated) override;
 
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForHeaderInSection(ui::TableView&, int section) override;
@@ -50,6 +51,8 @@ public:
 
 private:
     bool loadingDetail_ = false;
+    // A memory warning gave up the description while it was loading.
+    bool fetchOnAppear_ = false;
     // Set for the one load the screen starts itself.
     bool descriptionLoadAllowed_ = false;
 };

@@ -2,13 +2,16 @@
 
 #include "HttpKit/Flight/KXGetFlightDetailReq.h"
 #include "HttpKit/HttpKitSupport.h"
+#include "account/SessionStart.h"
 #include "address/KXDeliveryAddressViewController.h"
+#include "core/Constants.h"
 #include "flight/FlightContactPicker.h"
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightFillOrderViewController.h"
 #include "flight/KXFlightOrderFormCells.h"
 #include "flight/KXFlightPassengerCell.h"
 #include "flight/KXFlightPaymentSelectViewController.h"
+#include "kit/AppShell.h"
 #include "kit/MainScreen.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/services/AddressBook.h"
@@ -195,6 +198,41 @@ TEST_F(OrderFormTest, AVisitorOpeningTheFormIsNotToldOfASignInElsewhere) {
     EXPECT_FALSE(alertShown());
     EXPECT_FALSE(form->childStockInfo);
     EXPECT_EQ(price(), "0.00");
+}
+
+// A visitor who signs in from the form's submit button comes back to the form: the cabin's stock
+// check goes out then, so one adult on the discount cabin earns its cash back.
+TEST_F(OrderFormTest, AVisitorWhoSignsInFromTheFormGetsTheCabinsCashBack) {
+    struct SignInShell : AppShell {
+        int asked = 0;
+        void loadLoginView() override { ++asked; }
+    };
+    auto shell = std::make_shared<SignInShell>();
+    AppShell::setShared(shell);
+    // The member signed out on this phone earlier: the phone is remembered, the session is not.
+    auto member = KXUserInfo::initWithDictionary(*server->member("100861"));
+    member->token = server->createSession("100861");
+    defaults().setString(kPhoneNumber, member->mobilePhone.value_or(""));
+    auto cabin = exampleCabin();
+    cabin->productSKUId = "FL20260102-SZXBJS-0-B";  // the sandbox's discount cabin, 20 yuan back a ticket
+    open(cabin);
+    form->didSelectPassengers({traveller("1", "张伟", "1985-03-12")});
+    driver().wait(0.3);
+    EXPECT_EQ(cashBack(), "");
+    ASSERT_TRUE(tapId("flight-order-submit"));
+    EXPECT_EQ(shell->asked, 1);
+    EXPECT_EQ(requestCount(kFormStock), 0u);
+    // The sign-in starts the member's session as every sign-in flow does.
+    ASSERT_EQ(SessionStart::start(member, false, std::nullopt).exit, SessionStart::Exit::DismissSignIn);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kFormStock) == 1 && !form->stockChecking && loadingDone(); }));
+    EXPECT_EQ(sent(kFormStock, "productSKUId"), "FL20260102-SZXBJS-0-B");
+    EXPECT_EQ(cashBack(), "返现:20.00");
+    EXPECT_EQ(driver().drawnTextFault("返现:20.00"), "");
+    // A second sign-in (the session renewed) asks nothing more once the prices are known.
+    SessionStart::start(member, false, std::nullopt);
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kFormStock), 1u);
+    AppShell::setShared(nullptr);
 }
 
 // The contact phone the form remembers is the member's own: the next member on the device starts

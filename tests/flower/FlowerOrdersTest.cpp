@@ -109,6 +109,46 @@ TEST_F(FlowerOrderListTest, CancellingAnUnpaidOrderClosesItWithTheShop) {
     EXPECT_EQ(out->error->domain, "订单当前状态不能取消");
 }
 
+// A cancel the shop does not carry out is told in an alert and the row stays unpaid, pay and cancel
+// still offered.
+TEST_F(FlowerOrderListTest, ACancelThatFailsIsToldAndTheRowStaysUnpaid) {
+    open();
+    auto order = row(0)->orderListInfo;
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the shop cannot be reached", [&] { server->script(kCancelPath, sandbox::Scripted::http(500), 1); },
+         "提示\n服务器请求异常"},
+        {"the order was cancelled on another phone",
+         [&] {
+             auto elsewhere = KXFlowerCancelOrderRequest::create();
+             elsewhere->orderNo = order->orderCode;
+             ASSERT_FALSE(sendAndWait(elsewhere)->error);
+         },
+         "提示\n订单当前状态不能取消"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        auto cell = row(0);
+        ASSERT_EQ(cell->orderListInfo, order);
+        ASSERT_TRUE(driver().tap(*cell->cancelBtn));
+        ASSERT_TRUE(driver().answerAlert("取消订单"));
+        ASSERT_TRUE(untilSettled([&] { return !cell->cancelling && alertShown(); }));
+        EXPECT_EQ(driver().alertText(), c.told);
+        ASSERT_TRUE(driver().answerAlert("确定"));
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(order->status.value_or(""), "1");
+        cell = row(0);
+        EXPECT_EQ(cell->order_status->text(), "订单状态: 未支付");
+        EXPECT_FALSE(cell->payBtn->isHidden());
+        EXPECT_FALSE(cell->cancelBtn->isHidden());
+    }
+}
+
 TEST_F(FlowerOrderListTest, ALateCancelAnswerClosesTheOrderItWasAskedForNotTheRowsNewOne) {
     open();
     auto cell = row(0);

@@ -172,6 +172,11 @@ TEST_F(CarInsuranceOrderRequestsTest, TheRenewalRequestLeavesOutEmptyFieldsAndTh
     const char* path = "/order/card_upgrade.action";
     EXPECT_FALSE(sentHas(path, "price"));
     EXPECT_EQ(sent(path, "policyType"), "PA001");
+    EXPECT_EQ(sent(path, "userId"), "100861");
+    // A user_id set on the request takes the place of the envelope's own.
+    r->user_id = "100862";
+    sendAndWait(r);
+    EXPECT_EQ(sent(path, "userId"), "100862");
     // A price the client names is not what the member pays: the policy's renewal fee is.
     auto cheap = KXContinueInsuranceRequest::create();
     cheap->price = "0.01";

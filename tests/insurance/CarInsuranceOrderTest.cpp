@@ -512,6 +512,38 @@ TEST_F(CarInsuranceOrderTest, TheOrderListPagesByTwentyAndAFilterChangeDropsTheE
     EXPECT_EQ(pay->sessionid, list->orderList[0]->sessionId.value_or("?"));
 }
 
+// Paid from the list: "完成" on the insurer's page goes back to the list, which asks for its first
+// page again and no longer offers the paid order.
+TEST_F(CarInsuranceOrderTest, DoneAfterPayingFromTheListReturnsToTheListReloaded) {
+    signIn("100861");
+    show(KXMallViewBaseController::create());
+    auto list = KXCIOrderListViewController::create();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(untilSettled([&] { return list->orderList.size() == 20 && loadingDone(); }));
+    const std::string code = list->orderList[0]->orderCode.value_or("");
+    ASSERT_TRUE(tapId("ci.payOrder." + code));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+    ASSERT_TRUE(tapId("ci.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXCIPaymentViewController>() != nullptr; }));
+    auto page = top<KXCIPaymentViewController>();
+    ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("确认支付") != std::string::npos; }));
+    const std::string url = page->webView->currentURL();
+    page->webView->clickLink(setting("carInsurerPayBase") + "/pay/confirm?" + url.substr(url.find("token=")));
+    ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("支付成功") != std::string::npos; }));
+    const size_t asked = requestCount(kOrderListPath);
+    ASSERT_TRUE(tapId("ci.paymentDone"));
+    ASSERT_TRUE(untilSettled([&] {
+        return nav->topViewController() == list && requestCount(kOrderListPath) > asked && !list->isLoading &&
+               loadingDone();
+    }));
+    EXPECT_EQ(sentData(kOrderListPath)["pageNo"], 1);
+    EXPECT_EQ(sentData(kOrderListPath)["orderStatus"], 10);
+    EXPECT_EQ(list->orderList.size(), 20u);
+    for (const auto& order : list->orderList) EXPECT_NE(order->orderCode.value_or(""), code);
+    EXPECT_FALSE(driver().findByTestId("ci.payOrder." + code));
+    EXPECT_TRUE(shows("付款"));
+}
+
 TEST_F(CarInsuranceOrderTest, AFailedFirstPageTellsWhyAndANetworkFailureReloadsOnATouch) {
     show(KXMallViewBaseController::create());
     server->script(kOrderListPath, sandbox::Scripted::drop());

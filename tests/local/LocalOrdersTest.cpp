@@ -3,6 +3,7 @@
 
 #include "HttpKit/Local/QiNiuTokenRequest.h"
 #include "LocalTestEnv.h"
+#include "kit/MainScreen.h"
 #include "kit/loading/EaseBlankPageView.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/UIBageView.h"
@@ -30,6 +31,7 @@
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TextView.h"
@@ -691,6 +693,136 @@ TEST_F(CommentFormTest, EveryFaultOfTheCommentKeepsTheFormAndTheNextSubmissionGo
     ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
     EXPECT_EQ(dataSent(kCommentPath)["photos"].size(), 2u);
     EXPECT_TRUE(seen("环境不错"));
+}
+
+// The form's header reads what its opener hands over as figures: a negative price from a travel
+// order's row or coupons that are not a whole count show as no amount, never as "￥-45.00".
+TEST_F(CommentFormTest, TheHeaderShowsThePaidAmountReadAsFigures) {
+    signInHere(kMember);
+    struct Case {
+        const char* money;
+        const char* coupon;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0", "0", "没有金额哦"},       {"12.5", "0", "￥12.50"},
+        {"0", "30", "30现金券"},        {"45.00", "5", "￥45.00 + 5现金券"},
+        {"0.00", "0.00", "没有金额哦"}, {"-45.00", "0", "没有金额哦"},
+        {"-45.00", "5", "5现金券"},     {"12.5", "-5", "￥12.50"},
+        {"12.5", "2.5", "￥12.50"},     {"", "", "没有金额哦"},
+        {"约45元", "3", "3现金券"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.money) + "/" + c.coupon);
+        form = PostCommentViewController::create();
+        form->MerName = "世界之窗";
+        form->money = c.money;
+        form->coupon = c.coupon;
+        form->orderDate = "2026-01-01 09:30";
+        form->orderType = "2";
+        show(form);
+        auto amount = driver().findByTestId("comment.amount");
+        ASSERT_TRUE(amount);
+        EXPECT_EQ(testing::Driver::textOf(*amount).value_or(""), c.shown);
+        EXPECT_EQ(driver().checkDrawnText(*amount), "");
+    }
+}
+
+// A camera photo of 3024 x 4032 on a 320 x 568 screen is kept just large enough to cover twice the
+// screen: 852 x 1136, about 3.9 MB in memory, not the 1704 x 2272 of a second doubling.
+TEST_F(CommentFormTest, APickedPhotoIsKeptAtTwiceTheScreenSize) {
+    open();
+    ASSERT_EQ(MainScreen::bounds().size, (gfx::Size{320, 568}));
+    gfx::Image::filled({3024, 4032}, gfx::Color::rgb255(90, 140, 200), 1).writeJPEG(photoDir / "camera.jpg", 0.8);
+    addPhoto("camera.jpg");
+    ASSERT_EQ(form->curPost->tweetImages.size(), 1u);
+    const auto& kept = form->curPost->tweetImages[0]->image;
+    EXPECT_EQ(kept.pixelWidth(), 852);
+    EXPECT_EQ(kept.pixelHeight(), 1136);
+    // A photo already smaller than that is never enlarged.
+    addPhoto("a.jpg");
+    ASSERT_EQ(form->curPost->tweetImages.size(), 2u);
+    EXPECT_EQ(form->curPost->tweetImages[1]->image.pixelWidth(), 200);
+    EXPECT_EQ(form->curPost->tweetImages[1]->image.pixelHeight(), 150);
+}
+
+// A JPEG above 1000 KB at quality 1.0 is encoded once more at 1,024,000 / its size, and only once.
+TEST_F(CommentFormTest, APhotoAbove1000KBIsEncodedOnceMoreAtAQualityOfItsSize) {
+    struct Case {
+        size_t bytes;
+        std::optional<double> quality;
+    };
+    const Case cases[] = {
+        {512000, std::nullopt},        {1024000, std::nullopt},  // exactly 1000 KB
+        {1024001, 0.9999990234384537}, {2048000, 0.5},          {4096000, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const auto quality = PostCommentViewController::reencodingQuality(c.bytes);
+        ASSERT_EQ(quality.has_value(), c.quality.has_value());
+        if (quality) EXPECT_NEAR(*quality, *c.quality, 1e-12);
+    }
+    // A photo of fine detail: what the store receives is the second encoding, not the first.
+    open();
+    std::vector<unsigned char> rgba(852 * 1136 * 4);
+    uint32_t seed = 20261216;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        rgba[i] = i % 4 == 3 ? 255 : static_cast<unsigned char>(seed >> 24);
+    }
+    const gfx::Image detailed = gfx::Image::fromRGBA(rgba.data(), 852, 1136, 1);
+    const std::string first = detailed.encodeJPEG(1.0).value_or("");
+    ASSERT_GT(first.size(), 1024000u);
+    const std::string second = detailed.encodeJPEG(1024000.0 / static_cast<double>(first.size())).value_or("");
+    form->curPost->tweetImages.push_back(TweetImage::tweetImageWithImage(detailed));
+    form->baseTableView->reloadData();
+    type("照片很清楚");
+    submit();
+    ASSERT_TRUE(untilSettled([&] { return top<GetCommentViewController>() != nullptr && loadingDone(); }));
+    const std::string key = dataSent(kCommentPath)["photos"][0].value("Url", "");
+    httplib::Client c("127.0.0.1", server->port());
+    auto stored = c.Get(("/o2o/upload/" + key).c_str());
+    ASSERT_TRUE(stored);
+    EXPECT_LT(stored->body.size(), first.size());
+    EXPECT_TRUE(stored->body == second) << stored->body.size() << " bytes stored";
+}
+
+// Only a touch on a row's own content keeps the keyboard: the header, the rating's row and the rule
+// close it, and the touch still reaches what it touched.
+TEST_F(CommentFormTest, ATapOutsideTheRowsContentClosesTheKeyboard) {
+    open();
+    type("服务周到");
+    auto textView = form->textCell()->textView;
+    const gfx::Point margin = form->textCell()->contentView()->convertPointToWindow({4, 55});
+    const gfx::Point caption = driver().findByText("评价")->convertPointToWindow({5, 5});
+    struct Case {
+        const char* name;
+        std::function<void()> touch;
+        bool keyboard;
+    };
+    const Case cases[] = {
+        {"the header's amount", [&] { ASSERT_TRUE(tapId("comment.amount")); }, false},
+        {"the rating's caption", [&] { driver().tapAt(caption); }, false},
+        {"the text row around the text", [&] { driver().tapAt(margin); }, true},
+        {"the text itself", [&] { ASSERT_TRUE(tapId("comment.text")); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tapId("comment.text"));
+        driver().wait(0.3);
+        ASSERT_TRUE(textView->isFirstResponder());
+        c.touch();
+        driver().wait(0.5);
+        EXPECT_EQ(textView->isFirstResponder(), c.keyboard);
+        EXPECT_EQ(ui::Keyboard::shared().isVisible(), c.keyboard);
+    }
+    EXPECT_EQ(textView->text(), "服务周到");
+    // The touch that closed the keyboard still does its work: the photo sheet opens.
+    ASSERT_TRUE(tapId("comment.text"));
+    driver().wait(0.3);
+    ASSERT_TRUE(tapId("comment.photo.add"));
+    EXPECT_TRUE(untilSettled([&] { return seen("从手机相册选择"); }));
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
 }
 
 TEST_F(CommentFormTest, WithoutACameraTheChoiceSaysSo) {

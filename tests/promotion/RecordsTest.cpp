@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "kit/loading/KXLoadHubView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "promotion/redpacket/KXRPPasswordRecvViewController.h"
 #include "promotion/redpacket/KXRPRecvDetailViewController.h"
@@ -140,6 +143,46 @@ TEST_F(RecordsTest, AFailedPageKeepsTheRowsAndStopsPaging) {
     EXPECT_EQ(records->headerView().countLab->text(), "19");
     EXPECT_FALSE(records->hasMore);
     EXPECT_FALSE(hubShowing());
+}
+
+// A later page the app ends itself (signed in elsewhere, -1; not a paid member, 918) leaves the rows
+// and asks for that same page at the next scroll to the end.
+TEST_F(RecordsTest, ALaterPageEndedByTheAppIsAskedForAgain) {
+    open();
+    // One scroll to the end, as the list reports it.
+    auto reachEnd = [&] {
+        auto& t = *records->tableView;
+        t.setContentOffset({0, t.contentSize().height - t.frame().height()});
+        records->scrollViewDidScroll(t);
+        return untilSettled([&] { return !records->isLoading; });
+    };
+    struct Case {
+        const char* status;
+        const char* message;
+        const char* shell;
+    };
+    for (const Case& c :
+         {Case{"-1", "您的账号已在其他设备登录", "loginOther:YES"}, Case{"918", "升级会员", "showUpGrade"}}) {
+        SCOPED_TRACE(c.status);
+        const size_t before = requestCount(kList);
+        server->script(kList, sandbox::Scripted::reply(c.status, c.message), 1);
+        seam->calls.clear();
+        ASSERT_TRUE(reachEnd());
+        ASSERT_EQ(requestCount(kList), before + 1);
+        EXPECT_EQ(pagesAsked(kList).back(), "2");
+        EXPECT_EQ(std::count(seam->calls.begin(), seam->calls.end(), c.shell), 1);
+        // The shell hides the indicator of a reply it handles; the test's shell only records it.
+        KXLoadHubView::dismiss();
+        EXPECT_EQ(records->pageNumber, 1);
+        EXPECT_FALSE(records->isLoading);
+        EXPECT_EQ(records->recvList.size(), 10u);
+        EXPECT_FALSE(alertShown());
+        EXPECT_FALSE(hubShowing());
+    }
+    ASSERT_TRUE(reachEnd());
+    EXPECT_EQ(pagesAsked(kList), (std::vector<std::string>{"1", "2", "2", "2"}));
+    EXPECT_EQ(records->recvList.size(), 20u);
+    EXPECT_EQ(records->headerView().countLab->text(), "19");
 }
 
 TEST_F(RecordsTest, RowsOpenTheScreenThatFitsThePacket) {

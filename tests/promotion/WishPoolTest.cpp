@@ -284,6 +284,43 @@ TEST_F(WishListTest, PagesByTwentyAndTheFooterComesBackWithAFullFirstPage) {
     EXPECT_EQ(list->dataList.size(), 40u);
 }
 
+// Only a first page of exactly twenty wishes gets the load-more footer.
+TEST_F(WishListTest, OnlyAFirstPageOfTwentyGetsTheLoadMoreFooter) {
+    struct Case {
+        int wishes;
+        bool footer;
+    };
+    for (const Case& c : {Case{19, false}, Case{20, true}, Case{21, false}}) {
+        SCOPED_TRACE(c.wishes);
+        Json items = Json::array();
+        for (int i = c.wishes; i > 0; --i)
+            items.push_back({{"id", i},
+                             {"wishTitle", "心愿" + std::to_string(i)},
+                             {"wishContent", "想要一盏护眼台灯"},
+                             {"createTime", "2026-01-01 09:00:00"}});
+        server->script(kWishList, Scripted::withJson(Json{{"status", "200"}, {"data", {{"items", items}}}}), 1);
+        openList();
+        EXPECT_EQ(list->dataList.size(), static_cast<size_t>(c.wishes));
+        EXPECT_EQ(list->loadMoreFooter && !list->loadMoreFooter->isHidden(), c.footer);
+        EXPECT_EQ(driver().drawnTextFault("心愿" + std::to_string(c.wishes)), "");
+    }
+}
+
+// Two scrolls to the end while the next page is on its way ask for it once.
+TEST_F(WishListTest, ScrollingToTheEndTwiceQuicklyLoadsOnePage) {
+    openList();
+    ASSERT_TRUE(list->loadMoreFooter && !list->loadMoreFooter->isHidden());
+    const size_t before = requestCount(kWishList);
+    server->script(kWishList, Scripted::delayed(std::chrono::milliseconds(800)), 1);
+    list->loadMoreFooter->onLoadMore();
+    list->loadMoreFooter->onLoadMore();
+    ASSERT_TRUE(until([&] { return requestCount(kWishList) > before && !list->isLoading && loadingDone(); }));
+    driver().wait(1);
+    EXPECT_EQ(requestCount(kWishList), before + 1);
+    EXPECT_EQ(server->lastRequest(kWishList)->data.value("pageNo", ""), "2");
+    EXPECT_EQ(list->dataList.size(), 40u);
+}
+
 TEST_F(WishListTest, ADescriptionShowsTwoLinesAndEndsInAnEllipsisWhenLonger) {
     const std::string longer =
         "最好是旁轴的，带一支35mm镜头，成色九成新以上，快门和测光都要正常，皮腔没有漏光，取景器明亮干净，"

@@ -57,6 +57,35 @@ TEST_F(ShopDetailTest, ShowsTheShopAndGrowsToItsDescription) {
     shot("shop-detail.png");
 }
 
+// A memory warning while another screen covers the detail gives up the description on its way;
+// coming back shows it all the same.
+TEST_F(ShopDetailTest, ADescriptionGivenUpForAMemoryWarningComesWhenTheScreenShowsAgain) {
+    server->script(kDetailPath, sandbox::Scripted::delayed(std::chrono::milliseconds(1500)), 1);
+    show(ui::ViewController::create());
+    detail = KXAroundMallDetailViewController::create();
+    detail->setShop(shenzhenShop());
+    nav->pushViewController(detail, false);
+    ASSERT_TRUE(until([&] { return requestCount(kDetailPath) == 1; }));
+    nav->pushViewController(KXMallViewBaseController::create(), false);
+    driver().wait(0.2);
+    ui::Application::shared().simulateMemoryWarning();
+    nav->popViewController(false);
+    ASSERT_TRUE(until([&] { return !detail->merchantDescView->html().empty() && loadingDone(); }));
+    EXPECT_NE(detail->merchantDescView->html().find("会员凭二维码到店消费可获赠现金券"), std::string::npos);
+    EXPECT_EQ(requestCount(kDetailPath), 2u);
+    EXPECT_EQ(detail->tableView->tableFooterView(), detail->merchantDescView);
+    EXPECT_TRUE(shows("星美国际影城（福田店）"));
+    EXPECT_FALSE(hubShowing());
+    // Another warning once it has come: the screen is made again with its description.
+    nav->pushViewController(KXMallViewBaseController::create(), false);
+    driver().wait(0.2);
+    ui::Application::shared().simulateMemoryWarning();
+    nav->popViewController(false);
+    ASSERT_TRUE(until([&] { return !detail->merchantDescView->html().empty() && loadingDone(); }));
+    EXPECT_EQ(detail->tableView->tableFooterView(), detail->merchantDescView);
+    EXPECT_FALSE(hubShowing());
+}
+
 TEST_F(ShopDetailTest, AFailedDescriptionLeavesTheRestUsable) {
     server->script(kDetailPath, sandbox::Scripted::drop(), 1);
     open(shenzhenShop());

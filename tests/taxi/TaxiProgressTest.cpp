@@ -10,6 +10,7 @@
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
+#include "taxi/KXTaxiOrderListCell.h"
 #include "taxi/KXTaxiOrderListViewController.h"
 #include "taxi/KXTaxiPaySuccViewController.h"
 #include "taxi/KXTaxiPriceView.h"
@@ -212,6 +213,23 @@ TEST_F(TaxiProgressTest, ADriversCancelFeeIsAskedThenPaidByAForcedCancel) {
     auto payable = server->ledger().findByCode(*process->taxiOrder->orderCode);
     ASSERT_TRUE(payable);
     EXPECT_EQ(payable->amountCents, 500);
+    // The taxi orders list the ride with its fee to pay: "车费: ￥5.00".
+    auto list = KXTaxiOrderListViewController::create();
+    tab(2)->pushViewController(list, false);
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && list->tableView && loadingDone(); }));
+    const auto& unfinished = list->beginAndUnfinishedDataSource;
+    const auto ride = std::find_if(unfinished.begin(), unfinished.end(),
+                                   [&](const auto& o) { return o->orderCode == process->taxiOrder->orderCode; });
+    ASSERT_NE(ride, unfinished.end());
+    const ui::IndexPath at{0, static_cast<int>(ride - unfinished.begin())};
+    list->tableView->scrollToRowAtIndexPath(at, ui::TableViewScrollPosition::Middle, false);
+    driver().wait(0.3);
+    auto row = std::dynamic_pointer_cast<KXTaxiOrderListCell>(list->tableView->cellForRowAtIndexPath(at));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->taxiMoneyTitleLab->text() + " " + row->taxiMoneyLab->text(), "车费: ￥5.00");
+    EXPECT_EQ(driver().checkDrawnText(*row->taxiMoneyTitleLab), "");
+    EXPECT_EQ(driver().checkDrawnText(*row->taxiMoneyLab), "");
+    EXPECT_FALSE(row->goToPayMoneyBtn()->isHidden());
 }
 
 TEST_F(TaxiProgressTest, AFailedCancelKeepsTheRideAndItsTracking) {

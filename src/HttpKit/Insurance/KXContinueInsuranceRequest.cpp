@@ -17,7 +17,7 @@ KXContinueInsuranceRequest::KXContinueInsuranceRequest() { httpkit::postToGatewa
 fnd::Value* KXContinueInsuranceRequest::getJsonDictionary() {
     fnd::Value* env = RWBaseRequest::getJsonDictionary();
     if (!env || !env->is_object()) return env;
-    // The envelope's own "userId" is the signed-in member's; a different one is never sent.
+    // A non-empty user_id takes the place of the envelope's own "userId" (the signed-in member's).
     if (!user_id.empty()) putIfLength(*env, "userId", user_id);
     putIfLength(*env, "userName", userName);
     putIfLength(*env, "price", price);

@@ -27,6 +27,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StarRatingView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 
 namespace {
 
@@ -45,14 +47,31 @@ size_t utf16Units(const std::string& s) {
 
 bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// The form's amount: money with two decimals, coupons as received.
-std::string formAmountText(const std::string& money, const std::string& coupon) {
-    const Money m = localorders::amountOf(money), c = localorders::amountOf(coupon);
-    if (c.isZero() && !m.isZero()) return "￥" + m.text();
-    if (!c.isZero() && m.isZero()) return coupon + "现金券";
-    if (!c.isZero() && !m.isZero()) return "￥" + m.text() + " + " + coupon + "现金券";
+// What the opener hands over is read as figures, as the order rows read them: money of at least 0
+// and a whole count of coupons; anything else (a negative price from the server) counts as none.
+Money paidMoney(const std::string& text) {
+    const auto m = Money::fromServer(text);
+    return m && m->cents() > 0 ? *m : Money();
+}
+
+int64_t paidCoupons(const std::string& text) {
+    const auto c = Money::fromServer(text);
+    return c && c->cents() > 0 && c->cents() % 100 == 0 ? c->wholeUnits() : 0;
+}
+
+}  // namespace
+
+std::string PostCommentViewController::amountText(const std::string& money, const std::string& coupon) {
+    const Money m = paidMoney(money);
+    const int64_t c = paidCoupons(coupon);
+    const std::string coupons = std::to_string(c) + "现金券";
+    if (c == 0 && !m.isZero()) return "￥" + m.text();
+    if (c != 0 && m.isZero()) return coupons;
+    if (c != 0 && !m.isZero()) return "￥" + m.text() + " + " + coupons;
     return "没有金额哦";
 }
+
+namespace {
 
 std::string memberIdNow() {
     auto user = KXUserInfo::getUserInfo();
@@ -125,9 +144,21 @@ void PostCommentViewController::viewDidLoad() {
     baseTableView->setDataSource(weakSelf<PostCommentViewController>());
     baseTableView->setDelegate(weakSelf<PostCommentViewController>());
     baseTableView->testId = "comment.table";
-    baseTableView->setTableHeaderView(headerView(formAmountText(money, coupon)));
+    baseTableView->setTableHeaderView(headerView(amountText(money, coupon)));
     view()->addSubview(baseTableView);
+    auto keyboardTap = ui::TapGestureRecognizer::create();
+    keyboardTap->addTarget(self<PostCommentViewController>(), &PostCommentViewController::tap);
+    keyboardTap->delegate = weakSelf<PostCommentViewController>();
+    view()->addGestureRecognizer(keyboardTap);
     getTokenForQiNiu();
+}
+
+bool PostCommentViewController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+    auto touched = touch.view.lock();
+    auto cell = touched ? std::dynamic_pointer_cast<ui::TableViewCell>(touched->superview()) : nullptr;
+    if (cell && cell->contentView() == touched) return true;
+    view()->endEditing(true);
+    return false;
 }
 
 void PostCommentViewController::viewWillDisappear(bool animated) {
@@ -155,10 +186,16 @@ std::string PostCommentViewController::commentText() const {
     return text.substr(start);
 }
 
+std::optional<double> PostCommentViewController::reencodingQuality(size_t length) {
+    const float kilobytes = static_cast<float>(length) / 1024.0f;
+    if (kilobytes > 1000.0f) return 1024000.0 / static_cast<double>(length);
+    return std::nullopt;
+}
+
 std::string PostCommentViewController::uploadData(const gfx::Image& image) {
     std::string data = image.encodeJPEG(1.0).value_or("");
-    const float kilobytes = static_cast<float>(data.size()) / 1024.0f;
-    if (kilobytes > 1000.0f) data = image.encodeJPEG(1024000.0 / static_cast<double>(data.size())).value_or(data);
+    // Once only: the second encoding is sent even when it is still above 1000 KB.
+    if (auto quality = reencodingQuality(data.size())) data = image.encodeJPEG(*quality).value_or(data);
     return data;
 }
 
@@ -378,9 +415,9 @@ void PostCommentViewController::actionSheetDidDismissWithButtonIndex(int index) 
 
 void PostCommentViewController::addPickedImage(const gfx::Image& image) {
     if (curPost->tweetImages.size() >= PostSendImageTableCell::kMaxPhotos) return;
-    const auto screen = MainScreen::bounds().size;
+    // High quality already doubles the screen's size: the photo is kept at twice the screen, not four times.
     curPost->tweetImages.push_back(
-        TweetImage::tweetImageWithImage(scaledToSizeHighQuality(image, {screen.width * 2, screen.height * 2}, true)));
+        TweetImage::tweetImageWithImage(scaledToSizeHighQuality(image, MainScreen::bounds().size, true)));
     baseTableView->reloadRowsAtIndexPaths({ui::IndexPath{0, 1}}, ui::TableViewRowAnimation::None);
 }
 

@@ -11,6 +11,7 @@
 #include "local/common/BaseCell.h"
 #include "local/merchant/CommentShareBase.h"
 #include "platform/services/ImagePicker.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 
@@ -41,7 +42,8 @@ public:
 class PostCommentViewController : public CommentShareBase,
                                   public ui::TableViewDataSource,
                                   public ui::TableViewDelegate,
-                                  public ui::TextViewDelegate {
+                                  public ui::TextViewDelegate,
+                                  public ui::GestureRecognizerDelegate {
     FND_CREATE(PostCommentViewController)
 public:
     static constexpr size_t kMaxTextLength = 255;  // UTF-16 units
@@ -65,14 +67,23 @@ public:
     std::vector<std::shared_ptr<net::CloudUploadManager>> uploads;
     std::shared_ptr<sdk::ImagePicker> picker;
 
+    // The header's amount: "￥12.50", "30现金券", both joined by " + ", or "没有金额哦".
+    static std::string amountText(const std::string& money, const std::string& coupon);
+
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    // The keyboard's tap: it takes only touches on a row's own content; any other touch closes the
+    // keyboard and goes on to what was touched.
+    void tap(ui::GestureRecognizer&) {}
+    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) override;
     void getTokenForQiNiu();
     void commitBtnClick(ui::Button&);
     // The text as it will be sent: trimmed of blanks and line breaks at both ends.
     std::string commentText() const;
     // The upload's bytes: JPEG at quality 1.0, encoded once more at 1024000 / size when above 1000 KB.
     static std::string uploadData(const gfx::Image& image);
+    // The quality of that second encoding for a first one of length bytes; nothing at 1000 KB or less.
+    static std::optional<double> reencodingQuality(size_t length);
     // "userComment_<member>_image<i>_<yyyyMMddHHmmss>_<random>".
     static std::string imageKey(const std::string& member, size_t index);
     void bindImageData();
