@@ -270,9 +270,10 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     if (verb == "time_passes") {
         // The member leaves the phone for a while: the app's clock moves on, and with it the
         // sandbox's (orders left unpaid close meanwhile).
+        const std::string text = arg(1);
         char* end = nullptr;
-        const double minutes = std::strtod(arg(1).c_str(), &end);
-        if (arg(1).empty() || *end || !(minutes > 0)) return fail("time_passes needs the minutes");
+        const double minutes = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !(minutes > 0)) return fail("time_passes needs the minutes");
         if (!fnd::RunLoop::main().manualClock()) return fail("the app's clock is the real one here");
         driver().wait(minutes * 60);
         return driver().waitIdle() ? true : fail("the app did not settle: " + driver().busyReason());
