@@ -314,4 +314,32 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
     }
 }
 
+// A ride whose trip ended is no order left at the cashier: its fare stays due past the others' time
+// and a restart, and the wallet still pays it.
+TEST_F(UnpaidOrdersTest, ARideWhoseTripEndedKeepsItsFareDue) {
+    testsupport::TempDir folder;
+    Sandbox first = open(folder.path());
+    Json data = taxiCallData();
+    data["userId"] = kMember;
+    Json called = send(first, "/order/addOrder.action", sign(first, "22", {}, data.dump()));
+    ASSERT_EQ(called["status"], "200") << called.dump();
+    const Json ride = called["data"]["parentOrder"];
+    const std::string code = ride.value("orderCode", "");
+    auto info = [&](Sandbox& s) {
+        Json reply = send(s, "/order/getOrderInfo.action", sign(s, "22", {}, Json{{"orderCode", code}}.dump()));
+        return reply["data"].value("status", "") + " " + reply["data"].value("orderPayAmount", "");
+    };
+    clockAt = clockAt.load() + 110;
+    EXPECT_EQ(info(first), "20 35.35");
+    close(first);
+
+    clockAt = clockAt.load() + 3 * 3600;
+    Sandbox second = open(folder.path());
+    EXPECT_EQ(info(second), "20 35.35");
+    Json paid = confirm(second, "22", ride.value("orderId", ""), code, "35.350000", "35.350000", "vtr_wallet");
+    EXPECT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(wallet(second), "291.15");
+    close(second);
+}
+
 }  // namespace sandboxtest
