@@ -130,6 +130,8 @@ Server::Server(Json settings, std::filesystem::path dataDir)
         auto record = members_.record(id);
         return record ? fixtureWhole(record->value("points", Json("0"))) : 0;
     });
+    // Orders are placed, and unpaid ones time out, on the sandbox's clock.
+    ledger_.setClock([this] { return now(); });
     randomness_.seed(limit("randomSeed", -1));
     registerCoreRoutes(*this);
     registerPortalRoutes(*this);
@@ -213,6 +215,8 @@ int Server::start(int port) {
     else if (http->bind_to_port("127.0.0.1", port))
         bound = port;
     if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    // Closes that fell due while the sandbox was stopped happen as it starts.
+    ledger_.closeDue(now());
     if (listening >= 0) ::listen(listening, kListenBacklog);
 
     {
@@ -715,6 +719,9 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
 }
 
 void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
+    // Unpaid orders whose time ran out (on the clock as it stands now, also while the sandbox was
+    // stopped) close before anything reads them.
+    ledger_.closeDue(now());
     const bool proxied = rec.path == kProxyPath;
     const std::string routePath = proxied ? rec.proxiedPath : rec.path;
     if (proxied && routePath.empty()) {

@@ -2,6 +2,7 @@
 
 #include "app/SmsBanner.h"
 
+#include <cstdlib>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -277,6 +278,17 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     if (verb == "wait_gone") return driver().waitForTextGone(arg(1)) ? true : fail("\"" + arg(1) + "\" stayed");
     if (verb == "wait_idle")
         return driver().waitIdle() ? true : fail("the app did not settle: " + driver().busyReason());
+    if (verb == "time_passes") {
+        // The member leaves the phone for a while: the app's clock moves on, and with it the
+        // sandbox's (orders left unpaid close meanwhile).
+        const std::string text = arg(1);
+        char* end = nullptr;
+        const double minutes = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !(minutes > 0)) return fail("time_passes needs the minutes");
+        if (!fnd::RunLoop::main().manualClock()) return fail("the app's clock is the real one here");
+        driver().wait(minutes * 60);
+        return driver().waitIdle() ? true : fail("the app did not settle: " + driver().busyReason());
+    }
     if (verb == "open") {
         ui::Application::shared().handleOpenURL(arg(1));
         driver().runLoop();

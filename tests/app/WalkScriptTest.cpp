@@ -8,6 +8,7 @@
 #include "app/Script.h"
 #include "kit/KXCustomNavItemViewController.h"
 #include "kit/KXNavigationController.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/testing/App.h"
 #include "support/TempDir.h"
 
@@ -67,4 +68,22 @@ TEST(WalkScriptBack, BackPressesTheScreensOwnBackButton) {
     ASSERT_TRUE(WalkScript::goBack(app.window()));
     ASSERT_TRUE(app.driver().waitIdle());
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+// The member leaves the phone: the app's clock moves on by the minutes asked; anything but a
+// positive number of minutes fails the step and moves nothing.
+TEST(WalkScriptTime, TimePassesMovesTheAppsClockByTheMinutesAsked) {
+    testsupport::TempDir tmp;
+    testing::App app;
+    std::ostringstream log;
+    WalkScript script(app.driver(), tmp.path() / "shots", log);
+    auto& loop = fnd::RunLoop::main();
+    const double start = loop.now();
+    for (const char* line : {"time_passes", "time_passes 0", "time_passes -5", "time_passes 3x"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(script.runLine(line, 1), 1);
+        EXPECT_EQ(loop.now(), start);
+    }
+    EXPECT_EQ(script.runLine("time_passes 31", 2), 0) << log.str();
+    EXPECT_EQ(loop.now() - start, 1860);
 }

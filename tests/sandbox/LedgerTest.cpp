@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -196,6 +197,52 @@ TEST_F(LedgerTest, AKeyedCreditIsPaidOnceAlsoAfterARestart) {
         EXPECT_TRUE(ledger().creditCouponsOnce("100862", 3, "receipt:8"));
         EXPECT_EQ(ledger().coupons("100862"), 98);
     }
+}
+
+// A ledger file kept before orders carried their placing time opens as it was: its unpaid order has
+// no time and stays open; one placed now closes when its business's time has run out, after a
+// restart too, giving its coupons back.
+TEST_F(LedgerTest, AnOlderFileOpensAndOnlyOrdersWithAPlacingTimeTimeOut) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").string().c_str(), &db), SQLITE_OK);
+        const char* older =
+            "CREATE TABLE ledger_orders (cashier_type INTEGER NOT NULL, order_id TEXT NOT NULL, member_id TEXT NOT "
+            "NULL, order_code TEXT NOT NULL, amount_cents INTEGER NOT NULL, points INTEGER NOT NULL, coupons_held "
+            "INTEGER NOT NULL, paid_cents INTEGER NOT NULL, wallet_cents INTEGER NOT NULL, refunded_cents INTEGER "
+            "NOT NULL, status INTEGER NOT NULL, PRIMARY KEY (cashier_type, order_id));"
+            "CREATE TABLE ledger_accounts (account TEXT PRIMARY KEY, amount INTEGER NOT NULL CHECK (amount >= 0));"
+            "INSERT INTO ledger_orders VALUES (7, '880001', '100861', 'XF880001', 9900, 200, 200, 0, 0, 0, 0);"
+            "INSERT INTO ledger_accounts VALUES ('coupons:100861', 1050);";
+        ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::atomic<double> now{1767225600};
+    StateSandbox s;
+    auto reopen = [&] {
+        if (s.server) close(s);
+        s = openOver(settings, state.path(), [&now] { return now.load(); });
+    };
+    auto ledger = [&]() -> sandbox::Ledger& { return s.server->ledger(); };
+    reopen();
+    EXPECT_EQ(ledger().coupons("100861"), 1050);
+    ASSERT_TRUE(ledger().addHoldingCoupons(payable("100861", cashier::kRenewal, "880002", 9900), 200));
+    EXPECT_EQ(ledger().coupons("100861"), 850);
+
+    now = now.load() + 2 * 3600 - 1;
+    EXPECT_TRUE(ledger().closeDue(now.load()).empty());
+    reopen();
+    now = now.load() + 2;
+    const auto closed = ledger().closeDue(now.load());
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].orderId, "880002");
+    EXPECT_EQ(ledger().coupons("100861"), 1050);
+    EXPECT_EQ(ledger().find(cashier::kRenewal, "880001")->status, PayStatus::Unpaid);
+    EXPECT_EQ(ledger().find(cashier::kRenewal, "880002")->status, PayStatus::Closed);
+    reopen();
+    EXPECT_EQ(ledger().coupons("100861"), 1050);
+    EXPECT_EQ(ledger().find(cashier::kRenewal, "880002")->status, PayStatus::Closed);
+    close(s);
 }
 
 // A watched connection commits without checkpointing; its log still reaches the file, copied back

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <set>
 #include <thread>
 
 namespace sandboxtest {
@@ -78,14 +79,14 @@ protected:
                            kMember, device);
     }
     // Member-price tickets of 世界之窗 for today: 180.00 and 20 coupons an adult.
-    Request buyTickets(int adults) {
+    Request buyTickets(int adults, const std::string& day = "2026-01-01") {
         Json line{{"tId", "700101"}, {"adultTickets", std::to_string(adults)}, {"childTickets", "0"}};
         return envelope("/o2o/travel/v2/travel/BuyTicket", "localTravelAppKey", "localTravelSecret",
                         Json{{"userId", kMember},
                              {"merId", "7001"},
                              {"cardNo", "8800100861"},
                              {"priceType", "1"},
-                             {"userDate", "2026-01-01"},
+                             {"userDate", day},
                              {"tickets", Json::array({line})}});
     }
     Request openTable(const std::string& member = kMember, const std::string& device = kImei) {
@@ -343,6 +344,58 @@ TEST_F(LocalLedgerTest, TheRentIsTheTimeBetweenTheShownClockTimes) {
         // Settled at the counter, so the next case may open a table.
         ASSERT_EQ(send(s, cardPayment(orderId)).value("code", -1), 0);
     }
+}
+
+// A member with just the table's coupons who left its online order at the cashier can still pay
+// the table with the card: the coupons that order holds count, and go back to pay the table.
+TEST_F(LocalLedgerTest, TheCardPaysATableWhoseCashierOrderHoldsTheMembersLastCoupons) {
+    Sandbox s = openSandbox();
+    auto& ledger = s.server->ledger();
+    ledger.setCoupons(kMember, 15);
+    const std::string orderId = playAnHour(s);
+    Json online = send(s, tableOrder(orderId, true));
+    ASSERT_EQ(online.value("code", -1), 0) << online.dump();
+    const std::string payId = online["data"].value("c2b_order_id", "");
+    EXPECT_EQ(points(s), "0");
+    EXPECT_EQ(couponCard(s).value("coupon", ""), "15");
+
+    Json card = send(s, cardPayment(orderId));
+    ASSERT_EQ(card.value("code", -1), 0) << card.dump();
+    EXPECT_EQ(points(s), "0");
+    EXPECT_EQ(couponCard(s).value("coupon", ""), "0");
+    EXPECT_EQ(couponCard(s).value("card", ""), "455.00");
+    EXPECT_EQ(ledger.find(sandbox::cashier::kLocal, payId)->status, sandbox::PayStatus::Closed);
+    close(s);
+}
+
+// Tickets of a sight and day bought again replace the member's earlier ones still awaiting payment
+// (their coupons pay the new ones); another day's stay.
+TEST_F(LocalLedgerTest, TicketsBoughtAgainForTheSameSightAndDayReplaceTheUnpaidOnes) {
+    Sandbox s = openSandbox();
+    auto& ledger = s.server->ledger();
+    ledger.setCoupons(kMember, 80);
+    Json first = send(s, buyTickets(2));
+    ASSERT_EQ(first.value("code", -1), 0) << first.dump();
+    EXPECT_EQ(points(s), "40");
+    Json again = send(s, buyTickets(2));
+    ASSERT_EQ(again.value("code", -1), 0) << again.dump();
+    EXPECT_EQ(points(s), "40");
+    EXPECT_EQ(ledger.find(sandbox::cashier::kLocal, first["data"].value("c2b_order_id", ""))->status,
+              sandbox::PayStatus::Closed);
+    Json nextDay = send(s, buyTickets(2, "2026-01-02"));
+    ASSERT_EQ(nextDay.value("code", -1), 0) << nextDay.dump();
+    EXPECT_EQ(points(s), "0");
+
+    Json usable = send(s, envelope("/o2o/travel/v2/travel/GetTravelOrders", "localTravelAppKey", "localTravelSecret",
+                                   Json{{"userId", kMember}, {"orderType", 0}}));
+    ASSERT_EQ(usable["data"].size(), 2u) << usable.dump();
+    std::set<std::string> listed;
+    for (const auto& o : usable["data"]) listed.insert(o.value("tId", "") + " " + o.value("useDate", ""));
+    EXPECT_EQ(listed, (std::set<std::string>{"T" + again["data"].value("o2o_trade_no", "") + " 2026-01-01",
+                                             "T" + nextDay["data"].value("o2o_trade_no", "") + " 2026-01-02"}));
+    Json hub = send(s, envelope("/o2o/ordercentre/v3/OrderCommon/MyUnPayOrder", "localOrderCentreAppKey",
+                                "memberSigningKey", Json{{"uId", kMember}}));
+    EXPECT_EQ(hub["data"].value("TravelOrder", -1), 2) << hub.dump();
     close(s);
 }
 

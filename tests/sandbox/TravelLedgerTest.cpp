@@ -183,7 +183,7 @@ TEST_F(TravelLedgerTest, ABookingSentAgainByteForByteIsNotPlacedAgainEvenAfterAR
     EXPECT_EQ(list(second, "03").size(), hotels);
     EXPECT_EQ(list(second, "02").size(), flights);
     // The app's own new submission has a time stamp of its own.
-    EXPECT_EQ(bookFlight(second).value("orderId", ""), "880003");
+    EXPECT_EQ(bookFlight(second, "7002").value("orderId", ""), "880003");
     close(second);
 }
 
@@ -314,12 +314,17 @@ TEST_F(TravelLedgerTest, TravellersAndAddressesKeepTheirIdsAcrossARestart) {
 // The first morning flight's full-fare economy, a cabin of 10 seats.
 TEST_F(TravelLedgerTest, FlightSeatsAreTakenByOrdersAndGivenBackOnCancelAcrossARestart) {
     const std::string sku = "FL20260102-SZXBJS-0-Y";
+    // Each order for a traveller of its own: one traveller holds one unpaid order of a flight.
+    int travellers = 0;
     auto book = [&](Sandbox& s) {
+        ++travellers;
+        const std::string guest =
+            addTraveller(s, "旅客" + std::to_string(travellers), "E7" + std::to_string(1000000 + travellers));
         return send(s, "/order/addTicketOrder.action",
                     sign(s, "02",
                          {{"contactPhone", "13800138000"},
                           {"orderItemPOList", Json::array({{{"productSKUCode", sku}}}).dump()},
-                          {"guestIdList", Json::array({"7001"}).dump()}}));
+                          {"guestIdList", Json::array({guest}).dump()}}));
     };
     auto seatsLeft = [&](Sandbox& s) {
         Json stock = call(s, "/product/getProductSKUStock.action", "02", {{"productSKUId", sku}});
@@ -347,6 +352,39 @@ TEST_F(TravelLedgerTest, FlightSeatsAreTakenByOrdersAndGivenBackOnCancelAcrossAR
     EXPECT_EQ(book(second)["status"], "200");
     EXPECT_EQ(messageOf(book(second)), "当前舱位余票不足");
     close(second);
+}
+
+// One traveller, one flight, one order awaiting payment: a second for the same flight (any cabin)
+// is refused and takes no seat; another traveller, or after the first is cancelled, may book.
+TEST_F(TravelLedgerTest, ATravellerHoldsOneUnpaidOrderOfAFlight) {
+    Sandbox s = openSandbox();
+    auto seatsLeft = [&](const std::string& sku) {
+        return call(s, "/product/getProductSKUStock.action", "02", {{"productSKUId", sku}})["data"].value("stock", "");
+    };
+    const std::string economy = "FL20260102-SZXBJS-1-Y";
+    const std::string left = seatsLeft(economy);
+    Json first = bookFlight(s);
+    ASSERT_TRUE(first.is_object());
+    const std::string afterFirst = seatsLeft(economy);
+    EXPECT_NE(afterFirst, left);
+    for (const std::string& sku : {economy, std::string("FL20260102-SZXBJS-1-C")}) {
+        SCOPED_TRACE(sku);
+        Json again = send(s, "/order/addTicketOrder.action", flightBooking(s, "7001", sku));
+        EXPECT_EQ(again["status"], "300") << again.dump();
+        EXPECT_EQ(messageOf(again), "您已有该航班的未支付订单");
+    }
+    EXPECT_EQ(seatsLeft(economy), afterFirst);
+    size_t booked = 0;  // beside the member's history (ids "77...")
+    for (const auto& o : list(s, "02"))
+        if (o.value("orderId", "").rfind("77", 0) != 0) ++booked;
+    EXPECT_EQ(booked, 1u);
+
+    EXPECT_TRUE(bookFlight(s, "7002").is_object());
+    Json cancel = call(s, "/order/cancelOrder.action", "02", {{"orderCode", first.value("orderCode", "")}});
+    ASSERT_EQ(cancel["status"], "200") << cancel.dump();
+    Json rebooked = send(s, "/order/addTicketOrder.action", flightBooking(s, "7001"));
+    EXPECT_EQ(rebooked["status"], "200") << rebooked.dump();
+    close(s);
 }
 
 }  // namespace sandboxtest

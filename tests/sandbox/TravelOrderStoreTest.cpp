@@ -59,7 +59,10 @@ TEST_F(TravelOrderStoreTest, SandboxesSharingTheFolderNeverRepeatAnOrderNumber) 
         for (Sandbox* s : {&one, &two}) {
             // A rate sells five rooms a night: each sandbox books a room type of its own.
             hotelIds.push_back(bookHotel(*s, 1, s == &one ? kRoomSku : "30000102B-20260108-1").value("orderId", ""));
-            flightIds.push_back(bookFlight(*s).value("orderId", ""));
+            // Each round for another traveller: one traveller holds one unpaid order of a flight.
+            flightIds.push_back(bookFlight(*s, std::to_string(7001 + round),
+                                           s == &one ? "FL20260102-SZXBJS-1-Y" : "FL20260102-SZXBJS-0-Y")
+                                    .value("orderId", ""));
         }
     // Hotel then flight, the first sandbox then the second, from the one sequence over the folder.
     EXPECT_EQ(hotelIds, (std::vector<std::string>{"880001", "880003", "880005", "880007", "880009", "880011"}));

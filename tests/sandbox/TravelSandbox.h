@@ -5,6 +5,7 @@
 #include "SandboxTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -27,16 +28,19 @@ protected:
 
     testsupport::TempDir state;  // outlives the sandboxes below
     long long sent = 0;          // requests signed so far: each gets its own millisecond
+    // The sandbox's clock and the requests' time stamps; a test moves it to let time pass.
+    std::atomic<double> clockAt{kNewYearMorning};
 
-    Sandbox openSandbox(int port = 0) {
+    Sandbox openSandbox(int port = 0) { return openSandboxOver(state.path(), port); }
+    Sandbox openSandboxOver(const std::filesystem::path& folder, int port = 0) {
         Sandbox s = openOver(
-            settings, state.path(), [] { return kNewYearMorning; }, port);
+            settings, folder, [this] { return clockAt.load(); }, port);
         s.token = s.server->createSession(kMember);
         return s;
     }
     // A signed request of the business ("02" flights, "03" hotels, "" none) with its fields.
     Signed sign(const Sandbox& s, const std::string& business, const Fields& extra, const std::string& data = "") {
-        std::string stamp = std::to_string(static_cast<long long>(std::llround(kNewYearMorning * 1000)) + ++sent);
+        std::string stamp = std::to_string(static_cast<long long>(std::llround(clockAt.load() * 1000)) + ++sent);
         Fields f = signedEnvelope(settings, s.token, data.empty() ? "{}" : data, kImei, stamp);
         if (data.empty())
             f.erase(std::remove_if(f.begin(), f.end(), [](const auto& p) { return p.first == "data"; }), f.end());
@@ -99,17 +103,27 @@ protected:
     }
 
     // ----- flights
-    // Economy on the morning flight from Shenzhen to Beijing of 2026-01-02 for the traveller 7001.
-    Signed flightBooking(const Sandbox& s) {
+    // Economy on the morning flight from Shenzhen to Beijing of 2026-01-02 for the traveller 7001
+    // (张伟; 7002 王芳, 7003 张乐乐, 7004 陈思远 are the member's too).
+    Signed flightBooking(const Sandbox& s, const std::string& guest = "7001",
+                         const std::string& sku = "FL20260102-SZXBJS-1-Y") {
         return sign(s, "02",
                     {{"contactPhone", "13800138000"},
-                     {"orderItemPOList", Json::array({{{"productSKUCode", "FL20260102-SZXBJS-1-Y"}}}).dump()},
-                     {"guestIdList", Json::array({"7001"}).dump()}});
+                     {"orderItemPOList", Json::array({{{"productSKUCode", sku}}}).dump()},
+                     {"guestIdList", Json::array({guest}).dump()}});
     }
-    Json bookFlight(Sandbox& s) {
-        Json placed = send(s, "/order/addTicketOrder.action", flightBooking(s));
+    Json bookFlight(Sandbox& s, const std::string& guest = "7001", const std::string& sku = "FL20260102-SZXBJS-1-Y") {
+        Json placed = send(s, "/order/addTicketOrder.action", flightBooking(s, guest, sku));
         EXPECT_EQ(placed["status"], "200") << placed.dump();
         return placed.contains("data") ? placed["data"][0] : Json();
+    }
+
+    // A traveller of the member with a passport of its own: its contact id.
+    std::string addTraveller(Sandbox& s, const std::string& name, const std::string& passport) {
+        Json added = call(s, "/user/addContact.action", "",
+                          {{"realName", name}, {"certificateCode", "02"}, {"certificateNumber", passport}});
+        EXPECT_EQ(added["status"], "200") << added.dump();
+        return added["data"].value("contactId", std::string());
     }
 
     // ----- orders and the cashier

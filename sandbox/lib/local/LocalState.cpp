@@ -185,6 +185,20 @@ void LocalState::followPayments() {
         });
         if (!o2o.empty()) s->markPaid(o2o);
     });
+    // Bills, tickets and tables' cashier orders left unpaid close; a table stays open to be paid.
+    server_.ledger().closeUnpaidAfter(cashier::kLocal,
+                                      static_cast<double>(server_.limit("localUnpaidCloseMinutes", 120)) * 60,
+                                      [weak](const PayableOrder& po) {
+                                          auto s = weak.lock();
+                                          if (!s) return;
+                                          std::string o2o;
+                                          s->withDb([&](sqlite3* db) {
+                                              SqlStatement q(db, "SELECT o2o FROM local_orders WHERE c2b_id = ?");
+                                              q.bind(1, po.orderId);
+                                              if (q.step()) o2o = q.text(0);
+                                          });
+                                          if (!o2o.empty()) s->markClosed(o2o);
+                                      });
 }
 
 bool LocalState::offerAtCashier(const std::string& payId, const std::string& trade, const std::string& userId,

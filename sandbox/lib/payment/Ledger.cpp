@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace sandbox {
 
@@ -26,6 +27,7 @@ CREATE TABLE IF NOT EXISTS ledger_orders (
   wallet_cents INTEGER NOT NULL,
   refunded_cents INTEGER NOT NULL,
   status INTEGER NOT NULL,
+  placed_ms INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (cashier_type, order_id));
 CREATE TABLE IF NOT EXISTS ledger_accounts (
   account TEXT PRIMARY KEY,
@@ -63,6 +65,11 @@ void Ledger::setOpening(Opening opening) {
     opening_ = std::move(opening);
 }
 
+void Ledger::setClock(Clock clock) {
+    std::lock_guard lock(mu_);
+    clock_ = std::move(clock);
+}
+
 void Ledger::keepIn(const std::filesystem::path& file) {
     std::lock_guard lock(mu_);
     if (db_ || !file_.empty()) return;
@@ -82,9 +89,17 @@ void Ledger::openLocked() {
     statements_ = std::make_unique<SqlStatementCache>();
     // A payment's commit, under the lock, never waits for the disk.
     checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_);
+    {
+        // A file kept before placing times were: its orders have none (0) and never time out.
+        bool placedAt = false;
+        SqlStatement columns(db_, "PRAGMA table_info(ledger_orders)");
+        while (columns.step()) placedAt = placedAt || columns.text(1) == "placed_ms";
+        if (!placedAt)
+            SqlStatement(db_, "ALTER TABLE ledger_orders ADD COLUMN placed_ms INTEGER NOT NULL DEFAULT 0").run();
+    }
     SqlStatement o(db_,
                    "SELECT cashier_type, order_id, member_id, order_code, amount_cents, points, coupons_held, "
-                   "paid_cents, wallet_cents, refunded_cents, status FROM ledger_orders");
+                   "paid_cents, wallet_cents, refunded_cents, status, placed_ms FROM ledger_orders");
     while (o.step()) {
         PayableOrder order;
         order.cashierType = static_cast<int>(o.integer(0));
@@ -98,6 +113,7 @@ void Ledger::openLocked() {
         order.walletCents = o.integer(8);
         order.refundedCents = o.integer(9);
         order.status = static_cast<PayStatus>(o.integer(10));
+        order.placedAt = static_cast<double>(o.integer(11)) / 1000;
         Key key{order.cashierType, order.orderId};
         orders_[key] = Entry{std::move(order), {}};
     }
@@ -223,11 +239,12 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
         const PayableOrder& o = it->second.order;
         SqlStatement w(*statements_, db_,
                        "INSERT OR REPLACE INTO ledger_orders (cashier_type, order_id, member_id, order_code, "
-                       "amount_cents, points, coupons_held, paid_cents, wallet_cents, refunded_cents, status) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                       "amount_cents, points, coupons_held, paid_cents, wallet_cents, refunded_cents, status, "
+                       "placed_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         w.bind(1, o.cashierType).bind(2, o.orderId).bind(3, o.memberId).bind(4, o.orderCode);
         w.bind(5, o.amountCents).bind(6, o.points).bind(7, o.couponsHeld).bind(8, o.paidCents);
-        w.bind(9, o.walletCents).bind(10, o.refundedCents).bind(11, static_cast<int>(o.status)).run();
+        w.bind(9, o.walletCents).bind(10, o.refundedCents).bind(11, static_cast<int>(o.status));
+        w.bind(12, static_cast<std::int64_t>(o.placedAt * 1000)).run();
         SqlStatement tw(*statements_, db_,
                         "INSERT OR REPLACE INTO ledger_trades (trade_code, cashier_type, order_id, channel_code, "
                         "prepay_no, cash_cents, state) VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -259,6 +276,13 @@ void Ledger::onPaid(int cashierType, PaidHook hook) {
 void Ledger::add(PayableOrder order, PaidHook onPaid) { addHoldingCoupons(std::move(order), 0, std::move(onPaid)); }
 
 bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHook onPaid) {
+    Clock clock;
+    {
+        std::lock_guard lock(mu_);
+        clock = clock_;
+    }
+    // Read before the lock: the clock is the server's, which may be a test's.
+    if (order.placedAt <= 0 && clock) order.placedAt = clock();
     auto lock = locked();
     Key key{order.cashierType, order.orderId};
     if (auto* e = entry(key.first, key.second); e && e->order.status != PayStatus::Unpaid) return false;
@@ -272,9 +296,51 @@ bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHoo
     order.walletCents = 0;
     order.refundedCents = 0;
     order.status = PayStatus::Unpaid;
+    if (auto c = closings_.find(key.first); c != closings_.end() && order.placedAt > 0 && nextClose_ > 0)
+        nextClose_ = std::min(nextClose_, order.placedAt + c->second.afterSeconds);
     orders_[key] = Entry{std::move(order), std::move(onPaid)};
     persist({key}, accounts);
     return true;
+}
+
+void Ledger::closeUnpaidAfter(int cashierType, double afterSeconds, ClosedHook onClosed) {
+    std::lock_guard lock(mu_);
+    closings_[cashierType] = Closing{afterSeconds, std::move(onClosed)};
+    nextClose_ = 0;
+}
+
+std::vector<PayableOrder> Ledger::closeDue(double now) {
+    std::vector<std::pair<PayableOrder, ClosedHook>> closed;
+    {
+        std::unique_lock lock(mu_);
+        if (closings_.empty() || (nextClose_ > 0 && now < nextClose_)) return {};
+        // A folder without a ledger yet holds no order: a start writes no file for this.
+        if (!db_ && !file_.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::exists(file_, ec)) return {};
+            openLocked();
+        }
+        double next = 0;
+        for (auto& [key, e] : orders_) {
+            auto c = closings_.find(key.first);
+            if (c == closings_.end() || e.order.status != PayStatus::Unpaid || e.order.placedAt <= 0) continue;
+            const double due = e.order.placedAt + c->second.afterSeconds;
+            if (due > now) {
+                next = next > 0 ? std::min(next, due) : due;
+                continue;
+            }
+            giveBackLocked(e);
+            closed.emplace_back(e.order, c->second.onClosed);
+        }
+        // Nothing open runs out: the next order placed sets the time.
+        nextClose_ = next > 0 ? next : std::numeric_limits<double>::infinity();
+    }
+    std::vector<PayableOrder> out;
+    for (auto& [order, hook] : closed) {
+        if (hook) hook(order);
+        out.push_back(std::move(order));
+    }
+    return out;
 }
 
 std::optional<PayableOrder> Ledger::find(int cashierType, const std::string& orderId) const {

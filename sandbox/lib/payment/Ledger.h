@@ -44,6 +44,7 @@ struct PayableOrder {
     std::int64_t walletCents = 0;    // the part of paidCents that came from the wallet
     std::int64_t refundedCents = 0;  // given back after it was paid (wallet parts to the wallet)
     PayStatus status = PayStatus::Unpaid;
+    double placedAt = 0;  // seconds on the sandbox's clock when it was registered; 0: before times were kept
 
     std::int64_t dueCents() const { return amountCents - paidCents; }
 };
@@ -82,6 +83,10 @@ public:
     // What an account holds before it is first written: "wallet:ID" or "coupons:ID".
     using Opening = std::function<std::int64_t(const std::string& account)>;
     using Key = std::pair<int, std::string>;  // cashier type, order id
+    // Told when the ledger itself closed an unpaid order whose time ran out (the business shows its
+    // own order closed and frees what it kept for it).
+    using ClosedHook = std::function<void(const PayableOrder&)>;
+    using Clock = std::function<double()>;
 
     Ledger() = default;
     ~Ledger();
@@ -92,6 +97,8 @@ public:
     // both at the first use after this call. Call before the first change.
     void keepIn(const std::filesystem::path& file);
     void setOpening(Opening opening);
+    // The clock an order's placing time is read from (seconds since 1970).
+    void setClock(Clock clock);
 
     // ----- accounts
     std::int64_t wallet(const std::string& memberId) const;
@@ -137,6 +144,13 @@ public:
     // service, the coupons back to the account; `keepCents` stays with the business (a fee).
     std::optional<GivenBack> refund(int cashierType, const std::string& orderId, const std::string& memberId,
                                     std::int64_t keepCents = 0);
+    // Unpaid orders of the type close `afterSeconds` after they were placed, as a cancel by the
+    // server: what they hold goes back to the payer, then `onClosed` runs. A type never named here
+    // keeps its unpaid orders open.
+    void closeUnpaidAfter(int cashierType, double afterSeconds, ClosedHook onClosed = {});
+    // Closes every unpaid order whose time ran out by `now` (also those that ran out while the
+    // sandbox was stopped) and answers them as closed.
+    std::vector<PayableOrder> closeDue(double now);
     // Sets the status as a business or a test decides (Paid runs the hook as a payment would).
     bool setStatus(int cashierType, const std::string& orderId, PayStatus status);
     // Takes `cents` from the payer's wallet towards an unpaid order, as one change. False (nothing
@@ -183,6 +197,13 @@ private:
     std::unique_ptr<SqlStatementCache> statements_;  // the writes', under mu_
     std::unique_ptr<WalCheckpointer> checkpoints_;
     Opening opening_;
+    Clock clock_;
+    struct Closing {
+        double afterSeconds = 0;
+        ClosedHook onClosed;
+    };
+    std::map<int, Closing> closings_;
+    double nextClose_ = 0;  // no unpaid order's time runs out before this; 0: not known
     std::map<int, PaidHook> typeHooks_;
     std::map<Key, Entry> orders_;
     std::map<std::string, PayTrade> trades_;

@@ -1,5 +1,6 @@
 #pragma once
 #include "sandbox/lib/RecordedRequest.h"
+#include "sandbox/lib/payment/Ledger.h"
 
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ std::optional<std::string> memberIdByCard(Server& server, const std::string& car
 std::string addMember(Server& server, Json record, const std::string& password);
 Json newMemberRecord(const std::string& phone);
 Json withToken(Json record, const std::string& token);
+
+// Marks a card, upgrade or renewal order of the account state closed (left unpaid), unless paid.
+void memberOrderClosed(Server& server, const PayableOrder& closed);
 
 // Cards, purchase, upgrade, document types, employees (Membership.cpp).
 void loadMembershipData(Server& server);

@@ -196,6 +196,10 @@ void registerFlightBookingRoutes(Server& server) {
                         return refuse("300", "当前舱位余票不足");
                     // The same submission again (a replay) places nothing.
                     if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
+                    // A traveller flies once: an order of the flight still awaiting payment is paid
+                    // or cancelled before another is placed.
+                    if (flightUnpaidFor(ctx.server, book, ctx.userId, flight.flightNo, flight.startDatetime, seen))
+                        return refuse("300", "您已有该航班的未支付订单");
                     // The ledger's one sequence, so no other business's order shares the number.
                     const std::int64_t number = ctx.server.ledger().nextOrderNumber();
                     std::string orderId = std::to_string(number);

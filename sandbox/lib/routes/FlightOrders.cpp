@@ -405,9 +405,27 @@ int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sk
     return std::max(0, stock - flightSeatsTaken(server, book, sku));
 }
 
+bool flightUnpaidFor(Server& server, TravelOrderBook& book, const std::string& memberId, const std::string& flightNo,
+                     const std::string& flightDate, const std::set<std::string>& guestIds) {
+    for (const auto& order : book.orders(TravelKind::Flight, memberId)) {
+        if (order.value("deleted", false) || statusOf(server, order) != 1) continue;
+        const Json& items = order.value("orderItemPOList", Json::array());
+        if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
+        if (items[0].value("flightNo", std::string()) != flightNo ||
+            items[0].value("flightDate", std::string()) != flightDate)
+            continue;
+        for (const auto& g : order.value("guestPOList", Json::array()))
+            if (g.is_object() && guestIds.count(g.value("guestId", std::string()))) return true;
+    }
+    return false;
+}
+
 void registerFlightOrderRoutes(Server& server) {
     auto payKeys = std::make_shared<PayPageKeys>();
     server.ledger().onPaid(cashier::kFlight, [&server](const PayableOrder& paid) { moveFlightOrderOn(server, paid); });
+    // The order reads closed, and its seats free, from the ledger alone.
+    server.ledger().closeUnpaidAfter(cashier::kFlight,
+                                     static_cast<double>(server.limit("flightUnpaidCloseMinutes", 120)) * 60);
 
     // A page of the member's flight orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 
 #include "sandbox/lib/Context.h"
@@ -24,5 +25,9 @@ int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& s
 
 // The seats of a cabin still for sale: its stock less those taken (never below 0).
 int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sku, int stock);
+// Whether one of the member's orders still awaiting payment flies one of `guestIds` on the flight
+// (its number and departure).
+bool flightUnpaidFor(Server& server, TravelOrderBook& book, const std::string& memberId, const std::string& flightNo,
+                     const std::string& flightDate, const std::set<std::string>& guestIds);
 
 }  // namespace sandbox

@@ -268,6 +268,13 @@ void registerFlowerRoutes(Server& server) {
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
         if (end && !*end) side->get().moveStatus(id, 1, 2);
     });
+    server.ledger().closeUnpaidAfter(cashier::kFlower,
+                                     static_cast<double>(server.limit("flowerUnpaidCloseMinutes", 120)) * 60,
+                                     [side](const PayableOrder& closed) {
+                                         char* end = nullptr;
+                                         long long id = std::strtoll(closed.orderId.c_str(), &end, 10);
+                                         if (end && !*end) side->get().moveStatus(id, 1, 6);
+                                     });
 
     // The category tree: the shop's root "1" with its types and their sub-categories.
     server.routeForBusiness("POST", "/category/queryCategory.action", kFlowerBusiness, [side](const Context& ctx) {

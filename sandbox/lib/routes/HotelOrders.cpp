@@ -97,6 +97,10 @@ void registerHotelOrderRoutes(Server& server) {
     server.ledger().onPaid(cashier::kHotel, [&server](const PayableOrder& paid) {
         moveHotelOrderOn(server, paid.memberId, paid.orderId);
     });
+    // A prepaid booking is paid within 30 minutes or closed, as its rate says; the order reads
+    // closed, and its rooms free, from the ledger alone.
+    server.ledger().closeUnpaidAfter(cashier::kHotel,
+                                     static_cast<double>(server.limit("hotelUnpaidCloseMinutes", 30)) * 60);
 
     // A page of the member's hotel orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

@@ -147,6 +147,10 @@ Reply memberRenewal(const Context& ctx) {
 void registerInsuranceRoutes(Server& server) {
     // Paid renewals renew, also those placed before a restart.
     server.ledger().onPaid(cashier::kRenewal, [&server](const PayableOrder& paid) { renewalPaid(server, paid); });
+    // A renewal left unpaid gives back its coupons: the app has no way to cancel it.
+    server.ledger().closeUnpaidAfter(
+        cashier::kRenewal, static_cast<double>(server.limit("renewalUnpaidCloseMinutes", 120)) * 60,
+        [&server](const PayableOrder& closed) { acct::memberOrderClosed(server, closed); });
     // The stock has one list for every application, so "applicationType" picks nothing.
     server.route("POST", "/insurance/getInsuranceTypeList.action", [](const Context& ctx) {
         Json types = ctx.server.withState([](Json& root) {

@@ -1110,8 +1110,23 @@ void registerBilliards(Server& server, const Local& st) {
                       if (card.empty() || card != memberText(ctx.server, member, "memberCardNumber"))
                           return envReply(403, "该会员卡不属于当前用户");
                       auto balance = st->cardBalance(card);
+                      // A table's own cashier order left unpaid gives its coupons back when the card
+                      // pays the table: they count as the member's for that payment.
+                      std::vector<std::string> cashierOrders;
+                      st->withDb([&](sqlite3* db) {
+                          SqlStatement q(db,
+                                         "SELECT o.c2b_id FROM local_tables t JOIN local_orders o ON o.o2o = t.o2o "
+                                         "WHERE t.user_id = ? AND t.paid = 0 AND o.status = 0");
+                          q.bind(1, member);
+                          while (q.step()) cashierOrders.push_back(q.text(0));
+                      });
+                      std::int64_t held = 0;
+                      for (const auto& id : cashierOrders)
+                          if (auto po = ctx.server.ledger().find(cashier::kLocal, id);
+                              po && po->status == PayStatus::Unpaid)
+                              held = std::max(held, po->couponsHeld);
                       return envOk(Json{{"card", moneyText(balance.value_or(0))},
-                                        {"coupon", std::to_string(ctx.server.ledger().coupons(member))}});
+                                        {"coupon", std::to_string(ctx.server.ledger().coupons(member) + held)}});
                   });
 
     // A closed table order, unpaid, of this member at this hall; its bill.
@@ -1318,6 +1333,20 @@ void registerTravel(Server& server, const Local& st) {
                 {"ticketName", firstTicket},
                 {"saveMoney", moneyText(regular - cash - coupons * 100 < 0 ? 0 : regular - cash - coupons * 100)},
                 {"tickets", issued}};
+            // A new purchase of the same sight and day replaces the member's earlier one still
+            // awaiting payment, which gives back what it holds (its coupons first of all).
+            std::vector<std::string> earlier;
+            st->withDb([&](sqlite3* db) {
+                SqlStatement q(db,
+                               "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'travel' AND mer_id = ? "
+                               "AND status = 0");
+                q.bind(1, member).bind(2, s->value("merId", ""));
+                while (q.step()) earlier.push_back(q.text(0));
+            });
+            for (const auto& o2o : earlier)
+                if (auto e = findOrder(*st, "o2o", o2o);
+                    e && e->detail.value("useDate", "") == fixtureText(d, "userDate"))
+                    if (ctx.server.ledger().cancel(cashier::kLocal, e->payId, member)) st->markClosed(o2o);
             auto r = placeOrder(st, ctx.server, "travel", member, s->value("merId", ""), s->value("touristName", ""),
                                 s->value("merchantLogo", ""), cash, coupons, false, detail);
             if (!r) return envReply(1, "现金券不足");

@@ -503,6 +503,10 @@ void registerMallOrderRoutes(Server& server) {
     // A mall order paid in full moves on to shipment, whichever way it was paid (and after a restart).
     server.ledger().onPaid(cashier::kMall,
                            [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
+    // One left unpaid is cancelled: its pieces go back to the stock (the ledger gave back the rest).
+    server.ledger().closeUnpaidAfter(
+        cashier::kMall, static_cast<double>(server.limit("mallUnpaidCloseMinutes", 120)) * 60,
+        [&server](const PayableOrder& closed) { server.mallState().cancel(closed.memberId, closed.orderCode); });
 
     OnFirstUse regions([dir = server.dataDir()] {
         OrderRegions index;

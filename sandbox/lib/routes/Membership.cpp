@@ -375,9 +375,24 @@ void loadMembershipData(Server& server) {
     });
 }
 
+void memberOrderClosed(Server& server, const PayableOrder& closed) {
+    server.withState([&](Json& root) {
+        for (auto& o : acct::accountState(root)["orders"])
+            if (o.value("orderId", std::string()) == closed.orderId && o.value("status", std::string()) != "paid")
+                o["status"] = "closed";
+        return 0;
+    });
+}
+
 void registerMembershipRoutes(Server& server) {
     for (int type : {cashier::kCard, cashier::kUpgrade})
         server.ledger().onPaid(type, [&server](const PayableOrder& paid) { memberOrderPaid(server, paid); });
+    server.ledger().closeUnpaidAfter(cashier::kCard,
+                                     static_cast<double>(server.limit("cardUnpaidCloseMinutes", 120)) * 60,
+                                     [&server](const PayableOrder& closed) { memberOrderClosed(server, closed); });
+    server.ledger().closeUnpaidAfter(cashier::kUpgrade,
+                                     static_cast<double>(server.limit("upgradeUnpaidCloseMinutes", 120)) * 60,
+                                     [&server](const PayableOrder& closed) { memberOrderClosed(server, closed); });
     registerAcctActivationRoutes(server);
     registerAcctPurchaseRoutes(server);
     registerAcctPortalRoutes(server);

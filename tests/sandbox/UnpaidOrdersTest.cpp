@@ -1,0 +1,345 @@
+// Orders left unpaid hold nothing for ever: each business's closes in its time on the sandbox's
+// clock, also when that time passed while the sandbox was stopped, giving back the coupons and
+// wallet parts, freeing seats and rooms, showing closed and refused at the cashier.
+#include "TravelSandbox.h"
+
+#include "sandbox/lib/routes/AccountState.h"
+
+#include <functional>
+
+namespace sandboxtest {
+
+class UnpaidOrdersTest : public TravelSandboxTest {
+protected:
+    // The member's device: the local services know the member by its session.
+    Sandbox open(const std::filesystem::path& folder) {
+        Sandbox s = openSandboxOver(folder);
+        s.server->createSession(kMember, kImei);
+        return s;
+    }
+
+    // ----- balances as the mine tab reads them
+    std::string coupons(Sandbox& s) {
+        Json reply = send(s, "/user/queryUserVirtualAccountInfo.action", sign(s, "", {}, "{}"));
+        const Json& list = reply["data"]["balanceList"];
+        return list.empty() ? std::string() : list[0].value("balance", std::string());
+    }
+
+    // ----- the cashier: a part paid from the wallet, the rest to pay elsewhere
+    Json confirmPart(Sandbox& s, const std::string& business, const Json& order, const std::string& total,
+                     const std::string& wallet) {
+        return confirm(s, business, order.value("orderId", ""), order.value("orderCode", ""), total, wallet, "ZFB_APP");
+    }
+
+    // ----- the local services' envelope and the order centre's form
+    std::string stamp() { return std::to_string(std::llround(clockAt.load() * 1000) + ++sent); }
+    std::string setting(const char* key) const { return settings.at(key).get<std::string>(); }
+    Json local(Sandbox& s, const std::string& path, const char* keySetting, const char* secretSetting,
+               const Json& data) {
+        const std::string ts = stamp();
+        const Json env =
+            sandboxclient::localEnvelope(setting(keySetting), setting(secretSetting), "", data.dump(), ts, "iOS");
+        httplib::Headers h{{"timestamp", ts}, {"signature", md5(setting("requestSigningSecret") + kImei + ts)}};
+        return parse(s.client->Post(path, h, env.dump(), "application/json"));
+    }
+    Json billiards(Sandbox& s, const std::string& action, const Json& data) {
+        return local(s, "/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data);
+    }
+    Json orderCentre(Sandbox& s, const std::string& action, const Fields& fields) {
+        const std::string key = setting("memberSigningKey"), name = "zhangwei", ts = stamp();
+        httplib::Headers h{{"Aid", kMember},
+                           {"AName", name},
+                           {"Sign", md5(key + kMember + name + key)},
+                           {"timestamp", ts},
+                           {"signature", md5(setting("requestSigningSecret") + kImei + ts)}};
+        return parse(
+            s.client->Post("/o2o/ordercentre/" + action, h, formBody(fields), "application/x-www-form-urlencoded"));
+    }
+    Json travelOrders(Sandbox& s) {
+        return local(s, "/o2o/travel/v2/travel/GetTravelOrders", "localTravelAppKey", "localTravelSecret",
+                     Json{{"userId", kMember}, {"orderType", 0}});
+    }
+    // Member-price tickets of 世界之窗 for the day: 180.00 and 20 coupons an adult.
+    Json buyTickets(Sandbox& s, int adults, const std::string& day = "2026-01-01") {
+        Json line{{"tId", "700101"}, {"adultTickets", std::to_string(adults)}, {"childTickets", "0"}};
+        return local(s, "/o2o/travel/v2/travel/BuyTicket", "localTravelAppKey", "localTravelSecret",
+                     Json{{"userId", kMember},
+                          {"merId", "7001"},
+                          {"cardNo", "8800100861"},
+                          {"priceType", "1"},
+                          {"userDate", day},
+                          {"tickets", Json::array({line})}});
+    }
+    Json couponCard(Sandbox& s) {
+        Json reply = local(s, "/o2o/billiards/share/GetCouponCard", "localBilliardsAppKey", "localBilliardsSecret",
+                           Json{{"cardno", "8800100861"}});
+        EXPECT_EQ(reply.value("code", -1), 0) << reply.dump();
+        return reply.value("data", Json::object());
+    }
+    // Table 900101 (45.00 and 15 coupons an hour) opened and closed an hour later: its order id.
+    std::string playAnHour(Sandbox& s) {
+        const Json table{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}};
+        Json opened = billiards(s, "OpenBallTable", table);
+        EXPECT_EQ(opened.value("code", -1), 0) << opened.dump();
+        const std::string orderId = billiards(s, "GetBilliardInfo", table)["data"].value("OrderId", "");
+        clockAt = clockAt.load() + 3600;
+        Json closed = billiards(s, "CloseBallTable",
+                                Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", orderId}});
+        EXPECT_EQ(closed.value("code", -1), 0) << closed.dump();
+        return orderId;
+    }
+    Json tableOrder(Sandbox& s, const std::string& orderId) {
+        return billiards(
+            s, "CreateOrder",
+            Json{{"uId", kMember}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", orderId}, {"isPayCoupon", 1}});
+    }
+};
+
+// One business's order left at the cashier: what placing it leaves the member, how its list or
+// detail shows it before and after it closes, and what the cashier answers a payment then.
+struct Unpaid {
+    const char* business;
+    int closesAfterMinutes;
+    bool restart;  // the time runs out while the sandbox is stopped
+    std::string couponsHeld, walletHeld;
+    std::string shownOpen, shownClosed;
+    std::string cashierRefusal;
+};
+
+TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWhatItHolds) {
+    using Place = std::function<Json(Sandbox&)>;  // the order the cashier pays
+    using Shown = std::function<std::string(Sandbox&, const Json&)>;
+    struct Case {
+        Unpaid expect;
+        Place place;
+        Shown shown;
+        std::string payBusiness, total;  // a wallet payment of the whole order afterwards
+    };
+    auto listed = [this](const char* business, const char* field) -> Shown {
+        return [this, business, field](Sandbox& s, const Json& placed) {
+            const Json orders = list(s, business);
+            const Json* o = orderIn(orders, placed.value("orderId", ""));
+            return o ? o->value(field, std::string()) : std::string("<not listed>");
+        };
+    };
+    const std::vector<Case> cases = {
+        {{"mall: coupons and a wallet part", 120, true, "1059", "226.50", "10 待付款", "-20 已取消",
+          "订单已取消，无法支付"},
+         [this](Sandbox& s) {
+             Json placed = parse(
+                 s.client->Post("/sandbox/mall/orders/place?member=100861&skus=100001001:1", "", "text/plain"))["data"];
+             Json part = confirmPart(s, "01", placed, placed.value("orderTotalAmount", "") + "0000", "100.000000");
+             EXPECT_EQ(part["status"], "200") << part.dump();
+             return placed;
+         },
+         [this](Sandbox& s, const Json& placed) {
+             Json d = call(s, "/order/getOrderDetail.action", "01", {{"orderCode", placed.value("orderCode", "")}});
+             return d["data"].value("status", std::string("<none>")) + " " + d["data"].value("orderShowStatus", "");
+         },
+         "01",
+         ""},
+        {{"flowers: a wallet part", 120, false, "1250", "226.50", "1", "6", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             Json placed =
+                 send(s, "/order/addFlowerOrder.action",
+                      sign(s, "04",
+                           {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
+                            {"deliveryTime", "2026-01-02"},
+                            {"provinceId", "440000"},
+                            {"cityId", "440300"},
+                            {"regionId", "440301"},
+                            {"receiverName", "陈静"},
+                            {"receiverPhone", "13701012346"},
+                            {"receiverAddress", "福华三路88号"}}))["data"][0];
+             EXPECT_EQ(confirmPart(s, "04", placed, "476.000000", "100.000000")["status"], "200");
+             return placed;
+         },
+         listed("04", "status"),
+         "04",
+         "476.000000"},
+        {{"flight: a wallet part and a seat", 120, true, "1250", "226.50", "1 待付款 10", "512 已取消 11",
+          "订单已超时关闭"},
+         [this](Sandbox& s) {
+             Json placed = bookFlight(s);
+             EXPECT_EQ(
+                 confirmPart(s, "02", placed, placed.value("orderTotalAmount", "") + "0000", "100.000000")["status"],
+                 "200");
+             return placed;
+         },
+         [this](Sandbox& s, const Json& placed) {
+             const Json orders = list(s, "02");
+             const Json* o = orderIn(orders, placed.value("orderId", ""));
+             Json stock =
+                 call(s, "/product/getProductSKUStock.action", "02", {{"productSKUId", "FL20260102-SZXBJS-1-Y"}});
+             return (o ? o->value("status", "") + " " + o->value("orderShowStatus", "") : std::string("<none>")) + " " +
+                    stock["data"].value("stock", "");
+         },
+         "02",
+         ""},
+        {{"prepaid hotel: a wallet part and a room", 30, true, "1250", "226.50", "32 4", "8 5", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             Json placed = bookHotel(s);
+             EXPECT_EQ(confirmPart(s, "03", placed, "1601.000000", "100.000000")["status"], "200");
+             return placed;
+         },
+         [this](Sandbox& s, const Json& placed) {
+             Json d = call(s, "/order/getOrderDetail.action", "03", {{"orderId", placed.value("orderId", "")}});
+             Json hotel =
+                 call(s, "/product/getProductInfo.action", "03",
+                      {{"productId", "300001"},
+                       {"expandedRequest", Json{{"startDate", "2026-01-08"}, {"endDate", "2026-01-09"}}.dump()}});
+             std::string rooms = "<none>";
+             for (const auto& r : hotel["data"]["productSKUArray"])
+                 if (r.value("productSKUId", "") == kRoomSku) rooms = r.value("stock", "");
+             return d["data"].value("status", std::string("<none>")) + " " + rooms;
+         },
+         "03",
+         "1601.000000"},
+        {{"renewal: its coupons", 120, true, "1050", "326.50", "", "", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             return send(s, "/order/memberUpgrade.action",
+                         sign(s, "",
+                              {{"orderType", "5"},
+                               {"policyType", "GIFT01"},
+                               {"isBuyPolicy", "1"},
+                               {"certificateCode", "01"},
+                               {"certificateNumber", "440304198503123214"},
+                               {"realName", "张伟"},
+                               {"sex", "1"},
+                               {"birthday", "1985-03-12"},
+                               {"mobilephone", "13800138000"}}))["data"];
+         },
+         {},
+         "01",
+         "99.000000"},
+        {{"card bought before sign-in", 120, false, "1250", "326.50", "", "", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             s.server->withState([](Json& root) {
+                 sandbox::acct::accountState(root)["verifiedBuyers"]["13912345678"] = true;
+                 return 0;
+             });
+             return send(s, "/order/buy_card_online.action",
+                         sign(s, "",
+                              {{"phone", "13912345678"},
+                               {"invitationCode", "VT2026"},
+                               {"name", "李雷"},
+                               {"sex", "M"},
+                               {"hasPolicy", "0"}}))["data"];
+         },
+         {},
+         "01",
+         "100.000000"},
+        {{"merchant bill: its coupons", 120, true, "1220", "326.50", "1", "0", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             Json made = orderCentre(s, "vtrorder/Create",
+                                     {{"UserId", kMember},
+                                      {"Coupon", "30"},
+                                      {"Amount", "88.00"},
+                                      {"UserName", "张伟"},
+                                      {"CardNo", "8800100861"},
+                                      {"Mobile", "13800138000"},
+                                      {"MerId", "1001"}});
+             EXPECT_EQ(made.value("Result", -1), 1) << made.dump();
+             return Json{{"orderId", made["Data"].value("C2B_Order_ID", "")}};
+         },
+         [this](Sandbox& s, const Json&) {
+             Json unpaid =
+                 orderCentre(s, "vtrorder/OrderList", {{"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "20"}});
+             return std::to_string(unpaid["Data"]["Details"].size());
+         },
+         "08",
+         "88.000000"},
+        {{"table's cashier order: its coupons", 120, false, "1235", "326.50", "1235", "1250", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             Json made = tableOrder(s, playAnHour(s));
+             EXPECT_EQ(made.value("code", -1), 0) << made.dump();
+             return Json{{"orderId", made["data"].value("c2b_order_id", "")}};
+         },
+         [this](Sandbox& s, const Json&) { return coupons(s); },
+         "08",
+         "45.000000"},
+        {{"tickets: their coupons", 120, true, "1210", "326.50", "待支付", "<not listed>", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             Json made = buyTickets(s, 2);
+             EXPECT_EQ(made.value("code", -1), 0) << made.dump();
+             return Json{{"orderId", made["data"].value("c2b_order_id", "")}};
+         },
+         [this](Sandbox& s, const Json&) {
+             Json rows = travelOrders(s)["data"];
+             return rows.empty() ? std::string("<not listed>") : rows[0].value("payWay", std::string());
+         },
+         "08",
+         "360.000000"},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expect.business);
+        testsupport::TempDir folder;
+        clockAt = kNewYearMorning;
+        Sandbox first = open(folder.path());
+        const Json placed = c.place(first);
+        ASSERT_FALSE(placed.value("orderId", "").empty()) << placed.dump();
+        const double placedAt = clockAt.load();
+        const Shown shown = c.shown ? c.shown : Shown([](Sandbox&, const Json&) { return std::string(); });
+        EXPECT_EQ(coupons(first), c.expect.couponsHeld);
+        EXPECT_EQ(wallet(first), c.expect.walletHeld);
+        EXPECT_EQ(shown(first, placed), c.expect.shownOpen);
+
+        // A minute before its time it still holds everything.
+        clockAt = placedAt + c.expect.closesAfterMinutes * 60 - 60;
+        EXPECT_EQ(coupons(first), c.expect.couponsHeld);
+        EXPECT_EQ(shown(first, placed), c.expect.shownOpen);
+
+        Sandbox second;
+        Sandbox* now = &first;
+        if (c.expect.restart) {
+            close(first);
+            clockAt = placedAt + c.expect.closesAfterMinutes * 60 + 1;
+            second = open(folder.path());
+            now = &second;
+        } else {
+            clockAt = placedAt + c.expect.closesAfterMinutes * 60 + 1;
+        }
+        EXPECT_EQ(coupons(*now), "1250");
+        EXPECT_EQ(wallet(*now), "326.50");
+        EXPECT_EQ(shown(*now, placed), c.expect.shownClosed);
+        // Nothing can be paid towards it any more.
+        const std::string total = c.total.empty() ? placed.value("orderTotalAmount", "") + "0000" : c.total;
+        Json late = confirm(*now, c.payBusiness, placed.value("orderId", ""), placed.value("orderCode", ""), total,
+                            total, "vtr_wallet");
+        EXPECT_EQ(late["status"], "300") << late.dump();
+        EXPECT_EQ(messageOf(late), c.expect.cashierRefusal);
+        EXPECT_EQ(wallet(*now), "326.50");
+        close(*now);
+    }
+}
+
+// A ride whose trip ended is no order left at the cashier: its fare stays due past the others' time
+// and a restart, and the wallet still pays it.
+TEST_F(UnpaidOrdersTest, ARideWhoseTripEndedKeepsItsFareDue) {
+    testsupport::TempDir folder;
+    Sandbox first = open(folder.path());
+    Json data = taxiCallData();
+    data["userId"] = kMember;
+    Json called = send(first, "/order/addOrder.action", sign(first, "22", {}, data.dump()));
+    ASSERT_EQ(called["status"], "200") << called.dump();
+    const Json ride = called["data"]["parentOrder"];
+    const std::string code = ride.value("orderCode", "");
+    auto info = [&](Sandbox& s) {
+        Json reply = send(s, "/order/getOrderInfo.action", sign(s, "22", {}, Json{{"orderCode", code}}.dump()));
+        return reply["data"].value("status", "") + " " + reply["data"].value("orderPayAmount", "");
+    };
+    clockAt = clockAt.load() + 110;
+    EXPECT_EQ(info(first), "20 35.35");
+    close(first);
+
+    clockAt = clockAt.load() + 3 * 3600;
+    Sandbox second = open(folder.path());
+    EXPECT_EQ(info(second), "20 35.35");
+    Json paid = confirm(second, "22", ride.value("orderId", ""), code, "35.350000", "35.350000", "vtr_wallet");
+    EXPECT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(wallet(second), "291.15");
+    close(second);
+}
+
+}  // namespace sandboxtest
