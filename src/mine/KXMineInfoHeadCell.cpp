@@ -35,8 +35,15 @@ void KXMineInfoHeadCell::awakeFromNib() {
     double w = MainScreen::bounds().width();
     setFrame({0, 0, w, kHeight});
     auto content = contentView();
-    photoBgV = ui::ImageView::create(gfx::imageNamed("mine_head_bg").stretchable(2, 2));
-    photoBgV->setFrame({0, 0, w, kHeight - kMenuHeight});
+    // The red ground stays in both looks: the sign-in button is drawn white on it.
+    headBackground = ui::ImageView::create(gfx::imageNamed("mine_head_bg").stretchable(2, 2));
+    headBackground->setFrame({0, 0, w, kHeight - kMenuHeight});
+    content->addSubview(headBackground);
+    // A pale ring behind the avatar.
+    photoBgV = ui::ImageView::create(gfx::Rect{14, 16, 72, 72});
+    photoBgV->setBackgroundColor(gfx::Color::white().withAlpha(0.35));
+    photoBgV->setCornerRadius(36);
+    photoBgV->setClipsToBounds(true);
     content->addSubview(photoBgV);
     photoV = ui::ImageView::create(gfx::imageNamed("mine_default"));
     photoV->setFrame({18, 20, 64, 64});

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
@@ -81,6 +82,9 @@ void KXKeyboardHandler::stopListen() {
 void KXKeyboardHandler::willChangeFrame(const fnd::Notification& n) {
     auto keep = self();
     keyboardFrame = endFrameOf(n);
+    // The keyboard coming: where the form stood before anything slides for it.
+    if (!shown_ && !offsetBefore_)
+        if (auto scroll = restoredScrollView.lock()) offsetBefore_ = scroll->contentOffset();
     auto d = delegate.lock();
     if (d) d->keyboardWillChangeFrame(keyboardFrame);
     auto input = inputView.lock();
@@ -95,6 +99,9 @@ void KXKeyboardHandler::willChangeFrame(const fnd::Notification& n) {
 void KXKeyboardHandler::didHide() {
     auto keep = self();
     shown_ = false;
+    if (auto scroll = restoredScrollView.lock(); scroll && offsetBefore_)
+        scroll->setContentOffsetAnimated(*offsetBefore_, true);
+    offsetBefore_.reset();
     if (auto d = delegate.lock()) d->keyboardHide();
     keyboardFrame = {};
     inputView.reset();

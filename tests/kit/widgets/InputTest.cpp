@@ -13,6 +13,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ScrollView.h"
 
 struct RecordingKeyboardDelegate : KXKeyboardHandlerDelegate {
     std::vector<std::string> calls;
@@ -96,6 +97,35 @@ TEST_F(KeyboardHandlerTest, TapsEndEditingOnlyWhileTheKeyboardIsUp) {
     driver().tapAt({300, 100});
     driver().wait(0.5);
     EXPECT_TRUE(field->isFirstResponder());
+}
+
+TEST_F(KeyboardHandlerTest, AScrollViewSlidForTheKeyboardIsPutBackWhenItGoes) {
+    // A form that slides its scroll view so the edited field comes to the top.
+    auto scroll = ui::ScrollView::create(gfx::Rect{0, 0, 320, 504});
+    scroll->setContentSize({320, 1000});
+    form->addSubview(scroll);
+    auto first = ui::TextField::create(gfx::Rect{10, 400, 300, 40});
+    auto second = ui::TextField::create(gfx::Rect{10, 600, 300, 40});
+    scroll->addSubview(first);
+    scroll->addSubview(second);
+    struct Sliding : ui::TextFieldDelegate {
+        ui::ScrollView* scroll = nullptr;
+        void textFieldDidBeginEditing(ui::TextField& f) override { scroll->setContentOffset({0, f.frame().y()}); }
+    };
+    auto sliding = std::make_shared<Sliding>();
+    sliding->scroll = scroll.get();
+    first->delegate = sliding;
+    second->delegate = sliding;
+    handler->restoredScrollView = scroll;
+    scroll->setContentOffset({0, 30});
+
+    ASSERT_TRUE(first->becomeFirstResponder());
+    EXPECT_EQ(scroll->contentOffset().y, 400);
+    ASSERT_TRUE(second->becomeFirstResponder());  // from field to field the keyboard stays
+    EXPECT_EQ(scroll->contentOffset().y, 600);
+    driver().tapAt({300, 100});  // beside the fields
+    ASSERT_TRUE(driver().waitUntil([&] { return !ui::Keyboard::shared().isVisible() && driver().isSettled(); }));
+    EXPECT_EQ(scroll->contentOffset().y, 30);
 }
 
 TEST_F(KeyboardHandlerTest, ADelegateWithOnlyWillHideHearsOnlyThat) {
