@@ -166,11 +166,7 @@ wait_gone "开始"
 wait_idle
 )";
 
-const std::vector<Band> kWhole = {{0, 1}};
-
-}  // namespace formroads
-
-using namespace formroads;
+const std::vector<Band> kWholeScreen = {{0, 1}};
 
 class WindowFormsTest : public ::testing::Test {
 protected:
@@ -217,7 +213,7 @@ protected:
     // The window comes to show what the headless app shows now.
     void expectPicture(const std::string& name) {
         Picture got, want = ref.picture();
-        if (desk.waitForPicture(want, 0, 0, kWhole, 2, &got)) return;
+        if (desk.waitForPicture(want, 0, 0, kWholeScreen, 2, &got)) return;
         // Left for a person to look at.
         got.image().writePNG(artefacts / (name + "-window.png"));
         want.image().writePNG(artefacts / (name + "-headless.png"));
@@ -231,6 +227,10 @@ protected:
         ASSERT_TRUE(ref.driver().tapTestId(testId));
     }
 };
+
+}  // namespace formroads
+
+using WindowFormsTest = formroads::WindowFormsTest;
 
 TEST_F(WindowFormsTest, FinishingTheInsurersExtraInputsShowsTheQuoteWithNoStepBack) {
     ASSERT_NO_FATAL_FAILURE(reach("ci-addition", R"(tap_at 200 555

@@ -26,8 +26,8 @@ protected:
         ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
         driver().wait(0.5);
         ASSERT_TRUE(tapId("ci.additionDone"));
-        ASSERT_TRUE(untilSettled(
-            [&] { return !nav->presentedViewController() && !quote->quoteList.empty() && loadingDone(); }));
+        ASSERT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
+        ASSERT_TRUE(untilSettled([&] { return !quote->quoteList.empty() && loadingDone(); }));
     }
     // The additional form the quote presented, in its navigation controller.
     std::shared_ptr<KXCIAdditionInfoViewController> additionForm() {
@@ -66,8 +66,8 @@ TEST_F(CarInsuranceQuoteTest, TheFirstQuoteAsksForMoreThenQuotesThePopularPackag
     driver().wait(0.5);
     ASSERT_TRUE(tapId("ci.additionDone"));
     // The form goes by itself and the quotation shows, with no step back.
-    ASSERT_TRUE(
-        untilSettled([&] { return !nav->presentedViewController() && !quote->quoteList.empty() && loadingDone(); }));
+    ASSERT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
+    ASSERT_TRUE(untilSettled([&] { return !quote->quoteList.empty() && loadingDone(); }));
     EXPECT_EQ(server->lastRequest(kQuotePath)->data["vehicleInfo"]["carUseNature"], "家庭自用");
     EXPECT_FALSE(driver().findByText("信息补录"));
     EXPECT_EQ(nav->topViewController(), quote);

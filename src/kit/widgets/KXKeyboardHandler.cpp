@@ -4,6 +4,8 @@
 #include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -108,3 +110,9 @@ void KXKeyboardHandler::didHide() {
 }
 
 bool KXKeyboardHandler::gestureRecognizerShouldBegin(ui::GestureRecognizer&) { return shown_ && tapToDismiss; }
+
+bool KXKeyboardHandler::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+    for (auto v = touch.view.lock(); v; v = v->superview())
+        if (dynamic_cast<ui::TextInput*>(v.get())) return false;
+    return true;
+}

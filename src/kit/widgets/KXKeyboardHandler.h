@@ -52,6 +52,8 @@ public:
     void stopListen();
 
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override;
+    // A tap on a text input moves the focus there: it never ends editing.
+    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) override;
 
 private:
     void willChangeFrame(const fnd::Notification& n);

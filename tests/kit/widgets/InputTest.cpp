@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
 
 struct RecordingKeyboardDelegate : KXKeyboardHandlerDelegate {
     std::vector<std::string> calls;
@@ -97,6 +98,15 @@ TEST_F(KeyboardHandlerTest, TapsEndEditingOnlyWhileTheKeyboardIsUp) {
     driver().tapAt({300, 100});
     driver().wait(0.5);
     EXPECT_TRUE(field->isFirstResponder());
+
+    // A tap on another text input moves the focus there, keyboard up.
+    handler->tapToDismiss = true;
+    auto notes = ui::TextView::create(gfx::Rect{10, 200, 300, 80});
+    form->addSubview(notes);
+    ASSERT_TRUE(driver().tap(*notes));
+    driver().wait(0.5);
+    EXPECT_TRUE(notes->isFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
 }
 
 TEST_F(KeyboardHandlerTest, AScrollViewSlidForTheKeyboardIsPutBackWhenItGoes) {
@@ -123,8 +133,9 @@ TEST_F(KeyboardHandlerTest, AScrollViewSlidForTheKeyboardIsPutBackWhenItGoes) {
     EXPECT_EQ(scroll->contentOffset().y, 400);
     ASSERT_TRUE(second->becomeFirstResponder());  // from field to field the keyboard stays
     EXPECT_EQ(scroll->contentOffset().y, 600);
-    driver().tapAt({300, 100});  // beside the fields
-    ASSERT_TRUE(driver().waitUntil([&] { return !ui::Keyboard::shared().isVisible() && driver().isSettled(); }));
+    driver().tapAt({300, 300});  // beside the fields
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
     EXPECT_EQ(scroll->contentOffset().y, 30);
 }
 
