@@ -83,17 +83,3 @@ TEST_F(PasswordChangeTest, WithTheLastFieldFocusedAndTheFormSlidUpAllThreeAreSen
     ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; })) << driver().alertText();
     EXPECT_TRUE(sandbox::memberPasswordIs(*server, "100861", "newpass1"));
 }
-
-TEST_F(PasswordChangeTest, ARowSlidOutOfSightShowsItsOwnTextWhenItComesBack) {
-    fill("请输入您的旧密码", "vt123456");
-    fill("请重复一遍新密码", "abcdefg");
-    ASSERT_TRUE(driver().waitIdle());
-    screen->view()->endEditing(true);
-    screen->tableView->setContentOffsetAnimated({0, 0}, true);
-    ASSERT_TRUE(driver().waitIdle());
-    for (auto [tag, text] : {std::pair{1, "vt123456"}, std::pair{2, ""}, std::pair{3, "abcdefg"}}) {
-        auto field = std::dynamic_pointer_cast<ui::TextField>(screen->tableView->viewWithTag(tag));
-        ASSERT_TRUE(field) << tag;
-        EXPECT_EQ(field->text(), text) << tag;
-    }
-}

@@ -191,8 +191,6 @@ protected:
     // before it takes input; then the window must show what the headless app shows.
     void reach(const std::string& name, const std::string& steps) {
         const std::string walk = std::string(kSignedIn) + steps;
-        const std::string failed = ref.walk(walk);
-        ASSERT_EQ(failed, "") << "the headless walk failed";
         const fs::path script = dir.path() / (name + ".walk");
         std::ofstream(script) << walk;
         ASSERT_TRUE(x.start(dir.path() / "xvfb.log")) << slurp(dir.path() / "xvfb.log");
@@ -201,6 +199,9 @@ protected:
                               {"DISPLAY=" + x.name, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
                                "VT_SOURCE_DIR=" + testsupport::sourceDir().string()},
                               log()));
+        // The headless app walks meanwhile.
+        const std::string failed = ref.walk(walk);
+        ASSERT_EQ(failed, "") << "the headless walk failed";
         ASSERT_TRUE(desk.until([&] {
             const std::string out = slurp(log());
             return out.find("walk passed") != std::string::npos || out.find("walk failed") != std::string::npos;
@@ -230,9 +231,11 @@ protected:
 
 }  // namespace formroads
 
-using WindowFormsTest = formroads::WindowFormsTest;
+// Two suites, so that CTest runs the roads side by side.
+using CarInsuranceWindowTest = formroads::WindowFormsTest;
+using PasswordWindowTest = formroads::WindowFormsTest;
 
-TEST_F(WindowFormsTest, FinishingTheInsurersExtraInputsShowsTheQuoteWithNoStepBack) {
+TEST_F(CarInsuranceWindowTest, FinishingTheInsurersExtraInputsShowsTheQuoteWithNoStepBack) {
     ASSERT_NO_FATAL_FAILURE(reach("ci-addition", R"(tap_at 200 555
 wait_idle
 tap_id earn-5
@@ -288,7 +291,7 @@ wait_idle
     expectPicture("ci-quote");
 }
 
-TEST_F(WindowFormsTest, ThePasswordChangesWithTheLastFieldFocused) {
+TEST_F(PasswordWindowTest, ThePasswordChangesWithTheLastFieldFocusedAndTheFormSlidUp) {
     ASSERT_NO_FATAL_FAILURE(reach("password", R"(tap_at 280 555
 wait_for "您好，伟哥爱旅行"
 scroll_to "帐户与安全"
