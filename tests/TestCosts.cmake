@@ -4,6 +4,8 @@
 # Read when CTest lists the suites (cmake/GTestSuites.cmake) and by the walks (tests/app).
 # An entry that grows past about 40 s belongs here; the figures need only be roughly right.
 set(VT_COST_WindowTest 127)
+set(VT_COST_CarInsuranceWindowTest 40)
+set(VT_COST_PasswordWindowTest 45)
 set(VT_COST_MallHomeTestEnv 117)
 set(VT_COST_MallPicturesTest 79)
 set(VT_COST_walk_product-list 78)

@@ -85,18 +85,26 @@ std::shared_ptr<ui::TableViewCell> KXModiyPsdViewController::cellForRowAtIndexPa
         cell->textField->keyboardType = ui::KeyboardType::NumbersAndPunctuation;
         cell->textField->secureTextEntry = true;
         cell->textField->delegate = std::weak_ptr<ui::TextFieldDelegate>(self<KXModiyPsdViewController>());
+        auto weak = weakSelf<KXModiyPsdViewController>();
+        cell->textField->addAction(ui::ControlEvent::EditingChanged, [weak](ui::Control& c) {
+            auto self = weak.lock();
+            auto& field = static_cast<ui::TextField&>(c);
+            if (self && field.tag >= 1 && field.tag <= static_cast<int>(self->texts_.size()))
+                self->texts_[static_cast<size_t>(field.tag - 1)] = field.text();
+        });
     }
     const ModifyRow& row = kModifyRows[ip.row];
     cell->nameLab->setText(row.label);
     cell->textField->setPlaceholder(row.placeholder);
     cell->textField->returnKeyType = row.returnKey;
     cell->textField->tag = ip.row + 1;
+    cell->textField->setText(texts_[static_cast<size_t>(ip.row)]);
     return cell;
 }
 
 std::string KXModiyPsdViewController::fieldText(int tag) const {
-    auto field = std::dynamic_pointer_cast<ui::TextField>(tableView->viewWithTag(tag));
-    return field ? field->text() : std::string();
+    if (tag < 1 || tag > static_cast<int>(texts_.size())) return {};
+    return texts_[static_cast<size_t>(tag - 1)];
 }
 
 void KXModiyPsdViewController::modifyPsdWordEvent() {

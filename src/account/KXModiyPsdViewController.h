@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <memory>
+#include <string>
 
 #include "kit/KXMallViewBaseController.h"
 #include "platform/ui/TableView.h"
@@ -25,6 +27,7 @@ public:
 
     void modifyPsdWordEvent();
     void modifySuccess();
+    // What the member typed in the field of the tag (1 to 3), wherever its row is drawn.
     std::string fieldText(int tag) const;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return 3; }
@@ -32,4 +35,8 @@ public:
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     void textFieldDidBeginEditing(ui::TextField&) override;
     bool textFieldShouldReturn(ui::TextField&) override;
+
+private:
+    // The form's texts by row: a row slid out of sight gives its cell to another row.
+    std::array<std::string, 3> texts_;
 };

@@ -169,16 +169,20 @@ void KXCIQuoteViewController::updateWithQuoteResponse(const std::shared_ptr<KXCI
             if (f->kind() != 30) extra.push_back(f);
         auto form = KXCIAdditionInfoViewController::create();
         form->setAdditionInfoList(extra);
+        auto nav = ui::NavigationController::createWithRoot<KXNavigationController>(form);
         auto weak = weakSelf<KXCIQuoteViewController>();
-        form->additionInputCallback = [weak](const KXCIFillTypeList& items) {
+        std::weak_ptr<ui::ViewController> weakForm = nav;
+        form->additionInputCallback = [weak, weakForm](const KXCIFillTypeList& items) {
             auto self = weak.lock();
             if (!self) return;
             KXCIFillTypeList list = self->carInfoList;
             list.insert(list.end(), items.begin(), items.end());
             self->setCarInfoList(list);
+            // The form has done its part: it goes, and the member sees the quote being asked for.
+            if (auto shown = weakForm.lock(); shown && shown->presentingViewController())
+                shown->dismissViewController(true);
             self->loadQuoteInfo();
         };
-        auto nav = ui::NavigationController::createWithRoot<KXNavigationController>(form);
         presentViewController(nav, true);
         return;
     }

@@ -35,8 +35,16 @@ void KXMineInfoHeadCell::awakeFromNib() {
     double w = MainScreen::bounds().width();
     setFrame({0, 0, w, kHeight});
     auto content = contentView();
-    photoBgV = ui::ImageView::create(gfx::imageNamed("mine_head_bg").stretchable(2, 2));
-    photoBgV->setFrame({0, 0, w, kHeight - kMenuHeight});
+    // The red ground stays in both looks: the sign-in button is drawn white on it, and the member
+    // menu covers its foot while signed in.
+    headBackground = ui::ImageView::create(gfx::imageNamed("mine_head_bg").stretchable(2, 2));
+    headBackground->setFrame({0, 0, w, kHeight});
+    content->addSubview(headBackground);
+    // A pale ring behind the avatar.
+    photoBgV = ui::ImageView::create(gfx::Rect{14, 16, 72, 72});
+    photoBgV->setBackgroundColor(gfx::Color::white().withAlpha(0.35));
+    photoBgV->setCornerRadius(36);
+    photoBgV->setClipsToBounds(true);
     content->addSubview(photoBgV);
     photoV = ui::ImageView::create(gfx::imageNamed("mine_default"));
     photoV->setFrame({18, 20, 64, 64});
@@ -59,7 +67,7 @@ void KXMineInfoHeadCell::awakeFromNib() {
     menuView->setBackgroundColor(gfx::Color::whiteLevel(0.9));
     content->addSubview(menuView);
     loginBtn = ui::Button::createWithType(ui::ButtonType::Custom);
-    loginBtn->setFrame({(w - 120) / 2, 40, 120, 36});
+    loginBtn->setFrame({(w - 120) / 2, (kHeight - 36) / 2, 120, 36});
     loginBtn->setTitleForState(std::string("登录/注册"), ui::ControlStateBit::Normal);
     loginBtn->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     loginBtn->setFont(gfx::Font::system(16));

@@ -42,6 +42,7 @@ public:
 
     std::shared_ptr<ui::Label> nameLab, pointLab;
     std::shared_ptr<ui::ImageView> photoV, photoBgV, levelIcon, levelIconTwo, levelIconThree, card;
+    std::shared_ptr<ui::ImageView> headBackground;
     std::shared_ptr<ui::Button> loginBtn;
     std::shared_ptr<ui::View> menuView;
 

@@ -71,3 +71,15 @@ TEST_F(PasswordChangeTest, ReturnWalksThroughTheFields) {
     ASSERT_TRUE(driver().pressReturn());
     EXPECT_TRUE(std::dynamic_pointer_cast<ui::TextField>(screen->tableView->viewWithTag(3))->isFirstResponder());
 }
+
+TEST_F(PasswordChangeTest, WithTheLastFieldFocusedAndTheFormSlidUpAllThreeAreSent) {
+    fillForm("vt123456", "newpass1", "newpass1");
+    // The confirmation keeps the focus; the form has slid up for it, past the first row.
+    auto confirmation = std::dynamic_pointer_cast<ui::TextField>(screen->tableView->viewWithTag(3));
+    ASSERT_TRUE(confirmation && confirmation->isFirstResponder());
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(screen->tableView->contentOffset().y, 80);
+    ASSERT_TRUE(tapId("modify-confirm"));
+    ASSERT_TRUE(until([&] { return nav->viewControllers().size() == 1; })) << driver().alertText();
+    EXPECT_TRUE(sandbox::memberPasswordIs(*server, "100861", "newpass1"));
+}

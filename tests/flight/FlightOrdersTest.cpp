@@ -1,6 +1,7 @@
 #include "HttpKit/Flight/KXFlightGetOrderInfoRequest.h"
 #include "HttpKit/Flight/KXFlightOrderActions.h"
 #include "HttpKit/Flight/KXFlightOrderListRequest.h"
+#include "HttpKit/Flight/KXFlightOrderRequest.h"
 #include "flight/FlightTestEnv.h"
 #include "flight/KXFlightOrderDetailCells.h"
 #include "flight/KXFlightOrderDetailViewController.h"
@@ -299,6 +300,30 @@ TEST_F(FlightOrdersTest, AnOrdersAmountAndItsPartsShowTheirCents) {
     for (const char* text :
          {"￥1370.50", "(票价￥1280.50+机建￥50+燃油税￥20+行程单￥20)", "机票价￥1280.50", "机建￥50 燃油税￥20"})
         EXPECT_TRUE(seen(text)) << text;
+}
+
+TEST_F(FlightOrdersTest, APlacedOrderShowsThePassengersDocumentNumberAndTheCashBacksState) {
+    signIn("100861");
+    // The first flight's special economy cabin gives ¥20 cash back a ticket: booked for 张伟.
+    auto booking = KXFlightOrderRequest::create();
+    booking->contactPhone = "13800138000";
+    auto traveller = KXPassengers::create();
+    traveller->passengerId = "7001";
+    booking->guestItems = {traveller};
+    booking->cabin = KXFlightSKU::create();
+    booking->cabin->productSKUId = "FL20260102-SZXBJS-0-B";
+    auto placed = sendAndWait(booking)->result.as<KXFlightOrderResponse>();
+    ASSERT_TRUE(placed && placed->filghtOrder);
+    const std::string code = placed->filghtOrder->orderCode.value_or("");
+    openList();
+    auto detail = openOrder(code);
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(seen("￥20.00"));
+    EXPECT_TRUE(seen("待返现"));
+    detail->tableView->scrollToRowAtIndexPath({1, 0}, ui::TableViewScrollPosition::Middle, false);
+    driver().wait(0.3);
+    EXPECT_TRUE(seen("张伟"));
+    EXPECT_TRUE(seen("身份证 : 440304198503123214"));
 }
 
 TEST_F(FlightOrdersTest, DetailSectionsFollowTheOrdersParts) {

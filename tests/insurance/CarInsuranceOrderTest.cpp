@@ -51,7 +51,6 @@ protected:
         EXPECT_TRUE(driver().tap(*form->pickerView->doneButton()));
         driver().wait(0.5);
         EXPECT_TRUE(tapId("ci.additionDone"));
-        form->backToRootViewController();
         EXPECT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
         EXPECT_TRUE(untilSettled([&] { return !quote->quoteList.empty() && loadingDone(); }));
         EXPECT_TRUE(tapId("ci.quoteNext"));

@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
         driver().wait(0.5);
         ASSERT_TRUE(tapId("ci.additionDone"));
-        closeAddition();
+        ASSERT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
         ASSERT_TRUE(untilSettled([&] { return !quote->quoteList.empty() && loadingDone(); }));
     }
     // The additional form the quote presented, in its navigation controller.
@@ -34,13 +34,6 @@ protected:
         auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
         return presented ? std::dynamic_pointer_cast<KXCIAdditionInfoViewController>(presented->topViewController())
                          : nullptr;
-    }
-    // The form's own back item, which closes it.
-    void closeAddition() {
-        auto form = additionForm();
-        ASSERT_TRUE(form);
-        form->backToRootViewController();
-        ASSERT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
     }
     // Scrolls the quote so the row is in view, as the member does.
     void reveal(int section, int row) {
@@ -72,9 +65,12 @@ TEST_F(CarInsuranceQuoteTest, TheFirstQuoteAsksForMoreThenQuotesThePopularPackag
     ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
     driver().wait(0.5);
     ASSERT_TRUE(tapId("ci.additionDone"));
-    ASSERT_TRUE(until([&] { return !quote->quoteList.empty() && loadingDone(); }));
+    // The form goes by itself and the quotation shows, with no step back.
+    ASSERT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
+    ASSERT_TRUE(untilSettled([&] { return !quote->quoteList.empty() && loadingDone(); }));
     EXPECT_EQ(server->lastRequest(kQuotePath)->data["vehicleInfo"]["carUseNature"], "家庭自用");
-    closeAddition();
+    EXPECT_FALSE(driver().findByText("信息补录"));
+    EXPECT_EQ(nav->topViewController(), quote);
     EXPECT_TRUE(shows("精确报价"));
     // 朗逸 at 119,900.00: damage 2,068.80, third party 500,000 at 1,500.00, driver 42.00, passengers
     // 4 × 27.00, theft 707.51, glass 227.81, no deductible 15% of the first two 535.32: 5,189.44 in all,

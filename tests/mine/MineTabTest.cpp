@@ -56,6 +56,21 @@ protected:
 TEST_F(MineTabTest, SignedOutShowsTheSignInButtonAndStillCountsTheCart) {
     open();
     EXPECT_EQ(driver().drawnTextFault("登录/注册"), "");
+    // The white title stands on the header's red, not on a blank cell: the ground at the button's
+    // left end, beside the title, is red.
+    auto login = driver().findByTestId("mine-login");
+    ASSERT_TRUE(login);
+    const gfx::Image picture = driver().snapshot();
+    const std::string rgba = picture.rgba();
+    const gfx::Rect button = login->convertRectTo(login->bounds(), nullptr);
+    for (double y : {button.midY(), button.y() + 4}) {
+        const int px = static_cast<int>((button.x() + 6) * picture.scale());
+        const int py = static_cast<int>(y * picture.scale());
+        const size_t at = (static_cast<size_t>(py) * picture.pixelWidth() + px) * 4;
+        const int r = static_cast<unsigned char>(rgba[at]), g = static_cast<unsigned char>(rgba[at + 1]);
+        EXPECT_GT(r - g, 60) << "rgb " << r << "," << g << " at y " << y;
+    }
+    shot("mine-signed-out.png");
     EXPECT_EQ(driver().drawnTextFault("现金券:0"), "");
     EXPECT_EQ(driver().drawnTextFault("余额:0.00"), "");
     EXPECT_EQ(requestCount(kMineTabPersonPath), 0u);

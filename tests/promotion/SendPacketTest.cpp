@@ -97,6 +97,22 @@ TEST_F(SendPacketTest, TheGreetingTakesFiftyUnits) {
     EXPECT_EQ(form->grayView->text(), std::string(50, 'a'));
 }
 
+TEST_F(SendPacketTest, TheFormSlidesUpForTheGreetingAndBackWhenTheKeyboardGoes) {
+    open("13600136000", "李娜");
+    greeting("生日快乐");
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_GT(form->contentView->contentOffset().y, 0);
+    EXPECT_NE(driver().drawnTextFault("准备发送给李娜"), "");  // slid out of sight above the greeting
+    // A tap beside the fields puts the keyboard away and the form back where it stood.
+    const gfx::Rect balance = form->balanceLab->convertRectTo(form->balanceLab->bounds(), nullptr);
+    driver().tapAt({balance.maxX() - 4, balance.midY()});
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_FALSE(form->grayView->isFirstResponder());
+    EXPECT_EQ(form->contentView->contentOffset().y, 0);
+    EXPECT_EQ(driver().drawnTextFault("准备发送给李娜"), "");
+    EXPECT_EQ(form->grayView->text(), "生日快乐");
+}
+
 TEST_F(SendPacketTest, ASentPacketMovesTheCouponsAfterTwoSecondsOfCoins) {
     open("13600136000", "李娜");
     amount("20");

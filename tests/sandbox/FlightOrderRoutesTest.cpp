@@ -3,6 +3,9 @@
 // the member's own detail handed out.
 #include "TravelSandbox.h"
 
+#include <fstream>
+#include <set>
+
 #include "platform/foundation/Crypto.h"
 
 namespace sandboxtest {
@@ -178,6 +181,48 @@ TEST_F(FlightOrderRoutesTest, ThePartnersPagePaysOnlyWithAKeyTheOwnersDetailHand
     EXPECT_EQ(page(s, done).find("支付成功"), std::string::npos);
     // Paid, the detail hands out no more keys.
     EXPECT_TRUE(detail(s, code)["data"]["payKeys"].empty());
+    close(s);
+}
+
+TEST_F(FlightOrderRoutesTest, SeededOrdersFlyRoutesTheSearchSellsAndEveryOrderNamesItsDocumentAndCashBack) {
+    Sandbox s = openSandbox();
+    std::ifstream in(s.server->dataDir() / "flight" / "cities.json");
+    const Json cities = Json::parse(in)["cities"];
+    auto codeOf = [&](const std::string& name) {
+        for (const auto& c : cities)
+            if (c.value("name", "") == name) return c.value("code", "");
+        return std::string();
+    };
+    std::set<std::pair<std::string, std::string>> routes;
+    for (const auto& o : list(s, "02")) {
+        const Json& item = o["orderItemPOList"][0];
+        routes.insert({item.value("orgCityName", ""), item.value("dstCityName", "")});
+    }
+    EXPECT_EQ(routes.size(), 5u);
+    for (const auto& [from, to] : routes) {
+        SCOPED_TRACE(from + "-" + to);
+        const Json expanded = {{"flightDate", "2026-01-02"}, {"startCityId", codeOf(from)}, {"endCityId", codeOf(to)}};
+        Json found = call(s, "/product/searchProduct.action", "02",
+                          {{"expandedRequest", expanded.dump()}, {"pageNo", "1"}, {"pageSize", "20"}});
+        EXPECT_NE(found["data"]["pagePO"].value("totalCount", "0"), "0") << found.dump();
+    }
+
+    // The cash back's state follows the order's: given once the ticket is out, never for a refund.
+    struct Case {
+        const char* code;
+        const char* returnStatus;  // "" when the order gives no cash back
+    };
+    for (const Case& c : {Case{"JP10086101", "已返现"}, Case{"JP10086104", "待返现"}, Case{"JP10086113", "不返现"},
+                          Case{"JP10086100", ""}}) {
+        SCOPED_TRACE(c.code);
+        Json order = detail(s, c.code)["data"];
+        EXPECT_EQ(order.value("returnStatusName", ""), c.returnStatus) << order.dump();
+    }
+    // A placed order keeps each passenger's document type beside the number.
+    Json placed = bookFlight(s);
+    const Json guest = detail(s, placed.value("orderCode", ""))["data"]["guestPOList"][0];
+    EXPECT_EQ(guest.value("certificateName", ""), "身份证");
+    EXPECT_EQ(guest.value("certificateNumber", ""), "440304198503123214");
     close(s);
 }
 

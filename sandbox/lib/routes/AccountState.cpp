@@ -135,6 +135,14 @@ bool validPhone(const std::string& phone) {
     return true;
 }
 
+const char* certificateTypeName(const std::string& code) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"01", "身份证"}, {"02", "护照"}, {"03", "军官证"}, {"04", "港澳通行证"}, {"05", "台胞证"}, {"99", "其他"}};
+    for (const auto& [c, n] : kTypes)
+        if (code == c) return n;
+    return nullptr;
+}
+
 bool validResidentId(const std::string& number) {
     if (number.size() == 15) {
         for (char c : number)

@@ -26,6 +26,9 @@ Json smsFailure(SmsCheck check);
 
 bool validPhone(const std::string& phone);
 bool validResidentId(const std::string& number);
+// The name of a traveller's certificate type by its code ("01" is "身份证"); nothing for a code
+// no traveller may carry.
+const char* certificateTypeName(const std::string& code);
 
 // Passwords are kept as PBKDF2-SHA256 with a salt of their own, at the setting
 // "passwordIterations" (600,000; tests lower it). A fixture's password waits in clear until its

@@ -20,6 +20,12 @@ using acct::refuse;
 constexpr Cents kJourneyFee = 2000;  // posting the reimbursement voucher
 constexpr std::int64_t kJourneyPoints = 20;
 
+// The name of a traveller's certificate type, as the order keeps it beside the number.
+std::string certificateName(const Json& contact) {
+    const char* name = acct::certificateTypeName(contact.value("certificateCode", std::string()));
+    return name ? name : "";
+}
+
 Json bookingOk(Json data) { return Json{{"status", 200}, {"msg", "success"}, {"data", std::move(data)}}; }
 
 // The flight and cabin of a SKU id ("<productId>-<cabin code>").
@@ -171,6 +177,7 @@ void registerFlightBookingRoutes(Server& server) {
                     guests.push_back(Json{{"guestId", id},
                                           {"name", contact->value("realName", std::string())},
                                           {"certificateCode", contact->value("certificateCode", std::string())},
+                                          {"certificateName", certificateName(*contact)},
                                           {"certificateNumber", contact->value("certificateNumber", std::string())},
                                           {"tel", contact->value("phone", std::string())}});
                 }

@@ -80,6 +80,21 @@ int statusOf(Server& server, const Json& order) {
     return 1;
 }
 
+// The cash back's state by the order's: given once the ticket is out, never for an order that
+// did not fly.
+std::string returnStatusText(int status) {
+    switch (status) {
+        case 8:
+            return "已返现";
+        case 16:
+        case 512:
+        case 8192:
+            return "不返现";
+        default:
+            return "待返现";
+    }
+}
+
 std::string timeOf(double seconds, const char* clock) { return FlightSchedule::dayOf(seconds) + " " + clock; }
 
 // The order as the app reads it: what is still to pay in cash is the total less what was paid.
@@ -89,6 +104,8 @@ Json shownOrder(Server& server, const Json& stored) {
     int status = statusOf(server, stored);
     o["status"] = std::to_string(status);
     o["orderShowStatus"] = flightStatusText(status);
+    if (auto back = centsOfText(o.value("returnAmount", std::string())); back && *back != 0)
+        o["returnStatusName"] = returnStatusText(status);
     const std::string orderId = stored.value("orderId", std::string());
     if (status == 1)
         if (auto p = flightPayable(server, orderId, stored.value("orderCode", std::string()));
@@ -148,16 +165,17 @@ struct SeedRoute {
     Cents price, airportTax, fuelTax;
 };
 
+// Routes the flight search sells (each pair of the schedule flies both ways).
 const SeedRoute kSeedRoutes[] = {
-    {"深圳", "宝安国际机场", "T3", "北京", "首都国际机场", "T3", "中国国际航空", "CA1304", "08:30", "11:45", 173000,
+    {"深圳", "宝安国际机场", "T3", "北京", "首都国际机场", "T3", "中国国际航空", "CA1304", "08:30", "11:50", 173000,
      5000, 2000},
-    {"上海", "虹桥国际机场", "T2", "成都", "双流国际机场", "T2", "东方航空", "MU5401", "09:10", "12:35", 128050, 5000,
+    {"深圳", "宝安国际机场", "T3", "成都", "双流国际机场", "T2", "深圳航空", "ZH9401", "09:10", "11:40", 128050, 5000,
      2000},
-    {"广州", "白云国际机场", "T1", "杭州", "萧山国际机场", "T3", "南方航空", "CZ3527", "13:20", "15:15", 86000, 5000,
+    {"杭州", "萧山国际机场", "T3", "深圳", "宝安国际机场", "T3", "南方航空", "CZ3527", "13:20", "15:40", 86000, 5000,
      0},
-    {"北京", "首都国际机场", "T2", "三亚", "凤凰国际机场", "", "海南航空", "HU7381", "07:45", "12:05", 215000, 5000,
+    {"北京", "首都国际机场", "T3", "三亚", "凤凰国际机场", "", "海南航空", "HU7381", "07:45", "11:40", 215000, 5000,
      2000},
-    {"深圳", "宝安国际机场", "T3", "西安", "咸阳国际机场", "T3", "深圳航空", "ZH9215", "18:40", "21:25", 99900, 5000,
+    {"西安", "咸阳国际机场", "T3", "上海", "虹桥国际机场", "T2", "东方航空", "MU2157", "18:40", "21:00", 99900, 5000,
      2000},
 };
 
@@ -212,7 +230,6 @@ void seedTicketOrders(Server& server, TravelOrderBook& book, const std::string& 
                    {"orderCash", moneyText(total)},
                    {"orderTbAmount", std::to_string(r.price / 10000 * 2 * guests)},
                    {"returnAmount", moneyText(i % 3 == 1 ? 3000 : 0)},
-                   {"returnStatusName", i % 3 == 1 ? "已返现" : ""},
                    {"createTimestamp", std::to_string(static_cast<long long>(created))},
                    {"creationTime", timeOf(created, "10:24:36")},
                    {"orderItemPOList", Json::array({{{"flightNo", r.flightNo},

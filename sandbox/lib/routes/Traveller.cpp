@@ -12,15 +12,6 @@ using acct::refuse;
 
 constexpr std::size_t kMaxContacts = 50;
 
-// The certificate types a traveller may carry, by code.
-const char* certificateName(const std::string& code) {
-    static const std::pair<const char*, const char*> kTypes[] = {
-        {"01", "身份证"}, {"02", "护照"}, {"03", "军官证"}, {"04", "港澳通行证"}, {"05", "台胞证"}, {"99", "其他"}};
-    for (const auto& [c, n] : kTypes)
-        if (code == c) return n;
-    return nullptr;
-}
-
 // Under withState: the member's travellers, in the order they were added.
 Json& contactBook(Json& root, const std::string& userId) {
     Json& books = root["contacts"];
@@ -54,7 +45,7 @@ std::string contactRefusal(const Json& c) {
     std::string code = c.value("certificateCode", std::string());
     std::string number = c.value("certificateNumber", std::string());
     if (code.empty()) return number.empty() ? std::string() : "请选择证件类型";
-    if (!certificateName(code)) return "证件类型不正确";
+    if (!acct::certificateTypeName(code)) return "证件类型不正确";
     if (code == "01" && !number.empty() && !acct::validResidentId(number)) return "身份证号码不正确";
     if (number.size() > 30) return "证件号码不正确";
     std::string birthday = c.value("birthday", std::string());
@@ -68,7 +59,7 @@ std::string contactRefusal(const Json& c) {
 Json contactForm(const Json& c) {
     Json out = c;
     std::string code = c.value("certificateCode", std::string());
-    const char* name = certificateName(code);
+    const char* name = acct::certificateTypeName(code);
     out["certificateName"] = name ? name : "";
     if (!out.contains("country") || out["country"].get<std::string>().empty()) out["country"] = "1";
     return out;

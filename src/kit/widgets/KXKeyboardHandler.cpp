@@ -2,7 +2,10 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -81,6 +84,9 @@ void KXKeyboardHandler::stopListen() {
 void KXKeyboardHandler::willChangeFrame(const fnd::Notification& n) {
     auto keep = self();
     keyboardFrame = endFrameOf(n);
+    // The keyboard coming: where the form stood before anything slides for it.
+    if (!shown_ && !offsetBefore_)
+        if (auto scroll = restoredScrollView.lock()) offsetBefore_ = scroll->contentOffset();
     auto d = delegate.lock();
     if (d) d->keyboardWillChangeFrame(keyboardFrame);
     auto input = inputView.lock();
@@ -95,9 +101,18 @@ void KXKeyboardHandler::willChangeFrame(const fnd::Notification& n) {
 void KXKeyboardHandler::didHide() {
     auto keep = self();
     shown_ = false;
+    if (auto scroll = restoredScrollView.lock(); scroll && offsetBefore_)
+        scroll->setContentOffsetAnimated(*offsetBefore_, true);
+    offsetBefore_.reset();
     if (auto d = delegate.lock()) d->keyboardHide();
     keyboardFrame = {};
     inputView.reset();
 }
 
 bool KXKeyboardHandler::gestureRecognizerShouldBegin(ui::GestureRecognizer&) { return shown_ && tapToDismiss; }
+
+bool KXKeyboardHandler::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
+    for (auto v = touch.view.lock(); v; v = v->superview())
+        if (dynamic_cast<ui::TextInput*>(v.get())) return false;
+    return true;
+}

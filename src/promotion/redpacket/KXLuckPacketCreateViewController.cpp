@@ -79,6 +79,7 @@ void KXLuckPacketCreateViewController::viewDidLoad() {
     setTitle("特令红包");
     balanceLab->setText(redpacket::balanceLine(redpacket::storedBalance()));
     commitBtn->setEnabled(false);
+    watchKeyboard(scrollView);
 }
 
 void KXLuckPacketCreateViewController::balanceRefreshed() {

@@ -153,6 +153,7 @@ void KXRedPacketNormalSendViewController::viewDidLoad() {
     line.addAttributes(fnd::u16len(head), fnd::u16len(receiverText()), {.color = gfx::Color::rgb255(235, 56, 37)});
     nameLab->setAttributedText(line);
     balanceLab->setText(redpacket::balanceLine(redpacket::storedBalance()));
+    watchKeyboard(contentView);
 }
 
 void KXRedPacketNormalSendViewController::balanceRefreshed() {

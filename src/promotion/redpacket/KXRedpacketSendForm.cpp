@@ -10,11 +10,23 @@
 KXRedpacketSendForm::~KXRedpacketSendForm() {
     if (sendRequest) sendRequest->cancel();
     if (infoRequest) infoRequest->cancel();
+    if (keyboardHandler_) keyboardHandler_->stopListen();
 }
 
 void KXRedpacketSendForm::viewWillAppear(bool animated) {
     KXMallViewBaseController::viewWillAppear(animated);
+    if (keyboardHandler_) keyboardHandler_->startListen();
     updateInfo();
+}
+
+void KXRedpacketSendForm::viewWillDisappear(bool animated) {
+    KXMallViewBaseController::viewWillDisappear(animated);
+    if (keyboardHandler_) keyboardHandler_->stopListen();
+}
+
+void KXRedpacketSendForm::watchKeyboard(const std::shared_ptr<ui::ScrollView>& form) {
+    keyboardHandler_ = KXKeyboardHandler::createWithDelegateView(weakSelf<KXRedpacketSendForm>(), view());
+    keyboardHandler_->restoredScrollView = form;
 }
 
 void KXRedpacketSendForm::updateInfo() {

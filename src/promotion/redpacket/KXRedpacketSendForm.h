@@ -5,6 +5,7 @@
 
 #include "HttpKit/Promotion/KXRedpacketRequests.h"
 #include "kit/KXMallViewBaseController.h"
+#include "kit/widgets/KXKeyboardHandler.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -21,7 +22,10 @@ class Label;
 // A form that sends cash coupons of the member's balance in a packet: amount fields on an input box,
 // a greeting, the balance line and the commit button. The balance is fetched again each time the
 // form shows; leaving it with something typed asks first.
-class KXRedpacketSendForm : public KXMallViewBaseController, public ui::TextFieldDelegate, public ui::TextViewDelegate {
+class KXRedpacketSendForm : public KXMallViewBaseController,
+                            public ui::TextFieldDelegate,
+                            public ui::TextViewDelegate,
+                            public KXKeyboardHandlerDelegate {
 public:
     ~KXRedpacketSendForm() override;
 
@@ -35,6 +39,7 @@ public:
     bool isSending = false;
 
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void updateInfo();
     virtual bool checkIsFilled() const = 0;
     void backToRootViewController() override;
@@ -43,6 +48,8 @@ public:
     void textViewDidChange(ui::TextView&) override;
 
 protected:
+    // The form slides its scroll view up for the keyboard; it slides back once the keyboard goes.
+    void watchKeyboard(const std::shared_ptr<ui::ScrollView>& form);
     // After a fresh balance is stored and shown: the commit button follows it.
     virtual void balanceRefreshed() = 0;
     // Sends `sendRequest` behind the coin animation; `done` runs while the form is still there.
@@ -50,4 +57,5 @@ protected:
 
 private:
     std::shared_ptr<fnd::Timer> delayed_;
+    std::shared_ptr<KXKeyboardHandler> keyboardHandler_;
 };

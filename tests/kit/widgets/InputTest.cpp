@@ -13,6 +13,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
 
 struct RecordingKeyboardDelegate : KXKeyboardHandlerDelegate {
     std::vector<std::string> calls;
@@ -96,6 +98,45 @@ TEST_F(KeyboardHandlerTest, TapsEndEditingOnlyWhileTheKeyboardIsUp) {
     driver().tapAt({300, 100});
     driver().wait(0.5);
     EXPECT_TRUE(field->isFirstResponder());
+
+    // A tap on another text input moves the focus there, keyboard up.
+    handler->tapToDismiss = true;
+    auto notes = ui::TextView::create(gfx::Rect{10, 200, 300, 80});
+    form->addSubview(notes);
+    ASSERT_TRUE(driver().tap(*notes));
+    driver().wait(0.5);
+    EXPECT_TRUE(notes->isFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+}
+
+TEST_F(KeyboardHandlerTest, AScrollViewSlidForTheKeyboardIsPutBackWhenItGoes) {
+    // A form that slides its scroll view so the edited field comes to the top.
+    auto scroll = ui::ScrollView::create(gfx::Rect{0, 0, 320, 504});
+    scroll->setContentSize({320, 1000});
+    form->addSubview(scroll);
+    auto first = ui::TextField::create(gfx::Rect{10, 400, 300, 40});
+    auto second = ui::TextField::create(gfx::Rect{10, 600, 300, 40});
+    scroll->addSubview(first);
+    scroll->addSubview(second);
+    struct Sliding : ui::TextFieldDelegate {
+        ui::ScrollView* scroll = nullptr;
+        void textFieldDidBeginEditing(ui::TextField& f) override { scroll->setContentOffset({0, f.frame().y()}); }
+    };
+    auto sliding = std::make_shared<Sliding>();
+    sliding->scroll = scroll.get();
+    first->delegate = sliding;
+    second->delegate = sliding;
+    handler->restoredScrollView = scroll;
+    scroll->setContentOffset({0, 30});
+
+    ASSERT_TRUE(first->becomeFirstResponder());
+    EXPECT_EQ(scroll->contentOffset().y, 400);
+    ASSERT_TRUE(second->becomeFirstResponder());  // from field to field the keyboard stays
+    EXPECT_EQ(scroll->contentOffset().y, 600);
+    driver().tapAt({300, 300});  // beside the fields
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(scroll->contentOffset().y, 30);
 }
 
 TEST_F(KeyboardHandlerTest, ADelegateWithOnlyWillHideHearsOnlyThat) {

@@ -1,0 +1,316 @@
+// Two forms as a member finishes them in `make run`'s window: the extra inputs the car insurer
+// asks for, whose "完成" must bring the quote back with no step back, and the password change
+// sent with its last field focused (the form slid up for the keyboard). A walk brings the window
+// to each road's start before it takes input; the mouse takes the last step through XTest, and the
+// window's picture is compared with the headless app's after the same steps.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "XDesktop.h"
+#include "app/AppHost.h"
+#include "app/Script.h"
+#include "app/WindowSheets.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace xdesk;
+
+namespace formroads {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A child process with its output in a file; killed if still running at the end.
+struct Proc {
+    pid_t pid = -1;
+
+    bool start(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid = fork();
+        if (pid == 0) {
+            int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            for (auto& e : env) putenv(const_cast<char*>(e.c_str()));
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid > 0;
+    }
+    ~Proc() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// A private X server on the display Xvfb picks and names once it accepts clients.
+struct XDisplay {
+    Proc proc;
+    std::string name;
+
+    bool start(const fs::path& log) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        bool ok = proc.start({VT_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1400x24",
+                              "-nolisten", "tcp", "-noreset"},
+                             {}, log);
+        close(fds[1]);
+        std::string number;
+        auto until = Clock::now() + kDeadline;
+        char c;
+        while (ok && Clock::now() < until) {
+            struct pollfd p {
+                fds[0], POLLIN, 0
+            };
+            if (poll(&p, 1, 1000) <= 0) continue;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) return false;
+        name = ":" + number;
+        return true;
+    }
+};
+
+// The headless app in this process on the manual clock, walked along the same steps: where the
+// window's controls are, and what the window should show.
+class Reference {
+public:
+    Reference() {
+        AppHostOptions options;
+        options.firstRun = true;
+        options.manualClock = true;
+        options.startSandbox = &startEmbeddedSandbox;
+        windowsheets::askAtWindow(options);
+        host_ = std::make_unique<AppHost>(options);
+        std::string error;
+        if (!host_->prepare(testsupport::sourceDir(), error)) return;
+        host_->launch();
+        driver_ = std::make_unique<testing::Driver>(host_->window());
+        driver_->waitIdle();
+    }
+    bool ready() const { return driver_ != nullptr; }
+    testing::Driver& driver() { return *driver_; }
+    // Runs the walk; its log when a step failed, else "".
+    std::string walk(const std::string& steps) {
+        std::istringstream in(steps);
+        std::ostringstream log;
+        WalkScript script(*driver_, fs::temp_directory_path(), log);
+        return script.run(in) == 0 ? std::string() : log.str();
+    }
+    Picture picture() { return Picture::of(driver_->snapshot()); }
+    // The centre of a view in window pixels (the window shows the screen at scale 2).
+    std::optional<gfx::Point> centreOf(const std::string& testId) {
+        auto v = driver_->findByTestId(testId);
+        if (!v) return std::nullopt;
+        gfx::Point c = v->convertRectTo(v->bounds(), nullptr).center();
+        return gfx::Point{c.x * 2, c.y * 2};
+    }
+
+private:
+    std::unique_ptr<AppHost> host_;
+    std::unique_ptr<testing::Driver> driver_;
+};
+
+// Past the guide, signed in by SMS as 13800138000, on the given tab.
+const char* const kSignedIn = R"(drag 300 300 20 300
+wait_idle
+drag 300 300 20 300
+wait_idle
+drag 300 300 20 300
+wait_idle
+drag 300 300 20 300
+wait_idle
+tap_id guide-enter
+wait_idle
+tap_at 280 555
+wait_for "登录/注册"
+tap "登录/注册"
+wait_for "开始"
+tap "请输入手机号码"
+type "13800138000"
+tap_id login-validate
+wait_idle
+tap "请输入验证码"
+type_sms 13800138000
+tap_id login-start
+wait_gone "开始"
+wait_idle
+)";
+
+const std::vector<Band> kWholeScreen = {{0, 1}};
+
+class WindowFormsTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    fs::path artefacts = fs::path(VT_ARTEFACTS);
+    XDisplay x;
+    Reference ref;
+    Proc sim;
+    Desktop desk;
+
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(VT_XVFB)) << "Xvfb is missing: run `make deps`";
+        fs::create_directories(artefacts);
+        ASSERT_TRUE(ref.ready());
+    }
+    void TearDown() override {
+        if (HasFailure()) std::printf("simulator output:\n%s\n", slurp(log()).c_str());
+    }
+    fs::path log() const { return dir.path() / "simulator.log"; }
+
+    // Walks both apps to the road's start: the headless one here, the window's in the simulator
+    // before it takes input; then the window must show what the headless app shows.
+    void reach(const std::string& name, const std::string& steps) {
+        const std::string walk = std::string(kSignedIn) + steps;
+        const fs::path script = dir.path() / (name + ".walk");
+        std::ofstream(script) << walk;
+        ASSERT_TRUE(x.start(dir.path() / "xvfb.log")) << slurp(dir.path() / "xvfb.log");
+        ASSERT_TRUE(desk.connect(x.name));
+        ASSERT_TRUE(sim.start({VT_SIMULATOR, "--data-dir", (dir.path() / "data").string(), "--script", script.string()},
+                              {"DISPLAY=" + x.name, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                               "VT_SOURCE_DIR=" + testsupport::sourceDir().string()},
+                              log()));
+        // The headless app walks meanwhile.
+        const std::string failed = ref.walk(walk);
+        ASSERT_EQ(failed, "") << "the headless walk failed";
+        ASSERT_TRUE(desk.until([&] {
+            const std::string out = slurp(log());
+            return out.find("walk passed") != std::string::npos || out.find("walk failed") != std::string::npos;
+        })) << "the window's walk did not end";
+        ASSERT_NE(slurp(log()).find("walk passed"), std::string::npos) << "the window's walk failed";
+        ASSERT_TRUE(desk.waitForWindow("Vantoria"));
+        ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
+        expectPicture(name + "-start");
+    }
+    // The window comes to show what the headless app shows now.
+    void expectPicture(const std::string& name) {
+        Picture got, want = ref.picture();
+        if (desk.waitForPicture(want, 0, 0, kWholeScreen, 2, &got)) return;
+        // Left for a person to look at.
+        got.image().writePNG(artefacts / (name + "-window.png"));
+        want.image().writePNG(artefacts / (name + "-headless.png"));
+        ADD_FAILURE() << "the window does not show the headless app's " << name;
+    }
+    // The member clicks the control in the window; the headless app is tapped there too.
+    void click(const std::string& testId) {
+        auto at = ref.centreOf(testId);
+        ASSERT_TRUE(at) << testId;
+        desk.click(at->x, at->y);
+        ASSERT_TRUE(ref.driver().tapTestId(testId));
+    }
+};
+
+}  // namespace formroads
+
+// Two suites, so that CTest runs the roads side by side.
+using CarInsuranceWindowTest = formroads::WindowFormsTest;
+using PasswordWindowTest = formroads::WindowFormsTest;
+
+TEST_F(CarInsuranceWindowTest, FinishingTheInsurersExtraInputsShowsTheQuoteWithNoStepBack) {
+    ASSERT_NO_FATAL_FAILURE(reach("ci-addition", R"(tap_at 200 555
+wait_idle
+tap_id earn-5
+wait_for "基本信息"
+tap_id ci.cityRow
+wait_idle
+pick 2 2
+wait_idle
+tap "确定"
+wait_for "广东省深圳市南山区"
+tap "请输入车牌号"
+type "粤B12345"
+tap "请输入车主姓名"
+type "张伟"
+tap "请输入联系人手机号"
+type "13800138000"
+tap "请输入身份证号码"
+type "11010519491231002X"
+tap "请输入邮箱"
+type "zhangwei@example.com"
+tap "车主姓名:"
+wait_idle
+tap_id ci.baseNext
+wait_for "车辆信息"
+tap_id ci.input.vehicleFrameNo
+type "LSVAU033512345678"
+tap_id ci.input.engineNo
+type "CSS123456"
+tap "核定座位数"
+wait_idle
+tap "确定"
+tap "初次登记日期"
+wait_idle
+tap "确定"
+tap "品牌型号"
+wait_for "大众朗逸 1.6L 自动 舒适版 2014款"
+tap "大众朗逸 1.6L 自动 舒适版 2014款"
+wait_for "车辆信息"
+tap_id ci.vehicleNext
+wait_for "信息补录"
+tap "使用性质"
+wait_idle
+tap "确定"
+wait_for "家庭自用"
+wait_idle
+)"));
+    // "完成": the form goes by itself and the quotation shows.
+    click("ci.additionDone");
+    ASSERT_TRUE(ref.driver().waitForText("总计:6439.44元"));
+    ASSERT_TRUE(ref.driver().waitIdle());
+    EXPECT_FALSE(ref.driver().findByText("信息补录"));
+    EXPECT_EQ(ref.driver().drawnTextFault("可获得518现金券"), "");
+    expectPicture("ci-quote");
+}
+
+TEST_F(PasswordWindowTest, ThePasswordChangesWithTheLastFieldFocusedAndTheFormSlidUp) {
+    ASSERT_NO_FATAL_FAILURE(reach("password", R"(tap_at 280 555
+wait_for "您好，伟哥爱旅行"
+scroll_to "帐户与安全"
+tap "帐户与安全"
+wait_for "退出账号"
+tap "修改密码"
+wait_for "确定修改"
+tap "请输入您的旧密码"
+type "vt123456"
+tap "6-20位数字或者字母"
+type "newpass1"
+tap "请重复一遍新密码"
+type "newpass1"
+wait_idle
+)"));
+    // "确定修改" with the confirmation still focused, the form slid up for the keyboard.
+    click("modify-confirm");
+    ASSERT_TRUE(
+        ref.driver().waitUntil([&] { return ref.driver().findByText("退出账号") && ref.driver().isSettled(); }));
+    EXPECT_EQ(ref.driver().alertText(), "");
+    expectPicture("password-changed");
+}
