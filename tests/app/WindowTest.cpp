@@ -585,7 +585,7 @@ TEST_F(WindowTest, TwoTablesAreScannedOneAfterTheOtherTheDrinksListOpensWholeAnd
 // A long delivery address typed at the window into the flower order's narrow field: the text slides
 // so that the caret and the last character typed stay in view, as the headless app draws it.
 TEST_F(WindowTest, ALongAddressTypedAtTheWindowKeepsTheCaretAndItsEndInView) {
-    const std::string address = "福华三路88号大厦1201";
+    const std::string address = "福华三路88号卓越时代广场2座1601";
     const std::string road = signedInHome() + R"(tap_at 200 555
 tap_at 200 555
 wait_idle
@@ -634,7 +634,7 @@ wait_idle
     };
     EXPECT_GT(textScroll(*field), 0) << "the address is wider than the field";
     EXPECT_TRUE(inView(caretRect(*field)));
-    EXPECT_TRUE(inView(characterRect(*field, 12)));  // the last "1"
+    EXPECT_TRUE(inView(characterRect(*field, 18)));  // the last "1"
     EXPECT_EQ(ref.driver().drawnTextFault(address), "");
     Picture typed = ref.picture();
     ASSERT_TRUE(desk.waitForPicture(typed, 0, 0, kWhole, 2, &got))
