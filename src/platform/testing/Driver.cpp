@@ -578,10 +578,12 @@ std::optional<DrawnText> drawnText(const ui::View& v) {
         if (f->isFirstResponder()) {
             // A field being edited shows the part around the caret, which must be in view.
             d.local = d.local.intersection(*d.ownClip);
-            if (!containsWithSlack(*d.ownClip, ui::caretRect(*f))) {
+            // Where the caret stands (its left edge): at the right edge it is drawn clipped, as on a phone.
+            const gfx::Rect caret = ui::caretRect(*f);
+            if (caret.x() < d.ownClip->x() - kSlack || caret.x() > d.ownClip->maxX() + kSlack) {
                 d.cut = true;
-                d.cutWhy = "the caret is out of the field's view: at " + rectText(ui::caretRect(*f)) +
-                           ", the text in " + rectText(*d.ownClip);
+                d.cutWhy = "the caret is out of the field's view: at " + rectText(caret) + ", the text in " +
+                           rectText(*d.ownClip);
             }
         } else if (layout.isTruncated()) {
             d.cut = true;
