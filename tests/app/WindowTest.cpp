@@ -646,3 +646,100 @@ wait_idle
     ASSERT_TRUE(status) << "the simulator did not exit on the close button";
     EXPECT_EQ(*status, 0) << readFile(simulatorLog());
 }
+
+// A bouquet paid at the window with a part from the wallet and the rest in 支付宝,
+// which asks on its sheet for the amount still to pay; the member's answer pays the order.
+TEST_F(WindowTest, AnOrderIsPaidWithAWalletPartAndTheRestAtThePaymentAppsSheet) {
+    const std::string road = signedInHome() + R"(sandbox "/sandbox/member/wallet?member=13800138000&amount=100"
+tap_at 200 555
+wait_for "赚现金券"
+tap_id earn-3
+wait_for "温馨提示"
+tap "同意"
+wait_for "爱情鲜花"
+tap "爱情鲜花"
+wait_for "幸福花语·11枝"
+tap "幸福花语·11枝"
+wait_for "立即购买"
+tap "立即购买"
+wait_for "填写订单"
+tap_id flower.receiverRow
+wait_for "填写收货地址"
+tap_id flower.areaRow
+wait_idle
+pick 2 0
+wait_idle
+pick 1 1
+wait_idle
+tap "确定"
+wait_for "广东省深圳市福田区"
+tap "请输入详细地址"
+type "福华三路88号卓越时代广场2座1601"
+tap "请输入收货人姓名"
+type "陈静"
+tap "请输入手机号码"
+type "13701012346"
+tap_id flower.receiverDone
+wait_for "陈静"
+tap_id flower.senderRow
+wait_for "填写信息"
+tap_id flower.senderDone
+wait_for "填写订单"
+scroll_to "提交订单"
+tap "提交订单"
+wait_for "添加订单成功!"
+answer "去支付"
+wait_for "支付方式"
+wait_idle
+)";
+    const fs::path walkFile = dir.path() / "cashier.walk";
+    {
+        std::ofstream out(walkFile);
+        out << road;
+    }
+    Window w;
+    ASSERT_NO_FATAL_FAILURE(open(w, 1280, 1400, {"--script", walkFile.string()}));
+    Headless& ref = w.ref;
+    Desktop& desk = w.desk;
+    ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
+    ASSERT_EQ(ref.walk(road, dir.path() / "shots"), "");
+    ref.driver().wait(6);  // past the text message's banner, which the window takes away in time too
+    ref.driver().waitIdle();
+    ASSERT_TRUE(desk.until([&] { return readFile(simulatorLog()).find("walk passed") != std::string::npos; }))
+        << readFile(simulatorLog());
+    // ¥238.00, of which the wallet's ¥100.00 is taken first.
+    EXPECT_EQ(ref.driver().drawnTextFault("商品金额:¥238.00"), "");
+    EXPECT_EQ(ref.driver().drawnTextFault("还需支付:¥138.00"), "");
+    Picture got, cashier = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(cashier, 0, 0, kWhole, 2, &got)) << (keep(got, cashier, artefacts, "cashier"), "");
+
+    auto click = [&](const std::optional<gfx::Point>& at) {
+        if (!at) return false;
+        desk.click(at->x, at->y);
+        ref.driver().tapAt({at->x / 2, at->y / 2});
+        ref.driver().waitIdle();
+        return true;
+    };
+    ASSERT_TRUE(click(ref.centreOfText("支付宝支付")));
+    Picture chosen = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(chosen, 0, 0, kWhole, 2, &got))
+        << (keep(got, chosen, artefacts, "cashier-way"), "");
+    ASSERT_TRUE(click(ref.centreOf("payment.checkOut")));
+    ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
+    ref.driver().waitIdle();
+    EXPECT_EQ(ref.driver().drawnTextFault("支付宝"), "");
+    EXPECT_EQ(ref.driver().drawnTextFault("付款 ¥138.00"), "");
+    Picture asked = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(asked, 0, 0, kWhole, 2, &got)) << (keep(got, asked, artefacts, "wallet-sheet"), "");
+    got.image().writePNG(artefacts / "wallet-sheet-at-the-window.png");  // for a person to look at
+
+    ASSERT_TRUE(click(ref.centreOf(windowsheets::kGoId)));
+    ASSERT_TRUE(ref.driver().waitForText("支付成功"));
+    Picture paid = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(paid, 0, 0, kWhole, 2, &got)) << (keep(got, paid, artefacts, "paid"), "");
+
+    desk.requestClose();
+    auto status = w.sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on the close button";
+    EXPECT_EQ(*status, 0) << readFile(simulatorLog());
+}
