@@ -151,8 +151,9 @@ bool WalkScript::sandboxMove(const std::string& path, std::string& answer) {
             done = true;
             answer = e.domain;
         });
-    // What happens behind the counter takes no app time.
-    driver().waitUntil([&] { return done; }, 0);
+    // What happens behind the counter takes no app time; at the window, whose clock is the real one,
+    // it takes what the answer takes.
+    driver().waitUntil([&] { return done; }, fnd::RunLoop::main().manualClock() ? 0 : testing::Driver::kDefaultTimeout);
     if (!done) task->cancel();
     return ok;
 }

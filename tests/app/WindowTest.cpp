@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@
 #include "app/WindowSheets.h"
 #include "platform/gfx/Image.h"
 #include "platform/testing/Driver.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldCaret.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/GuideWalk.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +150,20 @@ public:
     bool ready() const { return ready_; }
     testing::Driver& driver() { return *driver_; }
     Picture picture() { return Picture::of(driver_->snapshot()); }
+    // Runs walk lines on the reference; the walk's log when a step fails.
+    std::string walk(const std::string& lines, const fs::path& shots) {
+        std::istringstream in(lines);
+        std::ostringstream log;
+        WalkScript script(*driver_, shots, log);
+        return script.run(in) == 0 ? "" : log.str();
+    }
+    // The centre of the view showing text, in screen pixels.
+    std::optional<gfx::Point> centreOfText(const std::string& text) {
+        auto v = driver_->findByText(text);
+        if (!v) return std::nullopt;
+        gfx::Point c = v->convertRectTo(v->bounds(), nullptr).center();
+        return gfx::Point{c.x * 2, c.y * 2};
+    }
     // The centre of a view in screen pixels.
     std::optional<gfx::Point> centreOf(const std::string& testId) {
         auto v = driver_->findByTestId(testId);
@@ -189,8 +207,11 @@ protected:
     }
 
     // Starts the simulator's window on display; its output goes to log.
-    void startSimulator(Child& sim, const std::string& display, const fs::path& data, const fs::path& log) {
-        ASSERT_TRUE(sim.start({VT_SIMULATOR, "--data-dir", data.string()},
+    void startSimulator(Child& sim, const std::string& display, const fs::path& data, const fs::path& log,
+                        const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args = {VT_SIMULATOR, "--data-dir", data.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        ASSERT_TRUE(sim.start(args,
                               {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
                                "VT_SOURCE_DIR=" + testsupport::sourceDir().string()},
                               log));
@@ -206,11 +227,14 @@ protected:
     fs::path dataDir() const { return dir.path() / "data"; }
     fs::path simulatorLog() const { return dir.path() / "simulator.log"; }
     // Starts a display of width x height and the simulator on it, and waits for its window.
-    void open(Window& w, int width, int height) {
+    // more: further arguments of the simulator; keys: characters the keyboard is to have keys for.
+    void open(Window& w, int width, int height, const std::vector<std::string>& more = {},
+              const std::string& keys = "") {
         ASSERT_TRUE(w.x.start(width, height, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
         ASSERT_TRUE(w.ref.ready());
         ASSERT_TRUE(w.desk.connect(w.x.display));
-        startSimulator(w.sim, w.x.display, dataDir(), simulatorLog());
+        ASSERT_TRUE(w.desk.addKeysFor(keys));
+        startSimulator(w.sim, w.x.display, dataDir(), simulatorLog(), more);
         ASSERT_TRUE(w.desk.waitForWindow("Vantoria")) << readFile(simulatorLog());
     }
 };
@@ -409,4 +433,313 @@ TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsA
     auto status = sim.waitExit(Clock::now() + kDeadline);
     ASSERT_TRUE(status) << "the simulator did not exit on the close button";
     EXPECT_EQ(*status, 0) << readFile(log);
+}
+
+namespace {
+
+// From the first start to the mall home, signed in by text message.
+std::string signedInHome() {
+    return std::string(testsupport::kPastTheGuide) + R"(tap_at 280 555
+wait_for "登录/注册"
+tap "登录/注册"
+wait_for "开始"
+tap "请输入手机号码"
+type "13800138000"
+tap_id login-validate
+wait_idle
+tap "请输入验证码"
+type_sms 13800138000
+tap_id login-start
+wait_for "特惠专区"
+wait_idle
+)";
+}
+
+}  // namespace
+
+// The code camera at the window: each opening of the reader asks for a picture anew, so a second,
+// different table is scanned after the first; the table in use opens its drinks list drawn whole.
+// Quit and started again over the same data folder, the app is signed in still.
+TEST_F(WindowTest, TwoTablesAreScannedOneAfterTheOtherTheDrinksListOpensWholeAndARestartKeepsTheMember) {
+    const std::string road = signedInHome() + "tap \"更多\"\nwait_for \"扫一扫\"\nwait_idle\n";
+    const fs::path walkFile = dir.path() / "signed-in.walk";
+    {
+        std::ofstream out(walkFile);
+        out << road;
+    }
+    Window w;
+    // The walk brings the window to the home's "更多" menu, signed in; the mouse goes on from there.
+    ASSERT_NO_FATAL_FAILURE(open(w, 1280, 1400, {"--script", walkFile.string()}));
+    Headless& ref = w.ref;
+    Desktop& desk = w.desk;
+    ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
+    ASSERT_EQ(ref.walk(road, dir.path() / "shots"), "");
+    ref.driver().wait(6);  // past the text message's banner, which the window takes away in time too
+    ref.driver().waitIdle();
+    ASSERT_TRUE(desk.until([&] { return readFile(simulatorLog()).find("walk passed") != std::string::npos; }))
+        << readFile(simulatorLog());
+
+    Picture got;
+    // What the reference shows in bands, then the same in the window.
+    auto same = [&](const std::string& name, const std::vector<Band>& bands) {
+        ref.driver().waitIdle();
+        Picture want = ref.picture();
+        bool ok = desk.waitForPicture(want, 0, 0, bands, 2, &got);
+        if (!ok) keep(got, want, artefacts, name);
+        return ok;
+    };
+    // What the reference shows where it shows text (the home's banner turns on its own beside it).
+    auto sameAt = [&](const std::string& name, const std::string& text) {
+        ref.driver().waitIdle();
+        auto v = ref.driver().findByText(text);
+        if (!v) return false;
+        gfx::Rect r = v->convertRectTo(v->bounds(), nullptr);
+        Picture all = ref.picture(), want;
+        want.width = static_cast<int>(r.width() * 2);
+        want.height = static_cast<int>(r.height() * 2);
+        const int ox = static_cast<int>(r.x() * 2), oy = static_cast<int>(r.y() * 2);
+        for (int y = 0; y < want.height; ++y)
+            for (int x = 0; x < want.width; ++x)
+                for (int c = 0; c < 3; ++c) want.rgb.push_back(static_cast<unsigned char>(all.at(ox + x, oy + y, c)));
+        bool ok = desk.waitForPicture(want, ox, oy, kWhole, 2, &got);
+        if (!ok) keep(got, all, artefacts, name);
+        return ok;
+    };
+    // A click on what shows text (or has the test id) in both.
+    auto click = [&](const std::string& what, bool byId = false) {
+        auto at = byId ? ref.centreOf(what) : ref.centreOfText(what);
+        if (!at) return false;
+        desk.click(at->x, at->y);
+        ref.driver().tapAt({at->x / 2, at->y / 2});
+        ref.driver().waitIdle();
+        return true;
+    };
+    // The camera's sheet over the reader: its caption row and the bar above.
+    const std::vector<Band> cameraSheet = {{0, 0.11}, {0.13, 0.17}};
+    auto scan = [&](const std::string& picture, const std::string& name) {
+        ASSERT_TRUE(click("扫一扫"));
+        ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
+        ASSERT_TRUE(same(name + "-camera", cameraSheet)) << "the camera does not ask for a picture";
+        ASSERT_TRUE(click(std::string(windowsheets::kCameraPicturePrefix) + picture, true));
+    };
+
+    // The first table: free, opened; its tip goes home.
+    ASSERT_TRUE(same("scan-home", {{0.9, 1}}));
+    ASSERT_NO_FATAL_FAILURE(scan("code-table-900101", "first"));
+    ASSERT_TRUE(ref.driver().waitForText("确认开台"));
+    ASSERT_TRUE(same("first-table", kWhole));
+    ASSERT_TRUE(click("确认开台"));
+    ASSERT_TRUE(ref.driver().waitForText("成功开台"));
+    ASSERT_TRUE(same("first-opened", kWhole));
+    ASSERT_TRUE(click("成功开台"));
+    ASSERT_TRUE(ref.driver().waitForText("特惠专区"));
+    ASSERT_TRUE(same("first-home", {{0.9, 1}}));
+
+    // Scanned again, the reader asks anew: the second table's code opens the second table.
+    ASSERT_TRUE(click("更多"));
+    ASSERT_TRUE(ref.driver().waitForText("扫一扫"));
+    ASSERT_TRUE(sameAt("more", "扫一扫"));
+    ASSERT_NO_FATAL_FAILURE(scan("code-table-900102", "second"));
+    ASSERT_TRUE(ref.driver().waitForText("2号台"));
+    ASSERT_TRUE(same("second-table", kWhole));
+
+    // Back on the reader, which asks again: the first table, now in use, and its drinks list.
+    desk.key(Desktop::Key::Escape);
+    ASSERT_TRUE(WalkScript::goBack(ref.driver().window()));
+    ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
+    ASSERT_TRUE(same("again-camera", cameraSheet)) << "the camera does not ask for a picture";
+    ASSERT_TRUE(click(std::string(windowsheets::kCameraPicturePrefix) + "code-table-900101", true));
+    ASSERT_TRUE(ref.driver().waitForText("购买&结单"));
+    ASSERT_TRUE(same("in-use", {{0, 0.11}, {0.92, 1}}));
+    ASSERT_TRUE(click("购买酒水"));
+    ASSERT_TRUE(ref.driver().waitForText("红牛 250ml"));
+    for (const char* text : {"会员价总计：", "￥0.00+0", "现金券", "商品名称", "原价", "会员价", "数量"})
+        EXPECT_EQ(ref.driver().drawnTextFault(text), "") << text;
+    EXPECT_TRUE(ref.driver().checkScreenText().empty());
+    ASSERT_TRUE(same("drinks", kWhole));
+    got.image().writePNG(artefacts / "drinks-at-the-window.png");  // for a person to look at
+
+    // Quit and started again over the same data folder: the home, still signed in, with no alert;
+    // the mine tab shows the member as before.
+    desk.requestClose();
+    auto status = w.sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on the close button";
+    EXPECT_EQ(*status, 0) << readFile(simulatorLog());
+    while (WalkScript::goBack(ref.driver().window())) ref.driver().waitIdle();
+    ASSERT_TRUE(ref.driver().waitForText("特惠专区"));
+    startSimulator(w.sim, w.x.display, dataDir(), simulatorLog());
+    ASSERT_TRUE(desk.waitForWindow("Vantoria")) << readFile(simulatorLog());
+    ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
+    ASSERT_TRUE(same("restarted", {{0.9, 1}}));
+    desk.click(560, 1110);  // "我的" at (280, 555) points
+    ref.driver().tapAt({280, 555});
+    ASSERT_TRUE(ref.driver().waitForText("我的订单"));
+    ASSERT_TRUE(same("restarted-mine", {{0, 0.45}, {0.9, 1}}));
+
+    desk.requestClose();
+    status = w.sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on the close button";
+    EXPECT_EQ(*status, 0) << readFile(simulatorLog());
+}
+
+// A long delivery address typed at the window into the flower order's narrow field: the text slides
+// so that the caret and the last character typed stay in view, as the headless app draws it.
+TEST_F(WindowTest, ALongAddressTypedAtTheWindowKeepsTheCaretAndItsEndInView) {
+    const std::string address = "福华三路88号卓越时代广场2座1601";
+    const std::string road = signedInHome() + R"(tap_at 200 555
+tap_at 200 555
+wait_idle
+tap_id earn-3
+wait_for "温馨提示"
+tap "同意"
+wait_for "爱情鲜花"
+tap "爱情鲜花"
+wait_for "幸福花语·11枝"
+tap "幸福花语·11枝"
+wait_for "立即购买"
+tap "立即购买"
+wait_for "点击编辑收花人姓名"
+tap_id flower.receiverRow
+wait_for "填写收货地址"
+wait_idle
+tap "请输入详细地址"
+wait_idle
+)";
+    const fs::path walkFile = dir.path() / "address.walk";
+    {
+        std::ofstream out(walkFile);
+        out << road;
+    }
+    Window w;
+    ASSERT_NO_FATAL_FAILURE(open(w, 1280, 1400, {"--script", walkFile.string()}, address));
+    Headless& ref = w.ref;
+    Desktop& desk = w.desk;
+    ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
+    ASSERT_EQ(ref.walk(road, dir.path() / "shots"), "");
+    ref.driver().wait(6);  // past the text message's banner, which the window takes away in time too
+    ref.driver().waitIdle();
+    ASSERT_TRUE(desk.until([&] { return readFile(simulatorLog()).find("walk passed") != std::string::npos; }))
+        << readFile(simulatorLog());
+    Picture got, empty = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(empty, 0, 0, kWhole, 2, &got)) << (keep(got, empty, artefacts, "address"), "");
+
+    ASSERT_TRUE(desk.type(address));
+    ASSERT_TRUE(ref.driver().typeText(address));
+    ref.driver().waitIdle();
+    auto field = std::dynamic_pointer_cast<ui::TextField>(ref.driver().findByText(address));
+    ASSERT_TRUE(field);
+    const gfx::Rect view = field->textRect();
+    auto inView = [&](const gfx::Rect& r) {
+        return r.width() > 0 && r.x() >= view.x() - 0.5 && r.maxX() <= view.maxX() + 0.5;
+    };
+    EXPECT_GT(textScroll(*field), 0) << "the address is wider than the field";
+    EXPECT_TRUE(inView(caretRect(*field)));
+    EXPECT_TRUE(inView(characterRect(*field, 18)));  // the last "1"
+    EXPECT_EQ(ref.driver().drawnTextFault(address), "");
+    Picture typed = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(typed, 0, 0, kWhole, 2, &got))
+        << (keep(got, typed, artefacts, "address-typed"), "");
+    got.image().writePNG(artefacts / "address-at-the-window.png");  // for a person to look at
+
+    desk.requestClose();
+    auto status = w.sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on the close button";
+    EXPECT_EQ(*status, 0) << readFile(simulatorLog());
+}
+
+// A bouquet paid at the window with a part from the wallet and the rest in 支付宝,
+// which asks on its sheet for the amount still to pay; the member's answer pays the order.
+TEST_F(WindowTest, AnOrderIsPaidWithAWalletPartAndTheRestAtThePaymentAppsSheet) {
+    const std::string road = signedInHome() + R"(sandbox "/sandbox/member/wallet?member=13800138000&amount=100"
+tap_at 200 555
+wait_for "赚现金券"
+tap_id earn-3
+wait_for "温馨提示"
+tap "同意"
+wait_for "爱情鲜花"
+tap "爱情鲜花"
+wait_for "幸福花语·11枝"
+tap "幸福花语·11枝"
+wait_for "立即购买"
+tap "立即购买"
+wait_for "填写订单"
+tap_id flower.receiverRow
+wait_for "填写收货地址"
+tap_id flower.areaRow
+wait_idle
+pick 2 0
+wait_idle
+pick 1 1
+wait_idle
+tap "确定"
+wait_for "广东省深圳市福田区"
+tap "请输入详细地址"
+type "福华三路88号卓越时代广场2座1601"
+tap "请输入收货人姓名"
+type "陈静"
+tap "请输入手机号码"
+type "13701012346"
+tap_id flower.receiverDone
+wait_for "陈静"
+tap_id flower.senderRow
+wait_for "填写信息"
+tap_id flower.senderDone
+wait_for "填写订单"
+scroll_to "提交订单"
+tap "提交订单"
+wait_for "添加订单成功!"
+answer "去支付"
+wait_for "支付方式"
+wait_idle
+)";
+    const fs::path walkFile = dir.path() / "cashier.walk";
+    {
+        std::ofstream out(walkFile);
+        out << road;
+    }
+    Window w;
+    ASSERT_NO_FATAL_FAILURE(open(w, 1280, 1400, {"--script", walkFile.string()}));
+    Headless& ref = w.ref;
+    Desktop& desk = w.desk;
+    ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
+    ASSERT_EQ(ref.walk(road, dir.path() / "shots"), "");
+    ref.driver().wait(6);  // past the text message's banner, which the window takes away in time too
+    ref.driver().waitIdle();
+    ASSERT_TRUE(desk.until([&] { return readFile(simulatorLog()).find("walk passed") != std::string::npos; }))
+        << readFile(simulatorLog());
+    // ¥238.00, of which the wallet's ¥100.00 is taken first.
+    EXPECT_EQ(ref.driver().drawnTextFault("商品金额:¥238.00"), "");
+    EXPECT_EQ(ref.driver().drawnTextFault("还需支付:¥138.00"), "");
+    Picture got, cashier = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(cashier, 0, 0, kWhole, 2, &got)) << (keep(got, cashier, artefacts, "cashier"), "");
+
+    auto click = [&](const std::optional<gfx::Point>& at) {
+        if (!at) return false;
+        desk.click(at->x, at->y);
+        ref.driver().tapAt({at->x / 2, at->y / 2});
+        ref.driver().waitIdle();
+        return true;
+    };
+    ASSERT_TRUE(click(ref.centreOfText("支付宝支付")));
+    Picture chosen = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(chosen, 0, 0, kWhole, 2, &got))
+        << (keep(got, chosen, artefacts, "cashier-way"), "");
+    ASSERT_TRUE(click(ref.centreOf("payment.checkOut")));
+    ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
+    ref.driver().waitIdle();
+    EXPECT_EQ(ref.driver().drawnTextFault("支付宝"), "");
+    EXPECT_EQ(ref.driver().drawnTextFault("付款 ¥138.00"), "");
+    Picture asked = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(asked, 0, 0, kWhole, 2, &got)) << (keep(got, asked, artefacts, "wallet-sheet"), "");
+    got.image().writePNG(artefacts / "wallet-sheet-at-the-window.png");  // for a person to look at
+
+    ASSERT_TRUE(click(ref.centreOf(windowsheets::kGoId)));
+    ASSERT_TRUE(ref.driver().waitForText("支付成功"));
+    Picture paid = ref.picture();
+    ASSERT_TRUE(desk.waitForPicture(paid, 0, 0, kWhole, 2, &got)) << (keep(got, paid, artefacts, "paid"), "");
+
+    desk.requestClose();
+    auto status = w.sim.waitExit(Clock::now() + kDeadline);
+    ASSERT_TRUE(status) << "the simulator did not exit on the close button";
+    EXPECT_EQ(*status, 0) << readFile(simulatorLog());
 }

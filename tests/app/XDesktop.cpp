@@ -7,7 +7,9 @@
 #include <poll.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace xdesk {
 
@@ -24,6 +26,7 @@ struct Desktop::Impl {
     Display* dpy = nullptr;
     Window win = 0;
     std::string title;
+    std::map<unsigned long, int> added;  // characters given a spare key, and its code
     // The top-level window titled title that is mapped, or 0.
     Window find() {
         Window root, parent, *kids = nullptr, found = 0;
@@ -153,6 +156,63 @@ void Desktop::key(Key k) {
     XTestFakeKeyEvent(d->dpy, code, True, CurrentTime);
     XTestFakeKeyEvent(d->dpy, code, False, CurrentTime);
     XSync(d->dpy, False);
+}
+
+namespace {
+// The code points of a UTF-8 text.
+std::vector<unsigned long> codePoints(const std::string& utf8) {
+    std::vector<unsigned long> out;
+    for (size_t i = 0; i < utf8.size();) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned long cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+KeySym symOf(unsigned long cp) { return cp < 0x100 ? cp : 0x01000000 | cp; }
+}  // namespace
+
+bool Desktop::addKeysFor(const std::string& utf8) {
+    int low = 0, high = 0, per = 0;
+    XDisplayKeycodes(d->dpy, &low, &high);
+    KeySym* map = XGetKeyboardMapping(d->dpy, static_cast<KeyCode>(low), high - low + 1, &per);
+    if (!map) return false;
+    std::vector<int> spare;
+    for (int code = low; code <= high; ++code) {
+        bool empty = true;
+        for (int k = 0; k < per; ++k) empty = empty && map[(code - low) * per + k] == NoSymbol;
+        if (empty) spare.push_back(code);
+    }
+    XFree(map);
+    size_t next = 0;
+    for (unsigned long cp : codePoints(utf8)) {
+        KeySym sym = symOf(cp);
+        if (XKeysymToKeycode(d->dpy, sym) != 0) continue;
+        if (next >= spare.size()) return false;
+        std::vector<KeySym> syms(static_cast<size_t>(per), NoSymbol);
+        syms[0] = sym;
+        if (per > 1) syms[1] = sym;
+        if (d->added.count(cp)) continue;
+        XChangeKeyboardMapping(d->dpy, spare[next], per, syms.data(), 1);
+        XSync(d->dpy, False);
+        d->added[cp] = spare[next++];
+    }
+    return true;
+}
+
+bool Desktop::type(const std::string& utf8) {
+    for (unsigned long cp : codePoints(utf8)) {
+        auto it = d->added.find(cp);
+        KeyCode code = it != d->added.end() ? static_cast<KeyCode>(it->second) : XKeysymToKeycode(d->dpy, symOf(cp));
+        if (code == 0) return false;
+        XTestFakeKeyEvent(d->dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(d->dpy, code, False, CurrentTime);
+        XSync(d->dpy, False);
+    }
+    return true;
 }
 
 void Desktop::resize(int w, int h) {

@@ -102,6 +102,11 @@ public:
     void click(double x, double y);
     enum class Key { Escape, F12 };
     void key(Key k);
+    // Gives every character of text that the keyboard lacks a key of its own (spare key codes), as
+    // a keyboard layout would: done before the window's program starts, which reads the layout once.
+    bool addKeysFor(const std::string& utf8);
+    // Presses and releases the key of each character of text, one after the other.
+    bool type(const std::string& utf8);
     void resize(int w, int h);
     // The window manager's close button: WM_DELETE_WINDOW.
     void requestClose();

@@ -18,6 +18,7 @@
 #include "local/billiards/DrinksListViewController.h"
 #include "local/billiards/KXBuyDrinksViewController.h"
 #include "local/billiards/KXOrderPayViewController.h"
+#include "local/billiards/KXPayTypeTableViewCell.h"
 #include "local/billiards/TablePayChoiceAlert.h"
 #include "local/order/PaySuccessViewController.h"
 #include "payment/KXPaymentViewController.h"
@@ -223,6 +224,30 @@ TEST_F(BilliardsRoadTest, ARefusedOpeningKeepsThePageUsable) {
     EXPECT_FALSE(hubShowing());
 }
 
+// Opened, before any quantity is touched, the total line and the column headings stand in their
+// places, each drawn whole and apart from the others.
+TEST_F(BilliardsRoadTest, TheDrinksListOpensWithItsTotalAndHeadingsInPlace) {
+    auto table = openTable("900103");
+    auto drinks = DrinksListViewController::create();
+    drinks->setMerId("9001");
+    drinks->setOrderId(*table->OrderId);
+    nav->pushViewController(drinks, true);
+    ASSERT_TRUE(untilSettled([&] { return drinks->dataSource.size() == 20 && loadingDone(); }));
+    for (const char* text : {"会员价总计：", "￥0.00+0", "现金券", "商品名称", "原价", "会员价", "数量"})
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    // The total on the right of its line, the headings in a row under it.
+    auto at = [&](const char* text) {
+        auto v = driver().findByText(text);
+        return v ? v->convertRectTo(v->bounds(), nullptr) : gfx::Rect{};
+    };
+    EXPECT_NEAR(at("现金券").maxX(), 310, 1);
+    EXPECT_LT(at("会员价总计：").maxX(), at("￥0.00+0").x() + 1);
+    EXPECT_GT(at("商品名称").y(), at("会员价总计：").maxY());
+    EXPECT_EQ(at("商品名称").y(), at("数量").y());
+    EXPECT_LT(at("原价").maxX(), at("会员价").x() + 1);
+}
+
 TEST_F(BilliardsRoadTest, DrinksChosenOnEarlierPagesKeepTheirQuantitiesAndTheTotal) {
     auto table = openTable("900101");
     ASSERT_TRUE(table && table->OrderId);
@@ -379,6 +404,86 @@ TEST_F(BilliardsRoadTest, TheTableInUseShowsItsDrinksAndClosesOnToPayment) {
     EXPECT_EQ(result->orderType, "1");
     // Paid: scanning the table again finds a free table.
     EXPECT_EQ(tableInfo("900104")->OrderId, "");
+}
+
+// The lit mark, the amounts at the bottom and what is charged are one choice, also once the price rows
+// went out of view and came back in cells that showed the other row before.
+TEST_F(BilliardsRoadTest, TheTickedPriceIsTheOneShownAndCharged) {
+    struct Case {
+        const char* chosen;
+        const char* other;
+        const char* money;
+        bool couponsShown;
+    } cases[] = {
+        {"会员价：", "原价：", "￥49.50", true},
+        {"原价：", "会员价：", "￥69.50", false},
+    };
+    // Whether the row titled text shows its mark lit: the red disc, as drawn on the screen.
+    auto lit = [&](const std::string& text) {
+        auto label = driver().findByText(text);
+        if (!label) return false;
+        auto cell = std::dynamic_pointer_cast<KXPayTypeTableViewCell>(label->superview()->superview());
+        if (!cell) return false;
+        auto mark = cell->selectImg->convertRectTo(cell->selectImg->bounds(), nullptr);
+        auto picture = driver().snapshot();
+        auto c = picture.pixel(static_cast<int>(mark.midX() * picture.scale()),
+                               static_cast<int>((mark.y() + mark.height() * 0.25) * picture.scale()));
+        return c.r > 0.6 && c.g < 0.3 && c.b < 0.3;
+    };
+    for (const auto& c : cases) {
+        // The same table each time: paid, it is free again.
+        auto table = openTable("900104");
+        buy(*table->OrderId, {{"G900103", 2}, {"G900122", 1}});
+        later(2400);
+        closeTable(*table);
+        auto pay = KXOrderPayViewController::create();
+        pay->setBilliardsTableInfo(tableInfo("900104"));
+        nav->pushViewController(pay, false);
+        ASSERT_TRUE(untilSettled([&] { return pay->myOrderInfo && loadingDone(); }));
+        auto& rows = *pay->bdPayTableView;
+        rows.scrollToRowAtIndexPath({2, 1}, ui::TableViewScrollPosition::Bottom, false);
+        ASSERT_TRUE(driver().waitIdle());
+        ASSERT_TRUE(tapText("原价："));  // the choice is changed at least once
+        ASSERT_TRUE(tapText(c.chosen));
+        // Out of view and back: the rows are made again from the cells they left.
+        for (int i = 0; i < 2; ++i) {
+            rows.scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, false);
+            ASSERT_TRUE(driver().waitIdle());
+            rows.scrollToRowAtIndexPath({2, 1}, ui::TableViewScrollPosition::Bottom, false);
+            ASSERT_TRUE(driver().waitIdle());
+            EXPECT_TRUE(lit(c.chosen)) << c.chosen;
+            EXPECT_FALSE(lit(c.other)) << c.chosen;
+        }
+        EXPECT_TRUE(seen(c.money)) << c.chosen;
+        EXPECT_EQ(seen("20"), c.couponsShown) << c.chosen;
+        const size_t cardChecks = requestCount(kCardPath);
+        ASSERT_TRUE(tapText("确认支付"));
+        if (c.couponsShown) {
+            // The member price goes to the card, which pays the money and the coupons.
+            ASSERT_TRUE(until([&] { return !ui::ActionSheet::visibleSheets().empty() && loadingDone(); }));
+            ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
+            driver().wait(1);  // the payment starts 0.3 s after the choice
+            ASSERT_TRUE(untilSettled([&] { return top<PaySuccessViewController>() && loadingDone(); }));
+            EXPECT_EQ(top<PaySuccessViewController>()->money, "49.50");
+            EXPECT_EQ(top<PaySuccessViewController>()->coupon, "20");
+            auto check = CheckCardStatusReqeust::create();
+            local::prepareEnvelope(*check, CheckCardStatusReqeust::url());
+            check->cardNo = "8800100861";
+            auto reply = replyOf(check);
+            auto data = local::objectAt(reply, "data");
+            ASSERT_TRUE(data);
+            EXPECT_EQ(local::textOf(*data, "card"), "450.50");
+        } else {
+            // The full price goes online, every coupon counted as a yuan.
+            ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() && loadingDone(); }));
+            EXPECT_EQ(requestCount(kCardPath), cardChecks);
+            EXPECT_NE(sent(kCreatePath, "data").find(R"("isPayCoupon":0)"), std::string::npos);
+            EXPECT_EQ(top<KXPaymentViewController>()->amountMoney, Money::fromCents(6950));
+            EXPECT_TRUE(top<KXPaymentViewController>()->point.isZero());
+        }
+        nav->popToRootViewController(false);
+        ASSERT_TRUE(driver().waitIdle());
+    }
 }
 
 TEST_F(BilliardsRoadTest, TheFullPriceCountsEveryCouponAsOneYuanExactly) {

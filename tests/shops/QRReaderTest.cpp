@@ -249,6 +249,38 @@ TEST_F(QRReaderTest, ATableCodeOpensTheScreenOfTheTablesState) {
     EXPECT_TRUE(reader->maskView->isHidden());
 }
 
+// A code taken goes with the reader that took it: back on that reader, or on one opened anew, nothing
+// is read until a code is held up, and a second, different table opens its own screen.
+TEST_F(QRReaderTest, EachReaderReadsTheCodeHeldBeforeItNotTheLastOneTaken) {
+    auto table = [](const char* btid) {
+        return std::string(R"({"uId":"100861","merId":"9001","btId":")") + btid + R"("})";
+    };
+    hold("billiards&mid=9001&btid=900101");
+    ASSERT_TRUE(until([&] { return opened() != nullptr && loadingDone(); }));
+    EXPECT_EQ(sent(kTablePath, "data"), table("900101"));
+    // Back on the same reader.
+    nav->popToViewController(reader.get(), false);
+    driver().wait(1);
+    EXPECT_TRUE(scanning());
+    EXPECT_FALSE(opened());
+    EXPECT_EQ(requestCount(kTablePath), 1u);
+    hold("billiards&mid=9001&btid=900102");
+    ASSERT_TRUE(until([&] { return opened() != nullptr && loadingDone(); }));
+    EXPECT_EQ(sent(kTablePath, "data"), table("900102"));
+    // A reader opened anew.
+    nav->popToRootViewController(false);
+    reader = KXQRCodeReaderViewController::create();
+    nav->pushViewController(reader, false);
+    driver().wait(1);
+    EXPECT_TRUE(scanning());
+    EXPECT_FALSE(opened());
+    EXPECT_EQ(requestCount(kTablePath), 2u);
+    hold("billiards&mid=9001&btid=900101");
+    ASSERT_TRUE(until([&] { return opened() != nullptr && loadingDone(); }));
+    EXPECT_EQ(sent(kTablePath, "data"), table("900101"));
+    EXPECT_EQ(requestCount(kTablePath), 3u);
+}
+
 TEST_F(QRReaderTest, ACodeIsRoutedOnceWhateverItsKind) {
     server->script(kTablePath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)));
     reader->handleScannerResult("billiards&mid=9001&btid=900101");

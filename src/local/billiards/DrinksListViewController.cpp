@@ -43,6 +43,9 @@ DrinksListHeaderView::DrinksListHeaderView(const gfx::Rect& frame) : ui::View(fr
     VTRPrice->setTextAlignment(gfx::TextAlignment::Center);
     count = label("数量");
     count->setTextAlignment(gfx::TextAlignment::Center);
+    // The labels are placed by layoutSubviews: laid out when the header first goes on screen, not
+    // only once the total changes.
+    setNeedsLayout();
 }
 
 void DrinksListHeaderView::layoutSubviews() {

@@ -35,6 +35,11 @@ Money orderPayBalance(const fnd::Value* data, const char* key) {
     return Money();
 }
 
+// Lights the mark of a price row when it is the chosen one, and puts it out otherwise.
+void showPriceMark(KXPayTypeTableViewCell& cell, bool chosen) {
+    cell.selectImg->setImage(kitImage(chosen ? "choosePriceTypeSeleted" : "choosePriceType"));
+}
+
 }  // namespace
 
 KXOrderPayViewController::KXOrderPayViewController() {
@@ -194,8 +199,11 @@ void KXOrderPayViewController::showAmounts() {
 
 void KXOrderPayViewController::choosePriceType(int64_t type) {
     payType = type;
-    if (selectImg) selectImg->setImage(kitImage(type == 0 ? "choosePriceTypeSeleted" : "choosePriceType"));
-    if (noSelectImg) noSelectImg->setImage(kitImage(type == 0 ? "choosePriceType" : "choosePriceTypeSeleted"));
+    // The rows in view take the mark of the choice; a row shown later takes it when it is made.
+    for (int row = 0; row < 2; ++row)
+        if (auto cell = std::dynamic_pointer_cast<KXPayTypeTableViewCell>(
+                bdPayTableView->cellForRowAtIndexPath({priceSection(), row})))
+            showPriceMark(*cell, row == payType);
     showAmounts();
 }
 
@@ -214,6 +222,8 @@ std::shared_ptr<ui::TableViewCell> KXOrderPayViewController::cellForRowAtIndexPa
         auto cell = KXPayTypeTableViewCell::initPayTypeTableView(tv);
         cell->setBillCity(opArray[row]);
         cell->typeLable->setText(ip.row == 0 ? "会员价：" : "原价：");
+        // A reused cell still shows the mark of the row it showed before: the choice decides it.
+        showPriceMark(*cell, ip.row == payType);
         (ip.row == 0 ? selectImg : noSelectImg) = cell->selectImg;
         return cell;
     }

@@ -1,5 +1,8 @@
 #include "platform/testing/Driver.h"
 
+#include "platform/ca/Render.h"
+#include "platform/ui/TextFieldCaret.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -553,7 +556,11 @@ std::optional<DrawnText> drawnText(const ui::View& v) {
         d.local = l->drawnTextRect();
         d.lines = drawnLines(*l);
         if (l->clipsToBounds()) d.ownClip = l->bounds();
-        if (l->isTextCut() && !l->truncatesOnPurpose) {
+        if (l->bounds().width() <= 0 || l->bounds().height() <= 0) {
+            // Its text spills from a point: a label never laid out (its screen waited for a change).
+            d.cut = true;
+            d.cutWhy = "drawn from a frame of no size " + rectText(windowRect(*l, l->bounds())) + ": never laid out";
+        } else if (l->isTextCut() && !l->truncatesOnPurpose) {
             d.cut = true;
             gfx::TextLayout whole = l->textLayout(l->numberOfLines() == 1 ? 0 : l->bounds().width());
             gfx::Size need = whole.size();
@@ -567,14 +574,23 @@ std::optional<DrawnText> drawnText(const ui::View& v) {
         if (layout.text().empty()) return std::nullopt;
         d.text = layout.text();
         d.local = f->drawnTextRect();
-        d.lines = {d.local};
         d.ownClip = f->textRect();
-        // A field being edited shows the part around the caret.
-        if (layout.isTruncated() && !f->isFirstResponder()) {
+        if (f->isFirstResponder()) {
+            // A field being edited shows the part around the caret, which must be in view.
+            d.local = d.local.intersection(*d.ownClip);
+            // Where the caret stands (its left edge): at the right edge it is drawn clipped, as on a phone.
+            const gfx::Rect caret = ui::caretRect(*f);
+            if (caret.x() < d.ownClip->x() - kSlack || caret.x() > d.ownClip->maxX() + kSlack) {
+                d.cut = true;
+                d.cutWhy = "the caret is out of the field's view: at " + rectText(caret) + ", the text in " +
+                           rectText(*d.ownClip);
+            }
+        } else if (layout.isTruncated()) {
             d.cut = true;
             d.cutWhy = "cut short: needs " + num(gfx::measureText(d.text, f->font).width) + " pt, the field has " +
                        num(f->textRect().width());
         }
+        d.lines = {d.local};
         return d;
     }
     return std::nullopt;
@@ -767,7 +783,27 @@ std::vector<std::string> Driver::checkScreenText() const {
     return out;
 }
 
-gfx::Image Driver::snapshot() const { return window_->snapshot(); }
+namespace {
+// The last picture of each window a driver drew, with the window it belongs to.
+struct DrawnFrames {
+    std::weak_ptr<ui::Window> window;
+    ca::FrameRenderer frames;
+};
+ca::FrameRenderer& framesOf(const std::shared_ptr<ui::Window>& window) {
+    static std::vector<DrawnFrames> all;
+    std::erase_if(all, [](const DrawnFrames& f) { return f.window.expired(); });
+    for (auto& f : all)
+        if (f.window.lock() == window) return f.frames;
+    return all.emplace_back(DrawnFrames{window, {}}).frames;
+}
+}  // namespace
+
+gfx::Image Driver::snapshot() const {
+    // Laid out and drawn as the desktop window's frame loop does it: over the last picture, again
+    // only where layers changed, so a change that would not reach the window does not reach it here.
+    ui::View::layoutPendingViews();
+    return framesOf(window_).draw(*window_->layer(), window_->scale());
+}
 
 bool Driver::snapshotPNG(const std::filesystem::path& path) const { return window_->writePNG(path); }
 

@@ -86,7 +86,10 @@ bool CodeReaderSession::addCameraInput() {
 }
 
 CodeReaderSession::~CodeReaderSession() {
-    if (running_) CodeCamera::shared().readingMayHaveChanged();
+    if (!running_) return;
+    auto& camera = CodeCamera::shared();
+    if (!camera.isReading()) camera.picture_ = gfx::Image();
+    camera.readingMayHaveChanged();
 }
 
 void CodeReaderSession::startRunning() {
@@ -99,7 +102,11 @@ void CodeReaderSession::startRunning() {
 void CodeReaderSession::stopRunning() {
     if (!running_) return;
     running_ = false;
-    CodeCamera::shared().readingMayHaveChanged();
+    auto& camera = CodeCamera::shared();
+    // The code held up goes with the last reader that stops: the next one to open reads only what
+    // is held before it then, never the code an earlier reader already took.
+    if (!camera.isReading()) camera.picture_ = gfx::Image();
+    camera.readingMayHaveChanged();
 }
 
 void CodeReaderSession::read() {

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/TextFieldCaret.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
@@ -263,35 +264,70 @@ gfx::TextLayout TextField::shownLayout() const {
     layout.setLineBreakMode(gfx::LineBreakMode::Clip);
     layout.setNumberOfLines(1);
     layout.setMaxWidth(textRect().width());
+    if (editing_ && !empty && layout.isTruncated()) {
+        // Wider than the field while typed into: one unbroken line that slides under the field.
+        layout.setMaxWidth(0);
+        layout.setSingleLine(true);
+    }
     return layout;
+}
+
+namespace {
+constexpr double kCaretWidth = 2;
+
+// Where the caret stands in a layout: before the character at the selection, or after the last one.
+double caretOffset(const gfx::TextLayout& layout, size_t location, size_t length) {
+    if (length == 0) return 0;
+    if (location == 0) return layout.inkOffsetX();
+    return layout.rectForIndex(std::min(location, length) - 1).maxX();
+}
+}  // namespace
+
+double textScroll(const TextField& field) {
+    if (!field.isEditing() || field.text().empty()) return 0;
+    gfx::TextLayout layout = field.shownLayout();
+    if (!layout.singleLine()) return 0;
+    // As far left as keeps the caret in view, never so far that room is left after the end.
+    const double width = field.textRect().width();
+    const double caret = caretOffset(layout, field.selectedRange().location, fnd::u16len(field.text()));
+    const double end = layout.exactSize().width + kCaretWidth;
+    return std::clamp(caret + kCaretWidth - width, 0.0, std::max(0.0, end - width));
+}
+
+gfx::Rect caretRect(const TextField& field) {
+    if (!field.isEditing()) return {};
+    gfx::Rect r = field.textRect();
+    const double x = r.x() - textScroll(field) +
+                     caretOffset(field.shownLayout(), field.selectedRange().location, fnd::u16len(field.text()));
+    const double line = field.font.lineHeight();
+    return {x, r.y() + (r.height() - line) / 2, kCaretWidth, line};
+}
+
+gfx::Rect characterRect(const TextField& field, size_t index) {
+    gfx::Rect r = field.textRect();
+    gfx::TextLayout layout = field.shownLayout();
+    gfx::Rect c = layout.rectForIndex(index);
+    return {r.x() - textScroll(field) + c.x(), r.y() + (r.height() - layout.size().height) / 2 + c.y(), c.width(),
+            c.height()};
 }
 
 gfx::Rect TextField::drawnTextRect() const {
     gfx::Rect r = textRect();
     gfx::TextLayout layout = shownLayout();
     gfx::Size e = layout.exactSize();
-    return {r.x() + layout.inkOffsetX(), r.y() + (r.height() - layout.size().height) / 2, e.width, e.height};
+    return {r.x() - textScroll(*this) + layout.inkOffsetX(), r.y() + (r.height() - layout.size().height) / 2, e.width,
+            e.height};
 }
 
 void TextField::draw(gfx::Context& ctx, const gfx::Rect&) {
     gfx::Rect r = textRect();
-    bool empty = text_.empty();
     gfx::TextLayout layout = shownLayout();
     gfx::Size s = layout.size();
     ctx.save();
     ctx.clipToRect(r);
-    gfx::Point origin{r.x(), r.y() + (r.height() - s.height) / 2};
+    gfx::Point origin{r.x() - textScroll(*this), r.y() + (r.height() - s.height) / 2};
     layout.draw(ctx, origin);
-    if (editing_) {
-        // The caret sits before the character at the selection, or after the last one.
-        double x = r.x() + (empty ? 0 : layout.inkOffsetX());
-        size_t n = fnd::u16len(text_);
-        if (!empty && selection_.location > 0) {
-            gfx::Rect c = layout.rectForIndex(std::min(selection_.location, n) - 1);
-            x = origin.x + c.maxX();
-        }
-        ctx.fillRect({x, r.y() + (r.height() - font.lineHeight()) / 2, 2, font.lineHeight()}, effectiveTintColor());
-    }
+    if (editing_) ctx.fillRect(caretRect(*this), effectiveTintColor());
     ctx.restore();
 }
 

@@ -165,6 +165,26 @@ TEST_F(DrawnText, FindsTextsCutShortClippedCoveredOrOffTheScreen) {
     for (const char* t : {"升级为付费会员", "月份", "用户须知:", "首页", "请输入真实姓名"}) EXPECT_PRED2(has, all, t);
 }
 
+// A label left with no size draws its text from a point, over whatever lies there: a screen that
+// lays its labels out only on a later change. A field being typed into shows the part of its text
+// around the caret, which is drawn whole when the caret is in view.
+TEST_F(DrawnText, ALabelNeverLaidOutIsAFaultAndAFieldBeingTypedIntoShowsItsCaretsPart) {
+    auto heading = label("商品名称", {});
+    heading->setFrame({12, 80, 0, 0});
+    root->addSubview(heading);
+    root->addSubview(label("数量", {200, 120, 60, 20}));
+    auto field = ui::TextField::create(gfx::Rect{10, 200, 100, 30});
+    root->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(d.typeText("福华三路88号大厦1201"));
+
+    EXPECT_PRED2(has, d.drawnTextFault("商品名称"), "never laid out");
+    EXPECT_EQ(d.drawnTextFault("数量"), "");
+    EXPECT_EQ(d.drawnTextFault("福华三路88号大厦1201"), "");
+    heading->setFrame({12, 80, 100, 20});
+    EXPECT_EQ(d.drawnTextFault("商品名称"), "");
+}
+
 TEST_F(DrawnText, TextsThatRunIntoEachOtherAreFaults) {
     auto right = [](std::shared_ptr<ui::Label> l) {
         l->setTextAlignment(gfx::TextAlignment::Right);

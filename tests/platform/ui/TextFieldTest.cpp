@@ -5,6 +5,7 @@
 #include "platform/testing/App.h"
 #include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldCaret.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -58,6 +59,83 @@ TEST(TextField, DelegateVetoesAndTypingGoesAtTheCaret) {
     d.typeText("9");
     EXPECT_EQ(field->text(), "13900138000");
     EXPECT_EQ(field->selectedRange(), (TextRange{3, 0}));
+}
+
+// A text wider than the field slides left as it is typed: the caret and the character just typed
+// stay in view; with the caret at the start the text slides back; a field left shows its beginning.
+TEST(TextField, ALongTextSlidesToKeepTheCaretAndTheTypedEndInView) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    vc->view()->setBackgroundColor(gfx::Color::white());
+    auto field = TextField::create(gfx::Rect{20, 100, 120, 40});
+    field->font = gfx::Font::system(15);
+    field->setPlaceholder("详细地址");
+    vc->view()->addSubview(field);
+    auto& d = app.driver();
+    ASSERT_TRUE(d.tap("详细地址"));
+    ASSERT_TRUE(field->isEditing());
+
+    const gfx::Rect view = field->textRect();
+    auto inView = [&](const gfx::Rect& r) {
+        return r.x() >= view.x() - 0.5 && r.maxX() <= view.maxX() + 0.5 && r.y() >= view.y() - 0.5 &&
+               r.maxY() <= view.maxY() + 0.5 && r.width() > 0;
+    };
+    // What the window shows inside a box of the field: the darkest pixel and the caret's colour.
+    auto darkest = [&](const gfx::Rect& box) {
+        auto picture = d.snapshot();
+        const double k = picture.scale();
+        gfx::Rect r = field->convertRectTo(box, nullptr);
+        double dark = 1;
+        for (int y = static_cast<int>(r.y() * k); y < static_cast<int>(r.maxY() * k); ++y)
+            for (int x = static_cast<int>(r.x() * k); x < static_cast<int>(r.maxX() * k); ++x) {
+                auto c = picture.pixel(x, y);
+                dark = std::min(dark, (c.r + c.g + c.b) / 3);
+            }
+        return dark;
+    };
+    auto caretColour = [&] {
+        auto picture = d.snapshot();
+        gfx::Point c = field->convertRectTo(caretRect(*field), nullptr).center();
+        return picture.pixel(static_cast<int>(c.x * picture.scale()), static_cast<int>(c.y * picture.scale()));
+    };
+
+    const std::string address = "福华三路88号大厦1201";
+    size_t typed = 0;
+    for (size_t at = 0; at < address.size();) {
+        size_t len = 1;
+        while (at + len < address.size() && (static_cast<unsigned char>(address[at + len]) & 0xC0) == 0x80) ++len;
+        ASSERT_TRUE(d.typeText(address.substr(at, len)));
+        at += len;
+        ++typed;
+        gfx::Rect last = characterRect(*field, typed - 1), caret = caretRect(*field);
+        EXPECT_TRUE(inView(last)) << typed << " characters: the last one is out of view";
+        EXPECT_TRUE(inView(caret)) << typed << " characters: the caret is out of view";
+        EXPECT_NEAR(caret.x(), last.maxX(), 1) << typed << " characters: the caret is not after the last one";
+    }
+    EXPECT_EQ(field->text(), address);
+    EXPECT_GT(textScroll(*field), 0) << "the text is wider than the field";
+    EXPECT_LT(darkest(characterRect(*field, typed - 1)), 0.4) << "the last \"1\" is not drawn";
+    EXPECT_TRUE(caretColour().approxEquals(field->effectiveTintColor(), 0.05));
+    EXPECT_EQ(d.drawnTextFault(address), "");
+
+    // The caret at the start: the text slides back, the first character in view.
+    field->setSelectedRange({0, 0});
+    EXPECT_EQ(textScroll(*field), 0);
+    EXPECT_NEAR(caretRect(*field).x(), view.x(), 1);
+    EXPECT_TRUE(inView(characterRect(*field, 0)));
+    EXPECT_LT(darkest(characterRect(*field, 0)), 0.4) << "福 is not drawn";
+    EXPECT_TRUE(caretColour().approxEquals(field->effectiveTintColor(), 0.05));
+    // Typed in the middle, the caret stays in view.
+    field->setSelectedRange({9, 0});
+    ASSERT_TRUE(d.typeText("A"));
+    EXPECT_TRUE(inView(caretRect(*field)));
+    EXPECT_TRUE(inView(characterRect(*field, 9)));
+
+    // Left, the field shows its beginning again.
+    vc->view()->endEditing(true);
+    EXPECT_EQ(textScroll(*field), 0);
+    EXPECT_TRUE(inView(characterRect(*field, 0)));
 }
 
 TEST(TextField, KeyboardNotificationsFollowTheFirstResponder) {
