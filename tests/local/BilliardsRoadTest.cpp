@@ -460,7 +460,7 @@ TEST_F(BilliardsRoadTest, TheTickedPriceIsTheOneShownAndCharged) {
         ASSERT_TRUE(tapText("确认支付"));
         if (c.couponsShown) {
             // The member price goes to the card, which pays the money and the coupons.
-            ASSERT_TRUE(until([&] { return !ui::ActionSheet::visibleSheets().empty() && loadingDone(); }));
+            ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty() && loadingDone(); }));
             ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
             driver().wait(1);  // the payment starts 0.3 s after the choice
             ASSERT_TRUE(untilSettled([&] { return top<PaySuccessViewController>() && loadingDone(); }));
