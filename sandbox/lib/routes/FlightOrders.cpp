@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +83,15 @@ int statusOf(Server& server, const Json& order) {
 
 std::string timeOf(double seconds, const char* clock) { return FlightSchedule::dayOf(seconds) + " " + clock; }
 
+// The Beijing day and clock of a moment, to the second.
+std::string momentOf(double seconds) {
+    const auto local = static_cast<long long>(std::floor(seconds)) + 8 * 3600;
+    const long long s = ((local % 86400) + 86400) % 86400;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return timeOf(seconds, clock);
+}
+
 // The order as the app reads it: what is still to pay in cash is the total less what was paid.
 Json shownOrder(Server& server, const Json& stored) {
     Json o = stored;
@@ -103,7 +113,7 @@ Json shownOrder(Server& server, const Json& stored) {
     }
     if (!o.contains("creationTime")) {
         double at = std::stod(o.value("createTimestamp", std::string("0")));
-        o["creationTime"] = timeOf(at, "10:00:00");
+        o["creationTime"] = momentOf(at);
     }
     return o;
 }
@@ -128,19 +138,25 @@ void addFeePayable(Server& server, const std::string& memberId, const Json& orde
 // A payment of the order's ticket, upgrade or change (also one settled after a restart) moves the
 // kept order on: the ticket to "paid, awaiting the ticket", the fee's record to "in progress".
 void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
+    std::int64_t gift = 0;  // the coupons what was paid gives ("赠送现金券")
     server.travelOrders().change([&](TravelOrderBook& book) {
         for (auto& o : book.orders(TravelKind::Flight, paid.memberId)) {
             if (o.value("orderId", std::string()) != paid.orderId) continue;
-            if (paid.orderCode == o.value("orderCode", std::string()) && o.value("status", std::string()) == "1")
-                o["status"] = "2";
+            if (paid.orderCode == o.value("orderCode", std::string())) {
+                gift = std::atoll(o.value("orderTbAmount", std::string("0")).c_str());
+                if (o.value("status", std::string()) == "1") o["status"] = "2";
+            }
             for (const auto& [record, mark] : kFeeRecords)
-                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark) &&
-                    o[record].value("status", std::string()) == "1")
-                    o[record]["status"] = "2";
+                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark)) {
+                    gift = std::atoll(o[record].value("points", std::string("0")).c_str());
+                    if (o[record].value("status", std::string()) == "1") o[record]["status"] = "2";
+                }
             book.put(TravelKind::Flight, paid.memberId, o);
             return;
         }
     });
+    // Once per ticket, change or upgrade paid.
+    if (gift > 0) server.ledger().creditCouponsOnce(paid.memberId, gift, "order-gift:flight:" + paid.orderCode);
 }
 
 struct SeedRoute {

@@ -266,7 +266,12 @@ void registerFlowerRoutes(Server& server) {
     server.ledger().onPaid(cashier::kFlower, [side](const PayableOrder& paid) {
         char* end = nullptr;
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
-        if (end && !*end) side->get().moveStatus(id, 1, 2);
+        if (!end || *end) return;
+        side->get().moveStatus(id, 1, 2);
+        // The coupons the order gives ("赠送现金券"), once per order.
+        if (auto o = side->get().byId(id); o && o->pointsEach > 0)
+            side->server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity,
+                                                    "order-gift:flower:" + paid.orderId);
     });
 
     // The category tree: the shop's root "1" with its types and their sub-categories.
