@@ -600,10 +600,10 @@ TEST_F(LocalLedgerTest, ATicketOrderShowsThePagesSavingAndTakesTheCommentTheAppS
 }
 
 // The same paid order commented from two clients at the same moment: one comment is stored, the
-// other refused, whichever comes first.
+// other refused, whichever comes first. Twelve orders, so a check apart from the write shows.
 TEST_F(LocalLedgerTest, TwoCommentsOnOneOrderAtOnceStoreOne) {
     Sandbox s = openSandbox();
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         Json billed = tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=5");
         const std::string orderId = billed["data"].value("O2O_Order_Number", "");
