@@ -54,8 +54,8 @@ protected:
 };
 
 // Each order paid in full from the wallet: the member's coupons grow by the gift its list shows,
-// once, also when the payment is confirmed again and after a restart. An order left unpaid gives
-// nothing.
+// once, also when the payment is confirmed again, after a restart and after a stop between the
+// payment and the credit. An order left unpaid gives nothing.
 TEST_F(CouponGiftsTest, APaidFlowerFlightOrHotelOrderCreditsTheCouponsItShowsOnce) {
     struct Case {
         const char* name;
@@ -63,11 +63,12 @@ TEST_F(CouponGiftsTest, APaidFlowerFlightOrHotelOrderCreditsTheCouponsItShowsOnc
         const char* amount;  // as the cashier confirms it
         const char* gift;    // what the list shows
         const char* after;   // the coupons once paid
+        const char* credit;  // how the ledger knows the credit
     };
     const Case cases[] = {
-        {"flowers", "04", "476.000000", "96", "1346"},
-        {"flight", "02", "2020.000000", "38", "1288"},
-        {"prepaid hotel", "03", "1601.000000", "80", "1330"},
+        {"flowers", "04", "476.000000", "96", "1346", "order-gift:flower:%"},
+        {"flight", "02", "2020.000000", "38", "1288", "order-gift:flight:%"},
+        {"prepaid hotel", "03", "1601.000000", "80", "1330", "order-gift:hotel:%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +97,18 @@ TEST_F(CouponGiftsTest, APaidFlowerFlightOrHotelOrderCreditsTheCouponsItShowsOnc
         Sandbox restarted = open();
         EXPECT_EQ(coupons(restarted), c.after);
         close(restarted);
+
+        // Stopped between the payment and its gift (the ledger's file without the credit): the
+        // next start credits it before the coupons are read, once.
+        ASSERT_NO_FATAL_FAILURE(onLedgerFile("DELETE FROM ledger_credits WHERE key LIKE '" + std::string(c.credit) +
+                                             "'; UPDATE ledger_accounts SET amount = 1250 WHERE account = "
+                                             "'coupons:100861'"));
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start ? "started again" : "the start after the stop");
+            Sandbox s = open();
+            EXPECT_EQ(coupons(s), c.after);
+            close(s);
+        }
     }
 }
 

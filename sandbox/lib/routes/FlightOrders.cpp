@@ -135,27 +135,41 @@ void addFeePayable(Server& server, const std::string& memberId, const Json& orde
     server.ledger().add(payable);
 }
 
+void creditFlightGift(Server& server, const PayableOrder& paid);
+
 // A payment of the order's ticket, upgrade or change (also one settled after a restart) moves the
 // kept order on: the ticket to "paid, awaiting the ticket", the fee's record to "in progress".
 void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
-    std::int64_t gift = 0;  // the coupons what was paid gives ("赠送现金券")
     server.travelOrders().change([&](TravelOrderBook& book) {
         for (auto& o : book.orders(TravelKind::Flight, paid.memberId)) {
             if (o.value("orderId", std::string()) != paid.orderId) continue;
-            if (paid.orderCode == o.value("orderCode", std::string())) {
-                gift = std::atoll(o.value("orderTbAmount", std::string("0")).c_str());
-                if (o.value("status", std::string()) == "1") o["status"] = "2";
-            }
+            if (paid.orderCode == o.value("orderCode", std::string()) && o.value("status", std::string()) == "1")
+                o["status"] = "2";
             for (const auto& [record, mark] : kFeeRecords)
-                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark)) {
-                    gift = std::atoll(o[record].value("points", std::string("0")).c_str());
-                    if (o[record].value("status", std::string()) == "1") o[record]["status"] = "2";
-                }
+                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark) &&
+                    o[record].value("status", std::string()) == "1")
+                    o[record]["status"] = "2";
             book.put(TravelKind::Flight, paid.memberId, o);
             return;
         }
     });
-    // Once per ticket, change or upgrade paid.
+    creditFlightGift(server, paid);
+}
+
+// The coupons what was paid gives ("赠送现金券"): once per ticket, change or upgrade paid.
+void creditFlightGift(Server& server, const PayableOrder& paid) {
+    std::int64_t gift = 0;
+    server.travelOrders().change([&](TravelOrderBook& book) {
+        for (const auto& o : book.orders(TravelKind::Flight, paid.memberId)) {
+            if (o.value("orderId", std::string()) != paid.orderId) continue;
+            if (paid.orderCode == o.value("orderCode", std::string()))
+                gift = std::atoll(o.value("orderTbAmount", std::string("0")).c_str());
+            for (const auto& [record, mark] : kFeeRecords)
+                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark))
+                    gift = std::atoll(o[record].value("points", std::string("0")).c_str());
+            return;
+        }
+    });
     if (gift > 0) server.ledger().creditCouponsOnce(paid.memberId, gift, "order-gift:flight:" + paid.orderCode);
 }
 
@@ -424,6 +438,17 @@ int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sk
 void registerFlightOrderRoutes(Server& server) {
     auto payKeys = std::make_shared<PayPageKeys>();
     server.ledger().onPaid(cashier::kFlight, [&server](const PayableOrder& paid) { moveFlightOrderOn(server, paid); });
+    // An earlier server may have stopped between a payment and its gift: credited before the first
+    // read of coupons after a start, from what the ledger's order carries (hundredths of the gift;
+    // the orders' own store may be held by the reader).
+    auto swept = std::make_shared<std::once_flag>();
+    server.ledger().beforeCouponsRead([&server, swept](const std::string&) {
+        std::call_once(*swept, [&server] {
+            for (const auto& o : server.ledger().all())
+                if (o.cashierType == cashier::kFlight && o.status == PayStatus::Paid && o.points >= 100)
+                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, "order-gift:flight:" + o.orderCode);
+        });
+    });
 
     // A page of the member's flight orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

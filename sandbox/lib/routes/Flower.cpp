@@ -62,6 +62,14 @@ struct FlowerSide {
         server.ledger().add(p);
         return placed;
     }
+    // The coupons a paid order gives ("赠送现金券"), once per order.
+    void creditGift(const std::string& orderId) {
+        char* end = nullptr;
+        long long id = std::strtoll(orderId.c_str(), &end, 10);
+        if (!end || *end) return;
+        if (auto o = get().byId(id); o && o->pointsEach > 0)
+            server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity, "order-gift:flower:" + orderId);
+    }
 };
 
 long flowerNumber(const std::string& text, long fallback) {
@@ -268,10 +276,17 @@ void registerFlowerRoutes(Server& server) {
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
         if (!end || *end) return;
         side->get().moveStatus(id, 1, 2);
-        // The coupons the order gives ("赠送现金券"), once per order.
-        if (auto o = side->get().byId(id); o && o->pointsEach > 0)
-            side->server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity,
-                                                    "order-gift:flower:" + paid.orderId);
+        side->creditGift(paid.orderId);
+    });
+    // An earlier server may have stopped between a payment and its gift: credited before the first
+    // read of coupons after a start, from what the ledger's order carries (hundredths of the gift).
+    auto swept = std::make_shared<std::once_flag>();
+    server.ledger().beforeCouponsRead([&server, swept](const std::string&) {
+        std::call_once(*swept, [&server] {
+            for (const auto& o : server.ledger().all())
+                if (o.cashierType == cashier::kFlower && o.status == PayStatus::Paid && o.points >= 100)
+                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, "order-gift:flower:" + o.orderId);
+        });
     });
 
     // The category tree: the shop's root "1" with its types and their sub-categories.
