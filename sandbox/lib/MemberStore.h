@@ -18,7 +18,7 @@ public:
     using Json = nlohmann::ordered_json;
 
     // Reads the members file: an array of {"member": record, ...sandbox state such as
-    // "password", "cartQuantity", "redPacketCount"}. A missing file gives an empty store.
+    // "password", "cartQuantity"}. A missing file gives an empty store.
     void load(const std::filesystem::path& file);
 
     // Adds or replaces a member by its record's "userId".

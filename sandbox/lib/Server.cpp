@@ -551,10 +551,6 @@ TravelOrderStore& Server::travelOrders() {
     return *travel_;
 }
 
-void Server::setRedPacketCount(const std::string& userId, int count) {
-    members_.setState(userId, "redPacketCount", count);
-}
-
 void Server::setStoreRelease(StoreRelease release) {
     std::lock_guard lock(mu_);
     storeRelease_ = std::move(release);

@@ -142,7 +142,6 @@ public:
     std::optional<Json> member(const std::string& userId) const;
     // Makes the member's cart hold `quantity` pieces (of one SKU), or empties it.
     void setCartQuantity(const std::string& userId, int quantity);
-    void setRedPacketCount(const std::string& userId, int count);
 
     // What the store lookup answers.
     struct StoreRelease {

@@ -1,5 +1,7 @@
 #include "member/MemberPagesTestEnv.h"
 
+#include "HttpKit/Promotion/KXRedpacketInfo.h"
+#include "HttpKit/Promotion/KXRedpacketRequests.h"
 #include "HttpKit/User/KXGetPersonRequest.h"
 #include "HttpKit/User/KXUserPortraitRequest.h"
 #include "account/membership/KXBenefitViewController.h"
@@ -302,16 +304,30 @@ TEST_F(MineTabTest, MenuFollowsLevelTypeAndReview) {
 }
 
 TEST_F(MineTabTest, RedPacketDotFollowsTheFetchedCount) {
-    signIn("100861");  // two packets wait on the server
+    signIn("100864");  // four packets sent to 李娜 wait unopened on the server
     defaults().setBool(kIsShowRedpacket, true);
     open();
     ASSERT_TRUE(untilSettled([&] { return requestCount(kRedPacketPath) == 1; }));
     ASSERT_TRUE(untilSettled([&] { return mine->hasNewRedPacket; }));
-    EXPECT_EQ(defaults().integer(kRedpacketCount), 2);
+    EXPECT_EQ(defaults().integer(kRedpacketCount), 4);
     EXPECT_FALSE(row(5, 0)->redPointView->isHidden());
 
-    // None left: the dot goes the next time the tab shows.
-    server->setRedPacketCount("100861", 0);
+    // She opens them from her records: none left, the dot goes the next time the tab shows.
+    auto records = KXGetRedpacketListReq::create();
+    records->num_per_page = 50;
+    auto listed = sendAndWait(records);
+    ASSERT_FALSE(listed->error);
+    auto page = std::dynamic_pointer_cast<KXGetRedpacketListResp>(listed->result.response);
+    ASSERT_TRUE(page);
+    int opened = 0;
+    for (const auto& packet : page->packetList) {
+        if (packet->status != 0 || !packet->receive_code) continue;
+        auto receive = KXRecvRedpacketReq::create();
+        receive->code = packet->receive_code;
+        ASSERT_FALSE(sendAndWait(receive)->error);
+        ++opened;
+    }
+    EXPECT_EQ(opened, 4);
     mine->viewWillAppear(false);
     ASSERT_TRUE(untilSettled([&] { return requestCount(kRedPacketPath) == 2; }));
     EXPECT_FALSE(mine->hasNewRedPacket);

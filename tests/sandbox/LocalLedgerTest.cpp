@@ -125,6 +125,33 @@ protected:
     }
     // The coupons as the mine tab shows them: the member record's "points".
     static std::string points(Sandbox& s) { return s.server->member(kMember)->value("points", std::string()); }
+    Json query(Sandbox& s, const std::string& target) {
+        return parse(s.client->Get(target, installationHeaders(settings, kImei, stamp())));
+    }
+    Request travel(const std::string& action, const Json& data) {
+        return envelope("/o2o/travel/v2/travel/" + action, "localTravelAppKey", "localTravelSecret", data);
+    }
+    // A comment of five stars without photos on an order, as the comment form sends it.
+    Request comment(const std::string& orderType, const std::string& orderId, const std::string& merId,
+                    const std::string& content) {
+        return envelope("/o2o/merchant/v3/Merchants/AddComment", "localMerchantAppKey", "localMerchantSecret",
+                        Json{{"userId", kMember},
+                             {"orderType", orderType},
+                             {"orderId", orderId},
+                             {"merId", merId},
+                             {"userName", "8800100861"},
+                             {"stars", "5"},
+                             {"content", content},
+                             {"headPic", ""},
+                             {"photos", Json::array()}});
+    }
+    // The contents of a merchant's newest comments.
+    std::vector<std::string> commentsOn(Sandbox& s, const std::string& merId) {
+        Json list = query(s, "/o2o/merchant/Merchants/Comments?MerId=" + merId + "&Type=0&pageIndex=1&pageSize=20");
+        std::vector<std::string> out;
+        for (const auto& c : list["Data"]) out.push_back(c.value("content", ""));
+        return out;
+    }
     static std::string remark(const Json& reply) { return reply.value("Remark", std::string()); }
     static std::string msg(const Json& reply) { return reply.value("msg", std::string()); }
 };
@@ -624,6 +651,136 @@ TEST_F(LocalLedgerTest, ARunningTableAPaidTicketOrderCommentsLikesAndPhotosOutli
     EXPECT_EQ(photo->status, 200);
     EXPECT_EQ(photo->body, jpeg);
     close(second);
+}
+
+}  // namespace sandboxtest
+
+namespace sandboxtest {
+
+// Two member-price adult tickets of 世界之窗 (220.00 each, or 180.00 and 20 coupons): the order
+// shows the saving of 80.00 the purchase page showed. Paid, the comment the app sends for it (the
+// order named "T" and its number, as listed) is stored, the list marks it commented and the sight
+// shows it; a second comment on it is refused.
+TEST_F(LocalLedgerTest, ATicketOrderShowsThePagesSavingAndTakesTheCommentTheAppSends) {
+    Sandbox s = openSandbox();
+    Json placed = send(s, buyTickets(2));
+    ASSERT_EQ(placed.value("code", -1), 0) << placed.dump();
+    const std::string tId = placed["data"].value("tId", "");
+    ASSERT_EQ(tId, "T" + placed["data"].value("o2o_trade_no", ""));
+    ASSERT_TRUE(s.server->ledger().pay(sandbox::cashier::kLocal, placed["data"].value("c2b_order_id", ""), 36000));
+
+    auto listed = [&] {
+        Json usable = send(s, travel("GetTravelOrders", Json{{"userId", kMember}, {"orderType", 0}}));
+        EXPECT_EQ(usable["data"].size(), 1u) << usable.dump();
+        return usable["data"].empty() ? Json::object() : usable["data"][0];
+    };
+    EXPECT_EQ(listed().value("saveMoney", ""), "80.00");
+    Json detail = send(s, travel("GetTravelOrderDetails", Json{{"orderId", tId}}));
+    EXPECT_EQ(detail["data"].value("saveMoney", ""), "80.00") << detail.dump();
+    EXPECT_EQ(listed().value("isComment", ""), "0");
+
+    Json stored = send(s, comment("2", tId, "7001", "夜场灯光很美，排队不久"));
+    ASSERT_EQ(stored.value("code", -1), 0) << stored.dump();
+    EXPECT_EQ(listed().value("isComment", ""), "1");
+    const auto contents = commentsOn(s, "7001");
+    ASSERT_FALSE(contents.empty());
+    EXPECT_EQ(contents.front(), "夜场灯光很美，排队不久");
+    Json again = send(s, comment("2", tId, "7001", "再评一次"));
+    EXPECT_EQ(msg(again), "该订单已评价") << again.dump();
+    close(s);
+}
+
+// The same paid order commented from two clients at the same moment: one comment is stored, the
+// other refused, whichever comes first. Twelve orders, so a check apart from the write shows.
+TEST_F(LocalLedgerTest, TwoCommentsOnOneOrderAtOnceStoreOne) {
+    Sandbox s = openSandbox();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        Json billed = tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=5");
+        const std::string orderId = billed["data"].value("O2O_Order_Number", "");
+        ASSERT_FALSE(orderId.empty()) << billed.dump();
+        const std::string texts[] = {"第" + std::to_string(round) + "轮甲", "第" + std::to_string(round) + "轮乙"};
+        const Request requests[] = {comment("1", orderId, "1001", texts[0]), comment("1", orderId, "1001", texts[1])};
+        Json replies[2];
+        std::atomic<int> ready{0};
+        std::vector<std::thread> clients;
+        for (int i = 0; i < 2; ++i)
+            clients.emplace_back([&, i] {
+                httplib::Client own("127.0.0.1", s.server->port());
+                own.set_read_timeout(20, 0);
+                ++ready;
+                while (ready.load() < 2) std::this_thread::yield();
+                const Request& r = requests[i];
+                replies[i] = parse(own.Post(r.path, r.headers, r.body, r.contentType.c_str()));
+            });
+        for (auto& t : clients) t.join();
+        const int stored = (replies[0].value("code", -1) == 0) + (replies[1].value("code", -1) == 0);
+        EXPECT_EQ(stored, 1) << replies[0].dump() << replies[1].dump();
+        for (const auto& r : replies)
+            if (r.value("code", -1) != 0) EXPECT_EQ(msg(r), "该订单已评价") << r.dump();
+        const auto contents = commentsOn(s, "1001");
+        EXPECT_EQ(std::count(contents.begin(), contents.end(), texts[0]) +
+                      std::count(contents.begin(), contents.end(), texts[1]),
+                  1);
+    }
+    close(s);
+}
+
+// Distances come only from a position given whole and on the earth; anything else lists the shops
+// as the catalogue orders them, without distances.
+TEST_F(LocalLedgerTest, TheMerchantSearchTakesAPositionOnlyFromBothHalvesInRange) {
+    Sandbox s = openSandbox();
+    struct Case {
+        const char* name;
+        Json position;
+        bool located;
+    };
+    const Case cases[] = {
+        {"latitude alone", Json{{"Latitude", "22.54"}}, false},
+        {"longitude alone", Json{{"Longitude", 114.05}}, false},
+        {"latitude 999", Json{{"Latitude", "999"}, {"Longitude", "114.05"}}, false},
+        {"longitude -181", Json{{"Latitude", 22.54}, {"Longitude", -181}}, false},
+        {"not a number", Json{{"Latitude", "北纬22度"}, {"Longitude", "114.05"}}, false},
+        {"both, as numbers", Json{{"Latitude", 22.54}, {"Longitude", 114.05}}, true},
+        {"both, as texts", Json{{"Latitude", "22.54"}, {"Longitude", "114.05"}}, true},
+    };
+    for (const char* action : {"GetMerchantsByName", "GetNearMerchants"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(action) + ": " + c.name);
+            Json data{{"City", "深圳"}, {"PageIndex", 1}, {"PageSize", 5}};
+            data.update(c.position);
+            Json rows = send(s, envelope(std::string("/o2o/merchant/v3/Merchants/") + action, "localMerchantAppKey",
+                                         "localMerchantSecret", data));
+            ASSERT_EQ(rows.value("code", -1), 0) << rows.dump();
+            ASSERT_FALSE(rows["data"].empty()) << rows.dump();
+            for (const auto& row : rows["data"]) EXPECT_EQ(row.contains("Distance"), c.located) << row.dump();
+            if (!c.located) EXPECT_EQ(rows["data"][0].value("MerId", ""), "1001");
+        }
+    close(s);
+}
+
+// An upload token serves its hour and is then refused and forgotten.
+TEST_F(LocalLedgerTest, AnUploadTokenPastItsHourIsRefusedAndThenForgotten) {
+    sandbox::PictureJob job;
+    job.kind = "a", job.width = 120, job.height = 90, job.title = "评";
+    const std::string jpeg = sandbox::drawPicture(job);
+    Sandbox s = openSandbox();
+    const std::string token = query(s, "/o2o/merchant/Merchants/Get7NiuUpToken").value("Data", "");
+    ASSERT_FALSE(token.empty());
+    auto upload = [&](int n) {
+        const std::string key = "userComment_100861_image0_20260101080000_" + std::to_string(n);
+        httplib::MultipartFormDataItems items = {
+            {"token", token, "", ""}, {"key", key, "", ""}, {"file", jpeg, key, "image/jpeg"}};
+        auto r = s.client->Post("/o2o/upload", items);
+        return r ? std::pair<int, std::string>{r->status, parse(r).value("error", "")}
+                 : std::pair<int, std::string>{0, ""};
+    };
+    now = now.load() + 3599;
+    EXPECT_EQ(upload(0).first, 200);
+    now = now.load() + 2;
+    EXPECT_EQ(upload(1), (std::pair<int, std::string>{401, "expired token"}));
+    EXPECT_EQ(upload(2), (std::pair<int, std::string>{401, "bad token"}));
+    close(s);
 }
 
 }  // namespace sandboxtest

@@ -26,13 +26,14 @@ protected:
         httplib::Headers headers;
     };
 
-    testsupport::TempDir state;  // outlives the sandboxes
+    testsupport::TempDir state;                   // outlives the sandboxes
+    std::filesystem::path folder = state.path();  // the state the next sandbox keeps
     double clock = kNewYearMorning;
     long long stamps = 0;  // each signed request gets a millisecond of its own
 
     Sandbox open(int port = 0) {
         Sandbox s = openOver(
-            settings, state.path(), [this] { return clock; }, port);
+            settings, folder, [this] { return clock; }, port);
         s.token = s.server->createSession(kMember);
         return s;
     }
@@ -88,6 +89,32 @@ protected:
         Json reply = send(s, sign(s, portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "10"}}));
         return reply["data"].value("total", -1LL);
     }
+    // A group packet of `total` coupons in `shares` shares; answers its password.
+    std::string sendGroupPacket(Sandbox& s, const std::string& total, const std::string& shares) {
+        Json sent = send(
+            s,
+            sign(
+                s, portal(s, "red_packet_add"), "",
+                {{"total_amount", total}, {"packet_type", "3"}, {"luck_quantity", shares}, {"greetings", "恭喜发财"}}));
+        EXPECT_EQ(sent["status"], 200) << sent.dump();
+        return sent.contains("data") ? sent["data"].value("luck_password", "") : std::string();
+    }
+    // The count of packets waiting for the session's member, as the mine tab asks for it.
+    std::string waitingPackets(Sandbox& s) {
+        Json reply = send(s, sign(s, portal(s, "red_packet_count"), "", {}));
+        EXPECT_EQ(reply["status"], 200) << reply.dump();
+        return reply.value("data", "");
+    }
+    // Runs SQL on one of the state folder's files, as a stop at a chosen moment would have left it.
+    void onFile(const char* file, const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder / file).c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
     // 20 coupons to 李娜 that she never opens: a week on, the next start gives them back.
     void sendAPacketThatExpiresUnopened() {
         Sandbox first = open();
@@ -334,6 +361,158 @@ TEST_F(PromoLedgerTest, AnExpiryRecordedButNotYetRefundedWhenTheSandboxStoppedIs
         Sandbox s = open();
         EXPECT_EQ(packetsSent(s), 25);
         EXPECT_EQ(coupons(s), "1250");
+        close(s);
+    }
+}
+
+// A send records the packet and what it owes in the mall's file, then takes the total from the
+// ledger's. Stopped between the two (the pending debit put back, the ledger's file as before the
+// debit or after it), the next start takes the total once, or drops the packet when the coupons
+// have gone meanwhile; the member reads the outcome before any packet operation.
+TEST_F(PromoLedgerTest, APacketWhoseDebitAStopInterruptedIsTakenOnceOrDroppedAtTheNextStart) {
+    struct Case {
+        const char* name;
+        const char* ledgerAsLeft;  // the ledger's file as the stop left it
+        const char* coupons;       // as the member reads them after the start
+        long long packets;         // the member's sent packets after the start
+    };
+    const Case cases[] = {
+        {"stopped before the debit",
+         "DELETE FROM ledger_credits WHERE key LIKE 'redpacket-send:%'; "
+         "UPDATE ledger_accounts SET amount = 1250 WHERE account = 'coupons:100861'",
+         "1230", 25},
+        {"stopped after the debit", "", "1230", 25},
+        {"stopped before the debit, the coupons spent since",
+         "DELETE FROM ledger_credits WHERE key LIKE 'redpacket-send:%'; "
+         "UPDATE ledger_accounts SET amount = 15 WHERE account = 'coupons:100861'",
+         "15", 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder = state.path() / c.name;
+        std::filesystem::create_directories(folder);
+        Sandbox first = open();
+        Json sent = send(first, packetToLiNa(first));
+        ASSERT_EQ(sent["status"], 200) << sent.dump();
+        ASSERT_EQ(coupons(first), "1230");
+        const std::string code = sent["data"].value("code", "");
+        close(first);
+
+        ASSERT_NO_FATAL_FAILURE(onFile("mall.sqlite",
+                                       "INSERT INTO rp_pending_debits (packet_id, sender, amount) SELECT packet_id, "
+                                       "sender, total FROM rp_packets WHERE code = '" +
+                                           code + "'"));
+        if (*c.ledgerAsLeft) ASSERT_NO_FATAL_FAILURE(onFile("ledger.sqlite", c.ledgerAsLeft));
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start ? "started again" : "the start after the stop");
+            Sandbox s = open();
+            EXPECT_EQ(coupons(s), c.coupons);
+            EXPECT_EQ(packetsSent(s), c.packets);
+            close(s);
+        }
+    }
+}
+
+// 20 coupons to 李娜 that she never opens: a week on, the sender's coupons as the cashier and the
+// mine tab read them hold the 20 again, before anyone asks for a packet, with or without a restart.
+TEST_F(PromoLedgerTest, AnExpiredPacketsCouponsAreBackWhenTheSenderNextReadsThem) {
+    Sandbox s = open();
+    ASSERT_EQ(send(s, packetToLiNa(s))["status"], 200);
+    EXPECT_EQ(coupons(s), "1230");
+    clock += 7 * 24 * 3600 + 1;
+    EXPECT_EQ(coupons(s), "1250");
+    close(s);
+
+    Sandbox again = open();
+    ASSERT_EQ(send(again, packetToLiNa(again, "30"))["status"], 200);
+    close(again);
+    clock += 7 * 24 * 3600 + 1;
+    Sandbox later = open();
+    EXPECT_EQ((*later.server->member(kMember))["points"], "1250");
+    EXPECT_EQ(coupons(later), "1250");
+    EXPECT_EQ(packetsSent(later), 26);
+    close(later);
+}
+
+// The count the mine tab's dot follows is 李娜's packets neither opened nor expired: four from the
+// fixtures, one more when a packet is sent to her, one less once she opens it or it expires.
+TEST_F(PromoLedgerTest, ThePacketCountIsTheMembersUnopenedPacketsThatHaveNotExpired) {
+    Sandbox s = open();
+    auto asLiNa = [&] { s.token = s.server->createSession("100864"); };
+    auto asZhangWei = [&] { s.token = s.server->createSession(kMember); };
+    asLiNa();
+    EXPECT_EQ(waitingPackets(s), "4");
+    asZhangWei();
+    ASSERT_EQ(send(s, packetToLiNa(s))["status"], 200);
+    EXPECT_EQ(waitingPackets(s), "7");  // his own waiting packets, not hers
+    asLiNa();
+    EXPECT_EQ(waitingPackets(s), "5");
+    Json list = send(s, sign(s, portal(s, "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "1"}}));
+    const std::string receiveCode = list["data"]["items"][0].value("receive_code", "");
+    ASSERT_FALSE(receiveCode.empty()) << list.dump();
+    ASSERT_EQ(send(s, sign(s, portal(s, "receive_red_packet"), "", {{"code", receiveCode}}))["status"], 200);
+    EXPECT_EQ(waitingPackets(s), "4");
+
+    asZhangWei();
+    clock += 1;
+    ASSERT_EQ(send(s, packetToLiNa(s, "30"))["status"], 200);
+    asLiNa();
+    EXPECT_EQ(waitingPackets(s), "5");
+    clock += 7 * 24 * 3600 + 1;
+    EXPECT_EQ(waitingPackets(s), "4");
+    close(s);
+}
+
+// A group packet's code goes round a chat: whoever has it sees the packet, but the sender's number
+// in full only the sender and those who took a share.
+TEST_F(PromoLedgerTest, AGroupPacketsDetailMasksTheSendersNumberForWhoNeitherSentNorTookAShare) {
+    Sandbox s = open();
+    const std::string password = sendGroupPacket(s, "30", "3");
+    ASSERT_FALSE(password.empty());
+    s.token = s.server->createSession("100864");
+    Json got = send(s, sign(s, portal(s, "receive_red_packet"), "", {{"luck_password", password}}));
+    ASSERT_EQ(got["status"], 200) << got.dump();
+    const std::string code = got["data"].value("code", "");
+
+    struct Viewer {
+        const char* member;
+        const char* senderNumber;
+    };
+    for (const auto& v :
+         {Viewer{kMember, "13800138000"}, Viewer{"100864", "13800138000"}, Viewer{"200501", "138****8000"}}) {
+        SCOPED_TRACE(v.member);
+        s.token = s.server->createSession(v.member);
+        Json detail = send(s, sign(s, portal(s, "new_red_packet_detail"), "", {{"code", code}}));
+        ASSERT_EQ(detail["status"], 200) << detail.dump();
+        EXPECT_EQ(detail["data"].value("phone_mob", ""), v.senderNumber);
+        EXPECT_EQ(detail["data"].value("send_user_name", ""), "张伟");
+    }
+    close(s);
+}
+
+// The insurer's payment is recorded with the order before its coupons reach the ledger. Stopped
+// between the two (the ledger's file as before the credit), the next start credits the 518 coupons
+// once, and the member reads them before any car-insurance request.
+TEST_F(PromoLedgerTest, ACarInsurancePaymentWhoseCreditAStopInterruptedIsCreditedOnceAtTheNextStart) {
+    Sandbox first = open();
+    const std::string session = quote(first);
+    Json order = placeCarOrder(first, session);
+    Json address = ci(first, "/insurance/car/getInsurancePaymentUrl.action",
+                      {{"sessionId", session}, {"bizPolicyNo", order["insuranceInfo"].value("bizPolicyNo", "")}});
+    ASSERT_EQ(address["status"], "200") << address.dump();
+    ASSERT_NE(payOnInsurerPage(first, address["data"].value("paymentUrl", "")).find("支付成功"), std::string::npos);
+    EXPECT_EQ(coupons(first), "1768");
+    close(first);
+
+    ASSERT_NO_FATAL_FAILURE(onFile("ledger.sqlite",
+                                   "DELETE FROM ledger_credits WHERE key LIKE 'car-insurance:%'; "
+                                   "UPDATE ledger_accounts SET amount = 1250 WHERE account = 'coupons:100861'"));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "started again" : "the start after the stop");
+        Sandbox s = open();
+        EXPECT_EQ(coupons(s), "1768");
+        EXPECT_TRUE(carOrderIn(carOrders(s, 30), order.value("orderCode", "")));
+        EXPECT_EQ(coupons(s), "1768");
         close(s);
     }
 }

@@ -12,7 +12,7 @@ TEST_F(ProxyTest, PortalRoutesAnswerThroughTheGateway) {
     auto res = postSigned(proxyPath(mall + "/api/red_packet/red_packet_count"), token);
     Json reply = parse(res);
     EXPECT_EQ(reply["status"], 200);  // the portal answers with numbers
-    EXPECT_EQ(reply["data"], "5");
+    EXPECT_EQ(reply["data"], "4");    // the fixture packets sent to 100862 and not opened
 
     auto recorded = server->lastRequest("/mall/v2/api/red_packet/red_packet_count");
     ASSERT_TRUE(recorded);

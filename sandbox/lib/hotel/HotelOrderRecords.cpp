@@ -107,6 +107,21 @@ void moveHotelOrderOn(Server& server, const std::string& memberId, const std::st
             return;
         }
     });
+    creditHotelGift(server, memberId, orderId);
+}
+
+void creditHotelGift(Server& server, const std::string& memberId, const std::string& orderId) {
+    std::int64_t gift = 0;  // the coupons the stay gives ("赠送现金券")
+    server.travelOrders().change([&](TravelOrderBook& book) {
+        for (const auto& o : book.orders(TravelKind::Hotel, memberId)) {
+            if (o.value("orderId", std::string()) != orderId) continue;
+            const Json items = o.value("orderItemPOList", Json::array());
+            if (items.is_array() && !items.empty() && items[0].is_object())
+                gift = std::atoll(items[0].value("points", std::string("0")).c_str());
+            return;
+        }
+    });
+    if (gift > 0) server.ledger().creditCouponsOnce(memberId, gift, "order-gift:hotel:" + orderId);
 }
 
 std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx) {

@@ -29,6 +29,8 @@ int hotelRoomsLeft(Server& server, TravelOrderBook& book, const HotelRateQuote& 
 
 // The kept order a payment of a prepaid booking (also one settled after a restart) moves on to paid.
 void moveHotelOrderOn(Server& server, const std::string& memberId, const std::string& orderId);
+// Credits the coupons a paid prepaid order gives, once per order.
+void creditHotelGift(Server& server, const std::string& memberId, const std::string& orderId);
 
 // The employees (id, name) of the signed-in enterprise account; nothing for another member.
 std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx);

@@ -99,6 +99,15 @@ void CarInsuranceOrders::save(const std::string& memberId, const Json& order) {
         .run();
 }
 
+std::vector<Json> CarInsuranceOrders::paidEarning() {
+    std::lock_guard lock(mu_);
+    SqlStatement q(db_, "SELECT doc FROM ci_orders WHERE status = '30' ORDER BY seq");
+    std::vector<Json> out;
+    while (auto doc = ciOrderRow(q))
+        if (doc->value("couponsEarned", false)) out.push_back(std::move(*doc));
+    return out;
+}
+
 std::vector<Json> CarInsuranceOrders::page(const std::string& memberId, const std::string& status, std::int64_t pageNo,
                                            std::int64_t pageSize) {
     std::lock_guard lock(mu_);

@@ -34,6 +34,8 @@ public:
     std::optional<Json> byToken(const std::string& token);
     std::optional<Json> newestWithToken();
     void save(const std::string& memberId, const Json& order);
+    // Every order paid through the insurer's page (marked "couponsEarned"), oldest first.
+    std::vector<Json> paidEarning();
     // One page of the member's orders of a status ("" every status), newest first.
     std::vector<Json> page(const std::string& memberId, const std::string& status, std::int64_t pageNo,
                            std::int64_t pageSize);

@@ -219,6 +219,13 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
         if (!st.offerAtCashier(u.payId, u.trade, member, u.amount, u.coupons)) st.markClosed(u.o2o);
 }
 
+// Deletes the upload tokens whose hour is over: a token is kept only while it can be used.
+void dropExpiredTokens(sqlite3* db, std::int64_t nowMs) {
+    SqlStatement del(db, "DELETE FROM local_upload_tokens WHERE expires < ?");
+    del.bind(1, nowMs);
+    del.run();
+}
+
 // Deletes the pictures no comment took in time.
 void dropUnusedUploads(sqlite3* db, std::int64_t nowMs) {
     SqlStatement del(db,
@@ -252,6 +259,7 @@ std::string issueUploadToken(LocalState& st, Server& server, const std::string& 
     st.withDb([&](sqlite3* db) {
         makeUploadTables(db);
         dropUnusedUploads(db, fixtureNowMs(server));
+        dropExpiredTokens(db, fixtureNowMs(server));
         SqlStatement ins(db, "INSERT INTO local_upload_tokens(token, user_id, expires) VALUES(?, ?, ?)");
         ins.bind(1, token).bind(2, member).bind(3, fixtureNowMs(server) + kUploadTokenSeconds * 1000);
         ins.run();
@@ -284,6 +292,7 @@ void registerLocalUploadRoutes(Server& server, const std::shared_ptr<LocalState>
                     owner = q.text(0);
                     expires = q.integer(1);
                 }
+                dropExpiredTokens(db, fixtureNowMs(ctx.server));
             });
             if (owner.empty()) return storeRefusal(401, "bad token");
             if (expires < fixtureNowMs(ctx.server)) return storeRefusal(401, "expired token");

@@ -153,6 +153,12 @@ std::int64_t Ledger::wallet(const std::string& memberId) const {
 }
 
 std::int64_t Ledger::coupons(const std::string& memberId) const {
+    std::vector<CouponsRead> hooks;
+    {
+        std::lock_guard lock(mu_);
+        hooks = readHooks_;
+    }
+    for (const auto& hook : hooks) hook(memberId);
     auto lock = locked();
     return balanceLocked(couponAccount(memberId));
 }
@@ -197,6 +203,35 @@ bool Ledger::creditCouponsOnce(const std::string& memberId, std::int64_t coupons
     tx.commit();
     balances_[account] = before + coupons;
     return true;
+}
+
+Ledger::Debit Ledger::takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key) {
+    auto lock = locked();
+    const std::string account = couponAccount(memberId);
+    const std::int64_t before = balanceLocked(account);
+    if (!db_) {
+        if (credited_.count(key)) return Debit::TakenBefore;
+        if (coupons < 0 || before < coupons) return Debit::Short;
+        credited_.insert(key);
+        balances_[account] = before - coupons;
+        return Debit::Taken;
+    }
+    StateTransaction tx(db_, "ledger");
+    SqlStatement claim(*statements_, db_, "INSERT OR IGNORE INTO ledger_credits (key) VALUES (?)");
+    claim.bind(1, key).run();
+    if (sqlite3_changes(db_) == 0) return Debit::TakenBefore;
+    // Not committed: the key stays free for a later try.
+    if (coupons < 0 || before < coupons) return Debit::Short;
+    SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
+    w.bind(1, account).bind(2, before - coupons).run();
+    tx.commit();
+    balances_[account] = before - coupons;
+    return Debit::Taken;
+}
+
+void Ledger::beforeCouponsRead(CouponsRead hook) {
+    std::lock_guard lock(mu_);
+    readHooks_.push_back(std::move(hook));
 }
 
 void Ledger::setWallet(const std::string& memberId, std::int64_t cents) {

@@ -111,6 +111,14 @@ public:
     // recorded in its own file (a receipt): the key is kept with the balance in one change, so the
     // payment asked for again after a restart pays nothing more. False when the key was paid before.
     bool creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key);
+    // Takes `coupons` from the member's account once for `key`, a debit the caller recorded as pending
+    // in its own file first: asked again after a restart, it tells whether the debit was made.
+    enum class Debit { Taken, TakenBefore, Short };
+    Debit takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key);
+    // Runs before every read of a member's coupons (outside the lock): a business pays what it owes
+    // the member (refunds fallen due, credits recorded before a stop) so the read shows them.
+    using CouponsRead = std::function<void(const std::string& memberId)>;
+    void beforeCouponsRead(CouponsRead hook);
     // A tool path's or a test's decision.
     void setWallet(const std::string& memberId, std::int64_t cents);
     void setCoupons(const std::string& memberId, std::int64_t coupons);
@@ -209,7 +217,8 @@ private:
     std::map<std::string, PayTrade> trades_;
     std::map<std::string, std::int64_t> balances_;
     std::map<std::string, double> submissions_;
-    std::set<std::string> credited_;  // creditCouponsOnce's keys, without a file
+    std::set<std::string> credited_;  // creditCouponsOnce's and takeCouponsOnce's keys, without a file
+    std::vector<CouponsRead> readHooks_;
     std::int64_t nextOrder_ = 880001;
     std::uint64_t nextTrade_ = 1;
 };

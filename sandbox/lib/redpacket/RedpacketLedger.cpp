@@ -50,6 +50,12 @@ CREATE TABLE IF NOT EXISTS rp_refunds (
   packet_id INTEGER UNIQUE NOT NULL,
   sender TEXT NOT NULL,
   amount INTEGER NOT NULL);
+-- A packet's total still to be taken from its sender: recorded with the packet, taken keyed by it.
+-- The packet is nobody's to see or take until then.
+CREATE TABLE IF NOT EXISTS rp_pending_debits (
+  packet_id INTEGER PRIMARY KEY,
+  sender TEXT NOT NULL,
+  amount INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS rp_meta (key TEXT PRIMARY KEY, value TEXT);
 CREATE TABLE IF NOT EXISTS rp_wrong_passwords (member TEXT NOT NULL, at REAL NOT NULL);
 )";
@@ -60,6 +66,11 @@ constexpr double kWrongWindow = 3600.0;  // wrong passwords count for an hour
 std::string receiptKey(std::int64_t receiptId) { return "redpacket-receipt:" + std::to_string(receiptId); }
 // And an expired packet's refund, one per packet.
 std::string refundKey(std::int64_t packetId) { return "redpacket-refund:" + std::to_string(packetId); }
+// And a packet's total taken from its sender.
+std::string sendKey(std::int64_t packetId) { return "redpacket-send:" + std::to_string(packetId); }
+
+// A packet whose total is still to be taken is not there yet.
+#define VT_FUNDED "packet_id NOT IN (SELECT packet_id FROM rp_pending_debits)"
 
 // A number a member other than its owner may see: the first three and last four digits.
 std::string maskedPhone(const std::string& phone) {
@@ -98,8 +109,9 @@ struct RedpacketLedger::Packet {
 RedpacketLedger::RedpacketLedger(Server& server) : server_(server) {}
 
 void RedpacketLedger::ensureOpen() {
-    if (open_) return;
-    open_ = true;
+    if (open_.load()) return;
+    std::lock_guard lock(openMu_);
+    if (open_.load()) return;
     bool fresh = false;
     server_.mallState().withDatabase([&](sqlite3* db) {
         execStateSql(db, kSchema, "red packets");
@@ -107,7 +119,42 @@ void RedpacketLedger::ensureOpen() {
         fresh = !seeded.step();
     });
     if (fresh) seedFixtures();
+    takePending();
     payUnpaid();
+    open_.store(true);
+}
+
+void RedpacketLedger::payDue() {
+    ensureOpen();
+    expireDue();
+}
+
+bool RedpacketLedger::fund(std::int64_t packet, const std::string& sender, std::int64_t total) {
+    // Taken before (a stop after the debit): the packet stands. Short: it never was.
+    const bool taken = server_.ledger().takeCouponsOnce(sender, total, sendKey(packet)) != Ledger::Debit::Short;
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        StateTransaction tx(db, "red packets");
+        SqlStatement(kept, db, "DELETE FROM rp_pending_debits WHERE packet_id = ?").bind(1, packet).run();
+        if (!taken) SqlStatement(kept, db, "DELETE FROM rp_packets WHERE packet_id = ?").bind(1, packet).run();
+        tx.commit();
+    });
+    return taken;
+}
+
+void RedpacketLedger::takePending() {
+    // A packet recorded by an earlier server that stopped before its total was taken, or before it
+    // knew: taken now, once, or the packet goes.
+    struct Pending {
+        std::int64_t packet;
+        std::string sender;
+        std::int64_t amount;
+    };
+    std::vector<Pending> pending;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT packet_id, sender, amount FROM rp_pending_debits");
+        while (q.step()) pending.push_back({q.integer(0), q.text(1), q.integer(2)});
+    });
+    for (const auto& p : pending) fund(p.packet, p.sender, p.amount);
 }
 
 void RedpacketLedger::payUnpaid() {
@@ -199,7 +246,7 @@ std::string RedpacketLedger::unusedCode(sqlite3* db, SqlStatementCache& kept, Ke
 std::optional<RedpacketLedger::Packet> RedpacketLedger::packetWhere(Key key, const std::string& value) {
 #define VT_PACKET_BY(column)                                                                                       \
     "SELECT packet_id, code, receive_code, sender, receiver, packet_type, total, shares, left_shares, greetings, " \
-    "password, created_at, expires_at, expired FROM rp_packets WHERE " column " = ?"
+    "password, created_at, expires_at, expired FROM rp_packets WHERE " column " = ? AND " VT_FUNDED
     // Literals each: the kept statements are found by their text's address.
     static const char* const byKey[] = {VT_PACKET_BY("code"), VT_PACKET_BY("receive_code"), VT_PACKET_BY("password")};
 #undef VT_PACKET_BY
@@ -243,7 +290,7 @@ void RedpacketLedger::expireDue() {
             std::vector<Refund> out;
             SqlStatement q(kept, db,
                            "SELECT packet_id, sender, left_shares FROM rp_packets WHERE expired = 0 AND expires_at < ? "
-                           "AND left_shares != '[]'");
+                           "AND left_shares != '[]' AND " VT_FUNDED);
             q.bind(1, static_cast<std::int64_t>(now));
             while (q.step()) {
                 std::int64_t left = 0;
@@ -296,21 +343,24 @@ RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::st
     return j;
 }
 
-void RedpacketLedger::insertTaken(const std::string& sender, std::int64_t total,
-                                  const std::function<void(sqlite3*, SqlStatementCache&)>& insert) {
-    try {
-        server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
-            // Its codes are drawn and checked in the commit that inserts it: no other packet can take
-            // them meanwhile, not even one of another sandbox over the same file.
-            StateTransaction tx(db, "red packets");
-            insert(db, kept);
-            tx.commit();
-        });
-    } catch (...) {
-        // No packet, so nothing stays taken.
-        server_.ledger().moveCoupons(sender, total);
-        throw;
-    }
+bool RedpacketLedger::insertFunded(const std::string& sender, std::int64_t total,
+                                   const std::function<void(sqlite3*, SqlStatementCache&)>& insert) {
+    std::int64_t packet = 0;
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        // Its codes are drawn and checked in the commit that inserts it: no other packet can take
+        // them meanwhile, not even one of another sandbox over the same file. The debit it owes is
+        // kept with it, so a stop before the debit loses neither.
+        StateTransaction tx(db, "red packets");
+        insert(db, kept);
+        packet = sqlite3_last_insert_rowid(db);
+        SqlStatement(kept, db, "INSERT INTO rp_pending_debits (packet_id, sender, amount) VALUES (?, ?, ?)")
+            .bind(1, packet)
+            .bind(2, sender)
+            .bind(3, total)
+            .run();
+        tx.commit();
+    });
+    return fund(packet, sender, total);
 }
 
 RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender, const std::string& phone,
@@ -322,11 +372,10 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
     if (!receiver) return {300, "对方还不是会员，不能接收红包", nullptr};
     std::string receiverId = receiver->value("userId", Json("")).get<std::string>();
     if (receiverId == sender) return {300, "不能给自己发红包", nullptr};
-    // Checked and taken as one change of the member's one account.
-    if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
     std::string code;
-    insertTaken(sender, total, [&](sqlite3* db, SqlStatementCache& kept) {
+    // Checked and taken as one change of the member's one account.
+    const bool funded = insertFunded(sender, total, [&](sqlite3* db, SqlStatementCache& kept) {
         code = unusedCode(db, kept, Key::Code, [&] { return drawPacketCode(now); });
         // The friend receives by this one: two packets with one code would pay the wrong one.
         const std::string receiveCode = unusedCode(db, kept, Key::ReceiveCode, [&] { return drawReceiveCode(); });
@@ -344,6 +393,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendToFriend(const std::string& sender
             .bind(9, static_cast<std::int64_t>(now + kLifetime))
             .run();
     });
+    if (!funded) return {300, "您的现金券账户余额不足", nullptr};
     auto p = packetWhere(Key::Code, code);
     return {200, "成功", packetJson(*p, sender)};
 }
@@ -355,10 +405,9 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
     if (total < 1 || total > 999999) return {300, "现金券数必须大于零", nullptr};
     if (shares < 1 || shares > 50) return {300, "红包个数须在1到50个之间", nullptr};
     if (total < shares) return {300, "每个红包至少1现金券", nullptr};
-    if (!server_.ledger().moveCoupons(sender, -total)) return {300, "您的现金券账户余额不足", nullptr};
     const double now = server_.now();
     std::string code;
-    insertTaken(sender, total, [&](sqlite3* db, SqlStatementCache& kept) {
+    const bool funded = insertFunded(sender, total, [&](sqlite3* db, SqlStatementCache& kept) {
         code = unusedCode(db, kept, Key::Code, [&] { return drawPacketCode(now); });
         const std::string password =
             unusedCode(db, kept, Key::Password, [&] { return server_.randomness().digits(8); });
@@ -380,6 +429,7 @@ RedpacketLedger::Outcome RedpacketLedger::sendGroup(const std::string& sender, s
             .bind(10, static_cast<std::int64_t>(now + kLifetime))
             .run();
     });
+    if (!funded) return {300, "您的现金券账户余额不足", nullptr};
     auto p = packetWhere(Key::Code, code);
     return {200, "成功", packetJson(*p, sender)};
 }
@@ -495,6 +545,7 @@ RedpacketLedger::Outcome RedpacketLedger::detail(const std::string& member, cons
     if (!p || (p->type == 1 && p->sender != member && p->receiver != member)) return {300, "红包不存在", nullptr};
     Json data = packetJson(*p, member);
     Json items = Json::array();
+    bool received = false;
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement q(db, "SELECT member, amount, got_at FROM rp_receipts WHERE packet_id = ? ORDER BY receipt_id");
         q.bind(1, p->id);
@@ -502,6 +553,7 @@ RedpacketLedger::Outcome RedpacketLedger::detail(const std::string& member, cons
             // Whoever knows a group packet's code sees its receivers; their numbers in full only
             // the sender and each receiver on their own row.
             const std::string receiver = q.text(0);
+            received = received || receiver == member;
             const std::string phone = phoneOf(receiver);
             const bool full = member == p->sender || member == receiver;
             items.push_back(Json{{"title", displayName(receiver)},
@@ -518,9 +570,25 @@ RedpacketLedger::Outcome RedpacketLedger::detail(const std::string& member, cons
                              {"total_amount", p->total},
                              {"status", p->expired ? -1 : 0},
                              {"phone_mob", phoneOf(*p->receiver)}});
+    // A group packet's code is passed around: the sender's number in full only to who took a share.
+    if (p->type == 3 && member != p->sender && !received) data["phone_mob"] = maskedPhone(phoneOf(p->sender));
     data["status"] = p->expired ? -1 : (p->left.empty() ? 1 : 0);
     data["items"] = items;
     return {200, "成功", data};
+}
+
+std::int64_t RedpacketLedger::waitingFor(const std::string& member) {
+    ensureOpen();
+    expireDue();
+    std::int64_t n = 0;
+    server_.mallState().withDatabase([&](sqlite3* db) {
+        SqlStatement q(db,
+                       "SELECT COUNT(*) FROM rp_packets WHERE packet_type = 1 AND receiver = ? AND expired = 0 AND "
+                       "expires_at >= ? AND left_shares != '[]' AND " VT_FUNDED);
+        q.bind(1, member).bind(2, static_cast<std::int64_t>(server_.now()));
+        if (q.step()) n = q.integer(0);
+    });
+    return n;
 }
 
 RedpacketLedger::Json RedpacketLedger::page(const std::string& member, bool sent, std::int64_t page,
@@ -535,9 +603,11 @@ RedpacketLedger::Json RedpacketLedger::page(const std::string& member, bool sent
     std::int64_t quantity = 0, points = 0;
     server_.mallState().withDatabase([&](sqlite3* db) {
         const char* sql =
-            sent ? "SELECT code, NULL FROM rp_packets WHERE sender = ? ORDER BY created_at DESC, packet_id DESC"
+            sent ? "SELECT code, NULL FROM rp_packets WHERE sender = ? AND " VT_FUNDED
+                   " ORDER BY created_at DESC, packet_id DESC"
                  : "SELECT p.code, r.amount FROM rp_packets p LEFT JOIN rp_receipts r ON r.packet_id = p.packet_id "
-                   "AND r.member = ?1 WHERE (p.packet_type = 1 AND p.receiver = ?1) OR r.member IS NOT NULL "
+                   "AND r.member = ?1 WHERE ((p.packet_type = 1 AND p.receiver = ?1) OR r.member IS NOT NULL) "
+                   "AND p.packet_id NOT IN (SELECT packet_id FROM rp_pending_debits) "
                    "ORDER BY p.created_at DESC, p.packet_id DESC";
         SqlStatement q(db, sql);
         q.bind(1, member);

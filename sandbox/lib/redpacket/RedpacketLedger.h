@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,6 +52,10 @@ public:
     // operation to wait: the receipt already holds the share.
     void payReceived(const Outcome& received);
     Outcome detail(const std::string& member, const std::string& code);
+    // The packets to the member not opened yet and not expired.
+    std::int64_t waitingFor(const std::string& member);
+    // Gives back what expired packets hold; needs no packet operation to wait (any thread).
+    void payDue();
     // A page (from 1) of the member's received or sent packets with the list's totals.
     Json page(const std::string& member, bool sent, std::int64_t page, std::int64_t perPage);
 
@@ -59,10 +65,13 @@ private:
     void expireDue();
     void seedFixtures();
     void payUnpaid();
-    // Runs the packet's insert in one commit after its total was taken; gives the total back when
-    // it fails.
-    void insertTaken(const std::string& sender, std::int64_t total,
-                     const std::function<void(sqlite3*, SqlStatementCache&)>& insert);
+    void takePending();
+    // Runs the packet's insert with its pending debit in one commit, then takes the total keyed by
+    // the packet; false (the packet gone) when the sender's coupons are short.
+    bool insertFunded(const std::string& sender, std::int64_t total,
+                      const std::function<void(sqlite3*, SqlStatementCache&)>& insert);
+    // Takes a pending debit once, or removes its packet when the coupons are short.
+    bool fund(std::int64_t packet, const std::string& sender, std::int64_t total);
     enum class Key { Code, ReceiveCode, Password };
     std::string drawPacketCode(double now);
     std::string drawReceiveCode();
@@ -79,7 +88,8 @@ private:
     std::string timeText(double t) const;
 
     Server& server_;
-    bool open_ = false;
+    std::mutex openMu_;
+    std::atomic<bool> open_{false};
 };
 
 }  // namespace sandbox

@@ -42,8 +42,18 @@ struct CarOrderDesk {
         std::call_once(once, [this] {
             auto dir = server.stateDir();
             orders = std::make_unique<CarInsuranceOrders>(dir.empty() ? dir : dir / "car-insurance-orders.sqlite");
+            // An earlier server may have stopped between recording a payment and crediting it.
+            for (const auto& paid : orders->paidEarning()) creditEarned(paid);
         });
         return *orders;
+    }
+    // The coupons a paid order earned, once per order whatever asks again.
+    void creditEarned(const Json& order) {
+        const std::string points = ciText(order, "points");
+        if (points.empty() || points.size() >= 10 || points.find_first_not_of("0123456789") != std::string::npos)
+            return;
+        server.ledger().creditCouponsOnce(ciText(order, "memberId"), std::stoll(points),
+                                          "car-insurance:" + ciText(order, "orderId"));
     }
 
     // The fixture's first member finds a history of orders, enough to page through, the first time.
@@ -110,11 +120,10 @@ std::optional<std::string> payOrder(CarOrderDesk& desk, const std::function<std:
     if (ciText(*order, "orderStatus") != "10") return std::string("订单已支付");
     (*order)["orderStatus"] = "30";
     (*order)["payToken"] = "";
-    const std::string memberId = ciText(*order, "memberId");
-    desk.get().save(memberId, *order);
-    const std::string points = ciText(*order, "points");
-    if (!points.empty() && points.size() < 10 && points.find_first_not_of("0123456789") == std::string::npos)
-        desk.server.ledger().moveCoupons(memberId, std::stoll(points));
+    (*order)["couponsEarned"] = true;
+    desk.get().save(ciText(*order, "memberId"), *order);
+    // Recorded first: a stop before the credit leaves it to the next start.
+    desk.creditEarned(*order);
     return std::nullopt;
 }
 
@@ -138,6 +147,8 @@ void routeCarBusiness(Server& server, const std::string& path, Handler handler) 
 
 void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSession) {
     auto desk = std::make_shared<CarOrderDesk>(server, std::move(findSession));
+    // The member's coupons read after a restart already hold what a paid order earned.
+    server.ledger().beforeCouponsRead([desk](const std::string&) { desk->get(); });
     auto insurerBase = [&server] { return server.setting("carInsurerPayBase"); };
 
     server.route(
@@ -291,7 +302,8 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
         }
         Json items = Json::array();
         for (auto& order : desk->get().page(ctx.userId, status, pageNo, pageSize)) {
-            for (const char* hidden : {"memberId", "checkCode", "codeSentAt", "codeChecked", "codeWrong", "payToken"})
+            for (const char* hidden :
+                 {"memberId", "checkCode", "codeSentAt", "codeChecked", "codeWrong", "payToken", "couponsEarned"})
                 order.erase(hidden);
             items.push_back(std::move(order));
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -97,6 +98,15 @@ std::string returnStatusText(int status) {
 
 std::string timeOf(double seconds, const char* clock) { return FlightSchedule::dayOf(seconds) + " " + clock; }
 
+// The Beijing day and clock of a moment, to the second.
+std::string momentOf(double seconds) {
+    const auto local = static_cast<long long>(std::floor(seconds)) + 8 * 3600;
+    const long long s = ((local % 86400) + 86400) % 86400;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return timeOf(seconds, clock);
+}
+
 // The order as the app reads it: what is still to pay in cash is the total less what was paid.
 Json shownOrder(Server& server, const Json& stored) {
     Json o = stored;
@@ -120,7 +130,7 @@ Json shownOrder(Server& server, const Json& stored) {
     }
     if (!o.contains("creationTime")) {
         double at = std::stod(o.value("createTimestamp", std::string("0")));
-        o["creationTime"] = timeOf(at, "10:00:00");
+        o["creationTime"] = momentOf(at);
     }
     return o;
 }
@@ -142,6 +152,8 @@ void addFeePayable(Server& server, const std::string& memberId, const Json& orde
     server.ledger().add(payable);
 }
 
+void creditFlightGift(Server& server, const PayableOrder& paid);
+
 // A payment of the order's ticket, upgrade or change (also one settled after a restart) moves the
 // kept order on: the ticket to "paid, awaiting the ticket", the fee's record to "in progress".
 void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
@@ -158,6 +170,24 @@ void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
             return;
         }
     });
+    creditFlightGift(server, paid);
+}
+
+// The coupons what was paid gives ("赠送现金券"): once per ticket, change or upgrade paid.
+void creditFlightGift(Server& server, const PayableOrder& paid) {
+    std::int64_t gift = 0;
+    server.travelOrders().change([&](TravelOrderBook& book) {
+        for (const auto& o : book.orders(TravelKind::Flight, paid.memberId)) {
+            if (o.value("orderId", std::string()) != paid.orderId) continue;
+            if (paid.orderCode == o.value("orderCode", std::string()))
+                gift = std::atoll(o.value("orderTbAmount", std::string("0")).c_str());
+            for (const auto& [record, mark] : kFeeRecords)
+                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark))
+                    gift = std::atoll(o[record].value("points", std::string("0")).c_str());
+            return;
+        }
+    });
+    if (gift > 0) server.ledger().creditCouponsOnce(paid.memberId, gift, "order-gift:flight:" + paid.orderCode);
 }
 
 struct SeedRoute {
@@ -443,6 +473,17 @@ void registerFlightOrderRoutes(Server& server) {
     // The order reads closed, and its seats free, from the ledger alone.
     server.ledger().closeUnpaidAfter(cashier::kFlight,
                                      static_cast<double>(server.limit("flightUnpaidCloseMinutes", 120)) * 60);
+    // An earlier server may have stopped between a payment and its gift: credited before the first
+    // read of coupons after a start, from what the ledger's order carries (hundredths of the gift;
+    // the orders' own store may be held by the reader).
+    auto swept = std::make_shared<std::once_flag>();
+    server.ledger().beforeCouponsRead([&server, swept](const std::string&) {
+        std::call_once(*swept, [&server] {
+            for (const auto& o : server.ledger().all())
+                if (o.cashierType == cashier::kFlight && o.status == PayStatus::Paid && o.points >= 100)
+                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, "order-gift:flight:" + o.orderCode);
+        });
+    });
 
     // A page of the member's flight orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

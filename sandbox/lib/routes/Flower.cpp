@@ -62,6 +62,14 @@ struct FlowerSide {
         server.ledger().add(p);
         return placed;
     }
+    // The coupons a paid order gives ("赠送现金券"), once per order.
+    void creditGift(const std::string& orderId) {
+        char* end = nullptr;
+        long long id = std::strtoll(orderId.c_str(), &end, 10);
+        if (!end || *end) return;
+        if (auto o = get().byId(id); o && o->pointsEach > 0)
+            server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity, "order-gift:flower:" + orderId);
+    }
 };
 
 long flowerNumber(const std::string& text, long fallback) {
@@ -266,7 +274,19 @@ void registerFlowerRoutes(Server& server) {
     server.ledger().onPaid(cashier::kFlower, [side](const PayableOrder& paid) {
         char* end = nullptr;
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
-        if (end && !*end) side->get().moveStatus(id, 1, 2);
+        if (!end || *end) return;
+        side->get().moveStatus(id, 1, 2);
+        side->creditGift(paid.orderId);
+    });
+    // An earlier server may have stopped between a payment and its gift: credited before the first
+    // read of coupons after a start, from what the ledger's order carries (hundredths of the gift).
+    auto swept = std::make_shared<std::once_flag>();
+    server.ledger().beforeCouponsRead([&server, swept](const std::string&) {
+        std::call_once(*swept, [&server] {
+            for (const auto& o : server.ledger().all())
+                if (o.cashierType == cashier::kFlower && o.status == PayStatus::Paid && o.points >= 100)
+                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, "order-gift:flower:" + o.orderId);
+        });
     });
     server.ledger().closeUnpaidAfter(cashier::kFlower,
                                      static_cast<double>(server.limit("flowerUnpaidCloseMinutes", 120)) * 60,

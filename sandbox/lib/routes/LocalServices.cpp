@@ -7,6 +7,7 @@
 // the orders kept here, never from the client.
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/local/LocalOrderFixtures.h"
 #include "sandbox/lib/local/LocalState.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
@@ -59,15 +60,6 @@ std::optional<std::int64_t> integerOf(const Json& d, const char* key) {
         return std::stoll(s);
     }
     return std::nullopt;
-}
-
-double numberOf(const Json& d, const char* key) {
-    if (!d.is_object()) return 0;
-    auto it = d.find(key);
-    if (it == d.end()) return 0;
-    if (it->is_number()) return it->get<double>();
-    if (it->is_string()) return std::atof(it->get<std::string>().c_str());
-    return 0;
 }
 
 // A list of a kept fixture, without a copy (rows may be pointed at).
@@ -310,11 +302,29 @@ struct CallerPosition {
     double lat = 0, lon = 0;
 };
 
-// The caller's position: none when it is missing or 0,0 (a client that does not know where it is).
+// The caller's position: none unless both halves are given and on the earth; none at 0,0 either
+// (a client that does not know where it is).
 std::optional<CallerPosition> callerPositionOf(const Json& d) {
-    CallerPosition p{numberOf(d, "Latitude"), numberOf(d, "Longitude")};
-    if (p.lat == 0 && p.lon == 0) return std::nullopt;
-    return p;
+    auto coordinate = [&](const char* key, double most) -> std::optional<double> {
+        if (!d.is_object() || !d.contains(key)) return std::nullopt;
+        const Json& v = d.at(key);
+        double x = 0;
+        if (v.is_number()) {
+            x = v.get<double>();
+        } else if (v.is_string()) {
+            const std::string& t = v.get_ref<const std::string&>();
+            char* end = nullptr;
+            x = std::strtod(t.c_str(), &end);
+            if (t.empty() || *end != '\0') return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+        if (!std::isfinite(x) || std::fabs(x) > most) return std::nullopt;
+        return x;
+    };
+    auto lat = coordinate("Latitude", 90), lon = coordinate("Longitude", 180);
+    if (!lat || !lon || (*lat == 0 && *lon == 0)) return std::nullopt;
+    return CallerPosition{*lat, *lon};
 }
 
 double merchantKm(const CallerPosition& from, const Json& m) {
@@ -434,41 +444,48 @@ void registerMerchantHost(Server& server, const Local& st) {
             for (const auto& ph : *photos) keys.push_back(fixtureText(ph, "Url"));
             const char* kind = type == "1" ? "merchant" : type == "2" ? "travel" : type == "3" ? "billiards" : nullptr;
             if (!kind) return envReply(400, "订单类型错误");
-            Json refusal;
-            st->withDb([&](sqlite3* db) {
-                SqlStatement q(
-                    db, "SELECT user_id, mer_id, status, commented FROM local_orders WHERE o2o = ? AND kind = ?");
-                q.bind(1, orderId).bind(2, kind);
-                if (!q.step() || q.text(0) != member)
-                    refusal = envReply(404, "订单不存在");
-                else if (q.text(1) != merId)
-                    refusal = envReply(400, "订单与商户不符");
-                else if (q.integer(2) != 1)
-                    refusal = envReply(400, "订单未支付，不能评价");
-                else if (q.integer(3) != 0)
-                    refusal = envReply(400, "该订单已评价");
-            });
-            if (!refusal.is_null()) return refusal;
-            Json pics = Json::array();
-            std::int64_t comId = 0;
-            bool photosTaken = true;
+            // A travel order is named as its list shows it, "T" and the order number.
+            const std::string o2o =
+                type == "2" && orderId.size() > 1 && orderId[0] == 'T' ? orderId.substr(1) : orderId;
             // The portrait is the member's own, not whatever address the client names.
             std::string portrait;
             if (auto record = ctx.server.member(member); record && record->contains("userLogo"))
                 portrait = fixtureText(record->at("userLogo"), "imageUrl") +
                            fixtureText(record->at("userLogo"), "imageFileType");
+            const std::string name = maskedCommenter(commenterName(ctx.server, member));
+            Json refusal;
+            Json pics = Json::array();
+            std::int64_t comId = 0;
+            // The order checked and the comment kept in one commit: two comments at once (or from two
+            // sandboxes over one folder) store one.
             st->withDb([&](sqlite3* db) {
+                StateTransaction tx(db, "local comments");
+                {
+                    SqlStatement q(
+                        db, "SELECT user_id, mer_id, status, commented FROM local_orders WHERE o2o = ? AND kind = ?");
+                    q.bind(1, o2o).bind(2, kind);
+                    if (!q.step() || q.text(0) != member)
+                        refusal = envReply(404, "订单不存在");
+                    else if (q.text(1) != merId)
+                        refusal = envReply(400, "订单与商户不符");
+                    else if (q.integer(2) != 1)
+                        refusal = envReply(400, "订单未支付，不能评价");
+                    else if (q.integer(3) != 0)
+                        refusal = envReply(400, "该订单已评价");
+                }
+                if (!refusal.is_null()) return;
                 SqlStatement n(db, "SELECT COALESCE(MAX(com_id), 90000) + 1 FROM local_comments");
                 if (n.step()) comId = n.integer(0);
                 // Only pictures this member stored and no comment holds yet.
-                photosTaken = claimUploads(db, member, keys, comId);
-                if (!photosTaken) return;
+                if (!claimUploads(db, member, keys, comId)) {
+                    refusal = envReply(400, "图片无效，请重新上传");
+                    return;
+                }
                 int k = 0;
                 for (const auto& key : keys)
                     pics.push_back(Json{{"ph_id", std::to_string(comId) + std::to_string(++k)},
                                         {"Url", storedPhotoUrl(ctx.server, key)},
                                         {"com_id", std::to_string(comId)}});
-                std::string name = maskedCommenter(commenterName(ctx.server, member));
                 SqlStatement ins(
                     db,
                     "INSERT INTO local_comments(com_id, mer_id, user_id, user_name, stars, content, created, "
@@ -476,11 +493,12 @@ void registerMerchantHost(Server& server, const Local& st) {
                 ins.bind(1, comId).bind(2, merId).bind(3, member).bind(4, name).bind(5, std::to_string(*stars));
                 ins.bind(6, content).bind(7, nowMs(ctx.server)).bind(8, portrait).bind(9, pics.dump());
                 ins.run();
-                SqlStatement up(db, "UPDATE local_orders SET commented = 1 WHERE o2o = ?");
-                up.bind(1, orderId);
+                SqlStatement up(db, "UPDATE local_orders SET commented = 1 WHERE o2o = ? AND kind = ?");
+                up.bind(1, o2o).bind(2, kind);
                 up.run();
+                tx.commit();
             });
-            if (!photosTaken) return envReply(400, "图片无效，请重新上传");
+            if (!refusal.is_null()) return refusal;
             return envOk(Json{{"com_id", comId}});
         });
 
@@ -1328,11 +1346,11 @@ void registerTravel(Server& server, const Local& st) {
             if (count == 0) return envReply(400, "请选择门票");
             // The same purchase sent again (a replay) places nothing.
             if (!ctx.firstSubmission()) return envReply(400, "订单已提交，请勿重复提交");
-            Json detail{
-                {"useDate", fixtureText(d, "userDate")},
-                {"ticketName", firstTicket},
-                {"saveMoney", moneyText(regular - cash - coupons * 100 < 0 ? 0 : regular - cash - coupons * 100)},
-                {"tickets", issued}};
+            Json detail{{"useDate", fixtureText(d, "userDate")},
+                        {"ticketName", firstTicket},
+                        // What the member price saves in money, as the purchase page shows it.
+                        {"saveMoney", moneyText(regular - cash < 0 ? 0 : regular - cash)},
+                        {"tickets", issued}};
             // A new purchase of the same sight and day replaces the member's earlier one still
             // awaiting payment, which gives back what it holds (its coupons first of all).
             std::vector<std::string> earlier;

@@ -4,16 +4,6 @@
 namespace sandbox {
 
 void registerPortalRoutes(Server& server) {
-    // The portal is a Java service of its own: numbers stay numbers in its replies.
-    server.route(
-        "POST", "/mall/v2/api/red_packet/red_packet_count",
-        [](const Context& ctx) {
-            Json count = ctx.server.members().state(ctx.userId, "redPacketCount");
-            std::string text = count.is_number() ? count.dump() : count.is_string() ? count.get<std::string>() : "0";
-            return Json{{"status", 200}, {"code", 0}, {"msg", "成功"}, {"data", text}};
-        },
-        RouteOptions::memberOnly());
-
     // The invitation link: the inviter is the member of the token, never a member id the client
     // sends; the text names the saving or the product's coupons the client reports.
     server.route("POST", "/mall/v2/api/help/getExperienceUrl", [](const Context& ctx) {

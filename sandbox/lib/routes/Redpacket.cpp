@@ -10,8 +10,9 @@ namespace sandbox {
 namespace {
 
 struct LedgerHolder {
-    std::mutex mu;  // one packet operation at a time: balances and shares move together
-    std::unique_ptr<RedpacketLedger> ledger;
+    explicit LedgerHolder(Server& server) : ledger(std::make_unique<RedpacketLedger>(server)) {}
+    std::mutex mu;                            // one packet operation at a time: balances and shares move together
+    std::unique_ptr<RedpacketLedger> ledger;  // opens its tables on first use
 };
 
 // A whole number of at most nine digits, else -1.
@@ -32,13 +33,14 @@ Json outcomeReply(const RedpacketLedger::Outcome& o) { return portalReply(o.stat
 }  // namespace
 
 void registerRedpacketRoutes(Server& server) {
-    auto holder = std::make_shared<LedgerHolder>();
-    // Runs fn on the ledger, made on first use (the mall state knows its folder only by then).
-    auto withLedger = [holder, &server](const std::function<Json(RedpacketLedger&)>& fn) {
+    auto holder = std::make_shared<LedgerHolder>(server);
+    auto withLedger = [holder](const std::function<Json(RedpacketLedger&)>& fn) {
         std::lock_guard lock(holder->mu);
-        if (!holder->ledger) holder->ledger = std::make_unique<RedpacketLedger>(server);
         return fn(*holder->ledger);
     };
+    // An expired packet's coupons are back with its sender whenever the sender's coupons are read,
+    // not only at the next packet operation of anyone.
+    server.ledger().beforeCouponsRead([holder](const std::string&) { holder->ledger->payDue(); });
     const std::string base = "/mall/v2/api/red_packet/";
 
     server.route(
@@ -108,6 +110,16 @@ void registerRedpacketRoutes(Server& server) {
             },
             RouteOptions::memberOnly());
     }
+
+    // What the mine tab's dot follows: the member's packets not opened yet and not expired.
+    server.route(
+        "POST", base + "red_packet_count",
+        [withLedger](const Context& ctx) {
+            return Reply(withLedger([&](RedpacketLedger& l) {
+                return portalReply(200, "成功", std::to_string(l.waitingFor(ctx.userId)));
+            }));
+        },
+        RouteOptions::memberOnly());
 
     server.route(
         "POST", base + "new_red_packet_detail",

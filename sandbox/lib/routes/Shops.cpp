@@ -29,8 +29,14 @@ struct ShopsSide {
             }
             auto dir = server.stateDir();
             state = std::make_unique<ShopsState>(std::move(fixture), dir.empty() ? dir : dir / "shops.sqlite");
+            // An earlier server may have stopped between recording a redemption and crediting it.
+            for (const auto& r : state->redeemed()) creditVoucher(r.memberId, r.code, r.points);
         });
         return *state;
+    }
+    // A voucher's coupons, once per code whatever asks again.
+    void creditVoucher(const std::string& memberId, const std::string& code, std::int64_t points) {
+        if (points > 0) server.ledger().creditCouponsOnce(memberId, points, "voucher:" + code);
     }
 };
 
@@ -122,13 +128,16 @@ Reply notFound() {
 
 void registerShopsRoutes(Server& server) {
     auto side = std::make_shared<ShopsSide>(server);
+    // The member's coupons read after a restart already hold what a redeemed voucher gave.
+    server.ledger().beforeCouponsRead([side](const std::string&) { side->get(); });
 
     server.route("POST", "/mall/v2/api/merchant/merchant_list", [side](const Context& ctx) {
         const Json& fixture = side->get().fixture();
         std::string city = ctx.field("region_name");
         auto lat = coordinate(ctx.field("latitude")), lng = coordinate(ctx.field("longitude"));
-        // 0,0 is no position at all (out at sea): such a request has no distances.
-        bool located = lat && lng && !(*lat == 0 && *lng == 0);
+        // Both or none, on the earth; 0,0 is no position at all (out at sea): such a request has no
+        // distances.
+        bool located = lat && lng && std::fabs(*lat) <= 90 && std::fabs(*lng) <= 180 && !(*lat == 0 && *lng == 0);
         std::vector<std::string> cats;
         if (!ctx.field("merchant_cate_id").empty()) cats = categoryIds(fixture, ctx.field("merchant_cate_id"));
         struct Row {
@@ -272,6 +281,8 @@ void registerShopsRoutes(Server& server) {
                 return Context::fail("300", "券码错误次数过多，请稍后再试");
             if (r.outcome == VoucherRedemption::Outcome::Unknown) return Context::fail("300", "券码无效");
             if (r.outcome == VoucherRedemption::Outcome::AlreadyUsed) return Context::fail("300", "该券码已使用");
+            // Recorded first: a stop before the credit leaves it to the next start.
+            side->creditVoucher(ctx.userId, r.code, std::atoll(r.points.c_str()));
             return portalOk({{"id", r.orderId},
                              {"order_sn", r.orderSn},
                              {"voucher_code", r.code},

@@ -119,6 +119,22 @@ std::vector<GroupBuyOrder> ShopsState::ordersOf(const std::string& memberId, dou
     return orders;
 }
 
+std::vector<ShopsState::Redeemed> ShopsState::redeemed() {
+    std::vector<Redeemed> out;
+    std::lock_guard lock(mu_);
+    open();
+    SqlStatement q(db_, "SELECT memberId, code FROM vouchers_used");
+    while (q.step()) {
+        Redeemed r{q.text(0), q.text(1), 0};
+        if (auto all = fixture_.find("vouchers"); all != fixture_.end() && all->is_array())
+            for (const auto& v : *all)
+                if (v.value("code", std::string()) == r.code)
+                    r.points = std::atoll(v.value("points", std::string("0")).c_str());
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
 VoucherRedemption ShopsState::redeem(const std::string& memberId, const std::string& code, double now,
                                      std::int64_t wrongLimit, double window) {
     VoucherRedemption r;

@@ -49,6 +49,12 @@ public:
     // right or not, until the oldest of them ages out: codes are not guessed by trying.
     VoucherRedemption redeem(const std::string& memberId, const std::string& code, double now, std::int64_t wrongLimit,
                              double window);
+    // Every voucher redeemed so far: who redeemed it, its code and the coupons it gives.
+    struct Redeemed {
+        std::string memberId, code;
+        std::int64_t points = 0;
+    };
+    std::vector<Redeemed> redeemed();
 
 private:
     void open();
