@@ -894,6 +894,37 @@ TEST_F(CommentFormTest, AmountsOfTheRatePageAreShownAsTheyArrive) {
         EXPECT_EQ(GetCommentViewController::amountText(c.money, c.coupon), c.shown) << c.money << "/" << c.coupon;
 }
 
+// The rate page reads the amounts as the form's header does, so a travel row's negative price never
+// shows as "￥-45.00"; an amount it accepts keeps the text it arrived as.
+TEST_F(CommentFormTest, TheRatePageShowsOnlyAmountsThatReadAsFigures) {
+    signInHere(kMember);
+    struct Case {
+        const char* money;
+        const char* coupon;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"-45.00", "0", "没有金额哦"}, {"-45.00", "5", "5现金券"}, {"12.5", "-5", "￥12.5"},
+        {"12.5", "2.5", "￥12.5"},     {"约45元", "3", "3现金券"}, {"45.00", "5", "￥45.00 + 5现金券"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.money) + "/" + c.coupon);
+        auto page = GetCommentViewController::create();
+        page->MerName = "世界之窗";
+        page->money = c.money;
+        page->coupon = c.coupon;
+        page->orderDate = "2026-01-01 09:30";
+        page->orderType = "2";
+        page->starNum = 4;
+        page->commentText = "好玩";
+        show(page);
+        auto amount = driver().findByTestId("comment.amount");
+        ASSERT_TRUE(amount);
+        EXPECT_EQ(testing::Driver::textOf(*amount).value_or(""), c.shown);
+        EXPECT_EQ(driver().checkDrawnText(*amount), "");
+    }
+}
+
 TEST_F(CommentFormTest, ABilliardsCommentRefreshesTheBilliardsList) {
     open("1");
     form->orderType = "3";

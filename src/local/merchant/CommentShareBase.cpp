@@ -53,6 +53,16 @@ CommentShareBase::~CommentShareBase() {
     shareInfoRequest.reset();
 }
 
+Money CommentShareBase::paidMoney(const std::string& text) {
+    const auto m = Money::fromServer(text);
+    return m && m->cents() > 0 ? *m : Money();
+}
+
+int64_t CommentShareBase::paidCoupons(const std::string& text) {
+    const auto c = Money::fromServer(text);
+    return c && c->cents() > 0 && c->cents() % 100 == 0 ? c->wholeUnits() : 0;
+}
+
 std::shared_ptr<ui::View> CommentShareBase::headerView(const std::string& amountText) const {
     const double w = MainScreen::bounds().width();
     auto head = ui::View::create(gfx::Rect{0, 0, w, w * 165 / 375});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HttpKit/Local/O2OShareInfoRequest.h"
+#include "core/Money.h"
 #include "kit/KXMallViewBaseController.h"
 
 namespace ui {
@@ -20,6 +21,11 @@ public:
 
     std::string MerId, MerName, money, coupon, orderDate, orderType;
     std::shared_ptr<O2OShareInfoRequest> shareInfoRequest;
+
+    // What the opener hands over is read as figures, as the order rows read them: money above 0 and a
+    // whole count of coupons; anything else (a negative price from the server) counts as none.
+    static Money paidMoney(const std::string& text);
+    static int64_t paidCoupons(const std::string& text);
 
     // The white header: "您在…共支付了", the amount, the date and the rule captioned "您的评价".
     std::shared_ptr<ui::View> headerView(const std::string& amountText) const;

@@ -148,10 +148,11 @@ GetCommentViewController::~GetCommentViewController() {
 }
 
 std::string GetCommentViewController::amountText(const std::string& money, const std::string& coupon) {
-    const Money m = localorders::amountOf(money), c = localorders::amountOf(coupon);
-    if (c.isZero() && !m.isZero()) return "￥" + money;
-    if (!c.isZero() && m.isZero()) return coupon + "现金券";
-    if (!c.isZero() && !m.isZero()) return "￥" + money + " + " + coupon + "现金券";
+    // Read as the form's header reads them; an accepted amount shows as its own text ("￥12.5").
+    const bool m = !paidMoney(money).isZero(), c = paidCoupons(coupon) != 0;
+    if (!c && m) return "￥" + money;
+    if (c && !m) return coupon + "现金券";
+    if (c && m) return "￥" + money + " + " + coupon + "现金券";
     return "没有金额哦";
 }
 

@@ -47,18 +47,6 @@ size_t utf16Units(const std::string& s) {
 
 bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// What the opener hands over is read as figures, as the order rows read them: money of at least 0
-// and a whole count of coupons; anything else (a negative price from the server) counts as none.
-Money paidMoney(const std::string& text) {
-    const auto m = Money::fromServer(text);
-    return m && m->cents() > 0 ? *m : Money();
-}
-
-int64_t paidCoupons(const std::string& text) {
-    const auto c = Money::fromServer(text);
-    return c && c->cents() > 0 && c->cents() % 100 == 0 ? c->wholeUnits() : 0;
-}
-
 }  // namespace
 
 std::string PostCommentViewController::amountText(const std::string& money, const std::string& coupon) {
