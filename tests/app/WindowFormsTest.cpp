@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowHarness.h"
 #include "XDesktop.h"
 #include "app/AppHost.h"
 #include "app/Script.h"
@@ -33,112 +34,9 @@
 
 namespace fs = std::filesystem;
 using namespace xdesk;
+using namespace windowharness;
 
 namespace formroads {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A child process with its output in a file; killed if still running at the end.
-struct Proc {
-    pid_t pid = -1;
-
-    bool start(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid = fork();
-        if (pid == 0) {
-            int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            for (auto& e : env) putenv(const_cast<char*>(e.c_str()));
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid > 0;
-    }
-    ~Proc() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-// A private X server on the display Xvfb picks and names once it accepts clients.
-struct XDisplay {
-    Proc proc;
-    std::string name;
-
-    bool start(const fs::path& log) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        bool ok = proc.start({VT_XVFB, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1400x24",
-                              "-nolisten", "tcp", "-noreset"},
-                             {}, log);
-        close(fds[1]);
-        std::string number;
-        auto until = Clock::now() + kDeadline;
-        char c;
-        while (ok && Clock::now() < until) {
-            struct pollfd p {
-                fds[0], POLLIN, 0
-            };
-            if (poll(&p, 1, 1000) <= 0) continue;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) return false;
-        name = ":" + number;
-        return true;
-    }
-};
-
-// The headless app in this process on the manual clock, walked along the same steps: where the
-// window's controls are, and what the window should show.
-class Reference {
-public:
-    Reference() {
-        AppHostOptions options;
-        options.firstRun = true;
-        options.manualClock = true;
-        options.startSandbox = &startEmbeddedSandbox;
-        windowsheets::askAtWindow(options);
-        host_ = std::make_unique<AppHost>(options);
-        std::string error;
-        if (!host_->prepare(testsupport::sourceDir(), error)) return;
-        host_->launch();
-        driver_ = std::make_unique<testing::Driver>(host_->window());
-        driver_->waitIdle();
-    }
-    bool ready() const { return driver_ != nullptr; }
-    testing::Driver& driver() { return *driver_; }
-    // Runs the walk; its log when a step failed, else "".
-    std::string walk(const std::string& steps) {
-        std::istringstream in(steps);
-        std::ostringstream log;
-        WalkScript script(*driver_, fs::temp_directory_path(), log);
-        return script.run(in) == 0 ? std::string() : log.str();
-    }
-    Picture picture() { return Picture::of(driver_->snapshot()); }
-    // The centre of a view in window pixels (the window shows the screen at scale 2).
-    std::optional<gfx::Point> centreOf(const std::string& testId) {
-        auto v = driver_->findByTestId(testId);
-        if (!v) return std::nullopt;
-        gfx::Point c = v->convertRectTo(v->bounds(), nullptr).center();
-        return gfx::Point{c.x * 2, c.y * 2};
-    }
-
-private:
-    std::unique_ptr<AppHost> host_;
-    std::unique_ptr<testing::Driver> driver_;
-};
 
 // Past the guide, signed in by SMS as 13800138000, on the given tab.
 const char* const kSignedIn = R"(drag 300 300 20 300
@@ -166,15 +64,13 @@ wait_gone "开始"
 wait_idle
 )";
 
-const std::vector<Band> kWholeScreen = {{0, 1}};
-
 class WindowFormsTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
     fs::path artefacts = fs::path(VT_ARTEFACTS);
-    XDisplay x;
-    Reference ref;
-    Proc sim;
+    XServer x;
+    Headless ref;
+    Child sim;
     Desktop desk;
 
     void SetUp() override {
@@ -183,7 +79,7 @@ protected:
         ASSERT_TRUE(ref.ready());
     }
     void TearDown() override {
-        if (HasFailure()) std::printf("simulator output:\n%s\n", slurp(log()).c_str());
+        if (HasFailure()) std::printf("simulator output:\n%s\n", readFile(log()).c_str());
     }
     fs::path log() const { return dir.path() / "simulator.log"; }
 
@@ -193,20 +89,20 @@ protected:
         const std::string walk = std::string(kSignedIn) + steps;
         const fs::path script = dir.path() / (name + ".walk");
         std::ofstream(script) << walk;
-        ASSERT_TRUE(x.start(dir.path() / "xvfb.log")) << slurp(dir.path() / "xvfb.log");
-        ASSERT_TRUE(desk.connect(x.name));
+        ASSERT_TRUE(x.start(1280, 1400, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
+        ASSERT_TRUE(desk.connect(x.display));
         ASSERT_TRUE(sim.start({VT_SIMULATOR, "--data-dir", (dir.path() / "data").string(), "--script", script.string()},
-                              {"DISPLAY=" + x.name, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                              {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
                                "VT_SOURCE_DIR=" + testsupport::sourceDir().string()},
                               log()));
         // The headless app walks meanwhile.
-        const std::string failed = ref.walk(walk);
+        const std::string failed = ref.walk(walk, fs::temp_directory_path());
         ASSERT_EQ(failed, "") << "the headless walk failed";
         ASSERT_TRUE(desk.until([&] {
-            const std::string out = slurp(log());
+            const std::string out = readFile(log());
             return out.find("walk passed") != std::string::npos || out.find("walk failed") != std::string::npos;
         })) << "the window's walk did not end";
-        ASSERT_NE(slurp(log()).find("walk passed"), std::string::npos) << "the window's walk failed";
+        ASSERT_NE(readFile(log()).find("walk passed"), std::string::npos) << "the window's walk failed";
         ASSERT_TRUE(desk.waitForWindow("Vantoria"));
         ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
         expectPicture(name + "-start");
@@ -214,7 +110,7 @@ protected:
     // The window comes to show what the headless app shows now.
     void expectPicture(const std::string& name) {
         Picture got, want = ref.picture();
-        if (desk.waitForPicture(want, 0, 0, kWholeScreen, 2, &got)) return;
+        if (desk.waitForPicture(want, 0, 0, kWhole, 2, &got)) return;
         // Left for a person to look at.
         got.image().writePNG(artefacts / (name + "-window.png"));
         want.image().writePNG(artefacts / (name + "-headless.png"));

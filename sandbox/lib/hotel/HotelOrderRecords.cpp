@@ -121,7 +121,7 @@ void creditHotelGift(Server& server, const std::string& memberId, const std::str
             return;
         }
     });
-    if (gift > 0) server.ledger().creditCouponsOnce(memberId, gift, "order-gift:hotel:" + orderId);
+    if (gift > 0) server.ledger().creditCouponsOnce(memberId, gift, orderGiftKey("hotel", orderId));
 }
 
 std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx) {

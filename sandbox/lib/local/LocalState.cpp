@@ -177,13 +177,7 @@ void LocalState::followPayments() {
     server_.ledger().onPaid(cashier::kLocal, [weak](const PayableOrder& po) {
         auto s = weak.lock();
         if (!s) return;
-        std::string o2o;
-        s->withDb([&](sqlite3* db) {
-            SqlStatement q(db, "SELECT o2o FROM local_orders WHERE c2b_id = ?");
-            q.bind(1, po.orderId);
-            if (q.step()) o2o = q.text(0);
-        });
-        if (!o2o.empty()) s->markPaid(o2o);
+        if (auto o2o = s->orderOfPayment(po.orderId); !o2o.empty()) s->markPaid(o2o);
     });
     // Bills, tickets and tables' cashier orders left unpaid close; a table stays open to be paid.
     server_.ledger().closeUnpaidAfter(cashier::kLocal,
@@ -191,14 +185,19 @@ void LocalState::followPayments() {
                                       [weak](const PayableOrder& po) {
                                           auto s = weak.lock();
                                           if (!s) return;
-                                          std::string o2o;
-                                          s->withDb([&](sqlite3* db) {
-                                              SqlStatement q(db, "SELECT o2o FROM local_orders WHERE c2b_id = ?");
-                                              q.bind(1, po.orderId);
-                                              if (q.step()) o2o = q.text(0);
-                                          });
-                                          if (!o2o.empty()) s->markClosed(o2o);
+                                          if (auto o2o = s->orderOfPayment(po.orderId); !o2o.empty())
+                                              s->markClosed(o2o);
                                       });
+}
+
+std::string LocalState::orderOfPayment(const std::string& payId) {
+    std::string o2o;
+    withDb([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT o2o FROM local_orders WHERE c2b_id = ?");
+        q.bind(1, payId);
+        if (q.step()) o2o = q.text(0);
+    });
+    return o2o;
 }
 
 bool LocalState::offerAtCashier(const std::string& payId, const std::string& trade, const std::string& userId,

@@ -59,6 +59,8 @@ public:
                         std::int64_t coupons);
     // Moves the local order on when the ledger says it is paid, after a restart too. Call once at start.
     void followPayments();
+    // The order a cashier order (its payment id) pays; "" when none.
+    std::string orderOfPayment(const std::string& payId);
 
 private:
     void load();

@@ -187,7 +187,7 @@ void creditFlightGift(Server& server, const PayableOrder& paid) {
             return;
         }
     });
-    if (gift > 0) server.ledger().creditCouponsOnce(paid.memberId, gift, "order-gift:flight:" + paid.orderCode);
+    if (gift > 0) server.ledger().creditCouponsOnce(paid.memberId, gift, orderGiftKey("flight", paid.orderCode));
 }
 
 struct SeedRoute {
@@ -473,17 +473,7 @@ void registerFlightOrderRoutes(Server& server) {
     // The order reads closed, and its seats free, from the ledger alone.
     server.ledger().closeUnpaidAfter(cashier::kFlight,
                                      static_cast<double>(server.limit("flightUnpaidCloseMinutes", 120)) * 60);
-    // An earlier server may have stopped between a payment and its gift: credited before the first
-    // read of coupons after a start, from what the ledger's order carries (hundredths of the gift;
-    // the orders' own store may be held by the reader).
-    auto swept = std::make_shared<std::once_flag>();
-    server.ledger().beforeCouponsRead([&server, swept](const std::string&) {
-        std::call_once(*swept, [&server] {
-            for (const auto& o : server.ledger().all())
-                if (o.cashierType == cashier::kFlight && o.status == PayStatus::Paid && o.points >= 100)
-                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, "order-gift:flight:" + o.orderCode);
-        });
-    });
+    creditMissedOrderGifts(server, cashier::kFlight, "flight", true);
 
     // A page of the member's flight orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

@@ -68,7 +68,8 @@ struct FlowerSide {
         long long id = std::strtoll(orderId.c_str(), &end, 10);
         if (!end || *end) return;
         if (auto o = get().byId(id); o && o->pointsEach > 0)
-            server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity, "order-gift:flower:" + orderId);
+            server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity,
+                                              orderGiftKey("flower", orderId));
     }
 };
 
@@ -278,16 +279,7 @@ void registerFlowerRoutes(Server& server) {
         side->get().moveStatus(id, 1, 2);
         side->creditGift(paid.orderId);
     });
-    // An earlier server may have stopped between a payment and its gift: credited before the first
-    // read of coupons after a start, from what the ledger's order carries (hundredths of the gift).
-    auto swept = std::make_shared<std::once_flag>();
-    server.ledger().beforeCouponsRead([&server, swept](const std::string&) {
-        std::call_once(*swept, [&server] {
-            for (const auto& o : server.ledger().all())
-                if (o.cashierType == cashier::kFlower && o.status == PayStatus::Paid && o.points >= 100)
-                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, "order-gift:flower:" + o.orderId);
-        });
-    });
+    creditMissedOrderGifts(server, cashier::kFlower, "flower");
     server.ledger().closeUnpaidAfter(cashier::kFlower,
                                      static_cast<double>(server.limit("flowerUnpaidCloseMinutes", 120)) * 60,
                                      [side](const PayableOrder& closed) {

@@ -103,17 +103,7 @@ void registerHotelOrderRoutes(Server& server) {
     // closed, and its rooms free, from the ledger alone.
     server.ledger().closeUnpaidAfter(cashier::kHotel,
                                      static_cast<double>(server.limit("hotelUnpaidCloseMinutes", 30)) * 60);
-    // An earlier server may have stopped between a payment and its gift: credited before the first
-    // read of coupons after a start, from what the ledger's order carries (hundredths of the gift;
-    // the orders' own store may be held by the reader).
-    auto swept = std::make_shared<std::once_flag>();
-    server.ledger().beforeCouponsRead([&server, swept](const std::string&) {
-        std::call_once(*swept, [&server] {
-            for (const auto& o : server.ledger().all())
-                if (o.cashierType == cashier::kHotel && o.status == PayStatus::Paid && o.points >= 100)
-                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, "order-gift:hotel:" + o.orderId);
-        });
-    });
+    creditMissedOrderGifts(server, cashier::kHotel, "hotel");
 
     // A page of the member's hotel orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

@@ -5,6 +5,7 @@
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/WireFormat.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -388,6 +390,22 @@ std::optional<std::int64_t> centsOfText(const std::string& text) {
     if (fractionDigits == 1) fraction *= 10;
     if (fractionDigits == 0) fraction = 0;
     return whole * 100 + fraction;
+}
+
+std::string orderGiftKey(const char* business, const std::string& idOrCode) {
+    return std::string("order-gift:") + business + ":" + idOrCode;
+}
+
+void creditMissedOrderGifts(Server& server, int cashierType, const char* business, bool keyedByCode) {
+    auto swept = std::make_shared<std::once_flag>();
+    server.ledger().beforeCouponsRead([&server, swept, cashierType, business, keyedByCode](const std::string&) {
+        std::call_once(*swept, [&] {
+            for (const auto& o : server.ledger().all())
+                if (o.cashierType == cashierType && o.status == PayStatus::Paid && o.points >= 100)
+                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100,
+                                                      orderGiftKey(business, keyedByCode ? o.orderCode : o.orderId));
+        });
+    });
 }
 
 std::string centsText(std::int64_t cents) {
