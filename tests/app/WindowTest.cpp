@@ -392,12 +392,15 @@ TEST_F(WindowTest, TwoTablesAreScannedOneAfterTheOtherTheDrinksListOpensWholeAnd
     ASSERT_TRUE(ref.driver().waitForText("2号台"));
     ASSERT_TRUE(same("second-table", kWhole));
 
-    // Back on the reader, which asks again: the first table, now in use, and its drinks list.
+    // Back goes home as the table's own back button does; scanned a third time, the first table,
+    // now in use, and its drinks list.
     desk.key(Desktop::Key::Escape);
     ASSERT_TRUE(WalkScript::goBack(ref.driver().window()));
-    ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
-    ASSERT_TRUE(same("again-camera", cameraSheet)) << "the camera does not ask for a picture";
-    ASSERT_TRUE(click(std::string(windowsheets::kCameraPicturePrefix) + "code-table-900101", true));
+    ASSERT_TRUE(ref.driver().waitForText("特惠专区"));
+    ASSERT_TRUE(same("second-home", {{0.9, 1}}));
+    ASSERT_TRUE(click("更多"));
+    ASSERT_TRUE(ref.driver().waitForText("扫一扫"));
+    ASSERT_NO_FATAL_FAILURE(scan("code-table-900101", "again"));
     ASSERT_TRUE(ref.driver().waitForText("购买&结单"));
     ASSERT_TRUE(same("in-use", {{0, 0.11}, {0.92, 1}}));
     ASSERT_TRUE(click("购买酒水"));
