@@ -30,6 +30,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/GuideWalk.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -39,17 +40,7 @@ using namespace windowharness;
 namespace formroads {
 
 // Past the guide, signed in by SMS as 13800138000, on the given tab.
-const char* const kSignedIn = R"(drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-drag 300 300 20 300
-wait_idle
-tap_id guide-enter
-wait_idle
-tap_at 280 555
+const std::string kSignedIn = std::string(testsupport::kPastTheGuide) + R"(tap_at 280 555
 wait_for "登录/注册"
 tap "登录/注册"
 wait_for "开始"
@@ -86,7 +77,7 @@ protected:
     // Walks both apps to the road's start: the headless one here, the window's in the simulator
     // before it takes input; then the window must show what the headless app shows.
     void reach(const std::string& name, const std::string& steps) {
-        const std::string walk = std::string(kSignedIn) + steps;
+        const std::string walk = kSignedIn + steps;
         const fs::path script = dir.path() / (name + ".walk");
         std::ofstream(script) << walk;
         ASSERT_TRUE(x.start(1280, 1400, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");
