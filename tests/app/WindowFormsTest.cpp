@@ -39,22 +39,6 @@ using namespace windowharness;
 
 namespace formroads {
 
-// Past the guide, signed in by SMS as 13800138000, on the given tab.
-const std::string kSignedIn = std::string(testsupport::kPastTheGuide) + R"(tap_at 280 555
-wait_for "登录/注册"
-tap "登录/注册"
-wait_for "开始"
-tap "请输入手机号码"
-type "13800138000"
-tap_id login-validate
-wait_idle
-tap "请输入验证码"
-type_sms 13800138000
-tap_id login-start
-wait_gone "开始"
-wait_idle
-)";
-
 class WindowFormsTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -77,7 +61,7 @@ protected:
     // Walks both apps to the road's start: the headless one here, the window's in the simulator
     // before it takes input; then the window must show what the headless app shows.
     void reach(const std::string& name, const std::string& steps) {
-        const std::string walk = kSignedIn + steps;
+        const std::string walk = signedInHome() + steps;
         const fs::path script = dir.path() / (name + ".walk");
         std::ofstream(script) << walk;
         ASSERT_TRUE(x.start(1280, 1400, dir.path() / "xvfb.log")) << readFile(dir.path() / "xvfb.log");

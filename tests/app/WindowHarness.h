@@ -24,6 +24,7 @@
 #include "app/WindowSheets.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/View.h"
+#include "support/GuideWalk.h"
 #include "support/TempDir.h"
 
 namespace windowharness {
@@ -179,5 +180,23 @@ inline std::string readFile(const fs::path& p) {
 }
 
 inline const std::vector<Band> kWhole = {{0, 1}};
+
+// From the first start to the mall home, signed in by text message.
+inline std::string signedInHome() {
+    return std::string(testsupport::kPastTheGuide) + R"(tap_at 280 555
+wait_for "登录/注册"
+tap "登录/注册"
+wait_for "开始"
+tap "请输入手机号码"
+type "13800138000"
+tap_id login-validate
+wait_idle
+tap "请输入验证码"
+type_sms 13800138000
+tap_id login-start
+wait_for "特惠专区"
+wait_idle
+)";
+}
 
 }  // namespace windowharness

@@ -284,28 +284,6 @@ TEST_F(WindowTest, AnOutsideServiceAsksOnASheetThatTheMouseAnswersAndEscapePutsA
     EXPECT_EQ(*status, 0) << readFile(log);
 }
 
-namespace {
-
-// From the first start to the mall home, signed in by text message.
-std::string signedInHome() {
-    return std::string(testsupport::kPastTheGuide) + R"(tap_at 280 555
-wait_for "登录/注册"
-tap "登录/注册"
-wait_for "开始"
-tap "请输入手机号码"
-type "13800138000"
-tap_id login-validate
-wait_idle
-tap "请输入验证码"
-type_sms 13800138000
-tap_id login-start
-wait_for "特惠专区"
-wait_idle
-)";
-}
-
-}  // namespace
-
 // The code camera at the window: each opening of the reader asks for a picture anew, so a second,
 // different table is scanned after the first; the table in use opens its drinks list drawn whole.
 // Quit and started again over the same data folder, the app is signed in still.
