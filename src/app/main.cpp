@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
     options.manualClock = headless;
     if (!headless) windowsheets::askAtWindow(options);
 
-    // Pango's font map sets fontconfig up on a thread of its own: started now, it reads the font
-    // configuration while the app loads its settings and screens, instead of while the first text
-    // waits for it.
+    // The app's font configuration is built with the first font map, and Pango sets fontconfig up on
+    // a thread of its own: started now, that runs while the app loads its settings and screens,
+    // instead of while the first text waits for it.
     gfx::detail::pangoContext();
     CurlSetUp curl;
 

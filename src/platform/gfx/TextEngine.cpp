@@ -1,12 +1,15 @@
 #include "platform/gfx/TextEngine.h"
 
+#include "platform/gfx/FontConfiguration.h"
+
 namespace gfx::detail {
 namespace {
 struct ContextHolder {
     PangoContext* ctx = nullptr;
     ContextHolder() {
-        PangoFontMap* map = pango_cairo_font_map_get_default();
+        PangoFontMap* map = newFontMap();
         ctx = pango_font_map_create_context(map);
+        g_object_unref(map);
         cairo_font_options_t* opts = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
