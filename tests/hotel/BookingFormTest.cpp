@@ -1,8 +1,10 @@
 #include "HotelTestEnv.h"
 #include "HttpKit/Hotel/KXHotelValidRequest.h"
+#include "hotel/KXHotelOrderListViewController.h"
 #include "hotel/Screens.h"
 #include "hotel/order/KXHotelCreditCardViewController.h"
 #include "hotel/order/KXHotelFillOrderViewController.h"
+#include "hotel/order/KXHotelOrderDetailViewController.h"
 #include "hotel/order/KXHotelOrderResultViewController.h"
 #include "hotel/order/KXSpecialRequestViewController.h"
 #include "kit/AppShell.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/TabBarController.h"
 #include "traveller/KXPassengerListViewController.h"
 
 namespace {
@@ -520,6 +523,122 @@ TEST_F(HotelBookingTest, AChangedFormReplacesItsUnpaidOrderAndLeavesAPaidOneAlon
     EXPECT_EQ(requestCount(kOrderPath), 2u);
     EXPECT_TRUE(top<KXHotelFillOrderViewController>());
     EXPECT_EQ(server->ledger().find(sandbox::cashier::kHotel, second)->status, sandbox::PayStatus::Paid);
+}
+
+// A prepaid room left at the cashier with the wallet's part paid closes half an hour later and the
+// wallet is whole again: "支付" then places the booking the form shows, changed or not, and the
+// cashier asks for all of it.
+TEST_F(HotelBookingTest, AnOrderClosedWhileTheFormWaitedIsPlacedAnew) {
+    struct Case {
+        int rooms;
+        const char* total;
+        const char* amount;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{1, "￥1601", "1601.00", "商品金额:¥1601.00"}, Case{2, "￥3202", "3202.00", "商品金额:¥3202.00"}}) {
+        SCOPED_TRACE(c.rooms);
+        open(kHuaqiangPrepaid, "100861", "2026-01-08", "2026-01-09", 1);
+        pickGuests({"张伟"});
+        press();
+        ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+        const std::string first = top<KXPaymentViewController>()->orderID;
+        const std::string firstCode = top<KXPaymentViewController>()->orderCode;
+        server->ledger().setWallet("100861", 32650);
+        ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kHotel, first, "100861", 32650));
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
+        driver().wait(31 * 60);
+        if (c.rooms != 1) chooseRooms(c.rooms);
+        EXPECT_EQ(total(), c.total);
+        const size_t placed = requestCount(kOrderPath);
+        press();
+        ASSERT_TRUE(untilSettled([&] {
+            return (top<KXHotelFillOrderViewController>() == nullptr || !toastText().empty()) && loadingDone();
+        }));
+        EXPECT_EQ(toastText(), "");
+        EXPECT_FALSE(top<KXHotelOrderResultViewController>());
+        auto cashier = top<KXPaymentViewController>();
+        ASSERT_TRUE(cashier);
+        EXPECT_NE(cashier->orderCode, firstCode);
+        EXPECT_EQ(cashier->amountMoney.text(), c.amount);
+        EXPECT_EQ(cashier->payMoney().text(), c.amount);
+        EXPECT_EQ(requestCount(kOrderPath), placed + 1);
+        EXPECT_EQ(sentJson(kOrderPath, "orderItemList")[0].value("quantity", 0), c.rooms);
+        ASSERT_TRUE(untilSettled([&] { return shows("钱包余额:￥326.50") && loadingDone(); }));
+        EXPECT_TRUE(shows(c.shown));
+        EXPECT_EQ(server->ledger().find(sandbox::cashier::kHotel, first)->status, sandbox::PayStatus::Closed);
+    }
+}
+
+// The order the form placed is cancelled (pay at the hotel) or deleted (prepaid, closed first) in the
+// hotel orders of the other tab while the form stays open: "支付" there places the booking anew.
+TEST_F(HotelBookingTest, AnOrderGivenUpInTheOrderListIsPlacedAnewFromTheForm) {
+    struct Case {
+        RateCase rate;
+        const char* checkIn;
+        const char* checkOut;
+        int nights;
+        const char* action;
+        const char* answer;
+    };
+    for (const Case& c : {Case{kPayAtHotel, "2026-01-05", "2026-01-07", 2, "取消订单", "确定"},
+                          Case{kHuaqiangPrepaid, "2026-01-08", "2026-01-09", 1, "删除订单", "删除"}}) {
+        SCOPED_TRACE(c.action);
+        open(c.rate, "100861", c.checkIn, c.checkOut, c.nights);
+        pickGuests({"张伟"});
+        auto placedCode = [&] {
+            if (auto cashier = top<KXPaymentViewController>()) return cashier->orderCode;
+            auto page = top<KXHotelOrderResultViewController>();
+            return page && page->hotelOrder ? page->hotelOrder->orderCode.value_or("") : std::string();
+        };
+        press();
+        ASSERT_TRUE(untilSettled([&] { return !placedCode().empty() && loadingDone(); }));
+        const std::string firstCode = placedCode();
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
+
+        // The member turns to the hotel orders in another tab; the form stays where it was.
+        auto formNav = nav;
+        auto tabs = ui::TabBarController::create();
+        auto ordersNav =
+            ui::NavigationController::createWithRoot<KXNavigationController>(KXHotelViewBaseController::create());
+        tabs->setViewControllers({formNav, ordersNav});
+        app->setRoot(tabs);
+        tabs->setSelectedIndex(1);
+        nav = ordersNav;
+        auto list = KXHotelOrderListViewController::create();
+        list->setTitle("酒店订单");
+        nav->pushViewController(list, false);
+        ASSERT_TRUE(untilSettled([&] { return !list->isLoading && list->orderArray && loadingDone(); }));
+        ASSERT_TRUE(tapText("订单编号:" + firstCode));
+        ASSERT_TRUE(untilSettled([&] {
+            auto d = top<KXHotelOrderDetailViewController>();
+            return d && d->orderDetail && loadingDone();
+        }));
+        ASSERT_TRUE(tapText(c.action));
+        ASSERT_TRUE(driver().answerAlert(c.answer));
+        ASSERT_TRUE(untilSettled([&] {
+            auto d = top<KXHotelOrderDetailViewController>();
+            return (!d || !d->handling) && loadingDone();
+        }));
+        ASSERT_TRUE(driver().waitForTextGone("订单删除成功"));
+        tabs->setSelectedIndex(0);
+        nav = formNav;
+        ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
+
+        const size_t placed = requestCount(kOrderPath);
+        press();
+        ASSERT_TRUE(untilSettled([&] {
+            return (top<KXHotelFillOrderViewController>() == nullptr || !toastText().empty()) && loadingDone();
+        }));
+        EXPECT_EQ(toastText(), "");
+        const std::string secondCode = placedCode();
+        EXPECT_FALSE(secondCode.empty());
+        EXPECT_NE(secondCode, firstCode);
+        EXPECT_TRUE(shows("订单编号:" + secondCode) || top<KXPaymentViewController>());
+        EXPECT_EQ(requestCount(kOrderPath), placed + 1);
+    }
 }
 
 TEST_F(HotelBookingTest, OrderFailuresAreToldAndTheFormWorksAgain) {

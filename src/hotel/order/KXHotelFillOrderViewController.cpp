@@ -542,7 +542,7 @@ void KXHotelFillOrderViewController::orderHotel() {
     if (isOrdering) return;
     if (placedOrder && bookingShown() == placedBooking) {
         // The booking is placed: open it again rather than placing a second one.
-        reopenPlacedOrder();
+        readPlacedOrder();
         return;
     }
     if (orderOutcomeUnknown || guaranteedPlaced) {
@@ -577,7 +577,7 @@ void KXHotelFillOrderViewController::orderHotel() {
     }
     if (placedOrder) {
         // The form was changed after its order was placed: that order goes before this one is placed.
-        replacePlacedOrder();
+        readPlacedOrder();
         return;
     }
     if (guarantee) {
@@ -699,7 +699,7 @@ std::string KXHotelFillOrderViewController::bookingShown() {
     return text;
 }
 
-void KXHotelFillOrderViewController::reopenPlacedOrder() {
+void KXHotelFillOrderViewController::readPlacedOrder() {
     placedReadRequest = KXHotelOrderDetailRequest::create();
     placedReadRequest->orderId = placedOrder->orderId;
     if (auto user = userInfo()) placedReadRequest->userId = user->userId.value_or(placedReadRequest->userId);
@@ -707,12 +707,25 @@ void KXHotelFillOrderViewController::reopenPlacedOrder() {
         placedReadRequest, self(), [this](bool busy) { isOrdering = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXHotelOrderDetailResponse>();
-            if (!error && reply && reply->status == 200 && reply->orderDetail)
-                showOrderResult(reply->orderDetail, std::nullopt);
-            else if (error)
+            if (error) {
                 ui::Hud::showToast(error->domain);
-            else
+                return;
+            }
+            if (!reply || reply->status != 200 || !reply->orderDetail) {
                 ui::Hud::showToast(reply ? reply->rspDesc.value_or(kOrderRefusedText) : std::string(kOrderRefusedText));
+                return;
+            }
+            int32_t status = reply->orderDetail->status;
+            // Closed unpaid, cancelled or failed since: nothing holds the booking any more.
+            if (status == 8 || status == -1 || status == -99) {
+                placedOrder.reset();
+                placedBooking.clear();
+                orderHotel();
+            } else if (bookingShown() == placedBooking) {
+                showOrderResult(reply->orderDetail, std::nullopt);
+            } else {
+                replacePlacedOrder();
+            }
         });
 }
 

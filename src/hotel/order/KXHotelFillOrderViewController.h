@@ -105,8 +105,9 @@ public:
     void showOrderResult(const std::shared_ptr<KXHotelOrderBase>& order, const std::optional<fnd::Error>& error);
     // Everything of the booking an order is placed from, as one text.
     std::string bookingShown();
-    // The placed order read again, to the cashier with what is still due.
-    void reopenPlacedOrder();
+    // The placed order read again: forgotten once it closed or was cancelled, else to the cashier
+    // with what is still due while the form shows its booking, or replaced once the form changed.
+    void readPlacedOrder();
     // The placed order cancelled (what went towards it given back), then the form's booking placed.
     void replacePlacedOrder();
 
