@@ -86,19 +86,7 @@ TEST_F(LedgerCatchUpTest, AStartBringsEachBusinessInLineWithTheLedger) {
         return placed.value("status", "") == "200" ? std::string("placed") : messageOf(placed);
     };
     auto nothing = [](Sandbox&, const Json&) { return Json(); };
-    auto bill = [this](Sandbox& s, const Json&) {
-        Json made = orderCentre(s, "vtrorder/Create",
-                                {{"UserId", kMember},
-                                 {"Coupon", "30"},
-                                 {"Amount", "88.00"},
-                                 {"UserName", "张伟"},
-                                 {"CardNo", "8800100861"},
-                                 {"Mobile", "13800138000"},
-                                 {"MerId", "1001"}});
-        EXPECT_EQ(made.value("Result", -1), 1) << made.dump();
-        return Json{{"orderId", made["Data"].value("C2B_Order_ID", "")},
-                    {"o2o", made["Data"].value("O2O_trade_no", "")}};
-    };
+    auto bill = [this](Sandbox& s, const Json&) { return merchantBill(s); };
     const std::vector<Case> cases = {
         {"mall order paid",
          {"mall.sqlite"},

@@ -211,6 +211,21 @@ protected:
     }
 
     // ----- local services
+    // A bill of 88.00 and 30 coupons at merchant 1001, paid after consumption: its cashier order's id
+    // and its own number ("o2o").
+    Json merchantBill(Sandbox& s) {
+        Json made = orderCentre(s, "vtrorder/Create",
+                                {{"UserId", kMember},
+                                 {"Coupon", "30"},
+                                 {"Amount", "88.00"},
+                                 {"UserName", "张伟"},
+                                 {"CardNo", "8800100861"},
+                                 {"Mobile", "13800138000"},
+                                 {"MerId", "1001"}});
+        EXPECT_EQ(made.value("Result", -1), 1) << made.dump();
+        return Json{{"orderId", made["Data"].value("C2B_Order_ID", "")},
+                    {"o2o", made["Data"].value("O2O_trade_no", "")}};
+    }
     Json billiards(Sandbox& s, const std::string& action, const Json& data) {
         return local(s, "/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data);
     }

@@ -70,17 +70,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
          ""},
         {{"flowers: a wallet part", 120, false, "1250", "226.50", "1", "6", "订单已超时关闭"},
          [this](Sandbox& s) {
-             Json placed =
-                 send(s, "/order/addFlowerOrder.action",
-                      sign(s, "04",
-                           {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
-                            {"deliveryTime", "2026-01-02"},
-                            {"provinceId", "440000"},
-                            {"cityId", "440300"},
-                            {"regionId", "440301"},
-                            {"receiverName", "陈静"},
-                            {"receiverPhone", "13701012346"},
-                            {"receiverAddress", "福华三路88号"}}))["data"][0];
+             Json placed = orderFlowers(s);
              EXPECT_EQ(confirmPart(s, "04", placed, "476.000000", "100.000000")["status"], "200");
              return placed;
          },
@@ -160,18 +150,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
          "01",
          "100.000000"},
         {{"merchant bill: its coupons", 120, true, "1220", "326.50", "1", "0", "订单已超时关闭"},
-         [this](Sandbox& s) {
-             Json made = orderCentre(s, "vtrorder/Create",
-                                     {{"UserId", kMember},
-                                      {"Coupon", "30"},
-                                      {"Amount", "88.00"},
-                                      {"UserName", "张伟"},
-                                      {"CardNo", "8800100861"},
-                                      {"Mobile", "13800138000"},
-                                      {"MerId", "1001"}});
-             EXPECT_EQ(made.value("Result", -1), 1) << made.dump();
-             return Json{{"orderId", made["Data"].value("C2B_Order_ID", "")}};
-         },
+         [this](Sandbox& s) { return merchantBill(s); },
          [this](Sandbox& s, const Json&) {
              Json unpaid =
                  orderCentre(s, "vtrorder/OrderList", {{"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "20"}});
