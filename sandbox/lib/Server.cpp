@@ -215,8 +215,10 @@ int Server::start(int port) {
     else if (http->bind_to_port("127.0.0.1", port))
         bound = port;
     if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-    // Closes that fell due while the sandbox was stopped happen as it starts.
+    // Closes that fell due while the sandbox was stopped happen as it starts, and each business
+    // catches up with what the ledger committed before a stop.
     ledger_.closeDue(now());
+    ledger_.followAtStart();
     if (listening >= 0) ::listen(listening, kListenBacklog);
 
     {
@@ -542,6 +544,13 @@ MallState& Server::mallState() {
                                             seed, [this] { return now(); });
     }
     return *mall_;
+}
+
+bool Server::mallStateKept() {
+    std::lock_guard lock(mallMu_);
+    if (mall_) return true;
+    std::error_code ec;
+    return !stateDir_.empty() && std::filesystem::exists(stateDir_ / "mall.sqlite", ec);
 }
 
 TravelOrderStore& Server::travelOrders() {

@@ -101,6 +101,8 @@ public:
     // folder finds it all as it was. Without it everything is kept in memory.
     void keepStateIn(std::filesystem::path dir);
     MallState& mallState();
+    // Whether the mall's database holds anything yet (a start reads it only then, writing no file).
+    bool mallStateKept();
     // The folder keepStateIn named, where other features keep their databases too; empty for memory.
     std::filesystem::path stateDir();
 

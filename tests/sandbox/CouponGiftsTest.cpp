@@ -4,8 +4,6 @@
 // flight order guards around them.
 #include "TravelSandbox.h"
 
-#include <sqlite3.h>
-
 namespace sandboxtest {
 
 class CouponGiftsTest : public TravelSandboxTest {
@@ -17,39 +15,9 @@ protected:
         s.server->setClock([this] { return now; });
         return s;
     }
-    // The coupons as the cashier reads them.
-    std::string coupons(Sandbox& s) {
-        Json reply = send(s, "/user/queryUserVirtualAccountInfo.action", sign(s, "", {}, "{}"));
-        const Json& balances = reply["data"]["balanceList"];
-        return balances.empty() ? std::string() : balances[0].value("balance", std::string());
-    }
-    // Two bunches of FS1001 (238.00 and 48 coupons each).
-    Json orderFlowers(Sandbox& s) {
-        Json placed =
-            send(s, "/order/addFlowerOrder.action",
-                 sign(s, "04",
-                      {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
-                       {"deliveryTime", "2026-01-02"},
-                       {"provinceId", "440000"},
-                       {"cityId", "440300"},
-                       {"regionId", "440301"},
-                       {"receiverName", "陈静"},
-                       {"receiverPhone", "13701012346"},
-                       {"receiverAddress", "福华三路88号"}}));
-        EXPECT_EQ(placed["status"], "200") << placed.dump();
-        return placed.contains("data") ? placed["data"][0] : Json();
-    }
     Json redeem(Sandbox& s, const std::string& code) {
         return send(s, proxyPath(s.server->setting("mallPortalBase") + "/api/voucher/add_voucher"),
                     sign(s, "", {{"buyer_id", kMember}, {"voucher_code", code}}));
-    }
-    void onLedgerFile(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
     }
 };
 

@@ -18,80 +18,10 @@ protected:
         return s;
     }
 
-    // ----- balances as the mine tab reads them
-    std::string coupons(Sandbox& s) {
-        Json reply = send(s, "/user/queryUserVirtualAccountInfo.action", sign(s, "", {}, "{}"));
-        const Json& list = reply["data"]["balanceList"];
-        return list.empty() ? std::string() : list[0].value("balance", std::string());
-    }
-
     // ----- the cashier: a part paid from the wallet, the rest to pay elsewhere
     Json confirmPart(Sandbox& s, const std::string& business, const Json& order, const std::string& total,
                      const std::string& wallet) {
         return confirm(s, business, order.value("orderId", ""), order.value("orderCode", ""), total, wallet, "ZFB_APP");
-    }
-
-    // ----- the local services' envelope and the order centre's form
-    std::string stamp() { return std::to_string(std::llround(clockAt.load() * 1000) + ++sent); }
-    std::string setting(const char* key) const { return settings.at(key).get<std::string>(); }
-    Json local(Sandbox& s, const std::string& path, const char* keySetting, const char* secretSetting,
-               const Json& data) {
-        const std::string ts = stamp();
-        const Json env =
-            sandboxclient::localEnvelope(setting(keySetting), setting(secretSetting), "", data.dump(), ts, "iOS");
-        httplib::Headers h{{"timestamp", ts}, {"signature", md5(setting("requestSigningSecret") + kImei + ts)}};
-        return parse(s.client->Post(path, h, env.dump(), "application/json"));
-    }
-    Json billiards(Sandbox& s, const std::string& action, const Json& data) {
-        return local(s, "/o2o/billiards/Share/" + action, "localBilliardsAppKey", "localBilliardsSecret", data);
-    }
-    Json orderCentre(Sandbox& s, const std::string& action, const Fields& fields) {
-        const std::string key = setting("memberSigningKey"), name = "zhangwei", ts = stamp();
-        httplib::Headers h{{"Aid", kMember},
-                           {"AName", name},
-                           {"Sign", md5(key + kMember + name + key)},
-                           {"timestamp", ts},
-                           {"signature", md5(setting("requestSigningSecret") + kImei + ts)}};
-        return parse(
-            s.client->Post("/o2o/ordercentre/" + action, h, formBody(fields), "application/x-www-form-urlencoded"));
-    }
-    Json travelOrders(Sandbox& s) {
-        return local(s, "/o2o/travel/v2/travel/GetTravelOrders", "localTravelAppKey", "localTravelSecret",
-                     Json{{"userId", kMember}, {"orderType", 0}});
-    }
-    // Member-price tickets of 世界之窗 for the day: 180.00 and 20 coupons an adult.
-    Json buyTickets(Sandbox& s, int adults, const std::string& day = "2026-01-01") {
-        Json line{{"tId", "700101"}, {"adultTickets", std::to_string(adults)}, {"childTickets", "0"}};
-        return local(s, "/o2o/travel/v2/travel/BuyTicket", "localTravelAppKey", "localTravelSecret",
-                     Json{{"userId", kMember},
-                          {"merId", "7001"},
-                          {"cardNo", "8800100861"},
-                          {"priceType", "1"},
-                          {"userDate", day},
-                          {"tickets", Json::array({line})}});
-    }
-    Json couponCard(Sandbox& s) {
-        Json reply = local(s, "/o2o/billiards/share/GetCouponCard", "localBilliardsAppKey", "localBilliardsSecret",
-                           Json{{"cardno", "8800100861"}});
-        EXPECT_EQ(reply.value("code", -1), 0) << reply.dump();
-        return reply.value("data", Json::object());
-    }
-    // Table 900101 (45.00 and 15 coupons an hour) opened and closed an hour later: its order id.
-    std::string playAnHour(Sandbox& s) {
-        const Json table{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}};
-        Json opened = billiards(s, "OpenBallTable", table);
-        EXPECT_EQ(opened.value("code", -1), 0) << opened.dump();
-        const std::string orderId = billiards(s, "GetBilliardInfo", table)["data"].value("OrderId", "");
-        clockAt = clockAt.load() + 3600;
-        Json closed = billiards(s, "CloseBallTable",
-                                Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", orderId}});
-        EXPECT_EQ(closed.value("code", -1), 0) << closed.dump();
-        return orderId;
-    }
-    Json tableOrder(Sandbox& s, const std::string& orderId) {
-        return billiards(
-            s, "CreateOrder",
-            Json{{"uId", kMember}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", orderId}, {"isPayCoupon", 1}});
     }
 };
 
@@ -140,17 +70,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
          ""},
         {{"flowers: a wallet part", 120, false, "1250", "226.50", "1", "6", "订单已超时关闭"},
          [this](Sandbox& s) {
-             Json placed =
-                 send(s, "/order/addFlowerOrder.action",
-                      sign(s, "04",
-                           {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
-                            {"deliveryTime", "2026-01-02"},
-                            {"provinceId", "440000"},
-                            {"cityId", "440300"},
-                            {"regionId", "440301"},
-                            {"receiverName", "陈静"},
-                            {"receiverPhone", "13701012346"},
-                            {"receiverAddress", "福华三路88号"}}))["data"][0];
+             Json placed = orderFlowers(s);
              EXPECT_EQ(confirmPart(s, "04", placed, "476.000000", "100.000000")["status"], "200");
              return placed;
          },
@@ -230,18 +150,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
          "01",
          "100.000000"},
         {{"merchant bill: its coupons", 120, true, "1220", "326.50", "1", "0", "订单已超时关闭"},
-         [this](Sandbox& s) {
-             Json made = orderCentre(s, "vtrorder/Create",
-                                     {{"UserId", kMember},
-                                      {"Coupon", "30"},
-                                      {"Amount", "88.00"},
-                                      {"UserName", "张伟"},
-                                      {"CardNo", "8800100861"},
-                                      {"Mobile", "13800138000"},
-                                      {"MerId", "1001"}});
-             EXPECT_EQ(made.value("Result", -1), 1) << made.dump();
-             return Json{{"orderId", made["Data"].value("C2B_Order_ID", "")}};
-         },
+         [this](Sandbox& s) { return merchantBill(s); },
          [this](Sandbox& s, const Json&) {
              Json unpaid =
                  orderCentre(s, "vtrorder/OrderList", {{"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "20"}});

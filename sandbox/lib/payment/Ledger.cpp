@@ -643,4 +643,34 @@ bool Ledger::claimSubmission(const std::string& key, double now, double window) 
     return true;
 }
 
+// ----- a start after a stop
+
+void Ledger::atStart(StartHook hook) {
+    std::lock_guard lock(mu_);
+    startHooks_.push_back(std::move(hook));
+}
+
+void Ledger::followAtStart() {
+    std::vector<std::pair<PayableOrder, std::function<void(const PayableOrder&)>>> follow;
+    std::vector<StartHook> starts;
+    {
+        std::unique_lock lock(mu_);
+        std::error_code ec;
+        if (file_.empty() || (!db_ && !std::filesystem::exists(file_, ec))) return;
+        if (!db_) openLocked();
+        for (const auto& [key, e] : orders_) {
+            std::function<void(const PayableOrder&)> hook;
+            if (e.order.status == PayStatus::Paid) {
+                if (auto typed = typeHooks_.find(key.first); typed != typeHooks_.end()) hook = typed->second;
+            } else if (e.order.status == PayStatus::Closed) {
+                if (auto c = closings_.find(key.first); c != closings_.end()) hook = c->second.onClosed;
+            }
+            if (hook) follow.emplace_back(e.order, std::move(hook));
+        }
+        starts = startHooks_;
+    }
+    for (const auto& [order, hook] : follow) hook(order);
+    for (const auto& hook : starts) hook();
+}
+
 }  // namespace sandbox

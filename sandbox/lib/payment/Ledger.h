@@ -181,6 +181,16 @@ public:
     // within `window` seconds of `now`; a replay inside the window is refused. Kept across restarts.
     bool claimSubmission(const std::string& key, double now, double window);
 
+    // ----- a start after a stop inside a request
+    // A step commits here before its business writes its own file, so a stop between the two leaves
+    // the business behind. At start every paid order runs its type's paid hook again and every
+    // closed one the close hook of closeUnpaidAfter, then the start hooks run (a business closing
+    // what it wrote but the register never got). Hooks move only orders still awaiting payment, so
+    // running them again changes nothing. Only over a kept file: a ledger in memory lost nothing.
+    using StartHook = std::function<void()>;
+    void atStart(StartHook hook);
+    void followAtStart();
+
 private:
     struct Entry {
         PayableOrder order;
@@ -219,6 +229,7 @@ private:
     std::map<std::string, double> submissions_;
     std::set<std::string> credited_;  // creditCouponsOnce's and takeCouponsOnce's keys, without a file
     std::vector<CouponsRead> readHooks_;
+    std::vector<StartHook> startHooks_;
     std::int64_t nextOrder_ = 880001;
     std::uint64_t nextTrade_ = 1;
 };

@@ -37,16 +37,21 @@ std::string renewalYearLater(const std::string& day, const std::string& fallback
 void renewalPaid(Server& server, const PayableOrder& paid) {
     Json order;
     server.withState([&](Json& root) {
-        for (auto& o : acct::accountState(root)["orders"])
-            if (o.value("orderId", std::string()) == paid.orderId) {
-                o["status"] = "paid";
-                order = o;
-            }
+        for (const auto& o : acct::accountState(root)["orders"])
+            if (o.value("orderId", std::string()) == paid.orderId) order = o;
         return 0;
     });
-    if (!order.is_object()) return;
+    // Paid already: a start runs this again for every renewal the ledger holds paid.
+    if (!order.is_object() || order.value("status", std::string()) == "paid") return;
+    auto markPaid = [&] {
+        server.withState([&](Json& root) {
+            for (auto& o : acct::accountState(root)["orders"])
+                if (o.value("orderId", std::string()) == paid.orderId) o["status"] = "paid";
+            return 0;
+        });
+    };
     auto record = server.members().record(paid.memberId);
-    if (!record) return;
+    if (!record) return markPaid();
     Json policy = record->value("policy", Json::object());
     if (!policy.is_object()) policy = Json::object();
     std::time_t now = static_cast<std::time_t>(server.now()) + 8 * 3600;
@@ -61,6 +66,8 @@ void renewalPaid(Server& server, const PayableOrder& paid) {
     policy["renewal"] = "1";
     (*record)["policy"] = policy;
     server.members().put(std::move(*record));
+    // After the policy, so a stop between the two still renews at the next start.
+    markPaid();
 }
 
 // A whole number of coupons as a policy states it, else 0.

@@ -636,8 +636,8 @@ std::optional<LocalOrderRow> findOrder(LocalState& st, const char* column, const
 }
 
 // Makes an order; one with money to pay becomes payable at the cashier, one of cash coupons only
-// is paid at once. Either way its coupons leave the member's account as it is made, or nothing is
-// made when the account is short.
+// is paid at once. Either way its coupons leave the member's account as it is made, held by its
+// order in the ledger, or nothing is made when the account is short.
 std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const std::string& kind,
                                         const std::string& userId, const std::string& merId, const std::string& merName,
                                         const std::string& merLogo, Cents amount, std::int64_t coupons, bool byMerchant,
@@ -657,12 +657,10 @@ std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const s
     r.created = nowMs(server);
     r.byMerchant = byMerchant;
     r.detail = detail;
-    if (amount > 0) {
-        if (!st->offerAtCashier(r.payId, r.trade, userId, amount, coupons)) return std::nullopt;
-    } else {
-        if (!server.ledger().moveCoupons(userId, -coupons)) return std::nullopt;
-        r.status = 1;
-    }
+    // The ledger takes the coupons first, held by the order's own cashier order (amount 0: paid at
+    // once); an order a stop left in the ledger alone goes back to the member at the next start.
+    if (!st->offerAtCashier(r.payId, r.trade, userId, amount, coupons)) return std::nullopt;
+    if (amount == 0 && server.ledger().pay(cashier::kLocal, r.payId, 0)) r.status = 1;
     st->withDb([&](sqlite3* db) {
         SqlStatement ins(db,
                          "INSERT INTO local_orders(o2o, kind, c2b_trade, c2b_id, user_id, mer_id, mer_name, mer_logo, "
@@ -1174,7 +1172,10 @@ void registerBilliards(Server& server, const Local& st) {
             if (!balance || *balance < bill.total()) return envReply(1, "会员卡余额不足");
             // A cashier order made for the table earlier can no longer be paid once the card has.
             if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
-            if (!ctx.server.ledger().moveCoupons(member, -bill.coupons())) return envReply(1, "现金券不足");
+            // Once per table order: a payment sent again after a stop takes no more.
+            if (ctx.server.ledger().takeCouponsOnce(member, bill.coupons(), "table-card:" + o->orderId) ==
+                Ledger::Debit::Short)
+                return envReply(1, "现金券不足");
             st->withDb([&](sqlite3* db) {
                 SqlStatement c(db,
                                "INSERT INTO local_cards(card_no, paid_cents) VALUES(?, ?) "

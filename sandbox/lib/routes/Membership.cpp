@@ -44,25 +44,30 @@ std::string memberOrderCode(Json& s, const char* prefix) {
 }
 
 // Marks a card or upgrade order of the account state paid; an upgrade makes its member a
-// paid member with the upgrade's cash coupons.
+// paid member with the upgrade's cash coupons, credited once per order. An order the state shows
+// paid already moved on: a start runs this again for every order the ledger holds paid.
 void memberOrderPaid(Server& server, const PayableOrder& paid) {
-    bool upgrade = false;
-    std::string memberId;
+    std::optional<Json> order;
     server.withState([&](Json& root) {
-        for (auto& o : acct::accountState(root)["orders"])
-            if (o.value("orderId", std::string()) == paid.orderId) {
-                o["status"] = "paid";
-                upgrade = o.value("kind", std::string()) == "upgrade";
-                memberId = o.value("userId", std::string());
-            }
+        for (const auto& o : acct::accountState(root)["orders"])
+            if (o.value("orderId", std::string()) == paid.orderId) order = o;
         return 0;
     });
-    if (!upgrade || memberId.empty()) return;
-    auto record = server.members().record(memberId);
-    if (!record) return;
-    (*record)["userLevel"] = "1";
-    server.members().put(std::move(*record));
-    server.ledger().moveCoupons(memberId, 1000);
+    if (!order || order->value("status", std::string()) == "paid") return;
+    const std::string memberId = order->value("userId", std::string());
+    // The member moves on before the order reads paid, so a stop between the two is caught up.
+    if (order->value("kind", std::string()) == "upgrade" && !memberId.empty()) {
+        if (auto record = server.members().record(memberId)) {
+            (*record)["userLevel"] = "1";
+            server.members().put(std::move(*record));
+            server.ledger().creditCouponsOnce(memberId, 1000, "upgrade-gift:" + paid.orderId);
+        }
+    }
+    server.withState([&](Json& root) {
+        for (auto& o : acct::accountState(root)["orders"])
+            if (o.value("orderId", std::string()) == paid.orderId) o["status"] = "paid";
+        return 0;
+    });
 }
 
 void memberOrderPayable(Server& server, const Json& order, const std::string& memberId, int cashierType) {
