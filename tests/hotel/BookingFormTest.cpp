@@ -581,9 +581,12 @@ TEST_F(HotelBookingTest, AnOrderGivenUpInTheOrderListIsPlacedAnewFromTheForm) {
         int nights;
         const char* action;
         const char* answer;
+        const char* thenAction = nullptr;  // a second step on the same detail
+        const char* thenAnswer = nullptr;
     };
     for (const Case& c : {Case{kPayAtHotel, "2026-01-05", "2026-01-07", 2, "取消订单", "确定"},
-                          Case{kHuaqiangPrepaid, "2026-01-08", "2026-01-09", 1, "删除订单", "删除"}}) {
+                          Case{kHuaqiangPrepaid, "2026-01-08", "2026-01-09", 1, "删除订单", "删除"},
+                          Case{kPayAtHotel, "2026-01-10", "2026-01-12", 2, "取消订单", "确定", "删除订单", "删除"}}) {
         SCOPED_TRACE(c.action);
         open(c.rate, "100861", c.checkIn, c.checkOut, c.nights);
         pickGuests({"张伟"});
@@ -616,12 +619,19 @@ TEST_F(HotelBookingTest, AnOrderGivenUpInTheOrderListIsPlacedAnewFromTheForm) {
             auto d = top<KXHotelOrderDetailViewController>();
             return d && d->orderDetail && loadingDone();
         }));
-        ASSERT_TRUE(tapText(c.action));
-        ASSERT_TRUE(driver().answerAlert(c.answer));
-        ASSERT_TRUE(untilSettled([&] {
-            auto d = top<KXHotelOrderDetailViewController>();
-            return (!d || !d->handling) && loadingDone();
-        }));
+        auto step = [&](const char* action, const char* answer) {
+            ASSERT_TRUE(tapText(action));
+            ASSERT_TRUE(driver().answerAlert(answer));
+            ASSERT_TRUE(untilSettled([&] {
+                auto d = top<KXHotelOrderDetailViewController>();
+                return (!d || !d->handling) && loadingDone();
+            }));
+        };
+        step(c.action, c.answer);
+        if (c.thenAction) {
+            ASSERT_TRUE(untilSettled([&] { return shows(c.thenAction) && loadingDone(); }));
+            step(c.thenAction, c.thenAnswer);
+        }
         ASSERT_TRUE(driver().waitForTextGone("订单删除成功"));
         tabs->setSelectedIndex(0);
         nav = formNav;

@@ -36,6 +36,7 @@ constexpr const char* kStockFailedMessage =
 // After a failed check the button asks for a new one: neither total nor guarantee is known.
 constexpr const char* kRecheckTitle = "重新查询";
 constexpr const char* kOrderRefusedText = "请求失败, 请稍后再试";
+constexpr const char* kOrderGoneText = "订单不存在";
 constexpr const char* kArrivalHours[] = {"18:00:00", "22:00:00", "23:59:00"};
 
 }  // namespace
@@ -707,6 +708,13 @@ void KXHotelFillOrderViewController::readPlacedOrder() {
         placedReadRequest, self(), [this](bool busy) { isOrdering = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXHotelOrderDetailResponse>();
+            // Deleted in the order list since: the form's order is gone, so the booking is placed anew.
+            if ((error && error->domain == kOrderGoneText) || (reply && reply->rspDesc == kOrderGoneText)) {
+                placedOrder.reset();
+                placedBooking.clear();
+                orderHotel();
+                return;
+            }
             if (error) {
                 ui::Hud::showToast(error->domain);
                 return;
