@@ -70,6 +70,20 @@ protected:
                           {"userDate", day},
                           {"tickets", Json::array({line})}});
     }
+    // The member's renewal as the renewal form orders it: 99.00 and 200 coupons.
+    Json renewal(Sandbox& s) {
+        return send(s, "/order/memberUpgrade.action",
+                    sign(s, "",
+                         {{"orderType", "5"},
+                          {"policyType", "GIFT01"},
+                          {"isBuyPolicy", "1"},
+                          {"certificateCode", "01"},
+                          {"certificateNumber", "440304198503123214"},
+                          {"realName", "张伟"},
+                          {"sex", "1"},
+                          {"birthday", "1985-03-12"},
+                          {"mobilephone", "13800138000"}}))["data"];
+    }
     Json couponCard(Sandbox& s) {
         Json reply = local(s, "/o2o/billiards/share/GetCouponCard", "localBilliardsAppKey", "localBilliardsSecret",
                            Json{{"cardno", "8800100861"}});
@@ -196,19 +210,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
          "03",
          "1601.000000"},
         {{"renewal: its coupons", 120, true, "1050", "326.50", "", "", "订单已超时关闭"},
-         [this](Sandbox& s) {
-             return send(s, "/order/memberUpgrade.action",
-                         sign(s, "",
-                              {{"orderType", "5"},
-                               {"policyType", "GIFT01"},
-                               {"isBuyPolicy", "1"},
-                               {"certificateCode", "01"},
-                               {"certificateNumber", "440304198503123214"},
-                               {"realName", "张伟"},
-                               {"sex", "1"},
-                               {"birthday", "1985-03-12"},
-                               {"mobilephone", "13800138000"}}))["data"];
-         },
+         [this](Sandbox& s) { return renewal(s); },
          {},
          "01",
          "99.000000"},
@@ -335,19 +337,6 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
 // time-out is in the table above).
 TEST_F(UnpaidOrdersTest, TheCashierSaysWhyAClosedOrderClosed) {
     Sandbox s = open(state.path());
-    auto renewal = [&] {
-        return send(s, "/order/memberUpgrade.action",
-                    sign(s, "",
-                         {{"orderType", "5"},
-                          {"policyType", "GIFT01"},
-                          {"isBuyPolicy", "1"},
-                          {"certificateCode", "01"},
-                          {"certificateNumber", "440304198503123214"},
-                          {"realName", "张伟"},
-                          {"sex", "1"},
-                          {"birthday", "1985-03-12"},
-                          {"mobilephone", "13800138000"}}))["data"];
-    };
     Json flowers = send(s, "/order/addFlowerOrder.action",
                         sign(s, "04",
                              {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
@@ -360,8 +349,8 @@ TEST_F(UnpaidOrdersTest, TheCashierSaysWhyAClosedOrderClosed) {
                               {"receiverAddress", "福华三路88号"}}))["data"][0];
     ASSERT_EQ(call(s, "/order/cancelOrder.action", "04", {{"orderCode", flowers.value("orderCode", "")}})["status"],
               "200");
-    const Json replaced = renewal();
-    ASSERT_FALSE(renewal().value("orderId", "").empty());
+    const Json replaced = renewal(s);
+    ASSERT_FALSE(renewal(s).value("orderId", "").empty());
     struct Closed {
         const char* why;
         std::string business;
