@@ -121,6 +121,48 @@ TEST_F(LedgerTest, ARefundGivesTheWalletPartBackAndKeepsTheFee) {
     EXPECT_FALSE(ledger().refund(cashier::kHotel, "880050", "100861"));
 }
 
+// Refunds of parts of one order (after-sale cases) split each share between the wallet and the card
+// as they paid, never give a part more than is left of it, give each key once, also after a
+// restart, and leave a later whole refund only the rest.
+TEST_F(LedgerTest, PartRefundsNeverGiveBackMoreThanEachPartPaid) {
+    restartOver(state.path());
+    ASSERT_TRUE(ledger().addHoldingCoupons(payable("100861", cashier::kHotel, "880070", 10000), 10));
+    ASSERT_TRUE(ledger().payFromWallet(cashier::kHotel, "880070", "100861", 3000));
+    auto trade = ledger().openTrade(cashier::kHotel, "880070", "ZGYL_APP", 7000);
+    ASSERT_EQ(ledger().settle(trade.tradeItemCode), "");
+    struct Step {
+        const char* key;
+        std::int64_t cents, coupons;
+        std::int64_t wallet, card, couponsBack;
+        bool givenNow;
+    };
+    const Step steps[] = {
+        {"RF1", 5000, 4, 1500, 3500, 4, true},
+        {"RF2", 3333, 4, 999, 2334, 4, true},
+        // Only 5.01 of the wallet part and 11.66 of the card part are left, and 2 coupons.
+        {"RF3", 5000, 5, 501, 1166, 2, true},
+        {"RF1", 5000, 4, 1500, 3500, 4, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        auto back = ledger().refundPart(cashier::kHotel, "880070", step.key, step.cents, step.coupons);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->walletCents, step.wallet);
+        EXPECT_EQ(back->outsideCents, step.card);
+        EXPECT_EQ(back->coupons, step.couponsBack);
+        EXPECT_EQ(back->givenNow, step.givenNow);
+    }
+    restartOver(state.path());
+    EXPECT_FALSE(ledger().refundPart(cashier::kHotel, "880070", "RF2", 3333, 4)->givenNow);
+    EXPECT_EQ(ledger().wallet("100861"), 32650);
+    EXPECT_EQ(ledger().coupons("100861"), 1250);
+    EXPECT_EQ(ledger().refundedThrough(trade.tradeItemCode), 7000);
+    auto rest = ledger().refund(cashier::kHotel, "880070", "100861");
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->walletCents + rest->outsideCents + rest->coupons, 0);
+    EXPECT_EQ(ledger().wallet("100861"), 32650);
+}
+
 TEST_F(LedgerTest, OrderNumbersNeverRepeatAcrossSandboxesOverOneFolder) {
     restartOver(state.path());
     sandbox::Server other(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
@@ -199,10 +241,10 @@ TEST_F(LedgerTest, AKeyedCreditIsPaidOnceAlsoAfterARestart) {
     }
 }
 
-// A ledger file kept before orders carried their placing time opens as it was: its unpaid order has
-// no time and stays open; one placed now closes when its business's time has run out, after a
-// restart too, giving its coupons back.
-TEST_F(LedgerTest, AnOlderFileOpensAndOnlyOrdersWithAPlacingTimeTimeOut) {
+// A ledger file kept before orders carried their placing time opens with its unpaid order counted as
+// placed then: it closes, like one placed at that moment, when its business's time has run out,
+// after a restart too, giving its coupons back.
+TEST_F(LedgerTest, AnOlderFilesUnpaidOrdersCountAsPlacedWhenItOpens) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").string().c_str(), &db), SQLITE_OK);
@@ -234,14 +276,15 @@ TEST_F(LedgerTest, AnOlderFileOpensAndOnlyOrdersWithAPlacingTimeTimeOut) {
     reopen();
     now = now.load() + 2;
     const auto closed = ledger().closeDue(now.load());
-    ASSERT_EQ(closed.size(), 1u);
-    EXPECT_EQ(closed[0].orderId, "880002");
-    EXPECT_EQ(ledger().coupons("100861"), 1050);
-    EXPECT_EQ(ledger().find(cashier::kRenewal, "880001")->status, PayStatus::Unpaid);
+    ASSERT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[0].orderId, "880001");
+    EXPECT_EQ(closed[1].orderId, "880002");
+    EXPECT_EQ(ledger().coupons("100861"), 1250);
+    EXPECT_EQ(ledger().find(cashier::kRenewal, "880001")->status, PayStatus::Closed);
     EXPECT_EQ(ledger().find(cashier::kRenewal, "880002")->status, PayStatus::Closed);
     reopen();
-    EXPECT_EQ(ledger().coupons("100861"), 1050);
-    EXPECT_EQ(ledger().find(cashier::kRenewal, "880002")->status, PayStatus::Closed);
+    EXPECT_EQ(ledger().coupons("100861"), 1250);
+    EXPECT_EQ(ledger().find(cashier::kRenewal, "880001")->status, PayStatus::Closed);
     close(s);
 }
 

@@ -23,6 +23,21 @@ protected:
                      const std::string& wallet) {
         return confirm(s, business, order.value("orderId", ""), order.value("orderCode", ""), total, wallet, "ZFB_APP");
     }
+
+    // The member's renewal as the renewal form orders it: 99.00 and 200 coupons.
+    Json renewal(Sandbox& s) {
+        return send(s, "/order/memberUpgrade.action",
+                    sign(s, "",
+                         {{"orderType", "5"},
+                          {"policyType", "GIFT01"},
+                          {"isBuyPolicy", "1"},
+                          {"certificateCode", "01"},
+                          {"certificateNumber", "440304198503123214"},
+                          {"realName", "张伟"},
+                          {"sex", "1"},
+                          {"birthday", "1985-03-12"},
+                          {"mobilephone", "13800138000"}}))["data"];
+    }
 };
 
 // One business's order left at the cashier: what placing it leaves the member, how its list or
@@ -116,35 +131,40 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
          "03",
          "1601.000000"},
         {{"renewal: its coupons", 120, true, "1050", "326.50", "", "", "订单已超时关闭"},
-         [this](Sandbox& s) {
-             return send(s, "/order/memberUpgrade.action",
-                         sign(s, "",
-                              {{"orderType", "5"},
-                               {"policyType", "GIFT01"},
-                               {"isBuyPolicy", "1"},
-                               {"certificateCode", "01"},
-                               {"certificateNumber", "440304198503123214"},
-                               {"realName", "张伟"},
-                               {"sex", "1"},
-                               {"birthday", "1985-03-12"},
-                               {"mobilephone", "13800138000"}}))["data"];
-         },
+         [this](Sandbox& s) { return renewal(s); },
          {},
          "01",
          "99.000000"},
-        {{"card bought before sign-in", 120, false, "1250", "326.50", "", "", "订单已超时关闭"},
+        // Bought before sign-in, a part then paid from the wallet of the member who signed in: it goes
+        // back to that member.
+        {{"card bought before sign-in: a wallet part", 120, false, "1250", "286.50", "", "", "订单已超时关闭"},
          [this](Sandbox& s) {
              s.server->withState([](Json& root) {
                  sandbox::acct::accountState(root)["verifiedBuyers"]["13912345678"] = true;
                  return 0;
              });
-             return send(s, "/order/buy_card_online.action",
-                         sign(s, "",
-                              {{"phone", "13912345678"},
-                               {"invitationCode", "VT2026"},
-                               {"name", "李雷"},
-                               {"sex", "M"},
-                               {"hasPolicy", "0"}}))["data"];
+             Json placed = send(s, "/order/buy_card_online.action",
+                                sign(s, "",
+                                     {{"phone", "13912345678"},
+                                      {"invitationCode", "VT2026"},
+                                      {"name", "李雷"},
+                                      {"sex", "M"},
+                                      {"hasPolicy", "0"}}))["data"];
+             EXPECT_EQ(confirmPart(s, "01", placed, "100.000000", "40.000000")["status"], "200");
+             return placed;
+         },
+         {},
+         "01",
+         "100.000000"},
+        {{"upgrade: a wallet part", 120, true, "1250", "286.50", "", "", "订单已超时关闭"},
+         [this](Sandbox& s) {
+             auto record = s.server->member(kMember);
+             (*record)["userLevel"] = "0";
+             s.server->members().put(std::move(*record));
+             Json placed = send(s, "/order/memberUpgrade.action",
+                                sign(s, "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}))["data"];
+             EXPECT_EQ(confirmPart(s, "01", placed, "100.000000", "40.000000")["status"], "200");
+             return placed;
          },
          {},
          "01",
@@ -221,6 +241,42 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
         EXPECT_EQ(wallet(*now), "326.50");
         close(*now);
     }
+}
+
+// The cashier says why an order closed: cancelled by the member, or replaced by a newer purchase (a
+// time-out is in the table above).
+TEST_F(UnpaidOrdersTest, TheCashierSaysWhyAClosedOrderClosed) {
+    Sandbox s = open(state.path());
+    Json flowers = send(s, "/order/addFlowerOrder.action",
+                        sign(s, "04",
+                             {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
+                              {"deliveryTime", "2026-01-02"},
+                              {"provinceId", "440000"},
+                              {"cityId", "440300"},
+                              {"regionId", "440301"},
+                              {"receiverName", "陈静"},
+                              {"receiverPhone", "13701012346"},
+                              {"receiverAddress", "福华三路88号"}}))["data"][0];
+    ASSERT_EQ(call(s, "/order/cancelOrder.action", "04", {{"orderCode", flowers.value("orderCode", "")}})["status"],
+              "200");
+    const Json replaced = renewal(s);
+    ASSERT_FALSE(renewal(s).value("orderId", "").empty());
+    struct Closed {
+        const char* why;
+        std::string business;
+        Json order;
+        std::string total, refusal;
+    };
+    for (const Closed& c : {Closed{"cancelled", "04", flowers, "476.000000", "订单已取消"},
+                            Closed{"replaced", "01", replaced, "99.000000", "订单已关闭"}}) {
+        SCOPED_TRACE(c.why);
+        Json late = confirm(s, c.business, c.order.value("orderId", ""), c.order.value("orderCode", ""), c.total,
+                            c.total, "vtr_wallet");
+        EXPECT_EQ(late["status"], "300") << late.dump();
+        EXPECT_EQ(messageOf(late), c.refusal);
+    }
+    EXPECT_EQ(wallet(s), "326.50");
+    close(s);
 }
 
 // A ride whose trip ended is no order left at the cashier: its fare stays due past the others' time

@@ -187,6 +187,9 @@ std::optional<CaseRow> AfterSaleCases::load(std::int64_t caseId) const {
             r.contact = caseContactOf(body.value("contact", Json::object()));
             r.updatedAt = body.value("updatedAt", r.createdAt);
             r.deleted = body.value("deleted", false);
+            if (const auto refund = body.find("refund"); refund != body.end() && refund->is_object())
+                r.refund = CaseRefund{refund->value("wallet", Cents{0}), refund->value("card", Cents{0}),
+                                      refund->value("coupons", std::int64_t{0})};
             for (const auto& p : body.value("parcels", Json::array()))
                 r.parcels.push_back(CaseParcel{p.value("name", ""), p.value("code", ""), p.value("no", ""),
                                                p.value("freight", Cents{0}), p.value("at", "")});
@@ -211,6 +214,9 @@ void AfterSaleCases::save(const CaseRow& r) {
                            {"at", p.createdAt}});
     Json body{{"lineStatus", r.lineStatus}, {"remark", r.remark},   {"contact", caseContactJson(r.contact)},
               {"updatedAt", r.updatedAt},   {"deleted", r.deleted}, {"parcels", parcels}};
+    if (r.refund)
+        body["refund"] = {
+            {"wallet", r.refund->walletCents}, {"card", r.refund->cardCents}, {"coupons", r.refund->coupons}};
     state_.withDatabase([&](sqlite3* db) {
         SqlStatement u(db, "UPDATE cases SET status = ?, quantity = ?, open = ?, body = ? WHERE case_id = ?");
         u.bind(1, static_cast<std::int64_t>(r.status))
@@ -503,6 +509,10 @@ CaseOutcome AfterSaleCases::move(const std::optional<std::string>& code, const s
         row->lineStatus = kLineReceived;
         row->status = row->kind == 3 ? kCompleted : kRefundApplied;
     } else if (step == "refund") {
+        // Keyed by the case: a move replayed after a stop gives nothing twice.
+        if (refunder_)
+            row->refund = refunder_(row->code(), row->orderCode, row->line.unitAmount * row->quantity,
+                                    row->line.unitPoints * row->quantity);
         row->status = kRefunded;
     } else if (step == "complete") {
         row->status = kCompleted;

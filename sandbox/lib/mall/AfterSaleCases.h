@@ -33,6 +33,16 @@ std::string showText(int status);
 std::string lineShowText(int lineStatus);
 }  // namespace casestatus
 
+// What a refunded case gave back to the payer of its order.
+struct CaseRefund {
+    Cents walletCents = 0, cardCents = 0;  // card: the outside payment the order was paid with
+    std::int64_t coupons = 0;
+};
+// Gives back once under `key` (the case's code) the share of `cents` and `coupons` of the mall order
+// with that main or child code; nothing when the payment server holds no paid order for it.
+using CaseRefunder = std::function<std::optional<CaseRefund>(const std::string& key, const std::string& orderCode,
+                                                             Cents cents, std::int64_t coupons)>;
+
 // One evidence picture kept with a case.
 struct CaseProof {
     std::int64_t proofId = 0;
@@ -66,6 +76,7 @@ struct CaseRow {
     std::vector<CaseParcel> parcels;
     std::string createdAt, updatedAt;
     bool deleted = false;
+    std::optional<CaseRefund> refund;  // what went back when it was refunded
     // The order line and its order.
     OrderLineRow line;
     std::string orderCode, storeId, storeName;
@@ -101,6 +112,8 @@ struct CaseOutcome {
 class AfterSaleCases {
 public:
     AfterSaleCases(MallState& state, const Catalogue& catalogue, std::function<std::string()> now);
+    // How a refunded case moves money; without one a refund only changes the status.
+    void refundWith(CaseRefunder refunder) { refunder_ = std::move(refunder); }
 
     // The member's cases of a kind, newest first, without deleted ones.
     std::vector<CaseRow> list(const std::string& memberId, int kind) const;
@@ -135,6 +148,7 @@ private:
     MallState& state_;
     const Catalogue& catalogue_;
     std::function<std::string()> now_;
+    CaseRefunder refunder_;
 };
 
 }  // namespace sandbox

@@ -42,23 +42,27 @@ std::string returnTrimmed(const std::string& s) {
 
 // A case's stored body: everything but its id, member and line id.
 Json returnBody(const PortalReturn& r) {
-    return Json{{"type", r.type},
-                {"status", r.status},
-                {"quantity", r.quantity},
-                {"desc", r.desc},
-                {"remark", r.remark},
-                {"photos", r.photos},
-                {"invoiceNo", r.invoiceNo},
-                {"expressCompany", r.expressCompany},
-                {"expressCode", r.expressCode},
-                {"shipTime", r.shipTime},
-                {"created", r.created},
-                {"exchangeOrderId", r.exchangeOrderId},
-                {"exchangeOrderCode", r.exchangeOrderCode},
-                {"orderId", r.orderId},
-                {"orderCode", r.orderCode},
-                {"storeName", r.storeName},
-                {"address", r.address}};
+    Json body{{"type", r.type},
+              {"status", r.status},
+              {"quantity", r.quantity},
+              {"desc", r.desc},
+              {"remark", r.remark},
+              {"photos", r.photos},
+              {"invoiceNo", r.invoiceNo},
+              {"expressCompany", r.expressCompany},
+              {"expressCode", r.expressCode},
+              {"shipTime", r.shipTime},
+              {"created", r.created},
+              {"exchangeOrderId", r.exchangeOrderId},
+              {"exchangeOrderCode", r.exchangeOrderCode},
+              {"orderId", r.orderId},
+              {"orderCode", r.orderCode},
+              {"storeName", r.storeName},
+              {"address", r.address}};
+    if (r.refund)
+        body["refund"] = {
+            {"wallet", r.refund->walletCents}, {"card", r.refund->cardCents}, {"coupons", r.refund->coupons}};
+    return body;
 }
 
 }  // namespace
@@ -111,6 +115,9 @@ std::optional<PortalReturn> PortalReturns::load(std::int64_t returnId) const {
         r.orderCode = b.value("orderCode", "");
         r.storeName = b.value("storeName", "");
         r.address = b.value("address", Json::object());
+        if (const auto refund = b.find("refund"); refund != b.end() && refund->is_object())
+            r.refund = CaseRefund{refund->value("wallet", Cents{0}), refund->value("card", Cents{0}),
+                                  refund->value("coupons", std::int64_t{0})};
         out = r;
     });
     if (!out) return out;
@@ -245,6 +252,11 @@ PortalReturnOutcome PortalReturns::sended(const std::string& memberId, const std
 PortalReturnOutcome PortalReturns::move(std::int64_t returnId, int status, const std::string& remark) {
     auto r = load(returnId);
     if (!r) return refuse(404, "退货单不存在");
+    // A return refunded gives back its line's share once, keyed by the case.
+    if (r->type == 1 && status == 8 && refunder_)
+        if (auto back =
+                refunder_(r->code(), r->orderCode, r->line.unitAmount * r->quantity, r->line.unitPoints * r->quantity))
+            r->refund = back;
     r->status = status;
     if (!remark.empty()) r->remark = remark;
     // An exchange under way has its new order: the same goods, sent by the store.
@@ -297,7 +309,7 @@ Json PortalReturns::json(const PortalReturn& r, const std::string& base) const {
                {"quantity", std::to_string(r.quantity)}};
     // The portal is a service of its own: its numbers stay numbers.
     Json j{{"rec_id", std::to_string(r.returnId)},
-           {"return_sn", "TH" + std::to_string(1000000 + r.returnId)},
+           {"return_sn", r.code()},
            {"buyer_id", r.memberId},
            {"seller_user_name", r.storeName},
            {"refund_type", r.type},
@@ -322,6 +334,10 @@ Json PortalReturns::json(const PortalReturn& r, const std::string& base) const {
            {"order_id", r.orderId},
            {"order_sn", r.orderCode},
            {"goods_info", Json::array({goods})}};
+    if (r.refund) {
+        j["refund_amount"] = moneyText(r.refund->walletCents + r.refund->cardCents);
+        j["refund_points"] = r.refund->coupons;
+    }
     return j;
 }
 

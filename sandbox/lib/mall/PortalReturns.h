@@ -1,4 +1,5 @@
 #pragma once
+#include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/MallState.h"
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,9 @@ struct PortalReturn {
     OrderLineRow line;
     std::string orderId, orderCode, storeName;  // the child order the line belongs to
     nlohmann::ordered_json address;             // where the goods go back to
+    std::optional<CaseRefund> refund;           // what went back when it was refunded
+
+    std::string code() const { return "TH" + std::to_string(1000000 + returnId); }
 };
 
 // How an action ended: the case, or the refusal the member reads.
@@ -41,6 +45,8 @@ struct PortalReturnOutcome {
 class PortalReturns {
 public:
     PortalReturns(MallState& state, const Catalogue& catalogue, std::function<double()> now);
+    // How a return moved to refunded (8) moves money; without one only the status changes.
+    void refundWith(CaseRefunder refunder) { refunder_ = std::move(refunder); }
 
     // A return (1) or exchange (2) of pieces of a line of the member's received order. The order id
     // names the line's child order or its main order. Photos are JPEG bytes, at most three.
@@ -71,6 +77,7 @@ private:
     MallState& state_;
     const Catalogue& catalogue_;
     std::function<double()> now_;
+    CaseRefunder refunder_;
 };
 
 }  // namespace sandbox

@@ -28,6 +28,7 @@ CREATE TABLE IF NOT EXISTS ledger_orders (
   refunded_cents INTEGER NOT NULL,
   status INTEGER NOT NULL,
   placed_ms INTEGER NOT NULL DEFAULT 0,
+  close_reason INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (cashier_type, order_id));
 CREATE TABLE IF NOT EXISTS ledger_accounts (
   account TEXT PRIMARY KEY,
@@ -47,6 +48,14 @@ CREATE TABLE IF NOT EXISTS ledger_submissions (
   key TEXT PRIMARY KEY,
   at_ms INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS ledger_credits (key TEXT PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS ledger_refunds (
+  key TEXT PRIMARY KEY,
+  cashier_type INTEGER NOT NULL,
+  order_id TEXT NOT NULL,
+  wallet_cents INTEGER NOT NULL,
+  outside_cents INTEGER NOT NULL,
+  coupons INTEGER NOT NULL,
+  trade_code TEXT NOT NULL);
 )SQL";
 
 std::string walletAccount(const std::string& memberId) { return "wallet:" + memberId; }
@@ -90,16 +99,20 @@ void Ledger::openLocked() {
     // A payment's commit, under the lock, never waits for the disk.
     checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_);
     {
-        // A file kept before placing times were: its orders have none (0) and never time out.
-        bool placedAt = false;
+        // A file kept before placing times (or close reasons) were: its orders have none (0).
+        std::set<std::string> have;
         SqlStatement columns(db_, "PRAGMA table_info(ledger_orders)");
-        while (columns.step()) placedAt = placedAt || columns.text(1) == "placed_ms";
-        if (!placedAt)
-            SqlStatement(db_, "ALTER TABLE ledger_orders ADD COLUMN placed_ms INTEGER NOT NULL DEFAULT 0").run();
+        while (columns.step()) have.insert(columns.text(1));
+        for (const char* column : {"placed_ms", "close_reason"})
+            if (!have.count(column)) {
+                const std::string add =
+                    std::string("ALTER TABLE ledger_orders ADD COLUMN ") + column + " INTEGER NOT NULL DEFAULT 0";
+                SqlStatement(db_, add.c_str()).run();
+            }
     }
     SqlStatement o(db_,
                    "SELECT cashier_type, order_id, member_id, order_code, amount_cents, points, coupons_held, "
-                   "paid_cents, wallet_cents, refunded_cents, status, placed_ms FROM ledger_orders");
+                   "paid_cents, wallet_cents, refunded_cents, status, placed_ms, close_reason FROM ledger_orders");
     while (o.step()) {
         PayableOrder order;
         order.cashierType = static_cast<int>(o.integer(0));
@@ -114,6 +127,7 @@ void Ledger::openLocked() {
         order.refundedCents = o.integer(9);
         order.status = static_cast<PayStatus>(o.integer(10));
         order.placedAt = static_cast<double>(o.integer(11)) / 1000;
+        order.closeReason = static_cast<CloseReason>(o.integer(12));
         Key key{order.cashierType, order.orderId};
         orders_[key] = Entry{std::move(order), {}};
     }
@@ -137,6 +151,29 @@ void Ledger::openLocked() {
     while (b.step()) balances_[b.text(0)] = b.integer(1);
     SqlStatement s(db_, "SELECT key, at_ms FROM ledger_submissions");
     while (s.step()) submissions_[s.text(0)] = static_cast<double>(s.integer(1)) / 1000;
+    SqlStatement r(db_,
+                   "SELECT key, cashier_type, order_id, wallet_cents, outside_cents, coupons, trade_code FROM "
+                   "ledger_refunds");
+    while (r.step())
+        refunds_[r.text(0)] = PartRefund{
+            r.text(0), static_cast<int>(r.integer(1)), r.text(2), r.integer(3), r.integer(4), r.integer(5), r.text(6),
+            false};
+    stampUnplacedLocked();
+}
+
+// Unpaid orders kept before placing times were would never time out: they count as placed when the
+// file opens.
+void Ledger::stampUnplacedLocked() {
+    if (!clock_) return;
+    std::vector<Key> stamped;
+    double now = 0;
+    for (auto& [key, e] : orders_) {
+        if (e.order.status != PayStatus::Unpaid || e.order.placedAt > 0) continue;
+        if (stamped.empty()) now = clock_();
+        e.order.placedAt = now;
+        stamped.push_back(key);
+    }
+    if (!stamped.empty()) persist(stamped, {});
 }
 
 // ----- accounts
@@ -265,7 +302,8 @@ std::int64_t Ledger::nextOrderNumber() {
 
 // ----- persistence
 
-void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts) {
+void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts,
+                     const PartRefund* refund) {
     if (!db_) return;
     StateTransaction tx(db_, "ledger");
     for (const auto& key : orders) {
@@ -275,11 +313,12 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
         SqlStatement w(*statements_, db_,
                        "INSERT OR REPLACE INTO ledger_orders (cashier_type, order_id, member_id, order_code, "
                        "amount_cents, points, coupons_held, paid_cents, wallet_cents, refunded_cents, status, "
-                       "placed_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                       "placed_ms, close_reason) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         w.bind(1, o.cashierType).bind(2, o.orderId).bind(3, o.memberId).bind(4, o.orderCode);
         w.bind(5, o.amountCents).bind(6, o.points).bind(7, o.couponsHeld).bind(8, o.paidCents);
         w.bind(9, o.walletCents).bind(10, o.refundedCents).bind(11, static_cast<int>(o.status));
-        w.bind(12, static_cast<std::int64_t>(o.placedAt * 1000)).run();
+        w.bind(12, static_cast<std::int64_t>(o.placedAt * 1000));
+        w.bind(13, static_cast<int>(o.closeReason)).run();
         SqlStatement tw(*statements_, db_,
                         "INSERT OR REPLACE INTO ledger_trades (trade_code, cashier_type, order_id, channel_code, "
                         "prepay_no, cash_cents, state) VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -292,6 +331,13 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
     for (const auto& account : accounts) {
         SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
         w.bind(1, account).bind(2, balances_[account]).run();
+    }
+    if (refund) {
+        SqlStatement w(*statements_, db_,
+                       "INSERT INTO ledger_refunds (key, cashier_type, order_id, wallet_cents, outside_cents, "
+                       "coupons, trade_code) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        w.bind(1, refund->key).bind(2, refund->cashierType).bind(3, refund->orderId).bind(4, refund->walletCents);
+        w.bind(5, refund->outsideCents).bind(6, refund->coupons).bind(7, refund->tradeItemCode).run();
     }
     tx.commit();
 }
@@ -364,7 +410,7 @@ std::vector<PayableOrder> Ledger::closeDue(double now) {
                 next = next > 0 ? std::min(next, due) : due;
                 continue;
             }
-            giveBackLocked(e);
+            giveBackLocked(e, CloseReason::TimedOut);
             closed.emplace_back(e.order, c->second.onClosed);
         }
         // Nothing open runs out: the next order placed sets the time.
@@ -431,7 +477,7 @@ Ledger::PaidHook Ledger::paidIfDue(Entry& e) {
 
 // An unpaid order closed or cancelled keeps nothing: what was taken from the wallet and the coupons
 // goes back to the payer.
-GivenBack Ledger::giveBackLocked(Entry& e) {
+GivenBack Ledger::giveBackLocked(Entry& e, CloseReason reason) {
     GivenBack back;
     back.order = e.order;
     std::vector<std::string> accounts;
@@ -452,16 +498,17 @@ GivenBack Ledger::giveBackLocked(Entry& e) {
     e.order.walletCents = 0;
     e.order.couponsHeld = 0;
     e.order.status = PayStatus::Closed;
+    e.order.closeReason = reason;
     closeTrades(e.order);
     persist({Key{e.order.cashierType, e.order.orderId}}, accounts);
     return back;
 }
 
-bool Ledger::close(int cashierType, const std::string& orderId) {
+bool Ledger::close(int cashierType, const std::string& orderId, CloseReason reason) {
     auto lock = locked();
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Unpaid) return false;
-    giveBackLocked(*e);
+    giveBackLocked(*e, reason);
     return true;
 }
 
@@ -470,7 +517,7 @@ std::optional<GivenBack> Ledger::cancel(int cashierType, const std::string& orde
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Unpaid) return std::nullopt;
     if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
-    return giveBackLocked(*e);
+    return giveBackLocked(*e, CloseReason::Cancelled);
 }
 
 std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orderId, const std::string& memberId,
@@ -481,9 +528,12 @@ std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orde
     if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
     GivenBack back;
     back.order = e->order;
-    std::int64_t returned = std::max<std::int64_t>(0, e->order.paidCents - std::max<std::int64_t>(0, keepCents));
+    // Part refunds (after-sale cases) gave some back already.
+    const auto [walletBefore, outsideBefore] = partsRefundedLocked(Key{cashierType, orderId});
+    std::int64_t returned = std::max<std::int64_t>(
+        0, e->order.paidCents - walletBefore - outsideBefore - std::max<std::int64_t>(0, keepCents));
     // The fee is kept from the outside part first; what the wallet paid goes back to the wallet.
-    back.walletCents = std::min(returned, e->order.walletCents);
+    back.walletCents = std::min(returned, e->order.walletCents - walletBefore);
     back.outsideCents = returned - back.walletCents;
     std::vector<std::string> accounts;
     const std::string& payer = e->order.memberId;
@@ -496,11 +546,90 @@ std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orde
         accounts.push_back(couponAccount(payer));
         back.coupons = e->order.couponsHeld;
     }
-    e->order.refundedCents = returned;
+    e->order.refundedCents += returned;
     e->order.couponsHeld = 0;
     e->order.status = PayStatus::Closed;
+    e->order.closeReason = CloseReason::Refunded;
     persist({Key{cashierType, orderId}}, accounts);
     return back;
+}
+
+std::pair<std::int64_t, std::int64_t> Ledger::partsRefundedLocked(const Key& key) const {
+    std::int64_t wallet = 0, outside = 0;
+    for (const auto& [k, r] : refunds_)
+        if (r.cashierType == key.first && r.orderId == key.second) {
+            wallet += r.walletCents;
+            outside += r.outsideCents;
+        }
+    return {wallet, outside};
+}
+
+std::optional<PartRefund> Ledger::refundPart(int cashierType, const std::string& orderId, const std::string& key,
+                                             std::int64_t cents, std::int64_t coupons) {
+    auto lock = locked();
+    if (auto done = refunds_.find(key); done != refunds_.end()) return done->second;
+    auto* e = entry(cashierType, orderId);
+    if (!e || e->order.status != PayStatus::Paid || key.empty()) return std::nullopt;
+    PayableOrder& o = e->order;
+    const auto [walletBefore, outsideBefore] = partsRefundedLocked(Key{cashierType, orderId});
+    const std::int64_t walletLeft = std::max<std::int64_t>(0, o.walletCents - walletBefore);
+    const std::int64_t outsideLeft = std::max<std::int64_t>(0, o.paidCents - o.walletCents - outsideBefore);
+    // The share of what was paid, in whole cents: exact products, never floating point.
+    std::int64_t share = 0;
+    if (o.amountCents > 0 && cents > 0)
+        share = static_cast<std::int64_t>(static_cast<__int128>(std::min(cents, o.amountCents)) * o.paidCents /
+                                          o.amountCents);
+    share = std::min(share, walletLeft + outsideLeft);
+    PartRefund r;
+    r.key = key;
+    r.cashierType = cashierType;
+    r.orderId = orderId;
+    r.walletCents = o.paidCents > 0 ? std::min(walletLeft, static_cast<std::int64_t>(static_cast<__int128>(share) *
+                                                                                     o.walletCents / o.paidCents))
+                                    : 0;
+    r.outsideCents = share - r.walletCents;
+    if (r.outsideCents > outsideLeft) {
+        r.walletCents += r.outsideCents - outsideLeft;
+        r.outsideCents = outsideLeft;
+    }
+    r.coupons = std::clamp<std::int64_t>(coupons, 0, o.couponsHeld);
+    if (r.outsideCents > 0)
+        for (const auto& [code, t] : trades_)
+            if (t.orderId == orderId && t.cashierType == cashierType && t.state == PayTrade::State::Paid)
+                r.tradeItemCode = code;
+    r.givenNow = true;
+    std::vector<std::string> accounts;
+    const std::string& payer = o.memberId;
+    if (!payer.empty() && r.walletCents > 0) {
+        moveLocked(walletAccount(payer), r.walletCents);
+        accounts.push_back(walletAccount(payer));
+    }
+    if (!payer.empty() && r.coupons > 0) {
+        moveLocked(couponAccount(payer), r.coupons);
+        accounts.push_back(couponAccount(payer));
+    }
+    o.refundedCents += r.walletCents + r.outsideCents;
+    o.couponsHeld -= r.coupons;
+    persist({Key{cashierType, orderId}}, accounts, &r);
+    refunds_[key] = r;
+    refunds_[key].givenNow = false;
+    return r;
+}
+
+std::vector<PartRefund> Ledger::refundsOf(int cashierType, const std::string& orderId) const {
+    auto lock = locked();
+    std::vector<PartRefund> out;
+    for (const auto& [k, r] : refunds_)
+        if (r.cashierType == cashierType && r.orderId == orderId) out.push_back(r);
+    return out;
+}
+
+std::int64_t Ledger::refundedThrough(const std::string& tradeItemCode) const {
+    auto lock = locked();
+    std::int64_t cents = 0;
+    for (const auto& [k, r] : refunds_)
+        if (!tradeItemCode.empty() && r.tradeItemCode == tradeItemCode) cents += r.outsideCents;
+    return cents;
 }
 
 bool Ledger::setStatus(int cashierType, const std::string& orderId, PayStatus status) {
@@ -533,7 +662,10 @@ bool Ledger::payFromWallet(int cashierType, const std::string& orderId, const st
         if (!e || payerId.empty()) return false;
         auto& o = e->order;
         if (o.status != PayStatus::Unpaid || cents <= 0 || cents > o.dueCents()) return false;
+        if (!o.memberId.empty() && o.memberId != payerId) return false;
         if (!moveLocked(walletAccount(payerId), -cents)) return false;
+        // An order placed before sign-in becomes its payer's: what it took goes back to them.
+        o.memberId = payerId;
         o.paidCents += cents;
         o.walletCents += cents;
         hook = paidIfDue(*e);

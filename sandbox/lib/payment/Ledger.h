@@ -25,6 +25,9 @@ enum class PayStatus {
     Closed,  // timed out, cancelled or refunded: it can no longer be paid
 };
 
+// Why a closed order closed, for the cashier's answer; Unknown for orders closed before it was kept.
+enum class CloseReason { Unknown = 0, TimedOut = 1, Cancelled = 2, Replaced = 3, Refunded = 4 };
+
 // The cashier types the app opens an order with; with the order's id they name it in the register.
 namespace cashier {
 inline constexpr int kMall = 1, kFlight = 2, kFlower = 3, kHotel = 4, kCard = 5, kUpgrade = 6, kRenewal = 7, kLocal = 8,
@@ -45,6 +48,7 @@ struct PayableOrder {
     std::int64_t refundedCents = 0;  // given back after it was paid (wallet parts to the wallet)
     PayStatus status = PayStatus::Unpaid;
     double placedAt = 0;  // seconds on the sandbox's clock when it was registered; 0: before times were kept
+    CloseReason closeReason = CloseReason::Unknown;
 
     std::int64_t dueCents() const { return amountCents - paidCents; }
 };
@@ -66,6 +70,18 @@ struct GivenBack {
     std::int64_t walletCents = 0;
     std::int64_t outsideCents = 0;  // back through the outside service that paid it
     std::int64_t coupons = 0;
+};
+
+// What one refund of part of a paid order gave back, kept under its key (an after-sale case).
+struct PartRefund {
+    std::string key;
+    int cashierType = 0;
+    std::string orderId;
+    std::int64_t walletCents = 0;
+    std::int64_t outsideCents = 0;  // back through the outside service that paid the order
+    std::int64_t coupons = 0;
+    std::string tradeItemCode;  // the outside payment it went back through; "" when none
+    bool givenNow = false;      // false: given by an earlier call with the same key
 };
 
 // The sandbox's one ledger of money, as one payment server keeps it:
@@ -141,9 +157,9 @@ public:
     std::vector<PayableOrder> all() const;
     std::vector<PayableOrder> ordersOf(const std::string& memberId, int cashierType) const;
 
-    // Closes an unpaid order (timed out, replaced), giving back to its member what it took (wallet
-    // parts, held coupons); false when not unpaid.
-    bool close(int cashierType, const std::string& orderId);
+    // Closes an unpaid order (replaced, or cancelled by its business), giving back to its member what
+    // it took (wallet parts, held coupons); false when not unpaid.
+    bool close(int cashierType, const std::string& orderId, CloseReason reason = CloseReason::Replaced);
     // The member cancels an unpaid order: it is closed and every part paid (wallet parts, and the
     // coupons it held) goes back to the member who paid it. Nothing when it is not unpaid or not
     // the member's (memberId "" skips that check: the server's own decision, a time-out).
@@ -152,6 +168,16 @@ public:
     // service, the coupons back to the account; `keepCents` stays with the business (a fee).
     std::optional<GivenBack> refund(int cashierType, const std::string& orderId, const std::string& memberId,
                                     std::int64_t keepCents = 0);
+    // Gives back to the payer, once for `key`, part of a paid order: of what was paid, the share that
+    // `cents` of the order's amount is, split between the wallet and the outside part as they paid
+    // (the odd cent to the outside part), and `coupons` of the coupons it spent; never more of a part
+    // than is left of it after earlier refunds. Asked again for the key it answers what it gave then
+    // and gives nothing. Nothing when the order is not paid (and the key unknown).
+    std::optional<PartRefund> refundPart(int cashierType, const std::string& orderId, const std::string& key,
+                                         std::int64_t cents, std::int64_t coupons);
+    std::vector<PartRefund> refundsOf(int cashierType, const std::string& orderId) const;
+    // What went back through an outside payment (a bank-card transaction, a wallet-app trade).
+    std::int64_t refundedThrough(const std::string& tradeItemCode) const;
     // Unpaid orders of the type close `afterSeconds` after they were placed, as a cancel by the
     // server: what they hold goes back to the payer, then `onClosed` runs. A type never named here
     // keeps its unpaid orders open.
@@ -162,7 +188,8 @@ public:
     // Sets the status as a business or a test decides (Paid runs the hook as a payment would).
     bool setStatus(int cashierType, const std::string& orderId, PayStatus status);
     // Takes `cents` from the payer's wallet towards an unpaid order, as one change. False (nothing
-    // taken) when the order is not unpaid, the amount is not within what is due or the wallet is short.
+    // taken) when the order is not unpaid or another member's, the amount is not within what is due or
+    // the wallet is short. An order placed before sign-in becomes the payer's.
     bool payFromWallet(int cashierType, const std::string& orderId, const std::string& payerId, std::int64_t cents);
     // Marks `cents` paid from outside (a tool path standing in for a payment elsewhere).
     bool pay(int cashierType, const std::string& orderId, std::int64_t cents);
@@ -201,9 +228,13 @@ private:
     // Under the lock: marks paid when nothing is due and answers the hook to run.
     PaidHook paidIfDue(Entry& e);
     void closeTrades(const PayableOrder& o);
-    GivenBack giveBackLocked(Entry& e);
-    // Under the lock: one transaction writing the named orders and accounts.
-    void persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts);
+    GivenBack giveBackLocked(Entry& e, CloseReason reason);
+    // Under the lock: one transaction writing the named orders and accounts (and part refunds).
+    void persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts,
+                 const PartRefund* refund = nullptr);
+    // Under the lock: the wallet and outside parts already given back by part refunds.
+    std::pair<std::int64_t, std::int64_t> partsRefundedLocked(const Key& key) const;
+    void stampUnplacedLocked();
     std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta);
     // The lock, the kept file opened and read first if it is not yet.
     std::unique_lock<std::mutex> locked() const;
@@ -227,6 +258,7 @@ private:
     std::map<std::string, PayTrade> trades_;
     std::map<std::string, std::int64_t> balances_;
     std::map<std::string, double> submissions_;
+    std::map<std::string, PartRefund> refunds_;
     std::set<std::string> credited_;  // creditCouponsOnce's and takeCouponsOnce's keys, without a file
     std::vector<CouponsRead> readHooks_;
     std::vector<StartHook> startHooks_;

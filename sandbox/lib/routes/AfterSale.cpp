@@ -77,6 +77,9 @@ Json caseJson(const CaseRow& r, const Json& member, const std::string& base) {
                           {"returnFlowDetailId", r.lineCode()},
                           {"imageUrl", base + "/afterSeller/proof/" + p.name + ".jpg"},
                           {"createTime", p.createdAt}});
+    // The returned amount: the lines' value, or once refunded what went back to the payer.
+    const Cents returnedCents = r.refund ? r.refund->walletCents + r.refund->cardCents : r.line.unitAmount * r.quantity;
+    const std::int64_t returnedCoupons = r.refund ? r.refund->coupons : r.line.unitPoints * r.quantity;
     Json line{{"returnFlowDetailId", r.lineCode()},
               {"orderItemId", std::to_string(r.line.lineId)},
               {"productCode", r.line.productId},
@@ -84,8 +87,8 @@ Json caseJson(const CaseRow& r, const Json& member, const std::string& base) {
               {"storeName", r.storeName},
               {"specifications", r.line.attributesText},
               {"thumbnailPicUrl", picture + "_160X160.jpg"},
-              {"salePrice", moneyText(r.line.unitAmount * r.quantity)},
-              {"point", std::to_string(r.line.unitPoints * r.quantity)},
+              {"salePrice", moneyText(returnedCents)},
+              {"point", std::to_string(returnedCoupons)},
               {"quantity", std::to_string(r.quantity)},
               {"status", r.lineStatus},
               {"statusShowName", casestatus::lineShowText(r.lineStatus)},
@@ -93,33 +96,40 @@ Json caseJson(const CaseRow& r, const Json& member, const std::string& base) {
               {"createTime", r.createdAt},
               {"mallReturnDeliveryPOList", parcels},
               {"mallReturnProofPOList", proofs}};
-    return Json{{"returnFlowCode", r.code()},
-                {"orderCode", r.orderCode},
-                {"status", r.status},
-                {"statusShowName", casestatus::showText(r.status)},
-                {"buyerId", r.memberId},
-                {"buyerName", member.value("realName", std::string())},
-                {"contactName", r.contact.name},
-                {"contactMobile", r.contact.mobile},
-                {"contactProvinceCode", r.contact.provinceCode},
-                {"contactProvinceName", r.contact.provinceName},
-                {"contactCityCode", r.contact.cityCode},
-                {"contactCityName", r.contact.cityName},
-                {"contactRegionCode", r.contact.regionCode},
-                {"contactRegionName", r.contact.regionName},
-                {"contactAddress", r.contact.address},
-                {"contactPostcode", r.contact.postcode},
-                {"creator", r.memberId},
-                {"createTime", r.createdAt},
-                {"updateTime", r.updatedAt},
-                {"storeCode", r.storeId},
-                {"storeName", r.storeName},
-                {"supplierCode", r.storeId},
-                {"supplierName", r.storeName},
-                {"operationType", r.kind},
-                {"operationTypeName", caseKindName(r.kind)},
-                {"receiverContactMobile", "4008880000"},
-                {"mallReturnFlowDetailDTOList", Json::array({line})}};
+    Json c{{"returnFlowCode", r.code()},
+           {"orderCode", r.orderCode},
+           {"status", r.status},
+           {"statusShowName", casestatus::showText(r.status)},
+           {"buyerId", r.memberId},
+           {"buyerName", member.value("realName", std::string())},
+           {"contactName", r.contact.name},
+           {"contactMobile", r.contact.mobile},
+           {"contactProvinceCode", r.contact.provinceCode},
+           {"contactProvinceName", r.contact.provinceName},
+           {"contactCityCode", r.contact.cityCode},
+           {"contactCityName", r.contact.cityName},
+           {"contactRegionCode", r.contact.regionCode},
+           {"contactRegionName", r.contact.regionName},
+           {"contactAddress", r.contact.address},
+           {"contactPostcode", r.contact.postcode},
+           {"creator", r.memberId},
+           {"createTime", r.createdAt},
+           {"updateTime", r.updatedAt},
+           {"storeCode", r.storeId},
+           {"storeName", r.storeName},
+           {"supplierCode", r.storeId},
+           {"supplierName", r.storeName},
+           {"operationType", r.kind},
+           {"operationTypeName", caseKindName(r.kind)},
+           {"receiverContactMobile", "4008880000"},
+           {"mallReturnFlowDetailDTOList", Json::array({line})}};
+    if (r.refund) {
+        c["refundAmount"] = moneyText(returnedCents);
+        c["refundWalletAmount"] = moneyText(r.refund->walletCents);
+        c["refundCardAmount"] = moneyText(r.refund->cardCents);
+        c["refundPoint"] = std::to_string(r.refund->coupons);
+    }
+    return c;
 }
 
 // What a line offers for after-sale now, from its child order's status and its open cases.
@@ -227,9 +237,11 @@ void registerAfterSaleRoutes(Server& server) {
     auto holder = std::make_shared<CaseHolder>();
     auto cases = [holder, &server]() -> AfterSaleCases& {
         std::lock_guard lock(holder->mu);
-        if (!holder->cases)
+        if (!holder->cases) {
             holder->cases = std::make_unique<AfterSaleCases>(server.mallState(), server.catalogue(),
                                                              [&server] { return caseTime(server); });
+            holder->cases->refundWith(mallCaseRefunder(server));
+        }
         return *holder->cases;
     };
     auto memberOf = [](const Context& ctx) { return ctx.member ? *ctx.member : Json::object(); };

@@ -94,7 +94,8 @@ Reply placeRenewal(const Context& ctx, const std::string& policyType, bool insur
     Ledger& ledger = ctx.server.ledger();
     // A new renewal replaces the member's earlier one still awaiting payment, which gives back what it took.
     for (const auto& earlier : ledger.ordersOf(ctx.userId, cashier::kRenewal))
-        if (earlier.status == PayStatus::Unpaid) ledger.cancel(cashier::kRenewal, earlier.orderId, ctx.userId);
+        if (earlier.status == PayStatus::Unpaid)
+            ledger.close(cashier::kRenewal, earlier.orderId, CloseReason::Replaced);
     PayableOrder payable;
     payable.memberId = ctx.userId;
     payable.cashierType = cashier::kRenewal;

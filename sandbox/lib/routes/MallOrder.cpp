@@ -1,5 +1,6 @@
 #include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/routes/AccountState.h"
@@ -494,10 +495,29 @@ Cents orderPaidSoFar(Server& server, const OrderRow& order) {
 }
 
 Json orderJsonFor(Server& server, const OrderRow& order) {
-    return orderJson(server.catalogue(), order, server.baseUrl(), orderPaidSoFar(server, order));
+    Json j = orderJson(server.catalogue(), order, server.baseUrl(), orderPaidSoFar(server, order));
+    // What after-sale cases gave back of it, one entry per case.
+    for (const auto& r : server.ledger().refundsOf(cashier::kMall, std::to_string(order.orderId)))
+        j["refoundsList"].push_back(Json{{"refundCode", r.key},
+                                         {"refundAmount", moneyText(r.walletCents + r.outsideCents)},
+                                         {"walletAmount", moneyText(r.walletCents)},
+                                         {"cardAmount", moneyText(r.outsideCents)},
+                                         {"refundPoint", std::to_string(r.coupons)}});
+    return j;
 }
 
 }  // namespace
+
+CaseRefunder mallCaseRefunder(Server& server) {
+    return [&server](const std::string& key, const std::string& orderCode, Cents cents,
+                     std::int64_t coupons) -> std::optional<CaseRefund> {
+        auto order = server.mallState().orderByCode(orderCode);
+        if (!order) return std::nullopt;
+        auto back = server.ledger().refundPart(cashier::kMall, std::to_string(order->orderId), key, cents, coupons);
+        if (!back) return std::nullopt;
+        return CaseRefund{back->walletCents, back->outsideCents, back->coupons};
+    };
+}
 
 void registerMallOrderRoutes(Server& server) {
     // A mall order paid in full moves on to shipment, whichever way it was paid (and after a restart).

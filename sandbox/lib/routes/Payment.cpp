@@ -67,10 +67,25 @@ std::optional<Json> mallOrderRefusal(const Context& ctx, const PayableOrder& ord
     if (order.cashierType != 1 || order.status == PayStatus::Paid) return std::nullopt;
     auto mall = ctx.server.mallState().orderByCode(order.orderCode);
     if (!mall || orderstatus::buyerMayCancel(mall->status)) return std::nullopt;
-    if (order.status == PayStatus::Unpaid && !mall->paid) ctx.server.ledger().close(order.cashierType, order.orderId);
+    if (order.status == PayStatus::Unpaid && !mall->paid)
+        ctx.server.ledger().close(
+            order.cashierType, order.orderId,
+            mall->status == orderstatus::kCancelled ? CloseReason::Cancelled : CloseReason::Unknown);
     if (mall->status == orderstatus::kCancelled) return refuse("300", "订单已取消，无法支付");
     if (mall->paid) return refuse("300", "订单已支付，请勿重复支付");
     return refuse("300", "订单状态已变化，无法支付");
+}
+
+// What the cashier answers for a closed order: why it closed.
+std::string closedText(const PayableOrder& order) {
+    switch (order.closeReason) {
+        case CloseReason::TimedOut:
+            return "订单已超时关闭";
+        case CloseReason::Cancelled:
+            return "订单已取消";
+        default:
+            return "订单已关闭";
+    }
 }
 
 // The order a confirmation names: its id among the cashier types the request's business type pays.
@@ -140,7 +155,7 @@ void registerPayWayRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
         if (auto refusal = payOwnerRefusal(ctx, *order)) return *refusal;
         if (auto refusal = mallOrderRefusal(ctx, *order)) return *refusal;
         if (order->status == PayStatus::Paid) return refuse("300", "订单已支付，请勿重复支付");
-        if (order->status == PayStatus::Closed) return refuse("300", "订单已超时关闭");
+        if (order->status == PayStatus::Closed) return refuse("300", closedText(*order));
         // Amounts are the server's: the client's must match them to the hundredth.
         auto amount = centsOfText(ctx.dataField("orderAmount"));
         if (!amount || *amount != order->amountCents) return refuse("300", "订单金额不符");
@@ -229,7 +244,7 @@ void registerRecheckRoutes(Server& server) {
             if (!order || payOwnerRefusal(ctx, *order))
                 return Json{{"status", 300}, {"code", 300}, {"msg", "订单不存在"}};
             if (order->status == PayStatus::Paid) return Json{{"status", 200}, {"code", 0}, {"data", ""}};
-            std::string why = order->status == PayStatus::Closed ? "订单已超时关闭" : "订单尚未支付";
+            std::string why = order->status == PayStatus::Closed ? closedText(*order) : "订单尚未支付";
             return Json{{"status", 200}, {"code", 0}, {"data", "invalid"}, {"error_msg", why}};
         },
         RouteOptions::memberOnly());
@@ -312,6 +327,16 @@ void registerProcessorRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
             std::string refusal = ctx.server.ledger().settle(trade->tradeItemCode);
             if (!refusal.empty()) return Json{{"errCode", "-1"}, {"errStr", refusal}};
             return Json{{"errCode", "0"}};
+        },
+        RouteOptions::open());
+
+    // What the bank-card service gave back to the card of a transaction (refunds of its order).
+    server.route(
+        "POST", "/sandbox/bankcard/refunds",
+        [](const Context& ctx) -> Json {
+            auto trade = ctx.server.ledger().tradeByPrepayNo(ctx.field("tn"));
+            if (!trade || !payStartsWith(trade->channelCode, "ZGYL")) return Json{{"refunded", ""}};
+            return Json{{"refunded", centsText(ctx.server.ledger().refundedThrough(trade->tradeItemCode))}};
         },
         RouteOptions::open());
 

@@ -173,9 +173,11 @@ void registerReturnsRoutes(Server& server) {
     auto holder = std::make_shared<ReturnsHolder>();
     auto returns = [holder, &server]() -> PortalReturns& {
         std::lock_guard lock(holder->mu);
-        if (!holder->returns)
+        if (!holder->returns) {
             holder->returns = std::make_unique<PortalReturns>(server.mallState(), server.catalogue(),
                                                               [&server] { return std::floor(server.now()); });
+            holder->returns->refundWith(mallCaseRefunder(server));
+        }
         return *holder->returns;
     };
 

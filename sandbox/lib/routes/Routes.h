@@ -1,5 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "sandbox/lib/Context.h"
@@ -40,6 +44,10 @@ void registerAfterSaleRoutes(Server& server);     // after-sale cases, return pa
 void registerReturnsRoutes(Server& server);       // the portal's older returns and exchanges
 // For the walks' member only: its cases of every kind and status, made the first time it asks.
 void seedAfterSaleFixtures(Server& server, const std::string& memberId);
+// How a mall after-sale case or older return that ends refunded gives back through the ledger.
+struct CaseRefund;
+std::function<std::optional<CaseRefund>(const std::string&, const std::string&, std::int64_t, std::int64_t)>
+mallCaseRefunder(Server& server);
 void registerDeliveryRoutes(Server& server);  // delivery options of a store, express companies, freight
 // The local services' hosts: merchants and comments, the order centre, billiards halls, sights.
 void registerLocalServicesRoutes(Server& server);
