@@ -542,6 +542,8 @@ void KXPaymentViewController::getOrderDetailInfo() {
                     // Only a status that follows a payment is one; a failed ticket says so.
                     const auto& order = *reply->flightOrder;
                     if (order.status == 16) return updatePaymentStatus(kTicketFailedText, false);
+                    // A fee that closed unpaid leaves the order at its ticket, which reads as paid.
+                    if (order.feeCancelled(orderCode)) return updatePaymentStatus(kTimedOutText, false);
                     if (order.status == 512 || order.paidStatus()) return verdict(order.status, 512, 1);
                     updatePaymentStatus(kNotYetPaidMessage, false);
                 },

@@ -134,6 +134,24 @@ TEST_F(BookingRecordsTest, OrderStatusTextsAndWhatIsDue) {
     EXPECT_EQ(segment->createTime().value_or(""), "2026-01-01 08:00:00");
 }
 
+// The order the cashier reads after paying a fee whose time ran out: back at its issued ticket, the
+// fee cancelled. Only the trade of that cancelled fee counts as timed out.
+TEST_F(BookingRecordsTest, AFeeTradeCountsAsTimedOutOnlyWhenItsOwnRecordWasCancelled) {
+    auto order = KXFlightOrder::initWithDictionary({{"status", "8"},
+                                                    {"orderCode", "JP10086104"},
+                                                    {"ticketRiseCabinPO", {{"id", "77"}, {"status", "16"}}},
+                                                    {"ticketAlertedPO", {{"id", "5"}, {"status", "2"}}}});
+    EXPECT_TRUE(order->paidStatus());
+    struct Case {
+        const char* trade;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{"JP10086104_R_77", true}, Case{"JP10086104_A_5", false}, Case{"JP10086104", false},
+                          Case{"JP10086104_R_78", false}, Case{"JP10086105_R_77", false}}) {
+        EXPECT_EQ(order->feeCancelled(c.trade), c.cancelled) << c.trade;
+    }
+}
+
 TEST_F(BookingRecordsTest, StockAndChildTicketChecksSendTheirFieldsOnlyWhenComplete) {
     signIn("100861");
     // Without a member id neither field goes (the envelope's own "userId" goes with it).

@@ -377,6 +377,52 @@ TEST_F(FlightOrdersTest, DetailSectionsFollowTheOrdersParts) {
     payFee(*change, "JP10086105_A_5", "120.00", "钱包余额:￥320.00", 20000);
 }
 
+// The seeded upgrade (index 4) left unpaid closes two hours after it was asked: the list and the
+// detail read after show the issued ticket again, the upgrade cancelled and nothing to pay.
+TEST_F(FlightOrdersTest, AnUpgradeLeftUnpaidClosesAndTheOrderShowsTheIssuedTicketAgain) {
+    // The row's status badge as drawn, once the row is scrolled into view.
+    auto rowStatus = [&](const std::string& code) -> std::string {
+        for (size_t i = 0; i < rows(); ++i) {
+            if ((*list->orderList)[i]->orderCode != code) continue;
+            const ui::IndexPath row{0, static_cast<int>(i)};
+            list->tableView->scrollToRowAtIndexPath(row, ui::TableViewScrollPosition::Middle, false);
+            std::shared_ptr<KXFlightOrderListCell> cell;
+            EXPECT_TRUE(untilSettled([&] {
+                cell = std::dynamic_pointer_cast<KXFlightOrderListCell>(list->tableView->cellForRowAtIndexPath(row));
+                return cell && driver().isVisible(*cell->statusLab);
+            }));
+            if (!cell || !driver().checkDrawnText(*cell->statusLab).empty()) return "<not drawn whole>";
+            return cell->statusLab->text();
+        }
+        return "<no row>";
+    };
+    openList();
+    EXPECT_EQ(rowStatus("JP10086104"), "升舱处理中");
+    auto detail = openOrder("JP10086104");
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(seen("￥680.00"));
+    EXPECT_TRUE(detail->toolBar);
+
+    nav->popViewController(false);
+    driver().wait(2 * 3600 + 60);  // the member leaves the phone for two hours
+    show(OrdersRoot::create());
+    list = KXFlightOrderListViewController::create();
+    nav->pushViewController(list, false);
+    ASSERT_TRUE(untilSettled([&] { return !list->loading && loadingDone() && rows() > 0; }));
+    EXPECT_EQ(rowStatus("JP10086104"), "出票成功");
+    detail = openOrder("JP10086104");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->flightOrder->orderCode.value_or(""), "JP10086104");
+    EXPECT_FALSE(detail->toolBar);
+    EXPECT_FALSE(driver().findByTestId("flight-detail.paybar"));
+    EXPECT_FALSE(seen("￥680.00"));
+    EXPECT_FALSE(seen("升舱处理中"));
+    EXPECT_TRUE(seen("出票成功"));
+    detail->tableView->scrollToRowAtIndexPath({3, 0}, ui::TableViewScrollPosition::Top, false);
+    EXPECT_TRUE(untilSettled([&] { return seen("升舱取消"); }));
+    EXPECT_TRUE(seen("头等舱"));
+}
+
 // Every fault of the detail's read, cancel and delete leaves the order as it was, on screen and in
 // the list; a reply the app answers itself (-1, 918) tells nothing more.
 TEST_F(FlightOrdersTest, TheDetailsReadCancelAndDeleteKeepTheOrderOnEveryFault) {

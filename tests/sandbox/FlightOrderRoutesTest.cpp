@@ -226,4 +226,112 @@ TEST_F(FlightOrderRoutesTest, SeededOrdersFlyRoutesTheSearchSellsAndEveryOrderNa
     close(s);
 }
 
+// The seeded upgrade (￥680.00) and change (￥120.00) left unpaid close two hours after they were
+// asked: each order is the issued ticket it was, in the list and the detail, also after a restart,
+// with nothing more to pay, and the cashier takes nothing for the fee.
+TEST_F(FlightOrderRoutesTest, AFeeLeftUnpaidClosesAndTheOrderIsTheTicketItWasBefore) {
+    struct Case {
+        const char *id, *code, *record, *trade, *amount, *inProgress, *closed;
+    };
+    const Case cases[] = {
+        {"7710086104", "JP10086104", "ticketRiseCabinPO", "JP10086104_R_77", "680.000000", "升舱处理中", "16"},
+        {"7710086105", "JP10086105", "ticketAlertedPO", "JP10086105_A_5", "120.000000", "改签处理中", "16"},
+    };
+    Sandbox first = openSandbox();
+    const Json before = list(first, "02");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(orderIn(before, c.id));
+        EXPECT_EQ(orderIn(before, c.id)->value("orderShowStatus", ""), c.inProgress);
+        EXPECT_EQ(detail(first, c.code)["data"][c.record].value("status", ""), "1");
+    }
+    clockAt = clockAt.load() + 2 * 3600 + 60;
+    auto expectIssued = [&](Sandbox& s) {
+        const Json orders = list(s, "02");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.code);
+            const Json* listed = orderIn(orders, c.id);
+            ASSERT_TRUE(listed);
+            EXPECT_EQ(listed->value("status", ""), "8");
+            EXPECT_EQ(listed->value("orderShowStatus", ""), "出票成功");
+            const Json shown = detail(s, c.code)["data"];
+            EXPECT_EQ(shown.value("status", ""), "8");
+            EXPECT_EQ(shown.value("orderShowStatus", ""), "出票成功");
+            EXPECT_EQ(shown[c.record].value("status", ""), c.closed);
+            EXPECT_TRUE(shown["payKeys"].empty()) << shown.dump();
+            Json paid = confirm(s, "02", c.id, c.trade, c.amount, c.amount, "vtr_wallet");
+            EXPECT_EQ(messageOf(paid), "订单已超时关闭") << paid.dump();
+        }
+        EXPECT_EQ(wallet(s), "326.50");
+    };
+    expectIssued(first);
+    close(first);
+    Sandbox second = openSandbox();
+    expectIssued(second);
+    close(second);
+}
+
+// One person flies a flight once, whichever of the member's entries names the document: while
+// an order of the flight holds the person, paid or not, another is refused and takes no seat.
+TEST_F(FlightOrderRoutesTest, APersonBookedOnAFlightIsNotBookedOnItAgainUnderAnotherEntry) {
+    Sandbox s = openSandbox();
+    s.server->ledger().setWallet(kMember, 500000);
+    const std::string economy = "FL20260102-SZXBJS-1-Y", business = "FL20260102-SZXBJS-1-C";
+    auto seatsLeft = [&] {
+        return call(s, "/product/getProductSKUStock.action", "02", {{"productSKUId", economy}})["data"].value("stock",
+                                                                                                              "");
+    };
+    // 张伟 (7001) again under an entry of its own, his passport-holding fellow 陈思远 (7004) with
+    // the number typed in small letters.
+    Json copy = call(s, "/user/addContact.action", "",
+                     {{"realName", "张伟"}, {"certificateCode", "01"}, {"certificateNumber", "440304198503123214"}});
+    ASSERT_EQ(copy["status"], "200") << copy.dump();
+    const std::string zhangWei = copy["data"].value("contactId", "");
+    const std::string chen = addTraveller(s, "陈思远", "e12345678");
+    Json first = bookFlight(s, "7001");
+    Json second = bookFlight(s, "7004");
+    const std::string left = seatsLeft();
+    auto refused = [&](const std::vector<std::string>& guests, const std::string& sku) {
+        Signed request = flightBooking(s, guests[0], sku);
+        setField(request.fields, "guestIdList", Json(guests).dump());
+        return messageOf(send(s, "/order/addTicketOrder.action", request));
+    };
+    EXPECT_EQ(refused({zhangWei}, economy), "您已有该航班的未支付订单");
+    EXPECT_EQ(refused({chen}, economy), "您已有该航班的未支付订单");
+    // Paid in full from the wallet.
+    for (const Json* order : {&first, &second}) {
+        const std::string total = order->value("orderTotalAmount", "") + "0000";
+        Json paid =
+            confirm(s, "02", order->value("orderId", ""), order->value("orderCode", ""), total, total, "vtr_wallet");
+        ASSERT_EQ(paid["status"], "200") << paid.dump();
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> guests;
+        std::string sku;
+    };
+    const Case cases[] = {
+        {"the same entry", {"7001"}, economy},
+        {"another entry of the same document", {zhangWei}, economy},
+        {"another entry in another cabin", {zhangWei}, business},
+        {"a passport in small letters", {chen}, economy},
+        {"beside a traveller not booked", {"7002", zhangWei}, economy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refused(c.guests, c.sku), "您已购买该航班的机票");
+    }
+    EXPECT_EQ(seatsLeft(), left);
+    // Two entries of one person in one booking are one traveller named twice.
+    EXPECT_EQ(refused({"7002", "7003", zhangWei, "7001"}, "FL20260103-SZXBJS-1-Y"), "乘机人有误");
+    // The list holds the two paid orders once each; another person, or another day, may book.
+    size_t booked = 0;
+    for (const auto& o : list(s, "02"))
+        if (o.value("orderId", "").rfind("77", 0) != 0) ++booked;
+    EXPECT_EQ(booked, 2u);
+    EXPECT_TRUE(bookFlight(s, "7002").is_object());
+    EXPECT_TRUE(bookFlight(s, zhangWei, "FL20260103-SZXBJS-1-Y").is_object());
+    close(s);
+}
+
 }  // namespace sandboxtest

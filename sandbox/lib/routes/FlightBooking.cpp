@@ -152,6 +152,7 @@ void registerFlightBookingRoutes(Server& server) {
                 std::int64_t points = 0;
                 int adults = 0, seats = 0;
                 std::set<std::string> seen;
+                std::set<TravellerDocument> documents;
                 for (const auto& id : ids) {
                     if (!id.is_string() || !seen.insert(id.get<std::string>()).second)
                         return refuse("300", "乘机人有误");
@@ -161,6 +162,8 @@ void registerFlightBookingRoutes(Server& server) {
                     if (!contact) return refuse("300", "乘机人不存在");
                     if (contact->value("certificateNumber", std::string()).empty())
                         return refuse("300", "乘机人证件号码不能为空");
+                    // Two entries of one person are one traveller.
+                    if (!documents.insert(travellerDocument(*contact)).second) return refuse("300", "乘机人有误");
                     int age = ageTypeOn(*contact, flight.date);
                     if (age != 2) ++seats;  // an infant flies on a lap
                     if (age == 2 && !cabin.supportBaby) return refuse("300", "该舱位不支持婴儿票");
@@ -203,10 +206,11 @@ void registerFlightBookingRoutes(Server& server) {
                         return refuse("300", "当前舱位余票不足");
                     // The same submission again (a replay) places nothing.
                     if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
-                    // A traveller flies once: an order of the flight still awaiting payment is paid
-                    // or cancelled before another is placed.
-                    if (flightUnpaidFor(ctx.server, book, ctx.userId, flight.flightNo, flight.startDatetime, seen))
-                        return refuse("300", "您已有该航班的未支付订单");
+                    // A traveller (by document, whichever entry names it) flies once: while an order
+                    // of the flight holds the traveller, paid or not, no other is placed.
+                    if (auto held = flightBookedFor(ctx.server, book, ctx.userId, flight.flightNo, flight.startDatetime,
+                                                    documents))
+                        return refuse("300", *held);
                     // The ledger's one sequence, so no other business's order shares the number.
                     const std::int64_t number = ctx.server.ledger().nextOrderNumber();
                     std::string orderId = std::to_string(number);

@@ -69,9 +69,32 @@ std::string feeCode(const Json& order, const char* record, const char* mark) {
     return order.value("orderCode", std::string()) + mark + order[record].value("id", std::string());
 }
 
-// The order's status as the payment server has it: an unpaid order moves on when paid or closed.
+// The fee record an order's status waits on: the upgrade's while upgrading, the change's while changing.
+const std::pair<const char*, const char*>* feeOfStatus(int status) {
+    if (status == 1024) return &kFeeRecords[0];
+    if (status == 32) return &kFeeRecords[1];
+    return nullptr;
+}
+
+// A fee is only ever asked of an issued ticket.
+constexpr int kIssued = 8;
+
+// Whether the fee the order's status waits on was closed unpaid (its time ran out).
+bool feeClosed(Server& server, const Json& order, int status) {
+    const auto* fee = feeOfStatus(status);
+    if (!fee) return false;
+    const auto& [record, mark] = *fee;
+    if (!order.contains(record) || !order[record].is_object() || order[record].value("status", std::string()) != "1")
+        return false;
+    auto payable = flightPayable(server, order.value("orderId", std::string()), feeCode(order, record, mark));
+    return payable && payable->status == PayStatus::Closed;
+}
+
+// The order's status as the payment server has it: an unpaid order moves on when paid or closed,
+// and an order whose fee closed unpaid is the ticket it was before.
 int statusOf(Server& server, const Json& order) {
     int stored = std::stoi(order.value("status", std::string("0")));
+    if (feeClosed(server, order, stored)) return kIssued;
     if (stored != 1) return stored;
     auto payable =
         flightPayable(server, order.value("orderId", std::string()), order.value("orderCode", std::string()));
@@ -127,6 +150,7 @@ Json shownOrder(Server& server, const Json& stored) {
         if (!p) continue;
         if (p->status == PayStatus::Paid) o[record]["status"] = "2";
         if (p->status == PayStatus::Unpaid) o[record]["orderCash"] = centsText(p->dueCents());
+        if (p->status == PayStatus::Closed) o[record]["status"] = "16";  // cancelled, nothing more to pay
     }
     if (!o.contains("creationTime")) {
         double at = std::stod(o.value("createTimestamp", std::string("0")));
@@ -452,19 +476,35 @@ int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sk
     return std::max(0, stock - flightSeatsTaken(server, book, sku));
 }
 
-bool flightUnpaidFor(Server& server, TravelOrderBook& book, const std::string& memberId, const std::string& flightNo,
-                     const std::string& flightDate, const std::set<std::string>& guestIds) {
+TravellerDocument travellerDocument(const Json& person) {
+    std::string number;
+    for (char c : person.value("certificateNumber", std::string()))
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            number += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return {person.value("certificateCode", std::string()), number};
+}
+
+std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book, const std::string& memberId,
+                                           const std::string& flightNo, const std::string& flightDate,
+                                           const std::set<TravellerDocument>& documents) {
     for (const auto& order : book.orders(TravelKind::Flight, memberId)) {
-        if (order.value("deleted", false) || statusOf(server, order) != 1) continue;
+        if (order.value("deleted", false)) continue;
+        const int status = statusOf(server, order);
+        // A cancelled, refunded or failed ticket no longer holds its traveller.
+        if (status == 512 || status == 256 || status == 8192 || status == 16) continue;
         const Json& items = order.value("orderItemPOList", Json::array());
         if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
         if (items[0].value("flightNo", std::string()) != flightNo ||
             items[0].value("flightDate", std::string()) != flightDate)
             continue;
-        for (const auto& g : order.value("guestPOList", Json::array()))
-            if (g.is_object() && guestIds.count(g.value("guestId", std::string()))) return true;
+        for (const auto& g : order.value("guestPOList", Json::array())) {
+            if (!g.is_object()) continue;
+            const TravellerDocument document = travellerDocument(g);
+            if (document.second.empty() || !documents.count(document)) continue;
+            return status == 1 ? "您已有该航班的未支付订单" : "您已购买该航班的机票";
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
 void registerFlightOrderRoutes(Server& server) {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "sandbox/lib/Context.h"
 
@@ -25,9 +26,16 @@ int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& s
 
 // The seats of a cabin still for sale: its stock less those taken (never below 0).
 int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sku, int stock);
-// Whether one of the member's orders still awaiting payment flies one of `guestIds` on the flight
-// (its number and departure).
-bool flightUnpaidFor(Server& server, TravelOrderBook& book, const std::string& memberId, const std::string& flightNo,
-                     const std::string& flightDate, const std::set<std::string>& guestIds);
+// A traveller's document as bookings compare travellers: its type code and its number, blanks
+// and letter case aside. Read from a traveller entry or an order's guest alike.
+using TravellerDocument = std::pair<std::string, std::string>;
+TravellerDocument travellerDocument(const Json& person);
+
+// Why the member may not book the flight (its number and departure) for travellers holding
+// `documents`: one of the member's orders of that flight, neither cancelled nor refunded, already
+// holds one of them. Nothing when none does.
+std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book, const std::string& memberId,
+                                           const std::string& flightNo, const std::string& flightDate,
+                                           const std::set<TravellerDocument>& documents);
 
 }  // namespace sandbox

@@ -261,6 +261,13 @@ bool KXFlightOrder::paidStatus() const {
     }
 }
 
+bool KXFlightOrder::feeCancelled(const std::string& tradeNo) const {
+    const std::string code = orderCode.value_or("");
+    if (cabinInfo && tradeNo == code + "_R_" + cabinInfo->riseId.value_or("")) return cabinInfo->status == 16;
+    if (alteredInfo && tradeNo == code + "_A_" + alteredInfo->alterId.value_or("")) return alteredInfo->status == 16;
+    return false;
+}
+
 bool KXFlightOrder::canCancel(bool enterpriseAccount) const {
     return status == 1 && (!enterpriseAccount || orderType != 1);
 }

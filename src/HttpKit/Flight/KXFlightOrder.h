@@ -156,6 +156,9 @@ public:
     bool awaitsPayment() const;
     // A status an order reaches only once its ticket was paid for (issuing failed is not one).
     bool paidStatus() const;
+    // The upgrade ("<code>_R_<id>") or change ("<code>_A_<id>") of the trade number was cancelled
+    // unpaid: the order went back to its ticket, and the fee's payment never went through.
+    bool feeCancelled(const std::string& tradeNo) const;
     bool canPayChange() const { return status == 32 && alteredInfo && alteredInfo->status == 1 && orderType == 0; }
     bool canPayUpgrade() const { return status == 1024 && cabinInfo && cabinInfo->status == 1 && orderType == 0; }
 
