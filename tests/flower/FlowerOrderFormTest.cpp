@@ -108,6 +108,19 @@ TEST_F(FlowerFormTest, TheOrderCarriesTheFormAndTheCashierTakesItsAmount) {
     EXPECT_EQ(payable->amountCents, 47600);
 }
 
+// Back from the cashier, the form's rows show whole: no section header lies over them.
+TEST_F(FlowerFormTest, BackFromTheCashierNoHeaderCoversTheRows) {
+    open(kMember, 1);
+    form->didSelectAdressInfo(shenzhenReceiver());
+    submit();
+    ASSERT_TRUE(driver().answerAlert("去支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
+    EXPECT_EQ(driver().drawnTextFault("价格:238.00"), "");
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+}
+
 TEST_F(FlowerFormTest, NoSecondOrderWhileOneIsOnItsWayAndAFailureAllowsAnother) {
     open(kMember);
     form->didSelectAdressInfo(shenzhenReceiver());

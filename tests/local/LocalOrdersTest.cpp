@@ -639,6 +639,27 @@ TEST_F(CommentFormTest, ASecondTapWhileTheCommentIsOnItsWaySendsNothing) {
     EXPECT_EQ(requestCount(kCommentPath), 1u);
 }
 
+// Back while the photos are on their way: the indicator goes with the form, and neither the comment
+// nor its outcome turns up over the screen below once the upload would have answered.
+TEST_F(CommentFormTest, BackWhilePhotosUploadLeavesNothingOverTheScreenBelow) {
+    open();
+    type("环境不错");
+    addPhoto("a.jpg");
+    server->script(kUploadPath, sandbox::Scripted::delayed(std::chrono::milliseconds(1500)), 1);
+    submit();
+    ASSERT_TRUE(until([&] { return requestCount(kUploadPath) == 1; }));
+    EXPECT_TRUE(KXLoadHubView::isShowing());
+    auto below = nav->viewControllers().front();
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] { return nav->topViewController() == below; }));
+    EXPECT_FALSE(hubShowing());
+    ASSERT_TRUE(untilSettled([&] { return server->lateAnswersPending() == 0 && loadingDone(); }));
+    EXPECT_FALSE(hubShowing());
+    EXPECT_EQ(requestCount(kCommentPath), 0u);
+    EXPECT_EQ(toast(), "<none>");
+    EXPECT_EQ(nav->topViewController(), below);
+}
+
 TEST_F(CommentFormTest, ARefusedCommentKeepsTheFormAndSaysWhy) {
     open();
     type("很好");

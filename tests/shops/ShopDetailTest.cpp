@@ -58,7 +58,7 @@ TEST_F(ShopDetailTest, ShowsTheShopAndGrowsToItsDescription) {
 }
 
 // A memory warning while another screen covers the detail gives up the description on its way;
-// coming back shows it all the same.
+// coming back asks once more, with only that one request in flight, and shows its answer.
 TEST_F(ShopDetailTest, ADescriptionGivenUpForAMemoryWarningComesWhenTheScreenShowsAgain) {
     server->script(kDetailPath, sandbox::Scripted::delayed(std::chrono::milliseconds(1500)), 1);
     show(ui::ViewController::create());
@@ -66,10 +66,14 @@ TEST_F(ShopDetailTest, ADescriptionGivenUpForAMemoryWarningComesWhenTheScreenSho
     detail->setShop(shenzhenShop());
     nav->pushViewController(detail, false);
     ASSERT_TRUE(until([&] { return requestCount(kDetailPath) == 1; }));
+    auto givenUp = detail->detailRequest;
     nav->pushViewController(KXMallViewBaseController::create(), false);
     driver().wait(0.2);
     ui::Application::shared().simulateMemoryWarning();
     nav->popViewController(false);
+    ASSERT_TRUE(until([&] { return requestCount(kDetailPath) == 2; }));
+    EXPECT_FALSE(givenUp->inFlight());
+    EXPECT_NE(detail->detailRequest, givenUp);
     ASSERT_TRUE(until([&] { return !detail->merchantDescView->html().empty() && loadingDone(); }));
     EXPECT_NE(detail->merchantDescView->html().find("会员凭二维码到店消费可获赠现金券"), std::string::npos);
     EXPECT_EQ(requestCount(kDetailPath), 2u);

@@ -98,6 +98,7 @@ PostCommentViewController::~PostCommentViewController() {
     if (qiNiuTokenRequest) qiNiuTokenRequest->cancel();
     qiNiuTokenRequest.reset();
     for (auto& u : uploads) u->cancel();
+    hideUploadHub();
     if (baseTableView) {
         baseTableView->setDelegate({});
         baseTableView->setDataSource({});
@@ -152,6 +153,28 @@ bool PostCommentViewController::gestureRecognizerShouldReceiveTouch(ui::GestureR
 void PostCommentViewController::viewWillDisappear(bool animated) {
     CommentShareBase::viewWillDisappear(animated);
     view()->endEditing(true);
+}
+
+void PostCommentViewController::willMoveToParentViewController(ui::ViewController* parent) {
+    CommentShareBase::willMoveToParentViewController(parent);
+    // The form goes while its photos are on their way: they are given up with their indicator, so
+    // neither it nor their comment turns up over the next screen.
+    if (parent || !submitting || (postCommentRequest && postCommentRequest->inFlight())) return;
+    ++submission_;
+    if (qiNiuTokenRequest) qiNiuTokenRequest->cancel();
+    failSubmission("");
+}
+
+void PostCommentViewController::showUploadHub() {
+    if (uploadHub_) return;
+    uploadHub_ = true;
+    KXLoadHubView::show();
+}
+
+void PostCommentViewController::hideUploadHub() {
+    if (!uploadHub_) return;
+    uploadHub_ = false;
+    KXLoadHubView::dismiss();
 }
 
 void PostCommentViewController::getTokenForQiNiu() {
@@ -224,7 +247,7 @@ void PostCommentViewController::commitBtnClick(ui::Button&) {
         sendComment();
         return;
     }
-    KXLoadHubView::show();
+    showUploadHub();
     if (qiNiuToken) {
         bindImageData();
         return;
@@ -286,12 +309,12 @@ void PostCommentViewController::uploadFinished(uint64_t generation, bool stored)
     if (uploadsLeft_ > 0) return;
     if (uploadFailed_) return failSubmission("上传图片失败");
     photosArray = imageKeyArray;
-    KXLoadHubView::dismiss();
+    hideUploadHub();
     sendComment();
 }
 
 void PostCommentViewController::failSubmission(const std::string& message) {
-    KXLoadHubView::dismiss();
+    hideUploadHub();
     submitting = false;
     for (auto& u : uploads) u->cancel();
     uploads.clear();

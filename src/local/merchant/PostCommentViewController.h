@@ -72,6 +72,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void willMoveToParentViewController(ui::ViewController* parent) override;
     // The keyboard's tap: it takes only touches on a row's own content; any other touch closes the
     // keyboard and goes on to what was touched.
     void tap(ui::GestureRecognizer&) {}
@@ -107,9 +108,13 @@ private:
     void startUploads();
     void uploadFinished(uint64_t generation, bool stored);
     void failSubmission(const std::string& message);
+    void showUploadHub();
+    void hideUploadHub();
     void sendComment();
     std::shared_ptr<PostCommentCell> textCell_;
     uint64_t submission_ = 0;
     size_t uploadsLeft_ = 0;
     bool uploadFailed_ = false;
+    // The loading indicator of the token and photo stage is up (the comment's own is sendBusy's).
+    bool uploadHub_ = false;
 };

@@ -26,6 +26,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
@@ -692,6 +693,10 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
             if (scrollView && !c.isDescendantOf(scrollView))
                 for (const ui::View* a = &c; a && !bar && !scrollView->isDescendantOf(a); a = a->superview().get())
                     bar = barLike(*a) || floatsOver(*a);
+            // A plain table's section header held at its top is that edge too: its rows scroll under it.
+            if (auto* table = dynamic_cast<const ui::TableView*>(scrollView); table && c.isDescendantOf(table))
+                for (const ui::View* a = &c; a && a != table && !bar; a = a->superview().get())
+                    bar = table->isPinnedHeader(*a);
             gfx::Rect over = visiblePart(c, cover).intersection(seen);
             if (over.width() > 1 && over.height() > 1) {
                 // All of it under one view (a sheet, the keyboard) is hidden rather than covered.

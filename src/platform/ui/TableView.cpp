@@ -408,6 +408,13 @@ void TableView::layoutSubviews() {
     shownTo_ = to;
 }
 
+bool TableView::isPinnedHeader(const View& v) const {
+    if (style_ != TableViewStyle::Plain || v.superview().get() != this) return false;
+    for (const auto& [section, header] : headers_)
+        if (header.get() == &v) return v.frame().y() > rectForHeaderInSection(section).y() + 0.5;
+    return false;
+}
+
 // Updates
 
 void TableView::beginUpdates() {

@@ -107,6 +107,8 @@ public:
     gfx::Rect rectForSection(int section) const;
     gfx::Rect rectForRowAtIndexPath(const IndexPath& ip) const;
     gfx::Rect rectForHeaderInSection(int section) const;
+    // Whether v is a plain table's section header held at the top while its rows scroll under it.
+    bool isPinnedHeader(const View& v) const;
     gfx::Rect rectForFooterInSection(int section) const;
 
     void beginUpdates();

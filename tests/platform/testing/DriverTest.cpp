@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
@@ -273,6 +274,48 @@ TEST_F(DrawnText, ScrollingContentMayRunPastTheScreenAndUnderABarButNotUnderAShe
     EXPECT_EQ(d.drawnTextFault("栏下的名称"), "");
     EXPECT_PRED2(has, d.drawnTextFault("盖住的名称"), "hidden under View");
     EXPECT_PRED2(has, d.drawnTextFault("屏外的标题"), "off the screen");
+}
+
+namespace {
+// One titled section of priced rows, then another.
+class PricedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    int numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    int numberOfRowsInSection(ui::TableView&, int) override { return 12; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override {
+        auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText("价格:" + std::to_string(ip.section) + std::to_string(ip.row) + ".00");
+        return cell;
+    }
+    std::optional<std::string> titleForHeaderInSection(ui::TableView&, int s) override {
+        return s == 0 ? "鲜花信息" : "配送信息";
+    }
+};
+}  // namespace
+
+// A plain table holds a section's header at its top while the rows scroll under it: a row partly
+// under it is partly scrolled away, as under a bar; an opaque view laid over the rows still covers.
+TEST_F(DrawnText, RowsScrollUnderAPinnedSectionHeader) {
+    auto rows = std::make_shared<PricedRows>();
+    auto table = ui::TableView::create(gfx::Rect{0, 64, 320, 400}, ui::TableViewStyle::Plain);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    root->addSubview(table);
+    table->layoutIfNeeded();
+    auto price = std::dynamic_pointer_cast<ui::Label>(d.findByText("价格:00.00"));
+    ASSERT_TRUE(price);
+    const double textTop = price->convertRectTo(price->drawnTextRect(), table.get()).y();
+    const double header = table->rectForHeaderInSection(0).height();
+    EXPECT_EQ(d.drawnTextFault("价格:00.00"), "");
+    // The header held over the top few points of the first row's text.
+    table->setContentOffset({0, textTop - header + 6});
+    table->layoutIfNeeded();
+    EXPECT_EQ(d.drawnTextFault("价格:00.00"), "");
+    EXPECT_EQ(d.checkScreenText(), std::vector<std::string>{});
+    auto panel = ui::View::create(gfx::Rect{0, textTop + 10, 320, 30});
+    panel->setBackgroundColor(gfx::Color::white());
+    table->addSubview(panel);
+    EXPECT_PRED2(has, d.drawnTextFault("价格:00.00"), "covered by View");
 }
 
 TEST_F(DrawnText, AFloatingButtonOrADimmedBackdropOverAListHidesNothingRead) {
