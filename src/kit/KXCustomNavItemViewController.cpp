@@ -67,9 +67,23 @@ void KXCustomNavItemViewController::viewDidLoad() {
         navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(b));
     } else if (leftItemType == 1) {
         auto nav = navigationController();
-        if (nav && nav->viewControllers().size() >= 2) navigationItem()->setLeftBarButtonItem(backItemBar());
+        if (nav && nav->viewControllers().size() >= 2)
+            navigationItem()->setLeftBarButtonItem(backItemBar());
+        else if (!nav)
+            backItemPending_ = true;
     }
     applyTitleColor();
+}
+
+void KXCustomNavItemViewController::addPendingBackItem() {
+    // A view loaded before its screen was pushed (a caller touching view() first) had no stack to
+    // look at; the first appearance inside one decides, unless the screen chose its own left side.
+    auto nav = navigationController();
+    if (!nav) return;
+    backItemPending_ = false;
+    auto item = navigationItem();
+    if (nav->viewControllers().size() >= 2 && !item->leftBarButtonItem() && !item->hidesBackButton())
+        item->setLeftBarButtonItem(backItemBar());
 }
 
 void KXCustomNavItemViewController::applyTitleColor() {
@@ -85,6 +99,7 @@ void KXCustomNavItemViewController::applyTitleColor() {
 
 void KXCustomNavItemViewController::viewWillAppear(bool animated) {
     KXCustomTitleViewController::viewWillAppear(animated);
+    if (backItemPending_) addPendingBackItem();
     checkTheme();
 }
 

@@ -56,6 +56,8 @@ protected:
 
 private:
     void checkTheme();
+    void addPendingBackItem();
+    bool backItemPending_ = false;
     void applyTitleColor();
     std::optional<gfx::Color> storedTitleColor_;
 };

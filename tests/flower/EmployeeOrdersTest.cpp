@@ -9,6 +9,7 @@
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/KXNullView.h"
+#include "member/KXAccoutSecurityViewController.h"
 #include "platform/ui/TableView.h"
 
 // An enterprise account's view of one employee's orders.
@@ -123,6 +124,27 @@ TEST_F(EmployeeOrdersTest, ARowTapPushesNothing) {
     // The screen keeps the bar of its own theme whichever tab is shown: no flight screen's blue bar.
     EXPECT_EQ(KXCustomNavItemViewController::themeOf(*nav), 1u);
     EXPECT_FALSE(driver().findByTextContaining("返回"));
+}
+
+// The member's own road: account and security, the employee list, a row. The bar carries the
+// screen's own back item, not the platform's "‹ 返回".
+TEST_F(EmployeeOrdersTest, TheRoadFromAccountAndSecurityShowsTheScreensBackItem) {
+    signIn(kManager);
+    show(KXAccoutSecurityViewController::create());
+    ASSERT_TRUE(driver().waitForText("我的员工"));
+    ASSERT_TRUE(tapText("我的员工"));
+    ASSERT_TRUE(driver().waitForText("陈静"));
+    ASSERT_TRUE(tapText("陈静"));
+    ASSERT_TRUE(driver().waitForText("陈静的订单"));
+    screen = top<KXEmployeesOrderViewController>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(flightsShown());
+    EXPECT_FALSE(driver().findByTextContaining("返回"));
+    auto back = driver().findByTestId("back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(driver().tap(*back));
+    ASSERT_TRUE(driver().waitForText("员工列表"));
+    EXPECT_FALSE(driver().findByText("陈静的订单"));
 }
 
 TEST_F(EmployeeOrdersTest, AnEmployeeWithoutOrdersAndAStrangerAreTold) {

@@ -47,9 +47,14 @@ protected:
         detail->checkInDate = "2026-01-05";
         detail->checkOutDate = "2026-01-07";
         nav->pushViewController(detail, true);
-        EXPECT_TRUE(untilSettled([&] { return !detail->isLoading && requestCount(kPicturesPath) > 0; }));
+        EXPECT_TRUE(untilSettled([&] { return bothAnswered(*detail); }));
         driver().wait(0.5);
         return detail;
+    }
+    // The app has taken both replies in. The sandbox having been asked is not enough: on a busy
+    // machine the picture list can still be on its way, and a tap on the picture then opens nothing.
+    static bool bothAnswered(const KXHotelDetailViewController& d) {
+        return !d.isLoading && d.imageRequest && !d.imageRequest->inFlight();
     }
     std::shared_ptr<ui::TableViewCell> cellAt(const std::shared_ptr<KXHotelDetailViewController>& d, int section,
                                               int row) {
@@ -201,7 +206,7 @@ TEST_F(HotelDetailScreenTest, ARefusedFirstLoadShowsTheListedHotelAndTheServersR
     d->checkInDate = "2026-01-05";
     d->checkOutDate = "2026-01-28";  // 23 nights
     nav->pushViewController(d, true);
-    ASSERT_TRUE(untilSettled([&] { return !d->isLoading && requestCount(kPicturesPath) > 0; }));
+    ASSERT_TRUE(untilSettled([&] { return bothAnswered(*d); }));
     driver().wait(0.5);
     EXPECT_FALSE(d->hotelInfoDetail);
     for (const char* text : {"深圳汉庭酒店东门店", "东门街16号", "入住时间不能超过20天"})

@@ -58,3 +58,22 @@ TEST_F(AppTestEnv, BarsWithoutAPictureOfTheirOwnDrawTheCommonOne) {
     EXPECT_NEAR(drawn.b, expected.b, 0.02);
     EXPECT_GT(std::abs(drawn.r - 0.97) + std::abs(drawn.b - 0.97), 0.1);  // not the bare bar
 }
+
+// A caller may touch a screen's view before pushing it: the back item still comes with the push,
+// and a screen loaded before it became a stack's first one gets none.
+TEST_F(AppTestEnv, AScreenLoadedBeforeItsPushStillShowsItsBackItem) {
+    auto first = KXMallViewBaseController::create();
+    first->view();
+    show(first);
+    EXPECT_FALSE(driver().findByTestId("back"));
+    auto second = KXMallViewBaseController::create();
+    second->view();
+    nav->pushViewController(second, true);
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_FALSE(driver().findByTextContaining("返回"));
+    auto back = driver().findByTestId("back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(driver().tap(*back));
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(nav->topViewController(), first);
+}

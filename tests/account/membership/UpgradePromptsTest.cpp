@@ -74,10 +74,14 @@ TEST_F(UpgradePromptsTest, ShortageNoticeCancelAndShareLink) {
     driver().wait(0.5);
     EXPECT_EQ(nav->topViewController(), notice);
     notice->didSelectLinkWithURL("share");
-    driver().wait(1);
+    ASSERT_TRUE(driver().waitForText("分享赚现金券"));
     EXPECT_TRUE(driver().findByTestId("shareToEarn"));
-    nav->popViewController(false);
-    driver().wait(0.5);
+    // The page's own back item, not the platform's "‹ 返回".
+    EXPECT_FALSE(driver().findByTextContaining("返回"));
+    auto back = driver().findByTestId("back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(driver().tap(*back));
+    ASSERT_TRUE(driver().waitForText("取消"));
     ASSERT_TRUE(tapText("取消"));
     driver().wait(1);
     EXPECT_EQ(nav->topViewController(), payingScreen);
