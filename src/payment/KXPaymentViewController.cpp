@@ -310,6 +310,8 @@ void KXPaymentViewController::payWithCreditCardWithTN(const std::optional<std::s
                                                       const std::optional<fnd::Error>& error) {
     isGetPayNO = false;
     if (error) {
+        // A refusal may mean the order was cancelled or closed meanwhile: the opener reads it again.
+        if (payCallback) payCallback(false);
         showMessage("提醒", error->domain, "确定", false);
         return;
     }
