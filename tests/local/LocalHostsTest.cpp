@@ -379,12 +379,16 @@ TEST_F(LocalHosts, TheOrderCentreRefusesWhatItCannotTake) {
         EXPECT_EQ(text(reply, "Result"), "0");
         EXPECT_EQ(text(reply, "Remark"), c.remark);
     }
-    // Paid with cash coupons only, an order is paid at once and needs no cashier.
+    // Paid with cash coupons only, an order is paid at once and needs no cashier: the ledger holds
+    // it as paid, with nothing left to pay.
     auto r = form<CreatOrderRequest>();
     r->MerId = "1001", r->Coupon = 1250, r->CardNo = "8800100861";
     auto made = replyOf(r);
     ASSERT_TRUE(local::resultSucceeded(made));
-    EXPECT_FALSE(server->ledger().find(text(made["Data"], "C2B_Order_ID")));
+    auto held = server->ledger().find(text(made["Data"], "C2B_Order_ID"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->status, sandbox::PayStatus::Paid);
+    EXPECT_EQ(held->dueCents(), 0);
     EXPECT_EQ(text(payStatus(text(made["Data"], "O2O_trade_no")), "Result"), "1");
     auto again = form<CreatOrderRequest>();
     again->MerId = "1001", again->Coupon = 1, again->CardNo = "8800100861";

@@ -518,7 +518,9 @@ protected:
         r->tickets = {*TravelPurchaseRequestTicket::lineFor(*list->tickets[static_cast<size_t>(ticket)], 1, 0)};
         auto answer = GNOrderNumModel::fromDictionary(*local::objectAt(replyOf(r), "data"));
         ASSERT_TRUE(answer);
-        if (auto po = server->ledger().find(answer->c2b_order_id.value_or("")); po && paid)
+        // An order of coupons alone is paid as it is made.
+        if (auto po = server->ledger().find(answer->c2b_order_id.value_or(""));
+            po && paid && po->status == sandbox::PayStatus::Unpaid)
             ASSERT_TRUE(server->ledger().pay(sandbox::cashier::kLocal, po->orderId, po->dueCents()));
     }
     void openOrders() {
