@@ -83,10 +83,10 @@ protected:
         ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
         expectPicture(name + "-start");
     }
-    // The window comes to show what the headless app shows now.
-    void expectPicture(const std::string& name) {
+    // The window comes to show what the headless app shows now (in those bands of the screen).
+    void expectPicture(const std::string& name, const std::vector<Band>& bands = kWhole) {
         Picture got, want = ref.picture();
-        if (desk.waitForPicture(want, 0, 0, kWhole, 2, &got)) return;
+        if (desk.waitForPicture(want, 0, 0, bands, 2, &got)) return;
         // Left for a person to look at.
         got.image().writePNG(artefacts / (name + "-window.png"));
         want.image().writePNG(artefacts / (name + "-headless.png"));
@@ -204,7 +204,9 @@ wait_idle
     ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
     ASSERT_TRUE(ref.driver().waitIdle());
     EXPECT_EQ(ref.driver().drawnTextFault("世界之窗"), "");
-    // The sight's code names this run's travel host: each app draws its own, so the pictures differ.
+    // The sight's code names this run's travel host: each app draws its own, so the pictures differ;
+    // the sheet's caption row and the bar above it are the same once the window shows the camera.
+    expectPicture("sight-camera", {{0, 0.11}, {0.13, 0.17}});
     click(std::string(windowsheets::kCameraPicturePrefix) + "code-sight-7001");
     ASSERT_TRUE(ref.driver().waitForText("成人日场票"));
     ASSERT_TRUE(ref.driver().waitIdle());
