@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "HttpKit/Local/LocalHosts.h"
 #include "app/AppHost.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Url.h"
@@ -174,18 +175,31 @@ std::string platformNames(const std::string& ids) {
     return out;
 }
 
-// The printed codes the project draws for its walks, to hold before the camera.
+// A code to hold before the camera: its test id's end, caption and picture.
 struct CodePicture {
-    const char* file;
-    const char* caption;
+    std::string name, caption;
+    gfx::Image image;
 };
-constexpr std::array<CodePicture, 5> kCodePictures = {{{"code-product.png", "商品码"},
-                                                       {"code-member.png", "会员码"},
-                                                       {"code-table-900101.png", "球桌一"},
-                                                       {"code-table-900102.png", "球桌二"},
-                                                       {"waybill-label.png", "运单"}}};
 
 fs::path codeFolder() { return fnd::AppFolders::resourceRoot() / "scripts" / "walks" / "fixtures"; }
+
+// The printed codes the project draws for its walks, and a sight's ticket code. The sight's code
+// names the travel host, whose port differs per run, so it is drawn for this run.
+std::vector<CodePicture> codePictures() {
+    static constexpr std::array<std::pair<const char*, const char*>, 5> printed = {{{"code-product.png", "商品码"},
+                                                                                    {"code-member.png", "会员码"},
+                                                                                    {"code-table-900101.png", "球桌一"},
+                                                                                    {"code-table-900102.png", "球桌二"},
+                                                                                    {"waybill-label.png", "运单"}}};
+    std::vector<CodePicture> out;
+    for (const auto& [file, caption] : printed) {
+        gfx::Image image = gfx::Image::fromFile(codeFolder() / file);
+        if (!image.isNull()) out.push_back({fs::path(file).stem().string(), caption, image});
+    }
+    const std::string sight = local::hostBase(local::LocalHost::Travel) + "/scan?sid=7001&type=1";
+    if (auto image = gfx::qrCodeImage(sight, 480)) out.push_back({"code-sight-7001", "世界之窗", *image});
+    return out;
+}
 
 void showCamera() {
     auto window = state().window.lock();
@@ -196,24 +210,23 @@ void showCamera() {
     sheet->setBackgroundColor(gfx::Color::fromHex(0xFFFFFF, 0.96));
     sheet->addSubview(label({12, 8, width - 24, 16}, "扫码 · 选一张图片放到镜头前", gfx::Font::system(12), 0x666666,
                             gfx::TextAlignment::Left));
-    const double gap = 6, tile = (width - 24 - 4 * gap) / 5;
+    const auto pictures = codePictures();
+    const double gap = 6, count = static_cast<double>(std::max<size_t>(pictures.size(), 1));
+    const double tile = (width - 24 - (count - 1) * gap) / count, side = std::min(46.0, tile);
     double x = 12;
-    for (const auto& picture : kCodePictures) {
-        fs::path file = codeFolder() / picture.file;
-        gfx::Image image = gfx::Image::fromFile(file);
-        if (image.isNull()) continue;
+    for (const auto& picture : pictures) {
         auto holder = ui::View::create(gfx::Rect{x, 30, tile, 66});
-        holder->testId = std::string(kCameraPicturePrefix) + fs::path(picture.file).stem().string();
-        auto view = ui::ImageView::create(gfx::Rect{(tile - 46) / 2, 0, 46, 46});
+        holder->testId = std::string(kCameraPicturePrefix) + picture.name;
+        auto view = ui::ImageView::create(gfx::Rect{(tile - side) / 2, 46 - side, side, side});
         view->contentMode = ui::ContentMode::ScaleAspectFit;
-        view->setImage(image);
+        view->setImage(picture.image);
         view->userInteractionEnabled = false;
         holder->addSubview(view);
         auto caption = label({0, 50, tile, 14}, picture.caption, gfx::Font::system(10), 0x333333);
         caption->userInteractionEnabled = false;
         holder->addSubview(caption);
         holder->addGestureRecognizer(ui::TapGestureRecognizer::create(
-            [image](ui::GestureRecognizer&) { ui::CodeCamera::shared().showPicture(image); }));
+            [image = picture.image](ui::GestureRecognizer&) { ui::CodeCamera::shared().showPicture(image); }));
         sheet->addSubview(holder);
         x += tile + gap;
     }

@@ -1,6 +1,7 @@
-// Two forms as a member finishes them in `make run`'s window: the extra inputs the car insurer
-// asks for, whose "完成" must bring the quote back with no step back, and the password change
-// sent with its last field focused (the form slid up for the keyboard). A walk brings the window
+// Roads as a member finishes them in `make run`'s window: the extra inputs the car insurer asks
+// for, whose "完成" must bring the quote back with no step back, the password change sent with its
+// last field focused (the form slid up for the keyboard), and a sight's ticket code picked at the
+// code camera, which opens the sight's tickets. A walk brings the window
 // to each road's start before it takes input; the mouse takes the last step through XTest, and the
 // window's picture is compared with the headless app's after the same steps.
 #include <fcntl.h>
@@ -82,10 +83,10 @@ protected:
         ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
         expectPicture(name + "-start");
     }
-    // The window comes to show what the headless app shows now.
-    void expectPicture(const std::string& name) {
+    // The window comes to show what the headless app shows now (in those bands of the screen).
+    void expectPicture(const std::string& name, const std::vector<Band>& bands = kWhole) {
         Picture got, want = ref.picture();
-        if (desk.waitForPicture(want, 0, 0, kWhole, 2, &got)) return;
+        if (desk.waitForPicture(want, 0, 0, bands, 2, &got)) return;
         // Left for a person to look at.
         got.image().writePNG(artefacts / (name + "-window.png"));
         want.image().writePNG(artefacts / (name + "-headless.png"));
@@ -98,13 +99,21 @@ protected:
         desk.click(at->x, at->y);
         ASSERT_TRUE(ref.driver().tapTestId(testId));
     }
+    // The same for what shows the text.
+    void clickText(const std::string& text) {
+        auto at = ref.centreOfText(text);
+        ASSERT_TRUE(at) << text;
+        desk.click(at->x, at->y);
+        ref.driver().tapAt({at->x / 2, at->y / 2});
+    }
 };
 
 }  // namespace formroads
 
-// Two suites, so that CTest runs the roads side by side.
+// A suite each, so that CTest runs the roads side by side.
 using CarInsuranceWindowTest = formroads::WindowFormsTest;
 using PasswordWindowTest = formroads::WindowFormsTest;
+using SightCodeWindowTest = formroads::WindowFormsTest;
 
 TEST_F(CarInsuranceWindowTest, FinishingTheInsurersExtraInputsShowsTheQuoteWithNoStepBack) {
     ASSERT_NO_FATAL_FAILURE(reach("ci-addition", R"(tap_at 200 555
@@ -184,4 +193,24 @@ wait_idle
         ref.driver().waitUntil([&] { return ref.driver().findByText("退出账号") && ref.driver().isSettled(); }));
     EXPECT_EQ(ref.driver().alertText(), "");
     expectPicture("password-changed");
+}
+
+TEST_F(SightCodeWindowTest, TheCodeCameraOffersASightsCodeThatOpensItsTickets) {
+    ASSERT_NO_FATAL_FAILURE(reach("sight-home", R"(tap "更多"
+wait_for "扫一扫"
+wait_idle
+)"));
+    clickText("扫一扫");
+    ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
+    ASSERT_TRUE(ref.driver().waitIdle());
+    EXPECT_EQ(ref.driver().drawnTextFault("世界之窗"), "");
+    // The sight's code names this run's travel host: each app draws its own, so the pictures differ;
+    // the sheet's caption row and the bar above it are the same once the window shows the camera.
+    expectPicture("sight-camera", {{0, 0.11}, {0.13, 0.17}});
+    click(std::string(windowsheets::kCameraPicturePrefix) + "code-sight-7001");
+    ASSERT_TRUE(ref.driver().waitForText("成人日场票"));
+    ASSERT_TRUE(ref.driver().waitIdle());
+    for (const char* text : {"世界之窗", "可预订7天内(含今日)门票", "成人 ￥180+20现金券/张"})
+        EXPECT_EQ(ref.driver().drawnTextFault(text), "") << text;
+    expectPicture("sight-tickets");
 }

@@ -212,7 +212,7 @@ TEST_F(WindowSheetsTest, TheCodeCameraReadsATypedTextOrAHeldCodePicture) {
              "tap \"更多\"\nwait_for \"扫一扫\"\ntap \"扫一扫\"\nwait_for \"对准二维码到框内，即可自动扫描\"\n"));
     ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));
     driver().waitIdle();
-    for (const char* caption : {"商品码", "会员码", "球桌一", "球桌二", "运单"})
+    for (const char* caption : {"商品码", "会员码", "球桌一", "球桌二", "运单", "世界之窗"})
         EXPECT_EQ(driver().drawnTextFault(caption), "") << caption;
     EXPECT_EQ(driver().drawnTextFault("对准二维码到框内，即可自动扫描"), "");
 

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "MerchantTestEnv.h"
+#include "account/KXLoginV2ViewController.h"
 #include "core/KXLocationManager.h"
 #include "kit/loading/ViewCommonPages.h"
 #include "local/merchant/BusinessDetailViewController.h"
@@ -8,6 +9,7 @@
 #include "local/merchant/BusinessRootCtrl.h"
 #include "local/merchant/LocalCityManager.h"
 #include "local/merchant/SelectCityViewController.h"
+#include "local/order/QRCodeEncoderViewController.h"
 #include "platform/services/LocationStandIn.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -209,6 +211,56 @@ TEST_F(MerchantMapTest, LeavingTheTabDoesNotFreezeTheBlankPageOverLaterResults) 
     driver().wait(0.5);
     EXPECT_EQ(map->mapView->annotationArray.size(), 42u);
     EXPECT_EQ(map->mapView->mapView->annotations().size(), 42u);
+}
+
+// A page of 500 merchants may have more behind it: the list offers to load the next page, which is
+// added to the first; a page of 499 is the last.
+TEST_F(MerchantMapTest, AFullPageOfFiveHundredOffersMoreAndAShorterOneEndsTheSearch) {
+    auto page = [](int count, int from) {
+        fnd::Value rows = fnd::Value::array();
+        for (int i = from; i < from + count; ++i)
+            rows.push_back({{"MerId", std::to_string(50000 + i)},
+                            {"MerchantsName", "街坊小馆" + std::to_string(i) + "号店"},
+                            {"AddressDetail", "深圳市福田区车公庙泰然九路" + std::to_string(i) + "号"},
+                            {"Latitude", 22.53 + i * 0.00001},
+                            {"Longitude", 114.02 + i * 0.00001}});
+        return sandbox::Scripted::withJson({{"code", 0}, {"msg", "成功"}, {"data", rows}});
+    };
+    server->script(kNearPath, page(500, 0), 1);
+    openMap();
+    EXPECT_TRUE(seen("已为您发现500家省钱的消费场所"));
+    EXPECT_TRUE(seen("街坊小馆0号店"));
+    EXPECT_EQ(map->baseTableView->numberOfRowsInSection(0), 4);
+    EXPECT_FALSE(map->loadMoreFooter->isHidden());
+
+    server->script(kNearPath, page(499, 500), 1);
+    map->loadMoreFooter->onLoadMore();
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kNearPath) == 2 && loadingDone(); }));
+    EXPECT_TRUE(sentHas(kNearPath, R"("PageIndex":2)")) << sent(kNearPath, "data");
+    EXPECT_TRUE(seen("已为您发现999家省钱的消费场所"));
+    EXPECT_TRUE(seen("街坊小馆0号店")) << "the second page is added below the first";
+    EXPECT_EQ(map->baseTableView->numberOfRowsInSection(0), 4);
+    EXPECT_TRUE(map->loadMoreFooter->isHidden());
+}
+
+// The pay-code image over the map asks a signed-out member to sign in, and shows a member the code.
+TEST_F(MerchantMapTest, ThePayCodeAsksASignedOutMemberToSignInAndShowsAMemberTheCode) {
+    openMap();
+    ASSERT_TRUE(tapId("localmap.code"));
+    ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() != nullptr; }));
+    auto signIn = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(signIn);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KXLoginV2ViewController>(signIn->topViewController()));
+    EXPECT_TRUE(seen("开始"));
+    EXPECT_FALSE(top<QRCodeEncoderViewController>());
+    nav->dismissViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() == nullptr; }));
+
+    signInHere(kMember);
+    ASSERT_TRUE(tapId("localmap.code"));
+    ASSERT_TRUE(untilSettled([&] { return top<QRCodeEncoderViewController>() != nullptr; }));
+    EXPECT_TRUE(seen("请将此二维码提供给商户扫描后买单"));
+    EXPECT_FALSE(nav->presentedViewController());
 }
 
 TEST_F(MerchantMapTest, TheHandleOpensTheListAndTheMapGoesFullHeight) {

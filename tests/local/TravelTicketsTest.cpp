@@ -668,11 +668,18 @@ TEST_F(TravelOrdersTest, AnUnpaidOrderShowsNoGateCode) {
     ASSERT_TRUE(until([&] { return top<TravelCodeViewController>() != nullptr; }));
     auto detail = top<TravelCodeViewController>();
     ASSERT_TRUE(untilSettled([&] { return detail->travelOrderDetailInfo && loadingDone(); }));
-    EXPECT_TRUE(seen("世界之窗"));
+    // In the code's place a word says why there is none, and the amount follows close under it: no
+    // blank square stands where a picture would be.
+    for (const char* text : {"世界之窗", "订单待支付，支付后显示验票二维码", "￥220.00", "票使用日期：2026-01-03"})
+        EXPECT_TRUE(seen(text)) << text;
     EXPECT_FALSE(seen("（请出示该二维码以供验票）"));
     EXPECT_FALSE(seen("保存订单二维码"));
-    EXPECT_TRUE(detail->codeImageView->image().isNull());
-    EXPECT_EQ(darkPixels(*detail->codeImageView), 0);
+    auto frameOf = [&](const std::string& text) {
+        auto v = driver().findByText(text);
+        return v ? v->convertRectTo(v->bounds(), nullptr) : gfx::Rect{};
+    };
+    EXPECT_LT(frameOf("￥220.00").y() - frameOf("订单待支付，支付后显示验票二维码").maxY(), 30);
+    shot("travel-order-unpaid.png");
 }
 
 TEST_F(TravelOrdersTest, OnlyAnOrderAwaitingItsCommentOffersIt) {

@@ -97,26 +97,21 @@ void TravelCodeViewController::viewDidLoad() {
     view()->addSubview(saveButton);
     dateUsedLabel2 = codeLabel(13, "343434");
 
-    // The heading: title, prompt, code, amount, date. The code keeps clear of the texts: a text
-    // in its quiet zone can stop a gate's reader.
     tableHeaderView = ui::View::create(gfx::Rect{0, 0, W, 345});
     tableHeaderView->setBackgroundColor(gfx::Color::white());
     titleLabel = codeLabel(17, "b80000");
-    titleLabel->setFrame({0, 25, W, 21});
     remindLabel = codeLabel(13, "343434");
-    remindLabel->setFrame({0, 56, W, 16});
-    codeImageView = ui::ImageView::create(gfx::Rect{(W - 221) / 2, 73, 221, 221});
+    codeImageView = ui::ImageView::create();
     codeImageView->testId = "travelCode.code";
+    unpaidLabel = codeLabel(15, "888888");
+    unpaidLabel->setText("订单待支付，支付后显示验票二维码");
+    unpaidLabel->setHidden(true);
     priceLabel = codeLabel(17, "b80000");
-    priceLabel->setFrame({0, 72 + 223, W, 21});
     dateUsedLabel = codeLabel(13, "343434");
-    dateUsedLabel->setFrame({0, 72 + 223 + 21 + 5, W, 16});
-    tableHeaderView->addSubview(titleLabel);
-    tableHeaderView->addSubview(codeImageView);
-    tableHeaderView->addSubview(remindLabel);
-    tableHeaderView->addSubview(priceLabel);
-    tableHeaderView->addSubview(dateUsedLabel);
-    myTableView->setTableHeaderView(tableHeaderView);
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{titleLabel, codeImageView, unpaidLabel,
+                                                                          remindLabel, priceLabel, dateUsedLabel})
+        tableHeaderView->addSubview(v);
+    placeHeading(false);
     myTableView->setDataSource(weakSelf<TravelCodeViewController>());
     myTableView->setDelegate(weakSelf<TravelCodeViewController>());
     loadOrderDetailData();
@@ -171,7 +166,7 @@ void TravelCodeViewController::refreshUI() {
     if (!travelOrderInfo) return;
     const auto& o = *travelOrderInfo;
     titleLabel->setText(o.touristName.value_or(""));
-    // An unpaid order has nothing to show at the gate yet.
+    // An unpaid order has nothing to show at the gate yet: a word says so where the code goes.
     const bool unpaid = travel::awaitsPayment(o.payWay);
     remindLabel->setText(unpaid ? "" : "（请出示该二维码以供验票）");
     saveButton->setHidden(unpaid);
@@ -179,6 +174,7 @@ void TravelCodeViewController::refreshUI() {
         codeImageView->setImage(gfx::Image());
     else
         creatQRCodeImage();
+    placeHeading(unpaid);
     const bool money = !travel::amountOf(o.price).isZero(), coupons = !travel::amountOf(o.coupon).isZero();
     if (money && coupons)
         priceLabel->setText("￥" + o.price.value_or("") + "＋" + o.coupon.value_or("") + "现金券");
@@ -188,6 +184,23 @@ void TravelCodeViewController::refreshUI() {
         priceLabel->setText(o.coupon.value_or("") + "现金券");
     dateUsedLabel->setText("票使用日期：" + o.useDate.value_or(""));
     dateUsedLabel2->setText("票使用日期：" + o.useDate.value_or(""));
+}
+
+// Title, prompt, code, amount, date. The code keeps clear of the texts: a text in its quiet zone can
+// stop a gate's reader. Without a code the heading closes up round the word that stands for it.
+void TravelCodeViewController::placeHeading(bool unpaid) {
+    const double W = tableHeaderView->bounds().width();
+    titleLabel->setFrame({0, 25, W, 21});
+    remindLabel->setFrame({0, 56, W, 16});
+    codeImageView->setFrame({(W - 221) / 2, 73, 221, 221});
+    codeImageView->setHidden(unpaid);
+    unpaidLabel->setFrame({0, 66, W, 22});
+    unpaidLabel->setHidden(!unpaid);
+    const double priceTop = unpaid ? 108 : 72 + 223;
+    priceLabel->setFrame({0, priceTop, W, 21});
+    dateUsedLabel->setFrame({0, priceTop + 21 + 5, W, 16});
+    tableHeaderView->setFrame({0, 0, W, priceTop + 50});
+    myTableView->setTableHeaderView(tableHeaderView);
 }
 
 void TravelCodeViewController::creatQRCodeImage() {

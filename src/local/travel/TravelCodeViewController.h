@@ -51,6 +51,8 @@ public:
     std::shared_ptr<ui::View> tableHeaderView;
     std::shared_ptr<ui::Label> titleLabel, remindLabel, priceLabel, dateUsedLabel, dateUsedLabel2;
     std::shared_ptr<ui::ImageView> codeImageView;
+    // Says, in the code's place, why an order awaiting payment has no code.
+    std::shared_ptr<ui::Label> unpaidLabel;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -70,6 +72,7 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, int) override;
 
 private:
+    void placeHeading(bool unpaid);
     std::shared_ptr<TicketScreenshot> screenshot_;
     travel::CodeBrightness brightness_;
 };
