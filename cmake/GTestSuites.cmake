@@ -31,11 +31,15 @@ if(NOT EXISTS "${VT_OUT}" OR "${VT_EXE}" IS_NEWER_THAN "${VT_OUT}" OR "${CMAKE_C
       if(DEFINED "VT_COST_${suite}")
         set(cost "COST ${VT_COST_${suite}} ")
       endif()
+      set(timeout 600)
+      if(DEFINED "VT_TIMEOUT_${suite}")
+        set(timeout ${VT_TIMEOUT_${suite}})
+      endif()
       string(APPEND script
         "add_test([==[${suite}]==] [==[${VT_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES ${cost}LABELS [==[${VT_LABELS}]==] "
         "ENVIRONMENT [==[${VT_ENV};VT_SHOTS_DIR=${VT_SHOTS}]==] "
-        "WORKING_DIRECTORY [==[${VT_DIR}]==] TIMEOUT 600 ${VT_SHOT_FIXTURES})\n")
+        "WORKING_DIRECTORY [==[${VT_DIR}]==] TIMEOUT ${timeout} ${VT_SHOT_FIXTURES})\n")
     endif()
   endforeach()
   file(WRITE "${VT_OUT}" "${script}")

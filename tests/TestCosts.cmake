@@ -4,6 +4,9 @@
 # Read when CTest lists the suites (cmake/GTestSuites.cmake) and by the walks (tests/app).
 # An entry that grows past about 40 s belongs here; the figures need only be roughly right.
 set(VT_COST_WindowTest 127)
+# The window's roads run on the real clock, one after the other in one process: on a machine busy
+# with two suites at once they take several times their cost, more than the usual ten minutes.
+set(VT_TIMEOUT_WindowTest 1800)
 set(VT_COST_CarInsuranceWindowTest 40)
 set(VT_COST_PasswordWindowTest 45)
 set(VT_COST_MallHomeTestEnv 117)

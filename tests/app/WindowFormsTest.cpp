@@ -61,7 +61,7 @@ protected:
 
     // Walks both apps to the road's start: the headless one here, the window's in the simulator
     // before it takes input; then the window must show what the headless app shows.
-    void reach(const std::string& name, const std::string& steps) {
+    void reach(const std::string& name, const std::string& steps, const std::vector<Band>& bands = kWhole) {
         const std::string walk = signedInHome() + steps;
         const fs::path script = dir.path() / (name + ".walk");
         std::ofstream(script) << walk;
@@ -81,7 +81,7 @@ protected:
         ASSERT_NE(readFile(log()).find("walk passed"), std::string::npos) << "the window's walk failed";
         ASSERT_TRUE(desk.waitForWindow("Vantoria"));
         ASSERT_TRUE(desk.until([&] { return desk.size() == std::pair{640, 1136}; }));
-        expectPicture(name + "-start");
+        expectPicture(name + "-start", bands);
     }
     // The window comes to show what the headless app shows now (in those bands of the screen).
     void expectPicture(const std::string& name, const std::vector<Band>& bands = kWhole) {
@@ -196,10 +196,12 @@ wait_idle
 }
 
 TEST_F(SightCodeWindowTest, TheCodeCameraOffersASightsCodeThatOpensItsTickets) {
+    // The home's banner turns on the window's real clock: the start is compared below it.
     ASSERT_NO_FATAL_FAILURE(reach("sight-home", R"(tap "更多"
 wait_for "扫一扫"
 wait_idle
-)"));
+)",
+                                  {{0.35, 1.0}}));
     clickText("扫一扫");
     ASSERT_TRUE(ref.driver().waitUntil([&] { return windowsheets::shown(ref.driver().window()) != nullptr; }));
     ASSERT_TRUE(ref.driver().waitIdle());
