@@ -247,16 +247,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
 // time-out is in the table above).
 TEST_F(UnpaidOrdersTest, TheCashierSaysWhyAClosedOrderClosed) {
     Sandbox s = open(state.path());
-    Json flowers = send(s, "/order/addFlowerOrder.action",
-                        sign(s, "04",
-                             {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
-                              {"deliveryTime", "2026-01-02"},
-                              {"provinceId", "440000"},
-                              {"cityId", "440300"},
-                              {"regionId", "440301"},
-                              {"receiverName", "陈静"},
-                              {"receiverPhone", "13701012346"},
-                              {"receiverAddress", "福华三路88号"}}))["data"][0];
+    Json flowers = orderFlowers(s);
     ASSERT_EQ(call(s, "/order/cancelOrder.action", "04", {{"orderCode", flowers.value("orderCode", "")}})["status"],
               "200");
     const Json replaced = renewal(s);
