@@ -284,6 +284,47 @@ TEST_F(FlowerTaxiLedgerTest, ARidesPartOutlivesARestartAndARideWhoseTripEndedKee
     close(third);
 }
 
+// A ride paid earns its coupons once, one for every ten whole yuan of its fare: 35.35 earns 3, shown
+// on its order and in the list, credited once also after a restart; a cancellation fee earns none.
+TEST_F(FlowerTaxiLedgerTest, APaidRideCreditsItsCouponsOnce) {
+    Sandbox first = open();
+    Json fare = ride(first);
+    const std::string code = fare.value("orderCode", "");
+    EXPECT_EQ(rideInfo(first, code).value("points", ""), "3");
+    EXPECT_EQ(coupons(first), "1250");
+    ASSERT_EQ(confirm(first, "22", fare.value("orderId", ""), code, "35.350000", "20.000000", "ZFB_APP")["status"],
+              "200");
+    EXPECT_EQ(coupons(first), "1250");
+    Json paid = confirm(first, "22", fare.value("orderId", ""), code, "35.350000", "15.350000", "vtr_wallet");
+    ASSERT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(coupons(first), "1253");
+    close(first);
+
+    Sandbox second = open();
+    EXPECT_EQ(coupons(second), "1253");
+    Json listed = taxi(second, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+    std::string shown = "<not listed>";
+    for (const auto& o : listed["data"]["items"])
+        if (o.value("orderCode", "") == code) shown = o.value("status", "") + " " + o.value("points", "");
+    EXPECT_EQ(shown, "30 3");
+
+    // Cancelled after a driver answered: its 5.00 fee is paid and earns nothing.
+    Json called = send(second, "/order/addOrder.action", taxiCall(second));
+    ASSERT_EQ(called["status"], "200") << called.dump();
+    const Json cancelled = called["data"]["parentOrder"];
+    now += 30;
+    Json forced = taxi(second, "/order/cancelOrder.action",
+                       {{"orderCode", cancelled.value("orderCode", "")}, {"isForceCancel", "1"}});
+    ASSERT_EQ(forced["status"], "200") << forced.dump();
+    Json fee = confirm(second, "22", cancelled.value("orderId", ""), cancelled.value("orderCode", ""), "5.000000",
+                       "5.000000", "vtr_wallet");
+    ASSERT_EQ(fee["status"], "200") << fee.dump();
+    EXPECT_EQ(rideInfo(second, cancelled.value("orderCode", "")).value("points", ""), "0");
+    EXPECT_EQ(coupons(second), "1253");
+    EXPECT_EQ(wallet(second), "286.15");
+    close(second);
+}
+
 TEST_F(FlowerTaxiLedgerTest, AnOrderOrACallSentAgainByteForByteIsNotPlacedAgainEvenAfterARestart) {
     Sandbox first = open();
     Signed flowers = flowerOrder(first), call = taxiCall(first);

@@ -732,4 +732,62 @@ TEST_F(PromoLedgerTest, AnUpgradePlacedBeforeARestartAndPaidAfterItUpgradesOnce)
     close(second);
 }
 
+// Two upgrade orders of one free member (a second device, a cashier left open): the newer replaces
+// the earlier, which gives back its wallet part, and once upgraded the member pays no upgrade again.
+TEST_F(PromoLedgerTest, AnUpgradeIsPaidOnceWhateverOrdersWereOpened) {
+    Sandbox s = open();
+    auto record = s.server->member(kMember);
+    ASSERT_TRUE(record);
+    (*record)["userLevel"] = "0";
+    s.server->members().put(std::move(*record));
+    s.server->ledger().setWallet(kMember, 30000);
+    s.server->ledger().setCoupons(kMember, 80);
+    auto upgrade = [&] {
+        return send(s, sign(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
+    };
+    const Json earlier = upgrade()["data"];
+    // 40.00 of it from the wallet, the rest left to a card that never pays.
+    Json part = send(s, sign(s, "/pay/payConfirm.action", "01", {},
+                             Json{{"orderId", earlier.value("orderId", "")},
+                                  {"orderCode", earlier.value("orderCode", "")},
+                                  {"channelCode", "ZGYL_APP"},
+                                  {"userId", kMember},
+                                  {"walletAmount", "40.000000"},
+                                  {"orderAmount", "100.000000"}}
+                                 .dump()));
+    ASSERT_EQ(part["status"], "200") << part.dump();
+    EXPECT_EQ(wallet(s), "260.00");
+
+    const Json later = upgrade()["data"];
+    ASSERT_NE(later.value("orderId", ""), earlier.value("orderId", ""));
+    EXPECT_EQ(wallet(s), "300.00");
+    Json replaced = payFromWallet(s, earlier, "100.000000");
+    EXPECT_EQ(replaced["status"], "300");
+    EXPECT_EQ(messageOf(replaced), "订单已关闭");
+
+    Json paid = payFromWallet(s, later, "100.000000");
+    ASSERT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(wallet(s), "200.00");
+    EXPECT_EQ(coupons(s), "1080");
+    EXPECT_EQ((*s.server->member(kMember))["userLevel"], "1");
+
+    // Upgraded: neither the replaced order, nor one an earlier server kept open, nor a new one.
+    sandbox::PayableOrder kept;
+    kept.memberId = kMember;
+    kept.cashierType = sandbox::cashier::kUpgrade;
+    kept.orderId = std::to_string(s.server->ledger().nextOrderNumber());
+    kept.orderCode = "UP" + kept.orderId;
+    kept.amountCents = 10000;
+    s.server->ledger().add(kept);
+    for (const Json& order : {earlier, Json{{"orderId", kept.orderId}, {"orderCode", kept.orderCode}}}) {
+        Json again = payFromWallet(s, order, "100.000000");
+        EXPECT_EQ(again["status"], "300") << again.dump();
+        EXPECT_EQ(messageOf(again), "您已经是正式会员");
+    }
+    EXPECT_EQ(messageOf(upgrade()), "您已经是正式会员");
+    EXPECT_EQ(wallet(s), "200.00");
+    EXPECT_EQ(coupons(s), "1080");
+    close(s);
+}
+
 }  // namespace sandboxtest

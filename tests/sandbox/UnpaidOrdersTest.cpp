@@ -68,8 +68,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
         };
     };
     const std::vector<Case> cases = {
-        {{"mall: coupons and a wallet part", 120, true, "1059", "226.50", "10 待付款", "-20 已取消",
-          "订单已取消，无法支付"},
+        {{"mall: coupons and a wallet part", 120, true, "1059", "226.50", "10 待付款", "-20 已取消", "订单已超时关闭"},
          [this](Sandbox& s) {
              Json placed = parse(
                  s.client->Post("/sandbox/mall/orders/place?member=100861&skus=100001001:1", "", "text/plain"))["data"];
@@ -252,14 +251,38 @@ TEST_F(UnpaidOrdersTest, TheCashierSaysWhyAClosedOrderClosed) {
               "200");
     const Json replaced = renewal(s);
     ASSERT_FALSE(renewal(s).value("orderId", "").empty());
+    // Tickets of the same sight and day bought again.
+    Json tickets = buyTickets(s, 2);
+    ASSERT_EQ(tickets.value("code", -1), 0) << tickets.dump();
+    ASSERT_EQ(buyTickets(s, 3).value("code", -1), 0);
+    // The table's bill ordered again from a second pay tap.
+    const std::string table = playAnHour(s);
+    Json tableBill = tableOrder(s, table);
+    ASSERT_EQ(tableBill.value("code", -1), 0) << tableBill.dump();
+    ASSERT_EQ(tableOrder(s, table).value("code", -1), 0);
+    // A free member's upgrade ordered again (a second device).
+    auto record = s.server->member(kMember);
+    (*record)["userLevel"] = "0";
+    s.server->members().put(std::move(*record));
+    const Signed upgrade = sign(s, "", {{"orderType", "4"}, {"isBuyPolicy", "0"}});
+    const Json firstUpgrade = send(s, "/order/memberUpgrade.action", upgrade)["data"];
+    ASSERT_FALSE(send(s, "/order/memberUpgrade.action", sign(s, "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}))["data"]
+                     .value("orderId", "")
+                     .empty());
     struct Closed {
         const char* why;
         std::string business;
         Json order;
         std::string total, refusal;
     };
-    for (const Closed& c : {Closed{"cancelled", "04", flowers, "476.000000", "订单已取消"},
-                            Closed{"replaced", "01", replaced, "99.000000", "订单已关闭"}}) {
+    for (const Closed& c :
+         {Closed{"cancelled", "04", flowers, "476.000000", "订单已取消"},
+          Closed{"replaced renewal", "01", replaced, "99.000000", "订单已关闭"},
+          Closed{"replaced tickets", "08", Json{{"orderId", tickets["data"].value("c2b_order_id", "")}}, "360.000000",
+                 "订单已关闭"},
+          Closed{"replaced table bill", "08", Json{{"orderId", tableBill["data"].value("c2b_order_id", "")}},
+                 "45.000000", "订单已关闭"},
+          Closed{"replaced upgrade", "01", firstUpgrade, "100.000000", "订单已关闭"}}) {
         SCOPED_TRACE(c.why);
         Json late = confirm(s, c.business, c.order.value("orderId", ""), c.order.value("orderCode", ""), c.total,
                             c.total, "vtr_wallet");

@@ -512,12 +512,13 @@ bool Ledger::close(int cashierType, const std::string& orderId, CloseReason reas
     return true;
 }
 
-std::optional<GivenBack> Ledger::cancel(int cashierType, const std::string& orderId, const std::string& memberId) {
+std::optional<GivenBack> Ledger::cancel(int cashierType, const std::string& orderId, const std::string& memberId,
+                                        CloseReason reason) {
     auto lock = locked();
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Unpaid) return std::nullopt;
     if (!memberId.empty() && e->order.memberId != memberId) return std::nullopt;
-    return giveBackLocked(*e, CloseReason::Cancelled);
+    return giveBackLocked(*e, reason);
 }
 
 std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orderId, const std::string& memberId,

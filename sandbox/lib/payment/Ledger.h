@@ -162,8 +162,10 @@ public:
     bool close(int cashierType, const std::string& orderId, CloseReason reason = CloseReason::Replaced);
     // The member cancels an unpaid order: it is closed and every part paid (wallet parts, and the
     // coupons it held) goes back to the member who paid it. Nothing when it is not unpaid or not
-    // the member's (memberId "" skips that check: the server's own decision, a time-out).
-    std::optional<GivenBack> cancel(int cashierType, const std::string& orderId, const std::string& memberId);
+    // the member's (memberId "" skips that check: the server's own decision, a time-out). `reason` is
+    // Replaced when the member's newer purchase takes its place.
+    std::optional<GivenBack> cancel(int cashierType, const std::string& orderId, const std::string& memberId,
+                                    CloseReason reason = CloseReason::Cancelled);
     // A paid order is refunded: wallet parts back to the wallet, the outside part back through its
     // service, the coupons back to the account; `keepCents` stays with the business (a fee).
     std::optional<GivenBack> refund(int cashierType, const std::string& orderId, const std::string& memberId,

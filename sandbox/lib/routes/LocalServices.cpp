@@ -743,7 +743,7 @@ std::optional<Json> dropCashierOrder(LocalState& st, Server& server, const Table
     auto earlier = findOrder(st, "o2o", o.o2o);
     if (!earlier) return std::nullopt;
     auto& ledger = server.ledger();
-    if (!ledger.cancel(cashier::kLocal, earlier->payId, member)) {
+    if (!ledger.cancel(cashier::kLocal, earlier->payId, member, CloseReason::Replaced)) {
         auto now = ledger.find(cashier::kLocal, earlier->payId);
         if (now && now->status == PayStatus::Paid) return envReply(400, "订单已支付");
     }
@@ -1365,7 +1365,8 @@ void registerTravel(Server& server, const Local& st) {
             for (const auto& o2o : earlier)
                 if (auto e = findOrder(*st, "o2o", o2o);
                     e && e->detail.value("useDate", "") == fixtureText(d, "userDate"))
-                    if (ctx.server.ledger().cancel(cashier::kLocal, e->payId, member)) st->markClosed(o2o);
+                    if (ctx.server.ledger().cancel(cashier::kLocal, e->payId, member, CloseReason::Replaced))
+                        st->markClosed(o2o);
             auto r = placeOrder(st, ctx.server, "travel", member, s->value("merId", ""), s->value("touristName", ""),
                                 s->value("merchantLogo", ""), cash, coupons, false, detail);
             if (!r) return envReply(1, "现金券不足");

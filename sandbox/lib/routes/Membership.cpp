@@ -324,7 +324,16 @@ void registerAcctPurchaseRoutes(Server& server) {
                                         {"orderCode", code},
                                         {"orderActualAmount", order["orderActualAmount"]}});
             });
-            if (placed.is_object()) memberOrderPayable(ctx.server, placed, ctx.userId, cashier::kUpgrade);
+            if (placed.is_object()) {
+                // As a renewal does, a new upgrade replaces the member's earlier one still awaiting
+                // payment (another device's, a cashier left open), which gives back what it took.
+                Ledger& ledger = ctx.server.ledger();
+                for (const auto& earlier : ledger.ordersOf(ctx.userId, cashier::kUpgrade))
+                    if (earlier.status == PayStatus::Unpaid &&
+                        ledger.close(cashier::kUpgrade, earlier.orderId, CloseReason::Replaced))
+                        acct::memberOrderClosed(ctx.server, earlier);
+                memberOrderPayable(ctx.server, placed, ctx.userId, cashier::kUpgrade);
+            }
             return reply;
         },
         RouteOptions::memberOnly());

@@ -61,21 +61,6 @@ std::optional<Json> payOwnerRefusal(const Context& ctx, const PayableOrder& orde
     return std::nullopt;
 }
 
-// A mall order is paid only while the mall still has it awaiting payment: one cancelled (or moved on)
-// there is closed for payment here too. Orders the mall does not keep are the registry's alone.
-std::optional<Json> mallOrderRefusal(const Context& ctx, const PayableOrder& order) {
-    if (order.cashierType != 1 || order.status == PayStatus::Paid) return std::nullopt;
-    auto mall = ctx.server.mallState().orderByCode(order.orderCode);
-    if (!mall || orderstatus::buyerMayCancel(mall->status)) return std::nullopt;
-    if (order.status == PayStatus::Unpaid && !mall->paid)
-        ctx.server.ledger().close(
-            order.cashierType, order.orderId,
-            mall->status == orderstatus::kCancelled ? CloseReason::Cancelled : CloseReason::Unknown);
-    if (mall->status == orderstatus::kCancelled) return refuse("300", "订单已取消，无法支付");
-    if (mall->paid) return refuse("300", "订单已支付，请勿重复支付");
-    return refuse("300", "订单状态已变化，无法支付");
-}
-
 // What the cashier answers for a closed order: why it closed.
 std::string closedText(const PayableOrder& order) {
     switch (order.closeReason) {
@@ -86,6 +71,24 @@ std::string closedText(const PayableOrder& order) {
         default:
             return "订单已关闭";
     }
+}
+
+// A mall order is paid only while the mall still has it awaiting payment: one cancelled (or moved on)
+// there is closed for payment here too. Orders the mall does not keep are the registry's alone.
+std::optional<Json> mallOrderRefusal(const Context& ctx, const PayableOrder& order) {
+    if (order.cashierType != 1 || order.status == PayStatus::Paid) return std::nullopt;
+    // The mall shows a timed-out order cancelled; the cashier says it timed out, as in every business.
+    if (order.status == PayStatus::Closed && order.closeReason == CloseReason::TimedOut)
+        return refuse("300", closedText(order));
+    auto mall = ctx.server.mallState().orderByCode(order.orderCode);
+    if (!mall || orderstatus::buyerMayCancel(mall->status)) return std::nullopt;
+    if (order.status == PayStatus::Unpaid && !mall->paid)
+        ctx.server.ledger().close(
+            order.cashierType, order.orderId,
+            mall->status == orderstatus::kCancelled ? CloseReason::Cancelled : CloseReason::Unknown);
+    if (mall->status == orderstatus::kCancelled) return refuse("300", "订单已取消，无法支付");
+    if (mall->paid) return refuse("300", "订单已支付，请勿重复支付");
+    return refuse("300", "订单状态已变化，无法支付");
 }
 
 // The order a confirmation names: its id among the cashier types the request's business type pays.
@@ -155,6 +158,10 @@ void registerPayWayRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
         if (auto refusal = payOwnerRefusal(ctx, *order)) return *refusal;
         if (auto refusal = mallOrderRefusal(ctx, *order)) return *refusal;
         if (order->status == PayStatus::Paid) return refuse("300", "订单已支付，请勿重复支付");
+        // A member is upgraded once: another upgrade order (another device's) takes nothing more.
+        if (order->cashierType == cashier::kUpgrade)
+            if (auto payer = ctx.server.member(order->memberId); payer && payer->value("userLevel", "0") != "0")
+                return refuse("300", "您已经是正式会员");
         if (order->status == PayStatus::Closed) return refuse("300", closedText(*order));
         // Amounts are the server's: the client's must match them to the hundredth.
         auto amount = centsOfText(ctx.dataField("orderAmount"));

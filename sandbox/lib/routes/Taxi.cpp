@@ -1,6 +1,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/routes/AccountState.h"
+#include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 #include "sandbox/lib/taxi/TaxiRides.h"
 
@@ -20,6 +21,10 @@ namespace {
 constexpr const char* kTaxiBusiness = "22";
 constexpr const char* kCodeSuspended = "29922001";
 constexpr const char* kCodeUnfinished = "29922002";
+
+// The cash coupons a ride earns once paid: one for every whole ten yuan of its trip's fare; a
+// cancellation fee earns none.
+std::int64_t rideCoupons(const TaxiRide& ride) { return ride.fareCents / 1000; }
 
 // The rides of one server, opened on first use (the state folder is known by then). A ride is
 // registered with the ledger once, when it comes to need payment; the ledger keeps it (and what
@@ -48,6 +53,7 @@ struct TaxiSide {
                     o.orderId = std::to_string(ride.orderId);
                     o.orderCode = ride.orderCode;
                     o.amountCents = ride.amountCents;
+                    o.points = rideCoupons(ride);
                     ledger->add(o);
                 },
                 [ledger] { return ledger->nextOrderNumber(); });
@@ -115,6 +121,8 @@ Json taxiOrderJson(Server& server, const TaxiRide& r) {
                                                              : std::string()},
                 {"orderTotalAmount", moneyText(r.amountCents)},
                 {"orderPayAmount", moneyText(due)},
+                // The cash coupons the ride earns, credited when it is paid.
+                {"points", std::to_string(rideCoupons(r))},
                 {"orderCode", r.orderCode},
                 {"startAddressName", r.startName},
                 {"didiOrderId", r.didiOrderId},
@@ -195,8 +203,11 @@ void taxiRouteByBusiness(Server& server, const std::string& path, Handler taxi) 
 
 void registerTaxiRoutes(Server& server) {
     auto side = std::make_shared<TaxiSide>(server);
-    // Also a ride paid after a restart: the ledger keeps the order, this finishes the ride.
-    server.ledger().onPaid(cashier::kTaxi, [side](const PayableOrder& paid) {
+    // Also a ride paid after a restart: the ledger keeps the order, this finishes the ride. Its coupons
+    // are credited once, keyed by the ride.
+    server.ledger().onPaid(cashier::kTaxi, [side, &server](const PayableOrder& paid) {
+        if (paid.points > 0)
+            server.ledger().creditCouponsOnce(paid.memberId, paid.points, orderGiftKey("taxi", paid.orderId));
         char* end = nullptr;
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
         if (end && !*end) side->get().markPaid(id);
