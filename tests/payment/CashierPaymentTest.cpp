@@ -23,6 +23,13 @@ protected:
         if (orders.empty()) return "<none>";
         return orders.back().substr(0, orders.back().rfind("&sign=\""));
     }
+    // The member not yet upgraded: an upgraded one pays no upgrade.
+    void freeMember() {
+        auto record = server->member(kMember);
+        ASSERT_TRUE(record);
+        (*record)["userLevel"] = "0";
+        server->members().put(std::move(*record));
+    }
 };
 
 TEST_F(CashierPaymentTest, AWalletPartThenTheWalletAppPaysTheRestAndTheServerConfirms) {
@@ -61,6 +68,7 @@ TEST_F(CashierPaymentTest, AWalletPartThenTheWalletAppPaysTheRestAndTheServerCon
 
 TEST_F(CashierPaymentTest, TheWalletAppAnswersThroughTheAppsAddressOrItsCallback) {
     for (bool appInstalled : {true, false}) {
+        freeMember();
         setWallet(0);
         auto o = registerOrder(6, 10000, kMember, appInstalled ? "800001" : "800002",
                                appInstalled ? "UP202612130001" : "UP202612130002");
@@ -117,6 +125,7 @@ TEST_F(CashierPaymentTest, WalletAppFailuresShowItsMemoAndChangeNothing) {
 }
 
 TEST_F(CashierPaymentTest, TheWalletAloneFinishesWithoutAnOutsideService) {
+    freeMember();
     setWallet(20000);
     openCashier(6, registerOrder(6, 15000, kMember, "800001", "UP202612130001"));
     ASSERT_TRUE(tapText("钱包余额:￥200.00"));
