@@ -328,6 +328,18 @@ double Server::now() const {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+void Server::onMemberLoaded(MemberLoaded hook) {
+    std::lock_guard lock(loadMu_);
+    loadHooks_.push_back(std::move(hook));
+}
+
+void Server::loadMember(const std::string& userId) {
+    std::lock_guard lock(loadMu_);
+    if (loadedMembers_.count(userId) || !members_.record(userId)) return;
+    for (const auto& hook : loadHooks_) hook(userId);
+    loadedMembers_.insert(userId);
+}
+
 std::optional<std::string> Server::userIdForToken(const std::string& token) const {
     double lifetime = static_cast<double>(limit("sessionLifetimeDays", 30)) * 86400;
     return members_.userIdForToken(token, now(), lifetime);
@@ -803,6 +815,7 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
                 userId ? member(*userId) : std::nullopt,
                 routePath};
     try {
+        if (userId) loadMember(*userId);
         send(res, entry->handler(ctx));
     } catch (const std::exception&) {
         res.status = 500;

@@ -121,7 +121,9 @@ void creditHotelGift(Server& server, const std::string& memberId, const std::str
             return;
         }
     });
-    if (gift > 0) server.ledger().creditCouponsOnce(memberId, gift, orderGiftKey("hotel", orderId));
+    if (gift > 0)
+        server.ledger().creditCouponsOnce(memberId, gift, orderGiftKey("hotel", orderId),
+                                          MoveNote{"酒店", "酒店订单赠送现金券 " + orderId, orderId});
 }
 
 std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx) {
