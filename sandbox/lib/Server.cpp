@@ -329,14 +329,26 @@ double Server::now() const {
 }
 
 void Server::onMemberLoaded(MemberLoaded hook) {
-    std::lock_guard lock(loadMu_);
+    std::lock_guard lock(loadedMu_);
     loadHooks_.push_back(std::move(hook));
 }
 
 void Server::loadMember(const std::string& userId) {
-    std::lock_guard lock(loadMu_);
-    if (loadedMembers_.count(userId) || !members_.record(userId)) return;
-    for (const auto& hook : loadHooks_) hook(userId);
+    auto loaded = [&] {
+        std::lock_guard lock(loadedMu_);
+        return loadedMembers_.count(userId) > 0;
+    };
+    // Every request with a token asks: a loaded member passes without waiting for another's load.
+    if (loaded()) return;
+    std::lock_guard run(loadMu_);
+    if (loaded() || !members_.record(userId)) return;
+    std::vector<MemberLoaded> hooks;
+    {
+        std::lock_guard lock(loadedMu_);
+        hooks = loadHooks_;
+    }
+    for (const auto& hook : hooks) hook(userId);
+    std::lock_guard lock(loadedMu_);
     loadedMembers_.insert(userId);
 }
 

@@ -241,6 +241,7 @@ private:
 
     // One member loads at a time: a second request of the member waits for the first's orders.
     std::mutex loadMu_;
+    std::mutex loadedMu_;  // guards the two below
     std::vector<MemberLoaded> loadHooks_;
     std::set<std::string> loadedMembers_;
 
