@@ -77,8 +77,8 @@ protected:
 // water (266.70 and 10 coupons) paid 100.00 from the wallet and the rest by card; the wine refunded
 // (56.24 back to the wallet, its 7 coupons back); a case of water (1 coupon) left unpaid until it
 // closes; two bunches of flowers paid 100.00 from the wallet and the rest through the wallet app, which give 96
-// coupons; and a red packet of 20 coupons to 李娜. Both statements read it back to the cent, newest
-// first, above the history from before; the balances agree.
+// coupons; and a red packet of 20 coupons to 李娜, who opens it. Both statements read it back to the
+// cent, newest first, above the history from before; the balances agree.
 TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
     Sandbox s = openSandbox();
     Json placed = tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1,100343001:3")["data"];
@@ -184,6 +184,29 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
     EXPECT_EQ(couponRow(earned[2]), road[4]);
     EXPECT_EQ(couponRow(earned[3]), road[6]);
     for (const auto& row : earned) EXPECT_EQ(row.value("tradeType", ""), "02");
+
+    // 李娜 opens the packet: her coupon bill reads it above the holds her starter bills made when she
+    // first signed in.
+    s.token = s.server->createSession("100864");
+    const std::string portal = s.server->setting("mallPortalBase") + "/api/red_packet/";
+    Json waiting =
+        asMember(s, "100864", proxyPath(portal + "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}});
+    std::string receiveCode;
+    for (const auto& item : waiting["data"]["items"])
+        if (item["id"].dump() == packetId) receiveCode = item.value("receive_code", "");
+    ASSERT_FALSE(receiveCode.empty()) << waiting.dump();
+    clockAt = clockAt + 60;  // 10:23
+    Json got = asMember(s, "100864", proxyPath(portal + "receive_red_packet"), "", {{"code", receiveCode}});
+    ASSERT_EQ(got["status"], 200) << got.dump();
+    Json hers = asMember(s, "100864", "/user/queryUserVirtualAccountTradeStream.action", "", {},
+                         Json{{"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}}.dump())["data"]["items"];
+    ASSERT_EQ(hers.size(), 4u) << hers.dump();
+    EXPECT_EQ(couponRow(hers[0]), "领取好友的现金券红包 " + packetId + " | 2026-01-01 10:23:00 | 20");
+    EXPECT_EQ(hers[1].value("tradeAmount", ""), "-5");
+    EXPECT_EQ(
+        asMember(s, "100864", "/user/queryUserVirtualAccountInfo.action", "", {}, "{}")["data"]["balanceList"][0].value(
+            "balance", ""),
+        "845");
 
     // Kept with the balances: a restart reads the same statements.
     close(s);
