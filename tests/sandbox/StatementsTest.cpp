@@ -154,7 +154,7 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
     ASSERT_EQ(coupons1.size(), 20u) << coupons1.dump();
     const std::vector<std::string> road = {
         "发出现金券红包 " + packetId + " | 2026-01-01 10:22:00 | -20",
-        "鲜花订单赠送现金券 " + flowerId + " | 2026-01-01 10:21:00 | 96",
+        "鲜花订单赠送现金券 " + flowerCode + " | 2026-01-01 10:21:00 | 96",
         "商城订单关闭，退回现金券 " + waterCode + " | 2026-01-01 10:21:00 | 1",
         "商城订单抵扣 " + waterCode + " | 2026-01-01 08:20:00 | -1",
         "商城售后退款，退回现金券 " + mallCode + " | 2026-01-01 08:10:00 | 7",

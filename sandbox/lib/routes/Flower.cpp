@@ -69,7 +69,7 @@ struct FlowerSide {
         if (!end || *end) return;
         if (auto o = get().byId(id); o && o->pointsEach > 0)
             server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity, orderGiftKey("flower", orderId),
-                                              MoveNote{"鲜花", "鲜花订单赠送现金券 " + orderId, orderId});
+                                              MoveNote{"鲜花", "鲜花订单赠送现金券 " + o->orderCode, o->orderCode});
     }
 };
 

@@ -427,10 +427,10 @@ void creditMissedOrderGifts(Server& server, int cashierType, const char* busines
         std::call_once(*swept, [&] {
             for (const auto& o : server.ledger().all())
                 if (o.cashierType == cashierType && o.status == PayStatus::Paid && o.points >= 100) {
-                    const std::string id = keyedByCode ? o.orderCode : o.orderId;
                     const std::string name = cashier::businessName(cashierType);
-                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100, orderGiftKey(business, id),
-                                                      MoveNote{name, name + "订单赠送现金券 " + id, id});
+                    server.ledger().creditCouponsOnce(
+                        o.memberId, o.points / 100, orderGiftKey(business, keyedByCode ? o.orderCode : o.orderId),
+                        MoveNote{name, name + "订单赠送现金券 " + o.orderCode, o.orderCode});
                 }
         });
     });
