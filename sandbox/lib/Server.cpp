@@ -818,6 +818,14 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
         return;
     }
 
+    try {
+        // Before the member's record (its coupons) is read for the route.
+        if (userId) loadMember(*userId);
+    } catch (const std::exception&) {
+        res.status = 500;
+        res.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
+        return;
+    }
     Context ctx{*this,
                 rec,
                 rec.envelope,
@@ -827,7 +835,6 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
                 userId ? member(*userId) : std::nullopt,
                 routePath};
     try {
-        if (userId) loadMember(*userId);
         send(res, entry->handler(ctx));
     } catch (const std::exception&) {
         res.status = 500;
