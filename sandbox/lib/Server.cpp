@@ -328,6 +328,30 @@ double Server::now() const {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+void Server::onMemberLoaded(MemberLoaded hook) {
+    std::lock_guard lock(loadedMu_);
+    loadHooks_.push_back(std::move(hook));
+}
+
+void Server::loadMember(const std::string& userId) {
+    auto loaded = [&] {
+        std::lock_guard lock(loadedMu_);
+        return loadedMembers_.count(userId) > 0;
+    };
+    // Every request with a token asks: a loaded member passes without waiting for another's load.
+    if (loaded()) return;
+    std::lock_guard run(loadMu_);
+    if (loaded() || !members_.record(userId)) return;
+    std::vector<MemberLoaded> hooks;
+    {
+        std::lock_guard lock(loadedMu_);
+        hooks = loadHooks_;
+    }
+    for (const auto& hook : hooks) hook(userId);
+    std::lock_guard lock(loadedMu_);
+    loadedMembers_.insert(userId);
+}
+
 std::optional<std::string> Server::userIdForToken(const std::string& token) const {
     double lifetime = static_cast<double>(limit("sessionLifetimeDays", 30)) * 86400;
     return members_.userIdForToken(token, now(), lifetime);
@@ -794,6 +818,14 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
         return;
     }
 
+    try {
+        // Before the member's record (its coupons) is read for the route.
+        if (userId) loadMember(*userId);
+    } catch (const std::exception&) {
+        res.status = 500;
+        res.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
+        return;
+    }
     Context ctx{*this,
                 rec,
                 rec.envelope,

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,8 +136,17 @@ public:
     // A session of the member, made now. A session made for a device replaces that device's
     // earlier one; sessions end after the setting "sessionLifetimeDays" (30).
     std::string createSession(const std::string& userId, const std::string& device = "") {
+        loadMember(userId);
         return members_.createSession(userId, device, now());
     }
+    // Told once for each member the first time the sandbox loads them (a sign-in, a token's member,
+    // a tool path naming them), before anything is answered for them: a business makes the orders
+    // the member starts with, so the first balance read already holds them. Each business keeps its
+    // own mark with what it made, so a start over a kept folder makes nothing twice.
+    using MemberLoaded = std::function<void(const std::string& userId)>;
+    void onMemberLoaded(MemberLoaded hook);
+    // Loads a member of the store (nothing for an unknown id); a second call does nothing.
+    void loadMember(const std::string& userId);
     void revokeSession(const std::string& token) { members_.revokeSession(token); }
     // The member of a live, unexpired token.
     std::optional<std::string> userIdForToken(const std::string& token) const;
@@ -228,6 +238,12 @@ private:
 
     std::mutex stateMu_;
     Json state_ = Json::object();
+
+    // One member loads at a time: a second request of the member waits for the first's orders.
+    std::mutex loadMu_;
+    std::mutex loadedMu_;  // guards the two below
+    std::vector<MemberLoaded> loadHooks_;
+    std::set<std::string> loadedMembers_;
 
     mutable std::mutex clockMu_;
     TextMessageListener textListener_;  // guarded by clockMu_

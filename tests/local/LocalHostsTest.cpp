@@ -517,8 +517,9 @@ TEST_F(LocalHosts, ATableInUseDisabledOrUnknownIsNotOpened) {
         r->uId = uid, r->merId = "9001", r->btId = btId, r->mobile = "13800138000";
         return replyOf(r);
     };
-    signInHere("100864");
-    ASSERT_TRUE(local::envelopeSucceeded(open("100864", "900102")));
+    // Another member plays at 900102 (李娜 of 13600136000 has a table of her own running from the start).
+    signInHere("100862");
+    ASSERT_TRUE(local::envelopeSucceeded(open("100862", "900102")));
     signInHere("100861");
     struct Case {
         const char* btId;

@@ -67,7 +67,8 @@ TEST_F(ReceivePacketTest, AReceivedPacketShowsItsCouponsAndTwoTapsSendOnce) {
     const int got = detail->recv ? detail->recv->total_amount : -1;
     EXPECT_GE(got, 1);
     EXPECT_EQ(labelText("redpacket.points"), std::to_string(got));
-    EXPECT_EQ(sandboxPoints("100864"), 860 + got);
+    // 860 less the 35 her starter bills hold from her first sign-in, and the packet.
+    EXPECT_EQ(sandboxPoints("100864"), 825 + got);
     // 回赠一个 addresses the sender by number.
     ASSERT_TRUE(tapText("回赠一个"));
     auto form = waitTop<KXRedPacketNormalSendViewController>();

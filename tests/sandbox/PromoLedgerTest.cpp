@@ -555,7 +555,8 @@ TEST_F(PromoLedgerTest, AReceiveCodeAlreadyGivenIsDrawnAgainSoEachCodeReceivesIt
         ASSERT_EQ(got["status"], 200) << got.dump();
         EXPECT_EQ(got["data"]["items"][0].value("total_amount", 0), share) << got.dump();
     }
-    EXPECT_EQ(coupons(s), "910");
+    // 860 less the 35 her starter bills hold since she first signed in, and the two packets.
+    EXPECT_EQ(coupons(s), "875");
     close(s);
 }
 

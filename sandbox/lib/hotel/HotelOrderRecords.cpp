@@ -112,16 +112,20 @@ void moveHotelOrderOn(Server& server, const std::string& memberId, const std::st
 
 void creditHotelGift(Server& server, const std::string& memberId, const std::string& orderId) {
     std::int64_t gift = 0;  // the coupons the stay gives ("赠送现金券")
+    std::string code = orderId;
     server.travelOrders().change([&](TravelOrderBook& book) {
         for (const auto& o : book.orders(TravelKind::Hotel, memberId)) {
             if (o.value("orderId", std::string()) != orderId) continue;
+            code = o.value("orderCode", orderId);
             const Json items = o.value("orderItemPOList", Json::array());
             if (items.is_array() && !items.empty() && items[0].is_object())
                 gift = std::atoll(items[0].value("points", std::string("0")).c_str());
             return;
         }
     });
-    if (gift > 0) server.ledger().creditCouponsOnce(memberId, gift, orderGiftKey("hotel", orderId));
+    if (gift > 0)
+        server.ledger().creditCouponsOnce(memberId, gift, orderGiftKey("hotel", orderId),
+                                          MoveNote{"酒店", "酒店订单赠送现金券 " + code, code});
 }
 
 std::vector<std::pair<std::string, std::string>> hotelEmployeesOf(const Context& ctx) {

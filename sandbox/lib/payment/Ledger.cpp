@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -56,12 +57,60 @@ CREATE TABLE IF NOT EXISTS ledger_refunds (
   outside_cents INTEGER NOT NULL,
   coupons INTEGER NOT NULL,
   trade_code TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS ledger_movements (
+  number INTEGER PRIMARY KEY AUTOINCREMENT,
+  member_id TEXT NOT NULL,
+  coupons INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  at_ms INTEGER NOT NULL,
+  operation INTEGER NOT NULL,
+  cashier_type INTEGER NOT NULL,
+  business TEXT NOT NULL,
+  description TEXT NOT NULL,
+  order_code TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS ledger_movements_member ON ledger_movements (member_id);
 )SQL";
 
 std::string walletAccount(const std::string& memberId) { return "wallet:" + memberId; }
 std::string couponAccount(const std::string& memberId) { return "coupons:" + memberId; }
 
+// What the statement says of an order's movement: "商城订单支付 M123".
+MoveNote orderNote(const PayableOrder& o, const std::string& what) {
+    std::string business = cashier::businessName(o.cashierType);
+    return MoveNote{business, business + what + " " + o.orderCode, o.orderCode};
+}
+
+std::string closedWhat(CloseReason reason, bool coupons) {
+    const char* how = reason == CloseReason::Cancelled ? "订单取消" : "订单关闭";
+    return std::string(how) + (coupons ? "，退回现金券" : "退款");
+}
+
 }  // namespace
+
+const char* cashier::businessName(int cashierType) {
+    switch (cashierType) {
+        case kMall:
+            return "商城";
+        case kFlight:
+            return "机票";
+        case kFlower:
+            return "鲜花";
+        case kHotel:
+            return "酒店";
+        case kCard:
+            return "会员卡";
+        case kUpgrade:
+            return "会员升级";
+        case kRenewal:
+            return "会员续费";
+        case kLocal:
+            return "商家";
+        case kTaxi:
+            return "打车";
+        default:
+            return "";
+    }
+}
 
 Ledger::~Ledger() {
     if (statements_) statements_->clear();
@@ -158,6 +207,23 @@ void Ledger::openLocked() {
         refunds_[r.text(0)] = PartRefund{
             r.text(0), static_cast<int>(r.integer(1)), r.text(2), r.integer(3), r.integer(4), r.integer(5), r.text(6),
             false};
+    SqlStatement m(db_,
+                   "SELECT number, member_id, coupons, amount, at_ms, operation, cashier_type, business, description, "
+                   "order_code FROM ledger_movements ORDER BY number");
+    while (m.step()) {
+        Movement mv;
+        mv.number = m.integer(0);
+        mv.memberId = m.text(1);
+        mv.coupons = m.integer(2) != 0;
+        mv.amount = m.integer(3);
+        mv.at = static_cast<double>(m.integer(4)) / 1000;
+        mv.operation = static_cast<int>(m.integer(5));
+        mv.cashierType = static_cast<int>(m.integer(6));
+        mv.note = MoveNote{m.text(7), m.text(8), m.text(9)};
+        nextMovement_ = std::max(nextMovement_, mv.number + 1);
+        std::string member = mv.memberId;
+        journal_[member].push_back(std::move(mv));
+    }
     stampUnplacedLocked();
 }
 
@@ -200,34 +266,97 @@ std::int64_t Ledger::coupons(const std::string& memberId) const {
     return balanceLocked(couponAccount(memberId));
 }
 
-std::optional<std::int64_t> Ledger::moveLocked(const std::string& account, std::int64_t delta) {
+std::optional<std::int64_t> Ledger::moveLocked(const std::string& account, std::int64_t delta, int operation,
+                                               int cashierType, MoveNote note) {
     std::int64_t now = balanceLocked(account);
     if (now + delta < 0) return std::nullopt;
     balances_[account] = now + delta;
+    journalLocked(account, delta, operation, cashierType, std::move(note));
     return now + delta;
 }
 
-std::optional<std::int64_t> Ledger::moveWallet(const std::string& memberId, std::int64_t delta) {
+void Ledger::journalLocked(const std::string& account, std::int64_t delta, int operation, int cashierType,
+                           MoveNote note) {
+    if (delta == 0) return;
+    auto colon = account.find(':');
+    Movement mv;
+    mv.memberId = account.substr(colon + 1);
+    mv.coupons = account.compare(0, colon, "coupons") == 0;
+    mv.amount = delta;
+    mv.at =
+        clock_ ? clock_() : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    mv.operation = operation;
+    mv.cashierType = cashierType;
+    mv.note = std::move(note);
+    mv.number = nextMovement_++;
+    auto& own = journal_[mv.memberId];
+    unwritten_.emplace_back(mv.memberId, own.size());
+    own.push_back(std::move(mv));
+}
+
+void Ledger::writeJournalLocked() {
+    for (const auto& [member, at] : unwritten_) {
+        Movement& mv = journal_[member][at];
+        SqlStatement w(*statements_, db_,
+                       "INSERT INTO ledger_movements (member_id, coupons, amount, at_ms, operation, cashier_type, "
+                       "business, description, order_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        w.bind(1, mv.memberId).bind(2, mv.coupons ? 1 : 0).bind(3, mv.amount);
+        w.bind(4, static_cast<std::int64_t>(mv.at * 1000)).bind(5, mv.operation).bind(6, mv.cashierType);
+        w.bind(7, mv.note.business).bind(8, mv.note.description).bind(9, mv.note.orderCode).run();
+        // The file's number: sandboxes over one file never give out one twice.
+        mv.number = sqlite3_last_insert_rowid(db_);
+        nextMovement_ = std::max(nextMovement_, mv.number + 1);
+    }
+    unwritten_.clear();
+}
+
+std::vector<Movement> Ledger::movements(const std::string& memberId, bool coupons) const {
     auto lock = locked();
-    auto moved = moveLocked(walletAccount(memberId), delta);
+    std::vector<Movement> out;
+    auto it = journal_.find(memberId);
+    if (it == journal_.end()) return out;
+    for (const auto& mv : it->second)
+        if (mv.coupons == coupons) out.push_back(mv);
+    std::stable_sort(out.begin(), out.end(), [](const Movement& a, const Movement& b) { return a.number > b.number; });
+    return out;
+}
+
+namespace {
+
+MoveNote adjustmentNote(MoveNote note, bool coupons) {
+    if (note.business.empty()) note.business = coupons ? "现金券" : "钱包";
+    if (note.description.empty()) note.description = coupons ? "现金券调整" : "余额调整";
+    return note;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> Ledger::moveWallet(const std::string& memberId, std::int64_t delta, MoveNote note) {
+    auto lock = locked();
+    auto moved = moveLocked(walletAccount(memberId), delta, delta > 0 ? movement::kTopUp : movement::kWithdraw, 0,
+                            adjustmentNote(std::move(note), false));
     if (moved) persist({}, {walletAccount(memberId)});
     return moved;
 }
 
-std::optional<std::int64_t> Ledger::moveCoupons(const std::string& memberId, std::int64_t delta) {
+std::optional<std::int64_t> Ledger::moveCoupons(const std::string& memberId, std::int64_t delta, MoveNote note) {
     auto lock = locked();
-    auto moved = moveLocked(couponAccount(memberId), delta);
+    auto moved = moveLocked(couponAccount(memberId), delta, delta > 0 ? movement::kTopUp : movement::kPay, 0,
+                            adjustmentNote(std::move(note), true));
     if (moved) persist({}, {couponAccount(memberId)});
     return moved;
 }
 
-bool Ledger::creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key) {
+bool Ledger::creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key,
+                               MoveNote note) {
     auto lock = locked();
     if (coupons < 0) return false;
     const std::string account = couponAccount(memberId);
+    note = adjustmentNote(std::move(note), true);
     if (!db_) {
         if (!credited_.insert(key).second) return false;
-        moveLocked(account, coupons);
+        moveLocked(account, coupons, movement::kTopUp, 0, std::move(note));
+        unwritten_.clear();
         return true;
     }
     const std::int64_t before = balanceLocked(account);
@@ -237,20 +366,26 @@ bool Ledger::creditCouponsOnce(const std::string& memberId, std::int64_t coupons
     if (sqlite3_changes(db_) == 0) return false;
     SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
     w.bind(1, account).bind(2, before + coupons).run();
+    journalLocked(account, coupons, movement::kTopUp, 0, std::move(note));
+    writeJournalLocked();
     tx.commit();
     balances_[account] = before + coupons;
     return true;
 }
 
-Ledger::Debit Ledger::takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key) {
+Ledger::Debit Ledger::takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key,
+                                      MoveNote note) {
     auto lock = locked();
     const std::string account = couponAccount(memberId);
     const std::int64_t before = balanceLocked(account);
+    note = adjustmentNote(std::move(note), true);
     if (!db_) {
         if (credited_.count(key)) return Debit::TakenBefore;
         if (coupons < 0 || before < coupons) return Debit::Short;
         credited_.insert(key);
         balances_[account] = before - coupons;
+        journalLocked(account, -coupons, movement::kPay, 0, std::move(note));
+        unwritten_.clear();
         return Debit::Taken;
     }
     StateTransaction tx(db_, "ledger");
@@ -261,6 +396,8 @@ Ledger::Debit Ledger::takeCouponsOnce(const std::string& memberId, std::int64_t 
     if (coupons < 0 || before < coupons) return Debit::Short;
     SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
     w.bind(1, account).bind(2, before - coupons).run();
+    journalLocked(account, -coupons, movement::kPay, 0, std::move(note));
+    writeJournalLocked();
     tx.commit();
     balances_[account] = before - coupons;
     return Debit::Taken;
@@ -273,14 +410,18 @@ void Ledger::beforeCouponsRead(CouponsRead hook) {
 
 void Ledger::setWallet(const std::string& memberId, std::int64_t cents) {
     auto lock = locked();
-    balances_[walletAccount(memberId)] = std::max<std::int64_t>(0, cents);
-    persist({}, {walletAccount(memberId)});
+    const std::string account = walletAccount(memberId);
+    const std::int64_t delta = std::max<std::int64_t>(0, cents) - balanceLocked(account);
+    moveLocked(account, delta, delta > 0 ? movement::kTopUp : movement::kWithdraw, 0, adjustmentNote({}, false));
+    persist({}, {account});
 }
 
 void Ledger::setCoupons(const std::string& memberId, std::int64_t coupons) {
     auto lock = locked();
-    balances_[couponAccount(memberId)] = std::max<std::int64_t>(0, coupons);
-    persist({}, {couponAccount(memberId)});
+    const std::string account = couponAccount(memberId);
+    const std::int64_t delta = std::max<std::int64_t>(0, coupons) - balanceLocked(account);
+    moveLocked(account, delta, delta > 0 ? movement::kTopUp : movement::kPay, 0, adjustmentNote({}, true));
+    persist({}, {account});
 }
 
 std::int64_t Ledger::nextOrderNumber() {
@@ -304,7 +445,10 @@ std::int64_t Ledger::nextOrderNumber() {
 
 void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts,
                      const PartRefund* refund) {
-    if (!db_) return;
+    if (!db_) {
+        unwritten_.clear();
+        return;
+    }
     StateTransaction tx(db_, "ledger");
     for (const auto& key : orders) {
         auto it = orders_.find(key);
@@ -339,6 +483,7 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
         w.bind(1, refund->key).bind(2, refund->cashierType).bind(3, refund->orderId).bind(4, refund->walletCents);
         w.bind(5, refund->outsideCents).bind(6, refund->coupons).bind(7, refund->tradeItemCode).run();
     }
+    writeJournalLocked();
     tx.commit();
 }
 
@@ -369,7 +514,9 @@ bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHoo
     if (auto* e = entry(key.first, key.second); e && e->order.status != PayStatus::Unpaid) return false;
     std::vector<std::string> accounts;
     if (coupons > 0) {
-        if (!moveLocked(couponAccount(order.memberId), -coupons)) return false;
+        if (!moveLocked(couponAccount(order.memberId), -coupons, movement::kPay, order.cashierType,
+                        orderNote(order, "订单抵扣")))
+            return false;
         accounts.push_back(couponAccount(order.memberId));
     }
     order.couponsHeld = std::max<std::int64_t>(0, coupons);
@@ -482,15 +629,18 @@ GivenBack Ledger::giveBackLocked(Entry& e, CloseReason reason) {
     back.order = e.order;
     std::vector<std::string> accounts;
     const std::string& payer = e.order.memberId;
+    const int type = e.order.cashierType;
     if (!payer.empty() && e.order.walletCents > 0) {
-        moveLocked(walletAccount(payer), e.order.walletCents);
+        moveLocked(walletAccount(payer), e.order.walletCents, movement::kRefund, type,
+                   orderNote(e.order, closedWhat(reason, false)));
         accounts.push_back(walletAccount(payer));
         back.walletCents = e.order.walletCents;
     }
     // An unpaid order holds outside money only when a payment settled part of it elsewhere.
     back.outsideCents = e.order.paidCents - e.order.walletCents;
     if (!payer.empty() && e.order.couponsHeld > 0) {
-        moveLocked(couponAccount(payer), e.order.couponsHeld);
+        moveLocked(couponAccount(payer), e.order.couponsHeld, movement::kRefund, type,
+                   orderNote(e.order, closedWhat(reason, true)));
         accounts.push_back(couponAccount(payer));
         back.coupons = e.order.couponsHeld;
     }
@@ -539,11 +689,13 @@ std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orde
     std::vector<std::string> accounts;
     const std::string& payer = e->order.memberId;
     if (!payer.empty() && back.walletCents > 0) {
-        moveLocked(walletAccount(payer), back.walletCents);
+        moveLocked(walletAccount(payer), back.walletCents, movement::kRefund, cashierType,
+                   orderNote(e->order, "订单退款"));
         accounts.push_back(walletAccount(payer));
     }
     if (!payer.empty() && e->order.couponsHeld > 0) {
-        moveLocked(couponAccount(payer), e->order.couponsHeld);
+        moveLocked(couponAccount(payer), e->order.couponsHeld, movement::kRefund, cashierType,
+                   orderNote(e->order, "订单退款，退回现金券"));
         accounts.push_back(couponAccount(payer));
         back.coupons = e->order.couponsHeld;
     }
@@ -602,11 +754,12 @@ std::optional<PartRefund> Ledger::refundPart(int cashierType, const std::string&
     std::vector<std::string> accounts;
     const std::string& payer = o.memberId;
     if (!payer.empty() && r.walletCents > 0) {
-        moveLocked(walletAccount(payer), r.walletCents);
+        moveLocked(walletAccount(payer), r.walletCents, movement::kRefund, cashierType, orderNote(o, "售后退款"));
         accounts.push_back(walletAccount(payer));
     }
     if (!payer.empty() && r.coupons > 0) {
-        moveLocked(couponAccount(payer), r.coupons);
+        moveLocked(couponAccount(payer), r.coupons, movement::kRefund, cashierType,
+                   orderNote(o, "售后退款，退回现金券"));
         accounts.push_back(couponAccount(payer));
     }
     o.refundedCents += r.walletCents + r.outsideCents;
@@ -664,7 +817,8 @@ bool Ledger::payFromWallet(int cashierType, const std::string& orderId, const st
         auto& o = e->order;
         if (o.status != PayStatus::Unpaid || cents <= 0 || cents > o.dueCents()) return false;
         if (!o.memberId.empty() && o.memberId != payerId) return false;
-        if (!moveLocked(walletAccount(payerId), -cents)) return false;
+        if (!moveLocked(walletAccount(payerId), -cents, movement::kPay, cashierType, orderNote(o, "订单支付")))
+            return false;
         // An order placed before sign-in becomes its payer's: what it took goes back to them.
         o.memberId = payerId;
         o.paidCents += cents;

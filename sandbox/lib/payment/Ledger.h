@@ -32,7 +32,34 @@ enum class CloseReason { Unknown = 0, TimedOut = 1, Cancelled = 2, Replaced = 3,
 namespace cashier {
 inline constexpr int kMall = 1, kFlight = 2, kFlower = 3, kHotel = 4, kCard = 5, kUpgrade = 6, kRenewal = 7, kLocal = 8,
                      kTaxi = 9;
+// The business a member's statement names for an order of the type; "" for an unknown type.
+const char* businessName(int cashierType);
+}  // namespace cashier
+
+// What a movement of an account says on the member's statement: its business, its text and the
+// order (or packet, voucher) it concerns.
+struct MoveNote {
+    std::string business;
+    std::string description;
+    std::string orderCode;  // "" when none
+};
+
+// The kinds of movement, as the wallet statement names them (its operation codes).
+namespace movement {
+inline constexpr int kTopUp = 1, kPay = 2, kCashback = 3, kRefund = 4, kWithdraw = 5;
 }
+
+// One movement of a member's wallet or cash coupons, recorded with the change it made.
+struct Movement {
+    std::int64_t number = 0;  // in the order they happened, across every member
+    std::string memberId;
+    bool coupons = false;     // false: the wallet
+    std::int64_t amount = 0;  // signed: hundredths of a yuan, or coupons
+    double at = 0;            // seconds on the sandbox's clock
+    int operation = 0;        // see `movement`
+    int cashierType = 0;      // the order's type; 0 for none
+    MoveNote note;
+};
 
 // One order a member can pay at the cashier, as the business that placed it registers it.
 struct PayableOrder {
@@ -121,16 +148,18 @@ public:
     std::int64_t coupons(const std::string& memberId) const;
     // Adds `delta` (negative: takes); nothing changes and nothing is answered when that would leave
     // the account below zero. Answers the new balance.
-    std::optional<std::int64_t> moveWallet(const std::string& memberId, std::int64_t delta);
-    std::optional<std::int64_t> moveCoupons(const std::string& memberId, std::int64_t delta);
+    std::optional<std::int64_t> moveWallet(const std::string& memberId, std::int64_t delta, MoveNote note = {});
+    std::optional<std::int64_t> moveCoupons(const std::string& memberId, std::int64_t delta, MoveNote note = {});
     // Adds `coupons` (at least zero) to the member's account once for `key`, a payment the caller
     // recorded in its own file (a receipt): the key is kept with the balance in one change, so the
     // payment asked for again after a restart pays nothing more. False when the key was paid before.
-    bool creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key);
+    bool creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key,
+                           MoveNote note = {});
     // Takes `coupons` from the member's account once for `key`, a debit the caller recorded as pending
     // in its own file first: asked again after a restart, it tells whether the debit was made.
     enum class Debit { Taken, TakenBefore, Short };
-    Debit takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key);
+    Debit takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key,
+                          MoveNote note = {});
     // Runs before every read of a member's coupons (outside the lock): a business pays what it owes
     // the member (refunds fallen due, credits recorded before a stop) so the read shows them.
     using CouponsRead = std::function<void(const std::string& memberId)>;
@@ -138,6 +167,10 @@ public:
     // A tool path's or a test's decision.
     void setWallet(const std::string& memberId, std::int64_t cents);
     void setCoupons(const std::string& memberId, std::int64_t coupons);
+
+    // ----- the journal: every movement of an account, written in the transaction of its change
+    // The member's movements of the wallet (or the coupons), newest first.
+    std::vector<Movement> movements(const std::string& memberId, bool coupons) const;
 
     // ----- order numbers: one sequence for every business, kept across restarts
     std::int64_t nextOrderNumber();
@@ -237,7 +270,12 @@ private:
     // Under the lock: the wallet and outside parts already given back by part refunds.
     std::pair<std::int64_t, std::int64_t> partsRefundedLocked(const Key& key) const;
     void stampUnplacedLocked();
-    std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta);
+    // Moves the account and records the movement in the journal (written by the next persist).
+    std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta, int operation,
+                                           int cashierType, MoveNote note);
+    void journalLocked(const std::string& account, std::int64_t delta, int operation, int cashierType, MoveNote note);
+    // Under the lock, inside a transaction: writes the movements not yet written.
+    void writeJournalLocked();
     // The lock, the kept file opened and read first if it is not yet.
     std::unique_lock<std::mutex> locked() const;
     void openLocked();
@@ -264,6 +302,9 @@ private:
     std::set<std::string> credited_;  // creditCouponsOnce's and takeCouponsOnce's keys, without a file
     std::vector<CouponsRead> readHooks_;
     std::vector<StartHook> startHooks_;
+    std::map<std::string, std::vector<Movement>> journal_;        // by member, oldest first
+    std::vector<std::pair<std::string, std::size_t>> unwritten_;  // recorded since the last transaction
+    std::int64_t nextMovement_ = 1;
     std::int64_t nextOrder_ = 880001;
     std::uint64_t nextTrade_ = 1;
 };

@@ -69,6 +69,14 @@ std::string refundKey(std::int64_t packetId) { return "redpacket-refund:" + std:
 // And a packet's total taken from its sender.
 std::string sendKey(std::int64_t packetId) { return "redpacket-send:" + std::to_string(packetId); }
 
+// How the member's statement names a packet's movements.
+MoveNote packetNote(const char* what, std::int64_t packetId) {
+    const std::string id = std::to_string(packetId);
+    return MoveNote{"红包", std::string(what) + " " + id, id};
+}
+MoveNote receiptNote(std::int64_t packetId) { return packetNote("领取好友的现金券红包", packetId); }
+MoveNote refundNote(std::int64_t packetId) { return packetNote("现金券红包过期退回", packetId); }
+
 // A packet whose total is still to be taken is not there yet.
 #define VT_FUNDED "packet_id NOT IN (SELECT packet_id FROM rp_pending_debits)"
 
@@ -131,7 +139,8 @@ void RedpacketLedger::payDue() {
 
 bool RedpacketLedger::fund(std::int64_t packet, const std::string& sender, std::int64_t total) {
     // Taken before (a stop after the debit): the packet stands. Short: it never was.
-    const bool taken = server_.ledger().takeCouponsOnce(sender, total, sendKey(packet)) != Ledger::Debit::Short;
+    const bool taken = server_.ledger().takeCouponsOnce(sender, total, sendKey(packet),
+                                                        packetNote("发出现金券红包", packet)) != Ledger::Debit::Short;
     server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
         StateTransaction tx(db, "red packets");
         SqlStatement(kept, db, "DELETE FROM rp_pending_debits WHERE packet_id = ?").bind(1, packet).run();
@@ -166,6 +175,7 @@ void RedpacketLedger::payUnpaid() {
         std::string member;
         std::int64_t amount;
         std::string key;
+        MoveNote note;
     };
     std::vector<Due> due;
     server_.mallState().withDatabase([&](sqlite3* db) {
@@ -179,15 +189,16 @@ void RedpacketLedger::payUnpaid() {
         if (lr.step()) lastRefund = lr.integer(0);
         // Receipts kept before their mark existed were paid as they were recorded.
         if (receiptMark) {
-            SqlStatement q(db, "SELECT receipt_id, member, amount FROM rp_receipts WHERE receipt_id > ?");
+            SqlStatement q(db, "SELECT receipt_id, member, amount, packet_id FROM rp_receipts WHERE receipt_id > ?");
             q.bind(1, *receiptMark);
-            while (q.step()) due.push_back({q.text(1), q.integer(2), receiptKey(q.integer(0))});
+            while (q.step())
+                due.push_back({q.text(1), q.integer(2), receiptKey(q.integer(0)), receiptNote(q.integer(3))});
         }
         SqlStatement r(db, "SELECT packet_id, sender, amount FROM rp_refunds WHERE refund_id > ?");
         r.bind(1, refundMark);
-        while (r.step()) due.push_back({r.text(1), r.integer(2), refundKey(r.integer(0))});
+        while (r.step()) due.push_back({r.text(1), r.integer(2), refundKey(r.integer(0)), refundNote(r.integer(0))});
     });
-    for (const auto& d : due) server_.ledger().creditCouponsOnce(d.member, d.amount, d.key);
+    for (const auto& d : due) server_.ledger().creditCouponsOnce(d.member, d.amount, d.key, d.note);
     if (receiptMark == lastReceipt && refundMark == lastRefund) return;
     server_.mallState().withDatabase([&](sqlite3* db) {
         SqlStatement w(db, "INSERT OR REPLACE INTO rp_meta (key, value) VALUES (?, ?)");
@@ -317,7 +328,8 @@ void RedpacketLedger::expireDue() {
         tx.commit();
     });
     // Keyed by the packet: a refund paid before is never paid twice.
-    for (const auto& r : refunds) server_.ledger().creditCouponsOnce(r.sender, r.amount, refundKey(r.packet));
+    for (const auto& r : refunds)
+        server_.ledger().creditCouponsOnce(r.sender, r.amount, refundKey(r.packet), refundNote(r.packet));
 }
 
 RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::string& viewer) {
@@ -478,7 +490,9 @@ void RedpacketLedger::describe(Outcome& out, const Packet& p, const std::string&
 
 void RedpacketLedger::payReceived(const Outcome& received) {
     if (received.payee.empty()) return;
-    server_.ledger().creditCouponsOnce(received.payee, received.share, received.receipt);
+    const Json* id = received.data.is_object() && received.data.contains("id") ? &received.data["id"] : nullptr;
+    server_.ledger().creditCouponsOnce(received.payee, received.share, received.receipt,
+                                       receiptNote(id && id->is_number_integer() ? id->get<std::int64_t>() : 0));
 }
 
 RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& member, const std::string& password) {

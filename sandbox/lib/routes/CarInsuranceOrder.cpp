@@ -52,8 +52,9 @@ struct CarOrderDesk {
         const std::string points = ciText(order, "points");
         if (points.empty() || points.size() >= 10 || points.find_first_not_of("0123456789") != std::string::npos)
             return;
-        server.ledger().creditCouponsOnce(ciText(order, "memberId"), std::stoll(points),
-                                          "car-insurance:" + ciText(order, "orderId"));
+        const std::string id = ciText(order, "orderId");
+        server.ledger().creditCouponsOnce(ciText(order, "memberId"), std::stoll(points), "car-insurance:" + id,
+                                          MoveNote{"车险", "车险订单赠送现金券 " + id, id});
     }
 
     // The fixture's first member finds a history of orders, enough to page through, the first time.

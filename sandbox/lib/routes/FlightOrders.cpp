@@ -211,7 +211,9 @@ void creditFlightGift(Server& server, const PayableOrder& paid) {
             return;
         }
     });
-    if (gift > 0) server.ledger().creditCouponsOnce(paid.memberId, gift, orderGiftKey("flight", paid.orderCode));
+    if (gift > 0)
+        server.ledger().creditCouponsOnce(paid.memberId, gift, orderGiftKey("flight", paid.orderCode),
+                                          MoveNote{"机票", "机票订单赠送现金券 " + paid.orderCode, paid.orderCode});
 }
 
 struct SeedRoute {

@@ -68,8 +68,8 @@ struct FlowerSide {
         long long id = std::strtoll(orderId.c_str(), &end, 10);
         if (!end || *end) return;
         if (auto o = get().byId(id); o && o->pointsEach > 0)
-            server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity,
-                                              orderGiftKey("flower", orderId));
+            server.ledger().creditCouponsOnce(o->memberId, o->pointsEach * o->quantity, orderGiftKey("flower", orderId),
+                                              MoveNote{"鲜花", "鲜花订单赠送现金券 " + o->orderCode, o->orderCode});
     }
 };
 

@@ -118,6 +118,7 @@ std::string deviceMember(Server& server, const Context& ctx) {
             return !device.empty() && sameSecret(*signature, installationSignature(secret, device, *stamp));
         },
         server.now(), sessionLifetime(server));
+    if (found) server.loadMember(*found);
     return found.value_or("");
 }
 
@@ -196,6 +197,7 @@ void queryRoute(Server& server, const std::string& prefix, const std::string& pa
                                  [&](const std::string&, const std::string& device) { return device == *key; },
                                  ctx.server.now(), sessionLifetime(ctx.server))
                              .value_or("");
+            if (!member.empty()) ctx.server.loadMember(member);
             const std::string* named = ctx.request.queryField("UserId");
             if (named && !named->empty() && !member.empty() && *named != member)
                 return resultReply(0, nullptr, "用户信息不符");
@@ -904,6 +906,7 @@ void registerOrderCentre(Server& server, const Local& st) {
             if (!m || !amount || *amount < 0 || !coupons || (*amount == 0 && *coupons == 0) ||
                 !ctx.server.member(q("member")))
                 return Context::fail("400", "参数错误");
+            ctx.server.loadMember(q("member"));
             auto r = placeOrder(st, ctx.server, "merchant", q("member"), m->value("MerId", ""),
                                 m->value("MerchantsName", ""), m->value("Logo", ""), *amount, *coupons, true,
                                 Json::object());
@@ -1173,7 +1176,8 @@ void registerBilliards(Server& server, const Local& st) {
             // A cashier order made for the table earlier can no longer be paid once the card has.
             if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
             // Once per table order: a payment sent again after a stop takes no more.
-            if (ctx.server.ledger().takeCouponsOnce(member, bill.coupons(), "table-card:" + o->orderId) ==
+            if (ctx.server.ledger().takeCouponsOnce(member, bill.coupons(), "table-card:" + o->orderId,
+                                                    MoveNote{"商家", "台球订单抵扣 " + o->orderId, o->orderId}) ==
                 Ledger::Debit::Short)
                 return envReply(1, "现金券不足");
             st->withDb([&](sqlite3* db) {
@@ -1482,6 +1486,9 @@ void registerPictures(Server& server, const std::string& prefix) {
 void registerLocalServicesRoutes(Server& server) {
     auto st = std::make_shared<LocalState>(server);
     st->followPayments();
+    // The fixture member's bills hold their coupons from the first sign-in: the first balance the
+    // member reads already holds them.
+    server.onMemberLoaded([st, &server](const std::string& member) { seedLocalOrderFixtures(*st, server, member); });
     registerMerchantHost(server, st);
     registerOrderCentre(server, st);
     registerBilliards(server, st);

@@ -786,6 +786,7 @@ void registerMallOrderRoutes(Server& server) {
             if (!member || !skus) return Reply(orderRefuse(kBadRequest, "member and skus are needed"));
             std::string id = *member;
             if (auto byPhone = acct::memberIdByPhone(ctx.server, *member)) id = *byPhone;
+            ctx.server.loadMember(id);
             const Catalogue& catalogue = ctx.server.catalogue();
             std::vector<OrderRequestStore> stores;
             std::size_t at = 0;

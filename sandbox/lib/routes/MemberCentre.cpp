@@ -15,7 +15,7 @@ namespace sandbox {
 
 namespace {
 
-// Members with a history; every other member has none.
+// The member whose statements go on, below the ledger's movements, with a history from before.
 const char* const kMemberWithHistory = "100861";
 
 // "yyyy-MM-dd HH:mm:ss" in the club's zone (UTC+8), as the gateway writes times.
@@ -68,9 +68,47 @@ struct WalletKind {
     const char* amount;
 };
 
-// The wallet's movements, newest first: 23 of them, two days apart.
-Json walletMovements(const Server& server, const std::string& userId) {
+// The statement's name and code of a wallet movement's operation.
+std::pair<const char*, const char*> walletOperation(int operation) {
+    switch (operation) {
+        case movement::kTopUp:
+            return {"充值", "01"};
+        case movement::kPay:
+            return {"消费", "02"};
+        case movement::kCashback:
+            return {"返现", "03"};
+        case movement::kRefund:
+            return {"退款", "04"};
+        default:
+            return {"提现", "05"};
+    }
+}
+
+// The earliest movement the ledger holds for the member; `now` when none: the history from before
+// ends there.
+double historyEnd(const std::vector<Movement>& moves, double now) {
+    for (const auto& mv : moves) now = std::min(now, mv.at);
+    return now;
+}
+
+// The wallet's movements, newest first: the ledger's, then for the fixture member 23 older ones, two
+// days apart.
+Json walletMovements(Server& server, const std::string& userId) {
     Json list = Json::array();
+    const auto moves = server.ledger().movements(userId, false);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Movement& mv = moves[i];
+        const auto [name, code] = walletOperation(mv.operation);
+        list.push_back({{"tradeNumber", "W" + std::to_string(mv.number)},
+                        {"businessTypeName", mv.note.business},
+                        {"operateTypeName", name},
+                        {"tradeOrderNumber", mv.note.orderCode},
+                        {"tradeDescription", mv.note.description},
+                        {"tradeAmount", centsText(mv.amount)},
+                        {"createdTime", memberCentreTime(mv.at)},
+                        {"operateTypeCode", code},
+                        {"iconUrl", memberCentreIcon(server, i)}});
+    }
     if (userId != kMemberWithHistory) return list;
     static const WalletKind kinds[] = {
         {"01", "充值", "钱包", "银行卡充值", "50.00"},
@@ -80,7 +118,7 @@ Json walletMovements(const Server& server, const std::string& userId) {
         {"02", "消费", "酒店", "酒店订单支付 深圳湾万丽酒店", "-199.90"},
         {"05", "提现", "钱包", "提现到招商银行尾号 6622", "-100.00"},
     };
-    const double now = server.now();
+    const double now = historyEnd(moves, server.now());
     for (std::size_t i = 0; i < 23; ++i) {
         const WalletKind& k = kinds[i % std::size(kinds)];
         double at = now - 3600.0 * 2 - static_cast<double>(i) * 2 * 86400 - static_cast<double>(i % 5) * 3700;
@@ -104,9 +142,31 @@ struct CouponKind {
     const char* amount;
 };
 
-// The cash coupons' movements, newest first: 47 of them over about five months.
-Json couponMovements(const Server& server, const std::string& userId) {
+// The cash coupons' movements, newest first: the ledger's, then for the fixture member 47 older ones
+// over about five months.
+Json couponMovements(Server& server, const std::string& userId) {
     Json list = Json::array();
+    const auto moves = server.ledger().movements(userId, true);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Movement& mv = moves[i];
+        const bool income = mv.amount > 0;
+        const std::string time = memberCentreTime(mv.at);
+        list.push_back({{"operateUserType", "1"},
+                        {"operateUserId", userId},
+                        {"operateUserName", "会员"},
+                        {"businessType", payWayBusinessType(mv.cashierType)},
+                        {"operateType", income ? "02" : "01"},
+                        {"sourceUserId", income ? "0" : userId},
+                        {"targetUserId", income ? userId : "0"},
+                        {"tradeOrderNumber", mv.note.orderCode},
+                        {"tradeAmount", std::to_string(mv.amount)},
+                        {"tradeType", income ? "02" : "01"},
+                        {"createdTime", time},
+                        {"updatedTime", time},
+                        {"accountType", "100"},
+                        {"tradeDescription", mv.note.description},
+                        {"iconUrl", memberCentreIcon(server, i + 2)}});
+    }
     if (userId != kMemberWithHistory) return list;
     static const CouponKind kinds[] = {
         {"02", "每日签到奖励", "20"},
@@ -117,7 +177,7 @@ Json couponMovements(const Server& server, const std::string& userId) {
         {"02", "领取好友的现金券红包", "88"},
         {"01", "发出现金券红包", "-66"},
     };
-    const double now = server.now();
+    const double now = historyEnd(moves, server.now());
     for (std::size_t i = 0; i < 47; ++i) {
         // The oldest movement is the sign-up reward, which ends the bill.
         const CouponKind& k = i == 46 ? CouponKind{"02", "新会员注册奖励", "1000"} : kinds[i % std::size(kinds)];
@@ -343,6 +403,7 @@ void registerMemberCentreRoutes(Server& server) {
             if (!record || !points || points->empty() || points->size() > 9 ||
                 points->find_first_not_of("0123456789") != std::string::npos)
                 return Reply(Context::fail("400", "参数不正确"));
+            ctx.server.loadMember(*member);
             ctx.server.ledger().setCoupons(*member, std::stoll(*points));
             return Reply(Context::ok());
         },
@@ -359,6 +420,7 @@ void registerMemberCentreRoutes(Server& server) {
             std::string id = member ? acct::memberIdByPhone(ctx.server, *member).value_or(*member) : "";
             if (id.empty() || !ctx.server.members().record(id) || !cents)
                 return Reply(Context::fail("400", "参数不正确"));
+            ctx.server.loadMember(id);
             ctx.server.ledger().setWallet(id, *cents);
             return Reply(Context::ok());
         },

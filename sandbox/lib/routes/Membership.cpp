@@ -60,7 +60,9 @@ void memberOrderPaid(Server& server, const PayableOrder& paid) {
         if (auto record = server.members().record(memberId)) {
             (*record)["userLevel"] = "1";
             server.members().put(std::move(*record));
-            server.ledger().creditCouponsOnce(memberId, 1000, "upgrade-gift:" + paid.orderId);
+            server.ledger().creditCouponsOnce(
+                memberId, 1000, "upgrade-gift:" + paid.orderId,
+                MoveNote{"会员升级", "升级正式会员赠送现金券 " + paid.orderCode, paid.orderCode});
         }
     }
     server.withState([&](Json& root) {

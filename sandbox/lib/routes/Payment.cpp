@@ -433,9 +433,12 @@ void creditMissedOrderGifts(Server& server, int cashierType, const char* busines
     server.ledger().beforeCouponsRead([&server, swept, cashierType, business, keyedByCode](const std::string&) {
         std::call_once(*swept, [&] {
             for (const auto& o : server.ledger().all())
-                if (o.cashierType == cashierType && o.status == PayStatus::Paid && o.points >= 100)
-                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100,
-                                                      orderGiftKey(business, keyedByCode ? o.orderCode : o.orderId));
+                if (o.cashierType == cashierType && o.status == PayStatus::Paid && o.points >= 100) {
+                    const std::string name = cashier::businessName(cashierType);
+                    server.ledger().creditCouponsOnce(
+                        o.memberId, o.points / 100, orderGiftKey(business, keyedByCode ? o.orderCode : o.orderId),
+                        MoveNote{name, name + "订单赠送现金券 " + o.orderCode, o.orderCode});
+                }
         });
     });
 }

@@ -3,6 +3,7 @@
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/mall/PortalReturns.h"
+#include "sandbox/lib/mall/SqlStatement.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <cmath>
@@ -63,13 +64,11 @@ std::optional<OrderRow> returnsFixtureOrder(Server& server, const std::vector<co
     return state.orderOf(kReturnsFixtureMember, placed.orderCode);
 }
 
-// The fixture member's cases: three pages of each after-sale kind in mixed statuses, and an older
-// return and exchange in every portal status. Made once, when the member has no orders yet.
-void seedReturnFixtures(Server& server) {
-    static std::mutex mu;
-    std::lock_guard lock(mu);
+// Three paid mall orders of the fixture member (one awaiting shipment, two received) and their cases:
+// three pages of each after-sale kind in mixed statuses, and an older return and exchange in every
+// portal status.
+void seedReturnOrders(Server& server) {
     auto& state = server.mallState();
-    if (!state.orders(kReturnsFixtureMember).empty()) return;
     const auto& catalogue = server.catalogue();
     std::vector<const MallSku*> skus;
     for (const auto& g : catalogue.goods())
@@ -151,6 +150,39 @@ void seedReturnFixtures(Server& server) {
         }
 }
 
+// The mark the mall's database keeps once the fixture member's orders are made.
+constexpr const char* kReturnsFixtureMark = "starter-orders:100864";
+
+// Whether the member's starter orders were made: the mark, or (a folder kept before the mark was)
+// cases of the member's, which only they open with.
+bool returnFixturesMade(MallState& state) {
+    bool made = false;
+    state.withDatabase([&](sqlite3* db) {
+        SqlStatement m(db, "SELECT 1 FROM meta WHERE key = ?");
+        m.bind(1, kReturnsFixtureMark);
+        SqlStatement c(db, "SELECT 1 FROM cases WHERE member_id = ? LIMIT 1");
+        c.bind(1, kReturnsFixtureMember);
+        made = m.step() || c.step();
+    });
+    return made;
+}
+
+void markReturnFixturesMade(MallState& state) {
+    state.withDatabase([&](sqlite3* db) {
+        SqlStatement(db, "INSERT OR IGNORE INTO meta (key, value) VALUES (?, '1')").bind(1, kReturnsFixtureMark).run();
+    });
+}
+
+// The fixture member's starter orders and cases, made once whatever the member ordered before.
+void seedReturnFixtures(Server& server) {
+    static std::mutex mu;
+    std::lock_guard lock(mu);
+    auto& state = server.mallState();
+    if (returnFixturesMade(state)) return;
+    seedReturnOrders(server);
+    markReturnFixturesMade(state);
+}
+
 struct ReturnsHolder {
     std::mutex mu;
     std::unique_ptr<PortalReturns> returns;
@@ -170,6 +202,8 @@ void seedAfterSaleFixtures(Server& server, const std::string& memberId) {
 }
 
 void registerReturnsRoutes(Server& server) {
+    // The fixture member finds their orders and cases from the first sign-in, before ordering.
+    server.onMemberLoaded([&server](const std::string& member) { seedAfterSaleFixtures(server, member); });
     auto holder = std::make_shared<ReturnsHolder>();
     auto returns = [holder, &server]() -> PortalReturns& {
         std::lock_guard lock(holder->mu);

@@ -36,7 +36,9 @@ struct ShopsSide {
     }
     // A voucher's coupons, once per code whatever asks again.
     void creditVoucher(const std::string& memberId, const std::string& code, std::int64_t points) {
-        if (points > 0) server.ledger().creditCouponsOnce(memberId, points, "voucher:" + code);
+        if (points > 0)
+            server.ledger().creditCouponsOnce(memberId, points, "voucher:" + code,
+                                              MoveNote{"团购", "团购券兑换现金券 " + code, code});
     }
 };
 
