@@ -2,6 +2,7 @@
 
 #include "account/KXAccountLoginViewController.h"
 #include "account/KXSiRedPacketsViewController.h"
+#include "account/membership/KXActivateV2ViewController.h"
 
 namespace {
 const char* kPasswordLoginPath = "/user/loginUser.action";
@@ -87,6 +88,38 @@ TEST_F(PasswordSignInTest, UnactivatedCardOffersActivation) {
     driver().wait(1);
     EXPECT_NE(topScreen(), screen);
     EXPECT_FALSE(defaults().boolean(kIsLogin));
+}
+
+// A card of the club's stock never activated, signed in with its initial password: the sandbox
+// answers that it is not active yet, and "激活" opens card activation with nothing filled in.
+TEST_F(PasswordSignInTest, AStockCardsInitialPasswordLeadsToAnEmptyActivationForm) {
+    auto screen = openPasswordSignIn();
+    ASSERT_TRUE(screen);
+    fill("请输入手机号码或卡号", "880012345601");
+    fill("密码", "card123456");
+    ASSERT_TRUE(tapId("account-login"));
+    ASSERT_TRUE(until([&] { return !ui::AlertView::visibleAlerts().empty(); }));
+    EXPECT_EQ(driver().alertText().find("该卡暂未激活,您可以立刻激活") != std::string::npos, true)
+        << driver().alertText();
+    EXPECT_FALSE(screen->isLoading);
+    ASSERT_TRUE(driver().answerAlert("激活"));
+    ASSERT_TRUE(until([&] { return std::dynamic_pointer_cast<KXActivateV2ViewController>(topScreen()) != nullptr; }));
+    driver().wait(1);
+    auto activation = std::dynamic_pointer_cast<KXActivateV2ViewController>(topScreen());
+    EXPECT_FALSE(activation->cardNum);
+    EXPECT_FALSE(activation->passWord);
+    // Both fields show their placeholders, whole: nothing typed at sign-in came along.
+    for (const char* placeholder : {"卡号", "初始密码"}) {
+        std::shared_ptr<ui::TextField> field;
+        for (auto& f : driver().findAll<ui::TextField>())
+            if (f->placeholder == placeholder && driver().isVisible(*f)) field = f;
+        ASSERT_TRUE(field) << placeholder;
+        EXPECT_EQ(field->text(), "") << placeholder;
+        EXPECT_EQ(driver().drawnTextFault(placeholder), "") << placeholder;
+    }
+    EXPECT_FALSE(driver().findByText("880012345601"));
+    EXPECT_FALSE(defaults().boolean(kIsLogin));
+    EXPECT_FALSE(hubShowing());
 }
 
 TEST_F(PasswordSignInTest, CentrallyHandledReplyLeavesTheScreenReady) {

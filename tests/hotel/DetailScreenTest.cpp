@@ -1,3 +1,5 @@
+#include <httplib.h>
+
 #include "HotelTestEnv.h"
 #include "hotel/Screens.h"
 #include "hotel/detail/KXHotelDetailViewController.h"
@@ -236,6 +238,79 @@ TEST_F(HotelDetailScreenTest, TheAddressOpensTheMapAndTheDetailsRowTheFacilities
     driver().wait(0.5);
     tapRow(d, 1, 1);
     EXPECT_TRUE(top<KXHotelInfoViewController>());
+}
+
+// The picture as the sandbox serves it, decoded whole.
+static gfx::Image servedPicture(const sandbox::Server& server, const std::string& path) {
+    httplib::Client client(server.baseUrl());
+    auto res = client.Get(path);
+    EXPECT_TRUE(res && res->status == 200) << path;
+    if (!res) return {};
+    EXPECT_EQ(res->get_header_value("Content-Type"), "image/jpeg");
+    return gfx::Image::decode(res->body, 1);
+}
+
+TEST_F(HotelDetailScreenTest, ThePictureCountOpensTheHotelsPicturesDrawn) {
+    auto d = openDetail();
+    ASSERT_TRUE(driver().tapTestId("hotel.detail.picture"));
+    ASSERT_TRUE(untilSettled([&] { return top<PhotoBrowser>() != nullptr; }));
+    auto browser = top<PhotoBrowser>();
+    ASSERT_TRUE(untilSettled([&] { return browser->photoState(0) == PhotoBrowser::PhotoState::Shown; }));
+    EXPECT_TRUE(driver().findByText("1/6"));
+    const std::string url = d->photos[0].url.value_or("");
+    ASSERT_EQ(url.rfind(server->baseUrl(), 0), 0u) << url;
+    EXPECT_FALSE(driver().findByText(url));
+    gfx::Image served = servedPicture(*server, url.substr(server->baseUrl().size()));
+    ASSERT_EQ(served.pixelWidth(), 640);
+    ASSERT_EQ(served.pixelHeight(), 400);
+
+    // The page fills with the picture, centred and cut at its sides: each point of the page shows
+    // the served picture's pixel under it.
+    auto page = browser->photoView(0);
+    gfx::Rect frame = page->convertRectTo(page->bounds(), nullptr);
+    const double scale = std::max(frame.width() / 640, frame.height() / 400);
+    gfx::Image drawn = driver().snapshot();
+    const double px = drawn.pixelWidth() / app->window().bounds().width();
+    int alike = 0, points = 0;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j) {
+            const double x = frame.x() + frame.width() * i / 10, y = frame.y() + frame.height() * j / 10;
+            if (y < 64) continue;  // under the bar
+            const double sx = (x - frame.midX()) / scale + 320, sy = (y - frame.midY()) / scale + 200;
+            ++points;
+            if (drawn.pixel(int(x * px), int(y * px)).approxEquals(served.pixel(int(sx), int(sy)), 40.0 / 255)) ++alike;
+        }
+    EXPECT_GE(alike * 10, points * 9) << alike << " of " << points << " points show the served picture";
+
+    // The next page: its picture is asked for once reached.
+    const std::string second = d->photos[1].url.value_or("");
+    EXPECT_EQ(requestCount(second.substr(server->baseUrl().size())), 0u);
+    driver().swipe({280, 300}, {20, 300});
+    ASSERT_TRUE(untilSettled([&] { return browser->photoState(1) == PhotoBrowser::PhotoState::Shown; }));
+    EXPECT_TRUE(driver().findByText("2/6"));
+}
+
+TEST_F(HotelDetailScreenTest, AHotelPictureThatCannotLoadSaysSo) {
+    auto d = openDetail();
+    ASSERT_GE(d->pictureList.size(), 2u);
+    const std::string base = server->baseUrl();
+    const std::string second = d->pictureList[1].bigUrl;
+    ASSERT_EQ(second.rfind(base, 0), 0u) << second;
+    server->script(second.substr(base.size()),
+                   sandbox::Scripted::http(404, "<html><body><h1>404 Not Found</h1></body></html>"), 1);
+    ASSERT_TRUE(driver().tapTestId("hotel.detail.picture"));
+    ASSERT_TRUE(untilSettled([&] { return top<PhotoBrowser>() != nullptr; }));
+    auto browser = top<PhotoBrowser>();
+    ASSERT_TRUE(untilSettled([&] { return browser->photoState(0) == PhotoBrowser::PhotoState::Shown; }));
+    driver().swipe({280, 300}, {20, 300});
+    ASSERT_TRUE(untilSettled([&] { return browser->photoState(1) == PhotoBrowser::PhotoState::Failed; }));
+    EXPECT_TRUE(driver().findByText("2/6"));
+    EXPECT_EQ(driver().drawnTextFault("图片加载失败"), "");
+    EXPECT_FALSE(driver().findByText(second));
+    // Asked again, the picture comes.
+    ASSERT_TRUE(tapText("重新加载"));
+    ASSERT_TRUE(untilSettled([&] { return browser->photoState(1) == PhotoBrowser::PhotoState::Shown; }));
+    EXPECT_FALSE(driver().findByText("图片加载失败"));
 }
 
 TEST_F(HotelDetailScreenTest, PicturesWithoutALargeAddressStayOutOfTheBrowser) {

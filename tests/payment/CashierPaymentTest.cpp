@@ -262,6 +262,42 @@ TEST_F(CashierPaymentTest, ThePaymentServerTakesOnlyTheOrdersOwnAmountOnceForIts
     EXPECT_TRUE(sdk::BankCardPay::starts().empty());
 }
 
+// A confirmation the server refuses (the order cancelled or closed meanwhile, an amount it does not
+// take) tells the opener the payment failed, so it reads its order again; nothing opens or is paid.
+TEST_F(CashierPaymentTest, ARefusedConfirmationTellsTheOpenerItFailed) {
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"cancelled elsewhere", [&] { server->ledger().cancel(1, "900001", kMember); }, "订单已取消"},
+        {"closed by the server", [&] { server->ledger().close(1, "900002", sandbox::CloseReason::TimedOut); },
+         "订单已超时关闭"},
+        {"refused amount", [&] { server->script(kConfirmPath, sandbox::Scripted::reply("300", "订单金额不符"), 1); },
+         "订单金额不符"},
+    };
+    setWallet(3000);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = "90000" + std::to_string(++n);
+        openCashier(1, registerOrder(1, 15000, kMember, id, "MO20261213000" + std::to_string(n)));
+        ASSERT_TRUE(tapText("支付宝支付"));
+        payCallbacks.clear();
+        c.meanwhile();
+        checkOut();
+        ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+        EXPECT_EQ(alertMessage(), c.message);
+        EXPECT_EQ(payCallbacks, std::vector<bool>{false});
+        EXPECT_TRUE(sdk::WalletService::shared().orders.empty());
+        EXPECT_FALSE(top<KXPaymentSuccViewController>());
+        EXPECT_FALSE(paid(id));
+        closeAlert();
+    }
+    EXPECT_EQ(sandbox::walletCents(*server, kMember), 3000);
+}
+
 TEST_F(CashierPaymentTest, TheBankCardControlPaysTheTransactionNumber) {
     setWallet(0);
     openCashier(4, registerOrder(4, 52800, kMember, "700001", "HT202612130001"));

@@ -2,10 +2,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+namespace ui {
+class ActivityIndicatorView;
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
 
 class PhotoBrowser;
 
@@ -49,6 +57,13 @@ public:
     size_t numberOfPhotos();
     std::shared_ptr<ui::ScrollView> pager;
 
+    // A page's picture: not asked for yet, on its way, shown, or failed to load.
+    enum class PhotoState { Waiting, Loading, Shown, Failed };
+    PhotoState photoState(size_t index) const;
+    std::shared_ptr<ui::ImageView> photoView(size_t index) const;
+    // Asks again for a picture that failed.
+    void retryPhoto(size_t index);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void scrollViewDidScroll(ui::ScrollView& s) override;
@@ -56,6 +71,21 @@ public:
     void deleteCurrentPhoto();
 
 private:
+    // One page: the picture, a spinner while it loads, and a line with a retry button when it cannot.
+    struct Page {
+        std::shared_ptr<ui::View> view;
+        std::shared_ptr<ui::ImageView> imageView;
+        std::shared_ptr<ui::ActivityIndicatorView> spinner;
+        std::shared_ptr<ui::View> failure;
+        std::optional<std::string> url;
+        PhotoState state = PhotoState::Waiting;
+    };
     void updateTitle();
+    // Pictures are asked for only as their pages come into sight.
+    void loadPagesInSight();
+    void loadPhoto(size_t index);
+    void showState(Page& page, PhotoState state);
+    std::shared_ptr<ui::View> makeFailureView(const gfx::Rect& pageBounds, size_t index);
+    std::vector<Page> pages_;
     size_t currentIndex_ = 0;
 };

@@ -10,6 +10,15 @@
 #include "kit/KXActiveWebViewController.h"
 #include "mall/activity/KXActivityProductListViewController.h"
 #include "mall/channel/KXChannelViewController.h"
+#include "mall/home/HomeCellSupport.h"
+#include "mall/home/KXMallHomeBrandAdsCell.h"
+#include "mall/home/KXMallHomeBrandView.h"
+#include "mall/home/KXMallHomeCategoryCollectionCell.h"
+#include "mall/home/KXMallHomeFashionScrollCell.h"
+#include "mall/home/KXMallHomeFashionView.h"
+#include "mall/home/KXMallHomeLifeCell.h"
+#include "mall/home/KXMallHomeProductCollectionCell.h"
+#include "mall/home/KXMallHomeTitleCell.h"
 #include "mall/home/KXSecondKillViewController.h"
 #include "mall/product/KXMallProductListViewController.h"
 #include "mall/product/KXProductDetailViewController.h"
@@ -115,6 +124,133 @@ TEST_F(HomeItemRoutingTest, EveryItemTypeReachesItsScreen) {
         const bool gated = !r.signedIn && (std::string(r.type) == "10" || std::string(r.type) == "12");
         EXPECT_EQ(shell->signIns - signIns, gated ? 1u : 0u);
         if (r.visitType) EXPECT_TRUE(until([&] { return visits(r.visitType) == before + 1; }));
+        nav->popToRootViewController(false);
+        driver().runLoop();
+    }
+}
+
+// The home's own board views, on the sandbox's page: each is drawn with its entry (its text whole,
+// its picture in), and a tap on it opens what the entry names.
+TEST_F(HomeItemRoutingTest, TheBoardViewsAreDrawnAndATapOpensTheirEntry) {
+    openHome();
+    auto& cv = *home->collectionView;
+    // The first view of class T that pred accepts, dragged up into the middle of the page as a member
+    // scrolls, the page settled.
+    auto bring = [&]<class T>(std::function<bool(T&)> pred) -> std::shared_ptr<T> {
+        auto look = [&]() -> std::shared_ptr<T> {
+            for (auto& v : driver().findAll<T>())
+                if (pred(*v) && driver().isVisible(*v)) return v;
+            return nullptr;
+        };
+        cv.setContentOffset({0, 0});
+        EXPECT_TRUE(driver().waitIdle());
+        std::shared_ptr<T> found;
+        for (int i = 0; i < 40 && !(found = look()); ++i) {
+            driver().drag({160, 440}, {160, 200});
+            EXPECT_TRUE(driver().waitIdle());
+        }
+        if (!found) return nullptr;
+        // Up into the middle: clear of the bar above and the tabs below.
+        double y = found->convertRectTo(found->bounds(), nullptr).midY();
+        if (y > 300) driver().drag({160, y}, {160, 300});
+        EXPECT_TRUE(driver().waitIdle());
+        return look();
+    };
+    auto pictured = [](const ui::ImageView& v) {
+        return v.image() && !v.image().sharesPixelsWith(mallhome::loadingImage());
+    };
+    auto named = [](const std::shared_ptr<ui::Label>& label, const char* text) { return label->text() == text; };
+    struct Board {
+        const char* what;
+        // The view a member taps, once on screen.
+        std::function<std::shared_ptr<ui::View>()> find;
+        std::vector<const char*> texts;        // drawn whole
+        std::function<bool(ui::View&)> shown;  // its pictures are in
+        std::string screen;                    // what a tap opens
+    };
+    const std::vector<Board> boards{
+        {"title row of the brand boost",
+         [&] {
+             return bring.operator()<KXMallHomeTitleCell>(
+                 [&](KXMallHomeTitleCell& c) { return named(c.titleLabel, "品牌特卖"); });
+         },
+         {"品牌特卖", "更多>>"},
+         [](ui::View& v) { return bool(static_cast<KXMallHomeTitleCell&>(v).iconImg->image()); },
+         "list"},
+        {"brand-boost tile",
+         [&] {
+             return bring.operator()<KXMallHomeBrandView>(
+                 [&](KXMallHomeBrandView& t) { return named(t.nameLab, "禾田柠檬蜂蜜茶"); });
+         },
+         {"禾田柠檬蜂蜜茶", "¥96+4现金券"},
+         [&](ui::View& v) { return pictured(*static_cast<KXMallHomeBrandView&>(v).productImg); },
+         "detail 100120"},
+        {"category",
+         [&] {
+             return bring.operator()<KXMallHomeCategoryCollectionCell>(
+                 [&](KXMallHomeCategoryCollectionCell& c) { return named(c.titleLab, "数码"); });
+         },
+         {"数码"},
+         [&](ui::View& v) { return pictured(*static_cast<KXMallHomeCategoryCollectionCell&>(v).icon); },
+         "search 20"},
+        {"fashion scroll",
+         [&] {
+             return bring.operator()<KXMallHomeFashionView>(
+                 [&](KXMallHomeFashionView& t) { return named(t.cateLab, "素衣针织长裙 秋冬"); });
+         },
+         {"素衣针织长裙 秋冬"},
+         [&](ui::View& v) { return pictured(*static_cast<KXMallHomeFashionView&>(v).imgView); },
+         "detail 100139"},
+        {"life",
+         [&] {
+             return bring.operator()<KXMallHomeLifeCell>([](KXMallHomeLifeCell& c) {
+                 return c.item() && c.item()->name.value_or("") == "云眠水洗棉床品三件套";
+             });
+         },
+         {},
+         [&](ui::View& v) {
+             for (auto& p : driver().findAll<ui::ImageView>())
+                 if (p->isDescendantOf(&v) && pictured(*p)) return true;
+             return false;
+         },
+         "detail 100218"},
+        {"brand ads",
+         [&]() -> std::shared_ptr<ui::View> {
+             auto cell = bring.operator()<KXMallHomeBrandAdsCell>([](KXMallHomeBrandAdsCell&) { return true; });
+             return cell ? cell->button2 : nullptr;
+         },
+         {},
+         [](ui::View& v) {
+             auto& cell = static_cast<KXMallHomeBrandAdsCell&>(*v.superview()->superview());
+             return cell.button1->currentImage() && cell.button2->currentImage();
+         },
+         "search 10"},
+        {"recommended goods",
+         [&] {
+             return bring.operator()<KXMallHomeProductCollectionCell>(
+                 [&](KXMallHomeProductCollectionCell& c) { return named(c.nameLab, "疾风 TPE防滑瑜伽垫"); });
+         },
+         {"疾风 TPE防滑瑜伽垫", "¥180+17现金券"},
+         [&](ui::View& v) { return pictured(*static_cast<KXMallHomeProductCollectionCell&>(v).productImg); },
+         "detail 100279"},
+    };
+    // Each drawn: its texts whole, its pictures in.
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.what);
+        auto v = b.find();
+        ASSERT_TRUE(v);
+        for (const char* text : b.texts) EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+        EXPECT_TRUE(driver().waitUntil([&] { return b.shown(*v); }));
+    }
+    // Each tapped: what its entry names opens.
+    for (const auto& b : boards) {
+        SCOPED_TRACE(b.what);
+        auto v = b.find();
+        ASSERT_TRUE(v);
+        EXPECT_TRUE(driver().isVisible(*v));
+        EXPECT_TRUE(driver().tap(*v));
+        driver().runLoop();
+        EXPECT_EQ(topScreen(), b.screen);
         nav->popToRootViewController(false);
         driver().runLoop();
     }
