@@ -1,5 +1,5 @@
-// The cart screen at 20, 100 and 400 lines (ten lines a store): (a) "全选" tapped, the pricing
-// answered and the frame drawn; (b) the screen opened until its lines are shown and drawn. The
+// The cart screen at 20, 100 and 400 lines (ten lines a store): (a) "全选" tapped after a member's
+// pause of a few seconds on the app's clock, the pricing answered and the frame drawn; (b) the screen opened until its lines are shown and drawn. The
 // in-process sandbox answers the cart and the pricing with scripted replies. Each floor makes the
 // same calls through the cart's model and service (the same requests, the same replies read into
 // the same records) and draws the content in view straight with the gfx layer (Cairo and Pango):
@@ -194,6 +194,10 @@ struct CartBench {
         cart->footerViewDidClickCheckButton(false);
         runUntil(hubDown);
     }
+    // A member looks at the cart a few seconds before the next tap: the app's idle time runs on the
+    // app's clock (whatever the app does while nobody touches it).
+    void memberPause() { app.wait(kMemberPause); }
+    static constexpr double kMemberPause = 3;
 };
 
 // ---- The floor: the model and service calls, and the content in view drawn straight.
@@ -299,6 +303,7 @@ void BM_CartTickAll(benchmark::State& state) {
         }
         state.PauseTiming();
         b.untickAll();
+        b.memberPause();
         state.ResumeTiming();
     }
     if (std::getenv("VT_BENCH_FRAMES")) frame.writePNG("bench-cart-" + std::to_string(state.range(0)) + ".png");
