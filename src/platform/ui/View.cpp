@@ -435,8 +435,7 @@ void View::installLoopObservers() {
             serial = s;
             changed = now;
         }
-        if (!gfx::fontPagesOwed() || !loop.isIdle() || ca::Layer::animatingLayerCount() > 0 ||
-            !pendingLayout().empty())
+        if (!gfx::fontPagesOwed() || !loop.isIdle() || ca::Layer::animatingLayerCount() > 0 || !pendingLayout().empty())
             return;
         // A clock set back (a test's manual clock after the real one) counts as quiet.
         if (now >= changed && now - changed < gfx::kFontPagesQuiet) return;
