@@ -14,14 +14,15 @@ size_t releaseFontPages();
 // Text layout calls it before it reads the fonts: the pages read are owed a release.
 void noteFontsRead();
 // Lets the pages go when text has read the fonts since the last release and not within the last
-// kFontPagesQuiet seconds of the app's clock; returns whether it did. The window calls it in the app's
-// idle time, so the release never falls between a tap and its frame: the frame showing what was read
-// has been drawn by then. A screen that stays put while its content changes lets its pages go too.
+// kFontPagesQuiet seconds of the app's clock; returns whether it did. The views' loop observer calls
+// it in the app's idle time (ui::View::installLoopObservers), never between a tap and its frame: the
+// frame showing what was read has been drawn by then. A screen that stays put while its content
+// changes lets its pages go too.
 bool releaseFontPagesWhenQuiet();
 constexpr double kFontPagesQuiet = 0.5;
 // Whether text has read the fonts since the last release.
 bool fontPagesOwed();
-// Releases made so far (any of the above).
+// Releases made so far, by any caller.
 uint64_t fontPageReleases();
 
 namespace detail {
