@@ -1,9 +1,11 @@
 // The cart screen at 20, 100 and 400 lines (ten lines a store): (a) "全选" tapped after a member's
-// pause of a few seconds on the app's clock, the pricing answered and the frame drawn; (b) the screen opened until its
-// lines are shown and drawn. The in-process sandbox answers the cart and the pricing with scripted replies. Each floor
-// makes the same calls through the cart's model and service (the same requests, the same replies read into the same
-// records) and draws the content in view straight with the gfx layer (Cairo and Pango): what is left between the two is
-// the screen's own work. The lines have no pictures (placeholder on both sides): picture loading is measured elsewhere.
+// pause of a few seconds on the app's clock, the pricing answered and the frame drawn; (b) the
+// screen opened until its lines are shown and drawn. The in-process sandbox answers the cart and the
+// pricing with scripted replies. Each floor makes the same calls through the cart's model and
+// service (the same requests, the same replies read into the same records) and draws the content in
+// view straight with the gfx layer (Cairo and Pango): what is left between the two is the screen's
+// own work. The lines have no pictures (placeholder on both sides): picture loading is measured
+// elsewhere.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
