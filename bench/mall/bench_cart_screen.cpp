@@ -1,10 +1,11 @@
-// The cart screen at 20, 100 and 400 lines (ten lines a store): (a) "全选" tapped, the pricing
-// answered and the frame drawn; (b) the screen opened until its lines are shown and drawn. The
-// in-process sandbox answers the cart and the pricing with scripted replies. Each floor makes the
-// same calls through the cart's model and service (the same requests, the same replies read into
-// the same records) and draws the content in view straight with the gfx layer (Cairo and Pango):
-// what is left between the two is the screen's own work. The lines have no pictures (placeholder
-// on both sides): picture loading is measured elsewhere.
+// The cart screen at 20, 100 and 400 lines (ten lines a store): (a) "全选" tapped after a member's
+// pause of a few seconds on the app's clock, the pricing answered and the frame drawn; (b) the
+// screen opened until its lines are shown and drawn. The in-process sandbox answers the cart and the
+// pricing with scripted replies. Each floor makes the same calls through the cart's model and
+// service (the same requests, the same replies read into the same records) and draws the content in
+// view straight with the gfx layer (Cairo and Pango): what is left between the two is the screen's
+// own work. The lines have no pictures (placeholder on both sides): picture loading is measured
+// elsewhere.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -194,6 +195,10 @@ struct CartBench {
         cart->footerViewDidClickCheckButton(false);
         runUntil(hubDown);
     }
+    // A member looks at the cart a few seconds before the next tap: the app's idle time runs on the
+    // app's clock (whatever the app does while nobody touches it).
+    void memberPause() { app.wait(kMemberPause); }
+    static constexpr double kMemberPause = 3;
 };
 
 // ---- The floor: the model and service calls, and the content in view drawn straight.
@@ -299,6 +304,7 @@ void BM_CartTickAll(benchmark::State& state) {
         }
         state.PauseTiming();
         b.untickAll();
+        b.memberPause();
         state.ResumeTiming();
     }
     if (std::getenv("VT_BENCH_FRAMES")) frame.writePNG("bench-cart-" + std::to_string(state.range(0)) + ".png");
@@ -405,8 +411,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int n : kSizes) {
         const std::string arg = "/lines:" + std::to_string(n);
-        std::string what = "cart tick all, priced and drawn, " + std::to_string(n) + " lines, over its floor";
-        reporter.ratio(what.c_str(), "BM_CartTickAll" + arg, "BM_FloorCartTickAll" + arg, "goal <= 1.8");
+        std::string what =
+            "cart tick all after a pause, priced and drawn, " + std::to_string(n) + " lines, over its floor";
+        reporter.ratio(what.c_str(), "BM_CartTickAll" + arg, "BM_FloorCartTickAll" + arg,
+                       n == 100 ? "goal <= 1.5" : "goal <= 1.8");
     }
     for (int n : kSizes) {
         const std::string arg = "/lines:" + std::to_string(n);

@@ -113,8 +113,8 @@ TEST_F(NavigationPicturesTest, PushesLetTheFontPagesGoOncePerSlideAtMost) {
         plain->view()->setBackgroundColor(gfx::Color::white());
         nav->pushViewController(plain, false);
     };
-    // Whatever an earlier test left, the last release is now more than a slide ago, and more than the
-    // half second after which text layout lets the pages go by itself.
+    // Whatever an earlier test left, the last release is now more than a slide ago, and the idle
+    // time since has let the pages read go.
     pushPlain();
     driver().wait(0.6);
 

@@ -54,10 +54,12 @@ std::uint64_t& drawPropertyEpoch() {
     return epoch;
 }
 
-std::uint64_t Layer::nextDisplaySerial() {
-    static std::uint64_t serial = 0;
-    return ++serial;
-}
+namespace {
+std::uint64_t latestSerial = 0;
+}  // namespace
+
+std::uint64_t Layer::nextDisplaySerial() { return ++latestSerial; }
+std::uint64_t Layer::latestDisplaySerial() { return latestSerial; }
 
 void DrawDigest::add(double v) {
     // 0 and -0 draw alike.

@@ -192,6 +192,9 @@ public:
     std::uint64_t displaySerial() const { return displaySerial_; }
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
+    // The latest serial given out: it rises with each layer made and each setNeedsDisplay, that is
+    // whenever the next frame has something new to draw.
+    static std::uint64_t latestDisplaySerial();
     // Draws this layer's own content (not background or sublayers); the
     // base calls drawFn and the delegate. Subclasses add their drawing.
     virtual void drawInContext(gfx::Context& ctx) const;

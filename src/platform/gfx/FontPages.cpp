@@ -16,9 +16,20 @@ bool isFontFile(std::string_view path) {
         if (path.size() > ext.size() && path.substr(path.size() - ext.size()) == ext) return true;
     return false;
 }
+
+std::atomic<bool> owed{false};
+// In milliseconds of the app's clock: a walk on a manual clock lets the pages go where a member's
+// screens would, however fast the machine runs it.
+std::atomic<int64_t> lastRead{0};
+std::atomic<uint64_t> releases{0};
+
+int64_t appMillis() { return static_cast<int64_t>(fnd::RunLoop::main().now() * 1000); }
 }  // namespace
 
 size_t releaseFontPages() {
+    // Reads on other threads while this runs are owed the next one.
+    owed.store(false, std::memory_order_relaxed);
+    releases.fetch_add(1, std::memory_order_relaxed);
     FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps) return 0;
     // The kernel writes the list a page or so a read: fewer, larger reads.
@@ -53,19 +64,22 @@ uint64_t& detail::textDrawsOnThisThread() {
     return draws;
 }
 
-void releaseFontPagesNowAndThen() {
-    // In milliseconds of the app's clock: a walk on a manual clock lets the pages go where a member's
-    // screens would, however fast the machine runs it.
-    static std::atomic<int64_t> last{-1};
-    const auto now = static_cast<int64_t>(fnd::RunLoop::main().now() * 1000);
-    int64_t before = last.load(std::memory_order_relaxed);
-    // The first call only starts the count: nothing has been read yet.
-    if (before < 0) {
-        last.compare_exchange_strong(before, now);
-        return;
-    }
-    if ((now >= before && now - before < 500) || !last.compare_exchange_strong(before, now)) return;
-    releaseFontPages();
+void noteFontsRead() {
+    lastRead.store(appMillis(), std::memory_order_relaxed);
+    owed.store(true, std::memory_order_release);
 }
+
+bool releaseFontPagesWhenQuiet() {
+    if (!owed.load(std::memory_order_acquire)) return false;
+    const int64_t now = appMillis(), read = lastRead.load(std::memory_order_relaxed);
+    // A clock set back (a test's manual clock after the real one) counts as quiet.
+    if (now >= read && now - read < static_cast<int64_t>(kFontPagesQuiet * 1000)) return false;
+    releaseFontPages();
+    return true;
+}
+
+bool fontPagesOwed() { return owed.load(std::memory_order_acquire); }
+
+uint64_t fontPageReleases() { return releases.load(std::memory_order_relaxed); }
 
 }  // namespace gfx

@@ -148,7 +148,7 @@ void TextLayout::setSingleLine(bool s) {
 
 void TextLayout::build() const {
     if (built_) return;
-    releaseFontPagesNowAndThen();
+    noteFontsRead();
     auto b = std::make_unique<Built>();
     PangoLayout* l = pango_layout_new(detail::pangoContext());
     b->layout = l;

@@ -7,6 +7,7 @@
 #include "platform/ca/Render.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "platform/gfx/FontPages.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
@@ -422,6 +423,24 @@ void View::installLoopObservers() {
     auto& loop = fnd::RunLoop::main();
     // After the animation step (order 100), as the loop runs layout last.
     loop.addObserver(200, [] { layoutPendingViews(); });
+    // The font pages text read go in idle time: nothing in flight or queued, nothing moving, and
+    // neither text read nor the screen changed for a while, so the frame showing them has been
+    // drawn. Never between a tap and its frame.
+    loop.addObserver(300, [] {
+        static std::uint64_t serial = 0;
+        static double changed = 0;
+        auto& loop = fnd::RunLoop::main();
+        const double now = loop.now();
+        if (const auto s = ca::Layer::latestDisplaySerial(); s != serial) {
+            serial = s;
+            changed = now;
+        }
+        if (!gfx::fontPagesOwed() || !loop.isIdle() || ca::Layer::animatingLayerCount() > 0 || !pendingLayout().empty())
+            return;
+        // A clock set back (a test's manual clock after the real one) counts as quiet.
+        if (now >= changed && now - changed < gfx::kFontPagesQuiet) return;
+        gfx::releaseFontPagesWhenQuiet();
+    });
 }
 
 void View::setNeedsDisplay() { layer_->setNeedsDisplay(); }
