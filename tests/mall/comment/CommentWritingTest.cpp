@@ -455,3 +455,35 @@ TEST_F(CommentWritingTest, BackWhileThePhotosUploadTheListSaysWhetherTheCommentW
         EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
     }
 }
+
+// Back from the order's comment screen while its comments are on their way: the screen the member
+// went back to stays, and nothing of the comment screen (its busy state, its step back) follows.
+TEST_F(CommentAddScreenTest, BackWhileItsCommentsAreOnTheirWayLeavesTheScreenBelowInPlace) {
+    signIn(kMember);
+    auto summary = orderWithOneComment();
+    auto screen = KXCommentAddViewController::create();
+    std::optional<bool> told;
+    screen->setOrderInfo(summary);
+    screen->setAddCommentCallback([&told](bool all) { told = all; });
+    show(std::make_shared<PlaceholderScreen>("我的订单"));
+    nav->pushViewController(std::make_shared<PlaceholderScreen>("订单列表"), false);
+    nav->pushViewController(screen, false);
+    driver().runLoop();
+    screen->commentModels[1]->comment = "追评：很耐用";
+    server->script(kAddCommentPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    ASSERT_TRUE(driver().tapTestId("comment-add-commit"));
+    std::weak_ptr<KXCommentAddViewController> weak = screen;
+    screen.reset();
+    ASSERT_TRUE(tapId("back"));
+    bool belowLeft = false;
+    untilSettled([&] {
+        belowLeft |= nav->topViewController()->title() != "订单列表";
+        return weak.expired() && !hubShowing();
+    });
+    driver().wait(3.0);
+    EXPECT_FALSE(belowLeft);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->topViewController()->title(), "订单列表");
+    EXPECT_FALSE(hubShowing());
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+}
