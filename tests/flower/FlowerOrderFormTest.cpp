@@ -13,6 +13,7 @@
 #include "payment/KXPaymentViewController.h"
 #include "platform/services/AddressBook.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 
@@ -38,6 +39,7 @@ std::shared_ptr<KXFlowerAddressInfo> shenzhenReceiver() {
 // The order form: delivery day, receiver, message, sender, who pays, and one order per form.
 class FlowerFormTest : public FlowerTestEnv {
 protected:
+    static constexpr const char* kOrderReadPath = "/flower/v2/api/orders/GetOrderInfoWithProducts";
     std::shared_ptr<KXFlowerFillOrderViewController> form;
 
     std::shared_ptr<KXFlowerDetailInfo> flower(const char* id) {
@@ -200,6 +202,34 @@ TEST_F(FlowerFormTest, BackFromTheCashierTheSameFormPaysItsOrderAgain) {
     EXPECT_FALSE(KXLoadHubView::isShowing());
 }
 
+// A read of the placed order that fails says so and places nothing; the next press reads it again.
+TEST_F(FlowerFormTest, AFailedReadOfThePlacedOrderPlacesNothing) {
+    open(kMember);
+    form->didSelectAdressInfo(shenzhenReceiver());
+    submit();
+    ASSERT_TRUE(driver().answerAlert("去支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    const std::string orderId = top<KXPaymentViewController>()->orderID;
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
+    for (const auto& fault : {sandbox::Scripted::http(500), sandbox::Scripted::drop()}) {
+        ui::Hud::hideAll();
+        server->script(kOrderReadPath, fault, 1);
+        ASSERT_TRUE(tapSubmit());
+        ASSERT_TRUE(untilSettled([&] { return !form->submitting && loadingDone(); }));
+        EXPECT_NE(toastText(), "");
+        EXPECT_EQ(top<KXFlowerFillOrderViewController>(), form);
+        EXPECT_FALSE(KXLoadHubView::isShowing());
+        EXPECT_TRUE(form->submitButton->isEnabled());
+    }
+    EXPECT_EQ(requestCount(kAddPath), 1u);
+    ASSERT_TRUE(tapSubmit());
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    EXPECT_EQ(top<KXPaymentViewController>()->orderID, orderId);
+    EXPECT_EQ(top<KXPaymentViewController>()->payMoney().text(), "476.00");
+    EXPECT_EQ(requestCount(kAddPath), 1u);
+}
+
 // Once the placed order closed, or the form changed, "提交订单" places a new order; an open order
 // of a changed form is cancelled first, so no two orders stand for one form.
 TEST_F(FlowerFormTest, AClosedOrderOrAChangedFormPlacesANewOrder) {
@@ -208,11 +238,13 @@ TEST_F(FlowerFormTest, AClosedOrderOrAChangedFormPlacesANewOrder) {
         bool closeOnTheClubsSide;
         bool changeTheMessage;
         bool cancelsTheFirst;
+        bool goneFromTheService = false;  // the read answers that the order does not exist
     };
     const Case cases[] = {
         {"closed unpaid", true, false, false},
         {"closed and changed", true, true, false},
         {"changed while open", false, true, true},
+        {"gone", true, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +261,7 @@ TEST_F(FlowerFormTest, AClosedOrderOrAChangedFormPlacesANewOrder) {
         if (c.closeOnTheClubsSide)
             ASSERT_TRUE(server->ledger().setStatus(sandbox::cashier::kFlower, firstId, sandbox::PayStatus::Closed));
         if (c.changeTheMessage) form->didFinishedMessage("新年快乐", true);
+        if (c.goneFromTheService) server->script(kOrderReadPath, sandbox::Scripted::reply("300", "订单不存在"), 1);
         ASSERT_TRUE(tapSubmit());
         ASSERT_TRUE(until([&] { return alertShown(); }));
         EXPECT_EQ(driver().alertText(), "提示\n添加订单成功!");
