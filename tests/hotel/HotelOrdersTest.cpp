@@ -12,6 +12,7 @@
 #include "mapscreen/KXHotelMapViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #include "member/KXShareGetPointViewController.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "sandbox/lib/Scripted.h"
 #include "support/AppTestEnv.h"
 
