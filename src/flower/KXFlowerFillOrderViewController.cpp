@@ -19,12 +19,15 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
 
+// The flower service's answer for an order it no longer has.
+constexpr const char* kFlowerOrderGoneText = "订单不存在";
 const gfx::Color kValueGrey = gfx::Color::whiteLevel(0.2);
 const gfx::Color kHintGrey = gfx::Color::whiteLevel(0.6);
 const gfx::Color kCaptionGrey = gfx::Color::whiteLevel(0.4);
@@ -99,6 +102,8 @@ KXFlowerFillOrderViewController::KXFlowerFillOrderViewController() { pageName = 
 
 KXFlowerFillOrderViewController::~KXFlowerFillOrderViewController() {
     if (orderRequest) orderRequest->cancel();
+    if (placedReadRequest) placedReadRequest->cancel();
+    if (placedCancelRequest) placedCancelRequest->cancel();
     if (spPickerView) spPickerView->removeFromSuperview();
 }
 
@@ -124,7 +129,8 @@ void KXFlowerFillOrderViewController::viewDidLoad() {
     setTitle("填写订单");
     auto b = view()->bounds();
     double k = b.width() / 320;
-    tableView = ui::TableView::create(b, ui::TableViewStyle::Plain);
+    // Headers scroll away with their sections: one held at the top would lie over the rows below it.
+    tableView = ui::TableView::create(b, ui::TableViewStyle::Grouped);
     tableView->separatorStyle = ui::TableViewCellSeparatorStyle::None;
     tableView->setBackgroundColor(std::nullopt);
     tableView->setDataSource(weakSelf<KXFlowerFillOrderViewController>());
@@ -378,8 +384,8 @@ void KXFlowerFillOrderViewController::selectComplete(KXPickerToolView& sheet) {
 }
 
 void KXFlowerFillOrderViewController::completeFlowerOrderEvent() {
-    // One order per form: none while one is on its way, none after one was made.
-    if (submitting || submitted) return;
+    // One exchange at a time: no second order while one is on its way.
+    if (submitting) return;
     if (!fnd::UserDefaults::standard().boolean(kIsLogin) || !userInfo()) {
         AppShell::shared().loadLoginView();
         return;
@@ -392,6 +398,36 @@ void KXFlowerFillOrderViewController::completeFlowerOrderEvent() {
         pickerView()->showWithAnimation(true);
         return;
     }
+    // An order of this form exists: what it has become decides between paying it and a new one.
+    if (orderInfo) {
+        readPlacedOrder();
+        return;
+    }
+    placeOrder();
+}
+
+std::string KXFlowerFillOrderViewController::formShown() {
+    std::string text;
+    auto add = [&text](const std::optional<std::string>& part) { text += part.value_or("") + "|"; };
+    if (flowerDetailInfo && flowerDetailInfo->currentsSUK) add(flowerDetailInfo->currentsSUK->productSKUId);
+    text += std::to_string(buyTotal) + "|" + deliveryDate + "|" + message + "|" + (needSig ? "1" : "0") + "|" +
+            sendUserName + "|" + sendUserMobile + "|" + std::to_string(spendPattern) + "|";
+    if (recvAddress) {
+        add(recvAddress->userName);
+        add(recvAddress->mobile);
+        add(recvAddress->detaillInfo);
+        for (const auto& a : {recvAddress->province, recvAddress->city, recvAddress->area})
+            add(a ? a->adressid : std::nullopt);
+    }
+    return text;
+}
+
+void KXFlowerFillOrderViewController::setSubmitting(bool busy) {
+    submitting = busy;
+    if (submitButton) submitButton->setEnabled(!busy);
+}
+
+void KXFlowerFillOrderViewController::placeOrder() {
     const auto& user = *userInfo();
     const auto& flower = *flowerDetailInfo;
     if (orderRequest) orderRequest->cancel();
@@ -427,13 +463,10 @@ void KXFlowerFillOrderViewController::completeFlowerOrderEvent() {
         r.regionName = recvAddress->area->name;
     }
     if (spendPattern == 3) r.isEnterprise = user.enterpriseId;
-    submitButton->setEnabled(false);
+    pendingForm_ = formShown();
+    setSubmitting(true);
     sendBusy(
-        orderRequest, self(),
-        [this](bool busy) {
-            submitting = busy;
-            if (submitButton) submitButton->setEnabled(!busy && !submitted);
-        },
+        orderRequest, self(), [this](bool busy) { setSubmitting(busy); },
         [this](const RequestResult& result, const std::optional<fnd::Error>&) {
             flowerOrderFinished(result.as<KXFlowerFinishOrderResponse>());
         });
@@ -443,15 +476,101 @@ void KXFlowerFillOrderViewController::flowerOrderFinished(const std::shared_ptr<
     // Status 0 is an order placed, as the request layer and the taxi call count it: offering the
     // submission again would place a second order.
     if (reply && (reply->status == 200 || reply->status == 0)) {
-        submitted = true;
-        if (submitButton) submitButton->setEnabled(false);
         orderInfo = reply->orderInfo;
+        placedForm = pendingForm_;
         auto alert = ui::AlertView::createWith("提示", "添加订单成功!", weakSelf<KXFlowerFillOrderViewController>(),
                                                std::nullopt, {"去支付", "查看订单"});
         alert->show();
         return;
     }
     ui::AlertView::createWith("提示", "添加订单失败!", {}, std::string("确定"))->show();
+}
+
+void KXFlowerFillOrderViewController::forgetPlacedOrder() {
+    orderInfo.reset();
+    placedForm.clear();
+}
+
+void KXFlowerFillOrderViewController::readPlacedOrder() {
+    if (!orderInfo->order_id || orderInfo->order_id->empty()) {
+        // Placed without a name to read it by: the order list shows it.
+        ui::Hud::showToast("订单已提交，请到鲜花订单中查看");
+        return;
+    }
+    placedReadRequest = KXFlowerGetOrderInfoRequest::create();
+    placedReadRequest->OrderNo = orderInfo->order_id;
+    placedReadRequest->IsEnterprise = userInfo() && userInfo()->userType == 2;
+    setSubmitting(true);
+    sendBusy(
+        placedReadRequest, self(), [this](bool busy) { setSubmitting(busy); },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXFlowerGetOrderInfoResponse>();
+            const bool gone = (error && error->domain == kFlowerOrderGoneText) ||
+                              (reply && reply->rspDesc.value_or("") == kFlowerOrderGoneText);
+            if (gone) {
+                forgetPlacedOrder();
+                {
+                    completeFlowerOrderEvent();
+                    return;
+                }
+            }
+            if (error) {
+                ui::Hud::showToast(error->domain);
+                return;
+            }
+            if (!reply || !reply->flowerOrder || !reply->flowerOrder->hasStatus) {
+                ui::Hud::showToast("网络异常，订单状态获取失败");
+                return;
+            }
+            const auto& order = *reply->flowerOrder;
+            const bool same = formShown() == placedForm;
+            if (order.order_status == flowerorder::kNotPaid) {
+                if (!same) {
+                    replacePlacedOrder();
+                    return;
+                }
+                auto cashier = flowercashier::cashierFor(order.order_no.value_or(orderInfo->order_no.value_or("")),
+                                                         order.order_id.value_or(*orderInfo->order_id), order.pay_total,
+                                                         order.amountDue(), navbarTheme);
+                if (auto nav = navigationController()) nav->pushViewController(cashier, true);
+                return;
+            }
+            const bool closed = order.order_status == flowerorder::kCancelled ||
+                                order.order_status == flowerorder::kReturned ||
+                                order.order_status == flowerorder::kDeleted;
+            if (same && !closed) {
+                // Paid already: nothing is placed twice for one form; the orders show where it stands.
+                ui::Hud::showToast("订单已支付，请到鲜花订单中查看");
+                showOrders();
+                return;
+            }
+            // Closed (or paid, and the form now asks for something else): this form's next order is new.
+            forgetPlacedOrder();
+            completeFlowerOrderEvent();
+        });
+}
+
+void KXFlowerFillOrderViewController::replacePlacedOrder() {
+    placedCancelRequest = KXFlowerCancelOrderRequest::create();
+    placedCancelRequest->orderNo = orderInfo->order_no;
+    placedCancelRequest->userID = userInfo() ? userInfo()->userId : std::nullopt;
+    setSubmitting(true);
+    sendBusy(
+        placedCancelRequest, self(), [this](bool busy) { setSubmitting(busy); },
+        [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = result.as<KXFlowerCancelOrderResponse>();
+            if (error) {
+                ui::Hud::showToast(error->domain);
+                return;
+            }
+            // Only 200 cancels: a refusal keeps the placed order, and no second one is placed.
+            if (!reply || reply->status != 200) {
+                ui::Hud::showToast("订单取消失败，请稍后再试");
+                return;
+            }
+            forgetPlacedOrder();
+            completeFlowerOrderEvent();
+        });
 }
 
 void KXFlowerFillOrderViewController::alertViewClickedButtonAtIndex(ui::AlertView&, int index) {

@@ -6,6 +6,8 @@
 #include "HttpKit/Flower/KXFlowerCityInfo.h"
 #include "HttpKit/Flower/KXFlowerDetailInfo.h"
 #include "HttpKit/Flower/KXFlowerFinishOrderRequest.h"
+#include "HttpKit/Flower/KXFlowerGetOrderInfoRequest.h"
+#include "HttpKit/Flower/KXFlowerOrderRequests.h"
 #include "core/KXUserInfo.h"
 #include "flower/KXFlowerFillMessageViewController.h"
 #include "flower/KXFlowerFullBuyerViewController.h"
@@ -43,6 +45,9 @@ private:
 
 // "填写订单": the flower order form. Delivery day, receiver, sender, card message and, for an
 // enterprise member, who pays; "提交订单" creates the order and the cashier takes it from there.
+// Pressed again (back from the cashier), it reads the order it placed: while that order awaits
+// payment and the form is as it was, the cashier opens again for what is still due; once the order
+// closed or the form changed, a new order is placed (an open order of a changed form cancelled first).
 class KXFlowerFillOrderViewController : public KXFolwerViewBaseController,
                                         public ui::TableViewDataSource,
                                         public ui::TableViewDelegate,
@@ -70,9 +75,12 @@ public:
     std::shared_ptr<ui::TableView> tableView;
     std::shared_ptr<ui::Button> submitButton;
     std::shared_ptr<KXFlowerFinishOrderRequest> orderRequest;
+    std::shared_ptr<KXFlowerGetOrderInfoRequest> placedReadRequest;
+    std::shared_ptr<KXFlowerCancelOrderRequest> placedCancelRequest;
+    // A submission, or a read or cancel of the placed order, is on its way.
     bool submitting = false;
-    // An order was created: the form sends no other.
-    bool submitted = false;
+    // The entries orderInfo was placed for, as formShown() wrote them.
+    std::string placedForm;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -84,6 +92,8 @@ public:
     void selectDeliveryDate();
     void didSelectStartDate(const std::string& day, const std::string& week);
     void completeFlowerOrderEvent();
+    // The form's entries as one text: a change to any of them is a different order.
+    std::string formShown();
     void flowerOrderFinished(const std::shared_ptr<KXFlowerFinishOrderResponse>& reply);
     void goToCashier();
     void showOrders();
@@ -107,5 +117,11 @@ public:
 
 private:
     void reloadRow(int section, int row);
+    void placeOrder();
+    void readPlacedOrder();
+    void replacePlacedOrder();
+    void forgetPlacedOrder();
+    void setSubmitting(bool busy);
+    std::string pendingForm_;  // the entries of the submission on its way
     std::shared_ptr<KXUserInfo> userInfo_;
 };

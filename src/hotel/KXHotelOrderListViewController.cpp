@@ -1,5 +1,7 @@
 #include "hotel/KXHotelOrderListViewController.h"
 
+#include <utility>
+
 #include "hotel/order/KXHotelOrderCell.h"
 #include "hotel/order/KXHotelOrderDetailViewController.h"
 #include "kit/MainScreen.h"
@@ -53,10 +55,28 @@ void KXHotelOrderListViewController::buildTable() {
     view()->addSubview(tableView);
 }
 
+void KXHotelOrderListViewController::viewWillAppear(bool animated) {
+    KXHotelViewBaseController::viewWillAppear(animated);
+    // Back from a screen above: the orders may have changed there or on the club's side.
+    if (shownBefore_) readOrdersAgain();
+    shownBefore_ = true;
+}
+
 void KXHotelOrderListViewController::viewDidAppear(bool animated) {
     KXHotelViewBaseController::viewDidAppear(animated);
     // Statuses changed in the order detail show.
     if (tableView) tableView->reloadData();
+}
+
+void KXHotelOrderListViewController::readOrdersAgain() {
+    // An empty or failed list has its own way to ask again.
+    if (!tableView || !orderArray || orderArray->empty()) return;
+    if (isLoading && orderRequest) orderRequest->cancel();
+    if (isLoading) return;
+    pageNumber = 1;
+    loadFinish = false;
+    replaceRows_ = true;
+    loadHotelOrder();
 }
 
 void KXHotelOrderListViewController::relaodData() {
@@ -88,6 +108,7 @@ void KXHotelOrderListViewController::loadHotelOrder() {
         });
     whenEndedSilently(orderRequest, self(), [this, asked](SilentEnd, int64_t) {
         if (asked > 1 && pageNumber == asked) --pageNumber;
+        replaceRows_ = false;
         if (footer) footer->stopLoadMore();
     });
 }
@@ -96,6 +117,11 @@ void KXHotelOrderListViewController::updateTableviewWithHotelOrders(
     const std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>>& orders,
     const std::optional<fnd::Error>& error) {
     bool some = orders && !orders->empty();
+    // A first page read again replaces the rows; a failed one leaves them as they were.
+    if (std::exchange(replaceRows_, false) && !error && orderArray) {
+        orderArray->clear();
+        if (tableView) tableView->reloadData();
+    }
     // An empty page ends the paging; a failed one does not.
     if (!some && !error) loadFinish = true;
     if (footer) footer->stopLoadMore();

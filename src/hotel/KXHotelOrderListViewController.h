@@ -16,7 +16,8 @@ class KXTableViewFooterView;
 
 // "酒店订单": the member's hotel orders ten a page, newest first (an enterprise account's hold its
 // employees' too, or one employee's when opened for that employee); a row opens the order's
-// detail on the same record, so a cancel there shows here when the list is seen again.
+// detail, and the list reads its orders again whenever it comes back on screen, so what changed
+// meanwhile (a cancel there, an order closed unpaid on the club's side) shows here.
 class KXHotelOrderListViewController : public KXHotelViewBaseController,
                                        public ui::TableViewDataSource,
                                        public ui::TableViewDelegate {
@@ -38,11 +39,14 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     const std::shared_ptr<KXUserInfo>& userInfo();
     bool enterprise();
     void relaodData();
+    // Page 1 read again in place: the rows shown stay until its answer replaces them.
+    void readOrdersAgain();
     void loadHotelOrder();
     void updateTableviewWithHotelOrders(const std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>>& orders,
                                         const std::optional<fnd::Error>& error);
@@ -60,4 +64,6 @@ private:
     void buildTable();
     void showNullView(bool failed);
     std::shared_ptr<KXUserInfo> userInfo_;
+    bool shownBefore_ = false;
+    bool replaceRows_ = false;  // the page on its way replaces the rows shown
 };

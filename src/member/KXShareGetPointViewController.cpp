@@ -1,5 +1,7 @@
 #include "member/KXShareGetPointViewController.h"
 
+#include <cmath>
+
 #include "HttpKit/Share/KXShareInfoReq.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -50,6 +52,7 @@ void KXShareGetPointViewController::buildDesign() {
         scrollView->addSubview(badge);
         auto l = text(y, 40, step[1], 14, gfx::Color::whiteLevel(0.3), false);
         l->setFrame({52, y, 248, 40});
+        stepLabels.push_back(l);
         y += 50;
     }
     text(356, 40, "现金券可在商城购物时抵扣现金使用，1现金券抵1元。", 13, gfx::Color::whiteLevel(0.55), false);
@@ -87,6 +90,21 @@ void KXShareGetPointViewController::viewDidLoad() {
         sub->setFrame({f.x() * k, f.y() * k, f.width() * k, f.height() * k});
         sub->setNeedsDisplay();
     }
+    // A step's text takes what its lines need at this width; what lies below it moves down.
+    double grown = 0;
+    for (const auto& label : stepLabels) {
+        const gfx::Rect f = label->frame();
+        const double need = std::ceil(label->sizeThatFits({f.width(), 10000}).height);
+        if (need <= f.height()) continue;
+        const double delta = need - f.height();
+        for (const auto& sub : scrollView->subviews()) {
+            const gfx::Rect g = sub->frame();
+            if (sub != label && g.y() >= f.maxY() - 0.5) sub->setFrame({g.x(), g.y() + delta, g.width(), g.height()});
+        }
+        label->setFrame({f.x(), f.y(), f.width(), need});
+        grown += delta;
+    }
+    if (grown > 0) scrollView->setContentSize({v->bounds().width(), kDesignHeight * k + grown});
     isShare = false;
 }
 

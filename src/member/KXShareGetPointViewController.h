@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "kit/KXMallViewBaseController.h"
 
 class KXShareInfoReq;
 namespace ui {
 class Button;
+class Label;
 class ScrollView;
 }  // namespace ui
 
@@ -27,6 +29,7 @@ public:
     void shareAction();
 
 private:
+    std::vector<std::shared_ptr<ui::Label>> stepLabels;
     // The page body as designed on a 320-point width.
     void buildDesign();
 };

@@ -13,6 +13,8 @@
 #include "payment/KXPaymentViewController.h"
 #include "platform/services/AddressBook.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 
 namespace {
@@ -37,6 +39,7 @@ std::shared_ptr<KXFlowerAddressInfo> shenzhenReceiver() {
 // The order form: delivery day, receiver, message, sender, who pays, and one order per form.
 class FlowerFormTest : public FlowerTestEnv {
 protected:
+    static constexpr const char* kOrderReadPath = "/flower/v2/api/orders/GetOrderInfoWithProducts";
     std::shared_ptr<KXFlowerFillOrderViewController> form;
 
     std::shared_ptr<KXFlowerDetailInfo> flower(const char* id) {
@@ -61,6 +64,26 @@ protected:
         table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
         driver().wait(0.5);
         return tapId("flower.submit");
+    }
+    // A row's text that a section header lies over, as the member sees the form ("" when none).
+    std::string textUnderAHeader() {
+        auto& table = *form->tableView;
+        for (const auto& label : driver().findAll<ui::Label>()) {
+            if (!driver().isVisible(*label) || label->text().empty()) continue;
+            bool inRow = false;
+            for (auto p = label->superview(); p && !inRow; p = p->superview())
+                inRow = dynamic_cast<ui::TableViewCell*>(p.get()) != nullptr;
+            if (!inRow) continue;
+            gfx::Rect text = label->convertRectTo(label->bounds(), nullptr);
+            for (int s = 0; s < table.numberOfSections(); ++s) {
+                auto header = table.headerViewForSection(s);
+                if (!header || header->superview().get() != &table || header->isHidden()) continue;
+                gfx::Rect over = header->convertRectTo(header->bounds(), nullptr).intersection(text);
+                if (over.width() > 1 && over.height() > 1)
+                    return "\"" + label->text() + "\" under section " + std::to_string(s) + "'s header";
+            }
+        }
+        return "";
     }
     void submit() {
         ASSERT_TRUE(tapSubmit());
@@ -90,9 +113,8 @@ TEST_F(FlowerFormTest, TheOrderCarriesTheFormAndTheCashierTakesItsAmount) {
     EXPECT_FALSE(sentHas(kAddPath, "isEnterprise"));
     EXPECT_EQ(driver().alertText(), "提示\n添加订单成功!");
 
-    // One order per form: the button stays off and a second tap sends nothing.
-    EXPECT_FALSE(form->submitButton->isEnabled());
-    form->completeFlowerOrderEvent();
+    // The button stays: pressed again, it reads the order placed instead of placing another.
+    EXPECT_TRUE(form->submitButton->isEnabled());
     EXPECT_EQ(requestCount(kAddPath), 1u);
 
     ASSERT_TRUE(driver().answerAlert("去支付"));
@@ -119,6 +141,143 @@ TEST_F(FlowerFormTest, BackFromTheCashierNoHeaderCoversTheRows) {
     ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
     EXPECT_EQ(driver().drawnTextFault("价格:238.00"), "");
     EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+}
+
+// Every row of the form reads whole wherever it is scrolled to: no section header held at the top
+// lies over a row's text ("数量:1" included), before the order and back from the cashier.
+TEST_F(FlowerFormTest, EveryRowReadsWholeAsTheFormScrollsThrough) {
+    open(kMember, 1);
+    form->didSelectAdressInfo(shenzhenReceiver());
+    form->didFinishedMessage("生日快乐", true);
+    auto scrollThrough = [&](const char* when) {
+        auto& table = *form->tableView;
+        const double end = std::max(0.0, table.contentSize().height - table.bounds().height());
+        ASSERT_GT(end, 0.0) << when;
+        for (double y = 0;; y = std::min(end, y + 4)) {
+            table.setContentOffset({0, y});
+            driver().wait(0.2);
+            EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{}) << when << " at " << y;
+            EXPECT_EQ(textUnderAHeader(), "") << when << " at " << y;
+            if (y >= end) break;
+        }
+        EXPECT_EQ(driver().drawnTextFault("提交订单"), "") << when;
+        table.setContentOffset({0, 0});
+        driver().wait(0.2);
+        EXPECT_EQ(driver().drawnTextFault("数量:1"), "") << when;
+    };
+    scrollThrough("before the order");
+    submit();
+    ASSERT_TRUE(driver().answerAlert("去支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
+    scrollThrough("back from the cashier");
+}
+
+// Back on the form from the cashier, "提交订单" opens the cashier again for the order it placed
+// while that order awaits payment and the form is as it was, asking for what is still due.
+TEST_F(FlowerFormTest, BackFromTheCashierTheSameFormPaysItsOrderAgain) {
+    open(kMember);
+    form->didSelectAdressInfo(shenzhenReceiver());
+    submit();
+    ASSERT_TRUE(driver().answerAlert("去支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    const std::string orderId = top<KXPaymentViewController>()->orderID;
+    const std::string orderCode = top<KXPaymentViewController>()->orderCode;
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
+    // 100.00 of the wallet went to the order at that try: the rest is asked for.
+    server->ledger().setWallet(kMember, 10000);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kFlower, orderId, kMember, 10000));
+    ASSERT_TRUE(tapSubmit());
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    auto cashier = top<KXPaymentViewController>();
+    EXPECT_EQ(requestCount(kAddPath), 1u);
+    EXPECT_EQ(cashier->orderID, orderId);
+    EXPECT_EQ(cashier->orderCode, orderCode);
+    EXPECT_EQ(cashier->amountMoney.text(), "476.00");
+    EXPECT_EQ(cashier->payMoney().text(), "376.00");
+    EXPECT_EQ(cashier->alipayOrder->amount.value_or(""), "376.00");
+    EXPECT_EQ(cashier->alipayOrder->productName.value_or(""), "【锦葵坊鲜花】订单编号:" + orderCode);
+    EXPECT_FALSE(KXLoadHubView::isShowing());
+}
+
+// A read of the placed order that fails says so and places nothing; the next press reads it again.
+TEST_F(FlowerFormTest, AFailedReadOfThePlacedOrderPlacesNothing) {
+    open(kMember);
+    form->didSelectAdressInfo(shenzhenReceiver());
+    submit();
+    ASSERT_TRUE(driver().answerAlert("去支付"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    const std::string orderId = top<KXPaymentViewController>()->orderID;
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
+    for (const auto& fault : {sandbox::Scripted::http(500), sandbox::Scripted::drop()}) {
+        ui::Hud::hideAll();
+        server->script(kOrderReadPath, fault, 1);
+        ASSERT_TRUE(tapSubmit());
+        ASSERT_TRUE(untilSettled([&] { return !form->submitting && loadingDone(); }));
+        EXPECT_NE(toastText(), "");
+        EXPECT_EQ(top<KXFlowerFillOrderViewController>(), form);
+        EXPECT_FALSE(KXLoadHubView::isShowing());
+        EXPECT_TRUE(form->submitButton->isEnabled());
+    }
+    EXPECT_EQ(requestCount(kAddPath), 1u);
+    ASSERT_TRUE(tapSubmit());
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    EXPECT_EQ(top<KXPaymentViewController>()->orderID, orderId);
+    EXPECT_EQ(top<KXPaymentViewController>()->payMoney().text(), "476.00");
+    EXPECT_EQ(requestCount(kAddPath), 1u);
+}
+
+// Once the placed order closed, or the form changed, "提交订单" places a new order; an open order
+// of a changed form is cancelled first, so no two orders stand for one form.
+TEST_F(FlowerFormTest, AClosedOrderOrAChangedFormPlacesANewOrder) {
+    struct Case {
+        const char* name;
+        bool closeOnTheClubsSide;
+        bool changeTheMessage;
+        bool cancelsTheFirst;
+        bool goneFromTheService = false;  // the read answers that the order does not exist
+    };
+    const Case cases[] = {
+        {"closed unpaid", true, false, false},
+        {"closed and changed", true, true, false},
+        {"changed while open", false, true, true},
+        {"gone", true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearRequests();
+        open(kMember);
+        form->didSelectAdressInfo(shenzhenReceiver());
+        submit();
+        ASSERT_TRUE(driver().answerAlert("去支付"));
+        ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+        const std::string firstId = top<KXPaymentViewController>()->orderID;
+        const std::string firstCode = top<KXPaymentViewController>()->orderCode;
+        ASSERT_TRUE(tapId("back"));
+        ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
+        if (c.closeOnTheClubsSide)
+            ASSERT_TRUE(server->ledger().setStatus(sandbox::cashier::kFlower, firstId, sandbox::PayStatus::Closed));
+        if (c.changeTheMessage) form->didFinishedMessage("新年快乐", true);
+        if (c.goneFromTheService) server->script(kOrderReadPath, sandbox::Scripted::reply("300", "订单不存在"), 1);
+        ASSERT_TRUE(tapSubmit());
+        ASSERT_TRUE(until([&] { return alertShown(); }));
+        EXPECT_EQ(driver().alertText(), "提示\n添加订单成功!");
+        EXPECT_EQ(requestCount(kAddPath), 2u);
+        EXPECT_EQ(requestCount(kCancelPath), c.cancelsTheFirst ? 1u : 0u);
+        if (c.cancelsTheFirst) EXPECT_EQ(sent(kCancelPath, "orderCode"), firstCode);
+        auto first = server->ledger().find(sandbox::cashier::kFlower, firstId);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->status, sandbox::PayStatus::Closed);
+        ASSERT_TRUE(driver().answerAlert("去支付"));
+        ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+        EXPECT_NE(top<KXPaymentViewController>()->orderID, firstId);
+        if (c.changeTheMessage) EXPECT_EQ(sent(kAddPath, "orderItemList").find("新年快乐") != std::string::npos, true);
+        EXPECT_FALSE(KXLoadHubView::isShowing());
+        ui::AlertView::removeAll();
+    }
 }
 
 TEST_F(FlowerFormTest, NoSecondOrderWhileOneIsOnItsWayAndAFailureAllowsAnother) {
@@ -180,7 +339,7 @@ TEST_F(FlowerFormTest, ASubmissionFaultIsToldOnceAndTheFormMaySendAgain) {
         }
         EXPECT_FALSE(form->submitting);
         EXPECT_FALSE(KXLoadHubView::isShowing());
-        EXPECT_EQ(form->submitButton->isEnabled(), !f.placed);
+        EXPECT_TRUE(form->submitButton->isEnabled());
         ui::AlertView::removeAll();
         if (f.placed) continue;
         // What was entered is kept, and the same form places the order.

@@ -12,6 +12,7 @@
 #include "mapscreen/KXHotelMapViewController.h"
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 
 namespace {
 
@@ -302,8 +303,8 @@ TEST_F(HotelOrdersTest, TheDetailShowsTheOrderAndCancellingItReachesTheList) {
     EXPECT_EQ(actionTitle(*detail), "删除订单");
     std::string code = detail->orderDetail->orderCode.value_or("");
     nav->popViewController(false);
-    driver().wait(0.5);
-    EXPECT_EQ(requestCount(kHotelListPath), listAsked);
+    // Back on the list, it reads its orders again: the cancel is the server's word there too.
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kHotelListPath) > listAsked && !list->isLoading; }));
     for (size_t i = 0; i < rows(); ++i)
         if ((*list->orderArray)[i]->orderCode == code) {
             auto cell = std::dynamic_pointer_cast<KXHotelOrderCell>(
@@ -320,6 +321,38 @@ TEST_F(HotelOrdersTest, TheDetailShowsTheOrderAndCancellingItReachesTheList) {
     ASSERT_TRUE(until([&] { return top<OrdersHome>() != nullptr && !toastText().empty(); }));
     EXPECT_EQ(toastText(), "订单删除成功");
     EXPECT_EQ(sent(kHotelDeletePath, "businessType"), "03");
+}
+
+// An unpaid order closed on the club's side while the list was on screen: its detail reads it as
+// cancelled, and back on the list its row reads so too, the list having read its orders again.
+TEST_F(HotelOrdersTest, BackFromTheDetailTheListReadsItsOrdersAgain) {
+    openList();
+    size_t row = 0;
+    while (row < rows() && (*list->orderArray)[row]->status != 32) ++row;
+    ASSERT_LT(row, rows());
+    const std::string id = (*list->orderArray)[row]->orderId.value_or("");
+    ASSERT_TRUE(server->ledger().setStatus(sandbox::cashier::kHotel, id, sandbox::PayStatus::Closed));
+    auto detail = openRow(32);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->orderDetail->orderId.value_or(""), id);
+    EXPECT_EQ(shownValue(*detail, 0, 1), "已取消");
+    size_t reads = requestCount(kHotelListPath);
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] {
+        return top<KXHotelOrderListViewController>() && requestCount(kHotelListPath) > reads && loadingDone();
+    }));
+    EXPECT_EQ(sent(kHotelListPath, "pageNo"), "1");
+    ASSERT_EQ(rows(), 10u);
+    const auto& order = (*list->orderArray)[row];
+    ASSERT_EQ(order->orderId.value_or(""), id);
+    list->tableView->scrollToRowAtIndexPath({0, static_cast<int>(row)}, ui::TableViewScrollPosition::Top, false);
+    driver().wait(0.5);
+    auto cell =
+        std::dynamic_pointer_cast<KXHotelOrderCell>(list->tableView->cellForRowAtIndexPath({0, static_cast<int>(row)}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->statusLabel->text(), "已取消");
+    EXPECT_EQ(driver().checkDrawnText(*cell->statusLabel), "");
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
 }
 
 TEST_F(HotelOrdersTest, ARefusedCancelIsToldAndTheOrderStaysAsItWas) {

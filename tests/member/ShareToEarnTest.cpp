@@ -2,6 +2,8 @@
 #include "member/KXShareGetPointViewController.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "sandbox/lib/Scripted.h"
 #include "support/AppTestEnv.h"
 
@@ -24,9 +26,10 @@ TEST_F(ShareToEarnTest, ShareToEarnSendsOneRequestWithTheSignedInMember) {
     driver().wait(0.5);
     EXPECT_EQ(driver().drawnTextFault("分享赚现金券"), "");
     EXPECT_EQ(driver().drawnTextFault("邀请好友，一起省钱"), "");
-    // Laid out on the 320-point design and scaled to the screen.
+    // Laid out on the 320-point design and scaled to the screen; the steps' texts take what they need.
     const double k = page->view()->bounds().width() / 320;
-    EXPECT_DOUBLE_EQ(page->scrollView->contentSize().height, KXShareGetPointViewController::kDesignHeight * k);
+    EXPECT_GE(page->scrollView->contentSize().height, KXShareGetPointViewController::kDesignHeight * k);
+    EXPECT_GT(page->scrollView->contentSize().height, page->shareBtn->frame().maxY());
     EXPECT_DOUBLE_EQ(page->shareBtn->frame().width(), 280 * k);
     ASSERT_TRUE(tapText("立即分享"));
     ASSERT_TRUE(tapText("立即分享"));
@@ -49,4 +52,35 @@ TEST_F(ShareToEarnTest, ShareToEarnSendsOneRequestWithTheSignedInMember) {
     EXPECT_EQ(alertMessage(), "活动已结束");
     EXPECT_FALSE(page->isShare);
     EXPECT_FALSE(hubShowing());
+}
+
+// Every line of the page reads whole, the steps' two-line texts included, on both screen widths,
+// from its top to its foot.
+TEST_F(ShareToEarnTest, EveryStepReadsWholeOnBothScreenWidths) {
+    struct Case {
+        double width, height;
+    };
+    for (const Case& c : {Case{320, 568}, Case{375, 667}}) {
+        SCOPED_TRACE(c.width);
+        nav.reset();
+        app.reset();
+        app = std::make_unique<testing::App>(testing::App::Options{{c.width, c.height}});
+        fnd::RunLoop::main().setClock(clock);
+        signIn("100861");
+        show(ui::ViewController::create());
+        auto page = KXShareGetPointViewController::create();
+        nav->pushViewController(page, false);
+        driver().wait(0.5);
+        for (const char* step : {"点击下方“立即分享”，把您的专属邀请链接发给好友", "好友打开链接，填写手机号完成注册",
+                                 "注册成功后，100现金券自动存入您的账户"})
+            EXPECT_EQ(driver().drawnTextFault(step), "") << step;
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+        // The page's foot: the note and the button below the steps.
+        auto& scroll = *page->scrollView;
+        scroll.setContentOffset({0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())});
+        driver().wait(0.5);
+        EXPECT_EQ(driver().drawnTextFault("现金券可在商城购物时抵扣现金使用，1现金券抵1元。"), "");
+        EXPECT_EQ(driver().drawnTextFault("立即分享"), "");
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    }
 }

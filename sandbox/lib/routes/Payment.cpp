@@ -261,11 +261,17 @@ void registerRecheckRoutes(Server& server) {
         [](const Context& ctx) -> Json {
             auto order = ctx.server.ledger().find(cashier::kFlower, ctx.field("OrderNo"));
             if (!order || payOwnerRefusal(ctx, *order)) return Json{{"status", 300}, {"msg", "订单不存在"}};
-            return Json{{"status", 200},
-                        {"data", Json::array({Json{{"orderId", order->orderId},
-                                                   {"orderCode", order->orderCode},
-                                                   {"status", std::to_string(flowerStatusOf(order->status))},
-                                                   {"orderTotalAmount", centsText(order->amountCents)}}})}};
+            return Json{
+                {"status", 200},
+                {"data", Json::array({Json{{"orderId", order->orderId},
+                                           {"orderCode", order->orderCode},
+                                           {"status", std::to_string(flowerStatusOf(order->status))},
+                                           {"orderTotalAmount", centsText(order->amountCents)},
+                                           // What is still to pay while it awaits payment, as
+                                           // the flower order list says it.
+                                           {"orderCash", centsText(order->status == PayStatus::Unpaid
+                                                                       ? std::max<std::int64_t>(0, order->dueCents())
+                                                                       : 0)}}})}};
         },
         RouteOptions::memberOnly());
 }

@@ -42,5 +42,11 @@ void KXFlowerOrderInfo::initWithDataInfo(const fnd::Value& info) {
             hasStatus = true;
         }
     user_name = t("user_name");
+    orderCash = t("orderCash");
     if (auto kind = t("order_type")) order_type = fnd::longLongValue(*kind);
+}
+
+Money KXFlowerOrderInfo::amountDue() const {
+    Money cash = Money::leading(orderCash);
+    return cash.isPositive() ? cash : pay_total;
 }

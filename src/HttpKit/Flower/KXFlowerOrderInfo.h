@@ -20,6 +20,11 @@ public:
     int64_t order_type = 0;
     // The reply named a status as a whole number: only then is order_status a finding.
     bool hasStatus = false;
+    // "orderCash" of an order read back: what is still to pay, when the service names it.
+    std::optional<std::string> orderCash;
+
+    // What the cashier asks for: the amount still due when it is above zero, else the total.
+    Money amountDue() const;
 
     void initWithDataInfo(const fnd::Value& info) override;
 };

@@ -1,6 +1,7 @@
 #include "mall/comment/KXCommentAddOneStepCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Money.h"
 #include "kit/KitImages.h"
@@ -59,6 +60,16 @@ void KXCommentAddOneStepCell::setGoodsInfo(const std::shared_ptr<KXCommentAddOne
     // The exact sum: cutting the unit price to whole yuan first would show less than was paid.
     const Money subtotal = Money::leading(info->price) * quantity;
     subtotalLab->setText("小计:¥" + subtotal.text() + "+" + std::to_string(points * quantity) + "现金券");
+    // The price takes what its text needs (a price of thousands with its coupons runs past the
+    // designed width); the quantity follows it on the line.
+    const double right = MainScreen::bounds().width() - 10;
+    const gfx::Rect p = priceLab->frame();
+    const double quantityWidth = std::ceil(quantityLab->sizeThatFits({1000, 18}).width);
+    const double need = std::ceil(priceLab->sizeThatFits({1000, 18}).width);
+    const double room = std::max(0.0, right - p.x() - 10 - quantityWidth);
+    const double priceWidth = std::min(std::max(need, MainScreen::factor() * 130), room);
+    priceLab->setFrame({p.x(), p.y(), priceWidth, p.height()});
+    quantityLab->setFrame({p.x() + priceWidth + 10, p.y(), std::max(0.0, right - p.x() - priceWidth - 10), p.height()});
     setCommentBtnStates(info->isEvaluable);
 }
 

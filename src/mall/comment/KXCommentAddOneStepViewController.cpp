@@ -1,5 +1,7 @@
 #include "mall/comment/KXCommentAddOneStepViewController.h"
 
+#include <utility>
+
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "mall/comment/KXCommentAddSecondStepViewController.h"
@@ -51,6 +53,7 @@ void KXCommentAddOneStepViewController::loadList() {
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXCommentAddOneStepResponse>();
             // A failed page shows no message: the list keeps what it had.
+            if (std::exchange(replaceRows_, false) && reply && !error) dataList.clear();
             if (reply && !error) dataList.insert(dataList.end(), reply->dataList.begin(), reply->dataList.end());
             totalCount = reply ? reply->totalCount : 0;
             tableView->reloadData();
@@ -68,6 +71,12 @@ void KXCommentAddOneStepViewController::loadList() {
         });
 }
 
+void KXCommentAddOneStepViewController::readAgain() {
+    pageNumber = 1;
+    replaceRows_ = true;
+    loadList();
+}
+
 std::shared_ptr<ui::TableViewCell> KXCommentAddOneStepViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                             const ui::IndexPath& ip) {
     auto cell = std::static_pointer_cast<KXCommentAddOneStepCell>(table.dequeueReusableCell(kOneStepCellId));
@@ -81,5 +90,9 @@ void KXCommentAddOneStepViewController::didSendCommentWithModel(
     const std::shared_ptr<KXCommentAddOneStepModel>& model) {
     auto next = KXCommentAddSecondStepViewController::create();
     next->setInfoModel(model);
+    // Whether the comment was stored shows here, also when the member came back before it was.
+    next->commentEnded = [weak = weakSelf<KXCommentAddOneStepViewController>()](bool) {
+        if (auto self = weak.lock()) self->readAgain();
+    };
     if (auto nav = navigationController()) nav->pushViewController(next, true);
 }

@@ -40,9 +40,14 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void loadList();
+    // The first page read again; its answer replaces the rows (a failure keeps them).
+    void readAgain();
     void didSendCommentWithModel(const std::shared_ptr<KXCommentAddOneStepModel>& model) override;
 
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(dataList.size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 140; }
+
+private:
+    bool replaceRows_ = false;
 };

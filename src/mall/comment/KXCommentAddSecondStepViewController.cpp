@@ -14,6 +14,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Hud.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -25,7 +26,7 @@ constexpr const char* kSecondStepPictureCellId = "MallGetEvidencePicture";
 }  // namespace
 
 KXCommentAddSecondStepViewController::~KXCommentAddSecondStepViewController() {
-    if (commentReq) commentReq->cancel();
+    // A post on its way is not cut off: it ends on its own and tells the opener (commitComment).
     if (getCommentReq) getCommentReq->cancel();
     if (picker) picker->dismiss();
 }
@@ -80,6 +81,16 @@ void KXCommentAddSecondStepViewController::viewDidLoad() {
         tableView->setTableFooterView(footer);
     }
     picData = {cameraTile()};
+}
+
+void KXCommentAddSecondStepViewController::viewWillDisappear(bool animated) {
+    KXMallViewBaseController::viewWillDisappear(animated);
+    // Going away off the navigation stack (back), not under a screen pushed or presented on it.
+    auto nav = navigationController();
+    bool stacked = false;
+    if (nav)
+        for (const auto& vc : nav->viewControllers()) stacked |= vc.get() == this;
+    if (!stacked) left_ = true;
 }
 
 void KXCommentAddSecondStepViewController::setCommitEnabled(bool enabled) {
@@ -248,18 +259,40 @@ void KXCommentAddSecondStepViewController::commitComment() {
         req->uploadfile = *picOriginalData;
     }
     commentReq = req;
+    // The post outlives the form when the member goes back while it uploads: what ends it holds
+    // the form only weakly and owns what it reports.
+    struct Post {
+        std::weak_ptr<KXCommentAddSecondStepViewController> form;
+        std::function<void(bool)> ended;
+        std::shared_ptr<KXCommentItem> item;  // the scores for the analytics, a first comment only
+    };
+    auto post = std::make_shared<Post>();
+    post->form = weakSelf<KXCommentAddSecondStepViewController>();
+    post->ended = commentEnded;
+    if (!isReply) {
+        post->item = KXCommentItem::create();
+        post->item->item_code = infoModel ? infoModel->productCode : std::nullopt;
+        post->item->sku_code = infoModel ? infoModel->productSKUCode : std::nullopt;
+        post->item->description_score = req->productScore;
+        post->item->service_score = req->serviceScore;
+        post->item->delivery_score = req->deliveryScore;
+    }
     sendBusy(
-        commentReq, self(), [this](bool busy) { isSubmitting = busy; },
-        [this, req](const RequestResult& result, const std::optional<fnd::Error>&) {
-            finishSubmission(result.response && result.response->status == 200);
-            if (isReply) return;
-            auto item = KXCommentItem::create();
-            item->item_code = infoModel ? infoModel->productCode : std::nullopt;
-            item->sku_code = infoModel ? infoModel->productSKUCode : std::nullopt;
-            item->description_score = req->productScore;
-            item->service_score = req->serviceScore;
-            item->delivery_score = req->deliveryScore;
-            KXAnalyticsManager::create()->commentEventWith({item});
+        commentReq, post,
+        [weak = post->form](bool busy) {
+            if (auto self = weak.lock()) self->isSubmitting = busy;
+        },
+        [post](const RequestResult& result, const std::optional<fnd::Error>&) {
+            const bool stored = result.response && result.response->status == 200;
+            if (post->item) KXAnalyticsManager::create()->commentEventWith({post->item});
+            if (post->ended) post->ended(stored);
+            auto form = post->form.lock();
+            if (form && !form->left_) {
+                form->finishSubmission(stored);
+                return;
+            }
+            // The member has left the form: nothing of it comes back on screen but a word.
+            ui::Hud::showToast(stored ? "评价成功" : "评价失败");
         },
         BusyOptions{false});
 }

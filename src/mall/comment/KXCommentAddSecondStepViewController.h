@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +57,13 @@ public:
     std::shared_ptr<KXCommentAddSecondStepFooterView> footer;
     std::shared_ptr<sdk::ImagePicker> picker;
     bool isSubmitting = false;
+    // Told when a submission ends, whether the comment was stored; also once the member has left
+    // the form, whose post then ends without showing anything of the form.
+    std::function<void(bool stored)> commentEnded;
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
 
     void getCommentData();
     void commitComment();
@@ -88,4 +93,5 @@ private:
     void showEarlierComment(const KXGetCommentModel& model);
     void finishSubmission(bool success);
     std::shared_ptr<ui::Button> cameraTile_;
+    bool left_ = false;  // taken off the navigation stack
 };

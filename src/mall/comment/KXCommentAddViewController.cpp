@@ -31,7 +31,7 @@ KXCommentAddViewController::KXCommentAddViewController() { setTitle("评价"); }
 KXCommentAddViewController::~KXCommentAddViewController() {
     if (commentRequest) commentRequest->cancel();
     if (picker) picker->dismiss();
-    if (isLoading) KXLoadHubView::dismiss();
+    if (isLoading && !left_) KXLoadHubView::dismiss();
 }
 
 void KXCommentAddViewController::loadView() {
@@ -79,6 +79,18 @@ void KXCommentAddViewController::viewDidLoad() {
 void KXCommentAddViewController::viewDidAppear(bool animated) {
     KXMallViewBaseController::viewDidAppear(animated);
     keyboardHandler->startListen();
+}
+
+void KXCommentAddViewController::viewWillDisappear(bool animated) {
+    KXMallViewBaseController::viewWillDisappear(animated);
+    // Going back off the navigation stack: a commit on its way ends without showing anything here.
+    auto nav = navigationController();
+    bool stacked = false;
+    if (nav)
+        for (const auto& vc : nav->viewControllers()) stacked |= vc.get() == this;
+    if (stacked) return;
+    left_ = true;
+    if (isLoading) KXLoadHubView::dismiss();
 }
 
 void KXCommentAddViewController::viewDidDisappear(bool animated) {
@@ -298,12 +310,14 @@ void KXCommentAddViewController::sendRequest() {
 void KXCommentAddViewController::updateWithResultError(bool result, const std::optional<fnd::Error>& error) {
     ++commitIdx;
     if (!result) allStored_ = false;
-    ui::Hud::showToast(error ? error->domain : result ? "评价成功" : "评价失败");
+    if (!left_) ui::Hud::showToast(error ? error->domain : result ? "评价成功" : "评价失败");
     if (commitIdx < static_cast<int64_t>(commentModels.size())) return sendRequest();
     commitIdx = -1;
-    KXLoadHubView::dismiss();
+    if (!left_) KXLoadHubView::dismiss();
     isLoading = false;
     // The opener hears whether every product's comment was stored.
     if (addCommentCallback) addCommentCallback(allStored_);
+    // Left already: the screen below is the member's now, and stays.
+    if (left_) return;
     if (auto nav = navigationController()) nav->popViewController(true);
 }

@@ -51,6 +51,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     void commitAction();
@@ -78,4 +79,5 @@ private:
     enum class Row { Goods, Levels, Text, Photos, Earlier, EarlierPhotos, None };
     Row rowKind(const KXCommentModel& model, int row) const;
     bool allStored_ = true;
+    bool left_ = false;  // taken off the navigation stack
 };

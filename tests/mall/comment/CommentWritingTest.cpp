@@ -5,6 +5,7 @@
 #include "core/KXUserInfo.h"
 #include "kit/PlaceholderScreen.h"
 #include "kit/widgets/GWPhotoBrowserViewController.h"
+#include "mall/comment/KXCommentAddOneStepCell.h"
 #include "mall/comment/KXCommentAddOneStepViewController.h"
 #include "mall/comment/KXCommentAddSecondStepViewController.h"
 #include "mall/comment/KXCommentAddViewController.h"
@@ -380,4 +381,109 @@ TEST_F(CommentAddScreenTest, AnOrderWithNothingToCommentFailsOnceAndCloses) {
     EXPECT_FALSE(*told);
     EXPECT_EQ(toastText(), "评价失败");
     EXPECT_EQ(requestCount(kAddCommentPath), 0u);
+}
+
+// The member goes back from the form while its photos upload: nothing of the form comes back on
+// screen (no banner, no screen closed under the member; a toast at most), the post ends as the
+// server says, and the list of the order's products, back on screen, says whether it was stored.
+TEST_F(CommentWritingTest, BackWhileThePhotosUploadTheListSaysWhetherTheCommentWasPosted) {
+    struct Case {
+        const char* name;
+        sandbox::Scripted answer;
+        const char* button;  // the product's button on the list once the post ended
+        int evaluable;       // the product's state on the server
+    };
+    const Case cases[] = {
+        {"stored", sandbox::Scripted::delayed(std::chrono::milliseconds(400)), "追加评价", 2},
+        {"refused", sandbox::Scripted::reply("300", "评价失败，请稍后再试").after(std::chrono::milliseconds(400)),
+         "发表评价", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        order = placeOrder();
+        show(std::make_shared<PlaceholderScreen>("我的订单"));
+        nav->pushViewController(std::make_shared<PlaceholderScreen>("订单详情"), false);
+        auto list = KXCommentAddOneStepViewController::create();
+        list->setOrderCode(order.orderCode);
+        nav->pushViewController(list, false);
+        ASSERT_TRUE(untilSettled([&] { return !list->dataList.empty() && !list->isLoading; }));
+        size_t row = 0;
+        while (row < list->dataList.size() && list->dataList[row]->productSKUCode != kSkuA) ++row;
+        ASSERT_LT(row, list->dataList.size());
+        auto rowButton = [&] {
+            auto cell = std::dynamic_pointer_cast<KXCommentAddOneStepCell>(
+                list->tableView->cellForRowAtIndexPath(ui::IndexPath{0, static_cast<int>(row)}));
+            return cell ? cell->commentBtn : nullptr;
+        };
+        ASSERT_TRUE(rowButton());
+        ASSERT_TRUE(driver().tap(*rowButton()));
+        ASSERT_TRUE(untilSettled([&] { return top<KXCommentAddSecondStepViewController>() != nullptr; }));
+        form = top<KXCommentAddSecondStepViewController>();
+        tapStar(15);
+        tapStar(24);
+        tapStar(33);
+        type(form->header->descTextView, "包装很用心，花很新鲜");
+        form->view()->endEditing(true);
+        for (const char* photo : {"photo1.png", "photo2.png"}) {
+            ASSERT_TRUE(driver().tapTestId("comment-camera"));
+            ASSERT_TRUE(pickPhoto("相册", photo));
+        }
+        size_t before = requestCount(kAddCommentPath);
+        server->script(kAddCommentPath, c.answer, 1);
+        ASSERT_TRUE(driver().tapTestId("comment-commit"));
+        form.reset();
+        ASSERT_TRUE(tapId("back"));
+        // Until the list has read its products again after the post ended.
+        bool bannerShown = false, listLeft = false;
+        ASSERT_TRUE(untilSettled([&] {
+            bannerShown |= seen("提交成功") || seen("提交失败");
+            listLeft |= nav->topViewController() != list;
+            auto button = rowButton();
+            return requestCount(kAddCommentPath) > before && !list->isLoading && button &&
+                   button->currentTitle() == c.button && list->dataList[row]->isEvaluable == c.evaluable;
+        }));
+        driver().wait(3.0);
+        EXPECT_FALSE(bannerShown);
+        EXPECT_FALSE(listLeft);
+        EXPECT_EQ(nav->viewControllers().size(), 3u);
+        EXPECT_EQ(nav->topViewController(), list);
+        EXPECT_FALSE(seen("提交成功"));
+        EXPECT_FALSE(hubShowing());
+        EXPECT_EQ(requestCount(kAddCommentPath) - before, 1u);
+        EXPECT_EQ(waiting(kSkuA)->isEvaluable, c.evaluable);
+        EXPECT_EQ(driver().drawnTextFault(c.button), "");
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    }
+}
+
+// Back from the order's comment screen while its comments are on their way: the screen the member
+// went back to stays, and nothing of the comment screen (its busy state, its step back) follows.
+TEST_F(CommentAddScreenTest, BackWhileItsCommentsAreOnTheirWayLeavesTheScreenBelowInPlace) {
+    signIn(kMember);
+    auto summary = orderWithOneComment();
+    auto screen = KXCommentAddViewController::create();
+    std::optional<bool> told;
+    screen->setOrderInfo(summary);
+    screen->setAddCommentCallback([&told](bool all) { told = all; });
+    show(std::make_shared<PlaceholderScreen>("我的订单"));
+    nav->pushViewController(std::make_shared<PlaceholderScreen>("订单列表"), false);
+    nav->pushViewController(screen, false);
+    driver().runLoop();
+    screen->commentModels[1]->comment = "追评：很耐用";
+    server->script(kAddCommentPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    ASSERT_TRUE(driver().tapTestId("comment-add-commit"));
+    std::weak_ptr<KXCommentAddViewController> weak = screen;
+    screen.reset();
+    ASSERT_TRUE(tapId("back"));
+    bool belowLeft = false;
+    untilSettled([&] {
+        belowLeft |= nav->topViewController()->title() != "订单列表";
+        return weak.expired() && !hubShowing();
+    });
+    driver().wait(3.0);
+    EXPECT_FALSE(belowLeft);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->topViewController()->title(), "订单列表");
+    EXPECT_FALSE(hubShowing());
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
 }
