@@ -421,18 +421,6 @@ std::string orderGiftKey(const char* business, const std::string& idOrCode) {
     return std::string("order-gift:") + business + ":" + idOrCode;
 }
 
-void creditMissedOrderGifts(Server& server, int cashierType, const char* business, bool keyedByCode) {
-    auto swept = std::make_shared<std::once_flag>();
-    server.ledger().beforeCouponsRead([&server, swept, cashierType, business, keyedByCode](const std::string&) {
-        std::call_once(*swept, [&] {
-            for (const auto& o : server.ledger().all())
-                if (o.cashierType == cashierType && o.status == PayStatus::Paid && o.points >= 100)
-                    server.ledger().creditCouponsOnce(o.memberId, o.points / 100,
-                                                      orderGiftKey(business, keyedByCode ? o.orderCode : o.orderId));
-        });
-    });
-}
-
 std::string centsText(std::int64_t cents) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%s%lld.%02lld", cents < 0 ? "-" : "",
