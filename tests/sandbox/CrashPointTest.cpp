@@ -770,16 +770,8 @@ private:
 };
 
 void CrashPointRoad::TestBody() {
-    // Whole, in this process: each step reads as the table says.
-    {
-        testsupport::TempDir folder;
-        prepare(folder.path());
-        Sandbox s = openOn(folder.path());
-        EXPECT_EQ(road_.read(*this, s), road_.shown.front());
-        conserved(s);
-        goOn(s, 0);
-        close(s);
-    }
+    // A stop before the first step leaves the road's start, and the member walks it whole from there:
+    // each step reads as the table says.
     for (int crashAt = 1;; ++crashAt) {
         SCOPED_TRACE("stopped after commit " + std::to_string(crashAt));
         testsupport::TempDir work;
@@ -797,7 +789,12 @@ void CrashPointRoad::TestBody() {
         vars.clear();
         const int step = readLog(log, vars);
         afterTheStop(folder, step, code == 0);
-        if (code == 0 || HasFatalFailure()) break;
+        if (code == 0 || HasFatalFailure()) {
+            // Every road commits at least once: a first child that ran whole never stopped itself.
+            EXPECT_GT(crashAt, 1) << "the sandbox never ended itself at a commit";
+            RecordProperty("crashPoints", crashAt - 1);
+            break;
+        }
     }
 }
 
