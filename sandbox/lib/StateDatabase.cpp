@@ -168,6 +168,8 @@ sqlite3* StateDatabase::handle() {
     std::lock_guard lock(mu_);
     if (db_) return db_;
     db_ = openStateDatabase(file_, "state", nullptr);
+    // Outside any transaction, where it takes effect: the mall's lines and cases name their orders.
+    execStateSql(db_, "PRAGMA foreign_keys = ON", "state");
     if (!file_.empty()) {
         checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_, false);
         sqlite3_wal_hook(db_, &StateDatabase::walCommitted, this);

@@ -139,4 +139,19 @@ private:
 
 using StateLock = std::unique_lock<std::recursive_mutex>;
 
+// A store's hold on its database: the sandbox's one (the server's), or one of its own over `file`
+// (empty: in memory) for a store made alone.
+class StateHold {
+public:
+    StateHold() : StateHold(std::filesystem::path()) {}
+    StateHold(StateDatabase& shared) : state_(&shared) {}
+    StateHold(const std::filesystem::path& file) : own_(std::make_unique<StateDatabase>(file)), state_(own_.get()) {}
+    StateDatabase& operator*() const { return *state_; }
+    StateDatabase* operator->() const { return state_; }
+
+private:
+    std::unique_ptr<StateDatabase> own_;
+    StateDatabase* state_;
+};
+
 }  // namespace sandbox

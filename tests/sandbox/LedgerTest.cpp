@@ -204,17 +204,15 @@ TEST_F(LedgerTest, AReplayedSubmissionIsRefusedInsideTheWindow) {
     EXPECT_TRUE(ledger().claimSubmission("k1", 2801, 1800));
 }
 
-// A start over a new folder writes nothing, reads of the routes' state included: the ledger's file
-// is made at the first use of money, the state's at the first change; both are read after a restart.
+// A start over a new folder writes nothing, reads of the routes' state included: the state's one
+// file is made at the first use of money; the money and the state are read after a restart.
 TEST_F(LedgerTest, ANewFolderGetsItsFilesAtTheFirstChange) {
     restartOver(state.path());
     EXPECT_FALSE(server->withState([](Json& root) { return root.contains("note"); }));
-    EXPECT_FALSE(std::filesystem::exists(state.path() / "ledger.sqlite"));
-    EXPECT_FALSE(std::filesystem::exists(state.path() / "state.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(state.path() / "sandbox.sqlite"));
     ledger().setWallet("100861", 12345);
-    EXPECT_TRUE(std::filesystem::exists(state.path() / "ledger.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(state.path() / "sandbox.sqlite"));
     std::string token = server->createSession("100861", "device-1");
-    EXPECT_TRUE(std::filesystem::exists(state.path() / "state.sqlite"));
     server->withState([](Json& root) { return root["note"] = "kept"; });
 
     restartOver(state.path());
@@ -247,7 +245,7 @@ TEST_F(LedgerTest, AKeyedCreditIsPaidOnceAlsoAfterARestart) {
 TEST_F(LedgerTest, AnOlderFilesUnpaidOrdersCountAsPlacedWhenItOpens) {
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((state.path() / "sandbox.sqlite").string().c_str(), &db), SQLITE_OK);
         const char* older =
             "CREATE TABLE ledger_orders (cashier_type INTEGER NOT NULL, order_id TEXT NOT NULL, member_id TEXT NOT "
             "NULL, order_code TEXT NOT NULL, amount_cents INTEGER NOT NULL, points INTEGER NOT NULL, coupons_held "
