@@ -500,6 +500,12 @@ void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(stateDb_.mutex());
     stateDir_ = std::move(dir);
     stateDb_.keepIn(stateDir_ / "sandbox.sqlite");
+    // A folder an earlier version kept: its files, one a store, are taken in once.
+    std::vector<std::filesystem::path> older;
+    for (const char* name :
+         {"ledger", "state", "mall", "travel", "taxi", "flower", "shops", "car-insurance-orders", "car-insurance"})
+        older.push_back(stateDir_ / (std::string(name) + ".sqlite"));
+    stateDb_.takeIn(older);
     ledger_.keepInState();
     docs_.open();
     if (auto kept = docs_.load("members")) members_.restore(*kept);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
@@ -88,6 +89,11 @@ public:
     bool isOpen() const;
     // Runs a store's `schema` in one transaction (a savepoint inside an open one), under mutex().
     void apply(const std::string& what, const char* schema);
+
+    // Takes in, once, the separate files an earlier version kept its stores in (those of `older`
+    // that exist): when this database's file does not exist yet, their tables are copied into it in
+    // one transaction, then each is renamed to "<name>.taken". Call before the first use.
+    void takeIn(const std::vector<std::filesystem::path>& older);
 
     // A unit of work under mutex() (a request, or a store's step that runs other stores' hooks):
     // everything written from begin to end commits as one, also what was written before the work

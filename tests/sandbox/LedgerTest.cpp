@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "sandbox/lib/StateDatabase.h"
+#include "sandbox/lib/StateDocs.h"
+#include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandboxtest {
@@ -236,6 +238,37 @@ TEST_F(LedgerTest, AKeyedCreditIsPaidOnceAlsoAfterARestart) {
         EXPECT_FALSE(ledger().creditCouponsOnce("100862", 15, "receipt:7"));
         EXPECT_TRUE(ledger().creditCouponsOnce("100862", 3, "receipt:8"));
         EXPECT_EQ(ledger().coupons("100862"), 98);
+    }
+}
+
+// A folder an earlier version kept, a file for each store, is taken into the one database at the
+// first start: the money, the mall's cart and the routes' state are all there, after another
+// restart too, and the old files are set aside as taken.
+TEST_F(LedgerTest, AFolderOfSeparateFilesIsTakenInOnce) {
+    {
+        sandbox::Ledger older;
+        older.keepIn(state.path() / "ledger.sqlite");
+        older.setWallet("100861", 12345);
+        sandbox::MallState mall(server->catalogue(), state.path() / "mall.sqlite");
+        mall.replaceCart("100861", {sandbox::CartEntry{"100061002", 2}});
+        sandbox::StateDatabase docsFile(state.path() / "state.sqlite");
+        sandbox::StateDocs docs(docsFile);
+        docs.open();
+        docs.save("state", Json{{"note", "kept"}});
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "started again" : "the first start");
+        restartOver(state.path());
+        EXPECT_EQ(ledger().wallet("100861"), 12345);
+        auto cart = server->mallState().cart("100861");
+        ASSERT_EQ(cart.size(), 1u);
+        EXPECT_EQ(cart[0].skuId, "100061002");
+        EXPECT_EQ(cart[0].quantity, 2);
+        EXPECT_EQ(server->withState([](Json& root) { return root.value("note", ""); }), "kept");
+        for (const char* name : {"ledger.sqlite", "mall.sqlite", "state.sqlite"}) {
+            EXPECT_FALSE(std::filesystem::exists(state.path() / name)) << name;
+            EXPECT_TRUE(std::filesystem::exists(state.path() / (std::string(name) + ".taken"))) << name;
+        }
     }
 }
 
