@@ -500,6 +500,12 @@ void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(stateDb_.mutex());
     stateDir_ = std::move(dir);
     stateDb_.keepIn(stateDir_ / "sandbox.sqlite");
+    // A folder an earlier version kept: its files, one a store, are taken in once.
+    std::vector<std::filesystem::path> older;
+    for (const char* name :
+         {"ledger", "state", "mall", "travel", "taxi", "flower", "shops", "car-insurance-orders", "car-insurance"})
+        older.push_back(stateDir_ / (std::string(name) + ".sqlite"));
+    stateDb_.takeIn(older);
     ledger_.keepInState();
     docs_.open();
     if (auto kept = docs_.load("members")) members_.restore(*kept);
@@ -546,23 +552,14 @@ MallState& Server::mallState() {
         Json seed;
         if (std::ifstream in(dataDir_ / "mall" / "carts.json"); in) seed = Json::parse(in, nullptr, false);
         if (seed.is_discarded()) seed = Json();
-        mall_ = std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite",
-                                            seed, [this] { return now(); });
+        mall_ = std::make_unique<MallState>(catalogue(), stateDb_, seed, [this] { return now(); });
     }
     return *mall_;
 }
 
-bool Server::mallStateKept() {
-    std::lock_guard lock(stateDb_.mutex());
-    if (mall_) return true;
-    std::error_code ec;
-    return !stateDir_.empty() && std::filesystem::exists(stateDir_ / "mall.sqlite", ec);
-}
-
 TravelOrderStore& Server::travelOrders() {
     std::lock_guard lock(stateDb_.mutex());
-    if (!travel_)
-        travel_ = std::make_unique<TravelOrderStore>(stateDir_.empty() ? stateDir_ : stateDir_ / "travel.sqlite");
+    if (!travel_) travel_ = std::make_unique<TravelOrderStore>(stateDb_);
     return *travel_;
 }
 

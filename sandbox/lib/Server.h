@@ -106,8 +106,6 @@ public:
     // How many commits the state database made since this server opened it.
     std::uint64_t stateCommits() const { return stateDb_.commits(); }
     MallState& mallState();
-    // Whether the mall's database holds anything yet (a start reads it only then, writing no file).
-    bool mallStateKept();
     // The folder keepStateIn named, where other features keep their databases too; empty for memory.
     std::filesystem::path stateDir();
 
@@ -161,7 +159,7 @@ public:
     // The one ledger of money: members' wallets and cash coupons, the register of payable orders
     // every business's routes use, order numbers and submissions placed once.
     Ledger& ledger() { return ledger_; }
-    // The hotel and flight orders: kept in <dir>/travel.sqlite after keepStateIn(dir), else in memory.
+    // The hotel and flight orders, in the state database.
     TravelOrderStore& travelOrders();
 
     // Chance in the answers: seeded from the setting "randomSeed" when there is one.

@@ -168,6 +168,8 @@ sqlite3* StateDatabase::handle() {
     std::lock_guard lock(mu_);
     if (db_) return db_;
     db_ = openStateDatabase(file_, "state", nullptr);
+    // Outside any transaction, where it takes effect: the mall's lines and cases name their orders.
+    execStateSql(db_, "PRAGMA foreign_keys = ON", "state");
     if (!file_.empty()) {
         checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_, false);
         sqlite3_wal_hook(db_, &StateDatabase::walCommitted, this);
@@ -179,6 +181,87 @@ sqlite3* StateDatabase::handle() {
         unitOpen_ = true;
     }
     return db_;
+}
+
+namespace {
+std::string quoted(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+std::vector<std::string> column(sqlite3* db, const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        throw std::runtime_error("earlier state: " + why);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st, 0);
+        out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+}  // namespace
+
+void StateDatabase::takeIn(const std::vector<std::filesystem::path>& older) {
+    std::lock_guard lock(mu_);
+    std::error_code ec;
+    if (db_ || file_.empty() || std::filesystem::exists(file_, ec)) return;
+    std::vector<std::filesystem::path> found;
+    for (const auto& f : older)
+        if (std::filesystem::exists(f, ec)) found.push_back(f);
+    if (found.empty()) return;
+    sqlite3* db = handle();
+    const std::string what = "earlier state";
+    std::vector<std::string> schemas;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS ?", -1, &st, nullptr);
+        const std::string file = found[i].string(), schema = "earlier" + std::to_string(i);
+        sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) break;  // more files than SQLite attaches at once: the rest stay
+        schemas.push_back(schema);
+    }
+    try {
+        StateTransaction tx(db, what);
+        for (const auto& schema : schemas) {
+            const std::string master = quoted(schema) + ".sqlite_master";
+            // Tables first, then their indexes, each as its store made it.
+            for (const auto& sql : column(db, "SELECT sql FROM " + master +
+                                                  " WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                                                  "ORDER BY type <> 'table'"))
+                execStateSql(db, sql.c_str(), what);
+            for (const auto& table :
+                 column(db, "SELECT name FROM " + master + " WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+                const std::string copy =
+                    "INSERT INTO main." + quoted(table) + " SELECT * FROM " + quoted(schema) + "." + quoted(table);
+                execStateSql(db, copy.c_str(), what);
+            }
+            if (!column(db, "SELECT name FROM " + master + " WHERE name = 'sqlite_sequence'").empty()) {
+                const std::string seq = "DELETE FROM main.sqlite_sequence WHERE name IN (SELECT name FROM " +
+                                        quoted(schema) + ".sqlite_sequence); INSERT INTO main.sqlite_sequence " +
+                                        "(name, seq) SELECT name, seq FROM " + quoted(schema) + ".sqlite_sequence";
+                execStateSql(db, seq.c_str(), what);
+            }
+        }
+        tx.commit();
+    } catch (...) {
+        for (const auto& schema : schemas) execStateSql(db, ("DETACH DATABASE " + quoted(schema)).c_str(), what);
+        throw;
+    }
+    for (const auto& schema : schemas) execStateSql(db, ("DETACH DATABASE " + quoted(schema)).c_str(), what);
+    // Taken: a later start reads the one database alone; the files stay beside it, renamed.
+    for (std::size_t i = 0; i < schemas.size(); ++i)
+        for (const char* end : {"", "-wal", "-shm"}) {
+            const std::filesystem::path from = found[i].string() + end;
+            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, from.string() + ".taken", ec);
+        }
 }
 
 void StateDatabase::beginUnit() {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
@@ -89,6 +90,11 @@ public:
     // Runs a store's `schema` in one transaction (a savepoint inside an open one), under mutex().
     void apply(const std::string& what, const char* schema);
 
+    // Takes in, once, the separate files an earlier version kept its stores in (those of `older`
+    // that exist): when this database's file does not exist yet, their tables are copied into it in
+    // one transaction, then each is renamed to "<name>.taken". Call before the first use.
+    void takeIn(const std::vector<std::filesystem::path>& older);
+
     // A unit of work under mutex() (a request, or a store's step that runs other stores' hooks):
     // everything written from begin to end commits as one, also what was written before the work
     // ended by an exception (the stores' own copies in memory hold it already). Units nest; only the
@@ -138,5 +144,20 @@ private:
 };
 
 using StateLock = std::unique_lock<std::recursive_mutex>;
+
+// A store's hold on its database: the sandbox's one (the server's), or one of its own over `file`
+// (empty: in memory) for a store made alone.
+class StateHold {
+public:
+    StateHold() : StateHold(std::filesystem::path()) {}
+    StateHold(StateDatabase& shared) : state_(&shared) {}
+    StateHold(const std::filesystem::path& file) : own_(std::make_unique<StateDatabase>(file)), state_(own_.get()) {}
+    StateDatabase& operator*() const { return *state_; }
+    StateDatabase* operator->() const { return state_; }
+
+private:
+    std::unique_ptr<StateDatabase> own_;
+    StateDatabase* state_;
+};
 
 }  // namespace sandbox

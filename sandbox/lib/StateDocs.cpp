@@ -41,6 +41,8 @@ std::optional<StateDocs::Json> StateDocs::load(const std::string& name) const {
     std::string body = r.text(0);
     Json doc = Json::from_cbor(body.begin(), body.end(), true, false);
     if (doc.is_discarded()) return std::nullopt;
+    // Saved again unchanged (the members a start restores), it writes nothing.
+    written_[name] = std::move(body);
     return doc;
 }
 

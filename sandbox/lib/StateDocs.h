@@ -41,7 +41,7 @@ private:
     std::recursive_mutex& mu_;  // the database's
     bool kept_ = false;
     mutable sqlite3* db_ = nullptr;
-    std::map<std::string, std::string> written_;
+    mutable std::map<std::string, std::string> written_;
 };
 
 }  // namespace sandbox

@@ -212,11 +212,11 @@ protected:
         return balances.empty() ? std::string() : balances[0].value("balance", std::string());
     }
 
-    // Runs `sql` on the ledger's file of the state folder (a sandbox over it stopped): a stop
+    // Runs `sql` on the state database of the folder (a sandbox over it stopped): a stop
     // imitated.
     void onLedgerFile(const std::string& sql) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((state.path() / "sandbox.sqlite").c_str(), &db), SQLITE_OK);
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);

@@ -41,9 +41,8 @@ struct FlowerSide {
     explicit FlowerSide(Server& s) : server(s) {}
     FlowerShop& get() {
         std::call_once(once, [this] {
-            auto dir = server.stateDir();
             shop = std::make_unique<FlowerShop>(flowerReadJson(server.dataDir() / "flower" / "flowers.json"),
-                                                dir.empty() ? dir : dir / "flower.sqlite");
+                                                server.stateDatabase());
         });
         return *shop;
     }
