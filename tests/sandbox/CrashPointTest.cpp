@@ -28,6 +28,7 @@ constexpr const char* kRoadVar = "VT_CRASH_ROAD";
 constexpr const char* kAtVar = "VT_CRASH_AT";
 constexpr const char* kDirVar = "VT_CRASH_DIR";
 constexpr const char* kLogVar = "VT_CRASH_LOG";
+constexpr const char* kTokenVar = "VT_CRASH_TOKEN";  // the session the parent signed the member in with
 
 // Cents of an amount as the member reads it ("59.80"); the test's own reading, not the sandbox's.
 std::int64_t centsOf(const std::string& text) {
@@ -636,7 +637,9 @@ TEST_F(CrashPointChild, RunsTheRoadItIsNamed) {
     std::FILE* log = std::fopen(std::getenv(kLogVar), "w");
     ASSERT_TRUE(log);
     at(*road, 0);
-    Sandbox s = openOn(std::getenv(kDirVar));
+    // Signed in before the road, so the child's commits are the road's and its start's.
+    Sandbox s = openOver(settings, std::getenv(kDirVar), [this] { return clockAt.load(); });
+    s.token = std::getenv(kTokenVar);
     for (std::size_t i = 0; i < road->steps.size(); ++i) {
         std::fprintf(log, "step %zu\n", i);
         std::fflush(log);
@@ -666,6 +669,7 @@ private:
         env.push_back(std::string(kAtVar) + "=" + std::to_string(crashAt));
         env.push_back(std::string(kDirVar) + "=" + folder.string());
         env.push_back(std::string(kLogVar) + "=" + log.string());
+        env.push_back(std::string(kTokenVar) + "=" + token_);
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -702,6 +706,7 @@ private:
     void prepare(const std::filesystem::path& folder) {
         at(road_, 0);
         Sandbox s = openOn(folder);
+        token_ = s.token;
         if (road_.prepare) road_.prepare(*this, s);
         close(s);
     }
@@ -767,6 +772,7 @@ private:
     }
 
     const Road& road_;
+    std::string token_;  // the member's session of the prepared folder
 };
 
 void CrashPointRoad::TestBody() {
