@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 extern char** environ;
@@ -29,6 +30,32 @@ constexpr const char* kAtVar = "VT_CRASH_AT";
 constexpr const char* kDirVar = "VT_CRASH_DIR";
 constexpr const char* kLogVar = "VT_CRASH_LOG";
 constexpr const char* kTokenVar = "VT_CRASH_TOKEN";  // the session the parent signed the member in with
+constexpr const char* kDataVar = "VT_CRASH_DATA";    // the fixtures the parent cut down
+
+// The sandbox's fixtures with the mall's catalogue cut to the goods the roads buy and the fixtures'
+// carts hold: reading the whole catalogue took most of each child's time.
+std::filesystem::path smallFixtures() {
+    namespace fs = std::filesystem;
+    static const testsupport::TempDir folder;
+    static const fs::path made = [] {
+        const fs::path data = sandbox::defaultDataDir(testsupport::sourceDir()), to = folder.path() / "data";
+        fs::create_directories(to / "mall");
+        for (const auto& e : fs::directory_iterator(data))
+            if (e.path().filename() != "mall") fs::create_symlink(e.path(), to / e.path().filename());
+        for (const auto& e : fs::directory_iterator(data / "mall"))
+            if (e.path().filename() != "goods.json") fs::create_symlink(e.path(), to / "mall" / e.path().filename());
+        std::ifstream in(data / "mall" / "goods.json");
+        const Json goods = Json::parse(in);
+        const std::set<std::string> kept = {"100336", "100343", "100001", "100003", "100005", "100007",
+                                            "100008", "100011", "100013", "100019", "100036"};
+        Json small = Json::array();
+        for (const auto& g : goods)
+            if (kept.count(g.value("productId", ""))) small.push_back(g);
+        std::ofstream(to / "mall" / "goods.json") << small.dump();
+        return to;
+    }();
+    return made;
+}
 
 // Cents of an amount as the member reads it ("59.80"); the test's own reading, not the sandbox's.
 std::int64_t centsOf(const std::string& text) {
@@ -77,6 +104,7 @@ protected:
     void SetUp() override {
         settings = sandbox::loadSettings(testsupport::sourceDir() / "config" / "development.json");
         settings["sandbox"]["passwordIterations"] = 1000;
+        if (const char* data = std::getenv(kDataVar)) fixtures = data;
     }
     void TearDown() override {}
 
@@ -638,7 +666,8 @@ TEST_F(CrashPointChild, RunsTheRoadItIsNamed) {
     ASSERT_TRUE(log);
     at(*road, 0);
     // Signed in before the road, so the child's commits are the road's and its start's.
-    Sandbox s = openOver(settings, std::getenv(kDirVar), [this] { return clockAt.load(); });
+    Sandbox s = openOver(
+        settings, std::getenv(kDirVar), [this] { return clockAt.load(); }, 0, fixtures);
     s.token = std::getenv(kTokenVar);
     for (std::size_t i = 0; i < road->steps.size(); ++i) {
         std::fprintf(log, "step %zu\n", i);
@@ -656,6 +685,10 @@ TEST_F(CrashPointChild, RunsTheRoadItIsNamed) {
 class CrashPointRoad : public CrashPoints {
 public:
     explicit CrashPointRoad(std::size_t index) : road_(roads()[index]) {}
+    void SetUp() override {
+        CrashPoints::SetUp();
+        fixtures = smallFixtures();
+    }
     void TestBody() override;
 
 private:
@@ -670,6 +703,7 @@ private:
         env.push_back(std::string(kDirVar) + "=" + folder.string());
         env.push_back(std::string(kLogVar) + "=" + log.string());
         env.push_back(std::string(kTokenVar) + "=" + token_);
+        env.push_back(std::string(kDataVar) + "=" + fixtures.string());
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);

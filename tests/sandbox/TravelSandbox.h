@@ -33,11 +33,12 @@ protected:
     long long sent = 0;          // requests signed so far: each gets its own millisecond
     // The sandbox's clock and the requests' time stamps; a test moves it to let time pass.
     std::atomic<double> clockAt{kNewYearMorning};
+    std::filesystem::path fixtures;  // the sandbox's own when empty
 
     Sandbox openSandbox(int port = 0) { return openSandboxOver(state.path(), port); }
     Sandbox openSandboxOver(const std::filesystem::path& folder, int port = 0) {
         Sandbox s = openOver(
-            settings, folder, [this] { return clockAt.load(); }, port);
+            settings, folder, [this] { return clockAt.load(); }, port, fixtures);
         s.token = s.server->createSession(kMember);
         return s;
     }
