@@ -279,6 +279,44 @@ protected:
         if (!items.empty()) vars["caseCode"] = items[0].value("returnFlowCode", "");
         return var("caseCode");
     }
+    // ----- the older return form, through the portal
+    std::string portalPath(Sandbox& s, const std::string& api) const {
+        return proxyPath(s.server->setting("mallPortalBase") + "/api/order/" + api);
+    }
+    // The wine's line of the road's order and its child order.
+    std::pair<std::string, std::string> wineLine(Sandbox& s) {
+        const Json* listed = mallListed(s);
+        if (!listed) return {};
+        const Json child = (*listed)["childOrderPOList"][0];
+        for (const auto& l : child["orderItemPOList"])
+            if (l.value("productSKUCode", "") == "100336001")
+                return {child.value("orderId", ""), l.value("orderItemId", "")};
+        return {};
+    }
+    Json returnDetail(Sandbox& s, const std::string& id) {
+        return call(s, portalPath(s, "order_return_detail"), "", {{"return_id", id}});
+    }
+    // The return of the wine: when a stop took the answer away, the member's returns are read back
+    // by number until the wine's.
+    std::string returnId(Sandbox& s) {
+        if (!var("returnId").empty() || var("orderCode").empty()) return var("returnId");
+        const std::string line = wineLine(s).second;
+        for (int id = 1; id <= 40; ++id) {
+            Json d = returnDetail(s, std::to_string(id));
+            if (d.value("status", 0) != 200) continue;
+            if (d["data"].dump().find("\"rec_id\":\"" + line + "\"") != std::string::npos)
+                return vars["returnId"] = std::to_string(id);
+        }
+        return "";
+    }
+    std::string returnViews(Sandbox& s) {
+        if (returnId(s).empty()) return "no return";
+        const Json d = returnDetail(s, var("returnId")).value("data", Json::object());
+        std::string shown = "return " + std::to_string(d.value("refund_status", -1));
+        if (d.contains("refund_amount"))
+            shown += " " + d.value("refund_amount", "") + " " + std::to_string(d.value("refund_points", -1LL));
+        return shown;
+    }
     std::string caseViews(Sandbox& s) {
         if (var("orderCode").empty() || caseCode(s).empty()) return "no case";
         Json d = caseDetail(s, var("caseCode"));
@@ -469,6 +507,46 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 282.74 coupons 1247 card 72.94 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
           "case 已退款 "
           "56.24 93.76 7"}},
+        {"ReturnRefund",
+         kMall,
+         {},
+         {{"place", 0, placeMall},
+          {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")},
+          {"shipped", 3600,
+           [](C& t, S& s) {
+               Json shipped = t.tool(s, "/sandbox/mall/orders/ship?orderCode=" + t.var("orderCode"));
+               return shipped["status"] == "200" ? std::string() : failed(shipped);
+           }},
+          {"the wine back by the older form", 7200,
+           [](C& t, S& s) {
+               const auto [childId, line] = t.wineLine(s);
+               Json applied = t.call(s, t.portalPath(s, "return_request"), "",
+                                     {{"order_id", childId},
+                                      {"refund_type", "1"},
+                                      {"goods[" + line + "]", "1"},
+                                      {"refund_desc", "酒瓶破损"}});
+               if (applied.value("status", 0) != 200) return failed(applied);
+               t.vars["returnId"] = applied["data"].value("return_id", "");
+               return std::string();
+           }},
+          {"refunded", 10800,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/returns/move?return_id=" + t.returnId(s) + "&status=8");
+               return moved.value("status", 0) == 200 ? std::string() : failed(moved);
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.returnViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | no order | no return",
+          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0 "
+          "| "
+          "no return",
+          "wallet 59.80 coupons 1240 card 0.00 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
+          "no return",
+          "wallet 59.80 coupons 1240 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
+          "no return",
+          "wallet 59.80 coupons 1240 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
+          "return 0",
+          "wallet 209.80 coupons 1247 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
+          "return 8 150.00 7"}},
         {"TaxiFare",
          kTaxi,
          {},
