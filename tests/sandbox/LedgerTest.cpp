@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/StateDocs.h"
@@ -419,3 +421,47 @@ TEST(StateDatabase, TheSchemaGoesInWholeAndABadFileIsRefusedByName) {
 }
 
 }  // namespace sandboxtest
+
+// Inside a unit of work (a request) a store's own transaction is a savepoint: what it commits waits
+// for the unit's one commit, what it leaves undone goes alone. A unit ended by an exception still
+// commits what its stores completed, and a restart over the file finds exactly that.
+TEST(StateDatabase, AStoresTransactionInsideAUnitIsASavepointOfTheUnitsOneCommit) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "sandbox.sqlite";
+    auto rows = [](sandbox::StateDatabase& state) {
+        std::vector<std::int64_t> out;
+        sandbox::SqlStatement q(state.handle(), "SELECT x FROM t ORDER BY x");
+        while (q.step()) out.push_back(q.integer(0));
+        return out;
+    };
+    {
+        sandbox::StateDatabase state(file);
+        state.apply("shop", "CREATE TABLE IF NOT EXISTS t (x INTEGER)");
+        const auto before = state.commits();
+        try {
+            sandbox::StateUnit unit(state);
+            sqlite3* db = state.handle();
+            {
+                sandbox::StateTransaction kept(db, "shop");
+                sandbox::SqlStatement(db, "INSERT INTO t VALUES (1)").run();
+                kept.commit();
+            }
+            {
+                sandbox::StateTransaction undone(db, "shop");
+                sandbox::SqlStatement(db, "INSERT INTO t VALUES (2)").run();
+            }
+            EXPECT_EQ(state.commits(), before);
+            {
+                sandbox::StateTransaction kept(db, "shop");
+                sandbox::SqlStatement(db, "INSERT INTO t VALUES (3)").run();
+                kept.commit();
+            }
+            throw std::runtime_error("the handler failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(state.commits(), before + 1);
+        EXPECT_EQ(rows(state), (std::vector<std::int64_t>{1, 3}));
+    }
+    sandbox::StateDatabase again(file);
+    EXPECT_EQ(rows(again), (std::vector<std::int64_t>{1, 3}));
+}

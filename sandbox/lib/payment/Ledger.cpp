@@ -372,7 +372,7 @@ bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHoo
         std::lock_guard lock(mu_);
         clock = clock_;
     }
-    // Read before the lock: the clock is the server's, which may be a test's.
+    // Read outside the ledger's own lock: the clock is the server's, which may be a test's.
     if (order.placedAt <= 0 && clock) order.placedAt = clock();
     auto lock = locked();
     Key key{order.cashierType, order.orderId};

@@ -130,15 +130,15 @@ public:
     std::optional<std::int64_t> moveWallet(const std::string& memberId, std::int64_t delta);
     std::optional<std::int64_t> moveCoupons(const std::string& memberId, std::int64_t delta);
     // Adds `coupons` (at least zero) to the member's account once for `key`, a payment the caller
-    // recorded in its own file (a receipt): the key is kept with the balance in one change, so the
-    // payment asked for again after a restart pays nothing more. False when the key was paid before.
+    // recorded in its own tables (a receipt): the key is kept with the balance in one change, so the
+    // payment asked for again (also after a restart) pays nothing more. False when the key was paid before.
     bool creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key);
     // Takes `coupons` from the member's account once for `key`, a debit the caller recorded as pending
-    // in its own file first: asked again after a restart, it tells whether the debit was made.
+    // in its own tables first: asked again, it tells whether the debit was made.
     enum class Debit { Taken, TakenBefore, Short };
     Debit takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key);
-    // Runs before every read of a member's coupons (outside the lock): a business pays what it owes
-    // the member (refunds fallen due, credits recorded before a stop) so the read shows them.
+    // Runs before every read of a member's coupons, in the read's unit of work: a business pays what it owes
+    // the member (refunds fallen due) so the read shows them.
     using CouponsRead = std::function<void(const std::string& memberId)>;
     void beforeCouponsRead(CouponsRead hook);
     // A tool path's or a test's decision.
