@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -212,20 +213,27 @@ void BM_StartOver10000PaidOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_StartOver10000PaidOrders)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per start for the ratio printed at the end.
+// Keeps each benchmark's time per start for the ratio printed at the end: the median over
+// --benchmark_repetitions (the shared machine is noisy), else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             const std::string name = run.run_name.str();
-            // With manual time the real time is the time each iteration reported.
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (name.find("Fixtures") != std::string::npos) fixturesSeconds = seconds;
-            if (name.find("PaidOrders") != std::string::npos) paidSeconds = seconds;
+            // With manual time the real time is what each iteration reported; the unit is milliseconds.
+            const double seconds = run.GetAdjustedRealTime() / 1000;
+            double& kept = name.find("Fixtures") != std::string::npos ? fixturesSeconds : paidSeconds;
+            if (median || !medianKept_.count(name)) kept = seconds;
+            if (median) medianKept_.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> medianKept_;
 };
 
 }  // namespace
