@@ -97,6 +97,7 @@ public:
         Run read;                        // what the member reads: balances and the order's views
         std::vector<std::string> shown;  // before the first step, then after each
         Run couponsIn;                   // what went into the coupon account; "1250" unless told
+        bool placesAnew = true;          // the road's first step goes through again at its end
     };
     static const std::vector<Road>& roads();
 
@@ -576,6 +577,7 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {{"book", 0,
            [](C& t, S& s) {
                Json placed = t.bookFlight(s);
+               if (!placed.is_object()) return std::string("not booked");
                t.vars["orderId"] = placed.value("orderId", "");
                t.vars["orderCode"] = placed.value("orderCode", "");
                return t.var("orderId").empty() ? std::string("not booked") : std::string();
@@ -587,13 +589,15 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1250 card 0.00 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
           "wallet 326.50 coupons 1250 card 0.00 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
           "wallet 326.50 coupons 1288 card 2020.00 | detail 2 cash 2020.00 | list 2 cash 2020.00 | cashier 1"},
-         earnedWhenPaid(kFlight, "02", "1288")},
+         earnedWhenPaid(kFlight, "02", "1288"),
+         false},  // the traveller has the flight: another booking of it is refused
         {"HotelByCard",
          kHotel,
          {},
          {{"book", 0,
            [](C& t, S& s) {
                Json placed = t.bookHotel(s);
+               if (!placed.is_object()) return std::string("not booked");
                t.vars["orderId"] = placed.value("orderId", "");
                t.vars["orderCode"] = placed.value("orderCode", "");
                return t.var("orderId").empty() ? std::string("not booked") : std::string();
@@ -669,7 +673,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 226.50 coupons 2250 card 0.00 | level 1 cover 2027-06-30 | cashier 1"},
          [](C&, S& s) {
              return std::string(s.server->member(kMember)->value("userLevel", std::string()) == "1" ? "2250" : "1250");
-         }},
+         },
+         false},
         {"Renewal",
          kRenewal,
          {},
@@ -851,6 +856,12 @@ private:
             EXPECT_EQ(road_.read(*this, s), road_.shown[k + 1]);
             conserved(s);
         }
+        if (!road_.placesAnew) return;
+        // Ten minutes on the member places anew.
+        SCOPED_TRACE(std::string("anew: ") + road_.steps.front().name);
+        clockAt = clockAt.load() + 600;
+        for (const char* name : {"orderId", "orderCode", "tn", "caseCode", "returnId", "table"}) vars.erase(name);
+        EXPECT_EQ(road_.steps.front().run(*this, s), "");
     }
     // A sandbox over a stopped one's folder: it shows the state before the step the stop cut short
     // or after it, and the member goes on from there.
