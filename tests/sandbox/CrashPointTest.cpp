@@ -780,7 +780,9 @@ private:
                  const std::filesystem::path& out) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("VT_CRASH_", 0) != 0) env.emplace_back(*e);
+            // A report file named for the parent is the parent's alone.
+            if (std::string(*e).rfind("VT_CRASH_", 0) != 0 && std::string(*e).rfind("GTEST_OUTPUT=", 0) != 0)
+                env.emplace_back(*e);
         env.push_back(std::string(kRoadVar) + "=" + road_.name);
         env.push_back(std::string(kAtVar) + "=" + std::to_string(crashAt));
         env.push_back(std::string(kDirVar) + "=" + folder.string());
