@@ -465,3 +465,25 @@ TEST(StateDatabase, AStoresTransactionInsideAUnitIsASavepointOfTheUnitsOneCommit
     sandbox::StateDatabase again(file);
     EXPECT_EQ(rows(again), (std::vector<std::int64_t>{1, 3}));
 }
+
+// crashAfterCommit N ends the process right after the Nth commit is written: the file holds that
+// commit and none after it.
+TEST(StateDatabase, ACrashAfterACommitKeepsThatCommitAndNothingLater) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "sandbox.sqlite";
+    EXPECT_EXIT(
+        {
+            sandbox::StateDatabase state(file);
+            state.crashAfterCommit(2);
+            state.apply("shop", "CREATE TABLE IF NOT EXISTS t (x INTEGER)");  // the first commit
+            sandbox::SqlStatement(state.handle(), "INSERT INTO t VALUES (1)").run();
+            sandbox::SqlStatement(state.handle(), "INSERT INTO t VALUES (2)").run();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(86), "");
+    sandbox::StateDatabase again(file);
+    std::vector<std::int64_t> rows;
+    sandbox::SqlStatement q(again.handle(), "SELECT x FROM t");
+    while (q.step()) rows.push_back(q.integer(0));
+    EXPECT_EQ(rows, std::vector<std::int64_t>{1});
+}
