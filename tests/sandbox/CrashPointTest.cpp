@@ -91,7 +91,6 @@ public:
     };
     struct Road {
         std::string name;
-        int cashierType;                                      // the register the road's order is kept in
         std::function<void(CrashPoints&, Sandbox&)> prepare;  // before the road, not a crash point
         std::vector<Step> steps;
         Run read;                        // what the member reads: balances and the order's views
@@ -392,7 +391,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
     };
     static const std::vector<Road> table = {
         {"MallByWallet",
-         kMall,
          {},
          {{"place", 0, placeMall}, {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")}},
          mallRead,
@@ -400,7 +398,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
           "wallet 59.80 coupons 1240 card 0.00 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1"}},
         {"MallByCard",
-         kMall,
          {},
          {{"place", 0, placeMall},
           {"the card at the cashier", 60, payFrom(kMall, "01", 0, "ZGYL_APP"), "tn"},
@@ -411,7 +408,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
           "wallet 326.50 coupons 1240 card 266.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1"}},
         {"CouponsOnly",
-         kLocal,
          {},
          {{"30 coupons to a merchant", 0,
            [](C& t, S& s) {
@@ -429,7 +425,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | no order",
           "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | unpaid listed 0 | cashier 1"}},
         {"MallCancel",
-         kMall,
          {},
          {{"place", 0, placeMall},
           {"100.00 from the wallet", 60, payFrom(kMall, "01", 10000, "ZFB_APP")},
@@ -444,7 +439,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 226.50 coupons 1240 card 0.00 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | cashier 0",
           "wallet 326.50 coupons 1250 card 0.00 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | cashier 2"}},
         {"FlowersCloseOnTime",
-         kFlower,
          {},
          {{"place", 0,
            [](C& t, S& s) {
@@ -465,7 +459,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 226.50 coupons 1250 card 0.00 | shop 1 | list 1 cash 376.00 | cashier 0",
           "wallet 326.50 coupons 1250 card 0.00 | shop 6 | list 6 cash 0.00 | cashier 2"}},
         {"AfterSaleRefund",
-         kMall,
          {},
          {{"place", 0, placeMall},
           {"100.00 from the wallet, the rest by card", 60, payFrom(kMall, "01", 10000, "ZGYL_APP"), "tn"},
@@ -509,7 +502,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "case 已退款 "
           "56.24 93.76 7"}},
         {"ReturnRefund",
-         kMall,
          {},
          {{"place", 0, placeMall},
           {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")},
@@ -549,7 +541,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 209.80 coupons 1247 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
           "return 8 150.00 7"}},
         {"TaxiFare",
-         kTaxi,
          {},
          {{"call", 0,
            [](C& t, S& s) {
@@ -572,7 +563,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1250 card 0.00 | ride 20 due 35.35 | list 20 due 35.35 | cashier 0",
           "wallet 291.15 coupons 1250 card 0.00 | ride 30 due 0.00 | list 30 due 0.00 | cashier 1"}},
         {"FlightByCard",
-         kFlight,
          {},
          {{"book", 0,
            [](C& t, S& s) {
@@ -592,7 +582,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          earnedWhenPaid(kFlight, "02", "1288"),
          false},  // the traveller has the flight: another booking of it is refused
         {"HotelByCard",
-         kHotel,
          {},
          {{"book", 0,
            [](C& t, S& s) {
@@ -611,7 +600,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1330 card 1601.00 | detail 64 cash 1601.00 | list 64 cash 1601.00 | cashier 1"},
          earnedWhenPaid(kHotel, "03", "1330")},
         {"TableByCardThenTheCashier",
-         kLocal,
          {},
          {{"open the table", 0,
            [](C& t, S& s) {
@@ -652,7 +640,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1235 card 0.00 | club card 455.00 | table 1   | unpaid listed 0 | cashier 2"},
          [](C& t, S& s) { return std::string(t.couponCard(s).value("card", "") == "455.00" ? "1235" : "1250"); }},
         {"Upgrade",
-         kUpgrade,
          [](C&, S& s) {
              auto record = s.server->member(kMember);
              (*record)["userLevel"] = "0";
@@ -676,7 +663,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          },
          false},
         {"Renewal",
-         kRenewal,
          {},
          {{"order the renewal", 0,
            [](C& t, S& s) {
@@ -691,7 +677,6 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1050 card 0.00 | level 1 cover 2027-06-30 | cashier 0",
           "wallet 227.50 coupons 1050 card 0.00 | level 1 cover 2028-06-30 | cashier 1"}},
         {"RedPacket",
-         0,
          {},
          {{"20 coupons to 李娜", 0,
            [](C& t, S& s) {
@@ -888,8 +873,11 @@ private:
                 ADD_FAILURE() << "stopped in \"" << road_.steps[i].name << "\", it reads\n  " << now
                               << "\nneither as before it\n  " << road_.shown[i] << "\nnor as after it\n  "
                               << road_.shown[i + 1];
-            // The step that alone tells what a later one needs is asked again.
-            while (next > 0 && next < steps && road_.steps[next].needs && var(road_.steps[next].needs).empty()) --next;
+            // What the stop took away with a step's answer is asked for again from the step that tells it.
+            if (next < steps && road_.steps[next].needs && var(road_.steps[next].needs).empty()) {
+                const std::string needed = road_.steps[next].needs;
+                while (next > 0 && !(road_.steps[next].gives && needed == road_.steps[next].gives)) --next;
+            }
         }
         conserved(s);
         goOn(s, next);
