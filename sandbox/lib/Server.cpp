@@ -116,7 +116,12 @@ int readRequestBody(const httplib::Request& req, const httplib::ContentReader* r
 }  // namespace
 
 Server::Server(Json settings, std::filesystem::path dataDir)
-    : rawSettings_(std::move(settings)), dataDir_(std::move(dataDir)), settings_(rawSettings_) {
+    : rawSettings_(std::move(settings)),
+      dataDir_(std::move(dataDir)),
+      ledger_(stateDb_),
+      docs_(stateDb_),
+      settings_(rawSettings_) {
+    stateDb_.crashAfterCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("crashAfterCommit", 0))));
     members_.load(dataDir_ / "members.json");
     // An account opens with what the member's fixture says it holds.
     ledger_.setOpening([this](const std::string& account) -> std::int64_t {
@@ -215,10 +220,9 @@ int Server::start(int port) {
     else if (http->bind_to_port("127.0.0.1", port))
         bound = port;
     if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
-    // Closes that fell due while the sandbox was stopped happen as it starts, and each business
-    // catches up with what the ledger committed before a stop.
+    // Closes that fell due while the sandbox was stopped happen as it starts. Nothing else is
+    // replayed: each request committed whole or not at all.
     ledger_.closeDue(now());
-    ledger_.followAtStart();
     if (listening >= 0) ::listen(listening, kListenBacklog);
 
     {
@@ -340,6 +344,9 @@ void Server::loadMember(const std::string& userId) {
     };
     // Every request with a token asks: a loaded member passes without waiting for another's load.
     if (loaded()) return;
+    // The state's lock first, as every request takes it: a load outside a request (a sign-in a test
+    // makes) never waits on loadMu_ while holding what a request inside a load needs.
+    std::lock_guard state(stateDb_.mutex());
     std::lock_guard run(loadMu_);
     if (loaded() || !members_.record(userId)) return;
     std::vector<MemberLoaded> hooks;
@@ -517,13 +524,19 @@ void Server::setCartQuantity(const std::string& userId, int quantity) {
 }
 
 void Server::keepStateIn(std::filesystem::path dir) {
-    std::lock_guard lock(mallMu_);
+    std::lock_guard lock(stateDb_.mutex());
     stateDir_ = std::move(dir);
-    ledger_.keepIn(stateDir_ / "ledger.sqlite");
-    docs_.open(stateDir_ / "state.sqlite");
+    stateDb_.keepIn(stateDir_ / "sandbox.sqlite");
+    // A folder an earlier version kept: its files, one a store, are taken in once.
+    std::vector<std::filesystem::path> older;
+    for (const char* name :
+         {"ledger", "state", "mall", "travel", "taxi", "flower", "shops", "car-insurance-orders", "car-insurance"})
+        older.push_back(stateDir_ / (std::string(name) + ".sqlite"));
+    stateDb_.takeIn(older);
+    ledger_.keepInState();
+    docs_.open();
     if (auto kept = docs_.load("members")) members_.restore(*kept);
     {
-        std::lock_guard stateLock(stateMu_);
         auto kept = docs_.load("state");
         if (kept && kept->is_object()) state_ = std::move(*kept);
         // Only a change is written: what the routes set up from their fixtures, a restart sets up
@@ -547,6 +560,8 @@ void Server::keepState() noexcept {
 
 void Server::keepMembers() noexcept {
     if (!keeping_) return;
+    // The snapshot is taken under the lock, so a later save never writes an older one.
+    std::lock_guard lock(stateDb_.mutex());
     try {
         docs_.save("members", members_.snapshot());
     } catch (...) {
@@ -554,33 +569,24 @@ void Server::keepMembers() noexcept {
 }
 
 std::filesystem::path Server::stateDir() {
-    std::lock_guard lock(mallMu_);
+    std::lock_guard lock(stateDb_.mutex());
     return stateDir_;
 }
 
 MallState& Server::mallState() {
-    std::lock_guard lock(mallMu_);
+    std::lock_guard lock(stateDb_.mutex());
     if (!mall_) {
         Json seed;
         if (std::ifstream in(dataDir_ / "mall" / "carts.json"); in) seed = Json::parse(in, nullptr, false);
         if (seed.is_discarded()) seed = Json();
-        mall_ = std::make_unique<MallState>(catalogue(), stateDir_.empty() ? stateDir_ : stateDir_ / "mall.sqlite",
-                                            seed, [this] { return now(); });
+        mall_ = std::make_unique<MallState>(catalogue(), stateDb_, seed, [this] { return now(); });
     }
     return *mall_;
 }
 
-bool Server::mallStateKept() {
-    std::lock_guard lock(mallMu_);
-    if (mall_) return true;
-    std::error_code ec;
-    return !stateDir_.empty() && std::filesystem::exists(stateDir_ / "mall.sqlite", ec);
-}
-
 TravelOrderStore& Server::travelOrders() {
-    std::lock_guard lock(mallMu_);
-    if (!travel_)
-        travel_ = std::make_unique<TravelOrderStore>(stateDir_.empty() ? stateDir_ : stateDir_ / "travel.sqlite");
+    std::lock_guard lock(stateDb_.mutex());
+    if (!travel_) travel_ = std::make_unique<TravelOrderStore>(stateDb_);
     return *travel_;
 }
 
@@ -748,9 +754,6 @@ void Server::serve(const httplib::Request& req, httplib::Response& res, const ht
 }
 
 void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
-    // Unpaid orders whose time ran out (on the clock as it stands now, also while the sandbox was
-    // stopped) close before anything reads them.
-    ledger_.closeDue(now());
     const bool proxied = rec.path == kProxyPath;
     const std::string routePath = proxied ? rec.proxiedPath : rec.path;
     if (proxied && routePath.empty()) {
@@ -759,6 +762,7 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     }
 
     std::optional<RouteEntry> entry;
+    bool byName = false;  // a file served by name
     {
         std::lock_guard lock(mu_);
         auto it = routes_.end();
@@ -773,9 +777,18 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
                 if (key.first == rec.method && key.second.size() > longest && startsWith(routePath, key.second)) {
                     longest = key.second.size();
                     entry = route;
+                    byName = true;
                 }
         }
     }
+    // One request, one commit: every write of the ledger and the businesses from here on commits
+    // together when the answer is made, so a stop leaves the whole request or none of it. A file
+    // served by name (a picture drawn) holds no one up; what it writes, its store commits itself.
+    std::optional<StateUnit> request;
+    if (!byName) request.emplace(stateDb_);
+    // Unpaid orders whose time ran out (on the clock as it stands now, also while the sandbox was
+    // stopped) close before anything reads them.
+    ledger_.closeDue(now());
     if (!entry) {
         if (proxied) {
             send(res, Context::fail("404", "服务不存在"));

@@ -4,6 +4,7 @@
 #include "sandbox/lib/Randomness.h"
 #include "sandbox/lib/RecordedRequest.h"
 #include "sandbox/lib/Scripted.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/StateDocs.h"
 #include "sandbox/lib/payment/Ledger.h"
 
@@ -96,14 +97,16 @@ public:
     // and shared by every server of the process that reads the same folder.
     const Catalogue& catalogue() const;
 
-    // Keeps everything the sandbox holds in `dir` (call it before the first request): the ledger in
-    // <dir>/ledger.sqlite, the members, sessions and the routes' own state in <dir>/state.sqlite, the
-    // mall in <dir>/mall.sqlite, and each business's own file there. A server started over the same
-    // folder finds it all as it was. Without it everything is kept in memory.
+    // Keeps everything the sandbox holds in <dir>/sandbox.sqlite (call it before the first request):
+    // the ledger, the members, sessions and the routes' own state, the mall and every business, each
+    // in its own tables of the one database. A server started over the same folder finds it all as
+    // it was. Without it everything is kept in one database in memory.
     void keepStateIn(std::filesystem::path dir);
+    // The one database of the sandbox's state; each request's writes commit in it as one.
+    StateDatabase& stateDatabase() { return stateDb_; }
+    // How many commits the state database made since this server opened it.
+    std::uint64_t stateCommits() const { return stateDb_.commits(); }
     MallState& mallState();
-    // Whether the mall's database holds anything yet (a start reads it only then, writing no file).
-    bool mallStateKept();
     // The folder keepStateIn named, where other features keep their databases too; empty for memory.
     std::filesystem::path stateDir();
 
@@ -166,17 +169,17 @@ public:
     // The one ledger of money: members' wallets and cash coupons, the register of payable orders
     // every business's routes use, order numbers and submissions placed once.
     Ledger& ledger() { return ledger_; }
-    // The hotel and flight orders: kept in <dir>/travel.sqlite after keepStateIn(dir), else in memory.
+    // The hotel and flight orders, in the state database.
     TravelOrderStore& travelOrders();
 
     // Chance in the answers: seeded from the setting "randomSeed" when there is one.
     Randomness& randomness() { return randomness_; }
 
-    // The routes' own state ("orders", "payments"...): runs fn under its lock; after keepStateIn it
-    // is kept across restarts (written when fn changed it).
+    // The routes' own state ("orders", "payments"...): runs fn under the state's lock; after
+    // keepStateIn it is kept across restarts (written when fn changed it).
     template <class F>
     auto withState(F&& fn) {
-        std::lock_guard lock(stateMu_);
+        StateUnit unit(stateDb_);
         StateKeeper keeper{*this};
         return fn(state_);
     }
@@ -184,7 +187,7 @@ public:
     // what was kept (the launch's checks read it on every start).
     template <class F>
     auto readState(F&& fn) {
-        std::lock_guard lock(stateMu_);
+        std::lock_guard lock(stateDb_.mutex());
         return fn(static_cast<const Json&>(state_));
     }
 
@@ -193,7 +196,7 @@ private:
         Server& server;
         ~StateKeeper() { server.keepState(); }
     };
-    void keepState() noexcept;  // under stateMu_
+    void keepState() noexcept;  // under the state's lock
     void keepMembers() noexcept;
 
     struct RouteEntry {
@@ -217,6 +220,8 @@ private:
 
     const Json rawSettings_;
     const std::filesystem::path dataDir_;
+    // First in, last out: every store below and in the routes writes to it.
+    StateDatabase stateDb_;
     MemberStore members_;
     Ledger ledger_;
     StateDocs docs_;
@@ -236,8 +241,7 @@ private:
     bool stopping_ = false;
     mutable std::condition_variable changed_;
 
-    std::mutex stateMu_;
-    Json state_ = Json::object();
+    Json state_ = Json::object();  // under the state's lock
 
     // One member loads at a time: a second request of the member waits for the first's orders.
     std::mutex loadMu_;
@@ -250,7 +254,7 @@ private:
     Clock clock_;
     mutable std::atomic<const Catalogue*> catalogue_{nullptr};
 
-    std::mutex mallMu_;
+    // mall_, travel_ and stateDir_ are under the state's lock.
     std::filesystem::path stateDir_;
     std::unique_ptr<MallState> mall_;
     std::unique_ptr<TravelOrderStore> travel_;

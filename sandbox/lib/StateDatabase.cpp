@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -17,15 +19,25 @@ void execStateSql(sqlite3* db, const char* sql, const std::string& what) {
 }
 
 StateTransaction::StateTransaction(sqlite3* db, std::string what, const char* begin) : db_(db), what_(std::move(what)) {
-    execStateSql(db_, begin, what_);
+    nested_ = !sqlite3_get_autocommit(db_);
+    // A savepoint's name may repeat: RELEASE and ROLLBACK TO name the innermost one of that name.
+    execStateSql(db_, nested_ ? "SAVEPOINT store" : begin, what_);
 }
 
 StateTransaction::~StateTransaction() {
-    if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (done_) return;
+    if (!nested_)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    else if (!sqlite3_get_autocommit(db_))  // an error may have ended the whole transaction already
+        sqlite3_exec(db_, "ROLLBACK TO store; RELEASE store", nullptr, nullptr, nullptr);
 }
 
 void StateTransaction::commit() {
     done_ = true;
+    if (nested_) {
+        execStateSql(db_, "RELEASE store", what_);
+        return;
+    }
     try {
         execStateSql(db_, "COMMIT", what_);
     } catch (...) {
@@ -67,14 +79,14 @@ namespace {
 constexpr int kCheckpointFrames = 1000;  // SQLite's own default
 }
 
-WalCheckpointer::WalCheckpointer(sqlite3* watched, std::filesystem::path file)
-    : watched_(watched), file_(std::move(file)) {
+WalCheckpointer::WalCheckpointer(sqlite3* watched, std::filesystem::path file, bool hook)
+    : watched_(watched), file_(std::move(file)), hooked_(hook) {
     // Replaces SQLite's automatic checkpoint on that connection.
-    sqlite3_wal_hook(watched_, &WalCheckpointer::committed, this);
+    if (hooked_) sqlite3_wal_hook(watched_, &WalCheckpointer::committed, this);
 }
 
 WalCheckpointer::~WalCheckpointer() {
-    sqlite3_wal_hook(watched_, nullptr, nullptr);
+    if (hooked_) sqlite3_wal_hook(watched_, nullptr, nullptr);
     {
         std::lock_guard lock(mu_);
         stopping_ = true;
@@ -122,6 +134,190 @@ void WalCheckpointer::run() {
     }
     lock.unlock();
     sqlite3_close(db);
+}
+
+// ----- the one database
+
+StateDatabase::StateDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+
+StateDatabase::~StateDatabase() {
+    std::lock_guard lock(mu_);
+    if (!db_) return;
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    sqlite3_commit_hook(db_, nullptr, nullptr);
+    checkpoints_.reset();
+    sqlite3_close_v2(db_);
+}
+
+void StateDatabase::keepIn(std::filesystem::path file) {
+    std::lock_guard lock(mu_);
+    if (!db_) file_ = std::move(file);
+}
+
+std::filesystem::path StateDatabase::file() const {
+    std::lock_guard lock(mu_);
+    return file_;
+}
+
+bool StateDatabase::isOpen() const {
+    std::lock_guard lock(mu_);
+    return db_ != nullptr;
+}
+
+sqlite3* StateDatabase::handle() {
+    std::lock_guard lock(mu_);
+    if (db_) return db_;
+    db_ = openStateDatabase(file_, "state", nullptr);
+    // Outside any transaction, where it takes effect: the mall's lines and cases name their orders.
+    execStateSql(db_, "PRAGMA foreign_keys = ON", "state");
+    if (!file_.empty()) {
+        checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_, false);
+        sqlite3_wal_hook(db_, &StateDatabase::walCommitted, this);
+    } else {
+        sqlite3_commit_hook(db_, &StateDatabase::memoryCommitting, this);
+    }
+    if (unitDepth_ > 0) {
+        execStateSql(db_, "BEGIN IMMEDIATE", "state");
+        unitOpen_ = true;
+    }
+    return db_;
+}
+
+namespace {
+std::string quoted(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+std::vector<std::string> column(sqlite3* db, const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        throw std::runtime_error("earlier state: " + why);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st, 0);
+        out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+}  // namespace
+
+void StateDatabase::takeIn(const std::vector<std::filesystem::path>& older) {
+    std::lock_guard lock(mu_);
+    std::error_code ec;
+    if (db_ || file_.empty() || std::filesystem::exists(file_, ec)) return;
+    std::vector<std::filesystem::path> found;
+    for (const auto& f : older)
+        if (std::filesystem::exists(f, ec)) found.push_back(f);
+    if (found.empty()) return;
+    sqlite3* db = handle();
+    const std::string what = "earlier state";
+    std::vector<std::string> schemas;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS ?", -1, &st, nullptr);
+        const std::string file = found[i].string(), schema = "earlier" + std::to_string(i);
+        sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) break;  // more files than SQLite attaches at once: the rest stay
+        schemas.push_back(schema);
+    }
+    try {
+        StateTransaction tx(db, what);
+        for (const auto& schema : schemas) {
+            const std::string master = quoted(schema) + ".sqlite_master";
+            // Tables first, then their indexes, each as its store made it.
+            for (const auto& sql : column(db, "SELECT sql FROM " + master +
+                                                  " WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                                                  "ORDER BY type <> 'table'"))
+                execStateSql(db, sql.c_str(), what);
+            for (const auto& table :
+                 column(db, "SELECT name FROM " + master + " WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+                const std::string copy =
+                    "INSERT INTO main." + quoted(table) + " SELECT * FROM " + quoted(schema) + "." + quoted(table);
+                execStateSql(db, copy.c_str(), what);
+            }
+            if (!column(db, "SELECT name FROM " + master + " WHERE name = 'sqlite_sequence'").empty()) {
+                const std::string seq = "DELETE FROM main.sqlite_sequence WHERE name IN (SELECT name FROM " +
+                                        quoted(schema) + ".sqlite_sequence); INSERT INTO main.sqlite_sequence " +
+                                        "(name, seq) SELECT name, seq FROM " + quoted(schema) + ".sqlite_sequence";
+                execStateSql(db, seq.c_str(), what);
+            }
+        }
+        tx.commit();
+    } catch (...) {
+        for (const auto& schema : schemas) execStateSql(db, ("DETACH DATABASE " + quoted(schema)).c_str(), what);
+        throw;
+    }
+    for (const auto& schema : schemas) execStateSql(db, ("DETACH DATABASE " + quoted(schema)).c_str(), what);
+    // Taken: a later start reads the one database alone; the files stay beside it, renamed.
+    for (std::size_t i = 0; i < schemas.size(); ++i)
+        for (const char* end : {"", "-wal", "-shm"}) {
+            const std::filesystem::path from = found[i].string() + end;
+            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, from.string() + ".taken", ec);
+        }
+}
+
+void StateDatabase::beginUnit() {
+    std::lock_guard lock(mu_);
+    if (unitDepth_++ > 0) return;
+    // Without a connection yet nothing is begun: the store that opens it begins the unit there, so
+    // work that writes nothing makes no file.
+    if (!db_ || !sqlite3_get_autocommit(db_)) return;
+    try {
+        execStateSql(db_, "BEGIN IMMEDIATE", "state");
+        unitOpen_ = true;
+    } catch (...) {
+        --unitDepth_;
+        throw;
+    }
+}
+
+void StateDatabase::endUnit() noexcept {
+    std::lock_guard lock(mu_);
+    if (--unitDepth_ > 0 || !unitOpen_) return;
+    unitOpen_ = false;
+    // An error inside may have ended the transaction already.
+    if (sqlite3_get_autocommit(db_)) return;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void StateDatabase::apply(const std::string& what, const char* schema) {
+    std::lock_guard lock(mu_);
+    sqlite3* db = handle();
+    StateTransaction tx(db, what, "BEGIN");
+    execStateSql(db, schema, what);
+    tx.commit();
+}
+
+void StateDatabase::counted() {
+    const auto n = ++commits_;
+    // Written already (to the log): the stop leaves exactly this commit and those before it.
+    if (n == crashAfter_.load()) _exit(86);
+}
+
+int StateDatabase::walCommitted(void* self, sqlite3* db, const char* name, int frames) {
+    auto* me = static_cast<StateDatabase*>(self);
+    me->counted();
+    return WalCheckpointer::committed(me->checkpoints_.get(), db, name, frames);
+}
+
+int StateDatabase::memoryCommitting(void* self) {
+    // Called for every commit, also of a transaction that wrote nothing: only a write counts.
+    auto* me = static_cast<StateDatabase*>(self);
+    const std::int64_t changes = sqlite3_total_changes64(me->db_);
+    if (changes != me->changesAtCommit_) {
+        me->changesAtCommit_ = changes;
+        me->counted();
+    }
+    return 0;
 }
 
 }  // namespace sandbox

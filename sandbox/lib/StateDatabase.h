@@ -1,9 +1,13 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
@@ -20,19 +24,22 @@ sqlite3* openStateDatabase(const std::filesystem::path& file, const std::string&
 // for) off the thread that commits, which would otherwise wait there under whatever lock it holds:
 // once the log has grown, a thread of its own checkpoints on a connection of its own, started at
 // the first checkpoint due. Destroy it before the watched connection closes.
+// With `hook` false the owner keeps the connection's log hook and calls committed() from its own.
 class WalCheckpointer {
 public:
-    WalCheckpointer(sqlite3* watched, std::filesystem::path file);
+    WalCheckpointer(sqlite3* watched, std::filesystem::path file, bool hook = true);
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
-private:
     static int committed(void* self, sqlite3* db, const char* name, int frames);
+
+private:
     void run();
 
     sqlite3* watched_;
     std::filesystem::path file_;
+    bool hooked_;
     std::mutex mu_;
     std::condition_variable wake_;
     bool due_ = false, stopping_ = false, failed_ = false;
@@ -45,6 +52,8 @@ void execStateSql(sqlite3* db, const char* sql, const std::string& what);
 // One transaction of a store's connection, rolled back when its scope ends without commit(). A
 // BEGIN or a COMMIT that fails throws naming `what`; a failed COMMIT (busy, an I/O error) is rolled
 // back first, so its caller is never told the work is kept when it is not, nor left inside it.
+// Inside a transaction already open (a request's) it is a savepoint: commit() releases it into the
+// outer one, and a scope left without commit() undoes only its own work.
 class StateTransaction {
 public:
     StateTransaction(sqlite3* db, std::string what, const char* begin = "BEGIN IMMEDIATE");
@@ -56,7 +65,99 @@ public:
 private:
     sqlite3* db_;
     std::string what_;
+    bool nested_ = false;
     bool done_ = false;
+};
+
+// All of the sandbox's state in one SQLite database (an empty path: one in memory), on one
+// connection opened at the first use, under one lock. Every store keeps its own tables here and
+// takes mutex() around each operation; the server takes it around a whole request and holds one
+// transaction open there, so every write a request makes commits as one.
+class StateDatabase {
+public:
+    explicit StateDatabase(std::filesystem::path file = {});
+    ~StateDatabase();
+    StateDatabase(const StateDatabase&) = delete;
+    StateDatabase& operator=(const StateDatabase&) = delete;
+
+    // Names the file before the first use; ignored once the connection is open.
+    void keepIn(std::filesystem::path file);
+    std::filesystem::path file() const;
+    std::recursive_mutex& mutex() const { return mu_; }
+    // The connection, opened (and the file made) at the first call. Call under mutex().
+    sqlite3* handle();
+    bool isOpen() const;
+    // Runs a store's `schema` in one transaction (a savepoint inside an open one), under mutex().
+    void apply(const std::string& what, const char* schema);
+
+    // Takes in, once, the separate files an earlier version kept its stores in (those of `older`
+    // that exist): when this database's file does not exist yet, their tables are copied into it in
+    // one transaction, then each is renamed to "<name>.taken". Call before the first use.
+    void takeIn(const std::vector<std::filesystem::path>& older);
+
+    // A unit of work under mutex() (a request, or a store's step that runs other stores' hooks):
+    // everything written from begin to end commits as one, also what was written before the work
+    // ended by an exception (the stores' own copies in memory hold it already). Units nest; only the
+    // outermost commits. A connection opened inside one joins it.
+    void beginUnit();
+    void endUnit() noexcept;
+
+    // Commits that wrote something since the connection was opened.
+    std::uint64_t commits() const { return commits_.load(); }
+    // Ends the process at once (exit status 86, nothing else run) right after the nth commit is
+    // written: a stop at a chosen point, for the tests of what a start finds. 0: never.
+    void crashAfterCommit(std::uint64_t n) { crashAfter_ = n; }
+
+private:
+    static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
+    static int memoryCommitting(void* self);
+    void counted();
+
+    mutable std::recursive_mutex mu_;
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpoints_;
+    std::atomic<std::uint64_t> commits_{0};
+    std::atomic<std::uint64_t> crashAfter_{0};
+    std::int64_t changesAtCommit_ = 0;
+    int unitDepth_ = 0;
+    bool unitOpen_ = false;  // the outermost unit's transaction is begun
+};
+
+// One unit of work of `state` for the scope: locks it and begins the unit (unless `unit` is false:
+// a store kept in memory only locks), ends it when the scope does (see StateDatabase::beginUnit).
+class StateUnit {
+public:
+    explicit StateUnit(StateDatabase& state, bool unit = true) : state_(state), lock_(state.mutex()), unit_(unit) {
+        if (unit_) state_.beginUnit();
+    }
+    ~StateUnit() {
+        if (unit_) state_.endUnit();
+    }
+    StateUnit(const StateUnit&) = delete;
+    StateUnit& operator=(const StateUnit&) = delete;
+
+private:
+    StateDatabase& state_;
+    std::lock_guard<std::recursive_mutex> lock_;
+    bool unit_;
+};
+
+using StateLock = std::unique_lock<std::recursive_mutex>;
+
+// A store's hold on its database: the sandbox's one (the server's), or one of its own over `file`
+// (empty: in memory) for a store made alone.
+class StateHold {
+public:
+    StateHold() : StateHold(std::filesystem::path()) {}
+    StateHold(StateDatabase& shared) : state_(&shared) {}
+    StateHold(const std::filesystem::path& file) : own_(std::make_unique<StateDatabase>(file)), state_(own_.get()) {}
+    StateDatabase& operator*() const { return *state_; }
+    StateDatabase* operator->() const { return state_; }
+
+private:
+    std::unique_ptr<StateDatabase> own_;
+    StateDatabase* state_;
 };
 
 }  // namespace sandbox

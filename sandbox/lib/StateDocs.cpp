@@ -9,23 +9,22 @@
 
 namespace sandbox {
 
-StateDocs::~StateDocs() {
-    if (db_) sqlite3_close(db_);
-}
+StateDocs::StateDocs(StateDatabase& state) : state_(state), mu_(state.mutex()) {}
 
-namespace {
-sqlite3* openDocs(const std::filesystem::path& file) {
-    return openStateDatabase(file, "state",
-                             "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)");
-}
-}  // namespace
-
-void StateDocs::open(const std::filesystem::path& file) {
+void StateDocs::open() {
     std::lock_guard lock(mu_);
-    if (db_ || !file_.empty()) return;
-    file_ = file;
-    // What an earlier server kept is read now; a new file is made at the first save.
-    if (std::filesystem::exists(file)) db_ = openDocs(file);
+    kept_ = true;
+}
+
+bool StateDocs::readyLocked(bool make) const {
+    if (db_) return true;
+    if (!kept_) return false;
+    // What an earlier server kept is read; a new file is made at the first save.
+    std::error_code ec;
+    if (!make && !state_.isOpen() && !std::filesystem::exists(state_.file(), ec)) return false;
+    state_.apply("state", "CREATE TABLE IF NOT EXISTS docs (name TEXT PRIMARY KEY, body BLOB NOT NULL)");
+    db_ = state_.handle();
+    return true;
 }
 
 bool StateDocs::isOpen() const {
@@ -35,13 +34,15 @@ bool StateDocs::isOpen() const {
 
 std::optional<StateDocs::Json> StateDocs::load(const std::string& name) const {
     std::lock_guard lock(mu_);
-    if (!db_) return std::nullopt;
+    if (!readyLocked(false)) return std::nullopt;
     SqlStatement r(db_, "SELECT body FROM docs WHERE name = ?");
     r.bind(1, name);
     if (!r.step()) return std::nullopt;
     std::string body = r.text(0);
     Json doc = Json::from_cbor(body.begin(), body.end(), true, false);
     if (doc.is_discarded()) return std::nullopt;
+    // Saved again unchanged (the members a start restores), it writes nothing.
+    written_[name] = std::move(body);
     return doc;
 }
 
@@ -57,10 +58,10 @@ void StateDocs::save(const std::string& name, const Json& doc) {
     std::string body;
     Json::to_cbor(doc, body);
     std::lock_guard lock(mu_);
-    if (!db_ && file_.empty()) return;
+    if (!kept_) return;
     auto& last = written_[name];
     if (last == body) return;
-    if (!db_) db_ = openDocs(file_);
+    readyLocked(true);
     SqlStatement w(db_, "INSERT OR REPLACE INTO docs (name, body) VALUES (?, ?)");
     w.bind(1, name).blob(2, body).run();
     last = std::move(body);

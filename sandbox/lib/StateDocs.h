@@ -11,21 +11,23 @@ struct sqlite3;
 
 namespace sandbox {
 
-// Named JSON documents kept in one SQLite file (the members and their sessions, the routes' own
-// state): each save is one transaction, so a restart over the same folder reads what was last saved.
-// Does nothing until open(). Safe to use from any thread.
+class StateDatabase;
+
+// Named JSON documents kept in the state database (the members and their sessions, the routes' own
+// state), table `docs`: a restart over the same folder reads what was last saved. Does nothing
+// until open(). Safe to use from any thread (under the database's lock).
 class StateDocs {
 public:
     using Json = nlohmann::ordered_json;
 
-    StateDocs() = default;
-    ~StateDocs();
+    explicit StateDocs(StateDatabase& state);
     StateDocs(const StateDocs&) = delete;
     StateDocs& operator=(const StateDocs&) = delete;
 
-    // Reads `file` if it exists; otherwise it is made at the first save.
-    void open(const std::filesystem::path& file);
-    bool isOpen() const;  // the file is open
+    // Reads what an earlier server kept if the database's file exists; otherwise it is made at the
+    // first save.
+    void open();
+    bool isOpen() const;  // the table is there
     std::optional<Json> load(const std::string& name) const;
     // Writes the document unless it is what was last written under that name.
     void save(const std::string& name, const Json& doc);
@@ -33,10 +35,13 @@ public:
     void assume(const std::string& name, const Json& doc);
 
 private:
-    mutable std::mutex mu_;
-    sqlite3* db_ = nullptr;
-    std::filesystem::path file_;
-    std::map<std::string, std::string> written_;
+    bool readyLocked(bool make) const;
+
+    StateDatabase& state_;
+    std::recursive_mutex& mu_;  // the database's
+    bool kept_ = false;
+    mutable sqlite3* db_ = nullptr;
+    mutable std::map<std::string, std::string> written_;
 };
 
 }  // namespace sandbox

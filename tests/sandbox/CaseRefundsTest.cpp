@@ -2,53 +2,9 @@
 // was paid, part by part (wallet, coupons, bank card), once.
 #include "TravelSandbox.h"
 
-#include "sandbox/lib/mall/PictureDrawing.h"
-
 namespace sandboxtest {
 
-class CaseRefundsTest : public TravelSandboxTest {
-protected:
-    std::string coupons(Sandbox& s) {
-        Json reply = send(s, "/user/queryUserVirtualAccountInfo.action", sign(s, "", {}, "{}"));
-        const Json& list = reply["data"]["balanceList"];
-        return list.empty() ? std::string() : list[0].value("balance", std::string());
-    }
-    Json tool(Sandbox& s, const std::string& path) { return parse(s.client->Post(path, "", "text/plain")); }
-    // What the bank-card service gave back to the card that paid transaction `tn`.
-    std::string cardRefunded(Sandbox& s, const std::string& tn) {
-        return parse(s.client->Post("/sandbox/bankcard/refunds", formBody({{"tn", tn}}),
-                                    "application/x-www-form-urlencoded"))
-            .value("refunded", "<none>");
-    }
-    // A quick refund of one piece of a line, as the application form sends it.
-    Json applyQuickRefund(Sandbox& s, const std::string& childCode, const std::string& lineId) {
-        const Signed envelope = sign(
-            s, "01",
-            {{"orderCode", childCode},
-             {"operationType", "2"},
-             {"contactName", "张伟"},
-             {"contactMobile", "13800138000"},
-             {"contactProvinceCode", "110000"},
-             {"contactCityCode", "110100"},
-             {"contactRegionCode", "110101"},
-             {"contactAddress", "东长安街1号"},
-             {"mallReturnFlowDetailPOList",
-              Json::array({{{"orderItemId", lineId}, {"quantity", "1"}, {"remark", "不想要了，未拆封"}}}).dump()}});
-        httplib::MultipartFormDataItems items;
-        for (const auto& [name, value] : envelope.fields) items.push_back({name, value, "", ""});
-        sandbox::PictureJob photo;
-        photo.kind = "p";
-        photo.width = 120;
-        photo.height = 90;
-        photo.title = "未拆封";
-        photo.shape = "box";
-        items.push_back({"uploadfile", sandbox::drawPicture(photo), "proof.jpg", "image/jpeg"});
-        return parse(s.client->Post("/afterSeller/applyReturnFlow.action", envelope.headers, items));
-    }
-    Json caseDetail(Sandbox& s, const std::string& code) {
-        return call(s, "/afterSeller/getReturnFlowDetail.action", "01", {{"returnFlowCode", code}})["data"];
-    }
-};
+using CaseRefundsTest = TravelSandboxTest;
 
 // 张伟 (¥326.50, 1250 coupons) buys a sparkling wine (150.00 and 7 coupons) and three bottles of water
 // (3 x 38.90 and 3 coupons), sent free: 266.70, of it 100.00 from the wallet and 166.70 by bank card.

@@ -7,9 +7,13 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "sandbox/lib/StateDatabase.h"
+#include "sandbox/lib/StateDocs.h"
+#include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandboxtest {
@@ -204,17 +208,15 @@ TEST_F(LedgerTest, AReplayedSubmissionIsRefusedInsideTheWindow) {
     EXPECT_TRUE(ledger().claimSubmission("k1", 2801, 1800));
 }
 
-// A start over a new folder writes nothing, reads of the routes' state included: the ledger's file
-// is made at the first use of money, the state's at the first change; both are read after a restart.
+// A start over a new folder writes nothing, reads of the routes' state included: the state's one
+// file is made at the first use of money; the money and the state are read after a restart.
 TEST_F(LedgerTest, ANewFolderGetsItsFilesAtTheFirstChange) {
     restartOver(state.path());
     EXPECT_FALSE(server->withState([](Json& root) { return root.contains("note"); }));
-    EXPECT_FALSE(std::filesystem::exists(state.path() / "ledger.sqlite"));
-    EXPECT_FALSE(std::filesystem::exists(state.path() / "state.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(state.path() / "sandbox.sqlite"));
     ledger().setWallet("100861", 12345);
-    EXPECT_TRUE(std::filesystem::exists(state.path() / "ledger.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(state.path() / "sandbox.sqlite"));
     std::string token = server->createSession("100861", "device-1");
-    EXPECT_TRUE(std::filesystem::exists(state.path() / "state.sqlite"));
     server->withState([](Json& root) { return root["note"] = "kept"; });
 
     restartOver(state.path());
@@ -241,13 +243,44 @@ TEST_F(LedgerTest, AKeyedCreditIsPaidOnceAlsoAfterARestart) {
     }
 }
 
+// A folder an earlier version kept, a file for each store, is taken into the one database at the
+// first start: the money, the mall's cart and the routes' state are all there, after another
+// restart too, and the old files are set aside as taken.
+TEST_F(LedgerTest, AFolderOfSeparateFilesIsTakenInOnce) {
+    {
+        sandbox::Ledger older;
+        older.keepIn(state.path() / "ledger.sqlite");
+        older.setWallet("100861", 12345);
+        sandbox::MallState mall(server->catalogue(), state.path() / "mall.sqlite");
+        mall.replaceCart("100861", {sandbox::CartEntry{"100061002", 2}});
+        sandbox::StateDatabase docsFile(state.path() / "state.sqlite");
+        sandbox::StateDocs docs(docsFile);
+        docs.open();
+        docs.save("state", Json{{"note", "kept"}});
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "started again" : "the first start");
+        restartOver(state.path());
+        EXPECT_EQ(ledger().wallet("100861"), 12345);
+        auto cart = server->mallState().cart("100861");
+        ASSERT_EQ(cart.size(), 1u);
+        EXPECT_EQ(cart[0].skuId, "100061002");
+        EXPECT_EQ(cart[0].quantity, 2);
+        EXPECT_EQ(server->withState([](Json& root) { return root.value("note", ""); }), "kept");
+        for (const char* name : {"ledger.sqlite", "mall.sqlite", "state.sqlite"}) {
+            EXPECT_FALSE(std::filesystem::exists(state.path() / name)) << name;
+            EXPECT_TRUE(std::filesystem::exists(state.path() / (std::string(name) + ".taken"))) << name;
+        }
+    }
+}
+
 // A ledger file kept before orders carried their placing time opens with its unpaid order counted as
 // placed then: it closes, like one placed at that moment, when its business's time has run out,
 // after a restart too, giving its coupons back.
 TEST_F(LedgerTest, AnOlderFilesUnpaidOrdersCountAsPlacedWhenItOpens) {
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((state.path() / "sandbox.sqlite").string().c_str(), &db), SQLITE_OK);
         const char* older =
             "CREATE TABLE ledger_orders (cashier_type INTEGER NOT NULL, order_id TEXT NOT NULL, member_id TEXT NOT "
             "NULL, order_code TEXT NOT NULL, amount_cents INTEGER NOT NULL, points INTEGER NOT NULL, coupons_held "
@@ -388,3 +421,69 @@ TEST(StateDatabase, TheSchemaGoesInWholeAndABadFileIsRefusedByName) {
 }
 
 }  // namespace sandboxtest
+
+// Inside a unit of work (a request) a store's own transaction is a savepoint: what it commits waits
+// for the unit's one commit, what it leaves undone goes alone. A unit ended by an exception still
+// commits what its stores completed, and a restart over the file finds exactly that.
+TEST(StateDatabase, AStoresTransactionInsideAUnitIsASavepointOfTheUnitsOneCommit) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "sandbox.sqlite";
+    auto rows = [](sandbox::StateDatabase& state) {
+        std::vector<std::int64_t> out;
+        sandbox::SqlStatement q(state.handle(), "SELECT x FROM t ORDER BY x");
+        while (q.step()) out.push_back(q.integer(0));
+        return out;
+    };
+    {
+        sandbox::StateDatabase state(file);
+        state.apply("shop", "CREATE TABLE IF NOT EXISTS t (x INTEGER)");
+        const auto before = state.commits();
+        try {
+            sandbox::StateUnit unit(state);
+            sqlite3* db = state.handle();
+            {
+                sandbox::StateTransaction kept(db, "shop");
+                sandbox::SqlStatement(db, "INSERT INTO t VALUES (1)").run();
+                kept.commit();
+            }
+            {
+                sandbox::StateTransaction undone(db, "shop");
+                sandbox::SqlStatement(db, "INSERT INTO t VALUES (2)").run();
+            }
+            EXPECT_EQ(state.commits(), before);
+            {
+                sandbox::StateTransaction kept(db, "shop");
+                sandbox::SqlStatement(db, "INSERT INTO t VALUES (3)").run();
+                kept.commit();
+            }
+            throw std::runtime_error("the handler failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(state.commits(), before + 1);
+        EXPECT_EQ(rows(state), (std::vector<std::int64_t>{1, 3}));
+    }
+    sandbox::StateDatabase again(file);
+    EXPECT_EQ(rows(again), (std::vector<std::int64_t>{1, 3}));
+}
+
+// crashAfterCommit N ends the process right after the Nth commit is written: the file holds that
+// commit and none after it.
+TEST(StateDatabase, ACrashAfterACommitKeepsThatCommitAndNothingLater) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "sandbox.sqlite";
+    EXPECT_EXIT(
+        {
+            sandbox::StateDatabase state(file);
+            state.crashAfterCommit(2);
+            state.apply("shop", "CREATE TABLE IF NOT EXISTS t (x INTEGER)");  // the first commit
+            sandbox::SqlStatement(state.handle(), "INSERT INTO t VALUES (1)").run();
+            sandbox::SqlStatement(state.handle(), "INSERT INTO t VALUES (2)").run();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(86), "");
+    sandbox::StateDatabase again(file);
+    std::vector<std::int64_t> rows;
+    sandbox::SqlStatement q(again.handle(), "SELECT x FROM t");
+    while (q.step()) rows.push_back(q.integer(0));
+    EXPECT_EQ(rows, std::vector<std::int64_t>{1});
+}

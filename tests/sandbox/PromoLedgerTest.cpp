@@ -105,16 +105,6 @@ protected:
         EXPECT_EQ(reply["status"], 200) << reply.dump();
         return reply.value("data", "");
     }
-    // Runs SQL on one of the state folder's files, as a stop at a chosen moment would have left it.
-    void onFile(const char* file, const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((folder / file).c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-
     // 20 coupons to 李娜 that she never opens: a week on, the next start gives them back.
     void sendAPacketThatExpiresUnopened() {
         Sandbox first = open();
@@ -289,10 +279,9 @@ TEST_F(PromoLedgerTest, APacketAndAMallOrderAtOnceNeverSpendMoreThanTheAccountHo
     close(s);
 }
 
-// A receipt is committed to the mall's file before its share reaches the ledger's. A sandbox that
-// stopped between the two (here: the ledger's file put back as it was before the payment) pays the
-// share at the next start's first packet operation, and only once.
-TEST_F(PromoLedgerTest, AReceiveRecordedButNotYetPaidWhenTheSandboxStoppedIsPaidOnceAfterARestart) {
+// A receipt and its share in the ledger are one commit: after a restart the share is there, and
+// the code received again pays nothing.
+TEST_F(PromoLedgerTest, AReceivedShareIsPaidOnceAlsoAfterARestart) {
     Sandbox first = open();
     Json list = send(first, sign(first, portal(first, "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}}));
     std::string code;
@@ -310,18 +299,8 @@ TEST_F(PromoLedgerTest, AReceiveRecordedButNotYetPaidWhenTheSandboxStoppedIsPaid
     EXPECT_EQ(coupons(first), std::to_string(1250 + share));
     close(first);
 
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db,
-                               "DELETE FROM ledger_credits; UPDATE ledger_accounts SET amount = 1250 "
-                               "WHERE account = 'coupons:100861'",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
     for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start ? "started again" : "the start after the stop");
+        SCOPED_TRACE(start ? "started again" : "the first restart");
         Sandbox s = open();
         Json again = send(s, sign(s, portal(s, "receive_red_packet"), "", {{"code", code}}));
         EXPECT_EQ(again["status"], 203) << again.dump();
@@ -336,81 +315,6 @@ TEST_F(PromoLedgerTest, AnUnopenedPacketGoesBackToItsSenderOnceWhenItExpires) {
     EXPECT_EQ(packetsSent(third), 25);
     EXPECT_EQ(coupons(third), "1250");
     close(third);
-}
-
-// An expiry and the refund it owes are one commit of the mall's file; the refund reaches the
-// ledger's file after. A sandbox that stopped between the two (the ledger's file put back as it was
-// before the refund) gives the 20 coupons back at the next start's first packet operation, once.
-TEST_F(PromoLedgerTest, AnExpiryRecordedButNotYetRefundedWhenTheSandboxStoppedIsRefundedOnceAfterARestart) {
-    ASSERT_NO_FATAL_FAILURE(sendAPacketThatExpiresUnopened());
-
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM ledger_credits WHERE key LIKE 'redpacket-refund:%'", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_changes(db), 1);
-        EXPECT_EQ(sqlite3_exec(db, "UPDATE ledger_accounts SET amount = 1230 WHERE account = 'coupons:100861'", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start ? "started again" : "the start after the stop");
-        Sandbox s = open();
-        EXPECT_EQ(packetsSent(s), 25);
-        EXPECT_EQ(coupons(s), "1250");
-        close(s);
-    }
-}
-
-// A send records the packet and what it owes in the mall's file, then takes the total from the
-// ledger's. Stopped between the two (the pending debit put back, the ledger's file as before the
-// debit or after it), the next start takes the total once, or drops the packet when the coupons
-// have gone meanwhile; the member reads the outcome before any packet operation.
-TEST_F(PromoLedgerTest, APacketWhoseDebitAStopInterruptedIsTakenOnceOrDroppedAtTheNextStart) {
-    struct Case {
-        const char* name;
-        const char* ledgerAsLeft;  // the ledger's file as the stop left it
-        const char* coupons;       // as the member reads them after the start
-        long long packets;         // the member's sent packets after the start
-    };
-    const Case cases[] = {
-        {"stopped before the debit",
-         "DELETE FROM ledger_credits WHERE key LIKE 'redpacket-send:%'; "
-         "UPDATE ledger_accounts SET amount = 1250 WHERE account = 'coupons:100861'",
-         "1230", 25},
-        {"stopped after the debit", "", "1230", 25},
-        {"stopped before the debit, the coupons spent since",
-         "DELETE FROM ledger_credits WHERE key LIKE 'redpacket-send:%'; "
-         "UPDATE ledger_accounts SET amount = 15 WHERE account = 'coupons:100861'",
-         "15", 24},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        folder = state.path() / c.name;
-        std::filesystem::create_directories(folder);
-        Sandbox first = open();
-        Json sent = send(first, packetToLiNa(first));
-        ASSERT_EQ(sent["status"], 200) << sent.dump();
-        ASSERT_EQ(coupons(first), "1230");
-        const std::string code = sent["data"].value("code", "");
-        close(first);
-
-        ASSERT_NO_FATAL_FAILURE(onFile("mall.sqlite",
-                                       "INSERT INTO rp_pending_debits (packet_id, sender, amount) SELECT packet_id, "
-                                       "sender, total FROM rp_packets WHERE code = '" +
-                                           code + "'"));
-        if (*c.ledgerAsLeft) ASSERT_NO_FATAL_FAILURE(onFile("ledger.sqlite", c.ledgerAsLeft));
-        for (int start = 0; start < 2; ++start) {
-            SCOPED_TRACE(start ? "started again" : "the start after the stop");
-            Sandbox s = open();
-            EXPECT_EQ(coupons(s), c.coupons);
-            EXPECT_EQ(packetsSent(s), c.packets);
-            close(s);
-        }
-    }
 }
 
 // 20 coupons to 李娜 that she never opens: a week on, the sender's coupons as the cashier and the
@@ -490,10 +394,9 @@ TEST_F(PromoLedgerTest, AGroupPacketsDetailMasksTheSendersNumberForWhoNeitherSen
     close(s);
 }
 
-// The insurer's payment is recorded with the order before its coupons reach the ledger. Stopped
-// between the two (the ledger's file as before the credit), the next start credits the 518 coupons
-// once, and the member reads them before any car-insurance request.
-TEST_F(PromoLedgerTest, ACarInsurancePaymentWhoseCreditAStopInterruptedIsCreditedOnceAtTheNextStart) {
+// The insurer's payment is recorded with the order and its 518 coupons credited in one commit: a
+// restart finds both, and the member reads them before any car-insurance request.
+TEST_F(PromoLedgerTest, ACarInsurancePaymentIsCreditedOnceAndARestartFindsIt) {
     Sandbox first = open();
     const std::string session = quote(first);
     Json order = placeCarOrder(first, session);
@@ -504,17 +407,11 @@ TEST_F(PromoLedgerTest, ACarInsurancePaymentWhoseCreditAStopInterruptedIsCredite
     EXPECT_EQ(coupons(first), "1768");
     close(first);
 
-    ASSERT_NO_FATAL_FAILURE(onFile("ledger.sqlite",
-                                   "DELETE FROM ledger_credits WHERE key LIKE 'car-insurance:%'; "
-                                   "UPDATE ledger_accounts SET amount = 1250 WHERE account = 'coupons:100861'"));
-    for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start ? "started again" : "the start after the stop");
-        Sandbox s = open();
-        EXPECT_EQ(coupons(s), "1768");
-        EXPECT_TRUE(carOrderIn(carOrders(s, 30), order.value("orderCode", "")));
-        EXPECT_EQ(coupons(s), "1768");
-        close(s);
-    }
+    Sandbox s = open();
+    EXPECT_EQ(coupons(s), "1768");
+    EXPECT_TRUE(carOrderIn(carOrders(s, 30), order.value("orderCode", "")));
+    EXPECT_EQ(coupons(s), "1768");
+    close(s);
 }
 
 // Two packets to one friend whose receive codes came out alike (the sandbox's chance seeded the same

@@ -45,10 +45,11 @@ Json taxiCallData() {
             {"endAddressName", "深圳北站"}};
 }
 
-StateSandbox openOver(const Json& settings, const std::filesystem::path& state, std::function<double()> clock,
-                      int port) {
+StateSandbox openOver(const Json& settings, const std::filesystem::path& state, std::function<double()> clock, int port,
+                      const std::filesystem::path& data) {
     StateSandbox s;
-    s.server = std::make_unique<sandbox::Server>(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+    s.server = std::make_unique<sandbox::Server>(
+        settings, data.empty() ? sandbox::defaultDataDir(testsupport::sourceDir()) : data);
     s.server->setClock(std::move(clock));
     s.server->keepStateIn(state);
     s.client = std::make_unique<httplib::Client>("127.0.0.1", s.server->start(port));

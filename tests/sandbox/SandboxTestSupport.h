@@ -50,9 +50,9 @@ struct StateSandbox {
     std::string token;  // the fixture's member's session, where it asks for one
 };
 // Started on `port` (0 takes any free port; a restart as `make run` makes it serves on the port it
-// had) at the time `clock` tells.
+// had) at the time `clock` tells, over the fixtures of `data` (the sandbox's own when empty).
 StateSandbox openOver(const Json& settings, const std::filesystem::path& state, std::function<double()> clock,
-                      int port = 0);
+                      int port = 0, const std::filesystem::path& data = {});
 void close(StateSandbox& s);
 
 class SandboxTest : public ::testing::Test {

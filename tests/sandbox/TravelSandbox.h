@@ -3,6 +3,7 @@
 // request is signed as the app signs it, with a time stamp of its own unless a test sends one
 // request twice on purpose.
 #include "SandboxTestSupport.h"
+#include "sandbox/lib/mall/PictureDrawing.h"
 
 #include <sqlite3.h>
 
@@ -32,11 +33,12 @@ protected:
     long long sent = 0;          // requests signed so far: each gets its own millisecond
     // The sandbox's clock and the requests' time stamps; a test moves it to let time pass.
     std::atomic<double> clockAt{kNewYearMorning};
+    std::filesystem::path fixtures;  // the sandbox's own when empty
 
     Sandbox openSandbox(int port = 0) { return openSandboxOver(state.path(), port); }
     Sandbox openSandboxOver(const std::filesystem::path& folder, int port = 0) {
         Sandbox s = openOver(
-            settings, folder, [this] { return clockAt.load(); }, port);
+            settings, folder, [this] { return clockAt.load(); }, port, fixtures);
         s.token = s.server->createSession(kMember);
         return s;
     }
@@ -146,6 +148,58 @@ protected:
                   {"userId", kMember},  {"walletAmount", wallet}, {"orderAmount", amount}};
         return send(s, "/pay/payConfirm.action", sign(s, business, {}, data.dump()));
     }
+    // A tool path of the sandbox (standing in for a merchant, a courier or a back office).
+    Json tool(Sandbox& s, const std::string& path) { return parse(s.client->Post(path, "", "text/plain")); }
+    // What the bank-card service gave back to the card that paid transaction `tn`.
+    std::string cardRefunded(Sandbox& s, const std::string& tn) {
+        return parse(s.client->Post("/sandbox/bankcard/refunds", formBody({{"tn", tn}}),
+                                    "application/x-www-form-urlencoded"))
+            .value("refunded", "<none>");
+    }
+    // ----- membership
+    // The member's renewal as the renewal form orders it: 99.00 and 200 coupons.
+    Json renewal(Sandbox& s) {
+        return send(s, "/order/memberUpgrade.action",
+                    sign(s, "",
+                         {{"orderType", "5"},
+                          {"policyType", "GIFT01"},
+                          {"isBuyPolicy", "1"},
+                          {"certificateCode", "01"},
+                          {"certificateNumber", "440304198503123214"},
+                          {"realName", "张伟"},
+                          {"sex", "1"},
+                          {"birthday", "1985-03-12"},
+                          {"mobilephone", "13800138000"}}))["data"];
+    }
+    // ----- mall after-sale cases
+    // A quick refund of one piece of a line, as the application form sends it.
+    Json applyQuickRefund(Sandbox& s, const std::string& childCode, const std::string& lineId) {
+        const Signed envelope = sign(
+            s, "01",
+            {{"orderCode", childCode},
+             {"operationType", "2"},
+             {"contactName", "张伟"},
+             {"contactMobile", "13800138000"},
+             {"contactProvinceCode", "110000"},
+             {"contactCityCode", "110100"},
+             {"contactRegionCode", "110101"},
+             {"contactAddress", "东长安街1号"},
+             {"mallReturnFlowDetailPOList",
+              Json::array({{{"orderItemId", lineId}, {"quantity", "1"}, {"remark", "不想要了，未拆封"}}}).dump()}});
+        httplib::MultipartFormDataItems items;
+        for (const auto& [name, value] : envelope.fields) items.push_back({name, value, "", ""});
+        sandbox::PictureJob photo;
+        photo.kind = "p";
+        photo.width = 120;
+        photo.height = 90;
+        photo.title = "未拆封";
+        photo.shape = "box";
+        items.push_back({"uploadfile", sandbox::drawPicture(photo), "proof.jpg", "image/jpeg"});
+        return parse(s.client->Post("/afterSeller/applyReturnFlow.action", envelope.headers, items));
+    }
+    Json caseDetail(Sandbox& s, const std::string& code) {
+        return call(s, "/afterSeller/getReturnFlowDetail.action", "01", {{"returnFlowCode", code}})["data"];
+    }
     // The wallet balance the cashier reads.
     std::string wallet(Sandbox& s) {
         Json reply = send(s, "/user/queryUserCashAccountInfo.action", sign(s, "", {}, "{}"));
@@ -159,11 +213,11 @@ protected:
         return balances.empty() ? std::string() : balances[0].value("balance", std::string());
     }
 
-    // Runs `sql` on the ledger's file of the state folder (a sandbox over it stopped): a stop
+    // Runs `sql` on the state database of the folder (a sandbox over it stopped): a stop
     // imitated.
     void onLedgerFile(const std::string& sql) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((state.path() / "ledger.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((state.path() / "sandbox.sqlite").c_str(), &db), SQLITE_OK);
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);

@@ -23,21 +23,6 @@ protected:
                      const std::string& wallet) {
         return confirm(s, business, order.value("orderId", ""), order.value("orderCode", ""), total, wallet, "ZFB_APP");
     }
-
-    // The member's renewal as the renewal form orders it: 99.00 and 200 coupons.
-    Json renewal(Sandbox& s) {
-        return send(s, "/order/memberUpgrade.action",
-                    sign(s, "",
-                         {{"orderType", "5"},
-                          {"policyType", "GIFT01"},
-                          {"isBuyPolicy", "1"},
-                          {"certificateCode", "01"},
-                          {"certificateNumber", "440304198503123214"},
-                          {"realName", "张伟"},
-                          {"sex", "1"},
-                          {"birthday", "1985-03-12"},
-                          {"mobilephone", "13800138000"}}))["data"];
-    }
 };
 
 // One business's order left at the cashier: what placing it leaves the member, how its list or

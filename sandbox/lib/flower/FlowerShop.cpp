@@ -17,7 +17,9 @@ constexpr const char* kColumns =
     "cityName, regionId, regionName, createdAt";
 }
 
-FlowerShop::FlowerShop(Json fixture, const std::filesystem::path& file) : fixture_(std::move(fixture)) {
+FlowerShop::FlowerShop(Json fixture, StateHold state)
+    : fixture_(std::move(fixture)), state_(std::move(state)), mu_(state_->mutex()) {
+    std::lock_guard lock(mu_);
     const char* schema =
         "CREATE TABLE IF NOT EXISTS flower_orders (orderId INTEGER PRIMARY KEY, orderCode TEXT UNIQUE, memberId TEXT, "
         "buyerNick TEXT, buyerMobile TEXT, enterpriseId TEXT, status INTEGER, orderType INTEGER, deleted INTEGER, "
@@ -26,11 +28,8 @@ FlowerShop::FlowerShop(Json fixture, const std::filesystem::path& file) : fixtur
         "receiverName TEXT, receiverPhone TEXT, receiverAddress TEXT, provinceId TEXT, provinceName TEXT, "
         "cityId TEXT, cityName TEXT, regionId TEXT, regionName TEXT, createdAt REAL);"
         "CREATE TABLE IF NOT EXISTS flower_seeded (memberId TEXT PRIMARY KEY);";
-    db_ = openStateDatabase(file, "flower state", schema);
-}
-
-FlowerShop::~FlowerShop() {
-    if (db_) sqlite3_close(db_);
+    state_->apply("flower state", schema);
+    db_ = state_->handle();
 }
 
 const FlowerShop::Json* FlowerShop::flower(const std::string& productId) const {

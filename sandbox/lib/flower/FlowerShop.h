@@ -1,4 +1,6 @@
 #pragma once
+#include "sandbox/lib/StateDatabase.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -36,8 +38,7 @@ struct FlowerOrder {
 class FlowerShop {
 public:
     using Json = nlohmann::ordered_json;
-    FlowerShop(Json fixture, const std::filesystem::path& file);
-    ~FlowerShop();
+    FlowerShop(Json fixture, StateHold state);
     FlowerShop(const FlowerShop&) = delete;
     FlowerShop& operator=(const FlowerShop&) = delete;
 
@@ -67,7 +68,8 @@ public:
 private:
     std::vector<FlowerOrder> select(const std::string& where, const std::vector<std::string>& args) const;
     Json fixture_;
-    mutable std::mutex mu_;
+    StateHold state_;
+    std::recursive_mutex& mu_;  // the database's
     sqlite3* db_ = nullptr;
 };
 

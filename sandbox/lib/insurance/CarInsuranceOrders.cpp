@@ -10,15 +10,15 @@
 
 namespace sandbox {
 
-CarInsuranceOrders::CarInsuranceOrders(std::filesystem::path file) {
-    db_ = openStateDatabase(file, "car insurance orders",
-                            "CREATE TABLE IF NOT EXISTS ci_orders (orderId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
-                            "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT)");
+CarInsuranceOrders::CarInsuranceOrders(StateHold state) : state_(std::move(state)), mu_(state_->mutex()) {
+    std::lock_guard lock(mu_);
+    state_->apply("car insurance orders",
+                  "CREATE TABLE IF NOT EXISTS ci_orders (orderId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
+                  "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT)");
+    db_ = state_->handle();
     SqlStatement count(db_, "SELECT COUNT(*) FROM ci_orders");
     if (count.step()) counter_ = count.integer(0);
 }
-
-CarInsuranceOrders::~CarInsuranceOrders() { sqlite3_close(db_); }
 
 Json CarInsuranceOrders::add(const std::string& memberId, Json order, double now) {
     std::lock_guard lock(mu_);
@@ -97,15 +97,6 @@ void CarInsuranceOrders::save(const std::string& memberId, const Json& order) {
         .bind(4, order.value("orderId", std::string()))
         .bind(5, memberId)
         .run();
-}
-
-std::vector<Json> CarInsuranceOrders::paidEarning() {
-    std::lock_guard lock(mu_);
-    SqlStatement q(db_, "SELECT doc FROM ci_orders WHERE status = '30' ORDER BY seq");
-    std::vector<Json> out;
-    while (auto doc = ciOrderRow(q))
-        if (doc->value("couponsEarned", false)) out.push_back(std::move(*doc));
-    return out;
 }
 
 std::vector<Json> CarInsuranceOrders::page(const std::string& memberId, const std::string& status, std::int64_t pageNo,

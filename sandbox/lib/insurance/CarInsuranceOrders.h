@@ -20,8 +20,7 @@ class Server;
 // state and the payment page's token. Every method may be called from any thread.
 class CarInsuranceOrders {
 public:
-    explicit CarInsuranceOrders(std::filesystem::path file);
-    ~CarInsuranceOrders();
+    explicit CarInsuranceOrders(StateHold state);
     CarInsuranceOrders(const CarInsuranceOrders&) = delete;
     CarInsuranceOrders& operator=(const CarInsuranceOrders&) = delete;
 
@@ -34,14 +33,13 @@ public:
     std::optional<Json> byToken(const std::string& token);
     std::optional<Json> newestWithToken();
     void save(const std::string& memberId, const Json& order);
-    // Every order paid through the insurer's page (marked "couponsEarned"), oldest first.
-    std::vector<Json> paidEarning();
     // One page of the member's orders of a status ("" every status), newest first.
     std::vector<Json> page(const std::string& memberId, const std::string& status, std::int64_t pageNo,
                            std::int64_t pageSize);
 
 private:
-    std::mutex mu_;
+    StateHold state_;
+    std::recursive_mutex& mu_;  // the database's
     sqlite3* db_ = nullptr;
     std::int64_t counter_ = 0;
 };

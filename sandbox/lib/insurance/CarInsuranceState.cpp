@@ -10,16 +10,15 @@
 
 namespace sandbox {
 
-CarInsuranceSessions::CarInsuranceSessions(std::filesystem::path file) {
-    db_ = openStateDatabase(
-        file, "car insurance state",
-        "CREATE TABLE IF NOT EXISTS ci_sessions (sessionId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
-        "cityId TEXT, owner TEXT, vehicle TEXT, additionGiven INTEGER, lastQuote TEXT, createdAt INTEGER)");
+CarInsuranceSessions::CarInsuranceSessions(StateHold state) : state_(std::move(state)), mu_(state_->mutex()) {
+    std::lock_guard lock(mu_);
+    state_->apply("car insurance state",
+                  "CREATE TABLE IF NOT EXISTS ci_sessions (sessionId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
+                  "cityId TEXT, owner TEXT, vehicle TEXT, additionGiven INTEGER, lastQuote TEXT, createdAt INTEGER)");
+    db_ = state_->handle();
     SqlStatement count(db_, "SELECT COUNT(*) FROM ci_sessions");
     if (count.step()) counter_ = count.integer(0);
 }
-
-CarInsuranceSessions::~CarInsuranceSessions() { sqlite3_close(db_); }
 
 CarInsuranceSession CarInsuranceSessions::open(const std::string& memberId, const std::string& cityId, Json owner,
                                                double now) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "sandbox/lib/RecordedRequest.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/Money.h"
 
 #include <filesystem>
@@ -27,8 +28,7 @@ struct CarInsuranceSession {
 // be called from any thread.
 class CarInsuranceSessions {
 public:
-    explicit CarInsuranceSessions(std::filesystem::path file);
-    ~CarInsuranceSessions();
+    explicit CarInsuranceSessions(StateHold state);
     CarInsuranceSessions(const CarInsuranceSessions&) = delete;
     CarInsuranceSessions& operator=(const CarInsuranceSessions&) = delete;
 
@@ -38,7 +38,8 @@ public:
     void save(const CarInsuranceSession& session);
 
 private:
-    std::mutex mu_;
+    StateHold state_;
+    std::recursive_mutex& mu_;  // the database's
     sqlite3* db_ = nullptr;
     std::int64_t counter_ = 0;
 };

@@ -188,21 +188,6 @@ void LocalState::followPayments() {
                                           if (auto o2o = s->orderOfPayment(po.orderId); !o2o.empty())
                                               s->markClosed(o2o);
                                       });
-    // The ledger takes an order's coupons before the order is written: one a stop left in the
-    // ledger alone was never made, so a start gives back what it took.
-    server_.ledger().atStart([weak] {
-        auto s = weak.lock();
-        if (!s || !s->server_.mallStateKept()) return;
-        auto& ledger = s->server_.ledger();
-        for (const auto& po : ledger.all()) {
-            if (po.cashierType != cashier::kLocal || po.status == PayStatus::Closed) continue;
-            if (!s->orderOfPayment(po.orderId).empty()) continue;
-            if (po.status == PayStatus::Unpaid)
-                ledger.cancel(cashier::kLocal, po.orderId, "");
-            else
-                ledger.refund(cashier::kLocal, po.orderId, "");
-        }
-    });
 }
 
 std::string LocalState::orderOfPayment(const std::string& payId) {

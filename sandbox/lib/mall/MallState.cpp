@@ -173,13 +173,16 @@ struct MallState::Located {
     bool deleted = false;
 };
 
-MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& file, const Json& seedCarts,
-                     std::function<double()> clock)
-    : catalogue_(catalogue), clock_(std::move(clock)), statements_(std::make_unique<SqlStatementCache>()) {
-    db_ = openStateDatabase(file, "mall state", kMallSchema, 2000);
-    // Commits under the state's lock (a red packet's receipt, an order) do not wait for the disk.
-    if (!file.empty()) checkpoints_ = std::make_unique<WalCheckpointer>(db_, file);
-    exec("PRAGMA foreign_keys = ON");
+MallState::MallState(const Catalogue& catalogue, StateHold state, const Json& seedCarts, std::function<double()> clock)
+    : catalogue_(catalogue),
+      clock_(std::move(clock)),
+      state_(std::move(state)),
+      mu_(state_->mutex()),
+      statements_(std::make_unique<SqlStatementCache>()) {
+    // A new database's tables and seeded carts are written as one.
+    StateUnit unit(*state_);
+    state_->apply("mall state", kMallSchema);
+    db_ = state_->handle();
 
     SqlStatement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
     if (seeded.step()) return;
@@ -203,9 +206,8 @@ MallState::MallState(const Catalogue& catalogue, const std::filesystem::path& fi
 }
 
 MallState::~MallState() {
+    std::lock_guard lock(mu_);
     statements_->clear();  // a connection with statements left open would not close
-    checkpoints_.reset();
-    sqlite3_close(db_);
 }
 
 void MallState::withDatabase(const std::function<void(sqlite3*)>& fn) const {

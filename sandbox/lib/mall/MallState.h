@@ -1,4 +1,5 @@
 #pragma once
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/Money.h"
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,6 @@ namespace sandbox {
 
 class Catalogue;
 class SqlStatementCache;
-class WalCheckpointer;
 
 // Mall order status codes, as the gateway reports them.
 namespace orderstatus {
@@ -178,11 +178,10 @@ struct OrderAction {
 // to use from any thread.
 class MallState {
 public:
-    // `file` empty: in memory. `seedCarts` ({"memberId": [{"productSKUId", "quantity"}]}) fills
-    // the carts of a new database.
-    // `clock`: the server's clock (seconds since 1970) every time written or compared reads; the
-    // system clock when empty.
-    MallState(const Catalogue& catalogue, const std::filesystem::path& file,
+    // `state`: the sandbox's database, or a file of its own (empty: in memory). `seedCarts` ({"memberId":
+    // [{"productSKUId", "quantity"}]}) fills the carts of a new database. `clock`: the server's clock (seconds since
+    // 1970) every time written or compared reads; the system clock when empty.
+    MallState(const Catalogue& catalogue, StateHold state,
               const nlohmann::ordered_json& seedCarts = nlohmann::ordered_json(), std::function<double()> clock = {});
     ~MallState();
     MallState(const MallState&) = delete;
@@ -283,10 +282,10 @@ private:
     std::string now() const;
     const Catalogue& catalogue_;
     std::function<double()> clock_;
-    mutable std::recursive_mutex mu_;
+    StateHold state_;
+    std::recursive_mutex& mu_;  // the database's
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqlStatementCache> statements_;  // the order reads', under mu_
-    std::unique_ptr<WalCheckpointer> checkpoints_;   // none in memory
 };
 
 }  // namespace sandbox

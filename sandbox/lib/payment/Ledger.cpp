@@ -112,10 +112,13 @@ const char* cashier::businessName(int cashierType) {
     }
 }
 
+Ledger::Ledger() : own_(std::make_unique<StateDatabase>()), state_(*own_), mu_(state_.mutex()) {}
+
+Ledger::Ledger(StateDatabase& state) : state_(state), mu_(state.mutex()) {}
+
 Ledger::~Ledger() {
+    std::lock_guard lock(mu_);
     if (statements_) statements_->clear();
-    checkpoints_.reset();
-    if (db_) sqlite3_close(db_);
 }
 
 void Ledger::setOpening(Opening opening) {
@@ -130,23 +133,28 @@ void Ledger::setClock(Clock clock) {
 
 void Ledger::keepIn(const std::filesystem::path& file) {
     std::lock_guard lock(mu_);
-    if (db_ || !file_.empty()) return;
-    file_ = file;
+    if (db_ || kept_ || !own_) return;
+    own_->keepIn(file);
+    kept_ = true;
 }
 
-std::unique_lock<std::mutex> Ledger::locked() const {
+void Ledger::keepInState() {
+    std::lock_guard lock(mu_);
+    kept_ = true;
+}
+
+std::unique_lock<std::recursive_mutex> Ledger::locked() const {
     std::unique_lock lock(mu_);
     // A start needs no money: the file is opened and read at the first use. One that cannot be
     // opened fails each use rather than leaving the ledger in memory.
-    if (!db_ && !file_.empty()) const_cast<Ledger*>(this)->openLocked();
+    if (!db_ && kept_) const_cast<Ledger*>(this)->openLocked();
     return lock;
 }
 
 void Ledger::openLocked() {
-    db_ = openStateDatabase(file_, "ledger", kLedgerSchema);
+    state_.apply("ledger", kLedgerSchema);
+    db_ = state_.handle();
     statements_ = std::make_unique<SqlStatementCache>();
-    // A payment's commit, under the lock, never waits for the disk.
-    checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_);
     {
         // A file kept before placing times (or close reasons) were: its orders have none (0).
         std::set<std::string> have;
@@ -256,6 +264,7 @@ std::int64_t Ledger::wallet(const std::string& memberId) const {
 }
 
 std::int64_t Ledger::coupons(const std::string& memberId) const {
+    StateUnit step(state_, kept_);
     std::vector<CouponsRead> hooks;
     {
         std::lock_guard lock(mu_);
@@ -502,12 +511,13 @@ void Ledger::onPaid(int cashierType, PaidHook hook) {
 void Ledger::add(PayableOrder order, PaidHook onPaid) { addHoldingCoupons(std::move(order), 0, std::move(onPaid)); }
 
 bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHook onPaid) {
+    StateUnit step(state_, kept_);
     Clock clock;
     {
         std::lock_guard lock(mu_);
         clock = clock_;
     }
-    // Read before the lock: the clock is the server's, which may be a test's.
+    // Read outside the ledger's own lock: the clock is the server's, which may be a test's.
     if (order.placedAt <= 0 && clock) order.placedAt = clock();
     auto lock = locked();
     Key key{order.cashierType, order.orderId};
@@ -538,14 +548,15 @@ void Ledger::closeUnpaidAfter(int cashierType, double afterSeconds, ClosedHook o
 }
 
 std::vector<PayableOrder> Ledger::closeDue(double now) {
+    StateUnit step(state_, kept_);
     std::vector<std::pair<PayableOrder, ClosedHook>> closed;
     {
         std::unique_lock lock(mu_);
         if (closings_.empty() || (nextClose_ > 0 && now < nextClose_)) return {};
-        // A folder without a ledger yet holds no order: a start writes no file for this.
-        if (!db_ && !file_.empty()) {
+        // A folder without a database yet holds no order: a start writes no file for this.
+        if (!db_ && kept_) {
             std::error_code ec;
-            if (!std::filesystem::exists(file_, ec)) return {};
+            if (!state_.isOpen() && !std::filesystem::exists(state_.file(), ec)) return {};
             openLocked();
         }
         double next = 0;
@@ -787,6 +798,7 @@ std::int64_t Ledger::refundedThrough(const std::string& tradeItemCode) const {
 }
 
 bool Ledger::setStatus(int cashierType, const std::string& orderId, PayStatus status) {
+    StateUnit step(state_, kept_);
     PaidHook hook;
     PayableOrder order;
     {
@@ -808,6 +820,7 @@ bool Ledger::setStatus(int cashierType, const std::string& orderId, PayStatus st
 
 bool Ledger::payFromWallet(int cashierType, const std::string& orderId, const std::string& payerId,
                            std::int64_t cents) {
+    StateUnit step(state_, kept_);
     PaidHook hook;
     PayableOrder order;
     {
@@ -832,6 +845,7 @@ bool Ledger::payFromWallet(int cashierType, const std::string& orderId, const st
 }
 
 bool Ledger::pay(int cashierType, const std::string& orderId, std::int64_t cents) {
+    StateUnit step(state_, kept_);
     PaidHook hook;
     PayableOrder order;
     {
@@ -886,6 +900,7 @@ std::optional<PayTrade> Ledger::tradeByPrepayNo(const std::string& prepayNo) con
 }
 
 std::string Ledger::settle(const std::string& tradeItemCode) {
+    StateUnit step(state_, kept_);
     PaidHook hook;
     PayableOrder order;
     {
@@ -928,36 +943,6 @@ bool Ledger::claimSubmission(const std::string& key, double now, double window) 
         tx.commit();
     }
     return true;
-}
-
-// ----- a start after a stop
-
-void Ledger::atStart(StartHook hook) {
-    std::lock_guard lock(mu_);
-    startHooks_.push_back(std::move(hook));
-}
-
-void Ledger::followAtStart() {
-    std::vector<std::pair<PayableOrder, std::function<void(const PayableOrder&)>>> follow;
-    std::vector<StartHook> starts;
-    {
-        std::unique_lock lock(mu_);
-        std::error_code ec;
-        if (file_.empty() || (!db_ && !std::filesystem::exists(file_, ec))) return;
-        if (!db_) openLocked();
-        for (const auto& [key, e] : orders_) {
-            std::function<void(const PayableOrder&)> hook;
-            if (e.order.status == PayStatus::Paid) {
-                if (auto typed = typeHooks_.find(key.first); typed != typeHooks_.end()) hook = typed->second;
-            } else if (e.order.status == PayStatus::Closed) {
-                if (auto c = closings_.find(key.first); c != closings_.end()) hook = c->second.onClosed;
-            }
-            if (hook) follow.emplace_back(e.order, std::move(hook));
-        }
-        starts = startHooks_;
-    }
-    for (const auto& [order, hook] : follow) hook(order);
-    for (const auto& hook : starts) hook();
 }
 
 }  // namespace sandbox

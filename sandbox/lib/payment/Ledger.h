@@ -16,7 +16,7 @@ struct sqlite3;
 namespace sandbox {
 
 class SqlStatementCache;
-class WalCheckpointer;
+class StateDatabase;
 
 // Where an order stands with the payment server.
 enum class PayStatus {
@@ -117,8 +117,9 @@ struct PartRefund {
 // - one register of payable orders keyed by cashier type and order id, with order numbers that never
 //   collide across businesses;
 // - the trades of outside payments, and the submissions already placed.
-// Every change happens under one lock and, after keepIn, in one SQLite transaction, so a restart
-// over the same file finds every account and order as it was. Hooks run outside the lock.
+// Every change happens under the state database's lock and, once kept, in one SQLite transaction
+// together with what its hooks write (inside a request, in the request's one transaction), so a
+// restart over the same folder finds every account and order, and each business's, as it was.
 class Ledger {
 public:
     // Told once when an order becomes paid in full (the business moves its own order on).
@@ -131,14 +132,19 @@ public:
     using ClosedHook = std::function<void(const PayableOrder&)>;
     using Clock = std::function<double()>;
 
-    Ledger() = default;
+    // A ledger of its own, in memory until keepIn(file).
+    Ledger();
+    // A ledger in the sandbox's one state database, under its lock; in memory until keepInState().
+    explicit Ledger(StateDatabase& state);
     ~Ledger();
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
-    // Keeps the ledger in `file` (created when missing) and takes what an earlier server kept there,
-    // both at the first use after this call. Call before the first change.
+    // Keeps a ledger of its own in `file` (created when missing) and takes what an earlier server
+    // kept there, both at the first use after this call. Call before the first change.
     void keepIn(const std::filesystem::path& file);
+    // Keeps the ledger in the state database it was given, read at the first use.
+    void keepInState();
     void setOpening(Opening opening);
     // The clock an order's placing time is read from (seconds since 1970).
     void setClock(Clock clock);
@@ -151,17 +157,17 @@ public:
     std::optional<std::int64_t> moveWallet(const std::string& memberId, std::int64_t delta, MoveNote note = {});
     std::optional<std::int64_t> moveCoupons(const std::string& memberId, std::int64_t delta, MoveNote note = {});
     // Adds `coupons` (at least zero) to the member's account once for `key`, a payment the caller
-    // recorded in its own file (a receipt): the key is kept with the balance in one change, so the
-    // payment asked for again after a restart pays nothing more. False when the key was paid before.
+    // recorded in its own tables (a receipt): the key is kept with the balance in one change, so the
+    // payment asked for again (also after a restart) pays nothing more. False when the key was paid before.
     bool creditCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key,
                            MoveNote note = {});
     // Takes `coupons` from the member's account once for `key`, a debit the caller recorded as pending
-    // in its own file first: asked again after a restart, it tells whether the debit was made.
+    // in its own tables first: asked again, it tells whether the debit was made.
     enum class Debit { Taken, TakenBefore, Short };
     Debit takeCouponsOnce(const std::string& memberId, std::int64_t coupons, const std::string& key,
                           MoveNote note = {});
-    // Runs before every read of a member's coupons (outside the lock): a business pays what it owes
-    // the member (refunds fallen due, credits recorded before a stop) so the read shows them.
+    // Runs before every read of a member's coupons, in the read's unit of work: a business pays what it owes
+    // the member (refunds fallen due) so the read shows them.
     using CouponsRead = std::function<void(const std::string& memberId)>;
     void beforeCouponsRead(CouponsRead hook);
     // A tool path's or a test's decision.
@@ -243,16 +249,6 @@ public:
     // within `window` seconds of `now`; a replay inside the window is refused. Kept across restarts.
     bool claimSubmission(const std::string& key, double now, double window);
 
-    // ----- a start after a stop inside a request
-    // A step commits here before its business writes its own file, so a stop between the two leaves
-    // the business behind. At start every paid order runs its type's paid hook again and every
-    // closed one the close hook of closeUnpaidAfter, then the start hooks run (a business closing
-    // what it wrote but the register never got). Hooks move only orders still awaiting payment, so
-    // running them again changes nothing. Only over a kept file: a ledger in memory lost nothing.
-    using StartHook = std::function<void()>;
-    void atStart(StartHook hook);
-    void followAtStart();
-
 private:
     struct Entry {
         PayableOrder order;
@@ -277,14 +273,15 @@ private:
     // Under the lock, inside a transaction: writes the movements not yet written.
     void writeJournalLocked();
     // The lock, the kept file opened and read first if it is not yet.
-    std::unique_lock<std::mutex> locked() const;
+    std::unique_lock<std::recursive_mutex> locked() const;
     void openLocked();
 
-    mutable std::mutex mu_;
-    std::filesystem::path file_;
+    std::unique_ptr<StateDatabase> own_;  // none in the sandbox's database
+    StateDatabase& state_;
+    std::recursive_mutex& mu_;  // the state database's
+    bool kept_ = false;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqlStatementCache> statements_;  // the writes', under mu_
-    std::unique_ptr<WalCheckpointer> checkpoints_;
     Opening opening_;
     Clock clock_;
     struct Closing {
@@ -301,7 +298,6 @@ private:
     std::map<std::string, PartRefund> refunds_;
     std::set<std::string> credited_;  // creditCouponsOnce's and takeCouponsOnce's keys, without a file
     std::vector<CouponsRead> readHooks_;
-    std::vector<StartHook> startHooks_;
     std::map<std::string, std::vector<Movement>> journal_;        // by member, oldest first
     std::vector<std::pair<std::string, std::size_t>> unwritten_;  // recorded since the last transaction
     std::int64_t nextMovement_ = 1;

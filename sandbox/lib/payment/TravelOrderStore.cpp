@@ -98,12 +98,10 @@ bool TravelOrderBook::markSeeded(TravelKind kind, const std::string& memberId) {
     return sqlite3_changes(db_) > 0;
 }
 
-TravelOrderStore::TravelOrderStore(const std::filesystem::path& file) {
-    db_ = openStateDatabase(file, "travel orders", kTravelSchema);
-}
-
-TravelOrderStore::~TravelOrderStore() {
-    if (db_) sqlite3_close(db_);
+TravelOrderStore::TravelOrderStore(StateHold state) : state_(std::move(state)), mu_(state_->mutex()) {
+    std::lock_guard lock(mu_);
+    state_->apply("travel orders", kTravelSchema);
+    db_ = state_->handle();
 }
 
 }  // namespace sandbox

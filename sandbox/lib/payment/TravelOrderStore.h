@@ -56,9 +56,8 @@ private:
 // Safe to use from any thread.
 class TravelOrderStore {
 public:
-    // An empty path keeps the orders in memory.
-    explicit TravelOrderStore(const std::filesystem::path& file);
-    ~TravelOrderStore();
+    // In the sandbox's database, or a file of its own (empty: in memory).
+    explicit TravelOrderStore(StateHold state);
     TravelOrderStore(const TravelOrderStore&) = delete;
     TravelOrderStore& operator=(const TravelOrderStore&) = delete;
 
@@ -90,7 +89,8 @@ public:
     }
 
 private:
-    std::mutex mu_;
+    StateHold state_;
+    std::recursive_mutex& mu_;              // the database's
     std::atomic<std::thread::id> owner_{};  // the thread inside change, if any
     sqlite3* db_ = nullptr;
 };

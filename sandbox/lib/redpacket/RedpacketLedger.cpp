@@ -127,8 +127,6 @@ void RedpacketLedger::ensureOpen() {
         fresh = !seeded.step();
     });
     if (fresh) seedFixtures();
-    takePending();
-    payUnpaid();
     open_.store(true);
 }
 
@@ -148,63 +146,6 @@ bool RedpacketLedger::fund(std::int64_t packet, const std::string& sender, std::
         tx.commit();
     });
     return taken;
-}
-
-void RedpacketLedger::takePending() {
-    // A packet recorded by an earlier server that stopped before its total was taken, or before it
-    // knew: taken now, once, or the packet goes.
-    struct Pending {
-        std::int64_t packet;
-        std::string sender;
-        std::int64_t amount;
-    };
-    std::vector<Pending> pending;
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement q(db, "SELECT packet_id, sender, amount FROM rp_pending_debits");
-        while (q.step()) pending.push_back({q.integer(0), q.text(1), q.integer(2)});
-    });
-    for (const auto& p : pending) fund(p.packet, p.sender, p.amount);
-}
-
-void RedpacketLedger::payUnpaid() {
-    // A receipt or a refund is committed before its coupons are paid: an earlier server may have
-    // stopped between the two. Every one after its mark is paid now unless the ledger has its key.
-    std::optional<std::int64_t> receiptMark;
-    std::int64_t refundMark = 0, lastReceipt = 0, lastRefund = 0;
-    struct Due {
-        std::string member;
-        std::int64_t amount;
-        std::string key;
-        MoveNote note;
-    };
-    std::vector<Due> due;
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement m(db, "SELECT value FROM rp_meta WHERE key = 'paid_through'");
-        if (m.step()) receiptMark = m.integer(0);
-        SqlStatement rm(db, "SELECT value FROM rp_meta WHERE key = 'refunds_paid_through'");
-        if (rm.step()) refundMark = rm.integer(0);
-        SqlStatement l(db, "SELECT COALESCE(MAX(receipt_id), 0) FROM rp_receipts");
-        if (l.step()) lastReceipt = l.integer(0);
-        SqlStatement lr(db, "SELECT COALESCE(MAX(refund_id), 0) FROM rp_refunds");
-        if (lr.step()) lastRefund = lr.integer(0);
-        // Receipts kept before their mark existed were paid as they were recorded.
-        if (receiptMark) {
-            SqlStatement q(db, "SELECT receipt_id, member, amount, packet_id FROM rp_receipts WHERE receipt_id > ?");
-            q.bind(1, *receiptMark);
-            while (q.step())
-                due.push_back({q.text(1), q.integer(2), receiptKey(q.integer(0)), receiptNote(q.integer(3))});
-        }
-        SqlStatement r(db, "SELECT packet_id, sender, amount FROM rp_refunds WHERE refund_id > ?");
-        r.bind(1, refundMark);
-        while (r.step()) due.push_back({r.text(1), r.integer(2), refundKey(r.integer(0)), refundNote(r.integer(0))});
-    });
-    for (const auto& d : due) server_.ledger().creditCouponsOnce(d.member, d.amount, d.key, d.note);
-    if (receiptMark == lastReceipt && refundMark == lastRefund) return;
-    server_.mallState().withDatabase([&](sqlite3* db) {
-        SqlStatement w(db, "INSERT OR REPLACE INTO rp_meta (key, value) VALUES (?, ?)");
-        w.bind(1, "paid_through").bind(2, lastReceipt).run();
-        w.bind(1, "refunds_paid_through").bind(2, lastRefund).run();
-    });
 }
 
 std::string RedpacketLedger::displayName(const std::string& member) const {

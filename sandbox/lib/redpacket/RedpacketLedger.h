@@ -64,8 +64,6 @@ private:
     void ensureOpen();
     void expireDue();
     void seedFixtures();
-    void payUnpaid();
-    void takePending();
     // Runs the packet's insert with its pending debit in one commit, then takes the total keyed by
     // the packet; false (the packet gone) when the sender's coupons are short.
     bool insertFunded(const std::string& sender, std::int64_t total,

@@ -32,8 +32,7 @@ struct CarInsurer {
                 fixture = Json::parse(in, nullptr, false);
                 if (fixture.is_discarded()) fixture = Json::object();
             }
-            auto dir = server.stateDir();
-            sessions = std::make_unique<CarInsuranceSessions>(dir.empty() ? dir : dir / "car-insurance.sqlite");
+            sessions = std::make_unique<CarInsuranceSessions>(server.stateDatabase());
         });
         return *this;
     }

@@ -39,12 +39,7 @@ struct CarOrderDesk {
 
     CarOrderDesk(Server& s, CarSessionFinder f) : server(s), findSession(std::move(f)) {}
     CarInsuranceOrders& get() {
-        std::call_once(once, [this] {
-            auto dir = server.stateDir();
-            orders = std::make_unique<CarInsuranceOrders>(dir.empty() ? dir : dir / "car-insurance-orders.sqlite");
-            // An earlier server may have stopped between recording a payment and crediting it.
-            for (const auto& paid : orders->paidEarning()) creditEarned(paid);
-        });
+        std::call_once(once, [this] { orders = std::make_unique<CarInsuranceOrders>(server.stateDatabase()); });
         return *orders;
     }
     // The coupons a paid order earned, once per order whatever asks again.
@@ -148,8 +143,6 @@ void routeCarBusiness(Server& server, const std::string& path, Handler handler) 
 
 void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSession) {
     auto desk = std::make_shared<CarOrderDesk>(server, std::move(findSession));
-    // The member's coupons read after a restart already hold what a paid order earned.
-    server.ledger().beforeCouponsRead([desk](const std::string&) { desk->get(); });
     auto insurerBase = [&server] { return server.setting("carInsurerPayBase"); };
 
     server.route(

@@ -515,7 +515,6 @@ void registerFlightOrderRoutes(Server& server) {
     // The order reads closed, and its seats free, from the ledger alone.
     server.ledger().closeUnpaidAfter(cashier::kFlight,
                                      static_cast<double>(server.limit("flightUnpaidCloseMinutes", 120)) * 60);
-    creditMissedOrderGifts(server, cashier::kFlight, "flight", true);
 
     // A page of the member's flight orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

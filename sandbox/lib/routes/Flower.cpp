@@ -41,9 +41,8 @@ struct FlowerSide {
     explicit FlowerSide(Server& s) : server(s) {}
     FlowerShop& get() {
         std::call_once(once, [this] {
-            auto dir = server.stateDir();
             shop = std::make_unique<FlowerShop>(flowerReadJson(server.dataDir() / "flower" / "flowers.json"),
-                                                dir.empty() ? dir : dir / "flower.sqlite");
+                                                server.stateDatabase());
         });
         return *shop;
     }
@@ -279,7 +278,6 @@ void registerFlowerRoutes(Server& server) {
         side->get().moveStatus(id, 1, 2);
         side->creditGift(paid.orderId);
     });
-    creditMissedOrderGifts(server, cashier::kFlower, "flower");
     server.ledger().closeUnpaidAfter(cashier::kFlower,
                                      static_cast<double>(server.limit("flowerUnpaidCloseMinutes", 120)) * 60,
                                      [side](const PayableOrder& closed) {
@@ -287,16 +285,6 @@ void registerFlowerRoutes(Server& server) {
                                          long long id = std::strtoll(closed.orderId.c_str(), &end, 10);
                                          if (end && !*end) side->get().moveStatus(id, 1, 6);
                                      });
-    // An order is kept before the ledger registers it: one a stop left without its registration
-    // can never be paid, so a start cancels it.
-    server.ledger().atStart([side] {
-        auto dir = side->server.stateDir();
-        std::error_code ec;
-        if (dir.empty() || !std::filesystem::exists(dir / "flower.sqlite", ec)) return;
-        for (const auto& order : side->get().unpaidOrders())
-            if (!side->server.ledger().find(cashier::kFlower, std::to_string(order.orderId)))
-                side->get().moveStatus(order.orderId, 1, 6);
-    });
 
     // The category tree: the shop's root "1" with its types and their sub-categories.
     server.routeForBusiness("POST", "/category/queryCategory.action", kFlowerBusiness, [side](const Context& ctx) {

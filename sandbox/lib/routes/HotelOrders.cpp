@@ -103,7 +103,6 @@ void registerHotelOrderRoutes(Server& server) {
     // closed, and its rooms free, from the ledger alone.
     server.ledger().closeUnpaidAfter(cashier::kHotel,
                                      static_cast<double>(server.limit("hotelUnpaidCloseMinutes", 30)) * 60);
-    creditMissedOrderGifts(server, cashier::kHotel, "hotel");
 
     // A page of the member's hotel orders, newest first; an enterprise account's list holds its
     // employees' orders too, and with employeeId only that employee's.

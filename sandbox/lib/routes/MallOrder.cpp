@@ -527,14 +527,6 @@ void registerMallOrderRoutes(Server& server) {
     server.ledger().closeUnpaidAfter(
         cashier::kMall, static_cast<double>(server.limit("mallUnpaidCloseMinutes", 120)) * 60,
         [&server](const PayableOrder& closed) { server.mallState().cancel(closed.memberId, closed.orderCode); });
-    // An order is kept before the ledger registers it: one a stop left without its registration
-    // can never be paid, so a start cancels it and its pieces go back to the stock.
-    server.ledger().atStart([&server] {
-        if (!server.mallStateKept()) return;
-        for (const auto& order : server.mallState().unpaidOrders())
-            if (!server.ledger().find(cashier::kMall, std::to_string(order.orderId)))
-                server.mallState().cancel(order.memberId, order.orderCode);
-    });
 
     OnFirstUse regions([dir = server.dataDir()] {
         OrderRegions index;

@@ -434,21 +434,6 @@ std::string orderGiftKey(const char* business, const std::string& idOrCode) {
     return std::string("order-gift:") + business + ":" + idOrCode;
 }
 
-void creditMissedOrderGifts(Server& server, int cashierType, const char* business, bool keyedByCode) {
-    auto swept = std::make_shared<std::once_flag>();
-    server.ledger().beforeCouponsRead([&server, swept, cashierType, business, keyedByCode](const std::string&) {
-        std::call_once(*swept, [&] {
-            for (const auto& o : server.ledger().all())
-                if (o.cashierType == cashierType && o.status == PayStatus::Paid && o.points >= 100) {
-                    const std::string name = cashier::businessName(cashierType);
-                    server.ledger().creditCouponsOnce(
-                        o.memberId, o.points / 100, orderGiftKey(business, keyedByCode ? o.orderCode : o.orderId),
-                        MoveNote{name, name + "订单赠送现金券 " + o.orderCode, o.orderCode});
-                }
-        });
-    });
-}
-
 std::string centsText(std::int64_t cents) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%s%lld.%02lld", cents < 0 ? "-" : "",

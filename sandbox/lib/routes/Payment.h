@@ -28,11 +28,6 @@ void creditWallet(Server& server, const std::string& userId, std::int64_t cents)
 
 // The key a paid order's coupon gift is credited once under: "order-gift:flower:ID".
 std::string orderGiftKey(const char* business, const std::string& idOrCode);
-// An earlier server may have stopped between a payment and its gift: before the first read of
-// coupons after a start, each paid order of the cashier type is credited its gift once, from what
-// the ledger's order carries (hundredths of the gift; the business's own store may be held by the
-// reader). Flights key their gifts by the paid code (a change or an upgrade has its own).
-void creditMissedOrderGifts(Server& server, int cashierType, const char* business, bool keyedByCode = false);
 
 // Amount text to hundredths, exactly: "100", "99.9", "12.500000"; nothing when the text
 // is not a number or names a fraction of a hundredth.

@@ -27,10 +27,7 @@ struct ShopsSide {
                 fixture = Json::parse(in, nullptr, false);
                 if (fixture.is_discarded()) fixture = Json::object();
             }
-            auto dir = server.stateDir();
-            state = std::make_unique<ShopsState>(std::move(fixture), dir.empty() ? dir : dir / "shops.sqlite");
-            // An earlier server may have stopped between recording a redemption and crediting it.
-            for (const auto& r : state->redeemed()) creditVoucher(r.memberId, r.code, r.points);
+            state = std::make_unique<ShopsState>(std::move(fixture), server.stateDatabase());
         });
         return *state;
     }
@@ -130,8 +127,6 @@ Reply notFound() {
 
 void registerShopsRoutes(Server& server) {
     auto side = std::make_shared<ShopsSide>(server);
-    // The member's coupons read after a restart already hold what a redeemed voucher gave.
-    server.ledger().beforeCouponsRead([side](const std::string&) { side->get(); });
 
     server.route("POST", "/mall/v2/api/merchant/merchant_list", [side](const Context& ctx) {
         const Json& fixture = side->get().fixture();

@@ -42,10 +42,9 @@ struct TaxiSide {
                 fixture = Json::parse(in, nullptr, false);
                 if (fixture.is_discarded()) fixture = Json::object();
             }
-            auto dir = server.stateDir();
             Ledger* ledger = &server.ledger();
             rides = std::make_unique<TaxiRides>(
-                std::move(fixture), dir.empty() ? dir : dir / "taxi.sqlite",
+                std::move(fixture), server.stateDatabase(),
                 [ledger](const TaxiRide& ride) {
                     PayableOrder o;
                     o.memberId = ride.memberId;

@@ -28,12 +28,8 @@ std::string dateText(double seconds) {
 
 }  // namespace
 
-ShopsState::ShopsState(Json fixture, std::filesystem::path file)
-    : fixture_(std::move(fixture)), file_(std::move(file)) {}
-
-ShopsState::~ShopsState() {
-    if (db_) sqlite3_close(db_);
-}
+ShopsState::ShopsState(Json fixture, StateHold state)
+    : fixture_(std::move(fixture)), state_(std::move(state)), mu_(state_->mutex()) {}
 
 const Json* ShopsState::shop(std::int64_t storeId) const {
     auto it = fixture_.find("shops");
@@ -54,7 +50,8 @@ void ShopsState::open() {
         "CREATE TABLE IF NOT EXISTS vouchers_used (code TEXT PRIMARY KEY, memberId TEXT, orderId TEXT, "
         "orderSn TEXT, created TEXT);"
         "CREATE TABLE IF NOT EXISTS voucher_misses (memberId TEXT, at INTEGER);";
-    db_ = openStateDatabase(file_, "shops state", schema);
+    state_->apply("shops state", schema);
+    db_ = state_->handle();
 }
 
 void ShopsState::seed(const std::string& memberId, double now) {
@@ -117,22 +114,6 @@ std::vector<GroupBuyOrder> ShopsState::ordersOf(const std::string& memberId, dou
         orders.push_back(o);
     }
     return orders;
-}
-
-std::vector<ShopsState::Redeemed> ShopsState::redeemed() {
-    std::vector<Redeemed> out;
-    std::lock_guard lock(mu_);
-    open();
-    SqlStatement q(db_, "SELECT memberId, code FROM vouchers_used");
-    while (q.step()) {
-        Redeemed r{q.text(0), q.text(1), 0};
-        if (auto all = fixture_.find("vouchers"); all != fixture_.end() && all->is_array())
-            for (const auto& v : *all)
-                if (v.value("code", std::string()) == r.code)
-                    r.points = std::atoll(v.value("points", std::string("0")).c_str());
-        out.push_back(std::move(r));
-    }
-    return out;
 }
 
 VoucherRedemption ShopsState::redeem(const std::string& memberId, const std::string& code, double now,

@@ -1,5 +1,6 @@
 #pragma once
 #include "sandbox/lib/RecordedRequest.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/Money.h"
 
 #include <cstdint>
@@ -35,8 +36,7 @@ struct VoucherRedemption {
 // from any thread.
 class ShopsState {
 public:
-    ShopsState(Json fixture, std::filesystem::path file);
-    ~ShopsState();
+    ShopsState(Json fixture, StateHold state);
     ShopsState(const ShopsState&) = delete;
     ShopsState& operator=(const ShopsState&) = delete;
 
@@ -49,20 +49,14 @@ public:
     // right or not, until the oldest of them ages out: codes are not guessed by trying.
     VoucherRedemption redeem(const std::string& memberId, const std::string& code, double now, std::int64_t wrongLimit,
                              double window);
-    // Every voucher redeemed so far: who redeemed it, its code and the coupons it gives.
-    struct Redeemed {
-        std::string memberId, code;
-        std::int64_t points = 0;
-    };
-    std::vector<Redeemed> redeemed();
 
 private:
     void open();
     void seed(const std::string& memberId, double now);
 
     Json fixture_;
-    std::filesystem::path file_;
-    std::mutex mu_;
+    StateHold state_;
+    std::recursive_mutex& mu_;  // the database's
     sqlite3* db_ = nullptr;
 };
 

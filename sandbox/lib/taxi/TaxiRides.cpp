@@ -83,15 +83,12 @@ TaxiRide rideFrom(const SqlStatement& s) {
 
 }  // namespace
 
-TaxiRides::TaxiRides(Json fixture, std::filesystem::path file, Payable payable, Numbers numbers)
+TaxiRides::TaxiRides(Json fixture, StateHold state, Payable payable, Numbers numbers)
     : fixture_(std::move(fixture)),
-      file_(std::move(file)),
+      state_(std::move(state)),
       payable_(std::move(payable)),
-      numbers_(std::move(numbers)) {}
-
-TaxiRides::~TaxiRides() {
-    if (db_) sqlite3_close(db_);
-}
+      numbers_(std::move(numbers)),
+      mu_(state_->mutex()) {}
 
 void TaxiRides::open() {
     if (db_) return;
@@ -105,7 +102,8 @@ void TaxiRides::open() {
         "CREATE TABLE IF NOT EXISTS taxi_members (memberId TEXT PRIMARY KEY, noAnswer INTEGER DEFAULT 0, "
         "seeded INTEGER DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS taxi_cancels (memberId TEXT, at INTEGER);";
-    db_ = openStateDatabase(file_, "taxi state", schema);
+    state_->apply("taxi state", schema);
+    db_ = state_->handle();
 }
 
 const Json* TaxiRides::cityAt(double latitude, double longitude) const {

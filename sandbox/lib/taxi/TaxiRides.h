@@ -1,5 +1,6 @@
 #pragma once
 #include "sandbox/lib/RecordedRequest.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/Money.h"
 
 #include <cstdint>
@@ -59,8 +60,7 @@ public:
     // The number of a new order, from the sequence every business shares.
     using Numbers = std::function<std::int64_t()>;
 
-    TaxiRides(Json fixture, std::filesystem::path file, Payable payable, Numbers numbers);
-    ~TaxiRides();
+    TaxiRides(Json fixture, StateHold state, Payable payable, Numbers numbers);
     TaxiRides(const TaxiRides&) = delete;
     TaxiRides& operator=(const TaxiRides&) = delete;
 
@@ -113,10 +113,10 @@ private:
     void logCancel(const std::string& memberId, double now);
 
     Json fixture_;
-    std::filesystem::path file_;
+    StateHold state_;
     Payable payable_;
     Numbers numbers_;
-    std::mutex mu_;
+    std::recursive_mutex& mu_;  // the database's
     sqlite3* db_ = nullptr;
 };
 

@@ -1,0 +1,931 @@
+// Crash points of the money roads: each road runs in a child process whose sandbox ends itself right
+// after its Nth commit (the setting "crashAfterCommit"), for N = 1, 2, ... until a child runs the
+// road to its end. After each stop a sandbox started over the same folder must show the member the
+// state before the step that was cut short or after it, whole: every order reads the same in its
+// business, its list and at the cashier, the wallet, the coupons and the card add up to what went in,
+// and the member goes on from there to the road's end.
+#include "TravelSandbox.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+extern char** environ;
+
+namespace sandboxtest {
+
+namespace {
+
+constexpr int kCrashExit = 86;  // how the sandbox ends itself at its crash point
+constexpr const char* kRoadVar = "VT_CRASH_ROAD";
+constexpr const char* kAtVar = "VT_CRASH_AT";
+constexpr const char* kDirVar = "VT_CRASH_DIR";
+constexpr const char* kLogVar = "VT_CRASH_LOG";
+constexpr const char* kTokenVar = "VT_CRASH_TOKEN";  // the session the parent signed the member in with
+constexpr const char* kDataVar = "VT_CRASH_DATA";    // the fixtures the parent cut down
+
+// The sandbox's fixtures with the mall's catalogue cut to the goods the roads buy and the fixtures'
+// carts hold: reading the whole catalogue took most of each child's time.
+std::filesystem::path smallFixtures() {
+    namespace fs = std::filesystem;
+    static const testsupport::TempDir folder;
+    static const fs::path made = [] {
+        const fs::path data = sandbox::defaultDataDir(testsupport::sourceDir()), to = folder.path() / "data";
+        fs::create_directories(to / "mall");
+        for (const auto& e : fs::directory_iterator(data))
+            if (e.path().filename() != "mall") fs::create_symlink(e.path(), to / e.path().filename());
+        for (const auto& e : fs::directory_iterator(data / "mall"))
+            if (e.path().filename() != "goods.json") fs::create_symlink(e.path(), to / "mall" / e.path().filename());
+        std::ifstream in(data / "mall" / "goods.json");
+        const Json goods = Json::parse(in);
+        const std::set<std::string> kept = {"100336", "100343", "100001", "100003", "100005", "100007",
+                                            "100008", "100011", "100013", "100019", "100036"};
+        Json small = Json::array();
+        for (const auto& g : goods)
+            if (kept.count(g.value("productId", ""))) small.push_back(g);
+        std::ofstream(to / "mall" / "goods.json") << small.dump();
+        return to;
+    }();
+    return made;
+}
+
+// Cents of an amount as the member reads it ("59.80"); the test's own reading, not the sandbox's.
+std::int64_t centsOf(const std::string& text) {
+    const auto dot = text.find('.');
+    std::int64_t whole = std::atoll(text.substr(0, dot).c_str()) * 100;
+    if (dot == std::string::npos) return whole;
+    std::string fraction = text.substr(dot + 1) + "00";
+    return whole + std::atoll(fraction.substr(0, 2).c_str());
+}
+
+std::string yuan(std::int64_t cents) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(cents / 100),
+                  static_cast<long long>(cents % 100));
+    return text;
+}
+
+}  // namespace
+
+class CrashPoints : public TravelSandboxTest {
+public:
+    using Vars = std::map<std::string, std::string>;
+    // One request (or a tool path) of a road; answers "" when it went through, else what went wrong.
+    using Run = std::function<std::string(CrashPoints&, Sandbox&)>;
+    struct Step {
+        const char* name;
+        double at;  // seconds after the morning the road starts
+        Run run;
+        // A value only this step's answer tells (a card transaction): a stop before the answer loses
+        // it, and the member asks again from this step.
+        const char* gives = nullptr;
+        const char* needs = nullptr;
+    };
+    struct Road {
+        std::string name;
+        std::function<void(CrashPoints&, Sandbox&)> prepare;  // before the road, not a crash point
+        std::vector<Step> steps;
+        Run read;                        // what the member reads: balances and the order's views
+        std::vector<std::string> shown;  // before the first step, then after each
+        Run couponsIn;                   // what went into the coupon account; "1250" unless told
+        bool placesAnew = true;          // the road's first step goes through again at its end
+    };
+    static const std::vector<Road>& roads();
+
+protected:
+    void SetUp() override {
+        settings = sandbox::loadSettings(testsupport::sourceDir() / "config" / "development.json");
+        settings["sandbox"]["passwordIterations"] = 1000;
+        if (const char* data = std::getenv(kDataVar)) fixtures = data;
+    }
+    void TearDown() override {}
+
+    Sandbox openOn(const std::filesystem::path& folder) {
+        Sandbox s = openSandboxOver(folder);
+        s.server->createSession(kMember, kImei);  // the local services know the member by its device
+        return s;
+    }
+    void at(const Road& road, std::size_t step) {
+        if (road.steps.empty()) return;
+        clockAt = kNewYearMorning + road.steps[std::min(step, road.steps.size() - 1)].at;
+    }
+
+    // ----- what the steps share
+    Vars vars;
+    std::string var(const std::string& name) const {
+        auto it = vars.find(name);
+        return it == vars.end() ? std::string() : it->second;
+    }
+    static std::string failed(const Json& reply) { return reply.dump(); }
+    // The road's order as the register holds it: the newest the member placed in this road, read
+    // back when the stop took its answer away.
+    std::optional<sandbox::PayableOrder> order(Sandbox& s, int cashierType) {
+        if (!var("orderId").empty()) return s.server->ledger().find(cashierType, var("orderId"));
+        std::optional<sandbox::PayableOrder> newest;
+        for (const auto& o : s.server->ledger().ordersOf(kMember, cashierType))
+            if (!seeded(o) && (!newest || std::stoll(o.orderId) > std::stoll(newest->orderId))) newest = o;
+        if (newest) vars["orderId"] = newest->orderId, vars["orderCode"] = newest->orderCode;
+        return newest;
+    }
+    // The member's travel history the fixtures seed ("77..."), apart from the road's orders.
+    static bool seeded(const sandbox::PayableOrder& o) { return o.orderId.rfind("77", 0) == 0; }
+    std::string payStatus(Sandbox& s, const std::string& business) {
+        Json reply = call(s, "/pay/queryOrderPayStatus.action", business, {},
+                          Json{{"orderId", var("orderId")}, {"orderCode", var("orderCode")}}.dump());
+        const Json data = reply.value("data", Json::object());
+        return data.is_object() ? data.value("payStatus", messageOf(reply)) : messageOf(reply);
+    }
+    using TravelSandboxTest::call;
+    Json call(Sandbox& s, const std::string& path, const std::string& business, const Fields& extra,
+              const std::string& data) {
+        return send(s, path, sign(s, business, extra, data));
+    }
+    // The cashier's confirmation of what is due: `walletPart` from the wallet (never more than is
+    // due less a cent), the rest by `channel`. A card transaction's number is kept in "tn".
+    std::string payAtCashier(Sandbox& s, int cashierType, const std::string& business, std::int64_t walletPart,
+                             const std::string& channel) {
+        auto o = order(s, cashierType);
+        if (!o) return "no order";
+        const std::int64_t due = o->dueCents();
+        // A part paid before a stop is not asked for again.
+        walletPart = std::max<std::int64_t>(0, walletPart - o->walletCents);
+        if (channel != "vtr_wallet") walletPart = std::min(walletPart, due - 1);
+        Json reply = confirm(s, business, o->orderId, o->orderCode, yuan(o->amountCents) + "0000",
+                             yuan(channel == "vtr_wallet" ? due : walletPart) + "0000", channel);
+        if (reply["status"] != "200") return failed(reply);
+        if (reply["data"].contains("prepayNo")) {
+            vars["tn"] = reply["data"].value("prepayNo", "");
+            vars["tns"] += vars["tn"] + " ";
+        }
+        return "";
+    }
+    std::string payByCard(Sandbox& s) {
+        Json paid = parse(s.client->Post("/sandbox/bankcard/pay", formBody({{"tn", var("tn")}, {"mode", "00"}}),
+                                         "application/x-www-form-urlencoded"));
+        return paid.value("result", "") == "success" ? "" : failed(paid);
+    }
+    // What the card stand-in took from the member's card, less what it gave back.
+    std::int64_t cardCharged(Sandbox& s) {
+        std::int64_t cents = 0;
+        std::istringstream tns(var("tns"));
+        for (std::string tn; tns >> tn;) {
+            auto trade = s.server->ledger().tradeByPrepayNo(tn);
+            if (trade && trade->state == sandbox::PayTrade::State::Paid) cents += trade->cashCents;
+            cents -= centsOf(cardRefunded(s, tn));
+        }
+        return cents;
+    }
+    std::string balances(Sandbox& s) {
+        return "wallet " + wallet(s) + " coupons " + coupons(s) + " card " + yuan(cardCharged(s));
+    }
+    Json tool(Sandbox& s, const std::string& path) { return parse(s.client->Post(path, "", "text/plain")); }
+
+    // The order's views: its business's detail, its list and the cashier.
+    std::string mallViews(Sandbox& s) {
+        if (!order(s, sandbox::cashier::kMall)) return "no order";
+        Json d = call(s, "/order/getOrderDetail.action", "01", {{"orderCode", var("orderCode")}})["data"];
+        const Json* listed = mallListed(s);
+        return "detail " + d.value("status", "") + " " + d.value("orderShowStatus", "") + " due " +
+               d.value("orderPayAmount", "") + " | list " +
+               (listed ? listed->value("status", "") + " " + listed->value("orderShowStatus", "") + " due " +
+                             listed->value("orderPayAmount", "")
+                       : std::string("<not listed>")) +
+               " | cashier " + payStatus(s, "01");
+    }
+    Json mallOrders;
+    const Json* mallListed(Sandbox& s) {
+        mallOrders = call(s, "/order/orderList.action", "01", {{"pageNo", "1"}, {"pageSize", "50"}, {"type", "0"}});
+        for (const auto& o : mallOrders["data"])
+            if (o.value("orderCode", "") == var("orderCode")) return &o;
+        return nullptr;
+    }
+    std::string travelViews(Sandbox& s, int cashierType, const std::string& business) {
+        if (!order(s, cashierType)) return "no order";
+        Json d =
+            call(s, "/order/getOrderDetail.action", business,
+                 {{business == "03" ? "orderId" : "orderCode", business == "03" ? var("orderId") : var("orderCode")}});
+        const Json orders = list(s, business);
+        const Json* o = orderIn(orders, var("orderId"));
+        return "detail " + d["data"].value("status", "") + " cash " + d["data"].value("orderCash", "") + " | list " +
+               (o ? o->value("status", "") + " cash " + o->value("orderCash", "") : std::string("<not listed>")) +
+               " | cashier " + payStatus(s, business);
+    }
+    std::string flowerViews(Sandbox& s) {
+        if (!order(s, sandbox::cashier::kFlower)) return "no order";
+        Json recheck = call(s, "/flower/v2/api/orders/GetOrderInfoWithProducts", "04", {{"OrderNo", var("orderId")}});
+        const Json orders = list(s, "04");
+        const Json* o = orderIn(orders, var("orderId"));
+        std::string shop = recheck.contains("data") ? recheck["data"][0].value("status", "") : messageOf(recheck);
+        return "shop " + shop + " | list " +
+               (o ? o->value("status", "") + " cash " + o->value("orderCash", "") : std::string("<not listed>")) +
+               " | cashier " + payStatus(s, "04");
+    }
+    // The road's ride: the newest of the member's list when a stop took the call's answer away.
+    std::string rideCode(Sandbox& s, Json* listed = nullptr) {
+        Json rides = taxi(s, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+        const Json items = rides.value("data", Json::object()).value("items", Json::array());
+        for (const auto& r : items)  // the fixtures' rides were called before the road's day
+            if (var("orderCode").empty() && r.value("orderCode", "").rfind("TX20260101", 0) == 0) {
+                vars["orderCode"] = r.value("orderCode", "");
+                vars["orderId"] = r.value("orderId", "");
+            }
+        for (const auto& r : items)
+            if (listed && r.value("orderCode", "") == var("orderCode")) *listed = r;
+        return var("orderCode");
+    }
+    // The ride's calls carry the member in their data, as the taxi screens send them.
+    Json taxi(Sandbox& s, const std::string& path, Json data) {
+        data["userId"] = kMember;
+        return call(s, path, "22", {}, data.dump());
+    }
+    std::string rideViews(Sandbox& s) {
+        Json listed = Json::object();
+        if (rideCode(s, &listed).empty()) return "no ride";
+        const Json info =
+            taxi(s, "/order/getOrderInfo.action", {{"orderCode", var("orderCode")}}).value("data", Json::object());
+        return "ride " + info.value("status", "") + " due " + info.value("orderPayAmount", "") + " | list " +
+               listed.value("status", "<not listed>") + " due " + listed.value("orderPayAmount", "") + " | cashier " +
+               payStatus(s, "22");
+    }
+    // A local cashier order (a bill, a table): the order centre's status and the cashier.
+    std::string localViews(Sandbox& s) {
+        if (!order(s, sandbox::cashier::kLocal)) return "no order";
+        Json unpaid = orderCentre(s, "vtrorder/OrderList", {{"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "20"}});
+        return "unpaid listed " + std::to_string(unpaid["Data"]["Details"].size()) + " | cashier " + payStatus(s, "08");
+    }
+    // The membership orders: the member's level and cover, and the cashier.
+    std::string membershipViews(Sandbox& s, int cashierType) {
+        auto record = s.server->member(kMember);
+        std::string member = "level " + record->value("userLevel", std::string()) + " cover " +
+                             (*record)["policy"].value("expiredDay", std::string());
+        if (!order(s, cashierType)) return member + " | no order";
+        return member + " | cashier " + payStatus(s, "01");
+    }
+    // The after-sale case of the road's order, the member's only one: their list tells its code when
+    // a stop took the answer away.
+    std::string caseCode(Sandbox& s) {
+        if (!var("caseCode").empty()) return var("caseCode");
+        Json cases = call(s, "/afterSeller/getReturnFlowList.action", "01",
+                          {{"pageNo", "1"}, {"pageSize", "10"}, {"operationType", "2"}});
+        const Json& items = cases["data"]["items"];
+        if (!items.empty()) vars["caseCode"] = items[0].value("returnFlowCode", "");
+        return var("caseCode");
+    }
+    // ----- the older return form, through the portal
+    std::string portalPath(Sandbox& s, const std::string& api) const {
+        return proxyPath(s.server->setting("mallPortalBase") + "/api/order/" + api);
+    }
+    // The wine's line of the road's order and its child order.
+    std::pair<std::string, std::string> wineLine(Sandbox& s) {
+        const Json* listed = mallListed(s);
+        if (!listed) return {};
+        const Json child = (*listed)["childOrderPOList"][0];
+        for (const auto& l : child["orderItemPOList"])
+            if (l.value("productSKUCode", "") == "100336001")
+                return {child.value("orderId", ""), l.value("orderItemId", "")};
+        return {};
+    }
+    Json returnDetail(Sandbox& s, const std::string& id) {
+        return call(s, portalPath(s, "order_return_detail"), "", {{"return_id", id}});
+    }
+    // The return of the wine: when a stop took the answer away, the member's returns are read back
+    // by number until the wine's.
+    std::string returnId(Sandbox& s) {
+        if (!var("returnId").empty() || var("orderCode").empty()) return var("returnId");
+        const std::string line = wineLine(s).second;
+        for (int id = 1; id <= 40; ++id) {
+            Json d = returnDetail(s, std::to_string(id));
+            if (d.value("status", 0) != 200) continue;
+            if (d["data"].dump().find("\"rec_id\":\"" + line + "\"") != std::string::npos)
+                return vars["returnId"] = std::to_string(id);
+        }
+        return "";
+    }
+    std::string returnViews(Sandbox& s) {
+        if (returnId(s).empty()) return "no return";
+        const Json d = returnDetail(s, var("returnId")).value("data", Json::object());
+        std::string shown = "return " + std::to_string(d.value("refund_status", -1));
+        if (d.contains("refund_amount"))
+            shown += " " + d.value("refund_amount", "") + " " + std::to_string(d.value("refund_points", -1LL));
+        return shown;
+    }
+    std::string caseViews(Sandbox& s) {
+        if (var("orderCode").empty() || caseCode(s).empty()) return "no case";
+        Json d = caseDetail(s, var("caseCode"));
+        std::string shown = "case " + d.value("statusShowName", "");
+        if (!d.value("refundWalletAmount", "").empty())
+            shown += " " + d.value("refundWalletAmount", "") + " " + d.value("refundCardAmount", "") + " " +
+                     d["mallReturnFlowDetailDTOList"][0].value("point", "");
+        return shown;
+    }
+    // The table's own order, as the table's page shows it while it runs or waits for payment.
+    std::string tableOrderId(Sandbox& s) {
+        if (var("table").empty())
+            vars["table"] =
+                billiards(s, "GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}})["data"]
+                    .value("OrderId", "");
+        return var("table");
+    }
+    // ----- red packets, through the portal
+    std::string portal(const Sandbox& s, const std::string& op) const {
+        return proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/" + op);
+    }
+    // As 李娜 (100864, 860 coupons), whose session the road keeps beside the member's.
+    template <class F>
+    auto asLiNa(Sandbox& s, F&& fn) {
+        if (var("liNa").empty()) vars["liNa"] = s.server->createSession("100864");
+        const std::string mine = s.token;
+        s.token = var("liNa");
+        auto out = fn();
+        s.token = mine;
+        return out;
+    }
+    // The code of the newest packet waiting for 李娜.
+    std::string packetForLiNa(Sandbox& s) {
+        Json waiting = asLiNa(s, [&] {
+            return call(s, portal(s, "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}});
+        });
+        for (const auto& item : waiting["data"]["items"])
+            if (item.value("status", -9) == 0 && item.value("greetings", "") == "新年快乐")
+                return item.value("receive_code", "");
+        return "";
+    }
+};
+
+const std::vector<CrashPoints::Road>& CrashPoints::roads() {
+    using S = Sandbox;
+    using C = CrashPoints;
+    // 266.70 and 10 coupons: a sparkling wine (150.00, 7) and three bottles of water (38.90, 1 each).
+    auto placeMall = [](C& t, S& s) {
+        Json placed = t.tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1,100343001:3");
+        if (placed["status"] != "200") return failed(placed);
+        t.vars["orderId"] = placed["data"].value("orderId", "");
+        t.vars["orderCode"] = placed["data"].value("orderCode", "");
+        return std::string();
+    };
+    auto mallRead = [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s); };
+    auto payFrom = [](int type, const char* business, std::int64_t walletPart, const char* channel) -> Run {
+        return [=](C& t, S& s) { return t.payAtCashier(s, type, business, walletPart, channel); };
+    };
+    Run byCard = [](C& t, S& s) { return t.payByCard(s); };
+    auto travelRead = [](int type, const char* business) -> Run {
+        return [=](C& t, S& s) { return t.balances(s) + " | " + t.travelViews(s, type, business); };
+    };
+    auto localRead = [](C& t, S& s) {
+        return t.balances(s) + " | club card " + t.couponCard(s).value("card", "") + " | " + t.localViews(s);
+    };
+    using namespace sandbox::cashier;
+    // An order that earns its coupons once paid.
+    auto earnedWhenPaid = [](int type, const char* business, const char* paid) -> Run {
+        return [=](C& t, S& s) {
+            return std::string(t.order(s, type) && t.payStatus(s, business) == "1" ? paid : "1250");
+        };
+    };
+    static const std::vector<Road> table = {
+        {"MallByWallet",
+         {},
+         {{"place", 0, placeMall}, {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")}},
+         mallRead,
+         {"wallet 326.50 coupons 1250 card 0.00 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
+          "wallet 59.80 coupons 1240 card 0.00 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1"}},
+        {"MallByCard",
+         {},
+         {{"place", 0, placeMall},
+          {"the card at the cashier", 60, payFrom(kMall, "01", 0, "ZGYL_APP"), "tn"},
+          {"the card pays", 90, byCard, nullptr, "tn"}},
+         mallRead,
+         {"wallet 326.50 coupons 1250 card 0.00 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
+          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
+          "wallet 326.50 coupons 1240 card 266.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1"}},
+        {"CouponsOnly",
+         {},
+         {{"30 coupons to a merchant", 0,
+           [](C& t, S& s) {
+               Json made = t.orderCentre(s, "vtrorder/Create",
+                                         {{"UserId", kMember},
+                                          {"Coupon", "30"},
+                                          {"Amount", "0"},
+                                          {"UserName", "张伟"},
+                                          {"CardNo", "8800100861"},
+                                          {"Mobile", "13800138000"},
+                                          {"MerId", "1001"}});
+               return made.value("Result", 0) == 1 ? std::string() : failed(made);
+           }}},
+         localRead,
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | no order",
+          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | unpaid listed 0 | cashier 1"}},
+        {"MallCancel",
+         {},
+         {{"place", 0, placeMall},
+          {"100.00 from the wallet", 60, payFrom(kMall, "01", 10000, "ZFB_APP")},
+          {"cancel", 120,
+           [](C& t, S& s) {
+               Json reply = t.call(s, "/order/cancelOrder.action", "01", {{"orderCode", t.var("orderCode")}});
+               return reply["status"] == "200" ? std::string() : failed(reply);
+           }}},
+         mallRead,
+         {"wallet 326.50 coupons 1250 card 0.00 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
+          "wallet 226.50 coupons 1240 card 0.00 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | cashier 2"}},
+        {"FlowersCloseOnTime",
+         {},
+         {{"place", 0,
+           [](C& t, S& s) {
+               Json placed = t.orderFlowers(s);
+               t.vars["orderId"] = placed.value("orderId", "");
+               t.vars["orderCode"] = placed.value("orderCode", "");
+               return t.var("orderId").empty() ? std::string("not placed") : std::string();
+           }},
+          {"100.00 from the wallet", 60, payFrom(kFlower, "04", 10000, "ZFB_APP")},
+          {"two hours on, the list", 121 * 60,
+           [](C& t, S& s) {
+               t.list(s, "04");
+               return std::string();
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.flowerViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | shop 1 | list 1 cash 476.00 | cashier 0",
+          "wallet 226.50 coupons 1250 card 0.00 | shop 1 | list 1 cash 376.00 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | shop 6 | list 6 cash 0.00 | cashier 2"}},
+        {"AfterSaleRefund",
+         {},
+         {{"place", 0, placeMall},
+          {"100.00 from the wallet, the rest by card", 60, payFrom(kMall, "01", 10000, "ZGYL_APP"), "tn"},
+          {"the card pays", 90, byCard, nullptr, "tn"},
+          {"the wine back", 3600,
+           [](C& t, S& s) {
+               const Json* listed = t.mallListed(s);
+               if (!listed) return std::string("not listed");
+               const Json child = (*listed)["childOrderPOList"][0];
+               std::string line;
+               for (const auto& l : child["orderItemPOList"])
+                   if (l.value("productSKUCode", "") == "100336001") line = l.value("orderItemId", "");
+               Json applied = t.applyQuickRefund(s, child.value("orderCode", ""), line);
+               if (applied["status"] != "200") return failed(applied);
+               t.vars["caseCode"] = applied["data"].value("returnFlowCode", "");
+               return std::string();
+           }},
+          {"approved", 7200,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/aftersale/move?step=approve&returnFlowCode=" + t.caseCode(s));
+               return moved["status"] == "200" ? std::string() : failed(moved);
+           }},
+          {"refunded", 10800,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + t.caseCode(s));
+               return moved["status"] == "200" ? std::string() : failed(moved);
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.caseViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | no order | no case",
+          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0 "
+          "| no case",
+          "wallet 226.50 coupons 1240 card 0.00 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | cashier 0 "
+          "| no case",
+          "wallet 226.50 coupons 1240 card 166.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
+          "no case",
+          "wallet 226.50 coupons 1240 card 166.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
+          "case 待审核",
+          "wallet 226.50 coupons 1240 card 166.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
+          "case 审核通过",
+          "wallet 282.74 coupons 1247 card 72.94 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
+          "case 已退款 "
+          "56.24 93.76 7"}},
+        {"ReturnRefund",
+         {},
+         {{"place", 0, placeMall},
+          {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")},
+          {"shipped", 3600,
+           [](C& t, S& s) {
+               Json shipped = t.tool(s, "/sandbox/mall/orders/ship?orderCode=" + t.var("orderCode"));
+               return shipped["status"] == "200" ? std::string() : failed(shipped);
+           }},
+          {"the wine back by the older form", 7200,
+           [](C& t, S& s) {
+               const auto [childId, line] = t.wineLine(s);
+               Json applied = t.call(s, t.portalPath(s, "return_request"), "",
+                                     {{"order_id", childId},
+                                      {"refund_type", "1"},
+                                      {"goods[" + line + "]", "1"},
+                                      {"refund_desc", "酒瓶破损"}});
+               if (applied.value("status", 0) != 200) return failed(applied);
+               t.vars["returnId"] = applied["data"].value("return_id", "");
+               return std::string();
+           }},
+          {"refunded", 10800,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/returns/move?return_id=" + t.returnId(s) + "&status=8");
+               return moved.value("status", 0) == 200 ? std::string() : failed(moved);
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.returnViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | no order | no return",
+          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0 "
+          "| "
+          "no return",
+          "wallet 59.80 coupons 1240 card 0.00 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
+          "no return",
+          "wallet 59.80 coupons 1240 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
+          "no return",
+          "wallet 59.80 coupons 1240 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
+          "return 0",
+          "wallet 209.80 coupons 1247 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
+          "return 8 150.00 7"}},
+        {"TaxiFare",
+         {},
+         {{"call", 0,
+           [](C& t, S& s) {
+               Json placed = t.taxi(s, "/order/addOrder.action", taxiCallData());
+               if (placed["status"] != "200") return failed(placed);
+               t.vars["orderId"] = placed["data"]["parentOrder"].value("orderId", "");
+               t.vars["orderCode"] = placed["data"]["parentOrder"].value("orderCode", "");
+               return std::string();
+           }},
+          {"the trip ends", 110,
+           [](C& t, S& s) {
+               t.rideCode(s);
+               Json info = t.taxi(s, "/order/getOrderInfo.action", {{"orderCode", t.var("orderCode")}});
+               return info.value("data", Json::object()).value("status", "") == "20" ? std::string() : failed(info);
+           }},
+          {"the fare from the wallet", 170, payFrom(kTaxi, "22", 0, "vtr_wallet")}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.rideViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | no ride",
+          "wallet 326.50 coupons 1250 card 0.00 | ride 10 due 0.00 | list 10 due 0.00 | cashier 订单不存在",
+          "wallet 326.50 coupons 1250 card 0.00 | ride 20 due 35.35 | list 20 due 35.35 | cashier 0",
+          "wallet 291.15 coupons 1250 card 0.00 | ride 30 due 0.00 | list 30 due 0.00 | cashier 1"}},
+        {"FlightByCard",
+         {},
+         {{"book", 0,
+           [](C& t, S& s) {
+               Json placed = t.bookFlight(s);
+               if (!placed.is_object()) return std::string("not booked");
+               t.vars["orderId"] = placed.value("orderId", "");
+               t.vars["orderCode"] = placed.value("orderCode", "");
+               return t.var("orderId").empty() ? std::string("not booked") : std::string();
+           }},
+          {"the card at the cashier", 60, payFrom(kFlight, "02", 0, "ZGYL_APP"), "tn"},
+          {"the card pays", 90, byCard, nullptr, "tn"}},
+         travelRead(kFlight, "02"),
+         {"wallet 326.50 coupons 1250 card 0.00 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
+          "wallet 326.50 coupons 1288 card 2020.00 | detail 2 cash 2020.00 | list 2 cash 2020.00 | cashier 1"},
+         earnedWhenPaid(kFlight, "02", "1288"),
+         false},  // the traveller has the flight: another booking of it is refused
+        {"HotelByCard",
+         {},
+         {{"book", 0,
+           [](C& t, S& s) {
+               Json placed = t.bookHotel(s);
+               if (!placed.is_object()) return std::string("not booked");
+               t.vars["orderId"] = placed.value("orderId", "");
+               t.vars["orderCode"] = placed.value("orderCode", "");
+               return t.var("orderId").empty() ? std::string("not booked") : std::string();
+           }},
+          {"the card at the cashier", 60, payFrom(kHotel, "03", 0, "ZGYL_APP"), "tn"},
+          {"the card pays", 90, byCard, nullptr, "tn"}},
+         travelRead(kHotel, "03"),
+         {"wallet 326.50 coupons 1250 card 0.00 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier 0",
+          "wallet 326.50 coupons 1330 card 1601.00 | detail 64 cash 1601.00 | list 64 cash 1601.00 | cashier 1"},
+         earnedWhenPaid(kHotel, "03", "1330")},
+        {"TableByCardThenTheCashier",
+         {},
+         {{"open the table", 0,
+           [](C& t, S& s) {
+               Json opened =
+                   t.billiards(s, "OpenBallTable", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
+               return opened.value("code", -1) == 0 ? std::string() : failed(opened);
+           }},
+          {"close it an hour on", 3600,
+           [](C& t, S& s) {
+               Json closed = t.billiards(
+                   s, "CloseBallTable",
+                   Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", t.tableOrderId(s)}});
+               return closed.value("code", -1) == 0 ? std::string() : failed(closed);
+           }},
+          {"the cashier's order with coupons", 3660,
+           [](C& t, S& s) {
+               Json made = t.tableOrder(s, t.tableOrderId(s));
+               return made.value("code", -1) == 0 ? std::string() : failed(made);
+           }},
+          {"the club card pays", 3720,
+           [](C& t, S& s) {
+               Json paid = t.billiards(
+                   s, "PaySettle",
+                   Json{{"payType", "0"}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", t.tableOrderId(s)}});
+               return paid.value("code", -1) == 0 ? std::string() : failed(paid);
+           }}},
+         [](C& t, S& s) {
+             Json table =
+                 t.billiards(s, "GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
+             return t.balances(s) + " | club card " + t.couponCard(s).value("card", "") + " | table " +
+                    table["data"].value("TableStatus", "") + " " + table["data"].value("OrderStatus", "") + " " +
+                    table["data"].value("OrderAmount", "") + " | " + t.localViews(s);
+         },
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1   | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 2 1 0.00 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1 0 45.00 | no order",
+          "wallet 326.50 coupons 1235 card 0.00 | club card 500.00 | table 1 0 45.00 | unpaid listed 0 | cashier 0",
+          "wallet 326.50 coupons 1235 card 0.00 | club card 455.00 | table 1   | unpaid listed 0 | cashier 2"},
+         [](C& t, S& s) { return std::string(t.couponCard(s).value("card", "") == "455.00" ? "1235" : "1250"); }},
+        {"Upgrade",
+         [](C&, S& s) {
+             auto record = s.server->member(kMember);
+             (*record)["userLevel"] = "0";
+             s.server->members().put(std::move(*record));
+         },
+         {{"order the upgrade", 0,
+           [](C& t, S& s) {
+               Json placed = t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}});
+               if (placed["status"] != "200") return failed(placed);
+               t.vars["orderId"] = placed["data"].value("orderId", "");
+               t.vars["orderCode"] = placed["data"].value("orderCode", "");
+               return std::string();
+           }},
+          {"pay from the wallet", 60, payFrom(kUpgrade, "01", 0, "vtr_wallet")}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kUpgrade); },
+         {"wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | cashier 0",
+          "wallet 226.50 coupons 2250 card 0.00 | level 1 cover 2027-06-30 | cashier 1"},
+         [](C&, S& s) {
+             return std::string(s.server->member(kMember)->value("userLevel", std::string()) == "1" ? "2250" : "1250");
+         },
+         false},
+        {"Renewal",
+         {},
+         {{"order the renewal", 0,
+           [](C& t, S& s) {
+               Json placed = t.renewal(s);
+               t.vars["orderId"] = placed.value("orderId", "");
+               t.vars["orderCode"] = placed.value("orderCode", "");
+               return t.var("orderId").empty() ? std::string("not placed") : std::string();
+           }},
+          {"pay from the wallet", 60, payFrom(kRenewal, "01", 0, "vtr_wallet")}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kRenewal); },
+         {"wallet 326.50 coupons 1250 card 0.00 | level 1 cover 2027-06-30 | no order",
+          "wallet 326.50 coupons 1050 card 0.00 | level 1 cover 2027-06-30 | cashier 0",
+          "wallet 227.50 coupons 1050 card 0.00 | level 1 cover 2028-06-30 | cashier 1"}},
+        {"RedPacket",
+         {},
+         {{"20 coupons to 李娜", 0,
+           [](C& t, S& s) {
+               Json sent = t.call(s, t.portal(s, "red_packet_add"), "",
+                                  {{"total_amount", "20"},
+                                   {"packet_type", "1"},
+                                   {"packet_low", "0"},
+                                   {"packet_high", "0"},
+                                   {"packet_avg", "0"},
+                                   {"type", "1"},
+                                   {"greetings", "新年快乐"},
+                                   {"phone_num", "13600136000"}});
+               return sent["status"] == 200 ? std::string() : failed(sent);
+           }},
+          {"李娜 opens it", 600,
+           [](C& t, S& s) {
+               const std::string code = t.packetForLiNa(s);
+               if (code.empty()) return std::string("no packet for 李娜");
+               Json got = t.asLiNa(s, [&] {
+                   return t.call(s, t.portal(s, "receive_red_packet"), "", {{"code", code}});
+               });
+               return got["status"] == 200 ? std::string() : failed(got);
+           }}},
+         [](C& t, S& s) {
+             Json sent = t.call(s, t.portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "1"}});
+             const Json& newest = sent["data"]["items"][0];
+             return t.balances(s) + " | 李娜 " + t.asLiNa(s, [&] { return t.coupons(s); }) + " | sent " +
+                    std::to_string(sent["data"].value("total", -1)) + ", the newest " +
+                    std::to_string(newest.value("total_amount", -1)) + " " + newest.value("greetings", "");
+         },
+         {"wallet 326.50 coupons 1250 card 0.00 | 李娜 860 | sent 24, the newest 10 生日快乐，天天开心！",
+          "wallet 326.50 coupons 1230 card 0.00 | 李娜 860 | sent 25, the newest 20 新年快乐",
+          "wallet 326.50 coupons 1230 card 0.00 | 李娜 880 | sent 25, the newest 20 新年快乐"},
+         [](C& t, S& s) {
+             Json sent = t.call(s, t.portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "1"}});
+             return std::string(sent["data"].value("total", -1) == 25 ? "1230" : "1250");
+         }},
+    };
+    return table;
+}
+
+// Runs one road in a child process of this program, whose sandbox ends itself at the named commit.
+class CrashPointChild : public CrashPoints {};
+
+TEST_F(CrashPointChild, RunsTheRoadItIsNamed) {
+    const char* name = std::getenv(kRoadVar);
+    if (!name) return;  // only as a child
+    const Road* road = nullptr;
+    for (const auto& r : roads())
+        if (r.name == name) road = &r;
+    ASSERT_TRUE(road) << name;
+    const int crashAt = std::atoi(std::getenv(kAtVar));
+    if (crashAt > 0) settings["sandbox"]["crashAfterCommit"] = crashAt;
+    std::FILE* log = std::fopen(std::getenv(kLogVar), "w");
+    ASSERT_TRUE(log);
+    at(*road, 0);
+    // Signed in before the road, so the child's commits are the road's and its start's.
+    Sandbox s = openOver(
+        settings, std::getenv(kDirVar), [this] { return clockAt.load(); }, 0, fixtures);
+    s.token = std::getenv(kTokenVar);
+    for (std::size_t i = 0; i < road->steps.size(); ++i) {
+        std::fprintf(log, "step %zu\n", i);
+        std::fflush(log);
+        at(*road, i);
+        const std::string wrong = road->steps[i].run(*this, s);
+        ASSERT_EQ(wrong, "") << road->steps[i].name;
+        for (const auto& [k, v] : vars) std::fprintf(log, "var %s %s\n", k.c_str(), v.c_str());
+        std::fflush(log);
+    }
+    close(s);
+    std::fclose(log);
+}
+
+class CrashPointRoad : public CrashPoints {
+public:
+    explicit CrashPointRoad(std::size_t index) : road_(roads()[index]) {}
+    void SetUp() override {
+        CrashPoints::SetUp();
+        fixtures = smallFixtures();
+    }
+    void TestBody() override;
+
+private:
+    // The child's exit code, its output in `out`.
+    int runChild(int crashAt, const std::filesystem::path& folder, const std::filesystem::path& log,
+                 const std::filesystem::path& out) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            // A report file named for the parent is the parent's alone.
+            if (std::string(*e).rfind("VT_CRASH_", 0) != 0 && std::string(*e).rfind("GTEST_OUTPUT=", 0) != 0)
+                env.emplace_back(*e);
+        env.push_back(std::string(kRoadVar) + "=" + road_.name);
+        env.push_back(std::string(kAtVar) + "=" + std::to_string(crashAt));
+        env.push_back(std::string(kDirVar) + "=" + folder.string());
+        env.push_back(std::string(kLogVar) + "=" + log.string());
+        env.push_back(std::string(kTokenVar) + "=" + token_);
+        env.push_back(std::string(kDataVar) + "=" + fixtures.string());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=CrashPointChild.*";
+        std::string program = exe;
+        char* argv[] = {program.data(), filter.data(), nullptr};
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, exe.c_str(), &files, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        if (spawned != 0) return -1;
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    // The step the child was in when it stopped (-1: before the first), and what it had learnt.
+    static int readLog(const std::filesystem::path& log, Vars& learnt) {
+        std::ifstream in(log);
+        int step = -1;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("step ", 0) == 0) step = std::stoi(line.substr(5));
+            if (line.rfind("var ", 0) == 0) {
+                const auto space = line.find(' ', 4);
+                learnt[line.substr(4, space - 4)] = space == std::string::npos ? "" : line.substr(space + 1);
+            }
+        }
+        return step;
+    }
+    void prepare(const std::filesystem::path& folder) {
+        at(road_, 0);
+        Sandbox s = openOn(folder);
+        token_ = s.token;
+        if (road_.prepare) road_.prepare(*this, s);
+        close(s);
+    }
+    // What went in stays: the wallet with the orders' wallet parts, the card's charges with the
+    // orders' outside parts, the coupon account with what the orders hold.
+    void conserved(Sandbox& s) {
+        std::int64_t walletParts = 0, outsideParts = 0, held = 0;
+        auto& ledger = s.server->ledger();
+        for (const auto& o : ledger.all()) {
+            if (o.memberId != kMember || seeded(o)) continue;
+            walletParts += o.walletCents;
+            outsideParts += o.paidCents - o.walletCents;
+            held += o.couponsHeld;
+            for (const auto& r : ledger.refundsOf(o.cashierType, o.orderId)) {
+                walletParts -= r.walletCents;
+                outsideParts -= r.outsideCents;
+            }
+        }
+        EXPECT_EQ(yuan(centsOf(wallet(s)) + walletParts), "326.50") << "the wallet and the orders' wallet parts";
+        EXPECT_EQ(yuan(cardCharged(s)), yuan(outsideParts)) << "the card's charges and the orders' card parts";
+        const std::string in = road_.couponsIn ? road_.couponsIn(*this, s) : "1250";
+        EXPECT_EQ(std::to_string(std::atoll(coupons(s).c_str()) + held), in) << "the coupons and what orders hold";
+    }
+    // Runs the road's steps from `next` to its end, each read as the table says.
+    void goOn(Sandbox& s, std::size_t next) {
+        for (std::size_t k = next; k < road_.steps.size(); ++k) {
+            SCOPED_TRACE(std::string("then: ") + road_.steps[k].name);
+            at(road_, k);
+            ASSERT_EQ(road_.steps[k].run(*this, s), "");
+            EXPECT_EQ(road_.read(*this, s), road_.shown[k + 1]);
+            conserved(s);
+        }
+        if (!road_.placesAnew) return;
+        // Ten minutes on the member places anew.
+        SCOPED_TRACE(std::string("anew: ") + road_.steps.front().name);
+        clockAt = clockAt.load() + 600;
+        for (const char* name : {"orderId", "orderCode", "tn", "caseCode", "returnId", "table"}) vars.erase(name);
+        EXPECT_EQ(road_.steps.front().run(*this, s), "");
+    }
+    // A sandbox over a stopped one's folder: it shows the state before the step the stop cut short
+    // or after it, and the member goes on from there.
+    void afterTheStop(const std::filesystem::path& folder, int step, bool ranWhole) {
+        const std::size_t steps = road_.steps.size();
+        at(road_, ranWhole ? steps : static_cast<std::size_t>(std::max(step, 0)));
+        Sandbox s = openOn(folder);
+        const std::string now = road_.read(*this, s);
+        std::size_t next = 0;
+        if (ranWhole) {
+            EXPECT_EQ(now, road_.shown.back());
+            next = steps;
+        } else if (step < 0) {
+            EXPECT_EQ(now, road_.shown.front());
+        } else {
+            const std::size_t i = static_cast<std::size_t>(step);
+            if (now == road_.shown[i + 1])
+                next = i + 1;
+            else if (now == road_.shown[i])
+                next = i;
+            else
+                ADD_FAILURE() << "stopped in \"" << road_.steps[i].name << "\", it reads\n  " << now
+                              << "\nneither as before it\n  " << road_.shown[i] << "\nnor as after it\n  "
+                              << road_.shown[i + 1];
+            // What the stop took away with a step's answer is asked for again from the step that tells it.
+            if (next < steps && road_.steps[next].needs && var(road_.steps[next].needs).empty()) {
+                const std::string needed = road_.steps[next].needs;
+                while (next > 0 && !(road_.steps[next].gives && needed == road_.steps[next].gives)) --next;
+            }
+        }
+        conserved(s);
+        goOn(s, next);
+        close(s);
+    }
+
+    const Road& road_;
+    std::string token_;  // the member's session of the prepared folder
+};
+
+void CrashPointRoad::TestBody() {
+    // A stop before the first step leaves the road's start, and the member walks it whole from there:
+    // each step reads as the table says.
+    for (int crashAt = 1;; ++crashAt) {
+        SCOPED_TRACE("stopped after commit " + std::to_string(crashAt));
+        testsupport::TempDir work;
+        const auto folder = work.path() / "state", log = work.path() / "steps", out = work.path() / "output";
+        std::filesystem::create_directories(folder);
+        vars.clear();
+        prepare(folder);
+        const int code = runChild(crashAt, folder, log, out);
+        if (code != kCrashExit && code != 0) {
+            std::ifstream in(out);
+            std::stringstream text;
+            text << in.rdbuf();
+            FAIL() << "the child ended with " << code << ":\n" << text.str();
+        }
+        vars.clear();
+        const int step = readLog(log, vars);
+        afterTheStop(folder, step, code == 0);
+        if (code == 0 || HasFatalFailure()) {
+            // Every road commits at least once: a first child that ran whole never stopped itself.
+            EXPECT_GT(crashAt, 1) << "the sandbox never ended itself at a commit";
+            RecordProperty("crashPoints", crashAt - 1);
+            break;
+        }
+    }
+}
+
+namespace {
+// One CTest entry per road, so the roads run side by side.
+const bool crashPointRoadsRegistered = [] {
+    for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
+        ::testing::RegisterTest(("CrashPoint" + CrashPoints::roads()[i].name).c_str(), "StopsAfterEachCommit", nullptr,
+                                nullptr, __FILE__, __LINE__,
+                                [i]() -> CrashPointRoad* { return new CrashPointRoad(i); });
+    return true;
+}();
+}  // namespace
+
+}  // namespace sandboxtest
