@@ -13,7 +13,7 @@
 // One command a line ("#" starts a comment); the README's simulator section
 // describes each. Time is the app's: before each step the runner waits for
 // the replies in flight, and the waits below jump the manual clock.
-//   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
+//   tap "text" | tap_id ID | tap_link "text" | tap_at X Y | type "text" | answer "button" | back
 //   drag X1 Y1 X2 Y2 | swipe X1 Y1 X2 Y2 (a quick stroke) | open URL | push JSON | pick ROW [COMPONENT] | type_sms
 //   PHONE choose_photo FILE (a picture under the resource root, handed to the photo picker on screen) scroll_to "text"
 //   | swipe_to ID X1 Y1 X2 Y2 (sideways drags until the carousel page with that test id part shows) | shake | pay
