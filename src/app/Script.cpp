@@ -278,6 +278,12 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         return fail("no text containing \"" + arg(1) + "\" came: " + shown(v));
     }
     if (verb == "wait_gone") return driver().waitForTextGone(arg(1)) ? true : fail("\"" + arg(1) + "\" stayed");
+    if (verb == "wait_gone_part")
+        return driver().waitUntil([&] {
+            return !driver().findByTextContaining(arg(1)) && driver().alertText().find(arg(1)) == std::string::npos;
+        })
+                   ? true
+                   : fail("a text containing \"" + arg(1) + "\" stayed");
     if (verb == "wait_idle")
         return driver().waitIdle() ? true : fail("the app did not settle: " + driver().busyReason());
     if (verb == "time_passes") {

@@ -19,10 +19,9 @@
 //   | swipe_to ID X1 Y1 X2 Y2 (sideways drags until the carousel page with that test id part shows) | shake | pay
 //   success|cancel|fail (the member's answer in the next outside payment app) sandbox PATH (POSTs a sandbox-only path,
 //   "/sandbox/...": the club's side placing, paying or shipping an order) wait_for "text" | wait_for_part "text" |
-//   wait_gone "text" | wait_idle expect "text" | expect_part "text" | expect_gone "text" | shot NAME
-//   picture_memory_below MB (the decoded pictures the app keeps in memory)
-//   picture_memory_peak_below MB (the most they held at once since the start)
-//   restart (ends the app and starts it again over the same data folder and sandbox)
+//   wait_gone "text" | wait_gone_part "text" | wait_idle expect "text" | expect_part "text" | expect_gone "text" | shot
+//   NAME picture_memory_below MB (the decoded pictures the app keeps in memory) picture_memory_peak_below MB (the most
+//   they held at once since the start) restart (ends the app and starts it again over the same data folder and sandbox)
 //   restart_sandbox (the club's servers restart: the embedded sandbox starts again over its state folder)
 //   time_passes MINUTES (the member leaves the phone that long: the app's clock, and the sandbox's, move on)
 // Returns the number of failed steps (unknown commands fail too).

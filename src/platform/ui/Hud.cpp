@@ -63,9 +63,10 @@ std::shared_ptr<Hud> Hud::showToast(const std::string& text, std::optional<doubl
 }
 
 double Hud::readingTime(const std::string& text) {
+    // Blanks (a padded or two-line toast has many) take no reading.
     size_t characters = 0;
     for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++characters;
+        if ((c & 0xC0) != 0x80 && c != ' ' && c != '\n' && c != '\t') ++characters;
     return std::clamp(2.0 + 0.1 * static_cast<double>(characters), 3.0, 6.0);
 }
 

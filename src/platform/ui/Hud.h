@@ -36,8 +36,8 @@ public:
     static std::shared_ptr<Hud> showToast(const std::string& text, std::optional<double> duration = std::nullopt,
                                           std::function<void()> completion = nullptr,
                                           const std::shared_ptr<View>& in = nullptr);
-    // Long enough to notice and read a toast: 2 s and 0.1 s a character, no less than 3 s and no
-    // more than 6 s.
+    // Long enough to notice and read a toast: 2 s and 0.1 s a character (blanks not counted), no
+    // less than 3 s and no more than 6 s.
     static double readingTime(const std::string& text);
     // Huds on screen, oldest first.
     static std::vector<std::shared_ptr<Hud>> visibleHuds();

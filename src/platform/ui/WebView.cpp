@@ -90,7 +90,7 @@ std::string hrefOf(std::string_view tag) {
             end = tag.find_first_of(" \t\n>", i);
         }
         std::string href(tag.substr(i, (end == std::string_view::npos ? tag.size() : end) - i));
-        for (size_t amp; (amp = href.find("&amp;")) != std::string::npos;) href.replace(amp, 5, "&");
+        for (size_t amp = 0; (amp = href.find("&amp;", amp)) != std::string::npos; ++amp) href.replace(amp, 5, "&");
         return href;
     }
     return {};

@@ -89,8 +89,8 @@ TEST(Hud, ToastHidesAfterItsDurationAndLetsTouchesThrough) {
     EXPECT_TRUE(Hud::visibleHuds().empty());
 }
 
-// A toast whose caller gives no time stays long enough to read: 2 s and 0.1 s a character, from
-// 3 s to 6 s; a given time is kept.
+// A toast whose caller gives no time stays long enough to read: 2 s and 0.1 s a character, blanks
+// not counted, from 3 s to 6 s; a given time is kept.
 TEST(Hud, AToastWithoutATimeStaysLongEnoughToRead) {
     struct Case {
         const char* text;
@@ -103,6 +103,7 @@ TEST(Hud, AToastWithoutATimeStaysLongEnoughToRead) {
         {"您的订单已提交成功，请在三十分钟内完成支付，超时订单将自动取消，所占现金券和余额将原路退回账户，如有疑问请联"
          "系客服",
          std::nullopt, 6.0},
+        {"                      评论成功 \n  马上分享优惠，赚取更多现金券！", std::nullopt, 3.9},
         {"确认成功", 1.0, 1.0},
     };
     for (const auto& c : cases) {
