@@ -203,6 +203,9 @@ void WebView::clickLink(const std::string& url) { navigate(url, WebNavigationTyp
 void WebView::navigate(const std::string& url, WebNavigationType type, bool record) {
     auto keep = self<WebView>();
     if (auto d = delegate_.lock(); d && !d->webViewShouldStartLoad(*this, url, type)) return;
+    // A link of another scheme (a phone number, an app's own) is the delegate's to take; this view
+    // loads only web pages.
+    if (type == WebNavigationType::LinkClicked && !hasAt(url, 0, "http://") && !hasAt(url, 0, "https://")) return;
     stopLoading();
     cancelRefresh();
     url_ = url;

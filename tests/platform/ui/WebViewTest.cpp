@@ -215,6 +215,17 @@ TEST(WebView, ATapOnALinkFollowsItAndTextAroundItOrADragDoesNot) {
             blue = c.b > 0.8 && c.r < 0.4;
         }
     EXPECT_TRUE(blue) << "the link is not drawn in the link colour";
+
+    // Let through, a link of another scheme is asked but not loaded: the page stays.
+    watcher->loadAll = true;
+    web->loadHTMLString("<h3>帮助</h3><p>拨打 <a href=\"tel:4006605335\">客服热线</a></p>",
+                        sameSite("/insurer/help.html"));
+    ASSERT_TRUE(app.driver().waitUntil([&] { return !web->isLoading(); }));
+    ASSERT_TRUE(app.driver().tapLink("客服热线"));
+    EXPECT_EQ(watcher->asked.back().first, "tel:4006605335");
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_FALSE(web->isShowingFailure());
+    EXPECT_EQ(web->currentURL(), sameSite("/insurer/help.html"));
 }
 
 namespace {
