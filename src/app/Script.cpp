@@ -182,6 +182,7 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     auto shown = [&](const std::shared_ptr<ui::View>& v) { return v ? driver().checkDrawnText(*v) : "not on screen"; };
     if (verb == "tap") return driver().tap(arg(1)) ? true : fail("nothing to tap");
     if (verb == "tap_id") return driver().tapTestId(arg(1)) ? true : fail("no view with that test id");
+    if (verb == "tap_link") return driver().tapLink(arg(1)) ? true : fail("no such link in view on a web page");
     if (verb == "long_press_id") {
         auto v = driver().findByTestId(arg(1));
         return v && driver().longPress(*v) ? true : fail("no view with that test id to press");
@@ -277,6 +278,12 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         return fail("no text containing \"" + arg(1) + "\" came: " + shown(v));
     }
     if (verb == "wait_gone") return driver().waitForTextGone(arg(1)) ? true : fail("\"" + arg(1) + "\" stayed");
+    if (verb == "wait_gone_part")
+        return driver().waitUntil([&] {
+            return !driver().findByTextContaining(arg(1)) && driver().alertText().find(arg(1)) == std::string::npos;
+        })
+                   ? true
+                   : fail("a text containing \"" + arg(1) + "\" stayed");
     if (verb == "wait_idle")
         return driver().waitIdle() ? true : fail("the app did not settle: " + driver().busyReason());
     if (verb == "time_passes") {

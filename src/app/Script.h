@@ -13,16 +13,15 @@
 // One command a line ("#" starts a comment); the README's simulator section
 // describes each. Time is the app's: before each step the runner waits for
 // the replies in flight, and the waits below jump the manual clock.
-//   tap "text" | tap_id ID | tap_at X Y | type "text" | answer "button" | back
+//   tap "text" | tap_id ID | tap_link "text" | tap_at X Y | type "text" | answer "button" | back
 //   drag X1 Y1 X2 Y2 | swipe X1 Y1 X2 Y2 (a quick stroke) | open URL | push JSON | pick ROW [COMPONENT] | type_sms
 //   PHONE choose_photo FILE (a picture under the resource root, handed to the photo picker on screen) scroll_to "text"
 //   | swipe_to ID X1 Y1 X2 Y2 (sideways drags until the carousel page with that test id part shows) | shake | pay
 //   success|cancel|fail (the member's answer in the next outside payment app) sandbox PATH (POSTs a sandbox-only path,
 //   "/sandbox/...": the club's side placing, paying or shipping an order) wait_for "text" | wait_for_part "text" |
-//   wait_gone "text" | wait_idle expect "text" | expect_part "text" | expect_gone "text" | shot NAME
-//   picture_memory_below MB (the decoded pictures the app keeps in memory)
-//   picture_memory_peak_below MB (the most they held at once since the start)
-//   restart (ends the app and starts it again over the same data folder and sandbox)
+//   wait_gone "text" | wait_gone_part "text" | wait_idle expect "text" | expect_part "text" | expect_gone "text" | shot
+//   NAME picture_memory_below MB (the decoded pictures the app keeps in memory) picture_memory_peak_below MB (the most
+//   they held at once since the start) restart (ends the app and starts it again over the same data folder and sandbox)
 //   restart_sandbox (the club's servers restart: the embedded sandbox starts again over its state folder)
 //   time_passes MINUTES (the member leaves the phone that long: the app's clock, and the sandbox's, move on)
 // Returns the number of failed steps (unknown commands fail too).

@@ -64,7 +64,7 @@ void KXFlightCabinListViewController::getFlightDetailInfo() {
                 tableView->reloadData();
                 return;
             }
-            ui::Hud::showToast(error ? error->domain : std::string("请求失败, 请稍后再试"));
+            ui::Hud::showToast(error ? error->domain : std::string("请求失败, 请稍后再试"), 2);
         });
 }
 

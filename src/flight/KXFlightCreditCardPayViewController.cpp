@@ -298,7 +298,7 @@ void KXFlightCreditCardPayViewController::creatitCradPayment() {
     // What is being typed counts as entered.
     view()->endEditing(true);
     if (auto missing = missingField()) {
-        ui::Hud::showToast(*missing);
+        ui::Hud::showToast(*missing, 2);
         return;
     }
     std::string expiry;

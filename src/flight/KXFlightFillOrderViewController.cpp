@@ -360,11 +360,11 @@ void KXFlightFillOrderViewController::orderFlight() {
     }
     if (isOrder) return;
     if (passengers.empty()) {
-        ui::Hud::showToast("请添加乘机人");
+        ui::Hud::showToast("请添加乘机人", 2);
         return;
     }
     if (phoneTextFeild->text().empty()) {
-        ui::Hud::showToast("请输入手机号码");
+        ui::Hud::showToast("请输入手机号码", 2);
         return;
     }
     if (isEnterpriseMember() && spendPattern <= 1) {
@@ -374,7 +374,7 @@ void KXFlightFillOrderViewController::orderFlight() {
     if (checkPassengersCountOver()) return;
     if (childPricesMissing()) {
         // The total would be wrong without the cabin's child prices: ask for them again first.
-        ui::Hud::showToast("儿童/婴儿票价获取失败, 请稍后再试");
+        ui::Hud::showToast("儿童/婴儿票价获取失败, 请稍后再试", 2);
         if (!stockChecking) getChildrenTicketInfo();
         return;
     }
@@ -383,7 +383,7 @@ void KXFlightFillOrderViewController::orderFlight() {
                            fnd::hasLength(address->provinceName);
     if (partnerIssued()) {
         if (needInvoice && !addressComplete) {
-            ui::Hud::showToast("请填写行程单收件信息");
+            ui::Hud::showToast("请填写行程单收件信息", 2);
             return;
         }
         auto choice = std::dynamic_pointer_cast<KXFlightPaymentSelectViewController>(
@@ -409,7 +409,7 @@ void KXFlightFillOrderViewController::orderFlight() {
     if (spendPattern == 3) orderRequest->isEnterprise = userInfo() ? userInfo()->enterpriseId : std::nullopt;
     if (needInvoice) {
         if (!addressComplete) {
-            ui::Hud::showToast("请填写行程单收件信息");
+            ui::Hud::showToast("请填写行程单收件信息", 2);
             return;
         }
         orderRequest->isNeenJourney = true;

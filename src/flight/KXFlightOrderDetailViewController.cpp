@@ -150,7 +150,7 @@ void KXFlightOrderDetailViewController::flightPayment() {
     if (!flightOrder) return;
     auto& o = *flightOrder;
     if (!fnd::hasLength(o.orderId)) {
-        ui::Hud::showToast("订单支付失败:订单号为空");
+        ui::Hud::showToast("订单支付失败:订单号为空", 2);
         return;
     }
     std::string code = o.orderCode.value_or("");
@@ -360,7 +360,7 @@ void KXFlightOrderDetailViewController::cancelOrderResult(const std::shared_ptr<
     auto cancelled = std::dynamic_pointer_cast<KXFlilghtCancelResponse>(reply);
     // Only 200 is a cancel; a 0 carries the server's refusal, so the row stays as it is too.
     if (error || !cancelled || cancelled->status != 200) {
-        ui::Hud::showToast("订单取消失败");
+        ui::Hud::showToast("订单取消失败", 2);
         return;
     }
     flightOrder->status = 512;

@@ -187,7 +187,7 @@ void KXAddPassengerViewController::addNewPassenger() {
     else if (c != 1 && !fnd::hasLength(birthday))
         why = "请填写出生日期";
     if (!why.empty()) {
-        ui::Hud::showToast(why);
+        ui::Hud::showToast(why, 2);
         return;
     }
     if (!addRequest) addRequest = KXAddPassengerRequest::create();

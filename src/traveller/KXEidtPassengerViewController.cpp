@@ -240,7 +240,7 @@ void KXEidtPassengerViewController::eidtPassenger() {
     else if (type != 3 && c != 1 && !fnd::hasLength(passenger->birthday()))
         why = "请填写出生日期";
     if (!why.empty()) {
-        ui::Hud::showToast(why);
+        ui::Hud::showToast(why, 2);
         return;
     }
     updateRequest = KXModifyPassengerRequest::create();
@@ -261,7 +261,7 @@ void KXEidtPassengerViewController::eidtPassenger() {
             auto reply = result.as<KXPassengerResponse>();
             if (error || !reply) {
                 // The member learns the change was not kept and may try again.
-                ui::Hud::showToast(error ? error->domain : std::string("保存失败, 请稍后再试"));
+                ui::Hud::showToast(error ? error->domain : std::string("保存失败, 请稍后再试"), 2);
                 return;
             }
             if (reply->passenger && fnd::hasLength(reply->passenger->passengerId)) {
@@ -283,7 +283,7 @@ void KXEidtPassengerViewController::deletePassenger() {
         deleteRequest, self(), [this](bool busy) { isSaving = busy; },
         [this](const RequestResult&, const std::optional<fnd::Error>& error) {
             if (error) {
-                ui::Hud::showToast(error->domain);
+                ui::Hud::showToast(error->domain, 2);
                 return;
             }
             if (auto d = delegate.lock()) d->didDeletePassenger(passenger);

@@ -99,7 +99,7 @@ void KXPassengerListViewController::getPassengersFinishedWithResult(
         return;
     }
     if (requesTotal > 1 || (error && error->code == 1)) {
-        ui::Hud::showToast("您还没有添加过常用旅客信息哦!");
+        ui::Hud::showToast("您还没有添加过常用旅客信息哦!", 2);
         return;
     }
     ++requesTotal;
@@ -177,7 +177,7 @@ void KXPassengerListViewController::addNewPassenger() {
                 didUpdateWithPassenger(reply->passenger);
                 return;
             }
-            ui::Hud::showToast(error ? error->domain : std::string("添加失败, 请稍后再试"));
+            ui::Hud::showToast(error ? error->domain : std::string("添加失败, 请稍后再试"), 2);
         },
         BusyOptions{.showLoading = false});
 }

@@ -214,8 +214,9 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     page->webView->clickLink("objc:doFunc1");
     driver().wait(0.3);
     EXPECT_NE(page->webView->html().find("确认支付"), std::string::npos);
-    page->webView->clickLink(setting("carInsurerPayBase") + "/pay/confirm?" + token);
+    ASSERT_TRUE(driver().tapLink("确认支付"));
     ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("支付成功") != std::string::npos; }));
+    EXPECT_EQ(page->webView->currentURL(), setting("carInsurerPayBase") + "/pay/confirm?" + token);
     ASSERT_TRUE(tapId("ci.paymentDone"));
     ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; }));
 
@@ -526,8 +527,7 @@ TEST_F(CarInsuranceOrderTest, DoneAfterPayingFromTheListReturnsToTheListReloaded
     ASSERT_TRUE(untilSettled([&] { return top<KXCIPaymentViewController>() != nullptr; }));
     auto page = top<KXCIPaymentViewController>();
     ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("确认支付") != std::string::npos; }));
-    const std::string url = page->webView->currentURL();
-    page->webView->clickLink(setting("carInsurerPayBase") + "/pay/confirm?" + url.substr(url.find("token=")));
+    ASSERT_TRUE(driver().tapLink("确认支付"));
     ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("支付成功") != std::string::npos; }));
     const size_t asked = requestCount(kOrderListPath);
     ASSERT_TRUE(tapId("ci.paymentDone"));
@@ -541,6 +541,76 @@ TEST_F(CarInsuranceOrderTest, DoneAfterPayingFromTheListReturnsToTheListReloaded
     for (const auto& order : list->orderList) EXPECT_NE(order->orderCode.value_or(""), code);
     EXPECT_FALSE(driver().findByTestId("ci.payOrder." + code));
     EXPECT_TRUE(shows("付款"));
+}
+
+// At the insurer's window the member pays with its own "确认支付": the policy is paid and its
+// coupons credited once, whatever asks again. Leaving the window before paying leaves the order
+// unpaid and listed so, payable later.
+TEST_F(CarInsuranceOrderTest, PaidAtTheInsurersWindowOnceAndLeftUnpaidWhenTheMemberLeavesFirst) {
+    signIn("100861");
+    show(KXMallViewBaseController::create());
+    auto openList = [&] {
+        auto list = KXCIOrderListViewController::create();
+        nav->pushViewController(list, false);
+        EXPECT_TRUE(untilSettled([&] { return list->orderList.size() == 20 && loadingDone(); }));
+        return list;
+    };
+    auto list = openList();
+    const std::string code = list->orderList[0]->orderCode.value_or("");
+    EXPECT_TRUE(shows("沪C2E390"));
+    auto openWindow = [&] {
+        EXPECT_TRUE(tapId("ci.payOrder." + code));
+        EXPECT_TRUE(untilSettled([&] { return top<KXCIConfirmPaymentViewController>() != nullptr; }));
+        EXPECT_TRUE(shows("5753.97元"));
+        EXPECT_TRUE(shows("407现金券"));
+        EXPECT_TRUE(tapId("ci.pay"));
+        EXPECT_TRUE(untilSettled([&] { return top<KXCIPaymentViewController>() != nullptr; }));
+        auto page = top<KXCIPaymentViewController>();
+        EXPECT_TRUE(untilSettled([&] { return page->webView->html().find("确认支付") != std::string::npos; }));
+        return page;
+    };
+    const std::int64_t coupons = server->ledger().coupons("100861");
+
+    // Left at the window with the back button: nothing is paid and the order is still offered.
+    openWindow();
+    while (nav->topViewController() != list) {
+        auto screen = nav->topViewController();
+        ASSERT_TRUE(tapId("back"));
+        ASSERT_TRUE(untilSettled([&] { return nav->topViewController() != screen; }));
+    }
+    EXPECT_FALSE(hubShowing());
+    nav->popViewController(false);
+    list = openList();
+    EXPECT_EQ(list->orderList[0]->orderCode.value_or(""), code);
+    EXPECT_EQ(list->orderList[0]->orderStatus, "10");
+    EXPECT_TRUE(shows("沪C2E390"));
+    EXPECT_TRUE(driver().findByTestId("ci.payOrder." + code));
+    EXPECT_EQ(server->ledger().coupons("100861"), coupons);
+
+    // Paid at the window: the member taps the insurer's own button.
+    auto page = openWindow();
+    ASSERT_TRUE(driver().tapLink("确认支付"));
+    ASSERT_TRUE(untilSettled([&] { return page->webView->html().find("支付成功") != std::string::npos; }));
+    EXPECT_FALSE(hubShowing());
+    EXPECT_EQ(server->ledger().coupons("100861"), coupons + 407);
+    // The confirmation asked again (the page loaded again) pays and credits nothing more.
+    page->webView->reload();
+    ASSERT_TRUE(untilSettled([&] { return !page->webView->isLoading() && loadingDone(); }));
+    EXPECT_EQ(page->webView->html().find("支付成功"), std::string::npos);
+    EXPECT_EQ(server->ledger().coupons("100861"), coupons + 407);
+
+    // "完成": back to the list, which no longer offers it; it is listed paid.
+    ASSERT_TRUE(tapId("ci.paymentDone"));
+    ASSERT_TRUE(untilSettled([&] { return nav->topViewController() == list && !list->isLoading && loadingDone(); }));
+    for (const auto& order : list->orderList) EXPECT_NE(order->orderCode.value_or(""), code);
+    EXPECT_FALSE(driver().findByTestId("ci.payOrder." + code));
+    list->filterView->currentIndex = 1;
+    list->filterOrder(1);
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && !list->orderList.empty() && loadingDone(); }));
+    EXPECT_EQ(list->orderList[0]->orderCode.value_or(""), code);
+    EXPECT_EQ(list->orderList[0]->orderStatus, "30");
+    EXPECT_TRUE(shows("沪C2E390"));
+    EXPECT_TRUE(shows("5753.97"));
 }
 
 TEST_F(CarInsuranceOrderTest, AFailedFirstPageTellsWhyAndANetworkFailureReloadsOnATouch) {

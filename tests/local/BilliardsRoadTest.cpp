@@ -224,6 +224,27 @@ TEST_F(BilliardsRoadTest, ARefusedOpeningKeepsThePageUsable) {
     EXPECT_FALSE(hubShowing());
 }
 
+// Another table while an earlier one is unpaid: the refusal stays long enough to read, then goes.
+TEST_F(BilliardsRoadTest, TheRefusalForAnUnpaidTableStaysLongEnoughToRead) {
+    openTable("900103");
+    auto page = BilliardsScanInfoViewController::create();
+    page->type = 1;
+    page->merId = "9001";
+    page->btId = "900102";
+    page->billiardsTableInfo = tableInfo("900102");
+    nav->pushViewController(page, false);
+    driver().wait(0.5);
+    ASSERT_TRUE(tapText("确认开台"));
+    ASSERT_TRUE(driver().waitForText("您还有未支付的球台订单，请先支付"));
+    EXPECT_TRUE(loadingDone());
+    driver().wait(2.0);
+    EXPECT_EQ(driver().drawnTextFault("您还有未支付的球台订单，请先支付"), "") << "gone before a member read it";
+    EXPECT_TRUE(driver().waitForTextGone("您还有未支付的球台订单，请先支付", 4.0));
+    EXPECT_TRUE(page->openBtn->isEnabled());
+    EXPECT_FALSE(page->billiardTisView);
+    EXPECT_EQ(tableInfo("900102")->TableStatus, "1");
+}
+
 // Opened, before any quantity is touched, the total line and the column headings stand in their
 // places, each drawn whole and apart from the others.
 TEST_F(BilliardsRoadTest, TheDrinksListOpensWithItsTotalAndHeadingsInPlace) {

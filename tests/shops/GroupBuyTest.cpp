@@ -7,6 +7,7 @@
 #include "kit/ScreenRegistry.h"
 #include "kit/loading/KXNullView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -99,6 +100,41 @@ TEST_F(GroupBuyTest, PartnerNoticeSignsInFirstAndFollowsTheSignIn) {
               "http://r.union.groupbuy.invalid/url/visit/?a=1&key=7f3c9a1e5b2d48c6a0e4f8b1d3c5a7e9"
               "&sid=100861&url=http%3A%2F%2Fi.groupbuy.invalid");
     EXPECT_EQ(shell->signIns, 1);
+}
+
+// The partner's site out of reach: the page says so, with no busy indicator left, and loads again
+// on a tap.
+TEST_F(GroupBuyTest, APartnerSiteOutOfReachSaysSoAndLoadsAgainOnATap) {
+    const std::string host = server->baseUrl().substr(std::string("http://").size());
+    auto values = fnd::Settings::shared().values();
+    values["groupBuyAffiliateHost"] = host;
+    fnd::Settings::shared().loadValue(values, fnd::Settings::shared().sandboxRoot());
+    server->script("/url/visit/", sandbox::Scripted::drop(), 2);
+    auto notice = openNotice(6);
+    signInNow();
+    ASSERT_TRUE(tapText("同意"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXActiveWebViewController>() != nullptr; }));
+    auto web = top<KXActiveWebViewController>();
+    EXPECT_EQ(web->linkUrl.value_or("").rfind("http://" + host + "/url/visit/?a=1&key=", 0), 0u);
+    ASSERT_TRUE(driver().waitForText("网页加载失败"));
+    EXPECT_TRUE(untilSettled([&] { return loadingDone(); }));
+    for (const char* text : {"网页加载失败", "重新加载"}) EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    shot("group-buy-failed.png");
+    // Still out of reach: said again.
+    ASSERT_TRUE(tapText("重新加载"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount("/url/visit/") == 2 && loadingDone(); }));
+    EXPECT_TRUE(driver().waitForText("网页加载失败"));
+    // Back: the partner's page shows and the notice is gone.
+    server->script(
+        "/url/visit/",
+        sandbox::Scripted::raw("<html><body><p>吃喝玩乐 尽在团购</p></body></html>", "text/html; charset=UTF-8"), 1);
+    ASSERT_TRUE(tapText("重新加载"));
+    ASSERT_TRUE(untilSettled([&] { return requestCount("/url/visit/") == 3 && loadingDone(); }));
+    EXPECT_TRUE(driver().waitForTextGone("网页加载失败"));
+    EXPECT_FALSE(driver().findByText("重新加载"));
+    EXPECT_NE(web->webView->html().find("吃喝玩乐 尽在团购"), std::string::npos);
+    EXPECT_EQ(web->webView->currentURL(), web->linkUrl.value_or("?"));
 }
 
 TEST_F(GroupBuyTest, AnUnknownTypeAsksForTheNoticeWithNoKeyAndItsButtonDoesNothing) {

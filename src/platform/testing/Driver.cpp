@@ -32,6 +32,7 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/WebView.h"
 
 namespace testing {
 
@@ -245,6 +246,25 @@ bool Driver::tap(const ui::View& v) {
 bool Driver::tap(const std::string& text) {
     auto v = findByText(text);
     return v && tap(*v);
+}
+
+bool Driver::tapLink(const std::string& text) {
+    for (auto& web : findAll<ui::WebView>()) {
+        auto r = web->rectForLink(text);
+        if (!r) continue;
+        gfx::Rect inWindow = web->convertRectTo(*r, nullptr);
+        gfx::Point p = inWindow.center();
+        // Only a link in the part of the page in view, and not under the status bar.
+        gfx::Rect seen = web->convertRectTo(web->bounds(), nullptr).intersection(window_->bounds());
+        for (auto s = web->superview(); s; s = s->superview())
+            if (s->clipsToBounds()) seen = seen.intersection(s->convertRectTo(s->bounds(), nullptr));
+        if (!seen.contains(p) || window_->isOnStatusBar(p)) continue;
+        bool landed = window_->hitTest(p).get() == web.get();
+        tapAt(p);
+        settleGestures();
+        return landed;
+    }
+    return false;
 }
 
 bool Driver::tapTestId(const std::string& id) {

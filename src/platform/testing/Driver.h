@@ -60,6 +60,9 @@ public:
     bool tap(const ui::View& v);
     bool tap(const std::string& text);
     bool tapTestId(const std::string& id);
+    // Taps the first link showing `text` in a web view on screen, where it is drawn; false when no
+    // such link is in view or something covers it.
+    bool tapLink(const std::string& text);
     void tapAt(gfx::Point windowPoint, int tapCount = 1);
     bool doubleTap(const ui::View& v);
     bool longPress(const ui::View& v, double seconds = 0.8);

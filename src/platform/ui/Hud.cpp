@@ -54,12 +54,20 @@ std::shared_ptr<Hud> Hud::show(HudMode mode, const std::string& text, const std:
     return hud;
 }
 
-std::shared_ptr<Hud> Hud::showToast(const std::string& text, double duration, std::function<void()> completion,
-                                    const std::shared_ptr<View>& in) {
+std::shared_ptr<Hud> Hud::showToast(const std::string& text, std::optional<double> duration,
+                                    std::function<void()> completion, const std::shared_ptr<View>& in) {
     auto hud = show(HudMode::Text, text, in);
     hud->completion = std::move(completion);
-    hud->hideAfter(duration);
+    hud->hideAfter(duration ? *duration : readingTime(text));
     return hud;
+}
+
+double Hud::readingTime(const std::string& text) {
+    // Blanks (a padded or two-line toast has many) take no reading.
+    size_t characters = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80 && c != ' ' && c != '\n' && c != '\t') ++characters;
+    return std::clamp(2.0 + 0.1 * static_cast<double>(characters), 3.0, 6.0);
 }
 
 std::vector<std::shared_ptr<Hud>> Hud::visibleHuds() { return huds(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,13 @@ public:
 
     static std::shared_ptr<Hud> show(HudMode mode, const std::string& text = "",
                                      const std::shared_ptr<View>& in = nullptr);
-    static std::shared_ptr<Hud> showToast(const std::string& text, double duration = 2.0,
+    // A toast stays `duration` seconds when its caller has a time for it, else readingTime(text).
+    static std::shared_ptr<Hud> showToast(const std::string& text, std::optional<double> duration = std::nullopt,
                                           std::function<void()> completion = nullptr,
                                           const std::shared_ptr<View>& in = nullptr);
+    // Long enough to notice and read a toast: 2 s and 0.1 s a character (blanks not counted), no
+    // less than 3 s and no more than 6 s.
+    static double readingTime(const std::string& text);
     // Huds on screen, oldest first.
     static std::vector<std::shared_ptr<Hud>> visibleHuds();
     static void hideAll();

@@ -10,12 +10,16 @@
 
 #include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/Value.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/WebTextMeasure.h"
 #include "platform/ui/WebTiles.h"
 
@@ -67,10 +71,50 @@ bool sameOrigin(const std::string& a, const std::string& b) {
     return lower(ua->scheme) == lower(ub->scheme) && lower(ua->host) == lower(ub->host) && port(*ua) == port(*ub);
 }
 
+// A link's href as written in its tag ("&amp;" read as "&"); empty when it has none.
+std::string hrefOf(std::string_view tag) {
+    for (size_t at = findAnyCase(tag, "href", 0); at != std::string_view::npos; at = findAnyCase(tag, "href", at + 4)) {
+        // An attribute of its own, not the end of another's name.
+        if (at > 0 && tag[at - 1] != ' ' && tag[at - 1] != '\t' && tag[at - 1] != '\n') continue;
+        size_t i = at + 4;
+        while (i < tag.size() && tag[i] == ' ') ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && tag[i] == ' ') ++i;
+        if (i >= tag.size()) return {};
+        size_t end;
+        if (tag[i] == '"' || tag[i] == '\'') {
+            end = tag.find(tag[i], i + 1);
+            ++i;
+        } else {
+            end = tag.find_first_of(" \t\n>", i);
+        }
+        std::string href(tag.substr(i, (end == std::string_view::npos ? tag.size() : end) - i));
+        for (size_t amp = 0; (amp = href.find("&amp;", amp)) != std::string::npos; ++amp) href.replace(amp, 5, "&");
+        return href;
+    }
+    return {};
+}
+
+struct TextLink {
+    size_t start = 0, end = 0;
+    std::string href;
+};
+
 // The text between tags, without scripts and styles: a block element (paragraph, heading, list
 // item, table row, line break) starts a new line, table cells are spaced, and runs of blanks
-// collapse to one.
-std::string visibleText(const std::string& html) {
+// collapse to one. The text of each link with an href is noted in `links`.
+std::string visibleText(const std::string& html, std::vector<TextLink>& links) {
+    links.clear();
+    std::optional<TextLink> open;
+    auto closeLink = [&](const std::string& out) {
+        if (!open) return;
+        size_t start = open->start, end = std::min(out.size(), open->end);
+        while (start < end && (out[start] == ' ' || out[start] == '\n')) ++start;
+        while (end > start && (out[end - 1] == ' ' || out[end - 1] == '\n')) --end;
+        if (end > start) links.push_back({start, end, std::move(open->href)});
+        open.reset();
+    };
     static constexpr const char* kBlocks[] = {"br",  "p",  "/p",  "div", "/div", "li",    "/li",   "tr",
                                               "/tr", "h1", "/h1", "h2",  "/h2",  "h3",    "/h3",   "h4",
                                               "/h4", "ul", "/ul", "ol",  "/ol",  "table", "/table"};
@@ -117,16 +161,26 @@ std::string visibleText(const std::string& html) {
                 lower(html.substr(i + 1, (nameEnd == std::string::npos ? html.size() : nameEnd) - i - 1));
             bool block = false;
             for (const char* b : kBlocks) block = block || name == b;
+            if (name == "/a" || name == "a") {
+                if (open) open->end = out.size();
+                closeLink(out);
+            }
             if (block)
                 newline();
             else if (name == "td" || name == "th")
                 out += out.empty() || out.back() == '\n' ? "" : "  ";
             else
                 blank();
+            if (name == "a") {
+                std::string href =
+                    hrefOf(std::string_view(html).substr(i, (gt == std::string::npos ? html.size() : gt) - i));
+                if (!href.empty()) open = TextLink{out.size(), std::string::npos, std::move(href)};
+            }
         }
         i = gt == std::string::npos ? html.size() : gt + 1;
     }
     while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
+    closeLink(out);
     return out;
 }
 }  // namespace
@@ -149,6 +203,9 @@ void WebView::clickLink(const std::string& url) { navigate(url, WebNavigationTyp
 void WebView::navigate(const std::string& url, WebNavigationType type, bool record) {
     auto keep = self<WebView>();
     if (auto d = delegate_.lock(); d && !d->webViewShouldStartLoad(*this, url, type)) return;
+    // A link of another scheme (a phone number, an app's own) is the delegate's to take; this view
+    // loads only web pages.
+    if (type == WebNavigationType::LinkClicked && !hasAt(url, 0, "http://") && !hasAt(url, 0, "https://")) return;
     stopLoading();
     cancelRefresh();
     url_ = url;
@@ -158,6 +215,7 @@ void WebView::navigate(const std::string& url, WebNavigationType type, bool reco
         index_ = static_cast<int>(history_.size()) - 1;
     }
     loading_ = true;
+    showFailure(false);
     if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
     net::HttpRequest req;
     req.url = url;
@@ -184,6 +242,7 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
     stopLoading();
     url_ = url;
     loading_ = true;
+    showFailure(false);
     if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
     std::weak_ptr<WebView> weak = keep;
     // A page loads in a later turn, as a real one would.
@@ -200,6 +259,7 @@ void WebView::finishLoad(std::string html) {
     inView_.clear();
     tiles_.clear();
     loading_ = false;
+    showFailure(false);
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
     scheduleRefresh(html_);
@@ -250,7 +310,83 @@ void WebView::failLoad(const fnd::Error& e) {
     auto keep = self<WebView>();
     task_.reset();
     loading_ = false;
+    // The member is told, and can try again, whatever the screen around does.
+    showFailure(true);
     if (auto d = delegate_.lock()) d->webViewDidFailLoad(*this, e);
+}
+
+bool WebView::isShowingFailure() const { return failure_ && !failure_->isHidden(); }
+
+void WebView::showFailure(bool shown) {
+    if (!shown) {
+        if (failure_) failure_->setHidden(true);
+        return;
+    }
+    if (!failure_) {
+        failure_ = View::create();
+        failure_->setBackgroundColor(gfx::Color::white());
+        failure_->testId = "web.failure";
+        auto label = Label::create();
+        label->setText("网页加载失败");
+        label->setFont(gfx::Font::system(15));
+        label->setTextColor(gfx::Color::rgb255(102, 102, 102));
+        label->setTextAlignment(gfx::TextAlignment::Center);
+        failure_->addSubview(label);
+        auto again = Button::createWithType(ButtonType::Custom);
+        again->setTitleForState(std::string("重新加载"), ControlStateBit::Normal);
+        again->setTitleColorForState(gfx::Color::rgb255(51, 51, 51), ControlStateBit::Normal);
+        again->titleLabel()->setFont(gfx::Font::system(15));
+        again->setBorder(1, gfx::Color::rgb255(204, 204, 204));
+        again->setCornerRadius(4);
+        again->testId = "web.reload";
+        std::weak_ptr<WebView> weak = self<WebView>();
+        again->addAction(ControlEvent::TouchUpInside, [weak](Control&) {
+            if (auto me = weak.lock()) me->reload();
+        });
+        failure_->addSubview(again);
+        addSubview(failure_);
+    }
+    failure_->setHidden(false);
+    bringSubviewToFront(failure_.get());
+    setNeedsLayout();
+}
+
+void WebView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    if (!failure_) return;
+    // Over what the view shows, wherever its content has scrolled.
+    const gfx::Rect b = bounds();
+    failure_->setFrame(b);
+    const auto& parts = failure_->subviews();
+    const double middle = std::max(60.0, b.height() * 0.4);
+    parts[0]->setFrame({16, middle - 30, std::max(0.0, b.width() - 32), 22});
+    parts[1]->setFrame({(b.width() - 120) / 2, middle + 6, 120, 36});
+}
+
+void WebView::touchesBegan(const Touches& touches, const Event& event) {
+    pressedLink_.reset();
+    if (touches.size() == 1) pressedLink_ = linkAtPoint(touches.front()->locationInView(this));
+    if (!pressedLink_) ScrollView::touchesBegan(touches, event);
+}
+
+void WebView::touchesMoved(const Touches& touches, const Event& event) {
+    if (!pressedLink_) ScrollView::touchesMoved(touches, event);
+}
+
+void WebView::touchesEnded(const Touches& touches, const Event& event) {
+    if (!pressedLink_) {
+        ScrollView::touchesEnded(touches, event);
+        return;
+    }
+    // Followed when the finger leaves the link it pressed, as a browser does.
+    std::string pressed = std::move(*pressedLink_);
+    pressedLink_.reset();
+    if (touches.size() == 1 && linkAtPoint(touches.front()->locationInView(this)) == pressed) clickLink(pressed);
+}
+
+void WebView::touchesCancelled(const Touches& touches, const Event& event) {
+    if (!pressedLink_) ScrollView::touchesCancelled(touches, event);
+    pressedLink_.reset();
 }
 
 void WebView::reload() {
@@ -304,6 +440,7 @@ double WebView::contentHeight() const {
 
 namespace {
 constexpr double kWebMargin = 8;
+const gfx::Color kLinkColor = gfx::Color::rgb255(0, 122, 255);
 
 // The top of a layout's last line.
 double lastLineTop(const gfx::TextLayout& layout) {
@@ -323,16 +460,93 @@ gfx::TextLayout WebView::pieceLayout(size_t index) const {
     const Piece& p = pieces_[index];
     std::string text = text_.substr(p.start, p.length);
     if (index + 1 < pieces_.size()) text += '\n';
-    gfx::TextLayout layout(std::move(text), gfx::Font::system(14), gfx::Color::black());
+    gfx::AttributedString shown(std::move(text), gfx::Font::system(14), gfx::Color::black());
+    // The links over this piece, in the colour and underline a reader takes for a link.
+    const size_t end = p.start + p.length;
+    auto link = std::upper_bound(links_.begin(), links_.end(), p.start,
+                                 [](size_t at, const LinkSpan& l) { return at < l.end; });
+    for (; link != links_.end() && link->start < end; ++link) {
+        const size_t from = std::max(link->start, p.start), to = std::min(link->end, end);
+        if (from >= to) continue;
+        gfx::TextAttributes a;
+        a.color = kLinkColor;
+        a.underline = true;
+        a.link = link->href;
+        shown.addAttributes(fnd::u16len(std::string_view(text_).substr(p.start, from - p.start)),
+                            fnd::u16len(std::string_view(text_).substr(from, to - from)), a);
+    }
+    gfx::TextLayout layout(std::move(shown));
     layout.setMaxWidth(std::max(1.0, bounds().width() - 2 * kWebMargin));
     return layout;
+}
+
+size_t WebView::pieceAt(double y) const {
+    auto after =
+        std::upper_bound(pieces_.begin(), pieces_.end(), y, [](double v, const Piece& p) { return v < p.top; });
+    return after == pieces_.begin() ? 0 : static_cast<size_t>(after - pieces_.begin()) - 1;
+}
+
+std::vector<WebView::Link> WebView::links() const {
+    layOutPieces();
+    std::vector<Link> out;
+    for (const auto& l : links_) out.push_back({text_.substr(l.start, l.end - l.start), l.href});
+    return out;
+}
+
+std::optional<gfx::Rect> WebView::rectForLink(const std::string& text) const {
+    layOutPieces();
+    for (const auto& l : links_) {
+        if (text_.compare(l.start, l.end - l.start, text) != 0) continue;
+        auto after = std::upper_bound(pieces_.begin(), pieces_.end(), l.start,
+                                      [](size_t at, const Piece& p) { return at < p.start; });
+        const size_t piece = static_cast<size_t>(after - pieces_.begin()) - 1;
+        const Piece& p = pieces_[piece];
+        gfx::Rect r =
+            pieceLayout(piece).rectForIndex(fnd::u16len(std::string_view(text_).substr(p.start, l.start - p.start)));
+        return gfx::Rect{r.minX() + kWebMargin, r.minY() + kWebMargin + p.top, r.width(), r.height()};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WebView::linkAtPoint(gfx::Point at) const {
+    if (html_.empty() || isShowingFailure()) return std::nullopt;
+    layOutPieces();
+    if (links_.empty() || pieces_.empty()) return std::nullopt;
+    const size_t i = pieceAt(at.y - kWebMargin);
+    auto href = pieceLayout(i).linkAt({at.x - kWebMargin, at.y - kWebMargin - pieces_[i].top});
+    if (!href) return std::nullopt;
+    return resolveLink(url_, *href);
+}
+
+std::optional<std::string> WebView::resolveLink(const std::string& base, const std::string& href) {
+    std::string h = href;
+    while (!h.empty() && (h.front() == ' ' || h.front() == '\t' || h.front() == '\n')) h.erase(h.begin());
+    while (!h.empty() && (h.back() == ' ' || h.back() == '\t' || h.back() == '\n')) h.pop_back();
+    // A place on the same page, or a script this view does not run: nothing loads.
+    if (h.empty() || h.front() == '#' || hasAt(h, 0, "javascript:")) return std::nullopt;
+    // With a scheme of its own (letters, digits, "+-." before the first ":"), as written.
+    size_t colon = h.find(':');
+    if (colon != std::string::npos && colon > 0 &&
+        h.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.") == colon)
+        return h;
+    auto b = fnd::Url::parse(base);
+    if (!b || b->host.empty()) return std::nullopt;
+    std::string origin = b->scheme + "://" + b->host + (b->port ? ":" + std::to_string(b->port) : "");
+    if (h.rfind("//", 0) == 0) return b->scheme + ":" + h;
+    if (h.front() == '/') return origin + h;
+    std::string path = b->path.empty() ? "/" : b->path;
+    if (h.front() == '?') return origin + path + h;
+    return origin + path.substr(0, path.rfind('/') + 1) + h;
 }
 
 void WebView::layOutPieces() const {
     const double width = bounds().width();
     if (!piecesStale_ && width == piecesWidth_) return;
     if (piecesStale_) {
-        text_ = visibleText(html_);
+        std::vector<TextLink> links;
+        text_ = visibleText(html_, links);
+        links_.clear();
+        for (auto& l : links) links_.push_back({l.start, l.end, std::move(l.href)});
         pieces_.clear();
         for (size_t start = 0;;) {
             size_t end = text_.find('\n', start);

@@ -21,6 +21,7 @@ class Timer;
 namespace ui {
 
 class WebView;
+class View;
 namespace detail {
 class WebTextMeasure;
 class WebTile;
@@ -40,7 +41,9 @@ public:
 // (or takes an HTML string), asks its delegate before every navigation and
 // reports start, finish and failure. It runs no script: evaluateScript
 // answers from a table the page or a test fills, and pages reach the app
-// through callNative with functions the app registers.
+// through callNative with functions the app registers. It shows the page's
+// text; links are drawn as links and a tap on one follows it. A load that
+// fails shows a plain error with a button that loads the page again.
 class WebView : public ScrollView {
     FND_CREATE(WebView)
 public:
@@ -81,6 +84,26 @@ public:
     void registerNativeFunction(const std::string& name, NativeFunction fn);
     std::optional<std::string> callNative(const std::string& name, const std::vector<std::string>& args = {});
 
+    // A link of the page: its text as shown and its address as written.
+    struct Link {
+        std::string text, href;
+    };
+    std::vector<Link> links() const;
+    // Where the first character of the first link showing `text` is drawn, in bounds space.
+    std::optional<gfx::Rect> rectForLink(const std::string& text) const;
+    // The address a tap at p (bounds space) follows, made absolute against the page's address.
+    std::optional<std::string> linkAtPoint(gfx::Point p) const;
+    // The page's address joined with a link's href; nothing for a link that loads nothing.
+    static std::optional<std::string> resolveLink(const std::string& base, const std::string& href);
+    // Whether the failed-load notice covers the page.
+    bool isShowingFailure() const;
+
+    void touchesBegan(const Touches& touches, const Event& event) override;
+    void touchesMoved(const Touches& touches, const Event& event) override;
+    void touchesEnded(const Touches& touches, const Event& event) override;
+    void touchesCancelled(const Touches& touches, const Event& event) override;
+    void layoutSubviews() override;
+
     // The height the page's text takes at this view's width, margins included.
     double contentHeight() const;
     // Final: the layer is told where this drawing covers the background (see drawTiles).
@@ -90,6 +113,9 @@ private:
     void navigate(const std::string& url, WebNavigationType type, bool record);
     void finishLoad(std::string html);
     void failLoad(const fnd::Error& e);
+    void showFailure(bool shown);
+    std::shared_ptr<View> failure_;
+    std::optional<std::string> pressedLink_;
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<net::HttpTask> task_;
     std::string url_, html_;
@@ -118,6 +144,14 @@ private:
     mutable double piecesWidth_ = -1;
     mutable std::string text_;
     mutable std::vector<Piece> pieces_;
+    // Links over text_, in order: bytes [start, end) and the href as written.
+    struct LinkSpan {
+        size_t start = 0, end = 0;
+        std::string href;
+    };
+    mutable std::vector<LinkSpan> links_;
+    // The piece at a height from the text's top.
+    size_t pieceAt(double y) const;
     // Heights of plain paragraphs without a layout each, at piecesWidth_.
     mutable std::unique_ptr<detail::WebTextMeasure> measure_;
     mutable double textHeight_ = 0;

@@ -5,6 +5,12 @@
 #include <httplib.h>
 #include "platform/testing/App.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 #include "platform/foundation/AppFolders.h"
@@ -117,6 +123,190 @@ TEST(WebView, FollowsAPagesRefreshOnlyWithinItsOwnSite) {
             app.driver().wait(5);
             EXPECT_EQ(watcher->asked.size(), 1u) << "the refresh to another site was followed";
             EXPECT_EQ(web->currentURL(), "https://club.example/flower/detail");
+        }
+        web->removeFromSuperview();
+    }
+}
+
+namespace {
+// Records each navigation with its kind and lets none load.
+class LinkWatcher : public WebViewDelegate {
+public:
+    std::vector<std::pair<std::string, WebNavigationType>> asked;
+    bool loadAll = false;
+    bool webViewShouldStartLoad(WebView&, const std::string& url, WebNavigationType type) override {
+        asked.emplace_back(url, type);
+        return loadAll || asked.size() == 1;
+    }
+};
+
+std::string sameSite(const std::string& path) { return "https://club.example" + path; }
+}  // namespace
+
+TEST(WebView, MakesALinksAddressWholeAgainstThePage) {
+    const std::string page = "https://club.example:8443/insurer/pay/index.html?token=1";
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"https://other.example/a?b=1&c=2", "https://other.example/a?b=1&c=2"},
+        {"/pay/confirm?token=7", "https://club.example:8443/pay/confirm?token=7"},
+        {"confirm?token=7", "https://club.example:8443/insurer/pay/confirm?token=7"},
+        {"?token=8", "https://club.example:8443/insurer/pay/index.html?token=8"},
+        {"//cdn.example/x.html", "https://cdn.example/x.html"},
+        {"  tel:4006605335 ", "tel:4006605335"},
+        {"objc:doFunc1", "objc:doFunc1"},
+        {"#top", std::nullopt},
+        {"javascript:pay()", std::nullopt},
+        {"JavaScript:void(0)", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [href, expected] : cases) {
+        SCOPED_TRACE(href);
+        EXPECT_EQ(WebView::resolveLink(page, href), expected);
+    }
+    EXPECT_EQ(WebView::resolveLink("about:blank", "/pay"), std::nullopt) << "no site to be relative to";
+}
+
+TEST(WebView, ATapOnALinkFollowsItAndTextAroundItOrADragDoesNot) {
+    testing::App app;
+    auto web = WebView::create(app.window().bounds());
+    auto watcher = std::make_shared<LinkWatcher>();
+    web->setDelegate(watcher);
+    app.window().addSubview(web);
+    web->loadHTMLString(
+        "<html><body><h3>保险公司收银台</h3><p>应付金额：6439.44元</p>"
+        "<p>请核对后 <a href='/insurer/pay/confirm?token=7&amp;from=app'>确认支付</a> 或"
+        "<A HREF=\"help.html\">查看说明</A></p><p><a href=\"#\">回到顶部</a></p></body></html>",
+        sameSite("/insurer/pay?token=7"));
+    ASSERT_TRUE(app.driver().waitUntil([&] { return !web->isLoading(); }));
+    const auto links = web->links();
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[0].text, "确认支付");
+    EXPECT_EQ(links[0].href, "/insurer/pay/confirm?token=7&from=app");
+    EXPECT_EQ(links[1].text, "查看说明");
+
+    // The text before a link on its line is not the link.
+    auto pay = web->rectForLink("确认支付");
+    ASSERT_TRUE(pay);
+    app.driver().tapAt(web->convertRectTo(gfx::Rect{8, pay->y(), 4, pay->height()}, nullptr).center());
+    EXPECT_EQ(watcher->asked.size(), 1u) << "a tap on plain text followed something";
+    // A finger that presses the link and drags away scrolls, it does not pay.
+    gfx::Point at = web->convertRectTo(*pay, nullptr).center();
+    app.driver().drag(at, {at.x, at.y + 120});
+    EXPECT_EQ(watcher->asked.size(), 1u) << "a drag from the link followed it";
+    // A link to the same page loads nothing.
+    ASSERT_TRUE(app.driver().tapLink("回到顶部"));
+    EXPECT_EQ(watcher->asked.size(), 1u) << "a link to the same page loaded something";
+
+    ASSERT_TRUE(app.driver().tapLink("确认支付"));
+    ASSERT_EQ(watcher->asked.size(), 2u);
+    EXPECT_EQ(watcher->asked[1].first, sameSite("/insurer/pay/confirm?token=7&from=app"));
+    EXPECT_EQ(watcher->asked[1].second, WebNavigationType::LinkClicked);
+    ASSERT_TRUE(app.driver().tapLink("查看说明"));
+    ASSERT_EQ(watcher->asked.size(), 3u);
+    EXPECT_EQ(watcher->asked[2].first, sameSite("/insurer/help.html"));
+    EXPECT_FALSE(app.driver().tapLink("应付金额：6439.44元")) << "plain text is no link";
+
+    // Links are drawn as links: in the link colour where plain text is black.
+    auto picture = app.driver().snapshot();
+    gfx::Rect drawn = web->convertRectTo(*pay, nullptr);
+    bool blue = false;
+    for (double y = drawn.minY(); y < drawn.maxY() && !blue; y += 0.5)
+        for (double x = drawn.minX(); x < drawn.maxX() && !blue; x += 0.5) {
+            gfx::Color c = picture.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
+            blue = c.b > 0.8 && c.r < 0.4;
+        }
+    EXPECT_TRUE(blue) << "the link is not drawn in the link colour";
+
+    // Let through, a link of another scheme is asked but not loaded: the page stays.
+    watcher->loadAll = true;
+    web->loadHTMLString("<h3>帮助</h3><p>拨打 <a href=\"tel:4006605335\">客服热线</a></p>",
+                        sameSite("/insurer/help.html"));
+    ASSERT_TRUE(app.driver().waitUntil([&] { return !web->isLoading(); }));
+    ASSERT_TRUE(app.driver().tapLink("客服热线"));
+    EXPECT_EQ(watcher->asked.back().first, "tel:4006605335");
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_FALSE(web->isShowingFailure());
+    EXPECT_EQ(web->currentURL(), sameSite("/insurer/help.html"));
+}
+
+namespace {
+// Answers with a failure first, then with the page.
+struct FlakyPage {
+    httplib::Server server;
+    std::thread serving;
+    std::atomic<int> asked{0};
+    int port = 0;
+    FlakyPage() {
+        server.Get("/earn", [this](const httplib::Request&, httplib::Response& res) {
+            if (asked++ == 0) {
+                res.status = 500;
+                res.set_content("busy", "text/plain");
+                return;
+            }
+            res.set_content("<html><body><p>吃喝玩乐 赚现金券</p></body></html>", "text/html; charset=UTF-8");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        serving = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+    }
+    ~FlakyPage() {
+        server.stop();
+        serving.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/earn"; }
+};
+
+// A loopback port nobody listens on: a connection there is refused at once.
+int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
+class LoadWatcher : public WebViewDelegate {
+public:
+    int started = 0, finished = 0, failed = 0;
+    void webViewDidStartLoad(WebView&) override { ++started; }
+    void webViewDidFinishLoad(WebView&) override { ++finished; }
+    void webViewDidFailLoad(WebView&, const fnd::Error&) override { ++failed; }
+};
+}  // namespace
+
+TEST(WebView, APageThatFailsToLoadSaysSoAndLoadsAgainOnATap) {
+    testing::App app;
+    FlakyPage flaky;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/earn";
+    for (const std::string& url : {flaky.url(), refused}) {
+        SCOPED_TRACE(url);
+        auto web = WebView::create(app.window().bounds());
+        auto watcher = std::make_shared<LoadWatcher>();
+        web->setDelegate(watcher);
+        app.window().addSubview(web);
+        web->loadRequest(url);
+        ASSERT_TRUE(app.driver().waitForText("网页加载失败"));
+        EXPECT_EQ(app.driver().drawnTextFault("网页加载失败"), "");
+        EXPECT_EQ(app.driver().drawnTextFault("重新加载"), "");
+        EXPECT_EQ(app.driver().checkScreenText(), std::vector<std::string>{});
+        EXPECT_EQ(watcher->failed, 1);
+        ASSERT_TRUE(app.driver().tap("重新加载"));
+        EXPECT_EQ(watcher->started, 2) << "the tap did not load the page again";
+        ASSERT_TRUE(app.driver().waitUntil([&] { return !web->isLoading(); }));
+        if (url == refused) {
+            // Still refused: still said, and the button still there.
+            EXPECT_EQ(watcher->failed, 2);
+            EXPECT_TRUE(app.driver().waitForText("重新加载"));
+        } else {
+            EXPECT_EQ(watcher->finished, 1);
+            EXPECT_TRUE(app.driver().waitForTextGone("网页加载失败"));
+            EXPECT_FALSE(web->isShowingFailure());
+            EXPECT_EQ(web->html(), "<html><body><p>吃喝玩乐 赚现金券</p></body></html>");
         }
         web->removeFromSuperview();
     }

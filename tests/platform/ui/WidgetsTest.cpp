@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/testing/App.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -86,6 +87,36 @@ TEST(Hud, ToastHidesAfterItsDurationAndLetsTouchesThrough) {
     spinner->hide();
     app.wait(0.3);
     EXPECT_TRUE(Hud::visibleHuds().empty());
+}
+
+// A toast whose caller gives no time stays long enough to read: 2 s and 0.1 s a character, blanks
+// not counted, from 3 s to 6 s; a given time is kept.
+TEST(Hud, AToastWithoutATimeStaysLongEnoughToRead) {
+    struct Case {
+        const char* text;
+        std::optional<double> given;
+        double stays;
+    };
+    const Case cases[] = {
+        {"收台成功", std::nullopt, 3.0},
+        {"您还有未支付的球台订单，请先支付", std::nullopt, 3.6},
+        {"您的订单已提交成功，请在三十分钟内完成支付，超时订单将自动取消，所占现金券和余额将原路退回账户，如有疑问请联"
+         "系客服",
+         std::nullopt, 6.0},
+        {"                      评论成功 \n  马上分享优惠，赚取更多现金券！", std::nullopt, 3.9},
+        {"确认成功", 1.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        testing::App app;
+        const double shown = fnd::RunLoop::main().now();
+        Hud::showToast(c.text, c.given);
+        ASSERT_TRUE(app.driver().waitForText(c.text));
+        app.wait(shown + c.stays - 0.05 - fnd::RunLoop::main().now());
+        EXPECT_EQ(app.driver().drawnTextFault(c.text), "") << "gone before its time";
+        app.wait(0.05 + Hud::kFadeDuration + 0.05);
+        EXPECT_FALSE(app.driver().findByText(c.text)) << "still shown after its time";
+    }
 }
 
 namespace {
