@@ -72,10 +72,11 @@ public:
     static constexpr uint64_t kMemoryLimitBytes = 40ull << 20;  // 40 MiB
     uint64_t memoryLimitBytes = kMemoryLimitBytes;
     // A screen covered by another lets go of the pictures this loader gave its image views and
-    // buttons (those of the cells its tables and collections keep for reuse too), and the memory cache lets go of every
-    // picture nothing else holds; the screen takes them back (from memory or the disk cache) before it shows again. A
-    // view given another picture since keeps it. A view scrolled wholly out of what its scroll views show takes its
-    // picture back only once it scrolls into sight (scrolled()).
+    // buttons, those of the cells its lists keep for reuse too, and the memory cache lets go of
+    // every picture nothing else holds; the screen takes them back (from memory or the disk cache)
+    // before it shows again. A view given another picture since keeps it.
+    // A view scrolled wholly out of what its scroll views show takes its picture back only once
+    // it scrolls into sight (scrolled()).
     void releasePictures(View& screen);
     void restorePictures(View& screen);
     // The same for the large named pictures (ImageCatalog::largeNameOf) the screen's views show.
