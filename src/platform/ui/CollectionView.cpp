@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace ui {
@@ -68,6 +69,13 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
     }
     auto it = supplementaryMakers_.find(kind + "/" + id);
     return it != supplementaryMakers_.end() && it->second ? it->second() : CollectionReusableView::create(id);
+}
+
+void CollectionView::eachPooledView(const std::function<void(const std::shared_ptr<View>&)>& fn) const {
+    for (const auto& [id, cells] : pool_)
+        for (const auto& cell : cells) fn(cell);
+    for (const auto& [id, views] : supplementaryPool_)
+        for (const auto& view : views) fn(view);
 }
 
 void CollectionView::recycleAll() {
@@ -165,17 +173,20 @@ void CollectionView::layoutSubviews() {
             cell->setFrame(a.frame);
             cell->setHidden(a.hidden);
             if (fresh && d) d->willDisplayCell(*this, *cell, a.indexPath);
+            if (fresh) ImageLoader::shared().cellShown(*cell);
         } else {
             auto key = std::make_pair(a.kind, a.indexPath.section);
             auto it = supplementary_.find(key);
             std::shared_ptr<CollectionReusableView> v = it == supplementary_.end() ? nullptr : it->second;
-            if (!v) {
+            const bool fresh = !v;
+            if (fresh) {
                 v = ds->viewForSupplementaryElement(*this, a.kind, a.indexPath);
                 if (!v) continue;
                 supplementary_[key] = v;
                 addSubview(v);
             }
             v->setFrame(a.frame);
+            if (fresh) ImageLoader::shared().cellShown(*v);
         }
     }
 }

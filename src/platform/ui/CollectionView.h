@@ -91,6 +91,7 @@ public:
     void userSelectItem(const IndexPath& ip);
 
     void layoutSubviews() override;
+    void eachPooledView(const std::function<void(const std::shared_ptr<View>&)>& fn) const override;
     void didMoveToSuperview() override;
 
 private:

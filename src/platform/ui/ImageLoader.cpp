@@ -9,24 +9,11 @@
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
-
-namespace {
-// A view inside a cell a table or collection keeps for reuse is in no screen's tree: it lets its
-// picture go with the screen covered next and takes it back when that screen shows again (a cell
-// taken from the pool is given its picture by its screen as well). The screen, by view.
-std::map<const View*, const View*>& pooledWith() {
-    static std::map<const View*, const View*> screens;
-    return screens;
-}
-
-}  // namespace
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader loader;
@@ -45,7 +32,6 @@ void ImageLoader::reset() {
     l.released_.clear();
     l.unseen_.clear();
     l.namedLetGo_.clear();
-    pooledWith().clear();
 }
 
 std::filesystem::path ImageLoader::diskFolder() const { return fnd::AppFolders::caches() / "images"; }
@@ -345,22 +331,30 @@ void ImageLoader::gave(const std::shared_ptr<View>& view, const std::string& url
 }
 
 namespace {
-bool inPooledCell(const View& view) {
-    std::shared_ptr<View> root = view.superview();
-    if (!root) return false;
-    while (auto up = root->superview()) root = std::move(up);
-    return !root->window() &&
-           (dynamic_cast<TableViewCell*>(root.get()) || dynamic_cast<CollectionReusableView*>(root.get()));
-}
-
-template <typename Views>
-std::vector<std::shared_ptr<View>> pooledViews(const Views& views) {
+// The views of a screen: its tree (inTree), then the cells its tables and collections keep for reuse
+// with theirs, which are in no tree but go and come back with the screen that holds them.
+void eachViewOfScreen(View& screen, const std::function<void(const std::shared_ptr<View>&, bool inTree)>& fn) {
     std::vector<std::shared_ptr<View>> pooled;
-    for (const auto& [key, given] : views)
-        if (auto view = given.view.lock(); view && inPooledCell(*view)) pooled.push_back(std::move(view));
-    return pooled;
+    auto pool = [&](View& view) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(&view))
+            scroll->eachPooledView([&](const std::shared_ptr<View>& cell) { pooled.push_back(cell); });
+    };
+    pool(screen);
+    eachSubview(screen, [&](const std::shared_ptr<View>& view) {
+        fn(view, true);
+        pool(*view);
+    });
+    // A pooled cell's own lists add theirs as the walk goes.
+    for (size_t i = 0; i < pooled.size(); ++i) {
+        const auto cell = pooled[i];
+        fn(cell, false);
+        pool(*cell);
+        eachSubview(*cell, [&](const std::shared_ptr<View>& view) {
+            fn(view, false);
+            pool(*view);
+        });
+    }
 }
-
 }  // namespace
 
 void eachSubview(View& root, const std::function<void(const std::shared_ptr<View>&)>& fn) {
@@ -402,12 +396,7 @@ void ImageLoader::releasePictures(View& screen) {
         // At once: a fade would hold the picture until it ends, after the trim below.
         showPictureAtOnce(*view, {});
     };
-    eachSubview(screen, letGo);
-    std::erase_if(pooledWith(), [&](const auto& e) { return !released_.count(e.first); });
-    for (const auto& view : pooledViews(given_)) {
-        letGo(view);
-        if (released_.count(view.get())) pooledWith()[view.get()] = &screen;
-    }
+    eachViewOfScreen(screen, [&](const std::shared_ptr<View>& view, bool) { letGo(view); });
     trimUnheld();
 }
 
@@ -446,12 +435,36 @@ void ImageLoader::restorePictures(View& screen) {
         else
             takeBack(view, was);
     };
-    eachSubview(screen, [&](const std::shared_ptr<View>& view) { restore(view, true); });
-    for (const auto& view : pooledViews(released_))
-        if (auto it = pooledWith().find(view.get()); it != pooledWith().end() && it->second == &screen) {
-            pooledWith().erase(it);
-            restore(view, false);
+    eachViewOfScreen(screen, restore);
+}
+
+void ImageLoader::cellShown(View& cell) {
+    if ((released_.empty() && unseen_.empty()) || !cell.window()) return;
+    std::vector<std::shared_ptr<View>> without;
+    eachSubview(cell, [&](const std::shared_ptr<View>& view) {
+        if (released_.count(view.get()) || unseen_.count(view.get())) without.push_back(view);
+    });
+    if (without.empty()) return;
+    // Laid out first: whether each is in sight, and at what size it is decoded.
+    cell.layoutIfNeeded();
+    const View* root = &cell;
+    while (auto up = root->superview()) root = up.get();
+    std::vector<std::pair<std::shared_ptr<View>, Unseen>> back;
+    for (const auto& view : without) {
+        const bool outOfSight = scrolledOutOfSight(*view, *root);
+        if (auto it = released_.find(view.get()); it != released_.end()) {
+            Unseen was{it->second.view, it->second.url, {}};
+            released_.erase(it);
+            if (outOfSight)
+                unseen_[view.get()] = std::move(was);
+            else
+                back.emplace_back(view, std::move(was));
+        } else if (auto u = unseen_.find(view.get()); u != unseen_.end() && !outOfSight) {
+            back.emplace_back(view, std::move(u->second));
+            unseen_.erase(u);
         }
+    }
+    for (const auto& [view, was] : back) takeBack(view, was);
 }
 
 void ImageLoader::releaseNamedPictures(View& screen) {

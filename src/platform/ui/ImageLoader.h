@@ -72,9 +72,9 @@ public:
     static constexpr uint64_t kMemoryLimitBytes = 40ull << 20;  // 40 MiB
     uint64_t memoryLimitBytes = kMemoryLimitBytes;
     // A screen covered by another lets go of the pictures this loader gave its image views and
-    // buttons, and the memory cache lets go of every picture nothing else holds; the screen takes
-    // them back (from memory or the disk cache) before it shows again. A view given another
-    // picture since keeps it.
+    // buttons, those of the cells its lists keep for reuse too, and the memory cache lets go of
+    // every picture nothing else holds; the screen takes them back (from memory or the disk cache)
+    // before it shows again. A view given another picture since keeps it.
     // A view scrolled wholly out of what its scroll views show takes its picture back only once
     // it scrolls into sight (scrolled()).
     void releasePictures(View& screen);
@@ -91,6 +91,9 @@ public:
         restorePictures(screen);
         restoreNamedPictures(screen);
     }
+    // A cell a table or a collection puts in sight from its pool takes back the pictures it let go
+    // of, whatever it is handed: one handed the entries it already had sets none.
+    void cellShown(View& cell);
     // Views under the scroll view left without their picture while out of sight take it back once
     // any part of them is in sight.
     void scrolled(View& scrollView);

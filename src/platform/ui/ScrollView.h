@@ -84,6 +84,9 @@ public:
     void removeScrollObserver(int id);
 
     void didMoveToSuperview() override;
+    // The views this scroll view keeps out of its tree for reuse (a table's or a collection's pooled
+    // cells): they belong to the screen it is in.
+    virtual void eachPooledView(const std::function<void(const std::shared_ptr<View>&)>&) const {}
 
 protected:
     virtual void didScroll();

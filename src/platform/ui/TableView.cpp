@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -83,6 +84,11 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
     }
     if (auto it = makers_.find(identifier); it != makers_.end() && it->second) return it->second();
     return nullptr;
+}
+
+void TableView::eachPooledView(const std::function<void(const std::shared_ptr<View>&)>& fn) const {
+    for (const auto& [id, cells] : pool_)
+        for (const auto& cell : cells) fn(cell);
 }
 
 // Structure
@@ -370,6 +376,7 @@ void TableView::layoutSubviews() {
             cell->setSelected(selected_ && *selected_ == ip);
             insertSubviewAt(cell, base);
             if (d) d->willDisplayCell(*this, *cell, ip);
+            ImageLoader::shared().cellShown(*cell);
         }
     }
     // Section headers and footers; plain-style headers stay pinned at the top while their section scrolls.

@@ -145,6 +145,7 @@ public:
     std::optional<IndexPath> deleteConfirmationIndexPath() const { return confirming_; }
 
     void layoutSubviews() override;
+    void eachPooledView(const std::function<void(const std::shared_ptr<View>&)>& fn) const override;
 
 private:
     struct Section {

@@ -10,6 +10,7 @@
 #include "mall/category/KXCategoryViewController.h"
 #include "mall/home/HomeCellSupport.h"
 #include "mall/home/KXHomeStore.h"
+#include "mall/home/KXMallHomeBrandAdsCell.h"
 #include "mall/home/KXMallHomeFashionScrollCell.h"
 #include "mall/home/KXMallHomeFashionView.h"
 #include "mall/home/KXMallHomeLayout.h"
@@ -18,6 +19,7 @@
 #include "mall/home/KXMallHomeTextAdsCell.h"
 #include "mall/home/KXMallHomeTileCollectionCell.h"
 #include "mall/home/KXMallSearchViewController.h"
+#include "mall/product/KXProductDetailViewController.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/services/DeviceMotion.h"
 #include "platform/services/LaunchServices.h"
@@ -260,6 +262,55 @@ TEST_F(MallHomeTestEnv, TheHomesTurningStopsUnderAPushedScreenAndGoesOnWhenSeenA
     driver().wait(7);
     EXPECT_EQ(ads.shownPage(), (page + 1) % ads.totalPages);
     EXPECT_NE(line.adsLab->text(), text);
+}
+
+// The brand ads row, kept for reuse while a product is opened and closed, is still the home's: scrolled
+// back into view, its pictures are drawn again.
+TEST_F(MallHomeTestEnv, ARowKeptForReuseDrawsItsPicturesAgainAfterAProductIsClosed) {
+    openHome();
+    auto& cv = *home->collectionView;
+    auto brandAds = [&]() -> std::shared_ptr<KXMallHomeBrandAdsCell> {
+        auto all = driver().findAll<KXMallHomeBrandAdsCell>();
+        return all.empty() ? nullptr : all.front();
+    };
+    // Both buttons have a picture, and it is drawn: not all the cell's white where it stands.
+    auto drawn = [&] {
+        auto cell = brandAds();
+        if (!cell || !cell->button1->currentImage() || !cell->button2->currentImage()) return false;
+        const auto shot = driver().snapshot();
+        const double scale = driver().window().scale();
+        for (const auto& b : {cell->button1, cell->button2}) {
+            const auto r = b->convertRectTo(b->bounds(), nullptr);
+            int painted = 0;
+            for (double y = r.minY() + 4; y < r.maxY() - 4; y += 4)
+                for (double x = r.minX() + 4; x < r.maxX() - 4; x += 4)
+                    if (!shot.pixel(int(x * scale), int(y * scale)).approxEquals(gfx::Color::white(), 0.03)) ++painted;
+            if (painted == 0) return false;
+        }
+        return true;
+    };
+    // Down to the brand ads, their pictures in.
+    ASSERT_TRUE(scrollUntil([&] { return brandAds() != nullptr; }));
+    cv.setContentOffset({0, cv.contentOffset().y + 200});
+    ASSERT_TRUE(driver().waitUntil(drawn));
+    // Back to the top: the row goes to the pool.
+    cv.setContentOffset({0, 0});
+    ASSERT_TRUE(driver().waitIdle());
+    ASSERT_FALSE(brandAds());
+    // A product opened and closed.
+    auto tiles = driver().findAll<KXMallHomeTileCollectionCell>();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_TRUE(driver().tap(*tiles.front()->buttons.front()));
+    ASSERT_TRUE(driver().waitUntil(
+        [&] { return std::dynamic_pointer_cast<KXProductDetailViewController>(nav->topViewController()) != nullptr; }));
+    ASSERT_TRUE(driver().waitIdle());
+    nav->popViewController(true);
+    ASSERT_TRUE(driver().waitUntil([&] { return nav->topViewController() == home; }));
+    ASSERT_TRUE(driver().waitIdle());
+    // Down again: the row's pictures are drawn.
+    ASSERT_TRUE(scrollUntil([&] { return brandAds() != nullptr; }));
+    cv.setContentOffset({0, cv.contentOffset().y + 200});
+    EXPECT_TRUE(driver().waitUntil(drawn));
 }
 
 TEST_F(MallHomeTestEnv, FashionRowDecodesOnlyThePicturesComingIntoView) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "support/HostilePictures.h"
 
@@ -206,38 +207,83 @@ TEST(ImageLoaderScreens, ACoveredScreenLetsItsPicturesGoAndTakesThemBack) {
     loader.clearMemory();
 }
 
-// A cell a table keeps for reuse is in no screen's tree: its picture goes with the screen covered
-// next and comes back when that screen shows again, not when another does. A cell in a window
-// keeps its picture.
-TEST(ImageLoaderScreens, APooledCellLetsItsPictureGoWithTheScreenCoveredNext) {
+// A cell a table keeps for reuse is in no screen's tree, but it is the screen's whose table holds it:
+// its picture goes when that screen is covered or popped, not another, and comes back when that
+// screen shows again. Put back in sight and handed what it already had (so it sets nothing), a cell
+// that let its picture go takes it back.
+TEST(ImageLoaderScreens, APooledCellsPictureGoesAndComesBackWithTheScreenOfItsTable) {
     testing::App app;
     auto& loader = ImageLoader::shared();
     loader.clearMemory();
-    const std::string pooledUrl = "https://img.club.example/pooled/1", shownUrl = "https://img.club.example/pooled/2";
-    for (const auto& url : {pooledUrl, shownUrl}) loader.storeImage(url, testsupport::blackAndWhitePNG(400, 400));
-    loader.clearMemory();
-    auto cellWithPicture = [&](const std::string& url) {
-        auto cell = TableViewCell::create(TableViewCellStyle::Default, "row");
-        auto image = ImageView::create(gfx::Rect{0, 0, 100, 100});
-        cell->contentView()->addSubview(image);
-        loader.setImage(image, url);
-        return std::make_pair(cell, image);
+    // A table whose first row has a kind of cell of its own, as a home's banner or ad row does: the
+    // other rows never take it from the pool. Each cell loads a picture only for a new address.
+    struct PictureCell : TableViewCell {
+        using TableViewCell::TableViewCell;
+        std::shared_ptr<ImageView> image = ImageView::create(gfx::Rect{0, 0, 100, 100});
+        std::string url;
+        void show(const std::string& address) {
+            if (address == url) return;
+            url = address;
+            ImageLoader::shared().setImage(image, url);
+        }
     };
-    auto [pooled, pooledImage] = cellWithPicture(pooledUrl);
-    auto [shown, shownImage] = cellWithPicture(shownUrl);
-    app.window().addSubview(shown);
-    const int side = pooledImage->image().pixelWidth();
+    struct Rows : TableViewDataSource {
+        std::string base;
+        std::shared_ptr<PictureCell> first;
+        int numberOfRowsInSection(TableView&, int) override { return 20; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& ip) override {
+            const std::string kind = ip.row == 0 ? "first" : "row";
+            auto cell = std::static_pointer_cast<PictureCell>(t.dequeueReusableCell(kind));
+            if (!cell) {
+                cell = std::make_shared<PictureCell>(TableViewCellStyle::Default, kind);
+                cell->contentView()->addSubview(cell->image);
+            }
+            if (ip.row == 0) first = cell;
+            cell->show(base + std::to_string(ip.row));
+            return cell;
+        }
+    };
+    auto rows = std::make_shared<Rows>();
+    rows->base = "https://img.club.example/pooled/";
+    for (int i = 0; i < 20; ++i)
+        loader.storeImage(rows->base + std::to_string(i), testsupport::blackAndWhitePNG(400, 400));
+    loader.clearMemory();
+    auto screen = View::create(app.window().bounds()), popped = View::create(app.window().bounds());
+    auto table = TableView::create(gfx::Rect{0, 0, 320, 400});
+    table->rowHeight = 100;
+    table->setDataSource(rows);
+    screen->addSubview(table);
+    app.window().addSubview(screen);
+    table->layoutIfNeeded();
+    ASSERT_TRUE(rows->first);
+    const auto image = rows->first->image;
+    const int side = image->image().pixelWidth();
     ASSERT_GT(side, 0);
-    auto screen = View::create(gfx::Rect{0, 0, 320, 568}), other = View::create(gfx::Rect{0, 0, 320, 568});
+    // Scrolled down: the first row's cell is in the pool.
+    table->setContentOffset({0, 1000});
+    table->layoutIfNeeded();
+    ASSERT_FALSE(rows->first->window());
+    ASSERT_EQ(image->image().pixelWidth(), side);
 
+    // Another screen popped lets go of its own pictures only.
+    loader.releasePictures(*popped);
+    EXPECT_EQ(image->image().pixelWidth(), side);
+    // Its own screen covered, then shown again.
     loader.releasePictures(*screen);
-    EXPECT_TRUE(pooledImage->image().isNull());
-    EXPECT_FALSE(shownImage->image().isNull());
-    loader.restorePictures(*other);
-    EXPECT_TRUE(pooledImage->image().isNull());
+    EXPECT_TRUE(image->image().isNull());
+    loader.restorePictures(*popped);
+    EXPECT_TRUE(image->image().isNull());
     loader.restorePictures(*screen);
-    EXPECT_EQ(pooledImage->image().pixelWidth(), side);
-    shown->removeFromSuperview();
+    EXPECT_EQ(image->image().pixelWidth(), side);
+
+    // Let go of and put back in sight with the same address: the picture comes back.
+    loader.releasePictures(*screen);
+    ASSERT_TRUE(image->image().isNull());
+    table->setContentOffset({0, 0});
+    table->layoutIfNeeded();
+    ASSERT_TRUE(rows->first->window());
+    EXPECT_EQ(image->image().pixelWidth(), side);
+    screen->removeFromSuperview();
     loader.clearMemory();
 }
 
