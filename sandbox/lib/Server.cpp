@@ -344,9 +344,10 @@ void Server::loadMember(const std::string& userId) {
     };
     // Every request with a token asks: a loaded member passes without waiting for another's load.
     if (loaded()) return;
-    // The state's lock first, as every request takes it: a load outside a request (a sign-in a test
-    // makes) never waits on loadMu_ while holding what a request inside a load needs.
-    std::lock_guard state(stateDb_.mutex());
+    // One unit, taken first as every request takes it: what the hooks make (orders and the coupons
+    // they hold) commits with the marks that say it was made, also for a sign-in outside a request,
+    // and a load never waits on loadMu_ while holding what a request inside a load needs.
+    StateUnit unit(stateDb_);
     std::lock_guard run(loadMu_);
     if (loaded() || !members_.record(userId)) return;
     std::vector<MemberLoaded> hooks;

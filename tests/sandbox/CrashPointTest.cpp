@@ -338,7 +338,8 @@ protected:
     std::string portal(const Sandbox& s, const std::string& op) const {
         return proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/" + op);
     }
-    // As 李娜 (100864, 860 coupons), whose session the road keeps beside the member's.
+    // As 李娜 (100864, 825 coupons free: 35 held by her starter bills), whose session the road keeps beside the
+    // member's.
     template <class F>
     auto asLiNa(Sandbox& s, F&& fn) {
         if (var("liNa").empty()) vars["liNa"] = s.server->createSession("100864");
@@ -561,7 +562,14 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {"wallet 326.50 coupons 1250 card 0.00 | no ride",
           "wallet 326.50 coupons 1250 card 0.00 | ride 10 due 0.00 | list 10 due 0.00 | cashier 订单不存在",
           "wallet 326.50 coupons 1250 card 0.00 | ride 20 due 35.35 | list 20 due 35.35 | cashier 0",
-          "wallet 291.15 coupons 1250 card 0.00 | ride 30 due 0.00 | list 30 due 0.00 | cashier 1"}},
+          "wallet 291.15 coupons 1253 card 0.00 | ride 30 due 0.00 | list 30 due 0.00 | cashier 1"},
+         // A paid ride of 35.35 earns 3 coupons.
+         [](C&, S& s) {
+             int paid = 0;
+             for (const auto& o : s.server->ledger().ordersOf(kMember, kTaxi))
+                 if (o.status == sandbox::PayStatus::Paid) ++paid;
+             return std::to_string(1250 + 3 * paid);
+         }},
         {"FlightByCard",
          {},
          {{"book", 0,
@@ -707,12 +715,13 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                     std::to_string(sent["data"].value("total", -1)) + ", the newest " +
                     std::to_string(newest.value("total_amount", -1)) + " " + newest.value("greetings", "");
          },
-         {"wallet 326.50 coupons 1250 card 0.00 | 李娜 860 | sent 24, the newest 10 生日快乐，天天开心！",
-          "wallet 326.50 coupons 1230 card 0.00 | 李娜 860 | sent 25, the newest 20 新年快乐",
-          "wallet 326.50 coupons 1230 card 0.00 | 李娜 880 | sent 25, the newest 20 新年快乐"},
+         {"wallet 326.50 coupons 1250 card 0.00 | 李娜 825 | sent 24, the newest 10 生日快乐，天天开心！",
+          "wallet 326.50 coupons 1230 card 0.00 | 李娜 825 | sent 25, the newest 20 新年快乐",
+          "wallet 326.50 coupons 1230 card 0.00 | 李娜 845 | sent 25, the newest 20 新年快乐"},
          [](C& t, S& s) {
              Json sent = t.call(s, t.portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "1"}});
-             return std::string(sent["data"].value("total", -1) == 25 ? "1230" : "1250");
+             // Each packet sent after the member's 24 took 20.
+             return std::to_string(1250 - 20 * (sent["data"].value("total", 24) - 24));
          }},
     };
     return table;
