@@ -208,6 +208,50 @@ TEST_F(LedgerTest, AReplayedSubmissionIsRefusedInsideTheWindow) {
     EXPECT_TRUE(ledger().claimSubmission("k1", 2801, 1800));
 }
 
+// After a restart a paid order is read from the file when first asked for, by whichever key names
+// it, with its trade and part refund; the statement reads the journal of the file.
+TEST_F(LedgerTest, APaidOrderIsReadFromTheFileWhenAskedForAfterARestart) {
+    restartOver(state.path());
+    ledger().add(payable("100861", cashier::kMall, "880001", 10000));
+    ASSERT_TRUE(ledger().payFromWallet(cashier::kMall, "880001", "100861", 4000));
+    auto trade = ledger().openTrade(cashier::kMall, "880001", "ZGYL_APP", 6000);
+    ASSERT_EQ(ledger().settle(trade.tradeItemCode), "");
+    ASSERT_TRUE(ledger().refundPart(cashier::kMall, "880001", "case-1", 5000, 0));
+
+    restartOver(state.path());
+    auto byCode = ledger().findByCode("C880001");
+    ASSERT_TRUE(byCode);
+    EXPECT_EQ(byCode->status, PayStatus::Paid);
+    EXPECT_EQ(byCode->walletCents, 4000);
+    EXPECT_EQ(byCode->refundedCents, 5000);
+    restartOver(state.path());
+    ASSERT_TRUE(ledger().find("880001"));
+    EXPECT_EQ(ledger().find("880001")->cashierType, cashier::kMall);
+    restartOver(state.path());
+    ASSERT_EQ(ledger().ordersOf("100861", cashier::kMall).size(), 1u);
+    EXPECT_TRUE(ledger().ordersOf("100862", cashier::kMall).empty());
+    restartOver(state.path());
+    auto byPrepay = ledger().tradeByPrepayNo(trade.prepayNo);
+    ASSERT_TRUE(byPrepay);
+    EXPECT_EQ(byPrepay->tradeItemCode, trade.tradeItemCode);
+    EXPECT_EQ(byPrepay->state, sandbox::PayTrade::State::Paid);
+    EXPECT_EQ(ledger().refundedThrough(trade.tradeItemCode), 3000);
+    restartOver(state.path());
+    auto refunds = ledger().refundsOf(cashier::kMall, "880001");
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0].walletCents, 2000);
+    // Asked again for its key, the refund gives nothing more.
+    auto again = ledger().refundPart(cashier::kMall, "880001", "case-1", 5000, 0);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->givenNow);
+    EXPECT_EQ(ledger().wallet("100861"), 30650);
+    auto moves = ledger().movements("100861", false);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].amount, 2000);
+    EXPECT_EQ(moves[1].amount, -4000);
+    EXPECT_EQ(ledger().all().size(), 1u);
+}
+
 // A start over a new folder writes nothing, reads of the routes' state included: the state's one
 // file is made at the first use of money; the money and the state are read after a restart.
 TEST_F(LedgerTest, ANewFolderGetsItsFilesAtTheFirstChange) {

@@ -69,7 +69,25 @@ CREATE TABLE IF NOT EXISTS ledger_movements (
   description TEXT NOT NULL,
   order_code TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS ledger_movements_member ON ledger_movements (member_id);
+CREATE INDEX IF NOT EXISTS ledger_movements_statement ON ledger_movements (member_id, coupons, number);
+CREATE INDEX IF NOT EXISTS ledger_orders_id ON ledger_orders (order_id);
+CREATE INDEX IF NOT EXISTS ledger_orders_code ON ledger_orders (order_code);
+CREATE INDEX IF NOT EXISTS ledger_orders_member ON ledger_orders (member_id, cashier_type);
+CREATE INDEX IF NOT EXISTS ledger_orders_status ON ledger_orders (status);
+CREATE INDEX IF NOT EXISTS ledger_trades_order ON ledger_trades (cashier_type, order_id);
+CREATE INDEX IF NOT EXISTS ledger_trades_prepay ON ledger_trades (prepay_no);
+CREATE INDEX IF NOT EXISTS ledger_refunds_order ON ledger_refunds (cashier_type, order_id);
+CREATE INDEX IF NOT EXISTS ledger_refunds_trade ON ledger_refunds (trade_code);
+CREATE INDEX IF NOT EXISTS ledger_submissions_at ON ledger_submissions (at_ms);
 )SQL";
+
+const char* const kOrderColumns =
+    "SELECT cashier_type, order_id, member_id, order_code, amount_cents, points, coupons_held, paid_cents, "
+    "wallet_cents, refunded_cents, status, placed_ms, close_reason FROM ledger_orders WHERE ";
+const char* const kTradeColumns =
+    "SELECT trade_code, cashier_type, order_id, channel_code, prepay_no, cash_cents, state FROM ledger_trades WHERE ";
+const char* const kRefundColumns =
+    "SELECT key, cashier_type, order_id, wallet_cents, outside_cents, coupons, trade_code FROM ledger_refunds WHERE ";
 
 std::string walletAccount(const std::string& memberId) { return "wallet:" + memberId; }
 std::string couponAccount(const std::string& memberId) { return "coupons:" + memberId; }
@@ -167,30 +185,66 @@ void Ledger::openLocked() {
                 SqlStatement(db_, add.c_str()).run();
             }
     }
-    SqlStatement o(db_,
-                   "SELECT cashier_type, order_id, member_id, order_code, amount_cents, points, coupons_held, "
-                   "paid_cents, wallet_cents, refunded_cents, status, placed_ms, close_reason FROM ledger_orders");
-    while (o.step()) {
-        PayableOrder order;
-        order.cashierType = static_cast<int>(o.integer(0));
-        order.orderId = o.text(1);
-        order.memberId = o.text(2);
-        order.orderCode = o.text(3);
-        order.amountCents = o.integer(4);
-        order.points = o.integer(5);
-        order.couponsHeld = o.integer(6);
-        order.paidCents = o.integer(7);
-        order.walletCents = o.integer(8);
-        order.refundedCents = o.integer(9);
-        order.status = static_cast<PayStatus>(o.integer(10));
-        order.placedAt = static_cast<double>(o.integer(11)) / 1000;
-        order.closeReason = static_cast<CloseReason>(o.integer(12));
-        Key key{order.cashierType, order.orderId};
-        orders_[key] = Entry{std::move(order), {}};
+    // A start reads what it needs: the balances, the unpaid orders (closeDue's), the counters. The
+    // rest (paid orders, trades, refunds, submissions, the journal) is read when first asked for.
+    loadWhereLocked("status = ?", [](SqlStatement& q) { q.bind(1, static_cast<int>(PayStatus::Unpaid)); });
+    {
+        SqlStatement t(db_, "SELECT COUNT(*) FROM ledger_trades");
+        if (t.step()) nextTrade_ = static_cast<std::uint64_t>(t.integer(0)) + 1;
     }
-    SqlStatement t(db_,
-                   "SELECT trade_code, cashier_type, order_id, channel_code, prepay_no, cash_cents, state "
-                   "FROM ledger_trades");
+    SqlStatement b(db_, "SELECT account, amount FROM ledger_accounts");
+    while (b.step()) balances_[b.text(0)] = b.integer(1);
+    {
+        SqlStatement m(db_, "SELECT MAX(number) FROM ledger_movements");
+        if (m.step()) nextMovement_ = std::max(nextMovement_, m.integer(0) + 1);
+    }
+    stampUnplacedLocked();
+}
+
+Ledger::Entry* Ledger::cacheLocked(PayableOrder order) const {
+    Key key{order.cashierType, order.orderId};
+    auto [it, fresh] = orders_.try_emplace(key, Entry{std::move(order), {}});
+    if (fresh) {
+        auto bind = [&key](SqlStatement& q) { q.bind(1, key.first).bind(2, key.second); };
+        loadTradesLocked("cashier_type = ? AND order_id = ?", bind);
+        loadRefundsLocked("cashier_type = ? AND order_id = ?", bind);
+    }
+    return &it->second;
+}
+
+void Ledger::loadWhereLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const {
+    if (!db_) return;
+    const std::string sql = std::string(kOrderColumns) + where;
+    std::vector<PayableOrder> rows;
+    {
+        SqlStatement o(db_, sql.c_str());
+        bind(o);
+        while (o.step()) {
+            PayableOrder order;
+            order.cashierType = static_cast<int>(o.integer(0));
+            order.orderId = o.text(1);
+            order.memberId = o.text(2);
+            order.orderCode = o.text(3);
+            order.amountCents = o.integer(4);
+            order.points = o.integer(5);
+            order.couponsHeld = o.integer(6);
+            order.paidCents = o.integer(7);
+            order.walletCents = o.integer(8);
+            order.refundedCents = o.integer(9);
+            order.status = static_cast<PayStatus>(o.integer(10));
+            order.placedAt = static_cast<double>(o.integer(11)) / 1000;
+            order.closeReason = static_cast<CloseReason>(o.integer(12));
+            rows.push_back(std::move(order));
+        }
+    }
+    for (auto& order : rows) cacheLocked(std::move(order));
+}
+
+void Ledger::loadTradesLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const {
+    if (!db_) return;
+    const std::string sql = std::string(kTradeColumns) + where;
+    SqlStatement t(db_, sql.c_str());
+    bind(t);
     while (t.step()) {
         PayTrade trade;
         trade.tradeItemCode = t.text(0);
@@ -201,38 +255,26 @@ void Ledger::openLocked() {
         trade.cashCents = t.integer(5);
         trade.state = static_cast<PayTrade::State>(t.integer(6));
         std::string code = trade.tradeItemCode;
-        trades_[code] = std::move(trade);
+        trades_.try_emplace(code, std::move(trade));
     }
-    nextTrade_ = trades_.size() + 1;
-    SqlStatement b(db_, "SELECT account, amount FROM ledger_accounts");
-    while (b.step()) balances_[b.text(0)] = b.integer(1);
-    SqlStatement s(db_, "SELECT key, at_ms FROM ledger_submissions");
-    while (s.step()) submissions_[s.text(0)] = static_cast<double>(s.integer(1)) / 1000;
-    SqlStatement r(db_,
-                   "SELECT key, cashier_type, order_id, wallet_cents, outside_cents, coupons, trade_code FROM "
-                   "ledger_refunds");
+}
+
+void Ledger::loadRefundsLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const {
+    if (!db_) return;
+    const std::string sql = std::string(kRefundColumns) + where;
+    SqlStatement r(db_, sql.c_str());
+    bind(r);
     while (r.step())
-        refunds_[r.text(0)] = PartRefund{
-            r.text(0), static_cast<int>(r.integer(1)), r.text(2), r.integer(3), r.integer(4), r.integer(5), r.text(6),
-            false};
-    SqlStatement m(db_,
-                   "SELECT number, member_id, coupons, amount, at_ms, operation, cashier_type, business, description, "
-                   "order_code FROM ledger_movements ORDER BY number");
-    while (m.step()) {
-        Movement mv;
-        mv.number = m.integer(0);
-        mv.memberId = m.text(1);
-        mv.coupons = m.integer(2) != 0;
-        mv.amount = m.integer(3);
-        mv.at = static_cast<double>(m.integer(4)) / 1000;
-        mv.operation = static_cast<int>(m.integer(5));
-        mv.cashierType = static_cast<int>(m.integer(6));
-        mv.note = MoveNote{m.text(7), m.text(8), m.text(9)};
-        nextMovement_ = std::max(nextMovement_, mv.number + 1);
-        std::string member = mv.memberId;
-        journal_[member].push_back(std::move(mv));
-    }
-    stampUnplacedLocked();
+        refunds_.try_emplace(r.text(0), PartRefund{r.text(0), static_cast<int>(r.integer(1)), r.text(2), r.integer(3),
+                                                   r.integer(4), r.integer(5), r.text(6), false});
+}
+
+Ledger::Entry* Ledger::loadLocked(const Key& key) const {
+    if (auto it = orders_.find(key); it != orders_.end()) return &it->second;
+    loadWhereLocked("cashier_type = ? AND order_id = ?",
+                    [&key](SqlStatement& q) { q.bind(1, key.first).bind(2, key.second); });
+    auto it = orders_.find(key);
+    return it == orders_.end() ? nullptr : &it->second;
 }
 
 // Unpaid orders kept before placing times were would never time out: they count as placed when the
@@ -317,15 +359,35 @@ void Ledger::writeJournalLocked() {
         nextMovement_ = std::max(nextMovement_, mv.number + 1);
     }
     unwritten_.clear();
+    // Written: the file answers the statements from now on.
+    journal_.clear();
 }
 
 std::vector<Movement> Ledger::movements(const std::string& memberId, bool coupons) const {
     auto lock = locked();
     std::vector<Movement> out;
-    auto it = journal_.find(memberId);
-    if (it == journal_.end()) return out;
-    for (const auto& mv : it->second)
-        if (mv.coupons == coupons) out.push_back(mv);
+    if (db_) {
+        SqlStatement m(db_,
+                       "SELECT number, member_id, coupons, amount, at_ms, operation, cashier_type, business, "
+                       "description, order_code FROM ledger_movements WHERE member_id = ? AND coupons = ? "
+                       "ORDER BY number DESC");
+        m.bind(1, memberId).bind(2, coupons ? 1 : 0);
+        while (m.step()) {
+            Movement mv;
+            mv.number = m.integer(0);
+            mv.memberId = m.text(1);
+            mv.coupons = m.integer(2) != 0;
+            mv.amount = m.integer(3);
+            mv.at = static_cast<double>(m.integer(4)) / 1000;
+            mv.operation = static_cast<int>(m.integer(5));
+            mv.cashierType = static_cast<int>(m.integer(6));
+            mv.note = MoveNote{m.text(7), m.text(8), m.text(9)};
+            out.push_back(std::move(mv));
+        }
+    }
+    if (auto it = journal_.find(memberId); it != journal_.end())
+        for (const auto& mv : it->second)
+            if (mv.coupons == coupons) out.push_back(mv);
     std::stable_sort(out.begin(), out.end(), [](const Movement& a, const Movement& b) { return a.number > b.number; });
     return out;
 }
@@ -499,8 +561,7 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
 // ----- the register
 
 Ledger::Entry* Ledger::entry(int cashierType, const std::string& orderId) {
-    auto it = orders_.find(Key{cashierType, orderId});
-    return it == orders_.end() ? nullptr : &it->second;
+    return loadLocked(Key{cashierType, orderId});
 }
 
 void Ledger::onPaid(int cashierType, PaidHook hook) {
@@ -584,13 +645,14 @@ std::vector<PayableOrder> Ledger::closeDue(double now) {
 
 std::optional<PayableOrder> Ledger::find(int cashierType, const std::string& orderId) const {
     auto lock = locked();
-    auto it = orders_.find(Key{cashierType, orderId});
-    if (it == orders_.end()) return std::nullopt;
-    return it->second.order;
+    const Entry* e = loadLocked(Key{cashierType, orderId});
+    if (!e) return std::nullopt;
+    return e->order;
 }
 
 std::optional<PayableOrder> Ledger::find(const std::string& orderId) const {
     auto lock = locked();
+    loadWhereLocked("order_id = ?", [&orderId](SqlStatement& q) { q.bind(1, orderId); });
     for (const auto& [key, e] : orders_)
         if (key.second == orderId) return e.order;
     return std::nullopt;
@@ -598,6 +660,7 @@ std::optional<PayableOrder> Ledger::find(const std::string& orderId) const {
 
 std::optional<PayableOrder> Ledger::findByCode(const std::string& orderCode) const {
     auto lock = locked();
+    loadWhereLocked("order_code = ?", [&orderCode](SqlStatement& q) { q.bind(1, orderCode); });
     for (const auto& [key, e] : orders_)
         if (e.order.orderCode == orderCode) return e.order;
     return std::nullopt;
@@ -605,6 +668,7 @@ std::optional<PayableOrder> Ledger::findByCode(const std::string& orderCode) con
 
 std::vector<PayableOrder> Ledger::all() const {
     auto lock = locked();
+    loadWhereLocked("1", [](SqlStatement&) {});
     std::vector<PayableOrder> out;
     for (const auto& [key, e] : orders_) out.push_back(e.order);
     return out;
@@ -612,6 +676,8 @@ std::vector<PayableOrder> Ledger::all() const {
 
 std::vector<PayableOrder> Ledger::ordersOf(const std::string& memberId, int cashierType) const {
     auto lock = locked();
+    loadWhereLocked("member_id = ? AND cashier_type = ?",
+                    [&](SqlStatement& q) { q.bind(1, memberId).bind(2, cashierType); });
     std::vector<PayableOrder> out;
     for (const auto& [key, e] : orders_)
         if (key.first == cashierType && e.order.memberId == memberId) out.push_back(e.order);
@@ -731,6 +797,7 @@ std::pair<std::int64_t, std::int64_t> Ledger::partsRefundedLocked(const Key& key
 std::optional<PartRefund> Ledger::refundPart(int cashierType, const std::string& orderId, const std::string& key,
                                              std::int64_t cents, std::int64_t coupons) {
     auto lock = locked();
+    if (refunds_.find(key) == refunds_.end()) loadRefundsLocked("key = ?", [&key](SqlStatement& q) { q.bind(1, key); });
     if (auto done = refunds_.find(key); done != refunds_.end()) return done->second;
     auto* e = entry(cashierType, orderId);
     if (!e || e->order.status != PayStatus::Paid || key.empty()) return std::nullopt;
@@ -783,6 +850,8 @@ std::optional<PartRefund> Ledger::refundPart(int cashierType, const std::string&
 
 std::vector<PartRefund> Ledger::refundsOf(int cashierType, const std::string& orderId) const {
     auto lock = locked();
+    loadRefundsLocked("cashier_type = ? AND order_id = ?",
+                      [&](SqlStatement& q) { q.bind(1, cashierType).bind(2, orderId); });
     std::vector<PartRefund> out;
     for (const auto& [k, r] : refunds_)
         if (r.cashierType == cashierType && r.orderId == orderId) out.push_back(r);
@@ -791,6 +860,8 @@ std::vector<PartRefund> Ledger::refundsOf(int cashierType, const std::string& or
 
 std::int64_t Ledger::refundedThrough(const std::string& tradeItemCode) const {
     auto lock = locked();
+    if (!tradeItemCode.empty())
+        loadRefundsLocked("trade_code = ?", [&tradeItemCode](SqlStatement& q) { q.bind(1, tradeItemCode); });
     std::int64_t cents = 0;
     for (const auto& [k, r] : refunds_)
         if (!tradeItemCode.empty() && r.tradeItemCode == tradeItemCode) cents += r.outsideCents;
@@ -868,6 +939,8 @@ bool Ledger::pay(int cashierType, const std::string& orderId, std::int64_t cents
 PayTrade Ledger::openTrade(int cashierType, const std::string& orderId, const std::string& channelCode,
                            std::int64_t cashCents) {
     auto lock = locked();
+    // The order's earlier trades are cached with it.
+    loadLocked(Key{cashierType, orderId});
     for (auto& [code, t] : trades_)
         if (t.orderId == orderId && t.cashierType == cashierType && t.state == PayTrade::State::Open)
             t.state = PayTrade::State::Closed;
@@ -887,6 +960,8 @@ PayTrade Ledger::openTrade(int cashierType, const std::string& orderId, const st
 
 std::optional<PayTrade> Ledger::trade(const std::string& tradeItemCode) const {
     auto lock = locked();
+    if (trades_.find(tradeItemCode) == trades_.end())
+        loadTradesLocked("trade_code = ?", [&tradeItemCode](SqlStatement& q) { q.bind(1, tradeItemCode); });
     auto it = trades_.find(tradeItemCode);
     if (it == trades_.end()) return std::nullopt;
     return it->second;
@@ -894,6 +969,7 @@ std::optional<PayTrade> Ledger::trade(const std::string& tradeItemCode) const {
 
 std::optional<PayTrade> Ledger::tradeByPrepayNo(const std::string& prepayNo) const {
     auto lock = locked();
+    loadTradesLocked("prepay_no = ?", [&prepayNo](SqlStatement& q) { q.bind(1, prepayNo); });
     for (const auto& [code, t] : trades_)
         if (t.prepayNo == prepayNo) return t;
     return std::nullopt;
@@ -905,6 +981,8 @@ std::string Ledger::settle(const std::string& tradeItemCode) {
     PayableOrder order;
     {
         auto lock = locked();
+        if (trades_.find(tradeItemCode) == trades_.end())
+            loadTradesLocked("trade_code = ?", [&tradeItemCode](SqlStatement& q) { q.bind(1, tradeItemCode); });
         auto t = trades_.find(tradeItemCode);
         if (t == trades_.end()) return "交易不存在";
         if (t->second.state == PayTrade::State::Paid) return "该交易已支付";
@@ -929,19 +1007,29 @@ std::string Ledger::settle(const std::string& tradeItemCode) {
 
 bool Ledger::claimSubmission(const std::string& key, double now, double window) {
     auto lock = locked();
-    for (auto it = submissions_.begin(); it != submissions_.end();)
-        it = now - it->second > window || it->second - now > window ? submissions_.erase(it) : std::next(it);
-    if (submissions_.count(key)) return false;
-    submissions_[key] = now;
-    if (db_) {
-        StateTransaction tx(db_, "ledger");
-        auto ms = [](double seconds) { return static_cast<std::int64_t>(seconds * 1000); };
-        SqlStatement d(db_, "DELETE FROM ledger_submissions WHERE at_ms < ? OR at_ms > ?");
-        d.bind(1, ms(now - window)).bind(2, ms(now + window)).run();
-        SqlStatement w(db_, "INSERT OR REPLACE INTO ledger_submissions (key, at_ms) VALUES (?, ?)");
-        w.bind(1, key).bind(2, ms(now)).run();
-        tx.commit();
+    if (!db_) {
+        for (auto it = submissions_.begin(); it != submissions_.end();)
+            it = now - it->second > window || it->second - now > window ? submissions_.erase(it) : std::next(it);
+        if (submissions_.count(key)) return false;
+        submissions_[key] = now;
+        return true;
     }
+    // The file keeps the claims: only the key asked about is read.
+    auto ms = [](double seconds) { return static_cast<std::int64_t>(seconds * 1000); };
+    {
+        SqlStatement r(*statements_, db_, "SELECT at_ms FROM ledger_submissions WHERE key = ?");
+        r.bind(1, key);
+        if (r.step()) {
+            const double at = static_cast<double>(r.integer(0)) / 1000;
+            if (!(now - at > window || at - now > window)) return false;
+        }
+    }
+    StateTransaction tx(db_, "ledger");
+    SqlStatement d(*statements_, db_, "DELETE FROM ledger_submissions WHERE at_ms < ? OR at_ms > ?");
+    d.bind(1, ms(now - window)).bind(2, ms(now + window)).run();
+    SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_submissions (key, at_ms) VALUES (?, ?)");
+    w.bind(1, key).bind(2, ms(now)).run();
+    tx.commit();
     return true;
 }
 

@@ -15,6 +15,7 @@ struct sqlite3;
 
 namespace sandbox {
 
+class SqlStatement;
 class SqlStatementCache;
 class StateDatabase;
 
@@ -255,6 +256,14 @@ private:
         PaidHook onPaid;
     };
     Entry* entry(int cashierType, const std::string& orderId);
+    // The file is the truth and the maps its cache, filled on demand; an entry already cached (maybe
+    // changed since) is kept over the row read again. Every unpaid order is cached from the open on.
+    Entry* loadLocked(const Key& key) const;
+    // Caches the orders the condition selects (with their trades and part refunds).
+    void loadWhereLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
+    Entry* cacheLocked(PayableOrder order) const;
+    void loadTradesLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
+    void loadRefundsLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     std::int64_t balanceLocked(const std::string& account) const;
     // Under the lock: marks paid when nothing is due and answers the hook to run.
     PaidHook paidIfDue(Entry& e);
@@ -291,14 +300,15 @@ private:
     std::map<int, Closing> closings_;
     double nextClose_ = 0;  // no unpaid order's time runs out before this; 0: not known
     std::map<int, PaidHook> typeHooks_;
-    std::map<Key, Entry> orders_;
-    std::map<std::string, PayTrade> trades_;
+    mutable std::map<Key, Entry> orders_;
+    mutable std::map<std::string, PayTrade> trades_;
     std::map<std::string, std::int64_t> balances_;
-    std::map<std::string, double> submissions_;
-    std::map<std::string, PartRefund> refunds_;
+    std::map<std::string, double> submissions_;  // without a file; a file keeps its own
+    mutable std::map<std::string, PartRefund> refunds_;
     std::set<std::string> credited_;  // creditCouponsOnce's and takeCouponsOnce's keys, without a file
     std::vector<CouponsRead> readHooks_;
-    std::map<std::string, std::vector<Movement>> journal_;        // by member, oldest first
+    // By member, oldest first: kept in a file, only the movements not yet written.
+    std::map<std::string, std::vector<Movement>> journal_;
     std::vector<std::pair<std::string, std::size_t>> unwritten_;  // recorded since the last transaction
     std::int64_t nextMovement_ = 1;
     std::int64_t nextOrder_ = 880001;
