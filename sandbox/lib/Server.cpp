@@ -758,7 +758,7 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     // together when the answer is made, so a stop leaves the whole request or none of it. A file
     // served by name (a picture drawn) holds no one up; what it writes, its store commits itself.
     std::optional<StateUnit> request;
-    if (!byName) request.emplace(stateDb_);
+    if (!byName && (!entry || entry->options.oneCommit)) request.emplace(stateDb_);
     // Unpaid orders whose time ran out (on the clock as it stands now, also while the sandbox was
     // stopped) close before anything reads them.
     ledger_.closeDue(now());
