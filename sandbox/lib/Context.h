@@ -28,8 +28,17 @@ struct RouteOptions {
     bool envelope = true;  // envelope "signature" must verify
     bool headers = true;   // signature headers must verify
     bool member = false;   // envelope "token" must name a live session
+    // The handler runs under the state's lock in one transaction, so its writes commit as one.
+    // False only for a search that writes nothing: it is served beside other requests, each store
+    // read taking the lock alone.
+    bool oneCommit = true;
 
     static RouteOptions gateway() { return {}; }
+    static RouteOptions search() {
+        RouteOptions o;
+        o.oneCommit = false;
+        return o;
+    }
     static RouteOptions memberOnly() { return {true, true, true}; }
     static RouteOptions open() { return {false, false, false}; }
 };

@@ -763,7 +763,6 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     }
 
     std::optional<RouteEntry> entry;
-    bool byName = false;  // a file served by name
     {
         std::lock_guard lock(mu_);
         auto it = routes_.end();
@@ -778,15 +777,14 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
                 if (key.first == rec.method && key.second.size() > longest && startsWith(routePath, key.second)) {
                     longest = key.second.size();
                     entry = route;
-                    byName = true;
                 }
         }
     }
     // One request, one commit: every write of the ledger and the businesses from here on commits
-    // together when the answer is made, so a stop leaves the whole request or none of it. A file
-    // served by name (a picture drawn) holds no one up; what it writes, its store commits itself.
+    // together when the answer is made, so a stop leaves the whole request or none of it. A search
+    // that writes nothing is served beside it, each store read taking the lock alone.
     std::optional<StateUnit> request;
-    if (!byName) request.emplace(stateDb_);
+    if (!entry || entry->options.oneCommit) request.emplace(stateDb_);
     // Unpaid orders whose time ran out (on the clock as it stands now, also while the sandbox was
     // stopped) close before anything reads them.
     ledger_.closeDue(now());

@@ -109,56 +109,59 @@ void registerFlightRoutes(Server& server) {
 
     // The flights of one day between two cities, a page at a time, by departure. Days before the
     // server's today and flights already gone are not offered.
-    server.routeForBusiness("POST", "/product/searchProduct.action", "02", [schedules](const Context& ctx) {
-        const FlightSchedule& schedule = **schedules;
-        Json expanded = expandedRequestOf(ctx);
-        const std::string date = expandedText(expanded, "flightDate");
-        const std::string from = expandedText(expanded, "startCityId");
-        const std::string to = expandedText(expanded, "endCityId");
-        long pageNo = flightNumberField(ctx.field("pageNo"), 1);
-        long pageSize = flightNumberField(ctx.field("pageSize"), 20);
-        if (pageNo < 1) pageNo = 1;
-        if (pageSize < 1 || pageSize > 100) pageSize = 20;
-        Json items = Json::array();
-        size_t total = 0;
-        if (!date.empty() && !FlightSchedule::dayNumber(date)) return Context::fail("300", "日期格式不正确");
-        if (!date.empty() && !from.empty() && !to.empty()) {
-            auto types = askedCabinTypes(expanded.value("cabinType", Json::array()));
-            const double now = ctx.server.now();
-            std::vector<std::pair<const ScheduledFlight*, const FlightCabin*>> offered;
-            auto flights = schedule.keptFlightsOn(from, to, date);
-            for (const auto& f : *flights)
-                if (f.departure > now)
-                    if (const FlightCabin* c = quotedCabin(f, types)) offered.emplace_back(&f, c);
-            total = offered.size();
-            const size_t first = static_cast<size_t>((pageNo - 1) * pageSize);
-            for (size_t i = first; i < offered.size() && i < first + static_cast<size_t>(pageSize); ++i) {
-                const auto& [f, c] = offered[i];
-                Json fields = flightFields(*f);
-                auto& more = fields.get_ref<Json::object_t&>();
-                more.emplace_back("cabinName", c->name);
-                more.emplace_back("discount", c->discount);
-                more.emplace_back("sourceFrom", std::to_string(c->sourceFrom));
-                // In place, as flightFields is.
-                Json item = Json::object();
-                auto& members = item.get_ref<Json::object_t&>();
-                members.reserve(7);
-                members.emplace_back("productId", f->productId);
-                members.emplace_back("productName", f->fromName + "-" + f->toName + " " + f->flightNo);
-                members.emplace_back("price", moneyText(c->price));
-                members.emplace_back("points", std::to_string(c->points));
-                members.emplace_back("stock", std::to_string(c->stock.value_or(0)));
-                members.emplace_back("returnAmount", moneyText(c->returnAmount));
-                members.emplace_back("expandedResponse", std::move(fields));
-                items.push_back(std::move(item));
+    server.routeForBusiness(
+        "POST", "/product/searchProduct.action", "02",
+        [schedules](const Context& ctx) {
+            const FlightSchedule& schedule = **schedules;
+            Json expanded = expandedRequestOf(ctx);
+            const std::string date = expandedText(expanded, "flightDate");
+            const std::string from = expandedText(expanded, "startCityId");
+            const std::string to = expandedText(expanded, "endCityId");
+            long pageNo = flightNumberField(ctx.field("pageNo"), 1);
+            long pageSize = flightNumberField(ctx.field("pageSize"), 20);
+            if (pageNo < 1) pageNo = 1;
+            if (pageSize < 1 || pageSize > 100) pageSize = 20;
+            Json items = Json::array();
+            size_t total = 0;
+            if (!date.empty() && !FlightSchedule::dayNumber(date)) return Context::fail("300", "日期格式不正确");
+            if (!date.empty() && !from.empty() && !to.empty()) {
+                auto types = askedCabinTypes(expanded.value("cabinType", Json::array()));
+                const double now = ctx.server.now();
+                std::vector<std::pair<const ScheduledFlight*, const FlightCabin*>> offered;
+                auto flights = schedule.keptFlightsOn(from, to, date);
+                for (const auto& f : *flights)
+                    if (f.departure > now)
+                        if (const FlightCabin* c = quotedCabin(f, types)) offered.emplace_back(&f, c);
+                total = offered.size();
+                const size_t first = static_cast<size_t>((pageNo - 1) * pageSize);
+                for (size_t i = first; i < offered.size() && i < first + static_cast<size_t>(pageSize); ++i) {
+                    const auto& [f, c] = offered[i];
+                    Json fields = flightFields(*f);
+                    auto& more = fields.get_ref<Json::object_t&>();
+                    more.emplace_back("cabinName", c->name);
+                    more.emplace_back("discount", c->discount);
+                    more.emplace_back("sourceFrom", std::to_string(c->sourceFrom));
+                    // In place, as flightFields is.
+                    Json item = Json::object();
+                    auto& members = item.get_ref<Json::object_t&>();
+                    members.reserve(7);
+                    members.emplace_back("productId", f->productId);
+                    members.emplace_back("productName", f->fromName + "-" + f->toName + " " + f->flightNo);
+                    members.emplace_back("price", moneyText(c->price));
+                    members.emplace_back("points", std::to_string(c->points));
+                    members.emplace_back("stock", std::to_string(c->stock.value_or(0)));
+                    members.emplace_back("returnAmount", moneyText(c->returnAmount));
+                    members.emplace_back("expandedResponse", std::move(fields));
+                    items.push_back(std::move(item));
+                }
             }
-        }
-        return Context::ok(Json{{"pagePO",
-                                 {{"items", std::move(items)},
-                                  {"totalCount", std::to_string(total)},
-                                  {"pageNo", std::to_string(pageNo)},
-                                  {"pageSize", std::to_string(pageSize)}}}});
-    });
+            return Context::ok(Json{{"pagePO",
+                                     {{"items", std::move(items)},
+                                      {"totalCount", std::to_string(total)},
+                                      {"pageNo", std::to_string(pageNo)},
+                                      {"pageSize", std::to_string(pageSize)}}}});
+        },
+        RouteOptions::search());
 
     // One flight with its cabins of the classes asked for; the fares are the server's own.
     server.routeForBusiness("POST", "/product/getProductInfo.action", "02", [schedules](const Context& ctx) {
