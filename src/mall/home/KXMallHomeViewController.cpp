@@ -805,6 +805,11 @@ bool KXMallHomeViewController::textFieldShouldBeginEditing(ui::TextField&) {
 
 void KXMallHomeViewController::refreshBar() {
     auto item = navigationItem();
+    if (searchField_ && item->titleView() == searchField_) {
+        // The bar a finger may be on stays put: a hot word that comes mid-tap changes the words only.
+        searchField_->setPlaceholder(searchKey.value_or("搜索全部商品"));
+        return;
+    }
     std::weak_ptr<KXMallHomeViewController> weak = weakSelf<KXMallHomeViewController>();
     auto barButton = [&](const char* image, const char* title, int type, std::function<void()> action) {
         auto b = KXImageButton::create(gfx::Rect{0, 0, 48, 30});

@@ -114,6 +114,8 @@ public:
     // The home page request is on its way.
     bool isHomeLoading() const { return homeLoading_; }
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
+    // The bar's search field and buttons; once made, only the field's words follow the hot word.
+    void refreshBar();
 
     // Collection.
     int numberOfSectionsInCollectionView(ui::CollectionView&) override { return totalSection; }
@@ -155,7 +157,6 @@ private:
     void loadSupportBusinessType();
     void getHotKeys();
     void showNullView();
-    void refreshBar();
     void updateScrollToTop(bool dragging);
     void pushTarget(const std::shared_ptr<ui::ViewController>& screen);
     void sendVisit(const std::optional<std::string>& code, const std::string& type);

@@ -42,7 +42,8 @@ TEST_F(MallHomeTestEnv, FirstStartLoadsTheServerPageOnceAndCachesIt) {
     // Top block, text ads, preferential goods and the hot keyword are what the member sees first.
     EXPECT_TRUE(seen("新用户专享：首单立减20元"));
     EXPECT_TRUE(seen("特惠专区"));
-    EXPECT_EQ(home->searchField()->placeholder, "蓝牙耳机");
+    // The hot word has a request of its own, answered beside the page's.
+    EXPECT_TRUE(driver().waitUntil([&] { return home->searchField()->placeholder == "蓝牙耳机"; }));
     // The preferential goods are their banners alone: one large, two stacked, no names or prices.
     auto tiles = driver().find<KXMallHomeTileCollectionCell>();
     ASSERT_TRUE(tiles);
@@ -522,13 +523,28 @@ TEST_F(MallHomeTestEnv, SearchFieldOpensSearchAndOnlyTheCategoryButtonCountsAsCa
     openHome();
     const std::string categoryEvent = "v430_shangcheng_shouye_feileitubiao_jishu";
     ASSERT_TRUE(driver().tap(*home->searchField()));
-    ASSERT_TRUE(untilSettled([&] { return top<KXMallSearchViewController>() != nullptr; }));
+    // On the app's clock: a reply that came late may still be sliding something in.
+    ASSERT_TRUE(driver().waitUntil([&] { return top<KXMallSearchViewController>() != nullptr; }));
     EXPECT_EQ(std::count(log->events.begin(), log->events.end(), categoryEvent), 0);
     nav->popToRootViewController(false);
     ASSERT_TRUE(tapText("分类"));
-    ASSERT_TRUE(untilSettled([&] { return top<KXCategoryViewController>() != nullptr; }));
+    ASSERT_TRUE(driver().waitUntil([&] { return top<KXCategoryViewController>() != nullptr; }));
     EXPECT_EQ(std::count(log->events.begin(), log->events.end(), categoryEvent), 1);
     sdk::SocialService::setShared(nullptr);
+}
+
+TEST_F(MallHomeTestEnv, AHotWordThatComesMidTapKeepsTheTapOnTheSearchField) {
+    openHome();
+    ASSERT_TRUE(driver().waitUntil([&] { return home->searchField()->placeholder == "蓝牙耳机"; }));
+    auto field = home->searchField();
+    auto touch = driver().touchDown(field->convertRectTo(field->bounds(), nullptr).center());
+    // The hot words' reply lands while the finger is down.
+    home->searchKey = std::string("羽绒服");
+    home->refreshBar();
+    driver().touchUp(touch);
+    ASSERT_TRUE(driver().waitUntil([&] { return top<KXMallSearchViewController>() != nullptr; }));
+    nav->popToRootViewController(false);
+    ASSERT_TRUE(driver().waitForText("羽绒服")) << "the field shows the hot word";
 }
 
 TEST_F(MallHomeTestEnv, TheDayOldPageReloadsOnlyPastADay) {
