@@ -73,7 +73,7 @@ protected:
     std::string portal(const Sandbox& s, const std::string& op) const {
         return proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/" + op);
     }
-    // 20 coupons (or `total`) to 李娜 (100864, 860 coupons).
+    // 20 coupons (or `total`) to 李娜 (100864: 860 coupons, 35 of them held by her starter bills).
     Signed packetToLiNa(const Sandbox& s, const std::string& total = "20") {
         return sign(s, portal(s, "red_packet_add"), "",
                     {{"total_amount", total},

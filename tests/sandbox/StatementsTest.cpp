@@ -47,30 +47,6 @@ protected:
         return row.value("tradeDescription", "") + " | " + row.value("createdTime", "") + " | " +
                row.value("tradeAmount", "");
     }
-    Json applyQuickRefund(Sandbox& s, const std::string& childCode, const std::string& lineId) {
-        const Signed envelope = sign(
-            s, "01",
-            {{"orderCode", childCode},
-             {"operationType", "2"},
-             {"contactName", "张伟"},
-             {"contactMobile", "13800138000"},
-             {"contactProvinceCode", "110000"},
-             {"contactCityCode", "110100"},
-             {"contactRegionCode", "110101"},
-             {"contactAddress", "东长安街1号"},
-             {"mallReturnFlowDetailPOList",
-              Json::array({{{"orderItemId", lineId}, {"quantity", "1"}, {"remark", "不想要了，未拆封"}}}).dump()}});
-        httplib::MultipartFormDataItems items;
-        for (const auto& [name, value] : envelope.fields) items.push_back({name, value, "", ""});
-        sandbox::PictureJob photo;
-        photo.kind = "p";
-        photo.width = 120;
-        photo.height = 90;
-        photo.title = "未拆封";
-        photo.shape = "box";
-        items.push_back({"uploadfile", sandbox::drawPicture(photo), "proof.jpg", "image/jpeg"});
-        return parse(s.client->Post("/afterSeller/applyReturnFlow.action", envelope.headers, items));
-    }
 };
 
 // 张伟 (¥326.50, 1250 coupons) on 2026-01-01: a mall order of a sparkling wine and three bottles of
