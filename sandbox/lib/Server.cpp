@@ -344,11 +344,10 @@ void Server::loadMember(const std::string& userId) {
     };
     // Every request with a token asks: a loaded member passes without waiting for another's load.
     if (loaded()) return;
-    // One unit, taken first as every request takes it: what the hooks make (orders and the coupons
-    // they hold) commits with the marks that say it was made, also for a sign-in outside a request,
-    // and a load never waits on loadMu_ while holding what a request inside a load needs.
+    // One unit of the state (its lock serialises loads as it does requests): what the hooks make
+    // (orders and the coupons they hold) commits with the marks that say it was made, also for a
+    // sign-in outside a request.
     StateUnit unit(stateDb_);
-    std::lock_guard run(loadMu_);
     if (loaded() || !members_.record(userId)) return;
     std::vector<MemberLoaded> hooks;
     {

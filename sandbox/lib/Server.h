@@ -243,8 +243,7 @@ private:
 
     Json state_ = Json::object();  // under the state's lock
 
-    // One member loads at a time: a second request of the member waits for the first's orders.
-    std::mutex loadMu_;
+    // One member loads at a time (under the state's lock): a second request of the member waits for the first's orders.
     std::mutex loadedMu_;  // guards the two below
     std::vector<MemberLoaded> loadHooks_;
     std::set<std::string> loadedMembers_;

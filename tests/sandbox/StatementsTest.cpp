@@ -4,8 +4,6 @@
 // made when the sandbox first loads the member, so the first balance read already holds them.
 #include "TravelSandbox.h"
 
-#include "sandbox/lib/mall/PictureDrawing.h"
-
 namespace sandboxtest {
 
 class StatementsTest : public TravelSandboxTest {

@@ -152,8 +152,6 @@ std::vector<FlowerOrder> FlowerShop::ordersOf(const std::string& memberId) const
     return select("memberId = ?1 AND deleted = 0", {memberId});
 }
 
-std::vector<FlowerOrder> FlowerShop::unpaidOrders() const { return select("status = 1", {}); }
-
 void FlowerShop::setStatus(std::int64_t orderId, int status) {
     std::lock_guard lock(mu_);
     SqlStatement(db_, "UPDATE flower_orders SET status = ?1 WHERE orderId = ?2").bind(1, status).bind(2, orderId).run();

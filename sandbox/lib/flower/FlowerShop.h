@@ -56,8 +56,6 @@ public:
     std::optional<FlowerOrder> byId(std::int64_t orderId) const;
     // Orders of a member not deleted, newest first.
     std::vector<FlowerOrder> ordersOf(const std::string& memberId) const;
-    // Every order still awaiting payment.
-    std::vector<FlowerOrder> unpaidOrders() const;
     void setStatus(std::int64_t orderId, int status);
     // Moves an order from `from` to `to`; false when it stood elsewhere.
     bool moveStatus(std::int64_t orderId, int from, int to);
