@@ -509,10 +509,8 @@ void KXFlowerFillOrderViewController::readPlacedOrder() {
                               (reply && reply->rspDesc.value_or("") == kFlowerOrderGoneText);
             if (gone) {
                 forgetPlacedOrder();
-                {
-                    completeFlowerOrderEvent();
-                    return;
-                }
+                completeFlowerOrderEvent();
+                return;
             }
             if (error) {
                 ui::Hud::showToast(error->domain);
