@@ -34,10 +34,10 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/mall/Catalogue.h"
-#include "sandbox/lib/mall/Money.h"
 
 namespace {
 

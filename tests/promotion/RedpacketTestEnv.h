@@ -9,8 +9,8 @@
 #include "platform/ui/TableView.h"
 #include "promotion/KXRedpacketsHomeViewController.h"
 #include "promotion/redpacket/KXRPCompleteAnimationView.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/mall/MallState.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 #include "support/AppTestEnv.h"
 
 // The portal's red-packet paths as the sandbox records them.

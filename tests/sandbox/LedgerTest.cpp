@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/StateDocs.h"
 #include "sandbox/lib/mall/MallState.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandboxtest {
 

@@ -1,7 +1,7 @@
 #include "sandbox/lib/Settings.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // One count of returnable pieces for both return forms; checks before any write; what a case
 // drops or a member sends beyond a form's limits is not kept.
 #include "sandbox/lib/Settings.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/mall/PortalReturns.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/RecordedRequest.h"
-#include "sandbox/lib/mall/Money.h"
 
 namespace sandbox {
 

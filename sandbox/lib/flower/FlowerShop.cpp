@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandbox {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "sandbox/lib/Context.h"
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/hotel/HotelRates.h"
-#include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"
 #include "sandbox/lib/routes/Payment.h"

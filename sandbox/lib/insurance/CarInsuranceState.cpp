@@ -1,7 +1,7 @@
 #include "sandbox/lib/insurance/CarInsuranceState.h"
 
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/RecordedRequest.h"
 #include "sandbox/lib/StateDatabase.h"
-#include "sandbox/lib/mall/Money.h"
 
 #include <filesystem>
 #include <mutex>

@@ -1,12 +1,12 @@
 #include "sandbox/lib/local/LocalOrderFixtures.h"
 
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/local/LocalState.h"
-#include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #include "sandbox/lib/local/LocalState.h"
 
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/mall/MallState.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
 

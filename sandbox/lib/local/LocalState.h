@@ -1,6 +1,6 @@
 #pragma once
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/RecordedRequest.h"
-#include "sandbox/lib/mall/Money.h"
 
 #include <functional>
 #include <memory>

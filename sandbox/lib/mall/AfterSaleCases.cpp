@@ -1,8 +1,8 @@
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 #include "sandbox/lib/mall/Catalogue.h"
 

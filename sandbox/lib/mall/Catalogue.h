@@ -1,5 +1,5 @@
 #pragma once
-#include "sandbox/lib/mall/Money.h"
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 #include "sandbox/lib/mall/MallState.h"
-#include "sandbox/lib/mall/SqlStatement.h"
+#include "sandbox/lib/SqlStatement.h"
 
 #include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/Catalogue.h"

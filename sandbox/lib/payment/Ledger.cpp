@@ -1,8 +1,8 @@
 #include "sandbox/lib/payment/Ledger.h"
 
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 #include <sqlite3.h>
 

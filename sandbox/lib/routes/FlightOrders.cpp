@@ -13,10 +13,10 @@
 #include <random>
 #include <set>
 
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
-#include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/CardCheck.h"
 #include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"

@@ -1,6 +1,6 @@
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flower/FlowerShop.h"
-#include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Payment.h"

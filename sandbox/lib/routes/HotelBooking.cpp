@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <set>
 
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/hotel/HotelData.h"
 #include "sandbox/lib/hotel/HotelOrderRecords.h"
 #include "sandbox/lib/hotel/HotelRates.h"
-#include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/payment/CardCheck.h"
 #include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/payment/TravelOrderStore.h"

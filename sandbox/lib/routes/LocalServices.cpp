@@ -7,11 +7,11 @@
 // the orders kept here, never from the client.
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/local/LocalOrderFixtures.h"
 #include "sandbox/lib/local/LocalState.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <sqlite3.h>

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/Catalogue.h"
-#include "sandbox/lib/mall/Money.h"
 #include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"

@@ -1,9 +1,9 @@
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 #include "sandbox/lib/mall/PortalReturns.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <cmath>

@@ -8,9 +8,9 @@
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/mall/MallState.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
-#include "sandbox/lib/mall/SqlStatement.h"
 
 namespace sandbox {
 

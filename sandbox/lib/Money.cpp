@@ -1,4 +1,4 @@
-#include "sandbox/lib/mall/Money.h"
+#include "sandbox/lib/Money.h"
 
 namespace sandbox {
 
