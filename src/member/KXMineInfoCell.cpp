@@ -17,11 +17,8 @@ void KXMineInfoCell::setUp() {
     textLabel()->setBackgroundColor(std::nullopt);
     if (auto detail = detailTextLabel()) detail->setFont(gfx::Font::system(16));
     imageView()->contentMode = ui::ContentMode::ScaleAspectFit;
-    auto b = bounds();
     indicator = ui::ImageView::create(gfx::imageNamed("cell_indicator"));
-    indicator->setFrame({b.width() - 17, (b.height() - 12) / 2, 7, 12});
-    indicator->autoresizingMask = ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin |
-                                  ui::Autoresizing::FlexibleBottomMargin;
+    placeIndicator();
     addSubview(indicator);
     redPointView = ui::ImageView::create(gfx::imageNamed("h_icon3"));
     redPointView->setFrame({154, 20, 7, 7});
@@ -64,6 +61,14 @@ void KXMineInfoCell::setRedCount(int64_t count) {
     setNeedsLayout();
 }
 
+void KXMineInfoCell::placeIndicator() {
+    // By its centre and its own size, never by its frame: turned a quarter, its frame is the turned
+    // box, and a row of another height resizing that box would leave the chevron stretched.
+    const gfx::Rect b = bounds();
+    indicator->setBounds({0, 0, 7, 12});
+    indicator->setCenter({b.width() - 13.5, b.height() / 2});
+}
+
 void KXMineInfoCell::placeBadge() {
     if (!redCountLab || redCount_ == 0) return;
     // The title shrinks to its text, still centred on the row, so the badge can follow it.
@@ -89,6 +94,7 @@ void KXMineInfoCell::prepareForReuse() {
 
 void KXMineInfoCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
+    placeIndicator();
     if (intent) {
         double shift = 20 - imageView()->frame().width() / 2;
         imageView()->setFrame(imageView()->frame().offset(shift, 0));

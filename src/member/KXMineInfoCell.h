@@ -42,6 +42,7 @@ public:
 
 private:
     void setUp();
+    void placeIndicator();
     void placeBadge();
     bool hasNew_ = false, expand_ = false;
     int64_t redCount_ = 0;

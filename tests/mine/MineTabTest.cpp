@@ -132,6 +132,75 @@ TEST_F(MineTabTest, SignedInHeaderWalletHubAndCart) {
     EXPECT_EQ(driver().drawnTextFault("退货、换货"), "");
 }
 
+// A row drawn again, after the member went to its pages and back and opened and closed the orders,
+// is drawn as it was the first time: the same chevron, the detail whole.
+TEST_F(MineTabTest, RowsDrawnAgainAfterGoingBackAndForthAreDrawnAsBefore) {
+    signIn("100861");
+    open();
+    ASSERT_TRUE(untilSettled([&] { return mine->virtualAccount && mine->cashAccount && mine->cartCount == 3; }));
+    auto drawn = [&](const ui::IndexPath& ip) {
+        auto cell = row(ip.section, ip.row);
+        EXPECT_TRUE(cell && untilSettled(loadingDone));
+        if (!cell) return std::string();
+        // Rounded to whole points: the same row scrolled back may sit a hair off its first place.
+        const gfx::Rect r = cell->convertRectTo(cell->bounds(), nullptr);
+        return driver().snapshot().cropped({std::round(r.x()), std::round(r.y()), r.width(), r.height()}).rgba();
+    };
+    auto hubOpen = [&](bool open) {
+        if ((mine->tableView->numberOfRowsInSection(3) == 9) == open) return;
+        mine->tableView->userSelectRow({3, 0});
+        EXPECT_TRUE(untilSettled([&] { return (mine->tableView->numberOfRowsInSection(3) == 9) == open; }));
+    };
+    auto visit = [&](const ui::IndexPath& ip) {
+        mine->tableView->userSelectRow(ip);
+        ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 2; }));
+        const size_t asked = requestCount("/cart/countUserCartQuantity.action");
+        nav->popViewController(true);
+        ASSERT_TRUE(untilSettled([&] {
+            return nav->viewControllers().size() == 1 && requestCount("/cart/countUserCartQuantity.action") > asked &&
+                   loadingDone();
+        }));
+    };
+    hubOpen(true);
+    // Every row below the wallet, the orders open, as first drawn (all but the orders' own row, whose
+    // chevron is turned down meanwhile).
+    struct Seen {
+        ui::IndexPath ip;
+        std::string first;
+    };
+    std::vector<Seen> rows;
+    for (int section = 2; section <= 5; ++section)
+        for (int r = section == 3 ? 1 : 0; r < mine->tableView->numberOfRowsInSection(section); ++r)
+            rows.push_back({{section, r}, drawn({section, r})});
+    // The orders' first row only just showing at the top, the cart's at the bottom.
+    auto ordersAtTheTop = [&] {
+        mine->tableView->setContentOffset({0, mine->tableView->rectForRowAtIndexPath({3, 0}).maxY() - 20});
+        driver().wait(0.5);
+    };
+    for (int round = 0; round < 2; ++round) {
+        hubOpen(true);
+        ordersAtTheTop();
+        visit({4, 0});
+        ordersAtTheTop();
+        visit({3, 4});
+        hubOpen(false);
+        visit({5, 3});
+        hubOpen(true);
+        visit({5, 0});
+    }
+    hubOpen(true);
+    for (const auto& r : rows) {
+        const std::string now = drawn(r.ip);
+        auto cell = mine->tableView->cellForRowAtIndexPath(r.ip);
+        ASSERT_TRUE(cell);
+        const std::string title = cell->textLabel()->text();
+        EXPECT_TRUE(now == r.first) << title;
+        EXPECT_EQ(driver().drawnTextFault(title), "");
+    }
+    row(5, 3);
+    EXPECT_EQ(driver().drawnTextFault("个人信息、地址管理等"), "");
+}
+
 TEST_F(MineTabTest, BalanceFailuresShowNothingOwed) {
     signIn("100861");
     const char* paths[] = {"/user/queryUserCashAccountInfo.action", "/user/queryUserVirtualAccountInfo.action"};
