@@ -24,6 +24,10 @@ ActionSheet::ActionSheet() {
     setBackgroundColor(gfx::Color::black().withAlpha(0.4));
     panel_ = View::create();
     addSubview(panel_);
+    // The title stands on the sheet's own ground, as the buttons do, never on the dimmed screen.
+    titleGround_ = View::create();
+    titleGround_->setBackgroundColor(gfx::Color::whiteLevel(0.97));
+    panel_->addSubview(titleGround_);
     titleLabel_ = Label::create();
     titleLabel_->setFont(gfx::Font::system(13));
     titleLabel_->setTextColor(gfx::Color::gray());
@@ -103,7 +107,9 @@ void ActionSheet::layoutSubviews() {
         gfx::Size s = titleLabel_->sizeThatFits({w - 20, 0});
         titleLabel_->setFrame({10, 10, w - 20, s.height});
         y = s.height + 20;
+        titleGround_->setFrame({0, 0, w, y - 0.5});
     }
+    titleGround_->setHidden(title.empty());
     for (int i = 0; i < numberOfButtons(); ++i) {
         if (i == cancelButtonIndex) continue;
         buttons_[static_cast<size_t>(i)]->setFrame({0, y, w, kRow - 0.5});

@@ -65,7 +65,7 @@ private:
     void tapped(int index);
     std::vector<std::string> titles_;
     std::vector<std::shared_ptr<Button>> buttons_;
-    std::shared_ptr<View> panel_;
+    std::shared_ptr<View> panel_, titleGround_;
     std::shared_ptr<Label> titleLabel_;
     bool visible_ = false;
 };

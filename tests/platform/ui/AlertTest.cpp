@@ -69,4 +69,32 @@ TEST(ActionSheet, IndexesOthersThenDestructiveThenCancelAndCancelsOnOutsideTap) 
     EXPECT_TRUE(ActionSheet::visibleSheets().empty());
 }
 
+// The title is drawn on the sheet, within its panel and on the panel's light ground, not in grey
+// straight over the dimmed screen.
+TEST(ActionSheet, TitleIsDrawnOnTheSheet) {
+    testing::App app;
+    auto sheet = ActionSheet::createWith("锦葵坊客服竭诚为您服务", {}, "取消", std::nullopt, {"拨打电话 400-820-8820"});
+    sheet->show();
+    app.driver().runLoop();
+    EXPECT_EQ(app.driver().drawnTextFault("锦葵坊客服竭诚为您服务"), "");
+    auto title = app.driver().findByText("锦葵坊客服竭诚为您服务");
+    auto call = app.driver().findByText("拨打电话 400-820-8820");
+    ASSERT_TRUE(title && call);
+    const gfx::Rect titleRect = title->convertRectTo(title->bounds(), nullptr);
+    const gfx::Rect callRect = call->convertRectTo(call->bounds(), nullptr);
+    const gfx::Image picture = app.driver().snapshot();
+    // Beside the centred words, at both ends of the title's line and just above it, and the same
+    // ground as the button's below.
+    const gfx::Color button = picture.pixel(static_cast<int>((callRect.x() + 4) * picture.scale()),
+                                            static_cast<int>(callRect.midY() * picture.scale()));
+    for (gfx::Point p :
+         {gfx::Point{titleRect.x() + 2, titleRect.midY()}, gfx::Point{titleRect.maxX() - 2, titleRect.midY()},
+          gfx::Point{titleRect.midX(), titleRect.y() - 4}}) {
+        const gfx::Color ground =
+            picture.pixel(static_cast<int>(p.x * picture.scale()), static_cast<int>(p.y * picture.scale()));
+        EXPECT_TRUE(ground == button) << p.x << "," << p.y << ": " << ground.r << " beside " << button.r;
+        EXPECT_GT(ground.r, 0.9) << p.x << "," << p.y;
+    }
+}
+
 }  // namespace ui
