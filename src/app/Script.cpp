@@ -24,6 +24,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Window.h"
 #include "shell/KXTabbarViewController.h"
@@ -81,6 +82,9 @@ bool WalkScript::goBack(ui::Window& window) {
     if (!nav)
         if (auto tabs = std::dynamic_pointer_cast<KXTabbarViewController>(top))
             nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->currentViewController);
+    // An overlay the screen put over the window goes first; the screen stays.
+    for (auto vc = nav ? nav->topViewController() : top; vc; vc = vc->parentViewController())
+        if (ui::closeOverlay(*vc)) return true;
     if (nav && nav->viewControllers().size() > 1) {
         // The screen's own back button, as a finger would press it: some screens go further back
         // than one (a paid order's success page goes home, never to its cashier).

@@ -36,8 +36,9 @@ public:
     int runLine(const std::string& line, int number);
     // Splits a line into words; "quoted text" is one word.
     static std::vector<std::string> words(const std::string& line);
-    // Goes back as the member would: the top screen's back button when it shows one, else pops the
-    // visible navigation stack or closes what is presented.
+    // Goes back as the member would: an overlay the top screen put over the window closes first;
+    // then the top screen's back button when it shows one, else pops the visible navigation stack or
+    // closes what is presented.
     static bool goBack(ui::Window& window);
     // The phone's text messages are shown on screen (the embedded sandbox's banner): `type_sms` reads
     // the code there. Against a sandbox outside, it reads the sandbox's message log instead.

@@ -53,6 +53,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 
 namespace {
 using Attributes = std::vector<std::pair<std::string, std::string>>;
@@ -524,6 +525,9 @@ void KXProductDetailViewController::didClickAdsIndex(int64_t) {
     auto web = KXProductWebView::initWithFrame(tableHeaderView->bounds());
     web->setHtmlStr(goodsDetail_ ? goodsDetail_->productDescription.value_or("") : "");
     web->showWithAnimation(true);
+    ui::addOverlay(*this, web, [weak = std::weak_ptr<KXProductWebView>(web)] {
+        if (auto page = weak.lock()) page->dismiss();
+    });
 }
 
 // ---- Other entries
@@ -558,6 +562,9 @@ void KXProductDetailViewController::selectSKU() {
     auto sheet = skuSelectView();
     sheet->setGoodsDetail(goodsDetail_);
     sheet->showWithAnimation(true);
+    ui::addOverlay(*this, sheet, [weak = std::weak_ptr<KXProductSKUSelectView>(sheet)] {
+        if (auto s = weak.lock()) s->dismiss();
+    });
 }
 
 void KXProductDetailViewController::didDismiss() { tableView->reloadData(); }
@@ -864,6 +871,9 @@ void KXProductDetailViewController::comparePrice() {
     auto panel = KXProductComparePriceView::instanceView();
     panel->delegate = std::static_pointer_cast<KXProductDetailToolViewDelegate>(self<KXProductDetailViewController>());
     panel->show();
+    ui::addOverlay(*this, panel, [weak = std::weak_ptr<KXProductComparePriceView>(panel)] {
+        if (auto p = weak.lock()) p->dismiss();
+    });
     compareRequest = KXComparePriceRequest::create();
     compareRequest->productId = goodsDetail_->productId;
     sendBusy(compareRequest, self(), nullptr,

@@ -4,6 +4,7 @@
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -141,6 +142,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
                                       const std::shared_ptr<ViewController>& to, bool forward, bool animated,
                                       std::vector<std::shared_ptr<ViewController>> removed, Completion completion) {
     auto keep = self<NavigationController>();
+    // A screen leaving the stack takes its overlays with it at once, not after the slide.
+    for (auto& r : removed) removeOverlays(*r);
     updateBar();
     bool loaded = isViewLoaded();
     bool visible = isViewVisible();

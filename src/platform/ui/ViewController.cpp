@@ -4,6 +4,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -12,7 +13,7 @@ namespace ui {
 
 ViewController::ViewController() = default;
 
-ViewController::~ViewController() = default;
+ViewController::~ViewController() { removeOverlays(*this); }
 
 std::shared_ptr<View> ViewController::view() {
     if (!view_) {
@@ -79,6 +80,7 @@ void ViewController::removeFromParentViewController() {
     auto p = parent_.lock();
     if (!p) return;
     auto keep = self<ViewController>();
+    removeOverlays(*this);
     auto& c = p->children_;
     c.erase(std::remove(c.begin(), c.end(), keep), c.end());
     parent_.reset();
@@ -193,6 +195,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     }
     auto vc = presented_;
     if (vc->beingDismissed_) return;
+    removeOverlays(*vc);
     // Whatever the presented controller presents goes with it.
     if (vc->presented_) vc->dismissViewController(false);
     vc->beingDismissed_ = true;
