@@ -3,6 +3,7 @@
 #include "HttpKit/Shell/KXGetWebLinkRequest.h"
 #include "ShellTestEnv.h"
 #include "kit/KXActiveWebViewController.h"
+#include "sandbox/lib/Scripted.h"
 
 TEST(VersionCompareTest, NumberByNumber) {
     struct Case {
@@ -144,6 +145,43 @@ TEST_F(ShellTestEnv, ReviewStatusIsAskedOncePerVersion) {
     ASSERT_TRUE(until([&] { return !defaults().boolean(kReviewed); }));
     ASSERT_EQ(server->requestsTo(path).size(), 1u);
     EXPECT_EQ(server->requestsTo(path)[0].field("version"), "4.10.0");
+}
+
+// An answer for the installed version sets "reviewed" from its status text; an answer for any
+// other version (another number, another letter case, a blank around it) leaves the flag unset.
+TEST_F(ShellTestEnv, ReviewStatusFollowsTheStatusTextOfAnAnswerForThisVersionOnly) {
+    const char* path = "/lottery/iosVersion/queryVersionStatus";
+    launch();
+    ASSERT_TRUE(until([&] { return defaults().object(kReviewed).has_value(); }));
+    struct Case {
+        const char* version;
+        std::optional<const char*> status;  // none: the answer has no "status"
+        std::optional<bool> reviewed;       // none: the flag stays unset
+    };
+    const Case cases[] = {
+        {"4.2.0", "1", true},          {"4.2.0", "true", true},       {"4.2.0", "0", false},
+        {"4.2.0", "false", false},     {"4.2.0", "", false},          {"4.2.0", std::nullopt, false},
+        {"4.2.1", "1", std::nullopt},  {"4.2.0 ", "1", std::nullopt}, {" 4.2.0", "1", std::nullopt},
+        {"V4.2.0", "1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("version \"") + c.version + "\" status " + c.status.value_or("(none)"));
+        defaults().remove(kReviewed);
+        nlohmann::ordered_json data = {{"version", c.version}, {"startTime", "1767225600000"}};
+        if (c.status) data["status"] = *c.status;
+        server->script(path, sandbox::Scripted::withJson({{"status", 200}, {"code", 0}, {"data", data}}), 1);
+        const size_t before = server->requestsTo(path).size();
+        delegate->checkReviewStatus();
+        ASSERT_TRUE(until([&] { return server->requestsTo(path).size() == before + 1; }));
+        ASSERT_TRUE(driver().waitIdle());
+        EXPECT_EQ(server->requestsTo(path).back().field("version"), "4.2.0");
+        if (c.reviewed) {
+            ASSERT_TRUE(defaults().object(kReviewed).has_value());
+            EXPECT_EQ(defaults().boolean(kReviewed), *c.reviewed);
+        } else {
+            EXPECT_FALSE(defaults().object(kReviewed).has_value());
+        }
+    }
 }
 
 TEST_F(ShellTestEnv, PushChannelIsReportedForAStoredMember) {
