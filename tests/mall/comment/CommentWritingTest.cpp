@@ -475,11 +475,12 @@ TEST_F(CommentAddScreenTest, BackWhileItsCommentsAreOnTheirWayLeavesTheScreenBel
     std::weak_ptr<KXCommentAddViewController> weak = screen;
     screen.reset();
     ASSERT_TRUE(tapId("back"));
+    // The comment screen goes once its comments ended, and with it whatever it showed.
     bool belowLeft = false;
-    untilSettled([&] {
+    ASSERT_TRUE(driver().waitUntil([&] {
         belowLeft |= nav->topViewController()->title() != "订单列表";
-        return weak.expired() && !hubShowing();
-    });
+        return weak.expired() && !KXLoadHubView::isShowing();
+    }));
     driver().wait(3.0);
     EXPECT_FALSE(belowLeft);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
