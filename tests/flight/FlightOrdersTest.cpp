@@ -302,6 +302,25 @@ TEST_F(FlightOrdersTest, AnOrdersAmountAndItsPartsShowTheirCents) {
         EXPECT_TRUE(seen(text)) << text;
 }
 
+// The customer-service row opens the sheet whose title stands whole on the sheet's light ground,
+// not in grey over the dimmed order.
+TEST_F(FlightOrdersTest, TheCustomerServiceSheetsTitleStandsOnTheSheet) {
+    openList();
+    auto detail = openOrder("JP10086101");
+    ASSERT_TRUE(detail);
+    detail->tableView->userSelectRow({detail->rulesSection(), 0});
+    ASSERT_TRUE(untilSettled([&] { return !ui::ActionSheet::visibleSheets().empty(); }));
+    EXPECT_EQ(driver().drawnTextFault("锦葵坊客服竭诚为您服务"), "");
+    auto title = driver().findByText("锦葵坊客服竭诚为您服务");
+    ASSERT_TRUE(title);
+    const gfx::Rect r = title->convertRectTo(title->bounds(), nullptr);
+    const gfx::Image picture = driver().snapshot();
+    const gfx::Color ground =
+        picture.pixel(static_cast<int>((r.x() + 2) * picture.scale()), static_cast<int>(r.midY() * picture.scale()));
+    EXPECT_GT(ground.r, 0.9);
+    EXPECT_GT(ground.g, 0.9);
+}
+
 TEST_F(FlightOrdersTest, APlacedOrderShowsThePassengersDocumentNumberAndTheCashBacksState) {
     signIn("100861");
     // The first flight's special economy cabin gives ¥20 cash back a ticket: booked for 张伟.
