@@ -444,6 +444,87 @@ protected:
             setField(request.fields, k, v);
         return request;
     }
+    // ----- car insurance: the insurer's own orders (the seeded history's sessions are "CIH...")
+    Json carOrders(Sandbox& s, const char* status) {
+        Json reply = call(s, "/order/queryOrderList.action", "06", {},
+                          Json{{"orderStatus", status}, {"userId", kMember}, {"pageNo", 1}, {"pageSize", 50}}.dump());
+        return reply.value("data", Json::object()).value("items", Json::array());
+    }
+    // The road's car order, the newest not of the history, by its code once known.
+    std::optional<Json> carOrder(Sandbox& s) {
+        for (const char* status : {"10", "30"})
+            for (const auto& o : carOrders(s, status))
+                if (var("orderCode").empty() ? o.value("sessionId", "").rfind("CIH", 0) != 0
+                                             : o.value("orderCode", "") == var("orderCode")) {
+                    vars["orderCode"] = o.value("orderCode", "");
+                    vars["policy"] = o["insuranceInfo"].value("bizPolicyNo", "");
+                    return o;
+                }
+        return std::nullopt;
+    }
+    std::string carViews(Sandbox& s) {
+        const std::string listed = "unpaid " + std::to_string(carOrders(s, "10").size()) + " paid " +
+                                   std::to_string(carOrders(s, "30").size());
+        auto o = carOrder(s);
+        if (!o) return listed + " | no order";
+        return listed + " | " + o->value("orderStatus", "") + " " + o->value("orderTotalAmount", "");
+    }
+    // 张伟's car quoted with the "大众热门" package and the order placed on the quotation.
+    std::string placeCarOrder(Sandbox& s) {
+        auto ci = [&](const char* path, const Json& data, const char* business = "") {
+            return call(s, path, business, {}, data.dump());
+        };
+        Json opened = ci("/insurance/car/getCarInfoInputList.action", {{"cityId", "440304"},
+                                                                       {"ownerName", "张伟"},
+                                                                       {"plateNumber", "粤B12345"},
+                                                                       {"ownerIdNo", "440304198503123214"},
+                                                                       {"email", "zhangwei@example.com"},
+                                                                       {"ownerMobilephone", "13800138000"}});
+        if (opened["status"] != "200") return failed(opened);
+        const std::string session = opened["data"].value("sessionId", "");
+        Json quoted = ci("/insurance/car/queryInsuranceTypeInputList.action",
+                         {{"sessionId", session},
+                          {"packageType", "luxury"},
+                          {"vehicleInfo",
+                           {{"vehicleFrameNo", "LSVAU2180E2183456"},
+                            {"engineNo", "EA211300001"},
+                            {"vehicleModelName", "大众朗逸 1.6L 自动 舒适版 2014款"},
+                            {"vehicleId", "SVW7167B"},
+                            {"seats", "5"},
+                            {"firstRegisterDate", "2021-05-16"},
+                            {"specialCarFlag", "0"},
+                            {"carUseNature", "家庭自用"}}}});
+        if (quoted["status"] != "200") return failed(quoted);
+        const Json person{{"name", "张伟"},
+                          {"idCardNo", "440304198503123214"},
+                          {"mobilephone", "13800138000"},
+                          {"email", "zhangwei@example.com"}};
+        Json placed = ci("/order/addOrder.action",
+                         {{"orderTotalAmount", 1.0},
+                          {"points", 0},
+                          {"userId", kMember},
+                          {"expandedRequest",
+                           {{"sessionId", session},
+                            {"ownerInfo", person},
+                            {"carInfo", {{"licenseNo", "粤B12345"}, {"noLicenseFlag", "0"}, {"cityCode", "440304"}}},
+                            {"insuranceInfo", {{"bizInsuranceList", Json::array()}}},
+                            {"insuredInfo", person},
+                            {"applicantInfo", person},
+                            {"deliverInfo",
+                             {{"addressseeName", "李娜"},
+                              {"addressseeMobilephone", "13600136000"},
+                              {"addresseeProvince", "广东省"},
+                              {"addresseeCity", "深圳市"},
+                              {"addresseeDetails", "深南大道6008号"},
+                              {"insuredAddresseeDetails", "深南大道6008号"},
+                              {"deliveryDate", "2026-01-05"}}}}}},
+                         "06");
+        if (placed["status"] != "200") return failed(placed);
+        const Json& o = placed["data"]["orderList"][0];
+        vars["orderCode"] = o.value("orderCode", "");
+        vars["policy"] = o["insuranceInfo"].value("bizPolicyNo", "");
+        return "";
+    }
     // ----- two devices of the member at one order
     // Both confirm the whole due from the wallet at once, each over a connection and a session of its own:
     // one payment is kept, the other refused.
@@ -473,8 +554,10 @@ protected:
         pay(0);
         second.join();
         other.client.reset();
-        const int kept = (replies[0]["status"] == "200") + (replies[1]["status"] == "200");
-        return kept == 1 ? std::string() : replies[0].dump() + " " + replies[1].dump();
+        std::multiset<std::string> outcomes;
+        for (const auto& r : replies) outcomes.insert(r["status"] == "200" ? "paid" : messageOf(r));
+        if (outcomes == std::multiset<std::string>{"paid", "订单已支付，请勿重复支付"}) return std::string();
+        return replies[0].dump() + " " + replies[1].dump();
     }
 };
 
@@ -1047,6 +1130,77 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {},
          true,
          "1000.00"},
+        {"CarInsurance",
+         [](C& t, S& s) { t.carOrders(s, "10"); },  // the member's history of car orders, seeded once
+         {{"quote and place", 0, [](C& t, S& s) { return t.placeCarOrder(s); }},
+          {"the insurer's payment address", 60,
+           [](C& t, S& s) {
+               if (t.var("policy").empty()) t.carOrder(s);
+               Json address = t.call(s, "/insurance/car/getInsurancePaymentUrl.action", "", {},
+                                     Json{{"bizPolicyNo", t.var("policy")}}.dump());
+               if (address["status"] != "200") return failed(address);
+               t.vars["payUrl"] = address["data"].value("paymentUrl", "");
+               return std::string();
+           },
+           "payUrl"},
+          {"paid on the insurer's page", 120,
+           [](C& t, S& s) {
+               const std::string url = t.var("payUrl");
+               auto page = s.client->Get("/insurer/pay/confirm?" + url.substr(url.find("token=")));
+               return page && page->body.find("支付成功") != std::string::npos
+                          ? std::string()
+                          : std::string(page ? page->body : "no answer");
+           },
+           nullptr, "payUrl"}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.carViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | unpaid 25 paid 45 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | unpaid 26 paid 45 | 10 6439.44",
+          "wallet 326.50 coupons 1250 card 0.00 | unpaid 26 paid 45 | 10 6439.44",
+          "wallet 326.50 coupons 1768 card 0.00 | unpaid 25 paid 46 | 30 6439.44"},
+         [](C& t, S& s) {
+             auto o = t.carOrder(s);
+             return std::string(o && o->value("orderStatus", "") == "30" ? "1768" : "1250");
+         }},
+        {"MallRefundedWhole",
+         {},
+         {{"place", 0,
+           [](C& t, S& s) {
+               // The sparkling wine alone (150.00, 7 coupons).
+               Json placed = t.tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1");
+               if (placed["status"] != "200") return failed(placed);
+               t.vars["orderId"] = placed["data"].value("orderId", "");
+               t.vars["orderCode"] = placed["data"].value("orderCode", "");
+               return std::string();
+           }},
+          {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")},
+          {"the wine back", 3600,
+           [](C& t, S& s) {
+               const Json* listed = t.mallListed(s);
+               if (!listed) return std::string("not listed");
+               const Json child = (*listed)["childOrderPOList"][0];
+               Json applied = t.applyQuickRefund(s, child.value("orderCode", ""),
+                                                 child["orderItemPOList"][0].value("orderItemId", ""));
+               if (applied["status"] != "200") return failed(applied);
+               t.vars["caseCode"] = applied["data"].value("returnFlowCode", "");
+               return std::string();
+           }},
+          {"approved", 7200,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/aftersale/move?step=approve&returnFlowCode=" + t.caseCode(s));
+               return moved["status"] == "200" ? std::string() : failed(moved);
+           }},
+          {"refunded", 10800,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + t.caseCode(s));
+               return moved["status"] == "200" ? std::string() : failed(moved);
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.caseViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order | no case",
+          "wallet 326.50 coupons 1243 card 0.00 | orders 1 | detail 10 待付款 due 165.00 | list 10 待付款 due 165.00 | cashier 0 | no case",
+          "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | no case",
+          "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 待审核",
+          "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 审核通过",
+          "wallet 311.50 coupons 1250 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 已退款 150.00 0.00 7"}},
     };
     return table;
 }
