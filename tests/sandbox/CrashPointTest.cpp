@@ -5,11 +5,13 @@
 // business, its list and at the cashier, the wallet, the coupons and the card add up to what went in,
 // and the member goes on from there to the road's end.
 #include "TravelSandbox.h"
+#include "sandbox/lib/routes/Account.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
+
+#include "platform/foundation/Crypto.h"
 
 extern char** environ;
 
@@ -93,10 +98,12 @@ public:
         std::string name;
         std::function<void(CrashPoints&, Sandbox&)> prepare;  // before the road, not a crash point
         std::vector<Step> steps;
-        Run read;                        // what the member reads: balances and the order's views
-        std::vector<std::string> shown;  // before the first step, then after each
-        Run couponsIn;                   // what went into the coupon account; "1250" unless told
-        bool placesAnew = true;          // the road's first step goes through again at its end
+        Run read;                         // what the member reads: balances and the order's views
+        std::vector<std::string> shown;   // before the first step, then after each
+        Run couponsIn;                    // what went into the coupon account; "1250" unless told
+        bool placesAnew = true;           // the road's first step goes through again at its end
+        std::string walletIn = "326.50";  // what went into the wallet
+        Run cardElsewhere;  // what a card paid outside the card stand-in (as the booking went); none unless told
     };
     static const std::vector<Road>& roads();
 
@@ -135,8 +142,11 @@ protected:
         if (newest) vars["orderId"] = newest->orderId, vars["orderCode"] = newest->orderCode;
         return newest;
     }
-    // The member's travel history the fixtures seed ("77..."), apart from the road's orders.
-    static bool seeded(const sandbox::PayableOrder& o) { return o.orderId.rfind("77", 0) == 0; }
+    // The member's travel history the fixtures seed (flights "77...", hotels "66..."), apart from the
+    // road's orders.
+    static bool seeded(const sandbox::PayableOrder& o) {
+        return o.orderId.rfind("77", 0) == 0 || o.orderId.rfind("66", 0) == 0;
+    }
     std::string payStatus(Sandbox& s, const std::string& business) {
         Json reply = call(s, "/pay/queryOrderPayStatus.action", business, {},
                           Json{{"orderId", var("orderId")}, {"orderCode", var("orderCode")}}.dump());
@@ -188,12 +198,19 @@ protected:
     }
     Json tool(Sandbox& s, const std::string& path) { return parse(s.client->Post(path, "", "text/plain")); }
 
+    // How many orders the business's own list holds for the member: an order the business placed and
+    // the ledger lacks (or the reverse) reads apart from the state before the placing.
+    static std::string counted(const Json& listed) {
+        return "orders " + std::to_string(listed.is_array() ? listed.size() : 0);
+    }
     // The order's views: its business's detail, its list and the cashier.
     std::string mallViews(Sandbox& s) {
-        if (!order(s, sandbox::cashier::kMall)) return "no order";
-        Json d = call(s, "/order/getOrderDetail.action", "01", {{"orderCode", var("orderCode")}})["data"];
         const Json* listed = mallListed(s);
-        return "detail " + d.value("status", "") + " " + d.value("orderShowStatus", "") + " due " +
+        const std::string orders = counted(mallOrders["data"]);
+        if (!order(s, sandbox::cashier::kMall)) return orders + " | no order";
+        if (!listed) listed = mallListed(s);
+        Json d = call(s, "/order/getOrderDetail.action", "01", {{"orderCode", var("orderCode")}})["data"];
+        return orders + " | detail " + d.value("status", "") + " " + d.value("orderShowStatus", "") + " due " +
                d.value("orderPayAmount", "") + " | list " +
                (listed ? listed->value("status", "") + " " + listed->value("orderShowStatus", "") + " due " +
                              listed->value("orderPayAmount", "")
@@ -208,23 +225,27 @@ protected:
         return nullptr;
     }
     std::string travelViews(Sandbox& s, int cashierType, const std::string& business) {
-        if (!order(s, cashierType)) return "no order";
+        // The register first: the list's first read seeds the member's history, whose numbers follow.
+        const bool registered = order(s, cashierType).has_value();
+        const Json orders = list(s, business);
+        if (!registered) return counted(orders) + " | no order";
         Json d =
             call(s, "/order/getOrderDetail.action", business,
                  {{business == "03" ? "orderId" : "orderCode", business == "03" ? var("orderId") : var("orderCode")}});
-        const Json orders = list(s, business);
         const Json* o = orderIn(orders, var("orderId"));
-        return "detail " + d["data"].value("status", "") + " cash " + d["data"].value("orderCash", "") + " | list " +
+        return counted(orders) + " | detail " + d["data"].value("status", "") + " cash " +
+               d["data"].value("orderCash", "") + " | list " +
                (o ? o->value("status", "") + " cash " + o->value("orderCash", "") : std::string("<not listed>")) +
                " | cashier " + payStatus(s, business);
     }
     std::string flowerViews(Sandbox& s) {
-        if (!order(s, sandbox::cashier::kFlower)) return "no order";
-        Json recheck = call(s, "/flower/v2/api/orders/GetOrderInfoWithProducts", "04", {{"OrderNo", var("orderId")}});
+        const bool registered = order(s, sandbox::cashier::kFlower).has_value();
         const Json orders = list(s, "04");
+        if (!registered) return counted(orders) + " | no order";
+        Json recheck = call(s, "/flower/v2/api/orders/GetOrderInfoWithProducts", "04", {{"OrderNo", var("orderId")}});
         const Json* o = orderIn(orders, var("orderId"));
         std::string shop = recheck.contains("data") ? recheck["data"][0].value("status", "") : messageOf(recheck);
-        return "shop " + shop + " | list " +
+        return counted(orders) + " | shop " + shop + " | list " +
                (o ? o->value("status", "") + " cash " + o->value("orderCash", "") : std::string("<not listed>")) +
                " | cashier " + payStatus(s, "04");
     }
@@ -248,26 +269,42 @@ protected:
     }
     std::string rideViews(Sandbox& s) {
         Json listed = Json::object();
-        if (rideCode(s, &listed).empty()) return "no ride";
+        const std::string code = rideCode(s, &listed);
+        const Json rides = taxi(s, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+        const std::string orders = counted(rides.value("data", Json::object()).value("items", Json::array()));
+        if (code.empty()) return orders + " | no ride";
         const Json info =
             taxi(s, "/order/getOrderInfo.action", {{"orderCode", var("orderCode")}}).value("data", Json::object());
-        return "ride " + info.value("status", "") + " due " + info.value("orderPayAmount", "") + " | list " +
-               listed.value("status", "<not listed>") + " due " + listed.value("orderPayAmount", "") + " | cashier " +
-               payStatus(s, "22");
+        return orders + " | ride " + info.value("status", "") + " due " + info.value("orderPayAmount", "") +
+               " | list " + listed.value("status", "<not listed>") + " due " + listed.value("orderPayAmount", "") +
+               " | cashier " + payStatus(s, "22");
     }
-    // A local cashier order (a bill, a table): the order centre's status and the cashier.
+    // A local cashier order (a bill, a table): the order centre's lists (unpaid, paid, closed) and the
+    // cashier.
     std::string localViews(Sandbox& s) {
-        if (!order(s, sandbox::cashier::kLocal)) return "no order";
-        Json unpaid = orderCentre(s, "vtrorder/OrderList", {{"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "20"}});
-        return "unpaid listed " + std::to_string(unpaid["Data"]["Details"].size()) + " | cashier " + payStatus(s, "08");
+        std::string listed = "bills";
+        for (const char* status : {"0", "1", "2"}) {
+            Json bills =
+                orderCentre(s, "vtrorder/OrderList", {{"Status", status}, {"PageIndex", "1"}, {"PageSize", "50"}});
+            listed += " " + std::to_string(bills["Data"]["Details"].size());
+        }
+        if (!order(s, sandbox::cashier::kLocal)) return listed + " | no order";
+        return listed + " | cashier " + payStatus(s, "08");
     }
-    // The membership orders: the member's level and cover, and the cashier.
+    // The membership orders: the member's level and cover, the club's own orders of the kind (by
+    // status) and the cashier.
     std::string membershipViews(Sandbox& s, int cashierType) {
         auto record = s.server->member(kMember);
         std::string member = "level " + record->value("userLevel", std::string()) + " cover " +
                              (*record)["policy"].value("expiredDay", std::string());
-        if (!order(s, cashierType)) return member + " | no order";
-        return member + " | cashier " + payStatus(s, "01");
+        const char* kind = cashierType == sandbox::cashier::kUpgrade ? "upgrade" : "renewal";
+        std::map<std::string, int> kept;
+        for (const auto& o : sandbox::accountOrders(*s.server))
+            if (o.value("kind", "") == kind) ++kept[o.value("status", "open")];
+        std::string orders = "orders";
+        for (const auto& [status, n] : kept) orders += " " + status + " " + std::to_string(n);
+        if (!order(s, cashierType)) return member + " | " + orders + " | no order";
+        return member + " | " + orders + " | cashier " + payStatus(s, "01");
     }
     // The after-sale case of the road's order, the member's only one: their list tells its code when
     // a stop took the answer away.
@@ -359,6 +396,169 @@ protected:
                 return item.value("receive_code", "");
         return "";
     }
+    // ----- a fee of a seeded ticket: the change of the member's ticket awaiting its fee
+    std::string changeFee(Sandbox& s, Json* listed = nullptr) {
+        const Json orders = list(s, "02");
+        for (const auto& o : orders)
+            if (o.contains("ticketAlertedPO") && o["ticketAlertedPO"].is_object() &&
+                (var("orderId").empty() || o.value("orderId", "") == var("orderId"))) {
+                vars["orderId"] = o.value("orderId", "");
+                vars["orderCode"] = o.value("orderCode", "") + "_A_" + o["ticketAlertedPO"].value("id", "");
+                if (listed) *listed = o;
+                break;
+            }
+        if (listed) (*listed)["counted"] = counted(orders);
+        return var("orderCode");
+    }
+    std::string feeViews(Sandbox& s) {
+        Json listed;
+        if (changeFee(s, &listed).empty()) return "no fee";
+        const Json& fee = listed["ticketAlertedPO"];
+        return listed.value("counted", "") + " | ticket " + listed.value("status", "") + " fee " +
+               fee.value("status", "") + " cash " + fee.value("orderCash", "") + " | cashier " + payStatus(s, "02");
+    }
+    // ----- tickets of 世界之窗: the newest purchase is the road's, whichever replaced which
+    std::string ticketViews(Sandbox& s) {
+        vars.erase("orderId");
+        vars.erase("orderCode");
+        const Json listed = travelOrders(s).value("data", Json::array());
+        std::string shown = counted(listed);
+        for (const auto& o : listed)
+            shown += " " + o.value("tId", "") + " " + o.value("price", "") + " " + o.value("coupon", "") + " " +
+                     o.value("payWay", "");
+        if (!order(s, sandbox::cashier::kLocal)) return shown + " | no order";
+        return shown + " | cashier " + payStatus(s, "08");
+    }
+    // ----- the one-request card booking: the partner's discounted cabin of the second morning flight
+    Signed cardBooking(Sandbox& s) {
+        auto e = [&](const char* text) {
+            return fnd::crypto::desEncryptBase64(text, settings["desKey"].get<std::string>()).value_or("");
+        };
+        Signed request = flightBooking(s, "7001", "FL20260102-SZXBJS-3-B");
+        for (const auto& [k, v] : Fields{{"creditCardType", "11"},
+                                         {"creditCardNumber", e("6225880123456783")},
+                                         {"creditCardEffectiveDate", e("202806")},
+                                         {"creditCardSeriesCode", e("123")},
+                                         {"creditCardHolderName", e("张伟")},
+                                         {"creditCardHolderIDCardNumber", e("440304198503123214")}})
+            setField(request.fields, k, v);
+        return request;
+    }
+    // ----- car insurance: the insurer's own orders (the seeded history's sessions are "CIH...")
+    Json carOrders(Sandbox& s, const char* status) {
+        Json reply = call(s, "/order/queryOrderList.action", "06", {},
+                          Json{{"orderStatus", status}, {"userId", kMember}, {"pageNo", 1}, {"pageSize", 50}}.dump());
+        return reply.value("data", Json::object()).value("items", Json::array());
+    }
+    // The road's car order, the newest not of the history, by its code once known.
+    std::optional<Json> carOrder(Sandbox& s) {
+        for (const char* status : {"10", "30"})
+            for (const auto& o : carOrders(s, status))
+                if (var("orderCode").empty() ? o.value("sessionId", "").rfind("CIH", 0) != 0
+                                             : o.value("orderCode", "") == var("orderCode")) {
+                    vars["orderCode"] = o.value("orderCode", "");
+                    vars["policy"] = o["insuranceInfo"].value("bizPolicyNo", "");
+                    return o;
+                }
+        return std::nullopt;
+    }
+    std::string carViews(Sandbox& s) {
+        const std::string listed = "unpaid " + std::to_string(carOrders(s, "10").size()) + " paid " +
+                                   std::to_string(carOrders(s, "30").size());
+        auto o = carOrder(s);
+        if (!o) return listed + " | no order";
+        return listed + " | " + o->value("orderStatus", "") + " " + o->value("orderTotalAmount", "");
+    }
+    // 张伟's car quoted with the "大众热门" package and the order placed on the quotation.
+    std::string placeCarOrder(Sandbox& s) {
+        auto ci = [&](const char* path, const Json& data, const char* business = "") {
+            return call(s, path, business, {}, data.dump());
+        };
+        Json opened = ci("/insurance/car/getCarInfoInputList.action", {{"cityId", "440304"},
+                                                                       {"ownerName", "张伟"},
+                                                                       {"plateNumber", "粤B12345"},
+                                                                       {"ownerIdNo", "440304198503123214"},
+                                                                       {"email", "zhangwei@example.com"},
+                                                                       {"ownerMobilephone", "13800138000"}});
+        if (opened["status"] != "200") return failed(opened);
+        const std::string session = opened["data"].value("sessionId", "");
+        Json quoted = ci("/insurance/car/queryInsuranceTypeInputList.action",
+                         {{"sessionId", session},
+                          {"packageType", "luxury"},
+                          {"vehicleInfo",
+                           {{"vehicleFrameNo", "LSVAU2180E2183456"},
+                            {"engineNo", "EA211300001"},
+                            {"vehicleModelName", "大众朗逸 1.6L 自动 舒适版 2014款"},
+                            {"vehicleId", "SVW7167B"},
+                            {"seats", "5"},
+                            {"firstRegisterDate", "2021-05-16"},
+                            {"specialCarFlag", "0"},
+                            {"carUseNature", "家庭自用"}}}});
+        if (quoted["status"] != "200") return failed(quoted);
+        const Json person{{"name", "张伟"},
+                          {"idCardNo", "440304198503123214"},
+                          {"mobilephone", "13800138000"},
+                          {"email", "zhangwei@example.com"}};
+        Json placed = ci("/order/addOrder.action",
+                         {{"orderTotalAmount", 1.0},
+                          {"points", 0},
+                          {"userId", kMember},
+                          {"expandedRequest",
+                           {{"sessionId", session},
+                            {"ownerInfo", person},
+                            {"carInfo", {{"licenseNo", "粤B12345"}, {"noLicenseFlag", "0"}, {"cityCode", "440304"}}},
+                            {"insuranceInfo", {{"bizInsuranceList", Json::array()}}},
+                            {"insuredInfo", person},
+                            {"applicantInfo", person},
+                            {"deliverInfo",
+                             {{"addressseeName", "李娜"},
+                              {"addressseeMobilephone", "13600136000"},
+                              {"addresseeProvince", "广东省"},
+                              {"addresseeCity", "深圳市"},
+                              {"addresseeDetails", "深南大道6008号"},
+                              {"insuredAddresseeDetails", "深南大道6008号"},
+                              {"deliveryDate", "2026-01-05"}}}}}},
+                         "06");
+        if (placed["status"] != "200") return failed(placed);
+        const Json& o = placed["data"]["orderList"][0];
+        vars["orderCode"] = o.value("orderCode", "");
+        vars["policy"] = o["insuranceInfo"].value("bizPolicyNo", "");
+        return "";
+    }
+    // ----- two devices of the member at one order
+    // Both confirm the whole due from the wallet at once, each over a connection and a session of its own:
+    // one payment is kept, the other refused.
+    std::string twoDevicesPay(Sandbox& s) {
+        auto o = order(s, sandbox::cashier::kMall);
+        if (!o) return "no order";
+        Sandbox other;
+        other.token = s.server->createSession(kMember, "0d9c8b7a6f5e4d3c2b1a09f8e7d6c5b4");
+        other.client = std::make_unique<httplib::Client>("127.0.0.1", s.server->port());
+        other.client->set_read_timeout(20, 0);
+        const std::string amount = yuan(o->amountCents) + "0000", due = yuan(o->dueCents()) + "0000";
+        std::array<Signed, 2> requests;
+        for (int i = 0; i < 2; ++i) {
+            Json data{{"orderId", o->orderId}, {"orderCode", o->orderCode}, {"channelCode", "vtr_wallet"},
+                      {"userId", kMember},     {"walletAmount", due},       {"orderAmount", amount}};
+            requests[i] = sign(i == 0 ? s : other, "01", {}, data.dump());
+        }
+        std::array<Json, 2> replies;
+        std::atomic<int> ready{0};
+        auto pay = [&](int i) {
+            Sandbox& by = i == 0 ? s : other;
+            ++ready;
+            while (ready.load() < 2) std::this_thread::yield();
+            replies[i] = send(by, "/pay/payConfirm.action", requests[i]);
+        };
+        std::thread second(pay, 1);
+        pay(0);
+        second.join();
+        other.client.reset();
+        std::multiset<std::string> outcomes;
+        for (const auto& r : replies) outcomes.insert(r["status"] == "200" ? "paid" : messageOf(r));
+        if (outcomes == std::multiset<std::string>{"paid", "订单已支付，请勿重复支付"}) return std::string();
+        return replies[0].dump() + " " + replies[1].dump();
+    }
 };
 
 const std::vector<CrashPoints::Road>& CrashPoints::roads() {
@@ -395,19 +595,24 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {},
          {{"place", 0, placeMall}, {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")}},
          mallRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | no order",
-          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
-          "wallet 59.80 coupons 1240 card 0.00 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0",
+          "wallet 59.80 coupons 1240 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1"}},
         {"MallByCard",
          {},
          {{"place", 0, placeMall},
           {"the card at the cashier", 60, payFrom(kMall, "01", 0, "ZGYL_APP"), "tn"},
           {"the card pays", 90, byCard, nullptr, "tn"}},
          mallRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | no order",
-          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
-          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
-          "wallet 326.50 coupons 1240 card 266.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0",
+          "wallet 326.50 coupons 1240 card 266.70 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1"}},
         {"CouponsOnly",
          {},
          {{"30 coupons to a merchant", 0,
@@ -423,8 +628,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return made.value("Result", 0) == 1 ? std::string() : failed(made);
            }}},
          localRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | no order",
-          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | unpaid listed 0 | cashier 1"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | bills 0 1 0 | cashier 1"}},
         {"MallCancel",
          {},
          {{"place", 0, placeMall},
@@ -435,10 +640,13 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return reply["status"] == "200" ? std::string() : failed(reply);
            }}},
          mallRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | no order",
-          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0",
-          "wallet 226.50 coupons 1240 card 0.00 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | cashier 0",
-          "wallet 326.50 coupons 1250 card 0.00 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | cashier 2"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0",
+          "wallet 226.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | "
+          "cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 1 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | "
+          "cashier 2"}},
         {"FlowersCloseOnTime",
          {},
          {{"place", 0,
@@ -455,10 +663,10 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return std::string();
            }}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.flowerViews(s); },
-         {"wallet 326.50 coupons 1250 card 0.00 | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | shop 1 | list 1 cash 476.00 | cashier 0",
-          "wallet 226.50 coupons 1250 card 0.00 | shop 1 | list 1 cash 376.00 | cashier 0",
-          "wallet 326.50 coupons 1250 card 0.00 | shop 6 | list 6 cash 0.00 | cashier 2"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 12 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 13 | shop 1 | list 1 cash 476.00 | cashier 0",
+          "wallet 226.50 coupons 1250 card 0.00 | orders 13 | shop 1 | list 1 cash 376.00 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 13 | shop 6 | list 6 cash 0.00 | cashier 2"}},
         {"AfterSaleRefund",
          {},
          {{"place", 0, placeMall},
@@ -488,20 +696,19 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return moved["status"] == "200" ? std::string() : failed(moved);
            }}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.caseViews(s); },
-         {"wallet 326.50 coupons 1250 card 0.00 | no order | no case",
-          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0 "
-          "| no case",
-          "wallet 226.50 coupons 1240 card 0.00 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | cashier 0 "
-          "| no case",
-          "wallet 226.50 coupons 1240 card 166.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
-          "no case",
-          "wallet 226.50 coupons 1240 card 166.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
-          "case 待审核",
-          "wallet 226.50 coupons 1240 card 166.70 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
-          "case 审核通过",
-          "wallet 282.74 coupons 1247 card 72.94 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
-          "case 已退款 "
-          "56.24 93.76 7"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order | no case",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0 | no case",
+          "wallet 226.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | "
+          "cashier 0 | no case",
+          "wallet 226.50 coupons 1240 card 166.70 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1 | no case",
+          "wallet 226.50 coupons 1240 card 166.70 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1 | case 待审核",
+          "wallet 226.50 coupons 1240 card 166.70 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1 | case 审核通过",
+          "wallet 282.74 coupons 1247 card 72.94 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1 | case 已退款 56.24 93.76 7"}},
         {"ReturnRefund",
          {},
          {{"place", 0, placeMall},
@@ -529,18 +736,17 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return moved.value("status", 0) == 200 ? std::string() : failed(moved);
            }}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.returnViews(s); },
-         {"wallet 326.50 coupons 1250 card 0.00 | no order | no return",
-          "wallet 326.50 coupons 1240 card 0.00 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | cashier 0 "
-          "| "
-          "no return",
-          "wallet 59.80 coupons 1240 card 0.00 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | "
-          "no return",
-          "wallet 59.80 coupons 1240 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
-          "no return",
-          "wallet 59.80 coupons 1240 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
-          "return 0",
-          "wallet 209.80 coupons 1247 card 0.00 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | cashier 1 | "
-          "return 8 150.00 7"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order | no return",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0 | no return",
+          "wallet 59.80 coupons 1240 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1 | no return",
+          "wallet 59.80 coupons 1240 card 0.00 | orders 1 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | "
+          "cashier 1 | no return",
+          "wallet 59.80 coupons 1240 card 0.00 | orders 1 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | "
+          "cashier 1 | return 0",
+          "wallet 209.80 coupons 1247 card 0.00 | orders 1 | detail 40 待收货 due 0.00 | list 40 待收货 due 0.00 | "
+          "cashier 1 | return 8 150.00 7"}},
         {"TaxiFare",
          {},
          {{"call", 0,
@@ -559,10 +765,10 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
            }},
           {"the fare from the wallet", 170, payFrom(kTaxi, "22", 0, "vtr_wallet")}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.rideViews(s); },
-         {"wallet 326.50 coupons 1250 card 0.00 | no ride",
-          "wallet 326.50 coupons 1250 card 0.00 | ride 10 due 0.00 | list 10 due 0.00 | cashier 订单不存在",
-          "wallet 326.50 coupons 1250 card 0.00 | ride 20 due 35.35 | list 20 due 35.35 | cashier 0",
-          "wallet 291.15 coupons 1253 card 0.00 | ride 30 due 0.00 | list 30 due 0.00 | cashier 1"},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 45 | no ride",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 46 | ride 10 due 0.00 | list 10 due 0.00 | cashier 订单不存在",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 46 | ride 20 due 35.35 | list 20 due 35.35 | cashier 0",
+          "wallet 291.15 coupons 1253 card 0.00 | orders 46 | ride 30 due 0.00 | list 30 due 0.00 | cashier 1"},
          // A paid ride of 35.35 earns 3 coupons.
          [](C&, S& s) {
              int paid = 0;
@@ -583,10 +789,11 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           {"the card at the cashier", 60, payFrom(kFlight, "02", 0, "ZGYL_APP"), "tn"},
           {"the card pays", 90, byCard, nullptr, "tn"}},
          travelRead(kFlight, "02"),
-         {"wallet 326.50 coupons 1250 card 0.00 | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
-          "wallet 326.50 coupons 1250 card 0.00 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
-          "wallet 326.50 coupons 1288 card 2020.00 | detail 2 cash 2020.00 | list 2 cash 2020.00 | cashier 1"},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 45 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 46 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 46 | detail 1 cash 2020.00 | list 1 cash 2020.00 | cashier 0",
+          "wallet 326.50 coupons 1288 card 2020.00 | orders 46 | detail 2 cash 2020.00 | list 2 cash 2020.00 | cashier "
+          "1"},
          earnedWhenPaid(kFlight, "02", "1288"),
          false},  // the traveller has the flight: another booking of it is refused
         {"HotelByCard",
@@ -602,10 +809,13 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           {"the card at the cashier", 60, payFrom(kHotel, "03", 0, "ZGYL_APP"), "tn"},
           {"the card pays", 90, byCard, nullptr, "tn"}},
          travelRead(kHotel, "03"),
-         {"wallet 326.50 coupons 1250 card 0.00 | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier 0",
-          "wallet 326.50 coupons 1250 card 0.00 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier 0",
-          "wallet 326.50 coupons 1330 card 1601.00 | detail 64 cash 1601.00 | list 64 cash 1601.00 | cashier 1"},
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 26 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 27 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier "
+          "0",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 27 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier "
+          "0",
+          "wallet 326.50 coupons 1330 card 1601.00 | orders 27 | detail 64 cash 1601.00 | list 64 cash 1601.00 | "
+          "cashier 1"},
          earnedWhenPaid(kHotel, "03", "1330")},
         {"TableByCardThenTheCashier",
          {},
@@ -641,11 +851,11 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                     table["data"].value("TableStatus", "") + " " + table["data"].value("OrderStatus", "") + " " +
                     table["data"].value("OrderAmount", "") + " | " + t.localViews(s);
          },
-         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1   | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 2 1 0.00 | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1 0 45.00 | no order",
-          "wallet 326.50 coupons 1235 card 0.00 | club card 500.00 | table 1 0 45.00 | unpaid listed 0 | cashier 0",
-          "wallet 326.50 coupons 1235 card 0.00 | club card 455.00 | table 1   | unpaid listed 0 | cashier 2"},
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 2 1 0.00 | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 1235 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
+          "wallet 326.50 coupons 1235 card 0.00 | club card 455.00 | table 1   | bills 0 0 0 | cashier 2"},
          [](C& t, S& s) { return std::string(t.couponCard(s).value("card", "") == "455.00" ? "1235" : "1250"); }},
         {"Upgrade",
          [](C&, S& s) {
@@ -663,9 +873,9 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
            }},
           {"pay from the wallet", 60, payFrom(kUpgrade, "01", 0, "vtr_wallet")}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kUpgrade); },
-         {"wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | cashier 0",
-          "wallet 226.50 coupons 2250 card 0.00 | level 1 cover 2027-06-30 | cashier 1"},
+         {"wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | orders | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | orders open 1 | cashier 0",
+          "wallet 226.50 coupons 2250 card 0.00 | level 1 cover 2027-06-30 | orders paid 1 | cashier 1"},
          [](C&, S& s) {
              return std::string(s.server->member(kMember)->value("userLevel", std::string()) == "1" ? "2250" : "1250");
          },
@@ -681,9 +891,9 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
            }},
           {"pay from the wallet", 60, payFrom(kRenewal, "01", 0, "vtr_wallet")}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kRenewal); },
-         {"wallet 326.50 coupons 1250 card 0.00 | level 1 cover 2027-06-30 | no order",
-          "wallet 326.50 coupons 1050 card 0.00 | level 1 cover 2027-06-30 | cashier 0",
-          "wallet 227.50 coupons 1050 card 0.00 | level 1 cover 2028-06-30 | cashier 1"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | level 1 cover 2027-06-30 | orders | no order",
+          "wallet 326.50 coupons 1050 card 0.00 | level 1 cover 2027-06-30 | orders open 1 | cashier 0",
+          "wallet 227.50 coupons 1050 card 0.00 | level 1 cover 2028-06-30 | orders paid 1 | cashier 1"}},
         {"RedPacket",
          {},
          {{"20 coupons to 李娜", 0,
@@ -723,6 +933,274 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
              // Each packet sent after the member's 24 took 20.
              return std::to_string(1250 - 20 * (sent["data"].value("total", 24) - 24));
          }},
+        {"MallClosesOnTime",
+         {},
+         {{"place", 0, placeMall},
+          {"100.00 from the wallet", 60, payFrom(kMall, "01", 10000, "ZFB_APP")},
+          {"two hours on, the list", 121 * 60,
+           [](C& t, S& s) {
+               t.mallListed(s);
+               return std::string();
+           }}},
+         mallRead,
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0",
+          "wallet 226.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | "
+          "cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 1 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | "
+          "cashier 2"}},
+        {"HotelClosesOnTime",
+         {},
+         {{"book", 0,
+           [](C& t, S& s) {
+               Json placed = t.bookHotel(s);
+               t.vars["orderId"] = placed.is_object() ? placed.value("orderId", "") : "";
+               t.vars["orderCode"] = placed.is_object() ? placed.value("orderCode", "") : "";
+               return t.var("orderId").empty() ? std::string("not booked") : std::string();
+           }},
+          {"100.00 from the wallet", 60, payFrom(kHotel, "03", 10000, "ZFB_APP")},
+          {"half an hour on, the list", 31 * 60,
+           [](C& t, S& s) {
+               t.list(s, "03");
+               return std::string();
+           }}},
+         travelRead(kHotel, "03"),
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 26 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 27 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier "
+          "0",
+          "wallet 226.50 coupons 1250 card 0.00 | orders 27 | detail 32 cash 1501.00 | list 32 cash 1501.00 | cashier "
+          "0",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 27 | detail 8 cash 1601.00 | list 8 cash 1601.00 | cashier "
+          "2"}},
+        {"FlightFeeClosesOnTime",
+         [](C& t, S& s) { t.list(s, "02"); },  // the member's tickets, one of them changing
+         {{"50.00 of the change fee from the wallet", 60,
+           [](C& t, S& s) {
+               if (t.changeFee(s).empty()) return std::string("no fee");
+               return t.payAtCashier(s, kFlight, "02", 5000, "ZFB_APP");
+           }},
+          {"two hours on, the list", 121 * 60,
+           [](C& t, S& s) {
+               t.list(s, "02");
+               return std::string();
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.feeViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 45 | ticket 32 fee 1 cash 120.00 | cashier 0",
+          "wallet 276.50 coupons 1250 card 0.00 | orders 45 | ticket 32 fee 1 cash 70.00 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | orders 45 | ticket 8 fee 16 cash 120.00 | cashier 2"},
+         {},
+         false},
+        {"LocalBillClosesOnTime",
+         {},
+         {{"the merchant's bill", 0,
+           [](C& t, S& s) {
+               Json bill = t.merchantBill(s);
+               t.vars["orderId"] = bill.value("orderId", "");
+               return t.var("orderId").empty() ? std::string("no bill") : std::string();
+           }},
+          {"50.00 from the wallet", 60, payFrom(kLocal, "08", 5000, "ZFB_APP")},
+          {"two hours on, the bills", 121 * 60,
+           [](C& t, S& s) {
+               t.orderCentre(s, "vtrorder/OrderList", {{"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "20"}});
+               return std::string();
+           }}},
+         localRead,
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | bills 1 0 0 | cashier 0",
+          "wallet 276.50 coupons 1220 card 0.00 | club card 500.00 | bills 1 0 0 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 1 | cashier 2"}},
+        {"UpgradeClosesOnTime",
+         [](C&, S& s) {
+             auto record = s.server->member(kMember);
+             (*record)["userLevel"] = "0";
+             s.server->members().put(std::move(*record));
+         },
+         {{"order the upgrade", 0,
+           [](C& t, S& s) {
+               Json placed = t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}});
+               if (placed["status"] != "200") return failed(placed);
+               t.vars["orderId"] = placed["data"].value("orderId", "");
+               t.vars["orderCode"] = placed["data"].value("orderCode", "");
+               return std::string();
+           }},
+          {"50.00 from the wallet", 60, payFrom(kUpgrade, "01", 5000, "ZFB_APP")},
+          {"two hours on, the balances", 121 * 60,
+           [](C& t, S& s) {
+               t.wallet(s);
+               return std::string();
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kUpgrade); },
+         {"wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | orders | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | orders open 1 | cashier 0",
+          "wallet 276.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | orders open 1 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | orders closed 1 | cashier 2"}},
+        {"FlightByCardInOneRequest",
+         {},
+         {{"book and pay with the card", 0,
+           [](C& t, S& s) {
+               Json placed = t.send(s, "/order/addTicketOrder.action", t.cardBooking(s));
+               if (placed["status"] != "200") return failed(placed);
+               t.vars["orderId"] = placed["data"][0].value("orderId", "");
+               t.vars["orderCode"] = placed["data"][0].value("orderCode", "");
+               return std::string();
+           }}},
+         travelRead(kFlight, "02"),
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 45 | no order",
+          "wallet 326.50 coupons 1320 card 0.00 | orders 46 | detail 2 cash 1532.60 | list 2 cash 1532.60 | cashier 1"},
+         earnedWhenPaid(kFlight, "02", "1320"),
+         false,
+         "326.50",
+         [](C& t, S& s) {
+             auto o = t.order(s, kFlight);
+             return std::string(o && o->status == sandbox::PayStatus::Paid ? "1532.60" : "0.00");
+         }},
+        {"TicketReplaced",
+         {},
+         {{"two adults for the day", 0,
+           [](C& t, S& s) {
+               Json bought = t.buyTickets(s, 2);
+               return bought.value("code", -1) == 0 ? std::string() : failed(bought);
+           }},
+          {"50.00 from the wallet", 60, payFrom(kLocal, "08", 5000, "ZFB_APP")},
+          {"one adult instead", 120,
+           [](C& t, S& s) {
+               Json bought = t.buyTickets(s, 1);
+               if (bought.value("code", -1) != 0) return failed(bought);
+               t.vars["orderId"] = bought["data"].value("c2b_order_id", "");
+               t.vars.erase("orderCode");
+               return std::string();
+           }},
+          {"pay from the wallet", 180, payFrom(kLocal, "08", 0, "vtr_wallet")}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.ticketViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
+          "wallet 326.50 coupons 1210 card 0.00 | orders 1 TO2O202600000001 360.00 40 待支付 | cashier 0",
+          "wallet 276.50 coupons 1210 card 0.00 | orders 1 TO2O202600000001 360.00 40 待支付 | cashier 0",
+          "wallet 326.50 coupons 1230 card 0.00 | orders 1 TO2O202600000003 180.00 20 待支付 | cashier 0",
+          "wallet 146.50 coupons 1230 card 0.00 | orders 1 TO2O202600000003 180.00 20 在线支付 | cashier 1"}},
+        {"RedPacketExpires",
+         {},
+         {{"20 coupons to 李娜", 0,
+           [](C& t, S& s) {
+               Json sent = t.call(s, t.portal(s, "red_packet_add"), "",
+                                  {{"total_amount", "20"},
+                                   {"packet_type", "1"},
+                                   {"packet_low", "0"},
+                                   {"packet_high", "0"},
+                                   {"packet_avg", "0"},
+                                   {"type", "1"},
+                                   {"greetings", "新年快乐"},
+                                   {"phone_num", "13600136000"}});
+               return sent["status"] == 200 ? std::string() : failed(sent);
+           }},
+          {"a week on, the packets sent", 7 * 86400 + 60,
+           [](C& t, S& s) {
+               t.call(s, t.portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "1"}});
+               return std::string();
+           }}},
+         [](C& t, S& s) {
+             Json sent = t.call(s, t.portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "1"}});
+             const Json& newest = sent["data"]["items"][0];
+             // 李娜 never opens it (what she reads a week on tells of her own bills, not of the packet).
+             return t.balances(s) + " | sent " + std::to_string(sent["data"].value("total", -1)) + ", the newest " +
+                    std::to_string(newest.value("total_amount", -1)) + " " + newest.value("greetings", "") + " " +
+                    std::to_string(newest.value("status", -9));
+         },
+         {"wallet 326.50 coupons 1250 card 0.00 | sent 24, the newest 10 生日快乐，天天开心！ 1",
+          "wallet 326.50 coupons 1230 card 0.00 | sent 25, the newest 20 新年快乐 0",
+          "wallet 326.50 coupons 1250 card 0.00 | sent 25, the newest 20 新年快乐 -1"},
+         [](C& t, S& s) {
+             Json sent = t.call(s, t.portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}});
+             // Each packet sent after the member's 24 took 20 until it went back.
+             int held = 0;
+             const int mine = sent["data"].value("total", 24) - 24;
+             for (int i = 0; i < mine && i < static_cast<int>(sent["data"]["items"].size()); ++i)
+                 if (sent["data"]["items"][i].value("status", 0) != -1) ++held;
+             return std::to_string(1250 - 20 * held);
+         }},
+        {"TwoDevicesPayOneOrder",
+         [](C&, S& s) { s.server->ledger().setWallet(kMember, 100000); },
+         {{"place", 0, placeMall}, {"two devices pay it at once", 60, [](C& t, S& s) { return t.twoDevicesPay(s); }}},
+         mallRead,
+         {"wallet 1000.00 coupons 1250 card 0.00 | orders 0 | no order",
+          "wallet 1000.00 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 "
+          "| cashier 0",
+          "wallet 733.30 coupons 1240 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1"},
+         {},
+         true,
+         "1000.00"},
+        {"CarInsurance",
+         [](C& t, S& s) { t.carOrders(s, "10"); },  // the member's history of car orders, seeded once
+         {{"quote and place", 0, [](C& t, S& s) { return t.placeCarOrder(s); }},
+          {"the insurer's payment address", 60,
+           [](C& t, S& s) {
+               if (t.var("policy").empty()) t.carOrder(s);
+               Json address = t.call(s, "/insurance/car/getInsurancePaymentUrl.action", "", {},
+                                     Json{{"bizPolicyNo", t.var("policy")}}.dump());
+               if (address["status"] != "200") return failed(address);
+               t.vars["payUrl"] = address["data"].value("paymentUrl", "");
+               return std::string();
+           },
+           "payUrl"},
+          {"paid on the insurer's page", 120,
+           [](C& t, S& s) {
+               const std::string url = t.var("payUrl");
+               auto page = s.client->Get("/insurer/pay/confirm?" + url.substr(url.find("token=")));
+               return page && page->body.find("支付成功") != std::string::npos
+                          ? std::string()
+                          : std::string(page ? page->body : "no answer");
+           },
+           nullptr, "payUrl"}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.carViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | unpaid 25 paid 45 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | unpaid 26 paid 45 | 10 6439.44",
+          "wallet 326.50 coupons 1250 card 0.00 | unpaid 26 paid 45 | 10 6439.44",
+          "wallet 326.50 coupons 1768 card 0.00 | unpaid 25 paid 46 | 30 6439.44"},
+         [](C& t, S& s) {
+             auto o = t.carOrder(s);
+             return std::string(o && o->value("orderStatus", "") == "30" ? "1768" : "1250");
+         }},
+        {"MallRefundedWhole",
+         {},
+         {{"place", 0,
+           [](C& t, S& s) {
+               // The sparkling wine alone (150.00, 7 coupons).
+               Json placed = t.tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1");
+               if (placed["status"] != "200") return failed(placed);
+               t.vars["orderId"] = placed["data"].value("orderId", "");
+               t.vars["orderCode"] = placed["data"].value("orderCode", "");
+               return std::string();
+           }},
+          {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")},
+          {"the wine back", 3600,
+           [](C& t, S& s) {
+               const Json* listed = t.mallListed(s);
+               if (!listed) return std::string("not listed");
+               const Json child = (*listed)["childOrderPOList"][0];
+               Json applied = t.applyQuickRefund(s, child.value("orderCode", ""),
+                                                 child["orderItemPOList"][0].value("orderItemId", ""));
+               if (applied["status"] != "200") return failed(applied);
+               t.vars["caseCode"] = applied["data"].value("returnFlowCode", "");
+               return std::string();
+           }},
+          {"approved", 7200,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/aftersale/move?step=approve&returnFlowCode=" + t.caseCode(s));
+               return moved["status"] == "200" ? std::string() : failed(moved);
+           }},
+          {"refunded", 10800,
+           [](C& t, S& s) {
+               Json moved = t.tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + t.caseCode(s));
+               return moved["status"] == "200" ? std::string() : failed(moved);
+           }}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.caseViews(s); },
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order | no case",
+          "wallet 326.50 coupons 1243 card 0.00 | orders 1 | detail 10 待付款 due 165.00 | list 10 待付款 due 165.00 | cashier 0 | no case",
+          "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | no case",
+          "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 待审核",
+          "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 审核通过",
+          "wallet 311.50 coupons 1250 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 已退款 150.00 0.00 7"}},
     };
     return table;
 }
@@ -829,7 +1307,8 @@ private:
         std::int64_t walletParts = 0, outsideParts = 0, held = 0;
         auto& ledger = s.server->ledger();
         for (const auto& o : ledger.all()) {
-            if (o.memberId != kMember || seeded(o)) continue;
+            // The fixtures' history apart from the road's own order (a fee of a seeded ticket).
+            if (o.memberId != kMember || (seeded(o) && o.orderId != var("orderId"))) continue;
             walletParts += o.walletCents;
             outsideParts += o.paidCents - o.walletCents;
             held += o.couponsHeld;
@@ -838,8 +1317,10 @@ private:
                 outsideParts -= r.outsideCents;
             }
         }
-        EXPECT_EQ(yuan(centsOf(wallet(s)) + walletParts), "326.50") << "the wallet and the orders' wallet parts";
-        EXPECT_EQ(yuan(cardCharged(s)), yuan(outsideParts)) << "the card's charges and the orders' card parts";
+        EXPECT_EQ(yuan(centsOf(wallet(s)) + walletParts), road_.walletIn) << "the wallet and the orders' wallet parts";
+        const std::int64_t elsewhere = road_.cardElsewhere ? centsOf(road_.cardElsewhere(*this, s)) : 0;
+        EXPECT_EQ(yuan(cardCharged(s) + elsewhere), yuan(outsideParts))
+            << "the card's charges and the orders' card parts";
         const std::string in = road_.couponsIn ? road_.couponsIn(*this, s) : "1250";
         EXPECT_EQ(std::to_string(std::atoll(coupons(s).c_str()) + held), in) << "the coupons and what orders hold";
     }
