@@ -71,4 +71,30 @@ TEST_F(TravelOrderStoreTest, StartsOverTheFolderNeverRepeatAnOrderNumber) {
     close(last);
 }
 
+// A file an earlier version kept holds the records alone: the next start fills the columns orders are
+// found by, so its lists, details, seats and guards answer as before.
+TEST_F(TravelOrderStoreTest, AnEarlierFilesOrdersAreFoundAfterTheStart) {
+    Sandbox first = openSandbox();
+    Json flight = bookFlight(first);
+    const Json flights = list(first, "02");
+    close(first);
+    onLedgerFile(
+        "DROP INDEX travel_orders_code; DROP INDEX travel_orders_sku; DROP INDEX travel_orders_stays; "
+        "DROP INDEX travel_orders_trip; DROP INDEX travel_orders_listed; "
+        "ALTER TABLE travel_orders DROP COLUMN order_code; ALTER TABLE travel_orders DROP COLUMN sku; "
+        "ALTER TABLE travel_orders DROP COLUMN rate; ALTER TABLE travel_orders DROP COLUMN status; "
+        "ALTER TABLE travel_orders DROP COLUMN seats; ALTER TABLE travel_orders DROP COLUMN created_ms; "
+        "ALTER TABLE travel_orders DROP COLUMN deleted; ALTER TABLE travel_orders DROP COLUMN trip; "
+        "ALTER TABLE travel_orders DROP COLUMN stay_end");
+
+    Sandbox second = openSandbox();
+    EXPECT_EQ(list(second, "02"), flights);
+    Json detail = call(second, "/order/getOrderDetail.action", "02", {{"orderCode", flight.value("orderCode", "")}});
+    EXPECT_EQ(detail["data"].value("orderId", ""), flight.value("orderId", ""));
+    // The traveller holds the flight still.
+    Json again = send(second, "/order/addTicketOrder.action", flightBooking(second));
+    EXPECT_EQ(messageOf(again), "您已有该航班的未支付订单");
+    close(second);
+}
+
 }  // namespace sandboxtest
