@@ -466,8 +466,7 @@ void registerMerchantHost(Server& server, const Local& st) {
             Json refusal;
             Json pics = Json::array();
             std::int64_t comId = 0;
-            // The order checked and the comment kept in one commit: two comments at once (or from two
-            // sandboxes over one folder) store one.
+            // The order checked and the comment kept in one commit: two comments at once store one.
             st->withDb([&](sqlite3* db) {
                 StateTransaction tx(db, "local comments");
                 {
