@@ -86,8 +86,10 @@ struct Open {
 struct FlightPicker {
     int next = 0;
     std::pair<std::string, std::string> take() {
+        // 360 days, two flights a day, four travellers: 2,880 bookings before one repeats.
         const int n = next++;
-        return {"FL" + dayInChina(2 + n % 300) + "-SZXBJS-0-Y", std::to_string(7001 + n / 300 % 2)};
+        return {"FL" + dayInChina(2 + n % 360) + "-SZXBJS-" + std::to_string(n / 360 % 2) + "-Y",
+                std::to_string(7001 + n / 720 % 4)};
     }
 };
 std::map<std::string, FlightPicker> pickers;  // by folder
