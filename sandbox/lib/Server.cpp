@@ -1,6 +1,7 @@
 #include "sandbox/lib/Server.h"
 
 #include "sandbox/lib/HttpServer.h"
+#include "sandbox/lib/KeptAddress.h"
 #include "sandbox/lib/RequestParsing.h"
 #include "sandbox/lib/Settings.h"
 #include "sandbox/lib/Signing.h"
@@ -12,11 +13,16 @@
 #include "sandbox/lib/routes/Payment.h"
 #include "sandbox/lib/routes/Routes.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -120,6 +126,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
       dataDir_(std::move(dataDir)),
       ledger_(stateDb_),
       docs_(stateDb_),
+      rows_(stateDb_),
       settings_(rawSettings_) {
     stateDb_.crashAfterCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("crashAfterCommit", 0))));
     members_.load(dataDir_ / "members.json");
@@ -507,7 +514,11 @@ std::optional<Json> Server::member(const std::string& userId) const {
     if (!record) return std::nullopt;
     // The member's cash coupons are the ledger's account, whatever the record was loaded with.
     (*record)["points"] = std::to_string(ledger_.coupons(userId));
-    return substituteBase(*record, baseUrl());
+    const std::string base = baseUrl();
+    if (auto logo = record->find("userLogo"); logo != record->end() && logo->is_object())
+        if (auto url = logo->find("imageUrl"); url != logo->end() && url->is_string())
+            *url = servedAddress(url->get<std::string>(), base);  // also one an earlier run stored whole
+    return substituteBase(*record, base);
 }
 
 void Server::setCartQuantity(const std::string& userId, int quantity) {
@@ -523,8 +534,34 @@ void Server::setCartQuantity(const std::string& userId, int quantity) {
     mallState().replaceCart(userId, lines);
 }
 
+void Server::FolderLock::take(const std::filesystem::path& dir) {
+    release();
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "sandbox.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+    // Two servers over one folder would each write back the balances they hold in memory, and
+    // one's payments would be lost: the second is refused, and the first goes on.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK)
+            throw std::runtime_error("the state folder " + dir.string() +
+                                     " is in use by another sandbox; stop it first or choose another folder");
+        throw std::runtime_error("cannot lock " + file.string() + ": " + std::strerror(why));
+    }
+    fd_ = fd;
+}
+
+void Server::FolderLock::release() noexcept {
+    if (fd_ < 0) return;
+    ::close(fd_);  // closing the only descriptor releases the lock
+    fd_ = -1;
+}
+
 void Server::keepStateIn(std::filesystem::path dir) {
     std::lock_guard lock(stateDb_.mutex());
+    folderLock_.take(dir);
     stateDir_ = std::move(dir);
     stateDb_.keepIn(stateDir_ / "sandbox.sqlite");
     // A folder an earlier version kept: its files, one a store, are taken in once.
@@ -539,6 +576,7 @@ void Server::keepStateIn(std::filesystem::path dir) {
     {
         auto kept = docs_.load("state");
         if (kept && kept->is_object()) state_ = std::move(*kept);
+        moveGrowingPartsToRows();
         // Only a change is written: what the routes set up from their fixtures, a restart sets up
         // again, so the reads at start make no file.
         docs_.assume("state", state_);
@@ -547,6 +585,20 @@ void Server::keepStateIn(std::filesystem::path dir) {
     members_.setChangeListener([this] { keepMembers(); });
     // A new folder is written at the first change: until then a restart reads the same fixtures.
     if (docs_.isOpen()) keepMembers();
+}
+
+void Server::moveGrowingPartsToRows() {
+    StateUnit unit(stateDb_);
+    bool moved = false;
+    for (const char* part : {"portraits", "mallExpress"}) {
+        auto it = state_.find(part);
+        if (it == state_.end()) continue;
+        if (it->is_object())
+            for (const auto& [key, value] : it->items()) rows_.put(part, key, value);
+        state_.erase(part);
+        moved = true;
+    }
+    if (moved) docs_.save("state", state_);
 }
 
 void Server::keepState() noexcept {

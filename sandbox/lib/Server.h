@@ -101,6 +101,8 @@ public:
     // the ledger, the members, sessions and the routes' own state, the mall and every business, each
     // in its own tables of the one database. A server started over the same folder finds it all as
     // it was. Without it everything is kept in one database in memory.
+    // The folder is this server's alone until it is destroyed: while another server (of this or any
+    // process) keeps its state there, this throws, naming the folder.
     void keepStateIn(std::filesystem::path dir);
     // The one database of the sandbox's state; each request's writes commit in it as one.
     StateDatabase& stateDatabase() { return stateDb_; }
@@ -183,6 +185,12 @@ public:
         StateKeeper keeper{*this};
         return fn(state_);
     }
+    // The routes' parts that grow with use (portraits, uploaded pictures, parcels' times), a row a
+    // key beside the state rather than in it: read and written one at a time.
+    std::optional<Json> stateRow(const std::string& part, const std::string& key) const { return rows_.get(part, key); }
+    void putStateRow(const std::string& part, const std::string& key, const Json& value) {
+        rows_.put(part, key, value);
+    }
     // Reads the routes' own state under its lock; nothing is written, so nothing is compared with
     // what was kept (the launch's checks read it on every start).
     template <class F>
@@ -198,6 +206,21 @@ private:
     };
     void keepState() noexcept;  // under the state's lock
     void keepMembers() noexcept;
+    void moveGrowingPartsToRows();  // an earlier version kept them in the state
+
+    // An exclusive lock on a state folder (a lock file in it), held while the object lives.
+    class FolderLock {
+    public:
+        FolderLock() = default;
+        ~FolderLock() { release(); }
+        FolderLock(const FolderLock&) = delete;
+        FolderLock& operator=(const FolderLock&) = delete;
+        void take(const std::filesystem::path& dir);  // throws when another holder has it
+        void release() noexcept;
+
+    private:
+        int fd_ = -1;
+    };
 
     struct RouteEntry {
         Handler handler;
@@ -220,11 +243,14 @@ private:
 
     const Json rawSettings_;
     const std::filesystem::path dataDir_;
+    // Released only once the database below is closed.
+    FolderLock folderLock_;
     // First in, last out: every store below and in the routes writes to it.
     StateDatabase stateDb_;
     MemberStore members_;
     Ledger ledger_;
     StateDocs docs_;
+    StateRows rows_;
     std::atomic<bool> keeping_{false};
     std::atomic<int> late_{0};
     Randomness randomness_;

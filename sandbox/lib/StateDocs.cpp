@@ -67,4 +67,63 @@ void StateDocs::save(const std::string& name, const Json& doc) {
     last = std::move(body);
 }
 
+StateRows::StateRows(StateDatabase& state) : state_(state), mu_(state.mutex()) {}
+
+bool StateRows::readyLocked(bool make) const {
+    if (made_) return true;
+    // Nothing is asked of a file that is not there yet: a read makes none.
+    std::error_code ec;
+    const auto file = state_.file();
+    if (!make && !state_.isOpen() && !file.empty() && !std::filesystem::exists(file, ec)) return false;
+    state_.apply("state",
+                 "CREATE TABLE IF NOT EXISTS state_rows (part TEXT NOT NULL, key TEXT NOT NULL, body BLOB NOT NULL, "
+                 "PRIMARY KEY (part, key))");
+    made_ = true;
+    return true;
+}
+
+std::optional<StateRows::Json> StateRows::get(const std::string& part, const std::string& key) const {
+    std::lock_guard lock(mu_);
+    if (!readyLocked(false)) return std::nullopt;
+    std::string body;
+    auto read = [&] {
+        SqlStatement r(state_.handle(), "SELECT body FROM state_rows WHERE part = ? AND key = ?");
+        r.bind(1, part).bind(2, key);
+        if (!r.step()) return false;
+        body = r.text(0);
+        return true;
+    };
+    bool found = false;
+    try {
+        found = read();
+    } catch (const std::runtime_error&) {
+        // The transaction that made the table was undone: made again, then read.
+        made_ = false;
+        if (!readyLocked(false)) return std::nullopt;
+        found = read();
+    }
+    if (!found) return std::nullopt;
+    Json value = Json::from_cbor(body.begin(), body.end(), true, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+void StateRows::put(const std::string& part, const std::string& key, const Json& value) {
+    // CBOR keeps the binary values (picture bytes) as they are.
+    std::string body;
+    Json::to_cbor(value, body);
+    std::lock_guard lock(mu_);
+    auto write = [&] {
+        readyLocked(true);
+        SqlStatement w(state_.handle(), "INSERT OR REPLACE INTO state_rows (part, key, body) VALUES (?, ?, ?)");
+        w.bind(1, part).bind(2, key).blob(3, body).run();
+    };
+    try {
+        write();
+    } catch (const std::runtime_error&) {
+        made_ = false;  // as in get()
+        write();
+    }
+}
+
 }  // namespace sandbox

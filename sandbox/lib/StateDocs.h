@@ -44,4 +44,27 @@ private:
     mutable std::map<std::string, std::string> written_;
 };
 
+// The state's growing parts, one row a key (a member's portrait, an uploaded picture, a parcel's
+// time), table `state_rows`: each is read and written alone when asked for, so neither a start nor
+// another request pays for how many there are. Kept in the state database, in memory too. Safe to
+// use from any thread (under the database's lock).
+class StateRows {
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit StateRows(StateDatabase& state);
+    StateRows(const StateRows&) = delete;
+    StateRows& operator=(const StateRows&) = delete;
+
+    std::optional<Json> get(const std::string& part, const std::string& key) const;
+    void put(const std::string& part, const std::string& key, const Json& value);
+
+private:
+    bool readyLocked(bool make) const;
+
+    StateDatabase& state_;
+    std::recursive_mutex& mu_;  // the database's
+    mutable bool made_ = false;
+};
+
 }  // namespace sandbox

@@ -151,6 +151,34 @@ TEST_F(FlightOrderRoutesTest, EachBookingRefusalNamesItsReason) {
     close(s);
 }
 
+// A card pays a partner's cabin as it is booked: the booking's reply tells the order as paid, as
+// its list does.
+TEST_F(FlightOrderRoutesTest, ACabinPaidByCardInTheBookingIsAnsweredAsPaid) {
+    Sandbox s = openSandbox();
+    std::string sku;  // a partner's cabin with seats on the day
+    for (const char* k : {"1", "3", "5", "7", "9"}) {
+        const std::string candidate = std::string("FL20260102-SZXBJS-") + k + "-B";
+        Json stock = call(s, "/product/getProductSKUStock.action", "02", {{"productSKUId", candidate}});
+        if (stock["status"] == "200" && std::stoi(stock["data"].value("stock", "0")) > 0) {
+            sku = candidate;
+            break;
+        }
+    }
+    ASSERT_FALSE(sku.empty());
+    Signed request = flightBooking(s, "7001", sku);
+    for (const auto& [k, v] : cardFor(""))
+        if (k != "orderCode") setField(request.fields, k, v);
+    Json placed = send(s, "/order/addTicketOrder.action", request);
+    ASSERT_EQ(placed["status"], "200") << placed.dump();
+    EXPECT_EQ(placed["data"][0].value("status", ""), "2");
+    const Json orders = list(s, "02");
+    const Json* listed = orderIn(orders, placed["data"][0].value("orderId", ""));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->value("status", ""), "2");
+    EXPECT_EQ(listed->value("orderShowStatus", ""), "已付款待出票");
+    close(s);
+}
+
 TEST_F(FlightOrderRoutesTest, ThePartnersPagePaysOnlyWithAKeyTheOwnersDetailHandedOutAndOnlyOnce) {
     Sandbox s = openSandbox();
     Json placed = bookFlight(s);

@@ -167,15 +167,13 @@ TEST_F(LedgerTest, PartRefundsNeverGiveBackMoreThanEachPartPaid) {
     EXPECT_EQ(ledger().wallet("100861"), 32650);
 }
 
-TEST_F(LedgerTest, OrderNumbersNeverRepeatAcrossSandboxesOverOneFolder) {
+// One sandbox a folder (a second is refused), and its numbers go on where the last start left them.
+TEST_F(LedgerTest, OrderNumbersNeverRepeatAcrossRestartsOverOneFolder) {
     restartOver(state.path());
     sandbox::Server other(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
-    other.keepStateIn(state.path());
+    EXPECT_THROW(other.keepStateIn(state.path()), std::runtime_error);
     std::set<std::int64_t> seen;
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_TRUE(seen.insert(ledger().nextOrderNumber()).second);
-        EXPECT_TRUE(seen.insert(other.ledger().nextOrderNumber()).second);
-    }
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(seen.insert(ledger().nextOrderNumber()).second);
     EXPECT_EQ(*seen.begin(), 880001);
     restartOver(state.path());
     EXPECT_EQ(ledger().nextOrderNumber(), 880041);

@@ -1,6 +1,5 @@
-// Hotel and flight orders live in the sandbox's state folder: a second sandbox over the folder
-// answers them as the first left them, and sandboxes sharing the folder never hand out one order
-// number twice.
+// Hotel and flight orders live in the sandbox's state folder: the next sandbox over the folder
+// answers them as the last left them, and never hands out one order number twice.
 #include "TravelSandbox.h"
 
 #include <vector>
@@ -52,28 +51,50 @@ TEST_F(TravelOrderStoreTest, ASecondSandboxOverTheFolderAnswersTheOrdersAsTheFir
     EXPECT_EQ(bookFlight(second).value("orderId", ""), "880004");
 }
 
-TEST_F(TravelOrderStoreTest, SandboxesSharingTheFolderNeverRepeatAnOrderNumber) {
-    Sandbox one = openSandbox(), two = openSandbox();
+// A second sandbox over the folder is refused while one serves it; each start after the last goes on
+// with the one sequence, so no order number repeats.
+TEST_F(TravelOrderStoreTest, StartsOverTheFolderNeverRepeatAnOrderNumber) {
     std::vector<std::string> hotelIds, flightIds;
-    for (int round = 0; round < 3; ++round)
-        for (Sandbox* s : {&one, &two}) {
-            // A rate sells five rooms a night: each sandbox books a room type of its own.
-            hotelIds.push_back(bookHotel(*s, 1, s == &one ? kRoomSku : "30000102B-20260108-1").value("orderId", ""));
-            // Each round for another traveller: one traveller holds one unpaid order of a flight.
-            flightIds.push_back(bookFlight(*s, std::to_string(7001 + round),
-                                           s == &one ? "FL20260102-SZXBJS-1-Y" : "FL20260102-SZXBJS-0-Y")
-                                    .value("orderId", ""));
-        }
-    // Hotel then flight, the first sandbox then the second, from the one sequence over the folder.
-    EXPECT_EQ(hotelIds, (std::vector<std::string>{"880001", "880003", "880005", "880007", "880009", "880011"}));
-    EXPECT_EQ(flightIds, (std::vector<std::string>{"880002", "880004", "880006", "880008", "880010", "880012"}));
-    // Either sandbox lists every order the member placed, whichever took it.
-    const Json seenByOne = list(one, "03");
-    for (const auto& id : hotelIds) EXPECT_TRUE(orderIn(seenByOne, id)) << id;
-    // The history was made once, by the sandbox that listed first.
-    EXPECT_EQ(list(two, "03"), seenByOne);
-    close(two);
-    close(one);
+    for (int round = 0; round < 3; ++round) {
+        Sandbox s = openSandbox();
+        EXPECT_THROW(openSandbox(), std::runtime_error);
+        hotelIds.push_back(bookHotel(s).value("orderId", ""));
+        // Each round for another traveller: one traveller holds one unpaid order of a flight.
+        flightIds.push_back(bookFlight(s, std::to_string(7001 + round)).value("orderId", ""));
+        close(s);
+    }
+    EXPECT_EQ(hotelIds, (std::vector<std::string>{"880001", "880003", "880005"}));
+    EXPECT_EQ(flightIds, (std::vector<std::string>{"880002", "880004", "880006"}));
+    Sandbox last = openSandbox();
+    const Json hotels = list(last, "03");
+    for (const auto& id : hotelIds) EXPECT_TRUE(orderIn(hotels, id)) << id;
+    close(last);
+}
+
+// A file an earlier version kept holds the records alone: the next start fills the columns orders are
+// found by, so its lists, details, seats and guards answer as before.
+TEST_F(TravelOrderStoreTest, AnEarlierFilesOrdersAreFoundAfterTheStart) {
+    Sandbox first = openSandbox();
+    Json flight = bookFlight(first);
+    const Json flights = list(first, "02");
+    close(first);
+    onLedgerFile(
+        "DROP INDEX travel_orders_code; DROP INDEX travel_orders_sku; DROP INDEX travel_orders_stays; "
+        "DROP INDEX travel_orders_trip; DROP INDEX travel_orders_listed; "
+        "ALTER TABLE travel_orders DROP COLUMN order_code; ALTER TABLE travel_orders DROP COLUMN sku; "
+        "ALTER TABLE travel_orders DROP COLUMN rate; ALTER TABLE travel_orders DROP COLUMN status; "
+        "ALTER TABLE travel_orders DROP COLUMN seats; ALTER TABLE travel_orders DROP COLUMN created_ms; "
+        "ALTER TABLE travel_orders DROP COLUMN deleted; ALTER TABLE travel_orders DROP COLUMN trip; "
+        "ALTER TABLE travel_orders DROP COLUMN stay_end");
+
+    Sandbox second = openSandbox();
+    EXPECT_EQ(list(second, "02"), flights);
+    Json detail = call(second, "/order/getOrderDetail.action", "02", {{"orderCode", flight.value("orderCode", "")}});
+    EXPECT_EQ(detail["data"].value("orderId", ""), flight.value("orderId", ""));
+    // The traveller holds the flight still.
+    Json again = send(second, "/order/addTicketOrder.action", flightBooking(second));
+    EXPECT_EQ(messageOf(again), "您已有该航班的未支付订单");
+    close(second);
 }
 
 }  // namespace sandboxtest

@@ -80,7 +80,8 @@ int hotelRoomsLeft(Server& server, TravelOrderBook& book, const HotelRateQuote& 
     if (!first) return 0;
     const std::string rate = quote.skuId.substr(0, quote.skuId.find('-'));
     std::vector<int> taken(static_cast<std::size_t>(quote.nights), 0);
-    for (const auto& [member, order] : book.everyOrder(TravelKind::Hotel)) {
+    // Only stays that end after the first night can overlap it.
+    for (const auto& order : book.staysOfRate(rate, quote.startDate)) {
         const Json& items = order.value("orderItemPOList", Json::array());
         if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
         const std::string sku = items[0].value("productSKUId", std::string());
@@ -100,12 +101,10 @@ int hotelRoomsLeft(Server& server, TravelOrderBook& book, const HotelRateQuote& 
 
 void moveHotelOrderOn(Server& server, const std::string& memberId, const std::string& orderId) {
     server.travelOrders().change([&](TravelOrderBook& book) {
-        for (auto& o : book.orders(TravelKind::Hotel, memberId)) {
-            if (o.value("orderId", std::string()) != orderId || o.value("status", std::string()) != "32") continue;
-            o["status"] = "64";
-            book.put(TravelKind::Hotel, memberId, o);
-            return;
-        }
+        auto o = book.order(TravelKind::Hotel, memberId, orderId);
+        if (!o || o->value("status", std::string()) != "32") return;
+        (*o)["status"] = "64";
+        book.put(TravelKind::Hotel, memberId, *o);
     });
     creditHotelGift(server, memberId, orderId);
 }
@@ -114,14 +113,12 @@ void creditHotelGift(Server& server, const std::string& memberId, const std::str
     std::int64_t gift = 0;  // the coupons the stay gives ("赠送现金券")
     std::string code = orderId;
     server.travelOrders().change([&](TravelOrderBook& book) {
-        for (const auto& o : book.orders(TravelKind::Hotel, memberId)) {
-            if (o.value("orderId", std::string()) != orderId) continue;
-            code = o.value("orderCode", orderId);
-            const Json items = o.value("orderItemPOList", Json::array());
-            if (items.is_array() && !items.empty() && items[0].is_object())
-                gift = std::atoll(items[0].value("points", std::string("0")).c_str());
-            return;
-        }
+        auto o = book.order(TravelKind::Hotel, memberId, orderId);
+        if (!o) return;
+        code = o->value("orderCode", orderId);
+        const Json items = o->value("orderItemPOList", Json::array());
+        if (items.is_array() && !items.empty() && items[0].is_object())
+            gift = std::atoll(items[0].value("points", std::string("0")).c_str());
     });
     if (gift > 0)
         server.ledger().creditCouponsOnce(memberId, gift, orderGiftKey("hotel", orderId),

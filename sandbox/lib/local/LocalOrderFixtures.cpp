@@ -1,4 +1,5 @@
 #include "sandbox/lib/local/LocalOrderFixtures.h"
+#include "sandbox/lib/KeptAddress.h"
 
 #include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
@@ -187,7 +188,7 @@ void seedLocalOrderFixtures(LocalState& st, Server& server, const std::string& m
                     "VALUES(?, 'merchant', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '{}')");
                 ins.bind(1, m.o2o).bind(2, m.trade).bind(3, m.payId).bind(4, member).bind(5, m.merId);
                 ins.bind(6, merchant->value("MerchantsName", ""))
-                    .bind(7, merchant->value("Logo", ""))
+                    .bind(7, keptAddress(merchant->value("Logo", ""), st.server().baseUrl()))
                     .bind(8, m.amount);
                 ins.bind(9, m.coupons).bind(10, m.status).bind(11, m.created).bind(12, m.commented);
                 ins.run();
@@ -268,7 +269,8 @@ std::string issueUploadToken(LocalState& st, Server& server, const std::string& 
 }
 
 std::string storedPhotoUrl(const Server& server, const std::string& key) {
-    return server.setting("localPhotoUploadBase") + "/" + key;
+    // Kept by path: the address is made as the comment is served.
+    return keptAddress(server.setting("localPhotoUploadBase") + "/" + key, server.baseUrl());
 }
 
 void registerLocalUploadRoutes(Server& server, const std::shared_ptr<LocalState>& st) {

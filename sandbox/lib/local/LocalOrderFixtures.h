@@ -26,7 +26,8 @@ std::string issueUploadToken(LocalState& st, Server& server, const std::string& 
 // comment holds yet. False (nothing taken) otherwise. Call inside the state's database.
 bool claimUploads(sqlite3* db, const std::string& member, const std::vector<std::string>& keys, std::int64_t comId);
 
-// The address a stored picture is served at.
+// What a comment keeps for a stored picture: its path ("{sandbox}/o2o/upload/<key>"), made an
+// address as it is served.
 std::string storedPhotoUrl(const Server& server, const std::string& key);
 
 // The object store's stand-in (setting "localPhotoUploadBase"): a form upload of one picture under

@@ -24,6 +24,7 @@ enum class LocalHost { Merchant, OrderCentre, Billiards, Travel };
 class LocalState : public std::enable_shared_from_this<LocalState> {
 public:
     explicit LocalState(Server& server) : server_(server) {}
+    Server& server() const { return server_; }
 
     std::string base(LocalHost host) const;    // the host's base address as the settings give it
     std::string prefix(LocalHost host) const;  // its path on this server ("/o2o/merchant")

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 
@@ -30,35 +32,145 @@ CREATE TABLE IF NOT EXISTS travel_seeded (
   PRIMARY KEY (kind, member_id));
 )SQL";
 
+// The columns read by key, taken from each record as it is written (an earlier file gets them at
+// its first open here).
+const char* const kTravelColumns[][2] = {{"order_code", "TEXT"}, {"sku", "TEXT"},      {"rate", "TEXT"},
+                                         {"status", "TEXT"},     {"seats", "INTEGER"}, {"created_ms", "INTEGER"},
+                                         {"deleted", "INTEGER"}, {"trip", "TEXT"},     {"stay_end", "TEXT"}};
+
+const char* const kTravelIndexes = R"SQL(
+CREATE INDEX IF NOT EXISTS travel_orders_code ON travel_orders (kind, member_id, order_code);
+CREATE INDEX IF NOT EXISTS travel_orders_sku ON travel_orders (kind, sku, status);
+CREATE INDEX IF NOT EXISTS travel_orders_stays ON travel_orders (kind, rate, stay_end);
+CREATE INDEX IF NOT EXISTS travel_orders_trip ON travel_orders (kind, member_id, trip);
+CREATE INDEX IF NOT EXISTS travel_orders_listed ON travel_orders (kind, member_id, deleted, created_ms);
+)SQL";
+
 const char* travelKindName(TravelKind kind) { return kind == TravelKind::Hotel ? "hotel" : "flight"; }
+
+std::string textOf(const Json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+struct Derived {
+    std::string code, sku, rate, status, trip, stayEnd;
+    std::int64_t seats = 0, createdMs = 0;
+    bool deleted = false;
+};
+
+Derived derive(const Json& order) {
+    Derived d;
+    d.code = textOf(order, "orderCode");
+    d.status = textOf(order, "status");
+    const Json stamp = order.value("createTimestamp", Json());
+    double created = 0;
+    if (stamp.is_number()) created = stamp.get<double>();
+    if (stamp.is_string()) created = std::strtod(stamp.get_ref<const std::string&>().c_str(), nullptr);
+    d.createdMs = std::llround(created * 1000);
+    d.deleted = order.value("deleted", false);
+    const Json items = order.value("orderItemPOList", Json::array());
+    if (items.is_array() && !items.empty() && items[0].is_object()) {
+        d.sku = textOf(items[0], "productSKUId");
+        d.rate = d.sku.find('-') == std::string::npos ? std::string() : d.sku.substr(0, d.sku.find('-'));
+        d.seats = std::atoll(textOf(items[0], "seats").c_str());
+        if (items[0].contains("flightNo")) d.trip = textOf(items[0], "flightNo") + " " + textOf(items[0], "flightDate");
+    }
+    d.stayEnd = textOf(order, "endTimeSpan").substr(0, 10);
+    return d;
+}
+
+std::vector<Json> records(SqlStatement& q, int column = 0) {
+    std::vector<Json> out;
+    while (q.step()) {
+        Json record = Json::parse(q.text(column), nullptr, false);
+        if (record.is_object()) out.push_back(std::move(record));
+    }
+    return out;
+}
+
+std::optional<Json> first(SqlStatement& q) {
+    auto all = records(q);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
+}
+
+void bindDerived(SqlStatement& w, int at, const Derived& d) {
+    w.bind(at, d.code).bind(at + 1, d.sku).bind(at + 2, d.rate).bind(at + 3, d.status).bind(at + 4, d.seats);
+    w.bind(at + 5, d.createdMs).bind(at + 6, static_cast<std::int64_t>(d.deleted)).bind(at + 7, d.trip);
+    w.bind(at + 8, d.stayEnd);
+}
+
+void writeDerived(sqlite3* db, std::int64_t seq, const Json& order) {
+    SqlStatement w(db,
+                   "UPDATE travel_orders SET order_code = ?, sku = ?, rate = ?, status = ?, seats = ?, created_ms = ?, "
+                   "deleted = ?, trip = ?, stay_end = ? WHERE seq = ?");
+    bindDerived(w, 1, derive(order));
+    w.bind(10, seq).run();
+}
+
+// An earlier file's table gets the columns, filled from the records it holds.
+void addDerivedColumns(sqlite3* db) {
+    std::vector<std::string> have;
+    {
+        SqlStatement q(db, "PRAGMA table_info(travel_orders)");
+        while (q.step()) have.push_back(q.text(1));
+    }
+    bool added = false;
+    for (const auto& [name, type] : kTravelColumns) {
+        if (std::find(have.begin(), have.end(), name) != have.end()) continue;
+        const std::string sql = std::string("ALTER TABLE travel_orders ADD COLUMN ") + name + " " + type;
+        execStateSql(db, sql.c_str(), "travel orders");
+        added = true;
+    }
+    if (!added) return;
+    std::vector<std::pair<std::int64_t, Json>> rows;
+    {
+        SqlStatement q(db, "SELECT seq, record FROM travel_orders");
+        while (q.step()) rows.emplace_back(q.integer(0), Json::parse(q.text(1), nullptr, false));
+    }
+    for (const auto& [seq, record] : rows)
+        if (record.is_object()) writeDerived(db, seq, record);
+}
 
 }  // namespace
 
 std::vector<TravelOrderBook::Listed> TravelOrderBook::page(TravelKind kind,
                                                            const std::vector<std::pair<std::string, bool>>& members,
-                                                           const std::function<double(const Json&)>& createdAt,
                                                            long pageNo, long pageSize) const {
+    if (members.empty() || pageNo < 1 || pageSize < 1) return {};
+    // Newest first; among orders of one moment, by the member's place in the list, then as written.
+    std::string sql = "SELECT member_id, record FROM travel_orders WHERE kind = ? AND deleted = 0 AND member_id IN (";
+    std::string rank = "CASE member_id";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        sql += i ? ", ?" : "?";
+        rank += " WHEN ? THEN " + std::to_string(i);
+    }
+    sql += ") ORDER BY created_ms DESC, " + rank + " END, seq LIMIT ? OFFSET ?";
+    SqlStatement q(db_, sql.c_str());
+    int at = 1;
+    q.bind(at++, travelKindName(kind));
+    for (const auto& m : members) q.bind(at++, m.first);
+    for (const auto& m : members) q.bind(at++, m.first);
+    q.bind(at++, static_cast<std::int64_t>(pageSize)).bind(at, static_cast<std::int64_t>((pageNo - 1) * pageSize));
     std::vector<Listed> rows;
-    for (const auto& [member, employees] : members)
-        for (auto& o : orders(kind, member))
-            if (!o.value("deleted", false)) rows.push_back({std::move(o), employees});
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const Listed& a, const Listed& b) { return createdAt(a.order) > createdAt(b.order); });
-    const long first = (pageNo - 1) * pageSize;
-    if (first >= static_cast<long>(rows.size())) return {};
-    const long last = std::min(first + pageSize, static_cast<long>(rows.size()));
-    return {std::make_move_iterator(rows.begin() + first), std::make_move_iterator(rows.begin() + last)};
+    while (q.step()) {
+        Json record = Json::parse(q.text(1), nullptr, false);
+        if (!record.is_object()) continue;
+        const std::string member = q.text(0);
+        bool employee = false;
+        for (const auto& m : members)
+            if (m.first == member) employee = m.second;
+        rows.push_back({std::move(record), employee});
+    }
+    return rows;
 }
 
 std::vector<Json> TravelOrderBook::orders(TravelKind kind, const std::string& memberId) const {
     SqlStatement q(db_, "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? ORDER BY seq");
     q.bind(1, travelKindName(kind)).bind(2, memberId);
-    std::vector<Json> out;
-    while (q.step()) {
-        Json record = Json::parse(q.text(0), nullptr, false);
-        if (record.is_object()) out.push_back(std::move(record));
-    }
-    return out;
+    return records(q);
 }
 
 std::vector<std::pair<std::string, Json>> TravelOrderBook::everyOrder(TravelKind kind) const {
@@ -72,12 +184,67 @@ std::vector<std::pair<std::string, Json>> TravelOrderBook::everyOrder(TravelKind
     return out;
 }
 
+std::optional<Json> TravelOrderBook::order(TravelKind kind, const std::string& memberId,
+                                           const std::string& orderId) const {
+    SqlStatement q(db_, "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? AND order_id = ?");
+    q.bind(1, travelKindName(kind)).bind(2, memberId).bind(3, orderId);
+    return first(q);
+}
+
+std::optional<Json> TravelOrderBook::orderByCode(TravelKind kind, const std::string& memberId,
+                                                 const std::string& code) const {
+    SqlStatement q(db_,
+                   "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? AND order_code = ? ORDER BY seq");
+    q.bind(1, travelKindName(kind)).bind(2, memberId).bind(3, code);
+    return first(q);
+}
+
+TravelOrderBook::SkuHolds TravelOrderBook::flightSeats(const std::string& sku,
+                                                       const std::vector<std::string>& freeing) const {
+    SkuHolds out;
+    std::string sql =
+        "SELECT COALESCE(SUM(seats), 0) FROM travel_orders WHERE kind = 'flight' AND sku = ? AND "
+        "status NOT IN ('1'";
+    for (std::size_t i = 0; i < freeing.size(); ++i) sql += ", ?";
+    SqlStatement settled(db_, (sql + ")").c_str());
+    settled.bind(1, sku);
+    for (std::size_t i = 0; i < freeing.size(); ++i) settled.bind(static_cast<int>(i) + 2, freeing[i]);
+    if (settled.step()) out.settledSeats = settled.integer(0);
+    SqlStatement a(db_,
+                   "SELECT record FROM travel_orders WHERE kind = 'flight' AND sku = ? AND status = '1' ORDER BY seq");
+    a.bind(1, sku);
+    out.awaiting = records(a);
+    return out;
+}
+
+std::vector<Json> TravelOrderBook::staysOfRate(const std::string& rate, const std::string& day) const {
+    SqlStatement q(db_,
+                   "SELECT record FROM travel_orders WHERE kind = 'hotel' AND rate = ? AND stay_end > ? ORDER BY seq");
+    q.bind(1, rate).bind(2, day);
+    return records(q);
+}
+
+std::vector<Json> TravelOrderBook::flightOrdersOf(const std::string& memberId, const std::string& flightNo,
+                                                  const std::string& flightDate) const {
+    SqlStatement q(
+        db_, "SELECT record FROM travel_orders WHERE kind = 'flight' AND member_id = ? AND trip = ? ORDER BY seq");
+    q.bind(1, memberId).bind(2, flightNo + " " + flightDate);
+    return records(q);
+}
+
 void TravelOrderBook::put(TravelKind kind, const std::string& memberId, const Json& order) {
-    SqlStatement w(db_,
-                   "INSERT INTO travel_orders (kind, member_id, order_id, record) VALUES (?, ?, ?, ?) "
-                   "ON CONFLICT (kind, member_id, order_id) DO UPDATE SET record = excluded.record");
+    SqlStatement w(
+        db_,
+        "INSERT INTO travel_orders (kind, member_id, order_id, record, order_code, sku, rate, status, seats, "
+        "created_ms, deleted, trip, stay_end) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (kind, member_id, order_id) DO UPDATE SET record = excluded.record, "
+        "order_code = excluded.order_code, sku = excluded.sku, rate = excluded.rate, "
+        "status = excluded.status, seats = excluded.seats, created_ms = excluded.created_ms, "
+        "deleted = excluded.deleted, trip = excluded.trip, stay_end = excluded.stay_end");
     w.bind(1, travelKindName(kind)).bind(2, memberId).bind(3, order.value("orderId", std::string()));
-    w.bind(4, order.dump()).run();
+    w.bind(4, order.dump());
+    bindDerived(w, 5, derive(order));
+    w.run();
 }
 
 std::int64_t TravelOrderBook::takeNumber(TravelKind kind) {
@@ -102,6 +269,10 @@ TravelOrderStore::TravelOrderStore(StateHold state) : state_(std::move(state)), 
     std::lock_guard lock(mu_);
     state_->apply("travel orders", kTravelSchema);
     db_ = state_->handle();
+    StateTransaction tx(db_, "travel orders");
+    addDerivedColumns(db_);
+    execStateSql(db_, kTravelIndexes, "travel orders");
+    tx.commit();
 }
 
 }  // namespace sandbox

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -29,14 +30,32 @@ public:
     std::vector<Json> orders(TravelKind kind, const std::string& memberId) const;
     // Every member's orders of a kind (member id, record), oldest first.
     std::vector<std::pair<std::string, Json>> everyOrder(TravelKind kind) const;
+    // The member's order with the id, or with the code (a deleted one too); read by key.
+    std::optional<Json> order(TravelKind kind, const std::string& memberId, const std::string& orderId) const;
+    std::optional<Json> orderByCode(TravelKind kind, const std::string& memberId, const std::string& code) const;
+    // Seats and rooms: the orders of a SKU (every member's) as the counts need them. Seats booked by
+    // the SKU's orders whose kept status is none of `freeing` nor "1", and the records of its orders
+    // kept as "1" (awaiting payment: the ledger tells whether they still hold theirs).
+    struct SkuHolds {
+        std::int64_t settledSeats = 0;
+        std::vector<Json> awaiting;
+    };
+    SkuHolds flightSeats(const std::string& sku, const std::vector<std::string>& freeing) const;
+    // The hotel orders of a rate plan (the SKU's part before '-') whose stay ends after `day`
+    // ("yyyy-MM-dd"), oldest first.
+    std::vector<Json> staysOfRate(const std::string& rate, const std::string& day) const;
+    // The member's flight orders of one flight (its number and departure), oldest first.
+    std::vector<Json> flightOrdersOf(const std::string& memberId, const std::string& flightNo,
+                                     const std::string& flightDate) const;
     // One page of an order list: the orders not deleted of each member named (with whether they are
-    // an employee's), newest first by `createdAt`.
+    // an employee's), newest first by the record's "createTimestamp", in the order the members are
+    // named and then written among orders of one moment.
     struct Listed {
         Json order;
         bool employeeOrder;
     };
-    std::vector<Listed> page(TravelKind kind, const std::vector<std::pair<std::string, bool>>& members,
-                             const std::function<double(const Json&)>& createdAt, long pageNo, long pageSize) const;
+    std::vector<Listed> page(TravelKind kind, const std::vector<std::pair<std::string, bool>>& members, long pageNo,
+                             long pageSize) const;
     // Writes the order's record (by its "orderId"): a new one goes last, a known one keeps its place.
     void put(TravelKind kind, const std::string& memberId, const Json& order);
     // The next order number of a kind (1, 2, ...), never handed out twice by any server over the file.
@@ -51,9 +70,10 @@ private:
 };
 
 // The hotel and flight orders of the sandbox, in a SQLite file of the state folder (in memory
-// without one), so a restart or a second sandbox over the folder finds them as they were. Every
-// read and change runs in one write transaction, which also orders servers sharing the file.
-// Safe to use from any thread.
+// without one), so a restart finds them as they were. Each record is a row, with the fields the
+// counts, look-ups and lists ask by (SKU, status, code, flight, stay, time) in indexed columns beside
+// it: a request reads the rows it needs, however long the history. Every read and change runs in one
+// write transaction. Safe to use from any thread.
 class TravelOrderStore {
 public:
     // In the sandbox's database, or a file of its own (empty: in memory).

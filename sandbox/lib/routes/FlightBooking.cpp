@@ -263,7 +263,11 @@ void registerFlightBookingRoutes(Server& server) {
                     payable.amountCents = total;
                     payable.points = points * 100;
                     ctx.server.ledger().add(payable);
-                    if (byCard) ctx.server.ledger().pay(cashier::kFlight, orderId, total);
+                    if (byCard) {
+                        ctx.server.ledger().pay(cashier::kFlight, orderId, total);
+                        // The payment moved the order on: the reply tells it as it now stands.
+                        if (auto kept = book.order(TravelKind::Flight, ctx.userId, orderId)) order = std::move(*kept);
+                    }
                     return Context::ok(Json::array({order}));
                 });
             });

@@ -182,17 +182,15 @@ void creditFlightGift(Server& server, const PayableOrder& paid);
 // kept order on: the ticket to "paid, awaiting the ticket", the fee's record to "in progress".
 void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
     server.travelOrders().change([&](TravelOrderBook& book) {
-        for (auto& o : book.orders(TravelKind::Flight, paid.memberId)) {
-            if (o.value("orderId", std::string()) != paid.orderId) continue;
-            if (paid.orderCode == o.value("orderCode", std::string()) && o.value("status", std::string()) == "1")
-                o["status"] = "2";
-            for (const auto& [record, mark] : kFeeRecords)
-                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark) &&
-                    o[record].value("status", std::string()) == "1")
-                    o[record]["status"] = "2";
-            book.put(TravelKind::Flight, paid.memberId, o);
-            return;
-        }
+        auto o = book.order(TravelKind::Flight, paid.memberId, paid.orderId);
+        if (!o) return;
+        if (paid.orderCode == o->value("orderCode", std::string()) && o->value("status", std::string()) == "1")
+            (*o)["status"] = "2";
+        for (const auto& [record, mark] : kFeeRecords)
+            if (o->contains(record) && (*o)[record].is_object() && paid.orderCode == feeCode(*o, record, mark) &&
+                (*o)[record].value("status", std::string()) == "1")
+                (*o)[record]["status"] = "2";
+        book.put(TravelKind::Flight, paid.memberId, *o);
     });
     creditFlightGift(server, paid);
 }
@@ -201,15 +199,13 @@ void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
 void creditFlightGift(Server& server, const PayableOrder& paid) {
     std::int64_t gift = 0;
     server.travelOrders().change([&](TravelOrderBook& book) {
-        for (const auto& o : book.orders(TravelKind::Flight, paid.memberId)) {
-            if (o.value("orderId", std::string()) != paid.orderId) continue;
-            if (paid.orderCode == o.value("orderCode", std::string()))
-                gift = std::atoll(o.value("orderTbAmount", std::string("0")).c_str());
-            for (const auto& [record, mark] : kFeeRecords)
-                if (o.contains(record) && o[record].is_object() && paid.orderCode == feeCode(o, record, mark))
-                    gift = std::atoll(o[record].value("points", std::string("0")).c_str());
-            return;
-        }
+        auto o = book.order(TravelKind::Flight, paid.memberId, paid.orderId);
+        if (!o) return;
+        if (paid.orderCode == o->value("orderCode", std::string()))
+            gift = std::atoll(o->value("orderTbAmount", std::string("0")).c_str());
+        for (const auto& [record, mark] : kFeeRecords)
+            if (o->contains(record) && (*o)[record].is_object() && paid.orderCode == feeCode(*o, record, mark))
+                gift = std::atoll((*o)[record].value("points", std::string("0")).c_str());
     });
     if (gift > 0)
         server.ledger().creditCouponsOnce(paid.memberId, gift, orderGiftKey("flight", paid.orderCode),
@@ -392,9 +388,11 @@ std::optional<Json> findOrder(const Context& ctx, TravelOrderBook& book, const s
             if (id == employee) whose.push_back(id);
         employees = true;
     }
-    for (const auto& who : whose)
-        for (auto& o : book.orders(TravelKind::Flight, who))
-            if (o.value(key, std::string()) == value && !o.value("deleted", false)) return std::move(o);
+    for (const auto& who : whose) {
+        auto o = key == "orderId" ? book.order(TravelKind::Flight, who, value)
+                                  : book.orderByCode(TravelKind::Flight, who, value);
+        if (o && !o->value("deleted", false)) return o;
+    }
     return std::nullopt;
 }
 
@@ -462,14 +460,14 @@ std::optional<std::string> flightCardRefusal(const Context& ctx) {
 }
 
 int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
-    int taken = 0;
-    for (const auto& [member, order] : book.everyOrder(TravelKind::Flight)) {
-        const Json& items = order.value("orderItemPOList", Json::array());
-        if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
-        if (items[0].value("productSKUId", std::string()) != sku) continue;
+    // A cancelled, refunded or failed order frees its seats; one awaiting payment holds them until
+    // the ledger closes it.
+    auto holds = book.flightSeats(sku, {"512", "8192", "16"});
+    auto taken = static_cast<int>(holds.settledSeats);
+    for (const auto& order : holds.awaiting) {
         int status = statusOf(server, order);
         if (status == 512 || status == 8192 || status == 16) continue;
-        taken += std::atoi(items[0].value("seats", std::string("0")).c_str());
+        taken += std::atoi(order["orderItemPOList"][0].value("seats", std::string("0")).c_str());
     }
     return taken;
 }
@@ -489,7 +487,7 @@ TravellerDocument travellerDocument(const Json& person) {
 std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book, const std::string& memberId,
                                            const std::string& flightNo, const std::string& flightDate,
                                            const std::set<TravellerDocument>& documents) {
-    for (const auto& order : book.orders(TravelKind::Flight, memberId)) {
+    for (const auto& order : book.flightOrdersOf(memberId, flightNo, flightDate)) {
         if (order.value("deleted", false)) continue;
         const int status = statusOf(server, order);
         // A cancelled, refunded or failed ticket no longer holds its traveller.
@@ -543,9 +541,8 @@ void registerFlightOrderRoutes(Server& server) {
                     if (enterprise)
                         for (const auto& e : staff) whose.emplace_back(e.first, true);
                 }
-                auto created = [](const Json& o) { return std::stod(o.value("createTimestamp", std::string("0"))); };
                 Json list = Json::array();
-                for (const auto& row : book.page(TravelKind::Flight, whose, created, pageNo, pageSize)) {
+                for (const auto& row : book.page(TravelKind::Flight, whose, pageNo, pageSize)) {
                     Json o = shownOrder(ctx.server, row.order);
                     o["orderType"] = row.employeeOrder ? "1" : "0";
                     list.push_back(o);

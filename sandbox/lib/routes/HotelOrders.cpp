@@ -88,9 +88,9 @@ Json hotelShownOrder(Server& server, const Json& order, bool employeeOrder) {
 // The member's order with the id, not deleted; nothing when there is none.
 std::optional<Json> hotelOrderOf(TravelOrderBook& book, const std::string& whose, const std::string& orderId) {
     if (orderId.empty()) return std::nullopt;
-    for (auto& o : book.orders(TravelKind::Hotel, whose))
-        if (o.value("orderId", std::string()) == orderId && !o.value("deleted", false)) return std::move(o);
-    return std::nullopt;
+    auto o = book.order(TravelKind::Hotel, whose, orderId);
+    if (o && o->value("deleted", false)) return std::nullopt;
+    return o;
 }
 
 }  // namespace
@@ -132,9 +132,8 @@ void registerHotelOrderRoutes(Server& server) {
                     if (enterprise)
                         for (const auto& e : hotelEmployeesOf(ctx)) whose.emplace_back(e.first, true);
                 }
-                auto created = [](const Json& o) { return o.value("createTimestamp", 0.0); };
                 Json list = Json::array();
-                for (const auto& row : book.page(TravelKind::Hotel, whose, created, pageNo, pageSize))
+                for (const auto& row : book.page(TravelKind::Hotel, whose, pageNo, pageSize))
                     list.push_back(hotelShownOrder(ctx.server, row.order, row.employeeOrder));
                 return Context::ok(list);
             });

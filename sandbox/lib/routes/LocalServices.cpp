@@ -5,6 +5,7 @@
 // host's queries by their installation headers. A business field naming a member ("uId",
 // "userId", "UserId", a card number) must be that member's; amounts come from the fixtures and
 // the orders kept here, never from the client.
+#include "sandbox/lib/KeptAddress.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
 #include "sandbox/lib/SqlStatement.h"
@@ -264,6 +265,7 @@ std::vector<LocalCommentRow> commentsOf(LocalState& st, const std::string& merId
             j.erase("MerId");
             rows.push_back({j, -(++k)});
         }
+    const std::string base = st.server().baseUrl();
     st.withDb([&](sqlite3* db) {
         SqlStatement q(db,
                        "SELECT com_id, user_name, stars, content, created, head_pic, pics FROM local_comments "
@@ -274,10 +276,15 @@ std::vector<LocalCommentRow> commentsOf(LocalState& st, const std::string& merId
                    {"stars", std::atof(q.text(2).c_str())},
                    {"content", q.text(3)},
                    {"createdon", chinaTime(q.integer(4)).substr(0, 16)},
-                   {"head_pic", q.text(5)},
+                   {"head_pic", servedAddress(q.text(5), base)},
                    {"user_name", q.text(1)},
                    {"likes", 0},
                    {"pics", Json::parse(q.text(6), nullptr, false)}};
+            // Kept by path (an earlier version's rows by a whole address of its run): served here.
+            if (j["pics"].is_array())
+                for (auto& pic : j["pics"])
+                    if (pic.is_object() && pic.contains("Url") && pic["Url"].is_string())
+                        pic["Url"] = servedAddress(pic["Url"].get<std::string>(), base);
             rows.push_back({j, q.integer(4)});
         }
     });
@@ -452,14 +459,14 @@ void registerMerchantHost(Server& server, const Local& st) {
             // The portrait is the member's own, not whatever address the client names.
             std::string portrait;
             if (auto record = ctx.server.member(member); record && record->contains("userLogo"))
-                portrait = fixtureText(record->at("userLogo"), "imageUrl") +
-                           fixtureText(record->at("userLogo"), "imageFileType");
+                portrait = keptAddress(fixtureText(record->at("userLogo"), "imageUrl") +
+                                           fixtureText(record->at("userLogo"), "imageFileType"),
+                                       ctx.server.baseUrl());
             const std::string name = maskedCommenter(commenterName(ctx.server, member));
             Json refusal;
             Json pics = Json::array();
             std::int64_t comId = 0;
-            // The order checked and the comment kept in one commit: two comments at once (or from two
-            // sandboxes over one folder) store one.
+            // The order checked and the comment kept in one commit: two comments at once store one.
             st->withDb([&](sqlite3* db) {
                 StateTransaction tx(db, "local comments");
                 {
@@ -624,7 +631,7 @@ std::optional<LocalOrderRow> findOrder(LocalState& st, const char* column, const
         r.userId = q.text(4);
         r.merId = q.text(5);
         r.merName = q.text(6);
-        r.merLogo = q.text(7);
+        r.merLogo = servedAddress(q.text(7), st.server().baseUrl());
         r.amount = q.integer(8);
         r.coupons = q.integer(9);
         r.status = q.integer(10);
@@ -669,7 +676,11 @@ std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const s
                          "amount_cents, coupons, status, created, by_merchant, detail) "
                          "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         ins.bind(1, r.o2o).bind(2, kind).bind(3, r.trade).bind(4, r.payId).bind(5, userId).bind(6, merId);
-        ins.bind(7, merName).bind(8, merLogo).bind(9, amount).bind(10, coupons).bind(11, r.status);
+        ins.bind(7, merName)
+            .bind(8, keptAddress(merLogo, server.baseUrl()))
+            .bind(9, amount)
+            .bind(10, coupons)
+            .bind(11, r.status);
         ins.bind(12, r.created).bind(13, static_cast<std::int64_t>(byMerchant)).bind(14, detail.dump());
         ins.run();
     });
@@ -803,21 +814,21 @@ void registerOrderCentre(Server& server, const Local& st) {
         for (const auto& [k, v] : ctx.request.form) f[k] = v;
         const std::int64_t status = integerOf(f, "Status").value_or(0);
         seedLocalOrderFixtures(*st, ctx.server, member);
+        // Only the page asked for is read, however many orders the member has.
+        const std::int64_t index = integerOf(f, "PageIndex").value_or(0), size = integerOf(f, "PageSize").value_or(0);
         Json rows = Json::array();
         std::vector<std::string> ids;
-        st->withDb([&](sqlite3* db) {
-            SqlStatement q(db,
-                           "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'merchant' AND status = ? "
-                           "ORDER BY created DESC, o2o DESC");
-            q.bind(1, member).bind(2, status);
-            while (q.step()) ids.push_back(q.text(0));
-        });
+        if (index >= 1 && size >= 1 && index <= 1000000 && size <= 1000000)
+            st->withDb([&](sqlite3* db) {
+                SqlStatement q(db,
+                               "SELECT o2o FROM local_orders WHERE user_id = ? AND kind = 'merchant' AND status = ? "
+                               "ORDER BY created DESC, o2o DESC LIMIT ? OFFSET ?");
+                q.bind(1, member).bind(2, status).bind(3, size).bind(4, (index - 1) * size);
+                while (q.step()) ids.push_back(q.text(0));
+            });
         for (const auto& id : ids)
             if (auto r = findOrder(*st, "o2o", id)) rows.push_back(orderInfoOf(*r));
-        return resultReply(
-            1,
-            Json{{"Details", page(rows, integerOf(f, "PageIndex").value_or(0), integerOf(f, "PageSize").value_or(0))}},
-            "");
+        return resultReply(1, Json{{"Details", rows}}, "");
     });
 
     formRoute(server, st, p, "/vtrorder/GetLatestOrder", [st](const Context& ctx, const std::string& member) {

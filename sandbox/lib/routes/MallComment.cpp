@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,29 +39,32 @@ std::optional<int> commentScore(const std::string& text) {
 
 bool commentIsPicture(const std::string& bytes) { return isJpegBytes(bytes) || bytes.rfind("\x89PNG", 0) == 0; }
 
-// Pictures members uploaded, served back under /upload/<name>.
+// Pictures members uploaded, served back under /upload/<name>: a row each in the server's state,
+// so a restart serves them still. Names are drawn at random, never from a count a restart resets.
 class CommentUploads {
 public:
     // A name for a picture about to be kept; nothing is kept under it until keep().
     std::string reserve() {
         std::lock_guard lock(mu_);
-        return std::to_string(++next_) + ".jpg";
+        char name[40];
+        std::snprintf(name, sizeof name, "%016llx%08llx.jpg", static_cast<unsigned long long>(rng_()),
+                      static_cast<unsigned long long>(rng_() & 0xFFFFFFFFu));
+        return name;
     }
-    void keep(const std::string& name, const std::string& bytes) {
-        std::lock_guard lock(mu_);
-        files_[name] = bytes;
+    static void keep(Server& server, const std::string& name, const std::string& bytes) {
+        server.putStateRow("commentPictures", name,
+                           Json::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
     }
-    std::optional<std::string> find(const std::string& name) const {
-        std::lock_guard lock(mu_);
-        auto it = files_.find(name);
-        if (it == files_.end()) return std::nullopt;
-        return it->second;
+    static std::optional<std::string> find(const Server& server, const std::string& name) {
+        auto kept = server.stateRow("commentPictures", name);
+        if (!kept || !kept->is_binary()) return std::nullopt;
+        const auto& bin = kept->get_binary();
+        return std::string(bin.begin(), bin.end());
     }
 
 private:
-    mutable std::mutex mu_;
-    std::map<std::string, std::string> files_;
-    std::int64_t next_ = 0;
+    std::mutex mu_;
+    std::mt19937_64 rng_{std::random_device{}()};
 };
 
 // The uploaded picture parts named "uploadfile", each with the name it will be kept under; a
@@ -78,8 +83,9 @@ std::string commentCheckPictures(const Context& ctx, CommentUploads& uploads, Pe
     for (std::size_t i = 0; i < out.parts.size(); ++i) out.names.push_back(uploads.reserve());
     return {};
 }
-void keepPictures(CommentUploads& uploads, const PendingPictures& pending) {
-    for (std::size_t i = 0; i < pending.parts.size(); ++i) uploads.keep(pending.names[i], pending.parts[i]->bytes);
+void keepPictures(Server& server, const PendingPictures& pending) {
+    for (std::size_t i = 0; i < pending.parts.size(); ++i)
+        CommentUploads::keep(server, pending.names[i], pending.parts[i]->bytes);
 }
 
 // ---- the fixture comments every catalogue product carries ----
@@ -211,9 +217,9 @@ Json commentClaimLog(const ClaimRow& claim) {
 void registerMallCommentRoutes(Server& server) {
     auto uploads = std::make_shared<CommentUploads>();
 
-    server.routePrefix("GET", "/upload/", [uploads](const Context& ctx) {
+    server.routePrefix("GET", "/upload/", [](const Context& ctx) {
         std::string name = ctx.path.substr(std::string("/upload/").size());
-        auto bytes = uploads->find(name);
+        auto bytes = CommentUploads::find(ctx.server, name);
         if (!bytes) {
             Reply missing = Reply::text("not found");
             missing.httpStatus = 404;
@@ -383,7 +389,7 @@ void registerMallCommentRoutes(Server& server) {
             std::int64_t id = 0;
             if (auto why = state.addComment(ctx.userId, code, sku, followUp, body, id); !why.empty())
                 return Reply(commentRefuse(why == "订单不存在" ? kCommentNoOrder : kCommentWrongState, why));
-            keepPictures(*uploads, pictures);
+            keepPictures(ctx.server, pictures);
             return Reply(Context::ok(Json{{"commentId", std::to_string(id)}}));
         },
         RouteOptions::memberOnly());
@@ -411,7 +417,7 @@ void registerMallCommentRoutes(Server& server) {
             std::int64_t id = 0;
             if (auto why = state.addClaim(ctx.userId, code, ctx.field("productSkuCode"), body, id); !why.empty())
                 return Reply(commentRefuse(why == "订单不存在" ? kCommentNoOrder : kCommentWrongState, why));
-            keepPictures(*uploads, pictures);
+            keepPictures(ctx.server, pictures);
             return Reply(Context::ok(Json{{"guijiupeiId", std::to_string(id)}}));
         },
         RouteOptions::memberOnly());

@@ -421,13 +421,14 @@ const ChildOrderRow* orderShippedChild(const OrderRow& order, const std::string&
 // parcel first asked about without a record left now.
 double orderShippedAt(Server& server, const std::string& childCode, std::optional<double> set = std::nullopt) {
     const double now = server.now();
-    return server.withState([&](Json& root) {
-        Json& book = root["mallExpress"];
-        if (!book.is_object()) book = Json::object();
-        if (set) book[childCode] = *set;
-        if (!book.contains(childCode) || !book[childCode].is_number()) book[childCode] = now;
-        return book[childCode].get<double>();
-    });
+    // A row a parcel: the state does not grow with the orders.
+    StateUnit unit(server.stateDatabase());
+    if (!set)
+        if (auto kept = server.stateRow("mallExpress", childCode); kept && kept->is_number())
+            return kept->get<double>();
+    const double at = set.value_or(now);
+    server.putStateRow("mallExpress", childCode, at);
+    return at;
 }
 
 // The carrier's trace of a parcel: the events that have happened by the sandbox's clock, newest

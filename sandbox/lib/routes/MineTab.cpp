@@ -72,22 +72,28 @@ void registerMineTabRoutes(Server& server) {
             const FilePart* part = ctx.request.part("userHead");
             if (!part || !mineIsPicture(part->bytes)) return mineRefusal("请上传JPG或PNG格式的图片");
             if (part->bytes.size() > kPortraitMaxBytes) return mineRefusal("图片不能超过2M");
-            std::int64_t version = ctx.server.withState([&](Json& root) {
-                Json& entry = root["portraits"][ctx.userId];
-                if (!entry.is_object()) entry = Json::object();
-                std::int64_t next = entry.value("version", std::int64_t{0}) + 1;
-                entry["version"] = next;
-                entry["bytes"] = Json::binary(std::vector<std::uint8_t>(part->bytes.begin(), part->bytes.end()));
-                entry["png"] = static_cast<unsigned char>(part->bytes[0]) == 0x89;
-                return next;
-            });
-            std::string url =
-                ctx.server.baseUrl() + "/images/portrait/" + ctx.userId + "v" + std::to_string(version) + "_";
+            // A row of its own: the member's picture is read when it is served, never with the state.
+            std::int64_t version = 1;
+            {
+                StateUnit unit(ctx.server.stateDatabase());
+                if (auto kept = ctx.server.stateRow("portraits", ctx.userId); kept && kept->is_object())
+                    version = kept->value("version", std::int64_t{0}) + 1;
+                ctx.server.putStateRow(
+                    "portraits", ctx.userId,
+                    Json{{"version", version},
+                         {"bytes", Json::binary(std::vector<std::uint8_t>(part->bytes.begin(), part->bytes.end()))},
+                         {"png", static_cast<unsigned char>(part->bytes[0]) == 0x89}});
+            }
+            // The record keeps the path: the address is made as it is served, on whatever port.
+            const std::string path = "/images/portrait/" + ctx.userId + "v" + std::to_string(version) + "_";
             Json record = ctx.server.members().record(ctx.userId).value_or(Json::object());
-            record["userLogo"] =
-                Json{{"index", "0"}, {"imageUrl", url}, {"imageName", "portrait"}, {"imageFileType", "160X160.jpg"}};
+            record["userLogo"] = Json{{"index", "0"},
+                                      {"imageUrl", "{sandbox}" + path},
+                                      {"imageName", "portrait"},
+                                      {"imageFileType", "160X160.jpg"}};
             ctx.server.members().put(std::move(record));
-            return Context::ok(Json::array({Json{{"imageUrl", url}, {"imageFileType", "160X160.jpg"}}}));
+            return Context::ok(
+                Json::array({Json{{"imageUrl", ctx.server.baseUrl() + path}, {"imageFileType", "160X160.jpg"}}}));
         },
         RouteOptions::memberOnly());
 
@@ -95,13 +101,11 @@ void registerMineTabRoutes(Server& server) {
     server.routePrefix("GET", "/images/portrait/", [](const Context& ctx) {
         std::string name = ctx.path.substr(std::string("/images/portrait/").size());
         std::string id = name.substr(0, name.find_first_of("v_"));
-        auto uploaded = ctx.server.withState([&](Json& root) -> std::optional<std::pair<std::string, bool>> {
-            auto portraits = root.find("portraits");
-            if (portraits == root.end() || !portraits->contains(id)) return std::nullopt;
-            const Json& entry = (*portraits)[id];
-            const auto& bin = entry["bytes"].get_binary();
-            return std::make_pair(std::string(bin.begin(), bin.end()), entry.value("png", false));
-        });
+        std::optional<std::pair<std::string, bool>> uploaded;
+        if (auto kept = ctx.server.stateRow("portraits", id); kept && kept->is_object() && kept->contains("bytes")) {
+            const auto& bin = (*kept)["bytes"].get_binary();
+            uploaded = std::make_pair(std::string(bin.begin(), bin.end()), kept->value("png", false));
+        }
         if (uploaded) return Reply::text(uploaded->first, uploaded->second ? "image/png" : "image/jpeg");
         auto member = ctx.server.members().record(id);
         if (!member) {

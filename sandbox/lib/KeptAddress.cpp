@@ -1,0 +1,29 @@
+#include "sandbox/lib/KeptAddress.h"
+
+#include <string_view>
+
+namespace sandbox {
+
+namespace {
+constexpr std::string_view kMark = "{sandbox}";
+constexpr std::string_view kLoopback = "http://127.0.0.1:";
+}  // namespace
+
+std::string keptAddress(const std::string& address, const std::string& base) {
+    if (!base.empty() && address.compare(0, base.size(), base) == 0 &&
+        (address.size() == base.size() || address[base.size()] == '/'))
+        return std::string(kMark) + address.substr(base.size());
+    return address;
+}
+
+std::string servedAddress(const std::string& kept, const std::string& base) {
+    if (kept.compare(0, kMark.size(), kMark) == 0) return base + kept.substr(kMark.size());
+    if (kept.compare(0, kLoopback.size(), kLoopback) == 0) {
+        std::size_t end = kLoopback.size();
+        while (end < kept.size() && kept[end] >= '0' && kept[end] <= '9') ++end;
+        if (end > kLoopback.size() && (end == kept.size() || kept[end] == '/')) return base + kept.substr(end);
+    }
+    return kept;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,149 @@
+// One sandbox a state folder, and what it keeps there: pictures by their path, so a start on
+// another port serves them still.
+#include "TravelSandbox.h"
+
+namespace sandboxtest {
+
+class StateFolderTest : public TravelSandboxTest {
+protected:
+    // The bytes at a whole address, fetched as the app's picture loader would.
+    static std::optional<std::string> fetch(const std::string& address) {
+        const std::string root = "http://127.0.0.1:";
+        if (address.rfind(root, 0) != 0) return std::nullopt;
+        const auto slash = address.find('/', root.size());
+        if (slash == std::string::npos) return std::nullopt;
+        httplib::Client c("127.0.0.1", std::stoi(address.substr(root.size(), slash - root.size())));
+        c.set_connection_timeout(5, 0);
+        auto r = c.Get(address.substr(slash));
+        if (!r || r->status != 200) return std::nullopt;
+        return r->body;
+    }
+    static std::string picture(const char* title) {
+        sandbox::PictureJob job;
+        job.kind = "a", job.width = 160, job.height = 160, job.title = title;
+        return sandbox::drawPicture(job);
+    }
+    // The member's portrait uploaded from the mine tab.
+    void uploadPortrait(Sandbox& s, const std::string& bytes) {
+        Signed envelope = sign(s, "", {});
+        httplib::MultipartFormDataItems items;
+        for (const auto& [name, value] : envelope.fields) items.push_back({name, value, "", ""});
+        items.push_back({"userHead", bytes, "head.jpg", "image/jpeg"});
+        Json uploaded = parse(s.client->Post("/file/userImageUpload.action", envelope.headers, items));
+        EXPECT_EQ(uploaded["status"], "200") << uploaded.dump();
+    }
+    // A comment "环境不错" with one photo on a bill of merchant 1001 paid in coupons; its number.
+    std::string postLocalComment(Sandbox& s, const std::string& photo) {
+        const std::string key = "userComment_100861_image0_20260101080000_a1";
+        Json token = parse(
+            s.client->Get("/o2o/merchant/Merchants/Get7NiuUpToken", installationHeaders(settings, kImei, stamp())));
+        httplib::MultipartFormDataItems upload = {
+            {"token", token.value("Data", ""), "", ""}, {"key", key, "", ""}, {"file", photo, key, "image/jpeg"}};
+        auto stored = s.client->Post("/o2o/upload", upload);
+        EXPECT_TRUE(stored && stored->status == 200) << token.dump();
+        Json bill = tool(s, "/sandbox/local/merchant-order?member=100861&merId=1001&amount=0&coupon=5");
+        const std::string o2o = bill["data"].value("O2O_Order_Number", "");
+        Json posted = local(s, "/o2o/merchant/v3/Merchants/AddComment", "localMerchantAppKey", "localMerchantSecret",
+                            Json{{"userId", kMember},
+                                 {"orderType", "1"},
+                                 {"orderId", o2o},
+                                 {"merId", "1001"},
+                                 {"stars", 5},
+                                 {"content", "环境不错"},
+                                 {"photos", Json::array({{{"Url", key}}})}});
+        EXPECT_EQ(posted.value("code", -1), 0) << posted.dump();
+        return o2o;
+    }
+    // That comment as merchant 1001's comments show it.
+    Json localComment(Sandbox& s) {
+        Json comments = parse(s.client->Get("/o2o/merchant/Merchants/Comments?MerId=1001&pageIndex=1&pageSize=20",
+                                            installationHeaders(settings, kImei, stamp())));
+        for (const auto& c : comments["Data"])
+            if (c.value("content", "") == "环境不错") return c;
+        ADD_FAILURE() << comments.dump();
+        return Json::object();
+    }
+    // The member's record as the mine tab reads it.
+    Json memberRecord(Sandbox& s) { return send(s, "/user/queryUserInfo.action", sign(s, "", {}, "{}"))["data"]; }
+};
+
+// Two sandboxes over one folder would each write back the balances they hold: the second is
+// refused at once, naming the folder, and the first goes on serving and paying.
+TEST_F(StateFolderTest, ASecondSandboxOverTheFolderIsRefusedAndTheFirstGoesOn) {
+    Sandbox first = openSandbox();
+    sandbox::Server second(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+    try {
+        second.keepStateIn(state.path());
+        ADD_FAILURE() << "a second sandbox took the folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(state.path().string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("in use by another sandbox"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(wallet(first), "326.50");
+    Json flowers = orderFlowers(first);
+    ASSERT_FALSE(flowers.empty());
+    Json paid = confirm(first, "04", flowers.value("orderId", ""), flowers.value("orderCode", ""), "476.000000",
+                        "326.500000", "ZFB_APP");
+    EXPECT_EQ(paid["status"], "200") << paid.dump();
+    EXPECT_EQ(wallet(first), "0.00");
+    close(first);
+    // Once the first is gone, the folder is free for the next.
+    Sandbox next = openSandbox();
+    EXPECT_EQ(wallet(next), "0.00");
+    close(next);
+}
+
+// A portrait and a local comment's photo, kept by one start, load after a start on another port;
+// the portrait a member uploaded is no part of the routes' state document.
+TEST_F(StateFolderTest, UploadedPicturesLoadAfterAStartOnAnotherPort) {
+    const std::string portrait = picture("像"), photo = picture("评");
+    Sandbox first = openSandbox();
+    first.token = first.server->createSession(kMember, kImei);
+    uploadPortrait(first, portrait);
+    EXPECT_FALSE(first.server->readState([](const Json& root) { return root.contains("portraits"); }));
+    postLocalComment(first, photo);
+    close(first);
+
+    Sandbox second = openSandbox();
+    second.token = second.server->createSession(kMember, kImei);
+    const std::string base = second.server->baseUrl();
+    const std::string logo = memberRecord(second)["userLogo"].value("imageUrl", "");
+    EXPECT_EQ(logo, base + "/images/portrait/100861v1_");
+    EXPECT_EQ(fetch(logo + "160X160.jpg"), portrait);
+    const Json mine = localComment(second);
+    EXPECT_EQ(mine.value("head_pic", ""), base + "/images/portrait/100861v1_160X160.jpg");
+    ASSERT_EQ(mine["pics"].size(), 1u);
+    EXPECT_EQ(fetch(mine["pics"][0].value("Url", "")), photo);
+    close(second);
+}
+
+// Rows an earlier version stored with the whole address of its run are served on this run's root.
+TEST_F(StateFolderTest, AnEarlierRunsWholeAddressesAreServedOnTheCurrentRoot) {
+    const std::string photo = picture("评");
+    Sandbox first = openSandbox();
+    first.token = first.server->createSession(kMember, kImei);
+    const std::string o2o = postLocalComment(first, photo);
+    close(first);
+    onLedgerFile(
+        "UPDATE local_comments SET head_pic = 'http://127.0.0.1:4567/images/portrait/100861_160X160.jpg', "
+        "pics = replace(pics, '{sandbox}', 'http://127.0.0.1:4567');"
+        "UPDATE local_orders SET mer_logo = 'http://127.0.0.1:4567/o2o/merchant/img/logo1001.png' WHERE o2o = '" +
+        o2o + "'");
+
+    Sandbox second = openSandbox();
+    second.token = second.server->createSession(kMember, kImei);
+    const std::string base = second.server->baseUrl();
+    const Json mine = localComment(second);
+    EXPECT_EQ(mine.value("head_pic", ""), base + "/images/portrait/100861_160X160.jpg");
+    ASSERT_EQ(mine["pics"].size(), 1u);
+    EXPECT_EQ(fetch(mine["pics"][0].value("Url", "")), photo);
+    Json paid = orderCentre(second, "vtrorder/OrderList", {{"Status", "1"}, {"PageIndex", "1"}, {"PageSize", "10"}});
+    const Json* bill = nullptr;
+    for (const auto& o : paid["Data"]["Details"])
+        if (o.value("O2O_Order_Number", "") == o2o) bill = &o;
+    ASSERT_TRUE(bill) << paid.dump();
+    EXPECT_EQ(bill->value("MerchantsLogo", ""), base + "/o2o/merchant/img/logo1001.png");
+    close(second);
+}
+
+}  // namespace sandboxtest
