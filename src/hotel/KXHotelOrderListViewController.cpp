@@ -1,5 +1,6 @@
 #include "hotel/KXHotelOrderListViewController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "hotel/order/KXHotelOrderCell.h"
@@ -73,10 +74,32 @@ void KXHotelOrderListViewController::readOrdersAgain() {
     if (!tableView || !orderArray || orderArray->empty()) return;
     if (isLoading && orderRequest) orderRequest->cancel();
     if (isLoading) return;
+    // Every page the rows came from, so the rows in view are read again too.
+    pagesBefore_ = pageNumber;
+    finishedBefore_ = loadFinish;
+    rereadPages_ = std::max<int64_t>(1, pageNumber);
+    reread_.clear();
     pageNumber = 1;
     loadFinish = false;
-    replaceRows_ = true;
     loadHotelOrder();
+}
+
+void KXHotelOrderListViewController::endReread(bool replace) {
+    rereadPages_ = 0;
+    if (!replace) {
+        // The rows stay as they were, and so does the paging under them.
+        pageNumber = pagesBefore_;
+        loadFinish = finishedBefore_;
+        reread_.clear();
+        return;
+    }
+    orderArray = std::move(reread_);
+    reread_.clear();
+    if (!tableView) return;
+    tableView->reloadData();
+    // Fewer rows than before: the offset stays within them.
+    double end = std::max(0.0, tableView->contentSize().height - tableView->frame().height());
+    if (tableView->contentOffset().y > end) tableView->setContentOffset({0, end});
 }
 
 void KXHotelOrderListViewController::relaodData() {
@@ -102,26 +125,49 @@ void KXHotelOrderListViewController::loadHotelOrder() {
             auto reply = result.as<KXHotelOrderListResponse>();
             std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>> orders;
             if (!error && reply) orders = reply->orderList;
+            if (rereadPages_ > 0) return takeRereadPage(orders, error);
             // A later page that failed is asked for again by the next scroll to the end.
             if (error && asked > 1 && pageNumber == asked) --pageNumber;
             updateTableviewWithHotelOrders(orders, error);
         });
     whenEndedSilently(orderRequest, self(), [this, asked](SilentEnd, int64_t) {
-        if (asked > 1 && pageNumber == asked) --pageNumber;
-        replaceRows_ = false;
+        if (rereadPages_ > 0) {
+            endReread(false);
+        } else if (asked > 1 && pageNumber == asked) {
+            --pageNumber;
+        }
         if (footer) footer->stopLoadMore();
     });
+}
+
+void KXHotelOrderListViewController::takeRereadPage(
+    const std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>>& orders,
+    const std::optional<fnd::Error>& error) {
+    if (footer) footer->stopLoadMore();
+    // A failed read leaves the rows as they were.
+    if (error || !orders) return endReread(false);
+    reread_.insert(reread_.end(), orders->begin(), orders->end());
+    if (orders->empty()) {
+        loadFinish = true;
+        // Every order gone: the list says so as on its first read.
+        if (reread_.empty()) {
+            rereadPages_ = 0;
+            orderArray->clear();
+            return showNullView(false);
+        }
+        return endReread(true);
+    }
+    if (pageNumber < rereadPages_) {
+        ++pageNumber;
+        return loadHotelOrder();
+    }
+    endReread(true);
 }
 
 void KXHotelOrderListViewController::updateTableviewWithHotelOrders(
     const std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>>& orders,
     const std::optional<fnd::Error>& error) {
     bool some = orders && !orders->empty();
-    // A first page read again replaces the rows; a failed one leaves them as they were.
-    if (std::exchange(replaceRows_, false) && !error && orderArray) {
-        orderArray->clear();
-        if (tableView) tableView->reloadData();
-    }
     // An empty page ends the paging; a failed one does not.
     if (!some && !error) loadFinish = true;
     if (footer) footer->stopLoadMore();

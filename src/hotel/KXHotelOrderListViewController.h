@@ -45,7 +45,8 @@ public:
     const std::shared_ptr<KXUserInfo>& userInfo();
     bool enterprise();
     void relaodData();
-    // Page 1 read again in place: the rows shown stay until its answer replaces them.
+    // Every page shown read again in place: the rows shown stay until the answers replace them
+    // all at once, so the member finds the rows where they were.
     void readOrdersAgain();
     void loadHotelOrder();
     void updateTableviewWithHotelOrders(const std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>>& orders,
@@ -64,6 +65,14 @@ private:
     void buildTable();
     void showNullView(bool failed);
     std::shared_ptr<KXUserInfo> userInfo_;
+    void takeRereadPage(const std::optional<std::vector<std::shared_ptr<KXHotelOrderDetail>>>& orders,
+                        const std::optional<fnd::Error>& error);
+    void endReread(bool replace);
     bool shownBefore_ = false;
-    bool replaceRows_ = false;  // the page on its way replaces the rows shown
+    // A read again of the pages shown: how many, the rows read so far, and the paging to go back to
+    // when it fails.
+    int64_t rereadPages_ = 0;
+    std::vector<std::shared_ptr<KXHotelOrderDetail>> reread_;
+    int64_t pagesBefore_ = 1;
+    bool finishedBefore_ = false;
 };

@@ -52,7 +52,7 @@ KXPaymentViewController::~KXPaymentViewController() {
     // Cancelling ends each request's busy state, which takes its loading indicator down.
     for (const std::shared_ptr<RWBaseRequest>& r : std::vector<std::shared_ptr<RWBaseRequest>>{
              payTypeRequest, getPayNORequest, balanceRequest, mallStatusRequest, flightStatusRequest,
-             flowerStatusRequest, hotelStatusRequest, memberStatusRequest})
+             flowerStatusRequest, hotelStatusRequest, memberStatusRequest, orderStateRequest})
         if (r) r->cancel();
     if (resultAlert) resultAlert->delegate.reset();
 }
@@ -119,6 +119,7 @@ void KXPaymentViewController::viewDidLoad() {
                                       });
     loadPayTypes();
     loadBalance();
+    readOrderState();
     // Until a balance arrives (or when its read fails) the whole amount is still to pay.
     caculateExtraPayment();
     reloadTable();
@@ -155,6 +156,39 @@ void KXPaymentViewController::loadBalance() {
         caculateExtraPayment();
         reloadTable();
     });
+}
+
+void KXPaymentViewController::readOrderState(const std::optional<std::string>& refusal) {
+    if (!orderStateRequest) orderStateRequest = OrderPayStatusRequest::create();
+    orderStateRequest->orderId = orderID;
+    orderStateRequest->orderCode = orderCode;
+    orderStateRequest->businessType = KXGetPayNORequest::businessTypeFor(type);
+    sendBusy(
+        orderStateRequest, self(), [this](bool busy) { readingOrder_ = busy; },
+        [this, refusal](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            auto reply = error ? nullptr : result.as<OrderPayStatusResponse>();
+            if (reply && reply->isClosed()) {
+                std::string reason = refusal ? *refusal : reply->closeReason.value_or("");
+                return closeOrderWithReason(reason.empty() ? std::string("订单已关闭") : reason, refusal.has_value());
+            }
+            if (refusal) return showMessage("提醒", *refusal, "确定", false);
+            if (!reply || reply->isPaid() || !reply->dueAmount) return;
+            // The opener's figure may be older than the order: what is still due is the server's.
+            auto due = Money::parse(*reply->dueAmount);
+            if (!due || !due->isPositive() || *due == payMoney()) return;
+            payMoney_ = *due;
+            caculateExtraPayment();
+            reloadTable();
+        });
+}
+
+void KXPaymentViewController::closeOrderWithReason(const std::string& reason, bool openerTold) {
+    if (orderClosed) return;
+    orderClosed = true;
+    if (checkOutButton) checkOutButton->setEnabled(false);
+    // The opener reads its orders again (a refused confirmation has told it already).
+    if (payCallback && !openerTold) payCallback(false);
+    showMessage("提醒", reason, "确定", true);
 }
 
 bool KXPaymentViewController::hasWalletRow() const {
@@ -234,6 +268,7 @@ void KXPaymentViewController::showMessage(const std::string& title, const std::s
 }
 
 void KXPaymentViewController::beginCheckOut() {
+    if (orderClosed) return;
     logPayEvent("v430_vantoriashouyintai_dibu_qujiesuananniu_jishu", orderCode);
     if (!IsselectedOfSectionZero && selectIndex == -1) {
         showMessage("提示", "请选择支付方式", "确定", false);
@@ -310,9 +345,10 @@ void KXPaymentViewController::payWithCreditCardWithTN(const std::optional<std::s
                                                       const std::optional<fnd::Error>& error) {
     isGetPayNO = false;
     if (error) {
-        // A refusal may mean the order was cancelled or closed meanwhile: the opener reads it again.
+        // A refusal may mean the order was cancelled or closed meanwhile: the opener reads it again,
+        // and a closed order is not offered any more.
         if (payCallback) payCallback(false);
-        showMessage("提醒", error->domain, "确定", false);
+        readOrderState(error->domain);
         return;
     }
     auto cash = orderCash ? Money::parse(*orderCash) : std::nullopt;
@@ -645,8 +681,13 @@ void KXPaymentViewController::goToPayResultPage() {
 }
 
 void KXPaymentViewController::alertViewClickedButtonAtIndex(ui::AlertView&, int) {
-    if (!paySuccess) return;
     auto nav = navigationController();
+    if (orderClosed) {
+        // Back to the opener, which reads the order anew.
+        if (nav && nav->topViewController().get() == this) nav->popViewController(true);
+        return;
+    }
+    if (!paySuccess) return;
     if (auto gift = KXSiRedPacketsViewController::createAfterPayment(type)) {
         if (nav) nav->pushViewController(gift, true);
     } else if (type == 7) {

@@ -98,6 +98,8 @@ public:
     // The last confirmation was the payment server's paid answer (status 200), not merely no refusal.
     bool confirmationPaid = false;
     bool paySuccess = false;
+    // The payment server holds the order closed: it is not offered, and the cashier goes back.
+    bool orderClosed = false;
     std::optional<std::string> tradeItemCode, alipayNotifyUrl;
 
     std::shared_ptr<ui::TableView> tableView;
@@ -111,9 +113,10 @@ public:
     std::shared_ptr<KXFlowerGetOrderInfoRequest> flowerStatusRequest;
     std::shared_ptr<KXHotelOrderDetailRequest> hotelStatusRequest;
     std::shared_ptr<OrderPayStatusRequest> memberStatusRequest;
+    std::shared_ptr<OrderPayStatusRequest> orderStateRequest;
 
     // An outside payment or its status re-check is under way: no second payment starts.
-    bool paymentInFlight() const { return isGetPayNO || handedOff_ || rechecking_; }
+    bool paymentInFlight() const { return isGetPayNO || handedOff_ || rechecking_ || readingOrder_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -121,6 +124,10 @@ public:
 
     void loadPayTypes();
     void loadBalance();
+    // What the payment server holds of the order. With `refusal`, the words of a refused
+    // confirmation, shown as they are unless the order turns out closed.
+    void readOrderState(const std::optional<std::string>& refusal = std::nullopt);
+    void closeOrderWithReason(const std::string& reason, bool openerTold);
     void reloadTable();
     void caculateExtraPayment();
     void beginCheckOut();
@@ -162,8 +169,9 @@ private:
     void showMessage(const std::string& title, const std::string& message, const std::string& button,
                      bool cashierListens);
     Money payMoney_;
-    bool handedOff_ = false;   // an outside service has the payment and has not answered
-    bool rechecking_ = false;  // the status re-check is under way
+    bool handedOff_ = false;     // an outside service has the payment and has not answered
+    bool rechecking_ = false;    // the status re-check is under way
+    bool readingOrder_ = false;  // the order's state is being read
     uint64_t handOffCount_ = 0;
     fnd::NotificationCenter::Token activeToken_;
 };

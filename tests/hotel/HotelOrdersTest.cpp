@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "HotelTestEnv.h"
 #include "HttpKit/Hotel/KXHotelOrderListRequest.h"
 #include "hotel/KXHotelOrderListViewController.h"
@@ -108,18 +110,33 @@ protected:
     std::shared_ptr<KXHotelOrderDetailViewController> openRow(int status, int64_t orderType = 0) {
         for (size_t i = 0; i < rows(); ++i) {
             auto& o = (*list->orderArray)[i];
-            if (o->status != status || o->orderType != orderType) continue;
-            list->tableView->scrollToRowAtIndexPath({0, static_cast<int>(i)}, ui::TableViewScrollPosition::Top, false);
-            driver().wait(0.3);
-            list->tableView->userSelectRow({0, static_cast<int>(i)});
-            EXPECT_TRUE(untilSettled([&] {
-                auto d = top<KXHotelOrderDetailViewController>();
-                return d && d->orderDetail && loadingDone();
-            }));
-            return top<KXHotelOrderDetailViewController>();
+            if (o->status == status && o->orderType == orderType) return openRowAt(i);
         }
         ADD_FAILURE() << "no row in status " << status;
         return nullptr;
+    }
+    std::shared_ptr<KXHotelOrderDetailViewController> openRowAt(size_t i) {
+        list->tableView->scrollToRowAtIndexPath({0, static_cast<int>(i)}, ui::TableViewScrollPosition::Top, false);
+        driver().wait(0.3);
+        list->tableView->userSelectRow({0, static_cast<int>(i)});
+        EXPECT_TRUE(untilSettled([&] {
+            auto d = top<KXHotelOrderDetailViewController>();
+            return d && d->orderDetail && loadingDone();
+        }));
+        return top<KXHotelOrderDetailViewController>();
+    }
+    // The order codes of the rows in view, each drawn whole, top to bottom.
+    std::vector<std::string> codesInView() {
+        std::vector<std::pair<double, std::string>> shown;
+        for (auto& cell : driver().findAll<KXHotelOrderCell>()) {
+            if (!driver().isVisible(*cell->codeLabel)) continue;
+            EXPECT_EQ(driver().checkDrawnText(*cell->codeLabel), "") << cell->codeLabel->text();
+            shown.emplace_back(cell->frame().y(), cell->codeLabel->text());
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> codes;
+        for (auto& [y, code] : shown) codes.push_back(code);
+        return codes;
     }
     // The detail opened on a record, once its load answered.
     std::shared_ptr<KXHotelOrderDetailViewController> openDetail(const fnd::Value& head) {
@@ -355,6 +372,46 @@ TEST_F(HotelOrdersTest, BackFromTheDetailTheListReadsItsOrdersAgain) {
     EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
 }
 
+// The same from an order on the second page: back on the list, the rows in view are those the
+// member left, drawn where they were, and the closed order among them reads cancelled.
+TEST_F(HotelOrdersTest, BackFromAnOrderOnALaterPageTheRowsInViewStay) {
+    openList();
+    scrollToEnd();
+    ASSERT_EQ(rows(), 20u);
+    size_t row = 10;
+    while (row < rows() && (*list->orderArray)[row]->status != 32) ++row;
+    ASSERT_LT(row, rows());
+    const auto& order = *(*list->orderArray)[row];
+    const std::string id = order.orderId.value_or("");
+    const std::string code = "订单编号:" + order.orderCode.value_or("");
+    list->tableView->scrollToRowAtIndexPath({0, static_cast<int>(row)}, ui::TableViewScrollPosition::Top, false);
+    ASSERT_TRUE(untilSettled([&] { return loadingDone(); }));
+    const auto before = codesInView();
+    ASSERT_GE(before.size(), 2u);
+    ASSERT_EQ(before.front(), code);
+    ASSERT_TRUE(server->ledger().setStatus(sandbox::cashier::kHotel, id, sandbox::PayStatus::Closed));
+    auto detail = openRowAt(row);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(shownValue(*detail, 0, 1), "已取消");
+    size_t reads = requestCount(kHotelListPath);
+    ASSERT_TRUE(tapId("back"));
+    ASSERT_TRUE(untilSettled([&] {
+        return top<KXHotelOrderListViewController>() && requestCount(kHotelListPath) > reads && !list->isLoading &&
+               loadingDone();
+    }));
+    EXPECT_EQ(rows(), 20u);
+    EXPECT_EQ(codesInView(), before);
+    bool found = false;
+    for (auto& cell : driver().findAll<KXHotelOrderCell>())
+        if (cell->codeLabel->text() == code) {
+            found = true;
+            EXPECT_EQ(cell->statusLabel->text(), "已取消");
+            EXPECT_EQ(driver().checkDrawnText(*cell->statusLabel), "");
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+}
+
 TEST_F(HotelOrdersTest, ARefusedCancelIsToldAndTheOrderStaysAsItWas) {
     answerCentrallyAsTheApp();
     openList();
@@ -467,6 +524,32 @@ TEST_F(HotelOrdersTest, APrepaidOrderIsPaidAtTheCashierAndThePayBarLeavesOncePai
     EXPECT_FALSE(detail->paymentView);
     EXPECT_EQ(detail->tableView->frame().height(), detail->view()->bounds().height());
     EXPECT_EQ(shownValue(*detail, 0, 1), "已付款");
+}
+
+// The order closes on the club's side while its cashier is open: check-out says why and offers it
+// no more, and back under the cashier the detail has read the order anew.
+TEST_F(HotelOrdersTest, AnOrderClosedWhileItsCashierIsOpenIsRefusedAtCheckOutAndTheDetailReadsItAnew) {
+    openList();
+    auto detail = openRow(32);
+    ASSERT_TRUE(detail && detail->paymentView);
+    server->ledger().setWallet("100861", 0);
+    ASSERT_TRUE(tapId("hotel-order-detail.pay"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
+    auto cashier = top<KXPaymentViewController>();
+    ASSERT_TRUE(
+        server->ledger().cancel(sandbox::cashier::kHotel, cashier->orderID, "", sandbox::CloseReason::TimedOut));
+    ASSERT_TRUE(driver().waitForText("支付宝支付"));
+    ASSERT_TRUE(tapText("支付宝支付"));
+    ASSERT_EQ(cashier->selectIndex, 1);
+    ASSERT_TRUE(tapId("payment.checkOut"));
+    ASSERT_TRUE(untilSettled([&] { return alertShown() && loadingDone(); }));
+    EXPECT_EQ(driver().alertText(), "提醒\n订单已超时关闭");
+    EXPECT_FALSE(cashier->checkOutButton->isEnabled());
+    ASSERT_TRUE(driver().answerAlert("确定"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXHotelOrderDetailViewController>() == detail && loadingDone(); }));
+    EXPECT_EQ(shownValue(*detail, 0, 1), "已取消");
+    EXPECT_FALSE(detail->paymentView);
+    EXPECT_FALSE(driver().findByText("支付"));
 }
 
 // 326.50 of the wallet went to the ￥1541.50 order at an earlier try: the list, the pay bar and the

@@ -2,6 +2,7 @@
 
 #include "flight/KXFlightWapPayViewController.h"
 #include "payment/KXPayWaysCell.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
@@ -51,6 +52,51 @@ TEST_F(CashierScreenTest, WithoutABalanceTheWholeAmountIsStillToPay) {
     EXPECT_EQ(alertMessage(), "请选择支付方式");
     closeAlert();
     EXPECT_EQ(requestCount(kConfirmPath), 0u);
+}
+
+// The opener read ¥160.00 still due of the ¥260.00 order; the payment server holds the whole amount
+// due: the ticked wallet of ¥192.10 comes with what it leaves to pay and the pay ways for it.
+TEST_F(CashierScreenTest, AWalletThatDoesNotCoverWhatIsDueComesWithWhatIsStillToPay) {
+    setWallet(19210);
+    openCashier(1, registerOrder(1, 26000), true, Money::fromCents(16000));
+    EXPECT_TRUE(shows("商品金额:¥260.00"));
+    EXPECT_TRUE(shows("钱包余额:￥192.10"));
+    EXPECT_TRUE(cashier->IsselectedOfSectionZero);
+    EXPECT_TRUE(shows("还需支付:¥67.90"));
+    for (const char* way : {"支付宝支付", "银联支付", "微信支付"}) EXPECT_TRUE(shows(way)) << way;
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+}
+
+// An order the payment server holds closed, in every business that opens the cashier: the cashier
+// says why, offers nothing, tells its opener, and goes back to it.
+TEST_F(CashierScreenTest, AnOrderClosedBeforeTheCashierOpensIsNotOfferedAndTheCashierGoesBack) {
+    struct Case {
+        int type;
+        sandbox::CloseReason reason;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, sandbox::CloseReason::TimedOut, "订单已超时关闭"}, {2, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
+        {3, sandbox::CloseReason::Cancelled, "订单已取消"},    {4, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
+        {5, sandbox::CloseReason::Replaced, "订单已关闭"},     {8, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
+        {9, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
+    };
+    setWallet(19210);
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string id = std::to_string(910000 + ++n), code = "OC2026121300" + std::to_string(n);
+        auto o = registerOrder(c.type, 26000, kMember, id, code);
+        ASSERT_TRUE(server->ledger().cancel(c.type, id, "", c.reason)) << c.type;
+        payCallbacks.clear();
+        openCashier(c.type, o);
+        ASSERT_TRUE(untilSettled([&] { return alertShown(); })) << c.type;
+        EXPECT_EQ(driver().alertText(), std::string("提醒\n") + c.message) << c.type;
+        EXPECT_EQ(payCallbacks, std::vector<bool>{false}) << c.type;
+        EXPECT_FALSE(cashier->checkOutButton->isEnabled()) << c.type;
+        ASSERT_TRUE(driver().answerAlert("确定"));
+        ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; })) << c.type;
+        EXPECT_EQ(requestCount(kConfirmPath), 0u) << c.type;
+    }
 }
 
 TEST_F(CashierScreenTest, TheWalletSwitchShowsAndHidesThePayWaysAndKeepsTheChosenOne) {

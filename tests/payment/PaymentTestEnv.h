@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HttpKit/Payment/KXGetPaymentTypeRequest.h"
+#include "HttpKit/Payment/OrderPayStatusRequest.h"
 #include "HttpKit/User/KXUserCashAccountInfoRequest.h"
 #include "core/Constants.h"
 #include "flight/Screens.h"
@@ -88,7 +89,8 @@ protected:
     }
 
     // Opens the cashier over a root screen as a paying feature does, and waits for its loads.
-    void openCashier(int type, const sandbox::PayableOrder& o, bool withPayCallback = true) {
+    // `payMoney`: what the opener's own (maybe older) reading of the order says is still due.
+    void openCashier(int type, const sandbox::PayableOrder& o, bool withPayCallback = true, Money payMoney = {}) {
         cashier = KXPaymentViewController::create();
         auto order = KXAlipayOrder::withMerchant();
         order->tradeNO = o.orderCode;
@@ -100,12 +102,14 @@ protected:
         cashier->setOrderID(o.orderId);
         cashier->setOrderCode(o.orderCode);
         cashier->setType(type);
+        if (payMoney.isPositive()) cashier->setPayMoney(payMoney);
         cashier->navbarTheme = 1;  // the mall's screens hand theirs over
         if (withPayCallback) cashier->payCallback = [this](bool ok) { payCallbacks.push_back(ok); };
         show(KXMallViewBaseController::create());
         nav->pushViewController(cashier, false);
         ASSERT_TRUE(untilSettled([&] {
-            return loadingDone() && !cashier->payTypeRequest->inFlight() && !cashier->balanceRequest->inFlight();
+            return loadingDone() && !cashier->payTypeRequest->inFlight() && !cashier->balanceRequest->inFlight() &&
+                   !cashier->orderStateRequest->inFlight();
         }));
     }
 

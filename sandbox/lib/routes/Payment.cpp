@@ -207,8 +207,12 @@ void registerPayWayRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
         std::string code = ctx.dataField("orderCode");
         if (!order || (!code.empty() && order->orderCode != code)) return refuse("300", "订单不存在");
         if (auto refusal = payOwnerRefusal(ctx, *order)) return *refusal;
-        return Context::ok(Json{
-            {"orderId", order->orderId}, {"orderCode", order->orderCode}, {"payStatus", payStatusCode(order->status)}});
+        Json data{
+            {"orderId", order->orderId}, {"orderCode", order->orderCode}, {"payStatus", payStatusCode(order->status)}};
+        // What a cashier needs before offering the order: what is still due, or why it closed.
+        if (order->status == PayStatus::Unpaid) data["dueAmount"] = centsText(order->dueCents());
+        if (order->status == PayStatus::Closed) data["closeReason"] = closedText(*order);
+        return Context::ok(data);
     });
 }
 

@@ -5,7 +5,13 @@
 void OrderPayStatusResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     payStatus.reset();
-    if (const fnd::Value* data = httpkit::dataDictionary(dict)) payStatus = httpkit::textAt(*data, "payStatus");
+    dueAmount.reset();
+    closeReason.reset();
+    if (const fnd::Value* data = httpkit::dataDictionary(dict)) {
+        payStatus = httpkit::textAt(*data, "payStatus");
+        dueAmount = httpkit::textAt(*data, "dueAmount");
+        closeReason = httpkit::textAt(*data, "closeReason");
+    }
 }
 
 OrderPayStatusRequest::OrderPayStatusRequest() {

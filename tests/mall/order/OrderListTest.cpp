@@ -14,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Scripted.h"
+#include "sandbox/lib/payment/Ledger.h"
 
 namespace {
 constexpr const char* kOrderListPath = "/order/orderList.action";
@@ -373,6 +374,35 @@ TEST_F(OrderListTest, PayHandsTheExactAmountToTheCashierAndItsCallbackReloads) {
     const size_t asked = requestCount(kOrderListPath);
     cashier->payCallback(false);
     ASSERT_TRUE(until([&] { return requestCount(kOrderListPath) > asked && !list->isLoading; }));
+}
+
+// An order left unpaid past its hold while the list still shows it awaiting payment, with ¥100.00 of
+// the wallet taken at an earlier try: the cashier says it timed out and offers nothing; back on the
+// list the order reads as the mall has it now, and the wallet has its part back.
+TEST_F(OrderListTest, PayingAnOrderThatTimedOutMeanwhileSaysWhyAndTheListReadsItAnew) {
+    auto order = placeOrder({{"100136001", 2}});
+    sandbox::PayableOrder payable;
+    payable.memberId = kMember;
+    payable.cashierType = sandbox::cashier::kMall;
+    payable.orderId = std::to_string(order.orderId);
+    payable.orderCode = order.orderCode;
+    payable.amountCents = order.total;
+    server->ledger().add(payable);
+    server->ledger().setWallet(kMember, 19210);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kMall, payable.orderId, kMember, 10000));
+    openList();
+    EXPECT_TRUE(seen("待付款"));
+    clock->set(clock->now() + 121 * 60);
+    tapButton(handleCellOf(0)->rightBtn);
+    ASSERT_TRUE(settledUntil([&] { return top<KXPaymentViewController>() != nullptr && alertShown(); }));
+    EXPECT_EQ(driver().alertText(), "提醒\n订单已超时关闭");
+    EXPECT_FALSE(top<KXPaymentViewController>()->checkOutButton->isEnabled());
+    ASSERT_TRUE(driver().answerAlert("确定"));
+    ASSERT_TRUE(settledUntil([&] { return top<KXMallOrderListViewController>() != nullptr && !list->isLoading; }));
+    EXPECT_TRUE(seen("已取消"));
+    EXPECT_FALSE(driver().findByText("去付款"));
+    EXPECT_EQ(requestCount("/pay/payConfirm.action"), 0u);
+    EXPECT_EQ(server->ledger().wallet(kMember), 19210);
 }
 
 TEST_F(OrderListTest, GoingShoppingFromTheEmptyListSwitchesToTheMallHome) {
