@@ -55,6 +55,7 @@ size_t PhotoBrowser::numberOfPhotos() {
 }
 
 void PhotoBrowser::viewDidLoad() {
+    openerRightItems_ = navigationItem()->rightBarButtonItems();
     view()->setBackgroundColor(gfx::Color::black());
     pager = ui::ScrollView::create(view()->bounds());
     pager->pagingEnabled = true;
@@ -88,7 +89,6 @@ void PhotoBrowser::installTaps() {
 }
 
 void PhotoBrowser::viewWillAppear(bool animated) {
-    if (!openerRightItems_) openerRightItems_ = navigationItem()->rightBarButtonItems();
     if (auto nav = navigationController(); nav && !barLook_) {
         auto bar = nav->navigationBar();
         barLook_ = bar->look();
@@ -136,7 +136,8 @@ void PhotoBrowser::updateBarItems() {
         });
         item->setLeftBarButtonItem(back);
     }
-    std::vector<std::shared_ptr<ui::BarButtonItem>> right = openerRightItems_.value_or(item->rightBarButtonItems());
+    std::vector<std::shared_ptr<ui::BarButtonItem>> right = openerRightItems_.value_or(
+        std::vector<std::shared_ptr<ui::BarButtonItem>>{});
     if (displayDeleteButton)
         right.push_back(ui::BarButtonItem::createWithTitle("删除", [weak](auto&&...) {
             if (auto s = weak.lock()) s->deleteCurrentPhoto();
