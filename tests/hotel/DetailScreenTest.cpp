@@ -1,4 +1,5 @@
 #include <httplib.h>
+#include <algorithm>
 
 #include "HotelTestEnv.h"
 #include "hotel/Screens.h"
@@ -250,44 +251,75 @@ static gfx::Image servedPicture(const sandbox::Server& server, const std::string
     return gfx::Image::decode(res->body, 1);
 }
 
-TEST_F(HotelDetailScreenTest, ThePictureCountOpensTheHotelsPicturesDrawn) {
-    auto d = openDetail();
-    ASSERT_TRUE(driver().tapTestId("hotel.detail.picture"));
-    ASSERT_TRUE(untilSettled([&] { return top<PhotoBrowser>() != nullptr; }));
-    auto browser = top<PhotoBrowser>();
-    ASSERT_TRUE(untilSettled([&] { return browser->photoState(0) == PhotoBrowser::PhotoState::Shown; }));
-    EXPECT_TRUE(driver().findByText("1/6"));
-    const std::string url = d->photos[0].url.value_or("");
-    ASSERT_EQ(url.rfind(server->baseUrl(), 0), 0u) << url;
-    EXPECT_FALSE(driver().findByText(url));
-    gfx::Image served = servedPicture(*server, url.substr(server->baseUrl().size()));
-    ASSERT_EQ(served.pixelWidth(), 640);
-    ASSERT_EQ(served.pixelHeight(), 400);
-
-    // The page fills with the picture, centred and cut at its sides: each point of the page shows
-    // the served picture's pixel under it.
-    auto page = browser->photoView(0);
-    gfx::Rect frame = page->convertRectTo(page->bounds(), nullptr);
-    const double scale = std::max(frame.width() / 640, frame.height() / 400);
-    gfx::Image drawn = driver().snapshot();
-    const double px = drawn.pixelWidth() / app->window().bounds().width();
+// What share of a 9 by 9 lattice of points over the view shows the served picture's pixel under it,
+// the picture drawn whole into the view.
+static double shareShowing(testing::Driver& driver, const ui::View& view, const gfx::Image& served,
+                           double windowWidth) {
+    gfx::Rect frame = view.convertRectTo(view.bounds(), nullptr);
+    gfx::Image drawn = driver.snapshot();
+    const double px = drawn.pixelWidth() / windowWidth;
     int alike = 0, points = 0;
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j) {
             const double x = frame.x() + frame.width() * i / 10, y = frame.y() + frame.height() * j / 10;
             if (y < 64) continue;  // under the bar
-            const double sx = (x - frame.midX()) / scale + 320, sy = (y - frame.midY()) / scale + 200;
+            const int sx = served.pixelWidth() * i / 10, sy = served.pixelHeight() * j / 10;
             ++points;
-            if (drawn.pixel(int(x * px), int(y * px)).approxEquals(served.pixel(int(sx), int(sy)), 40.0 / 255)) ++alike;
+            if (drawn.pixel(int(x * px), int(y * px)).approxEquals(served.pixel(sx, sy), 40.0 / 255)) ++alike;
         }
-    EXPECT_GE(alike * 10, points * 9) << alike << " of " << points << " points show the served picture";
+    return points ? double(alike) / points : 0;
+}
 
-    // The next page: its picture is asked for once reached.
-    const std::string second = d->photos[1].url.value_or("");
-    EXPECT_EQ(requestCount(second.substr(server->baseUrl().size())), 0u);
-    driver().swipe({280, 300}, {20, 300});
+TEST_F(HotelDetailScreenTest, ThePictureCountOpensTheHotelsPicturesOnTheirGrid) {
+    auto d = openDetail();
+    ASSERT_TRUE(driver().tapTestId("hotel.detail.picture"));
+    ASSERT_TRUE(untilSettled([&] { return top<PhotoBrowser>() != nullptr; }));
+    auto browser = top<PhotoBrowser>();
+    const std::string base = server->baseUrl();
+    const std::string firstBig = d->photos[0].url.value_or("");
+    ASSERT_EQ(firstBig.rfind(base, 0), 0u) << firstBig;
+
+    // The grid first: each picture's thumbnail, from its small address.
+    ASSERT_EQ(d->thumbs.size(), 6u);
+    std::vector<std::shared_ptr<ui::ImageView>> thumbs;
+    for (size_t i = 0; i < 6; ++i) {
+        auto thumb =
+            std::dynamic_pointer_cast<ui::ImageView>(driver().findByTestId("photo.thumb." + std::to_string(i)));
+        ASSERT_TRUE(thumb) << i;
+        thumbs.push_back(thumb);
+    }
+    ASSERT_TRUE(untilSettled(
+        [&] { return std::all_of(thumbs.begin(), thumbs.end(), [](auto& t) { return !t->image().isNull(); }); }));
+    for (auto& thumb : thumbs) EXPECT_TRUE(driver().isVisible(*thumb));
+    const std::string small = d->thumbs[1].url.value_or("");
+    gfx::Image servedSmall = servedPicture(*server, small.substr(base.size()));
+    ASSERT_EQ(servedSmall.pixelWidth(), 240);
+    EXPECT_GE(shareShowing(driver(), *thumbs[1], servedSmall, app->window().bounds().width()), 0.9);
+    EXPECT_EQ(requestCount(firstBig.substr(base.size())), 0u) << "no large picture while the grid shows";
+
+    // A thumbnail opens its page, the picture whole on it.
+    ASSERT_TRUE(driver().tap(*thumbs[1]));
     ASSERT_TRUE(untilSettled([&] { return browser->photoState(1) == PhotoBrowser::PhotoState::Shown; }));
+    EXPECT_FALSE(browser->isShowingGrid());
     EXPECT_TRUE(driver().findByText("2/6"));
+    const std::string big = d->photos[1].url.value_or("");
+    gfx::Image served = servedPicture(*server, big.substr(base.size()));
+    ASSERT_EQ(served.pixelWidth(), 640);
+    ASSERT_EQ(served.pixelHeight(), 400);
+    auto page = browser->photoView(1);
+    gfx::Rect frame = page->convertRectTo(page->bounds(), nullptr);
+    EXPECT_NEAR(frame.x(), 0, 0.5);
+    EXPECT_NEAR(frame.width(), 320, 0.5);
+    EXPECT_NEAR(frame.height(), 200, 0.5);
+    EXPECT_GE(shareShowing(driver(), *page, served, app->window().bounds().width()), 0.9);
+
+    // From a page to the grid and back to another page.
+    ASSERT_TRUE(tapText("缩略图"));
+    ASSERT_TRUE(untilSettled([&] { return browser->isShowingGrid(); }));
+    EXPECT_TRUE(driver().isVisible(*thumbs[0]));
+    ASSERT_TRUE(driver().tap(*thumbs[0]));
+    ASSERT_TRUE(untilSettled([&] { return browser->photoState(0) == PhotoBrowser::PhotoState::Shown; }));
+    EXPECT_TRUE(driver().findByText("1/6"));
 }
 
 TEST_F(HotelDetailScreenTest, AHotelPictureThatCannotLoadSaysSo) {
@@ -301,6 +333,7 @@ TEST_F(HotelDetailScreenTest, AHotelPictureThatCannotLoadSaysSo) {
     ASSERT_TRUE(driver().tapTestId("hotel.detail.picture"));
     ASSERT_TRUE(untilSettled([&] { return top<PhotoBrowser>() != nullptr; }));
     auto browser = top<PhotoBrowser>();
+    ASSERT_TRUE(driver().tapTestId("photo.thumb.0"));
     ASSERT_TRUE(untilSettled([&] { return browser->photoState(0) == PhotoBrowser::PhotoState::Shown; }));
     driver().swipe({280, 300}, {20, 300});
     ASSERT_TRUE(untilSettled([&] { return browser->photoState(1) == PhotoBrowser::PhotoState::Failed; }));

@@ -80,6 +80,9 @@ public:
     BrowserPhoto photoBrowserPhotoAtIndex(PhotoBrowser&, size_t index) override {
         return index < photos.size() ? photos[index] : BrowserPhoto{};
     }
+    BrowserPhoto photoBrowserThumbAtIndex(PhotoBrowser&, size_t index) override {
+        return index < thumbs.size() ? thumbs[index] : BrowserPhoto{};
+    }
 
     // What a row of the rooms section shows: the date row, a room type, or one of its plans.
     struct RoomRow {

@@ -1,6 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include <cairo.h>
+#include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -309,6 +310,7 @@ cairo_surface_t* decodePNG(std::string_view bytes) {
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    bool cutShort = false;  // the data ended before the last row
 };
 
 void jpegFail(j_common_ptr cinfo) {
@@ -318,6 +320,13 @@ void jpegFail(j_common_ptr cinfo) {
 
 void jpegSilence(j_common_ptr) {}
 
+// The decoder makes up the rows a cut-off file lacks (flat grey) and only warns: such a picture
+// is refused, not shown with a grey bottom as if it had loaded.
+void jpegNotice(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) err->cutShort = true;
+}
+
 // A JPEG decoded to w x h pixels (its whole size when 0 x 0): the decoder shrinks by 1/2, 1/4 or
 // 1/8 on its own, never below the size asked for, and the rest is shrunk row by row.
 cairo_surface_t* decodeJPEGInto(std::string_view bytes, int w, int h, RowBuffers& keep) {
@@ -326,6 +335,7 @@ cairo_surface_t* decodeJPEGInto(std::string_view bytes, int w, int h, RowBuffers
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
     err.mgr.output_message = jpegSilence;
+    err.mgr.emit_message = jpegNotice;
     auto& rgba = keep.row;
     auto& shrinker = keep.shrinker;
     auto& whole = keep.whole;
@@ -365,6 +375,7 @@ cairo_surface_t* decodeJPEGInto(std::string_view bytes, int w, int h, RowBuffers
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);
+        if (err.cutShort) return nullptr;
         return shrinker->finish();
     }
     // At its own size the rows go straight into the surface (rows a broken file leaves unread stay
@@ -383,6 +394,10 @@ cairo_surface_t* decodeJPEGInto(std::string_view bytes, int w, int h, RowBuffers
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (err.cutShort) {
+        whole.reset();
+        return nullptr;
+    }
     premultiplyInPlace(whole.get());
     return whole.release();
 }

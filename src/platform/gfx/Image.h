@@ -32,8 +32,8 @@ public:
     // A transparent bitmap of whole pixels.
     static Image blank(int pixelWidth, int pixelHeight, double scale = 1);
     static Image filled(Size size, const Color& color, double scale = 2);
-    // PNG or JPEG bytes, sniffed. Null image on failure, and for a picture above maxPixels()
-    // or wider or taller than a surface can be (refused before anything is allocated for it).
+    // PNG or JPEG bytes, sniffed. Null image on failure (a file cut short included), and for a picture above
+    // maxPixels() or wider or taller than a surface can be (refused before anything is allocated for it).
     static Image decode(std::string_view bytes, double scale = 1);
     // The same, keeping at most maxPixelSide pixels on its longer side (0: all): a larger picture
     // is shrunk as it is decoded and keeps its size in points (its scale drops instead).

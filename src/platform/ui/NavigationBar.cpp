@@ -61,6 +61,20 @@ void NavigationBar::setBackgroundImage(const gfx::Image& image) {
     setNeedsDisplay();
 }
 
+NavigationBar::Look NavigationBar::look() const {
+    return {backgroundImage_, ownBackground_, barTintColor, titleTextAttributes, tintColor};
+}
+
+void NavigationBar::setLook(const Look& look) {
+    backgroundImage_ = look.backgroundImage;
+    ownBackground_ = look.ownBackground;
+    background_->setImage(look.backgroundImage);
+    setBarTintColor(look.barTintColor);
+    tintColor = look.tintColor;
+    setTitleTextAttributes(look.titleTextAttributes);
+    setNeedsDisplay();
+}
+
 void NavigationBar::setBarTintColor(std::optional<gfx::Color> c) {
     barTintColor = c;
     setBackgroundColor(c.value_or(gfx::Color::whiteLevel(0.97)));
@@ -89,7 +103,11 @@ std::shared_ptr<View> NavigationBar::viewForItem(const std::shared_ptr<BarButton
     auto b = Button::createWithType(ButtonType::System);
     if (item->image) b->setImageForState(item->image, ControlStateBit::Normal);
     if (!item->title.empty()) b->setTitleForState(item->title, ControlStateBit::Normal);
-    if (item->tintColor) b->tintColor = item->tintColor;
+    // Made before it is in the bar: the bar's own tint is handed over, not inherited.
+    if (item->tintColor)
+        b->tintColor = item->tintColor;
+    else if (tintColor)
+        b->tintColor = tintColor;
     b->setFont(gfx::Font::system(16));
     b->setEnabled(item->enabled);
     std::weak_ptr<BarButtonItem> weak = item;
@@ -141,6 +159,7 @@ void NavigationBar::reload() {
         if (leftViews_.empty() && backItem_ && !item_->hidesBackButton()) {
             std::string title = backItem_->backBarButtonItem ? backItem_->backBarButtonItem->title : "返回";
             backButton_ = Button::createWithType(ButtonType::System);
+            if (tintColor) backButton_->tintColor = tintColor;
             backButton_->setTitleForState("‹ " + title, ControlStateBit::Normal);
             backButton_->setFont(gfx::Font::system(16));
             backButton_->testId = "navigation.back";

@@ -39,6 +39,18 @@ public:
     void setBarTintColor(std::optional<gfx::Color> c);
     void setTitleTextAttributes(const TitleTextAttributes& a);
 
+    // Everything that gives the bar its colours, for a screen that dresses it its own way while it
+    // shows and gives it back as it was when it goes.
+    struct Look {
+        gfx::Image backgroundImage;
+        bool ownBackground = false;
+        std::optional<gfx::Color> barTintColor;
+        TitleTextAttributes titleTextAttributes;
+        std::optional<gfx::Color> tintColor;
+    };
+    Look look() const;
+    void setLook(const Look& look);
+
     // Shows item; a back button leads to backItem when there is one.
     void setItems(const std::shared_ptr<NavigationItem>& item, const std::shared_ptr<NavigationItem>& backItem);
     std::shared_ptr<NavigationItem> topItem() const { return item_; }

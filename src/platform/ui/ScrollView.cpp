@@ -115,6 +115,38 @@ void ScrollView::notify(ScrollPhase phase) {
     for (auto& [id, fn] : copy) fn(*this, phase);
 }
 
+void ScrollView::setZoomView(const std::shared_ptr<View>& view) {
+    zoomView_ = view;
+    setZoomBaseSize(view ? view->frame().size : gfx::Size{});
+}
+
+void ScrollView::setZoomBaseSize(gfx::Size size) {
+    zoomBase_ = size;
+    zoomScale_ = 0;  // laid out afresh whatever the scale was
+    setZoomScale(minimumZoomScale, gfx::Point{size.width / 2, size.height / 2});
+}
+
+void ScrollView::setZoomScale(double scale, std::optional<gfx::Point> about) {
+    if (!zoomView_) return;
+    const gfx::Size b = bounds().size;
+    if (!about) {
+        // The zoom view's point now in the middle of the scroll view, at scale 1.
+        gfx::Rect f = zoomView_->frame();
+        gfx::Point mid{contentOffset().x + b.width / 2, contentOffset().y + b.height / 2};
+        double k = zoomScale_ > 0 ? zoomScale_ : 1;
+        about = gfx::Point{(mid.x - f.x()) / k, (mid.y - f.y()) / k};
+    }
+    zoomScale_ = std::clamp(scale, minimumZoomScale, std::max(minimumZoomScale, maximumZoomScale));
+    const gfx::Size scaled{zoomBase_.width * zoomScale_, zoomBase_.height * zoomScale_};
+    const gfx::Size content{std::max(scaled.width, b.width), std::max(scaled.height, b.height)};
+    const gfx::Point origin{(content.width - scaled.width) / 2, (content.height - scaled.height) / 2};
+    zoomView_->setFrame({origin, scaled});
+    contentSize_ = content;
+    setContentOffset(
+        clamp({origin.x + about->x * zoomScale_ - b.width / 2, origin.y + about->y * zoomScale_ - b.height / 2}));
+    setNeedsDisplay();
+}
+
 void ScrollView::setContentSize(gfx::Size size) {
     contentSize_ = size;
     setContentOffset(contentOffset());

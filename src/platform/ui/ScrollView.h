@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/View.h"
@@ -83,6 +84,21 @@ public:
     int addScrollObserver(ScrollObserver fn);
     void removeScrollObserver(int id);
 
+    // Zooming: the zoom view is shown at zoomScale() times its size at scale 1 (its frame's size
+    // when it is set), centred along a side it does not fill; scaled up, it is dragged about.
+    void setZoomView(const std::shared_ptr<View>& view);
+    const std::shared_ptr<View>& zoomView() const { return zoomView_; }
+    // The zoom view's size at scale 1 (a new picture, say); the scale goes back to the minimum.
+    void setZoomBaseSize(gfx::Size size);
+    double minimumZoomScale = 1;
+    double maximumZoomScale = 1;
+    double zoomScale() const { return zoomScale_; }
+    bool isZoomed() const { return zoomScale_ > minimumZoomScale + 1e-6; }
+    // Scales the zoom view (within the limits) keeping `about` (a point of the zoom view at scale 1)
+    // under the middle of the scroll view as far as the edges allow; without it, what is in the
+    // middle stays there.
+    void setZoomScale(double scale, std::optional<gfx::Point> about = std::nullopt);
+
     void didMoveToSuperview() override;
     // The views this scroll view keeps out of its tree for reuse (a table's or a collection's pooled
     // cells): they belong to the screen it is in.
@@ -104,6 +120,9 @@ private:
 
     gfx::Size contentSize_;
     gfx::EdgeInsets contentInset_;
+    std::shared_ptr<View> zoomView_;
+    gfx::Size zoomBase_;
+    double zoomScale_ = 1;
     bool scrollEnabled_ = true;
     std::weak_ptr<ScrollViewDelegate> scrollDelegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;

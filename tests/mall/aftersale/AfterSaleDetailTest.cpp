@@ -84,6 +84,13 @@ TEST_F(AfterSaleDetailTest, ShowsTheCaseAndItsActionsFromTheRight) {
     ASSERT_TRUE(pb);
     EXPECT_EQ(pb->currentIndex(), 1u);
     EXPECT_EQ(detail->browserDelegate()->photos().size(), 2u);
+    // Opened on its own, it has its own way back, drawn on its bar.
+    ASSERT_FALSE(browser->navigationBar()->leftViews().empty());
+    auto back = browser->navigationBar()->leftViews().front();
+    EXPECT_EQ(driver().checkDrawnText(*back), "");
+    ASSERT_TRUE(driver().tap(*back));
+    ASSERT_TRUE(
+        driver().waitUntil([&] { return !detail->presentedViewController() && !nav->presentedViewController(); }));
 }
 
 TEST_F(AfterSaleDetailTest, CancelAsksThenPostsOnceAndGoesBack) {

@@ -122,6 +122,30 @@ TEST(Image, JpegRoundTripIsCloseAndQualityMatters) {
     EXPECT_TRUE(Image::decode(std::string("\xFF\xD8\xFF\xE0 broken", 12)).isNull());
 }
 
+// A file cut off part way decodes to nothing, whatever size it is read at, rather than to a picture
+// whose missing rows are made up.
+TEST(Image, AJpegCutShortIsRefused) {
+    Image img = Image::draw({200, 120}, 1, [](Context& ctx) {
+        ctx.fillRect({0, 0, 200, 60}, Color::fromHex("#A02E2A"));
+        ctx.fillRect({0, 60, 200, 60}, Color::fromHex("#2A60A0"));
+    });
+    auto bytes = img.encodeJPEG(0.9);
+    ASSERT_TRUE(bytes);
+    const std::string half = bytes->substr(0, bytes->size() / 2);
+    struct Case {
+        const char* what;
+        Image::Fit fit;
+    };
+    for (const Case& c : {Case{"at its own size", {}}, Case{"shrunk", {50, 30, 0}}}) {
+        SCOPED_TRACE(c.what);
+        Image whole = Image::decode(*bytes, 1, c.fit);
+        ASSERT_FALSE(whole.isNull());
+        EXPECT_TRUE(
+            whole.pixel(whole.pixelWidth() / 2, whole.pixelHeight() - 2).approxEquals(Color::fromHex("#2A60A0"), 0.06));
+        EXPECT_TRUE(Image::decode(half, 1, c.fit).isNull());
+    }
+}
+
 // Small pictures from a hostile server: a side Cairo cannot make, or a header asking for gigabytes
 // before a pixel is read. Each is refused (a null image), and the process goes on.
 TEST(Image, PicturesAboveTheLimitAreRefusedBeforeAnythingIsAllocated) {

@@ -64,6 +64,37 @@ TEST(ScrollView, DragFlingAndSettleWithinTheEdges) {
     EXPECT_EQ(s->contentOffset().y, 0);
 }
 
+// A zoom view of 320 by 200 in a 320 by 400 scroll view: centred while smaller, dragged about once
+// scaled past the scroll view, and back in the middle at its smallest.
+TEST(ScrollView, AZoomViewScalesAboutAPointAndIsDraggedOnlyWhileLarger) {
+    testing::App app;
+    auto s = makeScroll(app, {320, 400});
+    auto picture = View::create(gfx::Rect{0, 0, 320, 200});
+    s->addSubview(picture);
+    s->minimumZoomScale = 1;
+    s->maximumZoomScale = 4;
+    s->setZoomView(picture);
+    EXPECT_EQ(picture->frame(), (gfx::Rect{0, 100, 320, 200}));
+    EXPECT_EQ(s->contentOffset(), (gfx::Point{0, 0}));
+    app.driver().drag({160, 300}, {60, 300});
+    EXPECT_EQ(s->contentOffset(), (gfx::Point{0, 0})) << "nothing to drag at scale 1";
+
+    // Twice about the picture's right quarter: that point comes to the middle as far as the edge allows.
+    s->setZoomScale(2, gfx::Point{240, 100});
+    EXPECT_TRUE(s->isZoomed());
+    EXPECT_EQ(picture->frame(), (gfx::Rect{0, 0, 640, 400}));
+    EXPECT_EQ(s->contentOffset(), (gfx::Point{320, 0}));
+    app.driver().drag({60, 200}, {260, 200});
+    EXPECT_NEAR(s->contentOffset().x, 120, 1);
+    // Past the largest scale it stops there.
+    s->setZoomScale(10);
+    EXPECT_DOUBLE_EQ(s->zoomScale(), 4);
+    s->setZoomScale(1);
+    EXPECT_FALSE(s->isZoomed());
+    EXPECT_EQ(picture->frame(), (gfx::Rect{0, 100, 320, 200}));
+    EXPECT_EQ(s->contentOffset(), (gfx::Point{0, 0}));
+}
+
 TEST(ScrollView, PagingSettlesOnAPageAndAnimatedOffsetsReportTheirEnd) {
     testing::App app;
     auto s = makeScroll(app, {320 * 4, 400});
