@@ -1,10 +1,28 @@
 #include "member/KXAccountBalanceCell.h"
 
+#include "core/TextSizing.h"
 #include "kit/MainScreen.h"
 #include "member/BillAmount.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <algorithm>
+
+namespace {
+// The description's lines: wrapped within the room left of the amount, at least one line high.
+gfx::Rect descriptionFrame(const std::string& text) {
+    double s = MainScreen::factor();
+    double height = getHeightWithFontConstrainedToSize(text, gfx::Font::system(12), {190 * s, 1e6});
+    return {50 * s, 8 * s, 190 * s, std::max(15 * s, height)};
+}
+}  // namespace
+
+double KXAccountBalanceCell::heightFor(const KXAccountBalance& data) {
+    double s = MainScreen::factor();
+    // The time follows the description, the row ends 6 below it: 44 for a one-line row.
+    return descriptionFrame(data.tradeDescription.value_or("")).maxY() + 15 * s + 6 * s;
+}
 
 KXAccountBalanceCell::KXAccountBalanceCell(std::string reuseIdentifier)
     : KXBaseLineCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
@@ -14,6 +32,7 @@ KXAccountBalanceCell::KXAccountBalanceCell(std::string reuseIdentifier)
     purchaseLabel->setNumberOfLines(0);
     infoTextLabel = ui::Label::create();
     infoTextLabel->setFont(gfx::Font::system(12));
+    infoTextLabel->setNumberOfLines(0);
     dateTextLabel = ui::Label::create();
     dateTextLabel->setFont(gfx::Font::system(12));
     coinLabel = ui::Label::create();
@@ -38,9 +57,10 @@ void KXAccountBalanceCell::setData(const std::optional<KXAccountBalance>& data) 
     }
     purchaseLabel->setFrame({20 * s, 30 * s, 30 * s, 10 * s});
     purchaseLabel->setText(data->operateTypeName.value_or(""));
-    infoTextLabel->setFrame({50 * s, 8 * s, 200 * s, 15 * s});
+    const gfx::Rect description = descriptionFrame(data->tradeDescription.value_or(""));
+    infoTextLabel->setFrame(description);
     infoTextLabel->setText(data->tradeDescription.value_or(""));
-    dateTextLabel->setFrame({50 * s, 23 * s, 150 * s, 15 * s});
+    dateTextLabel->setFrame({50 * s, description.maxY(), 150 * s, 15 * s});
     dateTextLabel->setText(data->createdTime.value_or(""));
     coinLabel->setFrame({240 * s, 10 * s, 70 * s, 20 * s});
     coinLabel->setText(data->tradeAmount.value_or(""));

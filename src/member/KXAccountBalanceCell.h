@@ -22,4 +22,7 @@ public:
     std::shared_ptr<ui::Label> purchaseLabel, infoTextLabel, dateTextLabel, coinLabel;
 
     void setData(const std::optional<KXAccountBalance>& data);
+    // The row's height on this screen: a description too long for one line wraps, and the row grows
+    // with its lines.
+    static double heightFor(const KXAccountBalance& data);
 };

@@ -116,6 +116,11 @@ std::shared_ptr<ui::TableViewCell> KXAccountBalanceViewController::cellForRowAtI
     return cell;
 }
 
+double KXAccountBalanceViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    if (ip.row < 0 || ip.row >= static_cast<int>(banlanceAccountList.size())) return table.rowHeight;
+    return KXAccountBalanceCell::heightFor(banlanceAccountList[static_cast<size_t>(ip.row)]);
+}
+
 void KXAccountBalanceViewController::scrollViewDidScroll(ui::ScrollView& scroll) {
     if (!hasMore || isLoading) return;
     if (scroll.contentOffset().y >= scroll.contentSize().height - scroll.bounds().height()) reloadMoreData();

@@ -39,5 +39,6 @@ public:
 
     int numberOfRowsInSection(ui::TableView&, int) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView&) override;
 };

@@ -35,7 +35,7 @@ TEST_F(StatementRowsTest, TheWalletBillDrawsEachPaymentWithItsBusinessAndOrder) 
     EXPECT_EQ(bill->banlanceAccountList[0].businessTypeName.value_or(""), "商城");
     EXPECT_EQ(bill->banlanceAccountList[0].tradeOrderNumber.value_or(""), "20260101990001");
     for (const char* text : {"消费", "商城订单支付 20260101990001", "2026-01-01 08:01:00", "-123.45", "充值",
-                             "余额调整", "2026-01-01 08:00:00", "141.20"})
+                             "余额调整", "2026-01-01 08:00:00", "+141.20"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
 }
 
@@ -49,4 +49,40 @@ TEST_F(StatementRowsTest, TheCouponBillDrawsEachHoldWithItsBusinessAndOrder) {
     ASSERT_EQ(bill->sortDataList[bill->keysArray[0]].size(), 1u);
     for (const char* text : {"本月", "商城订单抵扣 20260101990001", "2026-01-01 08:00:00", "-5"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+}
+
+// A wallet row whose text is longer than one line (the upgrade order's part that came back when a
+// newer order replaced it) is drawn whole on both screen widths, its time below it, the rows below
+// it uncovered.
+TEST_F(StatementRowsTest, AWalletRowLongerThanOneLineIsDrawnWhole) {
+    auto& ledger = server->ledger();
+    sandbox::PayableOrder order;
+    order.memberId = "100862";
+    order.cashierType = sandbox::cashier::kUpgrade;
+    order.orderId = "990002";
+    order.orderCode = "UP202601010001";
+    order.amountCents = 10000;
+    ledger.add(order);
+    ASSERT_TRUE(ledger.payFromWallet(sandbox::cashier::kUpgrade, "990002", "100862", 4000));
+    clock->set(clock->now() + 60);
+    ASSERT_TRUE(ledger.close(sandbox::cashier::kUpgrade, "990002", sandbox::CloseReason::Replaced));
+    struct Case {
+        double width, height;
+    };
+    for (const Case& c : {Case{320, 568}, Case{375, 667}}) {
+        SCOPED_TRACE(c.width);
+        nav.reset();
+        app.reset();
+        app = std::make_unique<testing::App>(testing::App::Options{{c.width, c.height}});
+        fnd::RunLoop::main().setClock(clock);
+        signIn("100862");
+        auto bill = KXAccountBalanceViewController::create();
+        show(bill);
+        ASSERT_TRUE(untilSettled([&] { return !bill->isLoading; }));
+        ASSERT_EQ(bill->banlanceAccountList.size(), 2u);
+        for (const char* text : {"退款", "会员升级订单关闭退款 UP202601010001", "2026-01-01 08:01:00", "+40.00", "消费",
+                                 "会员升级订单支付 UP202601010001", "2026-01-01 08:00:00", "-40.00"})
+            EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    }
 }

@@ -298,6 +298,16 @@ TEST_F(FlowerTaxiLedgerTest, APaidRideCreditsItsCouponsOnce) {
     Json paid = confirm(first, "22", fare.value("orderId", ""), code, "35.350000", "15.350000", "vtr_wallet");
     ASSERT_EQ(paid["status"], "200") << paid.dump();
     EXPECT_EQ(coupons(first), "1253");
+    // The coupon bill names the ride's gift by the ride's code.
+    ASSERT_EQ(code.rfind("TX20260101", 0), 0u) << code;
+    Json bill =
+        send(first, "/user/queryUserVirtualAccountTradeStream.action",
+             sign(first, "", {},
+                  Json{{"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}, {"userId", kMember}}.dump()));
+    const Json& gift = bill["data"]["items"][0];
+    EXPECT_EQ(gift.value("tradeDescription", "") + " | " + gift.value("tradeAmount", "") + " | " +
+                  gift.value("businessType", "") + " " + gift.value("tradeOrderNumber", ""),
+              "打车订单赠送现金券 " + code + " | 3 | 22 " + code);
     close(first);
 
     Sandbox second = open();

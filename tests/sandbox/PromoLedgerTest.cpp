@@ -69,6 +69,23 @@ protected:
         return list.empty() ? std::string() : list[0].value("balance", std::string());
     }
 
+    // The newest rows of the member's coupon bill (or wallet bill): text | amount | business, order.
+    std::vector<std::string> billRows(Sandbox& s, bool ofCoupons, std::size_t count) {
+        Json data{{"pageNo", "1"}, {"pageSize", "20"}, {"userId", kMember}};
+        if (ofCoupons) data["accountType"] = "100";
+        Json reply = send(s, sign(s,
+                                  ofCoupons ? "/user/queryUserVirtualAccountTradeStream.action"
+                                            : "/user/queryUserCashAccountTradeStream.action",
+                                  "", {}, data.dump()));
+        std::vector<std::string> rows;
+        for (const auto& row : reply["data"]["items"])
+            if (rows.size() < count)
+                rows.push_back(row.value("tradeDescription", "") + " | " + row.value("tradeAmount", "") + " | " +
+                               row.value(ofCoupons ? "businessType" : "businessTypeName", "") + " " +
+                               row.value("tradeOrderNumber", ""));
+        return rows;
+    }
+
     // ----- red packets, through the portal proxy
     std::string portal(const Sandbox& s, const std::string& op) const {
         return proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/" + op);
@@ -414,6 +431,40 @@ TEST_F(PromoLedgerTest, ACarInsurancePaymentIsCreditedOnceAndARestartFindsIt) {
     close(s);
 }
 
+// Each coupon row names what the member finds on the business's own screens, and its business: the
+// car-insurance gift the order number the policy list shows, a packet the friend it went to (a group
+// packet has no one friend), and so does an expired packet's return.
+TEST_F(PromoLedgerTest, ACouponRowNamesTheOrderOrTheFriendTheMemberSees) {
+    Sandbox s = open();
+    const std::string session = quote(s);
+    Json order = placeCarOrder(s, session);
+    Json address = ci(s, "/insurance/car/getInsurancePaymentUrl.action",
+                      {{"sessionId", session}, {"bizPolicyNo", order["insuranceInfo"].value("bizPolicyNo", "")}});
+    ASSERT_EQ(address["status"], "200") << address.dump();
+    ASSERT_NE(payOnInsurerPage(s, address["data"].value("paymentUrl", "")).find("支付成功"), std::string::npos);
+    const Json paidOrders = carOrders(s, 30);
+    const Json* listed = carOrderIn(paidOrders, order.value("orderCode", ""));
+    ASSERT_TRUE(listed);
+    const std::string policyOrder = listed->value("orderCode", "");
+
+    ASSERT_EQ(send(s, packetToLiNa(s))["status"], 200);
+    clock += 1;
+    ASSERT_FALSE(sendGroupPacket(s, "30", "3").empty());
+    Json sent = send(s, sign(s, portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "2"}}));
+    const std::string groupCode = sent["data"]["items"][0].value("code", "");
+    const std::string toLiNa = sent["data"]["items"][1].value("code", "");
+    clock += 7 * 24 * 3600 + 1;  // neither was opened
+    EXPECT_EQ(coupons(s), "1768");
+    EXPECT_EQ(billRows(s, true, 5), (std::vector<std::string>{
+                                        "拼手气红包过期退回 | 30 | 01 " + groupCode,
+                                        "发给李娜的现金券红包过期退回 | 20 | 01 " + toLiNa,
+                                        "发出拼手气红包 | -30 | 01 " + groupCode,
+                                        "发给李娜的现金券红包 | -20 | 01 " + toLiNa,
+                                        "车险订单赠送现金券 " + policyOrder + " | 518 | 06 " + policyOrder,
+                                    }));
+    close(s);
+}
+
 // Two packets to one friend whose receive codes came out alike (the sandbox's chance seeded the same
 // before each): the second draws again, each is sent, and each code receives its own packet.
 TEST_F(PromoLedgerTest, AReceiveCodeAlreadyGivenIsDrawnAgainSoEachCodeReceivesItsOwnPacket) {
@@ -659,6 +710,13 @@ TEST_F(PromoLedgerTest, AnUpgradeIsPaidOnceWhateverOrdersWereOpened) {
     const Json later = upgrade()["data"];
     ASSERT_NE(later.value("orderId", ""), earlier.value("orderId", ""));
     EXPECT_EQ(wallet(s), "300.00");
+    // Codes of the day they were made; the wallet bill names the replaced order's part coming back.
+    EXPECT_EQ(earlier.value("orderCode", ""), "UP202601010001");
+    EXPECT_EQ(later.value("orderCode", ""), "UP202601010002");
+    EXPECT_EQ(billRows(s, false, 2), (std::vector<std::string>{
+                                         "会员升级订单关闭退款 UP202601010001 | +40.00 | 会员升级 UP202601010001",
+                                         "会员升级订单支付 UP202601010001 | -40.00 | 会员升级 UP202601010001",
+                                     }));
     Json replaced = payFromWallet(s, earlier, "100.000000");
     EXPECT_EQ(replaced["status"], "300");
     EXPECT_EQ(messageOf(replaced), "订单已关闭");
@@ -668,6 +726,8 @@ TEST_F(PromoLedgerTest, AnUpgradeIsPaidOnceWhateverOrdersWereOpened) {
     EXPECT_EQ(wallet(s), "200.00");
     EXPECT_EQ(coupons(s), "1080");
     EXPECT_EQ((*s.server->member(kMember))["userLevel"], "1");
+    EXPECT_EQ(billRows(s, true, 1),
+              std::vector<std::string>{"升级正式会员赠送现金券 UP202601010002 | 1000 | 02 UP202601010002"});
 
     // Upgraded: neither the replaced order, nor one an earlier server kept open, nor a new one.
     sandbox::PayableOrder kept;

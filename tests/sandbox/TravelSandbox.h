@@ -33,13 +33,14 @@ protected:
     long long sent = 0;          // requests signed so far: each gets its own millisecond
     // The sandbox's clock and the requests' time stamps; a test moves it to let time pass.
     std::atomic<double> clockAt{kNewYearMorning};
-    std::filesystem::path fixtures;  // the sandbox's own when empty
+    std::filesystem::path fixtures;   // the sandbox's own when empty
+    std::string appMember = kMember;  // the member the app is signed in as
 
     Sandbox openSandbox(int port = 0) { return openSandboxOver(state.path(), port); }
     Sandbox openSandboxOver(const std::filesystem::path& folder, int port = 0) {
         Sandbox s = openOver(
             settings, folder, [this] { return clockAt.load(); }, port, fixtures);
-        s.token = s.server->createSession(kMember);
+        s.token = s.server->createSession(appMember);
         return s;
     }
     // A signed request of the business ("02" flights, "03" hotels, "" none) with its fields.
@@ -49,7 +50,7 @@ protected:
         if (data.empty())
             f.erase(std::remove_if(f.begin(), f.end(), [](const auto& p) { return p.first == "data"; }), f.end());
         if (!business.empty()) setField(f, "businessType", business);
-        setField(f, "userId", kMember);  // the app names its own member
+        setField(f, "userId", appMember);  // the app names its own member
         for (const auto& [k, v] : extra) setField(f, k, v);
         return {f, installationHeaders(settings, kImei, stamp)};
     }
@@ -144,8 +145,8 @@ protected:
     // The payment confirmation as the cashier sends it (amounts "%lf").
     Json confirm(Sandbox& s, const std::string& business, const std::string& orderId, const std::string& code,
                  const std::string& amount, const std::string& wallet, const std::string& channel) {
-        Json data{{"orderId", orderId}, {"orderCode", code},      {"channelCode", channel},
-                  {"userId", kMember},  {"walletAmount", wallet}, {"orderAmount", amount}};
+        Json data{{"orderId", orderId},  {"orderCode", code},      {"channelCode", channel},
+                  {"userId", appMember}, {"walletAmount", wallet}, {"orderAmount", amount}};
         return send(s, "/pay/payConfirm.action", sign(s, business, {}, data.dump()));
     }
     // A tool path of the sandbox (standing in for a merchant, a courier or a back office).
@@ -253,11 +254,11 @@ protected:
         httplib::Headers h{{"timestamp", ts}, {"signature", md5(setting("requestSigningSecret") + kImei + ts)}};
         return parse(s.client->Post(path, h, env.dump(), "application/json"));
     }
-    Json orderCentre(Sandbox& s, const std::string& action, const Fields& fields) {
+    Json orderCentre(Sandbox& s, const std::string& action, const Fields& fields, const std::string& member = kMember) {
         const std::string key = setting("memberSigningKey"), name = "zhangwei", ts = stamp();
-        httplib::Headers h{{"Aid", kMember},
+        httplib::Headers h{{"Aid", member},
                            {"AName", name},
-                           {"Sign", md5(key + kMember + name + key)},
+                           {"Sign", md5(key + member + name + key)},
                            {"timestamp", ts},
                            {"signature", md5(setting("requestSigningSecret") + kImei + ts)}};
         return parse(

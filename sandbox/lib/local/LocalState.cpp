@@ -44,6 +44,7 @@ CREATE TABLE IF NOT EXISTS local_orders (
   mer_id TEXT NOT NULL, mer_name TEXT NOT NULL, mer_logo TEXT NOT NULL, amount_cents INTEGER NOT NULL,
   coupons INTEGER NOT NULL, status INTEGER NOT NULL, created INTEGER NOT NULL, commented INTEGER NOT NULL DEFAULT 0,
   by_merchant INTEGER NOT NULL DEFAULT 0, detail TEXT NOT NULL DEFAULT '{}');
+CREATE INDEX IF NOT EXISTS local_orders_trade ON local_orders (c2b_trade);
 CREATE TABLE IF NOT EXISTS local_announced (o2o TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS local_cards (card_no TEXT PRIMARY KEY, paid_cents INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS local_comments (
@@ -178,6 +179,17 @@ void LocalState::followPayments() {
         auto s = weak.lock();
         if (!s) return;
         if (auto o2o = s->orderOfPayment(po.orderId); !o2o.empty()) s->markPaid(o2o);
+    });
+    // The member's statements name a bill by the number the order list shows, not the cashier's.
+    server_.ledger().showCodes(cashier::kLocal, [weak](const std::string& trade) {
+        std::string o2o;
+        if (auto s = weak.lock())
+            s->withDb([&](sqlite3* db) {
+                SqlStatement q(db, "SELECT o2o FROM local_orders WHERE c2b_trade = ?");
+                q.bind(1, trade);
+                if (q.step()) o2o = q.text(0);
+            });
+        return o2o;
     });
     // Bills, tickets and tables' cashier orders left unpaid close; a table stays open to be paid.
     server_.ledger().closeUnpaidAfter(cashier::kLocal,

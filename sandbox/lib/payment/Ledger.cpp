@@ -338,11 +338,29 @@ void Ledger::journalLocked(const std::string& account, std::int64_t delta, int o
         clock_ ? clock_() : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     mv.operation = operation;
     mv.cashierType = cashierType;
-    mv.note = std::move(note);
+    mv.note = shownNote(cashierType, std::move(note));
     mv.number = nextMovement_++;
     auto& own = journal_[mv.memberId];
     unwritten_.emplace_back(mv.memberId, own.size());
     own.push_back(std::move(mv));
+}
+
+void Ledger::showCodes(int cashierType, ShownCode shown) {
+    std::lock_guard lock(mu_);
+    shownCodes_[cashierType] = std::move(shown);
+}
+
+MoveNote Ledger::shownNote(int cashierType, MoveNote note) const {
+    auto it = shownCodes_.find(cashierType);
+    if (it == shownCodes_.end() || note.orderCode.empty()) return note;
+    std::string shown = it->second(note.orderCode);
+    if (shown.empty() || shown == note.orderCode) return note;
+    const std::string tail = " " + note.orderCode;
+    std::string& text = note.description;
+    if (text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+        text.replace(text.size() - note.orderCode.size(), note.orderCode.size(), shown);
+    note.orderCode = std::move(shown);
+    return note;
 }
 
 void Ledger::writeJournalLocked() {

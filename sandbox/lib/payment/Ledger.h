@@ -176,6 +176,10 @@ public:
     void setCoupons(const std::string& memberId, std::int64_t coupons);
 
     // ----- the journal: every movement of an account, written in the transaction of its change
+    // The code a business shows its member for an order of the type, given the cashier's code ("":
+    // the same); the statement names the order by it.
+    using ShownCode = std::function<std::string(const std::string& orderCode)>;
+    void showCodes(int cashierType, ShownCode shown);
     // The member's movements of the wallet (or the coupons), newest first.
     std::vector<Movement> movements(const std::string& memberId, bool coupons) const;
 
@@ -279,6 +283,8 @@ private:
     std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta, int operation,
                                            int cashierType, MoveNote note);
     void journalLocked(const std::string& account, std::int64_t delta, int operation, int cashierType, MoveNote note);
+    // The note naming its order by the code the business shows (see showCodes).
+    MoveNote shownNote(int cashierType, MoveNote note) const;
     // Under the lock, inside a transaction: writes the movements not yet written.
     void writeJournalLocked();
     // The lock, the kept file opened and read first if it is not yet.
@@ -300,6 +306,7 @@ private:
     std::map<int, Closing> closings_;
     double nextClose_ = 0;  // no unpaid order's time runs out before this; 0: not known
     std::map<int, PaidHook> typeHooks_;
+    std::map<int, ShownCode> shownCodes_;
     mutable std::map<Key, Entry> orders_;
     mutable std::map<std::string, PayTrade> trades_;
     std::map<std::string, std::int64_t> balances_;

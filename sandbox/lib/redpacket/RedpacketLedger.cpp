@@ -69,14 +69,6 @@ std::string refundKey(std::int64_t packetId) { return "redpacket-refund:" + std:
 // And a packet's total taken from its sender.
 std::string sendKey(std::int64_t packetId) { return "redpacket-send:" + std::to_string(packetId); }
 
-// How the member's statement names a packet's movements.
-MoveNote packetNote(const char* what, std::int64_t packetId) {
-    const std::string id = std::to_string(packetId);
-    return MoveNote{"红包", std::string(what) + " " + id, id};
-}
-MoveNote receiptNote(std::int64_t packetId) { return packetNote("领取好友的现金券红包", packetId); }
-MoveNote refundNote(std::int64_t packetId) { return packetNote("现金券红包过期退回", packetId); }
-
 // A packet whose total is still to be taken is not there yet.
 #define VT_FUNDED "packet_id NOT IN (SELECT packet_id FROM rp_pending_debits)"
 
@@ -138,7 +130,7 @@ void RedpacketLedger::payDue() {
 bool RedpacketLedger::fund(std::int64_t packet, const std::string& sender, std::int64_t total) {
     // Taken before (a stop after the debit): the packet stands. Short: it never was.
     const bool taken = server_.ledger().takeCouponsOnce(sender, total, sendKey(packet),
-                                                        packetNote("发出现金券红包", packet)) != Ledger::Debit::Short;
+                                                        packetNote(Move::Send, packet)) != Ledger::Debit::Short;
     server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
         StateTransaction tx(db, "red packets");
         SqlStatement(kept, db, "DELETE FROM rp_pending_debits WHERE packet_id = ?").bind(1, packet).run();
@@ -146,6 +138,37 @@ bool RedpacketLedger::fund(std::int64_t packet, const std::string& sender, std::
         tx.commit();
     });
     return taken;
+}
+
+MoveNote RedpacketLedger::packetNote(Move move, std::int64_t packetId) {
+    std::string code, sender;
+    std::optional<std::string> receiver;
+    int type = 1;
+    server_.mallState().withStatements([&](sqlite3* db, SqlStatementCache& kept) {
+        SqlStatement q(kept, db, "SELECT code, sender, receiver, packet_type FROM rp_packets WHERE packet_id = ?");
+        q.bind(1, packetId);
+        if (!q.step()) return;
+        code = q.text(0);
+        sender = q.text(1);
+        receiver = q.optText(2);
+        type = static_cast<int>(q.integer(3));
+    });
+    // The statement names the friend as the packet's screens do; a group packet has no one receiver.
+    const std::string sent =
+        type == 3 || !receiver ? std::string("拼手气红包") : "发给" + displayName(*receiver) + "的现金券红包";
+    std::string text;
+    switch (move) {
+        case Move::Send:
+            text = type == 3 || !receiver ? "发出拼手气红包" : sent;
+            break;
+        case Move::Receive:
+            text = "领取" + displayName(sender) + "的现金券红包";
+            break;
+        case Move::Refund:
+            text = sent + "过期退回";
+            break;
+    }
+    return MoveNote{"红包", text, code};
 }
 
 std::string RedpacketLedger::displayName(const std::string& member) const {
@@ -270,7 +293,7 @@ void RedpacketLedger::expireDue() {
     });
     // Keyed by the packet: a refund paid before is never paid twice.
     for (const auto& r : refunds)
-        server_.ledger().creditCouponsOnce(r.sender, r.amount, refundKey(r.packet), refundNote(r.packet));
+        server_.ledger().creditCouponsOnce(r.sender, r.amount, refundKey(r.packet), packetNote(Move::Refund, r.packet));
 }
 
 RedpacketLedger::Json RedpacketLedger::packetJson(const Packet& p, const std::string& viewer) {
@@ -432,8 +455,9 @@ void RedpacketLedger::describe(Outcome& out, const Packet& p, const std::string&
 void RedpacketLedger::payReceived(const Outcome& received) {
     if (received.payee.empty()) return;
     const Json* id = received.data.is_object() && received.data.contains("id") ? &received.data["id"] : nullptr;
-    server_.ledger().creditCouponsOnce(received.payee, received.share, received.receipt,
-                                       receiptNote(id && id->is_number_integer() ? id->get<std::int64_t>() : 0));
+    server_.ledger().creditCouponsOnce(
+        received.payee, received.share, received.receipt,
+        packetNote(Move::Receive, id && id->is_number_integer() ? id->get<std::int64_t>() : 0));
 }
 
 RedpacketLedger::Outcome RedpacketLedger::receiveByPassword(const std::string& member, const std::string& password) {

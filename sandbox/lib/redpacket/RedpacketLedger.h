@@ -16,6 +16,7 @@ namespace sandbox {
 
 class Server;
 class SqlStatementCache;
+struct MoveNote;
 
 // The portal's red packets: packets, their shares and receipts, kept in the mall's SQLite beside
 // the orders. The coupons themselves live in the server's one ledger: a packet takes its total
@@ -82,6 +83,9 @@ private:
     void describe(Outcome& out, const Packet& p, const std::string& member);
     Json packetJson(const Packet& p, const std::string& viewer);
     std::string displayName(const std::string& member) const;
+    // What the member's statement says of a packet's movement.
+    enum class Move { Send, Receive, Refund };
+    MoveNote packetNote(Move move, std::int64_t packetId);
     std::string phoneOf(const std::string& member) const;
     std::string timeText(double t) const;
 

@@ -47,9 +47,10 @@ struct CarOrderDesk {
         const std::string points = ciText(order, "points");
         if (points.empty() || points.size() >= 10 || points.find_first_not_of("0123456789") != std::string::npos)
             return;
-        const std::string id = ciText(order, "orderId");
+        // Named by the order number the member's policy list shows; kept once by the order's id.
+        const std::string id = ciText(order, "orderId"), code = ciText(order, "orderCode");
         server.ledger().creditCouponsOnce(ciText(order, "memberId"), std::stoll(points), "car-insurance:" + id,
-                                          MoveNote{"车险", "车险订单赠送现金券 " + id, id});
+                                          MoveNote{"车险", "车险订单赠送现金券 " + code, code});
     }
 
     // The fixture's first member finds a history of orders, enough to page through, the first time.
@@ -118,7 +119,7 @@ std::optional<std::string> payOrder(CarOrderDesk& desk, const std::function<std:
     (*order)["payToken"] = "";
     (*order)["couponsEarned"] = true;
     desk.get().save(ciText(*order, "memberId"), *order);
-    // Recorded first: a stop before the credit leaves it to the next start.
+    // The order and its coupons are kept in the request's one commit: both or neither.
     desk.creditEarned(*order);
     return std::nullopt;
 }

@@ -666,10 +666,6 @@ std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const s
     r.created = nowMs(server);
     r.byMerchant = byMerchant;
     r.detail = detail;
-    // The ledger takes the coupons first, held by the order's own cashier order (amount 0: paid at
-    // once); an order a stop left in the ledger alone goes back to the member at the next start.
-    if (!st->offerAtCashier(r.payId, r.trade, userId, amount, coupons)) return std::nullopt;
-    if (amount == 0 && server.ledger().pay(cashier::kLocal, r.payId, 0)) r.status = 1;
     st->withDb([&](sqlite3* db) {
         SqlStatement ins(db,
                          "INSERT INTO local_orders(o2o, kind, c2b_trade, c2b_id, user_id, mer_id, mer_name, mer_logo, "
@@ -684,6 +680,17 @@ std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const s
         ins.bind(12, r.created).bind(13, static_cast<std::int64_t>(byMerchant)).bind(14, detail.dump());
         ins.run();
     });
+    // Then the ledger takes the coupons, held by the order's own cashier order (amount 0: paid at
+    // once), and its statement names the order as the list shows it.
+    if (!st->offerAtCashier(r.payId, r.trade, userId, amount, coupons)) {
+        st->withDb(
+            [&](sqlite3* db) { SqlStatement(db, "DELETE FROM local_orders WHERE o2o = ?").bind(1, r.o2o).run(); });
+        return std::nullopt;
+    }
+    if (amount == 0 && server.ledger().pay(cashier::kLocal, r.payId, 0)) {
+        st->markPaid(r.o2o);
+        r.status = 1;
+    }
     return r;
 }
 

@@ -84,6 +84,20 @@ std::pair<const char*, const char*> walletOperation(int operation) {
     }
 }
 
+// A wallet amount as the bill reads it: income with its "+", as the coupon bill writes it.
+std::string walletAmount(std::int64_t cents) { return (cents > 0 ? "+" : "") + centsText(cents); }
+
+// The business code of a coupon movement: its order's type, else the business its note names (a
+// gift, a red packet); the club's mall for anything else.
+std::string couponBusinessType(const Movement& mv) {
+    if (std::string code = payWayBusinessType(mv.cashierType); !code.empty()) return code;
+    for (int type = cashier::kMall; type <= cashier::kTaxi; ++type)
+        if (mv.note.business == cashier::businessName(type)) return payWayBusinessType(type);
+    if (mv.note.business == "车险") return "06";
+    if (mv.note.business == "团购") return "08";
+    return "01";
+}
+
 // The earliest movement the ledger holds for the member; `now` when none: the history from before
 // ends there.
 double historyEnd(const std::vector<Movement>& moves, double now) {
@@ -104,17 +118,17 @@ Json walletMovements(Server& server, const std::string& userId) {
                         {"operateTypeName", name},
                         {"tradeOrderNumber", mv.note.orderCode},
                         {"tradeDescription", mv.note.description},
-                        {"tradeAmount", centsText(mv.amount)},
+                        {"tradeAmount", walletAmount(mv.amount)},
                         {"createdTime", memberCentreTime(mv.at)},
                         {"operateTypeCode", code},
                         {"iconUrl", memberCentreIcon(server, i)}});
     }
     if (userId != kMemberWithHistory) return list;
     static const WalletKind kinds[] = {
-        {"01", "充值", "钱包", "银行卡充值", "50.00"},
+        {"01", "充值", "钱包", "银行卡充值", "+50.00"},
         {"02", "消费", "商城", "商城订单支付 M2026", "-30.00"},
-        {"03", "返现", "商城", "订单完成返现", "0.50"},
-        {"04", "退款", "机票", "机票订单退款 深圳—北京", "120.00"},
+        {"03", "返现", "商城", "订单完成返现", "+0.50"},
+        {"04", "退款", "机票", "机票订单退款 深圳—北京", "+120.00"},
         {"02", "消费", "酒店", "酒店订单支付 深圳湾万丽酒店", "-199.90"},
         {"05", "提现", "钱包", "提现到招商银行尾号 6622", "-100.00"},
     };
@@ -128,7 +142,7 @@ Json walletMovements(Server& server, const std::string& userId) {
                         {"tradeOrderNumber", "M" + std::to_string(880000 + i * 7)},
                         // The oldest movement is the wallet's opening gift, which ends the bill.
                         {"tradeDescription", i == 22 ? "开通钱包赠送余额" : k.description},
-                        {"tradeAmount", i == 22 ? "10.00" : k.amount},
+                        {"tradeAmount", i == 22 ? "+10.00" : k.amount},
                         {"createdTime", memberCentreTime(at)},
                         {"operateTypeCode", k.operateTypeCode},
                         {"iconUrl", memberCentreIcon(server, i)}});
@@ -154,7 +168,7 @@ Json couponMovements(Server& server, const std::string& userId) {
         list.push_back({{"operateUserType", "1"},
                         {"operateUserId", userId},
                         {"operateUserName", "会员"},
-                        {"businessType", payWayBusinessType(mv.cashierType)},
+                        {"businessType", couponBusinessType(mv)},
                         {"operateType", income ? "02" : "01"},
                         {"sourceUserId", income ? "0" : userId},
                         {"targetUserId", income ? userId : "0"},

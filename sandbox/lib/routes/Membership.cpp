@@ -6,6 +6,7 @@
 #include "sandbox/lib/routes/Payment.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 namespace sandbox {
@@ -33,13 +34,19 @@ bool memberSexLetterOk(const std::string& sex) { return sex == "M" || sex == "F"
 // Activation progress of a card: 1 card and password checked, 2 code sent, 3 phone confirmed.
 int memberCardStep(const Json& card) { return card.value("step", 0); }
 
-std::string memberOrderCode(Json& s, const char* prefix) {
+// An order code carries the day it was made, in the club's zone (UTC+8): "UP202612170001".
+std::string memberOrderCode(Json& s, const char* prefix, double now) {
     Json& next = s["nextOrder"];
     if (!next.is_number_integer()) next = 1;
     int n = next.get<int>();
     next = n + 1;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s20261213%04d", prefix, n);
+    std::time_t secs = static_cast<std::time_t>(now) + 8 * 3600;
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y%m%d", &tm);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%s%04d", prefix, day, n);
     return buf;
 }
 
@@ -268,7 +275,7 @@ void registerAcctPurchaseRoutes(Server& server) {
             if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType"))) return refuse("300", "请选择保险类型");
             if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
             // The price is the server's, whatever the client names.
-            std::string code = memberOrderCode(s, "BC");
+            std::string code = memberOrderCode(s, "BC", ctx.server.now());
             Json order{{"orderId", std::to_string(ctx.server.ledger().nextOrderNumber())},
                        {"orderCode", code},
                        {"orderName", "锦葵坊会员卡"},
@@ -312,7 +319,7 @@ void registerAcctPurchaseRoutes(Server& server) {
                 if (insured && !memberGiftInsuranceOf(s, ctx.field("policyType")))
                     return refuse("300", "请选择保险类型");
                 if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
-                std::string code = memberOrderCode(s, "UP");
+                std::string code = memberOrderCode(s, "UP", ctx.server.now());
                 Json order{{"orderId", std::to_string(ctx.server.ledger().nextOrderNumber())},
                            {"orderCode", code},
                            {"orderActualAmount", "100"},

@@ -206,7 +206,8 @@ void registerTaxiRoutes(Server& server) {
     // are credited once, keyed by the ride.
     server.ledger().onPaid(cashier::kTaxi, [side, &server](const PayableOrder& paid) {
         if (paid.points > 0)
-            server.ledger().creditCouponsOnce(paid.memberId, paid.points, orderGiftKey("taxi", paid.orderId));
+            server.ledger().creditCouponsOnce(paid.memberId, paid.points, orderGiftKey("taxi", paid.orderId),
+                                              MoveNote{"打车", "打车订单赠送现金券 " + paid.orderCode, paid.orderCode});
         char* end = nullptr;
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
         if (end && !*end) side->get().markPaid(id);
