@@ -22,11 +22,14 @@ std::filesystem::path defaultDataDir(const std::filesystem::path& sourceRoot) {
 }
 
 nlohmann::ordered_json substituteBase(const nlohmann::ordered_json& settings, const std::string& base) {
-    static const std::string marker = "{sandbox}";
     if (settings.is_string()) {
+        const auto scheme = base.find("://");
+        const std::string host = scheme == std::string::npos ? base : base.substr(scheme + 3);
         std::string text = settings.get<std::string>();
-        for (auto pos = text.find(marker); pos != std::string::npos; pos = text.find(marker, pos + base.size()))
-            text.replace(pos, marker.size(), base);
+        for (const auto& [marker, by] : {std::pair<std::string, const std::string&>{"{sandbox}", base},
+                                         std::pair<std::string, const std::string&>{"{sandboxHost}", host}})
+            for (auto pos = text.find(marker); pos != std::string::npos; pos = text.find(marker, pos + by.size()))
+                text.replace(pos, marker.size(), by);
         return text;
     }
     if (settings.is_object() || settings.is_array()) {

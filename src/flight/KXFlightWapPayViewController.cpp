@@ -7,6 +7,7 @@
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/KXNullView.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -73,7 +74,8 @@ bool KXFlightWapPayViewController::webViewShouldStartLoad(ui::WebView&, const st
     if (result == flightpay::PageResult::None) {
         // The partner's pages are web pages: nothing else (another app, a file) opens from here.
         auto parsed = fnd::Url::parse(url);
-        if (!parsed || (parsed->scheme != "http" && parsed->scheme != "https")) return false;
+        const std::string scheme = parsed ? fnd::toLower(parsed->scheme) : std::string();
+        if (scheme != "http" && scheme != "https") return false;
         KXLoadHubView::show();
         return true;
     }

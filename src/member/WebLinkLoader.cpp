@@ -3,6 +3,7 @@
 #include "kit/loading/BusyRequest.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/KXNullView.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/ViewController.h"
 
@@ -14,7 +15,8 @@ WebLinkLoader::~WebLinkLoader() {
 bool WebLinkLoader::isWebAddress(const std::string& address) {
     auto url = fnd::Url::parse(address);
     if (!url || url->host.empty()) return false;
-    return url->scheme == "http" || url->scheme == "https";
+    const std::string scheme = fnd::toLower(url->scheme);
+    return scheme == "http" || scheme == "https";
 }
 
 void WebLinkLoader::start(const std::shared_ptr<ui::ViewController>& page, int32_t type) {

@@ -20,3 +20,26 @@ TEST_F(AppTestEnv, MemberParametersGoOnlyToTheClubsHosts) {
     KXUserInfo::setStoredToken(std::nullopt);
     EXPECT_EQ(signedMemberURL(club), club);
 }
+
+// Schemes and hosts are compared without case: the club's host however written is the club's, and
+// any other host however written is not.
+TEST_F(AppTestEnv, TheClubsOwnHostsCompareWithoutCase) {
+    signIn("100861");
+    const std::string port = std::to_string(server->port());
+    const std::pair<std::string, bool> cases[] = {
+        {"HTTP://127.0.0.1:" + port + "/mall/v2/activity/spring.html", true},
+        {"Http://127.0.0.1:" + port + "/lottery/x", true},
+        {"HTTPS://127.0.0.1:" + port + "/mall/v2/a.html", false},
+        {"HTTP://EVIL.example.com/page", false},
+        {"Https://Evil.Example.com:" + port + "/page", false},
+    };
+    for (const auto& [address, club] : cases) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(isClubHost(address), club);
+        const std::string signedUrl = signedMemberURL(address);
+        if (club)
+            EXPECT_NE(signedUrl.find("&token=" + *KXUserInfo::storedToken()), std::string::npos);
+        else
+            EXPECT_EQ(signedUrl, address) << "the token went to another host";
+    }
+}

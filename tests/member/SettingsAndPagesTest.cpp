@@ -144,8 +144,12 @@ TEST_F(SettingsAndPagesTest, PagesWithoutAWebAddressSayTheInformationFailed) {
         EXPECT_FALSE(page->loader->webView);
         KXLoadHubView::reset();
     }
-    EXPECT_TRUE(WebLinkLoader::isWebAddress("https://example.org/a"));
-    EXPECT_FALSE(WebLinkLoader::isWebAddress("tel:10086"));
+    // Schemes are read without case.
+    for (const auto& [address, web] :
+         {std::pair{"https://example.org/a", true}, std::pair{"HTTP://example.org/a", true},
+          std::pair{"Https://Example.ORG/a", true}, std::pair{"tel:10086", false},
+          std::pair{"FILE:///etc/passwd", false}, std::pair{"JavaScript:alert(1)", false}})
+        EXPECT_EQ(WebLinkLoader::isWebAddress(address), web) << address;
 }
 
 TEST_F(SettingsAndPagesTest, ShareOpensOneSheetAtATime) {

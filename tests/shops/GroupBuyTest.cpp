@@ -11,6 +11,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "shops/KXGroupProtocolViewController.h"
 #include "shops/KXMeituanOrderListCell.h"
@@ -96,10 +97,35 @@ TEST_F(GroupBuyTest, PartnerNoticeSignsInFirstAndFollowsTheSignIn) {
     auto web = top<KXActiveWebViewController>();
     ASSERT_TRUE(web);
     EXPECT_EQ(web->title(), "团购");
-    EXPECT_EQ(web->linkUrl,
-              "http://r.union.groupbuy.invalid/url/visit/?a=1&key=7f3c9a1e5b2d48c6a0e4f8b1d3c5a7e9"
-              "&sid=100861&url=http%3A%2F%2Fi.groupbuy.invalid");
+    // The sandbox plays the partner: both of its hosts are the sandbox's.
+    const std::string port = std::to_string(server->port());
+    EXPECT_EQ(web->linkUrl, "http://127.0.0.1:" + port +
+                                "/url/visit/?a=1&key=7f3c9a1e5b2d48c6a0e4f8b1d3c5a7e9"
+                                "&sid=100861&url=http%3A%2F%2F127.0.0.1%3A" +
+                                port + "%2Fgroupbuy");
     EXPECT_EQ(shell->signIns, 1);
+}
+
+// The partner's page that never answers: the loading mark shows for the page's own time limit of
+// fifteen seconds, not the request layer's two minutes, and then the failure with its button.
+TEST_F(GroupBuyTest, APartnerPageThatNeverAnswersGivesUpAfterFifteenSeconds) {
+    server->script("/url/visit/", sandbox::Scripted::delayed(std::chrono::seconds(30)), 1);
+    openNotice(6);
+    signInNow();
+    ASSERT_TRUE(tapText("同意"));
+    const double tapped = clock->now();
+    ASSERT_TRUE(until([&] { return top<KXActiveWebViewController>() != nullptr; }));
+    auto web = top<KXActiveWebViewController>();
+    ASSERT_TRUE(web->webView->isLoading());
+    ASSERT_TRUE(until([&] { return requestCount("/url/visit/") == 1; }));
+    driver().wait(tapped + 14.5 - clock->now());
+    EXPECT_TRUE(KXLoadHubView::isShowing()) << "the loading mark went before the time limit";
+    EXPECT_FALSE(web->webView->isShowingFailure()) << "the page gave up before its time";
+    driver().wait(1);
+    EXPECT_TRUE(web->webView->isShowingFailure()) << "still loading after fifteen seconds";
+    ASSERT_TRUE(driver().waitForText("网页加载失败"));
+    EXPECT_TRUE(untilSettled([&] { return loadingDone(); }));
+    for (const char* text : {"网页加载失败", "重新加载"}) EXPECT_EQ(driver().drawnTextFault(text), "") << text;
 }
 
 // The partner's site out of reach: the page says so, with no busy indicator left, and loads again
@@ -292,4 +318,62 @@ TEST_F(GroupOrdersTest, APageHandledByTheAppIsAskedForAgain) {
     EXPECT_EQ(asked[before].field("pageNo"), "2");
     EXPECT_EQ(asked[before + 1].field("pageNo"), "2");
     EXPECT_EQ(orders->orderArray.size(), 20u);
+}
+
+// The partner's site as the sandbox plays it: a page of deals, a deal, its purchase paid at the
+// partner's side; the order it makes is the newest of the member's group-buy orders, its coupons
+// still to be given.
+TEST_F(GroupOrdersTest, ADealBoughtOnThePartnersSiteIsTheNewestGroupBuyOrder) {
+    openNotice(6);
+    signInNow();
+    ASSERT_TRUE(tapText("同意"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXActiveWebViewController>() != nullptr; }));
+    auto web = top<KXActiveWebViewController>()->webView;
+    auto loaded = [&](const char* title) {
+        return untilSettled([&] { return !web->isLoading() && loadingDone() && web->title() == title; });
+    };
+    ASSERT_TRUE(loaded("精选团购"));
+    std::vector<std::string> deals;
+    for (const auto& link : web->links()) deals.push_back(link.text);
+    EXPECT_EQ(deals, (std::vector<std::string>{"蜀香居老火锅双人套餐，含锅底、肥牛、毛肚、虾滑及饮料两份",
+                                               "星美国际影城单人观影券（2D/3D通用）", "满记甜品招牌杨枝甘露两份",
+                                               "丝域养发馆头皮护理单次体验", "红磨坊牛排馆澳洲西冷牛排套餐",
+                                               "良子健身足疗60分钟"}));
+    EXPECT_NE(web->html().find("团购价 ¥39.90"), std::string::npos);
+    shot("group-buy-deals.png");
+
+    ASSERT_TRUE(driver().tapLink("星美国际影城单人观影券（2D/3D通用）"));
+    ASSERT_TRUE(loaded("团购详情"));
+    EXPECT_NE(web->html().find("<h3>星美国际影城单人观影券（2D/3D通用）</h3><p>团购价 ¥39.90</p>"), std::string::npos);
+    ASSERT_TRUE(driver().tapLink("立即购买"));
+    ASSERT_TRUE(loaded("购买成功"));
+    const std::string paid = web->html();
+    EXPECT_NE(paid.find("<p>实付金额 ¥39.90</p><p>订单编号：2026000861026</p><p>券码："), std::string::npos) << paid;
+    // A voucher code of twelve digits in groups of four.
+    const size_t at = paid.find("券码：");
+    ASSERT_NE(at, std::string::npos);
+    const std::string code = paid.substr(at + std::string("券码：").size(), 14);
+    for (size_t i = 0; i < code.size(); ++i)
+        EXPECT_TRUE(i % 5 == 4 ? code[i] == ' ' : (code[i] >= '0' && code[i] <= '9')) << code;
+    shot("group-buy-bought.png");
+    // The page loaded again buys nothing more: the same order and code.
+    web->reload();
+    ASSERT_TRUE(loaded("购买成功"));
+    EXPECT_EQ(web->html(), paid);
+
+    openOrders();
+    ASSERT_EQ(orders->orderArray.size(), 10u);
+    auto first = std::dynamic_pointer_cast<KXMeituanOrderListCell>(orders->tableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    const std::pair<std::shared_ptr<ui::Label>, const char*> shown[] = {
+        {first->orderIDLab, "订单编号2026000861026"},
+        {first->statusLab, "已付款"},
+        {first->descLab, "星美国际影城单人观影券（2D/3D通用）"},
+        {first->countLab, "x1"},
+        {first->priceLab, "订单总额:¥39.90元"},
+        {first->pointLab, "赠送现金券数:4(待赠送)"}};
+    for (const auto& [label, text] : shown) {
+        EXPECT_EQ(label->attributedText() ? label->attributedText()->text : label->text(), text);
+        EXPECT_EQ(driver().checkDrawnText(*label), "") << text;
+    }
 }

@@ -123,10 +123,113 @@ Reply notFound() {
     return r;
 }
 
+std::string htmlPage(const std::string& title, const std::string& body) {
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+Reply pageReply(const std::string& title, const std::string& body, int status = 200) {
+    Reply r = Reply::text(htmlPage(title, body), "text/html; charset=UTF-8");
+    r.httpStatus = status;
+    return r;
+}
+
+std::string queryText(const Context& ctx, std::string_view name) {
+    const std::string* v = ctx.request.queryField(name);
+    return v ? *v : std::string();
+}
+
+// The group-buy partner's mobile site as the sandbox plays it: the affiliate link that brings a club
+// member in, a page of deals, a deal and its purchase. The member pays the partner there (not the
+// club), and the partner reports the order to the club's gateway for the member the affiliate link
+// named: it is listed among the member's group-buy orders, its cash coupons still to be given.
+void registerGroupBuySite(Server& server, const std::shared_ptr<ShopsSide>& side) {
+    auto site = [&server] { return "http://" + server.setting("groupBuyMobileSiteHost"); };
+    auto sitePath = [&server]() -> std::string {
+        std::string host = server.setting("groupBuyMobileSiteHost");
+        auto slash = host.find('/');
+        return slash == std::string::npos ? std::string() : host.substr(slash);
+    };
+    auto refused = [](const std::string& why) { return pageReply("团购", "<p>" + why + "</p>", 403); };
+    // A member of the club, as the affiliate link names one.
+    auto memberOf = [&server](const std::string& sid) { return !sid.empty() && server.member(sid).has_value(); };
+
+    server.route(
+        "GET", "/url/visit/",
+        [&server, site, refused, memberOf](const Context& ctx) -> Reply {
+            const std::string key = server.setting("groupBuyAffiliateKey");
+            if (key.empty() || queryText(ctx, "key") != key) return refused("推广链接无效");
+            // Only into the partner's own site.
+            if (queryText(ctx, "url") != site()) return refused("推广链接无效");
+            const std::string sid = queryText(ctx, "sid");
+            if (!memberOf(sid)) return refused("请先登录会员后再进入团购");
+            Reply r = Reply::text("", "text/html; charset=UTF-8");
+            r.httpStatus = 302;
+            r.location = site() + "?sid=" + sid;
+            return r;
+        },
+        RouteOptions::open());
+
+    const std::string home = sitePath().empty() ? "/groupbuy" : sitePath();
+    server.route(
+        "GET", home,
+        [side, site, refused, memberOf](const Context& ctx) -> Reply {
+            const std::string sid = queryText(ctx, "sid");
+            if (!memberOf(sid)) return refused("请先登录会员后再进入团购");
+            std::string body = "<h3>精选团购</h3><p>随时退 · 过期退 · 到店出示券码即可消费</p>";
+            const auto deals = side->get().deals();
+            for (size_t i = 0; i < deals.size(); ++i)
+                body += "<p><a href=\"" + site() + "/deal?id=" + std::to_string(i + 1) + "&amp;sid=" + sid + "\">" +
+                        htmlEscaped(deals[i].value("name", std::string())) + "</a></p><p>团购价 ¥" +
+                        htmlEscaped(deals[i].value("price", std::string())) + "</p>";
+            return pageReply("精选团购", body);
+        },
+        RouteOptions::open());
+
+    server.route(
+        "GET", home + "/deal",
+        [side, site, refused, memberOf, &server](const Context& ctx) -> Reply {
+            const std::string sid = queryText(ctx, "sid");
+            if (!memberOf(sid)) return refused("请先登录会员后再进入团购");
+            const auto deals = side->get().deals();
+            const std::int64_t id = std::atoll(queryText(ctx, "id").c_str());
+            if (id < 1 || id > static_cast<std::int64_t>(deals.size())) return notFound();
+            const Json& deal = deals[static_cast<size_t>(id - 1)];
+            // Each showing of the page buys at most once, however often its link is followed.
+            const std::string ticket = server.randomness().digits(20);
+            side->get().issueTicket(ticket, sid, id);
+            return pageReply(
+                "团购详情",
+                "<h3>" + htmlEscaped(deal.value("name", std::string())) + "</h3><p>团购价 ¥" +
+                    htmlEscaped(deal.value("price", std::string())) +
+                    "</p><p>购买须知：购买后90天内有效，节假日通用，到店出示券码即可消费。</p><p><a href=\"" + site() +
+                    "/buy?ticket=" + ticket + "\">立即购买</a></p><p><a href=\"" + site() + "?sid=" + sid +
+                    "\">返回团购首页</a></p>");
+        },
+        RouteOptions::open());
+
+    server.route(
+        "GET", home + "/buy",
+        [side, &server](const Context& ctx) -> Reply {
+            auto bought = side->get().buy(queryText(ctx, "ticket"), server.now(),
+                                          [&server] { return server.randomness().digits(12); });
+            if (!bought) return pageReply("购买失败", "<h3>购买失败</h3><p>购买链接已失效</p>", 404);
+            const GroupBuyOrder& o = bought->order;
+            const std::string& code = bought->voucherCode;
+            std::string spaced;
+            for (size_t i = 0; i < code.size(); ++i) spaced += (i > 0 && i % 4 == 0 ? " " : "") + code.substr(i, 1);
+            return pageReply("购买成功", "<h3>购买成功</h3><p>" + htmlEscaped(o.itemName) + "</p><p>实付金额 ¥" +
+                                             moneyText(o.unitCents * o.quantity) + "</p><p>订单编号：" +
+                                             o.thirdOrderId + "</p><p>券码：" + spaced +
+                                             "</p><p>到店出示券码即可消费。</p>");
+        },
+        RouteOptions::open());
+}
+
 }  // namespace
 
 void registerShopsRoutes(Server& server) {
     auto side = std::make_shared<ShopsSide>(server);
+    registerGroupBuySite(server, side);
 
     server.route("POST", "/mall/v2/api/merchant/merchant_list", [side](const Context& ctx) {
         const Json& fixture = side->get().fixture();

@@ -26,6 +26,11 @@ std::string dateText(double seconds) {
     return buf;
 }
 
+// The partner's number for the member's nth order.
+std::string partnerOrderNumber(const std::string& memberId, std::int64_t n) {
+    return std::to_string(2026000000000LL + std::stoll("0" + memberId) % 100000 * 1000 + n);
+}
+
 }  // namespace
 
 ShopsState::ShopsState(Json fixture, StateHold state)
@@ -49,7 +54,10 @@ void ShopsState::open() {
         "CREATE TABLE IF NOT EXISTS group_members (memberId TEXT PRIMARY KEY);"
         "CREATE TABLE IF NOT EXISTS vouchers_used (code TEXT PRIMARY KEY, memberId TEXT, orderId TEXT, "
         "orderSn TEXT, created TEXT);"
-        "CREATE TABLE IF NOT EXISTS voucher_misses (memberId TEXT, at INTEGER);";
+        "CREATE TABLE IF NOT EXISTS voucher_misses (memberId TEXT, at INTEGER);"
+        "CREATE TABLE IF NOT EXISTS group_tickets (ticket TEXT PRIMARY KEY, memberId TEXT, deal INTEGER, "
+        "orderId TEXT);"
+        "CREATE TABLE IF NOT EXISTS group_vouchers (orderId TEXT PRIMARY KEY, code TEXT UNIQUE);";
     state_->apply("shops state", schema);
     db_ = state_->handle();
 }
@@ -73,7 +81,7 @@ void ShopsState::seed(const std::string& memberId, double now) {
         Cents unit = parseMoney(item.value("price", std::string("0"))).value_or(0);
         int points = i % 7 == 6 ? 0 : item.value("coupons", 0) * quantity;
         std::string orderId = memberId + "-" + std::to_string(1000 + i);
-        std::string third = std::to_string(2026000000000LL + std::stoll("0" + memberId) % 100000 * 1000 + i);
+        std::string third = partnerOrderNumber(memberId, i);
         insert.bind(1, orderId)
             .bind(2, third)
             .bind(3, memberId)
@@ -87,6 +95,85 @@ void ShopsState::seed(const std::string& memberId, double now) {
             .bind(11, i);
         insert.run();
     }
+}
+
+std::vector<Json> ShopsState::deals() const {
+    std::vector<Json> out;
+    if (auto items = fixture_.find("groupBuyItems"); items != fixture_.end() && items->is_array())
+        for (const auto& item : *items) out.push_back(item);
+    return out;
+}
+
+bool ShopsState::issueTicket(const std::string& ticket, const std::string& memberId, std::int64_t deal) {
+    if (deal < 1 || deal > static_cast<std::int64_t>(deals().size())) return false;
+    std::lock_guard lock(mu_);
+    open();
+    SqlStatement insert(db_, "INSERT INTO group_tickets (ticket, memberId, deal, orderId) VALUES (?1, ?2, ?3, '')");
+    insert.bind(1, ticket).bind(2, memberId).bind(3, deal).run();
+    return true;
+}
+
+std::optional<GroupBuyPurchase> ShopsState::buy(const std::string& ticket, double now,
+                                                const std::function<std::string()>& newCode) {
+    std::lock_guard lock(mu_);
+    open();
+    std::string memberId, orderId;
+    std::int64_t deal = 0;
+    {
+        SqlStatement q(db_, "SELECT memberId, deal, orderId FROM group_tickets WHERE ticket = ?1");
+        if (!q.bind(1, ticket).step()) return std::nullopt;
+        memberId = q.text(0);
+        deal = q.integer(1);
+        orderId = q.text(2);
+    }
+    if (orderId.empty()) {
+        const std::vector<Json> all = deals();
+        if (deal < 1 || deal > static_cast<std::int64_t>(all.size())) return std::nullopt;
+        const Json& item = all[static_cast<size_t>(deal - 1)];
+        // The member's earlier orders first, so this one stays the newest.
+        seed(memberId, now);
+        std::int64_t count = 0, first = 0;
+        {
+            SqlStatement q(db_, "SELECT COUNT(*), COALESCE(MIN(seq), 0) FROM group_orders WHERE buyerId = ?1");
+            if (q.bind(1, memberId).step()) {
+                count = q.integer(0);
+                first = q.integer(1);
+            }
+        }
+        orderId = memberId + "-" + std::to_string(1000 + count);
+        SqlStatement insert(
+            db_,
+            "INSERT INTO group_orders (orderId, thirdOrderId, buyerId, itemName, quantity, unitCents, "
+            "points, pointsGiven, created, status, seq) VALUES (?1, ?2, ?3, ?4, 1, ?5, ?6, 0, ?7, ?8, ?9)");
+        insert.bind(1, orderId)
+            .bind(2, partnerOrderNumber(memberId, count))
+            .bind(3, memberId)
+            .bind(4, item.value("name", std::string()))
+            .bind(5, parseMoney(item.value("price", std::string("0"))).value_or(0))
+            .bind(6, item.value("coupons", 0))
+            .bind(7, dateText(now))
+            .bind(8, std::string(kStatuses[0]))
+            .bind(9, first - 1)
+            .run();
+        std::string code;
+        for (;;) {
+            code = newCode();
+            SqlStatement taken(db_, "SELECT 1 FROM group_vouchers WHERE code = ?1");
+            if (!taken.bind(1, code).step()) break;
+        }
+        SqlStatement voucher(db_, "INSERT INTO group_vouchers (orderId, code) VALUES (?1, ?2)");
+        voucher.bind(1, orderId).bind(2, code).run();
+        SqlStatement used(db_, "UPDATE group_tickets SET orderId = ?1 WHERE ticket = ?2");
+        used.bind(1, orderId).bind(2, ticket).run();
+    }
+    GroupBuyPurchase out;
+    {
+        SqlStatement q(db_, "SELECT code FROM group_vouchers WHERE orderId = ?1");
+        if (q.bind(1, orderId).step()) out.voucherCode = q.text(0);
+    }
+    for (auto& o : ordersOf(memberId, now))
+        if (o.orderId == orderId) out.order = std::move(o);
+    return out;
 }
 
 std::vector<GroupBuyOrder> ShopsState::ordersOf(const std::string& memberId, double now) {

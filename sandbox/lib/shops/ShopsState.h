@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@ struct GroupBuyOrder {
     Cents unitCents = 0;
     int points = 0;
     bool pointsGiven = false;
+};
+
+// A deal bought on the partner's site: the order the gateway records and the voucher the member
+// shows at the shop.
+struct GroupBuyPurchase {
+    GroupBuyOrder order;
+    std::string voucherCode;
 };
 
 // What redeeming a voucher did.
@@ -45,6 +53,15 @@ public:
 
     // The member's orders, newest first, made the first time the member is asked for.
     std::vector<GroupBuyOrder> ordersOf(const std::string& memberId, double now);
+    // The deals the partner's site offers (the fixture's group-buy items), numbered from 1.
+    std::vector<Json> deals() const;
+    // Lets the member buy deal `deal` once with `ticket` (a fresh random text); false for no such deal.
+    bool issueTicket(const std::string& ticket, const std::string& memberId, std::int64_t deal);
+    // Buys with a ticket: the first time an order paid at the partner's side (its coupons still to
+    // be given) with a new voucher code from `newCode`, the newest of the member's orders; again, the
+    // same order. Nothing for an unknown ticket.
+    std::optional<GroupBuyPurchase> buy(const std::string& ticket, double now,
+                                        const std::function<std::string()>& newCode);
     // A member with `wrongLimit` unknown codes in the last `window` seconds is refused every code,
     // right or not, until the oldest of them ages out: codes are not guessed by trying.
     VoucherRedemption redeem(const std::string& memberId, const std::string& code, double now, std::int64_t wrongLimit,

@@ -7,16 +7,20 @@ namespace fnd {
 namespace {
 
 constexpr std::string_view kSettingsSandboxMark = "{sandbox}";
+constexpr std::string_view kSettingsSandboxHostMark = "{sandboxHost}";
 
-void settingsSubstitute(Value& v, const std::string& root) {
+void settingsReplace(std::string& s, std::string_view mark, const std::string& by) {
+    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + by.size()))
+        s.replace(at, mark.size(), by);
+}
+
+void settingsSubstitute(Value& v, const std::string& root, const std::string& host) {
     if (v.is_string()) {
         std::string& s = v.get_ref<std::string&>();
-        for (size_t at = s.find(kSettingsSandboxMark); at != std::string::npos;
-             at = s.find(kSettingsSandboxMark, at + root.size())) {
-            s.replace(at, kSettingsSandboxMark.size(), root);
-        }
+        settingsReplace(s, kSettingsSandboxMark, root);
+        settingsReplace(s, kSettingsSandboxHostMark, host);
     } else if (v.is_object() || v.is_array()) {
-        for (auto& item : v) settingsSubstitute(item, root);
+        for (auto& item : v) settingsSubstitute(item, root, host);
     }
 }
 
@@ -47,8 +51,10 @@ void Settings::loadValue(const Value& values, const std::string& sandboxRoot) {
     // "{sandbox}/path" must not become "root//path".
     std::string root = sandboxRoot;
     while (!root.empty() && root.back() == '/') root.pop_back();
+    // "{sandboxHost}": the same server as a host (and port), for settings that name hosts.
+    const size_t scheme = root.find("://");
     Value copy = values;
-    settingsSubstitute(copy, root);
+    settingsSubstitute(copy, root, scheme == std::string::npos ? root : root.substr(scheme + 3));
     values_ = std::move(copy);
     sandboxRoot_ = root;
 }

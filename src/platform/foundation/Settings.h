@@ -10,7 +10,8 @@ namespace fnd {
 
 // The deployment settings (server bases, service keys, signing secrets),
 // read from a JSON file. "{sandbox}" inside a text is replaced with the
-// address of the server the app talks to.
+// address of the server the app talks to, "{sandboxHost}" with that address
+// without its scheme (host and port).
 class Settings {
 public:
     static Settings& shared();

@@ -10,6 +10,7 @@
 
 #include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Url.h"
@@ -26,6 +27,9 @@
 namespace ui {
 
 namespace {
+// The transport's own code for a transfer that ran out of time (curl's).
+constexpr int64_t kTimedOutCode = 28;
+
 // ASCII letters only, as std::tolower in the "C" locale (tags and attributes are ASCII).
 std::string lower(std::string s) {
     for (char& c : s)
@@ -66,7 +70,8 @@ bool sameOrigin(const std::string& a, const std::string& b) {
     if (!ua || !ub || ua->host.empty()) return false;
     auto port = [](const fnd::Url& u) {
         if (u.port) return u.port;
-        return u.scheme == "https" ? 443 : u.scheme == "http" ? 80 : 0;
+        const std::string scheme = lower(u.scheme);
+        return scheme == "https" ? 443 : scheme == "http" ? 80 : 0;
     };
     return lower(ua->scheme) == lower(ub->scheme) && lower(ua->host) == lower(ub->host) && port(*ua) == port(*ub);
 }
@@ -194,6 +199,7 @@ WebView::~WebView() {
     layer()->opaqueDrawingRect = nullptr;
     if (task_) task_->cancel();
     cancelRefresh();
+    cancelGiveUp();
 }
 
 void WebView::loadRequest(const std::string& url) { navigate(url, WebNavigationType::Other, true); }
@@ -219,7 +225,16 @@ void WebView::navigate(const std::string& url, WebNavigationType type, bool reco
     if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
     net::HttpRequest req;
     req.url = url;
+    req.timeout = pageTimeout();
     std::weak_ptr<WebView> weak = keep;
+    // Timed on the loop's clock as well as by the transfer, so the member waits the same whatever
+    // keeps the time.
+    giveUp_ = fnd::Timer::scheduled(req.timeout, false, [weak](fnd::Timer&) {
+        auto me = weak.lock();
+        if (!me || !me->loading_ || !me->task_) return;
+        me->task_->cancel();
+        me->failLoad(fnd::Error{net::kNetworkErrorDomain, kTimedOutCode});
+    });
     task_ = net::HttpClient::shared().start(
         req,
         [weak](const net::HttpResponse& r) {
@@ -254,15 +269,29 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseUrl
 void WebView::finishLoad(std::string html) {
     auto keep = self<WebView>();
     task_.reset();
+    cancelGiveUp();
     html_ = std::move(html);
     piecesStale_ = true;
     inView_.clear();
     tiles_.clear();
     loading_ = false;
     showFailure(false);
+    // A new page shows from its top and scrolls as far as its text goes.
+    updateContentSize();
+    setContentOffset({0, 0});
     setNeedsDisplay();
     if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
     scheduleRefresh(html_);
+}
+
+double WebView::pageTimeout() {
+    const int64_t seconds = fnd::Settings::shared().integer("web.pageTimeoutSeconds", 0);
+    return seconds > 0 ? static_cast<double>(seconds) : net::HttpRequest{}.timeout;
+}
+
+void WebView::cancelGiveUp() {
+    if (giveUp_) giveUp_->invalidate();
+    giveUp_.reset();
 }
 
 void WebView::cancelRefresh() {
@@ -309,6 +338,7 @@ void WebView::scheduleRefresh(const std::string& html) {
 void WebView::failLoad(const fnd::Error& e) {
     auto keep = self<WebView>();
     task_.reset();
+    cancelGiveUp();
     loading_ = false;
     // The member is told, and can try again, whatever the screen around does.
     showFailure(true);
@@ -351,8 +381,14 @@ void WebView::showFailure(bool shown) {
     setNeedsLayout();
 }
 
+void WebView::updateContentSize() {
+    const gfx::Size size{bounds().width(), contentHeight()};
+    if (size.width != contentSize().width || size.height != contentSize().height) setContentSize(size);
+}
+
 void WebView::layoutSubviews() {
     ScrollView::layoutSubviews();
+    updateContentSize();
     if (!failure_) return;
     // Over what the view shows, wherever its content has scrolled.
     const gfx::Rect b = bounds();
@@ -396,6 +432,7 @@ void WebView::reload() {
 void WebView::stopLoading() {
     if (task_) task_->cancel();
     task_.reset();
+    cancelGiveUp();
     loading_ = false;
 }
 

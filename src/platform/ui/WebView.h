@@ -43,7 +43,9 @@ public:
 // answers from a table the page or a test fills, and pages reach the app
 // through callNative with functions the app registers. It shows the page's
 // text; links are drawn as links and a tap on one follows it. A load that
-// fails shows a plain error with a button that loads the page again.
+// fails shows a plain error with a button that loads the page again; a page
+// that does not answer within the setting "web.pageTimeoutSeconds" (the
+// request layer's own time-out when unset) fails so, on the loop's clock.
 class WebView : public ScrollView {
     FND_CREATE(WebView)
 public:
@@ -114,7 +116,12 @@ private:
     void finishLoad(std::string html);
     void failLoad(const fnd::Error& e);
     void showFailure(bool shown);
+    static double pageTimeout();
+    void updateContentSize();
+    void cancelGiveUp();
     std::shared_ptr<View> failure_;
+    // Gives the load up when the page takes too long.
+    std::shared_ptr<fnd::Timer> giveUp_;
     std::optional<std::string> pressedLink_;
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<net::HttpTask> task_;

@@ -99,6 +99,9 @@ TEST(WebView, FollowsAPagesRefreshOnlyWithinItsOwnSite) {
         {"https://club.example/pay/done", "https://club.example/pay/done"},
         {"/pay/result?status=1", "https://club.example/pay/result?status=1"},
         {"HTTPS://Club.Example:443/next", "HTTPS://Club.Example:443/next"},
+        {"HTTPS://Club.Example/next", "HTTPS://Club.Example/next"},
+        {"Https://CLUB.example/pay/done", "Https://CLUB.example/pay/done"},
+        {"HTTP://Club.Example/next", ""},
         {"https://elsewhere.example/flowers", ""},
         {"https://club.example.elsewhere.example/", ""},
         {"https://club.example@elsewhere.example/", ""},
@@ -141,6 +144,16 @@ public:
 };
 
 std::string sameSite(const std::string& path) { return "https://club.example" + path; }
+
+// Whether a picture of the screen (two pixels a point) shows link colour inside `r` (window points).
+bool linkDrawnAt(const gfx::Image& picture, const gfx::Rect& r) {
+    for (double y = r.minY(); y < r.maxY(); y += 0.5)
+        for (double x = r.minX(); x < r.maxX(); x += 0.5) {
+            gfx::Color c = picture.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
+            if (c.b > 0.8 && c.r < 0.4) return true;
+        }
+    return false;
+}
 }  // namespace
 
 TEST(WebView, MakesALinksAddressWholeAgainstThePage) {
@@ -171,11 +184,15 @@ TEST(WebView, ATapOnALinkFollowsItAndTextAroundItOrADragDoesNot) {
     auto watcher = std::make_shared<LinkWatcher>();
     web->setDelegate(watcher);
     app.window().addSubview(web);
-    web->loadHTMLString(
-        "<html><body><h3>保险公司收银台</h3><p>应付金额：6439.44元</p>"
-        "<p>请核对后 <a href='/insurer/pay/confirm?token=7&amp;from=app'>确认支付</a> 或"
-        "<A HREF=\"help.html\">查看说明</A></p><p><a href=\"#\">回到顶部</a></p></body></html>",
-        sameSite("/insurer/pay?token=7"));
+    // Notes above and below the links make the page taller than the screen.
+    std::string notes;
+    for (int i = 1; i <= 20; ++i) notes += "<p>投保须知第" + std::to_string(i) + "条</p>";
+    web->loadHTMLString("<html><body>" + notes +
+                            "<h3>保险公司收银台</h3><p>应付金额：6439.44元</p>"
+                            "<p>请核对后 <a href='/insurer/pay/confirm?token=7&amp;from=app'>确认支付</a> 或"
+                            "<A HREF=\"help.html\">查看说明</A></p><p><a href=\"#\">回到顶部</a></p>" +
+                            notes + "</body></html>",
+                        sameSite("/insurer/pay?token=7"));
     ASSERT_TRUE(app.driver().waitUntil([&] { return !web->isLoading(); }));
     const auto links = web->links();
     ASSERT_EQ(links.size(), 3u);
@@ -189,9 +206,16 @@ TEST(WebView, ATapOnALinkFollowsItAndTextAroundItOrADragDoesNot) {
     app.driver().tapAt(web->convertRectTo(gfx::Rect{8, pay->y(), 4, pay->height()}, nullptr).center());
     EXPECT_EQ(watcher->asked.size(), 1u) << "a tap on plain text followed something";
     // A finger that presses the link and drags away scrolls, it does not pay.
-    gfx::Point at = web->convertRectTo(*pay, nullptr).center();
-    app.driver().drag(at, {at.x, at.y + 120});
+    const gfx::Rect before = web->convertRectTo(*pay, nullptr);
+    ASSERT_TRUE(linkDrawnAt(app.driver().snapshot(), before));
+    app.driver().drag(before.center(), {before.center().x, before.center().y - 120});
+    ASSERT_TRUE(app.driver().waitIdle());
     EXPECT_EQ(watcher->asked.size(), 1u) << "a drag from the link followed it";
+    // The page moved up under the finger and stays there: the link is drawn where it went.
+    const gfx::Rect after = web->convertRectTo(*pay, nullptr);
+    EXPECT_NEAR(after.y(), before.y() - 120, 12);
+    EXPECT_TRUE(linkDrawnAt(app.driver().snapshot(), after));
+    EXPECT_FALSE(linkDrawnAt(app.driver().snapshot(), before)) << "the link is still drawn where it was";
     // A link to the same page loads nothing.
     ASSERT_TRUE(app.driver().tapLink("回到顶部"));
     EXPECT_EQ(watcher->asked.size(), 1u) << "a link to the same page loaded something";
@@ -206,15 +230,8 @@ TEST(WebView, ATapOnALinkFollowsItAndTextAroundItOrADragDoesNot) {
     EXPECT_FALSE(app.driver().tapLink("应付金额：6439.44元")) << "plain text is no link";
 
     // Links are drawn as links: in the link colour where plain text is black.
-    auto picture = app.driver().snapshot();
-    gfx::Rect drawn = web->convertRectTo(*pay, nullptr);
-    bool blue = false;
-    for (double y = drawn.minY(); y < drawn.maxY() && !blue; y += 0.5)
-        for (double x = drawn.minX(); x < drawn.maxX() && !blue; x += 0.5) {
-            gfx::Color c = picture.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
-            blue = c.b > 0.8 && c.r < 0.4;
-        }
-    EXPECT_TRUE(blue) << "the link is not drawn in the link colour";
+    EXPECT_TRUE(linkDrawnAt(app.driver().snapshot(), web->convertRectTo(*pay, nullptr)))
+        << "the link is not drawn in the link colour";
 
     // Let through, a link of another scheme is asked but not loaded: the page stays.
     watcher->loadAll = true;
