@@ -546,9 +546,9 @@ TEST_F(HotelOrdersTest, AnOrderClosedWhileItsCashierIsOpenIsRefusedAtCheckOutAnd
     EXPECT_EQ(driver().alertText(), "提醒\n订单已超时关闭");
     EXPECT_FALSE(cashier->checkOutButton->isEnabled());
     ASSERT_TRUE(driver().answerAlert("确定"));
-    ASSERT_TRUE(untilSettled([&] { return top<KXHotelOrderDetailViewController>() == detail && loadingDone(); }));
+    ASSERT_TRUE(untilSettled(
+        [&] { return top<KXHotelOrderDetailViewController>() == detail && loadingDone() && !detail->paymentView; }));
     EXPECT_EQ(shownValue(*detail, 0, 1), "已取消");
-    EXPECT_FALSE(detail->paymentView);
     EXPECT_FALSE(driver().findByText("支付"));
 }
 

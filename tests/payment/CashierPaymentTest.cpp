@@ -129,7 +129,8 @@ TEST_F(CashierPaymentTest, TheWalletAloneFinishesWithoutAnOutsideService) {
     setWallet(20000);
     openCashier(6, registerOrder(6, 15000, kMember, "800001", "UP202612130001"));
     ASSERT_TRUE(tapText("钱包余额:￥200.00"));
-    ASSERT_TRUE(tapText("钱包余额:￥200.00"));  // off and on again
+    ASSERT_TRUE(tapText("钱包余额:￥200.00"));             // off and on again
+    const size_t read = requestCount(kMemberRecheckPath);  // the cashier's read of the order on opening
     checkOut();
     ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
     EXPECT_EQ(alertMessage(), "支付成功！");
@@ -138,7 +139,7 @@ TEST_F(CashierPaymentTest, TheWalletAloneFinishesWithoutAnOutsideService) {
     EXPECT_EQ(sandbox::walletCents(*server, kMember), 5000);
     EXPECT_TRUE(paid("800001"));
     EXPECT_TRUE(sdk::WalletService::shared().orders.empty());
-    EXPECT_EQ(requestCount(kMemberRecheckPath), 0u);
+    EXPECT_EQ(requestCount(kMemberRecheckPath), read);
 
     // A chosen pay way does not matter once the wallet covers the order.
     setWallet(20000);
@@ -160,9 +161,10 @@ TEST_F(CashierPaymentTest, AWalletOnlyAnswerThatIsNotThePaidOneIsCheckedFirst) {
                    sandbox::Scripted::withJson(
                        {{"status", "0"}, {"data", {{"tradeItemCode", "VWUP202612130002"}, {"cashAmount", "0.00"}}}}),
                    1);
+    const size_t read = requestCount(kMemberRecheckPath);  // the cashier's read of the order on opening
     checkOut();
     ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
-    EXPECT_EQ(requestCount(kMemberRecheckPath), 1u);
+    EXPECT_EQ(requestCount(kMemberRecheckPath), read + 1);
     EXPECT_EQ(alertMessage(), "支付结果尚未确认，请稍后查看订单状态");
     EXPECT_FALSE(cashier->paySuccess);
     closeAlert();
