@@ -136,8 +136,8 @@ void PhotoBrowser::updateBarItems() {
         });
         item->setLeftBarButtonItem(back);
     }
-    std::vector<std::shared_ptr<ui::BarButtonItem>> right = openerRightItems_.value_or(
-        std::vector<std::shared_ptr<ui::BarButtonItem>>{});
+    std::vector<std::shared_ptr<ui::BarButtonItem>> right =
+        openerRightItems_.value_or(std::vector<std::shared_ptr<ui::BarButtonItem>>{});
     if (displayDeleteButton)
         right.push_back(ui::BarButtonItem::createWithTitle("删除", [weak](auto&&...) {
             if (auto s = weak.lock()) s->deleteCurrentPhoto();
