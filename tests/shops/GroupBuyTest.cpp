@@ -340,7 +340,6 @@ TEST_F(GroupOrdersTest, ADealBoughtOnThePartnersSiteIsTheNewestGroupBuyOrder) {
                                                "丝域养发馆头皮护理单次体验", "红磨坊牛排馆澳洲西冷牛排套餐",
                                                "良子健身足疗60分钟"}));
     EXPECT_NE(web->html().find("团购价 ¥39.90"), std::string::npos);
-    shot("group-buy-deals.png");
 
     ASSERT_TRUE(driver().tapLink("星美国际影城单人观影券（2D/3D通用）"));
     ASSERT_TRUE(loaded("团购详情"));
@@ -355,7 +354,6 @@ TEST_F(GroupOrdersTest, ADealBoughtOnThePartnersSiteIsTheNewestGroupBuyOrder) {
     const std::string code = paid.substr(at + std::string("券码：").size(), 14);
     for (size_t i = 0; i < code.size(); ++i)
         EXPECT_TRUE(i % 5 == 4 ? code[i] == ' ' : (code[i] >= '0' && code[i] <= '9')) << code;
-    shot("group-buy-bought.png");
     // The page loaded again buys nothing more: the same order and code.
     web->reload();
     ASSERT_TRUE(loaded("购买成功"));

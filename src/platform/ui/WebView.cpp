@@ -381,14 +381,12 @@ void WebView::showFailure(bool shown) {
     setNeedsLayout();
 }
 
-void WebView::updateContentSize() {
-    const gfx::Size size{bounds().width(), contentHeight()};
-    if (size.width != contentSize().width || size.height != contentSize().height) setContentSize(size);
-}
+void WebView::updateContentSize() { setContentSize({bounds().width(), contentHeight()}); }
 
 void WebView::layoutSubviews() {
     ScrollView::layoutSubviews();
-    updateContentSize();
+    // Set again when the width changes; a size a screen gives the view itself stays till then.
+    if (bounds().width() != contentSize().width) updateContentSize();
     if (!failure_) return;
     // Over what the view shows, wherever its content has scrolled.
     const gfx::Rect b = bounds();
