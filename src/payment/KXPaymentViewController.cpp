@@ -163,6 +163,7 @@ void KXPaymentViewController::readOrderState(const std::optional<std::string>& r
     orderStateRequest->orderId = orderID;
     orderStateRequest->orderCode = orderCode;
     orderStateRequest->businessType = KXGetPayNORequest::businessTypeFor(type);
+    rereading_ = refusal.has_value();
     sendBusy(
         orderStateRequest, self(), [this](bool busy) { readingOrder_ = busy; },
         [this, refusal](const RequestResult& result, const std::optional<fnd::Error>& error) {
@@ -172,7 +173,8 @@ void KXPaymentViewController::readOrderState(const std::optional<std::string>& r
                 return closeOrderWithReason(reason.empty() ? std::string("订单已关闭") : reason, refusal.has_value());
             }
             if (refusal) return showMessage("提醒", *refusal, "确定", false);
-            if (!reply || reply->isPaid() || !reply->dueAmount) return;
+            // A payment the member started meanwhile goes on with the figure it was started with.
+            if (!reply || reply->isPaid() || !reply->dueAmount || paymentInFlight()) return;
             // The opener's figure may be older than the order: what is still due is the server's.
             auto due = Money::parse(*reply->dueAmount);
             if (!due || !due->isPositive() || *due == payMoney()) return;

@@ -116,7 +116,7 @@ public:
     std::shared_ptr<OrderPayStatusRequest> orderStateRequest;
 
     // An outside payment or its status re-check is under way: no second payment starts.
-    bool paymentInFlight() const { return isGetPayNO || handedOff_ || rechecking_ || readingOrder_; }
+    bool paymentInFlight() const { return isGetPayNO || handedOff_ || rechecking_ || (readingOrder_ && rereading_); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -172,6 +172,7 @@ private:
     bool handedOff_ = false;     // an outside service has the payment and has not answered
     bool rechecking_ = false;    // the status re-check is under way
     bool readingOrder_ = false;  // the order's state is being read
+    bool rereading_ = false;     // ... after a refused payment (the read at open blocks no tap)
     uint64_t handOffCount_ = 0;
     fnd::NotificationCenter::Token activeToken_;
 };
