@@ -116,6 +116,8 @@ public:
     std::shared_ptr<OrderPayStatusRequest> orderStateRequest;
 
     // An outside payment or its status re-check is under way: no second payment starts.
+    // The order's state is being read (at open, or after a refused payment).
+    bool readingOrder() const { return readingOrder_; }
     bool paymentInFlight() const { return isGetPayNO || handedOff_ || rechecking_ || (readingOrder_ && rereading_); }
 
     void loadView() override;

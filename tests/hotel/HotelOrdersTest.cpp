@@ -536,6 +536,8 @@ TEST_F(HotelOrdersTest, AnOrderClosedWhileItsCashierIsOpenIsRefusedAtCheckOutAnd
     ASSERT_TRUE(tapId("hotel-order-detail.pay"));
     ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() != nullptr && loadingDone(); }));
     auto cashier = top<KXPaymentViewController>();
+    // Closed after the cashier has read the order at its opening, so only check-out can learn it.
+    ASSERT_TRUE(untilSettled([&] { return !cashier->readingOrder(); }));
     ASSERT_TRUE(
         server->ledger().cancel(sandbox::cashier::kHotel, cashier->orderID, "", sandbox::CloseReason::TimedOut));
     ASSERT_TRUE(driver().waitForText("支付宝支付"));
