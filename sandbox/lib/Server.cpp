@@ -237,11 +237,14 @@ int Server::start(int port) {
         ledger_.keepInState();
         docs_.open();
         docs_.assume("state", state_);
+        assumedState_ = state_;
         members_.setChangeListener([this] { keepMembers(); });
     }
     // Closes that fell due while the sandbox was stopped happen as it starts. Nothing else is
-    // replayed: each request committed whole or not at all.
-    ledger_.closeDue(now());
+    // replayed: each request committed whole or not at all. Without a file nothing was kept, and a
+    // start opens nothing, so a folder named after it still keeps the state (every request closes
+    // what fell due first anyway).
+    if (!stateDb_.file().empty()) ledger_.closeDue(now());
     if (listening >= 0) ::listen(listening, kListenBacklog);
 
     {
@@ -561,6 +564,7 @@ void Server::keepStateIn(std::filesystem::path dir) {
         // Only a change is written: what the routes set up from their fixtures, a restart sets up
         // again, so the reads at start make no file.
         docs_.assume("state", state_);
+        assumedState_ = state_;
     }
     keeping_ = true;
     members_.setChangeListener([this] { keepMembers(); });
@@ -878,8 +882,9 @@ void Server::followRollback() {
         members_.clear();
         members_.load(dataDir_ / "members.json");
         if (auto kept = docs_.load("members")) members_.restore(*kept);
+        // Never written: what the routes set up from their fixtures, which no file holds.
         auto kept = docs_.load("state");
-        state_ = kept && kept->is_object() ? std::move(*kept) : Json::object();
+        state_ = kept && kept->is_object() ? std::move(*kept) : assumedState_;
         docs_.assume("state", state_);
     } catch (...) {
         reloading_ = false;

@@ -231,6 +231,7 @@ private:
     StateDocs docs_;
     std::atomic<bool> keeping_{false};
     bool reloading_ = false;  // under the state's lock
+    Json assumedState_;       // the routes' own state as a start found it, unwritten until a change
     std::atomic<bool> docsDropped_{false};
     RollbackFollow followsRollbacks_{stateDb_, [this] { docsDropped_ = true; }};
     std::atomic<int> late_{0};

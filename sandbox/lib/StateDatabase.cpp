@@ -143,6 +143,7 @@ StateDatabase::StateDatabase(std::filesystem::path file) : file_(std::move(file)
 
 StateDatabase::~StateDatabase() {
     std::lock_guard lock(mu_);
+    for (sqlite3* old : retired_) sqlite3_close_v2(old);
     if (!db_) return;
     sqlite3_wal_hook(db_, nullptr, nullptr);
     sqlite3_commit_hook(db_, nullptr, nullptr);
@@ -153,7 +154,33 @@ StateDatabase::~StateDatabase() {
 
 void StateDatabase::keepIn(std::filesystem::path file) {
     std::lock_guard lock(mu_);
-    if (!db_) file_ = std::move(file);
+    if (db_ && (!file_.empty() || unitDepth_ > 0)) return;
+    if (db_) {
+        // Opened in memory before a folder was named (a start, a session made): a new file begins
+        // with what memory holds; one kept before is read as it is.
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+            sqlite3* to = nullptr;
+            if (sqlite3_open_v2(file.string().c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                SQLITE_OK) {
+                if (sqlite3_backup* b = sqlite3_backup_init(to, "main", db_, "main")) {
+                    sqlite3_backup_step(b, -1);
+                    sqlite3_backup_finish(b);
+                }
+            }
+            sqlite3_close_v2(to);
+        }
+        sqlite3_commit_hook(db_, nullptr, nullptr);
+        sqlite3_rollback_hook(db_, nullptr, nullptr);
+        // Kept open: a store that took the memory connection must not find it gone. The stores
+        // that follow rollbacks let it go and open the file at their next use.
+        retired_.push_back(db_);
+        db_ = nullptr;
+        changesAtCommit_ = 0;
+        for (const auto& [id, drop] : drops_) drop();
+    }
+    file_ = std::move(file);
 }
 
 std::filesystem::path StateDatabase::file() const {

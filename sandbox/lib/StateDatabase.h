@@ -83,7 +83,8 @@ public:
     StateDatabase(const StateDatabase&) = delete;
     StateDatabase& operator=(const StateDatabase&) = delete;
 
-    // Names the file before the first use; ignored once the connection is open.
+    // Names the file. Once a connection is open: a memory one (outside a unit) gives way to the file,
+    // which begins with what memory held unless it exists; a file's is kept.
     void keepIn(std::filesystem::path file);
     std::filesystem::path file() const;
     std::recursive_mutex& mutex() const { return mu_; }
@@ -154,6 +155,7 @@ private:
     void restoreSchemasLocked() noexcept;
     std::uint64_t nextDrop_ = 1;
     std::map<std::uint64_t, Dropped> drops_;
+    std::vector<sqlite3*> retired_;  // the memory connection a file replaced
 };
 
 // A store's following of its database's rollbacks for as long as it lives (see onRollback).

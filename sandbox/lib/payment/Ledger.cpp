@@ -573,11 +573,14 @@ std::int64_t Ledger::nextOrderNumber() {
 // ----- persistence
 
 void Ledger::addToBalanceLocked(const std::string& account, std::int64_t delta) {
-    // Added to what the file holds: a figure held in memory is never written over it.
-    SqlStatement w(*statements_, db_,
-                   "INSERT INTO ledger_accounts (account, amount) VALUES (?1, ?2) "
-                   "ON CONFLICT (account) DO UPDATE SET amount = amount + ?3");
-    w.bind(1, account).bind(2, (opening_ ? opening_(account) : 0) + delta).bind(3, delta).run();
+    // Added to what the file holds: a figure held in memory is never written over it. Not one
+    // upsert: SQLite checks the row it would insert (the opening plus a debit, below zero) before it
+    // finds the account is there.
+    SqlStatement u(*statements_, db_, "UPDATE ledger_accounts SET amount = amount + ? WHERE account = ?");
+    u.bind(1, delta).bind(2, account).run();
+    if (sqlite3_changes(db_) > 0) return;
+    SqlStatement w(*statements_, db_, "INSERT INTO ledger_accounts (account, amount) VALUES (?, ?)");
+    w.bind(1, account).bind(2, (opening_ ? opening_(account) : 0) + delta).run();
 }
 
 void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>&, const PartRefund* refund) {
