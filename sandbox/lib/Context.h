@@ -23,6 +23,13 @@ private:
     Reply() = default;
 };
 
+// Thrown by a handler, or by anything it calls, to answer `reply` with every write of the request
+// undone: a refusal found after the request wrote something (closed an order it replaces, took
+// coupons). Not a std::exception, so no catch of failures on the way takes it for one.
+struct Refusal {
+    Reply reply;
+};
+
 // Which checks a route needs before its handler runs.
 struct RouteOptions {
     bool envelope = true;  // envelope "signature" must verify

@@ -32,6 +32,13 @@ void MemberStore::load(const std::filesystem::path& file) {
     }
 }
 
+void MemberStore::clear() {
+    std::lock_guard lock(mu_);
+    order_.clear();
+    members_.clear();
+    sessions_.clear();
+}
+
 void MemberStore::put(Json record, Json state) {
     std::string id = textOf(record.value("userId", Json()));
     if (id.empty()) throw std::invalid_argument("a member needs a userId");

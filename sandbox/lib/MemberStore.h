@@ -20,6 +20,8 @@ public:
     // Reads the members file: an array of {"member": record, ...sandbox state such as
     // "password", "cartQuantity"}. A missing file gives an empty store.
     void load(const std::filesystem::path& file);
+    // Forgets every member and session (without telling the listener), before a load.
+    void clear();
 
     // Adds or replaces a member by its record's "userId".
     void put(Json record, Json state = Json::object());

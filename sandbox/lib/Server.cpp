@@ -74,6 +74,14 @@ std::int64_t fixtureWhole(const Json& value) {
     return n;
 }
 
+// What a request whose commit failed answers, in each business's shape of a failure, so the app
+// shows its text whichever reply it reads.
+Reply busyReply() {
+    const std::string text = "服务器繁忙，请稍后重试";
+    return Json{{"status", "500"}, {"error_msg", {{"msg", text}}}, {"code", "500"}, {"msg", text}, {"Result", "0"},
+                {"Remark", text}};
+}
+
 bool isServerSideHeader(const std::string& name) {
     // httplib files the peer's addresses among the headers; they were never sent.
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
@@ -129,6 +137,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
       rows_(stateDb_),
       settings_(rawSettings_) {
     stateDb_.crashAfterCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("crashAfterCommit", 0))));
+    stateDb_.refuseCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("refuseCommit", 0))));
     members_.load(dataDir_ / "members.json");
     // An account opens with what the member's fixture says it holds.
     ledger_.setOpening([this](const std::string& account) -> std::int64_t {
@@ -227,9 +236,22 @@ int Server::start(int port) {
     else if (http->bind_to_port("127.0.0.1", port))
         bound = port;
     if (bound <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    // The money, the members and the routes' own state are in the state database from the start on
+    // (in memory without keepStateIn), so a request rolled back takes back all it changed. What the
+    // routes set up before (from their fixtures) a start sets up again.
+    if (!keeping_.exchange(true)) {
+        std::lock_guard lock(stateDb_.mutex());
+        ledger_.keepInState();
+        docs_.open();
+        docs_.assume("state", state_);
+        assumedState_ = state_;
+        members_.setChangeListener([this] { keepMembers(); });
+    }
     // Closes that fell due while the sandbox was stopped happen as it starts. Nothing else is
-    // replayed: each request committed whole or not at all.
-    ledger_.closeDue(now());
+    // replayed: each request committed whole or not at all. Without a file nothing was kept, and a
+    // start opens nothing, so a folder named after it still keeps the state (every request closes
+    // what fell due first anyway).
+    if (!stateDb_.file().empty()) ledger_.closeDue(now());
     if (listening >= 0) ::listen(listening, kListenBacklog);
 
     {
@@ -580,6 +602,7 @@ void Server::keepStateIn(std::filesystem::path dir) {
         // Only a change is written: what the routes set up from their fixtures, a restart sets up
         // again, so the reads at start make no file.
         docs_.assume("state", state_);
+        assumedState_ = state_;
     }
     keeping_ = true;
     members_.setChangeListener([this] { keepMembers(); });
@@ -606,17 +629,19 @@ void Server::keepState() noexcept {
     try {
         docs_.save("state", state_);
     } catch (...) {
-        // A failed write leaves the last kept state; the next change writes again.
+        // Not kept, the change is not made: the request that made it is rolled back.
+        stateDb_.abandonUnit();
     }
 }
 
 void Server::keepMembers() noexcept {
-    if (!keeping_) return;
+    if (!keeping_ || reloading_) return;
     // The snapshot is taken under the lock, so a later save never writes an older one.
     std::lock_guard lock(stateDb_.mutex());
     try {
         docs_.save("members", members_.snapshot());
     } catch (...) {
+        stateDb_.abandonUnit();
     }
 }
 
@@ -832,77 +857,96 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
         }
     }
     // One request, one commit: every write of the ledger and the businesses from here on commits
-    // together when the answer is made, so a stop leaves the whole request or none of it. A search
-    // that writes nothing is served beside it, each store read taking the lock alone.
+    // together before the answer is made, so a stop leaves the whole request or none of it, and a
+    // commit that fails answers a failure. A search that writes nothing is served beside it, each
+    // store read taking the lock alone.
     std::optional<StateUnit> request;
     if (!entry || entry->options.oneCommit) request.emplace(stateDb_);
+    bool keep = true;
+    Reply reply = respond(rec, entry ? &*entry : nullptr, proxied, keep);
+    if (request && !request->end(keep) && keep) reply = busyReply();
+    if (request) followRollback();
+    send(res, reply);
+}
+
+Reply Server::respond(const RecordedRequest& rec, const RouteEntry* entry, bool proxied, bool& keep) {
+    followRollback();
     // Unpaid orders whose time ran out (on the clock as it stands now, also while the sandbox was
     // stopped) close before anything reads them.
     ledger_.closeDue(now());
     if (!entry) {
-        if (proxied) {
-            send(res, Context::fail("404", "服务不存在"));
-        } else {
-            res.status = 404;
-            res.set_content("<html><body><h1>404 Not Found</h1></body></html>", "text/html; charset=UTF-8");
-        }
-        return;
+        if (proxied) return Context::fail("404", "服务不存在");
+        Reply notFound = Reply::text("<html><body><h1>404 Not Found</h1></body></html>", "text/html; charset=UTF-8");
+        notFound.httpStatus = 404;
+        return notFound;
     }
 
     RouteOptions options = entry->options;
     if (proxied) options.envelope = options.headers = true;  // the gateway checks whatever it forwards
-    if (options.envelope && !rec.signatureValid) {
-        send(res, Context::fail("401", "签名校验失败"));
-        return;
-    }
-    if (options.headers && !rec.headerSignatureValid) {
-        send(res, Context::fail("401", "请求签名错误"));
-        return;
-    }
+    if (options.envelope && !rec.signatureValid) return Context::fail("401", "签名校验失败");
+    if (options.headers && !rec.headerSignatureValid) return Context::fail("401", "请求签名错误");
     // A signed request is good for a while only, so a recorded one cannot be replayed later. The
     // member headers carry no time stamp; the envelope's covers them.
     bool headerStamped = rec.variant == HeaderVariant::Installation || rec.variant == HeaderVariant::Plain;
     if ((options.envelope && !withinWindow(rec.field("timestamp"))) ||
-        (options.headers && headerStamped && !withinWindow(rec.header("timestamp").value_or("")))) {
-        send(res, Context::fail("401", "请求已过期，请检查手机时间后重试"));
-        return;
-    }
+        (options.headers && headerStamped && !withinWindow(rec.header("timestamp").value_or(""))))
+        return Context::fail("401", "请求已过期，请检查手机时间后重试");
 
     // Texts that are no UTF-8 are refused before any route can keep them.
-    if (!textsAreUtf8(rec)) {
-        send(res, Context::fail("400", "请求参数不是有效的文字"));
-        return;
-    }
+    if (!textsAreUtf8(rec)) return Context::fail("400", "请求参数不是有效的文字");
 
     std::string token = rec.field("token");
     auto userId = userIdForToken(token);
-    if (options.member && !userId) {
-        send(res, Context::fail("-1", token.empty() ? "请先登录" : "您的账号已在其他设备登录"));
-        return;
-    }
+    if (options.member && !userId) return Context::fail("-1", token.empty() ? "请先登录" : "您的账号已在其他设备登录");
 
+    Reply internalError =
+        Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
+    internalError.httpStatus = 500;
     try {
         // Before the member's record (its coupons) is read for the route.
         if (userId) loadMember(*userId);
+        Context ctx{*this,
+                    rec,
+                    rec.envelope,
+                    rec.data,
+                    userId ? token : std::string(),
+                    userId.value_or(std::string()),
+                    userId ? member(*userId) : std::nullopt,
+                    proxied ? rec.proxiedPath : rec.path};
+        return entry->handler(ctx);
+    } catch (const Refusal& refusal) {
+        keep = false;
+        return refusal.reply;
     } catch (const std::exception&) {
-        res.status = 500;
-        res.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
-        return;
+        // Whatever the request wrote before it failed goes with it: nothing is half done.
+        keep = false;
+        return internalError;
     }
-    Context ctx{*this,
-                rec,
-                rec.envelope,
-                rec.data,
-                userId ? token : std::string(),
-                userId.value_or(std::string()),
-                userId ? member(*userId) : std::nullopt,
-                routePath};
+}
+
+void Server::followRollback() {
+    if (!docsDropped_.exchange(false)) return;
+    std::lock_guard lock(stateDb_.mutex());
+    // What a rolled-back request changed of the members, their sessions and the routes' own state
+    // is read again from what the file holds.
+    reloading_ = true;
     try {
-        send(res, entry->handler(ctx));
-    } catch (const std::exception&) {
-        res.status = 500;
-        res.set_content("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
+        members_.clear();
+        members_.load(dataDir_ / "members.json");
+        if (auto kept = docs_.load("members")) members_.restore(*kept);
+        // Never written: what the routes set up from their fixtures, which no file holds.
+        auto kept = docs_.load("state");
+        state_ = kept && kept->is_object() ? std::move(*kept) : assumedState_;
+        docs_.assume("state", state_);
+    } catch (...) {
+        reloading_ = false;
+        throw;
     }
+    reloading_ = false;
+    if (mall_) mall_->seed();
+    // A member's orders made at its load went too: the next request loads it again.
+    std::lock_guard loadedLock(loadedMu_);
+    loadedMembers_.clear();
 }
 
 }  // namespace sandbox

@@ -239,6 +239,10 @@ private:
     bool waitDelay(std::chrono::milliseconds delay);
     const RecordedRequest& record(RecordedRequest r, std::shared_ptr<const RecordedRequest>& keep);
     void answer(const RecordedRequest& r, httplib::Response& res);
+    // The route's answer, inside the request's unit; `keep` false when its writes must go.
+    Reply respond(const RecordedRequest& rec, const RouteEntry* entry, bool proxied, bool& keep);
+    // After a rollback: the members and the routes' own state read again from the file.
+    void followRollback();
     void send(httplib::Response& res, const Reply& reply) const;
 
     const Json rawSettings_;
@@ -252,6 +256,10 @@ private:
     StateDocs docs_;
     StateRows rows_;
     std::atomic<bool> keeping_{false};
+    bool reloading_ = false;  // under the state's lock
+    Json assumedState_;       // the routes' own state as a start found it, unwritten until a change
+    std::atomic<bool> docsDropped_{false};
+    RollbackFollow followsRollbacks_{stateDb_, [this] { docsDropped_ = true; }};
     std::atomic<int> late_{0};
     Randomness randomness_;
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -142,16 +143,44 @@ StateDatabase::StateDatabase(std::filesystem::path file) : file_(std::move(file)
 
 StateDatabase::~StateDatabase() {
     std::lock_guard lock(mu_);
+    for (sqlite3* old : retired_) sqlite3_close_v2(old);
     if (!db_) return;
     sqlite3_wal_hook(db_, nullptr, nullptr);
     sqlite3_commit_hook(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
     checkpoints_.reset();
     sqlite3_close_v2(db_);
 }
 
 void StateDatabase::keepIn(std::filesystem::path file) {
     std::lock_guard lock(mu_);
-    if (!db_) file_ = std::move(file);
+    if (db_ && (!file_.empty() || unitDepth_ > 0)) return;
+    if (db_) {
+        // Opened in memory before a folder was named (a start, a session made): a new file begins
+        // with what memory holds; one kept before is read as it is.
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+            sqlite3* to = nullptr;
+            if (sqlite3_open_v2(file.string().c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                SQLITE_OK) {
+                if (sqlite3_backup* b = sqlite3_backup_init(to, "main", db_, "main")) {
+                    sqlite3_backup_step(b, -1);
+                    sqlite3_backup_finish(b);
+                }
+            }
+            sqlite3_close_v2(to);
+        }
+        sqlite3_commit_hook(db_, nullptr, nullptr);
+        sqlite3_rollback_hook(db_, nullptr, nullptr);
+        // Kept open: a store that took the memory connection must not find it gone. The stores
+        // that follow rollbacks let it go and open the file at their next use.
+        retired_.push_back(db_);
+        db_ = nullptr;
+        changesAtCommit_ = 0;
+        for (const auto& [id, drop] : drops_) drop();
+    }
+    file_ = std::move(file);
 }
 
 std::filesystem::path StateDatabase::file() const {
@@ -173,9 +202,9 @@ sqlite3* StateDatabase::handle() {
     if (!file_.empty()) {
         checkpoints_ = std::make_unique<WalCheckpointer>(db_, file_, false);
         sqlite3_wal_hook(db_, &StateDatabase::walCommitted, this);
-    } else {
-        sqlite3_commit_hook(db_, &StateDatabase::memoryCommitting, this);
     }
+    sqlite3_commit_hook(db_, &StateDatabase::committing, this);
+    sqlite3_rollback_hook(db_, &StateDatabase::rolledBack, this);
     if (unitDepth_ > 0) {
         execStateSql(db_, "BEGIN IMMEDIATE", "state");
         unitOpen_ = true;
@@ -266,6 +295,7 @@ void StateDatabase::takeIn(const std::vector<std::filesystem::path>& older) {
 
 void StateDatabase::beginUnit() {
     std::lock_guard lock(mu_);
+    if (unitDepth_ == 0) restoreSchemasLocked();
     if (unitDepth_++ > 0) return;
     // Without a connection yet nothing is begun: the store that opens it begins the unit there, so
     // work that writes nothing makes no file.
@@ -279,14 +309,47 @@ void StateDatabase::beginUnit() {
     }
 }
 
-void StateDatabase::endUnit() noexcept {
+bool StateDatabase::endUnit(bool keep) noexcept {
     std::lock_guard lock(mu_);
-    if (--unitDepth_ > 0 || !unitOpen_) return;
+    if (!keep) unitFailed_ = true;
+    if (--unitDepth_ > 0) return true;
+    const bool failed = unitFailed_;
+    unitFailed_ = false;
+    if (!unitOpen_) return !failed;  // nothing was written
     unitOpen_ = false;
-    // An error inside may have ended the transaction already.
-    if (sqlite3_get_autocommit(db_)) return;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    const bool lost = unitLost_;
+    unitLost_ = false;
+    // An error inside may have ended the transaction already: what it wrote is gone.
+    if (!sqlite3_get_autocommit(db_)) {
+        if (!failed && !lost && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        // A busy COMMIT leaves the transaction open; one SQLite gave up on (a full disk, a refusal)
+        // has ended it already.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    restoreSchemasLocked();
+    return false;
+}
+
+void StateDatabase::abandonUnit() noexcept {
+    std::lock_guard lock(mu_);
+    if (unitDepth_ > 0) unitFailed_ = true;
+}
+
+std::uint64_t StateDatabase::onRollback(Dropped drop) {
+    std::lock_guard lock(mu_);
+    const std::uint64_t id = nextDrop_++;
+    drops_.emplace(id, std::move(drop));
+    return id;
+}
+
+void StateDatabase::forget(std::uint64_t id) {
+    std::lock_guard lock(mu_);
+    drops_.erase(id);
+}
+
+void StateDatabase::refuseCommit(std::uint64_t n) {
+    std::lock_guard lock(mu_);
+    refuseAt_ = n == 0 ? 0 : writingCommits_ + n;
 }
 
 void StateDatabase::apply(const std::string& what, const char* schema) {
@@ -295,6 +358,15 @@ void StateDatabase::apply(const std::string& what, const char* schema) {
     StateTransaction tx(db, what, "BEGIN");
     execStateSql(db, schema, what);
     tx.commit();
+    if (std::find(schemas_.begin(), schemas_.end(), schema) == schemas_.end()) schemas_.emplace_back(schema);
+}
+
+void StateDatabase::restoreSchemasLocked() noexcept {
+    if (!schemasDropped_ || !db_ || !sqlite3_get_autocommit(db_)) return;
+    schemasDropped_ = false;
+    // A store made its tables inside the transaction rolled back: they are made again, as it has
+    // them, so its next use finds them.
+    for (const auto& schema : schemas_) sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr);
 }
 
 void StateDatabase::counted() {
@@ -309,15 +381,29 @@ int StateDatabase::walCommitted(void* self, sqlite3* db, const char* name, int f
     return WalCheckpointer::committed(me->checkpoints_.get(), db, name, frames);
 }
 
-int StateDatabase::memoryCommitting(void* self) {
+int StateDatabase::committing(void* self) {
     // Called for every commit, also of a transaction that wrote nothing: only a write counts.
     auto* me = static_cast<StateDatabase*>(self);
+    // A unit whose transaction an error ended: a write now would commit alone, outside it.
+    if (me->unitLost_) return 1;
     const std::int64_t changes = sqlite3_total_changes64(me->db_);
-    if (changes != me->changesAtCommit_) {
-        me->changesAtCommit_ = changes;
-        me->counted();
+    if (changes == me->changesAtCommit_) return 0;
+    me->changesAtCommit_ = changes;
+    if (++me->writingCommits_ == me->refuseAt_) {
+        me->refuseAt_ = 0;
+        return 1;  // SQLite rolls it back
     }
+    // A file counts its commits once written to the log (walCommitted).
+    if (me->file_.empty()) me->counted();
     return 0;
+}
+
+void StateDatabase::rolledBack(void* self) {
+    auto* me = static_cast<StateDatabase*>(self);
+    ++me->rollbacks_;
+    if (me->unitOpen_) me->unitLost_ = true;
+    me->schemasDropped_ = true;
+    for (const auto& [id, drop] : me->drops_) drop();
 }
 
 }  // namespace sandbox

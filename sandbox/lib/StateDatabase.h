@@ -2,7 +2,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -80,14 +83,16 @@ public:
     StateDatabase(const StateDatabase&) = delete;
     StateDatabase& operator=(const StateDatabase&) = delete;
 
-    // Names the file before the first use; ignored once the connection is open.
+    // Names the file. Once a connection is open: a memory one (outside a unit) gives way to the file,
+    // which begins with what memory held unless it exists; a file's is kept.
     void keepIn(std::filesystem::path file);
     std::filesystem::path file() const;
     std::recursive_mutex& mutex() const { return mu_; }
     // The connection, opened (and the file made) at the first call. Call under mutex().
     sqlite3* handle();
     bool isOpen() const;
-    // Runs a store's `schema` in one transaction (a savepoint inside an open one), under mutex().
+    // Runs a store's `schema` in one transaction (a savepoint inside an open one), under mutex(); a
+    // rollback of the transaction it was made in makes it again after.
     void apply(const std::string& what, const char* schema);
 
     // Takes in, once, the separate files an earlier version kept its stores in (those of `older`
@@ -96,21 +101,39 @@ public:
     void takeIn(const std::vector<std::filesystem::path>& older);
 
     // A unit of work under mutex() (a request, or a store's step that runs other stores' hooks):
-    // everything written from begin to end commits as one, also what was written before the work
-    // ended by an exception (the stores' own copies in memory hold it already). Units nest; only the
-    // outermost commits. A connection opened inside one joins it.
+    // everything written from begin to end commits as one, or none of it does. Units nest; only the
+    // outermost commits. A connection opened inside one joins it. endUnit(false), also of an inner
+    // unit, rolls the whole unit back. Answers whether the work is kept: false when it was rolled
+    // back, also when its COMMIT failed or SQLite ended it on an error (then every write after that,
+    // which would commit alone, is refused). An inner unit answers true.
     void beginUnit();
-    void endUnit() noexcept;
+    bool endUnit(bool keep = true) noexcept;
+    // Inside a unit: it is rolled back at its end (a write that failed and was not thrown on).
+    void abandonUnit() noexcept;
+
+    // Runs `drop` after every rollback of a whole transaction of this database (a unit's, or a
+    // store's own outside one): a store clears what it holds in memory of the file, to read it again
+    // at its next use. Called from inside SQLite, so it must not use the connection. Answers the
+    // number forget() takes.
+    using Dropped = std::function<void()>;
+    std::uint64_t onRollback(Dropped drop);
+    void forget(std::uint64_t id);
+    // Rollbacks since the connection was opened.
+    std::uint64_t rollbacks() const { return rollbacks_.load(); }
 
     // Commits that wrote something since the connection was opened.
     std::uint64_t commits() const { return commits_.load(); }
     // Ends the process at once (exit status 86, nothing else run) right after the nth commit is
     // written: a stop at a chosen point, for the tests of what a start finds. 0: never.
     void crashAfterCommit(std::uint64_t n) { crashAfter_ = n; }
+    // Refuses the nth commit from now that writes something (SQLite rolls it back, as a full disk
+    // would): for the tests of what a failed commit leaves. 0: never.
+    void refuseCommit(std::uint64_t n);
 
 private:
     static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
-    static int memoryCommitting(void* self);
+    static int committing(void* self);
+    static void rolledBack(void* self);
     void counted();
 
     mutable std::recursive_mutex mu_;
@@ -119,28 +142,62 @@ private:
     std::unique_ptr<WalCheckpointer> checkpoints_;
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<std::uint64_t> crashAfter_{0};
+    std::atomic<std::uint64_t> rollbacks_{0};
+    std::uint64_t writingCommits_ = 0;  // commits asked for that wrote something, refused ones too
+    std::uint64_t refuseAt_ = 0;        // the writing commit to refuse; 0: none
     std::int64_t changesAtCommit_ = 0;
     int unitDepth_ = 0;
-    bool unitOpen_ = false;  // the outermost unit's transaction is begun
+    bool unitOpen_ = false;             // the outermost unit's transaction is begun
+    bool unitFailed_ = false;           // a unit of it ended without keeping its work
+    bool unitLost_ = false;             // its transaction ended before the unit did
+    std::vector<std::string> schemas_;  // every store's applied
+    bool schemasDropped_ = false;       // a rollback may have undone one
+    void restoreSchemasLocked() noexcept;
+    std::uint64_t nextDrop_ = 1;
+    std::map<std::uint64_t, Dropped> drops_;
+    std::vector<sqlite3*> retired_;  // the memory connection a file replaced
+};
+
+// A store's following of its database's rollbacks for as long as it lives (see onRollback).
+class RollbackFollow {
+public:
+    RollbackFollow(StateDatabase& state, StateDatabase::Dropped drop)
+        : state_(state), id_(state.onRollback(std::move(drop))) {}
+    ~RollbackFollow() { state_.forget(id_); }
+    RollbackFollow(const RollbackFollow&) = delete;
+    RollbackFollow& operator=(const RollbackFollow&) = delete;
+
+private:
+    StateDatabase& state_;
+    std::uint64_t id_;
 };
 
 // One unit of work of `state` for the scope: locks it and begins the unit (unless `unit` is false:
-// a store kept in memory only locks), ends it when the scope does (see StateDatabase::beginUnit).
+// a store kept in memory only locks), ends it when the scope does (see StateDatabase::beginUnit):
+// kept, unless the scope is left by an exception, which rolls the whole unit back.
 class StateUnit {
 public:
-    explicit StateUnit(StateDatabase& state, bool unit = true) : state_(state), lock_(state.mutex()), unit_(unit) {
+    explicit StateUnit(StateDatabase& state, bool unit = true)
+        : state_(state), lock_(state.mutex()), unit_(unit), exceptions_(std::uncaught_exceptions()) {
         if (unit_) state_.beginUnit();
     }
     ~StateUnit() {
-        if (unit_) state_.endUnit();
+        if (unit_) state_.endUnit(std::uncaught_exceptions() == exceptions_);
     }
     StateUnit(const StateUnit&) = delete;
     StateUnit& operator=(const StateUnit&) = delete;
+    // Ends the unit now, keeping its work or not; answers whether it is kept (see endUnit).
+    bool end(bool keep) {
+        if (!unit_) return keep;
+        unit_ = false;
+        return state_.endUnit(keep);
+    }
 
 private:
     StateDatabase& state_;
     std::lock_guard<std::recursive_mutex> lock_;
     bool unit_;
+    int exceptions_;
 };
 
 using StateLock = std::unique_lock<std::recursive_mutex>;

@@ -9,7 +9,11 @@
 
 namespace sandbox {
 
-StateDocs::StateDocs(StateDatabase& state) : state_(state), mu_(state.mutex()) {}
+StateDocs::StateDocs(StateDatabase& state)
+    : state_(state), mu_(state.mutex()), follow_(state, [this] {
+          db_ = nullptr;
+          written_.clear();
+      }) {}
 
 void StateDocs::open() {
     std::lock_guard lock(mu_);

@@ -1,4 +1,6 @@
 #pragma once
+#include "sandbox/lib/StateDatabase.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -10,8 +12,6 @@
 struct sqlite3;
 
 namespace sandbox {
-
-class StateDatabase;
 
 // Named JSON documents kept in the state database (the members and their sessions, the routes' own
 // state), table `docs`: a restart over the same folder reads what was last saved. Does nothing
@@ -42,6 +42,8 @@ private:
     bool kept_ = false;
     mutable sqlite3* db_ = nullptr;
     mutable std::map<std::string, std::string> written_;
+    // A rollback may have undone a write, or the table itself: both are made again.
+    RollbackFollow follow_;
 };
 
 // The state's growing parts, one row a key (a member's portrait, an uploaded picture, a parcel's

@@ -465,8 +465,8 @@ TEST(StateDatabase, TheSchemaGoesInWholeAndABadFileIsRefusedByName) {
 }  // namespace sandboxtest
 
 // Inside a unit of work (a request) a store's own transaction is a savepoint: what it commits waits
-// for the unit's one commit, what it leaves undone goes alone. A unit ended by an exception still
-// commits what its stores completed, and a restart over the file finds exactly that.
+// for the unit's one commit, what it leaves undone goes alone. A unit ended by an exception takes
+// back everything, also what its stores completed, and a restart over the file finds exactly that.
 TEST(StateDatabase, AStoresTransactionInsideAUnitIsASavepointOfTheUnitsOneCommit) {
     testsupport::TempDir dir;
     const auto file = dir.path() / "sandbox.sqlite";
@@ -480,7 +480,7 @@ TEST(StateDatabase, AStoresTransactionInsideAUnitIsASavepointOfTheUnitsOneCommit
         sandbox::StateDatabase state(file);
         state.apply("shop", "CREATE TABLE IF NOT EXISTS t (x INTEGER)");
         const auto before = state.commits();
-        try {
+        {
             sandbox::StateUnit unit(state);
             sqlite3* db = state.handle();
             {
@@ -492,12 +492,23 @@ TEST(StateDatabase, AStoresTransactionInsideAUnitIsASavepointOfTheUnitsOneCommit
                 sandbox::StateTransaction undone(db, "shop");
                 sandbox::SqlStatement(db, "INSERT INTO t VALUES (2)").run();
             }
-            EXPECT_EQ(state.commits(), before);
             {
                 sandbox::StateTransaction kept(db, "shop");
                 sandbox::SqlStatement(db, "INSERT INTO t VALUES (3)").run();
                 kept.commit();
             }
+            EXPECT_EQ(state.commits(), before);
+        }
+        EXPECT_EQ(state.commits(), before + 1);
+        EXPECT_EQ(rows(state), (std::vector<std::int64_t>{1, 3}));
+
+        // A unit left by an exception takes back all it wrote, also what its stores completed.
+        try {
+            sandbox::StateUnit unit(state);
+            sqlite3* db = state.handle();
+            sandbox::StateTransaction kept(db, "shop");
+            sandbox::SqlStatement(db, "INSERT INTO t VALUES (4)").run();
+            kept.commit();
             throw std::runtime_error("the handler failed");
         } catch (const std::runtime_error&) {
         }

@@ -16,13 +16,17 @@ CarInsuranceOrders::CarInsuranceOrders(StateHold state) : state_(std::move(state
                   "CREATE TABLE IF NOT EXISTS ci_orders (orderId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
                   "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT)");
     db_ = state_->handle();
+}
+
+std::int64_t CarInsuranceOrders::nextNumber() {
+    // Counted in the file, inside the unit that adds the row: a rolled-back one is given again.
     SqlStatement count(db_, "SELECT COUNT(*) FROM ci_orders");
-    if (count.step()) counter_ = count.integer(0);
+    return count.step() ? count.integer(0) + 1 : 1;
 }
 
 Json CarInsuranceOrders::add(const std::string& memberId, Json order, double now) {
     std::lock_guard lock(mu_);
-    std::int64_t n = ++counter_;
+    std::int64_t n = nextNumber();
     char id[32], code[40], policy[40];
     std::snprintf(id, sizeof id, "%lld", static_cast<long long>(700000 + n));
     std::snprintf(code, sizeof code, "CX%lld%04lld", static_cast<long long>(now) % 100000000,

@@ -41,7 +41,7 @@ private:
     StateHold state_;
     std::recursive_mutex& mu_;  // the database's
     sqlite3* db_ = nullptr;
-    std::int64_t counter_ = 0;
+    std::int64_t nextNumber();
 };
 
 using CarSessionFinder =

@@ -16,8 +16,12 @@ CarInsuranceSessions::CarInsuranceSessions(StateHold state) : state_(std::move(s
                   "CREATE TABLE IF NOT EXISTS ci_sessions (sessionId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
                   "cityId TEXT, owner TEXT, vehicle TEXT, additionGiven INTEGER, lastQuote TEXT, createdAt INTEGER)");
     db_ = state_->handle();
+}
+
+std::int64_t CarInsuranceSessions::nextNumber() {
+    // Counted in the file, inside the unit that adds the row: a rolled-back one is given again.
     SqlStatement count(db_, "SELECT COUNT(*) FROM ci_sessions");
-    if (count.step()) counter_ = count.integer(0);
+    return count.step() ? count.integer(0) + 1 : 1;
 }
 
 CarInsuranceSession CarInsuranceSessions::open(const std::string& memberId, const std::string& cityId, Json owner,
@@ -25,7 +29,7 @@ CarInsuranceSession CarInsuranceSessions::open(const std::string& memberId, cons
     std::lock_guard lock(mu_);
     CarInsuranceSession s;
     char id[40];
-    std::snprintf(id, sizeof id, "CI%lld%04lld", static_cast<long long>(now), static_cast<long long>(++counter_));
+    std::snprintf(id, sizeof id, "CI%lld%04lld", static_cast<long long>(now), static_cast<long long>(nextNumber()));
     s.sessionId = id;
     s.memberId = memberId;
     s.cityId = cityId;

@@ -107,6 +107,9 @@ std::string LocalState::secret(LocalHost host) const {
     return {};
 }
 
+LocalState::LocalState(Server& server)
+    : server_(server), follow_(server.stateDatabase(), [this] { prepared_ = false; }) {}
+
 void LocalState::load() {
     std::call_once(loaded_, [this] {
         const auto dir = server_.dataDir() / "local";

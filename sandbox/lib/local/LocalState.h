@@ -1,4 +1,6 @@
 #pragma once
+#include "sandbox/lib/StateDatabase.h"
+
 #include "sandbox/lib/Money.h"
 #include "sandbox/lib/RecordedRequest.h"
 
@@ -23,7 +25,7 @@ enum class LocalHost { Merchant, OrderCentre, Billiards, Travel };
 // so orders, payments, comments and table states survive a restart as the mall's do.
 class LocalState : public std::enable_shared_from_this<LocalState> {
 public:
-    explicit LocalState(Server& server) : server_(server) {}
+    explicit LocalState(Server& server);
     Server& server() const { return server_; }
 
     std::string base(LocalHost host) const;    // the host's base address as the settings give it
@@ -70,6 +72,8 @@ private:
     std::once_flag loaded_;
     Json merchants_, billiards_, travel_;
     bool prepared_ = false;
+    // A rollback may have undone the tables made at the first use: made again at the next.
+    RollbackFollow follow_;
     std::mutex tableMu_;
 };
 

@@ -56,7 +56,7 @@ std::int64_t wholeOf(const nlohmann::ordered_json& v) {
 
 }  // namespace
 
-LuckyTable::LuckyTable(Server& server) : server_(server) {
+LuckyTable::LuckyTable(Server& server) : server_(server), follow_(server.stateDatabase(), [this] { open_ = false; }) {
     std::ifstream in(server.dataDir() / "lucky" / "lottery.json");
     fixture_ = in ? Json::parse(in, nullptr, false) : Json::object();
     if (!fixture_.is_object()) fixture_ = Json::object();

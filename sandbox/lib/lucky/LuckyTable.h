@@ -1,4 +1,6 @@
 #pragma once
+#include "sandbox/lib/StateDatabase.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +65,8 @@ private:
     Json fixture_;
     bool open_ = false;
     std::int64_t drawnAtMs_ = 0;  // set by drawNow
+    // A rollback may have undone the tables made at the first use: made again at the next.
+    RollbackFollow follow_;
 };
 
 }  // namespace sandbox

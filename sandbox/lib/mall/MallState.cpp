@@ -175,6 +175,7 @@ struct MallState::Located {
 
 MallState::MallState(const Catalogue& catalogue, StateHold state, const Json& seedCarts, std::function<double()> clock)
     : catalogue_(catalogue),
+      seedCarts_(seedCarts),
       clock_(std::move(clock)),
       state_(std::move(state)),
       mu_(state_->mutex()),
@@ -183,13 +184,19 @@ MallState::MallState(const Catalogue& catalogue, StateHold state, const Json& se
     StateUnit unit(*state_);
     state_->apply("mall state", kMallSchema);
     db_ = state_->handle();
+    seed();
+}
 
-    SqlStatement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
-    if (seeded.step()) return;
+void MallState::seed() {
+    StateUnit unit(*state_);
+    {
+        SqlStatement seeded(db_, "SELECT value FROM meta WHERE key = 'seeded'");
+        if (seeded.step()) return;
+    }
     SqlStatement seq(db_, "INSERT INTO sqlite_sequence (name, seq) VALUES ('orders', ?)");
     seq.bind(1, kFirstOrderId).run();
-    if (seedCarts.is_object())
-        for (const auto& [member, lines] : seedCarts.items()) {
+    if (seedCarts_.is_object())
+        for (const auto& [member, lines] : seedCarts_.items()) {
             if (!lines.is_array()) continue;
             std::vector<CartEntry> entries;
             for (const auto& l : lines) {

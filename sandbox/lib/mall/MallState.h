@@ -184,6 +184,9 @@ public:
     MallState(const Catalogue& catalogue, StateHold state,
               const nlohmann::ordered_json& seedCarts = nlohmann::ordered_json(), std::function<double()> clock = {});
     ~MallState();
+    // Seeds the carts (and the first order number) of a database that has none: at the first open,
+    // and again after a rollback took back the first open's seed.
+    void seed();
     MallState(const MallState&) = delete;
     MallState& operator=(const MallState&) = delete;
 
@@ -281,6 +284,7 @@ private:
     // The time now on the state's clock, as the club's servers write times (Beijing time).
     std::string now() const;
     const Catalogue& catalogue_;
+    Json seedCarts_;
     std::function<double()> clock_;
     StateHold state_;
     std::recursive_mutex& mu_;  // the database's

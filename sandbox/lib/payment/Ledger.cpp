@@ -130,13 +130,35 @@ const char* cashier::businessName(int cashierType) {
     }
 }
 
-Ledger::Ledger() : own_(std::make_unique<StateDatabase>()), state_(*own_), mu_(state_.mutex()) {}
+Ledger::Ledger() : own_(std::make_unique<StateDatabase>()), state_(*own_), mu_(state_.mutex()) {
+    follow_ = std::make_unique<RollbackFollow>(state_, [this] { droppedLocked(); });
+}
 
-Ledger::Ledger(StateDatabase& state) : state_(state), mu_(state.mutex()) {}
+Ledger::Ledger(StateDatabase& state) : state_(state), mu_(state.mutex()) {
+    follow_ = std::make_unique<RollbackFollow>(state_, [this] { droppedLocked(); });
+}
 
 Ledger::~Ledger() {
     std::lock_guard lock(mu_);
+    follow_.reset();
     if (statements_) statements_->clear();
+}
+
+void Ledger::droppedLocked() {
+    // The file holds no longer what the maps say, nor perhaps the tables (made in the rolled-back
+    // transaction): the ledger opens again at its next use.
+    if (!db_) return;
+    db_ = nullptr;
+    if (statements_) statements_->clear();
+    orders_.clear();
+    trades_.clear();
+    refunds_.clear();
+    pending_.clear();
+    journal_.clear();
+    unwritten_.clear();
+    nextClose_ = 0;
+    nextOrder_ = 880001;
+    nextTrade_ = 1;
 }
 
 void Ledger::setOpening(Opening opening) {
@@ -192,8 +214,6 @@ void Ledger::openLocked() {
         SqlStatement t(db_, "SELECT COUNT(*) FROM ledger_trades");
         if (t.step()) nextTrade_ = static_cast<std::uint64_t>(t.integer(0)) + 1;
     }
-    SqlStatement b(db_, "SELECT account, amount FROM ledger_accounts");
-    while (b.step()) balances_[b.text(0)] = b.integer(1);
     {
         SqlStatement m(db_, "SELECT MAX(number) FROM ledger_movements");
         if (m.step()) nextMovement_ = std::max(nextMovement_, m.integer(0) + 1);
@@ -203,7 +223,7 @@ void Ledger::openLocked() {
 
 Ledger::Entry* Ledger::cacheLocked(PayableOrder order) const {
     Key key{order.cashierType, order.orderId};
-    auto [it, fresh] = orders_.try_emplace(key, Entry{std::move(order), {}});
+    auto [it, fresh] = orders_.try_emplace(key, Entry{std::move(order)});
     if (fresh) {
         auto bind = [&key](SqlStatement& q) { q.bind(1, key.first).bind(2, key.second); };
         loadTradesLocked("cashier_type = ? AND order_id = ?", bind);
@@ -295,9 +315,17 @@ void Ledger::stampUnplacedLocked() {
 // ----- accounts
 
 std::int64_t Ledger::balanceLocked(const std::string& account) const {
-    auto it = balances_.find(account);
-    if (it != balances_.end()) return it->second;
-    return opening_ ? opening_(account) : 0;
+    std::int64_t moved = 0;
+    if (db_) {
+        // The file's balance, read inside the unit that changes it, and what this step moved so far.
+        if (auto p = pending_.find(account); p != pending_.end()) moved = p->second;
+        SqlStatement r(*statements_, db_, "SELECT amount FROM ledger_accounts WHERE account = ?");
+        r.bind(1, account);
+        if (r.step()) return r.integer(0) + moved;
+    } else if (auto it = balances_.find(account); it != balances_.end()) {
+        return it->second;
+    }
+    return (opening_ ? opening_(account) : 0) + moved;
 }
 
 std::int64_t Ledger::wallet(const std::string& memberId) const {
@@ -321,7 +349,10 @@ std::optional<std::int64_t> Ledger::moveLocked(const std::string& account, std::
                                                int cashierType, MoveNote note) {
     std::int64_t now = balanceLocked(account);
     if (now + delta < 0) return std::nullopt;
-    balances_[account] = now + delta;
+    if (db_)
+        pending_[account] += delta;
+    else
+        balances_[account] = now + delta;
     journalLocked(account, delta, operation, cashierType, std::move(note));
     return now + delta;
 }
@@ -382,32 +413,64 @@ void Ledger::writeJournalLocked() {
 }
 
 std::vector<Movement> Ledger::movements(const std::string& memberId, bool coupons) const {
+    return movements(memberId, coupons, 0, std::numeric_limits<std::int64_t>::max()).rows;
+}
+
+Ledger::MovementPage Ledger::movements(const std::string& memberId, bool coupons, std::int64_t offset,
+                                       std::int64_t limit, Flow flow) const {
     auto lock = locked();
-    std::vector<Movement> out;
-    if (db_) {
-        SqlStatement m(db_,
-                       "SELECT number, member_id, coupons, amount, at_ms, operation, cashier_type, business, "
-                       "description, order_code FROM ledger_movements WHERE member_id = ? AND coupons = ? "
-                       "ORDER BY number DESC");
-        m.bind(1, memberId).bind(2, coupons ? 1 : 0);
-        while (m.step()) {
-            Movement mv;
-            mv.number = m.integer(0);
-            mv.memberId = m.text(1);
-            mv.coupons = m.integer(2) != 0;
-            mv.amount = m.integer(3);
-            mv.at = static_cast<double>(m.integer(4)) / 1000;
-            mv.operation = static_cast<int>(m.integer(5));
-            mv.cashierType = static_cast<int>(m.integer(6));
-            mv.note = MoveNote{m.text(7), m.text(8), m.text(9)};
-            out.push_back(std::move(mv));
-        }
+    MovementPage page;
+    offset = std::max<std::int64_t>(0, offset);
+    limit = std::max<std::int64_t>(0, limit);
+    auto inFlow = [flow](std::int64_t amount) {
+        return flow == Flow::All || (flow == Flow::Income ? amount > 0 : amount < 0);
+    };
+    if (!db_) {
+        // Without a file the journal keeps every movement.
+        std::vector<Movement> all;
+        if (auto it = journal_.find(memberId); it != journal_.end())
+            for (const auto& mv : it->second)
+                if (mv.coupons == coupons) {
+                    page.earliest = page.earliest > 0 ? std::min(page.earliest, mv.at) : mv.at;
+                    if (inFlow(mv.amount)) all.push_back(mv);
+                }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Movement& a, const Movement& b) { return a.number > b.number; });
+        page.total = static_cast<std::int64_t>(all.size());
+        for (auto i = offset; i < page.total && i - offset < limit; ++i) page.rows.push_back(all[i]);
+        return page;
     }
-    if (auto it = journal_.find(memberId); it != journal_.end())
-        for (const auto& mv : it->second)
-            if (mv.coupons == coupons) out.push_back(mv);
-    std::stable_sort(out.begin(), out.end(), [](const Movement& a, const Movement& b) { return a.number > b.number; });
-    return out;
+    const char* amountIs = flow == Flow::All ? "" : flow == Flow::Income ? " AND amount > 0" : " AND amount < 0";
+    const std::string where = std::string(" FROM ledger_movements WHERE member_id = ?1 AND coupons = ?2") + amountIs;
+    {
+        SqlStatement c(db_, ("SELECT COUNT(*)" + where).c_str());
+        c.bind(1, memberId).bind(2, coupons ? 1 : 0);
+        if (c.step()) page.total = c.integer(0);
+    }
+    {
+        SqlStatement e(
+            db_, "SELECT at_ms FROM ledger_movements WHERE member_id = ? AND coupons = ? ORDER BY number LIMIT 1");
+        e.bind(1, memberId).bind(2, coupons ? 1 : 0);
+        if (e.step()) page.earliest = static_cast<double>(e.integer(0)) / 1000;
+    }
+    SqlStatement m(db_, ("SELECT number, member_id, coupons, amount, at_ms, operation, cashier_type, business, "
+                         "description, order_code" +
+                         where + " ORDER BY number DESC LIMIT ?3 OFFSET ?4")
+                            .c_str());
+    m.bind(1, memberId).bind(2, coupons ? 1 : 0).bind(3, limit).bind(4, offset);
+    while (m.step()) {
+        Movement mv;
+        mv.number = m.integer(0);
+        mv.memberId = m.text(1);
+        mv.coupons = m.integer(2) != 0;
+        mv.amount = m.integer(3);
+        mv.at = static_cast<double>(m.integer(4)) / 1000;
+        mv.operation = static_cast<int>(m.integer(5));
+        mv.cashierType = static_cast<int>(m.integer(6));
+        mv.note = MoveNote{m.text(7), m.text(8), m.text(9)};
+        page.rows.push_back(std::move(mv));
+    }
+    return page;
 }
 
 namespace {
@@ -448,17 +511,14 @@ bool Ledger::creditCouponsOnce(const std::string& memberId, std::int64_t coupons
         unwritten_.clear();
         return true;
     }
-    const std::int64_t before = balanceLocked(account);
     StateTransaction tx(db_, "ledger");
     SqlStatement claim(*statements_, db_, "INSERT OR IGNORE INTO ledger_credits (key) VALUES (?)");
     claim.bind(1, key).run();
     if (sqlite3_changes(db_) == 0) return false;
-    SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
-    w.bind(1, account).bind(2, before + coupons).run();
+    addToBalanceLocked(account, coupons);
     journalLocked(account, coupons, movement::kTopUp, 0, std::move(note));
     writeJournalLocked();
     tx.commit();
-    balances_[account] = before + coupons;
     return true;
 }
 
@@ -483,12 +543,10 @@ Ledger::Debit Ledger::takeCouponsOnce(const std::string& memberId, std::int64_t 
     if (sqlite3_changes(db_) == 0) return Debit::TakenBefore;
     // Not committed: the key stays free for a later try.
     if (coupons < 0 || before < coupons) return Debit::Short;
-    SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
-    w.bind(1, account).bind(2, before - coupons).run();
+    addToBalanceLocked(account, -coupons);
     journalLocked(account, -coupons, movement::kPay, 0, std::move(note));
     writeJournalLocked();
     tx.commit();
-    balances_[account] = before - coupons;
     return Debit::Taken;
 }
 
@@ -532,12 +590,30 @@ std::int64_t Ledger::nextOrderNumber() {
 
 // ----- persistence
 
-void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts,
-                     const PartRefund* refund) {
+void Ledger::addToBalanceLocked(const std::string& account, std::int64_t delta) {
+    // Added to what the file holds: a figure held in memory is never written over it. Not one
+    // upsert: SQLite checks the row it would insert (the opening plus a debit, below zero) before it
+    // finds the account is there.
+    SqlStatement u(*statements_, db_, "UPDATE ledger_accounts SET amount = amount + ? WHERE account = ?");
+    u.bind(1, delta).bind(2, account).run();
+    if (sqlite3_changes(db_) > 0) return;
+    SqlStatement w(*statements_, db_, "INSERT INTO ledger_accounts (account, amount) VALUES (?, ?)");
+    w.bind(1, account).bind(2, (opening_ ? opening_(account) : 0) + delta).run();
+}
+
+void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>&, const PartRefund* refund) {
     if (!db_) {
         unwritten_.clear();
         return;
     }
+    // What this step moved is written now or never: a failed write leaves nothing for the next one.
+    struct Forget {
+        Ledger& ledger;
+        ~Forget() {
+            ledger.pending_.clear();
+            ledger.unwritten_.clear();
+        }
+    } forget{*this};
     StateTransaction tx(db_, "ledger");
     for (const auto& key : orders) {
         auto it = orders_.find(key);
@@ -561,10 +637,8 @@ void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::stri
             tw.bind(5, t.prepayNo).bind(6, t.cashCents).bind(7, static_cast<int>(t.state)).run();
         }
     }
-    for (const auto& account : accounts) {
-        SqlStatement w(*statements_, db_, "INSERT OR REPLACE INTO ledger_accounts (account, amount) VALUES (?, ?)");
-        w.bind(1, account).bind(2, balances_[account]).run();
-    }
+    for (const auto& [account, delta] : pending_) addToBalanceLocked(account, delta);
+    pending_.clear();
     if (refund) {
         SqlStatement w(*statements_, db_,
                        "INSERT INTO ledger_refunds (key, cashier_type, order_id, wallet_cents, outside_cents, "
@@ -615,7 +689,11 @@ bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHoo
     order.status = PayStatus::Unpaid;
     if (auto c = closings_.find(key.first); c != closings_.end() && order.placedAt > 0 && nextClose_ > 0)
         nextClose_ = std::min(nextClose_, order.placedAt + c->second.afterSeconds);
-    orders_[key] = Entry{std::move(order), std::move(onPaid)};
+    orders_[key] = Entry{std::move(order)};
+    if (onPaid)
+        orderHooks_[key] = std::move(onPaid);
+    else
+        orderHooks_.erase(key);
     persist({key}, accounts);
     return true;
 }
@@ -668,20 +746,36 @@ std::optional<PayableOrder> Ledger::find(int cashierType, const std::string& ord
     return e->order;
 }
 
+std::optional<PayableOrder> Ledger::findWhereLocked(const char* sql, const std::string& value,
+                                                    bool (*matches)(const PayableOrder&, const std::string&)) const {
+    if (!db_) {
+        for (const auto& [key, e] : orders_)
+            if (matches(e.order, value)) return e.order;
+        return std::nullopt;
+    }
+    // The file's index names the order; the cache answers it as it stands.
+    std::optional<Key> key;
+    {
+        SqlStatement q(*statements_, db_, sql);
+        q.bind(1, value);
+        if (q.step()) key = Key{static_cast<int>(q.integer(0)), q.text(1)};
+    }
+    if (!key) return std::nullopt;
+    const Entry* e = loadLocked(*key);
+    if (!e) return std::nullopt;
+    return e->order;
+}
+
 std::optional<PayableOrder> Ledger::find(const std::string& orderId) const {
     auto lock = locked();
-    loadWhereLocked("order_id = ?", [&orderId](SqlStatement& q) { q.bind(1, orderId); });
-    for (const auto& [key, e] : orders_)
-        if (key.second == orderId) return e.order;
-    return std::nullopt;
+    return findWhereLocked("SELECT cashier_type, order_id FROM ledger_orders WHERE order_id = ? LIMIT 1", orderId,
+                           [](const PayableOrder& o, const std::string& id) { return o.orderId == id; });
 }
 
 std::optional<PayableOrder> Ledger::findByCode(const std::string& orderCode) const {
     auto lock = locked();
-    loadWhereLocked("order_code = ?", [&orderCode](SqlStatement& q) { q.bind(1, orderCode); });
-    for (const auto& [key, e] : orders_)
-        if (e.order.orderCode == orderCode) return e.order;
-    return std::nullopt;
+    return findWhereLocked("SELECT cashier_type, order_id FROM ledger_orders WHERE order_code = ? LIMIT 1", orderCode,
+                           [](const PayableOrder& o, const std::string& code) { return o.orderCode == code; });
 }
 
 std::vector<PayableOrder> Ledger::all() const {
@@ -712,7 +806,8 @@ Ledger::PaidHook Ledger::paidIfDue(Entry& e) {
     if (e.order.status != PayStatus::Unpaid || e.order.dueCents() > 0) return {};
     e.order.status = PayStatus::Paid;
     closeTrades(e.order);
-    if (e.onPaid) return e.onPaid;
+    if (auto own = orderHooks_.find(Key{e.order.cashierType, e.order.orderId}); own != orderHooks_.end())
+        return own->second;
     auto typed = typeHooks_.find(e.order.cashierType);
     return typed == typeHooks_.end() ? PaidHook{} : typed->second;
 }

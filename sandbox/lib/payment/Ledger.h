@@ -18,6 +18,7 @@ namespace sandbox {
 class SqlStatement;
 class SqlStatementCache;
 class StateDatabase;
+class RollbackFollow;
 
 // Where an order stands with the payment server.
 enum class PayStatus {
@@ -182,6 +183,16 @@ public:
     void showCodes(int cashierType, ShownCode shown);
     // The member's movements of the wallet (or the coupons), newest first.
     std::vector<Movement> movements(const std::string& memberId, bool coupons) const;
+    // Which movements a statement page lists.
+    enum class Flow { All, Income, Expense };
+    struct MovementPage {
+        std::vector<Movement> rows;  // newest first, from `offset` on
+        std::int64_t total = 0;      // of the flow asked for
+        double earliest = 0;         // the member's oldest movement of the account, any flow; 0: none
+    };
+    // One page of them, read alone from the file however long the statement is.
+    MovementPage movements(const std::string& memberId, bool coupons, std::int64_t offset, std::int64_t limit,
+                           Flow flow = Flow::All) const;
 
     // ----- order numbers: one sequence for every business, kept across restarts
     std::int64_t nextOrderNumber();
@@ -257,7 +268,6 @@ public:
 private:
     struct Entry {
         PayableOrder order;
-        PaidHook onPaid;
     };
     Entry* entry(int cashierType, const std::string& orderId);
     // The file is the truth and the maps its cache, filled on demand; an entry already cached (maybe
@@ -269,6 +279,10 @@ private:
     void loadTradesLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     void loadRefundsLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     std::int64_t balanceLocked(const std::string& account) const;
+    std::optional<PayableOrder> findWhereLocked(const char* sql, const std::string& value,
+                                                bool (*matches)(const PayableOrder&, const std::string&)) const;
+    // Under the lock, with a file: adds `delta` to the account's row in SQL.
+    void addToBalanceLocked(const std::string& account, std::int64_t delta);
     // Under the lock: marks paid when nothing is due and answers the hook to run.
     PaidHook paidIfDue(Entry& e);
     void closeTrades(const PayableOrder& o);
@@ -307,9 +321,12 @@ private:
     double nextClose_ = 0;  // no unpaid order's time runs out before this; 0: not known
     std::map<int, PaidHook> typeHooks_;
     std::map<int, ShownCode> shownCodes_;
+    std::map<Key, PaidHook> orderHooks_;  // an order's own hook, as long as the process runs
     mutable std::map<Key, Entry> orders_;
     mutable std::map<std::string, PayTrade> trades_;
-    std::map<std::string, std::int64_t> balances_;
+    std::map<std::string, std::int64_t> balances_;  // without a file; a file keeps its own
+    // Moved since the last persist, added to the file's balances there (never a whole figure).
+    std::map<std::string, std::int64_t> pending_;
     std::map<std::string, double> submissions_;  // without a file; a file keeps its own
     mutable std::map<std::string, PartRefund> refunds_;
     std::set<std::string> credited_;  // creditCouponsOnce's and takeCouponsOnce's keys, without a file
@@ -320,6 +337,9 @@ private:
     std::int64_t nextMovement_ = 1;
     std::int64_t nextOrder_ = 880001;
     std::uint64_t nextTrade_ = 1;
+    // After a rollback everything cached is read again from the file at the next use.
+    void droppedLocked();
+    std::unique_ptr<RollbackFollow> follow_;
 };
 
 }  // namespace sandbox

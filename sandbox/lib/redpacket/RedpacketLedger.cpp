@@ -106,7 +106,8 @@ struct RedpacketLedger::Packet {
     std::int64_t used() const { return shares - static_cast<std::int64_t>(left.size()); }
 };
 
-RedpacketLedger::RedpacketLedger(Server& server) : server_(server) {}
+RedpacketLedger::RedpacketLedger(Server& server)
+    : server_(server), follow_(server.stateDatabase(), [this] { open_ = false; }) {}
 
 void RedpacketLedger::ensureOpen() {
     if (open_.load()) return;

@@ -1,4 +1,6 @@
 #pragma once
+#include "sandbox/lib/StateDatabase.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -92,6 +94,8 @@ private:
     Server& server_;
     std::mutex openMu_;
     std::atomic<bool> open_{false};
+    // A rollback may have undone the tables and the seed made at the first use: made again at the next.
+    RollbackFollow follow_;
 };
 
 }  // namespace sandbox

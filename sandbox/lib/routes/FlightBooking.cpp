@@ -210,7 +210,7 @@ void registerFlightBookingRoutes(Server& server) {
                     // of the flight holds the traveller, paid or not, no other is placed.
                     if (auto held = flightBookedFor(ctx.server, book, ctx.userId, flight.flightNo, flight.startDatetime,
                                                     documents))
-                        return refuse("300", *held);
+                        throw Refusal{refuse("300", *held)};  // the submission claimed above goes back
                     // The ledger's one sequence, so no other business's order shares the number.
                     const std::int64_t number = ctx.server.ledger().nextOrderNumber();
                     std::string orderId = std::to_string(number);

@@ -213,7 +213,8 @@ void registerHotelBookingRoutes(Server& server) {
                 return ctx.server.travelOrders().change([&](TravelOrderBook& book) -> Json {
                     // The same submission again (a replay) places nothing.
                     if (!ctx.firstSubmission()) return refuse("300", "订单已提交，请勿重复提交");
-                    if (rooms > hotelRoomsLeft(ctx.server, book, *q)) return refuse("300", "该房型房量不足");
+                    if (rooms > hotelRoomsLeft(ctx.server, book, *q))
+                        throw Refusal{refuse("300", "该房型房量不足")};  // the submission claimed above goes back
                     // The ledger's one sequence, so no other business's order shares the number.
                     const std::int64_t number = ctx.server.ledger().nextOrderNumber();
                     std::string orderId = std::to_string(number);

@@ -118,18 +118,8 @@ Reply placeRenewal(const Context& ctx, const std::string& policyType, bool insur
         acct::accountState(root)["orders"].push_back(order);
         return 0;
     });
-    if (!ledger.addHoldingCoupons(payable, coupons)) {
-        ctx.server.withState([&](Json& root) {
-            Json& orders = acct::accountState(root)["orders"];
-            for (auto it = orders.begin(); it != orders.end(); ++it)
-                if (it->value("orderId", std::string()) == payable.orderId) {
-                    orders.erase(it);
-                    break;
-                }
-            return 0;
-        });
-        return acct::refuse("300", "您的现金券不足");
-    }
+    // Short: the earlier renewal closed above, the number and the order kept go back with the refusal.
+    if (!ledger.addHoldingCoupons(payable, coupons)) throw Refusal{acct::refuse("300", "您的现金券不足")};
     return Context::ok(Json{{"orderId", payable.orderId},
                             {"orderCode", payable.orderCode},
                             {"orderName", "会员续费"},

@@ -878,7 +878,8 @@ void registerOrderCentre(Server& server, const Local& st) {
         if (!ctx.firstSubmission()) return resultReply(0, nullptr, "订单已提交，请勿重复提交");
         auto r = placeOrder(st, ctx.server, "merchant", member, m->value("MerId", ""), m->value("MerchantsName", ""),
                             m->value("Logo", ""), *amount, *coupons, false, Json::object());
-        if (!r) return resultReply(0, nullptr, "现金券不足");
+        // Its numbers and the submission were taken already: they go back with the refusal.
+        if (!r) throw Refusal{resultReply(0, nullptr, "现金券不足")};
         return resultReply(1, Json{{"C2B_trade_no", r->trade}, {"O2O_trade_no", r->o2o}, {"C2B_Order_ID", r->payId}},
                            "");
     });
@@ -928,7 +929,7 @@ void registerOrderCentre(Server& server, const Local& st) {
             auto r = placeOrder(st, ctx.server, "merchant", q("member"), m->value("MerId", ""),
                                 m->value("MerchantsName", ""), m->value("Logo", ""), *amount, *coupons, true,
                                 Json::object());
-            if (!r) return Context::fail("300", "现金券不足");
+            if (!r) throw Refusal{Context::fail("300", "现金券不足")};
             return Context::ok(Json{{"O2O_Order_Number", r->o2o}});
         },
         RouteOptions::open());
@@ -1193,11 +1194,12 @@ void registerBilliards(Server& server, const Local& st) {
             if (!balance || *balance < bill.total()) return envReply(1, "会员卡余额不足");
             // A cashier order made for the table earlier can no longer be paid once the card has.
             if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
-            // Once per table order: a payment sent again after a stop takes no more.
+            // Once per table order: a payment sent again after a stop takes no more. Short, the
+            // cashier order closed above stays open.
             if (ctx.server.ledger().takeCouponsOnce(member, bill.coupons(), "table-card:" + o->orderId,
                                                     MoveNote{"商家", "台球订单抵扣 " + o->orderId, o->orderId}) ==
                 Ledger::Debit::Short)
-                return envReply(1, "现金券不足");
+                throw Refusal{envReply(1, "现金券不足")};
             st->withDb([&](sqlite3* db) {
                 SqlStatement c(db,
                                "INSERT INTO local_cards(card_no, paid_cents) VALUES(?, ?) "
@@ -1228,11 +1230,12 @@ void registerBilliards(Server& server, const Local& st) {
             if (!ctx.firstSubmission()) return envReply(400, "订单已提交，请勿重复提交");
             // Each pay tap makes a new order of the whole bill: what went towards the last
             // one goes back to the member first.
-            if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) return *refusal;
+            if (auto refusal = dropCashierOrder(*st, ctx.server, *o, member)) throw Refusal{*refusal};
             const Json* h = st->hall(o->merId);
             auto r = placeOrder(st, ctx.server, "billiards", member, o->merId, h->value("MerchantName", ""),
                                 h->value("MerchantLogo", ""), cash, coupons, false, Json{{"table", o->orderId}});
-            if (!r) return envReply(1, "现金券不足");
+            // The earlier cashier order closed above stays open, and the submission unclaimed.
+            if (!r) throw Refusal{envReply(1, "现金券不足")};
             st->withDb([&](sqlite3* db) {
                 SqlStatement up(db, "UPDATE local_tables SET o2o = ? WHERE order_id = ?");
                 up.bind(1, r->o2o).bind(2, o->orderId);
@@ -1391,7 +1394,8 @@ void registerTravel(Server& server, const Local& st) {
                         st->markClosed(o2o);
             auto r = placeOrder(st, ctx.server, "travel", member, s->value("merId", ""), s->value("touristName", ""),
                                 s->value("merchantLogo", ""), cash, coupons, false, detail);
-            if (!r) return envReply(1, "现金券不足");
+            // The earlier order it would replace stays open.
+            if (!r) throw Refusal{envReply(1, "现金券不足")};
             return envOk(Json{{"c2b_order_id", r->payId},
                               {"c2b_trade_no", r->trade},
                               {"o2o_trade_no", r->o2o},

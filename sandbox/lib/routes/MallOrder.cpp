@@ -479,13 +479,9 @@ std::optional<OrderRow> orderPlace(Server& server, const std::string& memberId, 
     payable.orderCode = order.orderCode;
     payable.amountCents = order.total;
     payable.points = order.points;
-    if (!server.ledger().addHoldingCoupons(payable, std::max<std::int64_t>(0, priced.points))) {
-        // Another order took the coupons meanwhile: this one is not placed after all, and the member
-        // never sees it (its stock goes back with the cancel).
-        server.mallState().cancel(memberId, order.orderCode);
-        server.mallState().remove(memberId, order.orderCode);
-        return std::nullopt;
-    }
+    // Short, the order is not placed after all: the route refuses, and the request's rollback takes
+    // back the order, its number and its stock.
+    if (!server.ledger().addHoldingCoupons(payable, std::max<std::int64_t>(0, priced.points))) return std::nullopt;
     return order;
 }
 
@@ -587,7 +583,7 @@ void registerMallOrderRoutes(Server& server) {
                 recent->release(ctx.userId, fingerprint);
                 Json refusal = orderRefuse(kWrongState, "您的现金券不足");
                 refusal["code"] = kCouponsShort;
-                return Reply(std::move(refusal));
+                throw Refusal{std::move(refusal)};
             }
             return Reply(Context::ok(orderJsonFor(ctx.server, *order)));
         },
@@ -826,7 +822,7 @@ void registerMallOrderRoutes(Server& server) {
             } catch (const StockShort& shortOf) {
                 return Reply(orderRefuse(kBadRequest, shortOf.what()));
             }
-            if (!order) return Reply(orderRefuse(kWrongState, "您的现金券不足"));
+            if (!order) throw Refusal{orderRefuse(kWrongState, "您的现金券不足")};
             return Reply(Context::ok(orderJsonFor(ctx.server, *order)));
         },
         RouteOptions::open());

@@ -42,7 +42,8 @@ Json memberCentreRefusal(const std::string& message) { return Context::fail("400
 std::optional<Json> memberCentrePaging(const std::string& pageNo, const std::string& pageSize, std::int64_t& no,
                                        std::int64_t& size) {
     auto n = memberCentreWhole(pageNo), s = memberCentreWhole(pageSize);
-    if (!n || *n < 1) return memberCentreRefusal("页码不正确");
+    // A page beyond any statement's end is refused too, so its first row's place is a whole number.
+    if (!n || *n < 1 || *n > 1000000000) return memberCentreRefusal("页码不正确");
     if (!s || *s < 1 || *s > 100) return memberCentreRefusal("每页条数不正确");
     no = *n;
     size = *s;
@@ -100,18 +101,26 @@ std::string couponBusinessType(const Movement& mv) {
 
 // The earliest movement the ledger holds for the member; `now` when none: the history from before
 // ends there.
-double historyEnd(const std::vector<Movement>& moves, double now) {
-    for (const auto& mv : moves) now = std::min(now, mv.at);
-    return now;
+double historyEnd(const Ledger::MovementPage& page, double now) {
+    return page.earliest > 0 ? std::min(now, page.earliest) : now;
 }
 
+// One page of a statement: the ledger's movements newest first, then the fixture member's older ones.
+struct StatementPage {
+    Json items = Json::array();
+    std::int64_t total = 0;
+};
+
 // The wallet's movements, newest first: the ledger's, then for the fixture member 23 older ones, two
-// days apart.
-Json walletMovements(Server& server, const std::string& userId) {
-    Json list = Json::array();
-    const auto moves = server.ledger().movements(userId, false);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const Movement& mv = moves[i];
+// days apart. Only the page's rows are read.
+StatementPage walletMovements(Server& server, const std::string& userId, std::int64_t from, std::int64_t size) {
+    StatementPage out;
+    Json& list = out.items;
+    const auto page = server.ledger().movements(userId, false, from, size);
+    const auto& moves = page.rows;
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(from) + k;
+        const Movement& mv = moves[k];
         const auto [name, code] = walletOperation(mv.operation);
         list.push_back({{"tradeNumber", "W" + std::to_string(mv.number)},
                         {"businessTypeName", mv.note.business},
@@ -123,7 +132,9 @@ Json walletMovements(Server& server, const std::string& userId) {
                         {"operateTypeCode", code},
                         {"iconUrl", memberCentreIcon(server, i)}});
     }
-    if (userId != kMemberWithHistory) return list;
+    out.total = page.total;
+    if (userId != kMemberWithHistory) return out;
+    out.total += 23;
     static const WalletKind kinds[] = {
         {"01", "充值", "钱包", "银行卡充值", "+50.00"},
         {"02", "消费", "商城", "商城订单支付 M2026", "-30.00"},
@@ -132,8 +143,9 @@ Json walletMovements(Server& server, const std::string& userId) {
         {"02", "消费", "酒店", "酒店订单支付 深圳湾万丽酒店", "-199.90"},
         {"05", "提现", "钱包", "提现到招商银行尾号 6622", "-100.00"},
     };
-    const double now = historyEnd(moves, server.now());
-    for (std::size_t i = 0; i < 23; ++i) {
+    const double now = historyEnd(page, server.now());
+    for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(0, from - page.total));
+         i < 23 && static_cast<std::int64_t>(list.size()) < size; ++i) {
         const WalletKind& k = kinds[i % std::size(kinds)];
         double at = now - 3600.0 * 2 - static_cast<double>(i) * 2 * 86400 - static_cast<double>(i % 5) * 3700;
         list.push_back({{"tradeNumber", "W" + std::to_string(202600000 + i)},
@@ -147,7 +159,7 @@ Json walletMovements(Server& server, const std::string& userId) {
                         {"operateTypeCode", k.operateTypeCode},
                         {"iconUrl", memberCentreIcon(server, i)}});
     }
-    return list;
+    return out;
 }
 
 struct CouponKind {
@@ -157,12 +169,20 @@ struct CouponKind {
 };
 
 // The cash coupons' movements, newest first: the ledger's, then for the fixture member 47 older ones
-// over about five months.
-Json couponMovements(Server& server, const std::string& userId) {
-    Json list = Json::array();
-    const auto moves = server.ledger().movements(userId, true);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const Movement& mv = moves[i];
+// over about five months. Only the page's rows of the trade type ("01" expense, "02" income, ""
+// both) are read.
+StatementPage couponMovements(Server& server, const std::string& userId, const std::string& tradeType,
+                              std::int64_t from, std::int64_t size) {
+    StatementPage out;
+    Json& list = out.items;
+    const auto flow = tradeType == "01"   ? Ledger::Flow::Expense
+                      : tradeType == "02" ? Ledger::Flow::Income
+                                          : Ledger::Flow::All;
+    const auto page = server.ledger().movements(userId, true, from, size, flow);
+    const auto& moves = page.rows;
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const Movement& mv = moves[k];
+        const std::size_t i = static_cast<std::size_t>(from) + k;
         const bool income = mv.amount > 0;
         const std::string time = memberCentreTime(mv.at);
         list.push_back({{"operateUserType", "1"},
@@ -181,7 +201,8 @@ Json couponMovements(Server& server, const std::string& userId) {
                         {"tradeDescription", mv.note.description},
                         {"iconUrl", memberCentreIcon(server, i + 2)}});
     }
-    if (userId != kMemberWithHistory) return list;
+    out.total = page.total;
+    if (userId != kMemberWithHistory) return out;
     static const CouponKind kinds[] = {
         {"02", "每日签到奖励", "20"},
         {"01", "商城购物抵扣：北欧实木餐椅两把", "-120"},
@@ -191,10 +212,14 @@ Json couponMovements(Server& server, const std::string& userId) {
         {"02", "领取好友的现金券红包", "88"},
         {"01", "发出现金券红包", "-66"},
     };
-    const double now = historyEnd(moves, server.now());
+    const double now = historyEnd(page, server.now());
+    std::int64_t place = page.total;  // the row's place in the whole statement
     for (std::size_t i = 0; i < 47; ++i) {
         // The oldest movement is the sign-up reward, which ends the bill.
         const CouponKind& k = i == 46 ? CouponKind{"02", "新会员注册奖励", "1000"} : kinds[i % std::size(kinds)];
+        if (!tradeType.empty() && tradeType != k.tradeType) continue;
+        ++out.total;
+        if (place++ < from || static_cast<std::int64_t>(list.size()) >= size) continue;
         double at = now - 3600.0 * 2 - static_cast<double>(i) * 3.3 * 86400;
         std::string time = memberCentreTime(at);
         list.push_back({{"operateUserType", "1"},
@@ -214,7 +239,7 @@ Json couponMovements(Server& server, const std::string& userId) {
                         {"tradeDescription", k.description},
                         {"iconUrl", memberCentreIcon(server, i + 2)}});
     }
-    return list;
+    return out;
 }
 
 Json memberCentrePage(const Json& all, std::int64_t pageNo, std::int64_t pageSize) {
@@ -224,6 +249,13 @@ Json memberCentrePage(const Json& all, std::int64_t pageNo, std::int64_t pageSiz
         items.push_back(all[i]);
     return {{"items", items},
             {"totalCount", std::to_string(all.size())},
+            {"pageNo", std::to_string(pageNo)},
+            {"pageSize", std::to_string(pageSize)}};
+}
+
+Json memberCentrePage(const StatementPage& page, std::int64_t pageNo, std::int64_t pageSize) {
+    return {{"items", page.items},
+            {"totalCount", std::to_string(page.total)},
             {"pageNo", std::to_string(pageNo)},
             {"pageSize", std::to_string(pageSize)}};
 }
@@ -288,7 +320,8 @@ void registerMemberCentreRoutes(Server& server) {
             std::int64_t no = 0, size = 0;
             if (auto refusal = memberCentrePaging(ctx.dataField("pageNo"), ctx.dataField("pageSize"), no, size))
                 return Reply(*refusal);
-            return Reply(Context::ok(memberCentrePage(walletMovements(ctx.server, ctx.userId), no, size)));
+            return Reply(Context::ok(
+                memberCentrePage(walletMovements(ctx.server, ctx.userId, (no - 1) * size, size), no, size)));
         },
         RouteOptions::memberOnly());
 
@@ -306,11 +339,10 @@ void registerMemberCentreRoutes(Server& server) {
             std::string accountType = ctx.dataField("accountType");
             if (!accountType.empty() && accountType != "100" && accountType != "200")
                 return Reply(memberCentreRefusal("账户类型不正确"));
-            Json chosen = Json::array();
             // The member has only the "100" account; a "200" account has no movements.
+            StatementPage chosen;
             if (accountType != "200")
-                for (auto& m : couponMovements(ctx.server, ctx.userId))
-                    if (tradeType.empty() || m["tradeType"] == tradeType) chosen.push_back(m);
+                chosen = couponMovements(ctx.server, ctx.userId, tradeType, (no - 1) * size, size);
             return Reply(Context::ok(memberCentrePage(chosen, no, size)));
         },
         RouteOptions::memberOnly());

@@ -59,7 +59,7 @@ bool mobileValid(const std::string& s) {
 
 }  // namespace
 
-WishPool::WishPool(Server& server) : server_(server) {
+WishPool::WishPool(Server& server) : server_(server), follow_(server.stateDatabase(), [this] { open_ = false; }) {
     std::ifstream in(server.dataDir() / "wish" / "wishes.json");
     fixture_ = in ? Json::parse(in, nullptr, false) : Json::object();
     if (!fixture_.is_object()) fixture_ = Json::object();

@@ -1,4 +1,6 @@
 #pragma once
+#include "sandbox/lib/StateDatabase.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +41,8 @@ private:
     Server& server_;
     Json fixture_;
     bool open_ = false;
+    // A rollback may have undone the tables made at the first use: made again at the next.
+    RollbackFollow follow_;
 };
 
 }  // namespace sandbox
