@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -217,5 +218,29 @@ inline const fs::path& paidFolder() {
     (void)made;
     return folder.dir;
 }
+
+// Keeps each benchmark's time in seconds by name (without "/manual_time"): the median when runs are
+// repeated, else the one run.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            const std::string whole = run.run_name.str();
+            const std::string name = whole.substr(0, whole.find('/'));
+            // With manual time the real time is what each iteration reported; the unit is milliseconds.
+            if (median || !medianKept_.count(name)) seconds[name] = run.GetAdjustedRealTime() / 1000;
+            if (median) medianKept_.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    std::set<std::string> medianKept_;
+};
 
 }  // namespace benchsandbox

@@ -162,34 +162,12 @@ BENCHMARK(BM_StatementPageOverAHistory)->UseManualTime()->Unit(benchmark::kMilli
 
 // Keeps each benchmark's time per request for the ratios printed at the end: the median over
 // --benchmark_repetitions (the shared machine is noisy), else the one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;  // by benchmark name
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median) continue;
-            const std::string whole = run.run_name.str();
-            const std::string name = whole.substr(0, whole.find('/'));  // without "/manual_time"
-            // With manual time the real time is what each iteration reported; the unit is milliseconds.
-            if (median || !medianKept_.count(name)) seconds[name] = run.GetAdjustedRealTime() / 1000;
-            if (median) medianKept_.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::set<std::string> medianKept_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchsandbox::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const std::pair<const char*, const char*> goals[] = {

@@ -22,8 +22,6 @@ void startOver(benchmark::State& state, const fs::path& dir) {
     }
 }
 
-double fixturesSeconds = 0, paidSeconds = 0;
-
 void BM_StartOverTheFixtures(benchmark::State& state) {
     const fs::path& dir = fixturesFolder();
     startOver(state, dir);
@@ -38,35 +36,16 @@ BENCHMARK(BM_StartOver10000PaidOrders)->UseManualTime()->Unit(benchmark::kMillis
 
 // Keeps each benchmark's time per start for the ratio printed at the end: the median over
 // --benchmark_repetitions (the shared machine is noisy), else the one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median) continue;
-            const std::string name = run.run_name.str();
-            // With manual time the real time is what each iteration reported; the unit is milliseconds.
-            const double seconds = run.GetAdjustedRealTime() / 1000;
-            double& kept = name.find("Fixtures") != std::string::npos ? fixturesSeconds : paidSeconds;
-            if (median || !medianKept_.count(name)) kept = seconds;
-            if (median) medianKept_.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::set<std::string> medianKept_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    benchsandbox::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double fixturesSeconds = reporter.seconds["BM_StartOverTheFixtures"];
+    const double paidSeconds = reporter.seconds["BM_StartOver10000PaidOrders"];
     if (fixturesSeconds > 0 && paidSeconds > 0) {
         const double ratio = paidSeconds / fixturesSeconds;
         std::printf(
