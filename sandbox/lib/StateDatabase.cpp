@@ -391,6 +391,7 @@ int StateDatabase::committing(void* self) {
     me->changesAtCommit_ = changes;
     if (++me->writingCommits_ == me->refuseAt_) {
         me->refuseAt_ = 0;
+        ++me->refused_;
         return 1;  // SQLite rolls it back
     }
     // A file counts its commits once written to the log (walCommitted).

@@ -129,6 +129,8 @@ public:
     // Refuses the nth commit from now that writes something (SQLite rolls it back, as a full disk
     // would): for the tests of what a failed commit leaves. 0: never.
     void refuseCommit(std::uint64_t n);
+    // Commits refused (by refuseCommit) since the connection was opened.
+    std::uint64_t refusedCommits() const { return refused_.load(); }
 
 private:
     static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
@@ -143,6 +145,7 @@ private:
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<std::uint64_t> crashAfter_{0};
     std::atomic<std::uint64_t> rollbacks_{0};
+    std::atomic<std::uint64_t> refused_{0};
     std::uint64_t writingCommits_ = 0;  // commits asked for that wrote something, refused ones too
     std::uint64_t refuseAt_ = 0;        // the writing commit to refuse; 0: none
     std::int64_t changesAtCommit_ = 0;

@@ -132,6 +132,23 @@ protected:
         return it == vars.end() ? std::string() : it->second;
     }
     static std::string failed(const Json& reply) { return reply.dump(); }
+    // The business's order list, as a step reads it: "" when answered, else the answer.
+    Json orderList(Sandbox& s, const std::string& business) {
+        return call(s, "/order/orderList.action", business, {{"pageNo", "1"}, {"pageSize", "50"}});
+    }
+    std::string listed(Sandbox& s, const std::string& business) {
+        Json reply = orderList(s, business);
+        return reply["status"] == "200" ? std::string() : failed(reply);
+    }
+    // A placing's answer: its order (the first of "data") kept as the road's, else what went wrong.
+    std::string keepPlaced(const Json& reply) {
+        if (!reply.is_object()) return "no answer of the business";  // the server's error page
+        if (reply["status"] != "200" || !reply.contains("data")) return failed(reply);
+        const Json& o = reply["data"].is_array() ? reply["data"][0] : reply["data"];
+        vars["orderId"] = o.value("orderId", "");
+        vars["orderCode"] = o.value("orderCode", "");
+        return var("orderId").empty() ? failed(reply) : std::string();
+    }
     // The road's order as the register holds it: the newest the member placed in this road, read
     // back when the stop took its answer away.
     std::optional<sandbox::PayableOrder> order(Sandbox& s, int cashierType) {
@@ -239,9 +256,17 @@ protected:
                " | cashier " + payStatus(s, business);
     }
     std::string flowerViews(Sandbox& s) {
-        const bool registered = order(s, sandbox::cashier::kFlower).has_value();
         const Json orders = list(s, "04");
-        if (!registered) return counted(orders) + " | no order";
+        // The list's first read makes the member's earlier orders, one of them unpaid: the road's is
+        // the newest placed on the road's day.
+        if (var("orderId").empty())
+            for (const auto& o : orders)
+                if (o.value("creationTime", "").rfind("2026-01-01", 0) == 0) {
+                    vars["orderId"] = o.value("orderId", "");
+                    vars["orderCode"] = o.value("orderCode", "");
+                    break;
+                }
+        if (var("orderId").empty()) return counted(orders) + " | no order";
         Json recheck = call(s, "/flower/v2/api/orders/GetOrderInfoWithProducts", "04", {{"OrderNo", var("orderId")}});
         const Json* o = orderIn(orders, var("orderId"));
         std::string shop = recheck.contains("data") ? recheck["data"][0].value("status", "") : messageOf(recheck);
@@ -387,13 +412,14 @@ protected:
         return out;
     }
     // The code of the newest packet waiting for 李娜.
-    std::string packetForLiNa(Sandbox& s) {
+    std::string packetForLiNa(Sandbox& s, std::string* wrong = nullptr) {
         Json waiting = asLiNa(s, [&] {
             return call(s, portal(s, "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}});
         });
         for (const auto& item : waiting["data"]["items"])
             if (item.value("status", -9) == 0 && item.value("greetings", "") == "新年快乐")
                 return item.value("receive_code", "");
+        if (wrong) *wrong = "no packet for 李娜: " + waiting.dump();
         return "";
     }
     // ----- a fee of a seeded ticket: the change of the member's ticket awaiting its fee
@@ -556,7 +582,10 @@ protected:
         other.client.reset();
         std::multiset<std::string> outcomes;
         for (const auto& r : replies) outcomes.insert(r["status"] == "200" ? "paid" : messageOf(r));
-        if (outcomes == std::multiset<std::string>{"paid", "订单已支付，请勿重复支付"}) return std::string();
+        // Paid once; the other device is told so, or told the server was busy when its commit was refused.
+        if (outcomes == std::multiset<std::string>{"paid", "订单已支付，请勿重复支付"} ||
+            outcomes == std::multiset<std::string>{"paid", "服务器繁忙，请稍后重试"})
+            return std::string();
         return replies[0].dump() + " " + replies[1].dump();
     }
 };
@@ -584,6 +613,37 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
         return t.balances(s) + " | club card " + t.couponCard(s).value("card", "") + " | " + t.localViews(s);
     };
     using namespace sandbox::cashier;
+    const Step openTable{"open the table", 0, [](C& t, S& s) {
+                             Json opened = t.billiards(s, "OpenBallTable",
+                                                       Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
+                             return opened.value("code", -1) == 0 ? std::string() : failed(opened);
+                         }};
+    const Step closeTable{
+        "close it an hour on", 3600, [](C& t, S& s) {
+            Json closed =
+                t.billiards(s, "CloseBallTable",
+                            Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", t.tableOrderId(s)}});
+            return closed.value("code", -1) == 0 ? std::string() : failed(closed);
+        }};
+    auto payTableByCard = [](C& t, S& s) {
+        return t.billiards(
+            s, "PaySettle",
+            Json{{"payType", "0"}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", t.tableOrderId(s)}});
+    };
+    Run tableRead = [](C& t, S& s) {
+        Json table = t.billiards(s, "GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
+        return t.balances(s) + " | club card " + t.couponCard(s).value("card", "") + " | table " +
+               table["data"].value("TableStatus", "") + " " + table["data"].value("OrderStatus", "") + " " +
+               table["data"].value("OrderAmount", "") + " | " + t.localViews(s);
+    };
+    // A request the sandbox refuses with `message` (a local service's code 1): "" when it did.
+    using Ask = std::function<Json(C&, S&)>;
+    auto refusedWith = [](Ask ask, const char* message) -> Run {
+        return [=](C& t, S& s) {
+            Json reply = ask(t, s);
+            return reply.value("code", -1) == 1 && reply.value("msg", "") == message ? std::string() : failed(reply);
+        };
+    };
     // An order that earns its coupons once paid.
     auto earnedWhenPaid = [](int type, const char* business, const char* paid) -> Run {
         return [=](C& t, S& s) {
@@ -650,18 +710,10 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
         {"FlowersCloseOnTime",
          {},
          {{"place", 0,
-           [](C& t, S& s) {
-               Json placed = t.orderFlowers(s);
-               t.vars["orderId"] = placed.value("orderId", "");
-               t.vars["orderCode"] = placed.value("orderCode", "");
-               return t.var("orderId").empty() ? std::string("not placed") : std::string();
-           }},
+           [](C& t, S& s) { return t.keepPlaced(t.send(s, "/order/addFlowerOrder.action", t.flowerOrder(s))); }},
           {"100.00 from the wallet", 60, payFrom(kFlower, "04", 10000, "ZFB_APP")},
           {"two hours on, the list", 121 * 60,
-           [](C& t, S& s) {
-               t.list(s, "04");
-               return std::string();
-           }}},
+           [](C& t, S& s) { return t.listed(s, "04"); }}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.flowerViews(s); },
          {"wallet 326.50 coupons 1250 card 0.00 | orders 12 | no order",
           "wallet 326.50 coupons 1250 card 0.00 | orders 13 | shop 1 | list 1 cash 476.00 | cashier 0",
@@ -779,13 +831,7 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
         {"FlightByCard",
          {},
          {{"book", 0,
-           [](C& t, S& s) {
-               Json placed = t.bookFlight(s);
-               if (!placed.is_object()) return std::string("not booked");
-               t.vars["orderId"] = placed.value("orderId", "");
-               t.vars["orderCode"] = placed.value("orderCode", "");
-               return t.var("orderId").empty() ? std::string("not booked") : std::string();
-           }},
+           [](C& t, S& s) { return t.keepPlaced(t.send(s, "/order/addTicketOrder.action", t.flightBooking(s))); }},
           {"the card at the cashier", 60, payFrom(kFlight, "02", 0, "ZGYL_APP"), "tn"},
           {"the card pays", 90, byCard, nullptr, "tn"}},
          travelRead(kFlight, "02"),
@@ -800,11 +846,9 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {},
          {{"book", 0,
            [](C& t, S& s) {
-               Json placed = t.bookHotel(s);
-               if (!placed.is_object()) return std::string("not booked");
-               t.vars["orderId"] = placed.value("orderId", "");
-               t.vars["orderCode"] = placed.value("orderCode", "");
-               return t.var("orderId").empty() ? std::string("not booked") : std::string();
+               // The room's price first, as the booking form reads it.
+               if (Json stock = t.roomStock(s, kRoomSku, 1); stock["status"] != "200") return failed(stock);
+               return t.keepPlaced(t.send(s, "/order/addHotelOrder.action", t.hotelBooking(s)));
            }},
           {"the card at the cashier", 60, payFrom(kHotel, "03", 0, "ZGYL_APP"), "tn"},
           {"the card pays", 90, byCard, nullptr, "tn"}},
@@ -819,38 +863,19 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          earnedWhenPaid(kHotel, "03", "1330")},
         {"TableByCardThenTheCashier",
          {},
-         {{"open the table", 0,
-           [](C& t, S& s) {
-               Json opened =
-                   t.billiards(s, "OpenBallTable", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
-               return opened.value("code", -1) == 0 ? std::string() : failed(opened);
-           }},
-          {"close it an hour on", 3600,
-           [](C& t, S& s) {
-               Json closed = t.billiards(
-                   s, "CloseBallTable",
-                   Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", t.tableOrderId(s)}});
-               return closed.value("code", -1) == 0 ? std::string() : failed(closed);
-           }},
+         {openTable,
+          closeTable,
           {"the cashier's order with coupons", 3660,
            [](C& t, S& s) {
                Json made = t.tableOrder(s, t.tableOrderId(s));
                return made.value("code", -1) == 0 ? std::string() : failed(made);
            }},
           {"the club card pays", 3720,
-           [](C& t, S& s) {
-               Json paid = t.billiards(
-                   s, "PaySettle",
-                   Json{{"payType", "0"}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", t.tableOrderId(s)}});
+           [=](C& t, S& s) {
+               Json paid = payTableByCard(t, s);
                return paid.value("code", -1) == 0 ? std::string() : failed(paid);
            }}},
-         [](C& t, S& s) {
-             Json table =
-                 t.billiards(s, "GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
-             return t.balances(s) + " | club card " + t.couponCard(s).value("card", "") + " | table " +
-                    table["data"].value("TableStatus", "") + " " + table["data"].value("OrderStatus", "") + " " +
-                    table["data"].value("OrderAmount", "") + " | " + t.localViews(s);
-         },
+         tableRead,
          {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 | no order",
           "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 2 1 0.00 | bills 0 0 0 | no order",
           "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | no order",
@@ -865,11 +890,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          },
          {{"order the upgrade", 0,
            [](C& t, S& s) {
-               Json placed = t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}});
-               if (placed["status"] != "200") return failed(placed);
-               t.vars["orderId"] = placed["data"].value("orderId", "");
-               t.vars["orderCode"] = placed["data"].value("orderCode", "");
-               return std::string();
+               return t.keepPlaced(
+                   t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
            }},
           {"pay from the wallet", 60, payFrom(kUpgrade, "01", 0, "vtr_wallet")}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kUpgrade); },
@@ -883,12 +905,7 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
         {"Renewal",
          {},
          {{"order the renewal", 0,
-           [](C& t, S& s) {
-               Json placed = t.renewal(s);
-               t.vars["orderId"] = placed.value("orderId", "");
-               t.vars["orderCode"] = placed.value("orderCode", "");
-               return t.var("orderId").empty() ? std::string("not placed") : std::string();
-           }},
+           [](C& t, S& s) { return t.keepPlaced(t.send(s, "/order/memberUpgrade.action", t.renewalOrder(s))); }},
           {"pay from the wallet", 60, payFrom(kRenewal, "01", 0, "vtr_wallet")}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kRenewal); },
          {"wallet 326.50 coupons 1250 card 0.00 | level 1 cover 2027-06-30 | orders | no order",
@@ -911,8 +928,9 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
            }},
           {"李娜 opens it", 600,
            [](C& t, S& s) {
-               const std::string code = t.packetForLiNa(s);
-               if (code.empty()) return std::string("no packet for 李娜");
+               std::string wrong;
+               const std::string code = t.packetForLiNa(s, &wrong);
+               if (code.empty()) return wrong;
                Json got = t.asLiNa(s, [&] {
                    return t.call(s, t.portal(s, "receive_red_packet"), "", {{"code", code}});
                });
@@ -954,17 +972,13 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {},
          {{"book", 0,
            [](C& t, S& s) {
-               Json placed = t.bookHotel(s);
-               t.vars["orderId"] = placed.is_object() ? placed.value("orderId", "") : "";
-               t.vars["orderCode"] = placed.is_object() ? placed.value("orderCode", "") : "";
-               return t.var("orderId").empty() ? std::string("not booked") : std::string();
+               // The room's price first, as the booking form reads it.
+               if (Json stock = t.roomStock(s, kRoomSku, 1); stock["status"] != "200") return failed(stock);
+               return t.keepPlaced(t.send(s, "/order/addHotelOrder.action", t.hotelBooking(s)));
            }},
           {"100.00 from the wallet", 60, payFrom(kHotel, "03", 10000, "ZFB_APP")},
           {"half an hour on, the list", 31 * 60,
-           [](C& t, S& s) {
-               t.list(s, "03");
-               return std::string();
-           }}},
+           [](C& t, S& s) { return t.listed(s, "03"); }}},
          travelRead(kHotel, "03"),
          {"wallet 326.50 coupons 1250 card 0.00 | orders 26 | no order",
           "wallet 326.50 coupons 1250 card 0.00 | orders 27 | detail 32 cash 1601.00 | list 32 cash 1601.00 | cashier "
@@ -977,14 +991,12 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          [](C& t, S& s) { t.list(s, "02"); },  // the member's tickets, one of them changing
          {{"50.00 of the change fee from the wallet", 60,
            [](C& t, S& s) {
+               if (Json listed = t.orderList(s, "02"); listed["status"] != "200") return failed(listed);
                if (t.changeFee(s).empty()) return std::string("no fee");
                return t.payAtCashier(s, kFlight, "02", 5000, "ZFB_APP");
            }},
           {"two hours on, the list", 121 * 60,
-           [](C& t, S& s) {
-               t.list(s, "02");
-               return std::string();
-           }}},
+           [](C& t, S& s) { return t.listed(s, "02"); }}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.feeViews(s); },
          {"wallet 326.50 coupons 1250 card 0.00 | orders 45 | ticket 32 fee 1 cash 120.00 | cashier 0",
           "wallet 276.50 coupons 1250 card 0.00 | orders 45 | ticket 32 fee 1 cash 70.00 | cashier 0",
@@ -995,9 +1007,10 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {},
          {{"the merchant's bill", 0,
            [](C& t, S& s) {
-               Json bill = t.merchantBill(s);
-               t.vars["orderId"] = bill.value("orderId", "");
-               return t.var("orderId").empty() ? std::string("no bill") : std::string();
+               Json made = t.orderCentre(s, "vtrorder/Create", merchantBillForm());
+               if (made.value("Result", 0) != 1) return failed(made);
+               t.vars["orderId"] = made["Data"].value("C2B_Order_ID", "");
+               return std::string();
            }},
           {"50.00 from the wallet", 60, payFrom(kLocal, "08", 5000, "ZFB_APP")},
           {"two hours on, the bills", 121 * 60,
@@ -1018,11 +1031,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          },
          {{"order the upgrade", 0,
            [](C& t, S& s) {
-               Json placed = t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}});
-               if (placed["status"] != "200") return failed(placed);
-               t.vars["orderId"] = placed["data"].value("orderId", "");
-               t.vars["orderCode"] = placed["data"].value("orderCode", "");
-               return std::string();
+               return t.keepPlaced(
+                   t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
            }},
           {"50.00 from the wallet", 60, payFrom(kUpgrade, "01", 5000, "ZFB_APP")},
           {"two hours on, the balances", 121 * 60,
@@ -1118,6 +1128,50 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                  if (sent["data"]["items"][i].value("status", 0) != -1) ++held;
              return std::to_string(1250 - 20 * held);
          }},
+        {"TicketsRefusedForCoupons",
+         [](C&, S& s) { s.server->ledger().setCoupons(kMember, 30); },
+         {{"one adult", 0,
+           [](C& t, S& s) {
+               Json bought = t.buyTickets(s, 1);
+               return bought.value("code", -1) == 0 ? std::string() : failed(bought);
+           }},
+          {"two adults, refused", 60, refusedWith([](C& t, S& s) { return t.buyTickets(s, 2); }, "现金券不足")},
+          {"pay the first from the wallet", 120, payFrom(kLocal, "08", 0, "vtr_wallet")}},
+         [](C& t, S& s) { return t.balances(s) + " | " + t.ticketViews(s); },
+         {"wallet 326.50 coupons 30 card 0.00 | orders 0 | no order",
+          "wallet 326.50 coupons 10 card 0.00 | orders 1 TO2O202600000001 180.00 20 待支付 | cashier 0",
+          "wallet 326.50 coupons 10 card 0.00 | orders 1 TO2O202600000001 180.00 20 待支付 | cashier 0",
+          "wallet 146.50 coupons 10 card 0.00 | orders 1 TO2O202600000001 180.00 20 在线支付 | cashier 1"},
+         [](C&, S&) { return std::string("30"); },
+         false},  // ten coupons buy no other ticket
+        // An hour's table: 45.00 and 15 coupons, or 60.00 without coupons; ten coupons are too few.
+        {"TableRefusedForCoupons",
+         [](C&, S& s) { s.server->ledger().setCoupons(kMember, 10); },
+         {openTable,
+          closeTable,
+          {"the cashier's order without coupons", 3660,
+           [](C& t, S& s) {
+               Json made = t.billiards(s, "CreateOrder",
+                                       Json{{"uId", kMember},
+                                            {"cardNo", "8800100861"},
+                                            {"merId", "9001"},
+                                            {"orId", t.tableOrderId(s)},
+                                            {"isPayCoupon", 0}});
+               return made.value("code", -1) == 0 ? std::string() : failed(made);
+           }},
+          {"an order with coupons, refused", 3690,
+           refusedWith([](C& t, S& s) { return t.tableOrder(s, t.tableOrderId(s)); }, "现金券不足")},
+          {"the club card, refused", 3720, refusedWith(payTableByCard, "现金券不足")},
+          {"the cashier's order from the wallet", 3780, payFrom(kLocal, "08", 0, "vtr_wallet")}},
+         tableRead,
+         {"wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 2 1 0.00 | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | no order",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
+          "wallet 266.50 coupons 10 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 | cashier 1"},
+         [](C&, S&) { return std::string("10"); }},
         {"TwoDevicesPayOneOrder",
          [](C&, S& s) { s.server->ledger().setWallet(kMember, 100000); },
          {{"place", 0, placeMall}, {"two devices pay it at once", 60, [](C& t, S& s) { return t.twoDevicesPay(s); }}},
@@ -1237,13 +1291,71 @@ TEST_F(CrashPointChild, RunsTheRoadItIsNamed) {
     std::fclose(log);
 }
 
-class CrashPointRoad : public CrashPoints {
+// What the two kinds of cut share: the road prepared, the money that went in checked, and the road
+// walked on to its end.
+class RoadWalk : public CrashPoints {
 public:
-    explicit CrashPointRoad(std::size_t index) : road_(roads()[index]) {}
+    explicit RoadWalk(std::size_t index) : road_(roads()[index]) {}
     void SetUp() override {
         CrashPoints::SetUp();
         fixtures = smallFixtures();
     }
+
+protected:
+    void prepare(const std::filesystem::path& folder) {
+        at(road_, 0);
+        Sandbox s = openOn(folder);
+        token_ = s.token;
+        if (road_.prepare) road_.prepare(*this, s);
+        close(s);
+    }
+    // What went in stays: the wallet with the orders' wallet parts, the card's charges with the
+    // orders' outside parts, the coupon account with what the orders hold.
+    void conserved(Sandbox& s) {
+        std::int64_t walletParts = 0, outsideParts = 0, held = 0;
+        auto& ledger = s.server->ledger();
+        for (const auto& o : ledger.all()) {
+            // The fixtures' history apart from the road's own order (a fee of a seeded ticket).
+            if (o.memberId != kMember || (seeded(o) && o.orderId != var("orderId"))) continue;
+            walletParts += o.walletCents;
+            outsideParts += o.paidCents - o.walletCents;
+            held += o.couponsHeld;
+            for (const auto& r : ledger.refundsOf(o.cashierType, o.orderId)) {
+                walletParts -= r.walletCents;
+                outsideParts -= r.outsideCents;
+            }
+        }
+        EXPECT_EQ(yuan(centsOf(wallet(s)) + walletParts), road_.walletIn) << "the wallet and the orders' wallet parts";
+        const std::int64_t elsewhere = road_.cardElsewhere ? centsOf(road_.cardElsewhere(*this, s)) : 0;
+        EXPECT_EQ(yuan(cardCharged(s) + elsewhere), yuan(outsideParts))
+            << "the card's charges and the orders' card parts";
+        const std::string in = road_.couponsIn ? road_.couponsIn(*this, s) : "1250";
+        EXPECT_EQ(std::to_string(std::atoll(coupons(s).c_str()) + held), in) << "the coupons and what orders hold";
+    }
+    // Runs the road's steps from `next` to its end, each read as the table says.
+    void goOn(Sandbox& s, std::size_t next) {
+        for (std::size_t k = next; k < road_.steps.size(); ++k) {
+            SCOPED_TRACE(std::string("then: ") + road_.steps[k].name);
+            at(road_, k);
+            ASSERT_EQ(road_.steps[k].run(*this, s), "");
+            EXPECT_EQ(road_.read(*this, s), road_.shown[k + 1]);
+            conserved(s);
+        }
+        if (!road_.placesAnew) return;
+        // Ten minutes on the member places anew.
+        SCOPED_TRACE(std::string("anew: ") + road_.steps.front().name);
+        clockAt = clockAt.load() + 600;
+        for (const char* name : {"orderId", "orderCode", "tn", "caseCode", "returnId", "table"}) vars.erase(name);
+        EXPECT_EQ(road_.steps.front().run(*this, s), "");
+    }
+
+    const Road& road_;
+    std::string token_;  // the member's session of the prepared folder
+};
+
+class CrashPointRoad : public RoadWalk {
+public:
+    using RoadWalk::RoadWalk;
     void TestBody() override;
 
 private:
@@ -1294,52 +1406,6 @@ private:
         }
         return step;
     }
-    void prepare(const std::filesystem::path& folder) {
-        at(road_, 0);
-        Sandbox s = openOn(folder);
-        token_ = s.token;
-        if (road_.prepare) road_.prepare(*this, s);
-        close(s);
-    }
-    // What went in stays: the wallet with the orders' wallet parts, the card's charges with the
-    // orders' outside parts, the coupon account with what the orders hold.
-    void conserved(Sandbox& s) {
-        std::int64_t walletParts = 0, outsideParts = 0, held = 0;
-        auto& ledger = s.server->ledger();
-        for (const auto& o : ledger.all()) {
-            // The fixtures' history apart from the road's own order (a fee of a seeded ticket).
-            if (o.memberId != kMember || (seeded(o) && o.orderId != var("orderId"))) continue;
-            walletParts += o.walletCents;
-            outsideParts += o.paidCents - o.walletCents;
-            held += o.couponsHeld;
-            for (const auto& r : ledger.refundsOf(o.cashierType, o.orderId)) {
-                walletParts -= r.walletCents;
-                outsideParts -= r.outsideCents;
-            }
-        }
-        EXPECT_EQ(yuan(centsOf(wallet(s)) + walletParts), road_.walletIn) << "the wallet and the orders' wallet parts";
-        const std::int64_t elsewhere = road_.cardElsewhere ? centsOf(road_.cardElsewhere(*this, s)) : 0;
-        EXPECT_EQ(yuan(cardCharged(s) + elsewhere), yuan(outsideParts))
-            << "the card's charges and the orders' card parts";
-        const std::string in = road_.couponsIn ? road_.couponsIn(*this, s) : "1250";
-        EXPECT_EQ(std::to_string(std::atoll(coupons(s).c_str()) + held), in) << "the coupons and what orders hold";
-    }
-    // Runs the road's steps from `next` to its end, each read as the table says.
-    void goOn(Sandbox& s, std::size_t next) {
-        for (std::size_t k = next; k < road_.steps.size(); ++k) {
-            SCOPED_TRACE(std::string("then: ") + road_.steps[k].name);
-            at(road_, k);
-            ASSERT_EQ(road_.steps[k].run(*this, s), "");
-            EXPECT_EQ(road_.read(*this, s), road_.shown[k + 1]);
-            conserved(s);
-        }
-        if (!road_.placesAnew) return;
-        // Ten minutes on the member places anew.
-        SCOPED_TRACE(std::string("anew: ") + road_.steps.front().name);
-        clockAt = clockAt.load() + 600;
-        for (const char* name : {"orderId", "orderCode", "tn", "caseCode", "returnId", "table"}) vars.erase(name);
-        EXPECT_EQ(road_.steps.front().run(*this, s), "");
-    }
     // A sandbox over a stopped one's folder: it shows the state before the step the stop cut short
     // or after it, and the member goes on from there.
     void afterTheStop(const std::filesystem::path& folder, int step, bool ranWhole) {
@@ -1373,9 +1439,6 @@ private:
         goOn(s, next);
         close(s);
     }
-
-    const Road& road_;
-    std::string token_;  // the member's session of the prepared folder
 };
 
 void CrashPointRoad::TestBody() {
@@ -1407,6 +1470,70 @@ void CrashPointRoad::TestBody() {
     }
 }
 
+// The road walked in one sandbox whose nth commit from the road's start is refused (as a full disk
+// refuses it), for n = 1, 2, ... until the road commits fewer times. The step that met the refusal
+// tells the member the server is busy and leaves the state before it, or tells it went through and
+// leaves the state after it; memory and the file read alike; and the member goes on from there.
+class CommitRefusedRoad : public RoadWalk {
+public:
+    using RoadWalk::RoadWalk;
+    void TestBody() override;
+};
+
+void CommitRefusedRoad::TestBody() {
+    const std::size_t steps = road_.steps.size();
+    for (int refused = 1;; ++refused) {
+        SCOPED_TRACE("commit " + std::to_string(refused) + " of the road refused");
+        testsupport::TempDir work;
+        const auto folder = work.path() / "state";
+        std::filesystem::create_directories(folder);
+        vars.clear();
+        at(road_, 0);
+        Sandbox s = openOn(folder);
+        if (road_.prepare) road_.prepare(*this, s);
+        auto& database = s.server->stateDatabase();
+        database.refuseCommit(refused);
+        std::size_t i = 0;
+        std::string answer;
+        for (; i < steps; ++i) {
+            at(road_, i);
+            const auto before = database.refusedCommits();
+            try {
+                answer = road_.steps[i].run(*this, s);
+            } catch (const std::exception& e) {  // a store the test calls directly (a session made)
+                answer = std::string("thrown: ") + e.what();
+            }
+            if (database.refusedCommits() != before) break;
+            ASSERT_EQ(answer, "") << road_.steps[i].name;
+        }
+        if (i == steps) {
+            close(s);
+            EXPECT_GT(refused, 1) << "the road never committed";
+            RecordProperty("commits", refused - 1);
+            break;
+        }
+        SCOPED_TRACE(std::string("refused in: ") + road_.steps[i].name);
+        // Before a step reads as it did when the step before ended (a table's running amount grows).
+        if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
+        const std::string now = road_.read(*this, s);
+        if (answer.empty()) {
+            EXPECT_EQ(now, road_.shown[i + 1]) << "told it went through";
+        } else {
+            if (answer.rfind("thrown: ", 0) != 0)
+                EXPECT_NE(answer.find("服务器繁忙，请稍后重试"), std::string::npos) << answer;
+            EXPECT_EQ(now, road_.shown[i]) << "told it failed: " << answer;
+        }
+        conserved(s);
+        close(s);
+        // The file holds what memory showed.
+        Sandbox again = openOn(folder);
+        EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
+        goOn(again, answer.empty() ? i + 1 : i);
+        close(again);
+        if (HasFatalFailure()) break;
+    }
+}
+
 namespace {
 // One CTest entry per road, so the roads run side by side.
 const bool crashPointRoadsRegistered = [] {
@@ -1414,6 +1541,10 @@ const bool crashPointRoadsRegistered = [] {
         ::testing::RegisterTest(("CrashPoint" + CrashPoints::roads()[i].name).c_str(), "StopsAfterEachCommit", nullptr,
                                 nullptr, __FILE__, __LINE__,
                                 [i]() -> CrashPointRoad* { return new CrashPointRoad(i); });
+    for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
+        ::testing::RegisterTest(("CommitRefused" + CrashPoints::roads()[i].name).c_str(), "AtEachCommitOfTheRoad",
+                                nullptr, nullptr, __FILE__, __LINE__,
+                                [i]() -> CommitRefusedRoad* { return new CommitRefusedRoad(i); });
     return true;
 }();
 }  // namespace

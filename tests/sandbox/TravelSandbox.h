@@ -159,19 +159,19 @@ protected:
     }
     // ----- membership
     // The member's renewal as the renewal form orders it: 99.00 and 200 coupons.
-    Json renewal(Sandbox& s) {
-        return send(s, "/order/memberUpgrade.action",
-                    sign(s, "",
-                         {{"orderType", "5"},
-                          {"policyType", "GIFT01"},
-                          {"isBuyPolicy", "1"},
-                          {"certificateCode", "01"},
-                          {"certificateNumber", "440304198503123214"},
-                          {"realName", "张伟"},
-                          {"sex", "1"},
-                          {"birthday", "1985-03-12"},
-                          {"mobilephone", "13800138000"}}))["data"];
+    Signed renewalOrder(const Sandbox& s) {
+        return sign(s, "",
+                    {{"orderType", "5"},
+                     {"policyType", "GIFT01"},
+                     {"isBuyPolicy", "1"},
+                     {"certificateCode", "01"},
+                     {"certificateNumber", "440304198503123214"},
+                     {"realName", "张伟"},
+                     {"sex", "1"},
+                     {"birthday", "1985-03-12"},
+                     {"mobilephone", "13800138000"}});
     }
+    Json renewal(Sandbox& s) { return send(s, "/order/memberUpgrade.action", renewalOrder(s))["data"]; }
     // ----- mall after-sale cases
     // A quick refund of one piece of a line, as the application form sends it.
     Json applyQuickRefund(Sandbox& s, const std::string& childCode, const std::string& lineId) {
@@ -227,18 +227,19 @@ protected:
 
     // ----- flowers
     // Two bunches of FS1001 (238.00 and 48 coupons each).
+    Signed flowerOrder(const Sandbox& s) {
+        return sign(s, "04",
+                    {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
+                     {"deliveryTime", "2026-01-02"},
+                     {"provinceId", "440000"},
+                     {"cityId", "440300"},
+                     {"regionId", "440301"},
+                     {"receiverName", "陈静"},
+                     {"receiverPhone", "13701012346"},
+                     {"receiverAddress", "福华三路88号"}});
+    }
     Json orderFlowers(Sandbox& s) {
-        Json placed =
-            send(s, "/order/addFlowerOrder.action",
-                 sign(s, "04",
-                      {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", 2}}}).dump()},
-                       {"deliveryTime", "2026-01-02"},
-                       {"provinceId", "440000"},
-                       {"cityId", "440300"},
-                       {"regionId", "440301"},
-                       {"receiverName", "陈静"},
-                       {"receiverPhone", "13701012346"},
-                       {"receiverAddress", "福华三路88号"}}));
+        Json placed = send(s, "/order/addFlowerOrder.action", flowerOrder(s));
         EXPECT_EQ(placed["status"], "200") << placed.dump();
         return placed.contains("data") ? placed["data"][0] : Json();
     }
@@ -268,15 +269,12 @@ protected:
     // ----- local services
     // A bill of 88.00 and 30 coupons at merchant 1001, paid after consumption: its cashier order's id
     // and its own number ("o2o").
+    static Fields merchantBillForm() {
+        return {{"UserId", kMember},      {"Coupon", "30"},          {"Amount", "88.00"}, {"UserName", "张伟"},
+                {"CardNo", "8800100861"}, {"Mobile", "13800138000"}, {"MerId", "1001"}};
+    }
     Json merchantBill(Sandbox& s) {
-        Json made = orderCentre(s, "vtrorder/Create",
-                                {{"UserId", kMember},
-                                 {"Coupon", "30"},
-                                 {"Amount", "88.00"},
-                                 {"UserName", "张伟"},
-                                 {"CardNo", "8800100861"},
-                                 {"Mobile", "13800138000"},
-                                 {"MerId", "1001"}});
+        Json made = orderCentre(s, "vtrorder/Create", merchantBillForm());
         EXPECT_EQ(made.value("Result", -1), 1) << made.dump();
         return Json{{"orderId", made["Data"].value("C2B_Order_ID", "")},
                     {"o2o", made["Data"].value("O2O_trade_no", "")}};

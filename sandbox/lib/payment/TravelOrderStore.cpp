@@ -22,6 +22,8 @@ CREATE TABLE IF NOT EXISTS travel_orders (
   member_id TEXT NOT NULL,
   order_id TEXT NOT NULL,
   record TEXT NOT NULL,
+  order_code TEXT, sku TEXT, rate TEXT, status TEXT, seats INTEGER, created_ms INTEGER,
+  deleted INTEGER, trip TEXT, stay_end TEXT,
   UNIQUE (kind, member_id, order_id));
 CREATE TABLE IF NOT EXISTS travel_numbers (
   kind TEXT PRIMARY KEY,
@@ -32,8 +34,9 @@ CREATE TABLE IF NOT EXISTS travel_seeded (
   PRIMARY KEY (kind, member_id));
 )SQL";
 
-// The columns read by key, taken from each record as it is written (an earlier file gets them at
-// its first open here).
+// The columns read by key, taken from each record as it is written. A new table has them from the
+// start, so a table made again after a rollback has them too; an earlier file gets them at its first
+// open here.
 const char* const kTravelColumns[][2] = {{"order_code", "TEXT"}, {"sku", "TEXT"},      {"rate", "TEXT"},
                                          {"status", "TEXT"},     {"seats", "INTEGER"}, {"created_ms", "INTEGER"},
                                          {"deleted", "INTEGER"}, {"trip", "TEXT"},     {"stay_end", "TEXT"}};
@@ -271,7 +274,8 @@ TravelOrderStore::TravelOrderStore(StateHold state) : state_(std::move(state)), 
     db_ = state_->handle();
     StateTransaction tx(db_, "travel orders");
     addDerivedColumns(db_);
-    execStateSql(db_, kTravelIndexes, "travel orders");
+    // Kept with the schema, so a rollback of the table's making makes its indexes again too.
+    state_->apply("travel orders", kTravelIndexes);
     tx.commit();
 }
 
