@@ -139,8 +139,11 @@ TEST_F(MineTabTest, RowsDrawnAgainAfterGoingBackAndForthAreDrawnAsBefore) {
     open();
     ASSERT_TRUE(untilSettled([&] { return mine->virtualAccount && mine->cashAccount && mine->cartCount == 3; }));
     auto drawn = [&](const ui::IndexPath& ip) {
-        auto cell = row(ip.section, ip.row);
-        EXPECT_TRUE(cell && untilSettled(loadingDone));
+        EXPECT_TRUE(row(ip.section, ip.row) && untilSettled(loadingDone));
+        // The row's cell as it stands after the wait: a reply that came meanwhile reloaded the table,
+        // which may have given the cell taken before it to another row.
+        auto cell = mine->tableView->cellForRowAtIndexPath(ip);
+        EXPECT_TRUE(cell);
         if (!cell) return std::string();
         // Rounded to whole points: the same row scrolled back may sit a hair off its first place.
         const gfx::Rect r = cell->convertRectTo(cell->bounds(), nullptr);
