@@ -27,9 +27,7 @@ TEST_F(CaseRefundsTest, ARefundedCaseGivesBackItsLinesShareOfEachPartOnce) {
     EXPECT_EQ(cardRefunded(s, tn), "0.00");
 
     const Json child = placed["childOrderPOList"][0];
-    std::string wineLine;
-    for (const auto& line : child["orderItemPOList"])
-        if (line.value("productSKUCode", "") == "100336001") wineLine = line.value("orderItemId", "");
+    const std::string wineLine = lineOf(child, "100336001");
     Json applied = applyQuickRefund(s, child.value("orderCode", ""), wineLine);
     ASSERT_EQ(applied["status"], "200") << applied.dump();
     const std::string caseCode = applied["data"].value("returnFlowCode", "");

@@ -350,10 +350,7 @@ protected:
         const Json* listed = mallListed(s);
         if (!listed) return {};
         const Json child = (*listed)["childOrderPOList"][0];
-        for (const auto& l : child["orderItemPOList"])
-            if (l.value("productSKUCode", "") == "100336001")
-                return {child.value("orderId", ""), l.value("orderItemId", "")};
-        return {};
+        return {child.value("orderId", ""), lineOf(child, "100336001")};
     }
     Json returnDetail(Sandbox& s, const std::string& id) {
         return call(s, portalPath(s, "order_return_detail"), "", {{"return_id", id}});
@@ -500,51 +497,12 @@ protected:
         auto ci = [&](const char* path, const Json& data, const char* business = "") {
             return call(s, path, business, {}, data.dump());
         };
-        Json opened = ci("/insurance/car/getCarInfoInputList.action", {{"cityId", "440304"},
-                                                                       {"ownerName", "张伟"},
-                                                                       {"plateNumber", "粤B12345"},
-                                                                       {"ownerIdNo", "440304198503123214"},
-                                                                       {"email", "zhangwei@example.com"},
-                                                                       {"ownerMobilephone", "13800138000"}});
+        Json opened = ci("/insurance/car/getCarInfoInputList.action", carOpening());
         if (opened["status"] != "200") return failed(opened);
         const std::string session = opened["data"].value("sessionId", "");
-        Json quoted = ci("/insurance/car/queryInsuranceTypeInputList.action",
-                         {{"sessionId", session},
-                          {"packageType", "luxury"},
-                          {"vehicleInfo",
-                           {{"vehicleFrameNo", "LSVAU2180E2183456"},
-                            {"engineNo", "EA211300001"},
-                            {"vehicleModelName", "大众朗逸 1.6L 自动 舒适版 2014款"},
-                            {"vehicleId", "SVW7167B"},
-                            {"seats", "5"},
-                            {"firstRegisterDate", "2021-05-16"},
-                            {"specialCarFlag", "0"},
-                            {"carUseNature", "家庭自用"}}}});
+        Json quoted = ci("/insurance/car/queryInsuranceTypeInputList.action", carQuotation(session));
         if (quoted["status"] != "200") return failed(quoted);
-        const Json person{{"name", "张伟"},
-                          {"idCardNo", "440304198503123214"},
-                          {"mobilephone", "13800138000"},
-                          {"email", "zhangwei@example.com"}};
-        Json placed = ci("/order/addOrder.action",
-                         {{"orderTotalAmount", 1.0},
-                          {"points", 0},
-                          {"userId", kMember},
-                          {"expandedRequest",
-                           {{"sessionId", session},
-                            {"ownerInfo", person},
-                            {"carInfo", {{"licenseNo", "粤B12345"}, {"noLicenseFlag", "0"}, {"cityCode", "440304"}}},
-                            {"insuranceInfo", {{"bizInsuranceList", Json::array()}}},
-                            {"insuredInfo", person},
-                            {"applicantInfo", person},
-                            {"deliverInfo",
-                             {{"addressseeName", "李娜"},
-                              {"addressseeMobilephone", "13600136000"},
-                              {"addresseeProvince", "广东省"},
-                              {"addresseeCity", "深圳市"},
-                              {"addresseeDetails", "深南大道6008号"},
-                              {"insuredAddresseeDetails", "深南大道6008号"},
-                              {"deliveryDate", "2026-01-05"}}}}}},
-                         "06");
+        Json placed = ci("/order/addOrder.action", carOrderForm(session, kMember), "06");
         if (placed["status"] != "200") return failed(placed);
         const Json& o = placed["data"]["orderList"][0];
         vars["orderCode"] = o.value("orderCode", "");
@@ -594,14 +552,38 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
     using S = Sandbox;
     using C = CrashPoints;
     // 266.70 and 10 coupons: a sparkling wine (150.00, 7) and three bottles of water (38.90, 1 each).
-    auto placeMall = [](C& t, S& s) {
-        Json placed = t.tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1,100343001:3");
-        if (placed["status"] != "200") return failed(placed);
-        t.vars["orderId"] = placed["data"].value("orderId", "");
-        t.vars["orderCode"] = placed["data"].value("orderCode", "");
-        return std::string();
+    auto placeMallWith = [](std::string skus) -> Run {
+        return [skus](C& t, S& s) {
+            Json placed = t.tool(s, "/sandbox/mall/orders/place?member=100861&skus=" + skus);
+            if (placed["status"] != "200") return failed(placed);
+            t.vars["orderId"] = placed["data"].value("orderId", "");
+            t.vars["orderCode"] = placed["data"].value("orderCode", "");
+            return std::string();
+        };
     };
+    const Run placeMall = placeMallWith("100336001:1,100343001:3");
     auto mallRead = [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s); };
+    // The sparkling wine of the road's order back after sale, its case approved and refunded.
+    const Step wineBack{"the wine back", 3600, [](C& t, S& s) {
+                            const Json* listed = t.mallListed(s);
+                            if (!listed) return std::string("not listed");
+                            const Json child = (*listed)["childOrderPOList"][0];
+                            Json applied =
+                                t.applyQuickRefund(s, child.value("orderCode", ""), lineOf(child, "100336001"));
+                            if (applied["status"] != "200") return failed(applied);
+                            t.vars["caseCode"] = applied["data"].value("returnFlowCode", "");
+                            return std::string();
+                        }};
+    auto moveCase = [](const char* name, double at, std::string step) {
+        return Step{name, at, [step](C& t, S& s) {
+                        Json moved =
+                            t.tool(s, "/sandbox/aftersale/move?step=" + step + "&returnFlowCode=" + t.caseCode(s));
+                        return moved["status"] == "200" ? std::string() : failed(moved);
+                    }};
+    };
+    const Step caseApproved = moveCase("approved", 7200, "approve"),
+               caseRefunded = moveCase("refunded", 10800, "refund");
+    Run caseRead = [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.caseViews(s); };
     auto payFrom = [](int type, const char* business, std::int64_t walletPart, const char* channel) -> Run {
         return [=](C& t, S& s) { return t.payAtCashier(s, type, business, walletPart, channel); };
     };
@@ -649,6 +631,20 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
         return [=](C& t, S& s) {
             return std::string(t.order(s, type) && t.payStatus(s, business) == "1" ? paid : "1250");
         };
+    };
+    // The member back to an experience member, who may upgrade.
+    auto experienceMember = [](C&, S& s) {
+        auto record = s.server->member(kMember);
+        (*record)["userLevel"] = "0";
+        s.server->members().put(std::move(*record));
+    };
+    const Step orderUpgrade{"order the upgrade", 0, [](C& t, S& s) {
+                                return t.keepPlaced(t.call(s, "/order/memberUpgrade.action", "",
+                                                           {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
+                            }};
+    const Run sendPacket = [](C& t, S& s) {
+        Json sent = t.call(s, t.portal(s, "red_packet_add"), "", packetToLiNaForm());
+        return sent["status"] == 200 ? std::string() : failed(sent);
     };
     static const std::vector<Road> table = {
         {"MallByWallet",
@@ -724,30 +720,10 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {{"place", 0, placeMall},
           {"100.00 from the wallet, the rest by card", 60, payFrom(kMall, "01", 10000, "ZGYL_APP"), "tn"},
           {"the card pays", 90, byCard, nullptr, "tn"},
-          {"the wine back", 3600,
-           [](C& t, S& s) {
-               const Json* listed = t.mallListed(s);
-               if (!listed) return std::string("not listed");
-               const Json child = (*listed)["childOrderPOList"][0];
-               std::string line;
-               for (const auto& l : child["orderItemPOList"])
-                   if (l.value("productSKUCode", "") == "100336001") line = l.value("orderItemId", "");
-               Json applied = t.applyQuickRefund(s, child.value("orderCode", ""), line);
-               if (applied["status"] != "200") return failed(applied);
-               t.vars["caseCode"] = applied["data"].value("returnFlowCode", "");
-               return std::string();
-           }},
-          {"approved", 7200,
-           [](C& t, S& s) {
-               Json moved = t.tool(s, "/sandbox/aftersale/move?step=approve&returnFlowCode=" + t.caseCode(s));
-               return moved["status"] == "200" ? std::string() : failed(moved);
-           }},
-          {"refunded", 10800,
-           [](C& t, S& s) {
-               Json moved = t.tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + t.caseCode(s));
-               return moved["status"] == "200" ? std::string() : failed(moved);
-           }}},
-         [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.caseViews(s); },
+          wineBack,
+          caseApproved,
+          caseRefunded},
+         caseRead,
          {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order | no case",
           "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
           "cashier 0 | no case",
@@ -883,16 +859,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 326.50 coupons 1235 card 0.00 | club card 455.00 | table 1   | bills 0 0 0 | cashier 2"},
          [](C& t, S& s) { return std::string(t.couponCard(s).value("card", "") == "455.00" ? "1235" : "1250"); }},
         {"Upgrade",
-         [](C&, S& s) {
-             auto record = s.server->member(kMember);
-             (*record)["userLevel"] = "0";
-             s.server->members().put(std::move(*record));
-         },
-         {{"order the upgrade", 0,
-           [](C& t, S& s) {
-               return t.keepPlaced(
-                   t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
-           }},
+         experienceMember,
+         {orderUpgrade,
           {"pay from the wallet", 60, payFrom(kUpgrade, "01", 0, "vtr_wallet")}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kUpgrade); },
          {"wallet 326.50 coupons 1250 card 0.00 | level 0 cover 2027-06-30 | orders | no order",
@@ -914,18 +882,7 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
         {"RedPacket",
          {},
          {{"20 coupons to 李娜", 0,
-           [](C& t, S& s) {
-               Json sent = t.call(s, t.portal(s, "red_packet_add"), "",
-                                  {{"total_amount", "20"},
-                                   {"packet_type", "1"},
-                                   {"packet_low", "0"},
-                                   {"packet_high", "0"},
-                                   {"packet_avg", "0"},
-                                   {"type", "1"},
-                                   {"greetings", "新年快乐"},
-                                   {"phone_num", "13600136000"}});
-               return sent["status"] == 200 ? std::string() : failed(sent);
-           }},
+sendPacket},
           {"李娜 opens it", 600,
            [](C& t, S& s) {
                std::string wrong;
@@ -1024,16 +981,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           "wallet 276.50 coupons 1220 card 0.00 | club card 500.00 | bills 1 0 0 | cashier 0",
           "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 1 | cashier 2"}},
         {"UpgradeClosesOnTime",
-         [](C&, S& s) {
-             auto record = s.server->member(kMember);
-             (*record)["userLevel"] = "0";
-             s.server->members().put(std::move(*record));
-         },
-         {{"order the upgrade", 0,
-           [](C& t, S& s) {
-               return t.keepPlaced(
-                   t.call(s, "/order/memberUpgrade.action", "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
-           }},
+         experienceMember,
+         {orderUpgrade,
           {"50.00 from the wallet", 60, payFrom(kUpgrade, "01", 5000, "ZFB_APP")},
           {"two hours on, the balances", 121 * 60,
            [](C& t, S& s) {
@@ -1091,18 +1040,7 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
         {"RedPacketExpires",
          {},
          {{"20 coupons to 李娜", 0,
-           [](C& t, S& s) {
-               Json sent = t.call(s, t.portal(s, "red_packet_add"), "",
-                                  {{"total_amount", "20"},
-                                   {"packet_type", "1"},
-                                   {"packet_low", "0"},
-                                   {"packet_high", "0"},
-                                   {"packet_avg", "0"},
-                                   {"type", "1"},
-                                   {"greetings", "新年快乐"},
-                                   {"phone_num", "13600136000"}});
-               return sent["status"] == 200 ? std::string() : failed(sent);
-           }},
+sendPacket},
           {"a week on, the packets sent", 7 * 86400 + 60,
            [](C& t, S& s) {
                t.call(s, t.portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "1"}});
@@ -1217,38 +1155,12 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          }},
         {"MallRefundedWhole",
          {},
-         {{"place", 0,
-           [](C& t, S& s) {
-               // The sparkling wine alone (150.00, 7 coupons).
-               Json placed = t.tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1");
-               if (placed["status"] != "200") return failed(placed);
-               t.vars["orderId"] = placed["data"].value("orderId", "");
-               t.vars["orderCode"] = placed["data"].value("orderCode", "");
-               return std::string();
-           }},
+         {{"place", 0, placeMallWith("100336001:1")},  // the sparkling wine alone (150.00, 7 coupons)
           {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")},
-          {"the wine back", 3600,
-           [](C& t, S& s) {
-               const Json* listed = t.mallListed(s);
-               if (!listed) return std::string("not listed");
-               const Json child = (*listed)["childOrderPOList"][0];
-               Json applied = t.applyQuickRefund(s, child.value("orderCode", ""),
-                                                 child["orderItemPOList"][0].value("orderItemId", ""));
-               if (applied["status"] != "200") return failed(applied);
-               t.vars["caseCode"] = applied["data"].value("returnFlowCode", "");
-               return std::string();
-           }},
-          {"approved", 7200,
-           [](C& t, S& s) {
-               Json moved = t.tool(s, "/sandbox/aftersale/move?step=approve&returnFlowCode=" + t.caseCode(s));
-               return moved["status"] == "200" ? std::string() : failed(moved);
-           }},
-          {"refunded", 10800,
-           [](C& t, S& s) {
-               Json moved = t.tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + t.caseCode(s));
-               return moved["status"] == "200" ? std::string() : failed(moved);
-           }}},
-         [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.caseViews(s); },
+          wineBack,
+          caseApproved,
+          caseRefunded},
+         caseRead,
          {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order | no case",
           "wallet 326.50 coupons 1243 card 0.00 | orders 1 | detail 10 待付款 due 165.00 | list 10 待付款 due 165.00 | cashier 0 | no case",
           "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | no case",

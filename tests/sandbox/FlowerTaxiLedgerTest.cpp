@@ -15,22 +15,6 @@ protected:
     }
 
     // ----- flowers: 238.00 a bunch
-    Signed flowerOrder(const Sandbox& s, int bunches = 2) {
-        return sign(s, "04",
-                    {{"orderItemList", Json::array({{{"productSKUCode", "FS1001"}, {"quantity", bunches}}}).dump()},
-                     {"deliveryTime", "2026-01-02"},
-                     {"provinceId", "440000"},
-                     {"cityId", "440300"},
-                     {"regionId", "440301"},
-                     {"receiverName", "陈静"},
-                     {"receiverPhone", "13701012346"},
-                     {"receiverAddress", "福华三路88号"}});
-    }
-    Json orderFlowers(Sandbox& s) {
-        Json placed = send(s, "/order/addFlowerOrder.action", flowerOrder(s));
-        EXPECT_EQ(placed["status"], "200") << placed.dump();
-        return placed.contains("data") ? placed["data"][0] : Json();
-    }
     Json flowerListed(Sandbox& s, const std::string& orderId) {
         const Json orders = list(s, "04");
         const Json* o = orderIn(orders, orderId);

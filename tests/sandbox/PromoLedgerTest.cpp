@@ -1,6 +1,7 @@
 // Red packets, car insurance and the membership renewal with the one ledger: coupons moved once and
 // never again at start, renewals that hold their coupons and renew after a restart, the older car
 // insurance order paid by its policy number, and submissions placed once.
+#include "MemberForms.h"
 #include "SandboxTestSupport.h"
 
 #include <sqlite3.h>
@@ -92,15 +93,7 @@ protected:
     }
     // 20 coupons (or `total`) to 李娜 (100864: 860 coupons, 35 of them held by her starter bills).
     Signed packetToLiNa(const Sandbox& s, const std::string& total = "20") {
-        return sign(s, portal(s, "red_packet_add"), "",
-                    {{"total_amount", total},
-                     {"packet_type", "1"},
-                     {"packet_low", "0"},
-                     {"packet_high", "0"},
-                     {"packet_avg", "0"},
-                     {"type", "1"},
-                     {"greetings", "新年快乐"},
-                     {"phone_num", "13600136000"}});
+        return sign(s, portal(s, "red_packet_add"), "", packetToLiNaForm(total));
     }
     long long packetsSent(Sandbox& s) {
         Json reply = send(s, sign(s, portal(s, "send_red_packet_list"), "", {{"page", "1"}, {"num_per_page", "10"}}));
@@ -137,18 +130,7 @@ protected:
     }
 
     // ----- the renewal "99.00元+200现金券"
-    Signed renewal(const Sandbox& s) {
-        return sign(s, "/order/memberUpgrade.action", "",
-                    {{"orderType", "5"},
-                     {"policyType", "GIFT01"},
-                     {"isBuyPolicy", "1"},
-                     {"certificateCode", "01"},
-                     {"certificateNumber", "440304198503123214"},
-                     {"realName", "张伟"},
-                     {"sex", "1"},
-                     {"birthday", "1985-03-12"},
-                     {"mobilephone", "13800138000"}});
-    }
+    Signed renewal(const Sandbox& s) { return sign(s, "/order/memberUpgrade.action", "", renewalForm()); }
     Json renew(Sandbox& s) {
         Json placed = send(s, renewal(s));
         EXPECT_EQ(placed["status"], "200") << placed.dump();
@@ -170,54 +152,15 @@ protected:
     }
     // A quotation of the "大众热门" package for 张伟's car; answers its session.
     std::string quote(Sandbox& s) {
-        Json opened = ci(s, "/insurance/car/getCarInfoInputList.action",
-                         {{"cityId", "440304"},
-                          {"ownerName", "张伟"},
-                          {"plateNumber", "粤B12345"},
-                          {"ownerIdNo", "440304198503123214"},
-                          {"email", "zhangwei@example.com"},
-                          {"ownerMobilephone", "13800138000"}});
+        Json opened = ci(s, "/insurance/car/getCarInfoInputList.action", carOpening());
         EXPECT_EQ(opened["status"], "200") << opened.dump();
         const std::string session = opened["data"].value("sessionId", "");
-        Json quoted = ci(s, "/insurance/car/queryInsuranceTypeInputList.action",
-                         {{"sessionId", session},
-                          {"packageType", "luxury"},
-                          {"vehicleInfo",
-                           {{"vehicleFrameNo", "LSVAU2180E2183456"},
-                            {"engineNo", "EA211300001"},
-                            {"vehicleModelName", "大众朗逸 1.6L 自动 舒适版 2014款"},
-                            {"vehicleId", "SVW7167B"},
-                            {"seats", "5"},
-                            {"firstRegisterDate", "2021-05-16"},
-                            {"specialCarFlag", "0"},
-                            {"carUseNature", "家庭自用"}}}});
+        Json quoted = ci(s, "/insurance/car/queryInsuranceTypeInputList.action", carQuotation(session));
         EXPECT_EQ(quoted["status"], "200") << quoted.dump();
         return session;
     }
     Signed carOrder(const Sandbox& s, const std::string& session) {
-        const Json person{{"name", "张伟"},
-                          {"idCardNo", "440304198503123214"},
-                          {"mobilephone", "13800138000"},
-                          {"email", "zhangwei@example.com"}};
-        const Json order{{"orderTotalAmount", 1.0},
-                         {"points", 0},
-                         {"userId", kMember},
-                         {"expandedRequest",
-                          {{"sessionId", session},
-                           {"ownerInfo", person},
-                           {"carInfo", {{"licenseNo", "粤B12345"}, {"noLicenseFlag", "0"}, {"cityCode", "440304"}}},
-                           {"insuranceInfo", {{"bizInsuranceList", Json::array()}}},
-                           {"insuredInfo", person},
-                           {"applicantInfo", person},
-                           {"deliverInfo",
-                            {{"addressseeName", "李娜"},
-                             {"addressseeMobilephone", "13600136000"},
-                             {"addresseeProvince", "广东省"},
-                             {"addresseeCity", "深圳市"},
-                             {"addresseeDetails", "深南大道6008号"},
-                             {"insuredAddresseeDetails", "深南大道6008号"},
-                             {"deliveryDate", "2026-01-05"}}}}}};
-        return sign(s, "/order/addOrder.action", "06", {}, order.dump());
+        return sign(s, "/order/addOrder.action", "06", {}, carOrderForm(session, kMember).dump());
     }
     Json placeCarOrder(Sandbox& s, const std::string& session) {
         Json placed = send(s, carOrder(s, session));

@@ -107,9 +107,7 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
 
         clockAt = clockAt + 600;  // 08:10
         const Json child = placed["childOrderPOList"][0];
-        std::string wineLine;
-        for (const auto& line : child["orderItemPOList"])
-            if (line.value("productSKUCode", "") == "100336001") wineLine = line.value("orderItemId", "");
+        const std::string wineLine = lineOf(child, "100336001");
         Json applied = applyQuickRefund(s, child.value("orderCode", ""), wineLine);
         ASSERT_EQ(applied["status"], "200") << applied.dump();
         const std::string caseCode = applied["data"].value("returnFlowCode", "");
@@ -133,15 +131,7 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
 
         clockAt = clockAt + 60;  // 10:22
         Json packet = send(s, proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/red_packet_add"),
-                           sign(s, "",
-                                {{"total_amount", "20"},
-                                 {"packet_type", "1"},
-                                 {"packet_low", "0"},
-                                 {"packet_high", "0"},
-                                 {"packet_avg", "0"},
-                                 {"type", "1"},
-                                 {"greetings", "新年快乐"},
-                                 {"phone_num", "13600136000"}}));
+                           sign(s, "", packetToLiNaForm()));
         ASSERT_EQ(packet["status"], 200) << packet.dump();
         Json sentList = send(s, proxyPath(s.server->setting("mallPortalBase") + "/api/red_packet/send_red_packet_list"),
                              sign(s, "", {{"page", "1"}, {"num_per_page", "10"}}));

@@ -2,6 +2,7 @@
 // Sandboxes over one state folder, for the hotel and flight orders, travellers and addresses: each
 // request is signed as the app signs it, with a time stamp of its own unless a test sends one
 // request twice on purpose.
+#include "MemberForms.h"
 #include "SandboxTestSupport.h"
 #include "sandbox/lib/mall/PictureDrawing.h"
 
@@ -159,20 +160,15 @@ protected:
     }
     // ----- membership
     // The member's renewal as the renewal form orders it: 99.00 and 200 coupons.
-    Signed renewalOrder(const Sandbox& s) {
-        return sign(s, "",
-                    {{"orderType", "5"},
-                     {"policyType", "GIFT01"},
-                     {"isBuyPolicy", "1"},
-                     {"certificateCode", "01"},
-                     {"certificateNumber", "440304198503123214"},
-                     {"realName", "张伟"},
-                     {"sex", "1"},
-                     {"birthday", "1985-03-12"},
-                     {"mobilephone", "13800138000"}});
-    }
+    Signed renewalOrder(const Sandbox& s) { return sign(s, "", renewalForm()); }
     Json renewal(Sandbox& s) { return send(s, "/order/memberUpgrade.action", renewalOrder(s))["data"]; }
     // ----- mall after-sale cases
+    // The id of the line of `sku` in a child order.
+    static std::string lineOf(const Json& child, const std::string& sku) {
+        for (const auto& line : child["orderItemPOList"])
+            if (line.value("productSKUCode", "") == sku) return line.value("orderItemId", "");
+        return {};
+    }
     // A quick refund of one piece of a line, as the application form sends it.
     Json applyQuickRefund(Sandbox& s, const std::string& childCode, const std::string& lineId) {
         const Signed envelope = sign(
