@@ -39,6 +39,18 @@ protected:
             if (o.value("orderCode", "") == code) return o.value("status", "") + " " + o.value("orderPayAmount", "");
         return "none";
     }
+    // Table 900101 played an hour (its order id in `table`) and ordered at the cashier without
+    // coupons: the cashier order's id.
+    std::string tableCashierOrder(Sandbox& s, std::string& table) {
+        table = playAnHour(s);
+        return billiards(s, "CreateOrder",
+                         Json{{"uId", kMember},
+                              {"cardNo", "8800100861"},
+                              {"merId", "9001"},
+                              {"orId", table},
+                              {"isPayCoupon", 0}})["data"]
+            .value("c2b_order_id", "");
+    }
 };
 
 // The wallet payment of a mall order whose commit the database refuses (as a full disk would):
@@ -112,33 +124,15 @@ TEST_F(AllOrNothingTest, ARefusalAfterAWriteTakesTheWriteBack) {
          [&](Sandbox& s) { return buyTickets(s, 1)["data"].value("c2b_order_id", ""); },
          [&](Sandbox& s) { return buyTickets(s, 2); }, 30, "180.000000"},
         {"the table paid with the card after a cashier order of it",
-         [&](Sandbox& s) {
-             table = playAnHour(s);
-             return billiards(s, "CreateOrder",
-                              Json{{"uId", kMember},
-                                   {"cardNo", "8800100861"},
-                                   {"merId", "9001"},
-                                   {"orId", table},
-                                   {"isPayCoupon", 0}})["data"]
-                 .value("c2b_order_id", "");
-         },
+         [&](Sandbox& s) { return tableCashierOrder(s, table); },
          [&](Sandbox& s) {
              return billiards(s, "PaySettle",
                               Json{{"payType", "0"}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", table}});
          },
          10, "60.000000"},
         {"the table ordered with coupons after a cashier order without",
-         [&](Sandbox& s) {
-             table = playAnHour(s);
-             return billiards(s, "CreateOrder",
-                              Json{{"uId", kMember},
-                                   {"cardNo", "8800100861"},
-                                   {"merId", "9001"},
-                                   {"orId", table},
-                                   {"isPayCoupon", 0}})["data"]
-                 .value("c2b_order_id", "");
-         },
-         [&](Sandbox& s) { return tableOrder(s, table); }, 10, "60.000000"},
+         [&](Sandbox& s) { return tableCashierOrder(s, table); }, [&](Sandbox& s) { return tableOrder(s, table); }, 10,
+         "60.000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
