@@ -67,13 +67,10 @@ TEST_F(AllOrNothingTest, AWalletPaymentWhoseCommitIsRefusedAnswersBusyAndKeepsNo
     Json refused = confirm(s, "01", id, code, "131.700000", "131.700000", "vtr_wallet");
     EXPECT_EQ(refused["status"], "500") << refused.dump();
     EXPECT_EQ(messageOf(refused), "服务器繁忙，请稍后重试");
-    auto unchanged = [&](Sandbox& now) {
-        EXPECT_EQ(wallet(now), "326.50");
-        EXPECT_EQ(coupons(now), "1247");
-        EXPECT_EQ(mallOrder(now, code), "10 131.70");
-        EXPECT_EQ(statementCounts(now), statements);
-    };
-    unchanged(s);
+    EXPECT_EQ(wallet(s), "326.50");
+    EXPECT_EQ(coupons(s), "1247");
+    EXPECT_EQ(mallOrder(s, code), "10 131.70");
+    EXPECT_EQ(statementCounts(s), statements);
     // The next order takes the numbers after the first's (its own and its store's), as it would have
     // without the refused payment.
     const Json next = placeWater(s);
