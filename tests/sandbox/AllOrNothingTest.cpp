@@ -23,7 +23,7 @@ protected:
         EXPECT_EQ(placed["status"], "200") << placed.dump();
         return placed["data"];
     }
-    // What the member's wallet and coupon statements, and the mall's order list, show.
+    // How many rows the member's wallet and coupon statements show.
     std::string statementCounts(Sandbox& s) {
         auto count = [&](const char* path) {
             Json page =
@@ -33,6 +33,7 @@ protected:
         return count("/user/queryUserCashAccountTradeStream.action") + " " +
                count("/user/queryUserVirtualAccountTradeStream.action");
     }
+    // The mall order's status and amount due as the member's order list shows them.
     std::string mallOrder(Sandbox& s, const std::string& code) {
         Json listed = call(s, "/order/orderList.action", "01", {{"pageNo", "1"}, {"pageSize", "10"}, {"type", "0"}});
         for (const auto& o : listed["data"])
