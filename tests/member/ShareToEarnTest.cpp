@@ -1,3 +1,5 @@
+#include "member/MemberPagesTestEnv.h"
+
 #include "HttpKit/Share/KXShareInfoReq.h"
 #include "member/KXShareGetPointViewController.h"
 #include "platform/services/LaunchServices.h"
@@ -5,15 +7,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "sandbox/lib/Scripted.h"
-#include "support/AppTestEnv.h"
 
 // Share to earn.
-class ShareToEarnTest : public AppTestEnv {
+class ShareToEarnTest : public MemberPagesTestEnv {
 protected:
     static constexpr const char* kShare = "/mall/v2/api/help/getExperienceUrl";
 
     void SetUp() override {
-        AppTestEnv::SetUp();
+        MemberPagesTestEnv::SetUp();
         sdk::ServiceLog::clear();
     }
 };
@@ -57,15 +58,9 @@ TEST_F(ShareToEarnTest, ShareToEarnSendsOneRequestWithTheSignedInMember) {
 // Every line of the page reads whole, the steps' two-line texts included, on both screen widths,
 // from its top to its foot.
 TEST_F(ShareToEarnTest, EveryStepReadsWholeOnBothScreenWidths) {
-    struct Case {
-        double width, height;
-    };
-    for (const Case& c : {Case{320, 568}, Case{375, 667}}) {
-        SCOPED_TRACE(c.width);
-        nav.reset();
-        app.reset();
-        app = std::make_unique<testing::App>(testing::App::Options{{c.width, c.height}});
-        fnd::RunLoop::main().setClock(clock);
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
         signIn("100861");
         show(ui::ViewController::create());
         auto page = KXShareGetPointViewController::create();

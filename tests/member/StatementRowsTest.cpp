@@ -66,15 +66,9 @@ TEST_F(StatementRowsTest, AWalletRowLongerThanOneLineIsDrawnWhole) {
     ASSERT_TRUE(ledger.payFromWallet(sandbox::cashier::kUpgrade, "990002", "100862", 4000));
     clock->set(clock->now() + 60);
     ASSERT_TRUE(ledger.close(sandbox::cashier::kUpgrade, "990002", sandbox::CloseReason::Replaced));
-    struct Case {
-        double width, height;
-    };
-    for (const Case& c : {Case{320, 568}, Case{375, 667}}) {
-        SCOPED_TRACE(c.width);
-        nav.reset();
-        app.reset();
-        app = std::make_unique<testing::App>(testing::App::Options{{c.width, c.height}});
-        fnd::RunLoop::main().setClock(clock);
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
         signIn("100862");
         auto bill = KXAccountBalanceViewController::create();
         show(bill);

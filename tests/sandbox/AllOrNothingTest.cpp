@@ -23,7 +23,7 @@ protected:
         EXPECT_EQ(placed["status"], "200") << placed.dump();
         return placed["data"];
     }
-    // What the member's wallet and coupon statements, and the mall's order list, show.
+    // How many rows the member's wallet and coupon statements show.
     std::string statementCounts(Sandbox& s) {
         auto count = [&](const char* path) {
             Json page =
@@ -33,11 +33,24 @@ protected:
         return count("/user/queryUserCashAccountTradeStream.action") + " " +
                count("/user/queryUserVirtualAccountTradeStream.action");
     }
+    // The mall order's status and amount due as the member's order list shows them.
     std::string mallOrder(Sandbox& s, const std::string& code) {
         Json listed = call(s, "/order/orderList.action", "01", {{"pageNo", "1"}, {"pageSize", "10"}, {"type", "0"}});
         for (const auto& o : listed["data"])
             if (o.value("orderCode", "") == code) return o.value("status", "") + " " + o.value("orderPayAmount", "");
         return "none";
+    }
+    // Table 900101 played an hour (its order id in `table`) and ordered at the cashier without
+    // coupons: the cashier order's id.
+    std::string tableCashierOrder(Sandbox& s, std::string& table) {
+        table = playAnHour(s);
+        return billiards(s, "CreateOrder",
+                         Json{{"uId", kMember},
+                              {"cardNo", "8800100861"},
+                              {"merId", "9001"},
+                              {"orId", table},
+                              {"isPayCoupon", 0}})["data"]
+            .value("c2b_order_id", "");
     }
 };
 
@@ -55,13 +68,10 @@ TEST_F(AllOrNothingTest, AWalletPaymentWhoseCommitIsRefusedAnswersBusyAndKeepsNo
     Json refused = confirm(s, "01", id, code, "131.700000", "131.700000", "vtr_wallet");
     EXPECT_EQ(refused["status"], "500") << refused.dump();
     EXPECT_EQ(messageOf(refused), "服务器繁忙，请稍后重试");
-    auto unchanged = [&](Sandbox& now) {
-        EXPECT_EQ(wallet(now), "326.50");
-        EXPECT_EQ(coupons(now), "1247");
-        EXPECT_EQ(mallOrder(now, code), "10 131.70");
-        EXPECT_EQ(statementCounts(now), statements);
-    };
-    unchanged(s);
+    EXPECT_EQ(wallet(s), "326.50");
+    EXPECT_EQ(coupons(s), "1247");
+    EXPECT_EQ(mallOrder(s, code), "10 131.70");
+    EXPECT_EQ(statementCounts(s), statements);
     // The next order takes the numbers after the first's (its own and its store's), as it would have
     // without the refused payment.
     const Json next = placeWater(s);
@@ -112,33 +122,15 @@ TEST_F(AllOrNothingTest, ARefusalAfterAWriteTakesTheWriteBack) {
          [&](Sandbox& s) { return buyTickets(s, 1)["data"].value("c2b_order_id", ""); },
          [&](Sandbox& s) { return buyTickets(s, 2); }, 30, "180.000000"},
         {"the table paid with the card after a cashier order of it",
-         [&](Sandbox& s) {
-             table = playAnHour(s);
-             return billiards(s, "CreateOrder",
-                              Json{{"uId", kMember},
-                                   {"cardNo", "8800100861"},
-                                   {"merId", "9001"},
-                                   {"orId", table},
-                                   {"isPayCoupon", 0}})["data"]
-                 .value("c2b_order_id", "");
-         },
+         [&](Sandbox& s) { return tableCashierOrder(s, table); },
          [&](Sandbox& s) {
              return billiards(s, "PaySettle",
                               Json{{"payType", "0"}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", table}});
          },
          10, "60.000000"},
         {"the table ordered with coupons after a cashier order without",
-         [&](Sandbox& s) {
-             table = playAnHour(s);
-             return billiards(s, "CreateOrder",
-                              Json{{"uId", kMember},
-                                   {"cardNo", "8800100861"},
-                                   {"merId", "9001"},
-                                   {"orId", table},
-                                   {"isPayCoupon", 0}})["data"]
-                 .value("c2b_order_id", "");
-         },
-         [&](Sandbox& s) { return tableOrder(s, table); }, 10, "60.000000"},
+         [&](Sandbox& s) { return tableCashierOrder(s, table); }, [&](Sandbox& s) { return tableOrder(s, table); }, 10,
+         "60.000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

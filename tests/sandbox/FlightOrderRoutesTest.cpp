@@ -155,17 +155,8 @@ TEST_F(FlightOrderRoutesTest, EachBookingRefusalNamesItsReason) {
 // its list does.
 TEST_F(FlightOrderRoutesTest, ACabinPaidByCardInTheBookingIsAnsweredAsPaid) {
     Sandbox s = openSandbox();
-    std::string sku;  // a partner's cabin with seats on the day
-    for (const char* k : {"1", "3", "5", "7", "9"}) {
-        const std::string candidate = std::string("FL20260102-SZXBJS-") + k + "-B";
-        Json stock = call(s, "/product/getProductSKUStock.action", "02", {{"productSKUId", candidate}});
-        if (stock["status"] == "200" && std::stoi(stock["data"].value("stock", "0")) > 0) {
-            sku = candidate;
-            break;
-        }
-    }
-    ASSERT_FALSE(sku.empty());
-    Signed request = flightBooking(s, "7001", sku);
+    // The partner's discounted cabin of the second morning flight, a seat left on the day.
+    Signed request = flightBooking(s, "7001", "FL20260102-SZXBJS-3-B");
     for (const auto& [k, v] : cardFor(""))
         if (k != "orderCode") setField(request.fields, k, v);
     Json placed = send(s, "/order/addTicketOrder.action", request);
