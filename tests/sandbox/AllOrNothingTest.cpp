@@ -11,12 +11,6 @@ namespace sandboxtest {
 
 class AllOrNothingTest : public TravelSandboxTest {
 protected:
-    // The member's device: the local services know the member by its session.
-    Sandbox open() {
-        Sandbox s = openSandbox();
-        s.server->createSession(kMember, kImei);
-        return s;
-    }
     // Three bottles of water (3 x 38.90 and 3 coupons, 15.00 delivery), placed by the back office for the member.
     Json placeWater(Sandbox& s) {
         Json placed = tool(s, "/sandbox/mall/orders/place?member=100861&skus=100343001:3");
@@ -44,13 +38,7 @@ protected:
     // coupons: the cashier order's id.
     std::string tableCashierOrder(Sandbox& s, std::string& table) {
         table = playAnHour(s);
-        return billiards(s, "CreateOrder",
-                         Json{{"uId", kMember},
-                              {"cardNo", "8800100861"},
-                              {"merId", "9001"},
-                              {"orId", table},
-                              {"isPayCoupon", 0}})["data"]
-            .value("c2b_order_id", "");
+        return tableOrder(s, table, false)["data"].value("c2b_order_id", "");
     }
 };
 
@@ -58,7 +46,7 @@ protected:
 // the app is told the server is busy, and the wallet, the coupons, the order, the statements and
 // the next order's number are as before, at once and after a restart. Paid again, it is paid once.
 TEST_F(AllOrNothingTest, AWalletPaymentWhoseCommitIsRefusedAnswersBusyAndKeepsNothing) {
-    Sandbox s = open();
+    Sandbox s = openOnDevice();
     const Json water = placeWater(s);
     const std::string id = water.value("orderId", ""), code = water.value("orderCode", "");
     ASSERT_EQ(water.value("orderTotalAmount", ""), "131.70");
@@ -79,7 +67,7 @@ TEST_F(AllOrNothingTest, AWalletPaymentWhoseCommitIsRefusedAnswersBusyAndKeepsNo
     EXPECT_EQ(next.value("orderId", ""), "100003");
     close(s);
 
-    Sandbox again = open();
+    Sandbox again = openOnDevice();
     EXPECT_EQ(wallet(again), "326.50");
     EXPECT_EQ(coupons(again), "1244");
     EXPECT_EQ(mallOrder(again, code), "10 131.70");
@@ -135,8 +123,7 @@ TEST_F(AllOrNothingTest, ARefusalAfterAWriteTakesTheWriteBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir folder;
-        Sandbox s = openSandboxOver(folder.path());
-        s.server->createSession(kMember, kImei);
+        Sandbox s = openOnDevice(folder.path());
         s.server->ledger().setCoupons(kMember, c.coupons);
         const std::string earlier = c.earlier(s);
         ASSERT_FALSE(earlier.empty());
@@ -154,7 +141,7 @@ TEST_F(AllOrNothingTest, ARefusalAfterAWriteTakesTheWriteBack) {
 // A paid hook that throws (an I/O error of the business) takes the payment back with it: the
 // wallet keeps its money, the order stays unpaid, and paid again it is paid once.
 TEST_F(AllOrNothingTest, APaidHookThatThrowsKeepsNoPayment) {
-    Sandbox s = open();
+    Sandbox s = openOnDevice();
     int calls = 0;
     sandbox::PayableOrder order;
     order.memberId = kMember;

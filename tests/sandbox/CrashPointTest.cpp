@@ -21,8 +21,6 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/foundation/Crypto.h"
-
 extern char** environ;
 
 namespace sandboxtest {
@@ -100,10 +98,10 @@ public:
         std::vector<Step> steps;
         Run read;                         // what the member reads: balances and the order's views
         std::vector<std::string> shown;   // before the first step, then after each
-        Run couponsIn;                    // what went into the coupon account; "1250" unless told
+        Run couponsIn = {};               // what went into the coupon account; "1250" unless told
         bool placesAnew = true;           // the road's first step goes through again at its end
         std::string walletIn = "326.50";  // what went into the wallet
-        Run cardElsewhere;  // what a card paid outside the card stand-in (as the booking went); none unless told
+        Run cardElsewhere = {};  // what a card paid outside the card stand-in (as the booking went); none unless told
     };
     static const std::vector<Road>& roads();
 
@@ -115,11 +113,6 @@ protected:
     }
     void TearDown() override {}
 
-    Sandbox openOn(const std::filesystem::path& folder) {
-        Sandbox s = openSandboxOver(folder);
-        s.server->createSession(kMember, kImei);  // the local services know the member by its device
-        return s;
-    }
     void at(const Road& road, std::size_t step) {
         if (road.steps.empty()) return;
         clockAt = kNewYearMorning + road.steps[std::min(step, road.steps.size() - 1)].at;
@@ -454,17 +447,8 @@ protected:
     }
     // ----- the one-request card booking: the partner's discounted cabin of the second morning flight
     Signed cardBooking(Sandbox& s) {
-        auto e = [&](const char* text) {
-            return fnd::crypto::desEncryptBase64(text, settings["desKey"].get<std::string>()).value_or("");
-        };
         Signed request = flightBooking(s, "7001", "FL20260102-SZXBJS-3-B");
-        for (const auto& [k, v] : Fields{{"creditCardType", "11"},
-                                         {"creditCardNumber", e("6225880123456783")},
-                                         {"creditCardEffectiveDate", e("202806")},
-                                         {"creditCardSeriesCode", e("123")},
-                                         {"creditCardHolderName", e("张伟")},
-                                         {"creditCardHolderIDCardNumber", e("440304198503123214")}})
-            setField(request.fields, k, v);
+        for (const auto& [k, v] : creditCardForm(settings["desKey"].get<std::string>())) setField(request.fields, k, v);
         return request;
     }
     // ----- car insurance: the insurer's own orders (the seeded history's sessions are "CIH...")
@@ -1089,12 +1073,7 @@ sendPacket},
           closeTable,
           {"the cashier's order without coupons", 3660,
            [](C& t, S& s) {
-               Json made = t.billiards(s, "CreateOrder",
-                                       Json{{"uId", kMember},
-                                            {"cardNo", "8800100861"},
-                                            {"merId", "9001"},
-                                            {"orId", t.tableOrderId(s)},
-                                            {"isPayCoupon", 0}});
+               Json made = t.tableOrder(s, t.tableOrderId(s), false);
                return made.value("code", -1) == 0 ? std::string() : failed(made);
            }},
           {"an order with coupons, refused", 3690,
@@ -1216,7 +1195,7 @@ public:
 protected:
     void prepare(const std::filesystem::path& folder) {
         at(road_, 0);
-        Sandbox s = openOn(folder);
+        Sandbox s = openOnDevice(folder);
         token_ = s.token;
         if (road_.prepare) road_.prepare(*this, s);
         close(s);
@@ -1323,7 +1302,7 @@ private:
     void afterTheStop(const std::filesystem::path& folder, int step, bool ranWhole) {
         const std::size_t steps = road_.steps.size();
         at(road_, ranWhole ? steps : static_cast<std::size_t>(std::max(step, 0)));
-        Sandbox s = openOn(folder);
+        Sandbox s = openOnDevice(folder);
         const std::string now = road_.read(*this, s);
         std::size_t next = 0;
         if (ranWhole) {
@@ -1401,7 +1380,7 @@ void CommitRefusedRoad::TestBody() {
         std::filesystem::create_directories(folder);
         vars.clear();
         at(road_, 0);
-        Sandbox s = openOn(folder);
+        Sandbox s = openOnDevice(folder);
         if (road_.prepare) road_.prepare(*this, s);
         auto& database = s.server->stateDatabase();
         database.refuseCommit(refused);
@@ -1438,7 +1417,7 @@ void CommitRefusedRoad::TestBody() {
         conserved(s);
         close(s);
         // The file holds what memory showed.
-        Sandbox again = openOn(folder);
+        Sandbox again = openOnDevice(folder);
         EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
         goOn(again, answer.empty() ? i + 1 : i);
         close(again);

@@ -29,16 +29,9 @@ protected:
     }
     // A good card for the seeded unpaid partner order JP10086100, its fields encrypted as the app does.
     Fields cardFor(const std::string& code) {
-        auto e = [&](const char* text) {
-            return fnd::crypto::desEncryptBase64(text, server->setting("desKey")).value_or("");
-        };
-        return {{"orderCode", code},
-                {"creditCardType", "11"},
-                {"creditCardNumber", e("6225880123456783")},
-                {"creditCardEffectiveDate", e("202806")},
-                {"creditCardSeriesCode", e("123")},
-                {"creditCardHolderName", e("张伟")},
-                {"creditCardHolderIDCardNumber", e("440304198503123214")}};
+        Fields fields{{"orderCode", code}};
+        for (auto& field : creditCardForm(server->setting("desKey"))) fields.push_back(std::move(field));
+        return fields;
     }
     Json detail(Sandbox& s, const std::string& code) {
         return call(s, "/order/getOrderDetail.action", "02", {{"orderCode", code}});

@@ -5,12 +5,26 @@
 
 #include <string>
 
+#include "platform/foundation/Crypto.h"
+
 namespace sandboxtest {
 
 // 20 coupons (or `total`) in one red packet to 李娜 (13600136000), wishing "新年快乐".
 inline Fields packetToLiNaForm(const std::string& total = "20") {
     return {{"total_amount", total}, {"packet_type", "1"}, {"packet_low", "0"},       {"packet_high", "0"},
             {"packet_avg", "0"},     {"type", "1"},        {"greetings", "新年快乐"}, {"phone_num", "13600136000"}};
+}
+
+// 张伟's credit card as a flight booking or its later payment sends it, each field encrypted with the
+// club's key.
+inline Fields creditCardForm(const std::string& desKey) {
+    auto e = [&](const char* text) { return fnd::crypto::desEncryptBase64(text, desKey).value_or(""); };
+    return {{"creditCardType", "11"},
+            {"creditCardNumber", e("6225880123456783")},
+            {"creditCardEffectiveDate", e("202806")},
+            {"creditCardSeriesCode", e("123")},
+            {"creditCardHolderName", e("张伟")},
+            {"creditCardHolderIDCardNumber", e("440304198503123214")}};
 }
 
 // The renewal "99.00元+200现金券" with its gift policy for 张伟.

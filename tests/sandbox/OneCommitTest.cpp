@@ -4,19 +4,12 @@
 
 namespace sandboxtest {
 
-class OneCommitTest : public TravelSandboxTest {
-protected:
-    Sandbox open() {
-        Sandbox s = openSandbox();
-        s.server->createSession(kMember, kImei);  // the local services know the member by its device
-        return s;
-    }
-};
+class OneCommitTest : public TravelSandboxTest {};
 
 // A table paid with the card takes its 15 coupons (the ledger) and pays the table (the local
 // services) in one commit; a restart finds both, and the payment sent again takes nothing more.
 TEST_F(OneCommitTest, ATableCardPaymentIsOneCommitAndARestartFindsItWhole) {
-    Sandbox first = open();
+    Sandbox first = openOnDevice();
     const std::string orderId = playAnHour(first);
     const Json pay{{"payType", "0"}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", orderId}};
     const auto before = first.server->stateCommits();
@@ -25,7 +18,7 @@ TEST_F(OneCommitTest, ATableCardPaymentIsOneCommitAndARestartFindsItWhole) {
     EXPECT_EQ(first.server->stateCommits() - before, 1u);
     close(first);
 
-    Sandbox again = open();
+    Sandbox again = openOnDevice();
     EXPECT_EQ(coupons(again), "1235");
     EXPECT_EQ(couponCard(again).value("card", ""), "455.00");
     EXPECT_EQ(billiards(again, "PaySettle", pay).value("msg", ""), "订单已支付");
@@ -35,7 +28,7 @@ TEST_F(OneCommitTest, ATableCardPaymentIsOneCommitAndARestartFindsItWhole) {
 
 // The state lives in one file of the folder; a start over it writes nothing.
 TEST_F(OneCommitTest, AStartOverAKeptFolderWritesNothing) {
-    Sandbox first = open();
+    Sandbox first = openOnDevice();
     Json order = orderFlowers(first);
     ASSERT_FALSE(order.value("orderId", "").empty()) << order.dump();
     close(first);

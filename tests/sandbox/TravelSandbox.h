@@ -44,6 +44,13 @@ protected:
         s.token = s.server->createSession(appMember);
         return s;
     }
+    // The same with the member's device signed in too: the local services know the member by it.
+    Sandbox openOnDevice(const std::filesystem::path& folder) {
+        Sandbox s = openSandboxOver(folder);
+        s.server->createSession(kMember, kImei);
+        return s;
+    }
+    Sandbox openOnDevice() { return openOnDevice(state.path()); }
     // A signed request of the business ("02" flights, "03" hotels, "" none) with its fields.
     Signed sign(const Sandbox& s, const std::string& business, const Fields& extra, const std::string& data = "") {
         std::string stamp = std::to_string(static_cast<long long>(std::llround(clockAt.load() * 1000)) + ++sent);
@@ -311,10 +318,13 @@ protected:
         EXPECT_EQ(closed.value("code", -1), 0) << closed.dump();
         return orderId;
     }
-    Json tableOrder(Sandbox& s, const std::string& orderId) {
-        return billiards(
-            s, "CreateOrder",
-            Json{{"uId", kMember}, {"cardNo", "8800100861"}, {"merId", "9001"}, {"orId", orderId}, {"isPayCoupon", 1}});
+    Json tableOrder(Sandbox& s, const std::string& orderId, bool withCoupons = true) {
+        return billiards(s, "CreateOrder",
+                         Json{{"uId", kMember},
+                              {"cardNo", "8800100861"},
+                              {"merId", "9001"},
+                              {"orId", orderId},
+                              {"isPayCoupon", withCoupons ? 1 : 0}});
     }
 };
 

@@ -11,13 +11,6 @@ namespace sandboxtest {
 
 class UnpaidOrdersTest : public TravelSandboxTest {
 protected:
-    // The member's device: the local services know the member by its session.
-    Sandbox open(const std::filesystem::path& folder) {
-        Sandbox s = openSandboxOver(folder);
-        s.server->createSession(kMember, kImei);
-        return s;
-    }
-
     // ----- the cashier: a part paid from the wallet, the rest to pay elsewhere
     Json confirmPart(Sandbox& s, const std::string& business, const Json& order, const std::string& total,
                      const std::string& wallet) {
@@ -189,7 +182,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
         SCOPED_TRACE(c.expect.business);
         testsupport::TempDir folder;
         clockAt = kNewYearMorning;
-        Sandbox first = open(folder.path());
+        Sandbox first = openOnDevice(folder.path());
         const Json placed = c.place(first);
         ASSERT_FALSE(placed.value("orderId", "").empty()) << placed.dump();
         const double placedAt = clockAt.load();
@@ -208,7 +201,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
         if (c.expect.restart) {
             close(first);
             clockAt = placedAt + c.expect.closesAfterMinutes * 60 + 1;
-            second = open(folder.path());
+            second = openOnDevice(folder.path());
             now = &second;
         } else {
             clockAt = placedAt + c.expect.closesAfterMinutes * 60 + 1;
@@ -230,7 +223,7 @@ TEST_F(UnpaidOrdersTest, EveryBusinessesUnpaidOrderClosesInItsTimeAndGivesBackWh
 // The cashier says why an order closed: cancelled by the member, or replaced by a newer purchase (a
 // time-out is in the table above).
 TEST_F(UnpaidOrdersTest, TheCashierSaysWhyAClosedOrderClosed) {
-    Sandbox s = open(state.path());
+    Sandbox s = openOnDevice(state.path());
     Json flowers = orderFlowers(s);
     ASSERT_EQ(call(s, "/order/cancelOrder.action", "04", {{"orderCode", flowers.value("orderCode", "")}})["status"],
               "200");
@@ -282,7 +275,7 @@ TEST_F(UnpaidOrdersTest, TheCashierSaysWhyAClosedOrderClosed) {
 // and a restart, and the wallet still pays it.
 TEST_F(UnpaidOrdersTest, ARideWhoseTripEndedKeepsItsFareDue) {
     testsupport::TempDir folder;
-    Sandbox first = open(folder.path());
+    Sandbox first = openOnDevice(folder.path());
     Json data = taxiCallData();
     data["userId"] = kMember;
     Json called = send(first, "/order/addOrder.action", sign(first, "22", {}, data.dump()));
@@ -298,7 +291,7 @@ TEST_F(UnpaidOrdersTest, ARideWhoseTripEndedKeepsItsFareDue) {
     close(first);
 
     clockAt = clockAt.load() + 3 * 3600;
-    Sandbox second = open(folder.path());
+    Sandbox second = openOnDevice(folder.path());
     EXPECT_EQ(info(second), "20 35.35");
     Json paid = confirm(second, "22", ride.value("orderId", ""), code, "35.350000", "35.350000", "vtr_wallet");
     EXPECT_EQ(paid["status"], "200") << paid.dump();
