@@ -22,15 +22,6 @@ protected:
         registerTravellerScreens();
         registerInsuranceScreens();
     }
-    // The screens a page must read whole on: the narrow one it is designed for and a wider one.
-    static constexpr gfx::Size kScreens[] = {{320, 568}, {375, 667}};
-    // A window of the screen's size in place of the current one, on the same clock.
-    void reopenOn(const gfx::Size& screen) {
-        nav.reset();
-        app.reset();
-        app = std::make_unique<testing::App>(testing::App::Options{screen});
-        fnd::RunLoop::main().setClock(clock);
-    }
     // A reply the central handler takes (-1, 918): only the shell takes the indicator down, and the
     // tests' seam just records, so this tells whether the app asked for it to go, then clears both.
     bool centralDismissed() {

@@ -138,6 +138,15 @@ protected:
         return user;
     }
 
+    // The screens a page must read whole on: the narrow one it is designed for and a wider one.
+    static constexpr gfx::Size kScreens[] = {{320, 568}, {375, 667}};
+    // A window of the screen's size in place of the current one, on the same clock.
+    void reopenOn(const gfx::Size& screen) {
+        nav.reset();
+        app.reset();
+        app = std::make_unique<testing::App>(testing::App::Options{screen});
+        fnd::RunLoop::main().setClock(clock);
+    }
     // Shows root inside a navigation controller as the window's root.
     void show(const std::shared_ptr<ui::ViewController>& root) {
         nav = ui::NavigationController::createWithRoot<KXNavigationController>(root);

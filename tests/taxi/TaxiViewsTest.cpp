@@ -143,23 +143,17 @@ TEST_F(TaxiViewsTest, TheAlertRunsItsCallbackThenFadesAndStaysWhereItIs) {
 }
 
 TEST_F(TaxiViewsTest, TheAlertsBoxIsCentredOnTheScreen) {
-    struct Case {
-        double width, height;
-    };
-    for (const Case& c : {Case{320, 568}, Case{375, 667}}) {
-        SCOPED_TRACE(c.width);
-        nav.reset();
-        app.reset();
-        app = std::make_unique<testing::App>(testing::App::Options{{c.width, c.height}});
-        fnd::RunLoop::main().setClock(clock);
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
         show(KXMallViewBaseController::create());
         auto alert = KXTaxiAlertView::instanceView();
         ASSERT_TRUE(alert);
         alert->show();
         driver().wait(0.5);
         gfx::Rect box = alert->boxView->convertRectTo(alert->boxView->bounds(), nullptr);
-        EXPECT_DOUBLE_EQ(box.x(), (c.width - 260) / 2);
-        EXPECT_DOUBLE_EQ(box.y(), (c.height - 250) / 2);
+        EXPECT_DOUBLE_EQ(box.x(), (screen.width - 260) / 2);
+        EXPECT_DOUBLE_EQ(box.y(), (screen.height - 250) / 2);
         EXPECT_DOUBLE_EQ(box.width(), 260);
         EXPECT_EQ(driver().drawnTextFault("您还有未完成的打车订单，请先处理"), "");
         alert->removeFromSuperview();
