@@ -899,9 +899,6 @@ Reply Server::respond(const RecordedRequest& rec, const RouteEntry* entry, bool 
     auto userId = userIdForToken(token);
     if (options.member && !userId) return Context::fail("-1", token.empty() ? "请先登录" : "您的账号已在其他设备登录");
 
-    Reply internalError =
-        Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
-    internalError.httpStatus = 500;
     try {
         // Before the member's record (its coupons) is read for the route.
         if (userId) loadMember(*userId);
@@ -920,6 +917,9 @@ Reply Server::respond(const RecordedRequest& rec, const RouteEntry* entry, bool 
     } catch (const std::exception&) {
         // Whatever the request wrote before it failed goes with it: nothing is half done.
         keep = false;
+        Reply internalError =
+            Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
+        internalError.httpStatus = 500;
         return internalError;
     }
 }
