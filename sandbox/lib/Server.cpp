@@ -562,8 +562,8 @@ void Server::FolderLock::take(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "sandbox.lock";
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
-    // Two servers over one folder would each write back the balances they hold in memory, and
-    // one's payments would be lost: the second is refused, and the first goes on.
+    // Two servers over one folder would each write back the members and the routes' state they
+    // hold in memory, and one's changes would be lost: the second is refused, and the first goes on.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         ::close(fd);
