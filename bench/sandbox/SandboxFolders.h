@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -109,11 +110,12 @@ inline void expect(bool ok, const Json& reply) {
     if (!ok) throw std::runtime_error(reply.dump());
 }
 
-// "yyyy-MM-dd" of the day after today in China, where the sandbox's real clock delivers flowers.
-inline std::string tomorrowInChina() {
-    const std::time_t at = std::time(nullptr) + 8 * 3600 + 86400;
+// The day `days` after today in China, where the sandbox's real clock delivers flowers and the
+// flights leave, in strftime's `format`.
+inline std::string dayInChina(int days, const char* format) {
+    const std::time_t at = std::time(nullptr) + 8 * 3600 + static_cast<std::time_t>(days) * 86400;
     char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", std::gmtime(&at));
+    std::strftime(day, sizeof day, format, std::gmtime(&at));
     return day;
 }
 
@@ -180,7 +182,7 @@ inline void fillPaidOrders(Running& s) {
     for (int i = 0; i < kFlowerOrders; ++i) {
         Json placed = s.signedPost("/order/addFlowerOrder.action",
                                    {{"orderItemList", R"([{"productSKUCode":"FS1001","quantity":1}])"},
-                                    {"deliveryTime", tomorrowInChina()},
+                                    {"deliveryTime", dayInChina(1, "%Y-%m-%d")},
                                     {"provinceId", "440000"},
                                     {"cityId", "440300"},
                                     {"regionId", "440301"},
@@ -242,5 +244,16 @@ public:
 private:
     std::set<std::string> medianKept_;
 };
+
+// Runs the benchmarks the command line names; answers each one's time by name (see TimesReporter),
+// nothing for a command line it does not understand.
+inline std::optional<std::map<std::string, double>> runBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return std::nullopt;
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return std::move(reporter.seconds);
+}
 
 }  // namespace benchsandbox

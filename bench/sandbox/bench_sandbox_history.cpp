@@ -15,22 +15,14 @@ using namespace benchsandbox;
 
 constexpr int kFlightOrders = 3000;
 
-// "yyyyMMdd" of the day `days` after today in China, where the flights leave.
-std::string dayInChina(int days) {
-    const std::time_t at = std::time(nullptr) + 8 * 3600 + static_cast<std::time_t>(days) * 86400;
-    char day[16];
-    std::strftime(day, sizeof day, "%Y%m%d", std::gmtime(&at));
-    return day;
-}
-
 // The member's flights of the last years, issued, as the booking keeps them: written straight
 // into the order store, as thousands of bookings of past flights cannot be made now.
 void addFlightHistory(Running& s) {
     auto& ledger = s.server->ledger();
     s.server->travelOrders().change([&](sandbox::TravelOrderBook& book) {
         for (int i = 0; i < kFlightOrders; ++i) {
-            const std::string day = dayInChina(-1 - i / 3);
-            const std::string date = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+            const std::string day = dayInChina(-1 - i / 3, "%Y%m%d");
+            const std::string date = dayInChina(-1 - i / 3, "%Y-%m-%d");
             const std::string id = std::to_string(ledger.nextOrderNumber());
             const std::string sku = "FL" + day + "-SZXBJS-" + std::to_string(i % 3) + "-Y";
             Json order{{"orderId", id},
@@ -88,7 +80,7 @@ struct FlightPicker {
     std::pair<std::string, std::string> take() {
         // 360 days, two flights a day, four travellers: 2,880 bookings before one repeats.
         const int n = next++;
-        return {"FL" + dayInChina(2 + n % 360) + "-SZXBJS-" + std::to_string(n / 360 % 2) + "-Y",
+        return {"FL" + dayInChina(2 + n % 360, "%Y%m%d") + "-SZXBJS-" + std::to_string(n / 360 % 2) + "-Y",
                 std::to_string(7001 + n / 720 % 4)};
     }
 };
@@ -160,21 +152,18 @@ BENCHMARK(BM_PaymentOverAHistory)->UseManualTime()->Unit(benchmark::kMillisecond
 BENCHMARK(BM_StatementPageOverTheFixtures)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatementPageOverAHistory)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per request for the ratios printed at the end: the median over
-// --benchmark_repetitions (the shared machine is noisy), else the one run.
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchsandbox::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // Each time per request is the median over --benchmark_repetitions (the shared machine is
+    // noisy), else the one run.
+    auto times = benchsandbox::runBenchmarks(argc, argv);
+    if (!times) return 1;
     const std::pair<const char*, const char*> goals[] = {
         {"Booking", "a flight booking"}, {"Payment", "its payment"}, {"StatementPage", "a coupon statement page"}};
     for (const auto& [name, what] : goals) {
-        const double history = reporter.seconds["BM_" + std::string(name) + "OverAHistory"];
-        const double fixtures = reporter.seconds["BM_" + std::string(name) + "OverTheFixtures"];
+        const double history = (*times)["BM_" + std::string(name) + "OverAHistory"];
+        const double fixtures = (*times)["BM_" + std::string(name) + "OverTheFixtures"];
         if (history <= 0 || fixtures <= 0) continue;
         const double ratio = history / fixtures;
         std::printf(

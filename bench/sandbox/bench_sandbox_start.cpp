@@ -34,18 +34,15 @@ void BM_StartOver10000PaidOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_StartOver10000PaidOrders)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per start for the ratio printed at the end: the median over
-// --benchmark_repetitions (the shared machine is noisy), else the one run.
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchsandbox::TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double fixturesSeconds = reporter.seconds["BM_StartOverTheFixtures"];
-    const double paidSeconds = reporter.seconds["BM_StartOver10000PaidOrders"];
+    // Each time per start is the median over --benchmark_repetitions (the shared machine is noisy),
+    // else the one run.
+    auto times = benchsandbox::runBenchmarks(argc, argv);
+    if (!times) return 1;
+    const double fixturesSeconds = (*times)["BM_StartOverTheFixtures"];
+    const double paidSeconds = (*times)["BM_StartOver10000PaidOrders"];
     if (fixturesSeconds > 0 && paidSeconds > 0) {
         const double ratio = paidSeconds / fixturesSeconds;
         std::printf(

@@ -562,8 +562,8 @@ void Server::FolderLock::take(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "sandbox.lock";
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
-    // Two servers over one folder would each write back the balances they hold in memory, and
-    // one's payments would be lost: the second is refused, and the first goes on.
+    // Two servers over one folder would each write back the members and the routes' state they
+    // hold in memory, and one's changes would be lost: the second is refused, and the first goes on.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         ::close(fd);
@@ -899,9 +899,6 @@ Reply Server::respond(const RecordedRequest& rec, const RouteEntry* entry, bool 
     auto userId = userIdForToken(token);
     if (options.member && !userId) return Context::fail("-1", token.empty() ? "请先登录" : "您的账号已在其他设备登录");
 
-    Reply internalError =
-        Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
-    internalError.httpStatus = 500;
     try {
         // Before the member's record (its coupons) is read for the route.
         if (userId) loadMember(*userId);
@@ -920,6 +917,9 @@ Reply Server::respond(const RecordedRequest& rec, const RouteEntry* entry, bool 
     } catch (const std::exception&) {
         // Whatever the request wrote before it failed goes with it: nothing is half done.
         keep = false;
+        Reply internalError =
+            Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
+        internalError.httpStatus = 500;
         return internalError;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace sandbox {
 
@@ -21,23 +22,32 @@ std::filesystem::path defaultDataDir(const std::filesystem::path& sourceRoot) {
     return sourceRoot / "sandbox" / "data";
 }
 
-nlohmann::ordered_json substituteBase(const nlohmann::ordered_json& settings, const std::string& base) {
+namespace {
+
+nlohmann::ordered_json substituted(const nlohmann::ordered_json& settings, const std::string& base,
+                                   const std::string& host) {
     if (settings.is_string()) {
-        const auto scheme = base.find("://");
-        const std::string host = scheme == std::string::npos ? base : base.substr(scheme + 3);
         std::string text = settings.get<std::string>();
-        for (const auto& [marker, by] : {std::pair<std::string, const std::string&>{"{sandbox}", base},
-                                         std::pair<std::string, const std::string&>{"{sandboxHost}", host}})
+        for (const auto& [marker, by] : {std::pair<std::string_view, const std::string&>{"{sandbox}", base},
+                                         std::pair<std::string_view, const std::string&>{"{sandboxHost}", host}})
             for (auto pos = text.find(marker); pos != std::string::npos; pos = text.find(marker, pos + by.size()))
                 text.replace(pos, marker.size(), by);
         return text;
     }
     if (settings.is_object() || settings.is_array()) {
         auto copy = settings;
-        for (auto& [key, value] : copy.items()) value = substituteBase(value, base);
+        for (auto& [key, value] : copy.items()) value = substituted(value, base, host);
         return copy;
     }
     return settings;
+}
+
+}  // namespace
+
+nlohmann::ordered_json substituteBase(const nlohmann::ordered_json& settings, const std::string& base) {
+    // The host once for the whole tree: a member's record goes through here on every request.
+    const auto scheme = base.find("://");
+    return substituted(settings, base, scheme == std::string::npos ? base : base.substr(scheme + 3));
 }
 
 }  // namespace sandbox

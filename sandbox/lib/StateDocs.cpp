@@ -71,7 +71,8 @@ void StateDocs::save(const std::string& name, const Json& doc) {
     last = std::move(body);
 }
 
-StateRows::StateRows(StateDatabase& state) : state_(state), mu_(state.mutex()) {}
+StateRows::StateRows(StateDatabase& state)
+    : state_(state), mu_(state.mutex()), follow_(state, [this] { made_ = false; }) {}
 
 bool StateRows::readyLocked(bool make) const {
     if (made_) return true;
@@ -89,24 +90,10 @@ bool StateRows::readyLocked(bool make) const {
 std::optional<StateRows::Json> StateRows::get(const std::string& part, const std::string& key) const {
     std::lock_guard lock(mu_);
     if (!readyLocked(false)) return std::nullopt;
-    std::string body;
-    auto read = [&] {
-        SqlStatement r(state_.handle(), "SELECT body FROM state_rows WHERE part = ? AND key = ?");
-        r.bind(1, part).bind(2, key);
-        if (!r.step()) return false;
-        body = r.text(0);
-        return true;
-    };
-    bool found = false;
-    try {
-        found = read();
-    } catch (const std::runtime_error&) {
-        // The transaction that made the table was undone: made again, then read.
-        made_ = false;
-        if (!readyLocked(false)) return std::nullopt;
-        found = read();
-    }
-    if (!found) return std::nullopt;
+    SqlStatement r(state_.handle(), "SELECT body FROM state_rows WHERE part = ? AND key = ?");
+    r.bind(1, part).bind(2, key);
+    if (!r.step()) return std::nullopt;
+    const std::string body = r.text(0);
     Json value = Json::from_cbor(body.begin(), body.end(), true, false);
     if (value.is_discarded()) return std::nullopt;
     return value;
@@ -117,17 +104,9 @@ void StateRows::put(const std::string& part, const std::string& key, const Json&
     std::string body;
     Json::to_cbor(value, body);
     std::lock_guard lock(mu_);
-    auto write = [&] {
-        readyLocked(true);
-        SqlStatement w(state_.handle(), "INSERT OR REPLACE INTO state_rows (part, key, body) VALUES (?, ?, ?)");
-        w.bind(1, part).bind(2, key).blob(3, body).run();
-    };
-    try {
-        write();
-    } catch (const std::runtime_error&) {
-        made_ = false;  // as in get()
-        write();
-    }
+    readyLocked(true);
+    SqlStatement w(state_.handle(), "INSERT OR REPLACE INTO state_rows (part, key, body) VALUES (?, ?, ?)");
+    w.bind(1, part).bind(2, key).blob(3, body).run();
 }
 
 }  // namespace sandbox

@@ -67,6 +67,8 @@ private:
     StateDatabase& state_;
     std::recursive_mutex& mu_;  // the database's
     mutable bool made_ = false;
+    // A rollback may have undone the table's making: made again at the next use.
+    RollbackFollow follow_;
 };
 
 }  // namespace sandbox

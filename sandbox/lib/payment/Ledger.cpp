@@ -309,7 +309,7 @@ void Ledger::stampUnplacedLocked() {
         e.order.placedAt = now;
         stamped.push_back(key);
     }
-    if (!stamped.empty()) persist(stamped, {});
+    if (!stamped.empty()) persist(stamped);
 }
 
 // ----- accounts
@@ -487,7 +487,7 @@ std::optional<std::int64_t> Ledger::moveWallet(const std::string& memberId, std:
     auto lock = locked();
     auto moved = moveLocked(walletAccount(memberId), delta, delta > 0 ? movement::kTopUp : movement::kWithdraw, 0,
                             adjustmentNote(std::move(note), false));
-    if (moved) persist({}, {walletAccount(memberId)});
+    if (moved) persist({});
     return moved;
 }
 
@@ -495,7 +495,7 @@ std::optional<std::int64_t> Ledger::moveCoupons(const std::string& memberId, std
     auto lock = locked();
     auto moved = moveLocked(couponAccount(memberId), delta, delta > 0 ? movement::kTopUp : movement::kPay, 0,
                             adjustmentNote(std::move(note), true));
-    if (moved) persist({}, {couponAccount(memberId)});
+    if (moved) persist({});
     return moved;
 }
 
@@ -560,7 +560,7 @@ void Ledger::setWallet(const std::string& memberId, std::int64_t cents) {
     const std::string account = walletAccount(memberId);
     const std::int64_t delta = std::max<std::int64_t>(0, cents) - balanceLocked(account);
     moveLocked(account, delta, delta > 0 ? movement::kTopUp : movement::kWithdraw, 0, adjustmentNote({}, false));
-    persist({}, {account});
+    persist({});
 }
 
 void Ledger::setCoupons(const std::string& memberId, std::int64_t coupons) {
@@ -568,7 +568,7 @@ void Ledger::setCoupons(const std::string& memberId, std::int64_t coupons) {
     const std::string account = couponAccount(memberId);
     const std::int64_t delta = std::max<std::int64_t>(0, coupons) - balanceLocked(account);
     moveLocked(account, delta, delta > 0 ? movement::kTopUp : movement::kPay, 0, adjustmentNote({}, true));
-    persist({}, {account});
+    persist({});
 }
 
 std::int64_t Ledger::nextOrderNumber() {
@@ -601,7 +601,7 @@ void Ledger::addToBalanceLocked(const std::string& account, std::int64_t delta) 
     w.bind(1, account).bind(2, (opening_ ? opening_(account) : 0) + delta).run();
 }
 
-void Ledger::persist(const std::vector<Key>& orders, const std::vector<std::string>&, const PartRefund* refund) {
+void Ledger::persist(const std::vector<Key>& orders, const PartRefund* refund) {
     if (!db_) {
         unwritten_.clear();
         return;
@@ -675,13 +675,9 @@ bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHoo
     auto lock = locked();
     Key key{order.cashierType, order.orderId};
     if (auto* e = entry(key.first, key.second); e && e->order.status != PayStatus::Unpaid) return false;
-    std::vector<std::string> accounts;
-    if (coupons > 0) {
-        if (!moveLocked(couponAccount(order.memberId), -coupons, movement::kPay, order.cashierType,
-                        orderNote(order, "订单抵扣")))
-            return false;
-        accounts.push_back(couponAccount(order.memberId));
-    }
+    if (coupons > 0 && !moveLocked(couponAccount(order.memberId), -coupons, movement::kPay, order.cashierType,
+                                   orderNote(order, "订单抵扣")))
+        return false;
     order.couponsHeld = std::max<std::int64_t>(0, coupons);
     order.paidCents = 0;
     order.walletCents = 0;
@@ -694,7 +690,7 @@ bool Ledger::addHoldingCoupons(PayableOrder order, std::int64_t coupons, PaidHoo
         orderHooks_[key] = std::move(onPaid);
     else
         orderHooks_.erase(key);
-    persist({key}, accounts);
+    persist({key});
     return true;
 }
 
@@ -817,13 +813,11 @@ Ledger::PaidHook Ledger::paidIfDue(Entry& e) {
 GivenBack Ledger::giveBackLocked(Entry& e, CloseReason reason) {
     GivenBack back;
     back.order = e.order;
-    std::vector<std::string> accounts;
     const std::string& payer = e.order.memberId;
     const int type = e.order.cashierType;
     if (!payer.empty() && e.order.walletCents > 0) {
         moveLocked(walletAccount(payer), e.order.walletCents, movement::kRefund, type,
                    orderNote(e.order, closedWhat(reason, false)));
-        accounts.push_back(walletAccount(payer));
         back.walletCents = e.order.walletCents;
     }
     // An unpaid order holds outside money only when a payment settled part of it elsewhere.
@@ -831,7 +825,6 @@ GivenBack Ledger::giveBackLocked(Entry& e, CloseReason reason) {
     if (!payer.empty() && e.order.couponsHeld > 0) {
         moveLocked(couponAccount(payer), e.order.couponsHeld, movement::kRefund, type,
                    orderNote(e.order, closedWhat(reason, true)));
-        accounts.push_back(couponAccount(payer));
         back.coupons = e.order.couponsHeld;
     }
     e.order.paidCents = 0;
@@ -840,7 +833,7 @@ GivenBack Ledger::giveBackLocked(Entry& e, CloseReason reason) {
     e.order.status = PayStatus::Closed;
     e.order.closeReason = reason;
     closeTrades(e.order);
-    persist({Key{e.order.cashierType, e.order.orderId}}, accounts);
+    persist({Key{e.order.cashierType, e.order.orderId}});
     return back;
 }
 
@@ -876,24 +869,21 @@ std::optional<GivenBack> Ledger::refund(int cashierType, const std::string& orde
     // The fee is kept from the outside part first; what the wallet paid goes back to the wallet.
     back.walletCents = std::min(returned, e->order.walletCents - walletBefore);
     back.outsideCents = returned - back.walletCents;
-    std::vector<std::string> accounts;
     const std::string& payer = e->order.memberId;
     if (!payer.empty() && back.walletCents > 0) {
         moveLocked(walletAccount(payer), back.walletCents, movement::kRefund, cashierType,
                    orderNote(e->order, "订单退款"));
-        accounts.push_back(walletAccount(payer));
     }
     if (!payer.empty() && e->order.couponsHeld > 0) {
         moveLocked(couponAccount(payer), e->order.couponsHeld, movement::kRefund, cashierType,
                    orderNote(e->order, "订单退款，退回现金券"));
-        accounts.push_back(couponAccount(payer));
         back.coupons = e->order.couponsHeld;
     }
     e->order.refundedCents += returned;
     e->order.couponsHeld = 0;
     e->order.status = PayStatus::Closed;
     e->order.closeReason = CloseReason::Refunded;
-    persist({Key{cashierType, orderId}}, accounts);
+    persist({Key{cashierType, orderId}});
     return back;
 }
 
@@ -942,20 +932,17 @@ std::optional<PartRefund> Ledger::refundPart(int cashierType, const std::string&
             if (t.orderId == orderId && t.cashierType == cashierType && t.state == PayTrade::State::Paid)
                 r.tradeItemCode = code;
     r.givenNow = true;
-    std::vector<std::string> accounts;
     const std::string& payer = o.memberId;
     if (!payer.empty() && r.walletCents > 0) {
         moveLocked(walletAccount(payer), r.walletCents, movement::kRefund, cashierType, orderNote(o, "售后退款"));
-        accounts.push_back(walletAccount(payer));
     }
     if (!payer.empty() && r.coupons > 0) {
         moveLocked(couponAccount(payer), r.coupons, movement::kRefund, cashierType,
                    orderNote(o, "售后退款，退回现金券"));
-        accounts.push_back(couponAccount(payer));
     }
     o.refundedCents += r.walletCents + r.outsideCents;
     o.couponsHeld -= r.coupons;
-    persist({Key{cashierType, orderId}}, accounts, &r);
+    persist({Key{cashierType, orderId}}, &r);
     refunds_[key] = r;
     refunds_[key].givenNow = false;
     return r;
@@ -995,7 +982,7 @@ bool Ledger::setStatus(int cashierType, const std::string& orderId, PayStatus st
         } else {
             e->order.status = status;
         }
-        persist({Key{cashierType, orderId}}, {});
+        persist({Key{cashierType, orderId}});
         order = e->order;
     }
     if (hook) hook(order);
@@ -1021,7 +1008,7 @@ bool Ledger::payFromWallet(int cashierType, const std::string& orderId, const st
         o.paidCents += cents;
         o.walletCents += cents;
         hook = paidIfDue(*e);
-        persist({Key{cashierType, orderId}}, {walletAccount(payerId)});
+        persist({Key{cashierType, orderId}});
         order = o;
     }
     if (hook) hook(order);
@@ -1040,7 +1027,7 @@ bool Ledger::pay(int cashierType, const std::string& orderId, std::int64_t cents
         if (o.status != PayStatus::Unpaid || cents < 0 || cents > o.dueCents()) return false;
         o.paidCents += cents;
         hook = paidIfDue(*e);
-        persist({Key{cashierType, orderId}}, {});
+        persist({Key{cashierType, orderId}});
         order = o;
     }
     if (hook) hook(order);
@@ -1067,7 +1054,7 @@ PayTrade Ledger::openTrade(int cashierType, const std::string& orderId, const st
     t.prepayNo = randomHex(10);
     t.cashCents = cashCents;
     trades_[t.tradeItemCode] = t;
-    persist({Key{cashierType, orderId}}, {});
+    persist({Key{cashierType, orderId}});
     return t;
 }
 
@@ -1109,7 +1096,7 @@ std::string Ledger::settle(const std::string& tradeItemCode) {
         t->second.state = PayTrade::State::Paid;
         ord.paidCents += t->second.cashCents;
         hook = paidIfDue(*e);
-        persist({Key{ord.cashierType, ord.orderId}}, {});
+        persist({Key{ord.cashierType, ord.orderId}});
         order = ord;
     }
     if (hook) hook(order);

@@ -287,9 +287,9 @@ private:
     PaidHook paidIfDue(Entry& e);
     void closeTrades(const PayableOrder& o);
     GivenBack giveBackLocked(Entry& e, CloseReason reason);
-    // Under the lock: one transaction writing the named orders and accounts (and part refunds).
-    void persist(const std::vector<Key>& orders, const std::vector<std::string>& accounts,
-                 const PartRefund* refund = nullptr);
+    // Under the lock: one transaction writing the named orders, what the accounts moved since the
+    // last one (and part refunds).
+    void persist(const std::vector<Key>& orders, const PartRefund* refund = nullptr);
     // Under the lock: the wallet and outside parts already given back by part refunds.
     std::pair<std::int64_t, std::int64_t> partsRefundedLocked(const Key& key) const;
     void stampUnplacedLocked();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <stdexcept>
 
 namespace sandbox {
@@ -84,19 +83,22 @@ Derived derive(const Json& order) {
     return d;
 }
 
-std::vector<Json> records(SqlStatement& q, int column = 0) {
+std::vector<Json> records(SqlStatement& q) {
     std::vector<Json> out;
     while (q.step()) {
-        Json record = Json::parse(q.text(column), nullptr, false);
+        Json record = Json::parse(q.text(0), nullptr, false);
         if (record.is_object()) out.push_back(std::move(record));
     }
     return out;
 }
 
+// The first record of the rows: those after it are never read.
 std::optional<Json> first(SqlStatement& q) {
-    auto all = records(q);
-    if (all.empty()) return std::nullopt;
-    return std::move(all.front());
+    while (q.step()) {
+        Json record = Json::parse(q.text(0), nullptr, false);
+        if (record.is_object()) return record;
+    }
+    return std::nullopt;
 }
 
 void bindDerived(SqlStatement& w, int at, const Derived& d) {
@@ -174,17 +176,6 @@ std::vector<Json> TravelOrderBook::orders(TravelKind kind, const std::string& me
     SqlStatement q(db_, "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? ORDER BY seq");
     q.bind(1, travelKindName(kind)).bind(2, memberId);
     return records(q);
-}
-
-std::vector<std::pair<std::string, Json>> TravelOrderBook::everyOrder(TravelKind kind) const {
-    SqlStatement q(db_, "SELECT member_id, record FROM travel_orders WHERE kind = ? ORDER BY seq");
-    q.bind(1, travelKindName(kind));
-    std::vector<std::pair<std::string, Json>> out;
-    while (q.step()) {
-        Json record = Json::parse(q.text(1), nullptr, false);
-        if (record.is_object()) out.emplace_back(q.text(0), std::move(record));
-    }
-    return out;
 }
 
 std::optional<Json> TravelOrderBook::order(TravelKind kind, const std::string& memberId,

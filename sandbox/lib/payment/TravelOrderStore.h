@@ -28,8 +28,6 @@ public:
     // The member's orders of a kind as their records were written, oldest first (a deleted order
     // too: its record says so).
     std::vector<Json> orders(TravelKind kind, const std::string& memberId) const;
-    // Every member's orders of a kind (member id, record), oldest first.
-    std::vector<std::pair<std::string, Json>> everyOrder(TravelKind kind) const;
     // The member's order with the id, or with the code (a deleted one too); read by key.
     std::optional<Json> order(TravelKind kind, const std::string& memberId, const std::string& orderId) const;
     std::optional<Json> orderByCode(TravelKind kind, const std::string& memberId, const std::string& code) const;

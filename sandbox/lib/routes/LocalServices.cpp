@@ -646,7 +646,8 @@ std::optional<LocalOrderRow> findOrder(LocalState& st, const char* column, const
 
 // Makes an order; one with money to pay becomes payable at the cashier, one of cash coupons only
 // is paid at once. Either way its coupons leave the member's account as it is made, held by its
-// order in the ledger, or nothing is made when the account is short.
+// order in the ledger. Nothing when the account is short: the caller refuses the request, and its
+// rollback takes back the row and the numbers written here.
 std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const std::string& kind,
                                         const std::string& userId, const std::string& merId, const std::string& merName,
                                         const std::string& merLogo, Cents amount, std::int64_t coupons, bool byMerchant,
@@ -682,11 +683,7 @@ std::optional<LocalOrderRow> placeOrder(const Local& st, Server& server, const s
     });
     // Then the ledger takes the coupons, held by the order's own cashier order (amount 0: paid at
     // once), and its statement names the order as the list shows it.
-    if (!st->offerAtCashier(r.payId, r.trade, userId, amount, coupons)) {
-        st->withDb(
-            [&](sqlite3* db) { SqlStatement(db, "DELETE FROM local_orders WHERE o2o = ?").bind(1, r.o2o).run(); });
-        return std::nullopt;
-    }
+    if (!st->offerAtCashier(r.payId, r.trade, userId, amount, coupons)) return std::nullopt;
     if (amount == 0 && server.ledger().pay(cashier::kLocal, r.payId, 0)) {
         st->markPaid(r.o2o);
         r.status = 1;
