@@ -75,7 +75,6 @@ void KXHotelOrderListViewController::readOrdersAgain() {
     if (isLoading && orderRequest) orderRequest->cancel();
     if (isLoading) return;
     // Every page the rows came from, so the rows in view are read again too.
-    pagesBefore_ = pageNumber;
     finishedBefore_ = loadFinish;
     rereadPages_ = std::max<int64_t>(1, pageNumber);
     reread_.clear();
@@ -85,10 +84,10 @@ void KXHotelOrderListViewController::readOrdersAgain() {
 }
 
 void KXHotelOrderListViewController::endReread(bool replace) {
-    rereadPages_ = 0;
+    const int64_t pages = std::exchange(rereadPages_, 0);
     if (!replace) {
         // The rows stay as they were, and so does the paging under them.
-        pageNumber = pagesBefore_;
+        pageNumber = pages;
         loadFinish = finishedBefore_;
         reread_.clear();
         return;

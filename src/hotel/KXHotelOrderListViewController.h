@@ -69,10 +69,9 @@ private:
                         const std::optional<fnd::Error>& error);
     void endReread(bool replace);
     bool shownBefore_ = false;
-    // A read again of the pages shown: how many, the rows read so far, and the paging to go back to
-    // when it fails.
+    // A read again of the pages shown: how many (the page to go back to when it fails), the rows
+    // read so far, and whether the paging had ended.
     int64_t rereadPages_ = 0;
     std::vector<std::shared_ptr<KXHotelOrderDetail>> reread_;
-    int64_t pagesBefore_ = 1;
     bool finishedBefore_ = false;
 };

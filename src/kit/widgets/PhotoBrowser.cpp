@@ -136,8 +136,7 @@ void PhotoBrowser::updateBarItems() {
         });
         item->setLeftBarButtonItem(back);
     }
-    std::vector<std::shared_ptr<ui::BarButtonItem>> right =
-        openerRightItems_.value_or(std::vector<std::shared_ptr<ui::BarButtonItem>>{});
+    std::vector<std::shared_ptr<ui::BarButtonItem>> right = openerRightItems_;
     if (displayDeleteButton)
         right.push_back(ui::BarButtonItem::createWithTitle("删除", [weak](auto&&...) {
             if (auto s = weak.lock()) s->deleteCurrentPhoto();
@@ -317,10 +316,15 @@ std::shared_ptr<ui::ScrollView> PhotoBrowser::zoomView(size_t index) const {
     return index < pages_.size() ? pages_[index].zoom : nullptr;
 }
 
-void PhotoBrowser::setCurrentPhotoIndex(size_t index) {
+void PhotoBrowser::becomeCurrent(size_t index) {
+    // A page left behind goes back to the whole picture.
     if (index != currentIndex_ && currentIndex_ < pages_.size() && pages_[currentIndex_].zoom->isZoomed())
         placePicture(pages_[currentIndex_]);
     currentIndex_ = index;
+}
+
+void PhotoBrowser::setCurrentPhotoIndex(size_t index) {
+    becomeCurrent(index);
     if (pager) {
         pager->setScrollEnabled(true);
         pager->setContentOffset({pager->bounds().width() * index, 0});
@@ -331,13 +335,7 @@ void PhotoBrowser::setCurrentPhotoIndex(size_t index) {
 
 void PhotoBrowser::scrollViewDidScroll(ui::ScrollView& s) {
     double w = s.bounds().width();
-    if (w > 0) {
-        auto now = static_cast<size_t>(std::max(0.0, s.contentOffset().x / w + 0.5));
-        // A page left behind goes back to the whole picture.
-        if (now != currentIndex_ && currentIndex_ < pages_.size() && pages_[currentIndex_].zoom->isZoomed())
-            placePicture(pages_[currentIndex_]);
-        currentIndex_ = now;
-    }
+    if (w > 0) becomeCurrent(static_cast<size_t>(std::max(0.0, s.contentOffset().x / w + 0.5)));
     updateTitle();
     loadPagesInSight();
 }

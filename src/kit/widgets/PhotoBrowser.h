@@ -119,6 +119,8 @@ private:
     // Pictures are asked for only as their pages come near; pages further away let theirs go.
     void loadPagesInSight();
     void loadPhoto(size_t index);
+    // The page at index becomes the current one; the one left goes back to its whole picture.
+    void becomeCurrent(size_t index);
     void releasePhoto(Page& page);
     void showState(Page& page, PhotoState state);
     // Sizes the picture to the page: whole, or filling it when the shapes are close.
@@ -133,12 +135,12 @@ private:
     std::vector<Page> pages_;
     size_t currentIndex_ = 0;
     std::shared_ptr<ui::ScrollView> grid_;
-    bool gridShown_ = false, gridChosen_ = false;
+    bool gridShown_ = false;
     bool controlsHidden_ = false;
     std::shared_ptr<fnd::Timer> hideTimer_;
     // The bar's look before this browser dressed it, given back when it goes.
     std::optional<ui::NavigationBar::Look> barLook_;
     bool barWasHidden_ = false;
     // Right items the opener put on the bar.
-    std::optional<std::vector<std::shared_ptr<ui::BarButtonItem>>> openerRightItems_;
+    std::vector<std::shared_ptr<ui::BarButtonItem>> openerRightItems_;
 };

@@ -67,6 +67,13 @@ void alertOK(const std::string& message) {
     ui::AlertView::createWith("提示", message, {}, std::string("确定"))->show();
 }
 constexpr const char* kLargeSize = "800X800.jpg";
+// A panel over the window that back puts away as its own close does.
+template <class Panel>
+void addPanelOverlay(const ui::ViewController& screen, const std::shared_ptr<Panel>& panel) {
+    ui::addOverlay(screen, panel, [weak = std::weak_ptr<Panel>(panel)] {
+        if (auto p = weak.lock()) p->dismiss();
+    });
+}
 }  // namespace
 
 KXProductDetailViewController::KXProductDetailViewController() {
@@ -525,9 +532,7 @@ void KXProductDetailViewController::didClickAdsIndex(int64_t) {
     auto web = KXProductWebView::initWithFrame(tableHeaderView->bounds());
     web->setHtmlStr(goodsDetail_ ? goodsDetail_->productDescription.value_or("") : "");
     web->showWithAnimation(true);
-    ui::addOverlay(*this, web, [weak = std::weak_ptr<KXProductWebView>(web)] {
-        if (auto page = weak.lock()) page->dismiss();
-    });
+    addPanelOverlay(*this, web);
 }
 
 // ---- Other entries
@@ -562,9 +567,7 @@ void KXProductDetailViewController::selectSKU() {
     auto sheet = skuSelectView();
     sheet->setGoodsDetail(goodsDetail_);
     sheet->showWithAnimation(true);
-    ui::addOverlay(*this, sheet, [weak = std::weak_ptr<KXProductSKUSelectView>(sheet)] {
-        if (auto s = weak.lock()) s->dismiss();
-    });
+    addPanelOverlay(*this, sheet);
 }
 
 void KXProductDetailViewController::didDismiss() { tableView->reloadData(); }
@@ -871,9 +874,7 @@ void KXProductDetailViewController::comparePrice() {
     auto panel = KXProductComparePriceView::instanceView();
     panel->delegate = std::static_pointer_cast<KXProductDetailToolViewDelegate>(self<KXProductDetailViewController>());
     panel->show();
-    ui::addOverlay(*this, panel, [weak = std::weak_ptr<KXProductComparePriceView>(panel)] {
-        if (auto p = weak.lock()) p->dismiss();
-    });
+    addPanelOverlay(*this, panel);
     compareRequest = KXComparePriceRequest::create();
     compareRequest->productId = goodsDetail_->productId;
     sendBusy(compareRequest, self(), nullptr,
