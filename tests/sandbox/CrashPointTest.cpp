@@ -626,6 +626,15 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                                 return t.keepPlaced(t.call(s, "/order/memberUpgrade.action", "",
                                                            {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
                             }};
+    // A mall order placed, 100.00 of it paid from the wallet, then closed: all goes back.
+    const std::vector<std::string> partPaidThenClosed = {
+        "wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
+        "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+        "cashier 0",
+        "wallet 226.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | "
+        "cashier 0",
+        "wallet 326.50 coupons 1250 card 0.00 | orders 1 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | "
+        "cashier 2"};
     const Run sendPacket = [](C& t, S& s) {
         Json sent = t.call(s, t.portal(s, "red_packet_add"), "", packetToLiNaForm());
         return sent["status"] == 200 ? std::string() : failed(sent);
@@ -680,13 +689,7 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return reply["status"] == "200" ? std::string() : failed(reply);
            }}},
          mallRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
-          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
-          "cashier 0",
-          "wallet 226.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | "
-          "cashier 0",
-          "wallet 326.50 coupons 1250 card 0.00 | orders 1 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | "
-          "cashier 2"}},
+         partPaidThenClosed},
         {"FlowersCloseOnTime",
          {},
          {{"place", 0,
@@ -902,13 +905,7 @@ sendPacket},
                return std::string();
            }}},
          mallRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
-          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
-          "cashier 0",
-          "wallet 226.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 166.70 | list 10 待付款 due 166.70 | "
-          "cashier 0",
-          "wallet 326.50 coupons 1250 card 0.00 | orders 1 | detail -20 已取消 due 0.00 | list -20 已取消 due 0.00 | "
-          "cashier 2"}},
+         partPaidThenClosed},
         {"HotelClosesOnTime",
          {},
          {{"book", 0,
