@@ -7,6 +7,16 @@ namespace sandbox {
 namespace {
 constexpr std::string_view kMark = "{sandbox}";
 constexpr std::string_view kLoopback = "http://127.0.0.1:";
+
+template <class F>
+void eachText(nlohmann::ordered_json& value, const F& change) {
+    if (value.is_string()) {
+        std::string& text = value.get_ref<std::string&>();
+        text = change(text);
+    } else if (value.is_structured()) {
+        for (auto& item : value) eachText(item, change);
+    }
+}
 }  // namespace
 
 std::string keptAddress(const std::string& address, const std::string& base) {
@@ -24,6 +34,14 @@ std::string servedAddress(const std::string& kept, const std::string& base) {
         if (end > kLoopback.size() && (end == kept.size() || kept[end] == '/')) return base + kept.substr(end);
     }
     return kept;
+}
+
+void keepAddresses(nlohmann::ordered_json& record, const std::string& base) {
+    eachText(record, [&](const std::string& text) { return keptAddress(text, base); });
+}
+
+void serveAddresses(nlohmann::ordered_json& record, const std::string& base) {
+    eachText(record, [&](const std::string& text) { return servedAddress(text, base); });
 }
 
 }  // namespace sandbox

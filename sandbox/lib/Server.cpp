@@ -639,7 +639,10 @@ void Server::keepMembers() noexcept {
     // The snapshot is taken under the lock, so a later save never writes an older one.
     std::lock_guard lock(stateDb_.mutex());
     try {
-        docs_.save("members", members_.snapshot());
+        // A record put back as it was served keeps its pictures' paths, not this start's address.
+        Json kept = members_.snapshot();
+        keepAddresses(kept, baseUrl());
+        docs_.save("members", kept);
     } catch (...) {
         stateDb_.abandonUnit();
     }
@@ -663,7 +666,7 @@ MallState& Server::mallState() {
 
 TravelOrderStore& Server::travelOrders() {
     std::lock_guard lock(stateDb_.mutex());
-    if (!travel_) travel_ = std::make_unique<TravelOrderStore>(stateDb_);
+    if (!travel_) travel_ = std::make_unique<TravelOrderStore>(stateDb_, [this] { return baseUrl(); });
     return *travel_;
 }
 

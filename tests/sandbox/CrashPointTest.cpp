@@ -1422,6 +1422,34 @@ void CommitRefusedRoad::TestBody() {
     }
 }
 
+// The road walked whole in one sandbox and the member placing anew at its end: each start serves on a
+// port of its own, so no text the state database keeps holds this start's address.
+class AddressFreeRoad : public RoadWalk {
+public:
+    using RoadWalk::RoadWalk;
+    void TestBody() override {
+        testsupport::TempDir work;
+        at(road_, 0);
+        Sandbox s = openOnDevice(work.path());
+        const std::string address = "127.0.0.1:" + std::to_string(s.server->port());
+        if (road_.prepare) road_.prepare(*this, s);
+        for (std::size_t i = 0; i < road_.steps.size(); ++i) {
+            at(road_, i);
+            ASSERT_EQ(road_.steps[i].run(*this, s), "") << road_.steps[i].name;
+        }
+        road_.read(*this, s);  // the lists, which fill the member's histories
+        if (road_.placesAnew) {
+            clockAt = clockAt.load() + 600;
+            for (const char* name : {"orderId", "orderCode", "tn", "caseCode", "returnId", "table"}) vars.erase(name);
+            ASSERT_EQ(road_.steps.front().run(*this, s), "") << "anew";
+        }
+        close(s);
+        std::string held;
+        for (const auto& text : textsHolding(work.path(), address)) held += "\n  " + text;
+        EXPECT_EQ(held, "") << "texts holding " << address;
+    }
+};
+
 namespace {
 // One CTest entry per road, so the roads run side by side.
 const bool crashPointRoadsRegistered = [] {
@@ -1433,6 +1461,13 @@ const bool crashPointRoadsRegistered = [] {
         ::testing::RegisterTest(("CommitRefused" + CrashPoints::roads()[i].name).c_str(), "AtEachCommitOfTheRoad",
                                 nullptr, nullptr, __FILE__, __LINE__,
                                 [i]() -> CommitRefusedRoad* { return new CommitRefusedRoad(i); });
+    return true;
+}();
+const bool addressFreeRoadsRegistered = [] {
+    for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
+        ::testing::RegisterTest(("AddressFree" + CrashPoints::roads()[i].name).c_str(), "WhenWalkedWhole", nullptr,
+                                nullptr, __FILE__, __LINE__,
+                                [i]() -> AddressFreeRoad* { return new AddressFreeRoad(i); });
     return true;
 }();
 }  // namespace

@@ -2,6 +2,10 @@
 // another port serves them still.
 #include "TravelSandbox.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace sandboxtest {
 
 class StateFolderTest : public TravelSandboxTest {
@@ -65,6 +69,27 @@ protected:
     }
     // The member's record as the mine tab reads it.
     Json memberRecord(Sandbox& s) { return send(s, "/user/queryUserInfo.action", sign(s, "", {}, "{}"))["data"]; }
+    // A loopback port free now (`s` holds its own, so it is another one).
+    static int anotherPort(const Sandbox& s) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), size), 0);
+        EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size), 0);
+        ::close(fd);
+        const int free = ntohs(at.sin_port);
+        EXPECT_NE(free, s.server->port());
+        return free;
+    }
+    // The pictures of the member's hotel order as the order list shows them.
+    Json listedHotel(Sandbox& s, const std::string& orderId) {
+        const Json orders = list(s, "03");
+        const Json* o = orderIn(orders, orderId);
+        if (!o) ADD_FAILURE() << orders.dump();
+        return o ? (*o)["orderItemPOList"][0] : Json::object();
+    }
 };
 
 // Two sandboxes over one folder would each write back the balances they hold: the second is
@@ -117,18 +142,53 @@ TEST_F(StateFolderTest, UploadedPicturesLoadAfterAStartOnAnotherPort) {
     close(second);
 }
 
+// A start keeps no text with its own address (a restart serves elsewhere): the hotel order booked and
+// the member's history keep their hotels' pictures by path, which load after a start on another port.
+TEST_F(StateFolderTest, AHotelOrdersPicturesLoadAfterAStartOnAnotherPort) {
+    Sandbox first = openSandbox();
+    first.token = first.server->createSession(kMember, kImei);
+    const std::string firstAddress = "127.0.0.1:" + std::to_string(first.server->port());
+    uploadPortrait(first, picture("像"));
+    postLocalComment(first, picture("评"));
+    const std::string orderId = bookHotel(first).value("orderId", "");
+    ASSERT_FALSE(orderId.empty());
+    bookFlight(first);
+    orderFlowers(first);
+    EXPECT_EQ(listedHotel(first, orderId).value("hotelLogo", ""),
+              "http://" + firstAddress + "/hotel/img/300001_240X240.jpg");
+    const int next = anotherPort(first);
+    close(first);
+    std::string held;
+    for (const auto& text : textsHolding(state.path(), firstAddress)) held += "\n  " + text;
+    EXPECT_EQ(held, "") << "texts holding " << firstAddress;
+
+    Sandbox second = openSandbox(next);
+    const std::string base = second.server->baseUrl();
+    const Json hotel = listedHotel(second, orderId);
+    EXPECT_EQ(hotel.value("hotelLogo", ""), base + "/hotel/img/300001_240X240.jpg");
+    EXPECT_EQ(hotel.value("pictureSmallUrl", ""), base + "/hotel/img/300001_120X120.png");
+    const auto logo = fetch(hotel.value("hotelLogo", "")), small = fetch(hotel.value("pictureSmallUrl", ""));
+    ASSERT_TRUE(logo && small);
+    EXPECT_EQ(logo->substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
+    EXPECT_EQ(small->substr(0, 8), "\x89PNG\r\n\x1A\n");
+    close(second);
+}
+
 // Rows an earlier version stored with the whole address of its run are served on this run's root.
 TEST_F(StateFolderTest, AnEarlierRunsWholeAddressesAreServedOnTheCurrentRoot) {
     const std::string photo = picture("评");
     Sandbox first = openSandbox();
     first.token = first.server->createSession(kMember, kImei);
     const std::string o2o = postLocalComment(first, photo);
+    const std::string hotelOrder = bookHotel(first).value("orderId", "");
     close(first);
     onLedgerFile(
         "UPDATE local_comments SET head_pic = 'http://127.0.0.1:4567/images/portrait/100861_160X160.jpg', "
         "pics = replace(pics, '{sandbox}', 'http://127.0.0.1:4567');"
         "UPDATE local_orders SET mer_logo = 'http://127.0.0.1:4567/o2o/merchant/img/logo1001.png' WHERE o2o = '" +
-        o2o + "'");
+        o2o +
+        "';"
+        "UPDATE travel_orders SET record = replace(record, '{sandbox}', 'http://127.0.0.1:4567')");
 
     Sandbox second = openSandbox();
     second.token = second.server->createSession(kMember, kImei);
@@ -143,6 +203,9 @@ TEST_F(StateFolderTest, AnEarlierRunsWholeAddressesAreServedOnTheCurrentRoot) {
         if (o.value("O2O_Order_Number", "") == o2o) bill = &o;
     ASSERT_TRUE(bill) << paid.dump();
     EXPECT_EQ(bill->value("MerchantsLogo", ""), base + "/o2o/merchant/img/logo1001.png");
+    const Json hotel = listedHotel(second, hotelOrder);
+    EXPECT_EQ(hotel.value("hotelLogo", ""), base + "/hotel/img/300001_240X240.jpg");
+    EXPECT_EQ(fetch(hotel.value("pictureSmallUrl", "")).has_value(), true);
     close(second);
 }
 

@@ -25,11 +25,16 @@ TEST_F(TravelOrderStoreTest, ASecondSandboxOverTheFolderAnswersTheOrdersAsTheFir
     const Json hotels = list(first, "03"), flights = list(first, "02");
     ASSERT_EQ(hotels.size(), 28u);   // the two booked and the member's history
     ASSERT_EQ(flights.size(), 45u);  // the history; the deleted order is gone
+    const std::string firstBase = first.server->baseUrl();
     close(first);
 
     Sandbox second = openSandbox();
-    // Every order as it stood: numbers, statuses, amounts, the history not made a second time.
-    EXPECT_EQ(list(second, "03"), hotels);
+    // Every order as it stood: numbers, statuses, amounts, the history not made a second time; the
+    // hotels' pictures on the address this start serves.
+    std::string onSecond = hotels.dump();
+    for (auto at = onSecond.find(firstBase); at != std::string::npos; at = onSecond.find(firstBase, at))
+        onSecond.replace(at, firstBase.size(), second.server->baseUrl());
+    EXPECT_EQ(list(second, "03"), Json::parse(onSecond));
     EXPECT_EQ(list(second, "02"), flights);
     const Json again = list(second, "03");
     ASSERT_TRUE(orderIn(again, "880001"));

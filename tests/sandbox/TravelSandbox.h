@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sandboxtest {
 
@@ -226,6 +227,40 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
         sqlite3_free(error);
         sqlite3_close(db);
+    }
+
+    // The texts of the folder's state database (its sandbox stopped) that hold `needle`, as
+    // "table.column: ...the text around it..." (the first of a column): every table and column, the JSON and CBOR
+    // bodies read as their bytes.
+    static std::vector<std::string> textsHolding(const std::filesystem::path& folder, const std::string& needle) {
+        std::vector<std::string> found;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((folder / "sandbox.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return {"no state database in " + folder.string()};
+        }
+        auto rows = [db](const std::string& sql, int column) {
+            std::vector<std::string> out;
+            sqlite3_stmt* q = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) != SQLITE_OK) return out;
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q, column));
+                out.emplace_back(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(q, column)));
+            }
+            sqlite3_finalize(q);
+            return out;
+        };
+        for (const auto& table : rows("SELECT name FROM sqlite_master WHERE type = 'table'", 0))
+            for (const auto& column : rows("PRAGMA table_info(\"" + table + "\")", 1))
+                for (const auto& value : rows("SELECT \"" + column + "\" FROM \"" + table + "\"", 0))
+                    if (auto at = value.find(needle); at != std::string::npos) {
+                        // The first of each column tells enough.
+                        found.push_back(table + "." + column + ": ..." +
+                                        value.substr(at < 60 ? 0 : at - 60, needle.size() + 120) + "...");
+                        break;
+                    }
+        sqlite3_close(db);
+        return found;
     }
 
     // ----- flowers

@@ -1,5 +1,6 @@
 #include "sandbox/lib/payment/TravelOrderStore.h"
 
+#include "sandbox/lib/KeptAddress.h"
 #include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
 
@@ -83,21 +84,26 @@ Derived derive(const Json& order) {
     return d;
 }
 
-std::vector<Json> records(SqlStatement& q) {
+// A kept record as the routes read it: its pictures' paths (or an earlier run's whole addresses) on
+// `base`.
+std::optional<Json> served(const std::string& text, const std::string& base) {
+    Json record = Json::parse(text, nullptr, false);
+    if (!record.is_object()) return std::nullopt;
+    serveAddresses(record, base);
+    return record;
+}
+
+std::vector<Json> records(SqlStatement& q, const std::string& base) {
     std::vector<Json> out;
-    while (q.step()) {
-        Json record = Json::parse(q.text(0), nullptr, false);
-        if (record.is_object()) out.push_back(std::move(record));
-    }
+    while (q.step())
+        if (auto record = served(q.text(0), base)) out.push_back(std::move(*record));
     return out;
 }
 
 // The first record of the rows: those after it are never read.
-std::optional<Json> first(SqlStatement& q) {
-    while (q.step()) {
-        Json record = Json::parse(q.text(0), nullptr, false);
-        if (record.is_object()) return record;
-    }
+std::optional<Json> first(SqlStatement& q, const std::string& base) {
+    while (q.step())
+        if (auto record = served(q.text(0), base)) return record;
     return std::nullopt;
 }
 
@@ -161,13 +167,13 @@ std::vector<TravelOrderBook::Listed> TravelOrderBook::page(TravelKind kind,
     q.bind(at++, static_cast<std::int64_t>(pageSize)).bind(at, static_cast<std::int64_t>((pageNo - 1) * pageSize));
     std::vector<Listed> rows;
     while (q.step()) {
-        Json record = Json::parse(q.text(1), nullptr, false);
-        if (!record.is_object()) continue;
+        auto record = served(q.text(1), base_);
+        if (!record) continue;
         const std::string member = q.text(0);
         bool employee = false;
         for (const auto& m : members)
             if (m.first == member) employee = m.second;
-        rows.push_back({std::move(record), employee});
+        rows.push_back({std::move(*record), employee});
     }
     return rows;
 }
@@ -175,14 +181,14 @@ std::vector<TravelOrderBook::Listed> TravelOrderBook::page(TravelKind kind,
 std::vector<Json> TravelOrderBook::orders(TravelKind kind, const std::string& memberId) const {
     SqlStatement q(db_, "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? ORDER BY seq");
     q.bind(1, travelKindName(kind)).bind(2, memberId);
-    return records(q);
+    return records(q, base_);
 }
 
 std::optional<Json> TravelOrderBook::order(TravelKind kind, const std::string& memberId,
                                            const std::string& orderId) const {
     SqlStatement q(db_, "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? AND order_id = ?");
     q.bind(1, travelKindName(kind)).bind(2, memberId).bind(3, orderId);
-    return first(q);
+    return first(q, base_);
 }
 
 std::optional<Json> TravelOrderBook::orderByCode(TravelKind kind, const std::string& memberId,
@@ -190,7 +196,7 @@ std::optional<Json> TravelOrderBook::orderByCode(TravelKind kind, const std::str
     SqlStatement q(db_,
                    "SELECT record FROM travel_orders WHERE kind = ? AND member_id = ? AND order_code = ? ORDER BY seq");
     q.bind(1, travelKindName(kind)).bind(2, memberId).bind(3, code);
-    return first(q);
+    return first(q, base_);
 }
 
 TravelOrderBook::SkuHolds TravelOrderBook::flightSeats(const std::string& sku,
@@ -207,7 +213,7 @@ TravelOrderBook::SkuHolds TravelOrderBook::flightSeats(const std::string& sku,
     SqlStatement a(db_,
                    "SELECT record FROM travel_orders WHERE kind = 'flight' AND sku = ? AND status = '1' ORDER BY seq");
     a.bind(1, sku);
-    out.awaiting = records(a);
+    out.awaiting = records(a, base_);
     return out;
 }
 
@@ -215,7 +221,7 @@ std::vector<Json> TravelOrderBook::staysOfRate(const std::string& rate, const st
     SqlStatement q(db_,
                    "SELECT record FROM travel_orders WHERE kind = 'hotel' AND rate = ? AND stay_end > ? ORDER BY seq");
     q.bind(1, rate).bind(2, day);
-    return records(q);
+    return records(q, base_);
 }
 
 std::vector<Json> TravelOrderBook::flightOrdersOf(const std::string& memberId, const std::string& flightNo,
@@ -223,7 +229,7 @@ std::vector<Json> TravelOrderBook::flightOrdersOf(const std::string& memberId, c
     SqlStatement q(
         db_, "SELECT record FROM travel_orders WHERE kind = 'flight' AND member_id = ? AND trip = ? ORDER BY seq");
     q.bind(1, memberId).bind(2, flightNo + " " + flightDate);
-    return records(q);
+    return records(q, base_);
 }
 
 void TravelOrderBook::put(TravelKind kind, const std::string& memberId, const Json& order) {
@@ -236,7 +242,10 @@ void TravelOrderBook::put(TravelKind kind, const std::string& memberId, const Js
         "status = excluded.status, seats = excluded.seats, created_ms = excluded.created_ms, "
         "deleted = excluded.deleted, trip = excluded.trip, stay_end = excluded.stay_end");
     w.bind(1, travelKindName(kind)).bind(2, memberId).bind(3, order.value("orderId", std::string()));
-    w.bind(4, order.dump());
+    // Each start serves on a port of its own: the record keeps its addresses as paths.
+    Json kept = order;
+    keepAddresses(kept, base_);
+    w.bind(4, kept.dump());
     bindDerived(w, 5, derive(order));
     w.run();
 }
@@ -259,7 +268,8 @@ bool TravelOrderBook::markSeeded(TravelKind kind, const std::string& memberId) {
     return sqlite3_changes(db_) > 0;
 }
 
-TravelOrderStore::TravelOrderStore(StateHold state) : state_(std::move(state)), mu_(state_->mutex()) {
+TravelOrderStore::TravelOrderStore(StateHold state, std::function<std::string()> base)
+    : state_(std::move(state)), base_(std::move(base)), mu_(state_->mutex()) {
     std::lock_guard lock(mu_);
     state_->apply("travel orders", kTravelSchema);
     db_ = state_->handle();

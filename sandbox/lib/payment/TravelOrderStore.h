@@ -63,8 +63,9 @@ public:
 
 private:
     friend class TravelOrderStore;
-    explicit TravelOrderBook(sqlite3* db) : db_(db) {}
+    TravelOrderBook(sqlite3* db, std::string base) : db_(db), base_(std::move(base)) {}
     sqlite3* db_;
+    std::string base_;  // the server's root the records' addresses are served on
 };
 
 // The hotel and flight orders of the sandbox, in a SQLite file of the state folder (in memory
@@ -74,8 +75,10 @@ private:
 // write transaction. Safe to use from any thread.
 class TravelOrderStore {
 public:
-    // In the sandbox's database, or a file of its own (empty: in memory).
-    explicit TravelOrderStore(StateHold state);
+    // In the sandbox's database, or a file of its own (empty: in memory). The records keep the
+    // addresses on `base` (the server's root, asked at each change) as paths, and are read with them
+    // made whole on it.
+    explicit TravelOrderStore(StateHold state, std::function<std::string()> base = {});
     TravelOrderStore(const TravelOrderStore&) = delete;
     TravelOrderStore& operator=(const TravelOrderStore&) = delete;
 
@@ -84,7 +87,7 @@ public:
     template <class F>
     auto change(F&& fn) -> std::invoke_result_t<F, TravelOrderBook&> {
         if (owner_.load() == std::this_thread::get_id()) {
-            TravelOrderBook book(db_);
+            TravelOrderBook book(db_, base());
             return fn(book);
         }
         std::lock_guard lock(mu_);
@@ -95,7 +98,7 @@ public:
         } owner(owner_);
         // Immediate: the write lock is taken at the start, so two servers never read the same next number.
         StateTransaction tx(db_, "travel orders");
-        TravelOrderBook book(db_);
+        TravelOrderBook book(db_, base());
         if constexpr (std::is_void_v<std::invoke_result_t<F, TravelOrderBook&>>) {
             fn(book);
             tx.commit();
@@ -107,7 +110,10 @@ public:
     }
 
 private:
+    std::string base() const { return base_ ? base_() : std::string(); }
+
     StateHold state_;
+    std::function<std::string()> base_;
     std::recursive_mutex& mu_;              // the database's
     std::atomic<std::thread::id> owner_{};  // the thread inside change, if any
     sqlite3* db_ = nullptr;
