@@ -168,6 +168,8 @@ void KXPaymentViewController::readOrderState(const std::optional<std::string>& r
     sendBusy(
         orderStateRequest, self(), [this](bool busy) { readingOrder_ = busy; },
         [this, refusal](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            // A cashier the member has already left says nothing: its opener reads the order itself.
+            if (!navigationController()) return;
             auto reply = error ? nullptr : result.as<OrderPayStatusResponse>();
             // Paid elsewhere is as final as closed; a paid answer to the read at open that comes after
             // the member checked out here belongs to that payment, whose own road shows it.

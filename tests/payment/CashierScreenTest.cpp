@@ -104,6 +104,23 @@ TEST_F(CashierScreenTest, AnOrderClosedOrPaidBeforeTheCashierOpensIsNotOfferedAn
     EXPECT_EQ(sandbox::walletCents(*server, kMember), 19210);
 }
 
+// The member leaves the cashier while it still reads the order, paid meanwhile: nothing is said over
+// the opener, which reads its orders itself.
+TEST_F(CashierScreenTest, ACashierLeftWhileItReadsTheOrderSaysNothingOverTheOpener) {
+    setWallet(0);
+    auto o = registerOrder(4, 26000, kMember, "700001", "HT202612130001");
+    openCashier(4, o);
+    server->script(kMemberRecheckPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    cashier->readOrderState();
+    ASSERT_TRUE(server->ledger().pay(4, "700001", 26000));
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return !cashier->orderStateRequest->inFlight() && loadingDone(); }));
+    EXPECT_EQ(requestCount(kMemberRecheckPath), 2u);
+    EXPECT_FALSE(alertShown()) << driver().alertText();
+    EXPECT_TRUE(payCallbacks.empty());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
 TEST_F(CashierScreenTest, TheWalletSwitchShowsAndHidesThePayWaysAndKeepsTheChosenOne) {
     setWallet(3000);
     openCashier(1, registerOrder(1, 10000));
