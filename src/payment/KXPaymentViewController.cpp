@@ -34,6 +34,7 @@ const char* const kPaidText = "支付成功";
 const char* const kTimedOutText = "订单超时异常，请联系客服";
 const char* const kRecheckFailedText = "网络异常，订单状态获取失败";
 const char* const kTicketFailedText = "出票失败，请联系客服";
+const char* const kAlreadyPaidText = "订单已支付，请勿重复支付";
 
 bool channelIs(const std::string& code, const char* prefix) { return code.rfind(prefix, 0) == 0; }
 
@@ -167,20 +168,29 @@ void KXPaymentViewController::readOrderState(const std::optional<std::string>& r
     sendBusy(
         orderStateRequest, self(), [this](bool busy) { readingOrder_ = busy; },
         [this, refusal](const RequestResult& result, const std::optional<fnd::Error>& error) {
+            // A cashier the member has already left says nothing: its opener reads the order itself.
+            if (!navigationController()) return;
             auto reply = error ? nullptr : result.as<OrderPayStatusResponse>();
-            if (reply && reply->isClosed()) {
+            // Paid elsewhere is as final as closed; a paid answer to the read at open that comes after
+            // the member checked out here belongs to that payment, whose own road shows it.
+            bool paidElsewhere = reply && reply->isPaid() && (refusal || paymentType.empty());
+            if (reply && (reply->isClosed() || paidElsewhere)) {
                 std::string reason = refusal ? *refusal : reply->closeReason.value_or("");
-                return closeOrderWithReason(reason.empty() ? std::string("订单已关闭") : reason, refusal.has_value());
+                if (reason.empty()) reason = reply->isPaid() ? kAlreadyPaidText : "订单已关闭";
+                return closeOrderWithReason(reason, refusal.has_value());
             }
-            if (refusal) return showMessage("提醒", *refusal, "确定", false);
-            // A payment the member started meanwhile goes on with the figure it was started with.
-            if (!reply || reply->isPaid() || !reply->dueAmount || paymentInFlight()) return;
-            // The opener's figure may be older than the order: what is still due is the server's.
-            auto due = Money::parse(*reply->dueAmount);
-            if (!due || !due->isPositive() || *due == payMoney()) return;
-            payMoney_ = *due;
-            caculateExtraPayment();
-            reloadTable();
+            // The opener's figure may be older than the order, and a refusal may come of a figure gone
+            // stale meanwhile: what is still due is the server's. A payment the member started meanwhile
+            // goes on with the figure it was started with.
+            if (reply && !reply->isPaid() && reply->dueAmount && !paymentInFlight()) {
+                auto due = Money::parse(*reply->dueAmount);
+                if (due && due->isPositive() && *due != payMoney()) {
+                    payMoney_ = *due;
+                    caculateExtraPayment();
+                    reloadTable();
+                }
+            }
+            if (refusal) showMessage("提醒", *refusal, "确定", false);
         });
 }
 

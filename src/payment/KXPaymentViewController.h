@@ -98,7 +98,8 @@ public:
     // The last confirmation was the payment server's paid answer (status 200), not merely no refusal.
     bool confirmationPaid = false;
     bool paySuccess = false;
-    // The payment server holds the order closed: it is not offered, and the cashier goes back.
+    // The payment server holds the order closed or already paid: it is not offered, and the cashier
+    // goes back.
     bool orderClosed = false;
     std::optional<std::string> tradeItemCode, alipayNotifyUrl;
 
@@ -126,8 +127,8 @@ public:
 
     void loadPayTypes();
     void loadBalance();
-    // What the payment server holds of the order. With `refusal`, the words of a refused
-    // confirmation, shown as they are unless the order turns out closed.
+    // What the payment server holds of the order: what is still due, or that it is closed or paid.
+    // With `refusal`, the words of a refused confirmation, said in either case.
     void readOrderState(const std::optional<std::string>& refusal = std::nullopt);
     void closeOrderWithReason(const std::string& reason, bool openerTold);
     void reloadTable();

@@ -4,6 +4,7 @@
 #include "mall/order/KXPaymentSuccViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/Button.h"
 #include "sandbox/lib/WireFormat.h"
 
 #include <fstream>
@@ -298,6 +299,33 @@ TEST_F(CashierPaymentTest, ARefusedConfirmationTellsTheOpenerItFailed) {
         closeAlert();
     }
     EXPECT_EQ(sandbox::walletCents(*server, kMember), 3000);
+}
+
+// ¥40.00 of the ¥100.00 order is paid elsewhere while the cashier shows ¥20.00 still to pay past the
+// ¥80.00 wallet: the confirmation is refused, and what the server says is due afterwards is what the
+// cashier asks for next, so the wallet alone pays the ¥60.00 left.
+TEST_F(CashierPaymentTest, AfterARefusalTheCashierTakesWhatTheServerSaysIsDue) {
+    setWallet(8000);
+    openCashier(4, registerOrder(4, 10000, kMember, "700001", "HT202612130001"));
+    EXPECT_TRUE(shows("还需支付:¥20.00"));
+    ASSERT_TRUE(tapText("支付宝支付"));
+    ASSERT_TRUE(server->ledger().pay(4, "700001", 4000));
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(driver().alertText(), "提醒\n支付金额不正确");
+    closeAlert();
+    EXPECT_TRUE(shows("钱包余额:￥80.00"));
+    EXPECT_FALSE(shows("还需支付:¥20.00"));
+    EXPECT_FALSE(shows("支付宝支付"));
+    EXPECT_TRUE(cashier->checkOutButton->isEnabled());
+
+    checkOut();
+    ASSERT_TRUE(untilSettled([&] { return settled() && alertShown(); }));
+    EXPECT_EQ(driver().alertText(), "提示\n支付成功！");
+    EXPECT_EQ(confirmation().value("walletAmount", ""), "60.000000");
+    EXPECT_TRUE(paid("700001"));
+    EXPECT_EQ(sandbox::walletCents(*server, kMember), 2000);
+    EXPECT_TRUE(sdk::WalletService::shared().orders.empty());
 }
 
 TEST_F(CashierPaymentTest, TheBankCardControlPaysTheTransactionNumber) {

@@ -67,29 +67,33 @@ TEST_F(CashierScreenTest, AWalletThatDoesNotCoverWhatIsDueComesWithWhatIsStillTo
     EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
 }
 
-// An order the payment server holds closed, in every business that opens the cashier: the cashier
-// says why, offers nothing, tells its opener, and goes back to it.
-TEST_F(CashierScreenTest, AnOrderClosedBeforeTheCashierOpensIsNotOfferedAndTheCashierGoesBack) {
+// An order the payment server holds closed, or already paid elsewhere, in every business that opens
+// the cashier: the cashier says why, offers nothing, tells its opener, and goes back to it.
+TEST_F(CashierScreenTest, AnOrderClosedOrPaidBeforeTheCashierOpensIsNotOfferedAndTheCashierGoesBack) {
     struct Case {
         int type;
-        sandbox::CloseReason reason;
+        std::optional<sandbox::CloseReason> reason;  // none: paid in full elsewhere
         const char* message;
     };
     const Case cases[] = {
         {1, sandbox::CloseReason::TimedOut, "订单已超时关闭"}, {2, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
         {3, sandbox::CloseReason::Cancelled, "订单已取消"},    {4, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
         {5, sandbox::CloseReason::Replaced, "订单已关闭"},     {8, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
-        {9, sandbox::CloseReason::TimedOut, "订单已超时关闭"},
+        {9, sandbox::CloseReason::TimedOut, "订单已超时关闭"}, {1, std::nullopt, "订单已支付，请勿重复支付"},
+        {4, std::nullopt, "订单已支付，请勿重复支付"},         {9, std::nullopt, "订单已支付，请勿重复支付"},
     };
     setWallet(19210);
     int n = 0;
     for (const auto& c : cases) {
         const std::string id = std::to_string(910000 + ++n), code = "OC2026121300" + std::to_string(n);
         auto o = registerOrder(c.type, 26000, kMember, id, code);
-        ASSERT_TRUE(server->ledger().cancel(c.type, id, "", c.reason)) << c.type;
+        if (c.reason)
+            ASSERT_TRUE(server->ledger().cancel(c.type, id, "", *c.reason)) << c.type;
+        else
+            ASSERT_TRUE(server->ledger().pay(c.type, id, 26000)) << c.type;
         payCallbacks.clear();
         openCashier(c.type, o);
-        ASSERT_TRUE(untilSettled([&] { return alertShown(); })) << c.type;
+        ASSERT_TRUE(untilSettled([&] { return alertShown(); })) << c.message << c.type;
         EXPECT_EQ(driver().alertText(), std::string("提醒\n") + c.message) << c.type;
         EXPECT_EQ(payCallbacks, std::vector<bool>{false}) << c.type;
         EXPECT_FALSE(cashier->checkOutButton->isEnabled()) << c.type;
@@ -97,6 +101,24 @@ TEST_F(CashierScreenTest, AnOrderClosedBeforeTheCashierOpensIsNotOfferedAndTheCa
         ASSERT_TRUE(untilSettled([&] { return nav->viewControllers().size() == 1; })) << c.type;
         EXPECT_EQ(requestCount(kConfirmPath), 0u) << c.type;
     }
+    EXPECT_EQ(sandbox::walletCents(*server, kMember), 19210);
+}
+
+// The member leaves the cashier while it still reads the order, paid meanwhile: nothing is said over
+// the opener, which reads its orders itself.
+TEST_F(CashierScreenTest, ACashierLeftWhileItReadsTheOrderSaysNothingOverTheOpener) {
+    setWallet(0);
+    auto o = registerOrder(4, 26000, kMember, "700001", "HT202612130001");
+    openCashier(4, o);
+    server->script(kMemberRecheckPath, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+    cashier->readOrderState();
+    ASSERT_TRUE(server->ledger().pay(4, "700001", 26000));
+    nav->popViewController(false);
+    ASSERT_TRUE(untilSettled([&] { return !cashier->orderStateRequest->inFlight() && loadingDone(); }));
+    EXPECT_EQ(requestCount(kMemberRecheckPath), 2u);
+    EXPECT_FALSE(alertShown()) << driver().alertText();
+    EXPECT_TRUE(payCallbacks.empty());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST_F(CashierScreenTest, TheWalletSwitchShowsAndHidesThePayWaysAndKeepsTheChosenOne) {

@@ -60,7 +60,9 @@ public:
     // member's account as one change; false (nothing registered) when the account is short.
     bool offerAtCashier(const std::string& payId, const std::string& trade, const std::string& userId, Cents amount,
                         std::int64_t coupons);
-    // Moves the local order on when the ledger says it is paid, after a restart too. Call once at start.
+    // Hooks the local orders to the ledger, which keeps no hooks across a restart: an order moves on
+    // in the commit that pays or closes it, so nothing is left to catch up at start. Call once as the
+    // server starts.
     void followPayments();
     // The order a cashier order (its payment id) pays; "" when none.
     std::string orderOfPayment(const std::string& payId);

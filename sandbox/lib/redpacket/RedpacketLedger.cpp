@@ -277,8 +277,8 @@ void RedpacketLedger::expireDue() {
         };
         // Looked for first without the write lock: most operations find nothing due.
         if (due().empty()) return;
-        // Each expiry and the refund it owes as one commit: a stop before the refund is paid leaves
-        // it recorded, and the next start pays it.
+        // Each expiry is recorded with the refund it owes, and paid below inside the same request's
+        // commit: a stop leaves neither.
         StateTransaction tx(db, "red packets");
         for (auto& r : due()) {
             SqlStatement(kept, db, "UPDATE rp_packets SET expired = 1 WHERE packet_id = ?").bind(1, r.packet).run();

@@ -23,9 +23,9 @@ struct MoveNote;
 // The portal's red packets: packets, their shares and receipts, kept in the mall's SQLite beside
 // the orders. The coupons themselves live in the server's one ledger: a packet takes its total
 // from the sender's account as it is made, a receipt adds its share to the receiver's, an expired
-// packet gives back what nobody took. A receipt or a refund is recorded first and paid keyed by it,
-// so a start pays only what was recorded and not yet paid. Every amount comes from this state,
-// never from a client.
+// packet gives back what nobody took. A receipt or a refund is recorded and paid keyed by it in the
+// request's one commit, so a stop leaves neither half and nothing is paid twice. Every amount comes
+// from this state, never from a client.
 class RedpacketLedger {
 public:
     using Json = nlohmann::ordered_json;

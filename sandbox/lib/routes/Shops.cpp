@@ -381,7 +381,7 @@ void registerShopsRoutes(Server& server) {
                 return Context::fail("300", "券码错误次数过多，请稍后再试");
             if (r.outcome == VoucherRedemption::Outcome::Unknown) return Context::fail("300", "券码无效");
             if (r.outcome == VoucherRedemption::Outcome::AlreadyUsed) return Context::fail("300", "该券码已使用");
-            // Recorded first: a stop before the credit leaves it to the next start.
+            // The redemption and its coupons are the request's one commit: a stop leaves neither.
             side->creditVoucher(ctx.userId, r.code, std::atoll(r.points.c_str()));
             return portalOk({{"id", r.orderId},
                              {"order_sn", r.orderSn},
