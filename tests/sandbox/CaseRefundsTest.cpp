@@ -1,10 +1,54 @@
 // A mall after-sale case that ends refunded gives the payer back the returned line's share of what
-// was paid, part by part (wallet, coupons, bank card), once.
+// was paid, part by part (wallet, coupons, bank card), once. An order every piece of which went back
+// refunded is closed.
 #include "TravelSandbox.h"
 
 namespace sandboxtest {
 
-using CaseRefundsTest = TravelSandboxTest;
+class CaseRefundsTest : public TravelSandboxTest {
+protected:
+    // 张伟 buys the sparkling wine alone (150.00 + 15.00 freight, 7 coupons) and pays it from the
+    // wallet: 326.50 becomes 161.50, 1250 coupons 1243.
+    void buyTheWine(Sandbox& s) {
+        Json placed = tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1")["data"];
+        ASSERT_EQ(placed.value("orderTotalAmount", ""), "165.00") << placed.dump();
+        id = placed.value("orderId", "");
+        code = placed.value("orderCode", "");
+        childCode = placed["childOrderPOList"][0].value("orderCode", "");
+        wineLine = lineOf(placed["childOrderPOList"][0], "100336001");
+        Json paid = confirm(s, "01", id, code, "165.000000", "165.000000", "vtr_wallet");
+        ASSERT_EQ(paid["status"], "200") << paid.dump();
+        ASSERT_EQ(wallet(s), "161.50");
+        ASSERT_EQ(coupons(s), "1243");
+    }
+    // The order as the list of a tab shows it ("<not listed>" when the tab leaves it out), and as the
+    // detail shows it: status, status text and whether a comment is offered.
+    std::string listed(Sandbox& s, const char* tab) {
+        Json page = call(s, "/order/orderList.action", "01", {{"pageNo", "1"}, {"pageSize", "10"}, {"type", tab}});
+        for (const auto& o : page["data"])
+            if (o.value("orderCode", "") == code) return o.value("status", "") + " " + o.value("orderShowStatus", "");
+        return "<not listed>";
+    }
+    std::string detail(Sandbox& s) {
+        Json d = call(s, "/order/getOrderDetail.action", "01", {{"orderCode", code}})["data"];
+        return d.value("status", "") + " " + d.value("orderShowStatus", "") + " due " + d.value("orderPayAmount", "") +
+               " evaluable " + d.value("isEvaluable", "");
+    }
+    // What the member is told when reminding, confirming and commenting, and the merchant's ship step.
+    std::vector<std::string> refusals(Sandbox& s) {
+        return {messageOf(call(s, "/order/remindDeliver.action", "01", {{"orderCode", code}})),
+                messageOf(call(s, "/order/confirmReceived.action", "01", {{"orderCode", code}})),
+                messageOf(call(s, "/comment/addProductComment.action", "01",
+                               {{"orderCode", childCode},
+                                {"productSkuCode", "100336001"},
+                                {"comment", "酒很好喝"},
+                                {"productScore", "5"},
+                                {"serviceScore", "5"},
+                                {"deliveryScore", "5"}})),
+                messageOf(tool(s, "/sandbox/mall/orders/ship?orderCode=" + code))};
+    }
+    std::string id, code, childCode, wineLine;
+};
 
 // 张伟 (¥326.50, 1250 coupons) buys a sparkling wine (150.00 and 7 coupons) and three bottles of water
 // (3 x 38.90 and 3 coupons), sent free: 266.70, of it 100.00 from the wallet and 166.70 by bank card.
@@ -59,6 +103,71 @@ TEST_F(CaseRefundsTest, ARefundedCaseGivesBackItsLinesShareOfEachPartOnce) {
     EXPECT_EQ(wallet(s), "282.74");
     EXPECT_EQ(coupons(s), "1247");
     EXPECT_EQ(cardRefunded(s, tn), "93.76");
+    close(s);
+}
+
+// The wine goes back before it was shipped: once refunded the order is closed, its 15.00 freight
+// back with the 150.00 and the 7 coupons, and nothing more can happen to it but deleting it.
+TEST_F(CaseRefundsTest, AnOrderRefundedWholeBeforeShipmentClosesAndGivesBackItsFreight) {
+    Sandbox s = openSandbox();
+    buyTheWine(s);
+    EXPECT_EQ(listed(s, "2"), "30 待发货");
+    Json applied = applyQuickRefund(s, childCode, wineLine);
+    ASSERT_EQ(applied["status"], "200") << applied.dump();
+    const std::string caseCode = applied["data"].value("returnFlowCode", "");
+    ASSERT_EQ(tool(s, "/sandbox/aftersale/move?step=approve&returnFlowCode=" + caseCode)["status"], "200");
+    ASSERT_EQ(tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + caseCode)["status"], "200");
+
+    EXPECT_EQ(wallet(s), "326.50");
+    EXPECT_EQ(coupons(s), "1250");
+    EXPECT_EQ(listed(s, "0"), "-20 已退款");
+    EXPECT_EQ(listed(s, "2"), "<not listed>");
+    EXPECT_EQ(detail(s), "-20 已退款 due 0.00 evaluable 0");
+    const Json page = call(s, "/order/orderList.action", "01", {{"pageNo", "1"}, {"pageSize", "10"}, {"type", "0"}});
+    EXPECT_EQ(
+        page["data"][0]["refoundsList"],
+        Json::parse(R"([{"refundCode":")" + caseCode +
+                    R"(","refundAmount":"150.00","walletAmount":"150.00","cardAmount":"0.00","refundPoint":"7"},)"
+                    R"({"refundCode":"YF)" +
+                    childCode +
+                    R"(","refundAmount":"15.00","walletAmount":"15.00","cardAmount":"0.00","refundPoint":"0"}])"));
+    EXPECT_EQ(refusals(s), (std::vector<std::string>{"订单当前状态不能提醒发货", "订单当前状态不能确认收货",
+                                                     "订单已关闭，不能评价", "订单不存在或状态不允许"}));
+    EXPECT_EQ(detail(s), "-20 已退款 due 0.00 evaluable 0");
+    EXPECT_EQ(wallet(s), "326.50");
+
+    Json deleted = call(s, "/order/deleteOrder.action", "01", {{"orderCode", code}});
+    EXPECT_EQ(deleted["status"], "200") << deleted.dump();
+    EXPECT_EQ(listed(s, "0"), "<not listed>");
+    close(s);
+}
+
+// The wine goes back by the older return form after it arrived: the order is closed all the same,
+// no longer offering a comment, and the store keeps the freight of the parcel it sent.
+TEST_F(CaseRefundsTest, AnOrderReturnedWholeAfterDeliveryClosesAndKeepsItsFreight) {
+    Sandbox s = openSandbox();
+    buyTheWine(s);
+    ASSERT_EQ(tool(s, "/sandbox/mall/orders/ship?orderCode=" + code)["status"], "200");
+    ASSERT_EQ(call(s, "/order/confirmReceived.action", "01", {{"orderCode", code}})["status"], "200");
+    EXPECT_EQ(detail(s), "50 交易完成 due 0.00 evaluable 1");
+    Json detailed = call(s, "/order/getOrderDetail.action", "01", {{"orderCode", childCode}})["data"];
+    Json applied = call(s, proxyPath(s.server->setting("mallPortalBase") + "/api/order/return_request"), "",
+                        {{"order_id", detailed.value("orderId", "")},
+                         {"refund_type", "1"},
+                         {"goods[" + wineLine + "]", "1"},
+                         {"refund_desc", "酒瓶破损"}});
+    ASSERT_EQ(applied.value("status", 0), 200) << applied.dump();
+    const std::string returnId = applied["data"].value("return_id", "");
+    Json refunded = tool(s, "/sandbox/returns/move?return_id=" + returnId + "&status=8");
+    ASSERT_EQ(refunded.value("status", 0), 200) << refunded.dump();
+
+    EXPECT_EQ(wallet(s), "311.50");
+    EXPECT_EQ(coupons(s), "1250");
+    EXPECT_EQ(listed(s, "0"), "-20 已退款");
+    EXPECT_EQ(detail(s), "-20 已退款 due 0.00 evaluable 0");
+    EXPECT_EQ(refusals(s), (std::vector<std::string>{"订单当前状态不能提醒发货", "订单当前状态不能确认收货",
+                                                     "订单已关闭，不能评价", "订单不存在或状态不允许"}));
+    EXPECT_EQ(wallet(s), "311.50");
     close(s);
 }
 

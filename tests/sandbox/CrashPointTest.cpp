@@ -1142,7 +1142,8 @@ sendPacket},
           "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | no case",
           "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 待审核",
           "wallet 161.50 coupons 1243 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 审核通过",
-          "wallet 311.50 coupons 1250 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | cashier 1 | case 已退款 150.00 0.00 7"}},
+          // Every piece back before shipment: the order closes and its freight goes back too.
+          "wallet 326.50 coupons 1250 card 0.00 | orders 1 | detail -20 已退款 due 0.00 | list -20 已退款 due 0.00 | cashier 1 | case 已退款 150.00 0.00 7"}},
     };
     return table;
 }

@@ -113,6 +113,14 @@ CaseContact caseContactOf(const Json& j) {
 
 }  // namespace
 
+void closeWhenRefundedWhole(MallState& state, const CaseRefunder& refunder, const std::string& childCode) {
+    if (!refunder) return;
+    auto closed = state.closeRefundedWhole(childCode);
+    if (!closed || closed->shipped || closed->delivery <= 0) return;
+    // Keyed by the child order: it closes once, and a replay gives nothing twice.
+    refunder("YF" + childCode, childCode, closed->delivery, 0);
+}
+
 AfterSaleCases::AfterSaleCases(MallState& state, const Catalogue& catalogue, std::function<std::string()> now)
     : state_(state), catalogue_(catalogue), now_(std::move(now)) {
     state_.withDatabase([](sqlite3* db) {
@@ -521,6 +529,7 @@ CaseOutcome AfterSaleCases::move(const std::optional<std::string>& code, const s
     }
     row->updatedAt = now_();
     save(*row);
+    if (step == "refund") closeWhenRefundedWhole(state_, refunder_, row->orderCode);
     CaseOutcome out;
     out.row = row;
     return out;

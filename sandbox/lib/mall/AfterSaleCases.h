@@ -43,6 +43,11 @@ struct CaseRefund {
 using CaseRefunder = std::function<std::optional<CaseRefund>(const std::string& key, const std::string& orderCode,
                                                              Cents cents, std::int64_t coupons)>;
 
+// After a refund of pieces of the child order `childCode`: once every piece went back the order is
+// closed, and the freight of one that never left the store goes back to the payer too, in the same
+// step as the last piece's refund. Without a refunder (no money moves) the order stays as it is.
+void closeWhenRefundedWhole(MallState& state, const CaseRefunder& refunder, const std::string& childCode);
+
 // One evidence picture kept with a case.
 struct CaseProof {
     std::int64_t proofId = 0;

@@ -17,7 +17,7 @@ namespace sandbox {
 
 namespace orderstatus {
 
-std::string showText(int status) {
+std::string showText(int status, bool paid) {
     switch (status) {
         case kAwaitingPayment:
             return "待付款";
@@ -32,7 +32,7 @@ std::string showText(int status) {
         case kCancelRequested:
             return "申请取消中";
         case kCancelled:
-            return "已取消";
+            return paid ? "已退款" : "已取消";
         default:
             return "联系客服";
     }
@@ -942,6 +942,36 @@ bool MallState::ship(const std::string& code) {
     return any;
 }
 
+std::optional<RefundedWhole> MallState::closeRefundedWhole(const std::string& childCode) {
+    auto at = locate(childCode);
+    if (!at || !at->childId) return std::nullopt;
+    std::lock_guard lock(mu_);
+    StateTransaction tx(db_, "mall state");
+    const int was = statusOf(db_, at->childId);
+    if (was < 0) return std::nullopt;
+    // Pieces refunded: returns and quick refunds refunded (40) or completed after it (50), and
+    // older-form returns refunded (8). Exchanges give nothing back.
+    SqlStatement left(
+        db_,
+        "SELECT COUNT(*) FROM order_lines l WHERE l.order_id = ? AND l.quantity > "
+        "(SELECT COALESCE(SUM(quantity), 0) FROM cases WHERE line_id = l.line_id AND kind IN ('1', '2') AND "
+        "status IN (40, 50)) + "
+        "(SELECT COALESCE(SUM(json_extract(body, '$.quantity')), 0) FROM portal_returns WHERE line_id = l.line_id "
+        "AND json_extract(body, '$.type') = 1 AND json_extract(body, '$.status') = 8)");
+    left.bind(1, at->childId);
+    if (!left.step() || left.integer(0) > 0) return std::nullopt;
+    SqlStatement fee(db_, "SELECT delivery_cents FROM orders WHERE order_id = ?");
+    fee.bind(1, at->childId);
+    RefundedWhole closed;
+    closed.childCode = childCode;
+    closed.shipped = was >= orderstatus::kAwaitingReceipt;
+    closed.delivery = fee.step() ? fee.integer(0) : 0;
+    setChildStatus(at->childId, orderstatus::kCancelled, "merchant", "refunded whole");
+    recomputeMain(at->mainId, "merchant");
+    tx.commit();
+    return closed;
+}
+
 bool MallState::forceStatus(const std::string& code, int status) {
     auto at = locate(code);
     if (!at) return false;
@@ -989,6 +1019,7 @@ std::string MallState::addComment(const std::string& memberId, const std::string
     if (!order) return "订单不存在";
     CommentFoundLine found = commentFindLine(*order, code, skuId);
     if (!found.line) return "订单中没有该商品";
+    if (found.child->status == orderstatus::kCancelled) return "订单已关闭，不能评价";
     if (found.child->status != orderstatus::kCompleted) return "确认收货后才能评价";
     if (!followUp && found.line->comments > 0) return "该商品已评价";
     if (followUp && found.line->comments == 0) return "请先发表评价";

@@ -35,8 +35,9 @@ constexpr int kService = 100;
 constexpr int kCancelRequested = -10;
 constexpr int kCancelled = -20;
 
-// The text the gateway shows for a status ("待付款" ...; "联系客服" for the others).
-std::string showText(int status);
+// The text the gateway shows for a status ("待付款" ...; "联系客服" for the others). A closed order
+// that had been paid was refunded whole: a cancel only reaches unpaid ones.
+std::string showText(int status, bool paid = false);
 // What a buyer may do from a status.
 bool buyerMayCancel(int status);
 bool buyerMayDelete(int status);
@@ -163,6 +164,13 @@ struct StockShort : std::runtime_error {
     StockShort() : std::runtime_error("商品库存不足") {}
 };
 
+// A child order closed because every piece of it went back refunded.
+struct RefundedWhole {
+    std::string childCode;
+    bool shipped = false;  // it had left the store: its freight stays with the store
+    Cents delivery = 0;
+};
+
 // How a buyer's action on an order ended.
 struct OrderAction {
     enum class Outcome { Done, NotFound, NotAllowed } outcome = Outcome::NotFound;
@@ -235,6 +243,9 @@ public:
     // main or child code or a main order's id. False when the order is not in a state for it.
     bool markPaid(const std::string& codeOrId);
     bool ship(const std::string& code);
+    // Closes the child order of `childCode` once every piece of its lines went back refunded (after-sale
+    // cases and older-form returns); nothing while pieces remain or when it is closed already.
+    std::optional<RefundedWhole> closeRefundedWhole(const std::string& childCode);
     // Any status, whatever the order's state (statuses no buyer action reaches: 20, 51, 100 ...).
     bool forceStatus(const std::string& code, int status);
     std::vector<StatusChange> history(const std::string& code) const;

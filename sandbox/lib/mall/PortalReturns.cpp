@@ -277,6 +277,7 @@ PortalReturnOutcome PortalReturns::move(std::int64_t returnId, int status, const
         }
     }
     save(*r);
+    if (r->type == 1 && status == 8) closeWhenRefundedWhole(state_, refunder_, r->orderCode);
     PortalReturnOutcome out;
     out.row = r;
     return out;

@@ -183,7 +183,7 @@ Json orderChildJson(const Catalogue& catalogue, const OrderRow& order, const Chi
     Json j = Json::object();
     j["storeId"] = child.storeId;
     j["storeName"] = child.storeName;
-    j["orderShowStatus"] = orderstatus::showText(child.status);
+    j["orderShowStatus"] = orderstatus::showText(child.status, order.paid);
     j["orderCode"] = child.orderCode;
     j["orderId"] = std::to_string(child.orderId);
     j["orderTbAmount"] = std::to_string(child.points);
@@ -226,7 +226,7 @@ Json orderJson(const Catalogue& catalogue, const OrderRow& order, const std::str
     j["orderId"] = std::to_string(order.orderId);
     j["orderCode"] = order.orderCode;
     j["status"] = std::to_string(order.status);
-    j["orderShowStatus"] = orderstatus::showText(order.status);
+    j["orderShowStatus"] = orderstatus::showText(order.status, order.paid);
     j["buyerId"] = order.memberId;
     j["discountAmount"] = "0.00";
     j["itemTotalAmount"] = moneyText(order.goods);

@@ -1,3 +1,6 @@
+#include <httplib.h>
+
+#include "HttpKit/AfterSale/KXApplyAfterSaleServiceReq.h"
 #include "HttpKit/Order/KXMallOrderListRequest.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "kit/loading/KXTableViewFooterView.h"
@@ -11,6 +14,7 @@
 #include "mall/order/KXMallOrderListViewController.h"
 #include "mall/order/MallOrdersTestEnv.h"
 #include "payment/KXPaymentViewController.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Scripted.h"
@@ -271,6 +275,43 @@ TEST_F(OrderListTest, ActionButtonsFollowTheStatusAlsoForAReusedRow) {
         if (c.left) EXPECT_EQ(cell->leftBtn->currentTitle(), c.left);
         if (c.right) EXPECT_EQ(cell->rightBtn->currentTitle(), c.right);
     }
+}
+
+// The one wine of a paid order goes back by a quick refund before shipment, approved and refunded:
+// the order reads refunded and offers only deleting it.
+TEST_F(OrderListTest, AnOrderRefundedWholeReadsRefundedAndOffersOnlyDeleting) {
+    auto order = placeOrder({{"100336001", 1}});
+    ASSERT_TRUE(server->mallState().markPaid(order.orderCode));
+    auto apply = KXApplyAfterSaleServiceReq::create();
+    apply->orderCode = order.children[0].orderCode;
+    apply->orderItemId = std::to_string(order.children[0].lines[0].lineId);
+    apply->operationType = 2;
+    apply->quantity = 1;
+    apply->remark = "不想要了，未拆封";
+    apply->contactName = "张伟";
+    apply->contactMobile = "13800138000";
+    apply->contactProvinceCode = "110000";
+    apply->contactCityCode = "110100";
+    apply->contactRegionCode = "110101";
+    apply->contactAddress = "东长安街1号";
+    apply->thumbPicArray.push_back(gfx::Image::filled({120, 90}, gfx::Color::rgb255(40, 120, 200), 1));
+    auto applied = sendAndWait(apply)->result.response;
+    ASSERT_TRUE(applied && applied->status == 200);
+    const std::string code = fnd::stringValue(*fnd::child(applied->jsonDic, "data"), "returnFlowCode");
+    httplib::Client merchant(server->baseUrl());
+    for (const char* step : {"approve", "refund"}) {
+        auto moved = merchant.Post("/sandbox/aftersale/move?returnFlowCode=" + code + "&step=" + step);
+        ASSERT_TRUE(moved && moved->body.find("\"200\"") != std::string::npos) << step;
+    }
+
+    openList();
+    ASSERT_EQ(list->orderList.size(), 1u);
+    EXPECT_TRUE(seen("已退款"));
+    auto actions = handleCellOf(0);
+    ASSERT_TRUE(actions) << "no action row";
+    EXPECT_TRUE(actions->leftBtn->isHidden());
+    EXPECT_TRUE(seen("删除订单"));
+    EXPECT_EQ(actions->rightBtn->currentTitle(), "删除订单");
 }
 
 TEST_F(OrderListTest, CancelAsksThenReadsTheServersStatusAgain) {
