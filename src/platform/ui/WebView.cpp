@@ -10,7 +10,6 @@
 
 #include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Url.h"
