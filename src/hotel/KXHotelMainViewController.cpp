@@ -193,6 +193,8 @@ void KXHotelMainViewController::hotelLocationCellDidClickCityBtn() {
 }
 
 void KXHotelMainViewController::hotelLocationCellDidClickLocateBtn() {
+    // A keyword still being typed ends first: the reload below would end it and keep the typed text.
+    view()->endEditing(true);
     searchCondition->setCityInfo(nullptr);
     KXLocationManager::sharedManager()->clearAddressInfo();
     searchCondition->clearLocationInfos();

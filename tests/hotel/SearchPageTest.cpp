@@ -71,7 +71,11 @@ TEST_F(HotelSearchPageTest, MyPositionWaitsThenSearchesNearby) {
     auto page = openSearchPage();
     // The device has moved on; the next answer comes from a fresh location.
     sdk::DevicePosition::shared().coordinate = {23.129110, 113.264385};
-    page->hotelLocationCellDidClickLocateBtn();
+    // "我的位置" while a keyword is still being typed drops the keyword too.
+    fill("关键字/位置/品牌/酒店名", "君悦");
+    ASSERT_TRUE(tapId("hotel.locate"));
+    EXPECT_EQ(field("hotel.keyword")->text(), "");
+    EXPECT_FALSE(page->searchCondition->keyword.has_value());
     EXPECT_TRUE(page->searchNear);
     EXPECT_EQ(page->cityCellDisplay, "定位中...");
     EXPECT_EQ(page->searchCondition->cityInfo(), nullptr);
@@ -93,6 +97,7 @@ TEST_F(HotelSearchPageTest, MyPositionWaitsThenSearchesNearby) {
     EXPECT_EQ(ex["cityId"], kGuangzhouId);
     EXPECT_EQ(ex["distance"], "2.000000");
     EXPECT_EQ(ex["latitude"].get<std::string>().substr(0, 4), "23.1");
+    EXPECT_FALSE(sentHas(kSearchPath, "keyword")) << sent(kSearchPath, "keyword");
 }
 
 TEST_F(HotelSearchPageTest, APickedCityEndsTheNearbySearch) {

@@ -51,8 +51,12 @@ std::optional<OrderRow> returnsFixtureOrder(Server& server, const std::vector<co
     for (auto& [id, s] : byStore) stores.push_back(s);
     auto priced = state.price(stores);
     if (!priced.refusal.empty()) return std::nullopt;
-    Json address{{"consignee", "李娜"},  {"mobile", "13600136000"}, {"provinceName", "广东省"},
-                 {"cityName", "深圳市"}, {"areaName", "南山区"},    {"address", "科技园南区高新南七道18号"},
+    // Codes as well as names, as an order placed from the address book keeps them: an after-sale
+    // application sends them back as its contact region.
+    Json address{{"consignee", "李娜"},  {"mobile", "13600136000"}, {"phoneMobile", "13600136000"},
+                 {"regionId", "440305"}, {"regionName", "南山区"},  {"provinceName", "广东省"},
+                 {"cityName", "深圳市"}, {"areaName", "南山区"},    {"provinceId", "440000"},
+                 {"cityId", "440300"},   {"areaId", "440305"},      {"address", "科技园南区高新南七道18号"},
                  {"zipcode", "518057"}};
     auto placed = state.place(kReturnsFixtureMember, priced, address);
     state.markPaid(placed.orderCode);

@@ -59,6 +59,16 @@ gfx::Rect BottomSheet::wheelFrame() const {
     return {0, h - kWheelHeight, w, kWheelHeight};
 }
 
+void BottomSheet::layoutSubviews() {
+    ui::View::layoutSubviews();
+    // The toolbar and caption keep to the foot of the sheet's own frame, whatever size it is given:
+    // outside it nothing is hit.
+    double w = bounds().width(), h = bounds().height();
+    toolbar_->setFrame({0, h - kWheelHeight - kToolbarHeight, w, kToolbarHeight});
+    doneButton_->setFrame({w - 68, 0, 64, kToolbarHeight});
+    if (titleLabel_) titleLabel_->setFrame({titleX_ ? *titleX_ : (w - 120) / 2, h - 246, 120, 20});
+}
+
 void BottomSheet::setTitle(const std::optional<std::string>& t) {
     title = t;
     titleLabel()->setText(t.value_or(""));
@@ -81,9 +91,13 @@ const std::shared_ptr<ui::Label>& BottomSheet::titleLabel() {
 void BottomSheet::slideIn(bool animated) {
     ++slides_;
     gfx::Rect screen = MainScreen::bounds();
-    if (!superview())
+    if (!superview()) {
+        // From below the screen, whatever frame it was given.
+        setFrame({0, screen.height(), bounds().width(), bounds().height()});
         if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
-    gfx::Point target{screen.width() / 2, (screen.height() + 64) / 2};
+    }
+    // Its foot on the screen's.
+    gfx::Point target{screen.width() / 2, screen.height() - bounds().height() / 2};
     auto weak = weakSelf<BottomSheet>();
     if (animated)
         ui::View::animate(0.3, [weak, target] {

@@ -10,9 +10,9 @@ class Button;
 class Label;
 }  // namespace ui
 
-// The shared shape of the picker sheets: full width, screen height - 64,
-// a cancel / done toolbar above a 216-pt wheel at the bottom, a caption,
-// sliding in from below the screen in 0.3 s. The frame given is ignored.
+// The shared shape of the picker sheets: full width, screen height - 64 unless
+// its user gives it another frame, a cancel / done toolbar above a 216-pt wheel
+// at the foot of that frame, a caption, sliding in from below the screen in 0.3 s.
 class BottomSheet : public ui::View {
 public:
     static constexpr double kWheelHeight = 216;
@@ -36,6 +36,8 @@ public:
     // Toolbar actions.
     virtual void cancel() {}
     virtual void editDone() {}
+
+    void layoutSubviews() override;
 
 protected:
     // Connects the toolbar buttons; called by the factories once the sheet is shared.

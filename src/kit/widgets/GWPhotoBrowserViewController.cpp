@@ -31,13 +31,15 @@ void GWPhotoBrowserViewController::viewWillAppear(bool) {
     auto weak = weakSelf<GWPhotoBrowserViewController>();
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
     navTitle = ui::Label::create(gfx::Rect{0, 0, 40, 40});
+    // White on the app's dark red bar, as the other photo browsers' items are.
+    navTitle->setTextColor(gfx::Color::white());
     setTitleText(index, count());
     navigationItem()->setTitleView(navTitle);
     double fontSize = MainScreen::bounds().width() / 320 * 14;
     auto barButton = [&](const std::string& title, std::function<void(GWPhotoBrowserViewController&)> action) {
         auto b = ui::Button::create(gfx::Rect{15, 0, 40, 40});
         b->setTitleForState(title, ui::ControlStateBit::Normal);
-        b->setTitleColorForState(gfx::Color::black(), ui::ControlStateBit::Normal);
+        b->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
         b->setFont(gfx::Font::system(fontSize));
         b->addTarget(
             weak,

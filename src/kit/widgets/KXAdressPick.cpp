@@ -138,6 +138,11 @@ void KXAdressPick::didSelectRow(ui::PickerView&, int row, int component) {
     }
 }
 
+void KXAdressPick::layoutSubviews() {
+    BottomSheet::layoutSubviews();
+    pickerView_->setFrame(wheelFrame());
+}
+
 void KXAdressPick::cancel() {
     auto keep = self<KXAdressPick>();
     if (auto d = delegate.lock()) d->pickerCancel();

@@ -40,6 +40,7 @@ public:
     void setDataSouceWithRow(int level);
     void cancel() override;
     void editDone() override;
+    void layoutSubviews() override;
 
     int numberOfComponentsInPickerView(ui::PickerView&) override { return 3; }
     int numberOfRowsInComponent(ui::PickerView&, int component) override;

@@ -56,6 +56,7 @@ void KXExpensiveApplyViewController::viewDidLoad() {
             if (auto self = weak.lock()) self->commitAction();
         },
         ui::ControlEvent::TouchUpInside);
+    commitButton = commit;
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::createWithCustomView(commit));
 }
 
@@ -154,8 +155,8 @@ void KXExpensiveApplyViewController::commitAction() {
 }
 
 void KXExpensiveApplyViewController::addExpensiveApply() {
-    // A claim on its way is not sent twice.
-    if (isSubmitting) return;
+    // A claim on its way or filed is not sent again.
+    if (isSubmitting || submitted) return;
     if (addRequest) addRequest->cancel();
     if (!expensiveDesc || expensiveDesc->empty()) return showAlert("请输入描述");
     if (photos.empty()) return showAlert("请选择图片");
@@ -168,7 +169,11 @@ void KXExpensiveApplyViewController::addExpensiveApply() {
     addRequest->compare_url = expensiveLink;
     addRequest->imgs = photos;
     sendBusy(
-        addRequest, self(), [this](bool busy) { isSubmitting = busy; },
+        addRequest, self(),
+        [this](bool busy) {
+            isSubmitting = busy;
+            if (commitButton) commitButton->setEnabled(!busy && !submitted);
+        },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             updateWithResponse(result.as<KXExpensiveAddResponse>(), error);
         });
@@ -178,6 +183,9 @@ void KXExpensiveApplyViewController::updateWithResponse(const std::shared_ptr<KX
                                                         const std::optional<fnd::Error>&) {
     auto banner = KXExpensiveResultView::instance();
     if (reply && reply->status == 200) {
+        // Filed once: "提交" stays off until the form has gone.
+        submitted = true;
+        if (commitButton) commitButton->setEnabled(false);
         banner->setSuccess(true);
         banner->showWithDurationCompletionHanlder(2.0, [weak = weakSelf<KXExpensiveApplyViewController>()] {
             if (auto self = weak.lock()) self->backToRootViewController();

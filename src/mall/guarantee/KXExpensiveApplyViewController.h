@@ -14,6 +14,9 @@
 namespace sdk {
 class ImagePicker;
 }
+namespace ui {
+class Button;
+}
 
 // "申请贵就赔": the claim form: explanation, pictures and the other shop's link.
 class KXExpensiveApplyViewController : public KXMallViewBaseController,
@@ -37,6 +40,9 @@ public:
     std::shared_ptr<KXExpensiveAddRequest> addRequest;
     std::shared_ptr<sdk::ImagePicker> picker;
     bool isSubmitting = false;
+    // A claim filed: the form takes no second one while it is still shown.
+    bool submitted = false;
+    std::shared_ptr<ui::Button> commitButton;
 
     void loadView() override;
     void viewDidLoad() override;

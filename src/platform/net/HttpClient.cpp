@@ -351,6 +351,11 @@ void HttpClient::Impl::arrive(const std::shared_ptr<Transfer>& t, CURLcode code)
     if (wasLive) fnd::RunLoop::main().endOutsideWork();
 }
 
+double contentTimeout() {
+    const int64_t seconds = fnd::Settings::shared().integer("web.pageTimeoutSeconds", 0);
+    return seconds > 0 ? static_cast<double>(seconds) : kContentTimeoutSeconds;
+}
+
 uint64_t HttpClient::maxReplyBytes() {
     int64_t v = fnd::Settings::shared().integer("limits.replyMaxBytes", int64_t(32) << 20);
     return v > 0 ? uint64_t(v) : uint64_t(32) << 20;

@@ -14,6 +14,14 @@ namespace net {
 
 // The domain every transport failure carries; screens compare with it.
 inline constexpr const char* kNetworkErrorDomain = "网络请求出现异常";
+// The transport's own code for a transfer that ran out of time (curl's).
+inline constexpr int64_t kTimedOutCode = 28;
+// How long a web page or a picture is waited for when the setting does not say.
+inline constexpr double kContentTimeoutSeconds = 15;
+
+// How long a web page or a picture is waited for: the setting "web.pageTimeoutSeconds", else
+// kContentTimeoutSeconds.
+double contentTimeout();
 
 struct MultipartPart {
     std::string name;

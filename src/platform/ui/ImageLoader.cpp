@@ -6,6 +6,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Timer.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"
@@ -22,8 +23,10 @@ ImageLoader& ImageLoader::shared() {
 
 void ImageLoader::reset() {
     auto& l = shared();
-    for (auto& [url, p] : l.pending_)
+    for (auto& [url, p] : l.pending_) {
         if (p.task) p.task->cancel();
+        if (p.giveUp) p.giveUp->invalidate();
+    }
     l.pending_.clear();
     l.clearMemory();
     l.wanted_.clear();
@@ -170,6 +173,7 @@ void ImageLoader::finish(const std::string& url, const gfx::Image& image, const 
     auto it = pending_.find(url);
     if (it == pending_.end()) return;
     auto waiting = std::move(it->second.waiting);
+    if (it->second.giveUp) it->second.giveUp->invalidate();
     pending_.erase(it);
     for (auto& c : waiting)
         if (c) c(image, error);
@@ -216,7 +220,15 @@ void ImageLoader::load(const std::string& url, gfx::Size pixels, Sizer sizer, Co
     if (p.task) return;
     net::HttpRequest req;
     req.url = url;
-    req.timeout = 60;
+    req.timeout = net::contentTimeout();
+    // Timed on the loop's clock as well as by the transfer, as pages are.
+    p.giveUp = fnd::Timer::scheduled(req.timeout, false, [url](fnd::Timer&) {
+        auto& me = shared();
+        auto it = me.pending_.find(url);
+        if (it == me.pending_.end()) return;
+        if (it->second.task) it->second.task->cancel();
+        me.finish(url, {}, fnd::Error{net::kNetworkErrorDomain, net::kTimedOutCode});
+    });
     p.task = net::HttpClient::shared().start(
         req,
         [url](const net::HttpResponse& r) {

@@ -12,6 +12,10 @@
 #include "platform/foundation/Error.h"
 #include "platform/gfx/Image.h"
 
+namespace fnd {
+class Timer;
+}
+
 namespace net {
 class HttpTask;
 }
@@ -135,6 +139,7 @@ private:
     using Sizer = std::function<std::optional<gfx::Size>()>;
     struct Pending {
         std::shared_ptr<net::HttpTask> task;
+        std::shared_ptr<fnd::Timer> giveUp;
         std::vector<Completion> waiting;
         std::vector<Sizer> sizes;
     };

@@ -10,7 +10,6 @@
 
 #include "platform/ca/Layer.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Url.h"
@@ -27,9 +26,6 @@
 namespace ui {
 
 namespace {
-// The transport's own code for a transfer that ran out of time (curl's).
-constexpr int64_t kTimedOutCode = 28;
-
 // ASCII letters only, as std::tolower in the "C" locale (tags and attributes are ASCII).
 std::string lower(std::string s) {
     for (char& c : s)
@@ -233,7 +229,7 @@ void WebView::navigate(const std::string& url, WebNavigationType type, bool reco
         auto me = weak.lock();
         if (!me || !me->loading_ || !me->task_) return;
         me->task_->cancel();
-        me->failLoad(fnd::Error{net::kNetworkErrorDomain, kTimedOutCode});
+        me->failLoad(fnd::Error{net::kNetworkErrorDomain, net::kTimedOutCode});
     });
     task_ = net::HttpClient::shared().start(
         req,
@@ -284,10 +280,7 @@ void WebView::finishLoad(std::string html) {
     scheduleRefresh(html_);
 }
 
-double WebView::pageTimeout() {
-    const int64_t seconds = fnd::Settings::shared().integer("web.pageTimeoutSeconds", 0);
-    return seconds > 0 ? static_cast<double>(seconds) : net::HttpRequest{}.timeout;
-}
+double WebView::pageTimeout() { return net::contentTimeout(); }
 
 void WebView::cancelGiveUp() {
     if (giveUp_) giveUp_->invalidate();

@@ -44,8 +44,8 @@ public:
 // through callNative with functions the app registers. It shows the page's
 // text; links are drawn as links and a tap on one follows it. A load that
 // fails shows a plain error with a button that loads the page again; a page
-// that does not answer within the setting "web.pageTimeoutSeconds" (the
-// request layer's own time-out when unset) fails so, on the loop's clock.
+// that does not answer within net::contentTimeout() (the setting
+// "web.pageTimeoutSeconds", 15 s when unset) fails so, on the loop's clock.
 class WebView : public ScrollView {
     FND_CREATE(WebView)
 public:

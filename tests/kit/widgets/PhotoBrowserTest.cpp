@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/KitImages.h"
+#include "kit/widgets/GWPhotoBrowserViewController.h"
 #include "kit/widgets/PhotoBrowser.h"
 #include "kit/widgets/PhotoBrowserDelegate.h"
 #include "platform/gfx/Context.h"
@@ -15,7 +16,9 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "support/AppTestEnv.h"
 
@@ -366,5 +369,28 @@ TEST_F(PhotoBrowserTest, EveryItemOnTheBarIsReadable) {
             EXPECT_GE(drawnContrast(shot, box, px), 4.5) << text;
         }
         nav->popViewController(false);
+    }
+}
+
+// The after-sale and comment forms' own browser wears its items white on the app's dark red bar.
+TEST_F(PhotoBrowserTest, TheFormsBrowserItemsAreReadableOnTheAppsBar) {
+    show(ui::ViewController::create());
+    auto pictures = std::make_shared<std::vector<gfx::Image>>(
+        std::vector<gfx::Image>{gfx::Image::filled({100, 50}, kTeal), gfx::Image::filled({100, 50}, kRust)});
+    auto browser = GWPhotoBrowserViewController::create();
+    browser->setPicData(pictures);
+    nav->presentViewController(ui::NavigationController::createWithRoot<ui::NavigationController>(browser), false);
+    driver().wait(0.5);
+    driver().tapAt({160, 300});  // a tap on the photo shows the bar
+    driver().wait(1);
+    ASSERT_TRUE(browser->navigationController() && !browser->navigationController()->isNavigationBarHidden());
+    auto shot = driver().snapshot();
+    const double px = shot.pixelWidth() / app->window().bounds().width();
+    for (const std::string text : {std::string("返回"), std::string("删除"), browser->navTitle->text()}) {
+        auto v = driver().findByText(text);
+        ASSERT_TRUE(v) << text;
+        EXPECT_EQ(driver().checkDrawnText(*v), "") << text;
+        const gfx::Rect box = v->convertRectTo(v->bounds(), nullptr);
+        EXPECT_GE(drawnContrast(shot, box, px), 4.5) << text;
     }
 }

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "HttpKit/Order/KXMallChildOrder.h"
+#include "HttpKit/Order/KXMallOrderDetailRequest.h"
 #include "core/Money.h"
 #include "kit/PlaceholderScreen.h"
 #include "mall/aftersale/AfterSaleTestEnv.h"
@@ -10,6 +12,8 @@
 #include "mall/guarantee/KXExpensiveResultView.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/ImagePickerStandIn.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PickerView.h"
 #include "sandbox/lib/Scripted.h"
 
 namespace {
@@ -167,6 +171,81 @@ TEST_F(ApplicationFormTest, ALongStreetIsDrawnWhole) {
     // A short one keeps the usual size.
     form->footerView->setAddressInfo(address());
     EXPECT_EQ(street->font.size, 14);
+}
+
+// The region sheet the form gives 260 points keeps its bar and wheel within them, at the foot of the
+// screen: its caption is drawn whole on the bar, the wheel takes touches and "确定" writes the
+// region into the form.
+TEST_F(ApplicationFormTest, TheRegionSheetWorksWithinItsFrame) {
+    openForm();
+    auto& table = *form->tableView;
+    table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.frame().height())});
+    driver().wait(0.5);
+    auto sheet = form->footerView->pickerView;
+    ASSERT_TRUE(driver().tap(*form->footerView->addressDetailField));
+    ASSERT_TRUE(untilSettled([&] { return !sheet->isLoading && sheet->doneButton()->isEnabled(); }));
+    driver().wait(0.5);
+    const gfx::Rect onScreen = sheet->convertRectTo(sheet->bounds(), nullptr);
+    EXPECT_TRUE(sameFrame(onScreen, {0, 308, 320, 260}));
+    EXPECT_TRUE(sameFrame(sheet->toolbar()->frame(), {0, 0, 320, 44}));
+    EXPECT_TRUE(sameFrame(sheet->pickerView()->frame(), {0, 44, 320, 216}));
+    EXPECT_EQ(driver().drawnTextFault("选择配送区域"), "");
+    // A touch on the wheel reaches the wheel, not the form beneath.
+    auto hit = app->window().hitTest({160, 308 + 44 + 108});
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit.get() == sheet->pickerView().get() || hit->isDescendantOf(sheet->pickerView().get()));
+    ASSERT_TRUE(driver().pickRow(*sheet->pickerView(), 3, 0));
+    ASSERT_TRUE(untilSettled([&] { return !sheet->isLoading && sheet->doneButton()->isEnabled(); }));
+    driver().wait(0.5);
+    shot("after-sale-region-sheet.png");
+    ASSERT_TRUE(driver().tap(*sheet->doneButton()));
+    EXPECT_EQ(form->footerView->addressDetailField->text(), "广东省广州市荔湾区");
+    driver().wait(0.5);
+    EXPECT_FALSE(sheet->superview());
+}
+
+// The walks' member's starter orders keep the region codes of their address: an application on one
+// goes through with the address the order hands over, no region picked again.
+TEST_F(ApplicationFormTest, AStarterOrderIsFiledWithItsOwnAddress) {
+    signIn("100864");
+    std::shared_ptr<KXMallChildOrder> detail;
+    std::string open;
+    for (const auto& o : server->mallState().orders("100864")) {
+        for (const auto& child : o.children) {
+            auto req = KXMallOrderDetailRequest::create();
+            req->order_code = child.orderCode;
+            auto reply = sendAndWait(req)->result.as<KXMallOrderDetailResponse>();
+            ASSERT_TRUE(reply && reply->orderDetail);
+            for (const auto& line : reply->orderDetail->orderItemPOList)
+                if (line->isCanApplyAfterSale && open.empty()) open = line->orderItemId.value_or("");
+            if (!open.empty()) {
+                detail = reply->orderDetail;
+                order = o;
+                break;
+            }
+        }
+        if (detail) break;
+    }
+    ASSERT_TRUE(detail) << "no starter line open to after-sale";
+    show(std::make_shared<OrderDetailStandIn>());
+    lines = KXApplyAfterServiceListViewController::create();
+    lines->orderCode = order.orderCode;
+    lines->addressInfo = detail->deliveryAddressPO;
+    nav->pushViewController(lines, false);
+    ASSERT_TRUE(untilSettled([&] { return !lines->isLoading; }));
+    ASSERT_TRUE(tapId("apply-aftersale-" + open));
+    ASSERT_TRUE(untilSettled([&] { return (form = top<KXMallApplyAfterSaleServiceViewController>()) != nullptr; }));
+    EXPECT_EQ(form->footerView->addressDetailField->text(), "广东省深圳市南山区");
+    ASSERT_TRUE(tapId("aftersale-kind-1"));
+    describe("外包装破损，商品有划痕");
+    addPhoto(1);
+    ASSERT_TRUE(tapId("aftersale-submit"));
+    ASSERT_TRUE(untilSettled([&] { return !form->isSubmitting; }));
+    EXPECT_FALSE(form->footerView->isMarked());
+    EXPECT_EQ(driver().drawnTextFault("可在售后服务中查看售后进度"), "");
+    EXPECT_EQ(sent(kApplyPath, "contactProvinceCode"), "440000");
+    EXPECT_EQ(sent(kApplyPath, "contactCityCode"), "440300");
+    EXPECT_EQ(sent(kApplyPath, "contactRegionCode"), "440305");
 }
 
 TEST_F(ApplicationFormTest, DescriptionStopsAt200Characters) {

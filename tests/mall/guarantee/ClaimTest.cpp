@@ -125,13 +125,20 @@ TEST_F(ClaimTest, AClaimIsFiledReturnsToTheOrderAndItsDetailShowsWhatWasSent) {
     EXPECT_EQ(sent(kApplyPath, "compareUrl"), "https://jd.com/1");
     EXPECT_EQ(sent(kApplyPath, "userId"), kMember);
     shot("claim-result.png");
-    // A tap takes the banner away early; the return still comes when the two seconds end.
+    // A tap takes the banner away early; the return still comes when the two seconds end. Meanwhile
+    // "提交" files nothing more and tells of no failure.
     ASSERT_TRUE(driver().tap(*driver().findByText("提交成功")));
     driver().runLoop();
     EXPECT_FALSE(seen("提交成功"));
     EXPECT_EQ(nav->topViewController(), form);
-    driver().wait(2.0);
+    driver().tapTestId("claim-commit");
+    driver().wait(0.5);
+    EXPECT_EQ(requestCount(kApplyPath), 1u);
+    EXPECT_FALSE(seen("提交失败"));
+    driver().wait(1.5);
     ASSERT_TRUE(untilSettled([&] { return top<KXMallOrderDetailViewController>() != nullptr; }));
+    EXPECT_FALSE(seen("提交失败"));
+    EXPECT_EQ(requestCount(kApplyPath), 1u);
 
     // The line now has a claim; its progress leads to what was uploaded.
     auto detailReq = KXMallOrderDetailRequest::create();

@@ -389,6 +389,37 @@ TEST(ImageLoader, ARefusedPictureLeavesThePlaceholder) {
     EXPECT_FALSE(fnd::files::exists(loader.diskPath(url)));
 }
 
+// A picture whose server takes the request and never answers fails after 15 s, as a page does,
+// on the loop's clock; nothing is left waiting.
+TEST(ImageLoader, APictureThatNeverAnswersFailsAfterFifteenSeconds) {
+    testing::App app;
+    // Listening and never accepting: the connection opens, the request goes out, no reply comes.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), size), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/silent.png";
+
+    auto& loader = ImageLoader::shared();
+    auto view = ImageView::create(gfx::Rect{0, 0, 10, 10});
+    gfx::Image placeholder = gfx::Image::filled({10, 10}, gfx::Color::green(), 2);
+    std::optional<fnd::Error> failure;
+    loader.setImage(view, url, placeholder,
+                    [&](const gfx::Image&, const std::optional<fnd::Error>& err) { failure = err; });
+    app.wait(14.9);
+    EXPECT_FALSE(failure.has_value()) << "gave up before 15 s";
+    app.wait(0.1);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, 28);
+    EXPECT_EQ(loader.waitingCount(), 0u);
+    EXPECT_TRUE(view->image().sharesPixelsWith(placeholder));
+    ::close(fd);
+}
+
 // A picture claiming 4096² is kept with no more pixels than the screen shows, the same size in
 // points; whatever arrives, the memory cache holds no more than its bound in bytes.
 TEST(ImageLoader, PicturesAreKeptNoLargerThanShownAndTheCacheIsBoundedInBytes) {
