@@ -135,6 +135,7 @@ Server::Server(Json settings, std::filesystem::path dataDir)
       ledger_(stateDb_),
       docs_(stateDb_),
       rows_(stateDb_),
+      account_(stateDb_),
       settings_(rawSettings_) {
     stateDb_.crashAfterCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("crashAfterCommit", 0))));
     stateDb_.refuseCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("refuseCommit", 0))));
@@ -621,6 +622,7 @@ void Server::moveGrowingPartsToRows() {
         state_.erase(part);
         moved = true;
     }
+    if (auto account = state_.find("account"); account != state_.end() && account_.takeIn(*account)) moved = true;
     if (moved) docs_.save("state", state_);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "sandbox/lib/AccountRows.h"
 #include "sandbox/lib/Context.h"
 #include "sandbox/lib/MemberStore.h"
 #include "sandbox/lib/Randomness.h"
@@ -191,6 +192,8 @@ public:
     void putStateRow(const std::string& part, const std::string& key, const Json& value) {
         rows_.put(part, key, value);
     }
+    // The membership orders and the text messages sent, rows of their own beside the state.
+    AccountRows& accountRows() { return account_; }
     // Reads the routes' own state under its lock; nothing is written, so nothing is compared with
     // what was kept (the launch's checks read it on every start).
     template <class F>
@@ -255,6 +258,7 @@ private:
     Ledger ledger_;
     StateDocs docs_;
     StateRows rows_;
+    AccountRows account_;
     std::atomic<bool> keeping_{false};
     bool reloading_ = false;  // under the state's lock
     Json assumedState_;       // the routes' own state as a start found it, unwritten until a change

@@ -82,6 +82,10 @@ public:
         sqlite3_bind_null(s_, i);
         return *this;
     }
+    SqlStatement& real(int i, double v) {
+        sqlite3_bind_double(s_, i, v);
+        return *this;
+    }
     SqlStatement& blob(int i, const std::string& v) {
         sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
@@ -110,6 +114,7 @@ public:
         return text(col);
     }
     std::int64_t integer(int col) const { return sqlite3_column_int64(s_, col); }
+    double real(int col) const { return sqlite3_column_double(s_, col); }
 
 private:
     sqlite3* db_;

@@ -4,6 +4,7 @@
 #include "TravelSandbox.h"
 
 #include "sandbox/lib/payment/Ledger.h"
+#include "sandbox/lib/routes/Account.h"
 
 #include <stdexcept>
 
@@ -75,6 +76,26 @@ TEST_F(AllOrNothingTest, AWalletPaymentWhoseCommitIsRefusedAnswersBusyAndKeepsNo
     ASSERT_EQ(paid["status"], "200") << paid.dump();
     EXPECT_EQ(wallet(again), "194.80");
     EXPECT_EQ(mallOrder(again, code), "30 0.00");
+    close(again);
+}
+
+// A code whose commit is refused is not kept: the log holds nothing of it, at once and after a
+// restart, and the phone is sent its next code without waiting a minute.
+TEST_F(AllOrNothingTest, ACodeWhoseCommitIsRefusedIsNotKept) {
+    const std::string phone = "13700000009";
+    auto sendCode = [&](Sandbox& s) {
+        return send(s, "/user/experienceUserLoginSendSMS.action", sign(s, "", {}, Json{{"mobilephone", phone}}.dump()));
+    };
+    Sandbox s = openSandbox();
+    s.server->stateDatabase().refuseCommit(1);
+    EXPECT_EQ(messageOf(sendCode(s)), "服务器繁忙，请稍后重试");
+    EXPECT_EQ(sandbox::smsLog(*s.server).size(), 0u);
+    close(s);
+
+    Sandbox again = openSandbox();
+    EXPECT_EQ(sandbox::smsLog(*again.server).size(), 0u);
+    EXPECT_EQ(sendCode(again)["status"], "200");
+    EXPECT_EQ(sandbox::smsLog(*again.server).size(), 1u);
     close(again);
 }
 

@@ -102,6 +102,8 @@ public:
         bool placesAnew = true;           // the road's first step goes through again at its end
         std::string walletIn = "326.50";  // what went into the wallet
         Run cardElsewhere = {};  // what a card paid outside the card stand-in (as the booking went); none unless told
+        Run anew = {};           // what the member does placing anew; the first step unless told
+        std::string anewShown = {};  // what reads after placing anew; not read unless told
     };
     static const std::vector<Road>& roads();
 
@@ -865,7 +867,21 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          [](C& t, S& s) { return t.balances(s) + " | " + t.membershipViews(s, kRenewal); },
          {"wallet 326.50 coupons 1250 card 0.00 | level 1 cover 2027-06-30 | orders | no order",
           "wallet 326.50 coupons 1050 card 0.00 | level 1 cover 2027-06-30 | orders open 1 | cashier 0",
-          "wallet 227.50 coupons 1050 card 0.00 | level 1 cover 2028-06-30 | orders paid 1 | cashier 1"}},
+          "wallet 227.50 coupons 1050 card 0.00 | level 1 cover 2028-06-30 | orders paid 1 | cashier 1"},
+         {},
+         true,
+         "326.50",
+         {},
+         // Renewed again on two devices: the second order replaces the first, which gives back its
+         // coupons and reads closed in the club's record as in the register.
+         [](C& t, S& s) {
+             for (int device = 0; device < 2; ++device)
+                 if (auto wrong = t.keepPlaced(t.send(s, "/order/memberUpgrade.action", t.renewalOrder(s)));
+                     !wrong.empty())
+                     return wrong;
+             return std::string();
+         },
+         "wallet 227.50 coupons 850 card 0.00 | level 1 cover 2028-06-30 | orders closed 1 open 1 paid 1 | cashier 0"},
         {"RedPacket",
          {},
          {{"20 coupons to 李娜", 0,
@@ -1235,7 +1251,8 @@ protected:
         SCOPED_TRACE(std::string("anew: ") + road_.steps.front().name);
         clockAt = clockAt.load() + 600;
         for (const char* name : {"orderId", "orderCode", "tn", "caseCode", "returnId", "table"}) vars.erase(name);
-        EXPECT_EQ(road_.steps.front().run(*this, s), "");
+        EXPECT_EQ((road_.anew ? road_.anew : road_.steps.front().run)(*this, s), "");
+        if (!road_.anewShown.empty()) EXPECT_EQ(road_.read(*this, s), road_.anewShown);
     }
 
     const Road& road_;

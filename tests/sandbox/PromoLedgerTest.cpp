@@ -3,11 +3,13 @@
 // insurance order paid by its policy number, and submissions placed once.
 #include "MemberForms.h"
 #include "SandboxTestSupport.h"
+#include "sandbox/lib/routes/Account.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -472,6 +474,12 @@ TEST_F(PromoLedgerTest, ARenewalHoldsItsCouponsAndACancelOrAReplacementGivesThem
     EXPECT_EQ(wallet(s), "326.50");
     EXPECT_EQ(s.server->ledger().find(sandbox::cashier::kRenewal, b.value("orderId", ""))->status,
               sandbox::PayStatus::Closed);
+    // The club's record of the member's orders says so too.
+    std::map<std::string, std::string> recorded;
+    for (const auto& o : sandbox::accountOrders(*s.server))
+        recorded[o.value("orderId", "")] = o.value("status", "open");
+    EXPECT_EQ(recorded[b.value("orderId", "")], "closed");
+    EXPECT_EQ(recorded[c.value("orderId", "")], "open");
 
     close(s);
 }

@@ -1,6 +1,7 @@
 // One sandbox a state folder, and what it keeps there: pictures by their path, so a start on
 // another port serves them still.
 #include "TravelSandbox.h"
+#include "sandbox/lib/routes/Account.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -172,6 +173,76 @@ TEST_F(StateFolderTest, AHotelOrdersPicturesLoadAfterAStartOnAnotherPort) {
     EXPECT_EQ(logo->substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
     EXPECT_EQ(small->substr(0, 8), "\x89PNG\r\n\x1A\n");
     close(second);
+}
+
+// An earlier version kept the membership orders and the text messages in the routes' state
+// document: the first start takes them into rows of their own, once, and the document holds them no
+// more; the code it kept still signs the member in.
+TEST_F(StateFolderTest, AnEarlierDocumentsOrdersAndMessagesAreTakenIntoRows) {
+    Sandbox first = openSandbox();
+    first.server->withState([](Json& root) { return root["account"]["nextOrder"] = 3; });
+    close(first);
+    // The document as the earlier version wrote it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((state.path() / "sandbox.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT body FROM docs WHERE name = 'state'", -1, &read, nullptr);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(read, 0));
+    Json doc = Json::from_cbor(bytes, bytes + sqlite3_column_bytes(read, 0));
+    sqlite3_finalize(read);
+    doc["account"]["orders"] =
+        Json::array({{{"orderId", "900001"},
+                      {"orderCode", "UP202601010001"},
+                      {"userId", kMember},
+                      {"kind", "upgrade"},
+                      {"status", "closed"}},
+                     {{"orderId", "900002"}, {"orderCode", "XF900002"}, {"userId", kMember}, {"kind", "renewal"}}});
+    doc["account"]["sms"] = Json::array({{{"phone", "13700000008"},
+                                          {"purpose", "login"},
+                                          {"code", "246810"},
+                                          {"text", "您正在登录锦葵坊，验证码246810，5分钟内有效。"},
+                                          {"issuedAt", clockAt.load()},
+                                          {"used", false},
+                                          {"wrong", 0}}});
+    std::vector<std::uint8_t> body = Json::to_cbor(doc);
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE docs SET body = ?1 WHERE name = 'state'", -1, &write, nullptr);
+    sqlite3_bind_blob(write, 1, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+    sqlite3_finalize(write);
+    sqlite3_close(db);
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the first start" : "the next");
+        Sandbox s = openSandbox();
+        EXPECT_FALSE(s.server->readState([](const Json& root) {
+            const Json account = root.value("account", Json::object());
+            return account.contains("orders") || account.contains("sms");
+        }));
+        const Json orders = sandbox::accountOrders(*s.server);
+        ASSERT_EQ(orders.size(), 2u) << orders.dump();
+        EXPECT_EQ(orders[0].value("orderCode", ""), "UP202601010001");
+        EXPECT_EQ(orders[0].value("status", ""), "closed");
+        EXPECT_EQ(orders[1].value("orderCode", ""), "XF900002");
+        EXPECT_EQ(sandbox::smsLog(*s.server),
+                  Json::array({{{"phone", "13700000008"},
+                                {"purpose", "login"},
+                                {"code", "246810"},
+                                {"text", "您正在登录锦葵坊，验证码246810，5分钟内有效。"}}}));
+        EXPECT_EQ(s.server->readState(
+                      [](const Json& root) { return root.value("account", Json::object()).value("nextOrder", 0); }),
+                  3);
+        if (start == 1) {
+            Json signedIn =
+                send(s, "/user/experienceUserLogin.action",
+                     sign(s, "", {},
+                          Json{{"mobilephone", "13700000008"}, {"checkCode", "246810"}, {"invitationCode", "VT2026"}}
+                              .dump()));
+            EXPECT_EQ(signedIn["status"], "200") << signedIn.dump();
+        }
+        close(s);
+    }
 }
 
 // Rows an earlier version stored with the whole address of its run are served on this run's root.

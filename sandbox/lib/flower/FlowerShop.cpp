@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "sandbox/lib/SqlStatement.h"
@@ -27,7 +28,10 @@ FlowerShop::FlowerShop(Json fixture, StateHold state)
         "pointsEach INTEGER, bless TEXT, deliveryTime TEXT, anonymous INTEGER, presentName TEXT, presentPhone TEXT, "
         "receiverName TEXT, receiverPhone TEXT, receiverAddress TEXT, provinceId TEXT, provinceName TEXT, "
         "cityId TEXT, cityName TEXT, regionId TEXT, regionName TEXT, createdAt REAL);"
-        "CREATE TABLE IF NOT EXISTS flower_seeded (memberId TEXT PRIMARY KEY);";
+        "CREATE TABLE IF NOT EXISTS flower_seeded (memberId TEXT PRIMARY KEY);"
+        // A member's list reads one page of it, however many orders the member has.
+        "CREATE INDEX IF NOT EXISTS flower_orders_member ON flower_orders (memberId, deleted, createdAt DESC, "
+        "orderId DESC);";
     state_->apply("flower state", schema);
     db_ = state_->handle();
 }
@@ -90,10 +94,11 @@ FlowerOrder FlowerShop::place(FlowerOrder o) {
     return o;
 }
 
-std::vector<FlowerOrder> FlowerShop::select(const std::string& where, const std::vector<std::string>& args) const {
+std::vector<FlowerOrder> FlowerShop::select(const std::string& where, const std::vector<std::string>& args,
+                                            const std::string& page) const {
     std::lock_guard lock(mu_);
     SqlStatement q(db_, (std::string("SELECT ") + kColumns + " FROM flower_orders WHERE " + where +
-                         " ORDER BY createdAt DESC, orderId DESC")
+                         " ORDER BY createdAt DESC, orderId DESC" + page)
                             .c_str());
     for (size_t i = 0; i < args.size(); ++i) q.bind(static_cast<int>(i + 1), args[i]);
     std::vector<FlowerOrder> out;
@@ -148,8 +153,11 @@ std::optional<FlowerOrder> FlowerShop::byId(std::int64_t orderId) const {
     return found.front();
 }
 
-std::vector<FlowerOrder> FlowerShop::ordersOf(const std::string& memberId) const {
-    return select("memberId = ?1 AND deleted = 0", {memberId});
+std::vector<FlowerOrder> FlowerShop::ordersOf(const std::string& memberId, std::int64_t offset,
+                                              std::int64_t limit) const {
+    return select("memberId = ?1 AND deleted = 0", {memberId},
+                  " LIMIT " + std::to_string(limit < 0 ? -1 : limit) + " OFFSET " +
+                      std::to_string(std::max<std::int64_t>(0, offset)));
 }
 
 void FlowerShop::setStatus(std::int64_t orderId, int status) {

@@ -54,8 +54,9 @@ public:
     FlowerOrder place(FlowerOrder order);
     std::optional<FlowerOrder> byCode(const std::string& orderCode) const;
     std::optional<FlowerOrder> byId(std::int64_t orderId) const;
-    // Orders of a member not deleted, newest first.
-    std::vector<FlowerOrder> ordersOf(const std::string& memberId) const;
+    // Orders of a member not deleted, newest first: `limit` of them from `offset` (all when limit < 0).
+    std::vector<FlowerOrder> ordersOf(const std::string& memberId, std::int64_t offset = 0,
+                                      std::int64_t limit = -1) const;
     void setStatus(std::int64_t orderId, int status);
     // Moves an order from `from` to `to`; false when it stood elsewhere.
     bool moveStatus(std::int64_t orderId, int from, int to);
@@ -64,7 +65,8 @@ public:
     bool firstSeed(const std::string& memberId);
 
 private:
-    std::vector<FlowerOrder> select(const std::string& where, const std::vector<std::string>& args) const;
+    std::vector<FlowerOrder> select(const std::string& where, const std::vector<std::string>& args,
+                                    const std::string& page = {}) const;
     Json fixture_;
     StateHold state_;
     std::recursive_mutex& mu_;  // the database's

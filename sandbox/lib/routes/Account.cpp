@@ -317,15 +317,10 @@ void registerAccountRoutes(Server& server) {
 }
 
 Json smsLog(Server& server) {
-    return server.withState([](Json& root) {
-        Json out = Json::array();
-        const Json& sms = acct::accountState(root)["sms"];
-        if (sms.is_array())
-            for (const auto& e : sms)
-                out.push_back(
-                    Json{{"phone", e["phone"]}, {"purpose", e["purpose"]}, {"code", e["code"]}, {"text", e["text"]}});
-        return out;
-    });
+    Json out = Json::array();
+    for (const auto& e : server.accountRows().sms())
+        out.push_back(Json{{"phone", e.phone}, {"purpose", e.purpose}, {"code", e.code}, {"text", e.text}});
+    return out;
 }
 
 std::optional<std::string> lastSmsCode(Server& server, const std::string& phone) {
@@ -336,10 +331,9 @@ std::optional<std::string> lastSmsCode(Server& server, const std::string& phone)
 }
 
 void ageSmsCodes(Server& server, int seconds) {
+    StateUnit unit(server.stateDatabase());
+    server.accountRows().ageSms(seconds);
     server.withState([&](Json& root) {
-        Json& sms = acct::accountState(root)["sms"];
-        if (sms.is_array())
-            for (auto& e : sms) e["issuedAt"] = e["issuedAt"].get<double>() - seconds;
         Json& codes = acct::accountState(root)["wechatCodes"];
         if (codes.is_object())
             for (auto& [k, v] : codes.items()) v["issuedAt"] = v["issuedAt"].get<double>() - seconds;

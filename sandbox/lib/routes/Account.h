@@ -31,7 +31,7 @@ bool memberPasswordIs(Server& server, const std::string& userId, const std::stri
 
 // A card of the stock as the sandbox keeps it (without its password), null when unknown.
 Json cardOfStock(Server& server, const std::string& cardNumber);
-// The card orders and upgrade orders placed so far.
+// The card, upgrade and renewal orders placed so far, in the order they were placed.
 Json accountOrders(Server& server);
 
 }  // namespace sandbox

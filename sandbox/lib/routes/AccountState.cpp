@@ -66,28 +66,20 @@ std::optional<Json> issueSms(Server& server, const std::string& phone, const std
     const auto perHour = server.limit("smsPerHour", 10);
     std::string code = acctSixDigits(server);
     std::string text;
-    auto refused = server.withState([&](Json& root) -> std::optional<Json> {
-        Json& sms = accountState(root)["sms"];
-        if (!sms.is_array()) sms = Json::array();
-        std::int64_t lastMinute = 0, lastHour = 0;
-        for (const auto& e : sms) {
-            if (e["phone"] != phone) continue;
-            double age = now - e["issuedAt"].get<double>();
-            if (age < 60) ++lastMinute;
-            if (age < 3600) ++lastHour;
+    std::optional<Json> refused;
+    {
+        AccountRows& rows = server.accountRows();
+        // The counts and the new entry under one lock: two sends at once never both pass the limit.
+        StateUnit unit(server.stateDatabase());
+        if (rows.smsSentSince(phone, now - 60) >= perMinute)
+            refused = refuse("300", "验证码发送太频繁，请1分钟后再试");
+        else if (rows.smsSentSince(phone, now - 3600) >= perHour)
+            refused = refuse("300", "验证码发送次数过多，请1小时后再试");
+        else {
+            text = std::string(smsPurposeText(purpose)) + code + "，5分钟内有效。";
+            rows.addSms(SmsEntry{0, phone, purpose, code, text, now, false, 0});
         }
-        if (lastMinute >= perMinute) return refuse("300", "验证码发送太频繁，请1分钟后再试");
-        if (lastHour >= perHour) return refuse("300", "验证码发送次数过多，请1小时后再试");
-        text = std::string(smsPurposeText(purpose)) + code + "，5分钟内有效。";
-        sms.push_back(Json{{"phone", phone},
-                           {"purpose", purpose},
-                           {"code", code},
-                           {"text", text},
-                           {"issuedAt", now},
-                           {"used", false},
-                           {"wrong", 0}});
-        return std::nullopt;
-    });
+    }
     if (!refused) server.sentTextMessage(phone, text);
     return refused;
 }
@@ -95,26 +87,22 @@ std::optional<Json> issueSms(Server& server, const std::string& phone, const std
 SmsCheck checkSms(Server& server, const std::string& phone, const std::string& purpose, const std::string& code) {
     const double now = server.now();
     const auto wrongLimit = server.limit("smsWrongCodeLimit", 5);
-    return server.withState([&](Json& root) {
-        Json& sms = accountState(root)["sms"];
-        if (!sms.is_array()) return SmsCheck::Wrong;
-        for (auto it = sms.rbegin(); it != sms.rend(); ++it) {
-            Json& e = *it;
-            if (e["phone"] != phone || e["purpose"] != purpose) continue;
-            // Only the latest code of a phone and purpose counts.
-            if (e["used"].get<bool>()) return SmsCheck::Wrong;
-            if (e.value("wrong", 0) >= wrongLimit) return SmsCheck::Void;
-            if (now - e["issuedAt"].get<double>() > kSmsCodeLifetimeSeconds) return SmsCheck::Expired;
-            if (code.empty() || !sameSecret(e["code"].get<std::string>(), code)) {
-                // Six digits are guessed in a million tries, not in a handful.
-                e["wrong"] = e.value("wrong", 0) + 1;
-                return SmsCheck::Wrong;
-            }
-            e["used"] = true;
-            return SmsCheck::Ok;
-        }
+    AccountRows& rows = server.accountRows();
+    StateUnit unit(server.stateDatabase());
+    // Only the latest code of a phone and purpose counts.
+    auto e = rows.latestSms(phone, purpose);
+    if (!e || e->used) return SmsCheck::Wrong;
+    if (e->wrong >= wrongLimit) return SmsCheck::Void;
+    if (now - e->issuedAt > kSmsCodeLifetimeSeconds) return SmsCheck::Expired;
+    if (code.empty() || !sameSecret(e->code, code)) {
+        // Six digits are guessed in a million tries, not in a handful.
+        ++e->wrong;
+        rows.noteSmsCheck(*e);
         return SmsCheck::Wrong;
-    });
+    }
+    e->used = true;
+    rows.noteSmsCheck(*e);
+    return SmsCheck::Ok;
 }
 
 Json smsFailure(SmsCheck check) {

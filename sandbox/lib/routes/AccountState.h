@@ -55,7 +55,7 @@ std::string addMember(Server& server, Json record, const std::string& password);
 Json newMemberRecord(const std::string& phone);
 Json withToken(Json record, const std::string& token);
 
-// Marks a card, upgrade or renewal order of the account state closed (left unpaid), unless paid.
+// Marks a card, upgrade or renewal order closed in the club's record (left unpaid, replaced), unless paid.
 void memberOrderClosed(Server& server, const PayableOrder& closed);
 
 // Cards, purchase, upgrade, document types, employees (Membership.cpp).

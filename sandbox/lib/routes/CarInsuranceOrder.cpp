@@ -225,16 +225,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
             std::string phone = (*order)["applicantInfo"].value("mobilephone", std::string());
             std::string text = std::string("【锦葵坊】您正在办理车险投保，验证码") + code + "，5分钟内有效，请勿泄露。";
             // Kept in the sandbox's one message log, as every text message it sends.
-            ctx.server.withState([&](Json& root) {
-                acct::accountState(root)["sms"].push_back(Json{{"phone", phone},
-                                                               {"purpose", "carInsurance"},
-                                                               {"code", code},
-                                                               {"text", text},
-                                                               {"issuedAt", now},
-                                                               {"used", false},
-                                                               {"wrong", 0}});
-                return 0;
-            });
+            ctx.server.accountRows().addSms(SmsEntry{0, phone, "carInsurance", code, text, now, false, 0});
             ctx.server.sentTextMessage(phone, text);
             return Context::ok();
         },

@@ -7,6 +7,7 @@
 #include "sandbox/lib/routes/Routes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -475,10 +476,11 @@ void registerFlowerRoutes(Server& server) {
             long pageNo = std::max(1L, flowerNumber(ctx.field("pageNo"), 1));
             long pageSize = flowerNumber(ctx.field("pageSize"), 5);
             if (pageSize < 1 || pageSize > 50) pageSize = 5;
-            auto orders = side->get().ordersOf(whose);
             Json list = Json::array();
-            for (long i = (pageNo - 1) * pageSize; i < pageNo * pageSize && i < static_cast<long>(orders.size()); ++i)
-                list.push_back(orderJson(ctx.server, orders[static_cast<size_t>(i)]));
+            // A page far past the end is empty, its offset never overflowing.
+            const long offset = pageNo - 1 > LONG_MAX / pageSize ? LONG_MAX : (pageNo - 1) * pageSize;
+            for (const auto& o : side->get().ordersOf(whose, offset, pageSize))
+                list.push_back(orderJson(ctx.server, o));
             return Context::ok(list);
         },
         RouteOptions::memberOnly());

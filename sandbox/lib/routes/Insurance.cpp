@@ -34,22 +34,13 @@ std::string renewalYearLater(const std::string& day, const std::string& fallback
     return out;
 }
 
+// Runs inside the payment's request: the policy and the order's status commit with the payment or
+// not at all. An order that reads paid already (its payment marked again) renews nothing.
 void renewalPaid(Server& server, const PayableOrder& paid) {
-    Json order;
-    server.withState([&](Json& root) {
-        for (const auto& o : acct::accountState(root)["orders"])
-            if (o.value("orderId", std::string()) == paid.orderId) order = o;
-        return 0;
-    });
-    // Paid already: a start runs this again for every renewal the ledger holds paid.
-    if (!order.is_object() || order.value("status", std::string()) == "paid") return;
-    auto markPaid = [&] {
-        server.withState([&](Json& root) {
-            for (auto& o : acct::accountState(root)["orders"])
-                if (o.value("orderId", std::string()) == paid.orderId) o["status"] = "paid";
-            return 0;
-        });
-    };
+    AccountRows& rows = server.accountRows();
+    const std::optional<Json> order = rows.order(paid.orderId);
+    if (!order || order->value("status", std::string()) == "paid") return;
+    auto markPaid = [&] { rows.setOrderStatus(paid.orderId, "paid"); };
     auto record = server.members().record(paid.memberId);
     if (!record) return markPaid();
     Json policy = record->value("policy", Json::object());
@@ -61,12 +52,11 @@ void renewalPaid(Server& server, const PayableOrder& paid) {
     std::strftime(today, sizeof today, "%Y-%m-%d", &tm);
     std::string end = policy.value("expiredDay", std::string());
     policy["expiredDay"] = renewalYearLater(end > std::string(today) ? end : std::string(today), today);
-    policy["insuranceTypeCode"] = order.value("policyType", std::string());
-    policy["insuranceTypeName"] = order.value("policyName", std::string());
+    policy["insuranceTypeCode"] = order->value("policyType", std::string());
+    policy["insuranceTypeName"] = order->value("policyName", std::string());
     policy["renewal"] = "1";
     (*record)["policy"] = policy;
     server.members().put(std::move(*record));
-    // After the policy, so a stop between the two still renews at the next start.
     markPaid();
 }
 
@@ -92,10 +82,12 @@ Reply placeRenewal(const Context& ctx, const std::string& policyType, bool insur
         renewalCoupons(policy.is_object() ? policy.value("points", std::string()) : std::string());
 
     Ledger& ledger = ctx.server.ledger();
-    // A new renewal replaces the member's earlier one still awaiting payment, which gives back what it took.
+    // A new renewal replaces the member's earlier one still awaiting payment, which gives back what it
+    // took and reads closed in the club's record too.
     for (const auto& earlier : ledger.ordersOf(ctx.userId, cashier::kRenewal))
-        if (earlier.status == PayStatus::Unpaid)
-            ledger.close(cashier::kRenewal, earlier.orderId, CloseReason::Replaced);
+        if (earlier.status == PayStatus::Unpaid &&
+            ledger.close(cashier::kRenewal, earlier.orderId, CloseReason::Replaced))
+            acct::memberOrderClosed(ctx.server, earlier);
     PayableOrder payable;
     payable.memberId = ctx.userId;
     payable.cashierType = cashier::kRenewal;
@@ -114,10 +106,7 @@ Reply placeRenewal(const Context& ctx, const std::string& policyType, bool insur
                {"policyName", type ? type->value("insuranceTypeName", std::string()) : std::string()}};
     for (auto& [k, v] : extra.items()) order[k] = v;
     // Kept before it is payable, so a payment always finds what it renews.
-    ctx.server.withState([&](Json& root) {
-        acct::accountState(root)["orders"].push_back(order);
-        return 0;
-    });
+    ctx.server.accountRows().addOrder(order);
     // Short: the earlier renewal closed above, the number and the order kept go back with the refusal.
     if (!ledger.addHoldingCoupons(payable, coupons)) throw Refusal{acct::refuse("300", "您的现金券不足")};
     return Context::ok(Json{{"orderId", payable.orderId},
@@ -143,7 +132,7 @@ Reply memberRenewal(const Context& ctx) {
 }
 
 void registerInsuranceRoutes(Server& server) {
-    // Paid renewals renew, also those placed before a restart.
+    // A paid renewal renews, also one placed before a restart: the hook is the type's, not the order's.
     server.ledger().onPaid(cashier::kRenewal, [&server](const PayableOrder& paid) { renewalPaid(server, paid); });
     // A renewal left unpaid gives back its coupons: the app has no way to cancel it.
     server.ledger().closeUnpaidAfter(

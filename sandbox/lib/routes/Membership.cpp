@@ -50,19 +50,15 @@ std::string memberOrderCode(Json& s, const char* prefix, double now) {
     return buf;
 }
 
-// Marks a card or upgrade order of the account state paid; an upgrade makes its member a
-// paid member with the upgrade's cash coupons, credited once per order. An order the state shows
-// paid already moved on: a start runs this again for every order the ledger holds paid.
+// Marks a card or upgrade order paid; an upgrade makes its member a paid member with the upgrade's
+// cash coupons, credited once per order. Runs inside the payment's request, so the member, the
+// coupons and the order's status commit with the payment or not at all; an order that reads paid
+// already (its payment marked again) moves nothing.
 void memberOrderPaid(Server& server, const PayableOrder& paid) {
-    std::optional<Json> order;
-    server.withState([&](Json& root) {
-        for (const auto& o : acct::accountState(root)["orders"])
-            if (o.value("orderId", std::string()) == paid.orderId) order = o;
-        return 0;
-    });
+    AccountRows& rows = server.accountRows();
+    std::optional<Json> order = rows.order(paid.orderId);
     if (!order || order->value("status", std::string()) == "paid") return;
     const std::string memberId = order->value("userId", std::string());
-    // The member moves on before the order reads paid, so a stop between the two is caught up.
     if (order->value("kind", std::string()) == "upgrade" && !memberId.empty()) {
         if (auto record = server.members().record(memberId)) {
             (*record)["userLevel"] = "1";
@@ -72,11 +68,7 @@ void memberOrderPaid(Server& server, const PayableOrder& paid) {
                 MoveNote{"会员升级", "升级正式会员赠送现金券 " + paid.orderCode, paid.orderCode});
         }
     }
-    server.withState([&](Json& root) {
-        for (auto& o : acct::accountState(root)["orders"])
-            if (o.value("orderId", std::string()) == paid.orderId) o["status"] = "paid";
-        return 0;
-    });
+    rows.setOrderStatus(paid.orderId, "paid");
 }
 
 void memberOrderPayable(Server& server, const Json& order, const std::string& memberId, int cashierType) {
@@ -284,7 +276,6 @@ void registerAcctPurchaseRoutes(Server& server) {
                        {"kind", "card"},
                        {"sex", sex},
                        {"hasPolicy", insured ? "1" : "0"}};
-            s["orders"].push_back(order);
             placed = order;
             return Context::ok(Json{{"orderId", order["orderId"]},
                                     {"orderCode", code},
@@ -292,7 +283,10 @@ void registerAcctPurchaseRoutes(Server& server) {
                                     {"orderActualAmount", order["orderActualAmount"]}});
         });
         // Bought before sign-in: whoever holds the order's id and code pays it.
-        if (placed.is_object()) memberOrderPayable(ctx.server, placed, "", cashier::kCard);
+        if (placed.is_object()) {
+            ctx.server.accountRows().addOrder(placed);
+            memberOrderPayable(ctx.server, placed, "", cashier::kCard);
+        }
         return reply;
     });
 
@@ -327,13 +321,13 @@ void registerAcctPurchaseRoutes(Server& server) {
                            {"kind", "upgrade"},
                            {"sex", sex},
                            {"isBuyPolicy", insured ? "1" : "0"}};
-                s["orders"].push_back(order);
                 placed = order;
                 return Context::ok(Json{{"orderId", order["orderId"]},
                                         {"orderCode", code},
                                         {"orderActualAmount", order["orderActualAmount"]}});
             });
             if (placed.is_object()) {
+                ctx.server.accountRows().addOrder(placed);
                 // As a renewal does, a new upgrade replaces the member's earlier one still awaiting
                 // payment (another device's, a cashier left open), which gives back what it took.
                 Ledger& ledger = ctx.server.ledger();
@@ -392,19 +386,13 @@ void loadMembershipData(Server& server) {
                 s["cards"][card.value("memberCardNumber", std::string())] = card;
             }
         s["employees"] = employees.is_object() ? employees : Json::object();
-        s["orders"] = Json::array();
         s["verifiedBuyers"] = Json::object();
         return 0;
     });
 }
 
 void memberOrderClosed(Server& server, const PayableOrder& closed) {
-    server.withState([&](Json& root) {
-        for (auto& o : acct::accountState(root)["orders"])
-            if (o.value("orderId", std::string()) == closed.orderId && o.value("status", std::string()) != "paid")
-                o["status"] = "closed";
-        return 0;
-    });
+    server.accountRows().setOrderStatus(closed.orderId, "closed", true);
 }
 
 void registerMembershipRoutes(Server& server) {
@@ -434,8 +422,6 @@ Json cardOfStock(Server& server, const std::string& cardNumber) {
     });
 }
 
-Json accountOrders(Server& server) {
-    return server.withState([](Json& root) { return acct::accountState(root)["orders"]; });
-}
+Json accountOrders(Server& server) { return server.accountRows().orders(); }
 
 }  // namespace sandbox
