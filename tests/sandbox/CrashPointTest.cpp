@@ -1606,9 +1606,11 @@ const bool crashPointRoadsRegistered = [] {
         ::testing::RegisterTest(("CommitRefused" + CrashPoints::roads()[i].name).c_str(), "AtEachCommitOfTheRoad",
                                 nullptr, nullptr, __FILE__, __LINE__,
                                 [i]() -> CommitRefusedRoad* { return new CommitRefusedRoad(i); });
-    // The roads whose requests meet a statement failing inside them.
+    // The roads whose requests meet a statement failing inside them: steps whose answer is that of
+    // the request that failed (a step that reads first and sends what it read would be told of the
+    // read's failure by the next request's refusal).
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
-        if (CrashPoints::roads()[i].name == "MallThroughTheApp")
+        if (std::set<std::string>{"MallThroughTheApp", "CarInsurance"}.count(CrashPoints::roads()[i].name))
             ::testing::RegisterTest(("StatementFailed" + CrashPoints::roads()[i].name).c_str(),
                                     "AtEachStatementOfTheRoad", nullptr, nullptr, __FILE__, __LINE__,
                                     [i]() -> StatementFailedRoad* { return new StatementFailedRoad(i); });
