@@ -74,8 +74,8 @@ std::int64_t fixtureWhole(const Json& value) {
     return n;
 }
 
-// What a request whose commit failed answers, in each business's shape of a failure, so the app
-// shows its text whichever reply it reads.
+// What a request whose commit failed, or that failed inside, answers, in each business's shape of a
+// failure, so the app shows its text whichever reply it reads.
 Reply busyReply() {
     const std::string text = "服务器繁忙，请稍后重试";
     return Json{{"status", "500"}, {"error_msg", {{"msg", text}}}, {"code", "500"}, {"msg", text}, {"Result", "0"},
@@ -868,7 +868,16 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     std::optional<StateUnit> request;
     if (!entry || entry->options.oneCommit) request.emplace(stateDb_);
     bool keep = true;
-    Reply reply = respond(rec, entry ? &*entry : nullptr, proxied, keep);
+    Reply reply = [&]() -> Reply {
+        try {
+            return respond(rec, entry ? &*entry : nullptr, proxied, keep);
+        } catch (const std::exception&) {
+            // What runs before the route (the orders closed on time, the state read again) fails as
+            // the route would.
+            keep = false;
+            return busyReply();
+        }
+    }();
     if (request && !request->end(keep) && keep) reply = busyReply();
     if (request) followRollback();
     send(res, reply);
@@ -920,12 +929,10 @@ Reply Server::respond(const RecordedRequest& rec, const RouteEntry* entry, bool 
         keep = false;
         return refusal.reply;
     } catch (const std::exception&) {
-        // Whatever the request wrote before it failed goes with it: nothing is half done.
+        // Whatever the request wrote before it failed goes with it: nothing is half done. The app
+        // is told as of a commit that failed, in the fields its business reads.
         keep = false;
-        Reply internalError =
-            Reply::text("<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html; charset=UTF-8");
-        internalError.httpStatus = 500;
-        return internalError;
+        return busyReply();
     }
 }
 

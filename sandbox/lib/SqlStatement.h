@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace sandbox {
 
@@ -18,9 +20,19 @@ public:
     SqlStatementCache(const SqlStatementCache&) = delete;
     SqlStatementCache& operator=(const SqlStatementCache&) = delete;
     ~SqlStatementCache() { clear(); }
+    // A statement a holder still has is finalized when the holder lets it go: a rollback's callback
+    // clears the cache from inside the step of a statement that failed.
     void clear() {
-        for (auto& [sql, entry] : entries_) sqlite3_finalize(entry.stmt);
+        for (auto& [sql, entry] : entries_) {
+            if (entry->inUse) {
+                entry->retired = true;
+                retired_.push_back(std::move(entry));
+            } else {
+                sqlite3_finalize(entry->stmt);
+            }
+        }
         entries_.clear();
+        std::erase_if(retired_, [](const std::unique_ptr<Entry>& e) { return !e->inUse; });
     }
 
 private:
@@ -28,8 +40,10 @@ private:
     struct Entry {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
+        bool retired = false;  // cleared while in use: its holder finalizes it
     };
-    std::map<const char*, Entry> entries_;  // keyed by the SQL text's address: literals only
+    std::map<const char*, std::unique_ptr<Entry>> entries_;  // keyed by the SQL text's address: literals only
+    std::vector<std::unique_ptr<Entry>> retired_;
 };
 
 // One prepared statement of the mall's database; values are always bound, never spliced into the SQL.
@@ -40,7 +54,9 @@ public:
     }
     // The cache's statement for `sql` (a string literal) when no other holder has it, else a fresh one.
     SqlStatement(SqlStatementCache& cache, sqlite3* db, const char* sql) : db_(db) {
-        auto& entry = cache.entries_[sql];
+        auto& slot = cache.entries_[sql];
+        if (!slot) slot = std::make_unique<SqlStatementCache::Entry>();
+        auto& entry = *slot;
         if (entry.inUse) {
             if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
                 throw std::runtime_error(sqlite3_errmsg(db));
@@ -53,16 +69,21 @@ public:
         }
         entry.inUse = true;
         s_ = entry.stmt;
-        borrowed_ = &entry.inUse;
+        borrowed_ = &entry;
     }
     ~SqlStatement() {
         if (!borrowed_) {
             sqlite3_finalize(s_);
             return;
         }
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-        *borrowed_ = false;
+        if (borrowed_->retired) {
+            sqlite3_finalize(s_);
+            borrowed_->stmt = nullptr;
+        } else {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+        borrowed_->inUse = false;
     }
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
@@ -119,7 +140,7 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* s_ = nullptr;
-    bool* borrowed_ = nullptr;  // the cache entry's flag when the statement is the cache's
+    SqlStatementCache::Entry* borrowed_ = nullptr;  // the cache's entry when the statement is the cache's
 };
 
 }  // namespace sandbox

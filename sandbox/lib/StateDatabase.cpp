@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace sandbox {
@@ -205,6 +207,7 @@ sqlite3* StateDatabase::handle() {
     }
     sqlite3_commit_hook(db_, &StateDatabase::committing, this);
     sqlite3_rollback_hook(db_, &StateDatabase::rolledBack, this);
+    if (failStatementAt_ > 0) watchStatementsLocked();
     if (unitDepth_ > 0) {
         execStateSql(db_, "BEGIN IMMEDIATE", "state");
         unitOpen_ = true;
@@ -350,6 +353,48 @@ void StateDatabase::forget(std::uint64_t id) {
 void StateDatabase::refuseCommit(std::uint64_t n) {
     std::lock_guard lock(mu_);
     refuseAt_ = n == 0 ? 0 : writingCommits_ + n;
+}
+
+void StateDatabase::failStatement(std::uint64_t n) {
+    std::lock_guard lock(mu_);
+    statementsRun_ = 0;
+    failStatementAt_ = n;
+    failingStatement_ = false;
+    if (db_) watchStatementsLocked();
+}
+
+void StateDatabase::watchStatementsLocked() {
+    // Watched only while asked for: the progress handler runs every few steps of every statement.
+    const bool on = failStatementAt_ > 0;
+    sqlite3_trace_v2(db_, on ? SQLITE_TRACE_STMT : 0, on ? &StateDatabase::stepping : nullptr, on ? this : nullptr);
+    sqlite3_progress_handler(db_, on ? 1 : 0, on ? &StateDatabase::progressing : nullptr, on ? this : nullptr);
+}
+
+int StateDatabase::stepping(unsigned type, void* self, void*, void* sql) {
+    auto* me = static_cast<StateDatabase*>(self);
+    const char* text = static_cast<const char*>(sql);
+    // A trigger's program ("-- TRIGGER ...") is part of its statement.
+    if (type != SQLITE_TRACE_STMT || me->failStatementAt_ == 0 || me->unitDepth_ == 0 || !text ||
+        std::string_view(text).starts_with("--"))
+        return 0;
+    std::string_view word(text);
+    word.remove_prefix(std::min(word.size(), word.find_first_not_of(" \t\r\n")));
+    word = word.substr(0, word.find_first_of(" \t\r\n;"));
+    std::string upper(word);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* control : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA"})
+        if (upper == control) return 0;
+    if (++me->statementsRun_ == me->failStatementAt_) me->failingStatement_ = true;
+    return 0;
+}
+
+int StateDatabase::progressing(void* self) {
+    auto* me = static_cast<StateDatabase*>(self);
+    if (!me->failingStatement_) return 0;
+    me->failingStatement_ = false;
+    me->failStatementAt_ = 0;
+    ++me->failedStatements_;
+    return 1;  // SQLITE_INTERRUPT
 }
 
 void StateDatabase::apply(const std::string& what, const char* schema) {

@@ -131,11 +131,20 @@ public:
     void refuseCommit(std::uint64_t n);
     // Commits refused (by refuseCommit) since the connection was opened.
     std::uint64_t refusedCommits() const { return refused_.load(); }
+    // Makes the nth statement from now that a unit's work runs (not the unit's BEGIN and COMMIT nor a
+    // savepoint) fail as it steps, as SQLite fails one it interrupts: a read fails alone, a write
+    // takes the transaction with it. For the tests of what a failure inside a request leaves. 0: never.
+    void failStatement(std::uint64_t n);
+    // Statements made to fail (by failStatement) since the connection was opened.
+    std::uint64_t failedStatements() const { return failedStatements_.load(); }
 
 private:
     static int walCommitted(void* self, sqlite3* db, const char* name, int frames);
     static int committing(void* self);
     static void rolledBack(void* self);
+    static int stepping(unsigned type, void* self, void* statement, void* sql);
+    static int progressing(void* self);
+    void watchStatementsLocked();
     void counted();
 
     mutable std::recursive_mutex mu_;
@@ -146,6 +155,10 @@ private:
     std::atomic<std::uint64_t> crashAfter_{0};
     std::atomic<std::uint64_t> rollbacks_{0};
     std::atomic<std::uint64_t> refused_{0};
+    std::atomic<std::uint64_t> failedStatements_{0};
+    std::uint64_t statementsRun_ = 0;  // of units' work since failStatement
+    std::uint64_t failStatementAt_ = 0;
+    bool failingStatement_ = false;     // the statement now starting is the one to fail
     std::uint64_t writingCommits_ = 0;  // commits asked for that wrote something, refused ones too
     std::uint64_t refuseAt_ = 0;        // the writing commit to refuse; 0: none
     std::int64_t changesAtCommit_ = 0;

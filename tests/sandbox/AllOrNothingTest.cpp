@@ -159,8 +159,29 @@ TEST_F(AllOrNothingTest, ARefusalAfterAWriteTakesTheWriteBack) {
     }
 }
 
-// A paid hook that throws (an I/O error of the business) takes the payment back with it: the
-// wallet keeps its money, the order stays unpaid, and paid again it is paid once.
+// The member's car-insurance history is made at the first read of the list; a first read whose
+// commit the disk refuses makes it at the next.
+TEST_F(AllOrNothingTest, TheCarInsuranceHistoryOfARefusedFirstReadIsMadeAtTheNext) {
+    auto listed = [this](Sandbox& s, const char* status) {
+        return send(s, "/order/queryOrderList.action",
+                    sign(s, "06", {},
+                         Json{{"orderStatus", status}, {"userId", kMember}, {"pageNo", 1}, {"pageSize", 50}}.dump()));
+    };
+    Sandbox s = openOnDevice();
+    s.server->stateDatabase().refuseCommit(1);
+    EXPECT_EQ(messageOf(listed(s, "30")), "服务器繁忙，请稍后重试");
+    EXPECT_EQ(listed(s, "30")["data"]["items"].size(), 45u);
+    EXPECT_EQ(listed(s, "10")["data"]["items"].size(), 25u);
+    close(s);
+
+    Sandbox again = openOnDevice();
+    EXPECT_EQ(listed(again, "30")["data"]["items"].size(), 45u);
+    close(again);
+}
+
+// A paid hook that throws (an I/O error of the business) takes the payment back with it: the app is
+// told the server is busy, the wallet keeps its money, the order stays unpaid, and paid again it is
+// paid once.
 TEST_F(AllOrNothingTest, APaidHookThatThrowsKeepsNoPayment) {
     Sandbox s = openOnDevice();
     int calls = 0;
@@ -173,8 +194,10 @@ TEST_F(AllOrNothingTest, APaidHookThatThrowsKeepsNoPayment) {
     s.server->ledger().add(order, [&calls](const sandbox::PayableOrder&) {
         if (++calls == 1) throw std::runtime_error("disk I/O error");
     });
-    // The server's error page: no reply of the cashier at all.
-    EXPECT_TRUE(confirm(s, "08", "990001", "", "50.000000", "50.000000", "vtr_wallet").is_discarded());
+    // Told as of a commit that failed, in the cashier's own fields.
+    Json failed = confirm(s, "08", "990001", "", "50.000000", "50.000000", "vtr_wallet");
+    EXPECT_EQ(failed["status"], "500") << failed.dump();
+    EXPECT_EQ(messageOf(failed), "服务器繁忙，请稍后重试");
     EXPECT_EQ(wallet(s), "326.50");
     EXPECT_EQ(s.server->ledger().find(sandbox::cashier::kLocal, "990001")->status, sandbox::PayStatus::Unpaid);
 

@@ -5,6 +5,8 @@
 // business, its list and at the cashier, the wallet, the coupons and the card add up to what went in,
 // and the member goes on from there to the road's end.
 #include "TravelSandbox.h"
+#include "sandbox/lib/Money.h"
+#include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/routes/Account.h"
 
 #include <spawn.h>
@@ -104,6 +106,9 @@ public:
         Run cardElsewhere = {};  // what a card paid outside the card stand-in (as the booking went); none unless told
         Run anew = {};           // what the member does placing anew; the first step unless told
         std::string anewShown = {};  // what reads after placing anew; not read unless told
+        // After a step told the server was busy the member tries it again at once, in the same
+        // sandbox, before any restart.
+        bool triedAgainAtOnce = false;
     };
     static const std::vector<Road>& roads();
 
@@ -308,8 +313,28 @@ protected:
                 orderCentre(s, "vtrorder/OrderList", {{"Status", status}, {"PageIndex", "1"}, {"PageSize", "50"}});
             listed += " " + std::to_string(bills["Data"]["Details"].size());
         }
+        listed += " tables" + tableOrders(s);
         if (!order(s, sandbox::cashier::kLocal)) return listed + " | no order";
         return listed + " | cashier " + payStatus(s, "08");
+    }
+    // The table's cashier orders of the member (unpaid, paid, closed), as the local services keep
+    // them: no list of the member's shows them, so a placing that left one twice reads apart only here.
+    std::string tableOrders(Sandbox& s) {
+        auto& state = s.server->stateDatabase();
+        std::lock_guard lock(state.mutex());
+        std::int64_t counts[3] = {};
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(state.handle(),
+                               "SELECT status, COUNT(*) FROM local_orders WHERE user_id = ? AND kind = 'billiards' "
+                               "GROUP BY status",
+                               -1, &q, nullptr) == SQLITE_OK) {  // no table yet: none
+            sqlite3_bind_text(q, 1, kMember, -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(q) == SQLITE_ROW)
+                if (const auto status = sqlite3_column_int64(q, 0); status >= 0 && status < 3)
+                    counts[status] = sqlite3_column_int64(q, 1);
+        }
+        sqlite3_finalize(q);
+        return " " + std::to_string(counts[0]) + " " + std::to_string(counts[1]) + " " + std::to_string(counts[2]);
     }
     // The membership orders: the member's level and cover, the club's own orders of the kind (by
     // status) and the cashier.
@@ -495,6 +520,54 @@ protected:
         vars["policy"] = o["insuranceInfo"].value("bizPolicyNo", "");
         return "";
     }
+    // ----- the member's own mall placing, as the app submits it
+    // The goods (SKU and pieces) in their stores' lines at the server's prices, each store with its
+    // usual delivery, to the member's first address; the placed order kept as the road's.
+    std::string placeByApp(Sandbox& s, const std::vector<std::pair<std::string, std::int64_t>>& goods) {
+        Json book = call(s, "/user/queryAddresses.action", "", {});
+        if (!book.contains("data") || !book["data"].is_array() || book["data"].empty()) return failed(book);
+        const sandbox::Catalogue& catalogue = s.server->catalogue();
+        Json stores = Json::array();
+        std::vector<sandbox::Cents> amounts;
+        std::int64_t points = 0;
+        for (const auto& [skuId, pieces] : goods) {
+            const sandbox::MallSku* sku = catalogue.skuById(skuId);
+            const auto price = sku ? sandbox::Catalogue::quantityPrice(*sku, pieces) : std::nullopt;
+            if (!price) return "no price of " + skuId;
+            std::size_t at = 0;
+            while (at < stores.size() && stores[at]["storeId"] != sku->goods->storeId) ++at;
+            if (at == stores.size()) {
+                stores.push_back({{"storeId", sku->goods->storeId},
+                                  {"storeDeliveryId", catalogue.store(sku->goods->storeId)->majorOption()->id},
+                                  {"orderItemList", Json::array()}});
+                amounts.push_back(0);
+            }
+            stores[at]["orderItemList"].push_back({{"productSKUCode", skuId},
+                                                   {"quantity", std::to_string(pieces)},
+                                                   {"price", sandbox::moneyText(price->unitAmount)},
+                                                   {"points", std::to_string(price->unitPoints)}});
+            amounts[at] += price->totalAmount;
+            points += price->totalPoints;
+        }
+        sandbox::Cents total = 0;
+        for (std::size_t at = 0; at < stores.size(); ++at) {
+            const auto fee = catalogue.deliveryFee(stores[at].value("storeId", ""),
+                                                   stores[at].value("storeDeliveryId", ""), amounts[at]);
+            if (!fee) return "no delivery";
+            stores[at]["storeDeliveryFee"] = sandbox::moneyText(*fee);
+            total += amounts[at] + *fee;
+        }
+        const std::string amount = sandbox::moneyText(total);
+        return keepPlaced(send(s, "/order/addMallOrder.action",
+                               sign(s, "01",
+                                    {{"storeOrderItemPOList", stores.dump()},
+                                     {"userAddressId", book["data"][0].value("addressId", "")},
+                                     {"itemTotalAmount", amount},
+                                     {"orderTotalAmount", amount},
+                                     {"orderPayAmount", amount},
+                                     {"discountAmount", "0.00"},
+                                     {"orderTbAmount", std::to_string(points)}})));
+    }
     // ----- two devices of the member at one order
     // Both confirm the whole due from the wallet at once, each over a connection and a session of its own:
     // one payment is kept, the other refused.
@@ -679,8 +752,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return made.value("Result", 0) == 1 ? std::string() : failed(made);
            }}},
          localRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | bills 0 1 0 | cashier 1"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 0 tables 0 0 0 | no order",
+          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | bills 0 1 0 tables 0 0 0 | cashier 1"}},
         {"MallCancel",
          {},
          {{"place", 0, placeMall},
@@ -841,11 +914,14 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                return paid.value("code", -1) == 0 ? std::string() : failed(paid);
            }}},
          tableRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 2 1 0.00 | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 1235 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
-          "wallet 326.50 coupons 1235 card 0.00 | club card 455.00 | table 1   | bills 0 0 0 | cashier 2"},
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 tables 0 0 0 | no order",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 2 1 0.00 | bills 0 0 0 tables 0 0 0 | no "
+          "order",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 tables 0 0 0 | no "
+          "order",
+          "wallet 326.50 coupons 1235 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 tables 1 0 0 | "
+          "cashier 0",
+          "wallet 326.50 coupons 1235 card 0.00 | club card 455.00 | table 1   | bills 0 0 0 tables 0 0 1 | cashier 2"},
          [](C& t, S& s) { return std::string(t.couponCard(s).value("card", "") == "455.00" ? "1235" : "1250"); }},
         {"Upgrade",
          experienceMember,
@@ -973,10 +1049,10 @@ sendPacket},
                return std::string();
            }}},
          localRead,
-         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | bills 1 0 0 | cashier 0",
-          "wallet 276.50 coupons 1220 card 0.00 | club card 500.00 | bills 1 0 0 | cashier 0",
-          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 1 | cashier 2"}},
+         {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 0 tables 0 0 0 | no order",
+          "wallet 326.50 coupons 1220 card 0.00 | club card 500.00 | bills 1 0 0 tables 0 0 0 | cashier 0",
+          "wallet 276.50 coupons 1220 card 0.00 | club card 500.00 | bills 1 0 0 tables 0 0 0 | cashier 0",
+          "wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 1 tables 0 0 0 | cashier 2"}},
         {"UpgradeClosesOnTime",
          experienceMember,
          {orderUpgrade,
@@ -1094,13 +1170,17 @@ sendPacket},
           {"the club card, refused", 3720, refusedWith(payTableByCard, "现金券不足")},
           {"the cashier's order from the wallet", 3780, payFrom(kLocal, "08", 0, "vtr_wallet")}},
          tableRead,
-         {"wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 2 1 0.00 | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | no order",
-          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
-          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
-          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 | cashier 0",
-          "wallet 266.50 coupons 10 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 | cashier 1"},
+         {"wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 tables 0 0 0 | no order",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 2 1 0.00 | bills 0 0 0 tables 0 0 0 | no order",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 tables 0 0 0 | no "
+          "order",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 tables 1 0 0 | "
+          "cashier 0",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 tables 1 0 0 | "
+          "cashier 0",
+          "wallet 326.50 coupons 10 card 0.00 | club card 500.00 | table 1 0 45.00 | bills 0 0 0 tables 1 0 0 | "
+          "cashier 0",
+          "wallet 266.50 coupons 10 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 tables 0 1 0 | cashier 1"},
          [](C&, S&) { return std::string("10"); }},
         {"TwoDevicesPayOneOrder",
          [](C&, S& s) { s.server->ledger().setWallet(kMember, 100000); },
@@ -1114,6 +1194,26 @@ sendPacket},
          {},
          true,
          "1000.00"},
+        // The member's own placing, signed as the app sends it; after a refused commit the member
+        // tries again at once, and nothing the refused placing claimed holds the retry back.
+        {"MallThroughTheApp",
+         {},
+         {{"place through the app", 0,
+           [](C& t, S& s) { return t.placeByApp(s, {{"100336001", 1}, {"100343001", 3}}); }},
+          {"pay from the wallet", 60, payFrom(kMall, "01", 0, "vtr_wallet")}},
+         mallRead,
+         {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order",
+          "wallet 326.50 coupons 1240 card 0.00 | orders 1 | detail 10 待付款 due 266.70 | list 10 待付款 due 266.70 | "
+          "cashier 0",
+          "wallet 59.80 coupons 1240 card 0.00 | orders 1 | detail 30 待发货 due 0.00 | list 30 待发货 due 0.00 | "
+          "cashier 1"},
+         {},
+         true,
+         "326.50",
+         {},
+         {},
+         {},
+         true},
         {"CarInsurance",
          [](C& t, S& s) { t.carOrders(s, "10"); },  // the member's history of car orders, seeded once
          {{"quote and place", 0, [](C& t, S& s) { return t.placeCarOrder(s); }},
@@ -1421,6 +1521,82 @@ void CommitRefusedRoad::TestBody() {
         SCOPED_TRACE(std::string("refused in: ") + road_.steps[i].name);
         // Before a step reads as it did when the step before ended (a table's running amount grows).
         if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
+        std::string now = road_.read(*this, s);
+        if (answer.empty()) {
+            EXPECT_EQ(now, road_.shown[i + 1]) << "told it went through";
+        } else {
+            if (answer.rfind("thrown: ", 0) != 0)
+                EXPECT_NE(answer.find("服务器繁忙，请稍后重试"), std::string::npos) << answer;
+            EXPECT_EQ(now, road_.shown[i]) << "told it failed: " << answer;
+        }
+        conserved(s);
+        std::size_t next = answer.empty() ? i + 1 : i;
+        if (road_.triedAgainAtOnce && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
+            // Nothing the refused request left in memory holds the member back.
+            SCOPED_TRACE("tried again at once");
+            at(road_, i);
+            ASSERT_EQ(road_.steps[i].run(*this, s), "");
+            now = road_.read(*this, s);
+            EXPECT_EQ(now, road_.shown[i + 1]);
+            conserved(s);
+            next = i + 1;
+        }
+        close(s);
+        // The file holds what memory showed.
+        Sandbox again = openOnDevice(folder);
+        EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
+        goOn(again, next);
+        close(again);
+        if (HasFatalFailure()) break;
+    }
+}
+
+// The road walked in one sandbox in which the nth statement run inside the work of a request (or a
+// store's own unit) from the road's start fails as it steps, for n = 1, 2, ... until the road runs
+// fewer. The step that met it tells the member the server is busy and leaves the state before it, or
+// tells it went through and leaves the state after it; memory and the file read alike; and the
+// member goes on from there.
+class StatementFailedRoad : public RoadWalk {
+public:
+    using RoadWalk::RoadWalk;
+    void TestBody() override;
+};
+
+void StatementFailedRoad::TestBody() {
+    const std::size_t steps = road_.steps.size();
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE("statement " + std::to_string(failing) + " of the road failed");
+        testsupport::TempDir work;
+        const auto folder = work.path() / "state";
+        std::filesystem::create_directories(folder);
+        vars.clear();
+        at(road_, 0);
+        Sandbox s = openOnDevice(folder);
+        if (road_.prepare) road_.prepare(*this, s);
+        auto& database = s.server->stateDatabase();
+        database.failStatement(failing);
+        std::size_t i = 0;
+        std::string answer;
+        for (; i < steps; ++i) {
+            at(road_, i);
+            const auto before = database.failedStatements();
+            try {
+                answer = road_.steps[i].run(*this, s);
+            } catch (const std::exception& e) {  // a store the test calls directly
+                answer = std::string("thrown: ") + e.what();
+            }
+            if (database.failedStatements() != before) break;
+            ASSERT_EQ(answer, "") << road_.steps[i].name;
+        }
+        database.failStatement(0);
+        if (i == steps) {
+            close(s);
+            EXPECT_GT(failing, 1) << "the road ran no statement";
+            RecordProperty("statements", failing - 1);
+            break;
+        }
+        SCOPED_TRACE(std::string("failed in: ") + road_.steps[i].name);
+        if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
         const std::string now = road_.read(*this, s);
         if (answer.empty()) {
             EXPECT_EQ(now, road_.shown[i + 1]) << "told it went through";
@@ -1431,7 +1607,6 @@ void CommitRefusedRoad::TestBody() {
         }
         conserved(s);
         close(s);
-        // The file holds what memory showed.
         Sandbox again = openOnDevice(folder);
         EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
         goOn(again, answer.empty() ? i + 1 : i);
@@ -1479,6 +1654,14 @@ const bool crashPointRoadsRegistered = [] {
         ::testing::RegisterTest(("CommitRefused" + CrashPoints::roads()[i].name).c_str(), "AtEachCommitOfTheRoad",
                                 nullptr, nullptr, __FILE__, __LINE__,
                                 [i]() -> CommitRefusedRoad* { return new CommitRefusedRoad(i); });
+    // The roads whose requests meet a statement failing inside them: steps whose answer is that of
+    // the request that failed (a step that reads first and sends what it read would be told of the
+    // read's failure by the next request's refusal).
+    for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
+        if (std::set<std::string>{"MallThroughTheApp", "CarInsurance"}.count(CrashPoints::roads()[i].name))
+            ::testing::RegisterTest(("StatementFailed" + CrashPoints::roads()[i].name).c_str(),
+                                    "AtEachStatementOfTheRoad", nullptr, nullptr, __FILE__, __LINE__,
+                                    [i]() -> StatementFailedRoad* { return new StatementFailedRoad(i); });
     return true;
 }();
 const bool addressFreeRoadsRegistered = [] {

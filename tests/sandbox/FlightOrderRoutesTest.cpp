@@ -196,6 +196,24 @@ TEST_F(FlightOrderRoutesTest, ThePartnersPagePaysOnlyWithAKeyTheOwnersDetailHand
     close(s);
 }
 
+// A payment on the partner's page whose commit the disk refuses is told the server is busy and
+// leaves the page's key good: the member's retry of the same address pays.
+TEST_F(FlightOrderRoutesTest, APaymentWhoseCommitIsRefusedLeavesThePagesKeyGood) {
+    Sandbox s = openSandbox();
+    const std::string code = bookFlight(s).value("orderCode", "");
+    const std::string key = detail(s, code)["data"]["payKeys"][code];
+    const std::string done = nextOf(page(s, "/flight/v3/Order/Pay/" + code + "?key=" + key));
+    ASSERT_FALSE(done.empty());
+    s.server->stateDatabase().refuseCommit(1);
+    const std::string refused = page(s, done);
+    EXPECT_NE(refused.find("服务器繁忙，请稍后重试"), std::string::npos) << refused;
+    EXPECT_EQ(detail(s, code)["data"].value("status", ""), "1");
+    const std::string paid = page(s, done);
+    EXPECT_NE(paid.find("支付成功"), std::string::npos) << paid;
+    EXPECT_EQ(detail(s, code)["data"].value("status", ""), "2");
+    close(s);
+}
+
 TEST_F(FlightOrderRoutesTest, SeededOrdersFlyRoutesTheSearchSellsAndEveryOrderNamesItsDocumentAndCashBack) {
     Sandbox s = openSandbox();
     std::ifstream in(s.server->dataDir() / "flight" / "cities.json");

@@ -144,6 +144,22 @@ TEST_F(MallGuardsTest, AReplayedSubmissionIsRefusedForTheWholeWindow) {
     EXPECT_EQ(server->mallState().orders("100861").size(), 2u);
 }
 
+// A placing whose commit the disk refuses (a full disk) is told the server is busy and claims
+// nothing: the same submission sent again at once is placed, once.
+TEST_F(MallGuardsTest, APlacingWhoseCommitIsRefusedHoldsBackNoRetry) {
+    const Fields sent = submission("100001001");
+    server->stateDatabase().refuseCommit(1);
+    Json refused = parse(postForm("/order/addMallOrder.action", sent));
+    EXPECT_EQ(refused["error_msg"]["msg"], "服务器繁忙，请稍后重试") << refused.dump();
+    EXPECT_TRUE(server->mallState().orders("100861").empty());
+
+    Json placed = parse(postForm("/order/addMallOrder.action", sent));
+    EXPECT_EQ(placed["status"], "200") << placed.dump();
+    Json twice = parse(postForm("/order/addMallOrder.action", submission("100001001")));
+    EXPECT_EQ(twice["error_msg"]["msg"], "订单已提交，请勿重复提交") << twice.dump();
+    EXPECT_EQ(server->mallState().orders("100861").size(), 1u);
+}
+
 // Texts no form could send are refused before anything is kept: a postcode or landline of a
 // megabyte, a name that is no UTF-8 text.
 TEST_F(MallGuardsTest, AnAddressKeepsOnlyWhatTheFormAllows) {

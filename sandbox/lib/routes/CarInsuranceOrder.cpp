@@ -32,7 +32,6 @@ struct CarOrderDesk {
     std::once_flag once;
     std::unique_ptr<CarInsuranceOrders> orders;
     std::mutex seedMu;
-    std::vector<std::string> seeded;
 
     // Every read-change-write of an order: it is paid, and its coupons given, once.
     std::mutex payMu;
@@ -54,12 +53,11 @@ struct CarOrderDesk {
     }
 
     // The fixture's first member finds a history of orders, enough to page through, the first time.
+    // Whether it was made is read from the orders kept, never remembered beside them: a history made
+    // in a request that was rolled back is made again by the next.
     void seedHistory(const Context& ctx) {
         if (ctx.userId != "100861") return;
         std::lock_guard lock(seedMu);
-        for (const auto& id : seeded)
-            if (id == ctx.userId) return;
-        seeded.push_back(ctx.userId);
         CarInsuranceOrders& all = get();
         if (!all.page(ctx.userId, "", 1, 1).empty()) return;
         static const char* const kPlates[] = {"粤B12345", "粤B8M2Q6", "粤A66H88", "京N5U107", "沪C2E390"};

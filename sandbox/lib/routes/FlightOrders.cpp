@@ -16,6 +16,8 @@
 #include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/Signing.h"
+#include "sandbox/lib/SqlStatement.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/flight/FlightSchedule.h"
 #include "sandbox/lib/payment/CardCheck.h"
 #include "sandbox/lib/payment/Ledger.h"
@@ -398,6 +400,8 @@ std::optional<Json> findOrder(const Context& ctx, TravelOrderBook& book, const s
 
 // One-time keys of the partner's payment page: the member's detail of an unpaid order hands one
 // out for each trade code still to pay; the page takes it once and hands the next step its own.
+// A key handed out is held in memory (a detail read writes nothing); a key taken is kept as spent in
+// the state database, inside the page's request, so a request rolled back leaves its key good.
 class PayPageKeys {
 public:
     std::string issue(const std::string& code, const std::string& memberId, double now) {
@@ -410,12 +414,25 @@ public:
         return key;
     }
     // The member the key was given to, when it was for this code and is still good; the key is spent.
-    std::optional<std::string> take(const std::string& key, const std::string& code, double now) {
+    std::optional<std::string> take(StateDatabase& state, const std::string& key, const std::string& code, double now) {
+        // The database's lock first, as every request holds it.
+        StateUnit unit(state);
         std::lock_guard lock(mu_);
         auto it = keys_.find(key);
         if (it == keys_.end()) return std::nullopt;
-        Key k = it->second;
-        keys_.erase(it);
+        const Key k = it->second;
+        state.apply("flight pay keys",
+                    "CREATE TABLE IF NOT EXISTS flight_spent_pay_keys (key TEXT PRIMARY KEY, expires_ms INTEGER "
+                    "NOT NULL)");
+        sqlite3* db = state.handle();
+        auto ms = [](double seconds) { return static_cast<std::int64_t>(seconds * 1000); };
+        SqlStatement(db, "DELETE FROM flight_spent_pay_keys WHERE expires_ms <= ?").bind(1, ms(now)).run();
+        SqlStatement spent(db, "SELECT 1 FROM flight_spent_pay_keys WHERE key = ?");
+        if (spent.bind(1, key).step()) return std::nullopt;
+        SqlStatement(db, "INSERT INTO flight_spent_pay_keys (key, expires_ms) VALUES (?, ?)")
+            .bind(1, key)
+            .bind(2, ms(k.expires))
+            .run();
         if (k.code != code || k.expires <= now) return std::nullopt;
         return k.memberId;
     }
@@ -647,7 +664,7 @@ void registerFlightOrderRoutes(Server& server) {
             std::string base = ctx.server.baseUrl() + "/flight/v3";
             std::string result = base + "/Order/CtripPayResult?orderCode=" + code + "&status=";
             auto html = [](const std::string& text) { return Reply::text(text, "text/html; charset=UTF-8"); };
-            auto member = payKeys->take(ctx.field("key"), code, ctx.server.now());
+            auto member = payKeys->take(ctx.server.stateDatabase(), ctx.field("key"), code, ctx.server.now());
             if (!member) return html(page("携程支付", "<p>支付链接已失效，请重新支付</p>", result + "0", 1));
             auto& payables = ctx.server.ledger();
             auto payable = payables.findByCode(code);

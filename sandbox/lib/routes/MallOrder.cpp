@@ -1,5 +1,7 @@
 #include "sandbox/lib/OnFirstUse.h"
 #include "sandbox/lib/Server.h"
+#include "sandbox/lib/SqlStatement.h"
+#include "sandbox/lib/StateDatabase.h"
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
@@ -14,7 +16,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 
 namespace sandbox {
 
@@ -346,9 +347,12 @@ std::string orderReadStores(const std::string& text, OrderSubmission& out) {
 std::string orderCodeOf(const Context& ctx) { return ctx.field("orderCode"); }
 
 // The submissions placed lately, per member: the same store list to the same address again within
-// a few seconds is the same tap sent twice, and places nothing more.
+// a few seconds is the same tap sent twice, and places nothing more. Kept in the state database,
+// inside the request that places: a placing rolled back (a commit the disk refused) claims nothing,
+// and the member's retry places at once.
 class RecentSubmissions {
 public:
+    explicit RecentSubmissions(Server& server) : server_(server) {}
     // True when it may be placed; then it counts as placed from now on.
     // `now`: the server's clock, in seconds.
     // `envelope`: the signature of the signed envelope it came in. One envelope places at most one
@@ -356,37 +360,59 @@ public:
     // is refused for as long as the server would take it.
     bool claim(const std::string& memberId, const std::string& fingerprint, const std::string& envelope, double now,
                double freshFor) {
-        std::lock_guard lock(mu_);
+        StateDatabase& state = server_.stateDatabase();
+        StateUnit unit(state);
+        sqlite3* db = opened(state);
         // Envelopes older than twice the window could no longer pass the time stamp check.
-        for (auto e = envelopes_.begin(); e != envelopes_.end();)
-            e = now - e->second > 2 * freshFor ? envelopes_.erase(e) : std::next(e);
+        SqlStatement(db, "DELETE FROM mall_submitted_envelopes WHERE at_ms < ?").bind(1, ms(now - 2 * freshFor)).run();
         // The envelope's signature covers its time stamp, not the goods: the same envelope with the
         // same goods is the captured one.
         const std::string sent = memberId + "\n" + envelope + "\n" + fingerprint;
-        if (!envelope.empty() && envelopes_.count(sent)) return false;
-        auto [it, fresh] = last_.try_emplace(memberId, Entry{fingerprint, now});
-        if (!fresh && it->second.fingerprint == fingerprint && now - it->second.at >= 0 &&
-            now - it->second.at < kWindow)
-            return false;
-        it->second = Entry{fingerprint, now};
-        if (!envelope.empty()) envelopes_[sent] = now;
+        if (!envelope.empty()) {
+            SqlStatement seen(db, "SELECT 1 FROM mall_submitted_envelopes WHERE sent = ?");
+            if (seen.bind(1, sent).step()) return false;
+        }
+        {
+            SqlStatement last(db, "SELECT fingerprint, at_ms FROM mall_submissions WHERE member_id = ?");
+            if (last.bind(1, memberId).step() && last.text(0) == fingerprint) {
+                const double since = now - static_cast<double>(last.integer(1)) / 1000;
+                if (since >= 0 && since < kWindow) return false;
+            }
+        }
+        SqlStatement(db, "INSERT OR REPLACE INTO mall_submissions (member_id, fingerprint, at_ms) VALUES (?, ?, ?)")
+            .bind(1, memberId)
+            .bind(2, fingerprint)
+            .bind(3, ms(now))
+            .run();
+        if (!envelope.empty())
+            SqlStatement(db, "INSERT OR REPLACE INTO mall_submitted_envelopes (sent, at_ms) VALUES (?, ?)")
+                .bind(1, sent)
+                .bind(2, ms(now))
+                .run();
         return true;
     }
-    // A claim whose order was then refused does not hold back the next try.
+    // A claim whose order was then refused, the request kept, does not hold back the next try.
     void release(const std::string& memberId, const std::string& fingerprint) {
-        std::lock_guard lock(mu_);
-        if (auto it = last_.find(memberId); it != last_.end() && it->second.fingerprint == fingerprint) last_.erase(it);
+        StateDatabase& state = server_.stateDatabase();
+        StateUnit unit(state);
+        SqlStatement(opened(state), "DELETE FROM mall_submissions WHERE member_id = ? AND fingerprint = ?")
+            .bind(1, memberId)
+            .bind(2, fingerprint)
+            .run();
     }
 
 private:
     static constexpr double kWindow = 10;  // seconds
-    struct Entry {
-        std::string fingerprint;
-        double at = 0;
-    };
-    std::mutex mu_;
-    std::map<std::string, Entry> last_;
-    std::map<std::string, double> envelopes_;  // member, signature and goods → when it was claimed
+    static std::int64_t ms(double seconds) { return static_cast<std::int64_t>(seconds * 1000); }
+    static sqlite3* opened(StateDatabase& state) {
+        state.apply("mall submissions",
+                    "CREATE TABLE IF NOT EXISTS mall_submissions (member_id TEXT PRIMARY KEY, fingerprint TEXT NOT "
+                    "NULL, at_ms INTEGER NOT NULL);"
+                    "CREATE TABLE IF NOT EXISTS mall_submitted_envelopes (sent TEXT PRIMARY KEY, at_ms INTEGER NOT "
+                    "NULL);");
+        return state.handle();
+    }
+    Server& server_;
 };
 
 Reply orderActionReply(const OrderAction& action, Json data) {
@@ -533,7 +559,7 @@ void registerMallOrderRoutes(Server& server) {
 
     // Places an order. Every amount is the server's own, from the catalogue: the client's line
     // prices, freight and totals must agree with it, or nothing is placed.
-    auto recent = std::make_shared<RecentSubmissions>();
+    auto recent = std::make_shared<RecentSubmissions>(server);
     server.route(
         "POST", "/order/addMallOrder.action",
         [regions, recent](const Context& ctx) {
@@ -575,12 +601,9 @@ void registerMallOrderRoutes(Server& server) {
             } catch (const StockShort& shortOf) {
                 recent->release(ctx.userId, fingerprint);
                 return Reply(orderRefuse(kBadRequest, shortOf.what()));
-            } catch (...) {
-                recent->release(ctx.userId, fingerprint);
-                throw;
             }
+            // Thrown on, the claim goes back with the rest of the request.
             if (!order) {
-                recent->release(ctx.userId, fingerprint);
                 Json refusal = orderRefuse(kWrongState, "您的现金券不足");
                 refusal["code"] = kCouponsShort;
                 throw Refusal{std::move(refusal)};
