@@ -55,18 +55,7 @@ std::string rowText(const AccountRows::Json& v) {
 }  // namespace
 
 AccountRows::AccountRows(StateDatabase& state)
-    : state_(state), mu_(state.mutex()), follow_(state, [this] { made_ = false; }) {}
-
-bool AccountRows::readyLocked(bool make) const {
-    if (made_) return true;
-    // Nothing is asked of a file that is not there yet: a read makes none.
-    std::error_code ec;
-    const auto file = state_.file();
-    if (!make && !state_.isOpen() && !file.empty() && !std::filesystem::exists(file, ec)) return false;
-    state_.apply("state", kAccountRowsSchema);
-    made_ = true;
-    return true;
-}
+    : state_(state), mu_(state.mutex()), tables_(state, kAccountRowsSchema) {}
 
 void AccountRows::addOrder(const Json& order) {
     StateUnit unit(state_);

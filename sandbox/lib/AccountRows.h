@@ -58,13 +58,11 @@ public:
     bool takeIn(Json& account);
 
 private:
-    bool readyLocked(bool make) const;
+    bool readyLocked(bool make) const { return tables_.ready(make); }
 
     StateDatabase& state_;
     std::recursive_mutex& mu_;  // the database's
-    mutable bool made_ = false;
-    // A rollback may have undone the tables' making: made again at the next use.
-    RollbackFollow follow_;
+    mutable TablesOnUse tables_;
 };
 
 }  // namespace sandbox

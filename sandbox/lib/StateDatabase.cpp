@@ -452,4 +452,14 @@ void StateDatabase::rolledBack(void* self) {
     for (const auto& [id, drop] : me->drops_) drop();
 }
 
+bool TablesOnUse::ready(bool make) {
+    if (made_) return true;
+    std::error_code ec;
+    const auto file = state_.file();
+    if (!make && !state_.isOpen() && !file.empty() && !std::filesystem::exists(file, ec)) return false;
+    state_.apply("state", schema_.c_str());
+    made_ = true;
+    return true;
+}
+
 }  // namespace sandbox

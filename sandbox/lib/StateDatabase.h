@@ -188,6 +188,23 @@ private:
     std::uint64_t id_;
 };
 
+// A store's tables, made at their first use and again after a rollback that may have undone their
+// making. Used under the database's lock.
+class TablesOnUse {
+public:
+    TablesOnUse(StateDatabase& state, std::string schema)
+        : state_(state), schema_(std::move(schema)), follow_(state, [this] { made_ = false; }) {}
+    // False when the tables are not made and `make` is not asked: nothing is asked of a file that is
+    // not there yet, so a read makes none.
+    bool ready(bool make);
+
+private:
+    StateDatabase& state_;
+    const std::string schema_;
+    bool made_ = false;
+    RollbackFollow follow_;
+};
+
 // One unit of work of `state` for the scope: locks it and begins the unit (unless `unit` is false:
 // a store kept in memory only locks), ends it when the scope does (see StateDatabase::beginUnit):
 // kept, unless the scope is left by an exception, which rolls the whole unit back.

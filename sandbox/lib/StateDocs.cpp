@@ -72,20 +72,11 @@ void StateDocs::save(const std::string& name, const Json& doc) {
 }
 
 StateRows::StateRows(StateDatabase& state)
-    : state_(state), mu_(state.mutex()), follow_(state, [this] { made_ = false; }) {}
-
-bool StateRows::readyLocked(bool make) const {
-    if (made_) return true;
-    // Nothing is asked of a file that is not there yet: a read makes none.
-    std::error_code ec;
-    const auto file = state_.file();
-    if (!make && !state_.isOpen() && !file.empty() && !std::filesystem::exists(file, ec)) return false;
-    state_.apply("state",
-                 "CREATE TABLE IF NOT EXISTS state_rows (part TEXT NOT NULL, key TEXT NOT NULL, body BLOB NOT NULL, "
-                 "PRIMARY KEY (part, key))");
-    made_ = true;
-    return true;
-}
+    : state_(state),
+      mu_(state.mutex()),
+      tables_(state,
+              "CREATE TABLE IF NOT EXISTS state_rows (part TEXT NOT NULL, key TEXT NOT NULL, body BLOB NOT NULL, "
+              "PRIMARY KEY (part, key))") {}
 
 std::optional<StateRows::Json> StateRows::get(const std::string& part, const std::string& key) const {
     std::lock_guard lock(mu_);

@@ -62,13 +62,11 @@ public:
     void put(const std::string& part, const std::string& key, const Json& value);
 
 private:
-    bool readyLocked(bool make) const;
+    bool readyLocked(bool make) const { return tables_.ready(make); }
 
     StateDatabase& state_;
     std::recursive_mutex& mu_;  // the database's
-    mutable bool made_ = false;
-    // A rollback may have undone the table's making: made again at the next use.
-    RollbackFollow follow_;
+    mutable TablesOnUse tables_;
 };
 
 }  // namespace sandbox

@@ -1476,20 +1476,37 @@ void CrashPointRoad::TestBody() {
     }
 }
 
-// The road walked in one sandbox whose nth commit from the road's start is refused (as a full disk
-// refuses it), for n = 1, 2, ... until the road commits fewer times. The step that met the refusal
-// tells the member the server is busy and leaves the state before it, or tells it went through and
-// leaves the state after it; memory and the file read alike; and the member goes on from there.
-class CommitRefusedRoad : public RoadWalk {
+// The road walked in one sandbox where one fault strikes the nth time it can from the road's start,
+// for n = 1, 2, ... until the road gives it fewer chances: the nth commit is refused (as a full disk
+// refuses it), or the nth statement run inside the work of a request (or a store's own unit) fails
+// as it steps. The step that met it tells the member the server is busy and leaves the state before
+// it, or tells it went through and leaves the state after it; memory and the file read alike; and
+// the member goes on from there.
+class FaultedRoad : public RoadWalk {
 public:
-    using RoadWalk::RoadWalk;
+    enum class Fault { RefusedCommit, FailedStatement };
+    FaultedRoad(std::size_t road, Fault fault) : RoadWalk(road), fault_(fault) {}
     void TestBody() override;
+
+private:
+    const Fault fault_;
+    void strike(sandbox::StateDatabase& database, std::uint64_t n) const {
+        if (fault_ == Fault::RefusedCommit)
+            database.refuseCommit(n);
+        else
+            database.failStatement(n);
+    }
+    std::uint64_t struck(const sandbox::StateDatabase& database) const {
+        return fault_ == Fault::RefusedCommit ? database.refusedCommits() : database.failedStatements();
+    }
 };
 
-void CommitRefusedRoad::TestBody() {
+void FaultedRoad::TestBody() {
+    const bool commits = fault_ == Fault::RefusedCommit;
     const std::size_t steps = road_.steps.size();
-    for (int refused = 1;; ++refused) {
-        SCOPED_TRACE("commit " + std::to_string(refused) + " of the road refused");
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE((commits ? "commit " : "statement ") + std::to_string(n) +
+                     (commits ? " of the road refused" : " of the road failed"));
         testsupport::TempDir work;
         const auto folder = work.path() / "state";
         std::filesystem::create_directories(folder);
@@ -1498,27 +1515,28 @@ void CommitRefusedRoad::TestBody() {
         Sandbox s = openOnDevice(folder);
         if (road_.prepare) road_.prepare(*this, s);
         auto& database = s.server->stateDatabase();
-        database.refuseCommit(refused);
+        strike(database, n);
         std::size_t i = 0;
         std::string answer;
         for (; i < steps; ++i) {
             at(road_, i);
-            const auto before = database.refusedCommits();
+            const auto before = struck(database);
             try {
                 answer = road_.steps[i].run(*this, s);
             } catch (const std::exception& e) {  // a store the test calls directly (a session made)
                 answer = std::string("thrown: ") + e.what();
             }
-            if (database.refusedCommits() != before) break;
+            if (struck(database) != before) break;
             ASSERT_EQ(answer, "") << road_.steps[i].name;
         }
+        if (!commits) database.failStatement(0);
         if (i == steps) {
             close(s);
-            EXPECT_GT(refused, 1) << "the road never committed";
-            RecordProperty("commits", refused - 1);
+            EXPECT_GT(n, 1) << (commits ? "the road never committed" : "the road ran no statement");
+            RecordProperty(commits ? "commits" : "statements", n - 1);
             break;
         }
-        SCOPED_TRACE(std::string("refused in: ") + road_.steps[i].name);
+        SCOPED_TRACE(std::string("struck in: ") + road_.steps[i].name);
         // Before a step reads as it did when the step before ended (a table's running amount grows).
         if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
         std::string now = road_.read(*this, s);
@@ -1531,7 +1549,7 @@ void CommitRefusedRoad::TestBody() {
         }
         conserved(s);
         std::size_t next = answer.empty() ? i + 1 : i;
-        if (road_.triedAgainAtOnce && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
+        if (commits && road_.triedAgainAtOnce && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
             // Nothing the refused request left in memory holds the member back.
             SCOPED_TRACE("tried again at once");
             at(road_, i);
@@ -1546,70 +1564,6 @@ void CommitRefusedRoad::TestBody() {
         Sandbox again = openOnDevice(folder);
         EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
         goOn(again, next);
-        close(again);
-        if (HasFatalFailure()) break;
-    }
-}
-
-// The road walked in one sandbox in which the nth statement run inside the work of a request (or a
-// store's own unit) from the road's start fails as it steps, for n = 1, 2, ... until the road runs
-// fewer. The step that met it tells the member the server is busy and leaves the state before it, or
-// tells it went through and leaves the state after it; memory and the file read alike; and the
-// member goes on from there.
-class StatementFailedRoad : public RoadWalk {
-public:
-    using RoadWalk::RoadWalk;
-    void TestBody() override;
-};
-
-void StatementFailedRoad::TestBody() {
-    const std::size_t steps = road_.steps.size();
-    for (int failing = 1;; ++failing) {
-        SCOPED_TRACE("statement " + std::to_string(failing) + " of the road failed");
-        testsupport::TempDir work;
-        const auto folder = work.path() / "state";
-        std::filesystem::create_directories(folder);
-        vars.clear();
-        at(road_, 0);
-        Sandbox s = openOnDevice(folder);
-        if (road_.prepare) road_.prepare(*this, s);
-        auto& database = s.server->stateDatabase();
-        database.failStatement(failing);
-        std::size_t i = 0;
-        std::string answer;
-        for (; i < steps; ++i) {
-            at(road_, i);
-            const auto before = database.failedStatements();
-            try {
-                answer = road_.steps[i].run(*this, s);
-            } catch (const std::exception& e) {  // a store the test calls directly
-                answer = std::string("thrown: ") + e.what();
-            }
-            if (database.failedStatements() != before) break;
-            ASSERT_EQ(answer, "") << road_.steps[i].name;
-        }
-        database.failStatement(0);
-        if (i == steps) {
-            close(s);
-            EXPECT_GT(failing, 1) << "the road ran no statement";
-            RecordProperty("statements", failing - 1);
-            break;
-        }
-        SCOPED_TRACE(std::string("failed in: ") + road_.steps[i].name);
-        if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
-        const std::string now = road_.read(*this, s);
-        if (answer.empty()) {
-            EXPECT_EQ(now, road_.shown[i + 1]) << "told it went through";
-        } else {
-            if (answer.rfind("thrown: ", 0) != 0)
-                EXPECT_NE(answer.find("服务器繁忙，请稍后重试"), std::string::npos) << answer;
-            EXPECT_EQ(now, road_.shown[i]) << "told it failed: " << answer;
-        }
-        conserved(s);
-        close(s);
-        Sandbox again = openOnDevice(folder);
-        EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
-        goOn(again, answer.empty() ? i + 1 : i);
         close(again);
         if (HasFatalFailure()) break;
     }
@@ -1652,16 +1606,18 @@ const bool crashPointRoadsRegistered = [] {
                                 [i]() -> CrashPointRoad* { return new CrashPointRoad(i); });
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
         ::testing::RegisterTest(("CommitRefused" + CrashPoints::roads()[i].name).c_str(), "AtEachCommitOfTheRoad",
-                                nullptr, nullptr, __FILE__, __LINE__,
-                                [i]() -> CommitRefusedRoad* { return new CommitRefusedRoad(i); });
+                                nullptr, nullptr, __FILE__, __LINE__, [i]() -> FaultedRoad* {
+                                    return new FaultedRoad(i, FaultedRoad::Fault::RefusedCommit);
+                                });
     // The roads whose requests meet a statement failing inside them: steps whose answer is that of
     // the request that failed (a step that reads first and sends what it read would be told of the
     // read's failure by the next request's refusal).
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
         if (std::set<std::string>{"MallThroughTheApp", "CarInsurance"}.count(CrashPoints::roads()[i].name))
-            ::testing::RegisterTest(("StatementFailed" + CrashPoints::roads()[i].name).c_str(),
-                                    "AtEachStatementOfTheRoad", nullptr, nullptr, __FILE__, __LINE__,
-                                    [i]() -> StatementFailedRoad* { return new StatementFailedRoad(i); });
+            ::testing::RegisterTest(
+                ("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad", nullptr,
+                nullptr, __FILE__, __LINE__,
+                [i]() -> FaultedRoad* { return new FaultedRoad(i, FaultedRoad::Fault::FailedStatement); });
     return true;
 }();
 const bool addressFreeRoadsRegistered = [] {

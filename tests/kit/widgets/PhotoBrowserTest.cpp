@@ -386,7 +386,7 @@ TEST_F(PhotoBrowserTest, TheFormsBrowserItemsAreReadableOnTheAppsBar) {
     ASSERT_TRUE(browser->navigationController() && !browser->navigationController()->isNavigationBarHidden());
     auto shot = driver().snapshot();
     const double px = shot.pixelWidth() / app->window().bounds().width();
-    for (const std::string text : {std::string("返回"), std::string("删除"), browser->navTitle->text()}) {
+    for (const std::string& text : {std::string("返回"), std::string("删除"), browser->navTitle->text()}) {
         auto v = driver().findByText(text);
         ASSERT_TRUE(v) << text;
         EXPECT_EQ(driver().checkDrawnText(*v), "") << text;
