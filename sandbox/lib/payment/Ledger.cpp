@@ -68,6 +68,15 @@ CREATE TABLE IF NOT EXISTS ledger_movements (
   business TEXT NOT NULL,
   description TEXT NOT NULL,
   order_code TEXT NOT NULL);
+-- How many movements each statement holds, of each flow, written with them: a page tells the
+-- total without counting the member's whole history.
+CREATE TABLE IF NOT EXISTS ledger_movement_counts (
+  member_id TEXT NOT NULL,
+  coupons INTEGER NOT NULL,
+  total INTEGER NOT NULL,
+  income INTEGER NOT NULL,
+  expense INTEGER NOT NULL,
+  PRIMARY KEY (member_id, coupons));
 CREATE INDEX IF NOT EXISTS ledger_movements_member ON ledger_movements (member_id);
 CREATE INDEX IF NOT EXISTS ledger_movements_statement ON ledger_movements (member_id, coupons, number);
 CREATE INDEX IF NOT EXISTS ledger_orders_id ON ledger_orders (order_id);
@@ -206,6 +215,18 @@ void Ledger::openLocked() {
                     std::string("ALTER TABLE ledger_orders ADD COLUMN ") + column + " INTEGER NOT NULL DEFAULT 0";
                 SqlStatement(db_, add.c_str()).run();
             }
+    }
+    {
+        // A file whose movements were written before they were counted: counted once, here. The
+        // counts are written with each movement from then on, so any movement means some count.
+        SqlStatement counted(db_, "SELECT 1 FROM ledger_movement_counts LIMIT 1");
+        SqlStatement moved(db_, "SELECT 1 FROM ledger_movements LIMIT 1");
+        if (!counted.step() && moved.step())
+            SqlStatement(db_,
+                         "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
+                         "SELECT member_id, coupons, COUNT(*), SUM(amount > 0), SUM(amount < 0) FROM ledger_movements "
+                         "GROUP BY member_id, coupons")
+                .run();
     }
     // A start reads what it needs: the balances, the unpaid orders (closeDue's), the counters. The
     // rest (paid orders, trades, refunds, submissions, the journal) is read when first asked for.
@@ -406,6 +427,11 @@ void Ledger::writeJournalLocked() {
         // The file's number: sandboxes over one file never give out one twice.
         mv.number = sqlite3_last_insert_rowid(db_);
         nextMovement_ = std::max(nextMovement_, mv.number + 1);
+        SqlStatement c(*statements_, db_,
+                       "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
+                       "VALUES (?1, ?2, 1, ?3 > 0, ?3 < 0) ON CONFLICT (member_id, coupons) DO UPDATE SET "
+                       "total = total + 1, income = income + excluded.income, expense = expense + excluded.expense");
+        c.bind(1, mv.memberId).bind(2, mv.coupons ? 1 : 0).bind(3, mv.amount).run();
     }
     unwritten_.clear();
     // Written: the file answers the statements from now on.
@@ -443,7 +469,10 @@ Ledger::MovementPage Ledger::movements(const std::string& memberId, bool coupons
     const char* amountIs = flow == Flow::All ? "" : flow == Flow::Income ? " AND amount > 0" : " AND amount < 0";
     const std::string where = std::string(" FROM ledger_movements WHERE member_id = ?1 AND coupons = ?2") + amountIs;
     {
-        SqlStatement c(db_, ("SELECT COUNT(*)" + where).c_str());
+        const char* counted = flow == Flow::All ? "total" : flow == Flow::Income ? "income" : "expense";
+        SqlStatement c(
+            db_, (std::string("SELECT ") + counted + " FROM ledger_movement_counts WHERE member_id = ? AND coupons = ?")
+                     .c_str());
         c.bind(1, memberId).bind(2, coupons ? 1 : 0);
         if (c.step()) page.total = c.integer(0);
     }

@@ -3,6 +3,7 @@
 #include "sandbox/lib/KeptAddress.h"
 #include "sandbox/lib/SqlStatement.h"
 #include "sandbox/lib/StateDatabase.h"
+#include "sandbox/lib/payment/Ledger.h"
 
 #include <sqlite3.h>
 
@@ -41,12 +42,17 @@ const char* const kTravelColumns[][2] = {{"order_code", "TEXT"}, {"sku", "TEXT"}
                                          {"status", "TEXT"},     {"seats", "INTEGER"}, {"created_ms", "INTEGER"},
                                          {"deleted", "INTEGER"}, {"trip", "TEXT"},     {"stay_end", "TEXT"}};
 
+// A flight's seats and a member's orders of a flight are sifted in these alone (with the ledger's
+// closed orders, by id and code): a record is read only for an order that may still hold.
 const char* const kTravelIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS travel_orders_code ON travel_orders (kind, member_id, order_code);
-CREATE INDEX IF NOT EXISTS travel_orders_sku ON travel_orders (kind, sku, status);
 CREATE INDEX IF NOT EXISTS travel_orders_stays ON travel_orders (kind, rate, stay_end);
-CREATE INDEX IF NOT EXISTS travel_orders_trip ON travel_orders (kind, member_id, trip);
 CREATE INDEX IF NOT EXISTS travel_orders_listed ON travel_orders (kind, member_id, deleted, created_ms);
+CREATE INDEX IF NOT EXISTS travel_orders_seats ON travel_orders (kind, sku, status, order_id, order_code, seats);
+CREATE INDEX IF NOT EXISTS travel_orders_flight
+  ON travel_orders (kind, member_id, trip, deleted, status, order_id, order_code);
+DROP INDEX IF EXISTS travel_orders_sku;
+DROP INDEX IF EXISTS travel_orders_trip;
 )SQL";
 
 const char* travelKindName(TravelKind kind) { return kind == TravelKind::Hotel ? "hotel" : "flight"; }
@@ -105,6 +111,17 @@ std::optional<Json> first(SqlStatement& q, const std::string& base) {
     while (q.step())
         if (auto record = served(q.text(0), base)) return record;
     return std::nullopt;
+}
+
+// The condition leaving out an order of `travel_orders t` awaiting payment ("1") that the ledger
+// closed under the order's own code: it no longer holds anything. Nothing is left out when the
+// ledger keeps no table beside the store's (it is in memory, or in a file of its own).
+std::string notClosedInLedger(sqlite3* db) {
+    SqlStatement q(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ledger_orders'");
+    if (!q.step()) return {};
+    return " AND NOT (t.status = '1' AND EXISTS (SELECT 1 FROM ledger_orders l WHERE l.cashier_type = " +
+           std::to_string(cashier::kFlight) + " AND l.order_id = t.order_id AND l.order_code = t.order_code AND " +
+           "l.status = " + std::to_string(static_cast<int>(PayStatus::Closed)) + "))";
 }
 
 void bindDerived(SqlStatement& w, int at, const Derived& d) {
@@ -210,8 +227,10 @@ TravelOrderBook::SkuHolds TravelOrderBook::flightSeats(const std::string& sku,
     settled.bind(1, sku);
     for (std::size_t i = 0; i < freeing.size(); ++i) settled.bind(static_cast<int>(i) + 2, freeing[i]);
     if (settled.step()) out.settledSeats = settled.integer(0);
-    SqlStatement a(db_,
-                   "SELECT record FROM travel_orders WHERE kind = 'flight' AND sku = ? AND status = '1' ORDER BY seq");
+    const std::string awaiting =
+        "SELECT record FROM travel_orders t WHERE kind = 'flight' AND sku = ? AND status = '1'" +
+        notClosedInLedger(db_) + " ORDER BY seq";
+    SqlStatement a(db_, awaiting.c_str());
     a.bind(1, sku);
     out.awaiting = records(a, base_);
     return out;
@@ -225,10 +244,19 @@ std::vector<Json> TravelOrderBook::staysOfRate(const std::string& rate, const st
 }
 
 std::vector<Json> TravelOrderBook::flightOrdersOf(const std::string& memberId, const std::string& flightNo,
-                                                  const std::string& flightDate) const {
-    SqlStatement q(
-        db_, "SELECT record FROM travel_orders WHERE kind = 'flight' AND member_id = ? AND trip = ? ORDER BY seq");
+                                                  const std::string& flightDate,
+                                                  const std::vector<std::string>& freeing) const {
+    std::string sql =
+        "SELECT record FROM travel_orders t WHERE kind = 'flight' AND member_id = ? AND trip = ? AND deleted = 0";
+    if (!freeing.empty()) {
+        sql += " AND status NOT IN (";
+        for (std::size_t i = 0; i < freeing.size(); ++i) sql += i ? ", ?" : "?";
+        sql += ")";
+    }
+    sql += notClosedInLedger(db_) + " ORDER BY seq";
+    SqlStatement q(db_, sql.c_str());
     q.bind(1, memberId).bind(2, flightNo + " " + flightDate);
+    for (std::size_t i = 0; i < freeing.size(); ++i) q.bind(static_cast<int>(i) + 3, freeing[i]);
     return records(q, base_);
 }
 

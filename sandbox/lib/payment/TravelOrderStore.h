@@ -33,7 +33,7 @@ public:
     std::optional<Json> orderByCode(TravelKind kind, const std::string& memberId, const std::string& code) const;
     // Seats and rooms: the orders of a SKU (every member's) as the counts need them. Seats booked by
     // the SKU's orders whose kept status is none of `freeing` nor "1", and the records of its orders
-    // kept as "1" (awaiting payment: the ledger tells whether they still hold theirs).
+    // kept as "1" but those the ledger closed (awaiting payment, or paid: the ledger tells which).
     struct SkuHolds {
         std::int64_t settledSeats = 0;
         std::vector<Json> awaiting;
@@ -42,9 +42,11 @@ public:
     // The hotel orders of a rate plan (the SKU's part before '-') whose stay ends after `day`
     // ("yyyy-MM-dd"), oldest first.
     std::vector<Json> staysOfRate(const std::string& rate, const std::string& day) const;
-    // The member's flight orders of one flight (its number and departure), oldest first.
+    // The member's flight orders of one flight (its number and departure) that may still hold their
+    // travellers, oldest first: not deleted, not kept with a status of `freeing`, and not awaiting
+    // payment ("1") closed by the ledger.
     std::vector<Json> flightOrdersOf(const std::string& memberId, const std::string& flightNo,
-                                     const std::string& flightDate) const;
+                                     const std::string& flightDate, const std::vector<std::string>& freeing) const;
     // One page of an order list: the orders not deleted of each member named (with whether they are
     // an employee's), newest first by the record's "createTimestamp", in the order the members are
     // named and then written among orders of one moment.

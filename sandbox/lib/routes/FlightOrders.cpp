@@ -504,7 +504,8 @@ TravellerDocument travellerDocument(const Json& person) {
 std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book, const std::string& memberId,
                                            const std::string& flightNo, const std::string& flightDate,
                                            const std::set<TravellerDocument>& documents) {
-    for (const auto& order : book.flightOrdersOf(memberId, flightNo, flightDate)) {
+    // Those kept cancelled, refunded or failed, or closed by the ledger unpaid, are left out by the store.
+    for (const auto& order : book.flightOrdersOf(memberId, flightNo, flightDate, {"512", "256", "8192", "16"})) {
         if (order.value("deleted", false)) continue;
         const int status = statusOf(server, order);
         // A cancelled, refunded or failed ticket no longer holds its traveller.
