@@ -9,7 +9,6 @@
 // an earlier iteration's booking; the history's side over its folder, whose history they join.
 #include "SandboxFolders.h"
 
-#include <map>
 #include <optional>
 
 #include "sandbox/lib/payment/TravelOrderStore.h"

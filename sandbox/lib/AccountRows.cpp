@@ -4,8 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-
 namespace sandbox {
 
 namespace {

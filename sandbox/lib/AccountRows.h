@@ -43,7 +43,7 @@ public:
 
     // ----- text messages
     void addSms(const SmsEntry& entry);
-    // How many the phone was sent at or after `since`.
+    // How many the phone was sent after `since`.
     std::int64_t smsSentSince(const std::string& phone, double since) const;
     // The latest of the phone and purpose.
     std::optional<SmsEntry> latestSms(const std::string& phone, const std::string& purpose) const;

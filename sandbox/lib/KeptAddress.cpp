@@ -1,5 +1,6 @@
 #include "sandbox/lib/KeptAddress.h"
 
+#include <initializer_list>
 #include <string_view>
 
 namespace sandbox {
@@ -8,13 +9,18 @@ namespace {
 constexpr std::string_view kMark = "{sandbox}";
 constexpr std::string_view kLoopback = "http://127.0.0.1:";
 
+// Rewrites, in place, the texts of the value that begin with one of `starts`: most hold no address.
 template <class F>
-void eachText(nlohmann::ordered_json& value, const F& change) {
+void eachText(nlohmann::ordered_json& value, std::initializer_list<std::string_view> starts, const F& change) {
     if (value.is_string()) {
         std::string& text = value.get_ref<std::string&>();
-        text = change(text);
+        for (std::string_view start : starts)
+            if (!start.empty() && text.compare(0, start.size(), start) == 0) {
+                text = change(text);
+                return;
+            }
     } else if (value.is_structured()) {
-        for (auto& item : value) eachText(item, change);
+        for (auto& item : value) eachText(item, starts, change);
     }
 }
 }  // namespace
@@ -37,11 +43,11 @@ std::string servedAddress(const std::string& kept, const std::string& base) {
 }
 
 void keepAddresses(nlohmann::ordered_json& record, const std::string& base) {
-    eachText(record, [&](const std::string& text) { return keptAddress(text, base); });
+    eachText(record, {base}, [&](const std::string& text) { return keptAddress(text, base); });
 }
 
 void serveAddresses(nlohmann::ordered_json& record, const std::string& base) {
-    eachText(record, [&](const std::string& text) { return servedAddress(text, base); });
+    eachText(record, {kMark, kLoopback}, [&](const std::string& text) { return servedAddress(text, base); });
 }
 
 }  // namespace sandbox

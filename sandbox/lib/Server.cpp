@@ -872,8 +872,9 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
         try {
             return respond(rec, entry ? &*entry : nullptr, proxied, keep);
         } catch (const std::exception&) {
-            // What runs before the route (the orders closed on time, the state read again) fails as
-            // the route would.
+            // Whatever the request wrote before it failed goes with it, the route's or what ran before
+            // it (the orders closed on time, the state read again): nothing is half done. The app is
+            // told as of a commit that failed, in the fields its business reads.
             keep = false;
             return busyReply();
         }
@@ -928,11 +929,6 @@ Reply Server::respond(const RecordedRequest& rec, const RouteEntry* entry, bool 
     } catch (const Refusal& refusal) {
         keep = false;
         return refusal.reply;
-    } catch (const std::exception&) {
-        // Whatever the request wrote before it failed goes with it: nothing is half done. The app
-        // is told as of a commit that failed, in the fields its business reads.
-        keep = false;
-        return busyReply();
     }
 }
 

@@ -457,7 +457,7 @@ bool TablesOnUse::ready(bool make) {
     std::error_code ec;
     const auto file = state_.file();
     if (!make && !state_.isOpen() && !file.empty() && !std::filesystem::exists(file, ec)) return false;
-    state_.apply("state", schema_.c_str());
+    state_.apply(what_, schema_.c_str());
     made_ = true;
     return true;
 }

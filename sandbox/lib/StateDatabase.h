@@ -192,15 +192,18 @@ private:
 // making. Used under the database's lock.
 class TablesOnUse {
 public:
-    TablesOnUse(StateDatabase& state, std::string schema)
-        : state_(state), schema_(std::move(schema)), follow_(state, [this] { made_ = false; }) {}
+    TablesOnUse(StateDatabase& state, std::string schema, std::string what = "state")
+        : state_(state),
+          what_(std::move(what)),
+          schema_(std::move(schema)),
+          follow_(state, [this] { made_ = false; }) {}
     // False when the tables are not made and `make` is not asked: nothing is asked of a file that is
     // not there yet, so a read makes none.
     bool ready(bool make);
 
 private:
     StateDatabase& state_;
-    const std::string schema_;
+    const std::string what_, schema_;
     bool made_ = false;
     RollbackFollow follow_;
 };

@@ -1,6 +1,5 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/insurance/CarInsuranceOrders.h"
-#include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <cstdio>

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "sandbox/lib/Money.h"
 #include "sandbox/lib/Server.h"
@@ -404,6 +405,11 @@ std::optional<Json> findOrder(const Context& ctx, TravelOrderBook& book, const s
 // the state database, inside the page's request, so a request rolled back leaves its key good.
 class PayPageKeys {
 public:
+    explicit PayPageKeys(StateDatabase& state)
+        : tables_(state,
+                  "CREATE TABLE IF NOT EXISTS flight_spent_pay_keys (key TEXT PRIMARY KEY, expires_ms INTEGER NOT "
+                  "NULL)",
+                  "flight pay keys") {}
     std::string issue(const std::string& code, const std::string& memberId, double now) {
         std::lock_guard lock(mu_);
         std::erase_if(keys_, [now](const auto& k) { return k.second.expires <= now; });
@@ -421,9 +427,7 @@ public:
         auto it = keys_.find(key);
         if (it == keys_.end()) return std::nullopt;
         const Key k = it->second;
-        state.apply("flight pay keys",
-                    "CREATE TABLE IF NOT EXISTS flight_spent_pay_keys (key TEXT PRIMARY KEY, expires_ms INTEGER "
-                    "NOT NULL)");
+        tables_.ready(true);
         sqlite3* db = state.handle();
         auto ms = [](double seconds) { return static_cast<std::int64_t>(seconds * 1000); };
         SqlStatement(db, "DELETE FROM flight_spent_pay_keys WHERE expires_ms <= ?").bind(1, ms(now)).run();
@@ -444,6 +448,7 @@ private:
         double expires = 0;
     };
     std::mutex mu_;
+    TablesOnUse tables_;
     std::map<std::string, Key> keys_;
     std::mt19937_64 rng_{std::random_device{}()};
 };
@@ -476,14 +481,23 @@ std::optional<std::string> flightCardRefusal(const Context& ctx) {
     return cardRefusal(ctx, CardForm{CardForm::Expiry::YearMonth, false});
 }
 
+namespace {
+// A cancelled, refunded or failed order frees its seats; a refunded ticket (256) still holds them,
+// but no longer its traveller.
+const std::vector<std::string> kSeatsFreed = {"512", "8192", "16"};
+const std::vector<std::string> kTravellerFreed = {"512", "256", "8192", "16"};
+
+bool freedBy(const std::vector<std::string>& freeing, int status) {
+    return std::find(freeing.begin(), freeing.end(), std::to_string(status)) != freeing.end();
+}
+}  // namespace
+
 int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
-    // A cancelled, refunded or failed order frees its seats; one awaiting payment holds them until
-    // the ledger closes it.
-    auto holds = book.flightSeats(sku, {"512", "8192", "16"});
+    // One awaiting payment holds its seats until the ledger closes it.
+    auto holds = book.flightSeats(sku, kSeatsFreed);
     auto taken = static_cast<int>(holds.settledSeats);
     for (const auto& order : holds.awaiting) {
-        int status = statusOf(server, order);
-        if (status == 512 || status == 8192 || status == 16) continue;
+        if (freedBy(kSeatsFreed, statusOf(server, order))) continue;
         taken += std::atoi(order["orderItemPOList"][0].value("seats", std::string("0")).c_str());
     }
     return taken;
@@ -504,12 +518,11 @@ TravellerDocument travellerDocument(const Json& person) {
 std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book, const std::string& memberId,
                                            const std::string& flightNo, const std::string& flightDate,
                                            const std::set<TravellerDocument>& documents) {
-    // Those kept cancelled, refunded or failed, or closed by the ledger unpaid, are left out by the store.
-    for (const auto& order : book.flightOrdersOf(memberId, flightNo, flightDate, {"512", "256", "8192", "16"})) {
-        if (order.value("deleted", false)) continue;
+    // Those deleted, kept cancelled, refunded or failed, or closed by the ledger unpaid, are left out by
+    // the store; the ledger may have moved one on since it was kept.
+    for (const auto& order : book.flightOrdersOf(memberId, flightNo, flightDate, kTravellerFreed)) {
         const int status = statusOf(server, order);
-        // A cancelled, refunded or failed ticket no longer holds its traveller.
-        if (status == 512 || status == 256 || status == 8192 || status == 16) continue;
+        if (freedBy(kTravellerFreed, status)) continue;
         const Json& items = order.value("orderItemPOList", Json::array());
         if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
         if (items[0].value("flightNo", std::string()) != flightNo ||
@@ -526,7 +539,7 @@ std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book
 }
 
 void registerFlightOrderRoutes(Server& server) {
-    auto payKeys = std::make_shared<PayPageKeys>();
+    auto payKeys = std::make_shared<PayPageKeys>(server.stateDatabase());
     server.ledger().onPaid(cashier::kFlight, [&server](const PayableOrder& paid) { moveFlightOrderOn(server, paid); });
     // The order reads closed, and its seats free, from the ledger alone.
     server.ledger().closeUnpaidAfter(cashier::kFlight,

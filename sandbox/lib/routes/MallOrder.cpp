@@ -352,7 +352,14 @@ std::string orderCodeOf(const Context& ctx) { return ctx.field("orderCode"); }
 // and the member's retry places at once.
 class RecentSubmissions {
 public:
-    explicit RecentSubmissions(Server& server) : server_(server) {}
+    explicit RecentSubmissions(Server& server)
+        : server_(server),
+          tables_(server.stateDatabase(),
+                  "CREATE TABLE IF NOT EXISTS mall_submissions (member_id TEXT PRIMARY KEY, fingerprint TEXT NOT "
+                  "NULL, at_ms INTEGER NOT NULL);"
+                  "CREATE TABLE IF NOT EXISTS mall_submitted_envelopes (sent TEXT PRIMARY KEY, at_ms INTEGER NOT "
+                  "NULL);",
+                  "mall submissions") {}
     // True when it may be placed; then it counts as placed from now on.
     // `now`: the server's clock, in seconds.
     // `envelope`: the signature of the signed envelope it came in. One envelope places at most one
@@ -404,15 +411,12 @@ public:
 private:
     static constexpr double kWindow = 10;  // seconds
     static std::int64_t ms(double seconds) { return static_cast<std::int64_t>(seconds * 1000); }
-    static sqlite3* opened(StateDatabase& state) {
-        state.apply("mall submissions",
-                    "CREATE TABLE IF NOT EXISTS mall_submissions (member_id TEXT PRIMARY KEY, fingerprint TEXT NOT "
-                    "NULL, at_ms INTEGER NOT NULL);"
-                    "CREATE TABLE IF NOT EXISTS mall_submitted_envelopes (sent TEXT PRIMARY KEY, at_ms INTEGER NOT "
-                    "NULL);");
+    sqlite3* opened(StateDatabase& state) {
+        tables_.ready(true);
         return state.handle();
     }
     Server& server_;
+    TablesOnUse tables_;
 };
 
 Reply orderActionReply(const OrderAction& action, Json data) {

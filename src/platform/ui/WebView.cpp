@@ -221,7 +221,7 @@ void WebView::navigate(const std::string& url, WebNavigationType type, bool reco
     if (auto d = delegate_.lock()) d->webViewDidStartLoad(*this);
     net::HttpRequest req;
     req.url = url;
-    req.timeout = pageTimeout();
+    req.timeout = net::contentTimeout();
     std::weak_ptr<WebView> weak = keep;
     // Timed on the loop's clock as well as by the transfer, so the member waits the same whatever
     // keeps the time.
@@ -279,8 +279,6 @@ void WebView::finishLoad(std::string html) {
     if (auto d = delegate_.lock()) d->webViewDidFinishLoad(*this);
     scheduleRefresh(html_);
 }
-
-double WebView::pageTimeout() { return net::contentTimeout(); }
 
 void WebView::cancelGiveUp() {
     if (giveUp_) giveUp_->invalidate();

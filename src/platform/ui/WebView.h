@@ -116,7 +116,6 @@ private:
     void finishLoad(std::string html);
     void failLoad(const fnd::Error& e);
     void showFailure(bool shown);
-    static double pageTimeout();
     void updateContentSize();
     void cancelGiveUp();
     std::shared_ptr<View> failure_;
