@@ -30,6 +30,8 @@ KXMallOrderAdressListCell::KXMallOrderAdressListCell(const std::string& reuseIde
         l->setTextColor(gfx::Color::whiteLevel(0.2));
         contentView()->addSubview(l);
     }
+    // The name's column holds five characters; a longer consignee ends in "…" there.
+    nameLab->truncatesOnPurpose = true;
     adressLab = ui::Label::create(gfx::Rect{16 * s, 30 * s, 290 * s, 44 * s});
     adressLab->setFont(gfx::Font::system(14));
     adressLab->setTextColor(gfx::Color::gray());

@@ -38,6 +38,9 @@ KXAccountBalanceCell::KXAccountBalanceCell(std::string reuseIdentifier)
     coinLabel = ui::Label::create();
     coinLabel->setFont(gfx::Font::system(16));
     coinLabel->setTextAlignment(gfx::TextAlignment::Right);
+    // Seventy points hold four figures and the cents; a larger amount shrinks into them.
+    coinLabel->adjustsFontSizeToFitWidth = true;
+    coinLabel->minimumScaleFactor = 0.8;
     for (const std::shared_ptr<ui::View>& v :
          {std::static_pointer_cast<ui::View>(iconView), std::static_pointer_cast<ui::View>(purchaseLabel),
           std::static_pointer_cast<ui::View>(infoTextLabel), std::static_pointer_cast<ui::View>(dateTextLabel),

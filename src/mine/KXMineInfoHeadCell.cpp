@@ -54,6 +54,8 @@ void KXMineInfoHeadCell::awakeFromNib() {
     nameLab->setFont(gfx::Font::system(16));
     nameLab->setTextColor(gfx::Color::white());
     nameLab->testId = "mine-greeting";
+    // One line beside the photo: a nickname longer than it ends in "…".
+    nameLab->truncatesOnPurpose = true;
     content->addSubview(nameLab);
     pointLab = ui::Label::create(gfx::Rect{96, 80, w - 110, 0});
     content->addSubview(pointLab);

@@ -28,7 +28,8 @@ void ConfirmOrderViewController::viewDidLoad() {
     auto panel = ui::View::create(gfx::Rect{0, 0, w, 178});
     panel->setBackgroundColor(gfx::Color::white());
     view()->addSubview(panel);
-    merchantLabel = ui::Label::create(gfx::Rect{20, 20, w - 40, 44});
+    // Two lines of a long name need 50 points in our font; the frame grows about the same centre.
+    merchantLabel = ui::Label::create(gfx::Rect{20, 16.5, w - 40, 51});
     merchantLabel->setFont(gfx::Font::boldSystem(17));
     merchantLabel->setTextColor(colorFromHexText("373737"));
     merchantLabel->setNumberOfLines(2);

@@ -40,6 +40,12 @@ OrderCellBase::OrderCellBase(const std::string& reuseIdentifier)
     orderTime = orderLabel(15, "424242");
     payMoney = orderLabel(15, "b80000");
     payMoney->testId = "order.amount";
+    // The name stops short of the status and the amount short of the button, where the rows let
+    // them run on: a long one shrinks into its room instead.
+    for (const auto& l : {nameLabel, payMoney}) {
+        l->adjustsFontSizeToFitWidth = true;
+        l->minimumScaleFactor = 0.8;
+    }
     topLineView = ui::View::create(gfx::Rect{});
     topLineView->setBackgroundColor(colorFromHexText("e5e5e5"));
     bottomLineView = ui::View::create(gfx::Rect{});
