@@ -79,6 +79,13 @@ void KXMallFavoritesViewController::reloadFavoriteList() {
             auto reply = result.as<KXGetFavoriteGoodsListResponse>();
             updateViewWithData(!error && reply ? reply->goodsList : std::nullopt, error);
         });
+    // A later page answered by the app itself (-1, 918) never came: the next reach of the end asks
+    // for it again.
+    whenEndedSilently(getFavoriteReq, self(), [this](SilentEnd, int64_t) {
+        if (pageNumber <= 1) return;
+        pageNumber -= 1;
+        footer->stopLoadMore();
+    });
 }
 
 void KXMallFavoritesViewController::updateViewWithData(

@@ -6,6 +6,7 @@
 #include "mall/product/KXProductDetailViewController.h"
 #include "member/KXFavoritesCell.h"
 #include "member/KXMallFavoritesViewController.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
@@ -190,4 +191,86 @@ TEST_F(FavouritesTest, EmptyAndFailedFirstPages) {
     ASSERT_TRUE(untilSettled([&] { return !list->isLoading && !list->favoritesList.empty(); }));
     EXPECT_EQ(sent(kListPath, "pageNo"), "1");
     EXPECT_TRUE(list->nullView()->isHidden());
+}
+
+TEST_F(FavouritesTest, AFavouriteTheAppCannotReadIsLeftOutAndTheRowsAfterItWork) {
+    signIn("100861");
+    auto good = [](const char* id, const char* name) {
+        return nlohmann::ordered_json{{"productId", id},
+                                      {"productName", name},
+                                      {"price", "59.90"},
+                                      {"points", "120"},
+                                      {"expandedResponse", {{"storeId", "8001"}, {"storeName", "木作家居"}}}};
+    };
+    // The middle element carries its name as a list, which no favourite can take.
+    nlohmann::ordered_json items = {good("100001", "北欧实木餐椅"),
+                                    {{"productId", "100002"}, {"productName", {"坏"}}, {"price", "10"}},
+                                    good("100003", "胡桃木茶几")};
+    server->script(kListPath, sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"items", items}}}}), 1);
+    open();
+    ASSERT_EQ(list->favoritesList.size(), 2u);
+    EXPECT_EQ(list->tableView->numberOfSections(), 2);
+    EXPECT_EQ(driver().drawnTextFault("北欧实木餐椅"), "");
+    EXPECT_EQ(driver().drawnTextFault("胡桃木茶几"), "");
+
+    // Every row opens its own product.
+    const char* ids[] = {"100001", "100003"};
+    for (int section = 0; section < 2; ++section) {
+        auto cell = cellOf(section);
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(driver().tap(*cell));
+        ASSERT_TRUE(driver().waitUntil([&] { return top<KXProductDetailViewController>() != nullptr; }));
+        EXPECT_EQ(top<KXProductDetailViewController>()->goodsId, ids[section]);
+        nav->popViewController(false);
+        ASSERT_TRUE(untilSettled([&] { return top<KXMallFavoritesViewController>() == list; }));
+    }
+
+    // The favourite listed after the unreadable one is removed.
+    server->script(kRemovePath, sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"result", true}}}}), 1);
+    ASSERT_TRUE(driver().tap(*cellOf(1)->deleteBtn));
+    ASSERT_TRUE(untilSettled([&] { return list->favoritesList.size() == 1; }));
+    EXPECT_EQ(sent(kRemovePath, "productId"), "100003");
+    EXPECT_EQ(list->favoritesList[0]->productId, "100001");
+    EXPECT_EQ(list->tableView->numberOfSections(), 1);
+    EXPECT_FALSE(hubShowing());
+}
+
+TEST_F(FavouritesTest, ALaterPageTheAppAnsweredItselfIsAskedForAgain) {
+    auto pagesAsked = [&] {
+        std::vector<std::string> pages;
+        for (const auto& r : server->requestsTo(kListPath)) pages.push_back(r.field("pageNo"));
+        return pages;
+    };
+    for (const char* status : {"-1", "918"}) {
+        SCOPED_TRACE(status);
+        server->clearScripts();
+        signIn("100861");
+        open();
+        ASSERT_EQ(list->favoritesList.size(), 10u);
+        size_t before = requestCount(kListPath);
+        server->script(kListPath, sandbox::Scripted::reply(status, "请稍后再试"), 1);
+        // As the table's end coming into view does.
+        list->reloadMoreData();
+        ASSERT_TRUE(untilSettled([&] { return !list->isLoading && requestCount(kListPath) > before; }));
+        EXPECT_EQ(sent(kListPath, "pageNo"), "2");
+        EXPECT_TRUE(centralDismissed());
+        // The page never came: its number is given back and the footer stops, ready for the next reach.
+        EXPECT_EQ(list->pageNumber, 1);
+        EXPECT_TRUE(list->hasMore);
+        EXPECT_FALSE(list->footer->loadView->isAnimating());
+        EXPECT_EQ(list->footer->loadText->text(), "加载完成");
+        EXPECT_EQ(list->favoritesList.size(), 10u);
+        EXPECT_EQ(requestCount(kListPath), before + 1);
+
+        // The member's next drag to the end asks for that page again, not the one after it.
+        for (int i = 0; i < 10 && list->favoritesList.size() < 20; ++i) {
+            driver().scroll(*list->tableView, 0, 400);
+            EXPECT_TRUE(untilSettled([&] { return !list->isLoading; }));
+        }
+        ASSERT_GE(list->favoritesList.size(), 20u);
+        auto pages = pagesAsked();
+        ASSERT_GE(pages.size(), before + 2);
+        EXPECT_EQ(pages[before], "2");
+        EXPECT_EQ(pages[before + 1], "2");
+    }
 }

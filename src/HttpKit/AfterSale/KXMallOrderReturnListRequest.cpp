@@ -1,16 +1,14 @@
 #include "HttpKit/AfterSale/KXMallOrderReturnListRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 void KXMallOrderReturnListResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     const fnd::Value* items = data ? fnd::child(*data, "items") : nullptr;
     if (!fnd::isArray(items)) return;
-    std::vector<std::shared_ptr<KXMallAfterSaleInfo>> list;
-    for (const auto& e : *items)
-        if (e.is_object())
-            if (auto c = KXMallAfterSaleInfo::fromJson(e)) list.push_back(c);
+    auto list = httpkit::recordsOf(items, &KXMallAfterSaleInfo::fromJson);
     if (!list.empty()) returnList = std::move(list);
 }
 

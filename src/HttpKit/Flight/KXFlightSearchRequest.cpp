@@ -1,6 +1,7 @@
 #include "HttpKit/Flight/KXFlightSearchRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXFlightSearchResponse::initWithJsonDictionary(const fnd::Value& dict) {
@@ -15,10 +16,8 @@ void KXFlightSearchResponse::initWithJsonDictionary(const fnd::Value& dict) {
         totalCount = t->get<int64_t>();
     auto items = page->find("items");
     if (items == page->end() || !items->is_array() || items->empty()) return;
-    std::vector<std::shared_ptr<KXProductListSummary>> list;
-    for (const auto& item : *items)
-        if (auto entry = KXProductListSummary::initWithJsonData(item)) list.push_back(entry);
-    flightList = std::move(list);
+    flightList = httpkit::recordsOf(
+        &*items, [](const fnd::Value& item) { return KXProductListSummary::initWithJsonData(item); });
 }
 
 KXFlightSearchRequest::KXFlightSearchRequest() {

@@ -4,7 +4,9 @@
 
 #include "HttpKit/Hotel/KXHotelListSummary.h"
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
+#include "platform/foundation/Text.h"
 
 namespace {
 
@@ -69,9 +71,7 @@ std::shared_ptr<KXHotelInfoDetail> KXHotelInfoDetail::initWithDataInfo(const fnd
     hotel->readFields(reader);
     if (!reader.ok()) return nullptr;
 
-    if (auto list = data.find("productSKUArray"); list != data.end() && list->is_array())
-        for (const auto& element : *list)
-            if (auto sku = KXHotelSKU::fromDictionary(element)) hotel->hotelSKUs.push_back(sku);
+    hotel->hotelSKUs = httpkit::recordsOf(fnd::child(data, "productSKUArray"), &KXHotelSKU::fromDictionary);
     std::map<std::string, size_t> groupOf;
     for (const auto& sku : hotel->hotelSKUs) {
         hotel->productSKUArray.push_back(sku);
@@ -95,9 +95,10 @@ std::shared_ptr<KXHotelInfoDetail> KXHotelInfoDetail::initWithDataInfo(const fnd
         return ex ? httpkit::textAt(*ex, key) : std::nullopt;
     };
     hotel->establishmentTime = extText("establishmentTime");
-    // A date-time keeps its date; UTF-8 safe since the dates are ASCII digits.
-    if (hotel->establishmentTime && hotel->establishmentTime->size() >= 12)
-        hotel->establishmentTime = hotel->establishmentTime->substr(0, 10);
+    // A date-time keeps its date. Counted in characters as the app counts text, so a date written
+    // with 年 and 月 is never cut inside a character.
+    if (hotel->establishmentTime && fnd::u16len(*hotel->establishmentTime) >= 12)
+        hotel->establishmentTime = fnd::u16substr(*hotel->establishmentTime, 0, 10);
     hotel->productName = extText("productName");
     hotel->renovationTime = extText("renovationTime");
     hotel->generalAmenities = extText("generalAmenities");

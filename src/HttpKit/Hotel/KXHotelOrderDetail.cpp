@@ -1,18 +1,14 @@
 #include "HttpKit/Hotel/KXHotelOrderDetail.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "platform/foundation/Value.h"
 
 namespace {
 
 template <class Record>
 std::vector<Record> hotelOrderListAt(const fnd::Value& dict, const char* key) {
-    std::vector<Record> out;
-    auto it = dict.find(key);
-    if (it == dict.end() || !it->is_array()) return out;
-    for (const auto& e : *it)
-        if (auto r = Record::fromDictionary(e)) out.push_back(std::move(*r));
-    return out;
+    return httpkit::recordsOf(fnd::child(dict, key), &Record::fromDictionary);
 }
 
 }  // namespace

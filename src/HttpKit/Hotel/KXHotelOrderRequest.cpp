@@ -1,15 +1,13 @@
 #include "HttpKit/Hotel/KXHotelOrderRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXHotelOrderResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     orders.clear();
-    auto data = dict.find("data");
-    if (data == dict.end() || !data->is_array()) return;
-    for (const auto& e : *data)
-        if (auto order = KXHotelOrderBase::fromDictionary(e)) orders.push_back(order);
+    orders = httpkit::recordsOf(fnd::child(dict, "data"), &KXHotelOrderBase::fromDictionary);
 }
 
 KXHotelOrderRequest::KXHotelOrderRequest() {

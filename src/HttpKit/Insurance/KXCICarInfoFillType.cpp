@@ -1,6 +1,7 @@
 #include "HttpKit/Insurance/KXCICarInfoFillType.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/RWBaseRequest.h"
 #include "platform/foundation/Text.h"
 
@@ -57,11 +58,7 @@ std::shared_ptr<KXCICarInfoFillType> KXCICarInfoFillType::fromDictionary(const f
 }
 
 KXCIFillTypeList KXCICarInfoFillType::listFromArray(const fnd::Value* array) {
-    KXCIFillTypeList out;
-    if (!array || !array->is_array()) return out;
-    for (const auto& item : *array)
-        if (auto f = fromDictionary(item)) out.push_back(f);
-    return out;
+    return httpkit::recordsOf(array, &KXCICarInfoFillType::fromDictionary);
 }
 
 fnd::Value KXCICarInfoFillType::toDictionary() const {

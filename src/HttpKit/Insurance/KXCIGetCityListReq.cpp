@@ -1,6 +1,7 @@
 #include "HttpKit/Insurance/KXCIGetCityListReq.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 fnd::Value KXCIGetCityListParam::toDictionary() const {
     fnd::Value d = fnd::Value::object();
@@ -10,10 +11,7 @@ fnd::Value KXCIGetCityListParam::toDictionary() const {
 
 void KXCIGetCityListResp::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
-    const fnd::Value* d = fnd::child(dict, "data");
-    if (!d || !d->is_array()) return;
-    for (const auto& item : *d)
-        if (auto city = KXCICityInfo::fromDictionary(item)) cityList.push_back(city);
+    cityList = httpkit::recordsOf(fnd::child(dict, "data"), &KXCICityInfo::fromDictionary);
 }
 
 KXCIGetCityListReq::KXCIGetCityListReq() { httpkit::postToGateway(*this, "insurance/car/getRegionList.action"); }

@@ -1,6 +1,7 @@
 #include "HttpKit/Insurance/KXCIOrderDetail.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 std::shared_ptr<KXCIInsuranceOrderInfo> KXCIInsuranceOrderInfo::fromDictionary(const fnd::Value& dict) {
     if (!dict.is_object()) return nullptr;
@@ -46,9 +47,5 @@ std::shared_ptr<KXCIOrderDetail> KXCIOrderDetail::fromDictionary(const fnd::Valu
 }
 
 std::vector<std::shared_ptr<KXCIOrderDetail>> KXCIOrderDetail::listFromArray(const fnd::Value* array) {
-    std::vector<std::shared_ptr<KXCIOrderDetail>> list;
-    if (!array || !array->is_array()) return list;
-    for (const auto& e : *array)
-        if (auto order = fromDictionary(e)) list.push_back(order);
-    return list;
+    return httpkit::recordsOf(array, &KXCIOrderDetail::fromDictionary);
 }

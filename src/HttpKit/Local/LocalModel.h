@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Money.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
@@ -67,11 +68,7 @@ private:
 // One record per element of the array that reads, in order; none for anything but an array.
 template <class R>
 std::vector<std::shared_ptr<R>> mapList(const fnd::Value* array) {
-    std::vector<std::shared_ptr<R>> out;
-    if (!array || !array->is_array()) return out;
-    for (const auto& e : *array)
-        if (auto r = R::fromDictionary(e)) out.push_back(std::move(r));
-    return out;
+    return httpkit::recordsOf(array, &R::fromDictionary);
 }
 
 }  // namespace local

@@ -3,16 +3,16 @@
 #include "HttpKit/HttpKitSupport.h"
 #include "HttpKit/Mall/ActivityPageFields.h"
 #include "HttpKit/Mall/KXActivityGoods.h"
+#include "HttpKit/RecordList.h"
 
 void KXActivityGoodsResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     const fnd::Value* page = data ? fnd::child(*data, "pagePO") : nullptr;
     const fnd::Value* items = fnd::isDictionary(page) ? fnd::child(*page, "items") : nullptr;
-    if (!fnd::isArray(items)) return;
-    for (const auto& item : *items)
-        if (auto goods = KXProductListSummary::initWithJsonData(item, [] { return KXActivityGoods::create(); }))
-            goodsArray.push_back(goods);
+    goodsArray = httpkit::recordsOf(items, [](const fnd::Value& item) {
+        return KXProductListSummary::initWithJsonData(item, [] { return KXActivityGoods::create(); });
+    });
 }
 
 KXActivityGoodsRequest::KXActivityGoodsRequest() {

@@ -1,15 +1,14 @@
 #include "HttpKit/Mall/KXChannelGoodsRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXChannelGoodsResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     const fnd::Value* items = fnd::isDictionary(data) ? fnd::child(*data, "items") : nullptr;
-    if (!fnd::isArray(items)) return;
-    for (const auto& e : *items)
-        if (auto g = KXMallChannelGoods::fromDictionary(e)) goodsList.push_back(g);
+    goodsList = httpkit::recordsOf(items, &KXMallChannelGoods::fromDictionary);
 }
 
 KXChannelGoodsRequest::KXChannelGoodsRequest() {

@@ -1,6 +1,7 @@
 #include "HttpKit/Mall/KXChannelPageRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXChannelPageResponse::initWithJsonDictionary(const fnd::Value& dict) {
@@ -8,13 +9,9 @@ void KXChannelPageResponse::initWithJsonDictionary(const fnd::Value& dict) {
     const fnd::Value* data = httpkit::dataDictionary(dict);
     if (!fnd::isDictionary(data)) return;
     channelTitle = httpkit::textAt(*data, "channelTitle");
-    if (const fnd::Value* boards = fnd::child(*data, "channelBoardList"); fnd::isArray(boards))
-        for (const auto& b : *boards)
-            if (auto board = KXMallChannelBoard::fromDictionary(b)) boardList.push_back(board);
+    boardList = httpkit::recordsOf(fnd::child(*data, "channelBoardList"), &KXMallChannelBoard::fromDictionary);
     // An element without its three keys forms no tab; the others keep their order.
-    if (const fnd::Value* cates = fnd::child(*data, "categoryList"); fnd::isArray(cates))
-        for (const auto& c : *cates)
-            if (auto cate = KXChannelCategory::fromDictionary(c)) cateList.push_back(cate);
+    cateList = httpkit::recordsOf(fnd::child(*data, "categoryList"), &KXChannelCategory::fromDictionary);
 }
 
 KXChannelPageRequest::KXChannelPageRequest() {

@@ -1,15 +1,13 @@
 #include "HttpKit/Mall/KXGetTranscationTypeRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 #include "platform/foundation/Url.h"
 
 void KXGetTranscationTypeResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
-    const fnd::Value* data = httpkit::dataArray(dict);
-    if (!data) return;
-    for (const auto& entry : *data)
-        if (auto type = KXBusinessType::initWithDictionary(entry)) supportTypes.push_back(type);
+    supportTypes = httpkit::recordsOf(httpkit::dataArray(dict), &KXBusinessType::initWithDictionary);
 }
 
 std::string KXGetTranscationTypeRequest::addressFor(const std::string& gatewayBase) {

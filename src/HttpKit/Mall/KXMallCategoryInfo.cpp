@@ -1,6 +1,7 @@
 #include "HttpKit/Mall/KXMallCategoryInfo.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 std::shared_ptr<KXMallCategoryInfo> KXMallCategoryInfo::fromDictionary(const fnd::Value& dict) {
     auto c = KXMallCategoryInfo::create();
@@ -20,9 +21,5 @@ std::shared_ptr<KXMallCategoryInfo> KXMallCategoryInfo::fromDictionary(const fnd
 }
 
 std::vector<std::shared_ptr<KXMallCategoryInfo>> KXMallCategoryInfo::arrayFromList(const fnd::Value& list) {
-    std::vector<std::shared_ptr<KXMallCategoryInfo>> out;
-    if (!list.is_array()) return out;
-    for (const auto& e : list)
-        if (auto c = fromDictionary(e)) out.push_back(c);
-    return out;
+    return httpkit::recordsOf(&list, &KXMallCategoryInfo::fromDictionary);
 }

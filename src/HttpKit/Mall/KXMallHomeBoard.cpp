@@ -1,6 +1,7 @@
 #include "HttpKit/Mall/KXMallHomeBoard.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 std::optional<fnd::Date> KXMallHomeBoard::lastUpdateDate() const {
     if (!lastUpdateTime) return std::nullopt;
@@ -30,9 +31,7 @@ std::shared_ptr<KXMallHomeBoard> KXMallHomeBoard::initWithDictionary(const fnd::
     board->programShowNum = httpkit::textAt(dict, "programShowNum");
     board->programTotalNum = httpkit::textAt(dict, "programTotalNum");
     board->lastUpdateTime = httpkit::textAt(dict, "lastUpdateTime");
-    if (auto it = dict.find("programPOList"); it != dict.end() && it->is_array())
-        for (const auto& entry : *it)
-            if (auto item = KXMallHomeItem::initWithDictionary(entry)) board->programPOList.push_back(item);
+    board->programPOList = httpkit::recordsOf(fnd::child(dict, "programPOList"), &KXMallHomeItem::initWithDictionary);
     return board;
 }
 

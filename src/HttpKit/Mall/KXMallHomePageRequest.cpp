@@ -1,13 +1,11 @@
 #include "HttpKit/Mall/KXMallHomePageRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 void KXMallHomePageResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
-    const fnd::Value* data = httpkit::dataArray(dict);
-    if (!data) return;
-    for (const auto& entry : *data)
-        if (auto board = KXMallHomeBoard::initWithDictionary(entry)) homeItems.push_back(board);
+    homeItems = httpkit::recordsOf(httpkit::dataArray(dict), &KXMallHomeBoard::initWithDictionary);
 }
 
 KXMallHomePageRequest::KXMallHomePageRequest() {

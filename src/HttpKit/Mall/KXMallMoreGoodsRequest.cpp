@@ -1,14 +1,13 @@
 #include "HttpKit/Mall/KXMallMoreGoodsRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 void KXMallMoreGoodsResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     const fnd::Value* list = data ? fnd::child(*data, "programPOList") : nullptr;
-    if (!fnd::isArray(list)) return;
-    for (const auto& entry : *list)
-        if (auto item = KXMallHomeItem::initWithDictionary(entry)) products.push_back(item);
+    products = httpkit::recordsOf(list, &KXMallHomeItem::initWithDictionary);
 }
 
 KXMallMoreGoodsRequest::KXMallMoreGoodsRequest() {

@@ -1,14 +1,13 @@
 #include "HttpKit/Mall/KXMallStoreListRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 void KXMallStoreListResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     const fnd::Value* list = data ? fnd::child(*data, "programPOList") : nullptr;
-    if (!fnd::isArray(list)) return;
-    for (const auto& entry : *list)
-        if (auto item = KXMallHomeItem::initWithDictionary(entry)) storeList.push_back(item);
+    storeList = httpkit::recordsOf(list, &KXMallHomeItem::initWithDictionary);
 }
 
 KXMallStoreListRequest::KXMallStoreListRequest() {

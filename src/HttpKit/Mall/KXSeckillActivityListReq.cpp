@@ -1,16 +1,14 @@
 #include "HttpKit/Mall/KXSeckillActivityListReq.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXSeckillActivityListResp::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataArray(dict);
     if (!data || !data->is_array() || data->empty()) return;
-    std::vector<std::shared_ptr<KXSeckillActivityModel>> list;
-    for (const auto& entry : *data)
-        if (auto m = KXSeckillActivityModel::fromDictionary(entry)) list.push_back(m);
-    activityList = std::move(list);
+    activityList = httpkit::recordsOf(data, &KXSeckillActivityModel::fromDictionary);
 }
 
 KXSeckillActivityListReq::KXSeckillActivityListReq() {

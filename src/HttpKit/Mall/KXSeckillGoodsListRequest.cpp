@@ -1,6 +1,7 @@
 #include "HttpKit/Mall/KXSeckillGoodsListRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXSeckillGoodsListResponse::initWithJsonDictionary(const fnd::Value& dict) {
@@ -10,10 +11,7 @@ void KXSeckillGoodsListResponse::initWithJsonDictionary(const fnd::Value& dict) 
     activity = KXSeckillActivityModel::fromDictionary(*data);
     const fnd::Value* page = fnd::child(*data, "seckillActivityProductPOList");
     if (!fnd::isDictionary(page)) return;
-    const fnd::Value* items = fnd::child(*page, "items");
-    if (!fnd::isArray(items)) return;
-    for (const auto& item : *items)
-        if (auto m = KXSeckillGoodsListModel::fromDictionary(item)) dataList.push_back(m);
+    dataList = httpkit::recordsOf(fnd::child(*page, "items"), &KXSeckillGoodsListModel::fromDictionary);
 }
 
 KXSeckillGoodsListRequest::KXSeckillGoodsListRequest() {

@@ -1,6 +1,7 @@
 #include "HttpKit/Product/KXGetFavoriteGoodsListRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXGetFavoriteGoodsListResponse::initWithJsonDictionary(const fnd::Value& dict) {
@@ -8,9 +9,7 @@ void KXGetFavoriteGoodsListResponse::initWithJsonDictionary(const fnd::Value& di
     const fnd::Value* data = httpkit::dataDictionary(dict);
     const fnd::Value* items = data ? fnd::child(*data, "items") : nullptr;
     if (!fnd::isArray(items)) return;
-    goodsList.emplace();
-    for (const auto& e : *items)
-        if (e.is_object()) goodsList->push_back(KXMallFavouriteItem::fromDictionary(e));
+    goodsList = httpkit::recordsOf(items, &KXMallFavouriteItem::fromDictionary);
 }
 
 KXGetFavoriteGoodsListRequest::KXGetFavoriteGoodsListRequest() {

@@ -11,7 +11,8 @@
 class KXGetFavoriteGoodsListResponse : public RWBaseResponse {
 public:
     FND_CREATE(KXGetFavoriteGoodsListResponse)
-    // "data"."items"; nothing when "data" is not a dictionary or "items" not a list.
+    // "data"."items", an element that does not map left out; nothing when "data" is not a
+    // dictionary or "items" not a list.
     std::optional<std::vector<std::shared_ptr<KXMallFavouriteItem>>> goodsList;
     void initWithJsonDictionary(const fnd::Value& dict) override;
 };

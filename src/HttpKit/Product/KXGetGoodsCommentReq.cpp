@@ -1,15 +1,14 @@
 #include "HttpKit/Product/KXGetGoodsCommentReq.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXGetCommentResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     if (!data || !data->is_object()) return;
-    if (const fnd::Value* items = fnd::child(*data, "items"); fnd::isArray(items))
-        for (const auto& e : *items)
-            if (auto m = KXGetCommentModel::fromDictionary(e)) dataList.push_back(m);
+    dataList = httpkit::recordsOf(fnd::child(*data, "items"), &KXGetCommentModel::fromDictionary);
 }
 
 KXGetGoodsCommentReq::KXGetGoodsCommentReq() {

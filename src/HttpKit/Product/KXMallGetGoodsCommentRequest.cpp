@@ -1,15 +1,14 @@
 #include "HttpKit/Product/KXMallGetGoodsCommentRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 
 void KXMallGetGoodsCommentResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     if (!data || !data->is_object()) return;
-    if (const fnd::Value* items = fnd::child(*data, "items"); fnd::isArray(items))
-        for (const auto& e : *items)
-            if (auto info = KXMallGoodCommentInfo::initWithDictionary(e)) commentArray.push_back(info);
+    commentArray = httpkit::recordsOf(fnd::child(*data, "items"), &KXMallGoodCommentInfo::initWithDictionary);
     if (auto total = httpkit::textAt(*data, "totalCount")) commentTotal = fnd::longLongValue(*total);
 }
 

@@ -1,14 +1,15 @@
 #include "HttpKit/Product/KXMallGuessFavoriteRequest.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 void KXMallGuessFavoriteResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = httpkit::dataDictionary(dict);
     const fnd::Value* list = data && data->is_object() ? fnd::child(*data, "productList") : nullptr;
     if (!fnd::isArray(list) || list->empty()) return;
-    for (const auto& item : *list)
-        if (auto entry = KXProductListSummary::initWithJsonData(item)) recommendGoods.push_back(entry);
+    recommendGoods =
+        httpkit::recordsOf(list, [](const fnd::Value& item) { return KXProductListSummary::initWithJsonData(item); });
 }
 
 KXMallGuessFavoriteRequest::KXMallGuessFavoriteRequest() {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "core/Constants.h"
 #include "core/URLCommon.h"
 #include "platform/foundation/Value.h"
@@ -13,10 +14,9 @@ void KXMallSearchGoodResponse::initWithJsonDictionary(const fnd::Value& dict) {
     const fnd::Value* data = httpkit::dataDictionary(dict);
     if (!data) return;
     if (const fnd::Value* page = fnd::child(*data, "pagePO"); fnd::isDictionary(page)) {
-        if (const fnd::Value* items = fnd::child(*page, "items"); fnd::isArray(items)) {
-            for (const auto& item : *items)
-                if (auto entry = KXProductListSummary::initWithJsonData(item)) searchGoodArray.push_back(entry);
-        }
+        searchGoodArray = httpkit::recordsOf(fnd::child(*page, "items"), [](const fnd::Value& item) {
+            return KXProductListSummary::initWithJsonData(item);
+        });
         if (auto total = httpkit::textAt(*page, "totalCount")) totalCount = fnd::longLongValue(*total);
     }
     if (const fnd::Value* subs = fnd::child(*data, "productCategoryArray"); fnd::isArray(subs))

@@ -1,6 +1,7 @@
 #include "HttpKit/Wish/KXWishRequests.h"
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 
 std::shared_ptr<KXMyDesirePoolModel> KXMyDesirePoolModel::fromDictionary(const fnd::Value& dict) {
     auto m = create();
@@ -83,11 +84,8 @@ void KXMyDesirePoolResponse::initWithJsonDictionary(const fnd::Value& dict) {
     RWBaseResponse::initWithJsonDictionary(dict);
     const fnd::Value* data = fnd::child(dict, "data");
     if (!fnd::isDictionary(data)) return;
-    const fnd::Value* items = fnd::child(*data, "items");
-    if (!fnd::isArray(items)) return;
     // An element that reads as no wish is skipped; the others keep their order.
-    for (const auto& item : *items)
-        if (auto m = KXMyDesirePoolModel::fromDictionary(item)) dataList.push_back(m);
+    dataList = httpkit::recordsOf(fnd::child(*data, "items"), &KXMyDesirePoolModel::fromDictionary);
 }
 
 KXMyDesirePoolRequest::KXMyDesirePoolRequest() { httpkit::postToGateway(*this, "wish/getWishList.action"); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "HttpKit/HttpKitSupport.h"
+#include "HttpKit/RecordList.h"
 #include "hotel/search/KXHotelCondition.h"
 
 namespace {
@@ -26,17 +27,16 @@ void KXHotelSearchResponse::initWithJsonDictionary(const fnd::Value& dict) {
     auto page = data->find("pagePO");
     if (page == data->end() || !page->is_object()) return;
     if (auto count = httpkit::textAt(*page, "totalCount")) total = std::strtoll(count->c_str(), nullptr, 10);
-    auto items = page->find("items");
-    if (items == page->end() || !items->is_array()) return;
-    std::vector<std::shared_ptr<KXHotelListSummary>> list;
-    for (const auto& item : *items) {
-        if (!item.is_object()) continue;
-        fnd::Value merged = item;
-        if (auto ex = item.find("expandedResponse"); ex != item.end() && ex->is_object())
-            for (auto it = ex->begin(); it != ex->end(); ++it) merged[it.key()] = it.value();
-        merged.erase("expandedResponse");
-        if (auto hotel = KXHotelListSummary::fromDictionary(merged)) list.push_back(hotel);
-    }
+    auto list = httpkit::recordsOf(fnd::child(*page, "items"),
+                                   [](const fnd::Value& item) -> std::shared_ptr<KXHotelListSummary> {
+                                       if (!item.is_object()) return nullptr;
+                                       fnd::Value merged = item;
+                                       if (auto ex = item.find("expandedResponse"); ex != item.end() && ex->is_object())
+                                           for (auto it = ex->begin(); it != ex->end(); ++it)
+                                               merged[it.key()] = it.value();
+                                       merged.erase("expandedResponse");
+                                       return KXHotelListSummary::fromDictionary(merged);
+                                   });
     if (!list.empty()) hotelList = std::move(list);
 }
 
