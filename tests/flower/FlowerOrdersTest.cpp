@@ -82,6 +82,24 @@ TEST_F(FlowerOrderListTest, RowsOfferWhatTheirStatusAllowsAndPagesEndOnAnEmptyOn
     EXPECT_EQ(requestCount(kListPath), asked);
 }
 
+// The address line ends with the receiver's mobile number: a line too long for one line wraps
+// before the number, never inside it, and the row shows every line it takes.
+TEST_F(FlowerOrderListTest, TheReceiversNumberIsNeverBrokenOverTwoLines) {
+    open();
+    auto cell = row(1);
+    ASSERT_TRUE(cell);
+    const std::string text = "收货地址: 广东省深圳市福田区福华三路88号卓越时代广场2座1601 陈静 13701012346";
+    ASSERT_EQ(cell->addressLabel->text(), text);
+    EXPECT_EQ(driver().drawnTextFault(text), "");
+    auto layout = cell->addressLabel->textLayout(cell->addressLabel->bounds().width());
+    ASSERT_EQ(layout.lineCount(), 2);
+    // UTF-16 positions of the number's first and last digits (every character before is one unit).
+    size_t units = 0;
+    const std::string before = text.substr(0, text.find("13701012346"));
+    for (unsigned char c : before) units += (c & 0xC0) != 0x80;
+    EXPECT_EQ(layout.rectForIndex(units).y(), layout.rectForIndex(units + 10).y());
+}
+
 TEST_F(FlowerOrderListTest, CancellingAnUnpaidOrderClosesItWithTheShop) {
     open();
     auto cell = row(0);
