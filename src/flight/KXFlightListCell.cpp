@@ -28,6 +28,10 @@ KXFlightListCell::KXFlightListCell(std::string reuseIdentifier)
     startTimeLab = addLabel(c, gfx::Font::boldSystem(18), kDarkGrey);
     endTimeLab = addLabel(c, gfx::Font::system(14), kDarkGrey);
     startPortLab = addLabel(c, gfx::Font::system(14), kDarkGrey);
+    // Beside the stop mark a fare with cents leaves the name a few points short: it shrinks a little
+    // rather than lose its last character.
+    startPortLab->adjustsFontSizeToFitWidth = true;
+    startPortLab->minimumScaleFactor = 0.85;
     endPortLab = addLabel(c, gfx::Font::system(14), kDarkGrey);
     for (auto* l : {&airlineLab, &flightNoLab, &planeLab, &cabinLab, &stockLab})
         *l = addLabel(c, gfx::Font::system(12), gfx::Color::whiteLevel(0.4));

@@ -60,8 +60,10 @@ KXFlowerOrderListCell::KXFlowerOrderListCell(bool enterprise, const std::string&
     messageLabel->setNumberOfLines(0);
     messageLabel->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     add(addressLabel = rowLabel(org_y + 110, 20));
-    addressLabel->setNumberOfLines(2);
-    addressLabel->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    addressLabel->setNumberOfLines(0);
+    // The row is as high as the whole line (area, street, receiver and number) needs, so it takes every
+    // line it measured; the mobile number at its end wraps whole onto the next line.
+    addressLabel->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     bottomLine = ui::ImageView::create(gfx::imageNamed("line_cell_bottom").stretchable(2, 0));
     add(bottomLine);
     lineView2 = ui::ImageView::create(gfx::imageNamed("line_cell_top").stretchable(2, 0));

@@ -4,6 +4,7 @@
 
 #include "FlowerTestEnv.h"
 #include "HttpKit/Flower/KXFlowerFinishOrderRequest.h"
+#include "HttpKit/Flower/KXFlowerOrderSummary.h"
 #include "flower/FlowerCashier.h"
 #include "flower/KXFlowerOrderListCell.h"
 #include "flower/KXFlowerOrderListViewController.h"
@@ -80,6 +81,39 @@ TEST_F(FlowerOrderListTest, RowsOfferWhatTheirStatusAllowsAndPagesEndOnAnEmptyOn
     size_t asked = requestCount(kListPath);
     scrollToEnd();
     EXPECT_EQ(requestCount(kListPath), asked);
+}
+
+// The address line ends with the receiver's mobile number: a line too long for one line wraps
+// before the number, never inside it, and the row shows every line it takes.
+TEST_F(FlowerOrderListTest, TheReceiversNumberIsNeverBrokenOverTwoLines) {
+    open();
+    // Streets that leave the number at the end of the first line, and one long enough for three
+    // lines, which the row shows all of.
+    const struct {
+        const char* street;
+        int lines;
+    } cases[] = {{"科技园南区", 2},
+                 {"科技园南区高新", 2},
+                 {"科技园南区高新南七道18号创维大厦A座2001室前台转交收花人本人签收", 3}};
+    for (const auto& c : cases) {
+        auto order = KXFlowerOrderSummary::initWithJson(fnd::Value::parse(R"({"orderCode":"HW1","status":"5",
+            "remark":"想你了","deliveryAddressPOList":[{"type":"1","provinceName":"广东省","cityName":"深圳市",
+            "regionName":"南山区","address":")" + std::string(c.street) + R"(","realName":"刘洋",
+            "mobile":"13701012347"}]})"));
+        list->recommendList[0] = order;
+        list->tableView->reloadData();
+        auto cell = row(0);
+        ASSERT_TRUE(cell) << c.street;
+        const std::string text = "收货地址: 广东省深圳市南山区" + std::string(c.street) + " 刘洋 13701012347";
+        ASSERT_EQ(cell->addressLabel->text(), text);
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+        auto layout = cell->addressLabel->textLayout(cell->addressLabel->bounds().width());
+        EXPECT_EQ(layout.lineCount(), c.lines) << text;
+        // UTF-16 positions of the number's first and last digits (every character before is one unit).
+        size_t units = 0;
+        for (unsigned char ch : text.substr(0, text.find("13701012347"))) units += (ch & 0xC0) != 0x80;
+        EXPECT_EQ(layout.rectForIndex(units).y(), layout.rectForIndex(units + 10).y()) << text;
+    }
 }
 
 TEST_F(FlowerOrderListTest, CancellingAnUnpaidOrderClosesItWithTheShop) {

@@ -7,9 +7,9 @@
 
 namespace {
 
-double measuredHeight(const std::string& text) {
+double measuredHeight(const std::string& text, gfx::LineBreakMode mode) {
     gfx::TextLayout layout(text, gfx::Font::system(12));
-    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    layout.setLineBreakMode(mode);
     layout.setMaxWidth(300);
     layout.setMaxHeight(100);
     return std::max(20.0, std::min(100.0, layout.size().height) + 6);
@@ -154,7 +154,7 @@ Money KXFlowerOrderSummary::amountToPay() const {
 }
 
 double KXFlowerOrderSummary::userMessageHeight() {
-    if (userMessageHeight_ <= 0) userMessageHeight_ = measuredHeight(remark);
+    if (userMessageHeight_ <= 0) userMessageHeight_ = measuredHeight(remark, gfx::LineBreakMode::CharWrap);
     return userMessageHeight_;
 }
 
@@ -162,7 +162,8 @@ double KXFlowerOrderSummary::addressHeight() {
     // Measured on the line as the list shows it (with the area, the person and the number), so a
     // long address gets its second line instead of being cut.
     if (addressHeight_ <= 0)
-        addressHeight_ = measuredHeight("收货地址: " + (address ? address->addressDesc() : std::string()));
+        addressHeight_ = measuredHeight("收货地址: " + (address ? address->addressDesc() : std::string()),
+                                        gfx::LineBreakMode::WordWrap);
     return addressHeight_;
 }
 
