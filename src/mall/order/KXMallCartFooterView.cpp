@@ -1,5 +1,7 @@
 #include "mall/order/KXMallCartFooterView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -91,14 +93,19 @@ void KXMallCartFooterView::setSpare(std::string s) {
 }
 
 void KXMallCartFooterView::redraw() {
-    // The money total shows as the exact amount it is ("¥199.50"), never with its cents cut off.
-    gfx::AttributedString text("", gfx::Font::system(13), gfx::Color::gray());
-    text.append("合计:", {.font = gfx::Font::system(13), .color = gfx::Color::gray()});
-    text.append("¥" + price, {.font = gfx::Font::boldSystem(12), .color = gfx::Color::red()});
-    text.append("+" + points + "现金券", {.font = gfx::Font::system(12), .color = gfx::Color::gray()});
-    totalPriceLab->setAttributedText(text);
+    totalPriceLab->setAttributedText(totalText(1));
     shengV->setSheng(spare);
     setNeedsLayout();
+}
+
+gfx::AttributedString KXMallCartFooterView::totalText(double scale) const {
+    // The money total shows as the exact amount it is ("¥199.50"), never with its cents cut off.
+    auto size = [scale](double pt) { return std::floor(pt * scale * 2) / 2; };
+    gfx::AttributedString text("", gfx::Font::system(13), gfx::Color::gray());
+    text.append("合计:", {.font = gfx::Font::system(size(13)), .color = gfx::Color::gray()});
+    text.append("¥" + price, {.font = gfx::Font::boldSystem(size(12)), .color = gfx::Color::red()});
+    text.append("+" + points + "现金券", {.font = gfx::Font::system(size(12)), .color = gfx::Color::gray()});
+    return text;
 }
 
 void KXMallCartFooterView::layoutSubviews() {
@@ -107,8 +114,14 @@ void KXMallCartFooterView::layoutSubviews() {
     checkBtn->setFrame({0, 0, 54, 44});
     double labelW = w - 155;
     totalPriceLab->setFrame({75, 6, labelW, 16});
+    // A six-figure total with its coupons shrinks as one to stay whole beside the button.
+    gfx::AttributedString text = totalText(1);
+    gfx::TextLayout probe(text);
+    probe.setSingleLine(true);
+    const double natural = probe.exactSize().width;
+    if (natural > labelW && natural > 0) text = totalText(std::max(0.6, labelW / natural));
+    totalPriceLab->setAttributedText(text);
     buyBtn->setFrame({w - 80, 0, 80, 44});
-    double textW = 0;
-    if (auto a = totalPriceLab->attributedText()) textW = totalWidth(a->text);
+    double textW = totalWidth(text.text);
     shengV->setPointMaxWidth({75 + std::min(textW, labelW), 6 + 16 + 1}, labelW);
 }

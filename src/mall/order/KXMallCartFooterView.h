@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gfx/AttributedString.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -41,4 +42,5 @@ public:
 private:
     void wire();
     void redraw();
+    gfx::AttributedString totalText(double scale) const;
 };

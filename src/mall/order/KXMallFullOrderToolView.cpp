@@ -39,6 +39,12 @@ KXMallFullOrderToolView::KXMallFullOrderToolView(const gfx::Rect& frame) : ui::V
     pointLab->setFont(gfx::Font::system(13));
     pointLab->setTextColor(gfx::Color::rgb255(255, 128, 0));
     addSubview(pointLab);
+    // The total keeps its cents, so a large total or four-digit coupons shrink to stay whole
+    // beside the button.
+    for (const auto& label : {priceLab, pointLab}) {
+        label->adjustsFontSizeToFitWidth = true;
+        label->minimumScaleFactor = 0.6;
+    }
     commitBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     commitBtn->setBackgroundColor(gfx::Color::rgb255(223, 33, 33));
     commitBtn->setTitleForState("确认", ui::ControlStateBit::Normal);

@@ -19,6 +19,9 @@ KXMallOrderDetailStatusCell::KXMallOrderDetailStatusCell(std::string reuseIdenti
     statusLab = label(35, 250);
     statusLab->setText("订单状态：");
     amountLab = label(60, 270);
+    // The amount keeps its cents: a large one with its coupons shrinks to stay whole.
+    amountLab->adjustsFontSizeToFitWidth = true;
+    amountLab->minimumScaleFactor = 0.6;
     timeLab = label(85, 250);
 }
 

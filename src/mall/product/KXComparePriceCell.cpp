@@ -19,6 +19,10 @@ KXComparePriceCell::KXComparePriceCell(ui::TableViewCellStyle style, std::string
     price = ui::Label::create(gfx::Rect{70 * s, 10 * s, 150 * s, 20 * s});
     price->setFont(gfx::Font("Helvetica", 17, gfx::FontWeight::Bold));
     price->setTextColor(gfx::Color{0.97, 0.51, 0.04, 1});
+    // A five-figure price beside a four-character platform name needs a few points more than the
+    // row gives: it shrinks a little instead.
+    price->adjustsFontSizeToFitWidth = true;
+    price->minimumScaleFactor = 0.8;
     contentView()->addSubview(price);
     summary = ui::Label::create(gfx::Rect{70 * s, 35 * s, 220 * s, 30 * s});
     summary->setFont(gfx::Font::system(11 * s));

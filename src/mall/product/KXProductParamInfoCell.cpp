@@ -12,6 +12,9 @@ std::shared_ptr<ui::Label> KXProductParamInfoCell::makeCaption() {
     auto l = ui::Label::create();
     l->setFont(gfx::Font::system(14));
     l->setTextColor(gfx::Color::whiteLevel(0.4));
+    // Four characters are wider than the 48 points beside the options: the caption shrinks.
+    l->adjustsFontSizeToFitWidth = true;
+    l->minimumScaleFactor = 0.7;
     contentView()->addSubview(l);
     return l;
 }

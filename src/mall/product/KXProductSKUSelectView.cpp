@@ -99,11 +99,11 @@ void KXProductSKUSelectView::build() {
     line->setFrame({0, 112, W, 1});
     contentView->addSubview(line);
 
-    skuTableView = ui::TableView::create(gfx::Rect{0, 113, W, H - 144});
+    // The table ends where the bar begins: laid over the table's lower end, the bar would hide the
+    // stepper or a row of options at opening.
+    skuTableView = ui::TableView::create(gfx::Rect{0, 113, W, H - 113 - kBarHeight});
     skuTableView->separatorInset = gfx::EdgeInsets{0, 0, 0, 0};
     skuTableView->registerCell(kCellId, [] { return KXProductParamInfoCell::create(kCellId); });
-    // The bar lies over the table's lower end: the footer's stepper can still scroll out above it.
-    skuTableView->setContentInset({0, 0, skuTableView->frame().maxY() - (H - kBarHeight), 0});
     contentView->addSubview(skuTableView);
 
     // The footer: the saving badge on the left, the stepper on the right.
@@ -328,7 +328,7 @@ void KXProductSKUSelectView::showWithAnimation(bool animated) {
 
 void KXProductSKUSelectView::showFirstChoices() {
     // The one sheet is opened again and again: each opening starts at its first choices, whatever
-    // the member scrolled to before; the stepper under the bar is reached by scrolling.
+    // the member scrolled to before; a stepper below the bar is reached by scrolling.
     skuTableView->layoutIfNeeded();
     skuTableView->setContentOffset({0, 0});
 }

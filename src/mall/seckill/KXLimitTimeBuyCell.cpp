@@ -28,7 +28,8 @@ void KXLimitTimeBuyCell::awakeFromNib() {
         return l;
     };
     contentView()->addSubview(goodsImageView);
-    goodsName = label({x0, 0, 200 * s, 40}, 14, gfx::Color::fromHex("333333"));
+    // Two lines of 13 points fit the 40 the name is given; 14 would need half a point more.
+    goodsName = label({x0, 0, 200 * s, 40}, 13, gfx::Color::fromHex("333333"));
     goodsName->setNumberOfLines(2);
     goodsPrimeRatePrice = label({x0, 40, 50 * s, 20}, 15, gfx::Color::rgb255(225, 16, 33));
     goodsPoints = label({x0 + 50 * s, 40, 100 * s, 20}, 12, gfx::Color::fromHex("888888"));
