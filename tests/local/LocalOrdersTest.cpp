@@ -13,6 +13,7 @@
 #include "local/billiards/BilliardOrderViewController.h"
 #include "local/billiards/BilliardsOrderCell.h"
 #include "local/billiards/BilliardsOrderListView.h"
+#include "local/billiards/KXBuyDrinksTableViewCell.h"
 #include "local/billiards/KXBuyDrinksViewController.h"
 #include "local/billiards/KXHistoryOrderViewController.h"
 #include "local/billiards/KXOrderPayViewController.h"
@@ -500,7 +501,7 @@ TEST_F(BilliardsOrdersTest, ATablePaidAtTheCashierNamesItsPayWayInTheDetail) {
     paid->contentTableView->userSelectRow({0, 0});
     ASSERT_TRUE(untilSettled([&] { return top<KXHistoryOrderViewController>() != nullptr && loadingDone(); }));
     auto detail = top<KXHistoryOrderViewController>();
-    auto row = std::dynamic_pointer_cast<KXBuyDrinksTableViewCell>(detail->hsTableView->cellForRowAtIndexPath({1, 0}));
+    auto row = std::dynamic_pointer_cast<KXBuyDrinksTableViewCell>(detail->hsTableView->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->left->text(), "支付方式：");
     EXPECT_EQ(row->right->text(), "钱包支付");
