@@ -34,6 +34,27 @@ bool hasDotSegment(std::string_view path);
 namespace {
 
 constexpr const char* kProxyPath = "/common/getRemoteService.action";
+
+// The text messages a request of this thread sent, told once it commits (none when it rolls back).
+struct HeldTexts {
+    const Server* server = nullptr;
+    std::vector<std::pair<std::string, std::string>> texts;  // phone, text
+};
+thread_local HeldTexts* heldTexts = nullptr;
+
+// Holds this thread's messages in `held` for the scope.
+class HoldingTexts {
+public:
+    HoldingTexts(HeldTexts& held, bool hold) : outer_(heldTexts) {
+        if (hold) heldTexts = &held;
+    }
+    ~HoldingTexts() { heldTexts = outer_; }
+    HoldingTexts(const HoldingTexts&) = delete;
+    HoldingTexts& operator=(const HoldingTexts&) = delete;
+
+private:
+    HeldTexts* outer_;
+};
 constexpr int kListenBacklog = 128;
 
 // The key a business's own route of a shared path is kept under; no real path holds a '#'.
@@ -344,6 +365,14 @@ void Server::setTextMessageListener(TextMessageListener listener) {
 }
 
 void Server::sentTextMessage(const std::string& phone, const std::string& text) const {
+    if (heldTexts && heldTexts->server == this) {
+        heldTexts->texts.emplace_back(phone, text);
+        return;
+    }
+    tellText(phone, text);
+}
+
+void Server::tellText(const std::string& phone, const std::string& text) const {
     TextMessageListener listener;
     {
         std::lock_guard lock(clockMu_);
@@ -867,6 +896,9 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     // store read taking the lock alone.
     std::optional<StateUnit> request;
     if (!entry || entry->options.oneCommit) request.emplace(stateDb_);
+    HeldTexts held{this, {}};
+    std::optional<HoldingTexts> holding;
+    holding.emplace(held, request.has_value());
     bool keep = true;
     Reply reply = [&]() -> Reply {
         try {
@@ -879,8 +911,13 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
             return busyReply();
         }
     }();
-    if (request && !request->end(keep) && keep) reply = busyReply();
+    holding.reset();
+    const bool kept = request ? request->end(keep) && keep : keep;
+    if (request && !kept && keep) reply = busyReply();
     if (request) followRollback();
+    // A message is sent only with the request that sent it: not when that rolled back.
+    if (kept)
+        for (const auto& [phone, text] : held.texts) tellText(phone, text);
     send(res, reply);
 }
 

@@ -73,7 +73,8 @@ public:
     double now() const;
 
     // Whoever shows the text messages the sandbox sends as a phone would (the simulator's banner).
-    // Called on the server's threads, after the message is kept.
+    // Called on the server's threads, after the message is kept: a request's messages once it
+    // commits (never when it rolls back), before its answer.
     using TextMessageListener = std::function<void(const std::string& phone, const std::string& text)>;
     void setTextMessageListener(TextMessageListener listener);
     void sentTextMessage(const std::string& phone, const std::string& text) const;
@@ -285,6 +286,8 @@ private:
     std::mutex loadedMu_;  // guards the two below
     std::vector<MemberLoaded> loadHooks_;
     std::set<std::string> loadedMembers_;
+
+    void tellText(const std::string& phone, const std::string& text) const;
 
     mutable std::mutex clockMu_;
     TextMessageListener textListener_;  // guarded by clockMu_

@@ -404,7 +404,7 @@ TEST_F(BilliardsRoadTest, TheTableInUseShowsItsDrinksAndClosesOnToPayment) {
     }));
     auto pay = top<KXOrderPayViewController>();
     EXPECT_EQ(pay->goodsList.size(), 3u);
-    EXPECT_EQ(pay->bdMoney->text(), "￥49.53");
+    EXPECT_EQ(pay->bdMoney->text(), "￥64.50");  // the hour begun and the drinks
     EXPECT_EQ(pay->bdCash->text(), "20");
     EXPECT_TRUE(pay->orderBut->isEnabled());
     shot("table-pay.png");
@@ -418,7 +418,7 @@ TEST_F(BilliardsRoadTest, TheTableInUseShowsItsDrinksAndClosesOnToPayment) {
     auto result = top<PaySuccessViewController>();
     EXPECT_TRUE(result->memberPay);
     EXPECT_EQ(result->payType, 3);
-    EXPECT_EQ(result->money, "49.53");
+    EXPECT_EQ(result->money, "64.50");
     EXPECT_EQ(result->coupon, "20");
     EXPECT_EQ(result->storeName, "星牌台球会所(车公庙店)");
     EXPECT_EQ(result->O2O_OrderNo, table->OrderId);
@@ -436,8 +436,8 @@ TEST_F(BilliardsRoadTest, TheTickedPriceIsTheOneShownAndCharged) {
         const char* money;
         bool couponsShown;
     } cases[] = {
-        {"会员价：", "原价：", "￥49.50", true},
-        {"原价：", "会员价：", "￥69.50", false},
+        {"会员价：", "原价：", "￥64.50", true},
+        {"原价：", "会员价：", "￥84.50", false},
     };
     // Whether the row titled text shows its mark lit: the red disc, as drawn on the screen.
     auto lit = [&](const std::string& text) {
@@ -485,7 +485,7 @@ TEST_F(BilliardsRoadTest, TheTickedPriceIsTheOneShownAndCharged) {
             ASSERT_TRUE(tapText("充值卡支付(余额：￥500.00)"));
             driver().wait(1);  // the payment starts 0.3 s after the choice
             ASSERT_TRUE(untilSettled([&] { return top<PaySuccessViewController>() && loadingDone(); }));
-            EXPECT_EQ(top<PaySuccessViewController>()->money, "49.50");
+            EXPECT_EQ(top<PaySuccessViewController>()->money, "64.50");
             EXPECT_EQ(top<PaySuccessViewController>()->coupon, "20");
             auto check = CheckCardStatusReqeust::create();
             local::prepareEnvelope(*check, CheckCardStatusReqeust::url());
@@ -493,13 +493,13 @@ TEST_F(BilliardsRoadTest, TheTickedPriceIsTheOneShownAndCharged) {
             auto reply = replyOf(check);
             auto data = local::objectAt(reply, "data");
             ASSERT_TRUE(data);
-            EXPECT_EQ(local::textOf(*data, "card"), "450.50");
+            EXPECT_EQ(local::textOf(*data, "card"), "435.50");
         } else {
             // The full price goes online, every coupon counted as a yuan.
             ASSERT_TRUE(untilSettled([&] { return top<KXPaymentViewController>() && loadingDone(); }));
             EXPECT_EQ(requestCount(kCardPath), cardChecks);
             EXPECT_NE(sent(kCreatePath, "data").find(R"("isPayCoupon":0)"), std::string::npos);
-            EXPECT_EQ(top<KXPaymentViewController>()->amountMoney, Money::fromCents(6950));
+            EXPECT_EQ(top<KXPaymentViewController>()->amountMoney, Money::fromCents(8450));
             EXPECT_TRUE(top<KXPaymentViewController>()->point.isZero());
         }
         nav->popToRootViewController(false);

@@ -467,10 +467,10 @@ TEST_F(LocalHosts, ABilliardsTableOpenedSuppliedClosedAndPaidByCard) {
     detail->merId = "9001", detail->orId = orderId, detail->uId = "100861";
     auto bill = GNBilliardsOrderInfo::fromDictionary(replyOf(detail)["data"]);
     ASSERT_TRUE(bill);
-    EXPECT_EQ(bill->RateAmount.value_or(""), "67.50");  // an hour and a half at 45 yuan
+    EXPECT_EQ(bill->RateAmount.value_or(""), "90.00");  // an hour and a half: two hours begun at 45 yuan
     EXPECT_EQ(bill->RateTableCoupon.value_or(""), "30");
     EXPECT_EQ(bill->DrinkAmount.value_or(""), "15.00");  // two at 7.5
-    EXPECT_EQ(bill->OrderAmount.value_or(""), "82.50");
+    EXPECT_EQ(bill->OrderAmount.value_or(""), "105.00");
     EXPECT_EQ(bill->OrderCoupon.value_or(""), "34");
     EXPECT_EQ(bill->OrderStatus.value_or(""), "0");
 
@@ -494,7 +494,7 @@ TEST_F(LocalHosts, ABilliardsTableOpenedSuppliedClosedAndPaidByCard) {
     ASSERT_TRUE(local::envelopeSucceeded(pay("8800100861")));
     EXPECT_EQ(text(pay("8800100861"), "msg"), "订单已支付");
     mine = card("8800100861");
-    EXPECT_EQ(text(mine["data"], "card"), "417.50");
+    EXPECT_EQ(text(mine["data"], "card"), "395.00");
     EXPECT_EQ(text(mine["data"], "coupon"), "1216");
 
     auto list = envelope<BilliardsOrderListRequest>();
@@ -502,7 +502,7 @@ TEST_F(LocalHosts, ABilliardsTableOpenedSuppliedClosedAndPaidByCard) {
     auto paidReply = replyOf(list);
     auto paidRows = local::arrayAt(paidReply, "data");
     ASSERT_TRUE(paidRows && paidRows->size() == 1);
-    EXPECT_EQ(text((*paidRows)[0], "OrderAmount"), "82.50");
+    EXPECT_EQ(text((*paidRows)[0], "OrderAmount"), "105.00");
     EXPECT_EQ(text((*paidRows)[0], "PayType"), "会员卡支付");
 }
 

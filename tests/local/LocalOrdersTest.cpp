@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <set>
 
+#include "HttpKit/Local/BilliardsCreateOrderRequest.h"
+#include "HttpKit/Local/BilliardsOrderListRequest.h"
 #include "HttpKit/Local/QiNiuTokenRequest.h"
 #include "LocalTestEnv.h"
 #include "kit/MainScreen.h"
@@ -11,6 +13,7 @@
 #include "local/billiards/BilliardOrderViewController.h"
 #include "local/billiards/BilliardsOrderCell.h"
 #include "local/billiards/BilliardsOrderListView.h"
+#include "local/billiards/KXBuyDrinksTableViewCell.h"
 #include "local/billiards/KXBuyDrinksViewController.h"
 #include "local/billiards/KXHistoryOrderViewController.h"
 #include "local/billiards/KXOrderPayViewController.h"
@@ -36,6 +39,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/TextView.h"
 #include "sandbox/lib/Scripted.h"
+#include "sandbox/lib/payment/Ledger.h"
 
 namespace localorders_test {
 
@@ -462,6 +466,47 @@ TEST_F(BilliardsOrdersTest, PaidRowsShowHowTheyWerePaidAndTheirAmountWhole) {
         EXPECT_TRUE(cell->orderNo->frame().intersection(cell->tablePrice->frame()).isEmpty());
     }
     EXPECT_TRUE(ways.contains("会员卡支付") || ways.contains("在线支付")) << *ways.begin();
+}
+
+// A table paid at the cashier from the wallet says so in its detail, whole, as it says "会员卡支付"
+// for the card.
+TEST_F(BilliardsOrdersTest, ATablePaidAtTheCashierNamesItsPayWayInTheDetail) {
+    signInHere(kMember);
+    // The member's table closed three hours ago, still to pay, ordered at the cashier and paid there
+    // from the wallet.
+    auto unpaid = BilliardsOrderListRequest::create();
+    local::prepareEnvelope(*unpaid, BilliardsOrderListRequest::url());
+    unpaid->UId = kMember, unpaid->Status = 0, unpaid->pageSize = 20, unpaid->pageIndex = 1;
+    std::string table;
+    for (const auto& row : BilliardsOrderInfo::listFrom(local::arrayAt(replyOf(unpaid), "data")))
+        if (row->BallTableId.value_or("") == "900202") table = row->OrderId.value_or("");
+    ASSERT_FALSE(table.empty());
+    auto order = BilliardsCreateOrderRequest::create();
+    local::prepareEnvelope(*order, BilliardsCreateOrderRequest::url());
+    order->uId = kMember, order->merId = "9002", order->cardNo = "8800100864", order->orId = table;
+    order->isPayCoupon = 1;
+    auto placed = replyOf(order);
+    ASSERT_TRUE(local::envelopeSucceeded(placed)) << placed.dump();
+    const std::string payId = text(placed.at("data"), "c2b_order_id");
+    auto due = server->ledger().find(sandbox::cashier::kLocal, payId);
+    ASSERT_TRUE(due);
+    ASSERT_TRUE(server->ledger().payFromWallet(sandbox::cashier::kLocal, payId, kMember, due->dueCents()));
+
+    open();
+    ASSERT_TRUE(tapText("已付款"));
+    ASSERT_TRUE(driver().waitIdle());
+    auto paid = list(1);
+    ASSERT_FALSE(paid->dataSource.empty());
+    ASSERT_EQ(paid->dataSource[0]->OrderId.value_or(""), table);
+    paid->contentTableView->userSelectRow({0, 0});
+    ASSERT_TRUE(untilSettled([&] { return top<KXHistoryOrderViewController>() != nullptr && loadingDone(); }));
+    auto detail = top<KXHistoryOrderViewController>();
+    auto row = std::dynamic_pointer_cast<KXBuyDrinksTableViewCell>(detail->hsTableView->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->left->text(), "支付方式：");
+    EXPECT_EQ(row->right->text(), "钱包支付");
+    EXPECT_EQ(driver().checkDrawnText(*row->right), "");
+    EXPECT_TRUE(seen("钱包支付"));
 }
 
 TEST_F(BilliardsOrdersTest, ThePaidPagePagesThroughAllOrders) {

@@ -6,7 +6,9 @@
 #include "sandbox/lib/payment/Ledger.h"
 #include "sandbox/lib/routes/Account.h"
 
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace sandboxtest {
 
@@ -97,6 +99,34 @@ TEST_F(AllOrNothingTest, ACodeWhoseCommitIsRefusedIsNotKept) {
     EXPECT_EQ(sendCode(again)["status"], "200");
     EXPECT_EQ(sandbox::smsLog(*again.server).size(), 1u);
     close(again);
+}
+
+// The phone is told a code only with the request that sent it: a send whose commit is refused shows
+// no message, the next one, kept, shows its code once.
+TEST_F(AllOrNothingTest, APhoneIsToldOnlyTheCodesThatWereKept) {
+    const std::string phone = "13700000009";
+    Sandbox s = openSandbox();
+    std::mutex mu;
+    std::vector<std::string> messages;  // told on the server's thread, before the answer
+    s.server->setTextMessageListener([&](const std::string& to, const std::string& text) {
+        std::lock_guard lock(mu);
+        messages.push_back(to + " " + text);
+    });
+    auto told = [&] {
+        std::lock_guard lock(mu);
+        return messages;
+    };
+    auto sendCode = [&] {
+        return send(s, "/user/experienceUserLoginSendSMS.action", sign(s, "", {}, Json{{"mobilephone", phone}}.dump()));
+    };
+    s.server->stateDatabase().refuseCommit(1);
+    EXPECT_EQ(messageOf(sendCode()), "服务器繁忙，请稍后重试");
+    EXPECT_EQ(told(), std::vector<std::string>{});
+    ASSERT_EQ(sendCode()["status"], "200");
+    ASSERT_EQ(sandbox::smsLog(*s.server).size(), 1u);
+    const std::string code = sandbox::smsLog(*s.server)[0].value("code", "");
+    EXPECT_EQ(told(), std::vector<std::string>{phone + " 您正在登录锦葵坊，验证码" + code + "，5分钟内有效。"});
+    close(s);
 }
 
 // The setting refuses the nth commit that writes from the start: the first placing is refused

@@ -336,18 +336,18 @@ TEST_F(LocalLedgerTest, ReplacingOrCardPayingATableOrderGivesBackWhatWentTowards
     close(s);
 }
 
-// The rent follows the two clock times the member reads on the order, to the second, at 45.00 an
-// hour rounded to the fen; the coupons count each started hour.
+// The rent follows the two clock times the member reads on the order: each hour begun between them
+// costs the table's 45.00 and 15 coupons, money and coupons alike.
 TEST_F(LocalLedgerTest, TheRentIsTheTimeBetweenTheShownClockTimes) {
     struct Case {
         double opensAt, plays;  // seconds after 08:00:00
         const char *startTime, *endTime, *rent, *rentCoupons;
     } cases[] = {
-        {0.9, 82.2, "2026-01-01 08:00:00", "2026-01-01 08:01:23", "1.04", "15"},
-        {7200.1, 83.8, "2026-01-01 10:00:00", "2026-01-01 10:01:23", "1.04", "15"},
-        {14400.0, 80.0, "2026-01-01 12:00:00", "2026-01-01 12:01:20", "1.00", "15"},
-        {21600.5, 3.0, "2026-01-01 14:00:00", "2026-01-01 14:00:03", "0.04", "15"},
-        {28800.0, 3601.0, "2026-01-01 16:00:00", "2026-01-01 17:00:01", "45.01", "30"},
+        {0.9, 82.2, "2026-01-01 08:00:00", "2026-01-01 08:01:23", "45.00", "15"},
+        {7200.1, 52.0, "2026-01-01 10:00:00", "2026-01-01 10:00:52", "45.00", "15"},
+        {14400.0, 0.0, "2026-01-01 12:00:00", "2026-01-01 12:00:00", "0.00", "0"},
+        {21600.5, 3599.5, "2026-01-01 14:00:00", "2026-01-01 15:00:00", "45.00", "15"},
+        {28800.0, 3601.0, "2026-01-01 16:00:00", "2026-01-01 17:00:01", "90.00", "30"},
     };
     Sandbox s = openSandbox();
     for (const auto& c : cases) {

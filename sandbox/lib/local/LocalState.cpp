@@ -181,7 +181,8 @@ void LocalState::followPayments() {
     server_.ledger().onPaid(cashier::kLocal, [weak](const PayableOrder& po) {
         auto s = weak.lock();
         if (!s) return;
-        if (auto o2o = s->orderOfPayment(po.orderId); !o2o.empty()) s->markPaid(o2o);
+        if (auto o2o = s->orderOfPayment(po.orderId); !o2o.empty())
+            s->markPaid(o2o, paidWayText(s->server_.ledger(), po));
     });
     // The member's statements name a bill by the number the order list shows, not the cashier's.
     server_.ledger().showCodes(cashier::kLocal, [weak](const std::string& trade) {
@@ -227,11 +228,15 @@ bool LocalState::offerAtCashier(const std::string& payId, const std::string& tra
     return server_.ledger().addHoldingCoupons(po, coupons);
 }
 
-void LocalState::markPaid(const std::string& o2o) {
+void LocalState::markPaid(const std::string& o2o, const std::string& way) {
     withDb([&](sqlite3* db) {
         SqlStatement up(db, "UPDATE local_orders SET status = 1 WHERE o2o = ? AND status = 0");
         up.bind(1, o2o);
         up.run();
+        if (way.empty()) return;
+        SqlStatement table(db, "UPDATE local_tables SET pay_type = ? WHERE o2o = ? AND paid = 0");
+        table.bind(1, way).bind(2, o2o);
+        table.run();
     });
 }
 

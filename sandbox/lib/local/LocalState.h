@@ -53,8 +53,9 @@ public:
     // open one table and one bill cannot be paid twice.
     std::mutex& tableLock() { return tableMu_; }
 
-    // Marks an unpaid order paid (2: closed, nothing more to pay) as the ledger decided.
-    void markPaid(const std::string& o2o);
+    // Marks an unpaid order paid (2: closed, nothing more to pay) as the ledger decided; a table's
+    // order paid so keeps `way` as its pay way.
+    void markPaid(const std::string& o2o, const std::string& way = {});
     void markClosed(const std::string& o2o);
     // Makes an order payable at the cashier (local services) with its cash coupons taken from the
     // member's account as one change; false (nothing registered) when the account is short.

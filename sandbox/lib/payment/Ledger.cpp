@@ -83,6 +83,8 @@ CREATE INDEX IF NOT EXISTS ledger_orders_id ON ledger_orders (order_id);
 CREATE INDEX IF NOT EXISTS ledger_orders_code ON ledger_orders (order_code);
 CREATE INDEX IF NOT EXISTS ledger_orders_member ON ledger_orders (member_id, cashier_type);
 CREATE INDEX IF NOT EXISTS ledger_orders_status ON ledger_orders (status);
+-- A business's open orders (a member's), found without walking those it closed.
+CREATE INDEX IF NOT EXISTS ledger_orders_open ON ledger_orders (cashier_type, status, member_id);
 CREATE INDEX IF NOT EXISTS ledger_trades_order ON ledger_trades (cashier_type, order_id);
 CREATE INDEX IF NOT EXISTS ledger_trades_prepay ON ledger_trades (prepay_no);
 CREATE INDEX IF NOT EXISTS ledger_refunds_order ON ledger_refunds (cashier_type, order_id);
@@ -1096,6 +1098,15 @@ std::optional<PayTrade> Ledger::trade(const std::string& tradeItemCode) const {
     return it->second;
 }
 
+std::string Ledger::paidChannel(int cashierType, const std::string& orderId) const {
+    auto lock = locked();
+    loadLocked(Key{cashierType, orderId});  // with its trades
+    for (const auto& [code, t] : trades_)
+        if (t.cashierType == cashierType && t.orderId == orderId && t.state == PayTrade::State::Paid)
+            return t.channelCode;
+    return {};
+}
+
 std::optional<PayTrade> Ledger::tradeByPrepayNo(const std::string& prepayNo) const {
     auto lock = locked();
     loadTradesLocked("prepay_no = ?", [&prepayNo](SqlStatement& q) { q.bind(1, prepayNo); });
@@ -1160,6 +1171,19 @@ bool Ledger::claimSubmission(const std::string& key, double now, double window) 
     w.bind(1, key).bind(2, ms(now)).run();
     tx.commit();
     return true;
+}
+
+std::string paidWayText(const Ledger& ledger, const PayableOrder& order) {
+    const std::string channel = ledger.paidChannel(order.cashierType, order.orderId);
+    auto startsWith = [&channel](const char* prefix) { return channel.rfind(prefix, 0) == 0; };
+    std::string outside;
+    if (startsWith("WX")) outside = "微信支付";
+    if (startsWith("ZFB")) outside = "支付宝支付";
+    if (startsWith("ZGYL")) outside = "银联支付";
+    if (!outside.empty()) return order.walletCents > 0 ? "钱包+" + outside : outside;
+    if (order.walletCents > 0) return "钱包支付";
+    if (order.amountCents == 0) return "现金券支付";
+    return "在线支付";  // settled by a stand-in for a payment elsewhere
 }
 
 }  // namespace sandbox

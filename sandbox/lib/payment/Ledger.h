@@ -256,6 +256,8 @@ public:
                        std::int64_t cashCents);
     std::optional<PayTrade> trade(const std::string& tradeItemCode) const;
     std::optional<PayTrade> tradeByPrepayNo(const std::string& prepayNo) const;
+    // The channel ("WX_APP", ...) of the outside payment that paid the order; "" when none did.
+    std::string paidChannel(int cashierType, const std::string& orderId) const;
     // Settles an open trade of an unpaid order: the order takes its cash. Answers a refusal text,
     // or "" when it was settled.
     std::string settle(const std::string& tradeItemCode);
@@ -341,5 +343,10 @@ private:
     void droppedLocked();
     std::unique_ptr<RollbackFollow> follow_;
 };
+
+// How a paid order was paid, as an order's pay way reads: the outside service ("微信支付",
+// "支付宝支付", "银联支付"), after "钱包+" when the wallet paid a part; "钱包支付" for the wallet
+// alone; "现金券支付" for an order of cash coupons only.
+std::string paidWayText(const Ledger& ledger, const PayableOrder& order);
 
 }  // namespace sandbox

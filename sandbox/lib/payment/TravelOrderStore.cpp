@@ -42,18 +42,34 @@ const char* const kTravelColumns[][2] = {{"order_code", "TEXT"}, {"sku", "TEXT"}
                                          {"status", "TEXT"},     {"seats", "INTEGER"}, {"created_ms", "INTEGER"},
                                          {"deleted", "INTEGER"}, {"trip", "TEXT"},     {"stay_end", "TEXT"}};
 
-// A flight's seats and a member's orders of a flight are sifted in these alone (with the ledger's
-// closed orders, by id and code): a record is read only for an order that may still hold.
 const char* const kTravelIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS travel_orders_code ON travel_orders (kind, member_id, order_code);
 CREATE INDEX IF NOT EXISTS travel_orders_stays ON travel_orders (kind, rate, stay_end);
 CREATE INDEX IF NOT EXISTS travel_orders_listed ON travel_orders (kind, member_id, deleted, created_ms);
-CREATE INDEX IF NOT EXISTS travel_orders_seats ON travel_orders (kind, sku, status, order_id, order_code, seats);
-CREATE INDEX IF NOT EXISTS travel_orders_flight
-  ON travel_orders (kind, member_id, trip, deleted, status, order_id, order_code);
 DROP INDEX IF EXISTS travel_orders_sku;
 DROP INDEX IF EXISTS travel_orders_trip;
+DROP INDEX IF EXISTS travel_orders_seats;
+DROP INDEX IF EXISTS travel_orders_flight;
 )SQL";
+
+// "status NOT IN (...)" over the kept statuses that hold nothing, and awaiting payment ("1"): the
+// partial indexes below and the queries that use them must spell it alike.
+std::string notHolding(const std::vector<std::string>& freeing) {
+    std::string sql = "status NOT IN ('1'";
+    for (const auto& s : freeing) sql += ", '" + s + "'";
+    return sql + ")";
+}
+
+// A flight's seats and a member's orders of a flight are read from the orders that hold: one
+// cancelled, refunded or failed is in neither index, so a long history of them costs nothing. The
+// orders awaiting payment are reached from the ledger's open ones.
+std::string flightIndexes() {
+    return "CREATE INDEX IF NOT EXISTS travel_orders_seats_held ON travel_orders (kind, sku, seats) WHERE " +
+           notHolding(kFlightSeatsFreed) +
+           ";\nCREATE INDEX IF NOT EXISTS travel_orders_trips_held ON travel_orders (kind, member_id, trip, deleted) "
+           "WHERE " +
+           notHolding(kFlightTravellerFreed) + ";";
+}
 
 const char* travelKindName(TravelKind kind) { return kind == TravelKind::Hotel ? "hotel" : "flight"; }
 
@@ -113,15 +129,26 @@ std::optional<Json> first(SqlStatement& q, const std::string& base) {
     return std::nullopt;
 }
 
-// The condition leaving out an order of `travel_orders t` awaiting payment ("1") that the ledger
-// closed under the order's own code: it no longer holds anything. Nothing is left out when the
-// ledger keeps no table beside the store's (it is in memory, or in a file of its own).
-std::string notClosedInLedger(sqlite3* db) {
+// Whether the ledger keeps its orders beside the store's, so a query may join them.
+bool ledgerBeside(sqlite3* db) {
     SqlStatement q(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ledger_orders'");
-    if (!q.step()) return {};
-    return " AND NOT (t.status = '1' AND EXISTS (SELECT 1 FROM ledger_orders l WHERE l.cashier_type = " +
-           std::to_string(cashier::kFlight) + " AND l.order_id = t.order_id AND l.order_code = t.order_code AND " +
-           "l.status = " + std::to_string(static_cast<int>(PayStatus::Closed)) + "))";
+    return q.step();
+}
+
+// The rows "seq, record" of the flight orders awaiting payment ("1") that the ledger holds open under
+// their own code, matching `where` (on `t`), of the member bound as ?1 when `member`. Without the
+// ledger beside the store, every one kept so.
+std::string awaitingFlights(sqlite3* db, const std::string& where, bool member) {
+    const std::string whose = member ? " AND t.member_id = ?1" : "";
+    if (!ledgerBeside(db))
+        return "SELECT t.seq, t.record FROM travel_orders t WHERE t.kind = 'flight' AND t.status = '1'" + whose +
+               " AND " + where;
+    // The ledger's open orders lead, found by its index however many it closed: an order the ledger
+    // closed, or never knew, holds nothing.
+    return "SELECT t.seq, t.record FROM ledger_orders l CROSS JOIN travel_orders t ON t.kind = 'flight' AND "
+           "t.member_id = l.member_id AND t.order_id = l.order_id WHERE l.cashier_type = " +
+           std::to_string(cashier::kFlight) + " AND l.status = " + std::to_string(static_cast<int>(PayStatus::Unpaid)) +
+           (member ? " AND l.member_id = ?1" : "") + " AND t.order_code = l.order_code AND t.status = '1' AND " + where;
 }
 
 void bindDerived(SqlStatement& w, int at, const Derived& d) {
@@ -216,23 +243,19 @@ std::optional<Json> TravelOrderBook::orderByCode(TravelKind kind, const std::str
     return first(q, base_);
 }
 
-TravelOrderBook::SkuHolds TravelOrderBook::flightSeats(const std::string& sku,
-                                                       const std::vector<std::string>& freeing) const {
+TravelOrderBook::SkuHolds TravelOrderBook::flightSeats(const std::string& sku) const {
     SkuHolds out;
-    std::string sql =
-        "SELECT COALESCE(SUM(seats), 0) FROM travel_orders WHERE kind = 'flight' AND sku = ? AND "
-        "status NOT IN ('1'";
-    for (std::size_t i = 0; i < freeing.size(); ++i) sql += ", ?";
-    SqlStatement settled(db_, (sql + ")").c_str());
+    const std::string held =
+        "SELECT COALESCE(SUM(seats), 0) FROM travel_orders WHERE kind = 'flight' AND sku = ? AND " +
+        notHolding(kFlightSeatsFreed);
+    SqlStatement settled(db_, held.c_str());
     settled.bind(1, sku);
-    for (std::size_t i = 0; i < freeing.size(); ++i) settled.bind(static_cast<int>(i) + 2, freeing[i]);
     if (settled.step()) out.settledSeats = settled.integer(0);
-    const std::string awaiting =
-        "SELECT record FROM travel_orders t WHERE kind = 'flight' AND sku = ? AND status = '1'" +
-        notClosedInLedger(db_) + " ORDER BY seq";
+    const std::string awaiting = awaitingFlights(db_, "t.sku = ?", false) + " ORDER BY 1";
     SqlStatement a(db_, awaiting.c_str());
     a.bind(1, sku);
-    out.awaiting = records(a, base_);
+    while (a.step())
+        if (auto record = served(a.text(1), base_)) out.awaiting.push_back(std::move(*record));
     return out;
 }
 
@@ -244,20 +267,18 @@ std::vector<Json> TravelOrderBook::staysOfRate(const std::string& rate, const st
 }
 
 std::vector<Json> TravelOrderBook::flightOrdersOf(const std::string& memberId, const std::string& flightNo,
-                                                  const std::string& flightDate,
-                                                  const std::vector<std::string>& freeing) const {
-    std::string sql =
-        "SELECT record FROM travel_orders t WHERE kind = 'flight' AND member_id = ? AND trip = ? AND deleted = 0";
-    if (!freeing.empty()) {
-        sql += " AND status NOT IN (";
-        for (std::size_t i = 0; i < freeing.size(); ++i) sql += i ? ", ?" : "?";
-        sql += ")";
-    }
-    sql += notClosedInLedger(db_) + " ORDER BY seq";
+                                                  const std::string& flightDate) const {
+    const std::string sql =
+        "SELECT seq, record FROM travel_orders WHERE kind = 'flight' AND member_id = ?1 AND trip = ?2 AND deleted = 0 "
+        "AND " +
+        notHolding(kFlightTravellerFreed) + " UNION ALL " +
+        awaitingFlights(db_, "t.trip = ?2 AND t.deleted = 0", true) + " ORDER BY 1";
     SqlStatement q(db_, sql.c_str());
     q.bind(1, memberId).bind(2, flightNo + " " + flightDate);
-    for (std::size_t i = 0; i < freeing.size(); ++i) q.bind(static_cast<int>(i) + 3, freeing[i]);
-    return records(q, base_);
+    std::vector<Json> out;
+    while (q.step())
+        if (auto record = served(q.text(1), base_)) out.push_back(std::move(*record));
+    return out;
 }
 
 void TravelOrderBook::put(TravelKind kind, const std::string& memberId, const Json& order) {
@@ -305,6 +326,7 @@ TravelOrderStore::TravelOrderStore(StateHold state, std::function<std::string()>
     addDerivedColumns(db_);
     // Kept with the schema, so a rollback of the table's making makes its indexes again too.
     state_->apply("travel orders", kTravelIndexes);
+    state_->apply("travel orders", flightIndexes().c_str());
     tx.commit();
 }
 

@@ -21,6 +21,11 @@ namespace sandbox {
 // The travel orders the store keeps apart, each with its own numbers.
 enum class TravelKind { Hotel, Flight };
 
+// A cancelled, refunded or failed flight order frees its seats; a refunded ticket (256) still holds
+// them, but no longer its traveller. Kept statuses ("512", ...).
+inline const std::vector<std::string> kFlightSeatsFreed = {"512", "8192", "16"};
+inline const std::vector<std::string> kFlightTravellerFreed = {"512", "256", "8192", "16"};
+
 // The travel orders as one transaction of the store sees them. Only valid inside
 // TravelOrderStore::change.
 class TravelOrderBook {
@@ -31,22 +36,22 @@ public:
     // The member's order with the id, or with the code (a deleted one too); read by key.
     std::optional<Json> order(TravelKind kind, const std::string& memberId, const std::string& orderId) const;
     std::optional<Json> orderByCode(TravelKind kind, const std::string& memberId, const std::string& code) const;
-    // Seats and rooms: the orders of a SKU (every member's) as the counts need them. Seats booked by
-    // the SKU's orders whose kept status is none of `freeing` nor "1", and the records of its orders
-    // kept as "1" but those the ledger closed (awaiting payment, or paid: the ledger tells which).
+    // Seats: the orders of a SKU (every member's) as the count needs them. Seats booked by the SKU's
+    // orders whose kept status is none of kFlightSeatsFreed nor "1", and the records of its orders
+    // kept as "1" that the ledger holds open (awaiting payment; the ledger tells if one ran out).
     struct SkuHolds {
         std::int64_t settledSeats = 0;
         std::vector<Json> awaiting;
     };
-    SkuHolds flightSeats(const std::string& sku, const std::vector<std::string>& freeing) const;
+    SkuHolds flightSeats(const std::string& sku) const;
     // The hotel orders of a rate plan (the SKU's part before '-') whose stay ends after `day`
     // ("yyyy-MM-dd"), oldest first.
     std::vector<Json> staysOfRate(const std::string& rate, const std::string& day) const;
     // The member's flight orders of one flight (its number and departure) that may still hold their
-    // travellers, oldest first: not deleted, not kept with a status of `freeing`, and not awaiting
-    // payment ("1") closed by the ledger.
+    // travellers, oldest first: not deleted, not kept with a status of kFlightTravellerFreed, and
+    // when awaiting payment ("1"), held open by the ledger.
     std::vector<Json> flightOrdersOf(const std::string& memberId, const std::string& flightNo,
-                                     const std::string& flightDate, const std::vector<std::string>& freeing) const;
+                                     const std::string& flightDate) const;
     // One page of an order list: the orders not deleted of each member named (with whether they are
     // an employee's), newest first by the record's "createTimestamp", in the order the members are
     // named and then written among orders of one moment.

@@ -482,11 +482,6 @@ std::optional<std::string> flightCardRefusal(const Context& ctx) {
 }
 
 namespace {
-// A cancelled, refunded or failed order frees its seats; a refunded ticket (256) still holds them,
-// but no longer its traveller.
-const std::vector<std::string> kSeatsFreed = {"512", "8192", "16"};
-const std::vector<std::string> kTravellerFreed = {"512", "256", "8192", "16"};
-
 bool freedBy(const std::vector<std::string>& freeing, int status) {
     return std::find(freeing.begin(), freeing.end(), std::to_string(status)) != freeing.end();
 }
@@ -494,10 +489,10 @@ bool freedBy(const std::vector<std::string>& freeing, int status) {
 
 int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
     // One awaiting payment holds its seats until the ledger closes it.
-    auto holds = book.flightSeats(sku, kSeatsFreed);
+    auto holds = book.flightSeats(sku);
     auto taken = static_cast<int>(holds.settledSeats);
     for (const auto& order : holds.awaiting) {
-        if (freedBy(kSeatsFreed, statusOf(server, order))) continue;
+        if (freedBy(kFlightSeatsFreed, statusOf(server, order))) continue;
         taken += std::atoi(order["orderItemPOList"][0].value("seats", std::string("0")).c_str());
     }
     return taken;
@@ -520,9 +515,9 @@ std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book
                                            const std::set<TravellerDocument>& documents) {
     // Those deleted, kept cancelled, refunded or failed, or closed by the ledger unpaid, are left out by
     // the store; the ledger may have moved one on since it was kept.
-    for (const auto& order : book.flightOrdersOf(memberId, flightNo, flightDate, kTravellerFreed)) {
+    for (const auto& order : book.flightOrdersOf(memberId, flightNo, flightDate)) {
         const int status = statusOf(server, order);
-        if (freedBy(kTravellerFreed, status)) continue;
+        if (freedBy(kFlightTravellerFreed, status)) continue;
         const Json& items = order.value("orderItemPOList", Json::array());
         if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
         if (items[0].value("flightNo", std::string()) != flightNo ||

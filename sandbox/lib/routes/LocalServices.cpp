@@ -752,6 +752,13 @@ bool tablePaid(LocalState& st, const TableOrder& o) {
     return r && r->status == 1;
 }
 
+// How a paid table order was paid ("会员卡支付", "微信支付", ...); one paid at the cashier before its
+// way was kept reads "在线支付". Empty while unpaid.
+std::string tablePayType(LocalState& st, const TableOrder& o) {
+    if (!tablePaid(st, o)) return {};
+    return o.payType.empty() ? "在线支付" : o.payType;
+}
+
 // Closes the table's earlier cashier order, giving back to the member what was paid towards it
 // (wallet parts, the coupons it held): a new order of the whole bill, or the card, takes its place.
 // A refusal when that order was paid meanwhile.
@@ -942,8 +949,8 @@ struct TableBill {
     std::int64_t coupons() const { return rentCoupons + drinkCoupons; }
 };
 
-// Rent by the second between the clock times the order shows (rounded to the fen) and the cash
-// coupons by each started hour; drinks at the hall's member prices.
+// Rent by each hour begun between the clock times the order shows, its money and its cash coupons
+// alike: the table's price is per hour, in yuan and whole coupons. Drinks at the hall's member prices.
 TableBill billOf(LocalState& st, const TableOrder& o, std::int64_t now) {
     TableBill bill;
     const Json* t = st.table(o.merId, o.tableId);
@@ -951,8 +958,9 @@ TableBill billOf(LocalState& st, const TableOrder& o, std::int64_t now) {
     if (!t || !h) return bill;
     std::int64_t seconds = std::max<std::int64_t>(0, o.ended.value_or(now) / 1000 - o.started / 1000);
     Cents rate = parseMoney(t->value("RateByHour", "0")).value_or(0);
-    bill.rent = (rate * seconds + 1800) / 3600;
-    bill.rentCoupons = ((seconds + 3599) / 3600) * std::stoll(t->value("RateCoupon", "0"));
+    const std::int64_t hours = (seconds + 3599) / 3600;
+    bill.rent = rate * hours;
+    bill.rentCoupons = hours * std::stoll(t->value("RateCoupon", "0"));
     bill.master = parseMoney(t->value("MasterFee", "0")).value_or(0);
     st.withDb([&](sqlite3* db) {
         SqlStatement q(db,
@@ -1054,7 +1062,7 @@ void registerBilliards(Server& server, const Local& st) {
                                         {"MerchantName", h->at("MerchantName")},
                                         {"OrderAmount", moneyText(bill.total())},
                                         {"OrderCoupon", std::to_string(bill.coupons())},
-                                        {"PayType", o->payType},
+                                        {"PayType", tablePayType(*st, *o)},
                                         {"TableName", t->at("TableName")},
                                         {"TableNo", t->at("TableNo")},
                                         {"TableId", o->tableId},
@@ -1281,7 +1289,7 @@ void registerBilliards(Server& server, const Local& st) {
                                     {"OrderStatus", paid       ? "2"
                                                     : o->ended ? "0"
                                                                : "1"},
-                                    {"PayType", paid ? (o->paid ? o->payType : "在线支付") : ""},
+                                    {"PayType", tablePayType(*st, *o)},
                                     {"isComment", "0"},
                                     {"DiscountList", Json::array()}});
             }
