@@ -30,6 +30,18 @@ struct Refusal {
     Reply reply;
 };
 
+// Thrown by anything a route calls when the request cannot be served for a cause the route does not
+// look for (a payment whose business cannot find the order it is to mark paid): every write of the
+// request is undone, as for a Refusal, and the member is told `text` in the route's shape of a
+// failure, each business's fields of a JSON reply or a page (see RouteOptions::page).
+struct Failure {
+    std::string status;
+    std::string text;
+};
+
+// A payment's business cannot find the order it is to mark paid: nothing of the payment is taken.
+inline Failure paidOrderUnknown() { return Failure{"300", "订单不存在"}; }
+
 // Which checks a route needs before its handler runs.
 struct RouteOptions {
     bool envelope = true;  // envelope "signature" must verify
@@ -39,6 +51,8 @@ struct RouteOptions {
     // False only for a search that writes nothing: it is served beside other requests, each store
     // read taking the lock alone.
     bool oneCommit = true;
+    // The route serves HTML pages (a partner's pay page): a request that fails is told so on a page.
+    bool page = false;
 
     static RouteOptions gateway() { return {}; }
     static RouteOptions search() {
@@ -48,6 +62,13 @@ struct RouteOptions {
     }
     static RouteOptions memberOnly() { return {true, true, true}; }
     static RouteOptions open() { return {false, false, false}; }
+    // An open route serving pages (a partner's site).
+    static RouteOptions webPage() { return open().servingPages(); }
+    RouteOptions servingPages() const {
+        RouteOptions o = *this;
+        o.page = true;
+        return o;
+    }
 };
 
 // Everything a route handler may use. Identity comes only from the token.

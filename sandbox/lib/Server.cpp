@@ -95,13 +95,18 @@ std::int64_t fixtureWhole(const Json& value) {
     return n;
 }
 
-// What a request whose commit failed, or that failed inside, answers, in each business's shape of a
-// failure, so the app shows its text whichever reply it reads.
-Reply busyReply() {
-    const std::string text = "服务器繁忙，请稍后重试";
-    return Json{{"status", "500"}, {"error_msg", {{"msg", text}}}, {"code", "500"}, {"msg", text}, {"Result", "0"},
+// What a request that failed answers: in each business's shape of a failure, so the app shows its
+// text whichever reply it reads; on a page route, a page the member reads.
+Reply failureReply(const std::string& status, const std::string& text, bool page) {
+    if (page)
+        return Reply::text("<html><head><title>提示</title></head><body><p>" + text + "</p></body></html>",
+                           "text/html; charset=UTF-8");
+    return Json{{"status", status}, {"error_msg", {{"msg", text}}}, {"code", status}, {"msg", text}, {"Result", "0"},
                 {"Remark", text}};
 }
+
+// What a request whose commit failed, or that failed inside, answers.
+Reply busyReply(bool page) { return failureReply("500", "服务器繁忙，请稍后重试", page); }
 
 bool isServerSideHeader(const std::string& name) {
     // httplib files the peer's addresses among the headers; they were never sent.
@@ -652,7 +657,12 @@ void Server::moveGrowingPartsToRows() {
         moved = true;
     }
     if (auto account = state_.find("account"); account != state_.end() && account_.takeIn(*account)) moved = true;
-    if (moved) docs_.save("state", state_);
+    if (!moved) return;
+    docs_.save("state", state_);
+    // Served without them, the club would not know its orders and messages: the start stops.
+    if (!unit.end(true))
+        throw std::runtime_error("cannot move the orders and messages an earlier version kept in the state folder " +
+                                 stateDir_.string() + " into rows of their own: the database did not keep the change");
 }
 
 void Server::keepState() noexcept {
@@ -900,20 +910,24 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     std::optional<HoldingTexts> holding;
     holding.emplace(held, request.has_value());
     bool keep = true;
+    const bool page = entry && entry->options.page;
     Reply reply = [&]() -> Reply {
         try {
             return respond(rec, entry ? &*entry : nullptr, proxied, keep);
+        } catch (const Failure& failure) {
+            keep = false;
+            return failureReply(failure.status, failure.text, page);
         } catch (const std::exception&) {
             // Whatever the request wrote before it failed goes with it, the route's or what ran before
             // it (the orders closed on time, the state read again): nothing is half done. The app is
             // told as of a commit that failed, in the fields its business reads.
             keep = false;
-            return busyReply();
+            return busyReply(page);
         }
     }();
     holding.reset();
     const bool kept = request ? request->end(keep) && keep : keep;
-    if (request && !kept && keep) reply = busyReply();
+    if (request && !kept && keep) reply = busyReply(page);
     if (request) followRollback();
     // A message is sent only with the request that sent it: not when that rolled back.
     if (kept)

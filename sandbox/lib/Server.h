@@ -210,7 +210,8 @@ private:
     };
     void keepState() noexcept;  // under the state's lock
     void keepMembers() noexcept;
-    void moveGrowingPartsToRows();  // an earlier version kept them in the state
+    // An earlier version kept them in the state document; throws when the move is not kept.
+    void moveGrowingPartsToRows();
 
     // An exclusive lock on a state folder (a lock file in it), held while the object lives.
     class FolderLock {

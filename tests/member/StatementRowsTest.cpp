@@ -19,7 +19,8 @@ protected:
         order.orderCode = "20260101990001";
         order.amountCents = 12345;
         order.points = 5;
-        ASSERT_TRUE(ledger.addHoldingCoupons(order, 5));
+        // The ledger's alone: its own hook takes the payment (the mall's knows no such order).
+        ASSERT_TRUE(ledger.addHoldingCoupons(order, 5, [](const sandbox::PayableOrder&) {}));
         clock->set(clock->now() + 60);
         ASSERT_TRUE(ledger.payFromWallet(sandbox::cashier::kMall, "990001", "100862", 12345));
     }

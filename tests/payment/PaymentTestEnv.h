@@ -71,7 +71,9 @@ protected:
         AppTestEnv::TearDown();
     }
 
-    // An order the member can pay, registered with the sandbox's payment server.
+    // An order the member can pay, registered with the sandbox's payment server alone: no business
+    // keeps a record of it, so its payment is told to a hook of its own that moves nothing (the
+    // type's would refuse an order its business does not know).
     sandbox::PayableOrder registerOrder(int type, int64_t cents, const std::string& memberId = kMember,
                                         const std::string& id = "900001", const std::string& code = "MO202612130001") {
         sandbox::PayableOrder o;
@@ -80,7 +82,7 @@ protected:
         o.orderId = id;
         o.orderCode = code;
         o.amountCents = cents;
-        server->ledger().add(o);
+        server->ledger().add(o, [](const sandbox::PayableOrder&) {});
         return o;
     }
 

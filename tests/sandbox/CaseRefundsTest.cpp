@@ -47,6 +47,16 @@ protected:
                                 {"deliveryScore", "5"}})),
                 messageOf(tool(s, "/sandbox/mall/orders/ship?orderCode=" + code))};
     }
+    // The newest rows of the member's wallet statement as it draws them: description and amount.
+    std::vector<std::string> newestWalletRows(Sandbox& s, std::size_t count) {
+        Json data{{"userId", appMember}, {"pageNo", "1"}, {"pageSize", "10"}};
+        Json reply = send(s, "/user/queryUserCashAccountTradeStream.action", sign(s, "", {}, data.dump()));
+        std::vector<std::string> rows;
+        for (const auto& row : reply["data"]["items"])
+            if (rows.size() < count)
+                rows.push_back(row.value("tradeDescription", "") + " | " + row.value("tradeAmount", ""));
+        return rows;
+    }
     std::string id, code, childCode, wineLine;
 };
 
@@ -131,6 +141,9 @@ TEST_F(CaseRefundsTest, AnOrderRefundedWholeBeforeShipmentClosesAndGivesBackItsF
                     R"({"refundCode":"YF)" +
                     childCode +
                     R"(","refundAmount":"15.00","walletAmount":"15.00","cardAmount":"0.00","refundPoint":"0"}])"));
+    // The statement names the freight as the order's refunds do.
+    EXPECT_EQ(newestWalletRows(s, 2),
+              (std::vector<std::string>{"商城运费退款 " + code + " | +15.00", "商城售后退款 " + code + " | +150.00"}));
     EXPECT_EQ(refusals(s), (std::vector<std::string>{"订单当前状态不能提醒发货", "订单当前状态不能确认收货",
                                                      "订单已关闭，不能评价", "订单不存在或状态不允许"}));
     EXPECT_EQ(detail(s), "-20 已退款 due 0.00 evaluable 0");

@@ -196,8 +196,8 @@ TEST_F(FlightOrderRoutesTest, ThePartnersPagePaysOnlyWithAKeyTheOwnersDetailHand
     close(s);
 }
 
-// A payment on the partner's page whose commit the disk refuses is told the server is busy and
-// leaves the page's key good: the member's retry of the same address pays.
+// A payment on the partner's page whose commit the disk refuses is told the server is busy on a page
+// and leaves the page's key good: the member's retry of the same address pays.
 TEST_F(FlightOrderRoutesTest, APaymentWhoseCommitIsRefusedLeavesThePagesKeyGood) {
     Sandbox s = openSandbox();
     const std::string code = bookFlight(s).value("orderCode", "");
@@ -205,8 +205,11 @@ TEST_F(FlightOrderRoutesTest, APaymentWhoseCommitIsRefusedLeavesThePagesKeyGood)
     const std::string done = nextOf(page(s, "/flight/v3/Order/Pay/" + code + "?key=" + key));
     ASSERT_FALSE(done.empty());
     s.server->stateDatabase().refuseCommit(1);
-    const std::string refused = page(s, done);
-    EXPECT_NE(refused.find("服务器繁忙，请稍后重试"), std::string::npos) << refused;
+    auto answer = s.client->Get(done);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->get_header_value("Content-Type"), "text/html; charset=UTF-8");
+    EXPECT_EQ(answer->body, "<html><head><title>提示</title></head><body><p>服务器繁忙，请稍后重试</p></body></html>");
     EXPECT_EQ(detail(s, code)["data"].value("status", ""), "1");
     const std::string paid = page(s, done);
     EXPECT_NE(paid.find("支付成功"), std::string::npos) << paid;

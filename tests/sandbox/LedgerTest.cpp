@@ -33,6 +33,10 @@ sandbox::PayableOrder payable(const std::string& member, int type, const std::st
     return o;
 }
 
+// The paid hook of an order the ledger alone keeps: no business has a record of it to move on (the
+// businesses' own hooks refuse the payment of an order they do not know).
+void noBusiness(const sandbox::PayableOrder&) {}
+
 std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -82,7 +86,7 @@ TEST_F(LedgerTest, AccountsAndPartPaidOrdersAreAsTheyWereAfterARestart) {
 // One id under two cashier types is two orders: cancelling one leaves the other and its payer alone.
 TEST_F(LedgerTest, TheTypeAndTheIdNameAnOrder) {
     ledger().add(payable("100861", cashier::kFlower, "880001", 17600));
-    ledger().add(payable("100862", cashier::kTaxi, "880001", 5880));
+    ledger().add(payable("100862", cashier::kTaxi, "880001", 5880), noBusiness);
     ASSERT_TRUE(ledger().payFromWallet(cashier::kTaxi, "880001", "100862", 5880));
     EXPECT_EQ(ledger().find(cashier::kTaxi, "880001")->status, PayStatus::Paid);
     auto back = ledger().cancel(cashier::kFlower, "880001", "100861");
@@ -113,7 +117,7 @@ TEST_F(LedgerTest, AccountsNeverGoBelowZeroAndTwoOrdersCannotHoldTheSameCoupons)
 
 // A refund gives the wallet part back to the wallet and keeps the fee from the outside part.
 TEST_F(LedgerTest, ARefundGivesTheWalletPartBackAndKeepsTheFee) {
-    ledger().add(payable("100861", cashier::kHotel, "880050", 160100));
+    ledger().add(payable("100861", cashier::kHotel, "880050", 160100), noBusiness);
     ASSERT_TRUE(ledger().payFromWallet(cashier::kHotel, "880050", "100861", 32650));
     auto trade = ledger().openTrade(cashier::kHotel, "880050", "ZFB_APP", 127450);
     EXPECT_EQ(ledger().settle(trade.tradeItemCode), "");
@@ -130,7 +134,7 @@ TEST_F(LedgerTest, ARefundGivesTheWalletPartBackAndKeepsTheFee) {
 // restart, and leave a later whole refund only the rest.
 TEST_F(LedgerTest, PartRefundsNeverGiveBackMoreThanEachPartPaid) {
     restartOver(state.path());
-    ASSERT_TRUE(ledger().addHoldingCoupons(payable("100861", cashier::kHotel, "880070", 10000), 10));
+    ASSERT_TRUE(ledger().addHoldingCoupons(payable("100861", cashier::kHotel, "880070", 10000), 10, noBusiness));
     ASSERT_TRUE(ledger().payFromWallet(cashier::kHotel, "880070", "100861", 3000));
     auto trade = ledger().openTrade(cashier::kHotel, "880070", "ZGYL_APP", 7000);
     ASSERT_EQ(ledger().settle(trade.tradeItemCode), "");
@@ -210,7 +214,7 @@ TEST_F(LedgerTest, AReplayedSubmissionIsRefusedInsideTheWindow) {
 // it, with its trade and part refund; the statement reads the journal of the file.
 TEST_F(LedgerTest, APaidOrderIsReadFromTheFileWhenAskedForAfterARestart) {
     restartOver(state.path());
-    ledger().add(payable("100861", cashier::kMall, "880001", 10000));
+    ledger().add(payable("100861", cashier::kMall, "880001", 10000), noBusiness);
     ASSERT_TRUE(ledger().payFromWallet(cashier::kMall, "880001", "100861", 4000));
     auto trade = ledger().openTrade(cashier::kMall, "880001", "ZGYL_APP", 6000);
     ASSERT_EQ(ledger().settle(trade.tradeItemCode), "");

@@ -137,7 +137,8 @@ TEST_F(PaymentTest, TheRegistryTakesPartsUntilPaidAndTellsTheFeatureOnce) {
 }
 
 TEST_F(PaymentTest, TheWalletProcessorChecksTheSignatureOverTheExactString) {
-    orders().add({"100861", 1, "1", "MO1", 12345});
+    // An order the registry alone keeps: its own hook takes the payment (the mall's knows no such order).
+    orders().add({"100861", 1, "1", "MO1", 12345}, [](const sandbox::PayableOrder&) {});
     auto trade = orders().openTrade(1, "1", "ZFB_APP", 12345);
     std::string good = orderText(trade.tradeItemCode, "123.45");
     // Signed over other text, a changed amount, a pair added by a value: all refused.

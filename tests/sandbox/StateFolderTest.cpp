@@ -11,6 +11,48 @@ namespace sandboxtest {
 
 class StateFolderTest : public TravelSandboxTest {
 protected:
+    // The folder's routes' state document as an earlier version wrote it: two membership orders and a
+    // text message in its "account" part.
+    void writeEarlierDocument() {
+        Sandbox first = openSandbox();
+        first.server->withState([](Json& root) { return root["account"]["nextOrder"] = 3; });
+        close(first);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((state.path() / "sandbox.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(db, "SELECT body FROM docs WHERE name = 'state'", -1, &read, nullptr);
+        ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(read, 0));
+        Json doc = Json::from_cbor(bytes, bytes + sqlite3_column_bytes(read, 0));
+        sqlite3_finalize(read);
+        doc["account"]["orders"] =
+            Json::array({{{"orderId", "900001"},
+                          {"orderCode", "UP202601010001"},
+                          {"userId", kMember},
+                          {"kind", "upgrade"},
+                          {"status", "closed"}},
+                         {{"orderId", "900002"}, {"orderCode", "XF900002"}, {"userId", kMember}, {"kind", "renewal"}}});
+        doc["account"]["sms"] = Json::array({{{"phone", "13700000008"},
+                                              {"purpose", "login"},
+                                              {"code", "246810"},
+                                              {"text", "您正在登录锦葵坊，验证码246810，5分钟内有效。"},
+                                              {"issuedAt", clockAt.load()},
+                                              {"used", false},
+                                              {"wrong", 0}}});
+        std::vector<std::uint8_t> body = Json::to_cbor(doc);
+        sqlite3_stmt* write = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE docs SET body = ?1 WHERE name = 'state'", -1, &write, nullptr);
+        sqlite3_bind_blob(write, 1, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
+        sqlite3_finalize(write);
+        sqlite3_close(db);
+    }
+    // The membership orders' codes the account routes hold.
+    static std::vector<std::string> accountOrderCodes(sandbox::Server& server) {
+        std::vector<std::string> codes;
+        for (const auto& o : sandbox::accountOrders(server)) codes.push_back(o.value("orderCode", ""));
+        return codes;
+    }
     // The bytes at a whole address, fetched as the app's picture loader would.
     static std::optional<std::string> fetch(const std::string& address) {
         const std::string root = "http://127.0.0.1:";
@@ -179,40 +221,7 @@ TEST_F(StateFolderTest, AHotelOrdersPicturesLoadAfterAStartOnAnotherPort) {
 // document: the first start takes them into rows of their own, once, and the document holds them no
 // more; the code it kept still signs the member in.
 TEST_F(StateFolderTest, AnEarlierDocumentsOrdersAndMessagesAreTakenIntoRows) {
-    Sandbox first = openSandbox();
-    first.server->withState([](Json& root) { return root["account"]["nextOrder"] = 3; });
-    close(first);
-    // The document as the earlier version wrote it.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((state.path() / "sandbox.sqlite").c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(db, "SELECT body FROM docs WHERE name = 'state'", -1, &read, nullptr);
-    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
-    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(read, 0));
-    Json doc = Json::from_cbor(bytes, bytes + sqlite3_column_bytes(read, 0));
-    sqlite3_finalize(read);
-    doc["account"]["orders"] =
-        Json::array({{{"orderId", "900001"},
-                      {"orderCode", "UP202601010001"},
-                      {"userId", kMember},
-                      {"kind", "upgrade"},
-                      {"status", "closed"}},
-                     {{"orderId", "900002"}, {"orderCode", "XF900002"}, {"userId", kMember}, {"kind", "renewal"}}});
-    doc["account"]["sms"] = Json::array({{{"phone", "13700000008"},
-                                          {"purpose", "login"},
-                                          {"code", "246810"},
-                                          {"text", "您正在登录锦葵坊，验证码246810，5分钟内有效。"},
-                                          {"issuedAt", clockAt.load()},
-                                          {"used", false},
-                                          {"wrong", 0}}});
-    std::vector<std::uint8_t> body = Json::to_cbor(doc);
-    sqlite3_stmt* write = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE docs SET body = ?1 WHERE name = 'state'", -1, &write, nullptr);
-    sqlite3_bind_blob(write, 1, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(write), SQLITE_DONE);
-    sqlite3_finalize(write);
-    sqlite3_close(db);
-
+    writeEarlierDocument();
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start == 0 ? "the first start" : "the next");
         Sandbox s = openSandbox();
@@ -243,6 +252,35 @@ TEST_F(StateFolderTest, AnEarlierDocumentsOrdersAndMessagesAreTakenIntoRows) {
         }
         close(s);
     }
+}
+
+// The move of an earlier document's orders and messages into rows whose commit the database refuses
+// (as a full disk would) stops the start, naming the folder: the club never serves without them. The
+// next start, the disk free, moves them and serves.
+TEST_F(StateFolderTest, AStartWhoseMoveOfAnEarlierDocumentIsNotKeptStops) {
+    writeEarlierDocument();
+    {
+        sandbox::Server refused(settings, sandbox::defaultDataDir(testsupport::sourceDir()));
+        refused.stateDatabase().refuseCommit(1);
+        try {
+            refused.keepStateIn(state.path());
+            ADD_FAILURE() << "the start went on without the rows";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "cannot move the orders and messages an earlier version kept in the state folder " +
+                          state.path().string() + " into rows of their own: the database did not keep the change");
+        }
+        EXPECT_EQ(refused.stateDatabase().refusedCommits(), 1u);
+    }
+    Sandbox s = openSandbox();
+    EXPECT_EQ(accountOrderCodes(*s.server), (std::vector<std::string>{"UP202601010001", "XF900002"}));
+    // The code the document kept signs the member in.
+    Json signedIn =
+        send(s, "/user/experienceUserLogin.action",
+             sign(s, "", {},
+                  Json{{"mobilephone", "13700000008"}, {"checkCode", "246810"}, {"invitationCode", "VT2026"}}.dump()));
+    EXPECT_EQ(signedIn["status"], "200") << signedIn.dump();
+    close(s);
 }
 
 // Rows an earlier version stored with the whole address of its run are served on this run's root.

@@ -99,14 +99,17 @@ int hotelRoomsLeft(Server& server, TravelOrderBook& book, const HotelRateQuote& 
     return std::max(0, kRoomsARate - most);
 }
 
-void moveHotelOrderOn(Server& server, const std::string& memberId, const std::string& orderId) {
-    server.travelOrders().change([&](TravelOrderBook& book) {
+bool moveHotelOrderOn(Server& server, const std::string& memberId, const std::string& orderId) {
+    const bool known = server.travelOrders().change([&](TravelOrderBook& book) {
         auto o = book.order(TravelKind::Hotel, memberId, orderId);
-        if (!o || o->value("status", std::string()) != "32") return;
+        if (!o) return false;
+        if (o->value("status", std::string()) != "32") return true;
         (*o)["status"] = "64";
         book.put(TravelKind::Hotel, memberId, *o);
+        return true;
     });
-    creditHotelGift(server, memberId, orderId);
+    if (known) creditHotelGift(server, memberId, orderId);
+    return known;
 }
 
 void creditHotelGift(Server& server, const std::string& memberId, const std::string& orderId) {

@@ -27,8 +27,9 @@ int hotelOrderStatus(Server& server, const Json& order);
 // were cancelled, failed or closed unpaid.
 int hotelRoomsLeft(Server& server, TravelOrderBook& book, const HotelRateQuote& quote);
 
-// The kept order a payment of a prepaid booking (also one settled after a restart) moves on to paid.
-void moveHotelOrderOn(Server& server, const std::string& memberId, const std::string& orderId);
+// The kept order a payment of a prepaid booking (also one settled after a restart) moves on to paid;
+// false when the member keeps no such order.
+bool moveHotelOrderOn(Server& server, const std::string& memberId, const std::string& orderId);
 // Credits the coupons a paid prepaid order gives, once per order.
 void creditHotelGift(Server& server, const std::string& memberId, const std::string& orderId);
 

@@ -180,9 +180,9 @@ void LocalState::followPayments() {
     std::weak_ptr<LocalState> weak = weak_from_this();
     server_.ledger().onPaid(cashier::kLocal, [weak](const PayableOrder& po) {
         auto s = weak.lock();
-        if (!s) return;
-        if (auto o2o = s->orderOfPayment(po.orderId); !o2o.empty())
-            s->markPaid(o2o, paidWayText(s->server_.ledger(), po));
+        const std::string o2o = s ? s->orderOfPayment(po.orderId) : std::string();
+        if (o2o.empty()) throw paidOrderUnknown();
+        s->markPaid(o2o, paidWayText(s->server_.ledger(), po));
     });
     // The member's statements name a bill by the number the order list shows, not the cashier's.
     server_.ledger().showCodes(cashier::kLocal, [weak](const std::string& trade) {

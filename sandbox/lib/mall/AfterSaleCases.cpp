@@ -118,8 +118,10 @@ void closeWhenRefundedWhole(MallState& state, const CaseRefunder& refunder, cons
     auto closed = state.closeRefundedWhole(childCode);
     if (!closed || closed->shipped || closed->delivery <= 0) return;
     // Keyed by the child order: it closes once, and a replay gives nothing twice.
-    refunder("YF" + childCode, childCode, closed->delivery, 0);
+    refunder(freightRefundKey(childCode), childCode, closed->delivery, 0);
 }
+
+std::string freightRefundKey(const std::string& childCode) { return "YF" + childCode; }
 
 AfterSaleCases::AfterSaleCases(MallState& state, const Catalogue& catalogue, std::function<std::string()> now)
     : state_(state), catalogue_(catalogue), now_(std::move(now)) {

@@ -47,6 +47,8 @@ using CaseRefunder = std::function<std::optional<CaseRefund>(const std::string& 
 // closed, and the freight of one that never left the store goes back to the payer too, in the same
 // step as the last piece's refund. Without a refunder (no money moves) the order stays as it is.
 void closeWhenRefundedWhole(MallState& state, const CaseRefunder& refunder, const std::string& childCode);
+// The key that freight goes back under, as the order's refunds list it ("YF" and the child's code).
+std::string freightRefundKey(const std::string& childCode);
 
 // One evidence picture kept with a case.
 struct CaseProof {

@@ -929,7 +929,7 @@ std::pair<std::int64_t, std::int64_t> Ledger::partsRefundedLocked(const Key& key
 }
 
 std::optional<PartRefund> Ledger::refundPart(int cashierType, const std::string& orderId, const std::string& key,
-                                             std::int64_t cents, std::int64_t coupons) {
+                                             std::int64_t cents, std::int64_t coupons, const std::string& what) {
     auto lock = locked();
     if (refunds_.find(key) == refunds_.end()) loadRefundsLocked("key = ?", [&key](SqlStatement& q) { q.bind(1, key); });
     if (auto done = refunds_.find(key); done != refunds_.end()) return done->second;
@@ -965,11 +965,11 @@ std::optional<PartRefund> Ledger::refundPart(int cashierType, const std::string&
     r.givenNow = true;
     const std::string& payer = o.memberId;
     if (!payer.empty() && r.walletCents > 0) {
-        moveLocked(walletAccount(payer), r.walletCents, movement::kRefund, cashierType, orderNote(o, "售后退款"));
+        moveLocked(walletAccount(payer), r.walletCents, movement::kRefund, cashierType, orderNote(o, what));
     }
     if (!payer.empty() && r.coupons > 0) {
         moveLocked(couponAccount(payer), r.coupons, movement::kRefund, cashierType,
-                   orderNote(o, "售后退款，退回现金券"));
+                   orderNote(o, what + "，退回现金券"));
     }
     o.refundedCents += r.walletCents + r.outsideCents;
     o.couponsHeld -= r.coupons;

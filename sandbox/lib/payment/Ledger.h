@@ -124,7 +124,9 @@ struct PartRefund {
 // restart over the same folder finds every account and order, and each business's, as it was.
 class Ledger {
 public:
-    // Told once when an order becomes paid in full (the business moves its own order on).
+    // Told once when an order becomes paid in full (the business moves its own order on), inside the
+    // change that paid it: a hook that cannot find its business's order throws (paidOrderUnknown), and
+    // the change and the request it is part of are undone whole.
     using PaidHook = std::function<void(const PayableOrder&)>;
     // What an account holds before it is first written: "wallet:ID" or "coupons:ID".
     using Opening = std::function<std::int64_t(const std::string& account)>;
@@ -229,9 +231,11 @@ public:
     // `cents` of the order's amount is, split between the wallet and the outside part as they paid
     // (the odd cent to the outside part), and `coupons` of the coupons it spent; never more of a part
     // than is left of it after earlier refunds. Asked again for the key it answers what it gave then
-    // and gives nothing. Nothing when the order is not paid (and the key unknown).
+    // and gives nothing. Nothing when the order is not paid (and the key unknown). The statement names
+    // the movements by `what` (an after-sale refund, the freight's).
     std::optional<PartRefund> refundPart(int cashierType, const std::string& orderId, const std::string& key,
-                                         std::int64_t cents, std::int64_t coupons);
+                                         std::int64_t cents, std::int64_t coupons,
+                                         const std::string& what = "售后退款");
     std::vector<PartRefund> refundsOf(int cashierType, const std::string& orderId) const;
     // What went back through an outside payment (a bank-card transaction, a wallet-app trade).
     std::int64_t refundedThrough(const std::string& tradeItemCode) const;

@@ -303,7 +303,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
                 return Reply::text("<html><body><p>支付链接已失效</p></body></html>", "text/html; charset=UTF-8");
             return Reply::text(payPage(*order, *token, insurerBase()), "text/html; charset=UTF-8");
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
     server.route(
         "GET", "/insurer/pay/confirm",
         [desk](const Context& ctx) -> Reply {
@@ -317,7 +317,7 @@ void registerCarInsuranceOrderRoutes(Server& server, CarSessionFinder findSessio
                 "<p>请点击右上角“完成”返回</p></body></html>",
                 "text/html; charset=UTF-8");
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
     // Sandbox-only: the member pays on the insurer's page that is open ("token" in the query, else the
     // newest page handed out), for walks.
     server.route(

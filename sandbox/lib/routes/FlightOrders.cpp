@@ -184,17 +184,22 @@ void creditFlightGift(Server& server, const PayableOrder& paid);
 // A payment of the order's ticket, upgrade or change (also one settled after a restart) moves the
 // kept order on: the ticket to "paid, awaiting the ticket", the fee's record to "in progress".
 void moveFlightOrderOn(Server& server, const PayableOrder& paid) {
-    server.travelOrders().change([&](TravelOrderBook& book) {
+    // The ticket, or the upgrade's or change's fee, the payment names: one the member does not keep
+    // refuses the payment.
+    const bool known = server.travelOrders().change([&](TravelOrderBook& book) {
         auto o = book.order(TravelKind::Flight, paid.memberId, paid.orderId);
-        if (!o) return;
-        if (paid.orderCode == o->value("orderCode", std::string()) && o->value("status", std::string()) == "1")
-            (*o)["status"] = "2";
+        if (!o) return false;
+        bool found = paid.orderCode == o->value("orderCode", std::string());
+        if (found && o->value("status", std::string()) == "1") (*o)["status"] = "2";
         for (const auto& [record, mark] : kFeeRecords)
-            if (o->contains(record) && (*o)[record].is_object() && paid.orderCode == feeCode(*o, record, mark) &&
-                (*o)[record].value("status", std::string()) == "1")
-                (*o)[record]["status"] = "2";
-        book.put(TravelKind::Flight, paid.memberId, *o);
+            if (o->contains(record) && (*o)[record].is_object() && paid.orderCode == feeCode(*o, record, mark)) {
+                found = true;
+                if ((*o)[record].value("status", std::string()) == "1") (*o)[record]["status"] = "2";
+            }
+        if (found) book.put(TravelKind::Flight, paid.memberId, *o);
+        return found;
     });
+    if (!known) throw paidOrderUnknown();
     creditFlightGift(server, paid);
 }
 
@@ -692,12 +697,12 @@ void registerFlightOrderRoutes(Server& server) {
                         payables.pay(cashier::kFlight, payable->orderId, payable->dueCents());
             return html(page("携程支付", paid ? "<p>支付成功</p>" : "<p>支付失败</p>", result + (paid ? "1" : "0"), 0));
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 
     server.route(
         "GET", "/flight/v3/Order/CtripPayResult",
         [](const Context&) { return Reply::text(page("携程支付", "<p>支付完成</p>"), "text/html; charset=UTF-8"); },
-        RouteOptions::open());
+        RouteOptions::webPage());
 }
 
 }  // namespace sandbox

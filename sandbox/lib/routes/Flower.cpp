@@ -275,7 +275,7 @@ void registerFlowerRoutes(Server& server) {
     server.ledger().onPaid(cashier::kFlower, [side](const PayableOrder& paid) {
         char* end = nullptr;
         long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
-        if (!end || *end) return;
+        if (!end || *end || !side->get().byId(id)) throw paidOrderUnknown();
         side->get().moveStatus(id, 1, 2);
         side->creditGift(paid.orderId);
     });

@@ -97,7 +97,7 @@ std::optional<Json> hotelOrderOf(TravelOrderBook& book, const std::string& whose
 
 void registerHotelOrderRoutes(Server& server) {
     server.ledger().onPaid(cashier::kHotel, [&server](const PayableOrder& paid) {
-        moveHotelOrderOn(server, paid.memberId, paid.orderId);
+        if (!moveHotelOrderOn(server, paid.memberId, paid.orderId)) throw paidOrderUnknown();
     });
     // A prepaid booking is paid within 30 minutes or closed, as its rate says; the order reads
     // closed, and its rooms free, from the ledger alone.

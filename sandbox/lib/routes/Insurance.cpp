@@ -35,11 +35,13 @@ std::string renewalYearLater(const std::string& day, const std::string& fallback
 }
 
 // Runs inside the payment's request: the policy and the order's status commit with the payment or
-// not at all. An order that reads paid already (its payment marked again) renews nothing.
+// not at all. An order that reads paid already (its payment marked again) renews nothing; one the
+// club does not keep refuses the payment.
 void renewalPaid(Server& server, const PayableOrder& paid) {
     AccountRows& rows = server.accountRows();
     const std::optional<Json> order = rows.order(paid.orderId);
-    if (!order || order->value("status", std::string()) == "paid") return;
+    if (!order) throw paidOrderUnknown();
+    if (order->value("status", std::string()) == "paid") return;
     auto markPaid = [&] { rows.setOrderStatus(paid.orderId, "paid"); };
     auto record = server.members().record(paid.memberId);
     if (!record) return markPaid();
@@ -164,7 +166,7 @@ void registerInsuranceRoutes(Server& server) {
             body += "</body></html>";
             return Reply::text(body, "text/html; charset=UTF-8");
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 
     // The renewal order of the older client: the member comes from the token and the price from the
     // member's policy; a "price" or "userId" the client sends changes neither.

@@ -540,7 +540,10 @@ CaseRefunder mallCaseRefunder(Server& server) {
                      std::int64_t coupons) -> std::optional<CaseRefund> {
         auto order = server.mallState().orderByCode(orderCode);
         if (!order) return std::nullopt;
-        auto back = server.ledger().refundPart(cashier::kMall, std::to_string(order->orderId), key, cents, coupons);
+        // The statement names the freight as the order's refunds do.
+        const char* what = key == freightRefundKey(orderCode) ? "运费退款" : "售后退款";
+        auto back =
+            server.ledger().refundPart(cashier::kMall, std::to_string(order->orderId), key, cents, coupons, what);
         if (!back) return std::nullopt;
         return CaseRefund{back->walletCents, back->outsideCents, back->coupons};
     };
@@ -548,8 +551,10 @@ CaseRefunder mallCaseRefunder(Server& server) {
 
 void registerMallOrderRoutes(Server& server) {
     // A mall order paid in full moves on to shipment, whichever way it was paid (and after a restart).
-    server.ledger().onPaid(cashier::kMall,
-                           [&server](const PayableOrder& paid) { server.mallState().markPaid(paid.orderCode); });
+    server.ledger().onPaid(cashier::kMall, [&server](const PayableOrder& paid) {
+        MallState& mall = server.mallState();
+        if (!mall.markPaid(paid.orderCode) && !mall.orderByCode(paid.orderCode)) throw paidOrderUnknown();
+    });
     // One left unpaid is cancelled: its pieces go back to the stock (the ledger gave back the rest).
     server.ledger().closeUnpaidAfter(
         cashier::kMall, static_cast<double>(server.limit("mallUnpaidCloseMinutes", 120)) * 60,

@@ -435,7 +435,7 @@ void registerMemberCentreRoutes(Server& server) {
         std::string body = std::string("<html><body>") + page[1] + "</body></html>";
         server.route(
             "GET", page[0], [body](const Context&) { return Reply::text(body, "text/html; charset=UTF-8"); },
-            RouteOptions::open());
+            RouteOptions::webPage());
     }
 
     // Sandbox-only: sets a member's cash coupons, as earning or spending them elsewhere would (walks

@@ -53,11 +53,12 @@ std::string memberOrderCode(Json& s, const char* prefix, double now) {
 // Marks a card or upgrade order paid; an upgrade makes its member a paid member with the upgrade's
 // cash coupons, credited once per order. Runs inside the payment's request, so the member, the
 // coupons and the order's status commit with the payment or not at all; an order that reads paid
-// already (its payment marked again) moves nothing.
+// already (its payment marked again) moves nothing, and one the club does not keep refuses the payment.
 void memberOrderPaid(Server& server, const PayableOrder& paid) {
     AccountRows& rows = server.accountRows();
     std::optional<Json> order = rows.order(paid.orderId);
-    if (!order || order->value("status", std::string()) == "paid") return;
+    if (!order) throw paidOrderUnknown();
+    if (order->value("status", std::string()) == "paid") return;
     const std::string memberId = order->value("userId", std::string());
     if (order->value("kind", std::string()) == "upgrade" && !memberId.empty()) {
         if (auto record = server.members().record(memberId)) {

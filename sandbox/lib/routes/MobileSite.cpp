@@ -32,34 +32,37 @@ void registerMobileSiteRoutes(Server& server) {
                 "</ul></body></html>",
                 kMobileSiteHtml);
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 
     // The campaign pages that home and channel items link to.
-    server.routePrefix("GET", "/m/activity/", [](const Context& ctx) {
-        struct Page {
-            const char* name;
-            const char* title;
-            const char* body;
-        };
-        static const Page pages[] = {
-            {"coupon.html", "现金券翻倍",
-             "<h1>会员日 现金券翻倍</h1><p>活动期间下单，所得现金券翻倍发放。</p>"
-             "<p>现金券可在商城购物时抵扣现金，每单最多抵扣订单金额的50%。</p>"},
-            {"newcomer.html", "新用户专享", "<h1>新用户专享</h1><p>首次在商城下单立减20元，与现金券抵扣同享。</p>"},
-            {"guijiupei.html", "贵就赔",
-             "<h1>贵就赔：买贵了差价双倍赔</h1><p>下单后15天内发现同款商品在其他平台更便宜，"
-             "提交该商品链接，审核通过后差价双倍返还现金券。</p>"},
-        };
-        const std::string name = ctx.path.substr(ctx.path.rfind('/') + 1);
-        for (const auto& page : pages)
-            if (name == page.name)
-                return Reply::text(std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") +
-                                       page.title + "</title></head><body>" + page.body + "</body></html>",
-                                   kMobileSiteHtml);
-        Reply missing = Reply::text("<html><body><h1>404 Not Found</h1></body></html>", kMobileSiteHtml);
-        missing.httpStatus = 404;
-        return missing;
-    });
+    server.routePrefix(
+        "GET", "/m/activity/",
+        [](const Context& ctx) {
+            struct Page {
+                const char* name;
+                const char* title;
+                const char* body;
+            };
+            static const Page pages[] = {
+                {"coupon.html", "现金券翻倍",
+                 "<h1>会员日 现金券翻倍</h1><p>活动期间下单，所得现金券翻倍发放。</p>"
+                 "<p>现金券可在商城购物时抵扣现金，每单最多抵扣订单金额的50%。</p>"},
+                {"newcomer.html", "新用户专享", "<h1>新用户专享</h1><p>首次在商城下单立减20元，与现金券抵扣同享。</p>"},
+                {"guijiupei.html", "贵就赔",
+                 "<h1>贵就赔：买贵了差价双倍赔</h1><p>下单后15天内发现同款商品在其他平台更便宜，"
+                 "提交该商品链接，审核通过后差价双倍返还现金券。</p>"},
+            };
+            const std::string name = ctx.path.substr(ctx.path.rfind('/') + 1);
+            for (const auto& page : pages)
+                if (name == page.name)
+                    return Reply::text(std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>") +
+                                           page.title + "</title></head><body>" + page.body + "</body></html>",
+                                       kMobileSiteHtml);
+            Reply missing = Reply::text("<html><body><h1>404 Not Found</h1></body></html>", kMobileSiteHtml);
+            missing.httpStatus = 404;
+            return missing;
+        },
+        RouteOptions::webPage());
 }
 
 }  // namespace sandbox

@@ -140,6 +140,18 @@ Json walletAnswer(const std::string& status, const std::string& memo, const std:
     return Json{{"resultStatus", status}, {"memo", memo}, {"result", result}};
 }
 
+// Settles the trade as an outside service's server does: "" when paid, else why not. A payment the
+// order's business refuses (it does not know the order) takes nothing, and the service tells why in
+// its own answer (`refused`).
+std::string settleTrade(const Context& ctx, const std::string& tradeItemCode,
+                        const std::function<Json(const std::string&)>& refused) {
+    try {
+        return ctx.server.ledger().settle(tradeItemCode);
+    } catch (const Failure& failure) {
+        throw Refusal{refused(failure.text)};
+    }
+}
+
 void registerPayWayRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
     server.route("POST", "/pay/queryThirdpartyPayType.action", [cfg](const Context& ctx) -> Json {
         std::string type = ctx.field("businessType");
@@ -313,7 +325,8 @@ void registerProcessorRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
             if (!trade || !payStartsWith(trade->channelCode, "ZFB")) return walletAnswer("4000", "交易不存在");
             auto fee = centsOfText(get("total_fee"));
             if (!fee || *fee != trade->cashCents) return walletAnswer("4000", "订单金额有误");
-            std::string refusal = ctx.server.ledger().settle(trade->tradeItemCode);
+            std::string refusal = settleTrade(ctx, trade->tradeItemCode,
+                                              [](const std::string& why) { return walletAnswer("4000", why); });
             if (!refusal.empty()) return walletAnswer("4000", refusal);
             return walletAnswer("9000", "", content + "&success=\"true\"");
         },
@@ -325,8 +338,9 @@ void registerProcessorRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
             auto trade = ctx.server.ledger().tradeByPrepayNo(ctx.field("tn"));
             if (!trade || !payStartsWith(trade->channelCode, "ZGYL") || ctx.field("mode") != "00")
                 return Json{{"result", "fail"}, {"memo", "交易流水号无效"}};
-            std::string refusal = ctx.server.ledger().settle(trade->tradeItemCode);
-            if (!refusal.empty()) return Json{{"result", "fail"}, {"memo", refusal}};
+            auto fail = [](const std::string& why) { return Json{{"result", "fail"}, {"memo", why}}; };
+            std::string refusal = settleTrade(ctx, trade->tradeItemCode, fail);
+            if (!refusal.empty()) return fail(refusal);
             return Json{{"result", "success"}};
         },
         RouteOptions::open());
@@ -341,8 +355,9 @@ void registerProcessorRoutes(Server& server, OnFirstUse<PayConfig> cfg) {
                 return Json{{"errCode", "-1"}, {"errStr", "签名错误"}};
             if (!trade || !payStartsWith(trade->channelCode, "WX"))
                 return Json{{"errCode", "-1"}, {"errStr", "预支付交易不存在"}};
-            std::string refusal = ctx.server.ledger().settle(trade->tradeItemCode);
-            if (!refusal.empty()) return Json{{"errCode", "-1"}, {"errStr", refusal}};
+            auto fail = [](const std::string& why) { return Json{{"errCode", "-1"}, {"errStr", why}}; };
+            std::string refusal = settleTrade(ctx, trade->tradeItemCode, fail);
+            if (!refusal.empty()) return fail(refusal);
             return Json{{"errCode", "0"}};
         },
         RouteOptions::open());

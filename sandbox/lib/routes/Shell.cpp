@@ -84,7 +84,7 @@ void registerShellRoutes(Server& server) {
         [](const Context&) {
             return Reply::text("<html><body><h1>帮助中心</h1></body></html>", "text/html; charset=UTF-8");
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 }
 
 }  // namespace sandbox

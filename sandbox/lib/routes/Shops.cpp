@@ -167,7 +167,7 @@ void registerGroupBuySite(Server& server, const std::shared_ptr<ShopsSide>& side
             r.location = site() + "?sid=" + sid;
             return r;
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 
     const std::string home = sitePath().empty() ? "/groupbuy" : sitePath();
     server.route(
@@ -183,7 +183,7 @@ void registerGroupBuySite(Server& server, const std::shared_ptr<ShopsSide>& side
                         htmlEscaped(deals[i].value("price", std::string())) + "</p>";
             return pageReply("精选团购", body);
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 
     server.route(
         "GET", home + "/deal",
@@ -205,7 +205,7 @@ void registerGroupBuySite(Server& server, const std::shared_ptr<ShopsSide>& side
                     "/buy?ticket=" + ticket + "\">立即购买</a></p><p><a href=\"" + site() + "?sid=" + sid +
                     "\">返回团购首页</a></p>");
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 
     server.route(
         "GET", home + "/buy",
@@ -222,7 +222,7 @@ void registerGroupBuySite(Server& server, const std::shared_ptr<ShopsSide>& side
                                              o.thirdOrderId + "</p><p>券码：" + spaced +
                                              "</p><p>到店出示券码即可消费。</p>");
         },
-        RouteOptions::open());
+        RouteOptions::webPage());
 }
 
 }  // namespace
@@ -318,17 +318,20 @@ void registerShopsRoutes(Server& server) {
     });
 
     // The shop's description as the HTML fragment the detail screen shows.
-    server.route("GET", "/mall/v2/api/merchant/get_merchant_info", [side](const Context& ctx) -> Reply {
-        const Json* s = side->get().shop(std::atoll(ctx.field("merchant_id").c_str()));
-        if (!s) return notFound();
-        std::string html = "<div class=\"merchant\"><h3>商户介绍</h3><p>" +
-                           htmlEscaped(s->value("merchant_description", std::string())) + "</p><p>地址：" +
-                           htmlEscaped(s->value("address", std::string())) + "</p>";
-        std::string start = s->value("business_hours_start", ""), end = s->value("business_hours_end", "");
-        if (!start.empty() && !end.empty()) html += "<p>营业时间：" + start + "~" + end + "</p>";
-        html += "<p>会员须知：到店出示会员二维码，由商户扫描后享受会员优惠并获赠现金券。</p></div>";
-        return Reply::text(html, "text/html; charset=UTF-8");
-    });
+    server.route(
+        "GET", "/mall/v2/api/merchant/get_merchant_info",
+        [side](const Context& ctx) -> Reply {
+            const Json* s = side->get().shop(std::atoll(ctx.field("merchant_id").c_str()));
+            if (!s) return notFound();
+            std::string html = "<div class=\"merchant\"><h3>商户介绍</h3><p>" +
+                               htmlEscaped(s->value("merchant_description", std::string())) + "</p><p>地址：" +
+                               htmlEscaped(s->value("address", std::string())) + "</p>";
+            std::string start = s->value("business_hours_start", ""), end = s->value("business_hours_end", "");
+            if (!start.empty() && !end.empty()) html += "<p>营业时间：" + start + "~" + end + "</p>";
+            html += "<p>会员须知：到店出示会员二维码，由商户扫描后享受会员优惠并获赠现金券。</p></div>";
+            return Reply::text(html, "text/html; charset=UTF-8");
+        },
+        RouteOptions::gateway().servingPages());
 
     // The member's group-buy orders: only the signed-in member's own.
     server.route(

@@ -205,12 +205,12 @@ void registerTaxiRoutes(Server& server) {
     // Also a ride paid after a restart: the ledger keeps the order, this finishes the ride. Its coupons
     // are credited once, keyed by the ride.
     server.ledger().onPaid(cashier::kTaxi, [side, &server](const PayableOrder& paid) {
+        char* end = nullptr;
+        long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
+        if (!end || *end || !side->get().markPaid(id)) throw paidOrderUnknown();
         if (paid.points > 0)
             server.ledger().creditCouponsOnce(paid.memberId, paid.points, orderGiftKey("taxi", paid.orderId),
                                               MoveNote{"打车", "打车订单赠送现金券 " + paid.orderCode, paid.orderCode});
-        char* end = nullptr;
-        long long id = std::strtoll(paid.orderId.c_str(), &end, 10);
-        if (end && !*end) side->get().markPaid(id);
     });
     auto ridesOf = [side](const Context& ctx) -> TaxiRides& {
         TaxiRides& rides = side->get();

@@ -389,13 +389,15 @@ bool TaxiRides::callAgain(const std::string& memberId, const std::string& didiOr
     return true;
 }
 
-void TaxiRides::markPaid(std::int64_t orderId) {
+bool TaxiRides::markPaid(std::int64_t orderId) {
     std::lock_guard lock(mu_);
     open();
     auto rides = select("orderId = ?1", {std::to_string(orderId)});
-    if (rides.empty() || rides.front().status != taxiride::kAwaitingPayment) return;
+    if (rides.empty()) return false;
+    if (rides.front().status != taxiride::kAwaitingPayment) return true;
     rides.front().status = rides.front().fareCents > 0 ? taxiride::kFinished : taxiride::kClosed;
     store(rides.front());
+    return true;
 }
 
 void TaxiRides::setNoAnswer(const std::string& memberId, bool noAnswer) {

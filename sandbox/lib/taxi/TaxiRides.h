@@ -95,8 +95,8 @@ public:
     TaxiCancel cancel(const std::string& memberId, const std::string& orderCode, bool force, double now);
     // Calls again for a ride nobody answered; false when it is not calling.
     bool callAgain(const std::string& memberId, const std::string& didiOrderId, double now);
-    // The cashier took the whole amount.
-    void markPaid(std::int64_t orderId);
+    // The cashier took the whole amount; false when no ride has the order.
+    bool markPaid(std::int64_t orderId);
     // Scripting: the member's later calls are never answered (or are again).
     void setNoAnswer(const std::string& memberId, bool noAnswer);
     // The fixture's past rides for a member, once.
