@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -457,9 +458,41 @@ bool TablesOnUse::ready(bool make) {
     std::error_code ec;
     const auto file = state_.file();
     if (!make && !state_.isOpen() && !file.empty() && !std::filesystem::exists(file, ec)) return false;
-    state_.apply(what_, schema_.c_str());
+    if (upgrade_) {
+        std::lock_guard lock(state_.mutex());
+        sqlite3* db = state_.handle();
+        StateTransaction tx(db, what_, "BEGIN");
+        state_.apply(what_, schema_.c_str());
+        upgrade_(db);
+        tx.commit();
+    } else {
+        state_.apply(what_, schema_.c_str());
+    }
     made_ = true;
     return true;
+}
+
+bool addMissingColumns(sqlite3* db, const std::string& table,
+                       const std::vector<std::pair<std::string, std::string>>& columns, const std::string& what) {
+    std::set<std::string> have;
+    {
+        sqlite3_stmt* q = nullptr;
+        const std::string info = "PRAGMA table_info(" + table + ")";
+        if (sqlite3_prepare_v2(db, info.c_str(), -1, &q, nullptr) != SQLITE_OK)
+            throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(q)) == SQLITE_ROW)
+            have.insert(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+        sqlite3_finalize(q);
+        if (rc != SQLITE_DONE) throw std::runtime_error(what + ": " + sqlite3_errmsg(db));
+    }
+    bool added = false;
+    for (const auto& [name, declaration] : columns) {
+        if (have.count(name)) continue;
+        execStateSql(db, ("ALTER TABLE " + table + " ADD COLUMN " + name + " " + declaration).c_str(), what);
+        added = true;
+    }
+    return added;
 }
 
 }  // namespace sandbox

@@ -188,14 +188,23 @@ private:
     std::uint64_t id_;
 };
 
+// Adds to `table` each of `columns` (name, declaration) it lacks, as in a file an earlier version
+// wrote; answers whether one was added. Throws naming `what`.
+bool addMissingColumns(sqlite3* db, const std::string& table,
+                       const std::vector<std::pair<std::string, std::string>>& columns, const std::string& what);
+
 // A store's tables, made at their first use and again after a rollback that may have undone their
 // making. Used under the database's lock.
 class TablesOnUse {
 public:
-    TablesOnUse(StateDatabase& state, std::string schema, std::string what = "state")
+    // Brings an earlier file's tables up to the schema (columns added since): run after it, in its
+    // transaction, each time the tables are made.
+    using Upgrade = std::function<void(sqlite3*)>;
+    TablesOnUse(StateDatabase& state, std::string schema, std::string what = "state", Upgrade upgrade = {})
         : state_(state),
           what_(std::move(what)),
           schema_(std::move(schema)),
+          upgrade_(std::move(upgrade)),
           follow_(state, [this] { made_ = false; }) {}
     // False when the tables are not made and `make` is not asked: nothing is asked of a file that is
     // not there yet, so a read makes none.
@@ -204,6 +213,7 @@ public:
 private:
     StateDatabase& state_;
     const std::string what_, schema_;
+    const Upgrade upgrade_;
     bool made_ = false;
     RollbackFollow follow_;
 };

@@ -57,8 +57,74 @@ protected:
                 rows.push_back(row.value("tradeDescription", "") + " | " + row.value("tradeAmount", ""));
         return rows;
     }
+    // The wine back by the older return form, a photo of the broken bottle with it.
+    Json wineBackWithPhoto(Sandbox& s) {
+        Json detailed = call(s, "/order/getOrderDetail.action", "01", {{"orderCode", childCode}})["data"];
+        const Signed envelope = sign(s, "",
+                                     {{"order_id", detailed.value("orderId", "")},
+                                      {"refund_type", "1"},
+                                      {"goods[" + wineLine + "]", "1"},
+                                      {"refund_desc", "酒瓶破损"}});
+        httplib::MultipartFormDataItems items;
+        for (const auto& [name, value] : envelope.fields) items.push_back({name, value, "", ""});
+        sandbox::PictureJob photo;
+        photo.kind = "p";
+        photo.width = 120;
+        photo.height = 90;
+        photo.title = "酒瓶破损";
+        photo.shape = "box";
+        items.push_back({"attachments[0]", sandbox::drawPicture(photo), "broken.jpg", "image/jpeg"});
+        return parse(s.client->Post(proxyPath(s.server->setting("mallPortalBase") + "/api/order/return_request"),
+                                    envelope.headers, items));
+    }
     std::string id, code, childCode, wineLine;
 };
+
+// The first after-sale request of a folder makes the tables its photos are kept in. Refused at its
+// commit (as a full disk refuses it) it keeps nothing, and asked again at once in the same sandbox it
+// goes through with its photo: a quick refund, and a return by the older form.
+TEST_F(CaseRefundsTest, TheFirstAfterSaleRequestOfAFolderRefusedAtItsCommitGoesThroughAskedAgain) {
+    struct Case {
+        const char* what;
+        bool shipped;  // the older form takes back goods sent
+        std::function<Json(Sandbox&)> ask;
+        // "" when it went through, else the member's message; and the photos its detail then shows.
+        std::function<std::string(const Json&)> told;
+        std::function<std::size_t(Sandbox&, const Json&)> photos;
+    };
+    const std::vector<Case> cases = {
+        {"a quick refund", false, [this](Sandbox& s) { return applyQuickRefund(s, childCode, wineLine); },
+         [](const Json& reply) { return reply["status"] == "200" ? std::string() : messageOf(reply); },
+         [this](Sandbox& s, const Json& reply) {
+             const Json d = caseDetail(s, reply["data"].value("returnFlowCode", ""));
+             return d["mallReturnFlowDetailDTOList"][0]["mallReturnProofPOList"].size();
+         }},
+        {"a return by the older form", true, [this](Sandbox& s) { return wineBackWithPhoto(s); },
+         [](const Json& reply) { return reply["status"] == 200 ? std::string() : reply.dump(); },
+         [this](Sandbox& s, const Json& reply) {
+             Json d = call(s, proxyPath(s.server->setting("mallPortalBase") + "/api/order/order_return_detail"), "",
+                           {{"return_id", reply["data"].value("return_id", "")}});
+             return d["data"]["attachments"].size();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir folder;
+        Sandbox s = openOnDevice(folder.path());
+        buyTheWine(s);
+        if (c.shipped) ASSERT_EQ(tool(s, "/sandbox/mall/orders/ship?orderCode=" + code)["status"], "200");
+        s.server->stateDatabase().refuseCommit(1);
+        const Json refused = c.ask(s);
+        EXPECT_NE(c.told(refused).find("服务器繁忙，请稍后重试"), std::string::npos) << refused.dump();
+        const Json again = c.ask(s);
+        ASSERT_EQ(c.told(again), "") << again.dump();
+        EXPECT_EQ(c.photos(s, again), 1u);
+        close(s);
+        Sandbox restarted = openOnDevice(folder.path());
+        EXPECT_EQ(c.photos(restarted, again), 1u) << "after a restart";
+        close(restarted);
+    }
+}
 
 // 张伟 (¥326.50, 1250 coupons) buys a sparkling wine (150.00 and 7 coupons) and three bottles of water
 // (3 x 38.90 and 3 coupons), sent free: 266.70, of it 100.00 from the wallet and 166.70 by bank card.

@@ -106,9 +106,6 @@ public:
         Run cardElsewhere = {};  // what a card paid outside the card stand-in (as the booking went); none unless told
         Run anew = {};           // what the member does placing anew; the first step unless told
         std::string anewShown = {};  // what reads after placing anew; not read unless told
-        // After a step told the server was busy the member tries it again at once, in the same
-        // sandbox, before any restart.
-        bool triedAgainAtOnce = false;
     };
     static const std::vector<Road>& roads();
 
@@ -1194,8 +1191,8 @@ sendPacket},
          {},
          true,
          "1000.00"},
-        // The member's own placing, signed as the app sends it; after a refused commit the member
-        // tries again at once, and nothing the refused placing claimed holds the retry back.
+        // The member's own placing, signed as the app sends it: nothing a refused placing claimed holds
+        // the member's retry back.
         {"MallThroughTheApp",
          {},
          {{"place through the app", 0,
@@ -1209,11 +1206,7 @@ sendPacket},
           "cashier 1"},
          {},
          true,
-         "326.50",
-         {},
-         {},
-         {},
-         true},
+         "326.50"},
         {"CarInsurance",
          [](C& t, S& s) { t.carOrders(s, "10"); },  // the member's history of car orders, seeded once
          {{"quote and place", 0, [](C& t, S& s) { return t.placeCarOrder(s); }},
@@ -1312,11 +1305,65 @@ protected:
         Sandbox s = openOnDevice(folder);
         token_ = s.token;
         if (road_.prepare) road_.prepare(*this, s);
+        start_ = statements(s);
         close(s);
     }
+    // The member's wallet and coupon statements as the member centre shows them (their first page and
+    // totals), with the balances.
+    struct Statements {
+        std::int64_t wallet = 0, coupons = 0;  // the balances, in cents and coupons
+        std::int64_t walletTotal = 0, couponTotal = 0;
+        std::vector<std::int64_t> walletRows, couponRows;  // the first page's amounts, newest first
+    };
+    Statements statements(Sandbox& s) {
+        auto page = [&](const char* path, std::int64_t& total, std::vector<std::int64_t>& rows) {
+            Json reply =
+                send(s, path, sign(s, "", {}, Json{{"userId", kMember}, {"pageNo", "1"}, {"pageSize", "50"}}.dump()));
+            const Json data = reply.value("data", Json::object());
+            EXPECT_TRUE(data.contains("totalCount")) << path << " " << reply.dump();
+            total = std::atoll(data.value("totalCount", std::string("0")).c_str());
+            for (const auto& row : data.value("items", Json::array())) {
+                const std::string amount = row.value("tradeAmount", "");
+                const bool minus = !amount.empty() && amount[0] == '-';
+                const std::string digits =
+                    amount.empty() || (amount[0] != '-' && amount[0] != '+') ? amount : amount.substr(1);
+                rows.push_back((minus ? -1 : 1) * centsOf(digits));
+            }
+        };
+        Statements out;
+        out.wallet = centsOf(wallet(s));
+        out.coupons = std::atoll(coupons(s).c_str());
+        page("/user/queryUserCashAccountTradeStream.action", out.walletTotal, out.walletRows);
+        page("/user/queryUserVirtualAccountTradeStream.action", out.couponTotal, out.couponRows);
+        return out;
+    }
+    // The rows the statements gained since the road's start (the newest of their first page) move
+    // each balance from where it stood then to where it stands: a statement kept apart from its
+    // balance (a row or a count a rollback left) reads apart.
+    void statementsAgree(Sandbox& s) {
+        const Statements now = statements(s);
+        auto agree = [](const char* what, std::int64_t total, std::int64_t totalAtStart,
+                        const std::vector<std::int64_t>& rows, std::int64_t balance, std::int64_t balanceAtStart,
+                        std::int64_t unit) {
+            const std::int64_t added = total - totalAtStart;
+            ASSERT_TRUE(added >= 0 && added <= static_cast<std::int64_t>(rows.size()))
+                << what << ": " << added << " rows since the start, " << rows.size() << " on the first page";
+            std::int64_t moved = 0;
+            for (std::int64_t k = 0; k < added; ++k) moved += rows[static_cast<std::size_t>(k)];
+            EXPECT_EQ(moved / unit, balance - balanceAtStart)
+                << what << ": the " << added << " rows since the start against the balance";
+        };
+        agree("the wallet statement", now.walletTotal, start_.walletTotal, now.walletRows, now.wallet, start_.wallet,
+              1);
+        // A coupon row's amount is read as coupons ("7"), not cents.
+        agree("the coupon statement", now.couponTotal, start_.couponTotal, now.couponRows, now.coupons, start_.coupons,
+              100);
+    }
+    Statements start_;  // as the road starts
     // What went in stays: the wallet with the orders' wallet parts, the card's charges with the
     // orders' outside parts, the coupon account with what the orders hold.
     void conserved(Sandbox& s) {
+        statementsAgree(s);
         std::int64_t walletParts = 0, outsideParts = 0, held = 0;
         auto& ledger = s.server->ledger();
         for (const auto& o : ledger.all()) {
@@ -1514,6 +1561,7 @@ void FaultedRoad::TestBody() {
         at(road_, 0);
         Sandbox s = openOnDevice(folder);
         if (road_.prepare) road_.prepare(*this, s);
+        start_ = statements(s);
         auto& database = s.server->stateDatabase();
         strike(database, n);
         std::size_t i = 0;
@@ -1549,7 +1597,7 @@ void FaultedRoad::TestBody() {
         }
         conserved(s);
         std::size_t next = answer.empty() ? i + 1 : i;
-        if (commits && road_.triedAgainAtOnce && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
+        if (commits && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
             // Nothing the refused request left in memory holds the member back.
             SCOPED_TRACE("tried again at once");
             at(road_, i);
@@ -1609,11 +1657,15 @@ const bool crashPointRoadsRegistered = [] {
                                 nullptr, nullptr, __FILE__, __LINE__, [i]() -> FaultedRoad* {
                                     return new FaultedRoad(i, FaultedRoad::Fault::RefusedCommit);
                                 });
-    // The roads whose requests meet a statement failing inside them: steps whose answer is that of
-    // the request that failed (a step that reads first and sends what it read would be told of the
-    // read's failure by the next request's refusal).
+    // Roads whose requests meet a statement failing inside them: steps whose answer is that of the
+    // request that failed (a step that reads first and sends what it read would be told of the
+    // read's failure by the next request's refusal), one road of each business; a walk fails each
+    // statement in turn, so it costs minutes.
+    const std::set<std::string> statementRoads = {"MallThroughTheApp",        "CarInsurance", "CouponsOnly",
+                                                  "FlowersCloseOnTime",       "FlightByCard", "Renewal",
+                                                  "TableByCardThenTheCashier"};
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
-        if (std::set<std::string>{"MallThroughTheApp", "CarInsurance"}.count(CrashPoints::roads()[i].name))
+        if (statementRoads.count(CrashPoints::roads()[i].name))
             ::testing::RegisterTest(
                 ("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad", nullptr,
                 nullptr, __FILE__, __LINE__,

@@ -56,23 +56,14 @@ std::int64_t wholeOf(const nlohmann::ordered_json& v) {
 
 }  // namespace
 
-LuckyTable::LuckyTable(Server& server) : server_(server), follow_(server.stateDatabase(), [this] { open_ = false; }) {
+LuckyTable::LuckyTable(Server& server) : server_(server), tables_(server.stateDatabase(), kLuckySchema, "lucky hands") {
     std::ifstream in(server.dataDir() / "lucky" / "lottery.json");
     fixture_ = in ? Json::parse(in, nullptr, false) : Json::object();
     if (!fixture_.is_object()) fixture_ = Json::object();
 }
 
 void LuckyTable::ensureOpen() {
-    if (open_) return;
-    open_ = true;
-    server_.mallState().withDatabase([](sqlite3* db) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, kLuckySchema, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string why = error ? error : "failed";
-            sqlite3_free(error);
-            throw std::runtime_error(why);
-        }
-    });
+    server_.mallState().withDatabase([this](sqlite3*) { tables_.ready(true); });
 }
 
 bool LuckyTable::drawn() const {

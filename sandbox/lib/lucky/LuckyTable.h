@@ -63,10 +63,8 @@ private:
 
     Server& server_;
     Json fixture_;
-    bool open_ = false;
     std::int64_t drawnAtMs_ = 0;  // set by drawNow
-    // A rollback may have undone the tables made at the first use: made again at the next.
-    RollbackFollow follow_;
+    TablesOnUse tables_;
 };
 
 }  // namespace sandbox

@@ -73,7 +73,8 @@ CREATE TABLE IF NOT EXISTS case_proofs (
   case_id INTEGER NOT NULL,
   bytes BLOB NOT NULL,
   deleted INTEGER NOT NULL DEFAULT 0,
-  created_at TEXT NOT NULL);
+  created_at TEXT NOT NULL,
+  name TEXT);
 CREATE INDEX IF NOT EXISTS case_proofs_case ON case_proofs (case_id);
 )SQL";
 
@@ -124,18 +125,22 @@ void closeWhenRefundedWhole(MallState& state, const CaseRefunder& refunder, cons
 std::string freightRefundKey(const std::string& childCode) { return "YF" + childCode; }
 
 AfterSaleCases::AfterSaleCases(MallState& state, const Catalogue& catalogue, std::function<std::string()> now)
-    : state_(state), catalogue_(catalogue), now_(std::move(now)) {
-    state_.withDatabase([](sqlite3* db) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, kCaseSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string why = error ? error : "failed";
-            sqlite3_free(error);
-            throw std::runtime_error(why);
-        }
-        // Pictures kept before they had names get random ones (the column is missing in older files).
-        sqlite3_exec(db, "ALTER TABLE case_proofs ADD COLUMN name TEXT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "UPDATE case_proofs SET name = lower(hex(randomblob(16))) WHERE name IS NULL", nullptr,
-                     nullptr, nullptr);
+    : state_(state),
+      catalogue_(catalogue),
+      now_(std::move(now)),
+      tables_(state.database(), kCaseSchema, "after-sale cases", [](sqlite3* db) {
+          // Pictures kept before they had names get random ones.
+          if (addMissingColumns(db, "case_proofs", {{"name", "TEXT"}}, "after-sale cases"))
+              execStateSql(db, "UPDATE case_proofs SET name = lower(hex(randomblob(16))) WHERE name IS NULL",
+                           "after-sale cases");
+      }) {
+    withTables([](sqlite3*) {});  // at once too, for whoever reads them beside the store
+}
+
+void AfterSaleCases::withTables(const std::function<void(sqlite3*)>& fn) const {
+    state_.withDatabase([&](sqlite3* db) {
+        tables_.ready(true);
+        fn(db);
     });
 }
 
@@ -162,7 +167,7 @@ CaseOutcome AfterSaleCases::refuse(const std::string& status, const std::string&
 
 std::optional<CaseRow> AfterSaleCases::load(std::int64_t caseId) const {
     std::optional<CaseRow> out;
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement q(
             db,
             "SELECT c.case_id, c.member_id, c.kind, c.status, c.quantity, c.body, c.created_at, l.line_id, "
@@ -227,7 +232,7 @@ void AfterSaleCases::save(const CaseRow& r) {
     if (r.refund)
         body["refund"] = {
             {"wallet", r.refund->walletCents}, {"card", r.refund->cardCents}, {"coupons", r.refund->coupons}};
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement u(db, "UPDATE cases SET status = ?, quantity = ?, open = ?, body = ? WHERE case_id = ?");
         u.bind(1, static_cast<std::int64_t>(r.status))
             .bind(2, r.quantity)
@@ -240,7 +245,7 @@ void AfterSaleCases::save(const CaseRow& r) {
 
 std::int64_t AfterSaleCases::storeProof(std::int64_t caseId, const std::string& bytes) {
     std::int64_t id = 0;
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement i(db, "INSERT INTO case_proofs (case_id, bytes, created_at, name) VALUES (?, ?, ?, ?)");
         i.bind(1, caseId).blob(2, bytes).bind(3, now_()).bind(4, randomHex(16));
         i.step();
@@ -252,7 +257,7 @@ std::int64_t AfterSaleCases::storeProof(std::int64_t caseId, const std::string& 
 std::optional<std::string> AfterSaleCases::proofBytes(const std::string& name, const std::string& memberId) const {
     std::optional<std::string> out;
     if (name.empty()) return out;
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement q(db,
                        "SELECT p.bytes, c.member_id FROM case_proofs p JOIN cases c ON c.case_id = p.case_id "
                        "WHERE p.name = ? AND p.deleted = 0");
@@ -264,7 +269,7 @@ std::optional<std::string> AfterSaleCases::proofBytes(const std::string& name, c
 
 std::vector<CaseRow> AfterSaleCases::list(const std::string& memberId, int kind) const {
     std::vector<std::int64_t> found;
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement q(db, "SELECT case_id FROM cases WHERE member_id = ? AND kind = ? ORDER BY case_id DESC");
         q.bind(1, memberId).bind(2, std::to_string(kind));
         while (q.step()) found.push_back(q.integer(0));
@@ -353,7 +358,7 @@ CaseOutcome AfterSaleCases::applyHeld(const std::string& memberId, const CaseReq
 
     const std::string at = now_();
     std::int64_t caseId = 0;
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement i(
             db,
             "INSERT INTO cases (line_id, member_id, kind, status, quantity, open, body, created_at) VALUES (?, ?, "
@@ -407,7 +412,7 @@ CaseOutcome AfterSaleCases::updateHeld(const std::string& memberId, const CaseRe
     if (!casePhotosFit(req.photos)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         // A dropped photo is gone: nothing shows it again, so nothing keeps its bytes.
         for (auto id : req.dropProofs) {
             SqlStatement d(db, "DELETE FROM case_proofs WHERE proof_id = ? AND case_id = ?");
@@ -498,7 +503,7 @@ CaseOutcome AfterSaleCases::move(const std::optional<std::string>& code, const s
             row = load(std::stoll(code->substr(2)));
     } else {
         std::vector<std::int64_t> all;
-        state_.withDatabase([&](sqlite3* db) {
+        withTables([&](sqlite3* db) {
             SqlStatement q(db, "SELECT case_id FROM cases ORDER BY case_id DESC");
             while (q.step()) all.push_back(q.integer(0));
         });

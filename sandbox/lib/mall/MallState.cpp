@@ -151,9 +151,6 @@ CREATE INDEX IF NOT EXISTS portal_returns_line ON portal_returns (line_id);
 CREATE TABLE IF NOT EXISTS stock_taken (
   sku_id TEXT PRIMARY KEY,
   pieces INTEGER NOT NULL CHECK (pieces >= 0));
-CREATE TABLE IF NOT EXISTS portal_return_photos (
-  photo_id INTEGER PRIMARY KEY AUTOINCREMENT,
-  bytes BLOB NOT NULL);
 )SQL";
 
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }

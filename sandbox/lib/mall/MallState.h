@@ -272,6 +272,8 @@ public:
     // Where a placed order is handed to be paid. The payment server's registry connects here.
     void registerPayable(const OrderRow& order);
 
+    // The database the state keeps its tables in, where its neighbours keep theirs.
+    StateDatabase& database() const { return *state_; }
     // Runs fn on the database under the state's lock, for the tables the neighbouring areas keep
     // beside the orders (after-sale cases, comments).
     void withDatabase(const std::function<void(sqlite3*)>& fn) const;

@@ -40,6 +40,14 @@ std::string returnTrimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
+const char* const kPhotoSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS portal_return_photos (
+  photo_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  bytes BLOB NOT NULL,
+  name TEXT,
+  member_id TEXT);
+)SQL";
+
 // A case's stored body: everything but its id, member and line id.
 Json returnBody(const PortalReturn& r) {
     Json body{{"type", r.type},
@@ -68,13 +76,23 @@ Json returnBody(const PortalReturn& r) {
 }  // namespace
 
 PortalReturns::PortalReturns(MallState& state, const Catalogue& catalogue, std::function<double()> now)
-    : state_(state), catalogue_(catalogue), now_(std::move(now)) {
-    state_.withDatabase([](sqlite3* db) {
-        // Photos are served by a random name to their member only (columns missing in older files).
-        sqlite3_exec(db, "ALTER TABLE portal_return_photos ADD COLUMN name TEXT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "ALTER TABLE portal_return_photos ADD COLUMN member_id TEXT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "UPDATE portal_return_photos SET name = lower(hex(randomblob(16))) WHERE name IS NULL",
-                     nullptr, nullptr, nullptr);
+    : state_(state),
+      catalogue_(catalogue),
+      now_(std::move(now)),
+      tables_(state.database(), kPhotoSchema, "portal returns", [](sqlite3* db) {
+          // Photos kept before they were served by a random name to their member only get a name.
+          if (addMissingColumns(db, "portal_return_photos", {{"name", "TEXT"}, {"member_id", "TEXT"}},
+                                "portal returns"))
+              execStateSql(db, "UPDATE portal_return_photos SET name = lower(hex(randomblob(16))) WHERE name IS NULL",
+                           "portal returns");
+      }) {
+    withTables([](sqlite3*) {});  // at once too, for whoever reads them beside the store
+}
+
+void PortalReturns::withTables(const std::function<void(sqlite3*)>& fn) const {
+    state_.withDatabase([&](sqlite3* db) {
+        tables_.ready(true);
+        fn(db);
     });
 }
 
@@ -88,7 +106,7 @@ PortalReturnOutcome PortalReturns::refuse(int status, const std::string& message
 std::optional<PortalReturn> PortalReturns::load(std::int64_t returnId) const {
     std::optional<PortalReturn> out;
     std::int64_t lineId = 0;
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement q(db, "SELECT member_id, line_id, body FROM portal_returns WHERE return_id = ?");
         q.bind(1, returnId);
         if (!q.step()) return;
@@ -131,7 +149,7 @@ std::optional<PortalReturn> PortalReturns::load(std::int64_t returnId) const {
 
 void PortalReturns::save(PortalReturn& r) {
     const std::string body = returnBody(r).dump();
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         if (r.returnId == 0) {
             SqlStatement i(db, "INSERT INTO portal_returns (member_id, line_id, body) VALUES (?, ?, ?)");
             i.bind(1, r.memberId).bind(2, r.line.lineId).bind(3, body).step();
@@ -206,7 +224,7 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
                      {"address", "广东省深圳市龙岗区坂田街道五和大道88号" + child->storeName + "售后仓"}};
     for (const auto& p : photos) {
         const std::string name = randomHex(16);
-        state_.withDatabase([&](sqlite3* db) {
+        withTables([&](sqlite3* db) {
             SqlStatement i(db, "INSERT INTO portal_return_photos (bytes, name, member_id) VALUES (?, ?, ?)");
             i.blob(1, p).bind(2, name).bind(3, memberId).step();
         });
@@ -286,7 +304,7 @@ PortalReturnOutcome PortalReturns::move(std::int64_t returnId, int status, const
 std::optional<std::string> PortalReturns::photoBytes(const std::string& name, const std::string& memberId) const {
     std::optional<std::string> out;
     if (name.empty()) return out;
-    state_.withDatabase([&](sqlite3* db) {
+    withTables([&](sqlite3* db) {
         SqlStatement q(db, "SELECT bytes, member_id FROM portal_return_photos WHERE name = ?");
         q.bind(1, name);
         if (q.step() && (memberId.empty() || q.optText(1).value_or("") == memberId)) out = q.text(0);

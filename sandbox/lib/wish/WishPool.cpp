@@ -59,27 +59,19 @@ bool mobileValid(const std::string& s) {
 
 }  // namespace
 
-WishPool::WishPool(Server& server) : server_(server), follow_(server.stateDatabase(), [this] { open_ = false; }) {
+WishPool::WishPool(Server& server)
+    : server_(server), tables_(server.stateDatabase(), kWishSchema, "wishes", [](sqlite3* db) {
+          // Photos kept before they had names get random ones.
+          if (addMissingColumns(db, "wish_photos", {{"name", "TEXT"}}, "wishes"))
+              execStateSql(db, "UPDATE wish_photos SET name = lower(hex(randomblob(16))) WHERE name IS NULL", "wishes");
+      }) {
     std::ifstream in(server.dataDir() / "wish" / "wishes.json");
     fixture_ = in ? Json::parse(in, nullptr, false) : Json::object();
     if (!fixture_.is_object()) fixture_ = Json::object();
 }
 
 void WishPool::ensureOpen() {
-    if (open_) return;
-    open_ = true;
-    server_.mallState().withDatabase([](sqlite3* db) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, kWishSchema, nullptr, nullptr, &error) != SQLITE_OK) {
-            std::string why = error ? error : "failed";
-            sqlite3_free(error);
-            throw std::runtime_error(why);
-        }
-        // Photos kept before they had names get random ones (the column is missing in older files).
-        sqlite3_exec(db, "ALTER TABLE wish_photos ADD COLUMN name TEXT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "UPDATE wish_photos SET name = lower(hex(randomblob(16))) WHERE name IS NULL", nullptr,
-                     nullptr, nullptr);
-    });
+    server_.mallState().withDatabase([this](sqlite3*) { tables_.ready(true); });
 }
 
 std::string WishPool::timeText(double t) const {

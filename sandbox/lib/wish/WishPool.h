@@ -40,9 +40,7 @@ private:
 
     Server& server_;
     Json fixture_;
-    bool open_ = false;
-    // A rollback may have undone the tables made at the first use: made again at the next.
-    RollbackFollow follow_;
+    TablesOnUse tables_;
 };
 
 }  // namespace sandbox
