@@ -449,23 +449,42 @@ TEST_F(BilliardsOrdersTest, UnpaidRowsBuyDrinksOrPayAndPaidRowsOpenTheirDetail) 
     EXPECT_EQ(detail->totalText().rfind("￥", 0), 0u) << detail->totalText();
 }
 
-// A paid row names how it was paid ("会员卡支付", "在线支付") and its amount, both whole.
+// A paid row names how it was paid ("会员卡支付", "在线支付") and its amount, both whole: when the
+// page first shows, and after "去支付" and back reloaded both pages while the list was off screen
+// (each row bound again into a cell placed before).
 TEST_F(BilliardsOrdersTest, PaidRowsShowHowTheyWerePaidAndTheirAmountWhole) {
     open();
-    ASSERT_TRUE(tapText("已付款"));
-    ASSERT_TRUE(driver().waitIdle());
-    auto paid = list(1);
-    std::set<std::string> ways;
-    for (int row = 0; row < 2; ++row) {
-        auto cell =
-            std::dynamic_pointer_cast<BilliardsOrderCell>(paid->contentTableView->cellForRowAtIndexPath({row, 0}));
-        ASSERT_TRUE(cell);
-        ways.insert(cell->orderNo->text());
-        EXPECT_EQ(driver().checkDrawnText(*cell->orderNo), "") << cell->orderNo->text();
-        EXPECT_EQ(driver().checkDrawnText(*cell->tablePrice), "") << cell->tablePrice->text();
-        EXPECT_TRUE(cell->orderNo->frame().intersection(cell->tablePrice->frame()).isEmpty());
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "after a reload" : "first shown");
+        if (reloaded) {
+            ASSERT_TRUE(tapText("未付款"));
+            ASSERT_TRUE(driver().waitIdle());
+            const size_t before = requestCount(kBilliardsPath);
+            ASSERT_TRUE(tapText("去支付"));
+            ASSERT_TRUE(untilSettled([&] { return top<KXOrderPayViewController>() != nullptr && loadingDone(); }));
+            top<KXOrderPayViewController>()->backToRootViewController();
+            // Both pages reload from the announcement while the payment screen still covers the list.
+            ASSERT_TRUE(driver().waitUntil([&] {
+                return nav->topViewController() == screen && requestCount(kBilliardsPath) >= before + 2 &&
+                       !list(0)->orderListRequest->inFlight() && !list(1)->orderListRequest->inFlight() &&
+                       loadingDone();
+            }));
+        }
+        ASSERT_TRUE(tapText("已付款"));
+        ASSERT_TRUE(driver().waitIdle());
+        auto paid = list(1);
+        std::set<std::string> ways;
+        for (int row = 0; row < 2; ++row) {
+            auto cell =
+                std::dynamic_pointer_cast<BilliardsOrderCell>(paid->contentTableView->cellForRowAtIndexPath({row, 0}));
+            ASSERT_TRUE(cell);
+            ways.insert(cell->orderNo->text());
+            EXPECT_EQ(driver().checkDrawnText(*cell->orderNo), "") << cell->orderNo->text();
+            EXPECT_EQ(driver().checkDrawnText(*cell->tablePrice), "") << cell->tablePrice->text();
+            EXPECT_TRUE(cell->orderNo->frame().intersection(cell->tablePrice->frame()).isEmpty());
+        }
+        EXPECT_TRUE(ways.contains("会员卡支付") || ways.contains("在线支付")) << *ways.begin();
     }
-    EXPECT_TRUE(ways.contains("会员卡支付") || ways.contains("在线支付")) << *ways.begin();
 }
 
 // A table paid at the cashier from the wallet says so in its detail, whole, as it says "会员卡支付"

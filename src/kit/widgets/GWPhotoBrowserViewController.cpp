@@ -49,9 +49,12 @@ void GWPhotoBrowserViewController::viewWillAppear(bool) {
             ui::ControlEvent::TouchDown);
         return ui::BarButtonItem::createWithCustomView(b);
     };
-    navigationItem()->setLeftBarButtonItem(barButton("返回", [](GWPhotoBrowserViewController& s) { s.back(); }));
-    navigationItem()->setRightBarButtonItem(
-        barButton("删除", [](GWPhotoBrowserViewController& s) { s.deletePhoto(); }));
+    // Set as lists, the titles keep the bar's edge margin, as the other browsers' items do: the
+    // space the app puts before a single item is for picture buttons padded within themselves, and
+    // would leave "返回" 2 points from the screen's edge.
+    navigationItem()->setLeftBarButtonItems({barButton("返回", [](GWPhotoBrowserViewController& s) { s.back(); })});
+    navigationItem()->setRightBarButtonItems(
+        {barButton("删除", [](GWPhotoBrowserViewController& s) { s.deletePhoto(); })});
 }
 
 void GWPhotoBrowserViewController::back() {

@@ -2,6 +2,7 @@
 
 #include "HttpKit/User/KXGetMslselectionRequest.h"
 #include "HttpKit/User/KXMslselectionInfo.h"
+#include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "platform/ui/Button.h"
 
@@ -38,6 +39,12 @@ std::vector<KXAdressPick::Info>* KXAdressPick::listOf(int level) {
 }
 
 void KXAdressPick::showWithAnimation(bool animated) {
+    if (!superview()) {
+        // Whatever frame its form gave it, the sheet covers the screen below the bar area (clear
+        // above its toolbar), so nothing beneath takes a touch while it is up.
+        const gfx::Rect screen = MainScreen::bounds();
+        setFrame({0, screen.height(), screen.width(), screen.height() - 64});
+    }
     slideIn(animated);
     proInfo.reset(), cityInfo.reset(), regionInfo.reset();
     // The choices are none again: done waits for an area level, even when nothing can be loaded.

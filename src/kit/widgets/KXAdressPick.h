@@ -19,7 +19,8 @@ public:
 
 // The province / city / area sheet. Each showing loads the provinces, then
 // the cities of the chosen province, then the areas of the chosen city; done
-// works once an area level has loaded. A failed load can be retried.
+// works once an area level has loaded. A failed load can be retried. Shown, it takes the screen's
+// size less the 64-pt bar area whatever frame it was given, so the form beneath takes no touch.
 class KXAdressPick : public BottomSheet, public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     using Info = std::shared_ptr<KXMslselectionInfo>;

@@ -134,7 +134,9 @@ void PhotoBrowser::updateBarItems() {
             else
                 s->dismissViewController(true);
         });
-        item->setLeftBarButtonItem(back);
+        // As a list: the title keeps the bar's edge margin (the space the app puts before a single
+        // item is for picture buttons padded within themselves).
+        item->setLeftBarButtonItems({back});
     }
     std::vector<std::shared_ptr<ui::BarButtonItem>> right = openerRightItems_;
     if (displayDeleteButton)

@@ -49,11 +49,12 @@ public:
 class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     static std::shared_ptr<PhotoBrowser> createWithDelegate(const std::weak_ptr<PhotoBrowserSource>& delegate);
-    // A browser for looking at photos from `index` on: the action button, no arrows, selection or grid,
+    // A browser for looking at photos from `index` on: the action button asked for, no arrows, selection or grid,
     // the controls hiding, photos zoomed to fill.
     static std::shared_ptr<PhotoBrowser> createViewer(const std::weak_ptr<PhotoBrowserSource>& delegate, size_t index);
 
     std::weak_ptr<PhotoBrowserSource> delegate;
+    // Kept as its openers set it; no action button is drawn (nothing says what it would offer).
     bool displayActionButton = true;
     bool displayNavArrows = true;
     bool displaySelectionButtons = false;

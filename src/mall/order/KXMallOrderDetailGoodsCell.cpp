@@ -51,7 +51,7 @@ void KXMallOrderDetailGoodsCell::setGoodsInfo(const std::shared_ptr<KXMallOrderI
     textLabel()->setText(line ? line->productName.value_or("") : "");
     specLab->setText(line ? line->attributesText.value_or("") : "");
     // The price's value as a number: 128.00 reads 128, 99.90 reads 99.9.
-    priceLab->setText("价格:¥" + Money::leading(line ? line->price : std::nullopt).text() + "+" +
+    priceLab->setText("价格:¥" + Money::leading(line ? line->price : std::nullopt).plainText() + "+" +
                       (line ? line->points.value_or("") : std::string()) + "现金券");
     quantityLab->setText("数量：" + std::to_string(line ? line->quantity : 0));
     switch (line ? line->isCanApplyGuijiupei() : 0) {

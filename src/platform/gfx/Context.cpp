@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -652,8 +653,22 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
         // Caps keep their size unless the target is smaller than both caps.
         double fx = std::min(1.0, rect.width() / std::max(1e-9, c.left + c.right));
         double fy = std::min(1.0, rect.height() / std::max(1e-9, c.top + c.bottom));
-        double sx[4] = {0, c.left * s, pw - c.right * s, pw};
-        double sy[4] = {0, c.top * s, ph - c.bottom * s, ph};
+        // Each part's source: the caps, and between them the middle. Caps that leave no middle (a
+        // 14-pt button with caps of 7) stretch the pixel row or column where they meet over it, so
+        // the picture's inside still fills the target.
+        auto sources = [](double first, double second, double whole) {
+            first = std::clamp(first, 0.0, whole);
+            second = std::clamp(second, 0.0, whole);
+            std::array<double, 6> from{0, first, first, second, second, whole};
+            if (second - first < 1) {
+                const double seam = std::clamp(std::floor((first + second) / 2 - 0.5), 0.0, std::max(0.0, whole - 1));
+                from[2] = seam;
+                from[3] = seam + 1;
+            }
+            return from;
+        };
+        const std::array<double, 6> sx = sources(c.left * s, pw - c.right * s, pw);
+        const std::array<double, 6> sy = sources(c.top * s, ph - c.bottom * s, ph);
         double dx[4] = {rect.minX(), rect.minX() + c.left * fx, rect.maxX() - c.right * fx, rect.maxX()};
         double dy[4] = {rect.minY(), rect.minY() + c.top * fy, rect.maxY() - c.bottom * fy, rect.maxY()};
         // Inner seams on whole device pixels, so neighbouring tiles do not
@@ -671,7 +686,7 @@ void Context::drawImage(const Image& img, const Rect& r0, double alpha, BlendMod
         dy[2] = std::max(dy[2], dy[1]);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                paintTile(cr_, surf, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
+                paintTile(cr_, surf, {sx[2 * i], sy[2 * j], sx[2 * i + 1] - sx[2 * i], sy[2 * j + 1] - sy[2 * j]},
                           {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, a, false);
     };
     BlendMode savedBlend = st().blend;

@@ -28,9 +28,10 @@ PangoAttribute* ranged(PangoAttribute* a, size_t start, size_t end) {
 }
 
 // Pango measures in ints of 1/1024 point; a size of a million points (meaning "no limit") would
-// not fit.
+// not fit. To the nearest unit: a width that went through a frame's arithmetic (65 read back as
+// 64.99999999999999) must still hold the text that measured 65, not cut it a unit short.
 int pangoUnits(double points) {
-    return (int)std::clamp(std::floor(points * PANGO_SCALE), (double)INT_MIN, (double)INT_MAX);
+    return (int)std::clamp(std::round(points * PANGO_SCALE), (double)INT_MIN, (double)INT_MAX);
 }
 
 guint16 channel16(double v) { return (guint16)std::lround(std::clamp(v, 0.0, 1.0) * 65535); }

@@ -394,3 +394,60 @@ TEST_F(PhotoBrowserTest, TheFormsBrowserItemsAreReadableOnTheAppsBar) {
         EXPECT_GE(drawnContrast(shot, box, px), 4.5) << text;
     }
 }
+
+// However a browser is opened, the titles on its bar keep off the screen's edges, as a pushed
+// browser's "‹ 返回" does: the forms' own browser and one opened on its own as well.
+TEST_F(PhotoBrowserTest, BarTitlesKeepOffTheScreensEdges) {
+    auto drawnBox = [&](const std::string& text) -> std::optional<gfx::Rect> {
+        auto v = driver().findByText(text);
+        if (!v) return std::nullopt;
+        std::shared_ptr<ui::Label> label = std::dynamic_pointer_cast<ui::Label>(v);
+        if (auto b = std::dynamic_pointer_cast<ui::Button>(v)) label = b->titleLabel();
+        if (!label) return std::nullopt;
+        return label->convertRectTo(label->drawnTextRect(), nullptr);
+    };
+    auto expectInset = [&](const std::vector<std::string>& texts) {
+        for (const auto& text : texts) {
+            auto box = drawnBox(text);
+            ASSERT_TRUE(box) << text;
+            EXPECT_EQ(driver().checkDrawnText(*driver().findByText(text)), "") << text;
+            EXPECT_GE(box->minX(), 15) << text;
+            EXPECT_LE(box->maxX(), app->window().bounds().width() - 15) << text;
+        }
+    };
+    serve("a.jpg", kTeal);
+    photos->setPhotoURLs(std::make_shared<std::vector<std::string>>(std::vector<std::string>{url("a.jpg")}));
+    {
+        SCOPED_TRACE("pushed");
+        show(ui::ViewController::create());
+        auto browser = photos->createBrowser();
+        browser->setCurrentPhotoIndex(0);
+        nav->pushViewController(browser, false);
+        ASSERT_TRUE(driver().waitIdle());
+        expectInset({"‹ 返回"});
+        nav->popViewController(false);
+    }
+    {
+        SCOPED_TRACE("opened on its own");
+        show(ui::ViewController::create());
+        auto browser = photos->createBrowser();
+        browser->setCurrentPhotoIndex(0);
+        nav->presentViewController(ui::NavigationController::createWithRoot<ui::NavigationController>(browser), false);
+        ASSERT_TRUE(driver().waitIdle());
+        expectInset({"返回"});
+        ASSERT_TRUE(tapText("返回"));
+        ASSERT_TRUE(driver().waitUntil([&] { return !nav->presentedViewController(); }));
+    }
+    {
+        SCOPED_TRACE("the forms' browser");
+        show(ui::ViewController::create());
+        auto browser = GWPhotoBrowserViewController::create();
+        browser->setPicData(
+            std::make_shared<std::vector<gfx::Image>>(std::vector<gfx::Image>{gfx::Image::filled({100, 50}, kTeal)}));
+        nav->presentViewController(ui::NavigationController::createWithRoot<ui::NavigationController>(browser), false);
+        ASSERT_TRUE(driver().waitIdle());
+        driver().tapAt({160, 300});  // a tap on the photo shows the bar
+        ASSERT_TRUE(driver().waitIdle());
+        expectInset({"返回", "删除"});
+    }
+}

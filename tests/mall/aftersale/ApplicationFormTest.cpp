@@ -173,10 +173,11 @@ TEST_F(ApplicationFormTest, ALongStreetIsDrawnWhole) {
     EXPECT_EQ(street->font.size, 14);
 }
 
-// The region sheet the form gives 260 points keeps its bar and wheel within them, at the foot of the
-// screen: its caption is drawn whole on the bar, the wheel takes touches and "确定" writes the
-// region into the form.
-TEST_F(ApplicationFormTest, TheRegionSheetWorksWithinItsFrame) {
+// The region sheet ignores the 260 points the form gives it: up, it covers the screen below the bar
+// area, so a tap on the form's field or a drag over the form does nothing, while its bar and wheel
+// stay at the foot: its caption is drawn whole on the bar, the wheel takes touches and "确定" writes
+// the region into the form.
+TEST_F(ApplicationFormTest, TheRegionSheetCoversTheFormBeneath) {
     openForm();
     auto& table = *form->tableView;
     table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.frame().height())});
@@ -186,12 +187,28 @@ TEST_F(ApplicationFormTest, TheRegionSheetWorksWithinItsFrame) {
     ASSERT_TRUE(untilSettled([&] { return !sheet->isLoading && sheet->doneButton()->isEnabled(); }));
     driver().wait(0.5);
     const gfx::Rect onScreen = sheet->convertRectTo(sheet->bounds(), nullptr);
-    EXPECT_TRUE(sameFrame(onScreen, {0, 308, 320, 260}));
-    EXPECT_TRUE(sameFrame(sheet->toolbar()->frame(), {0, 0, 320, 44}));
-    EXPECT_TRUE(sameFrame(sheet->pickerView()->frame(), {0, 44, 320, 216}));
+    EXPECT_TRUE(sameFrame(onScreen, {0, 64, 320, 504}));
+    EXPECT_TRUE(sameFrame(sheet->toolbar()->frame(), {0, 244, 320, 44}));
+    EXPECT_TRUE(sameFrame(sheet->pickerView()->frame(), {0, 288, 320, 216}));
     EXPECT_EQ(driver().drawnTextFault("选择配送区域"), "");
-    // A touch on the wheel reaches the wheel, not the form beneath.
-    auto hit = app->window().hitTest({160, 308 + 44 + 108});
+
+    // The form beneath, in sight through the clear part of the sheet, takes no touch.
+    auto& contact = *form->footerView->addressPeppleField;
+    const gfx::Rect field = contact.convertRectTo(contact.bounds(), nullptr);
+    ASSERT_GT(field.minY(), 64);
+    ASSERT_LT(field.maxY(), 308);
+    EXPECT_FALSE(driver().tap(contact));
+    driver().wait(0.5);
+    EXPECT_FALSE(contact.isFirstResponder());
+    const gfx::Point offset = table.contentOffset();
+    driver().drag({160, 250}, {160, 100});
+    driver().drag({160, 100}, {160, 250});
+    driver().wait(1);
+    EXPECT_EQ(table.contentOffset().y, offset.y);
+    EXPECT_TRUE(sheet->superview());
+
+    // A touch on the wheel reaches the wheel.
+    auto hit = app->window().hitTest({160, 568 - 108});
     ASSERT_TRUE(hit);
     EXPECT_TRUE(hit.get() == sheet->pickerView().get() || hit->isDescendantOf(sheet->pickerView().get()));
     ASSERT_TRUE(driver().pickRow(*sheet->pickerView(), 3, 0));
@@ -202,6 +219,9 @@ TEST_F(ApplicationFormTest, TheRegionSheetWorksWithinItsFrame) {
     EXPECT_EQ(form->footerView->addressDetailField->text(), "广东省广州市荔湾区");
     driver().wait(0.5);
     EXPECT_FALSE(sheet->superview());
+    // Gone, it leaves the form live again.
+    EXPECT_TRUE(driver().tap(contact));
+    EXPECT_TRUE(contact.isFirstResponder());
 }
 
 // The walks' member's starter orders keep the region codes of their address: an application on one

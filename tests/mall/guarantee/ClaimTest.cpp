@@ -91,6 +91,42 @@ TEST_F(ClaimTest, TheExplanationShowsItsPictureAndAFailureLeadsBack) {
     }
 }
 
+// "我要申请" is its red picture stretched over the whole button (caps of half the picture, so no
+// middle of its own) with the white title drawn whole on it.
+TEST_F(ClaimTest, TheApplyButtonIsRedWithItsWhiteTitle) {
+    show(std::make_shared<PlaceholderScreen>("订单列表"));
+    auto explain = KXExpensiveAlertViewController::create();
+    nav->pushViewController(explain, false);
+    ASSERT_TRUE(untilSettled([&] { return !hubShowing(); }));
+    // Below the explanation's picture: scrolled to the end.
+    auto& scroll = *explain->scrollView;
+    scroll.setContentOffset({0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())});
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(driver().drawnTextFault("我要申请"), "");
+    const auto shot = driver().snapshot();
+    const double px = shot.pixelWidth() / app->window().bounds().width();
+    auto at = [&](gfx::Point p) { return shot.pixel(static_cast<int>(p.x * px), static_cast<int>(p.y * px)); };
+    const gfx::Rect button = explain->submitBtn->convertRectTo(explain->submitBtn->bounds(), nullptr);
+    auto& title = *explain->submitBtn->titleLabel();
+    const gfx::Rect text = title.convertRectTo(title.drawnTextRect(), nullptr);
+    // Red between the corners and the title, on both sides and above and below it.
+    for (gfx::Point p : {gfx::Point{button.minX() + 10, button.midY()}, gfx::Point{button.maxX() - 10, button.midY()},
+                         gfx::Point{button.midX(), button.minY() + 3}, gfx::Point{button.midX(), button.maxY() - 3}}) {
+        const gfx::Color c = at(p);
+        EXPECT_TRUE(c.r > 0.6 && c.g < 0.3 && c.b < 0.3) << p.x << "," << p.y << " " << c.r << " " << c.g << " " << c.b;
+    }
+    // The title's strokes are white on it.
+    int white = 0;
+    for (double y = text.minY(); y < text.maxY(); y += 0.5)
+        for (double x = text.minX(); x < text.maxX(); x += 0.5) {
+            const gfx::Color c = at({x, y});
+            white += c.r > 0.95 && c.g > 0.95 && c.b > 0.95;
+        }
+    EXPECT_GT(white, 20);
+    const gfx::Color behind = at({text.minX() - 2, text.midY()});
+    EXPECT_TRUE(behind.r > 0.6 && behind.g < 0.3) << "the title sits on red";
+}
+
 TEST_F(ClaimTest, TheFormAsksForWhatIsMissingInOrder) {
     openForm();
     struct Case {

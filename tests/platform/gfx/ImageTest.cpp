@@ -518,6 +518,34 @@ TEST(Image, NinePatchHasNoSeamsAtFractionalSizes) {
     }
 }
 
+// Caps that meet (or cross) leave the picture no middle: the row and column where they meet stretch
+// over the target's middle, so a small round button picture fills a wide button.
+TEST(Image, CapsLeavingNoMiddleStretchWhereTheyMeet) {
+    const Image button = Image::draw({14, 14}, 2, [](Context& ctx) {
+        ctx.setFillColor(Color::red());
+        ctx.beginPath();
+        ctx.addRoundedRect({0, 0, 14, 14}, 4);
+        ctx.fill();
+    });
+    struct Case {
+        const char* what;
+        EdgeInsets caps;
+    };
+    for (const Case& c : {Case{"caps meeting", {7, 7, 7, 7}}, Case{"caps crossing", {9, 9, 9, 9}},
+                          Case{"only the sides meeting", {0, 7, 0, 7}}}) {
+        SCOPED_TRACE(c.what);
+        Image out = Image::draw({120, 36}, 2, [&](Context& ctx) {
+            ctx.drawImage(button.resizable(c.caps), Rect{0, 0, 120, 36});
+        });
+        for (auto [x, y] : {std::pair{120, 36}, std::pair{30, 36}, std::pair{200, 20}, std::pair{120, 10},
+                            std::pair{16, 36}, std::pair{224, 50}})
+            EXPECT_TRUE(out.pixel(x, y).approxEquals(Color::red(), 0.02)) << x << "," << y;
+        // The corners stay round.
+        EXPECT_LT(out.pixel(0, 0).a, 0.5);
+        EXPECT_LT(out.pixel(239, 71).a, 0.5);
+    }
+}
+
 TEST(Image, RedrawUsesTheOldPixelsOnlyWhenNoOneElseHoldsThem) {
     auto fill = [](const Color& c) { return [c](Context& ctx) { ctx.fillRect({0, 0, 5, 4}, c); }; };
     Image first = redraw(Image(), {10, 8}, 2, fill(Color::rgb255(255, 0, 0)));

@@ -97,6 +97,46 @@ TEST(Render, LabelSizeThatFitsHoldsAllItsDrawnInk) {
     }
 }
 
+// A label sized to fit while its screen is out of the window, then placed where its frame's
+// arithmetic reads its width back a hair short (65 at x 73.7 reads 64.99999999999999), draws whole
+// once its screen is back: the width it measured still holds the text.
+TEST(Render, ALabelMeasuredOffScreenDrawsWholeWhereverItIsPlaced) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    auto offScreen = View::create(gfx::Rect{0, 0, 320, 130});
+    struct Case {
+        std::string text;
+        double x;
+    };
+    const Case cases[] = {{"会员卡支付", 73.7},
+                          {"在线支付", 73.7},
+                          {"会员卡付款", 12.5 + 320.0 * 60 / 375 + 10},
+                          {"充值卡支付", 0.1},
+                          {"会员专享价 ¥199.00", 33.3}};
+    std::vector<std::shared_ptr<Label>> labels;
+    double y = 80;
+    for (const auto& c : cases) {
+        auto label = Label::create();
+        label->setFont(gfx::Font::system(13));
+        label->setText(c.text);
+        offScreen->addSubview(label);
+        ASSERT_FALSE(label->window());
+        label->sizeToFit();
+        label->setFrame({c.x, y, label->frame().width(), label->frame().height()});
+        // Placed again from what the frame reads back, as a cell does beside its neighbours.
+        label->setFrame({c.x, y, label->frame().width(), label->frame().height()});
+        labels.push_back(label);
+        y += 24;
+    }
+    vc->view()->addSubview(offScreen);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(cases[i].text + " at " + std::to_string(cases[i].x));
+        EXPECT_FALSE(labels[i]->isTextCut());
+        EXPECT_EQ(app.driver().drawnTextFault(cases[i].text), "");
+    }
+}
+
 // A reply's megabytes of text in a label: only what the label can show is laid out, and it is
 // drawn exactly as a text that ends far past its frame is.
 TEST(Render, ALabelLaysOutOnlyWhatItCanShow) {
