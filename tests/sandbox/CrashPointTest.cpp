@@ -1657,15 +1657,15 @@ const bool crashPointRoadsRegistered = [] {
                                 nullptr, nullptr, __FILE__, __LINE__, [i]() -> FaultedRoad* {
                                     return new FaultedRoad(i, FaultedRoad::Fault::RefusedCommit);
                                 });
-    // Roads whose requests meet a statement failing inside them: steps whose answer is that of the
-    // request that failed (a step that reads first and sends what it read would be told of the
-    // read's failure by the next request's refusal), one road of each business; a walk fails each
-    // statement in turn, so it costs minutes.
-    const std::set<std::string> statementRoads = {"MallThroughTheApp",        "CarInsurance", "CouponsOnly",
-                                                  "FlowersCloseOnTime",       "FlightByCard", "Renewal",
-                                                  "TableByCardThenTheCashier"};
+    // Roads whose requests meet a statement failing inside them: every road but those with a step that
+    // reads first and sends what it read (a list, a price, the ride's code), which would be told of
+    // the read's failure by the next request's refusal; a walk fails each statement in turn, so it
+    // costs minutes.
+    const std::set<std::string> readFirstRoads = {"AfterSaleRefund", "ReturnRefund",      "MallRefundedWhole",
+                                                  "HotelByCard",     "HotelClosesOnTime", "FlightFeeClosesOnTime",
+                                                  "TaxiFare"};
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
-        if (statementRoads.count(CrashPoints::roads()[i].name))
+        if (!readFirstRoads.count(CrashPoints::roads()[i].name))
             ::testing::RegisterTest(
                 ("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad", nullptr,
                 nullptr, __FILE__, __LINE__,
