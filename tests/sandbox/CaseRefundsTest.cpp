@@ -65,17 +65,8 @@ protected:
                                       {"refund_type", "1"},
                                       {"goods[" + wineLine + "]", "1"},
                                       {"refund_desc", "酒瓶破损"}});
-        httplib::MultipartFormDataItems items;
-        for (const auto& [name, value] : envelope.fields) items.push_back({name, value, "", ""});
-        sandbox::PictureJob photo;
-        photo.kind = "p";
-        photo.width = 120;
-        photo.height = 90;
-        photo.title = "酒瓶破损";
-        photo.shape = "box";
-        items.push_back({"attachments[0]", sandbox::drawPicture(photo), "broken.jpg", "image/jpeg"});
         return parse(s.client->Post(proxyPath(s.server->setting("mallPortalBase") + "/api/order/return_request"),
-                                    envelope.headers, items));
+                                    envelope.headers, withPhoto(envelope, "attachments[0]", "酒瓶破损", "broken.jpg")));
     }
     std::string id, code, childCode, wineLine;
 };

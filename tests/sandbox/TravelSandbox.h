@@ -191,16 +191,22 @@ protected:
              {"contactAddress", "东长安街1号"},
              {"mallReturnFlowDetailPOList",
               Json::array({{{"orderItemId", lineId}, {"quantity", "1"}, {"remark", "不想要了，未拆封"}}}).dump()}});
+        return parse(s.client->Post("/afterSeller/applyReturnFlow.action", envelope.headers,
+                                    withPhoto(envelope, "uploadfile", "未拆封", "proof.jpg")));
+    }
+    // A form's fields with one photo (a small drawn box and its title) sent under `part`.
+    static httplib::MultipartFormDataItems withPhoto(const Signed& envelope, const std::string& part,
+                                                     const std::string& title, const std::string& file) {
         httplib::MultipartFormDataItems items;
         for (const auto& [name, value] : envelope.fields) items.push_back({name, value, "", ""});
         sandbox::PictureJob photo;
         photo.kind = "p";
         photo.width = 120;
         photo.height = 90;
-        photo.title = "未拆封";
+        photo.title = title;
         photo.shape = "box";
-        items.push_back({"uploadfile", sandbox::drawPicture(photo), "proof.jpg", "image/jpeg"});
-        return parse(s.client->Post("/afterSeller/applyReturnFlow.action", envelope.headers, items));
+        items.push_back({part, sandbox::drawPicture(photo), file, "image/jpeg"});
+        return items;
     }
     Json caseDetail(Sandbox& s, const std::string& code) {
         return call(s, "/afterSeller/getReturnFlowDetail.action", "01", {{"returnFlowCode", code}})["data"];
