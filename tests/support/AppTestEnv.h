@@ -256,4 +256,13 @@ protected:
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(driver().snapshotPNG(std::filesystem::path(dir) / name)) << "cannot write " << name;
     }
+    // A picture of the screen once it stands still, and the walks' drawn-text check on it: every text
+    // on it drawn whole. Named "small-…" on the small screen, it is not a committed picture.
+    void shotWhole(const std::string& name) {
+        EXPECT_TRUE(driver().waitIdle()) << name << ": " << driver().busyReason();
+        shot((name + ".png").c_str());
+        std::string faults;
+        for (const auto& f : driver().checkScreenText()) faults += "\n  " + f;
+        EXPECT_TRUE(faults.empty()) << name << ": texts not drawn whole:" << faults;
+    }
 };

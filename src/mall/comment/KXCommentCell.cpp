@@ -46,6 +46,7 @@ KXCommentCell::KXCommentCell(std::string reuseIdentifier)
     nameLab->setFont(commentNameFont());
     nameLab->setTextColor(gfx::Color::black());
     nameLab->setBackgroundColor(std::nullopt);
+    nameLab->truncatesOnPurpose = true;  // one line beside the stars: a long nickname ends in "…"
     contentView()->addSubview(nameLab);
     contentLab = ui::Label::create();
     contentLab->setFont(commentBodyFont());
@@ -57,6 +58,7 @@ KXCommentCell::KXCommentCell(std::string reuseIdentifier)
     timeLab->setFont(commentBodyFont());
     timeLab->setTextColor(gfx::Color::gray());
     timeLab->setBackgroundColor(std::nullopt);
+    timeLab->truncatesOnPurpose = true;  // one line, the row counts one: a long specification ends in "…"
     contentView()->addSubview(timeLab);
     gfx::Image bubble = gfx::imageNamed("comment_reply_bg").resizable({15, 45, 10, 10});
     for (size_t i = 0; i < kReplySlots; ++i) {

@@ -170,3 +170,64 @@ TEST_F(CommentsListTest, AThumbnailOpensThePicturesAtItAndAReusedRowForgetsItsTh
     EXPECT_TRUE(cell->imgViews.empty());
     EXPECT_FALSE(frames[1]->superview());
 }
+
+// The list on the 320-point screen with the longest comments: a page of the longest nicknames and
+// texts the writing form takes (200 characters, five pictures, three long replies) at every star
+// count, then the sandbox's own pages of the product whose specifications are the longest. Every
+// shot fails on a text not drawn whole; no screen of the app opens the list, so this is its walk.
+TEST_F(CommentsListTest, EveryRowReadsWholeOnTheSmallScreen) {
+    const std::string picture = server->baseUrl() + "/img/p/100013-1";
+    nlohmann::ordered_json pics = nlohmann::ordered_json::array();
+    for (int i = 0; i < 5; ++i)
+        pics.push_back({{"picSmallUrl", picture + "_160X160.jpg"},
+                        {"thumb", picture + "_160X160.jpg"},
+                        {"image", picture + "_800X800.jpg"}});
+    std::string longText;
+    for (int i = 0; i < 10; ++i) longText += "手机壳做工精细，手感很好，孔位精准不挡镜头。";  // 10 × 20 characters
+    // Every whole star count and the thirds between them; a full page, so the next one is asked for.
+    const char* names[] = {"伟哥爱旅行的小王子和他的朋友们", "匿名用户", "王**", "会员**", "李**"};
+    const int scores[][3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4},
+                             {5, 5, 5}, {5, 5, 4}, {5, 4, 4}, {2, 1, 1}, {3, 3, 2}};
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (int i = 0; i < 10; ++i) {
+        nlohmann::ordered_json replies = nlohmann::ordered_json::array();
+        for (int r = 0; r < i % 4; ++r)
+            replies.push_back({{"userName", r == 0 ? "商家回复" : "追加评价"},
+                               {"comment", "感谢您的支持与厚爱，您的满意是我们最大的动力，期待您再次光临本店！"}});
+        items.push_back({{"id", "long-" + std::to_string(i)},
+                         {"userName", names[i % 5]},
+                         {"productId", "100013"},
+                         {"productSKUDescription", "图案: 故宫红墙 适用机型: 星耀 Nova 12 Ultra"},
+                         {"productScore", std::to_string(scores[i][0])},
+                         {"serviceScore", std::to_string(scores[i][1])},
+                         {"deliveryScore", std::to_string(scores[i][2])},
+                         {"comment", i % 2 ? longText : longText.substr(0, longText.size() / 4)},
+                         {"commentPicArray", i % 3 == 0 ? pics : nlohmann::ordered_json::array()},
+                         {"commentReplayArray", replies},
+                         {"createdTime", "2026-11-28 23:59:59"}});
+    }
+    server->script(kListPath,
+                   sandbox::Scripted::withJson(
+                       {{"status", "200"}, {"data", {{"items", items}, {"totalCount", "323"}, {"pageNo", "1"}}}}),
+                   1);
+    signIn(kMember);
+    list = KXCommentsViewController::create();
+    list->goods_id = "100013";
+    list->commentLevel = 4.7;
+    list->commentNum = 313;
+    show(list);
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) > 0 && !list->isLoading; }));
+    ASSERT_EQ(list->commentsList.size(), 10u);
+    auto& t = *list->tableView;
+    shotWhole("small-comments-1");
+    // Every row of the scripted page and the next two of the sandbox's own, a screen at a time.
+    for (int i = 2; i < 80; ++i) {
+        const double end = std::max(0.0, t.contentSize().height - t.bounds().height());
+        if (t.contentOffset().y >= end && list->commentsList.size() >= 30) break;
+        t.setContentOffset({0, std::min(t.contentOffset().y + t.bounds().height() - 40, end)});
+        driver().runLoop();
+        ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
+        shotWhole("small-comments-" + std::to_string(i));
+    }
+    EXPECT_GE(list->commentsList.size(), 30u);
+}
