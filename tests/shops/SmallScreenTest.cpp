@@ -42,13 +42,22 @@ TEST_F(ShopsSmallScreenTest, EveryPageReadsWholeWithTheLongestShops) {
     }
     EXPECT_EQ(list->datasource->items.size(), 52u);
 
-    // The drop-downs and the cities, from the top of the list.
+    // The cities and the drop-downs, from the top of the list.
     table.setContentOffset({0, 0});
+    ASSERT_TRUE(tapId("shop-city"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXAroundCitySelectViewController>() && idle(); }));
+    shotWhole("small-shops-cities");
+    size_t loads = requestCount(kListPath);
+    ASSERT_TRUE(tapText("深圳市"));
+    ASSERT_TRUE(untilSettled([&] {
+        return top<KXAroundMallListViewController>() && requestCount(kListPath) > loads && !list->isLoading && idle();
+    }));
+    shotWhole("small-shops-city");
     ASSERT_TRUE(tapText("全部分类"));
     ASSERT_TRUE(untilSettled([&] { return requestCount(kCategoryPath) > 0 && idle(); }));
     ASSERT_TRUE(tapText("休闲娱乐"));
     shotWhole("small-shops-categories");
-    size_t loads = requestCount(kListPath);
+    loads = requestCount(kListPath);
     ASSERT_TRUE(tapText("足疗按摩"));
     ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) > loads && !list->isLoading && idle(); }));
     shotWhole("small-shops-category");
@@ -58,11 +67,6 @@ TEST_F(ShopsSmallScreenTest, EveryPageReadsWholeWithTheLongestShops) {
     loads = requestCount(kListPath);
     ASSERT_TRUE(tapText("离我最近"));
     ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) > loads && !list->isLoading && idle(); }));
-    ASSERT_TRUE(tapId("shop-city"));
-    ASSERT_TRUE(untilSettled([&] { return top<KXAroundCitySelectViewController>() && idle(); }));
-    shotWhole("small-shops-cities");
-    nav->popViewController(false);
-    ASSERT_TRUE(untilSettled([&] { return top<KXAroundMallListViewController>() && !list->isLoading && idle(); }));
 
     // The shop of the longest name, at the longest address of its kind.
     ASSERT_TRUE(tapText("御足堂养生会所（福田店）"));

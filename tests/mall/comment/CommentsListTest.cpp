@@ -222,12 +222,14 @@ TEST_F(CommentsListTest, EveryRowReadsWholeOnTheSmallScreen) {
     shotWhole("small-comments-1");
     // Every row of the scripted page and the next two of the sandbox's own, a screen at a time.
     for (int i = 2; i < 80; ++i) {
-        const double end = std::max(0.0, t.contentSize().height - t.bounds().height());
+        // With three pages in, short of the end, where a fourth would be asked for.
+        const double end =
+            std::max(0.0, t.contentSize().height - t.bounds().height() - (list->commentsList.size() >= 30 ? 1 : 0));
         if (t.contentOffset().y >= end && list->commentsList.size() >= 30) break;
         t.setContentOffset({0, std::min(t.contentOffset().y + t.bounds().height() - 40, end)});
         driver().runLoop();
         ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
         shotWhole("small-comments-" + std::to_string(i));
     }
-    EXPECT_GE(list->commentsList.size(), 30u);
+    EXPECT_EQ(list->commentsList.size(), 30u);
 }
