@@ -271,6 +271,17 @@ TEST_F(PersonalDataTest, SavingSendsNicknameAndSexAndStoresThem) {
     EXPECT_EQ(server->member("100861")->value("gender", ""), "0");
 }
 
+// Saved as it opened, the form sends back the sex on record: 王芳's is female.
+TEST_F(PersonalDataTest, SavingWithoutTouchingTheSexKeepsTheOneOnRecord) {
+    signIn("200501");
+    open();
+    ASSERT_TRUE(tapText("保  存"));
+    ASSERT_TRUE(until([&] { return toastText() == "保存成功" || alertShown(); }));
+    EXPECT_EQ(toastText(), "保存成功") << alertMessage();
+    EXPECT_EQ(server->lastRequest(kUpdatePath)->field("sex"), "0");
+    EXPECT_EQ(server->member("200501")->value("gender", ""), "0");
+}
+
 TEST_F(PersonalDataTest, RefusalsAndFailuresKeepTheForm) {
     signIn("100861");
     open();

@@ -191,7 +191,8 @@ TEST_F(SessionTest, SigningOutDuringAShareLeavesThePageUsable) {
     page->needShare = true;
     page->linkUrl = server->baseUrl() + "/pages/help.html";
     tabs()->viewControllers[0]->pushViewController(page, false);
-    ASSERT_TRUE(until([&] { return !hubShowing(); }));  // the page has loaded
+    // The page has loaded (a condition moving the clock, such as hubShowing(), would run out its time).
+    ASSERT_TRUE(driver().waitUntil([&] { return driver().isSettled() && !KXLoadHubView::isShowing(); }));
     server->script("/mall/v2/api/help/getExperienceUrl", sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
     ASSERT_TRUE(driver().tap("分享"));
     EXPECT_TRUE(page->isShare);

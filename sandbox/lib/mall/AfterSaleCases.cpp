@@ -134,14 +134,7 @@ AfterSaleCases::AfterSaleCases(MallState& state, const Catalogue& catalogue, std
               execStateSql(db, "UPDATE case_proofs SET name = lower(hex(randomblob(16))) WHERE name IS NULL",
                            "after-sale cases");
       }) {
-    withTables([](sqlite3*) {});  // at once too, for whoever reads them beside the store
-}
-
-void AfterSaleCases::withTables(const std::function<void(sqlite3*)>& fn) const {
-    state_.withDatabase([&](sqlite3* db) {
-        tables_.ready(true);
-        fn(db);
-    });
+    state_.withTables(tables_, [](sqlite3*) {});  // at once too, for whoever reads them beside the store
 }
 
 const Json& AfterSaleCases::companies() {
@@ -167,7 +160,7 @@ CaseOutcome AfterSaleCases::refuse(const std::string& status, const std::string&
 
 std::optional<CaseRow> AfterSaleCases::load(std::int64_t caseId) const {
     std::optional<CaseRow> out;
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement q(
             db,
             "SELECT c.case_id, c.member_id, c.kind, c.status, c.quantity, c.body, c.created_at, l.line_id, "
@@ -232,7 +225,7 @@ void AfterSaleCases::save(const CaseRow& r) {
     if (r.refund)
         body["refund"] = {
             {"wallet", r.refund->walletCents}, {"card", r.refund->cardCents}, {"coupons", r.refund->coupons}};
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement u(db, "UPDATE cases SET status = ?, quantity = ?, open = ?, body = ? WHERE case_id = ?");
         u.bind(1, static_cast<std::int64_t>(r.status))
             .bind(2, r.quantity)
@@ -245,7 +238,7 @@ void AfterSaleCases::save(const CaseRow& r) {
 
 std::int64_t AfterSaleCases::storeProof(std::int64_t caseId, const std::string& bytes) {
     std::int64_t id = 0;
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement i(db, "INSERT INTO case_proofs (case_id, bytes, created_at, name) VALUES (?, ?, ?, ?)");
         i.bind(1, caseId).blob(2, bytes).bind(3, now_()).bind(4, randomHex(16));
         i.step();
@@ -257,7 +250,7 @@ std::int64_t AfterSaleCases::storeProof(std::int64_t caseId, const std::string& 
 std::optional<std::string> AfterSaleCases::proofBytes(const std::string& name, const std::string& memberId) const {
     std::optional<std::string> out;
     if (name.empty()) return out;
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement q(db,
                        "SELECT p.bytes, c.member_id FROM case_proofs p JOIN cases c ON c.case_id = p.case_id "
                        "WHERE p.name = ? AND p.deleted = 0");
@@ -269,7 +262,7 @@ std::optional<std::string> AfterSaleCases::proofBytes(const std::string& name, c
 
 std::vector<CaseRow> AfterSaleCases::list(const std::string& memberId, int kind) const {
     std::vector<std::int64_t> found;
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement q(db, "SELECT case_id FROM cases WHERE member_id = ? AND kind = ? ORDER BY case_id DESC");
         q.bind(1, memberId).bind(2, std::to_string(kind));
         while (q.step()) found.push_back(q.integer(0));
@@ -358,7 +351,7 @@ CaseOutcome AfterSaleCases::applyHeld(const std::string& memberId, const CaseReq
 
     const std::string at = now_();
     std::int64_t caseId = 0;
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement i(
             db,
             "INSERT INTO cases (line_id, member_id, kind, status, quantity, open, body, created_at) VALUES (?, ?, "
@@ -412,7 +405,7 @@ CaseOutcome AfterSaleCases::updateHeld(const std::string& memberId, const CaseRe
     if (!casePhotosFit(req.photos)) return refuse("400", "照片格式不正确");
     if (auto why = caseContactRefusal(req.contact)) return *why;
 
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         // A dropped photo is gone: nothing shows it again, so nothing keeps its bytes.
         for (auto id : req.dropProofs) {
             SqlStatement d(db, "DELETE FROM case_proofs WHERE proof_id = ? AND case_id = ?");
@@ -503,7 +496,7 @@ CaseOutcome AfterSaleCases::move(const std::optional<std::string>& code, const s
             row = load(std::stoll(code->substr(2)));
     } else {
         std::vector<std::int64_t> all;
-        withTables([&](sqlite3* db) {
+        state_.withTables(tables_, [&](sqlite3* db) {
             SqlStatement q(db, "SELECT case_id FROM cases ORDER BY case_id DESC");
             while (q.step()) all.push_back(q.integer(0));
         });

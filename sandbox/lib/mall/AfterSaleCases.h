@@ -151,8 +151,6 @@ private:
     std::vector<std::int64_t> ids(const char* sql, const std::function<void(void*)>& bind) const;
     std::int64_t storeProof(std::int64_t caseId, const std::string& bytes);
     CaseOutcome refuse(const std::string& status, const std::string& message, const std::string& code = "") const;
-    // Runs fn under the state's lock, the cases' own tables made first.
-    void withTables(const std::function<void(sqlite3*)>& fn) const;
 
     MallState& state_;
     const Catalogue& catalogue_;

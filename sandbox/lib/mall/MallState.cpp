@@ -219,6 +219,12 @@ void MallState::withDatabase(const std::function<void(sqlite3*)>& fn) const {
     fn(db_);
 }
 
+void MallState::withTables(TablesOnUse& tables, const std::function<void(sqlite3*)>& fn) const {
+    std::lock_guard lock(mu_);
+    tables.ready(true);
+    fn(db_);
+}
+
 void MallState::withStatements(const std::function<void(sqlite3*, SqlStatementCache&)>& fn) {
     std::lock_guard lock(mu_);
     fn(db_, *statements_);

@@ -277,6 +277,8 @@ public:
     // Runs fn on the database under the state's lock, for the tables the neighbouring areas keep
     // beside the orders (after-sale cases, comments).
     void withDatabase(const std::function<void(sqlite3*)>& fn) const;
+    // The same for a neighbour keeping tables made on their first use: `tables` made first.
+    void withTables(TablesOnUse& tables, const std::function<void(sqlite3*)>& fn) const;
     // The same, as one transaction: every change fn makes is kept, or none when it throws. fn may
     // not call the state's own changing operations (they are transactions of their own).
     void inTransaction(const std::function<void(sqlite3*)>& fn);

@@ -86,14 +86,7 @@ PortalReturns::PortalReturns(MallState& state, const Catalogue& catalogue, std::
               execStateSql(db, "UPDATE portal_return_photos SET name = lower(hex(randomblob(16))) WHERE name IS NULL",
                            "portal returns");
       }) {
-    withTables([](sqlite3*) {});  // at once too, for whoever reads them beside the store
-}
-
-void PortalReturns::withTables(const std::function<void(sqlite3*)>& fn) const {
-    state_.withDatabase([&](sqlite3* db) {
-        tables_.ready(true);
-        fn(db);
-    });
+    state_.withTables(tables_, [](sqlite3*) {});  // at once too, for whoever reads them beside the store
 }
 
 PortalReturnOutcome PortalReturns::refuse(int status, const std::string& message) const {
@@ -106,7 +99,7 @@ PortalReturnOutcome PortalReturns::refuse(int status, const std::string& message
 std::optional<PortalReturn> PortalReturns::load(std::int64_t returnId) const {
     std::optional<PortalReturn> out;
     std::int64_t lineId = 0;
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement q(db, "SELECT member_id, line_id, body FROM portal_returns WHERE return_id = ?");
         q.bind(1, returnId);
         if (!q.step()) return;
@@ -149,7 +142,7 @@ std::optional<PortalReturn> PortalReturns::load(std::int64_t returnId) const {
 
 void PortalReturns::save(PortalReturn& r) {
     const std::string body = returnBody(r).dump();
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         if (r.returnId == 0) {
             SqlStatement i(db, "INSERT INTO portal_returns (member_id, line_id, body) VALUES (?, ?, ?)");
             i.bind(1, r.memberId).bind(2, r.line.lineId).bind(3, body).step();
@@ -224,7 +217,7 @@ PortalReturnOutcome PortalReturns::applyHeld(const std::string& memberId, const 
                      {"address", "广东省深圳市龙岗区坂田街道五和大道88号" + child->storeName + "售后仓"}};
     for (const auto& p : photos) {
         const std::string name = randomHex(16);
-        withTables([&](sqlite3* db) {
+        state_.withTables(tables_, [&](sqlite3* db) {
             SqlStatement i(db, "INSERT INTO portal_return_photos (bytes, name, member_id) VALUES (?, ?, ?)");
             i.blob(1, p).bind(2, name).bind(3, memberId).step();
         });
@@ -304,7 +297,7 @@ PortalReturnOutcome PortalReturns::move(std::int64_t returnId, int status, const
 std::optional<std::string> PortalReturns::photoBytes(const std::string& name, const std::string& memberId) const {
     std::optional<std::string> out;
     if (name.empty()) return out;
-    withTables([&](sqlite3* db) {
+    state_.withTables(tables_, [&](sqlite3* db) {
         SqlStatement q(db, "SELECT bytes, member_id FROM portal_return_photos WHERE name = ?");
         q.bind(1, name);
         if (q.step() && (memberId.empty() || q.optText(1).value_or("") == memberId)) out = q.text(0);

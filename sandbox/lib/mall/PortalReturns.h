@@ -73,8 +73,6 @@ private:
     std::optional<PortalReturn> load(std::int64_t returnId) const;
     void save(PortalReturn& r);
     PortalReturnOutcome refuse(int status, const std::string& message) const;
-    // Runs fn under the state's lock, the returns' own tables made first.
-    void withTables(const std::function<void(sqlite3*)>& fn) const;
 
     MallState& state_;
     const Catalogue& catalogue_;

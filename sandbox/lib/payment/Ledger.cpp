@@ -283,8 +283,10 @@ void Ledger::loadWhereLocked(const char* where, const std::function<void(SqlStat
     for (auto& order : rows) cacheLocked(std::move(order));
 }
 
-void Ledger::loadTradesLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const {
-    if (!db_) return;
+std::vector<std::string> Ledger::loadTradesLocked(const char* where,
+                                                  const std::function<void(SqlStatement&)>& bind) const {
+    std::vector<std::string> read;
+    if (!db_) return read;
     const std::string sql = std::string(kTradeColumns) + where;
     SqlStatement t(db_, sql.c_str());
     bind(t);
@@ -297,9 +299,10 @@ void Ledger::loadTradesLocked(const char* where, const std::function<void(SqlSta
         trade.prepayNo = t.text(4);
         trade.cashCents = t.integer(5);
         trade.state = static_cast<PayTrade::State>(t.integer(6));
-        std::string code = trade.tradeItemCode;
-        trades_.try_emplace(code, std::move(trade));
+        read.push_back(trade.tradeItemCode);
+        trades_.try_emplace(read.back(), std::move(trade));
     }
+    return read;
 }
 
 void Ledger::loadRefundsLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const {
@@ -1100,10 +1103,18 @@ std::optional<PayTrade> Ledger::trade(const std::string& tradeItemCode) const {
 
 std::string Ledger::paidChannel(int cashierType, const std::string& orderId) const {
     auto lock = locked();
-    loadLocked(Key{cashierType, orderId});  // with its trades
-    for (const auto& [code, t] : trades_)
-        if (t.cashierType == cashierType && t.orderId == orderId && t.state == PayTrade::State::Paid)
-            return t.channelCode;
+    if (!db_) {
+        for (const auto& [code, t] : trades_)
+            if (t.cashierType == cashierType && t.orderId == orderId && t.state == PayTrade::State::Paid)
+                return t.channelCode;
+        return {};
+    }
+    // Only the order's own trades, found by their index: a payment costs the same however many
+    // trades the ledger has seen. A trade cached already is read as the cache holds it.
+    const auto codes = loadTradesLocked("cashier_type = ? AND order_id = ? ORDER BY trade_code",
+                                        [&](SqlStatement& q) { q.bind(1, cashierType).bind(2, orderId); });
+    for (const auto& code : codes)
+        if (const PayTrade& t = trades_.at(code); t.state == PayTrade::State::Paid) return t.channelCode;
     return {};
 }
 

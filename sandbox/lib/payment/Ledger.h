@@ -282,7 +282,8 @@ private:
     // Caches the orders the condition selects (with their trades and part refunds).
     void loadWhereLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     Entry* cacheLocked(PayableOrder order) const;
-    void loadTradesLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
+    // Caches the trades the condition selects; answers their codes, in the rows' order.
+    std::vector<std::string> loadTradesLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     void loadRefundsLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     std::int64_t balanceLocked(const std::string& account) const;
     std::optional<PayableOrder> findWhereLocked(const char* sql, const std::string& value,

@@ -58,7 +58,8 @@ protected:
         form = KXCommentAddSecondStepViewController::create();
         form->setInfoModel(model);
         nav->pushViewController(form, false);
-        untilSettled([&] { return !hubShowing(); });
+        // Not hubShowing(): a condition that moves the clock at each look runs out the time limits.
+        ASSERT_TRUE(driver().waitUntil([&] { return driver().isSettled() && !KXLoadHubView::isShowing(); }));
     }
     bool commitActive() { return form->commitBtn->userInteractionEnabled; }
     void type(const std::shared_ptr<ui::TextView>& tv, const std::string& text) {

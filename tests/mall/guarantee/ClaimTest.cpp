@@ -46,7 +46,7 @@ protected:
         explain->productCode = "100001";
         explain->productSKUCode = kSkuA;
         nav->pushViewController(explain, false);
-        ASSERT_TRUE(untilSettled([&] { return !hubShowing(); }));
+        ASSERT_TRUE(pictureIn(*explain));
         ASSERT_TRUE(driver().tapTestId("guarantee-apply"));
         ASSERT_TRUE(untilSettled([&] { return top<KXExpensiveApplyViewController>() != nullptr; }));
         form = top<KXExpensiveApplyViewController>();
@@ -58,6 +58,11 @@ protected:
             ASSERT_TRUE(pickPhoto("相册", "photo1.png"));
         }
         if (link) form->expensiveLinkCellDidEndEditing(*link);
+    }
+    // Until the explanation's picture is in and the buttons are placed under it. The wait moves
+    // the clock only while nothing is on its way: the picture's time limit runs on that clock.
+    bool pictureIn(KXExpensiveAlertViewController& explain) {
+        return driver().waitUntil([&] { return !explain.bannerView->image().isNull() && driver().isSettled(); });
     }
     std::string alertAndClose() {
         std::string text = driver().alertText();
@@ -97,7 +102,7 @@ TEST_F(ClaimTest, TheApplyButtonIsRedWithItsWhiteTitle) {
     show(std::make_shared<PlaceholderScreen>("订单列表"));
     auto explain = KXExpensiveAlertViewController::create();
     nav->pushViewController(explain, false);
-    ASSERT_TRUE(untilSettled([&] { return !hubShowing(); }));
+    ASSERT_TRUE(pictureIn(*explain));
     // Below the explanation's picture: scrolled to the end.
     auto& scroll = *explain->scrollView;
     scroll.setContentOffset({0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())});
