@@ -14,6 +14,7 @@ void KXCustomTitleViewController::viewDidLoad() {
         label->setBackgroundColor(gfx::Color::clear());
         label->setTextAlignment(gfx::TextAlignment::Center);
         label->setText(title());
+        label->truncatesOnPurpose = true;  // one line of 160 points: a longer title ends in "…"
         navigationItem()->setTitleView(label);
     }
 }
