@@ -94,7 +94,7 @@ void KXCustomNavItemViewController::applyTitleColor() {
     label->setBackgroundColor(gfx::Color::clear());
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setText(title());
-    label->truncatesOnPurpose = true;  // one line of 160 points: a longer title ends in "…"
+    markLongTitle(*label);
     navigationItem()->setTitleView(label);
 }
 

@@ -62,6 +62,7 @@ void KXIndemnityProgressViewController::viewWillAppear(bool animated) {
         const double need = gfx::measureText(label->text(), label->font()).width;
         auto f = label->frame();
         if (need > f.width()) label->setFrame({f.x(), f.y(), need, f.height()});
+        label->truncatesOnPurpose = false;  // widened to its text, it shows whole
     }
 }
 
