@@ -94,6 +94,7 @@ void KXCustomNavItemViewController::applyTitleColor() {
     label->setBackgroundColor(gfx::Color::clear());
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setText(title());
+    markLongTitle(*label);
     navigationItem()->setTitleView(label);
 }
 

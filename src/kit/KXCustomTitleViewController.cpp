@@ -1,5 +1,6 @@
 #include "kit/KXCustomTitleViewController.h"
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/Label.h"
 
@@ -14,13 +15,21 @@ void KXCustomTitleViewController::viewDidLoad() {
         label->setBackgroundColor(gfx::Color::clear());
         label->setTextAlignment(gfx::TextAlignment::Center);
         label->setText(title());
+        markLongTitle(*label);
         navigationItem()->setTitleView(label);
     }
 }
 
 void KXCustomTitleViewController::setTitle(const std::string& t) {
     ui::ViewController::setTitle(t);
-    if (auto label = titleLabel()) label->setText(t);
+    if (auto label = titleLabel()) {
+        label->setText(t);
+        markLongTitle(*label);
+    }
+}
+
+void KXCustomTitleViewController::markLongTitle(ui::Label& label) {
+    label.truncatesOnPurpose = gfx::measureText(label.text(), label.font()).width > 160;
 }
 
 std::shared_ptr<ui::Label> KXCustomTitleViewController::titleLabel() const {

@@ -28,4 +28,7 @@ public:
     void setTitle(const std::string& t) override;
     // The label in the title view, when there is one.
     std::shared_ptr<ui::Label> titleLabel() const;
+    // The title label is one line of 160 points: a title longer than that ends in "…" there, as laid
+    // out; one that fits 160 points must show whole.
+    static void markLongTitle(ui::Label& label);
 };

@@ -1121,6 +1121,21 @@ std::string MallState::addClaim(const std::string& memberId, const std::string& 
     return {};
 }
 
+bool MallState::addClaimStep(const std::string& memberId, const std::string& operation, const std::string& content) {
+    std::lock_guard lock(mu_);
+    SqlStatement q(db_, "SELECT claim_id, body FROM claims WHERE member_id = ? ORDER BY claim_id DESC LIMIT 1");
+    q.bind(1, memberId);
+    if (!q.step()) return false;
+    const std::int64_t claimId = q.integer(0);
+    Json body = commentParsedBody(q.text(1));
+    if (!body.contains("steps") || !body["steps"].is_array()) body["steps"] = Json::array();
+    body["steps"].push_back(Json{{"operationName", operation}, {"content", content}, {"createTime", now()}});
+    SqlStatement up(db_, "UPDATE claims SET body = ? WHERE claim_id = ?");
+    up.bind(1, body.dump()).bind(2, claimId);
+    up.run();
+    return true;
+}
+
 std::optional<ClaimRow> MallState::claim(const std::string& memberId, std::int64_t claimId) const {
     std::lock_guard lock(mu_);
     SqlStatement q(

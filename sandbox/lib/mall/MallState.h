@@ -268,6 +268,8 @@ public:
     std::string addClaim(const std::string& memberId, const std::string& code, const std::string& skuId,
                          const nlohmann::ordered_json& body, std::int64_t& claimId);
     std::optional<ClaimRow> claim(const std::string& memberId, std::int64_t claimId) const;
+    // The club's review writes one more step into the log of the member's latest claim.
+    bool addClaimStep(const std::string& memberId, const std::string& operation, const std::string& content);
 
     // Where a placed order is handed to be paid. The payment server's registry connects here.
     void registerPayable(const OrderRow& order);

@@ -2,6 +2,7 @@
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <algorithm>
@@ -207,9 +208,12 @@ std::int64_t commentPagingField(const std::string& text, std::int64_t fallback, 
 }
 
 Json commentClaimLog(const ClaimRow& claim) {
-    return Json::array({Json{{"operationName", "提交申请"},
-                             {"content", "您的贵就赔申请已提交，客服将在1-3个工作日内审核"},
-                             {"createTime", claim.createdAt}}});
+    Json log = Json::array({Json{{"operationName", "提交申请"},
+                                 {"content", "您的贵就赔申请已提交，客服将在1-3个工作日内审核"},
+                                 {"createTime", claim.createdAt}}});
+    for (const auto& step : claim.body.value("steps", Json::array()))
+        if (step.is_object()) log.push_back(step);
+    return log;
 }
 
 }  // namespace
@@ -442,6 +446,24 @@ void registerMallCommentRoutes(Server& server) {
                                           {"orderLogPOList", commentClaimLog(*claim)}}));
         },
         RouteOptions::memberOnly());
+
+    // Sandbox-only: the club's review of the member's latest claim moves on by one step of its log
+    // ("member": id or phone; "operation" and "content" as the reviewer writes them).
+    server.route(
+        "POST", "/sandbox/mall/claims/step",
+        [](const Context& ctx) {
+            const std::string* member = ctx.request.queryField("member");
+            const std::string* operation = ctx.request.queryField("operation");
+            const std::string* content = ctx.request.queryField("content");
+            if (!member || !operation || !content || operation->empty())
+                return Reply(commentRefuse(kCommentBadRequest, "member, operation and content are needed"));
+            std::string id = *member;
+            if (auto byPhone = acct::memberIdByPhone(ctx.server, *member)) id = *byPhone;
+            if (!ctx.server.mallState().addClaimStep(id, *operation, *content))
+                return Reply(commentRefuse(kCommentNoOrder, "申请不存在"));
+            return Reply(Context::ok());
+        },
+        RouteOptions::open());
 
     // Sandbox-only: the merchant delivers and the member confirms receipt, so the order's lines
     // can be commented (tests, walks). The order is named by "orderCode" in the query.

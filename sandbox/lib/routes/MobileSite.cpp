@@ -34,6 +34,18 @@ void registerMobileSiteRoutes(Server& server) {
         },
         RouteOptions::webPage());
 
+    // The members' page the mall home's banner links to.
+    server.route(
+        "GET", "/m/member/benefits.html",
+        [](const Context&) {
+            return Reply::text(
+                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>会员专享</title></head><body>"
+                "<h1>会员专享 现金券翻倍</h1><p>升级正式会员，商城购物所得现金券翻倍发放。</p>"
+                "<p>现金券可在商城购物时抵扣现金，每单最多抵扣订单金额的50%。</p></body></html>",
+                kMobileSiteHtml);
+        },
+        RouteOptions::webPage());
+
     // The campaign pages that home and channel items link to.
     server.routePrefix(
         "GET", "/m/activity/",

@@ -1,9 +1,13 @@
 #include "mall/guarantee/KXIndemnityProgresSummaryCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Money.h"
 #include "kit/MainScreen.h"
 #include "platform/foundation/Value.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -31,6 +35,7 @@ KXIndemnityProgresSummaryCell::KXIndemnityProgresSummaryCell(std::string reuseId
     priceLab = label({84, 46, f * 216, 16}, 0.4);
     quantityLab = label({84, 66, 90, 16}, 0.6);
     specLab = label({84, 86, 140, 16}, 0.6);
+    specLab->truncatesOnPurpose = true;  // a long specification ends in "…" on its 140 points
     detailBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     detailBtn->setFrame({84, 96, 120, 36});
     detailBtn->setTitleForState("查看上传详情", ui::ControlStateBit::Normal);
@@ -72,9 +77,35 @@ void KXIndemnityProgresSummaryCell::checkIndemnityDetail() {
     if (auto d = delegate.lock()) d->checkIndemnityDetail();
 }
 
+namespace {
+// The name as its label wraps it, and the height of two of its lines.
+double wrappedNameHeight(const std::string& name) {
+    gfx::TextLayout layout(name, gfx::Font::system(14));
+    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    layout.setMaxWidth(MainScreen::factor() * 216);
+    return std::ceil(layout.size().height);
+}
+double twoNameLines() { return std::ceil(2 * gfx::Font::system(14).lineHeight()); }
+}  // namespace
+
+double KXIndemnityProgresSummaryCell::nameHeight(const std::optional<std::string>& name) {
+    return std::max(34.0, std::min(wrappedNameHeight(name.value_or("")), twoNameLines()));
+}
+
+double KXIndemnityProgresSummaryCell::rowHeight(const std::shared_ptr<KXMallOrderItem>& item) {
+    return 142 + nameHeight(item ? item->productName : std::nullopt) - 34;
+}
+
 void KXIndemnityProgresSummaryCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
-    textLabel()->setFrame({84, 10, MainScreen::factor() * 216, 34});
+    const double name = nameHeight(textLabel()->text());
+    const double down = name - 34;
+    textLabel()->setFrame({84, 10, MainScreen::factor() * 216, name});
+    // Past its two lines a name ends in "…", as the row is laid out.
+    textLabel()->truncatesOnPurpose = wrappedNameHeight(textLabel()->text()) > twoNameLines();
+    priceLab->setFrame({84, 46 + down, priceLab->frame().width(), 16});
+    quantityLab->setFrame({84, 66 + down, 90, 16});
+    specLab->setFrame({84, 86 + down, 140, 16});
     gfx::Rect b = detailBtn->frame();
-    detailBtn->setFrame({b.x(), specLab->text().empty() ? 96.0 : 106.0, b.width(), b.height()});
+    detailBtn->setFrame({b.x(), (specLab->text().empty() ? 96.0 : 106.0) + down, b.width(), b.height()});
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HttpKit/Order/KXMallOrderItem.h"
@@ -33,5 +34,9 @@ public:
     void checkIndemnityDetail();
     // "会员价: ¥12.5+30现金券": the exact price without trailing zeros.
     static std::string priceText(const KXMallOrderItem& item);
+    // The name's two lines take a few points more in our font than the 34 they took: the rows below
+    // move down by the difference, and the row grows by it from its 142.
+    static double nameHeight(const std::optional<std::string>& name);
+    static double rowHeight(const std::shared_ptr<KXMallOrderItem>& item);
     void layoutSubviews() override;
 };

@@ -28,11 +28,19 @@ KXIndemnityProgressCell::KXIndemnityProgressCell(std::string reuseIdentifier)
     setIsFrist(false);
 }
 
-double KXIndemnityProgressCell::contentHeight(const std::string& content) {
+namespace {
+// The step's text as its label wraps it, within the row's measure: 280 points (scaled), but no
+// wider than the row leaves right of the text's 44, so a full line never runs past the screen.
+gfx::Size measuredContent(const std::string& content) {
     gfx::TextLayout layout(content, gfx::Font::system(14));
     layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
-    layout.setMaxWidth(MainScreen::factor() * 280);
-    return std::min(200.0, layout.size().height);
+    layout.setMaxWidth(std::min(MainScreen::factor() * 280, MainScreen::bounds().width() - 44 - 12));
+    return layout.size();
+}
+}  // namespace
+
+double KXIndemnityProgressCell::contentHeight(const std::string& content) {
+    return std::min(200.0, measuredContent(content).height);
 }
 
 void KXIndemnityProgressCell::setProgress(const std::shared_ptr<KXMallGuijiupeiOrderLogItem>& step) {
@@ -53,7 +61,9 @@ void KXIndemnityProgressCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     const std::string content = progress ? progress->content.value_or("") : "";
     const double h = contentHeight(content);
-    const double w = gfx::measureText(content, gfx::Font::system(14), MainScreen::factor() * 280).width;
+    // Measured as the label wraps (by character): a width taken from another wrapping can be narrower
+    // than the label's lines and push a last character onto a line the row has no room for.
+    const double w = measuredContent(content).width;
     textLabel()->setFrame({44, 11, w + 4, h + 2});
     detailTextLabel()->setFrame({44, h + 20, 220, 20});
     stepIcon->setFrame({22, 14, 15, 15});

@@ -42,7 +42,7 @@ void KXIndemnityProgressViewController::loadView() {
     tableView->registerCell(kProgressUrlCellId, [] { return KXMallProductUrlCell::create(kProgressUrlCellId); });
     // The claimed line with its way to what was uploaded.
     summaryView = KXIndemnityProgresSummaryCell::create("summary");
-    summaryView->setFrame({0, 0, screen.width(), 142});
+    summaryView->setFrame({0, 0, screen.width(), KXIndemnityProgresSummaryCell::rowHeight(goodsInfo)});
     summaryView->delegate = weakSelf<KXIndemnityProgressViewController>();
     summaryView->setGoodsInfo(goodsInfo);
     tableView->setTableHeaderView(summaryView);
@@ -62,6 +62,7 @@ void KXIndemnityProgressViewController::viewWillAppear(bool animated) {
         const double need = gfx::measureText(label->text(), label->font()).width;
         auto f = label->frame();
         if (need > f.width()) label->setFrame({f.x(), f.y(), need, f.height()});
+        label->truncatesOnPurpose = false;  // widened to its text, it shows whole
     }
 }
 
@@ -113,7 +114,7 @@ double KXIndemnityProgressViewController::heightForRowAtIndexPath(ui::TableView&
         return KXIndemnityProgressCell::contentHeight(
                    indemnityInfo->progressList[static_cast<size_t>(ip.row)]->content.value_or("")) +
                45;
-    if (ip.section == 1) return 210;
+    if (ip.section == 1) return KXMallGuijiupeiDescriptionCell::rowHeight();
     return KXMallProductUrlCell::urlHeight(indemnityInfo ? indemnityInfo->compareURL.value_or("") : "") + 50;
 }
 

@@ -1,6 +1,7 @@
 #include "mall/guarantee/KXMallGuijiupeiDescriptionCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
@@ -17,7 +18,7 @@ KXMallGuijiupeiDescriptionCell::KXMallGuijiupeiDescriptionCell(std::string reuse
     titleLab->setFont(gfx::Font::system(14));
     titleLab->setText("描述");
     contentView()->addSubview(titleLab);
-    descLab = ui::Label::create(gfx::Rect{20, 40, w - 40, 75});
+    descLab = ui::Label::create(gfx::Rect{20, 40, w - 40, explanationHeight()});
     descLab->setFont(gfx::Font::system(14));
     descLab->setNumberOfLines(0);
     contentView()->addSubview(descLab);
@@ -29,6 +30,9 @@ void KXMallGuijiupeiDescriptionCell::setDescriptionData(const std::shared_ptr<KX
     imgButtons.clear();
     if (!info) return;
     if (info->desc) descLab->setText(*info->desc);
+    // Past its four lines an explanation ends in "…", as the row is laid out.
+    descLab->truncatesOnPurpose =
+        descLab->textLayout(descLab->bounds().width()).size().height > std::ceil(4 * descLab->font().lineHeight());
     const double f = MainScreen::factor();
     for (size_t i = 0; i < info->imgs.size(); ++i) {
         auto button = ui::Button::createWithType(ui::ButtonType::Custom);
@@ -49,6 +53,15 @@ void KXMallGuijiupeiDescriptionCell::setDescriptionData(const std::shared_ptr<KX
         contentView()->addSubview(button);
         imgButtons.push_back(button);
     }
+}
+
+double KXMallGuijiupeiDescriptionCell::explanationHeight() {
+    // The row's 75 points held four lines of the explanation in the original's font; ours are taller.
+    return std::max(75.0, std::ceil(4 * gfx::Font::system(14).lineHeight()));
+}
+
+double KXMallGuijiupeiDescriptionCell::rowHeight() {
+    return std::max(210.0, 40 + explanationHeight() + MainScreen::factor() * 72 + 2);
 }
 
 void KXMallGuijiupeiDescriptionCell::imgClick(const ui::Button& button) {

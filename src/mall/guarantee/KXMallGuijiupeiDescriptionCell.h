@@ -27,4 +27,7 @@ public:
     void setDescriptionData(const std::shared_ptr<KXIndemnityinfo>& info);
     void setDidClickImage(std::function<void(size_t)> block) { didClickImage = std::move(block); }
     void imgClick(const ui::Button& button);
+    // The explanation's height (four lines) and the row's, its thumbnails below.
+    static double explanationHeight();
+    static double rowHeight();
 };
