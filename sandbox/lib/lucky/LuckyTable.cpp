@@ -249,19 +249,34 @@ Json LuckyTable::status(const std::string& member) {
                 {"userCardList", list}};
 }
 
-LuckyTable::Outcome LuckyTable::deal(const std::string& member) {
+LuckyTable::Outcome LuckyTable::deal(const std::string& member) { return dealHand(member, std::nullopt); }
+
+LuckyTable::Outcome LuckyTable::dealCards(const std::string& member, const std::vector<int>& cards) {
+    std::vector<int> sorted = cards;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.size() != 5 || sorted.front() < 0 || sorted.back() > 51 ||
+        std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return {300, "每手只能抓5张牌", nullptr};
+    return dealHand(member, cards);
+}
+
+LuckyTable::Outcome LuckyTable::dealHand(const std::string& member, const std::optional<std::vector<int>>& given) {
     if (drawn()) return {300, "本场活动已开奖，请关注下一场", nullptr};
     auto own = memberHands(member);
     const auto allowances = fixture_.value("allowances", Json::object());
     if (static_cast<std::int64_t>(own.size()) >= wholeOf(allowances.value(member, Json("1"))))
         return {300, "您本场的抓牌次数已用完", nullptr};
-    std::vector<int> deck(52);
-    for (int i = 0; i < 52; ++i) deck[static_cast<std::size_t>(i)] = i;
-    std::mt19937 shuffle = server_.randomness().engine();
-    std::shuffle(deck.begin(), deck.end(), shuffle);
     Hand h;
     h.member = member;
-    h.cards.assign(deck.begin(), deck.begin() + 5);
+    if (given) {
+        h.cards = *given;
+    } else {
+        std::vector<int> deck(52);
+        for (int i = 0; i < 52; ++i) deck[static_cast<std::size_t>(i)] = i;
+        std::mt19937 shuffle = server_.randomness().engine();
+        std::shuffle(deck.begin(), deck.end(), shuffle);
+        h.cards.assign(deck.begin(), deck.begin() + 5);
+    }
     h.takenMs = static_cast<std::int64_t>(server_.now() * 1000);
     Json cards = Json::array();
     for (int c : h.cards) cards.push_back(c);

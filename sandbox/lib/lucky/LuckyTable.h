@@ -33,6 +33,9 @@ public:
     // The member's allowance, used draws and hands (oldest first).
     Json status(const std::string& member);
     Outcome deal(const std::string& member);
+    // A hand of the given cards (0-51, five apart) dealt to the member, within the same allowance (a
+    // sandbox-only tool for walks that need a winning hand).
+    Outcome dealCards(const std::string& member, const std::vector<int>& cards);
     // The drawing at once (a sandbox-only tool for walks): the lottery reads as drawn from now on.
     void drawNow();
     // The member's own hands (queryAll), or everyone's, newest first; winners only and by prize
@@ -52,6 +55,7 @@ private:
         std::int64_t takenMs = 0;
     };
     void ensureOpen();
+    Outcome dealHand(const std::string& member, const std::optional<std::vector<int>>& cards);
     bool drawn() const;
     std::vector<Hand> memberHands(const std::string& member);
     std::vector<Hand> allHands();

@@ -1295,6 +1295,28 @@ void registerBilliards(Server& server, const Local& st) {
             }
             return envOk(page(rows, integerOf(d, "pageIndex").value_or(0), integerOf(d, "pageSize").value_or(0)));
         });
+
+    // Sandbox-only: the member's running table was opened `hours` earlier, as if kept that long (a walk
+    // needs a long bill without waiting for it). /sandbox/local/table-hours?member=ID&hours=N
+    server.route(
+        "POST", "/sandbox/local/table-hours",
+        [st](const Context& ctx) -> Reply {
+            const std::string* member = ctx.request.queryField("member");
+            const std::string* hours = ctx.request.queryField("hours");
+            if (!member || !hours || hours->empty() || hours->size() > 4 ||
+                hours->find_first_not_of("0123456789") != std::string::npos)
+                return Context::fail("400", "参数错误");
+            std::lock_guard lock(st->tableLock());
+            auto o = tableOrder(*st, "user_id = ? AND ended IS NULL", *member);
+            if (!o) return Context::fail("400", "没有使用中的球台");
+            st->withDb([&](sqlite3* db) {
+                SqlStatement up(db, "UPDATE local_tables SET started = started - ? WHERE order_id = ?");
+                up.bind(1, static_cast<std::int64_t>(std::stoll(*hours)) * 3600 * 1000).bind(2, o->orderId);
+                up.run();
+            });
+            return Context::ok();
+        },
+        RouteOptions::open());
 }
 
 // ---- travel ----

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 #include "sandbox/lib/Server.h"
 #include "sandbox/lib/lucky/LuckyTable.h"
@@ -73,6 +74,29 @@ void registerLuckyRoutes(Server& server) {
                 return Json();
             });
             return Reply(hostReply(200, "成功"));
+        },
+        RouteOptions::open());
+
+    // Sandbox-only: the member's next hand is the given cards (0-51, comma-separated), so a walk can
+    // show a winning hand. Query: member, cards.
+    server.route(
+        "POST", "/sandbox/lucky/hand",
+        [withTable](const Context& ctx) {
+            const std::string* member = ctx.request.queryField("member");
+            const std::string* text = ctx.request.queryField("cards");
+            if (!member || member->empty() || !ctx.server.members().record(*member) || !text)
+                return Reply(hostReply(400, "参数不正确"));
+            std::vector<int> cards;
+            std::stringstream in(*text);
+            for (std::string part; std::getline(in, part, ',');) {
+                if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != std::string::npos)
+                    return Reply(hostReply(400, "参数不正确"));
+                cards.push_back(std::stoi(part));
+            }
+            return Reply(withTable([&](LuckyTable& t) {
+                auto out = t.dealCards(*member, cards);
+                return hostReply(out.status, out.message, out.data);
+            }));
         },
         RouteOptions::open());
 

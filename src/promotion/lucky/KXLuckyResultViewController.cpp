@@ -112,6 +112,10 @@ void KXLuckyResultViewController::updateView() {
         auto name = lucky::label(lucky::scaled(60, 84, 180, 33), prize->prizeName.value_or(""),
                                  13 * MainScreen::factor(), true);
         name->setNumberOfLines(2);
+        // Two lines of 13-point text need 38 points at the font's own spacing: closer lines keep a
+        // long prize name whole in its 33.
+        name->setLineSpacing(-5 * MainScreen::factor());
+        name->setLineBreakMode(gfx::LineBreakMode::WordWrap);
         name->testId = "lucky.prizeName";
         timeBgView->addSubview(name);
     }
