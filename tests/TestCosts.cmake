@@ -53,13 +53,19 @@ set(VT_COST_ServerLimitsTest 41)
 set(VT_COST_SKUSelectViewTest 40)
 set(VT_COST_walk_small-screen-hotels 40)
 set(VT_COST_CartScreenTest 40)
-# The crash-point roads walked with each statement of theirs failing in turn.
+# The crash-point roads walked with each statement of theirs failing in turn. The road is walked
+# again for each statement, so on a machine busy with two suites the longest take six or seven times
+# their cost, past the usual ten minutes.
 set(VT_COST_StatementFailedRedPacket 130)
 set(VT_TIMEOUT_StatementFailedRedPacket 1500)
 set(VT_COST_StatementFailedTableRefusedForCoupons 75)
+set(VT_TIMEOUT_StatementFailedTableRefusedForCoupons 1500)
 set(VT_COST_StatementFailedTableByCardThenTheCashier 65)
+set(VT_TIMEOUT_StatementFailedTableByCardThenTheCashier 1200)
 set(VT_COST_StatementFailedLocalBillClosesOnTime 58)
+set(VT_TIMEOUT_StatementFailedLocalBillClosesOnTime 1200)
 set(VT_COST_StatementFailedTicketReplaced 56)
+set(VT_TIMEOUT_StatementFailedTicketReplaced 1200)
 set(VT_COST_StatementFailedFlightByCard 55)
 set(VT_COST_StatementFailedFlowersCloseOnTime 55)
 set(VT_COST_StatementFailedMallCancel 52)

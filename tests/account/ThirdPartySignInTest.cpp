@@ -95,8 +95,10 @@ TEST_F(ThirdPartySignInTest, AFailedCheckNeverAddsTheInvitationRowToTheBinding) 
     fill("请输入手机号码", kNewPhone);
     ASSERT_TRUE(tapId("bind-validate"));
     smsCode(kNewPhone);
+    // The request reaching the sandbox is not its answer reaching the screen: wait for the toast.
     ASSERT_TRUE(until([&] {
-        return !bindingScreen()->isLoading && !server->requestsTo("/user/experienceUserRegisterCheck.action").empty();
+        return !bindingScreen()->isLoading && !server->requestsTo("/user/experienceUserRegisterCheck.action").empty() &&
+               !ui::Hud::visibleHuds().empty();
     }));
     driver().wait(1);
     EXPECT_EQ(bindingScreen()->registered, -1);
