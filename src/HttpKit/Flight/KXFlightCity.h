@@ -38,7 +38,7 @@ public:
 
     // A city from one dictionary of the list; values of another kind than text are left out.
     static std::shared_ptr<KXFlightCity> initWithJSON(const fnd::Value& dict);
-    // The copy the original made: code, pinyin, name, hot rank and index letter only.
+    // A copy of the fields the list keeps: code, pinyin, name, hot rank and index letter only.
     std::shared_ptr<KXFlightCity> copy() const;
     // Numbers a list in order: ids 100, 101 ... and the name as the country name.
     static std::vector<std::shared_ptr<KXFlightCity>> numberedCities(const fnd::Value& array);

@@ -7,8 +7,7 @@
 class KXFlightCityVersionResponse : public RWBaseResponse {
     FND_CREATE(KXFlightCityVersionResponse)
 public:
-    // "data"."version" when it is a text, read as the single-precision number the original kept it
-    // in and widened; 0 otherwise.
+    // "data"."version" when it is a text, read as a single-precision number and widened; 0 otherwise.
     double cityVersion = 0;
     // The same version read exactly; nothing when the reply has none.
     std::optional<double> exactVersion;

@@ -58,7 +58,7 @@ KXCommentCell::KXCommentCell(std::string reuseIdentifier)
     timeLab->setFont(commentBodyFont());
     timeLab->setTextColor(gfx::Color::gray());
     timeLab->setBackgroundColor(std::nullopt);
-    timeLab->truncatesOnPurpose = true;  // one line, the row counts one: a long specification ends in "…"
+    timeLab->truncatesOnPurpose = true;  // one line, the row counts one: a long 规格 text ends in "…"
     contentView()->addSubview(timeLab);
     gfx::Image bubble = gfx::imageNamed("comment_reply_bg").resizable({15, 45, 10, 10});
     for (size_t i = 0; i < kReplySlots; ++i) {

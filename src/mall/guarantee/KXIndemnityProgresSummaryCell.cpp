@@ -35,7 +35,7 @@ KXIndemnityProgresSummaryCell::KXIndemnityProgresSummaryCell(std::string reuseId
     priceLab = label({84, 46, f * 216, 16}, 0.4);
     quantityLab = label({84, 66, 90, 16}, 0.6);
     specLab = label({84, 86, 140, 16}, 0.6);
-    specLab->truncatesOnPurpose = true;  // a long specification ends in "…" on its 140 points
+    specLab->truncatesOnPurpose = true;  // a long 规格 text ends in "…" on its 140 points
     detailBtn = ui::Button::createWithType(ui::ButtonType::Custom);
     detailBtn->setFrame({84, 96, 120, 36});
     detailBtn->setTitleForState("查看上传详情", ui::ControlStateBit::Normal);

@@ -56,7 +56,7 @@ void KXMallGuijiupeiDescriptionCell::setDescriptionData(const std::shared_ptr<KX
 }
 
 double KXMallGuijiupeiDescriptionCell::explanationHeight() {
-    // The row's 75 points held four lines of the explanation in the original's font; ours are taller.
+    // The row's 75 points are sized for four lines of the explanation in a smaller font than ours.
     return std::max(75.0, std::ceil(4 * gfx::Font::system(14).lineHeight()));
 }
 

@@ -171,7 +171,7 @@ void KXRPRecvDetailViewController::chooseFollowUp() {
         const double h = view()->bounds().height();
         noteLab = redpacket::label({10, h - 28, w - 20, 18}, "未被领取的红包将在7个工作日后返还到您的现金券帐户余额。",
                                    11, gfx::Color::whiteLevel(0.5), 1);
-        // The line held the note in the original's font; ours runs a few points wider.
+        // The line is sized for the note in a narrower font; ours runs a few points wider.
         noteLab->adjustsFontSizeToFitWidth = true;
         noteLab->minimumScaleFactor = 0.9;
         noteLab->testId = "receivers.note";

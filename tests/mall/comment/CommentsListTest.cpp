@@ -173,7 +173,7 @@ TEST_F(CommentsListTest, AThumbnailOpensThePicturesAtItAndAReusedRowForgetsItsTh
 
 // The list on the 320-point screen with the longest comments: a page of the longest nicknames and
 // texts the writing form takes (200 characters, five pictures, three long replies) at every star
-// count, then the sandbox's own pages of the product whose specifications are the longest. Every
+// count, then the sandbox's own pages of the product whose 规格 texts are the longest. Every
 // shot fails on a text not drawn whole; no screen of the app opens the list, so this is its walk.
 TEST_F(CommentsListTest, EveryRowReadsWholeOnTheSmallScreen) {
     const std::string picture = server->baseUrl() + "/img/p/100013-1";
