@@ -89,7 +89,11 @@ double twoNameLines() { return std::ceil(2 * gfx::Font::system(14).lineHeight())
 }  // namespace
 
 double KXIndemnityProgresSummaryCell::nameHeight(const std::optional<std::string>& name) {
-    return std::max(34.0, std::min(wrappedNameHeight(name.value_or("")), twoNameLines()));
+    return nameHeightOf(wrappedNameHeight(name.value_or("")));
+}
+
+double KXIndemnityProgresSummaryCell::nameHeightOf(double wrapped) {
+    return std::max(34.0, std::min(wrapped, twoNameLines()));
 }
 
 double KXIndemnityProgresSummaryCell::rowHeight(const std::shared_ptr<KXMallOrderItem>& item) {
@@ -98,11 +102,12 @@ double KXIndemnityProgresSummaryCell::rowHeight(const std::shared_ptr<KXMallOrde
 
 void KXIndemnityProgresSummaryCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
-    const double name = nameHeight(textLabel()->text());
+    const double wrapped = wrappedNameHeight(textLabel()->text());
+    const double name = nameHeightOf(wrapped);
     const double down = name - 34;
     textLabel()->setFrame({84, 10, MainScreen::factor() * 216, name});
     // Past its two lines a name ends in "…", as the row is laid out.
-    textLabel()->truncatesOnPurpose = wrappedNameHeight(textLabel()->text()) > twoNameLines();
+    textLabel()->truncatesOnPurpose = wrapped > twoNameLines();
     priceLab->setFrame({84, 46 + down, priceLab->frame().width(), 16});
     quantityLab->setFrame({84, 66 + down, 90, 16});
     specLab->setFrame({84, 86 + down, 140, 16});

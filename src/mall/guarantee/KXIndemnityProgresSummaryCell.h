@@ -37,6 +37,8 @@ public:
     // The name's two lines take a few points more in our font than the 34 they took: the rows below
     // move down by the difference, and the row grows by it from its 142.
     static double nameHeight(const std::optional<std::string>& name);
+    // The same, for a name whose wrapped height is known.
+    static double nameHeightOf(double wrapped);
     static double rowHeight(const std::shared_ptr<KXMallOrderItem>& item);
     void layoutSubviews() override;
 };
