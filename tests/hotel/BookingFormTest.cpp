@@ -310,12 +310,29 @@ TEST_F(HotelBookingTest, TheGuaranteeNoteBreaksBetweenWordsAndALongRequestReadsW
     for (const auto& screenSize : kScreens) {
         SCOPED_TRACE(std::to_string(int(screenSize.width)) + " points wide");
         reopenOn(screenSize);
+        // The notes the server writes, with first nights of one to seven figures.
+        for (const char* amount : {"8.00", "58.00", "175.00", "1402.00", "14020.00", "140200.00", "1402000.00"}) {
+            for (const std::string& text :
+                 {"该房型需信用卡担保，担保金额为首晚房费￥" + std::string(amount) +
+                      "。入住当日18:00后取消或未入住，将扣除担保金。",
+                  "最晚到店时间晚于22:00需信用卡担保，担保金额为首晚房费￥" + std::string(amount) + "。"}) {
+                auto footer = KXHotelFillOrderFooterView::create(gfx::Rect{0, 0, screenSize.width, 40});
+                footer->descLab->setText(text);
+                footer->layoutSubviews();
+                for (const auto& first : lineStarts(*footer->descLab))
+                    EXPECT_TRUE(first != "。" && first != "，") << text << " has a line starting with " << first;
+            }
+        }
         open(kGuaranteed);
         for (int rooms = 1; rooms <= 5; ++rooms) {
             SCOPED_TRACE(std::to_string(rooms) + " rooms");
             if (rooms > 1) chooseRooms(rooms);
-            auto note = std::dynamic_pointer_cast<ui::Label>(driver().findByTestId("hotel.fill.note"));
-            ASSERT_TRUE(note);
+            // The note at the foot of the form, in view.
+            auto& table = *form->tableView;
+            table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+            driver().wait(0.3);
+            ASSERT_TRUE(form->tableFooterView);
+            auto note = form->tableFooterView->descLab;
             ASSERT_NE(note->text().find("担保金额为首晚房费"), std::string::npos);
             EXPECT_EQ(driver().checkDrawnText(*note), "");
             const auto starts = lineStarts(*note);
