@@ -37,8 +37,7 @@ TEST_F(StatementRowsTest, TheWalletBillDrawsEachPaymentWithItsBusinessAndOrder) 
     EXPECT_EQ(bill->banlanceAccountList[0].businessTypeName.value_or(""), "商城");
     EXPECT_EQ(bill->banlanceAccountList[0].tradeOrderNumber.value_or(""), "20260101990001");
     for (const char* text : {"消费", "商城订单支付 20260101990001", "2026-01-01 08:01:00", "-123.45", "充值",
-                             "余额调整", "2026-01-01 08:00:00", "+141.20", "期初余额", "2025-12-01 10:00:00",
-                             "+58.80"})
+                             "余额调整", "2026-01-01 08:00:00", "+141.20", "期初余额", "2025-12-01 10:00:00", "+58.80"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
 }
 
@@ -50,8 +49,8 @@ TEST_F(StatementRowsTest, TheCouponBillDrawsEachHoldWithItsBusinessAndOrder) {
     ASSERT_TRUE(untilSettled([&] { return !bill->isLoading; }));
     ASSERT_EQ(bill->keysArray.size(), 2u);
     ASSERT_EQ(bill->sortDataList[bill->keysArray[0]].size(), 1u);
-    for (const char* text : {"本月", "商城订单抵扣 20260101990001", "2026-01-01 08:00:00", "-5", "2025年12月", "期初余额",
-                             "2025-12-01 10:00:00", "+80"})
+    for (const char* text : {"本月", "商城订单抵扣 20260101990001", "2026-01-01 08:00:00", "-5", "2025年12月",
+                             "期初余额", "2025-12-01 10:00:00", "+80"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
 }
 
