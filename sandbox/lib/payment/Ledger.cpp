@@ -397,15 +397,18 @@ void Ledger::openAccountLocked(const std::string& account) {
 void Ledger::openAccounts(const std::string& memberId) {
     StateUnit step(state_, kept_);
     auto lock = locked();
+    // An account that opens empty is made at its first change: a member with nothing writes nothing.
+    std::vector<std::string> opened;
+    for (const auto& account : {walletAccount(memberId), couponAccount(memberId)})
+        if (!openingLocked(account).empty()) opened.push_back(account);
+    if (opened.empty()) return;
     if (!db_) {
-        openAccountLocked(walletAccount(memberId));
-        openAccountLocked(couponAccount(memberId));
+        for (const auto& account : opened) openAccountLocked(account);
         unwritten_.clear();
         return;
     }
     StateTransaction tx(db_, "ledger");
-    openAccountLocked(walletAccount(memberId));
-    openAccountLocked(couponAccount(memberId));
+    for (const auto& account : opened) openAccountLocked(account);
     tx.commit();
 }
 
