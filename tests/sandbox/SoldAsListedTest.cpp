@@ -32,8 +32,9 @@ protected:
         return "<none> " + info.dump();
     }
     Json lucky(Sandbox& s, const std::string& act) {
-        return call(s, "/lottery/showHand", "",
-                    {{"actType", act}, {"lotteryCode", "showHandMay"}, {"lotteryTypeCode", "showHand"}, {"cardCount", "5"}});
+        return call(
+            s, "/lottery/showHand", "",
+            {{"actType", act}, {"lotteryCode", "showHandMay"}, {"lotteryTypeCode", "showHand"}, {"cardCount", "5"}});
     }
 };
 
@@ -131,8 +132,7 @@ TEST_F(SoldAsListedTest, TheStarterPoliciesAreListedAlsoAfterBuyingFirst) {
 
     EXPECT_EQ(counts(s), "awaiting 26 paid 45");
     // The policy he bought is the newest.
-    const Json first =
-        ci(s, "/order/queryOrderList.action", {{"pageNo", 1}, {"pageSize", 1}}, "06")["data"]["items"];
+    const Json first = ci(s, "/order/queryOrderList.action", {{"pageNo", 1}, {"pageSize", 1}}, "06")["data"]["items"];
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].value("orderCode", ""), code);
     close(s);

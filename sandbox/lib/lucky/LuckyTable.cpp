@@ -269,8 +269,7 @@ LuckyTable::Outcome LuckyTable::dealCards(const std::string& member, const std::
 LuckyTable::Outcome LuckyTable::dealHand(const std::string& member, const std::optional<std::vector<int>>& given) {
     if (drawn()) return {300, "本场活动已开奖，请关注下一场", nullptr};
     auto own = memberHands(member);
-    if (static_cast<std::int64_t>(own.size()) >= allowanceOf(member))
-        return {300, "您本场的抓牌次数已用完", nullptr};
+    if (static_cast<std::int64_t>(own.size()) >= allowanceOf(member)) return {300, "您本场的抓牌次数已用完", nullptr};
     Hand h;
     h.member = member;
     if (given) {
