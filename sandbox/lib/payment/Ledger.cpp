@@ -100,6 +100,24 @@ const char* const kTradeColumns =
 const char* const kRefundColumns =
     "SELECT key, cashier_type, order_id, wallet_cents, outside_cents, coupons, trade_code FROM ledger_refunds WHERE ";
 
+// An earlier file's tables brought up to the schema, a step of their making (so a rollback of the
+// request that made them makes them again): orders kept before placing times (or close reasons) were
+// have none (0); movements written before they were counted are counted once.
+void upgradeLedgerTables(sqlite3* db) {
+    addMissingColumns(db, "ledger_orders",
+                      {{"placed_ms", "INTEGER NOT NULL DEFAULT 0"}, {"close_reason", "INTEGER NOT NULL DEFAULT 0"}},
+                      "ledger");
+    // The counts are written with each movement from then on, so any movement means some count.
+    SqlStatement counted(db, "SELECT 1 FROM ledger_movement_counts LIMIT 1");
+    SqlStatement moved(db, "SELECT 1 FROM ledger_movements LIMIT 1");
+    if (!counted.step() && moved.step())
+        SqlStatement(db,
+                     "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
+                     "SELECT member_id, coupons, COUNT(*), SUM(amount > 0), SUM(amount < 0) FROM ledger_movements "
+                     "GROUP BY member_id, coupons")
+            .run();
+}
+
 std::string walletAccount(const std::string& memberId) { return "wallet:" + memberId; }
 std::string couponAccount(const std::string& memberId) { return "coupons:" + memberId; }
 
@@ -142,16 +160,19 @@ const char* cashier::businessName(int cashierType) {
 }
 
 Ledger::Ledger() : own_(std::make_unique<StateDatabase>()), state_(*own_), mu_(state_.mutex()) {
+    tables_ = std::make_unique<TablesOnUse>(state_, kLedgerSchema, "ledger", upgradeLedgerTables);
     follow_ = std::make_unique<RollbackFollow>(state_, [this] { droppedLocked(); });
 }
 
 Ledger::Ledger(StateDatabase& state) : state_(state), mu_(state.mutex()) {
+    tables_ = std::make_unique<TablesOnUse>(state_, kLedgerSchema, "ledger", upgradeLedgerTables);
     follow_ = std::make_unique<RollbackFollow>(state_, [this] { droppedLocked(); });
 }
 
 Ledger::~Ledger() {
     std::lock_guard lock(mu_);
     follow_.reset();
+    tables_.reset();
     if (statements_) statements_->clear();
 }
 
@@ -203,33 +224,9 @@ std::unique_lock<std::recursive_mutex> Ledger::locked() const {
 }
 
 void Ledger::openLocked() {
-    state_.apply("ledger", kLedgerSchema);
+    tables_->ready(true);
     db_ = state_.handle();
     statements_ = std::make_unique<SqlStatementCache>();
-    {
-        // A file kept before placing times (or close reasons) were: its orders have none (0).
-        std::set<std::string> have;
-        SqlStatement columns(db_, "PRAGMA table_info(ledger_orders)");
-        while (columns.step()) have.insert(columns.text(1));
-        for (const char* column : {"placed_ms", "close_reason"})
-            if (!have.count(column)) {
-                const std::string add =
-                    std::string("ALTER TABLE ledger_orders ADD COLUMN ") + column + " INTEGER NOT NULL DEFAULT 0";
-                SqlStatement(db_, add.c_str()).run();
-            }
-    }
-    {
-        // A file whose movements were written before they were counted: counted once, here. The
-        // counts are written with each movement from then on, so any movement means some count.
-        SqlStatement counted(db_, "SELECT 1 FROM ledger_movement_counts LIMIT 1");
-        SqlStatement moved(db_, "SELECT 1 FROM ledger_movements LIMIT 1");
-        if (!counted.step() && moved.step())
-            SqlStatement(db_,
-                         "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
-                         "SELECT member_id, coupons, COUNT(*), SUM(amount > 0), SUM(amount < 0) FROM ledger_movements "
-                         "GROUP BY member_id, coupons")
-                .run();
-    }
     journalOpeningsOnceLocked();
     // A start reads what it needs: the balances, the unpaid orders (closeDue's), the counters. The
     // rest (paid orders, trades, refunds, submissions, the journal) is read when first asked for.

@@ -19,6 +19,7 @@ class SqlStatement;
 class SqlStatementCache;
 class StateDatabase;
 class RollbackFollow;
+class TablesOnUse;
 
 // Where an order stands with the payment server.
 enum class PayStatus {
@@ -363,6 +364,7 @@ private:
     // After a rollback everything cached is read again from the file at the next use.
     void droppedLocked();
     std::unique_ptr<RollbackFollow> follow_;
+    std::unique_ptr<TablesOnUse> tables_;
 };
 
 // How a paid order was paid, as an order's pay way reads: the outside service ("微信支付",

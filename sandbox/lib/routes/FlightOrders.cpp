@@ -500,14 +500,25 @@ bool freedBy(const std::vector<std::string>& freeing, int status) {
 }
 }  // namespace
 
-int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
+namespace {
+int flightSeatsHeld(Server& server, const TravelOrderBook::SkuHolds& holds) {
     // One awaiting payment holds its seats until the ledger closes it.
-    auto holds = book.flightSeats(sku);
     auto taken = static_cast<int>(holds.settledSeats);
     for (const auto& order : holds.awaiting) {
         if (freedBy(kFlightSeatsFreed, statusOf(server, order))) continue;
         taken += std::atoi(order["orderItemPOList"][0].value("seats", std::string("0")).c_str());
     }
+    return taken;
+}
+}  // namespace
+
+int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
+    return flightSeatsHeld(server, book.flightSeats(sku));
+}
+
+std::map<std::string, int> flightSeatsTakenUnder(Server& server, TravelOrderBook& book, const std::string& prefix) {
+    std::map<std::string, int> taken;
+    for (const auto& [sku, holds] : book.flightSeatsUnder(prefix)) taken[sku] = flightSeatsHeld(server, holds);
     return taken;
 }
 
