@@ -250,8 +250,8 @@ TEST_F(SendPacketTest, TheCoinsCaptionLiesClearOfTheFormsTexts) {
         auto caption = driver().findByText("红包正在塞入现金券...");
         ASSERT_TRUE(caption);
         EXPECT_EQ(driver().checkDrawnText(*caption), "");
-        const gfx::Rect drawn = caption->convertRectTo(
-            std::static_pointer_cast<ui::Label>(caption)->drawnTextRect(), nullptr);
+        const gfx::Rect drawn =
+            caption->convertRectTo(std::static_pointer_cast<ui::Label>(caption)->drawnTextRect(), nullptr);
         for (const auto& label : driver().findAll<ui::Label>()) {
             if (label == caption || label->superview() == caption->superview() || label->text().empty()) continue;
             const gfx::Rect under = label->convertRectTo(label->drawnTextRect(), nullptr);
