@@ -123,7 +123,7 @@ void KXQrcodeResultViewController::showInView() {
     auto screen = window ? ui::shownScreen(*window) : nullptr;
     if (!root || !screen) return;
     // The reading screen's: back puts the card away as a tap beside it does, and leaving takes it.
-    screen->addChildViewController(self<KXQrcodeResultViewController>());
+    root->addChildViewController(self<KXQrcodeResultViewController>());
     auto v = view();
     if (!v->superview()) {
         v->setFrame(root->view()->bounds());

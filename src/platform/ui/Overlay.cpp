@@ -18,7 +18,12 @@ struct Shown {
     std::vector<std::weak_ptr<View>> with;
 
     void takeAway() const {
-        if (auto v = view.lock()) v->removeFromSuperview();
+        if (auto v = view.lock()) {
+            // A controller's view laid over the window takes its controller out of its parent too.
+            auto owner = v->viewController();
+            v->removeFromSuperview();
+            if (owner) owner->removeFromParentViewController();
+        }
         for (const auto& w : with)
             if (auto v = w.lock()) v->removeFromSuperview();
     }

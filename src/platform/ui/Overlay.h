@@ -12,8 +12,8 @@ class Window;
 // Views over the whole window shown for a screen (a page grown from its picture, a sheet, a pop-up):
 // back closes the latest one still up before the screen itself goes, and none stays once the screen
 // has left its container or been dismissed. `close` puts the view away as its own tap does; without
-// one it is taken off the window. `with` are views put on the window beside it (its dimming) that
-// leave with it.
+// one it is taken off the window (with the controller whose view it is, if any). `with` are views put on the window
+// beside it (its dimming) that leave with it.
 void addOverlay(const ViewController& screen, const std::shared_ptr<View>& overlay,
                 std::function<void()> close = nullptr, std::vector<std::shared_ptr<View>> with = {});
 // Back: closes the screen's latest overlay still up; false when there is none.
