@@ -18,7 +18,7 @@ KXCITableViewConfirmDetailCell::KXCITableViewConfirmDetailCell(std::string reuse
 }
 
 namespace {
-constexpr double kMargin = 8, kCaptionMost = 200, kPadding = 12;
+constexpr double kMargin = 8, kCaptionMost = 200, kPadding = 10;
 
 double captionWidth(const ui::Label& caption, double height) {
     return std::min(kCaptionMost, caption.sizeThatFits({kCaptionMost, height}).width);
