@@ -47,6 +47,11 @@ void KXMakeWishHeaderView::build() {
         text->setDelegate(weakSelf<KXMakeWishHeaderView>());
         addSubview(text);
         auto placeholder = desire::label({16, y + 30, w - 32, 20}, hint, 14, kWishFormGrey);
+        // A hint wider than the box goes on over its next lines.
+        placeholder->setNumberOfLines(0);
+        placeholder->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+        placeholder->setFrame(
+            {16, y + 30, w - 32, std::max(20.0, std::ceil(placeholder->sizeThatFits({w - 32, 0}).height))});
         placeholder->userInteractionEnabled = false;
         addSubview(placeholder);
         return std::make_tuple(text, placeholder, count);
