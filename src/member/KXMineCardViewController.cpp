@@ -166,7 +166,9 @@ std::shared_ptr<ui::TableViewCell> KXMineCardViewController::cellForRowAtIndexPa
             cell->nameLab->setFont(gfx::Font::system(14));
             cell->nameLab->setTextAlignment(gfx::TextAlignment::Left);
             cell->nameLab->setFrame({54, 15, 56, 20});
-            cell->textField->setFrame({120, 10, 200, 30});
+            // Two lines of the row's height: a long name or address is read whole once typed.
+            cell->textField->setFrame({120, 4.5, 200, 41});
+            cell->textField->numberOfLines = 2;
             cell->textField->font = gfx::Font::system(14);
             cell->textField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
             cell->textField->returnKeyType = ui::ReturnKeyType::Done;
