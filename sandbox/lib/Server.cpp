@@ -986,7 +986,14 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     holding.reset();
     const bool kept = request ? request->end(keep) && keep : keep;
     if (request && !kept && keep) reply = busyReply(page);
-    if (request) followRollback();
+    if (request) {
+        try {
+            followRollback();
+        } catch (const std::exception&) {
+            // The answer stands (what the request did or refused is in the file); the next request
+            // reads the state again before it is served.
+        }
+    }
     // A message is sent only with the request that sent it: not when that rolled back.
     if (kept)
         for (const auto& [phone, text] : held.texts) tellText(phone, text);
@@ -1055,12 +1062,14 @@ void Server::followRollback() {
         auto kept = docs_.load("state");
         state_ = kept && kept->is_object() ? std::move(*kept) : assumedState_;
         docs_.assume("state", state_);
+        reloading_ = false;
+        if (mall_) mall_->seed();
     } catch (...) {
         reloading_ = false;
+        // Read again by the next request: what memory holds may be half read.
+        docsDropped_ = true;
         throw;
     }
-    reloading_ = false;
-    if (mall_) mall_->seed();
     // A member's orders made at its load went too: the next request loads it again.
     std::lock_guard loadedLock(loadedMu_);
     loadedMembers_.clear();
