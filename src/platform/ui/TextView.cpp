@@ -136,6 +136,16 @@ void TextView::layoutSubviews() {
     if (contentSize().height != h || contentSize().width != bounds().width()) setContentSize({bounds().width(), h});
 }
 
+std::vector<View::PaintedText> TextView::paintedTexts() const {
+    if (text_.empty()) return {};
+    gfx::TextLayout layout = textLayout();
+    PaintedText t = paintedText(layout, {textContainerInset.left, textContainerInset.top});
+    if (!isScrollEnabled() &&
+        layout.size().height + textContainerInset.top + textContainerInset.bottom > bounds().height() + 0.5)
+        t.cut = true;
+    return {t};
+}
+
 void TextView::draw(gfx::Context& ctx, const gfx::Rect&) {
     textLayout().draw(ctx, {textContainerInset.left, textContainerInset.top});
 }
