@@ -23,7 +23,8 @@ void KXHelpViewController::viewDidLoad() {
     pageName = kHelpPage;
     auto label = ui::Label::create(gfx::Rect{0, 0, 160, 30});
     label->setFont(gfx::Font::system(19));
-    label->setTextColor(gfx::Color{161 / 255.0, 0, 0, 1});
+    // White on the red bar, as every page's title.
+    label->setTextColor(gfx::Color::white());
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setBackgroundColor(std::nullopt);
     label->setText(title());
