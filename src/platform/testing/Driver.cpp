@@ -534,21 +534,25 @@ bool scrolls(const ui::View& v) {
            sv->alwaysBounceHorizontal;
 }
 
-// Whether p's clip cuts box (window space) where a member cannot bring it into view: a scroll view
-// lets its content pass its edges only along an axis it scrolls, and only within that content.
-bool clipCuts(const ui::View& p, const gfx::Rect& box) {
-    if (containsWithSlack(windowRect(p, p.bounds()), box)) return false;
-    auto* sv = dynamic_cast<const ui::ScrollView*>(&p);
-    if (!sv || !sv->isScrollEnabled()) return true;
-    const gfx::Rect b = sv->bounds();
-    const gfx::Rect r = sv->convertRectFrom(box, nullptr);  // in content space
-    const gfx::Size c = sv->contentSize();
-    const gfx::EdgeInsets in = sv->contentInset();
+// Whether p's clip cuts box (window space) where a member cannot bring it into view: what a scroll
+// view between the text and p (or p itself) lets pass is only what lies along an axis it scrolls,
+// within its content.
+bool clipCuts(const ui::View& text, const ui::View& p, const gfx::Rect& box) {
+    const gfx::Rect clip = windowRect(p, p.bounds());
+    if (containsWithSlack(clip, box)) return false;
     auto within = [](double lo, double hi, double from, double to) { return lo >= from - kSlack && hi <= to + kSlack; };
-    bool xFits = within(r.x(), r.maxX(), b.x(), b.maxX()) ||
-                 (c.width > b.width() + kSlack && within(r.x(), r.maxX(), -in.left, c.width + in.right));
-    bool yFits = within(r.y(), r.maxY(), b.y(), b.maxY()) ||
-                 (c.height > b.height() + kSlack && within(r.y(), r.maxY(), -in.top, c.height + in.bottom));
+    bool xFits = within(box.x(), box.maxX(), clip.x(), clip.maxX());
+    bool yFits = within(box.y(), box.maxY(), clip.y(), clip.maxY());
+    for (const ui::View* a = &text; a && !(xFits && yFits); a = a == &p ? nullptr : a->superview().get()) {
+        auto* sv = dynamic_cast<const ui::ScrollView*>(a);
+        if (!sv || !sv->isScrollEnabled()) continue;
+        const gfx::Rect b = sv->bounds();
+        const gfx::Rect r = sv->convertRectFrom(box, nullptr);  // in its content space
+        const gfx::Size c = sv->contentSize();
+        const gfx::EdgeInsets in = sv->contentInset();
+        xFits = xFits || (c.width > b.width() + kSlack && within(r.x(), r.maxX(), -in.left, c.width + in.right));
+        yFits = yFits || (c.height > b.height() + kSlack && within(r.y(), r.maxY(), -in.top, c.height + in.bottom));
+    }
     return !(xFits && yFits);
 }
 
@@ -707,11 +711,12 @@ bool runTogether(const gfx::Rect& a, const gfx::Rect& b, bool viewsShareSpace) {
 
 namespace {
 
-// Whether a view laid wholly over a text is a sheet over the screen (a sheet, the keyboard, a page
-// laid over the whole screen): the text is then simply not shown. Anything narrower hides it.
+// Whether a view laid wholly over a text is a sheet over the screen (a sheet, the keyboard, a
+// drop-down, a message banner, a page across the screen): the text is then simply not shown.
+// Anything narrower (a picture, a box) hides a text a member should read.
 bool isSheet(const ui::View& cover, const ui::View& text, const gfx::Rect& window) {
     for (const ui::View* a = &cover; a && !text.isDescendantOf(a); a = a->superview().get())
-        if (visiblePart(*a, windowRect(*a, a->bounds())).width() >= window.width() - kSlack) return true;
+        if (visiblePart(*a, windowRect(*a, a->bounds())).width() >= 0.8 * window.width()) return true;
     return false;
 }
 
@@ -721,7 +726,7 @@ std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& w
     std::vector<std::string> problems = d->faults;
     const ui::View& tv = *d->view;
     gfx::Rect box = windowRect(tv, d->local);
-    if (d->ownClip && (d->clipsAsScroller ? clipCuts(tv, box) : !containsWithSlack(*d->ownClip, d->local)))
+    if (d->ownClip && (d->clipsAsScroller ? clipCuts(tv, tv, box) : !containsWithSlack(*d->ownClip, d->local)))
         problems.push_back("clipped by its own frame " + rectText(windowRect(tv, *d->ownClip)));
     if (d->ownClip) box = box.intersection(windowRect(tv, *d->ownClip));
     gfx::Rect seen = box;
@@ -733,12 +738,15 @@ std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& w
             scrollView = p.get();
             scroller = windowRect(*p, p->bounds());
         }
+    // The glyphs stand inside their line box's leading: an edge within the leading cuts no ink.
+    const double leading = std::min(1.5, box.height() * 0.07);
+    const gfx::Rect ink{box.x(), box.y() + leading, box.width(), box.height() - 2 * leading};
     for (auto p = tv.superview(); p; p = p->superview()) {
         if (!p->clipsToBounds()) continue;
         gfx::Rect clip = windowRect(*p, p->bounds());
         if (containsWithSlack(clip, box)) continue;
         seen = seen.intersection(clip);
-        if (clipCuts(*p, box)) problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
+        if (clipCuts(tv, *p, ink)) problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
     }
     // What a scrolling ancestor cuts off is scrolled away, not off the screen (the last tile of a
     // sliding row, cut by the row's edge where the screen ends).
@@ -793,7 +801,8 @@ std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& w
                 // under anything narrower is a text laid where a member cannot read it.
                 bool whole = containsWithSlack(over, seen);
                 if (bar && !whole) continue;
-                bool sheet = whole && isSheet(c, tv, window_->bounds());
+                // Wholly under a bar it is scrolled away.
+                bool sheet = whole && (bar || isSheet(c, tv, window_->bounds()));
                 problems.push_back((sheet   ? "hidden under "
                                     : whole ? "wholly covered by "
                                             : "covered by ") +

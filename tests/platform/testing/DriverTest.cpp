@@ -476,6 +476,18 @@ TEST_F(DrawnText, AScrollViewExcusesItsClipOnlyAlongTheAxisItScrollsWithinItsCon
     scroll->setContentOffset({0, 400});
     EXPECT_EQ(d.checkDrawnText(*below), "");
     EXPECT_PRED2(has, d.checkDrawnText(*past), "clipped by ScrollView");
+    // A sliding row in the list: its last tile passes the list's right edge along the row's own axis.
+    scroll->setContentOffset({0, 0});
+    auto row = ui::ScrollView::create(gfx::Rect{0, 200, 320, 40});
+    row->setContentSize({480, 40});
+    auto tile = label("素衣法式碎花", {260, 10, 120, 20});
+    row->addSubview(tile);
+    scroll->addSubview(row);
+    EXPECT_EQ(d.checkDrawnText(*tile), "");
+    // A pinned header's line box may pass the list's top by its leading, where no glyph is.
+    auto header = label("C", {12, -0.8, 60, 20});
+    scroll->addSubview(header);
+    EXPECT_EQ(d.checkDrawnText(*header), "");
 }
 
 // A label that shrinks to fit stops at 9 pt; the check tells the size it reached when it is cut.
