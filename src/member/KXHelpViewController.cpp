@@ -33,7 +33,7 @@ void KXHelpViewController::viewDidLoad() {
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
     button->setFrame({0, 0, 48, 30});
     button->setTitleForState("关闭", ui::ControlStateBit::Normal);
-    button->setTitleColorForState(gfx::Color::whiteLevel(0.4), ui::ControlStateBit::Normal);
+    button->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     button->setFont(gfx::Font::system(16));
     button->titleEdgeInsets = gfx::EdgeInsets{0, 12, 0, 0};
     auto weak = weakSelf<KXHelpViewController>();
