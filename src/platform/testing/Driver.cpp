@@ -843,6 +843,7 @@ std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& w
                     if (a.isEmpty()) continue;
                     for (const gfx::Rect& theirLocal : other->lines) {
                         gfx::Rect b = visiblePart(ov, windowRect(ov, theirLocal)).intersection(window_->bounds());
+                        if (other->ownClip) b = b.intersection(windowRect(ov, *other->ownClip));
                         if (b.isEmpty() || !runTogether(a, b, share)) continue;
                         // A panel drawn between the two parts them there (a sheet, a bar, a toast's box).
                         gfx::Rect meet = a.intersection(b);

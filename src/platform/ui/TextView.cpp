@@ -11,7 +11,11 @@
 
 namespace ui {
 
-TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundColor(gfx::Color::white()); }
+TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) {
+    setBackgroundColor(gfx::Color::white());
+    // Lines past its bounds are scrolled to, not drawn over what lies below.
+    setClipsToBounds(true);
+}
 
 void TextView::setText(const std::string& text) {
     text_ = text;

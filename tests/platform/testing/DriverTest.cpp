@@ -432,6 +432,10 @@ TEST_F(DrawnText, TextsAControlPaintsItselfAreChecked) {
     EXPECT_PRED2(has, all, "\"100000\": cut short");
     EXPECT_EQ(d.checkDrawnText(*whole), "");
     EXPECT_EQ(d.checkDrawnText(*scrolled), "") << "it scrolls to the rest";
+    // Its lines past its foot are scrolled to, not drawn over the count under it.
+    EXPECT_TRUE(scrolled->clipsToBounds());
+    root->addSubview(label("200/200", {240, 341, 70, 16}, 12));
+    EXPECT_EQ(d.drawnTextFault("200/200"), "");
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4) << all;
 
     // A panel laid over the count hides it.
