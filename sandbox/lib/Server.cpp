@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 
@@ -95,6 +97,29 @@ std::int64_t fixtureWhole(const Json& value) {
     return n;
 }
 
+// "+50.00", "-120" → the signed amount by `unsigned_`; 0 for anything else.
+template <typename Unsigned>
+std::int64_t fixtureSigned(const std::string& text, Unsigned unsigned_) {
+    if (text.empty() || (text[0] != '+' && text[0] != '-')) return unsigned_(text);
+    const std::int64_t amount = unsigned_(text.substr(1));
+    return text[0] == '-' ? -amount : amount;
+}
+
+// "2025-11-18 03:56:40" in the club's zone (UTC+8) → seconds since 1970; 0 for anything else.
+double fixtureTime(const std::string& text) {
+    std::tm tm{};
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
+                    &tm.tm_sec) != 6)
+        return 0;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return static_cast<double>(timegm(&tm) - 8 * 3600);
+}
+
+// A fixture member's account opens, without a history of its own, with one movement of its balance
+// at this fixed time (2025-12-01 10:00 in the club's zone), the same on every start.
+constexpr double kFixtureOpenedAt = 1764554400;
+
 // What a request that failed answers: in each business's shape of a failure, so the app shows its
 // text whichever reply it reads; on a page route, a page the member reads.
 Reply failureReply(const std::string& status, const std::string& text, bool page) {
@@ -166,17 +191,48 @@ Server::Server(Json settings, std::filesystem::path dataDir)
     stateDb_.crashAfterCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("crashAfterCommit", 0))));
     stateDb_.refuseCommit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit("refuseCommit", 0))));
     members_.load(dataDir_ / "members.json");
-    // An account opens with what the member's fixture says it holds.
-    ledger_.setOpening([this](const std::string& account) -> std::int64_t {
+    if (std::ifstream in(dataDir_ / "opening-history.json"); in) openingHistory_ = Json::parse(in);
+    // An account opens with what the member's fixture says it holds: the movements of its history
+    // from before, or one of its balance.
+    ledger_.setOpening([this](const std::string& account) {
+        std::vector<Movement> rows;
         auto colon = account.find(':');
-        if (colon == std::string::npos) return 0;
+        if (colon == std::string::npos) return rows;
         std::string kind = account.substr(0, colon), id = account.substr(colon + 1);
-        if (kind == "wallet") {
-            Json fixture = members_.state(id, "walletBalance");
-            return fixture.is_string() ? fixtureCents(fixture.get<std::string>()) : 0;
+        const bool coupons = kind != "wallet";
+        const Json* history = nullptr;
+        if (auto member = openingHistory_.find(id); member != openingHistory_.end() && member->is_object())
+            if (auto it = member->find(coupons ? "coupons" : "wallet"); it != member->end() && it->is_array())
+                history = &*it;
+        if (history) {
+            for (const auto& row : *history) {
+                Movement mv;
+                const std::string amount = row.value("amount", std::string());
+                mv.amount = coupons ? fixtureSigned(amount, [](const std::string& t) { return fixtureWhole(Json(t)); })
+                                    : fixtureSigned(amount, fixtureCents);
+                mv.at = fixtureTime(row.value("time", std::string()));
+                mv.operation = row.value("operation", mv.amount > 0 ? movement::kTopUp : movement::kPay);
+                mv.note = MoveNote{row.value("business", std::string()), row.value("description", std::string()),
+                                   row.value("code", std::string())};
+                rows.push_back(std::move(mv));
+            }
+            return rows;
         }
-        auto record = members_.record(id);
-        return record ? fixtureWhole(record->value("points", Json("0"))) : 0;
+        std::int64_t balance = 0;
+        if (!coupons) {
+            Json fixture = members_.state(id, "walletBalance");
+            balance = fixture.is_string() ? fixtureCents(fixture.get<std::string>()) : 0;
+        } else if (auto record = members_.record(id)) {
+            balance = fixtureWhole(record->value("points", Json("0")));
+        }
+        if (balance == 0) return rows;
+        Movement mv;
+        mv.amount = balance;
+        mv.at = kFixtureOpenedAt;
+        mv.operation = movement::kTopUp;
+        mv.note = MoveNote{coupons ? "现金券" : "钱包", "期初余额", ""};
+        rows.push_back(std::move(mv));
+        return rows;
     });
     // Orders are placed, and unpaid ones time out, on the sandbox's clock.
     ledger_.setClock([this] { return now(); });
@@ -413,6 +469,8 @@ void Server::loadMember(const std::string& userId) {
     // sign-in outside a request.
     StateUnit unit(stateDb_);
     if (loaded() || !members_.record(userId)) return;
+    // The accounts first, with their openings: what the businesses take from them comes after.
+    ledger_.openAccounts(userId);
     std::vector<MemberLoaded> hooks;
     {
         std::lock_guard lock(loadedMu_);
@@ -928,7 +986,14 @@ void Server::answer(const RecordedRequest& rec, httplib::Response& res) {
     holding.reset();
     const bool kept = request ? request->end(keep) && keep : keep;
     if (request && !kept && keep) reply = busyReply(page);
-    if (request) followRollback();
+    if (request) {
+        try {
+            followRollback();
+        } catch (const std::exception&) {
+            // The answer stands (what the request did or refused is in the file); the next request
+            // reads the state again before it is served.
+        }
+    }
     // A message is sent only with the request that sent it: not when that rolled back.
     if (kept)
         for (const auto& [phone, text] : held.texts) tellText(phone, text);
@@ -997,12 +1062,14 @@ void Server::followRollback() {
         auto kept = docs_.load("state");
         state_ = kept && kept->is_object() ? std::move(*kept) : assumedState_;
         docs_.assume("state", state_);
+        reloading_ = false;
+        if (mall_) mall_->seed();
     } catch (...) {
         reloading_ = false;
+        // Read again by the next request: what memory holds may be half read.
+        docsDropped_ = true;
         throw;
     }
-    reloading_ = false;
-    if (mall_) mall_->seed();
     // A member's orders made at its load went too: the next request loads it again.
     std::lock_guard loadedLock(loadedMu_);
     loadedMembers_.clear();

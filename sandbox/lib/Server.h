@@ -257,6 +257,7 @@ private:
     // First in, last out: every store below and in the routes writes to it.
     StateDatabase stateDb_;
     MemberStore members_;
+    Json openingHistory_ = Json::object();  // by member: "wallet", "coupons" rows from before, oldest first
     Ledger ledger_;
     StateDocs docs_;
     StateRows rows_;

@@ -11,6 +11,7 @@
 #include "core/Constants.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Url.h"
 #include "platform/foundation/Value.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/QRCode.h"
@@ -139,7 +140,9 @@ std::optional<std::string> WalkScript::lastSmsCode(const std::string& phone) {
 
 bool WalkScript::sandboxMove(const std::string& path, std::string& answer) {
     net::HttpRequest request;
-    request.url = kGatewayBase() + path;
+    // A script writes its texts as they read ("operation=审核中"): a request line carries only what a
+    // URL may hold, or a server or a proxy between may refuse it. The sandbox decodes the query.
+    request.url = kGatewayBase() + fnd::url::escapeForUrl(path);
     request.method = "POST";
     bool done = false, ok = false;
     auto task = net::HttpClient::shared().start(

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -161,7 +162,12 @@ void KXFightCabinRTRulesView::buyAction() {
 void KXFightCabinRTRulesView::showWithAnimation(bool) {
     auto me = self<KXFightCabinRTRulesView>();
     if (!superview())
-        if (auto w = MainScreen::keyWindow()) w->addSubview(me);
+        if (auto w = MainScreen::keyWindow()) {
+            w->addSubview(me);
+            ui::addOverlayToShownScreen(me, [weak = weakSelf<KXFightCabinRTRulesView>()] {
+                if (auto s = weak.lock()) s->dismiss();
+            });
+        }
     dismissing_ = false;
     auto weak = weakSelf<KXFightCabinRTRulesView>();
     ca::Transaction::begin();

@@ -364,6 +364,8 @@ void KXFlightOrderDetailViewController::cancelOrderResult(const std::shared_ptr<
         return;
     }
     flightOrder->status = 512;
+    // The header reads the shown status, which the list's reply gave: it says 已取消 as the list does.
+    flightOrder->orderShowStatus = flightOrder->statusDesc();
     removeToolBar();
     if (tableView) tableView->reloadData();
     if (auto list = orderListVC.lock()) list->cancelOrder(flightOrder);

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
 KXFlightWarningView::KXFlightWarningView(const gfx::Rect& frame) : ui::View(frame) {
@@ -36,7 +37,11 @@ void KXFlightWarningView::show() {
     auto window = MainScreen::keyWindow();
     if (!window) return;
     setAlpha(0);
-    window->addSubview(std::static_pointer_cast<ui::View>(shared_from_this()));
+    auto me = std::static_pointer_cast<ui::View>(shared_from_this());
+    window->addSubview(me);
+    ui::addOverlayToShownScreen(me, [weak = std::weak_ptr<ui::View>(me)] {
+        if (auto s = std::static_pointer_cast<KXFlightWarningView>(weak.lock())) s->dismiss();
+    });
     ui::View::animate(0.3, [this] { setAlpha(1); });
 }
 

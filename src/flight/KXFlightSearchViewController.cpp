@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -148,7 +149,9 @@ void KXFlightSearchViewController::bannerDidClicked() {
     if (!air_tips) return;
     auto window = MainScreen::keyWindow();
     if (!window) return;
-    window->addSubview(KXFlightBuyTicketGetPrimeRateExplainView::initWithHTMLstring(*air_tips));
+    auto explain = KXFlightBuyTicketGetPrimeRateExplainView::initWithHTMLstring(*air_tips);
+    window->addSubview(explain);
+    ui::addOverlay(*this, explain);
 }
 
 void KXFlightSearchViewController::switchflightSingle() {

@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -60,7 +61,12 @@ void KXMenuView::setMenuViewShow(bool show, bool animation) {
     };
     if (show) {
         if (!superview())
-            if (auto window = ui::Application::shared().keyWindow()) window->addSubview(self<ui::View>());
+            if (auto window = ui::Application::shared().keyWindow()) {
+                window->addSubview(self<ui::View>());
+                ui::addOverlayToShownScreen(self<ui::View>(), [weak = weakSelf<KXMenuView>()] {
+                    if (auto s = weak.lock()) s->setMenuViewShow(false, true);
+                });
+            }
         if (animation)
             ui::View::animate(0.5, [this, frameWith] { tableView_->setFrame(frameWith(kMenuHeight)); });
         else

@@ -1,5 +1,6 @@
 #include "kit/KXAdsScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/Timer.h"
@@ -157,6 +158,31 @@ void KXAdsScrollView::scrollViewWillBeginDragging(ui::ScrollView&) {
     if (!neighboursLoaded_) loadPictures(true);
 }
 
+void KXAdsScrollView::scrollViewDidEndDragging(ui::ScrollView&, bool) { restartTimer(); }
+
+void KXAdsScrollView::touchesBegan(const ui::Touches& touches, const ui::Event& event) {
+    fingers_ += static_cast<int>(touches.size());
+    ui::View::touchesBegan(touches, event);
+}
+
+void KXAdsScrollView::touchesEnded(const ui::Touches& touches, const ui::Event& event) {
+    fingers_ = std::max(0, fingers_ - static_cast<int>(touches.size()));
+    restartTimer();
+    ui::View::touchesEnded(touches, event);
+}
+
+void KXAdsScrollView::touchesCancelled(const ui::Touches& touches, const ui::Event& event) {
+    fingers_ = std::max(0, fingers_ - static_cast<int>(touches.size()));
+    restartTimer();
+    ui::View::touchesCancelled(touches, event);
+}
+
+void KXAdsScrollView::restartTimer() {
+    if (!autoScroll()) return;
+    cleanTimer();
+    setAutoScroll(true);
+}
+
 void KXAdsScrollView::didChangPageValue() {
     if (totalPages < 2) return;
     if (!neighboursLoaded_) loadPictures(true);
@@ -214,7 +240,9 @@ void KXAdsScrollView::cleanTimer() {
 
 void KXAdsScrollView::autoPlayAds() {
     auto ds = dataSource_.lock();
-    if (!ds || ds->adsContents().size() < 2 || scorllView->isDragging()) return;
+    if (!ds || ds->adsContents().size() < 2 || fingers_ > 0 || scorllView->isTracking() || scorllView->isDragging() ||
+        scorllView->isDecelerating())
+        return;
     if (!neighboursLoaded_) loadPictures(true);
     double w = scorllView->bounds().width();
     double t = scorllView->contentOffset().x + w;
@@ -223,6 +251,14 @@ void KXAdsScrollView::autoPlayAds() {
     scorllView->setContentOffsetAnimated({t, scorllView->contentOffset().y}, true);
 }
 
+int64_t KXAdsScrollView::pageUnderView() const {
+    const double w = scorllView->bounds().width();
+    if (totalPages < 2 || w <= 0) return shownPage();
+    const auto k = std::lround(scorllView->contentOffset().x / w);
+    return k <= 0 ? validPageValue(curPage - 1) : k >= 2 ? validPageValue(curPage + 1) : curPage;
+}
+
 void KXAdsScrollView::didTapView() {
-    if (auto d = delegate.lock()) d->didClickAdsIndex(shownPage());
+    // The picture the member sees, even while a swipe or a turn is still settling.
+    if (auto d = delegate.lock()) d->didClickAdsIndex(pageUnderView());
 }

@@ -75,13 +75,22 @@ public:
 
     void scrollViewDidScroll(ui::ScrollView& sv) override;
     void scrollViewWillBeginDragging(ui::ScrollView& sv) override;
+    void scrollViewDidEndDragging(ui::ScrollView& sv, bool willDecelerate) override;
     void didMoveToWindow() override;
+    // A finger on the banner holds its timer; the next turn comes a whole interval after it lifts.
+    void touchesBegan(const ui::Touches& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::Touches& touches, const ui::Event& event) override;
 
 private:
     void showPage(int64_t page);
     void loadData();
     std::shared_ptr<ui::ImageView> loadControllerAtIndex(int64_t i);
     void loadPictures(bool neighbours);
+    // The page whose picture covers most of the banner now (mid-slide too).
+    int64_t pageUnderView() const;
+    void restartTimer();
+    int fingers_ = 0;
     std::weak_ptr<KXAdsScrollViewDataSource> dataSource_;
     std::shared_ptr<fnd::Timer> timer_;
     bool loading_ = false;

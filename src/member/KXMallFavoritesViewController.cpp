@@ -1,5 +1,7 @@
 #include "member/KXMallFavoritesViewController.h"
 
+#include <algorithm>
+
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
@@ -82,8 +84,10 @@ void KXMallFavoritesViewController::reloadFavoriteList() {
     // A later page answered by the app itself (-1, 918) never came: the next reach of the end asks
     // for it again.
     whenEndedSilently(getFavoriteReq, self(), [this](SilentEnd, int64_t) {
-        if (pageNumber <= 1) return;
-        pageNumber -= 1;
+        if (!askingMore_) return;
+        pageNumber = askingMore_->page;
+        removedSincePage_ += askingMore_->removed;
+        askingMore_.reset();
         footer->stopLoadMore();
     });
 }
@@ -91,11 +95,18 @@ void KXMallFavoritesViewController::reloadFavoriteList() {
 void KXMallFavoritesViewController::updateViewWithData(
     const std::optional<std::vector<std::shared_ptr<KXMallFavouriteItem>>>& data,
     const std::optional<fnd::Error>& error) {
+    askingMore_.reset();
     hasMore = data && !data->empty();
     if (hasMore) {
         tableView->setHidden(false);
         if (nullView_) nullView_->setHidden(true);
-        favoritesList.insert(favoritesList.end(), data->begin(), data->end());
+        // A page asked for from earlier after a removal starts with rows already listed.
+        for (const auto& item : *data) {
+            bool listed = item && item->productId &&
+                          std::any_of(favoritesList.begin(), favoritesList.end(),
+                                      [&](const auto& f) { return f->productId == item->productId; });
+            if (!listed) favoritesList.push_back(item);
+        }
         tableView->reloadData();
         return;
     }
@@ -120,7 +131,11 @@ void KXMallFavoritesViewController::updateViewWithData(
 
 void KXMallFavoritesViewController::reloadMoreData() {
     if (!hasMore || isLoading) return;
-    ++pageNumber;
+    askingMore_ = Ask{pageNumber, removedSincePage_};
+    const int64_t perPage = getFavoriteReq ? getFavoriteReq->num_per_page : 10;
+    // The first row not yet listed now sits at the listed pages' end less the rows removed.
+    pageNumber = (pageNumber * perPage - removedSincePage_) / perPage + 1;
+    removedSincePage_ = 0;
     footer->startLoadMore();
     reloadFavoriteList();
 }
@@ -145,6 +160,7 @@ void KXMallFavoritesViewController::didDeleteFavoriteWithGoods(const std::shared
             for (size_t i = 0; i < favoritesList.size(); ++i)
                 if (favoritesList[i]->productId == item->productId) {
                     favoritesList.erase(favoritesList.begin() + static_cast<std::ptrdiff_t>(i));
+                    ++removedSincePage_;
                     tableView->deleteSections({static_cast<int>(i)}, ui::TableViewRowAnimation::Left);
                     return;
                 }

@@ -61,4 +61,12 @@ public:
 private:
     std::shared_ptr<KXNullView> nullView_;
     int removals_ = 0;  // removals on their way, each under the indicator
+    // Favourites removed since the last page was asked for: the server's later rows have moved up by
+    // as many places, so the next page starts that much earlier.
+    int64_t removedSincePage_ = 0;
+    // What a later page the app answered itself gives back.
+    struct Ask {
+        int64_t page, removed;
+    };
+    std::optional<Ask> askingMore_;
 };

@@ -37,6 +37,7 @@
 #include "platform/foundation/Queue.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "promotion/Screens.h"
@@ -243,7 +244,12 @@ void KXAppDelegate::updateLocationinfo() {
 #endif
 }
 
-void KXAppDelegate::getNetWork() { sdk::ReachabilityMonitor::shared().startMonitoring(); }
+void KXAppDelegate::getNetWork() {
+    sdk::ReachabilityMonitor::shared().startMonitoring();
+    // The status every screen reads (the merchant list's no-network page among them) is undetermined
+    // until this runs.
+    net::Reachability::shared().start();
+}
 
 void KXAppDelegate::didReceiveMemoryWarning(ui::Application&) {
     fprintf(stderr, "applicationDidReceiveMemoryWarning\n");

@@ -3,6 +3,7 @@
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -69,6 +70,11 @@ void KXAllCategoryView::showWithAnimation(bool animated, const gfx::Rect& filter
     window->addSubview(lowerBg_);
     window->addSubview(topBg_);
     window->addSubview(self<KXAllCategoryView>());
+    ui::addOverlayToShownScreen(self<KXAllCategoryView>(),
+                                [weak] {
+                                    if (auto s = weak.lock()) s->dismissWithAnimation(true);
+                                },
+                                {topBg_, lowerBg_});
     topBg_->setBackgroundColor(gfx::Color::black());
     lowerBg_->setBackgroundColor(gfx::Color::black());
     if (animated) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -119,13 +120,18 @@ void KXQrcodeResultViewController::viewDidLoad() {
 void KXQrcodeResultViewController::showInView() {
     auto window = ui::Application::shared().keyWindow();
     auto root = window ? window->rootViewController() : nullptr;
-    if (!root) return;
+    auto screen = window ? ui::shownScreen(*window) : nullptr;
+    if (!root || !screen) return;
+    // The reading screen's: back puts the card away as a tap beside it does, and leaving takes it.
     root->addChildViewController(self<KXQrcodeResultViewController>());
     auto v = view();
     if (!v->superview()) {
         v->setFrame(root->view()->bounds());
         root->view()->addSubview(v);
     }
+    ui::addOverlay(*screen, v, [weak = weakSelf<KXQrcodeResultViewController>()] {
+        if (auto me = weak.lock()) me->tapAction();
+    });
     v->setAlpha(0);
     ui::View::animate(0.3, [v] { v->setAlpha(1); });
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "taxi/KXTaxiAlertView.h"
 #include "taxi/KXTaxiDestinationCell.h"
 #include "taxi/KXTaxiEstimatedFeeViewController.h"
@@ -250,6 +251,11 @@ void KXCallTaxiViewController::showPermissionAlert(int64_t code) {
         };
     }
     alert->show();
+    // Back leaves the screen, as the alert's way out does; leaving takes the alert with it.
+    ui::addOverlay(*this, alert, [weak, weakAlert = std::weak_ptr<KXTaxiAlertView>(alert)] {
+        if (auto a = weakAlert.lock()) a->dismiss();
+        if (auto self = weak.lock()) self->leave();
+    });
 }
 
 // Locating.

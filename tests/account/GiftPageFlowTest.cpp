@@ -13,9 +13,9 @@ using GiftPageFlowTest = AppTestEnv;
 
 TEST_F(GiftPageFlowTest, SignOutEndsTheSessionAndTheRecordRefreshKeepsTheToken) {
     auto user = signIn("100862");
-    // The gift page refreshes the stored record from the server.
-    server->members().put(
-        fnd::Value{{"userId", "100862"}, {"points", "1080"}, {"mobilePhone", "13912345678"}, {"userLevel", "1"}});
+    // The gift page refreshes the stored record from the server: she was upgraded, with 1000 coupons.
+    server->members().put(fnd::Value{{"userId", "100862"}, {"mobilePhone", "13912345678"}, {"userLevel", "1"}});
+    ASSERT_TRUE(server->ledger().moveCoupons("100862", 1000));
     auto flow = GiftPageFlow::create();
     std::vector<bool> indicator;
     flow->busyChanged = [&](bool v) { indicator.push_back(v); };

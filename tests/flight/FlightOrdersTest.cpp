@@ -257,6 +257,9 @@ TEST_F(FlightOrdersTest, CancelThenDeleteAndTheListFollows) {
     EXPECT_EQ(sent(kOrderCancel, "orderCode"), "JP10086100");
     EXPECT_FALSE(detail->toolBar);
     EXPECT_TRUE(seen("删除订单"));
+    // The detail says what its list says.
+    EXPECT_EQ(driver().drawnTextFault("已取消"), "");
+    EXPECT_FALSE(seen("待付款"));
     EXPECT_EQ((*list->orderList)[0]->orderShowStatus.value_or(""), "已取消");
     EXPECT_EQ(server->ledger().find("7710086100")->status, sandbox::PayStatus::Closed);
     ASSERT_TRUE(tapText("删除订单"));

@@ -138,3 +138,43 @@ TEST_F(AppTestEnv, BannerWithTheLineShowsThePageOnIt) {
     EXPECT_EQ(ads->clicks, std::vector<int64_t>{2});
     banner->removeFromSuperview();
 }
+
+TEST_F(AppTestEnv, TheBannersTapOpensThePageShownAndItsTimerWaitsForTheFinger) {
+    auto banner = KXAdsScrollView::create({0, 64, 320, 160});
+    app->window().addSubview(banner);
+    auto ads = std::make_shared<Ads>();
+    std::string base = server->baseUrl() + "/img/";
+    ads->list = {base + "A", base + "B", base + "C"};
+    banner->delegate = ads;
+    banner->setDataSource(ads);
+    banner->setAutoScroll(true);
+
+    // A swipe just before the tick: the banner stays on the page swiped to, and a tap opens it.
+    driver().wait(6.2);
+    driver().swipe({280, 144}, {60, 144});
+    ASSERT_TRUE(driver().waitUntil([&] {
+        return !banner->scorllView->isDecelerating() && !banner->scorllView->isDragging() && banner->curPage == 1;
+    }));
+    driver().wait(1);  // past the tick due before the swipe
+    EXPECT_EQ(banner->curPage, 1);
+    EXPECT_DOUBLE_EQ(banner->scorllView->contentOffset().x, 320);
+    driver().tapAt({160, 144});
+    EXPECT_EQ(ads->clicks, std::vector<int64_t>{1});
+
+    // A finger resting on the banner through a tick: the page stays under it, and so does the tap.
+    auto finger = driver().touchDown({160, 144});
+    driver().wait(7);
+    EXPECT_EQ(banner->curPage, 1);
+    driver().touchUp(finger);
+    driver().tapAt({160, 144});
+    EXPECT_EQ(ads->clicks.back(), 1);
+    EXPECT_EQ(banner->curPage, 1);
+    ads->clicks.clear();
+
+    // Mid-slide, the tap opens the picture that covers most of the banner.
+    banner->cleanTimer();
+    banner->scorllView->setContentOffset({500, 0});
+    banner->didTapView();
+    EXPECT_EQ(ads->clicks, std::vector<int64_t>{2});
+    banner->removeFromSuperview();
+}

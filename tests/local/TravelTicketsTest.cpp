@@ -35,6 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Screen.h"
 
 namespace travel_tickets_test {
@@ -539,6 +540,33 @@ protected:
         return std::dynamic_pointer_cast<TravelOrderListCell>(table->cellForRowAtIndexPath({section, 0}));
     }
 };
+
+TEST_F(TravelOrdersTest, TheOrderCodeIsTheOrdersScreensBackClosesItAndLeavingTakesIt) {
+    buy("2026-01-02", 4, "1");
+    openOrders();
+    auto usable = cell(0, 0);
+    ASSERT_TRUE(usable);
+    // Back, as the window's Escape goes back: the code goes, the orders stay and take taps.
+    ASSERT_TRUE(driver().tap(*usable->codeImage));
+    driver().wait(0.5);
+    auto popup = driver().find<TravelQRView>();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(ui::closeOverlay(*orders));
+    driver().wait(0.5);
+    EXPECT_FALSE(popup->window());
+    EXPECT_EQ(top<TravelOrdelViewController>(), orders);
+    ASSERT_TRUE(driver().tap(*usable->codeImage));
+    driver().wait(0.5);
+    popup = driver().find<TravelQRView>();
+    ASSERT_TRUE(popup);
+    // The orders left with the code up: it goes with them, and the screen below takes taps.
+    nav->popViewController(true);
+    EXPECT_FALSE(popup->window());
+    ASSERT_TRUE(driver().waitUntil([&] { return !nav->isTransitioning(); }));
+    EXPECT_FALSE(driver().find<TravelQRView>());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_FALSE(ui::closeOverlay(*nav->topViewController()));
+}
 
 TEST_F(TravelOrdersTest, UsableOrdersOpenTheirCodeAndDetailAndHistoryOrdersTheComment) {
     buy("2026-01-01", 0, "2");         // money only, used today

@@ -14,8 +14,11 @@
 namespace {
 constexpr const char* kCouponPath = "/user/queryUserVirtualAccountTradeStream.action";
 constexpr const char* kSharePath = "/mall/v2/api/help/getExperienceUrl";
-// 2026-06-15 10:00 in Shanghai: the bill spans this month, earlier months of this year and none before.
+// 2026-06-15 10:00 in Shanghai: the month keys' day.
 constexpr double kMidJune = 1781488800.0;
+// 2026-01-10 10:00 in Shanghai: 张伟's history (2025-08-02 to 2026-01-01) spans this month and the
+// months of the year before.
+constexpr double kEarlyJanuary = 1768010400.0;
 }  // namespace
 
 class CouponBillTest : public MemberPagesTestEnv {
@@ -52,6 +55,7 @@ TEST_F(CouponBillTest, MonthKeysNameThisMonthThisYearsMonthsAndEarlierYears) {
 }
 
 TEST_F(CouponBillTest, PagesOfTwentyGroupByMonthAcrossPages) {
+    clock->set(kEarlyJanuary);
     signIn("100861");
     open();
     EXPECT_EQ(bill->title(), "现金券账单");
@@ -77,7 +81,7 @@ TEST_F(CouponBillTest, PagesOfTwentyGroupByMonthAcrossPages) {
     EXPECT_EQ(std::count(bill->keysArray.begin(), bill->keysArray.end(), lastKeyOfPage1), 1);
     EXPECT_EQ(bill->keysArray.size(), bill->sortDataList.size());
     EXPECT_EQ(std::vector<std::string>(bill->keysArray.begin(), bill->keysArray.begin() + 2),
-              (std::vector<std::string>{"本月", "5月"}));
+              (std::vector<std::string>{"本月", "2025年12月"}));
 }
 
 TEST_F(CouponBillTest, AmountsSignAndColourFollowTheExactAmount) {
@@ -150,7 +154,7 @@ TEST_F(CouponBillTest, EmptyAndFailedFirstPages) {
         bool late = false;  // the reply comes after the transport gave up
     };
     const Case cases[] = {
-        {"100862", std::nullopt, "亲，暂无现金券账单信息～", false},
+        {"100863", std::nullopt, "亲，暂无现金券账单信息～", false},  // no coupons, no movement
         {"100861", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true, true},
         // Status 0 passes as a reply without records.
         {"100861", sandbox::Scripted::reply("0", "账单服务维护中"), "亲，暂无现金券账单信息～", false},

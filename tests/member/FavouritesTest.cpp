@@ -274,3 +274,27 @@ TEST_F(FavouritesTest, ALaterPageTheAppAnsweredItselfIsAskedForAgain) {
         EXPECT_EQ(pages[before + 1], "2");
     }
 }
+
+TEST_F(FavouritesTest, RemovingOneBeforeTheNextPageSkipsNoFavourite) {
+    signIn("100861");
+    open();
+    ASSERT_EQ(list->favoritesList.size(), 10u);
+    auto first = list->favoritesList[0];
+    ASSERT_TRUE(driver().tap(*cellOf(0)->deleteBtn));
+    ASSERT_TRUE(untilSettled([&] { return list->favoritesList.size() == 9 && loadingDone(); }));
+    scrollToEnd(
+        *list->tableView, kListPath, [&] { return !list->isLoading; }, [&] { return !list->hasMore; });
+    // 23 favourites less the one removed, each once.
+    EXPECT_EQ(list->favoritesList.size(), 22u);
+    std::vector<std::string> seenIds;
+    for (const auto& item : list->favoritesList) seenIds.push_back(item->productId.value_or(""));
+
+    // The list opened again reads the same favourites in the same order.
+    open();
+    scrollToEnd(
+        *list->tableView, kListPath, [&] { return !list->isLoading; }, [&] { return !list->hasMore; });
+    std::vector<std::string> fresh;
+    for (const auto& item : list->favoritesList) fresh.push_back(item->productId.value_or(""));
+    EXPECT_EQ(seenIds, fresh);
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), first->productId.value_or("")), 0);
+}

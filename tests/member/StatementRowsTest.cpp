@@ -1,5 +1,6 @@
 // What a member reads in the two bills once the sandbox's ledger moved their money: each row names
-// its business and order, newest first, with the amount as the bill draws it.
+// its business and order, newest first, with the amount as the bill draws it, above the opening
+// balance the member started with.
 #include "member/MemberPagesTestEnv.h"
 
 #include "member/KXAccountBalanceViewController.h"
@@ -32,11 +33,11 @@ TEST_F(StatementRowsTest, TheWalletBillDrawsEachPaymentWithItsBusinessAndOrder) 
     auto bill = KXAccountBalanceViewController::create();
     show(bill);
     ASSERT_TRUE(untilSettled([&] { return !bill->isLoading; }));
-    ASSERT_EQ(bill->banlanceAccountList.size(), 2u);
+    ASSERT_EQ(bill->banlanceAccountList.size(), 3u);
     EXPECT_EQ(bill->banlanceAccountList[0].businessTypeName.value_or(""), "商城");
     EXPECT_EQ(bill->banlanceAccountList[0].tradeOrderNumber.value_or(""), "20260101990001");
     for (const char* text : {"消费", "商城订单支付 20260101990001", "2026-01-01 08:01:00", "-123.45", "充值",
-                             "余额调整", "2026-01-01 08:00:00", "+141.20"})
+                             "余额调整", "2026-01-01 08:00:00", "+141.20", "期初余额", "2025-12-01 10:00:00", "+58.80"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
 }
 
@@ -46,9 +47,10 @@ TEST_F(StatementRowsTest, TheCouponBillDrawsEachHoldWithItsBusinessAndOrder) {
     auto bill = KXCoinAccoutViewController::create();
     show(bill);
     ASSERT_TRUE(untilSettled([&] { return !bill->isLoading; }));
-    ASSERT_EQ(bill->keysArray.size(), 1u);
+    ASSERT_EQ(bill->keysArray.size(), 2u);
     ASSERT_EQ(bill->sortDataList[bill->keysArray[0]].size(), 1u);
-    for (const char* text : {"本月", "商城订单抵扣 20260101990001", "2026-01-01 08:00:00", "-5"})
+    for (const char* text : {"本月", "商城订单抵扣 20260101990001", "2026-01-01 08:00:00", "-5", "2025年12月",
+                             "期初余额", "2025-12-01 10:00:00", "+80"})
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
 }
 
@@ -74,7 +76,7 @@ TEST_F(StatementRowsTest, AWalletRowLongerThanOneLineIsDrawnWhole) {
         auto bill = KXAccountBalanceViewController::create();
         show(bill);
         ASSERT_TRUE(untilSettled([&] { return !bill->isLoading; }));
-        ASSERT_EQ(bill->banlanceAccountList.size(), 2u);
+        ASSERT_EQ(bill->banlanceAccountList.size(), 3u);
         for (const char* text : {"退款", "会员升级订单关闭退款 UP202601010001", "2026-01-01 08:01:00", "+40.00", "消费",
                                  "会员升级订单支付 UP202601010001", "2026-01-01 08:00:00", "-40.00"})
             EXPECT_EQ(driver().drawnTextFault(text), "") << text;

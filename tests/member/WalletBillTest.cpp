@@ -67,7 +67,7 @@ TEST_F(WalletBillTest, EmptyAndFailedFirstPages) {
         const char* alert;
     };
     const Case cases[] = {
-        {"100862", std::nullopt, "亲，暂无余额信息～", false, ""},
+        {"100863", std::nullopt, "亲，暂无余额信息～", false, ""},  // no wallet, no movement
         {"100861", sandbox::Scripted::drop(), "由于网络原因加载失败，请点击重新加载", true, ""},
         {"100861", sandbox::Scripted::http(500), "亲，暂无余额信息～", false, ""},
         {"100861", sandbox::Scripted::raw("<html>"), "亲，暂无余额信息～", false, ""},

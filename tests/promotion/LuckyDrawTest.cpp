@@ -305,7 +305,7 @@ TEST_F(LuckyDealTest, RepeatedOrForeignCardsMoveFewerCards) {
          {Case{"repeat", {7, 7, 1, 2, 3}, 4, {"7", "1", "2", "3"}},
           Case{"outside the deck", {60, 5, 9, 12, 30}, 4, {"60", "5", "9", "12", "30"}}, Case{"no cards", {}, 0, {}}}) {
         SCOPED_TRACE(c.name);
-        openHome("100864");
+        openHome("100862");
         server->script(kShowHand, Scripted::withJson(dealReply(c.counts)), 1);
         ASSERT_TRUE(tapId("lucky.mycards"));
         auto draw = waitTop<KXLuckyDrawViewController>();
@@ -336,7 +336,7 @@ TEST_F(LuckyDealTest, AFailedDealTellsTheHomeAndClosesWithTheAlert) {
 }
 
 TEST_F(LuckyDealTest, LeavingBeforeTheDealKeepsTheHandUnderMyCards) {
-    openHome("100864");
+    openHome("100862");
     ASSERT_TRUE(tapId("lucky.mycards"));
     auto draw = waitTop<KXLuckyDrawViewController>();
     ASSERT_TRUE(draw);
@@ -357,7 +357,7 @@ TEST_F(LuckyDealTest, LeavingBeforeTheDealKeepsTheHandUnderMyCards) {
 TEST_F(LuckyDealTest, SignedInElsewhereOrNotPaidEndsTheOverlay) {
     for (const char* status : {"-1", "918"}) {
         SCOPED_TRACE(status);
-        openHome("100864");
+        openHome("100862");
         server->script(kShowHand, Scripted::reply(status, "请重新登录"), 1);
         ASSERT_TRUE(tapId("lucky.mycards"));
         ASSERT_TRUE(waitTop<KXLuckyDrawViewController>());

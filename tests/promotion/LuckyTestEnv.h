@@ -24,7 +24,7 @@ inline constexpr const char* kShowHand = "/lottery/showHand";
 }  // namespace lucky_paths
 using namespace lucky_paths;
 
-// 张伟 (100861) may draw twice in the sandbox's lottery; 李娜 (100864) once.
+// 张伟 (100861), a paid member, may draw twice in the sandbox's lottery; 李娜 (100862), not yet one, once.
 class LuckyTestEnv : public AppTestEnv {
 protected:
     std::shared_ptr<KXLuckyHomeViewController> home;

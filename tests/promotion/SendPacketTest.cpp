@@ -1,3 +1,4 @@
+#include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "promotion/redpacket/KXPlaceholderTextView.h"
 #include "promotion/redpacket/KXRedPacketNormalSendViewController.h"
@@ -233,4 +234,34 @@ TEST_F(SendPacketTest, AFailedBalanceRefreshKeepsTheStoredBalance) {
     EXPECT_FALSE(hubShowing());
     amount("20");
     EXPECT_TRUE(form->commitBtn->isEnabled());
+}
+
+// The coins' caption, on the small screen and the common one: drawn whole, and over none of the
+// form's texts under the dimmed window (the commit button's "塞进红包", the note under it).
+TEST_F(SendPacketTest, TheCoinsCaptionLiesClearOfTheFormsTexts) {
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        open("13600136000", "李娜");
+        amount("20");
+        server->script(kAdd, sandbox::Scripted::delayed(std::chrono::milliseconds(300)), 1);
+        ASSERT_TRUE(tapId("redpacket.commit"));
+        ASSERT_TRUE(coinsShowing());
+        auto caption = driver().findByText("红包正在塞入现金券...");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(driver().checkDrawnText(*caption), "");
+        const gfx::Rect drawn =
+            caption->convertRectTo(std::static_pointer_cast<ui::Label>(caption)->drawnTextRect(), nullptr);
+        for (const auto& label : driver().findAll<ui::Label>()) {
+            if (label == caption || label->superview() == caption->superview() || label->text().empty()) continue;
+            const gfx::Rect under = label->convertRectTo(label->drawnTextRect(), nullptr);
+            EXPECT_FALSE(drawn.intersects(under)) << label->text();
+        }
+        if (screen.width == 320) shot("redpacket-coins.png");
+        ASSERT_TRUE(runUntil([&] { return !form->sendRequest->inFlight(); }));
+        driver().wait(2.5);
+        ASSERT_TRUE(untilSettled([&] { return !coinsShowing(); }));
+        nav->popToRootViewController(false);
+        ui::AlertView::removeAll();
+    }
 }

@@ -71,9 +71,10 @@ protected:
     std::string id, code, childCode, wineLine;
 };
 
-// The first after-sale request of a folder makes the tables its photos are kept in. Refused at its
-// commit (as a full disk refuses it) it keeps nothing, and asked again at once in the same sandbox it
-// goes through with its photo: a quick refund, and a return by the older form.
+// The first after-sale request of a folder makes the tables its photos are kept in, or brings an
+// earlier version's up to date (their pictures had no names, the older returns' no member). Refused
+// at its commit (as a full disk refuses it) it keeps nothing, and asked again at once in the same
+// sandbox it goes through with its photo: a quick refund, and a return by the older form.
 TEST_F(CaseRefundsTest, TheFirstAfterSaleRequestOfAFolderRefusedAtItsCommitGoesThroughAskedAgain) {
     struct Case {
         const char* what;
@@ -98,23 +99,41 @@ TEST_F(CaseRefundsTest, TheFirstAfterSaleRequestOfAFolderRefusedAtItsCommitGoesT
              return d["data"]["attachments"].size();
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        testsupport::TempDir folder;
-        Sandbox s = openOnDevice(folder.path());
-        buyTheWine(s);
-        if (c.shipped) ASSERT_EQ(tool(s, "/sandbox/mall/orders/ship?orderCode=" + code)["status"], "200");
-        s.server->stateDatabase().refuseCommit(1);
-        const Json refused = c.ask(s);
-        EXPECT_NE(c.told(refused).find("服务器繁忙，请稍后重试"), std::string::npos) << refused.dump();
-        const Json again = c.ask(s);
-        ASSERT_EQ(c.told(again), "") << again.dump();
-        EXPECT_EQ(c.photos(s, again), 1u);
-        close(s);
-        Sandbox restarted = openOnDevice(folder.path());
-        EXPECT_EQ(c.photos(restarted, again), 1u) << "after a restart";
-        close(restarted);
-    }
+    // The photo tables as the earlier version made them.
+    const std::string earlierTables =
+        "CREATE TABLE case_proofs (proof_id INTEGER PRIMARY KEY AUTOINCREMENT, case_id INTEGER NOT NULL, "
+        "bytes BLOB NOT NULL, deleted INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL); "
+        "CREATE INDEX case_proofs_case ON case_proofs (case_id); "
+        "CREATE TABLE portal_return_photos (photo_id INTEGER PRIMARY KEY AUTOINCREMENT, bytes BLOB NOT NULL);";
+    for (const bool earlier : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (earlier ? " over an earlier folder" : ""));
+            testsupport::TempDir folder;
+            Sandbox s = openOnDevice(folder.path());
+            buyTheWine(s);
+            if (c.shipped) ASSERT_EQ(tool(s, "/sandbox/mall/orders/ship?orderCode=" + code)["status"], "200");
+            if (earlier) {
+                close(s);
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open((folder.path() / "sandbox.sqlite").c_str(), &db), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(db, earlierTables.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+                    << sqlite3_errmsg(db);
+                sqlite3_close(db);
+                s = openOnDevice(folder.path());
+                // The member is loaded (his starter orders checked) before the refused commit.
+                EXPECT_EQ(wallet(s), "161.50");
+            }
+            s.server->stateDatabase().refuseCommit(1);
+            const Json refused = c.ask(s);
+            EXPECT_NE(c.told(refused).find("服务器繁忙，请稍后重试"), std::string::npos) << refused.dump();
+            const Json again = c.ask(s);
+            ASSERT_EQ(c.told(again), "") << again.dump();
+            EXPECT_EQ(c.photos(s, again), 1u);
+            close(s);
+            Sandbox restarted = openOnDevice(folder.path());
+            EXPECT_EQ(c.photos(restarted, again), 1u) << "after a restart";
+            close(restarted);
+        }
 }
 
 // 张伟 (¥326.50, 1250 coupons) buys a sparkling wine (150.00 and 7 coupons) and three bottles of water

@@ -38,25 +38,34 @@ constexpr const char* kTokenVar = "VT_CRASH_TOKEN";  // the session the parent s
 constexpr const char* kDataVar = "VT_CRASH_DATA";    // the fixtures the parent cut down
 
 // The sandbox's fixtures with the mall's catalogue cut to the goods the roads buy and the fixtures'
-// carts hold: reading the whole catalogue took most of each child's time.
+// carts hold, and the local merchants without their comments: reading the whole catalogue took most
+// of each child's time, and the merchants' comments most of the first local request of each sandbox.
 std::filesystem::path smallFixtures() {
     namespace fs = std::filesystem;
     static const testsupport::TempDir folder;
     static const fs::path made = [] {
         const fs::path data = sandbox::defaultDataDir(testsupport::sourceDir()), to = folder.path() / "data";
-        fs::create_directories(to / "mall");
+        const std::set<std::string> cut = {"mall", "local"};
+        fs::create_directories(to);
         for (const auto& e : fs::directory_iterator(data))
-            if (e.path().filename() != "mall") fs::create_symlink(e.path(), to / e.path().filename());
-        for (const auto& e : fs::directory_iterator(data / "mall"))
-            if (e.path().filename() != "goods.json") fs::create_symlink(e.path(), to / "mall" / e.path().filename());
-        std::ifstream in(data / "mall" / "goods.json");
-        const Json goods = Json::parse(in);
+            if (!cut.count(e.path().filename().string())) fs::create_symlink(e.path(), to / e.path().filename());
+        auto linkBut = [&](const char* area, const char* kept) {
+            fs::create_directories(to / area);
+            for (const auto& e : fs::directory_iterator(data / area))
+                if (e.path().filename() != kept) fs::create_symlink(e.path(), to / area / e.path().filename());
+            std::ifstream in(data / area / kept);
+            return Json::parse(in);
+        };
+        const Json goods = linkBut("mall", "goods.json");
         const std::set<std::string> kept = {"100336", "100343", "100001", "100003", "100005", "100007",
                                             "100008", "100011", "100013", "100019", "100036"};
         Json small = Json::array();
         for (const auto& g : goods)
             if (kept.count(g.value("productId", ""))) small.push_back(g);
         std::ofstream(to / "mall" / "goods.json") << small.dump();
+        Json merchants = linkBut("local", "merchants.json");
+        merchants["comments"] = Json::array();
+        std::ofstream(to / "local" / "merchants.json") << merchants.dump();
         return to;
     }();
     return made;
@@ -129,6 +138,24 @@ protected:
         return it == vars.end() ? std::string() : it->second;
     }
     static std::string failed(const Json& reply) { return reply.dump(); }
+    // A reply's field as the app reads it: a number whether it comes as one or as its text (a busy
+    // reply's "code" is "500" where a local service answers 0), `otherwise` when it is neither.
+    static long long numberIn(const Json& reply, const char* key, long long otherwise) {
+        if (!reply.is_object() || !reply.contains(key)) return otherwise;
+        const Json& v = reply[key];
+        if (v.is_number_integer()) return v.get<long long>();
+        if (!v.is_string() || v.get_ref<const std::string&>().empty()) return otherwise;
+        char* end = nullptr;
+        const std::string& text = v.get_ref<const std::string&>();
+        const long long n = std::strtoll(text.c_str(), &end, 10);
+        return *end == '\0' ? n : otherwise;
+    }
+    // A text field of a reply's part ("data"), "" when the reply has no such part.
+    static std::string textIn(const Json& reply, const char* part, const char* key) {
+        if (!reply.is_object() || !reply.contains(part) || !reply[part].is_object()) return "";
+        const Json& v = reply[part].value(key, Json());
+        return v.is_string() ? v.get<std::string>() : v.is_number() ? v.dump() : "";
+    }
     // The business's order list, as a step reads it: "" when answered, else the answer.
     Json orderList(Sandbox& s, const std::string& business) {
         return call(s, "/order/orderList.action", business, {{"pageNo", "1"}, {"pageSize", "50"}});
@@ -350,10 +377,14 @@ protected:
     }
     // The after-sale case of the road's order, the member's only one: their list tells its code when
     // a stop took the answer away.
-    std::string caseCode(Sandbox& s) {
+    std::string caseCode(Sandbox& s, std::string* wrong = nullptr) {
         if (!var("caseCode").empty()) return var("caseCode");
         Json cases = call(s, "/afterSeller/getReturnFlowList.action", "01",
                           {{"pageNo", "1"}, {"pageSize", "10"}, {"operationType", "2"}});
+        if (cases["status"] != "200") {
+            if (wrong) *wrong = failed(cases);
+            return "";
+        }
         const Json& items = cases["data"]["items"];
         if (!items.empty()) vars["caseCode"] = items[0].value("returnFlowCode", "");
         return var("caseCode");
@@ -379,7 +410,7 @@ protected:
         const std::string line = wineLine(s).second;
         for (int id = 1; id <= 40; ++id) {
             Json d = returnDetail(s, std::to_string(id));
-            if (d.value("status", 0) != 200) continue;
+            if (numberIn(d, "status", 0) != 200) continue;
             if (d["data"].dump().find("\"rec_id\":\"" + line + "\"") != std::string::npos)
                 return vars["returnId"] = std::to_string(id);
         }
@@ -403,11 +434,12 @@ protected:
         return shown;
     }
     // The table's own order, as the table's page shows it while it runs or waits for payment.
-    std::string tableOrderId(Sandbox& s) {
-        if (var("table").empty())
-            vars["table"] =
-                billiards(s, "GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}})["data"]
-                    .value("OrderId", "");
+    std::string tableOrderId(Sandbox& s, std::string* wrong = nullptr) {
+        if (var("table").empty()) {
+            Json table = billiards(s, "GetBilliardInfo", Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
+            if (numberIn(table, "code", -1) != 0 && wrong) *wrong = failed(table);
+            vars["table"] = textIn(table, "data", "OrderId");
+        }
         return var("table");
     }
     // ----- red packets, through the portal
@@ -431,14 +463,14 @@ protected:
             return call(s, portal(s, "red_packet_list"), "", {{"page", "1"}, {"num_per_page", "50"}});
         });
         for (const auto& item : waiting["data"]["items"])
-            if (item.value("status", -9) == 0 && item.value("greetings", "") == "新年快乐")
+            if (numberIn(item, "status", -9) == 0 && item.value("greetings", "") == "新年快乐")
                 return item.value("receive_code", "");
         if (wrong) *wrong = "no packet for 李娜: " + waiting.dump();
         return "";
     }
     // ----- a fee of a seeded ticket: the change of the member's ticket awaiting its fee
-    std::string changeFee(Sandbox& s, Json* listed = nullptr) {
-        const Json orders = list(s, "02");
+    std::string changeFee(Sandbox& s, Json* listed = nullptr) { return changeFeeIn(list(s, "02"), listed); }
+    std::string changeFeeIn(const Json& orders, Json* listed = nullptr) {
         for (const auto& o : orders)
             if (o.contains("ticketAlertedPO") && o["ticketAlertedPO"].is_object() &&
                 (var("orderId").empty() || o.value("orderId", "") == var("orderId"))) {
@@ -621,7 +653,9 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
     auto mallRead = [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s); };
     // The sparkling wine of the road's order back after sale, its case approved and refunded.
     const Step wineBack{"the wine back", 3600, [](C& t, S& s) {
+                            // The list the member picks the line from: its failure is the step's.
                             const Json* listed = t.mallListed(s);
+                            if (t.mallOrders["status"] != "200") return failed(t.mallOrders);
                             if (!listed) return std::string("not listed");
                             const Json child = (*listed)["childOrderPOList"][0];
                             Json applied =
@@ -632,8 +666,10 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                         }};
     auto moveCase = [](const char* name, double at, std::string step) {
         return Step{name, at, [step](C& t, S& s) {
-                        Json moved =
-                            t.tool(s, "/sandbox/aftersale/move?step=" + step + "&returnFlowCode=" + t.caseCode(s));
+                        std::string wrong;
+                        const std::string code = t.caseCode(s, &wrong);
+                        if (!wrong.empty()) return wrong;
+                        Json moved = t.tool(s, "/sandbox/aftersale/move?step=" + step + "&returnFlowCode=" + code);
                         return moved["status"] == "200" ? std::string() : failed(moved);
                     }};
     };
@@ -654,15 +690,18 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
     const Step openTable{"open the table", 0, [](C& t, S& s) {
                              Json opened = t.billiards(s, "OpenBallTable",
                                                        Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}});
-                             return opened.value("code", -1) == 0 ? std::string() : failed(opened);
+                             return numberIn(opened, "code", -1) == 0 ? std::string() : failed(opened);
                          }};
-    const Step closeTable{
-        "close it an hour on", 3600, [](C& t, S& s) {
-            Json closed =
-                t.billiards(s, "CloseBallTable",
-                            Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", t.tableOrderId(s)}});
-            return closed.value("code", -1) == 0 ? std::string() : failed(closed);
-        }};
+    const Step closeTable{"close it an hour on", 3600, [](C& t, S& s) {
+                              // The table's order as its page shows it: a failed read is the step's.
+                              std::string wrong;
+                              const std::string table = t.tableOrderId(s, &wrong);
+                              if (!wrong.empty()) return wrong;
+                              Json closed = t.billiards(
+                                  s, "CloseBallTable",
+                                  Json{{"uId", kMember}, {"merId", "9001"}, {"btId", "900101"}, {"orId", table}});
+                              return numberIn(closed, "code", -1) == 0 ? std::string() : failed(closed);
+                          }};
     auto payTableByCard = [](C& t, S& s) {
         return t.billiards(
             s, "PaySettle",
@@ -679,7 +718,8 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
     auto refusedWith = [](Ask ask, const char* message) -> Run {
         return [=](C& t, S& s) {
             Json reply = ask(t, s);
-            return reply.value("code", -1) == 1 && reply.value("msg", "") == message ? std::string() : failed(reply);
+            return numberIn(reply, "code", -1) == 1 && reply.value("msg", "") == message ? std::string()
+                                                                                         : failed(reply);
         };
     };
     // An order that earns its coupons once paid.
@@ -746,7 +786,7 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
                                           {"CardNo", "8800100861"},
                                           {"Mobile", "13800138000"},
                                           {"MerId", "1001"}});
-               return made.value("Result", 0) == 1 ? std::string() : failed(made);
+               return numberIn(made, "Result", 0) == 1 ? std::string() : failed(made);
            }}},
          localRead,
          {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | bills 0 0 0 tables 0 0 0 | no order",
@@ -808,19 +848,20 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           {"the wine back by the older form", 7200,
            [](C& t, S& s) {
                const auto [childId, line] = t.wineLine(s);
+               if (t.mallOrders["status"] != "200") return failed(t.mallOrders);
                Json applied = t.call(s, t.portalPath(s, "return_request"), "",
                                      {{"order_id", childId},
                                       {"refund_type", "1"},
                                       {"goods[" + line + "]", "1"},
                                       {"refund_desc", "酒瓶破损"}});
-               if (applied.value("status", 0) != 200) return failed(applied);
+               if (numberIn(applied, "status", 0) != 200) return failed(applied);
                t.vars["returnId"] = applied["data"].value("return_id", "");
                return std::string();
            }},
           {"refunded", 10800,
            [](C& t, S& s) {
                Json moved = t.tool(s, "/sandbox/returns/move?return_id=" + t.returnId(s) + "&status=8");
-               return moved.value("status", 0) == 200 ? std::string() : failed(moved);
+               return numberIn(moved, "status", 0) == 200 ? std::string() : failed(moved);
            }}},
          [](C& t, S& s) { return t.balances(s) + " | " + t.mallViews(s) + " | " + t.returnViews(s); },
          {"wallet 326.50 coupons 1250 card 0.00 | orders 0 | no order | no return",
@@ -881,9 +922,10 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
          {},
          {{"book", 0,
            [](C& t, S& s) {
-               // The room's price first, as the booking form reads it.
-               if (Json stock = t.roomStock(s, kRoomSku, 1); stock["status"] != "200") return failed(stock);
-               return t.keepPlaced(t.send(s, "/order/addHotelOrder.action", t.hotelBooking(s)));
+               // The room's price first, as the booking form reads it, and the booking at that price.
+               Json stock = t.roomStock(s, kRoomSku, 1);
+               if (stock["status"] != "200") return failed(stock);
+               return t.keepPlaced(t.send(s, "/order/addHotelOrder.action", t.hotelBookingAt(s, stock)));
            }},
           {"the card at the cashier", 60, payFrom(kHotel, "03", 0, "ZGYL_APP"), "tn"},
           {"the card pays", 90, byCard, nullptr, "tn"}},
@@ -903,12 +945,12 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
           {"the cashier's order with coupons", 3660,
            [](C& t, S& s) {
                Json made = t.tableOrder(s, t.tableOrderId(s));
-               return made.value("code", -1) == 0 ? std::string() : failed(made);
+               return numberIn(made, "code", -1) == 0 ? std::string() : failed(made);
            }},
           {"the club card pays", 3720,
            [=](C& t, S& s) {
                Json paid = payTableByCard(t, s);
-               return paid.value("code", -1) == 0 ? std::string() : failed(paid);
+               return numberIn(paid, "code", -1) == 0 ? std::string() : failed(paid);
            }}},
          tableRead,
          {"wallet 326.50 coupons 1250 card 0.00 | club card 500.00 | table 1   | bills 0 0 0 tables 0 0 0 | no order",
@@ -999,9 +1041,10 @@ sendPacket},
          {},
          {{"book", 0,
            [](C& t, S& s) {
-               // The room's price first, as the booking form reads it.
-               if (Json stock = t.roomStock(s, kRoomSku, 1); stock["status"] != "200") return failed(stock);
-               return t.keepPlaced(t.send(s, "/order/addHotelOrder.action", t.hotelBooking(s)));
+               // The room's price first, as the booking form reads it, and the booking at that price.
+               Json stock = t.roomStock(s, kRoomSku, 1);
+               if (stock["status"] != "200") return failed(stock);
+               return t.keepPlaced(t.send(s, "/order/addHotelOrder.action", t.hotelBookingAt(s, stock)));
            }},
           {"100.00 from the wallet", 60, payFrom(kHotel, "03", 10000, "ZFB_APP")},
           {"half an hour on, the list", 31 * 60,
@@ -1018,8 +1061,10 @@ sendPacket},
          [](C& t, S& s) { t.list(s, "02"); },  // the member's tickets, one of them changing
          {{"50.00 of the change fee from the wallet", 60,
            [](C& t, S& s) {
-               if (Json listed = t.orderList(s, "02"); listed["status"] != "200") return failed(listed);
-               if (t.changeFee(s).empty()) return std::string("no fee");
+               // The fee as the list the member pays it from shows it.
+               Json listed = t.orderList(s, "02");
+               if (listed["status"] != "200") return failed(listed);
+               if (t.changeFeeIn(listed["data"]).empty()) return std::string("no fee");
                return t.payAtCashier(s, kFlight, "02", 5000, "ZFB_APP");
            }},
           {"two hours on, the list", 121 * 60,
@@ -1035,7 +1080,7 @@ sendPacket},
          {{"the merchant's bill", 0,
            [](C& t, S& s) {
                Json made = t.orderCentre(s, "vtrorder/Create", merchantBillForm());
-               if (made.value("Result", 0) != 1) return failed(made);
+               if (numberIn(made, "Result", 0) != 1) return failed(made);
                t.vars["orderId"] = made["Data"].value("C2B_Order_ID", "");
                return std::string();
            }},
@@ -1089,13 +1134,13 @@ sendPacket},
          {{"two adults for the day", 0,
            [](C& t, S& s) {
                Json bought = t.buyTickets(s, 2);
-               return bought.value("code", -1) == 0 ? std::string() : failed(bought);
+               return numberIn(bought, "code", -1) == 0 ? std::string() : failed(bought);
            }},
           {"50.00 from the wallet", 60, payFrom(kLocal, "08", 5000, "ZFB_APP")},
           {"one adult instead", 120,
            [](C& t, S& s) {
                Json bought = t.buyTickets(s, 1);
-               if (bought.value("code", -1) != 0) return failed(bought);
+               if (numberIn(bought, "code", -1) != 0) return failed(bought);
                t.vars["orderId"] = bought["data"].value("c2b_order_id", "");
                t.vars.erase("orderCode");
                return std::string();
@@ -1141,7 +1186,7 @@ sendPacket},
          {{"one adult", 0,
            [](C& t, S& s) {
                Json bought = t.buyTickets(s, 1);
-               return bought.value("code", -1) == 0 ? std::string() : failed(bought);
+               return numberIn(bought, "code", -1) == 0 ? std::string() : failed(bought);
            }},
           {"two adults, refused", 60, refusedWith([](C& t, S& s) { return t.buyTickets(s, 2); }, "现金券不足")},
           {"pay the first from the wallet", 120, payFrom(kLocal, "08", 0, "vtr_wallet")}},
@@ -1160,7 +1205,7 @@ sendPacket},
           {"the cashier's order without coupons", 3660,
            [](C& t, S& s) {
                Json made = t.tableOrder(s, t.tableOrderId(s), false);
-               return made.value("code", -1) == 0 ? std::string() : failed(made);
+               return numberIn(made, "code", -1) == 0 ? std::string() : failed(made);
            }},
           {"an order with coupons, refused", 3690,
            refusedWith([](C& t, S& s) { return t.tableOrder(s, t.tableOrderId(s)); }, "现金券不足")},
@@ -1523,12 +1568,15 @@ void CrashPointRoad::TestBody() {
     }
 }
 
-// The road walked in one sandbox where one fault strikes the nth time it can from the road's start,
-// for n = 1, 2, ... until the road gives it fewer chances: the nth commit is refused (as a full disk
+// The road walked where one fault strikes the nth time it can within a step, for each step and
+// n = 1, 2, ... until the step gives it fewer chances: the nth commit is refused (as a full disk
 // refuses it), or the nth statement run inside the work of a request (or a store's own unit) fails
 // as it steps. The step that met it tells the member the server is busy and leaves the state before
 // it, or tells it went through and leaves the state after it; memory and the file read alike; and
 // the member goes on from there.
+// Each fault starts from the step's own start, kept once as a copy of the state folder by a walk of
+// the road without faults (each step begun by a sandbox started over the folder), rather than from
+// the road's start: a road of many statements is not walked again to reach each of them.
 class FaultedRoad : public RoadWalk {
 public:
     enum class Fault { RefusedCommit, FailedStatement };
@@ -1546,75 +1594,127 @@ private:
     std::uint64_t struck(const sandbox::StateDatabase& database) const {
         return fault_ == Fault::RefusedCommit ? database.refusedCommits() : database.failedStatements();
     }
+    // The state folder and what the member had learnt as a step begins.
+    struct StepStart {
+        std::filesystem::path folder;
+        Vars learnt;
+    };
+    // Walks the road without faults, keeping each step's start under `into`.
+    std::vector<StepStart> stepStarts(const std::filesystem::path& into);
+    // A sandbox over a step's start as the member meets it: started when the step before ended, the
+    // road read as it stood then (what a first request of the start makes is made), then the step's time.
+    Sandbox openBefore(const std::filesystem::path& folder, std::size_t i) {
+        at(road_, i == 0 ? 0 : i - 1);
+        Sandbox s = openOnDevice(folder);
+        EXPECT_EQ(road_.read(*this, s), road_.shown[i]) << "as " << road_.steps[i].name << " begins";
+        at(road_, i);
+        return s;
+    }
+    // Step `i` from its start with the nth fault of the step: false when the step gave it no nth
+    // chance.
+    bool struckIn(const StepStart& from, std::size_t i, int n, const std::filesystem::path& work);
 };
 
-void FaultedRoad::TestBody() {
-    const bool commits = fault_ == Fault::RefusedCommit;
-    const std::size_t steps = road_.steps.size();
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE((commits ? "commit " : "statement ") + std::to_string(n) +
-                     (commits ? " of the road refused" : " of the road failed"));
-        testsupport::TempDir work;
-        const auto folder = work.path() / "state";
-        std::filesystem::create_directories(folder);
-        vars.clear();
-        at(road_, 0);
+std::vector<FaultedRoad::StepStart> FaultedRoad::stepStarts(const std::filesystem::path& into) {
+    namespace fs = std::filesystem;
+    std::vector<StepStart> starts;
+    const fs::path folder = into / "walked";
+    fs::create_directories(folder);
+    vars.clear();
+    at(road_, 0);
+    {
         Sandbox s = openOnDevice(folder);
         if (road_.prepare) road_.prepare(*this, s);
         start_ = statements(s);
-        auto& database = s.server->stateDatabase();
-        strike(database, n);
-        std::size_t i = 0;
-        std::string answer;
-        for (; i < steps; ++i) {
-            at(road_, i);
-            const auto before = struck(database);
-            try {
-                answer = road_.steps[i].run(*this, s);
-            } catch (const std::exception& e) {  // a store the test calls directly (a session made)
-                answer = std::string("thrown: ") + e.what();
-            }
-            if (struck(database) != before) break;
-            ASSERT_EQ(answer, "") << road_.steps[i].name;
-        }
-        if (!commits) database.failStatement(0);
-        if (i == steps) {
-            close(s);
-            EXPECT_GT(n, 1) << (commits ? "the road never committed" : "the road ran no statement");
-            RecordProperty(commits ? "commits" : "statements", n - 1);
-            break;
-        }
-        SCOPED_TRACE(std::string("struck in: ") + road_.steps[i].name);
-        // Before a step reads as it did when the step before ended (a table's running amount grows).
-        if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
-        std::string now = road_.read(*this, s);
-        if (answer.empty()) {
-            EXPECT_EQ(now, road_.shown[i + 1]) << "told it went through";
-        } else {
-            if (answer.rfind("thrown: ", 0) != 0)
-                EXPECT_NE(answer.find("服务器繁忙，请稍后重试"), std::string::npos) << answer;
-            EXPECT_EQ(now, road_.shown[i]) << "told it failed: " << answer;
-        }
-        conserved(s);
-        std::size_t next = answer.empty() ? i + 1 : i;
-        if (commits && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
-            // Nothing the refused request left in memory holds the member back.
-            SCOPED_TRACE("tried again at once");
-            at(road_, i);
-            ASSERT_EQ(road_.steps[i].run(*this, s), "");
-            now = road_.read(*this, s);
-            EXPECT_EQ(now, road_.shown[i + 1]);
-            conserved(s);
-            next = i + 1;
-        }
         close(s);
-        // The file holds what memory showed.
-        Sandbox again = openOnDevice(folder);
-        EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
-        goOn(again, next);
-        close(again);
-        if (HasFatalFailure()) break;
     }
+    for (std::size_t i = 0; i < road_.steps.size(); ++i) {
+        starts.push_back({into / ("step" + std::to_string(i)), vars});
+        fs::copy(folder, starts.back().folder, fs::copy_options::recursive);
+        Sandbox s = openBefore(folder, i);
+        const std::string answer = road_.steps[i].run(*this, s);
+        close(s);
+        if (answer != "") {
+            ADD_FAILURE() << road_.steps[i].name << " without a fault: " << answer;
+            return {};
+        }
+    }
+    return starts;
+}
+
+bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const std::filesystem::path& work) {
+    const bool commits = fault_ == Fault::RefusedCommit;
+    const auto folder = work / "state";
+    std::filesystem::copy(from.folder, folder, std::filesystem::copy_options::recursive);
+    vars = from.learnt;
+    Sandbox s = openBefore(folder, i);
+    auto& database = s.server->stateDatabase();
+    strike(database, n);
+    std::string answer;
+    try {
+        answer = road_.steps[i].run(*this, s);
+    } catch (const Json::exception& e) {
+        ADD_FAILURE() << road_.steps[i].name << ": its answer read wrong: " << e.what();
+        answer = std::string("thrown: ") + e.what();
+    } catch (const std::exception& e) {  // a store the test calls directly (a session made)
+        answer = std::string("thrown: ") + e.what();
+    }
+    if (!commits) database.failStatement(0);
+    if (struck(database) == 0) {
+        close(s);
+        EXPECT_EQ(answer, "") << road_.steps[i].name;
+        return false;
+    }
+    SCOPED_TRACE(std::string("struck in: ") + road_.steps[i].name);
+    // Before a step reads as it did when the step before ended (a table's running amount grows).
+    if (!answer.empty()) at(road_, i == 0 ? 0 : i - 1);
+    std::string now = road_.read(*this, s);
+    if (answer.empty()) {
+        EXPECT_EQ(now, road_.shown[i + 1]) << "told it went through";
+    } else {
+        if (answer.rfind("thrown: ", 0) != 0)
+            EXPECT_NE(answer.find("服务器繁忙，请稍后重试"), std::string::npos) << answer;
+        EXPECT_EQ(now, road_.shown[i]) << "told it failed: " << answer;
+    }
+    conserved(s);
+    std::size_t next = answer.empty() ? i + 1 : i;
+    if (commits && answer.find("服务器繁忙，请稍后重试") != std::string::npos) {
+        // Nothing the refused request left in memory holds the member back.
+        SCOPED_TRACE("tried again at once");
+        at(road_, i);
+        EXPECT_EQ(road_.steps[i].run(*this, s), "");
+        now = road_.read(*this, s);
+        EXPECT_EQ(now, road_.shown[i + 1]);
+        conserved(s);
+        next = i + 1;
+    }
+    close(s);
+    if (HasFatalFailure()) return true;
+    // The file holds what memory showed.
+    Sandbox again = openOnDevice(folder);
+    EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
+    goOn(again, next);
+    close(again);
+    return true;
+}
+
+void FaultedRoad::TestBody() {
+    const bool commits = fault_ == Fault::RefusedCommit;
+    testsupport::TempDir kept;
+    const auto starts = stepStarts(kept.path());
+    ASSERT_EQ(starts.size(), road_.steps.size());
+    int faults = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE((commits ? "commit " : "statement ") + std::to_string(n) + " of \"" + road_.steps[i].name +
+                         (commits ? "\" refused" : "\" failed"));
+            testsupport::TempDir work;
+            if (!struckIn(starts[i], i, n, work.path())) break;
+            ++faults;
+            if (HasFatalFailure()) return;
+        }
+    EXPECT_GT(faults, 0) << (commits ? "the road never committed" : "the road ran no statement");
+    RecordProperty(commits ? "commits" : "statements", faults);
 }
 
 // The road walked whole in one sandbox and the member placing anew at its end: each start serves on a
@@ -1657,15 +1757,13 @@ const bool crashPointRoadsRegistered = [] {
                                 nullptr, nullptr, __FILE__, __LINE__, [i]() -> FaultedRoad* {
                                     return new FaultedRoad(i, FaultedRoad::Fault::RefusedCommit);
                                 });
-    // Roads whose requests meet a statement failing inside them: every road but those with a step that
-    // reads first and sends what it read (a list, a price, the ride's code), which would be told of
-    // the read's failure by the next request's refusal; a walk fails each statement in turn, so it
-    // costs minutes.
-    const std::set<std::string> readFirstRoads = {"AfterSaleRefund", "ReturnRefund",      "MallRefundedWhole",
-                                                  "HotelByCard",     "HotelClosesOnTime", "FlightFeeClosesOnTime",
-                                                  "TaxiFare"};
+    // Every road meets a statement failing inside its requests: a step that reads first and sends
+    // what it read reports the read's failure as its own. Not yet the taxi fare: a read of the ride
+    // at its trip's end that fails early (the red packets' expiry, the member's rides) leaves the ride
+    // ended and its fare at the cashier, read at the time before it, though the member was told the
+    // server was busy.
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
-        if (!readFirstRoads.count(CrashPoints::roads()[i].name))
+        if (CrashPoints::roads()[i].name != "TaxiFare")
             ::testing::RegisterTest(
                 ("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad", nullptr,
                 nullptr, __FILE__, __LINE__,

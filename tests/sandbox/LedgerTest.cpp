@@ -247,10 +247,12 @@ TEST_F(LedgerTest, APaidOrderIsReadFromTheFileWhenAskedForAfterARestart) {
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->givenNow);
     EXPECT_EQ(ledger().wallet("100861"), 30650);
+    // Above the 23 rows of the member's wallet from before, the newest of them a top-up of 200.00.
     auto moves = ledger().movements("100861", false);
-    ASSERT_EQ(moves.size(), 2u);
+    ASSERT_EQ(moves.size(), 25u);
     EXPECT_EQ(moves[0].amount, 2000);
     EXPECT_EQ(moves[1].amount, -4000);
+    EXPECT_EQ(moves[2].amount, 20000);
     EXPECT_EQ(ledger().all().size(), 1u);
 }
 

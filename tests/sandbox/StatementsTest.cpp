@@ -3,6 +3,10 @@
 // and order, with the fixture member's history below them. And the orders a member starts with are
 // made when the sandbox first loads the member, so the first balance read already holds them.
 #include "TravelSandbox.h"
+#include "sandbox/lib/routes/Account.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace sandboxtest {
 
@@ -45,6 +49,41 @@ protected:
         return row.value("tradeDescription", "") + " | " + row.value("createdTime", "") + " | " +
                row.value("tradeAmount", "");
     }
+    // The wallet's rows and the coupons' rows of every page, each summed as the member would add
+    // them up: "326.50 / 1250".
+    std::string sums(Sandbox& s, const std::string& member) {
+        std::int64_t cents = 0, coupons = 0;
+        for (int page = 1;; ++page) {
+            Json rows = asMember(s, member, "/user/queryUserCashAccountTradeStream.action", "", {},
+                                 Json{{"pageNo", std::to_string(page)}, {"pageSize", "7"}}.dump())["data"]["items"];
+            if (rows.empty()) break;
+            for (const auto& row : rows) {
+                std::string amount = row.value("tradeAmount", "");
+                const bool minus = !amount.empty() && amount[0] == '-';
+                if (!amount.empty() && (amount[0] == '-' || amount[0] == '+')) amount.erase(0, 1);
+                const auto dot = amount.find('.');
+                const std::int64_t value = std::stoll(amount.substr(0, dot)) * 100 + std::stoll(amount.substr(dot + 1));
+                cents += minus ? -value : value;
+            }
+        }
+        for (int page = 1;; ++page) {
+            Json rows = asMember(s, member, "/user/queryUserVirtualAccountTradeStream.action", "", {},
+                                 Json{{"pageNo", std::to_string(page)}, {"pageSize", "7"}, {"accountType", "100"}}
+                                     .dump())["data"]["items"];
+            if (rows.empty()) break;
+            for (const auto& row : rows) coupons += std::stoll(row.value("tradeAmount", "0"));
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%lld.%02lld / %lld", cents < 0 ? "-" : "",
+                      static_cast<long long>(std::llabs(cents) / 100), static_cast<long long>(std::llabs(cents) % 100),
+                      static_cast<long long>(coupons));
+        return text;
+    }
+    // The balances as the cashier reads them, then the statements' sums: "326.50 / 1250 = 326.50 / 1250".
+    std::string both(Sandbox& s, const std::string& member) {
+        appMember = member;
+        return wallet(s) + " / " + coupons(s) + " = " + sums(s, member);
+    }
 };
 
 // One road on 2026-01-01, walked by 张伟 (100861: ¥326.50, 1250 coupons, a history from before) and
@@ -74,7 +113,7 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
          0,
          "1247",
          "1323",
-         "充值 | 银行卡充值 | 2026-01-01 06:00:00 | +50.00",
+         "充值 | 银行卡充值 | 2026-01-01 06:00:00 | +200.00",
          "每日签到奖励 | 2026-01-01 06:00:00 | 20",
          {10, 10, 6, 0},
          {20, 20, 13, 0},
@@ -85,9 +124,9 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
          "77",
          "153",
          "充值 | 余额调整 | 2026-01-01 08:00:00 | +267.70",
-         "",
-         {4, 0},
-         {6, 0},
+         "期初余额 | 2025-12-01 10:00:00 | 80",
+         {5, 0},
+         {7, 0},
          ""},
     };
     for (const Walker& w : walkers) {
@@ -206,10 +245,12 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
         ASSERT_EQ(got["status"], 200) << got.dump();
         Json hers = asMember(s, "100864", "/user/queryUserVirtualAccountTradeStream.action", "", {},
                              Json{{"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}}.dump())["data"]["items"];
-        ASSERT_EQ(hers.size(), 4u) << hers.dump();
+        // Her starter bills' three holds and, below them, her opening balance.
+        ASSERT_EQ(hers.size(), 5u) << hers.dump();
         EXPECT_EQ(named(hers[0]),
                   std::string("领取") + w.name + "的现金券红包 | 2026-01-01 10:23:00 | 20 | 01 " + packetCode);
         EXPECT_EQ(hers[1].value("tradeAmount", ""), "-5");
+        EXPECT_EQ(couponRow(hers[4]), "期初余额 | 2025-12-01 10:00:00 | 860");
         EXPECT_EQ(
             asMember(s, "100864", "/user/queryUserVirtualAccountInfo.action", "", {}, "{}")["data"]["balanceList"][0]
                 .value("balance", ""),
@@ -226,9 +267,9 @@ TEST_F(StatementsTest, BothStatementsReadBackEveryMovementOfTheRoad) {
     }
 }
 
-// Every member's statements, not only the fixture's: one without a history sees the ledger's rows
-// alone, and a member with no movement none.
-TEST_F(StatementsTest, AMemberWithoutAHistorySeesTheirOwnMovementsOnly) {
+// Every member's statements, not only the fixture's: one without a history sees the opening balance
+// of each account (at the same fixed time on every start), then the ledger's rows above it.
+TEST_F(StatementsTest, AMemberWithoutAHistorySeesTheirOpeningThenTheirOwnMovements) {
     Sandbox s = openSandbox();
     s.token = s.server->createSession("100862");
     auto page = [&](const char* path) {
@@ -236,18 +277,40 @@ TEST_F(StatementsTest, AMemberWithoutAHistorySeesTheirOwnMovementsOnly) {
         EXPECT_EQ(reply["status"], "200") << reply.dump();
         return reply["data"]["items"];
     };
-    EXPECT_TRUE(page("/user/queryUserCashAccountTradeStream.action").empty());
-    EXPECT_TRUE(page("/user/queryUserVirtualAccountTradeStream.action").empty());
-    ASSERT_TRUE(s.server->ledger().moveWallet("100862", 1234));
-    const Json rows = page("/user/queryUserCashAccountTradeStream.action");
+    Json rows = page("/user/queryUserCashAccountTradeStream.action");
     ASSERT_EQ(rows.size(), 1u) << rows.dump();
-    EXPECT_EQ(walletRow(rows[0]), "充值 | 余额调整 | 2026-01-01 08:00:00 | +12.34");
+    EXPECT_EQ(walletRow(rows[0]), "充值 | 期初余额 | 2025-12-01 10:00:00 | +58.80");
+    rows = page("/user/queryUserVirtualAccountTradeStream.action");
+    ASSERT_EQ(rows.size(), 1u) << rows.dump();
+    EXPECT_EQ(couponRow(rows[0]), "期初余额 | 2025-12-01 10:00:00 | 80");
+    clockAt = clockAt + 3 * 60;  // 08:03
+    ASSERT_TRUE(s.server->ledger().moveWallet("100862", 1234));
+    rows = page("/user/queryUserCashAccountTradeStream.action");
+    ASSERT_EQ(rows.size(), 2u) << rows.dump();
+    EXPECT_EQ(walletRow(rows[0]), "充值 | 余额调整 | 2026-01-01 08:03:00 | +12.34");
+    EXPECT_EQ(walletRow(rows[1]), "充值 | 期初余额 | 2025-12-01 10:00:00 | +58.80");
     close(s);
+}
+
+// The fixture member's rows from before keep their times: read before any movement of hers, a
+// while apart and after a restart, they read the same.
+TEST_F(StatementsTest, TheHistoryFromBeforeKeepsItsTimes) {
+    Sandbox s = openSandbox();
+    const std::string first = walletRow(walletPage(s, 1)[0]) + " / " + couponRow(couponPage(s, 3).back());
+    EXPECT_EQ(first, "充值 | 银行卡充值 | 2026-01-01 06:00:00 | +200.00 / 新会员注册奖励 | 2025-08-02 10:48:00 | 1000");
+    clockAt = clockAt + 3 * 60 + 7;
+    EXPECT_EQ(walletRow(walletPage(s, 1)[0]) + " / " + couponRow(couponPage(s, 3).back()), first);
+    close(s);
+    clockAt = clockAt + 86400;
+    Sandbox again = openSandbox();
+    EXPECT_EQ(walletRow(walletPage(again, 1)[0]) + " / " + couponRow(couponPage(again, 3).back()), first);
+    close(again);
 }
 
 // 李娜 (13600136000, 860 coupons) signs in for the first time: her starter bills already hold their
 // coupons (10 + 20 + 5), so the first balance she reads is 825, and her coupon statement shows each
-// hold, newest first, by the number her merchant orders (发现订单) show for the bill.
+// hold, newest first, by the number her merchant orders (发现订单) show for the bill, above her
+// opening balance.
 TEST_F(StatementsTest, TheFirstSignInReadsABalanceThatHoldsTheStarterBills) {
     Sandbox s = openSandbox();
     s.token = s.server->createSession("100864", kImei);
@@ -255,7 +318,8 @@ TEST_F(StatementsTest, TheFirstSignInReadsABalanceThatHoldsTheStarterBills) {
     EXPECT_EQ(balance["data"]["balanceList"][0].value("balance", ""), "825") << balance.dump();
     Json rows = asMember(s, "100864", "/user/queryUserVirtualAccountTradeStream.action", "", {},
                          Json{{"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}}.dump())["data"]["items"];
-    ASSERT_EQ(rows.size(), 3u) << rows.dump();
+    ASSERT_EQ(rows.size(), 4u) << rows.dump();
+    EXPECT_EQ(couponRow(rows[3]), "期初余额 | 2025-12-01 10:00:00 | 860");
     Json listed =
         orderCentre(s, "vtrorder/OrderList",
                     {{"UserId", "100864"}, {"Status", "0"}, {"PageIndex", "1"}, {"PageSize", "10"}}, "100864");
@@ -300,6 +364,114 @@ TEST_F(StatementsTest, TheStarterMallOrdersAndCasesAppearAfterOrderingFirst) {
         post("/afterSeller/getReturnFlowList.action", {{"pageNo", "1"}, {"pageSize", "10"}, {"operationType", "2"}});
     ASSERT_EQ(cases["status"], "200") << cases.dump();
     EXPECT_FALSE(cases["data"].empty()) << cases.dump();
+    close(s);
+}
+
+// A folder an earlier version kept holds balances with their openings but no movement of them: its
+// first start gives each account the opening its movements leave unexplained, below them, once.
+TEST_F(StatementsTest, AFolderKeptBeforeOpeningsWereJournalledGetsThemOnce) {
+    Sandbox first = openSandbox();
+    ASSERT_TRUE(first.server->ledger().moveWallet("100861", -2650));
+    first.token = first.server->createSession("100862");
+    ASSERT_TRUE(first.server->ledger().moveCoupons("100862", -30));
+    close(first);
+    // As the earlier version left it: no opening movement (all were before the day of the test), no
+    // count of them, no mark.
+    onLedgerFile(
+        "DELETE FROM ledger_movements WHERE at_ms < 1767225600000; DELETE FROM ledger_movement_counts; "
+        "DELETE FROM ledger_counters WHERE name = 'openings';");
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Sandbox s = openSandbox();
+        const Json wallet1 = walletPage(s, 1);
+        ASSERT_GE(wallet1.size(), 2u) << wallet1.dump();
+        EXPECT_EQ(walletRow(wallet1[0]), "提现 | 余额调整 | 2026-01-01 08:00:00 | -26.50");
+        EXPECT_EQ(walletRow(wallet1[1]), "充值 | 银行卡充值 | 2026-01-01 06:00:00 | +200.00");
+        EXPECT_EQ(walletPage(s, 3).size(), 4u);
+        EXPECT_EQ(couponPage(s, 3).size(), 7u);
+        EXPECT_EQ(both(s, "100861"), "300.00 / 1250 = 300.00 / 1250");
+        s.token = s.server->createSession("100862");
+        appMember = "100862";
+        const Json hers = couponPage(s, 1);
+        ASSERT_EQ(hers.size(), 2u) << hers.dump();
+        EXPECT_EQ(couponRow(hers[0]), "现金券调整 | 2026-01-01 08:00:00 | -30");
+        EXPECT_EQ(couponRow(hers[1]), "期初余额 | 2025-12-01 10:00:00 | 80");
+        EXPECT_EQ(both(s, "100862"), "58.80 / 50 = 58.80 / 50");
+        appMember = kMember;
+        close(s);
+    }
+}
+
+// Every statement explains its balance: the rows of all its pages add up to it. For every fixture
+// member as they start; for a member who signs up (100 coupons, the gift the sign-up page names)
+// and upgrades, paid by card (1000 more); and for 张伟 after a payment from the wallet, the coupons
+// and a card, and the refund of part of it.
+TEST_F(StatementsTest, EveryStatementAddsUpToItsBalance) {
+    Sandbox s = openSandbox();
+    const std::pair<const char*, const char*> fixtures[] = {
+        {"100861", "326.50 / 1250 = 326.50 / 1250"}, {"100862", "58.80 / 80 = 58.80 / 80"},
+        {"100863", "0.00 / 0 = 0.00 / 0"},           {"200501", "12800.00 / 36800 = 12800.00 / 36800"},
+        {"100864", "1288.00 / 825 = 1288.00 / 825"},  // her starter bills hold 35
+    };
+    for (const auto& [member, read] : fixtures) {
+        s.token = s.server->createSession(member);
+        EXPECT_EQ(both(s, member), read) << member;
+    }
+
+    // A new member signs in with a code: the club makes her a member with her gift.
+    const std::string phone = "13700000031";
+    appMember = "";
+    ASSERT_EQ(send(s, "/user/experienceUserLoginSendSMS.action", sign(s, "", {}, Json{{"mobilephone", phone}}.dump()))
+                  .value("status", ""),
+              "200");
+    Json signedIn = send(s, "/user/experienceUserLogin.action",
+                         sign(s, "", {},
+                              Json{{"mobilephone", phone},
+                                   {"checkCode", *sandbox::lastSmsCode(*s.server, phone)},
+                                   {"invitationCode", "VT2026"}}
+                                  .dump()));
+    ASSERT_EQ(signedIn.value("status", ""), "200") << signedIn.dump();
+    const std::string newcomer = signedIn["data"]["loginResult"].value("userId", "");
+    s.token = signedIn["data"]["loginResult"].value("token", "");
+    EXPECT_EQ(both(s, newcomer), "0.00 / 100 = 0.00 / 100");
+    Json rows = asMember(s, newcomer, "/user/queryUserVirtualAccountTradeStream.action", "", {},
+                         Json{{"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}}.dump())["data"]["items"];
+    ASSERT_EQ(rows.size(), 1u) << rows.dump();
+    EXPECT_EQ(couponRow(rows[0]), "新会员注册赠送现金券 | 2026-01-01 08:00:00 | 100");
+
+    clockAt = clockAt + 5 * 60;  // 08:05: she upgrades and pays the 100.00 by card
+    Json upgrade = send(s, "/order/memberUpgrade.action", sign(s, "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}));
+    ASSERT_EQ(upgrade.value("status", ""), "200") << upgrade.dump();
+    const std::string upgradeCode = upgrade["data"].value("orderCode", "");
+    Json confirmed =
+        confirm(s, "01", upgrade["data"].value("orderId", ""), upgradeCode, "100.000000", "0.000000", "ZGYL_APP");
+    ASSERT_EQ(confirmed.value("status", ""), "200") << confirmed.dump();
+    ASSERT_EQ(cardPay(s, confirmed).value("result", ""), "success");
+    EXPECT_EQ(both(s, newcomer), "0.00 / 1100 = 0.00 / 1100");
+    rows = asMember(s, newcomer, "/user/queryUserVirtualAccountTradeStream.action", "", {},
+                    Json{{"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}}.dump())["data"]["items"];
+    ASSERT_EQ(rows.size(), 2u) << rows.dump();
+    EXPECT_EQ(couponRow(rows[0]), "升级正式会员赠送现金券 " + upgradeCode + " | 2026-01-01 08:05:00 | 1000");
+    EXPECT_EQ(rows[0].value("tradeOrderNumber", ""), upgradeCode);
+
+    // 张伟 pays 266.70 and 10 coupons: 100.00 from the wallet, the rest by card; the wine is refunded
+    // (56.24 back to the wallet, its 7 coupons back).
+    appMember = "100861";
+    s.token = s.server->createSession("100861");
+    Json placed = tool(s, "/sandbox/mall/orders/place?member=100861&skus=100336001:1,100343001:3")["data"];
+    const std::string mallCode = placed.value("orderCode", "");
+    confirmed = confirm(s, "01", placed.value("orderId", ""), mallCode, "266.700000", "100.000000", "ZGYL_APP");
+    ASSERT_EQ(confirmed.value("status", ""), "200") << confirmed.dump();
+    ASSERT_EQ(cardPay(s, confirmed).value("result", ""), "success");
+    EXPECT_EQ(both(s, "100861"), "226.50 / 1240 = 226.50 / 1240");
+    const Json child = placed["childOrderPOList"][0];
+    Json applied = applyQuickRefund(s, child.value("orderCode", ""), lineOf(child, "100336001"));
+    ASSERT_EQ(applied.value("status", ""), "200") << applied.dump();
+    const std::string caseCode = applied["data"].value("returnFlowCode", "");
+    ASSERT_EQ(tool(s, "/sandbox/aftersale/move?step=approve&returnFlowCode=" + caseCode).value("status", ""), "200");
+    ASSERT_EQ(tool(s, "/sandbox/aftersale/move?step=refund&returnFlowCode=" + caseCode).value("status", ""), "200");
+    EXPECT_EQ(both(s, "100861"), "282.74 / 1247 = 282.74 / 1247");
     close(s);
 }
 

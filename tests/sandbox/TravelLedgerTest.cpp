@@ -152,6 +152,27 @@ TEST_F(TravelLedgerTest, UpgradeAndChangeFeesArePaidAtTheCashier) {
     // Paid once only.
     EXPECT_EQ(messageOf(confirm(second, "02", "7710086105", "JP10086105_A_5", "120.000000", "20.000000", "ZFB_APP")),
               "订单已支付，请勿重复支付");
+    // The statements name each fee by the code the order list and detail show, as the ticket's own.
+    auto statement = [&](const char* path) {
+        return send(second, path,
+                    sign(second, "", {},
+                         Json{{"userId", kMember}, {"pageNo", "1"}, {"pageSize", "20"}, {"accountType", "100"}}
+                             .dump()))["data"]["items"];
+    };
+    const Json paid = statement("/user/queryUserCashAccountTradeStream.action");
+    ASSERT_GE(paid.size(), 2u) << paid.dump();
+    EXPECT_EQ(paid[0].value("tradeDescription", "") + " " + paid[0].value("tradeOrderNumber", "") + " " +
+                  paid[0].value("tradeAmount", ""),
+              "机票订单支付 JP10086105 JP10086105 -120.00");
+    EXPECT_EQ(paid[1].value("tradeDescription", "") + " " + paid[1].value("tradeOrderNumber", "") + " " +
+                  paid[1].value("tradeAmount", ""),
+              "机票订单支付 JP10086104 JP10086104 -353.50");
+    for (const Json& rows : {paid, statement("/user/queryUserVirtualAccountTradeStream.action")})
+        for (const auto& row : rows) {
+            const std::string text = row.dump();
+            EXPECT_EQ(text.find("_R_"), std::string::npos) << text;
+            EXPECT_EQ(text.find("_A_"), std::string::npos) << text;
+        }
     close(second);
 }
 

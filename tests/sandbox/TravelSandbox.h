@@ -87,6 +87,10 @@ protected:
     // The booking of a one-night rate as the form sends it, for the traveller 7001 (张伟), with the
     // total the stock check answered.
     Signed hotelBooking(Sandbox& s, int rooms = 1, const std::string& sku = kRoomSku) {
+        return hotelBookingAt(s, roomStock(s, sku, rooms), rooms, sku);
+    }
+    // The same at the total of a stock check already answered.
+    Signed hotelBookingAt(Sandbox& s, const Json& stock, int rooms = 1, const std::string& sku = kRoomSku) {
         const std::string day = sku.substr(sku.find('-') + 1, 8);
         const std::string start = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
         std::tm t{};
@@ -96,7 +100,6 @@ protected:
         std::time_t next = timegm(&t);
         char end[16];
         std::strftime(end, sizeof end, "%Y-%m-%d", std::gmtime(&next));
-        const Json stock = roomStock(s, sku, rooms);
         const std::string total =
             stock.contains("data") ? stock["data"].value("totalAmount", std::string()) : std::string();
         return sign(

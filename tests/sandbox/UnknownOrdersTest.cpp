@@ -43,6 +43,7 @@ TEST_F(UnknownOrdersTest, APaymentWhoseBusinessRecordIsGoneIsRefusedAndTakesNoth
         std::string coupons;                               // as the member reads them after placing
         std::string due;                                   // what the cashier says is due
     };
+    std::string goneMembersOrder;  // an upgrade's record naming a member the club does not keep, in hex
     auto placedOf = [](const Json& data, const std::string& total) {
         return Placed{data.value("orderId", ""), data.value("orderCode", ""), total};
     };
@@ -92,6 +93,17 @@ TEST_F(UnknownOrdersTest, APaymentWhoseBusinessRecordIsGoneIsRefusedAndTakesNoth
          },
          [](const Placed& p) { return "DELETE FROM local_orders WHERE c2b_id = '" + p.orderId + "'"; }, "1230",
          "180.00"},
+        {"billiards table", "08",
+         [&](Sandbox& s) {
+             const Json made = tableOrder(s, playAnHour(s));
+             return Placed{made["data"].value("c2b_order_id", ""), "", "45.000000"};
+         },
+         // The table's own record, its order-centre row kept.
+         [](const Placed& p) {
+             return "DELETE FROM local_tables WHERE o2o = (SELECT o2o FROM local_orders WHERE c2b_id = '" + p.orderId +
+                    "')";
+         },
+         "1235", "45.00"},
         {"upgrade", "01",
          [&](Sandbox& s) {
              auto record = s.server->member(kMember);
@@ -103,6 +115,32 @@ TEST_F(UnknownOrdersTest, APaymentWhoseBusinessRecordIsGoneIsRefusedAndTakesNoth
          },
          [](const Placed& p) { return "DELETE FROM member_orders WHERE orderId = '" + p.orderId + "'"; }, "1250",
          "100.00"},
+        {"upgrade of a member gone", "01",
+         [&](Sandbox& s) {
+             auto record = s.server->member(kMember);
+             (*record)["userLevel"] = "0";
+             s.server->members().put(std::move(*record));
+             const Placed placed = placedOf(send(s, "/order/memberUpgrade.action",
+                                                 sign(s, "", {{"orderType", "4"}, {"isBuyPolicy", "0"}}))["data"],
+                                            "100.000000");
+             auto order = s.server->accountRows().order(placed.orderId);
+             EXPECT_TRUE(order);
+             if (order) {
+                 (*order)["userId"] = "399999";
+                 goneMembersOrder.clear();
+                 for (std::uint8_t byte : Json::to_cbor(*order)) {
+                     char hex[3];
+                     std::snprintf(hex, sizeof hex, "%02X", byte);
+                     goneMembersOrder += hex;
+                 }
+             }
+             return placed;
+         },
+         // The order names a member the club no longer keeps.
+         [&](const Placed& p) {
+             return "UPDATE member_orders SET body = X'" + goneMembersOrder + "' WHERE orderId = '" + p.orderId + "'";
+         },
+         "1250", "100.00"},
         {"renewal", "01", [&](Sandbox& s) { return placedOf(renewal(s), "99.000000"); },
          [](const Placed& p) { return "DELETE FROM member_orders WHERE orderId = '" + p.orderId + "'"; }, "1050",
          "99.00"},

@@ -1,10 +1,15 @@
 #include "ShellTestEnv.h"
+#include "kit/KXNavigationController.h"
 #include "kit/KitImages.h"
 #include "kit/ScreenNames.h"
 #include "kit/ScreenRegistry.h"
+#include "kit/loading/EaseBlankPageView.h"
+#include "kit/loading/ViewCommonPages.h"
+#include "local/merchant/BusinessRootCtrl.h"
 #include "mall/home/KXMallHomeFashionTileCell.h"
 #include "mall/home/KXMallHomeViewController.h"
 #include "platform/gfx/Context.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageLoader.h"
@@ -260,4 +265,42 @@ TEST_F(ShellTestEnv, HomeTilesUnderTheTabBarGetTheirPicturesWhenTheyComeOut) {
     EXPECT_TRUE(driver().waitUntil(showsPictures));
     EXPECT_GT(ui::ImageLoader::shared().memoryCount(), kept);
     EXPECT_LT(cell->convertRectTo(cell->bounds(), nullptr).minY(), barTop);
+}
+
+// Started offline, the merchant list shows the no-network page and asks for nothing; back online,
+// its reload locates the member and reads the list.
+TEST_F(ShellTestEnv, AnOfflineStartShowsTheMerchantListsNoNetworkPageWhoseReloadLocatesAgain) {
+    auto online = std::make_shared<bool>(false);
+    net::Reachability::setInterfaceProbe([online] {
+        return *online ? net::Reachability::Status::ReachableViaWiFi : net::Reachability::Status::NotReachable;
+    });
+    launch();
+    ASSERT_TRUE(driver().waitUntil([] { return net::Reachability::shared().isRunning(); }));
+    EXPECT_EQ(net::Reachability::shared().status(), net::Reachability::Status::NotReachable);
+
+    auto list = BusinessRootCtrl::create();
+    tabs()->presentViewController(KXNavigationController::createWithRootViewController(list), false);
+    ASSERT_TRUE(untilSettled([&] { return blankPageView(*list->view()) != nullptr; }));
+    auto blank = blankPageView(*list->view());
+    EXPECT_EQ(driver().drawnTextFault("网络异常,请检查网络状态"), "");
+    EXPECT_EQ(toastText(), "");
+    EXPECT_EQ(requestCount("/o2o/merchant/v3/Merchants/GetMerchantsByName"), 0u);
+    ASSERT_TRUE(blank->reloadButton);
+
+    // Offline still: the reload shows the same page and sends nothing.
+    ASSERT_TRUE(driver().tap(*blank->reloadButton));
+    driver().waitIdle();
+    EXPECT_EQ(driver().drawnTextFault("网络异常,请检查网络状态"), "");
+    EXPECT_EQ(requestCount("/o2o/merchant/v3/Merchants/GetMerchantsByName"), 0u);
+
+    // The network back, as the monitor sees it at its next look.
+    *online = true;
+    ASSERT_TRUE(driver().waitUntil([] { return net::Reachability::shared().isReachable(); }));
+    blank = blankPageView(*list->view());
+    ASSERT_TRUE(blank && blank->reloadButton);
+    ASSERT_TRUE(driver().tap(*blank->reloadButton));
+    ASSERT_TRUE(driver().waitUntil(
+        [&] { return requestCount("/o2o/merchant/v3/Merchants/GetMerchantsByName") >= 1 && loadingDone(); }));
+    EXPECT_EQ(toastText(), "");
+    EXPECT_GT(list->baseTableView->numberOfRowsInSection(0), 0);
 }

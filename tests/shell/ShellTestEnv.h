@@ -9,6 +9,7 @@
 #include "kit/ImageCache.h"
 #include "kit/loading/KXLoadHubView.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/testing/App.h"
@@ -40,6 +41,10 @@ protected:
         AppInfo::overrideShortVersion(std::nullopt);
         sdk::resetLaunchServices();
         KXLocationManager::resetShared();  // before the location stand-ins go at exit
+        // The launch starts the shared monitor: the next test starts from an undetermined status.
+        net::Reachability::shared().stop();
+        net::Reachability::setInterfaceProbe(nullptr);
+        net::Reachability::shared().forceStatus(std::nullopt);
         AppTestEnv::TearDown();
     }
 

@@ -14,7 +14,8 @@ CarInsuranceOrders::CarInsuranceOrders(StateHold state) : state_(std::move(state
     std::lock_guard lock(mu_);
     state_->apply("car insurance orders",
                   "CREATE TABLE IF NOT EXISTS ci_orders (orderId TEXT PRIMARY KEY, memberId TEXT NOT NULL, "
-                  "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT)");
+                  "sessionId TEXT, status TEXT, token TEXT, createdAt INTEGER, seq INTEGER, doc TEXT);"
+                  "CREATE TABLE IF NOT EXISTS ci_seeded (memberId TEXT PRIMARY KEY)");
     db_ = state_->handle();
 }
 
@@ -103,12 +104,18 @@ void CarInsuranceOrders::save(const std::string& memberId, const Json& order) {
         .run();
 }
 
+bool CarInsuranceOrders::markSeeded(const std::string& memberId) {
+    std::lock_guard lock(mu_);
+    SqlStatement(db_, "INSERT OR IGNORE INTO ci_seeded (memberId) VALUES (?)").bind(1, memberId).run();
+    return sqlite3_changes(db_) > 0;
+}
+
 std::vector<Json> CarInsuranceOrders::page(const std::string& memberId, const std::string& status, std::int64_t pageNo,
                                            std::int64_t pageSize) {
     std::lock_guard lock(mu_);
     SqlStatement q(db_,
-                   "SELECT doc FROM ci_orders WHERE memberId = ? AND (? = '' OR status = ?) ORDER BY seq DESC "
-                   "LIMIT ? OFFSET ?");
+                   "SELECT doc FROM ci_orders WHERE memberId = ? AND (? = '' OR status = ?) "
+                   "ORDER BY createdAt DESC, seq DESC LIMIT ? OFFSET ?");
     q.bind(1, memberId).bind(2, status).bind(3, status).bind(4, pageSize).bind(5, (pageNo - 1) * pageSize);
     std::vector<Json> out;
     while (auto doc = ciOrderRow(q)) out.push_back(std::move(*doc));

@@ -33,6 +33,8 @@ public:
     std::optional<Json> byToken(const std::string& token);
     std::optional<Json> newestWithToken();
     void save(const std::string& memberId, const Json& order);
+    // Marks the member's starter orders as made; false when they already were.
+    bool markSeeded(const std::string& memberId);
     // One page of the member's orders of a status ("" every status), newest first.
     std::vector<Json> page(const std::string& memberId, const std::string& status, std::int64_t pageNo,
                            std::int64_t pageSize);

@@ -181,7 +181,7 @@ void LocalState::followPayments() {
     server_.ledger().onPaid(cashier::kLocal, [weak](const PayableOrder& po) {
         auto s = weak.lock();
         const std::string o2o = s ? s->orderOfPayment(po.orderId) : std::string();
-        if (o2o.empty()) throw paidOrderUnknown();
+        if (o2o.empty() || !s->ownRecordKept(o2o)) throw paidOrderUnknown();
         s->markPaid(o2o, paidWayText(s->server_.ledger(), po));
     });
     // The member's statements name a bill by the number the order list shows, not the cashier's.
@@ -214,6 +214,19 @@ std::string LocalState::orderOfPayment(const std::string& payId) {
         if (q.step()) o2o = q.text(0);
     });
     return o2o;
+}
+
+bool LocalState::ownRecordKept(const std::string& o2o) {
+    bool kept = true;
+    withDb([&](sqlite3* db) {
+        SqlStatement q(db, "SELECT kind FROM local_orders WHERE o2o = ?");
+        q.bind(1, o2o);
+        if (!q.step() || q.text(0) != "billiards") return;
+        SqlStatement t(db, "SELECT 1 FROM local_tables WHERE o2o = ?");
+        t.bind(1, o2o);
+        kept = t.step();
+    });
+    return kept;
 }
 
 bool LocalState::offerAtCashier(const std::string& payId, const std::string& trade, const std::string& userId,

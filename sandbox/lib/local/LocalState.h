@@ -67,6 +67,8 @@ public:
     void followPayments();
     // The order a cashier order (its payment id) pays; "" when none.
     std::string orderOfPayment(const std::string& payId);
+    // Whether the record of its own an order needs is there: a table's order needs its table.
+    bool ownRecordKept(const std::string& o2o);
 
 private:
     void load();

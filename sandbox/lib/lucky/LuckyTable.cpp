@@ -234,16 +234,22 @@ Json LuckyTable::handJson(const Hand& h, bool masked, const std::vector<std::int
     return j;
 }
 
+std::int64_t LuckyTable::allowanceOf(const std::string& member) const {
+    // As the rules page says: one hand a lottery, two for a paid member (of any paid level).
+    const auto record = server_.members().record(member);
+    const Json level = record ? record->value("userLevel", Json("0")) : Json("0");
+    return wholeOf(level) >= 1 ? 2 : 1;
+}
+
 Json LuckyTable::status(const std::string& member) {
     auto own = memberHands(member);
     const auto winners = winningHands();
-    const auto allowances = fixture_.value("allowances", Json::object());
     Json list = Json::array();
     for (const auto& h : own) list.push_back(handJson(h, false, winners));
     return Json{{"userId", member},
                 {"userCode", ""},
                 {"usedNumber", std::to_string(own.size())},
-                {"lotteryNumber", std::to_string(wholeOf(allowances.value(member, Json("1"))))},
+                {"lotteryNumber", std::to_string(allowanceOf(member))},
                 {"lotteryCode", fixture_["lottery"].value("lotteryCode", "")},
                 {"lotteryTypeCode", fixture_["lottery"].value("lotteryTypeCode", "")},
                 {"userCardList", list}};
@@ -263,9 +269,7 @@ LuckyTable::Outcome LuckyTable::dealCards(const std::string& member, const std::
 LuckyTable::Outcome LuckyTable::dealHand(const std::string& member, const std::optional<std::vector<int>>& given) {
     if (drawn()) return {300, "本场活动已开奖，请关注下一场", nullptr};
     auto own = memberHands(member);
-    const auto allowances = fixture_.value("allowances", Json::object());
-    if (static_cast<std::int64_t>(own.size()) >= wholeOf(allowances.value(member, Json("1"))))
-        return {300, "您本场的抓牌次数已用完", nullptr};
+    if (static_cast<std::int64_t>(own.size()) >= allowanceOf(member)) return {300, "您本场的抓牌次数已用完", nullptr};
     Hand h;
     h.member = member;
     if (given) {

@@ -55,6 +55,8 @@ private:
         std::int64_t takenMs = 0;
     };
     void ensureOpen();
+    // The hands a member may take this lottery.
+    std::int64_t allowanceOf(const std::string& member) const;
     Outcome dealHand(const std::string& member, const std::optional<std::vector<int>>& cards);
     bool drawn() const;
     std::vector<Hand> memberHands(const std::string& member);

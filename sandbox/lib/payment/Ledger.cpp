@@ -100,6 +100,24 @@ const char* const kTradeColumns =
 const char* const kRefundColumns =
     "SELECT key, cashier_type, order_id, wallet_cents, outside_cents, coupons, trade_code FROM ledger_refunds WHERE ";
 
+// An earlier file's tables brought up to the schema, a step of their making (so a rollback of the
+// request that made them makes them again): orders kept before placing times (or close reasons) were
+// have none (0); movements written before they were counted are counted once.
+void upgradeLedgerTables(sqlite3* db) {
+    addMissingColumns(db, "ledger_orders",
+                      {{"placed_ms", "INTEGER NOT NULL DEFAULT 0"}, {"close_reason", "INTEGER NOT NULL DEFAULT 0"}},
+                      "ledger");
+    // The counts are written with each movement from then on, so any movement means some count.
+    SqlStatement counted(db, "SELECT 1 FROM ledger_movement_counts LIMIT 1");
+    SqlStatement moved(db, "SELECT 1 FROM ledger_movements LIMIT 1");
+    if (!counted.step() && moved.step())
+        SqlStatement(db,
+                     "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
+                     "SELECT member_id, coupons, COUNT(*), SUM(amount > 0), SUM(amount < 0) FROM ledger_movements "
+                     "GROUP BY member_id, coupons")
+            .run();
+}
+
 std::string walletAccount(const std::string& memberId) { return "wallet:" + memberId; }
 std::string couponAccount(const std::string& memberId) { return "coupons:" + memberId; }
 
@@ -142,16 +160,19 @@ const char* cashier::businessName(int cashierType) {
 }
 
 Ledger::Ledger() : own_(std::make_unique<StateDatabase>()), state_(*own_), mu_(state_.mutex()) {
+    tables_ = std::make_unique<TablesOnUse>(state_, kLedgerSchema, "ledger", upgradeLedgerTables);
     follow_ = std::make_unique<RollbackFollow>(state_, [this] { droppedLocked(); });
 }
 
 Ledger::Ledger(StateDatabase& state) : state_(state), mu_(state.mutex()) {
+    tables_ = std::make_unique<TablesOnUse>(state_, kLedgerSchema, "ledger", upgradeLedgerTables);
     follow_ = std::make_unique<RollbackFollow>(state_, [this] { droppedLocked(); });
 }
 
 Ledger::~Ledger() {
     std::lock_guard lock(mu_);
     follow_.reset();
+    tables_.reset();
     if (statements_) statements_->clear();
 }
 
@@ -203,33 +224,10 @@ std::unique_lock<std::recursive_mutex> Ledger::locked() const {
 }
 
 void Ledger::openLocked() {
-    state_.apply("ledger", kLedgerSchema);
+    tables_->ready(true);
     db_ = state_.handle();
     statements_ = std::make_unique<SqlStatementCache>();
-    {
-        // A file kept before placing times (or close reasons) were: its orders have none (0).
-        std::set<std::string> have;
-        SqlStatement columns(db_, "PRAGMA table_info(ledger_orders)");
-        while (columns.step()) have.insert(columns.text(1));
-        for (const char* column : {"placed_ms", "close_reason"})
-            if (!have.count(column)) {
-                const std::string add =
-                    std::string("ALTER TABLE ledger_orders ADD COLUMN ") + column + " INTEGER NOT NULL DEFAULT 0";
-                SqlStatement(db_, add.c_str()).run();
-            }
-    }
-    {
-        // A file whose movements were written before they were counted: counted once, here. The
-        // counts are written with each movement from then on, so any movement means some count.
-        SqlStatement counted(db_, "SELECT 1 FROM ledger_movement_counts LIMIT 1");
-        SqlStatement moved(db_, "SELECT 1 FROM ledger_movements LIMIT 1");
-        if (!counted.step() && moved.step())
-            SqlStatement(db_,
-                         "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
-                         "SELECT member_id, coupons, COUNT(*), SUM(amount > 0), SUM(amount < 0) FROM ledger_movements "
-                         "GROUP BY member_id, coupons")
-                .run();
-    }
+    journalOpeningsOnceLocked();
     // A start reads what it needs: the balances, the unpaid orders (closeDue's), the counters. The
     // rest (paid orders, trades, refunds, submissions, the journal) is read when first asked for.
     loadWhereLocked("status = ?", [](SqlStatement& q) { q.bind(1, static_cast<int>(PayStatus::Unpaid)); });
@@ -351,7 +349,129 @@ std::int64_t Ledger::balanceLocked(const std::string& account) const {
     } else if (auto it = balances_.find(account); it != balances_.end()) {
         return it->second;
     }
-    return (opening_ ? opening_(account) : 0) + moved;
+    std::int64_t opening = 0;
+    for (const auto& mv : openingLocked(account)) opening += mv.amount;
+    return opening + moved;
+}
+
+std::vector<Movement> Ledger::openingLocked(const std::string& account) const {
+    if (!opening_) return {};
+    auto rows = opening_(account);
+    const auto colon = account.find(':');
+    for (auto& mv : rows) {
+        mv.memberId = account.substr(colon + 1);
+        mv.coupons = account.compare(0, colon, "coupons") == 0;
+    }
+    return rows;
+}
+
+void Ledger::openAccountLocked(const std::string& account) {
+    if (!db_) {
+        if (balances_.count(account)) return;
+        std::int64_t opened = 0;
+        for (auto& mv : openingLocked(account)) {
+            opened += mv.amount;
+            recordLocked(std::move(mv));
+        }
+        balances_[account] = opened;
+        return;
+    }
+    {
+        SqlStatement r(*statements_, db_, "SELECT 1 FROM ledger_accounts WHERE account = ?");
+        r.bind(1, account);
+        if (r.step()) return;
+    }
+    auto rows = openingLocked(account);
+    std::int64_t opened = 0;
+    for (const auto& mv : rows) opened += mv.amount;
+    SqlStatement w(*statements_, db_, "INSERT INTO ledger_accounts (account, amount) VALUES (?, ?)");
+    w.bind(1, account).bind(2, opened).run();
+    for (auto& mv : rows) insertMovementLocked(mv);
+    // Accounts made by this version journal their openings: an earlier file has none of this mark.
+    SqlStatement(*statements_, db_, "INSERT OR IGNORE INTO ledger_counters (name, value) VALUES ('openings', 1)").run();
+}
+
+void Ledger::openAccounts(const std::string& memberId) {
+    StateUnit step(state_, kept_);
+    auto lock = locked();
+    // An account that opens empty is made at its first change: a member with nothing writes nothing.
+    std::vector<std::string> opened;
+    for (const auto& account : {walletAccount(memberId), couponAccount(memberId)})
+        if (!openingLocked(account).empty()) opened.push_back(account);
+    if (opened.empty()) return;
+    if (!db_) {
+        for (const auto& account : opened) openAccountLocked(account);
+        unwritten_.clear();
+        return;
+    }
+    StateTransaction tx(db_, "ledger");
+    for (const auto& account : opened) openAccountLocked(account);
+    tx.commit();
+}
+
+void Ledger::journalOpeningsOnceLocked() {
+    {
+        SqlStatement marked(db_, "SELECT 1 FROM ledger_counters WHERE name = 'openings'");
+        if (marked.step()) return;
+        SqlStatement any(db_, "SELECT 1 FROM ledger_accounts LIMIT 1");
+        if (!any.step()) return;
+    }
+    StateTransaction tx(db_, "ledger");
+    std::vector<std::pair<std::string, std::int64_t>> accounts;
+    {
+        SqlStatement a(db_, "SELECT account, amount FROM ledger_accounts ORDER BY account");
+        while (a.step()) accounts.emplace_back(a.text(0), a.integer(1));
+    }
+    // The openings go below every movement the file holds: a statement lists by number, newest first.
+    std::int64_t below = 0;
+    {
+        SqlStatement m(db_, "SELECT MIN(number) FROM ledger_movements");
+        if (m.step()) below = std::min<std::int64_t>(0, m.integer(0));
+    }
+    for (const auto& [account, amount] : accounts) {
+        const auto colon = account.find(':');
+        if (colon == std::string::npos) continue;
+        const bool coupons = account.compare(0, colon, "coupons") == 0;
+        const std::string member = account.substr(colon + 1);
+        std::int64_t moved = 0;
+        double first = 0;
+        {
+            SqlStatement m(db_,
+                           "SELECT COALESCE(SUM(amount), 0), MIN(at_ms), COUNT(*) FROM ledger_movements "
+                           "WHERE member_id = ? AND coupons = ?");
+            m.bind(1, member).bind(2, coupons ? 1 : 0);
+            if (m.step()) {
+                moved = m.integer(0);
+                if (m.integer(2) > 0) first = static_cast<double>(m.integer(1)) / 1000;
+            }
+        }
+        const std::int64_t unexplained = amount - moved;
+        if (unexplained == 0) continue;
+        auto rows = openingLocked(account);
+        std::int64_t opening = 0;
+        for (const auto& mv : rows) opening += mv.amount;
+        if (opening != unexplained) {
+            // Not the opening the fixtures give (a balance set some other way): one row of what the
+            // movements leave unexplained, before the first of them.
+            Movement mv;
+            mv.memberId = member;
+            mv.coupons = coupons;
+            mv.amount = unexplained;
+            mv.at = first > 0 ? first : (clock_ ? clock_() : 0);
+            if (!rows.empty()) mv.at = std::min(mv.at, rows.front().at);
+            mv.operation = unexplained > 0 ? movement::kTopUp : coupons ? movement::kPay : movement::kWithdraw;
+            mv.note = MoveNote{coupons ? "现金券" : "钱包", "期初余额", ""};
+            rows = {std::move(mv)};
+        }
+        below -= static_cast<std::int64_t>(rows.size());
+        std::int64_t number = below;
+        for (auto& mv : rows) {
+            mv.number = number++;
+            insertMovementLocked(mv, true);
+        }
+    }
+    SqlStatement(db_, "INSERT OR IGNORE INTO ledger_counters (name, value) VALUES ('openings', 1)").run();
+    tx.commit();
 }
 
 std::int64_t Ledger::wallet(const std::string& memberId) const {
@@ -373,6 +493,7 @@ std::int64_t Ledger::coupons(const std::string& memberId) const {
 
 std::optional<std::int64_t> Ledger::moveLocked(const std::string& account, std::int64_t delta, int operation,
                                                int cashierType, MoveNote note) {
+    if (!db_) openAccountLocked(account);
     std::int64_t now = balanceLocked(account);
     if (now + delta < 0) return std::nullopt;
     if (db_)
@@ -396,6 +517,10 @@ void Ledger::journalLocked(const std::string& account, std::int64_t delta, int o
     mv.operation = operation;
     mv.cashierType = cashierType;
     mv.note = shownNote(cashierType, std::move(note));
+    recordLocked(std::move(mv));
+}
+
+void Ledger::recordLocked(Movement mv) {
     mv.number = nextMovement_++;
     auto& own = journal_[mv.memberId];
     unwritten_.emplace_back(mv.memberId, own.size());
@@ -421,26 +546,29 @@ MoveNote Ledger::shownNote(int cashierType, MoveNote note) const {
 }
 
 void Ledger::writeJournalLocked() {
-    for (const auto& [member, at] : unwritten_) {
-        Movement& mv = journal_[member][at];
-        SqlStatement w(*statements_, db_,
-                       "INSERT INTO ledger_movements (member_id, coupons, amount, at_ms, operation, cashier_type, "
-                       "business, description, order_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        w.bind(1, mv.memberId).bind(2, mv.coupons ? 1 : 0).bind(3, mv.amount);
-        w.bind(4, static_cast<std::int64_t>(mv.at * 1000)).bind(5, mv.operation).bind(6, mv.cashierType);
-        w.bind(7, mv.note.business).bind(8, mv.note.description).bind(9, mv.note.orderCode).run();
-        // The file's number: sandboxes over one file never give out one twice.
-        mv.number = sqlite3_last_insert_rowid(db_);
-        nextMovement_ = std::max(nextMovement_, mv.number + 1);
-        SqlStatement c(*statements_, db_,
-                       "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
-                       "VALUES (?1, ?2, 1, ?3 > 0, ?3 < 0) ON CONFLICT (member_id, coupons) DO UPDATE SET "
-                       "total = total + 1, income = income + excluded.income, expense = expense + excluded.expense");
-        c.bind(1, mv.memberId).bind(2, mv.coupons ? 1 : 0).bind(3, mv.amount).run();
-    }
+    for (const auto& [member, at] : unwritten_) insertMovementLocked(journal_[member][at]);
     unwritten_.clear();
     // Written: the file answers the statements from now on.
     journal_.clear();
+}
+
+void Ledger::insertMovementLocked(Movement& mv, bool ownNumber) {
+    SqlStatement w(*statements_, db_,
+                   "INSERT INTO ledger_movements (member_id, coupons, amount, at_ms, operation, cashier_type, "
+                   "business, description, order_code, number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    w.bind(1, mv.memberId).bind(2, mv.coupons ? 1 : 0).bind(3, mv.amount);
+    w.bind(4, static_cast<std::int64_t>(mv.at * 1000)).bind(5, mv.operation).bind(6, mv.cashierType);
+    w.bind(7, mv.note.business).bind(8, mv.note.description).bind(9, mv.note.orderCode);
+    if (ownNumber) w.bind(10, mv.number);  // unbound, NULL: the file's next number
+    w.run();
+    // The file's number: sandboxes over one file never give out one twice.
+    mv.number = sqlite3_last_insert_rowid(db_);
+    nextMovement_ = std::max(nextMovement_, mv.number + 1);
+    SqlStatement c(*statements_, db_,
+                   "INSERT INTO ledger_movement_counts (member_id, coupons, total, income, expense) "
+                   "VALUES (?1, ?2, 1, ?3 > 0, ?3 < 0) ON CONFLICT (member_id, coupons) DO UPDATE SET "
+                   "total = total + 1, income = income + excluded.income, expense = expense + excluded.expense");
+    c.bind(1, mv.memberId).bind(2, mv.coupons ? 1 : 0).bind(3, mv.amount).run();
 }
 
 std::vector<Movement> Ledger::movements(const std::string& memberId, bool coupons) const {
@@ -565,6 +693,7 @@ Ledger::Debit Ledger::takeCouponsOnce(const std::string& memberId, std::int64_t 
     if (!db_) {
         if (credited_.count(key)) return Debit::TakenBefore;
         if (coupons < 0 || before < coupons) return Debit::Short;
+        openAccountLocked(account);
         credited_.insert(key);
         balances_[account] = before - coupons;
         journalLocked(account, -coupons, movement::kPay, 0, std::move(note));
@@ -631,8 +760,9 @@ void Ledger::addToBalanceLocked(const std::string& account, std::int64_t delta) 
     SqlStatement u(*statements_, db_, "UPDATE ledger_accounts SET amount = amount + ? WHERE account = ?");
     u.bind(1, delta).bind(2, account).run();
     if (sqlite3_changes(db_) > 0) return;
-    SqlStatement w(*statements_, db_, "INSERT INTO ledger_accounts (account, amount) VALUES (?, ?)");
-    w.bind(1, account).bind(2, (opening_ ? opening_(account) : 0) + delta).run();
+    // The account's first change: its opening goes into the journal first, below the change.
+    openAccountLocked(account);
+    u.bind(1, delta).bind(2, account).run();
 }
 
 void Ledger::persist(const std::vector<Key>& orders, const PartRefund* refund) {

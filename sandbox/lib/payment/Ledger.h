@@ -19,6 +19,7 @@ class SqlStatement;
 class SqlStatementCache;
 class StateDatabase;
 class RollbackFollow;
+class TablesOnUse;
 
 // Where an order stands with the payment server.
 enum class PayStatus {
@@ -128,8 +129,11 @@ public:
     // change that paid it: a hook that cannot find its business's order throws (paidOrderUnknown), and
     // the change and the request it is part of are undone whole.
     using PaidHook = std::function<void(const PayableOrder&)>;
-    // What an account holds before it is first written: "wallet:ID" or "coupons:ID".
-    using Opening = std::function<std::int64_t(const std::string& account)>;
+    // What an account ("wallet:ID" or "coupons:ID") holds before it is first written, as the movements
+    // that brought it there, oldest first (amount, time, operation, note): a fixture's opening
+    // balance, a member's history from before. They are the account's first movements in the journal,
+    // so its statement explains its balance from the start.
+    using Opening = std::function<std::vector<Movement>(const std::string& account)>;
     using Key = std::pair<int, std::string>;  // cashier type, order id
     // Told when the ledger itself closed an unpaid order whose time ran out (the business shows its
     // own order closed and frees what it kept for it).
@@ -154,6 +158,9 @@ public:
     void setClock(Clock clock);
 
     // ----- accounts
+    // Keeps the member's two accounts with what they open with (see Opening), each once: a member's
+    // first load does, so the statements hold the opening before anything else moves.
+    void openAccounts(const std::string& memberId);
     std::int64_t wallet(const std::string& memberId) const;
     std::int64_t coupons(const std::string& memberId) const;
     // Adds `delta` (negative: takes); nothing changes and nothing is answered when that would leave
@@ -286,6 +293,15 @@ private:
     std::vector<std::string> loadTradesLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     void loadRefundsLocked(const char* where, const std::function<void(SqlStatement&)>& bind) const;
     std::int64_t balanceLocked(const std::string& account) const;
+    std::vector<Movement> openingLocked(const std::string& account) const;
+    // Under the lock: makes the account with its opening, its movements in the journal (in memory
+    // without a file; in the file inside the caller's transaction). Nothing when it is made.
+    void openAccountLocked(const std::string& account);
+    // Under the lock, with a file: writes one movement and its count (its own number, or the file's next).
+    void insertMovementLocked(Movement& mv, bool ownNumber = false);
+    // A file kept before openings were journalled: each account whose movements do not add up to its
+    // balance is given its opening, below its movements, once.
+    void journalOpeningsOnceLocked();
     std::optional<PayableOrder> findWhereLocked(const char* sql, const std::string& value,
                                                 bool (*matches)(const PayableOrder&, const std::string&)) const;
     // Under the lock, with a file: adds `delta` to the account's row in SQL.
@@ -304,6 +320,7 @@ private:
     std::optional<std::int64_t> moveLocked(const std::string& account, std::int64_t delta, int operation,
                                            int cashierType, MoveNote note);
     void journalLocked(const std::string& account, std::int64_t delta, int operation, int cashierType, MoveNote note);
+    void recordLocked(Movement mv);
     // The note naming its order by the code the business shows (see showCodes).
     MoveNote shownNote(int cashierType, MoveNote note) const;
     // Under the lock, inside a transaction: writes the movements not yet written.
@@ -347,6 +364,7 @@ private:
     // After a rollback everything cached is read again from the file at the next use.
     void droppedLocked();
     std::unique_ptr<RollbackFollow> follow_;
+    std::unique_ptr<TablesOnUse> tables_;
 };
 
 // How a paid order was paid, as an order's pay way reads: the outside service ("微信支付",

@@ -36,8 +36,7 @@ CREATE TABLE IF NOT EXISTS travel_seeded (
 )SQL";
 
 // The columns read by key, taken from each record as it is written. A new table has them from the
-// start, so a table made again after a rollback has them too; an earlier file gets them at its first
-// open here.
+// start; an earlier file's gets them when the tables are made (upgradeTravelTables).
 const char* const kTravelColumns[][2] = {{"order_code", "TEXT"}, {"sku", "TEXT"},      {"rate", "TEXT"},
                                          {"status", "TEXT"},     {"seats", "INTEGER"}, {"created_ms", "INTEGER"},
                                          {"deleted", "INTEGER"}, {"trip", "TEXT"},     {"stay_end", "TEXT"}};
@@ -165,8 +164,9 @@ void writeDerived(sqlite3* db, std::int64_t seq, const Json& order) {
     w.bind(10, seq).run();
 }
 
-// An earlier file's table gets the columns, filled from the records it holds.
-void addDerivedColumns(sqlite3* db) {
+// An earlier file's table gets the columns, filled from the records it holds, then the indexes on
+// them. A step of the tables' making: a rollback of the request that made them makes them again.
+void upgradeTravelTables(sqlite3* db) {
     std::vector<std::string> have;
     {
         SqlStatement q(db, "PRAGMA table_info(travel_orders)");
@@ -179,14 +179,17 @@ void addDerivedColumns(sqlite3* db) {
         execStateSql(db, sql.c_str(), "travel orders");
         added = true;
     }
-    if (!added) return;
-    std::vector<std::pair<std::int64_t, Json>> rows;
-    {
-        SqlStatement q(db, "SELECT seq, record FROM travel_orders");
-        while (q.step()) rows.emplace_back(q.integer(0), Json::parse(q.text(1), nullptr, false));
+    if (added) {
+        std::vector<std::pair<std::int64_t, Json>> rows;
+        {
+            SqlStatement q(db, "SELECT seq, record FROM travel_orders");
+            while (q.step()) rows.emplace_back(q.integer(0), Json::parse(q.text(1), nullptr, false));
+        }
+        for (const auto& [seq, record] : rows)
+            if (record.is_object()) writeDerived(db, seq, record);
     }
-    for (const auto& [seq, record] : rows)
-        if (record.is_object()) writeDerived(db, seq, record);
+    execStateSql(db, kTravelIndexes, "travel orders");
+    execStateSql(db, flightIndexes().c_str(), "travel orders");
 }
 
 }  // namespace
@@ -259,6 +262,28 @@ TravelOrderBook::SkuHolds TravelOrderBook::flightSeats(const std::string& sku) c
     return out;
 }
 
+std::map<std::string, TravelOrderBook::SkuHolds> TravelOrderBook::flightSeatsUnder(const std::string& prefix) const {
+    std::map<std::string, SkuHolds> out;
+    // A range of the seats index: every SKU character sorts below 0x7f.
+    const std::string end = prefix + "\x7f";
+    const std::string held =
+        "SELECT sku, COALESCE(SUM(seats), 0) FROM travel_orders WHERE kind = 'flight' AND sku >= ? AND sku < ? AND " +
+        notHolding(kFlightSeatsFreed) + " GROUP BY sku";
+    SqlStatement settled(db_, held.c_str());
+    settled.bind(1, prefix).bind(2, end);
+    while (settled.step()) out[settled.text(0)].settledSeats = settled.integer(1);
+    const std::string awaiting = awaitingFlights(db_, "t.sku >= ? AND t.sku < ?", false) + " ORDER BY 1";
+    SqlStatement a(db_, awaiting.c_str());
+    a.bind(1, prefix).bind(2, end);
+    while (a.step())
+        if (auto record = served(a.text(1), base_)) {
+            const Json items = record->value("orderItemPOList", Json::array());
+            if (!items.is_array() || items.empty() || !items[0].is_object()) continue;
+            out[textOf(items[0], "productSKUId")].awaiting.push_back(std::move(*record));
+        }
+    return out;
+}
+
 std::vector<Json> TravelOrderBook::staysOfRate(const std::string& rate, const std::string& day) const {
     SqlStatement q(db_,
                    "SELECT record FROM travel_orders WHERE kind = 'hotel' AND rate = ? AND stay_end > ? ORDER BY seq");
@@ -318,16 +343,13 @@ bool TravelOrderBook::markSeeded(TravelKind kind, const std::string& memberId) {
 }
 
 TravelOrderStore::TravelOrderStore(StateHold state, std::function<std::string()> base)
-    : state_(std::move(state)), base_(std::move(base)), mu_(state_->mutex()) {
+    : state_(std::move(state)),
+      base_(std::move(base)),
+      mu_(state_->mutex()),
+      tables_(*state_, kTravelSchema, "travel orders", upgradeTravelTables) {
     std::lock_guard lock(mu_);
-    state_->apply("travel orders", kTravelSchema);
     db_ = state_->handle();
-    StateTransaction tx(db_, "travel orders");
-    addDerivedColumns(db_);
-    // Kept with the schema, so a rollback of the table's making makes its indexes again too.
-    state_->apply("travel orders", kTravelIndexes);
-    state_->apply("travel orders", flightIndexes().c_str());
-    tx.commit();
+    tables_.ready(true);
 }
 
 }  // namespace sandbox

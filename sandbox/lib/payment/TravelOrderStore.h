@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ public:
         std::vector<Json> awaiting;
     };
     SkuHolds flightSeats(const std::string& sku) const;
+    // The same of every SKU whose id begins with `prefix` (a day's flights between two cities), by
+    // SKU; one that holds nothing is left out.
+    std::map<std::string, SkuHolds> flightSeatsUnder(const std::string& prefix) const;
     // The hotel orders of a rate plan (the SKU's part before '-') whose stay ends after `day`
     // ("yyyy-MM-dd"), oldest first.
     std::vector<Json> staysOfRate(const std::string& rate, const std::string& day) const;
@@ -98,6 +102,8 @@ public:
             return fn(book);
         }
         std::lock_guard lock(mu_);
+        // Made again after a rollback that undid their making (or an earlier file's upgrade).
+        tables_.ready(true);
         struct Owner {
             std::atomic<std::thread::id>& id;
             explicit Owner(std::atomic<std::thread::id>& i) : id(i) { id = std::this_thread::get_id(); }
@@ -124,6 +130,7 @@ private:
     std::recursive_mutex& mu_;              // the database's
     std::atomic<std::thread::id> owner_{};  // the thread inside change, if any
     sqlite3* db_ = nullptr;
+    TablesOnUse tables_;
 };
 
 }  // namespace sandbox

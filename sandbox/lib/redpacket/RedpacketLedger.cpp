@@ -107,7 +107,9 @@ struct RedpacketLedger::Packet {
 };
 
 RedpacketLedger::RedpacketLedger(Server& server)
-    : server_(server), follow_(server.stateDatabase(), [this] { open_ = false; }) {}
+    : server_(server),
+      tables_(server.stateDatabase(), kSchema, "red packets"),
+      follow_(server.stateDatabase(), [this] { open_ = false; }) {}
 
 void RedpacketLedger::ensureOpen() {
     if (open_.load()) return;
@@ -115,7 +117,7 @@ void RedpacketLedger::ensureOpen() {
     if (open_.load()) return;
     bool fresh = false;
     server_.mallState().withDatabase([&](sqlite3* db) {
-        execStateSql(db, kSchema, "red packets");
+        tables_.ready(true);
         SqlStatement seeded(db, "SELECT value FROM rp_meta WHERE key = 'seeded'");
         fresh = !seeded.step();
     });

@@ -95,6 +95,7 @@ private:
     std::mutex openMu_;
     std::atomic<bool> open_{false};
     // A rollback may have undone the tables and the seed made at the first use: made again at the next.
+    TablesOnUse tables_;
     RollbackFollow follow_;
 };
 

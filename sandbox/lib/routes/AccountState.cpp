@@ -248,9 +248,21 @@ std::string addMember(Server& server, Json record, const std::string& password) 
         return std::to_string(id);
     });
     record["userId"] = id;
+    // The cash coupons the member joins with are a movement of the ledger, on the statement from the
+    // first day, not an opening the record holds.
+    std::int64_t gift = 0;
+    if (const auto points = record.value("points", std::string());
+        !points.empty() && points.size() < 10 && points.find_first_not_of("0123456789") == std::string::npos)
+        gift = std::stoll(points);
+    record["points"] = "0";
+    const std::string card = record.value("memberCardNumber", std::string());
     Json state = Json::object();
     if (!password.empty()) state["passwordHash"] = passwordEntry(server, password);
     server.members().put(std::move(record), std::move(state));
+    if (gift > 0)
+        server.ledger().creditCouponsOnce(id, gift, "join-gift:" + id,
+                                          card.empty() ? MoveNote{"会员注册", "新会员注册赠送现金券", ""}
+                                                       : MoveNote{"会员卡", "激活会员卡赠送现金券 " + card, card});
     return id;
 }
 

@@ -50,7 +50,8 @@ Json refuse(const std::string& status, const std::string& message);
 
 std::optional<std::string> memberIdByPhone(Server& server, const std::string& phone);
 std::optional<std::string> memberIdByCard(Server& server, const std::string& cardNumber);
-// Adds a member (the record gets a new userId) and answers the id.
+// Adds a member (the record gets a new userId) and answers the id. The cash coupons its record holds
+// ("points") are the member's joining gift, credited by the ledger as a movement of the statement.
 std::string addMember(Server& server, Json record, const std::string& password);
 Json newMemberRecord(const std::string& phone);
 Json withToken(Json record, const std::string& token);

@@ -51,14 +51,17 @@ struct CarOrderDesk {
                                           MoveNote{"车险", "车险订单赠送现金券 " + code, code});
     }
 
-    // The fixture's first member finds a history of orders, enough to page through, the first time.
-    // Whether it was made is read from the orders kept, never remembered beside them: a history made
-    // in a request that was rolled back is made again by the next.
+    // The fixture's first member finds a history of orders, enough to page through, the first time
+    // the list or a pay address is asked, whatever he did before: an order of his own bought first
+    // too. Marked made in the file with the orders, in one commit: a history made in a request that
+    // was rolled back is made again by the next, and a restart makes none.
     void seedHistory(const Context& ctx) {
         if (ctx.userId != "100861") return;
         std::lock_guard lock(seedMu);
         CarInsuranceOrders& all = get();
-        if (!all.page(ctx.userId, "", 1, 1).empty()) return;
+        if (!all.markSeeded(ctx.userId)) return;
+        // A folder an earlier version kept holds the history without the mark.
+        if (all.ofSession(ctx.userId, "CIH000000")) return;
         static const char* const kPlates[] = {"粤B12345", "粤B8M2Q6", "粤A66H88", "京N5U107", "沪C2E390"};
         static const char* const kProducts[] = {"大众热门", "经济实惠", "自由选择"};
         double now = ctx.server.now();

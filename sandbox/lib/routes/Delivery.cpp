@@ -2,6 +2,7 @@
 #include "sandbox/lib/mall/AfterSaleCases.h"
 #include "sandbox/lib/mall/Catalogue.h"
 #include "sandbox/lib/mall/MallState.h"
+#include "sandbox/lib/routes/AccountState.h"
 #include "sandbox/lib/routes/Routes.h"
 
 #include <set>
@@ -117,7 +118,7 @@ void registerDeliveryRoutes(Server& server) {
         RouteOptions::memberOnly());
 
     // Sandbox-only: puts a SKU in a member's cart, as the product detail would (walks and trying
-    // things by hand). Query: member, sku, quantity.
+    // things by hand). Query: member (id or phone), sku, quantity.
     server.route(
         "POST", "/sandbox/mall/cart/add",
         [](const Context& ctx) {
@@ -126,7 +127,12 @@ void registerDeliveryRoutes(Server& server) {
             const std::string* quantity = ctx.request.queryField("quantity");
             auto pieces = quantity ? deliveryPieces(Json(*quantity)) : std::optional<std::int64_t>(1);
             if (!member || !sku || !pieces || *pieces < 1) return Reply(deliveryRefuse("400", "参数不正确"));
-            std::string refusal = ctx.server.mallState().addToCart(*member, *sku, *pieces);
+            std::string id = *member;
+            if (auto byPhone = acct::memberIdByPhone(ctx.server, *member)) id = *byPhone;
+            // Pieces filed under an id no member has would be in no one's cart.
+            if (!ctx.server.members().record(id)) return Reply(deliveryRefuse("404", "会员不存在"));
+            ctx.server.loadMember(id);
+            std::string refusal = ctx.server.mallState().addToCart(id, *sku, *pieces);
             if (!refusal.empty()) return Reply(deliveryRefuse("400", refusal));
             return Reply(Context::ok());
         },

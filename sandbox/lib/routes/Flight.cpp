@@ -5,6 +5,9 @@
 #include "sandbox/lib/routes/FlightOrders.h"
 #include "sandbox/lib/routes/Routes.h"
 
+#include <algorithm>
+#include <map>
+
 namespace sandbox {
 
 namespace {
@@ -29,11 +32,19 @@ std::string expandedText(const Json& expanded, const char* key) {
     return it != expanded.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// A cabin's seats still for sale: its stock less those its orders hold (`taken`, by SKU).
+int seatsLeftOf(const ScheduledFlight& f, const FlightCabin& c, const std::map<std::string, int>& taken) {
+    if (!c.stock) return 0;
+    auto it = taken.find(f.productId + "-" + c.code);
+    return std::max(0, *c.stock - (it == taken.end() ? 0 : it->second));
+}
+
 // The cheapest cabin of the classes asked for that still has seats.
-const FlightCabin* quotedCabin(const ScheduledFlight& f, const std::set<int>& types) {
+const FlightCabin* quotedCabin(const ScheduledFlight& f, const std::set<int>& types,
+                               const std::map<std::string, int>& taken) {
     const FlightCabin* best = nullptr;
     for (const auto& c : f.cabins)
-        if (cabinMatches(c, types) && c.stock && *c.stock > 0 && (!best || c.price < best->price)) best = &c;
+        if (cabinMatches(c, types) && seatsLeftOf(f, c, taken) > 0 && (!best || c.price < best->price)) best = &c;
     return best;
 }
 
@@ -129,9 +140,19 @@ void registerFlightRoutes(Server& server) {
                 const double now = ctx.server.now();
                 std::vector<std::pair<const ScheduledFlight*, const FlightCabin*>> offered;
                 auto flights = schedule.keptFlightsOn(from, to, date);
+                // The seats the day's orders hold, read at once for every flight of the day: the list
+                // quotes what the cabin page sells, never a cabin sold out.
+                std::set<std::string> days;  // "FL<day>-<pair>-", one as a rule
+                for (const auto& f : *flights)
+                    if (f.departure > now) days.insert(f.productId.substr(0, f.productId.rfind('-') + 1));
+                std::map<std::string, int> taken;
+                if (!days.empty())
+                    ctx.server.travelOrders().change([&](TravelOrderBook& book) {
+                        for (const auto& day : days) taken.merge(flightSeatsTakenUnder(ctx.server, book, day));
+                    });
                 for (const auto& f : *flights)
                     if (f.departure > now)
-                        if (const FlightCabin* c = quotedCabin(f, types)) offered.emplace_back(&f, c);
+                        if (const FlightCabin* c = quotedCabin(f, types, taken)) offered.emplace_back(&f, c);
                 total = offered.size();
                 const size_t first = static_cast<size_t>((pageNo - 1) * pageSize);
                 for (size_t i = first; i < offered.size() && i < first + static_cast<size_t>(pageSize); ++i) {
@@ -149,7 +170,7 @@ void registerFlightRoutes(Server& server) {
                     members.emplace_back("productName", f->fromName + "-" + f->toName + " " + f->flightNo);
                     members.emplace_back("price", moneyText(c->price));
                     members.emplace_back("points", std::to_string(c->points));
-                    members.emplace_back("stock", std::to_string(c->stock.value_or(0)));
+                    members.emplace_back("stock", std::to_string(seatsLeftOf(*f, *c, taken)));
                     members.emplace_back("returnAmount", moneyText(c->returnAmount));
                     members.emplace_back("expandedResponse", std::move(fields));
                     items.push_back(std::move(item));

@@ -72,6 +72,13 @@ std::string feeCode(const Json& order, const char* record, const char* mark) {
     return order.value("orderCode", std::string()) + mark + order[record].value("id", std::string());
 }
 
+// The code the member's flight orders show for a payment's code: a fee's is its order's.
+std::string shownFlightCode(const std::string& code) {
+    for (const auto& [record, mark] : kFeeRecords)
+        if (auto at = code.find(mark); at != std::string::npos) return code.substr(0, at);
+    return code;
+}
+
 // The fee record an order's status waits on: the upgrade's while upgrading, the change's while changing.
 const std::pair<const char*, const char*>* feeOfStatus(int status) {
     if (status == 1024) return &kFeeRecords[0];
@@ -215,9 +222,10 @@ void creditFlightGift(Server& server, const PayableOrder& paid) {
             if (o->contains(record) && (*o)[record].is_object() && paid.orderCode == feeCode(*o, record, mark))
                 gift = std::atoll((*o)[record].value("points", std::string("0")).c_str());
     });
+    const std::string shown = shownFlightCode(paid.orderCode);
     if (gift > 0)
         server.ledger().creditCouponsOnce(paid.memberId, gift, orderGiftKey("flight", paid.orderCode),
-                                          MoveNote{"机票", "机票订单赠送现金券 " + paid.orderCode, paid.orderCode});
+                                          MoveNote{"机票", "机票订单赠送现金券 " + shown, shown});
 }
 
 struct SeedRoute {
@@ -492,14 +500,25 @@ bool freedBy(const std::vector<std::string>& freeing, int status) {
 }
 }  // namespace
 
-int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
+namespace {
+int flightSeatsHeld(Server& server, const TravelOrderBook::SkuHolds& holds) {
     // One awaiting payment holds its seats until the ledger closes it.
-    auto holds = book.flightSeats(sku);
     auto taken = static_cast<int>(holds.settledSeats);
     for (const auto& order : holds.awaiting) {
         if (freedBy(kFlightSeatsFreed, statusOf(server, order))) continue;
         taken += std::atoi(order["orderItemPOList"][0].value("seats", std::string("0")).c_str());
     }
+    return taken;
+}
+}  // namespace
+
+int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku) {
+    return flightSeatsHeld(server, book.flightSeats(sku));
+}
+
+std::map<std::string, int> flightSeatsTakenUnder(Server& server, TravelOrderBook& book, const std::string& prefix) {
+    std::map<std::string, int> taken;
+    for (const auto& [sku, holds] : book.flightSeatsUnder(prefix)) taken[sku] = flightSeatsHeld(server, holds);
     return taken;
 }
 
@@ -541,6 +560,8 @@ std::optional<std::string> flightBookedFor(Server& server, TravelOrderBook& book
 void registerFlightOrderRoutes(Server& server) {
     auto payKeys = std::make_shared<PayPageKeys>(server.stateDatabase());
     server.ledger().onPaid(cashier::kFlight, [&server](const PayableOrder& paid) { moveFlightOrderOn(server, paid); });
+    // The statements name a fee by its order's code, as the flight orders list and detail show it.
+    server.ledger().showCodes(cashier::kFlight, shownFlightCode);
     // The order reads closed, and its seats free, from the ledger alone.
     server.ledger().closeUnpaidAfter(cashier::kFlight,
                                      static_cast<double>(server.limit("flightUnpaidCloseMinutes", 120)) * 60);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +24,8 @@ std::optional<std::string> flightCardRefusal(const Context& ctx);
 // The seats of a cabin SKU held by its orders: every order but a cancelled, refunded or failed
 // one holds the seats it booked.
 int flightSeatsTaken(Server& server, TravelOrderBook& book, const std::string& sku);
+// The same of every cabin SKU whose id begins with `prefix`, by SKU (one none holds is left out).
+std::map<std::string, int> flightSeatsTakenUnder(Server& server, TravelOrderBook& book, const std::string& prefix);
 
 // The seats of a cabin still for sale: its stock less those taken (never below 0).
 int flightSeatsLeft(Server& server, TravelOrderBook& book, const std::string& sku, int stock);

@@ -15,8 +15,8 @@ namespace sandbox {
 
 namespace {
 
-// The member whose statements go on, below the ledger's movements, with a history from before.
-const char* const kMemberWithHistory = "100861";
+// The fixture member whose favourites list starts full.
+const char* const kMemberWithFavourites = "100861";
 
 // "yyyy-MM-dd HH:mm:ss" in the club's zone (UTC+8), as the gateway writes times.
 std::string memberCentreTime(double secondsSince1970) {
@@ -61,14 +61,6 @@ std::string memberCentreIcon(const Server& server, std::size_t n) {
     return server.baseUrl() + "/img/c/" + tops[n % tops.size()]->categoryId + "_160X160.png";
 }
 
-struct WalletKind {
-    const char* operateTypeCode;
-    const char* operateTypeName;
-    const char* businessTypeName;
-    const char* description;
-    const char* amount;
-};
-
 // The statement's name and code of a wallet movement's operation.
 std::pair<const char*, const char*> walletOperation(int operation) {
     switch (operation) {
@@ -99,20 +91,14 @@ std::string couponBusinessType(const Movement& mv) {
     return "01";
 }
 
-// The earliest movement the ledger holds for the member; `now` when none: the history from before
-// ends there.
-double historyEnd(const Ledger::MovementPage& page, double now) {
-    return page.earliest > 0 ? std::min(now, page.earliest) : now;
-}
-
-// One page of a statement: the ledger's movements newest first, then the fixture member's older ones.
+// One page of a statement: the ledger's movements, newest first (a fixture member's history from
+// before is the oldest of them).
 struct StatementPage {
     Json items = Json::array();
     std::int64_t total = 0;
 };
 
-// The wallet's movements, newest first: the ledger's, then for the fixture member 23 older ones, two
-// days apart. Only the page's rows are read.
+// The wallet's movements, newest first. Only the page's rows are read.
 StatementPage walletMovements(Server& server, const std::string& userId, std::int64_t from, std::int64_t size) {
     StatementPage out;
     Json& list = out.items;
@@ -133,44 +119,11 @@ StatementPage walletMovements(Server& server, const std::string& userId, std::in
                         {"iconUrl", memberCentreIcon(server, i)}});
     }
     out.total = page.total;
-    if (userId != kMemberWithHistory) return out;
-    out.total += 23;
-    static const WalletKind kinds[] = {
-        {"01", "充值", "钱包", "银行卡充值", "+50.00"},
-        {"02", "消费", "商城", "商城订单支付 M2026", "-30.00"},
-        {"03", "返现", "商城", "订单完成返现", "+0.50"},
-        {"04", "退款", "机票", "机票订单退款 深圳—北京", "+120.00"},
-        {"02", "消费", "酒店", "酒店订单支付 深圳湾万丽酒店", "-199.90"},
-        {"05", "提现", "钱包", "提现到招商银行尾号 6622", "-100.00"},
-    };
-    const double now = historyEnd(page, server.now());
-    for (auto i = static_cast<std::size_t>(std::max<std::int64_t>(0, from - page.total));
-         i < 23 && static_cast<std::int64_t>(list.size()) < size; ++i) {
-        const WalletKind& k = kinds[i % std::size(kinds)];
-        double at = now - 3600.0 * 2 - static_cast<double>(i) * 2 * 86400 - static_cast<double>(i % 5) * 3700;
-        list.push_back({{"tradeNumber", "W" + std::to_string(202600000 + i)},
-                        {"businessTypeName", k.businessTypeName},
-                        {"operateTypeName", k.operateTypeName},
-                        {"tradeOrderNumber", "M" + std::to_string(880000 + i * 7)},
-                        // The oldest movement is the wallet's opening gift, which ends the bill.
-                        {"tradeDescription", i == 22 ? "开通钱包赠送余额" : k.description},
-                        {"tradeAmount", i == 22 ? "+10.00" : k.amount},
-                        {"createdTime", memberCentreTime(at)},
-                        {"operateTypeCode", k.operateTypeCode},
-                        {"iconUrl", memberCentreIcon(server, i)}});
-    }
     return out;
 }
 
-struct CouponKind {
-    const char* tradeType;  // "01" expense, "02" income
-    const char* description;
-    const char* amount;
-};
-
-// The cash coupons' movements, newest first: the ledger's, then for the fixture member 47 older ones
-// over about five months. Only the page's rows of the trade type ("01" expense, "02" income, ""
-// both) are read.
+// The cash coupons' movements, newest first. Only the page's rows of the trade type ("01" expense,
+// "02" income, "" both) are read.
 StatementPage couponMovements(Server& server, const std::string& userId, const std::string& tradeType,
                               std::int64_t from, std::int64_t size) {
     StatementPage out;
@@ -202,43 +155,6 @@ StatementPage couponMovements(Server& server, const std::string& userId, const s
                         {"iconUrl", memberCentreIcon(server, i + 2)}});
     }
     out.total = page.total;
-    if (userId != kMemberWithHistory) return out;
-    static const CouponKind kinds[] = {
-        {"02", "每日签到奖励", "20"},
-        {"01", "商城购物抵扣：北欧实木餐椅两把", "-120"},
-        {"02", "邀请好友注册成功，好友手机号 139****5678", "500"},
-        {"01", "机票订单抵扣", "-300"},
-        {"02", "订单返现", "0.50"},
-        {"02", "领取好友的现金券红包", "88"},
-        {"01", "发出现金券红包", "-66"},
-    };
-    const double now = historyEnd(page, server.now());
-    std::int64_t place = page.total;  // the row's place in the whole statement
-    for (std::size_t i = 0; i < 47; ++i) {
-        // The oldest movement is the sign-up reward, which ends the bill.
-        const CouponKind& k = i == 46 ? CouponKind{"02", "新会员注册奖励", "1000"} : kinds[i % std::size(kinds)];
-        if (!tradeType.empty() && tradeType != k.tradeType) continue;
-        ++out.total;
-        if (place++ < from || static_cast<std::int64_t>(list.size()) >= size) continue;
-        double at = now - 3600.0 * 2 - static_cast<double>(i) * 3.3 * 86400;
-        std::string time = memberCentreTime(at);
-        list.push_back({{"operateUserType", "1"},
-                        {"operateUserId", userId},
-                        {"operateUserName", "会员"},
-                        {"clientType", "IPHONE"},
-                        {"businessType", "01"},
-                        {"operateType", k.tradeType},
-                        {"sourceUserId", std::string(k.tradeType) == "02" ? "0" : userId},
-                        {"targetUserId", std::string(k.tradeType) == "02" ? userId : "0"},
-                        {"tradeOrderNumber", "V" + std::to_string(770000 + i * 3)},
-                        {"tradeAmount", k.amount},
-                        {"tradeType", k.tradeType},
-                        {"createdTime", time},
-                        {"updatedTime", time},
-                        {"accountType", "100"},
-                        {"tradeDescription", k.description},
-                        {"iconUrl", memberCentreIcon(server, i + 2)}});
-    }
     return out;
 }
 
@@ -264,7 +180,7 @@ Json memberCentrePage(const StatementPage& page, std::int64_t pageNo, std::int64
 // fixtures starts with a list of their own.
 std::vector<std::string> favouritesOf(Server& server, const std::string& userId) {
     std::vector<std::string> seed;
-    if (userId == kMemberWithHistory) {
+    if (userId == kMemberWithFavourites) {
         const auto& goods = server.catalogue().goods();
         // The newest favourite has a price with cents, so the list shows an exact amount first.
         const MallGoods* withCents = nullptr;

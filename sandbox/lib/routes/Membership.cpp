@@ -53,21 +53,23 @@ std::string memberOrderCode(Json& s, const char* prefix, double now) {
 // Marks a card or upgrade order paid; an upgrade makes its member a paid member with the upgrade's
 // cash coupons, credited once per order. Runs inside the payment's request, so the member, the
 // coupons and the order's status commit with the payment or not at all; an order that reads paid
-// already (its payment marked again) moves nothing, and one the club does not keep refuses the payment.
+// already (its payment marked again) moves nothing, and one the club does not keep (or an upgrade
+// of a member it does not keep) refuses the payment.
 void memberOrderPaid(Server& server, const PayableOrder& paid) {
     AccountRows& rows = server.accountRows();
     std::optional<Json> order = rows.order(paid.orderId);
     if (!order) throw paidOrderUnknown();
     if (order->value("status", std::string()) == "paid") return;
     const std::string memberId = order->value("userId", std::string());
-    if (order->value("kind", std::string()) == "upgrade" && !memberId.empty()) {
-        if (auto record = server.members().record(memberId)) {
-            (*record)["userLevel"] = "1";
-            server.members().put(std::move(*record));
-            server.ledger().creditCouponsOnce(
-                memberId, 1000, "upgrade-gift:" + paid.orderId,
-                MoveNote{"会员升级", "升级正式会员赠送现金券 " + paid.orderCode, paid.orderCode});
-        }
+    if (order->value("kind", std::string()) == "upgrade") {
+        // An upgrade is its member's: without the member's record there is nobody to upgrade.
+        auto record = memberId.empty() ? std::nullopt : server.members().record(memberId);
+        if (!record) throw paidOrderUnknown();
+        (*record)["userLevel"] = "1";
+        server.members().put(std::move(*record));
+        server.ledger().creditCouponsOnce(
+            memberId, 1000, "upgrade-gift:" + paid.orderId,
+            MoveNote{"会员升级", "升级正式会员赠送现金券 " + paid.orderCode, paid.orderCode});
     }
     rows.setOrderStatus(paid.orderId, "paid");
 }

@@ -3,6 +3,7 @@
 #include "kit/MainScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
 std::string BottomSheet::localizedText(const std::string& key) {
@@ -95,6 +96,10 @@ void BottomSheet::slideIn(bool animated) {
         // From below the screen, whatever frame it was given.
         setFrame({0, screen.height(), bounds().width(), bounds().height()});
         if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
+        // Back answers it as its 取消 does.
+        ui::addOverlayToShownScreen(self<View>(), [weak = weakSelf<BottomSheet>()] {
+            if (auto s = weak.lock()) s->cancel();
+        });
     }
     // Its foot on the screen's.
     gfx::Point target{screen.width() / 2, screen.height() - bounds().height() / 2};

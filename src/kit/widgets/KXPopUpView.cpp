@@ -1,6 +1,7 @@
 #include "kit/widgets/KXPopUpView.h"
 
 #include "kit/MainScreen.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -45,6 +46,12 @@ void KXPopUpView::showWithAnimation(bool animated) {
     gfx::Rect f = frame();
     if (popDirection == 0) setFrame({0, screen.maxY(), f.width(), f.height()});
     window->addSubview(self<ui::View>());
+    std::weak_ptr<KXPopUpView> me = std::static_pointer_cast<KXPopUpView>(self<ui::View>());
+    ui::addOverlayToShownScreen(self<ui::View>(),
+                                [me] {
+                                    if (auto s = me.lock()) s->dismissWithAnimation(true);
+                                },
+                                {dimView});
     auto dim = dimView;
     if (animated)
         ui::View::animate(0.25, [dim] { dim->setBackgroundColor(gfx::Color::black()); });

@@ -4,12 +4,18 @@
 #include "platform/ca/Animation.h"
 #include "platform/ca/Layer.h"
 #include "platform/ca/Transaction.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
 KXPopoverView::KXPopoverView(const gfx::Rect& frame) : ui::View(frame) {}
 
 void KXPopoverView::showOrderSettingView() {
-    if (auto w = MainScreen::keyWindow()) w->addSubview(self<ui::View>());
+    if (auto w = MainScreen::keyWindow()) {
+        w->addSubview(self<ui::View>());
+        ui::addOverlayToShownScreen(self<ui::View>(), [weak = weakSelf<KXPopoverView>()] {
+            if (auto s = weak.lock()) s->dismiss();
+        });
+    }
     auto dim = ca::BasicAnimation::create("backgroundColor");
     dim->fromValue = gfx::Color::black().withAlpha(0);
     dim->toValue = gfx::Color::black().withAlpha(0.4);

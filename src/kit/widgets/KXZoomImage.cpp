@@ -2,6 +2,7 @@
 
 #include "kit/MainScreen.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -28,6 +29,7 @@ void KXZoomImage::showImage(const ui::ImageView& source) {
     zoomed->tag = 1;
     backdrop->addSubview(zoomed);
     window->addSubview(backdrop);
+    ui::addOverlayToShownScreen(backdrop);
     auto tap = ui::TapGestureRecognizer::create();
     tap->addAction([](ui::GestureRecognizer& g) {
         if (g.state() == ui::GestureState::Ended) hideImage(g);

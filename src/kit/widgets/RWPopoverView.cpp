@@ -8,6 +8,7 @@
 #include "platform/ca/Layer.h"
 #include "platform/ca/Transaction.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
 namespace popover {
@@ -110,7 +111,12 @@ void RWPopoverView::selectItem(RWPopoverItem& item) {
 
 void RWPopoverView::showWithAnimation(bool) {
     if (!superview())
-        if (auto w = MainScreen::keyWindow()) w->addSubview(self<ui::View>());
+        if (auto w = MainScreen::keyWindow()) {
+            w->addSubview(self<ui::View>());
+            ui::addOverlayToShownScreen(self<ui::View>(), [weak = weakSelf<RWPopoverView>()] {
+                if (auto s = weak.lock()) s->dismiss();
+            });
+        }
     ca::Transaction::begin();
     ca::Transaction::setAnimationDuration(0.2);
     ca::Transaction::setAnimationTimingFunction(ca::TimingFunction::easeOut());

@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Overlay.h"
 
 BilliardsScanInfoViewController::BilliardsScanInfoViewController() { pageName = "PageBilliardsScanInfoViewController"; }
 
@@ -146,6 +147,8 @@ void BilliardsScanInfoViewController::openSuccessView() {
     };
     billiardTisView->BilliardsViewBlock = back;
     billiardTisView->show();
+    // Back does what its tap does; a screen left otherwise takes the tip with it.
+    ui::addOverlay(*this, billiardTisView, back);
     fnd::Queue::main().after(5.0, back);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -534,6 +535,10 @@ void BusinessRootCtrl::openList(int index) {
     } else {
         auto window = ui::Application::shared().keyWindow();
         menu->showInView(window ? std::static_pointer_cast<ui::View>(window) : view(), index);
+        if (menu->backgroundView && window)
+            ui::addOverlay(*this, menu->backgroundView, [weak = std::weak_ptr<DownMenuView>(menu)] {
+                if (auto m = weak.lock()) m->dismiss();
+            });
     }
     segmentIndex = index;
 }

@@ -11,6 +11,7 @@
 #include "platform/foundation/Queue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 
 namespace {
 const char* const kWeekdays[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
@@ -22,11 +23,14 @@ std::optional<fnd::Date> TicketDateViewController::midnightOf(const std::string&
     return fnd::DateFormatter("yyyy-MM-dd").dateFromString(date);
 }
 
-void TicketDateViewController::showOver(const std::shared_ptr<ui::ViewController>& root) {
-    root->addChildViewController(self<TicketDateViewController>());
+void TicketDateViewController::showOver(ui::ViewController& screen, const std::shared_ptr<ui::ViewController>& root) {
+    screen.addChildViewController(self<TicketDateViewController>());
     view()->setFrame(root->view()->frame());
     root->view()->addSubview(view());
-    didMoveToParentViewController(root.get());
+    didMoveToParentViewController(&screen);
+    ui::addOverlay(screen, view(), [weak = weakSelf<TicketDateViewController>()] {
+        if (auto me = weak.lock()) me->close();
+    });
     calendar->repositionViews();
     markSelectableDays();
 }

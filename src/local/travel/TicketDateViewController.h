@@ -36,8 +36,9 @@ public:
     std::shared_ptr<ui::View> card;
     std::shared_ptr<ui::Label> lblWeekday, lblMonth, lblDay, lblYear;
 
-    // Lays the overlay over the window's root screen.
-    void showOver(const std::shared_ptr<ui::ViewController>& root);
+    // Lays the overlay over the window's root screen, as `screen`'s: back closes it, and it leaves
+    // with the screen.
+    void showOver(ui::ViewController& screen, const std::shared_ptr<ui::ViewController>& root);
     void close();
     void markSelectableDays();
     bool isClosed() const { return closed_; }

@@ -256,7 +256,7 @@ void TicketingViewController::openDateChoice() {
     auto window = MainScreen::keyWindow();
     auto root = window ? window->rootViewController() : nullptr;
     if (!root) return;
-    overlay->showOver(root);
+    overlay->showOver(*this, root);
     dateOverlay = overlay;
 }
 

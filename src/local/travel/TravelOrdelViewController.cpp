@@ -23,6 +23,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
@@ -287,6 +288,10 @@ std::shared_ptr<ui::TableViewCell> TravelOrderListView::cellForRowAtIndexPath(ui
         popup->setTravelOrderInfo(order);
         popup->setText();
         popup->show();
+        if (auto screen = ui::screenOf(*page))
+            ui::addOverlay(*screen, popup, [weakPopup = std::weak_ptr<TravelQRView>(popup)] {
+                if (auto p = weakPopup.lock()) p->dismiss();
+            });
     };
     cell->bindData(dataSource[static_cast<size_t>(ip.section)], type);
     cell->commentButtonClickBlock = [weak](const std::shared_ptr<TravelOrderInfo>& order, bool comment) {

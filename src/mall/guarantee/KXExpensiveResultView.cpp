@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -64,6 +65,9 @@ void KXExpensiveResultView::addToKeyWindow() {
     const gfx::Rect b = bounds();
     alertBackground->setFrame({(b.width() - 240) / 2, (b.height() - 150) / 2, 240, 150});
     window->addSubview(self<KXExpensiveResultView>());
+    ui::addOverlayToShownScreen(self<KXExpensiveResultView>(), [weak = weakSelf<KXExpensiveResultView>()] {
+        if (auto s = weak.lock()) s->dismiss();
+    });
 }
 
 void KXExpensiveResultView::show() { showWithCallback(nullptr); }

@@ -4,6 +4,7 @@
 #include "kit/MainScreen.h"
 #include "kit/widgets/KXImageButton.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -59,7 +60,12 @@ void KXHomeMoreView::setMenuViewShow(bool show, bool animation) {
     double w = MainScreen::bounds().width();
     if (show) {
         if (!superview())
-            if (auto window = MainScreen::keyWindow()) window->addSubview(self<KXHomeMoreView>());
+            if (auto window = MainScreen::keyWindow()) {
+                window->addSubview(self<KXHomeMoreView>());
+                ui::addOverlayToShownScreen(self<KXHomeMoreView>(), [weak = weakSelf<KXHomeMoreView>()] {
+                    if (auto s = weak.lock()) s->setMenuViewShow(false, false);
+                });
+            }
         gfx::Rect open{w - 130, 66, 120, 80};
         if (animation) {
             bgView->setFrame({w - 130, 64, 120, 0});

@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -101,6 +102,9 @@ void KXProductComparePriceView::show() {
     if (!superview()) {
         setFrame(MainScreen::bounds());
         if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
+        ui::addOverlayToShownScreen(self<View>(), [weak = weakSelf<KXProductComparePriceView>()] {
+            if (auto s = weak.lock()) s->dismiss();
+        });
     }
     setAlpha(0);
     auto weak = weakSelf<KXProductComparePriceView>();

@@ -9,6 +9,7 @@
 #include "platform/gfx/QRCode.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -58,6 +59,9 @@ void KXProductQrcodeView::show() {
     if (!superview()) {
         setFrame(MainScreen::bounds());
         if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
+        ui::addOverlayToShownScreen(self<View>(), [weak = weakSelf<KXProductQrcodeView>()] {
+            if (auto s = weak.lock()) s->dismiss();
+        });
     }
     setAlpha(0);
     auto weak = weakSelf<KXProductQrcodeView>();

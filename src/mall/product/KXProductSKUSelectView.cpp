@@ -15,6 +15,7 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -308,7 +309,12 @@ void KXProductSKUSelectView::closeWith(bool toCart, const char* event) {
 void KXProductSKUSelectView::showWithAnimation(bool animated) {
     ++shows_;
     if (!superview())
-        if (auto w = MainScreen::keyWindow()) w->addSubview(self<View>());
+        if (auto w = MainScreen::keyWindow()) {
+            w->addSubview(self<View>());
+            ui::addOverlayToShownScreen(self<View>(), [weak = weakSelf<KXProductSKUSelectView>()] {
+                if (auto s = weak.lock()) s->dismiss();
+            });
+        }
     showFirstChoices();
     gfx::Rect target = contentView->frame();
     target.origin.y = panelTop();

@@ -97,6 +97,9 @@ void KXProductServiceViewController::sendRequestWithKey(const std::string& key) 
                      return;
                  }
                  cacheURL(url, key);
+                 // An address for a tab the member has left is kept for later, not shown over the
+                 // tab chosen since.
+                 if (key != promiseKey(filterType)) return;
                  KXLoadHubView::show();
                  loadImageWithURL(url);
              });

@@ -19,7 +19,17 @@ Reachability::~Reachability() {
     if (timer_) timer_->invalidate();
 }
 
+namespace {
+std::function<Reachability::Status()>& probe() {
+    static std::function<Reachability::Status()> p;
+    return p;
+}
+}  // namespace
+
+void Reachability::setInterfaceProbe(std::function<Status()> p) { probe() = std::move(p); }
+
 Reachability::Status Reachability::interfaceStatus() {
+    if (probe()) return probe()();
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Status::NotReachable;
     bool up = false;

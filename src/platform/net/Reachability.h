@@ -42,6 +42,8 @@ public:
 
     // What the interfaces say right now.
     static Status interfaceStatus();
+    // Tests: stands in for the interfaces (nullptr: the machine's own), so the monitor itself runs.
+    static void setInterfaceProbe(std::function<Status()> probe);
 
 private:
     void update(Status s);

@@ -50,9 +50,11 @@ void KXRPCompleteAnimationView::layoutForWindow() {
     // The bag sits at the bottom, its design size scaled to the width.
     const double bw = 240 * f, bh = 200 * f;
     bag->setFrame({(screen.width() - bw) / 2, screen.height() - bh, bw, bh});
+    // The caption on the bag, just under its rim: the picture's top fifth is clear, and a fixed
+    // height above it lay over the send form's button beneath the dimming.
     for (auto& sub : subviews())
         if (auto l = std::dynamic_pointer_cast<ui::Label>(sub))
-            l->setFrame({0, bag->frame().y() - 60, screen.width(), 30});
+            l->setFrame({0, bag->frame().y() + 74 * f, screen.width(), 30});
 }
 
 void KXRPCompleteAnimationView::show() {

@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "promotion/redpacket/KXPlaceholderTextView.h"
 #include "promotion/redpacket/KXRPCompleteAnimationView.h"
 #include "promotion/redpacket/RedpacketUi.h"
@@ -64,6 +65,8 @@ void sendBehindCoins(const std::shared_ptr<KXSendRedpacketReq>& request, ui::Vie
                      std::function<void(bool)> setSending, std::shared_ptr<fnd::Timer>& delayed,
                      std::function<void(const RequestResult&, const std::optional<fnd::Error>&)> done) {
     KXRPCompleteAnimationView::show();
+    // The coins are the sending screen's: they leave with it.
+    ui::addOverlay(owner, KXRPCompleteAnimationView::sharedView(), [] { KXRPCompleteAnimationView::dismiss(); });
     const double start = fnd::RunLoop::main().now();
     auto weak = std::weak_ptr<ui::ViewController>(owner.self<ui::ViewController>());
     auto* slot = &delayed;

@@ -442,3 +442,27 @@ TEST_F(ProductPagesTest, RecommendationsSendTheirFieldsAndReadTheirVariants) {
 }
 
 }  // namespace
+
+TEST_F(ProductPagesTest, AnAddressForATabLeftMeanwhileDoesNotReplaceThePictureShown) {
+    openService(false);
+    ASSERT_TRUE(until([&] { return pictureShown() && serviceSettled(); }));
+    const std::string guaranteeURL = service->urlCache().at("guarantee");
+    // "假1赔13" asked for, and "正品保障" chosen again before its address comes.
+    server->script(kPromisePath, sandbox::Scripted::delayed(std::chrono::milliseconds(800)), 1);
+    chooseTab("假1赔13");
+    ASSERT_TRUE(service->expensiveRequest && service->expensiveRequest->inFlight());
+    chooseTab("正品保障");
+    ASSERT_TRUE(until([&] { return !service->expensiveRequest->inFlight() && serviceSettled(); }));
+    driver().wait(0.5);
+    EXPECT_EQ(service->filterType, 0);
+    EXPECT_TRUE(service->imageView()->image().sharesPixelsWith(ui::ImageLoader::shared().cachedImage(guaranteeURL)));
+    EXPECT_FALSE(hubShowing());
+    // The late address is kept: the tab it was for shows its picture without asking again.
+    ASSERT_EQ(service->urlCache().count("fake"), 1u);
+    const size_t fakeAsked = asked("fake");
+    chooseTab("假1赔13");
+    ASSERT_TRUE(until([&] { return pictureShown() && serviceSettled(); }));
+    EXPECT_EQ(asked("fake"), fakeAsked);
+    EXPECT_TRUE(service->imageView()->image().sharesPixelsWith(
+        ui::ImageLoader::shared().cachedImage(service->urlCache().at("fake"))));
+}
