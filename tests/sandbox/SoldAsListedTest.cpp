@@ -56,6 +56,39 @@ TEST_F(SoldAsListedTest, TheFlightSearchQuotesTheSeatsTheCabinPageSells) {
     close(s);
 }
 
+// After each booking refused at its commit, paid, or left unpaid past its time, the list read again
+// quotes what the cabin page sells: a refused one holds nothing, a paid one keeps its seat, one
+// closed unpaid frees it.
+TEST_F(SoldAsListedTest, TheFlightSearchFollowsRefusedPaidAndClosedBookings) {
+    Sandbox s = openSandbox();
+    const std::string firstClass = std::string(kMorningFlight) + "-F";
+    EXPECT_EQ(listed(s), "2 of 14 flights");
+    s.server->stateDatabase().refuseCommit(1);
+    const Json refused = send(s, "/order/addTicketOrder.action", flightBooking(s, "7001", firstClass));
+    EXPECT_EQ(messageOf(refused), "服务器繁忙，请稍后重试") << refused.dump();
+    EXPECT_EQ(listed(s), "2 of 14 flights");
+    EXPECT_EQ(cabinPage(s), "2");
+
+    const Json paid = bookFlight(s, "7001", firstClass);
+    EXPECT_EQ(listed(s), "1 of 14 flights");
+    s.server->ledger().setWallet(kMember, 1000000);  // 10,000.00: a first-class fare
+    const std::string total = paid.value("orderTotalAmount", "") + "0000";
+    const Json confirmed =
+        confirm(s, "02", paid.value("orderId", ""), paid.value("orderCode", ""), total, total, "vtr_wallet");
+    ASSERT_EQ(confirmed["status"], "200") << confirmed.dump();
+    EXPECT_EQ(listed(s), "1 of 14 flights");
+    EXPECT_EQ(cabinPage(s), "1");
+
+    bookFlight(s, "7002", firstClass);
+    EXPECT_EQ(listed(s), "<not offered> of 13 flights");
+    EXPECT_EQ(cabinPage(s), "0");
+    // Two hours unpaid: the ledger closes the second booking.
+    clockAt = clockAt.load() + 121 * 60;
+    EXPECT_EQ(listed(s), "1 of 14 flights");
+    EXPECT_EQ(cabinPage(s), "1");
+    close(s);
+}
+
 // The rules page: "付费会员每场可抓两手". Every paid member draws twice, every other member once.
 TEST_F(SoldAsListedTest, EveryPaidMemberDrawsTwoHandsAndEveryOtherOne) {
     Sandbox s = openSandbox();

@@ -766,6 +766,7 @@ void Ledger::addToBalanceLocked(const std::string& account, std::int64_t delta) 
 }
 
 void Ledger::persist(const std::vector<Key>& orders, const PartRefund* refund) {
+    if (!orders.empty()) ++orderWrites_;
     if (!db_) {
         unwritten_.clear();
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -253,6 +254,9 @@ public:
     // Closes every unpaid order whose time ran out by `now` (also those that ran out while the
     // sandbox was stopped) and answers them as closed.
     std::vector<PayableOrder> closeDue(double now);
+    // Grows before any order is written (placed, paid, closed, refunded), also one a rollback then
+    // undoes: what was read of the orders at one count holds while the count does. Read without the lock.
+    std::uint64_t orderWrites() const { return orderWrites_.load(); }
     // Sets the status as a business or a test decides (Paid runs the hook as a payment would).
     bool setStatus(int cashierType, const std::string& orderId, PayStatus status);
     // Takes `cents` from the payer's wallet towards an unpaid order, as one change. False (nothing
@@ -342,6 +346,7 @@ private:
         ClosedHook onClosed;
     };
     std::map<int, Closing> closings_;
+    std::atomic<std::uint64_t> orderWrites_{0};
     double nextClose_ = 0;  // no unpaid order's time runs out before this; 0: not known
     std::map<int, PaidHook> typeHooks_;
     std::map<int, ShownCode> shownCodes_;

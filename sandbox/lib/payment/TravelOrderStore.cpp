@@ -307,6 +307,7 @@ std::vector<Json> TravelOrderBook::flightOrdersOf(const std::string& memberId, c
 }
 
 void TravelOrderBook::put(TravelKind kind, const std::string& memberId, const Json& order) {
+    ++writes_;
     SqlStatement w(
         db_,
         "INSERT INTO travel_orders (kind, member_id, order_id, record, order_code, sku, rate, status, seats, "

@@ -74,9 +74,11 @@ public:
 
 private:
     friend class TravelOrderStore;
-    TravelOrderBook(sqlite3* db, std::string base) : db_(db), base_(std::move(base)) {}
+    TravelOrderBook(sqlite3* db, std::string base, std::atomic<std::uint64_t>& writes)
+        : db_(db), base_(std::move(base)), writes_(writes) {}
     sqlite3* db_;
-    std::string base_;  // the server's root the records' addresses are served on
+    std::string base_;                    // the server's root the records' addresses are served on
+    std::atomic<std::uint64_t>& writes_;  // the store's
 };
 
 // The hotel and flight orders of the sandbox, in a SQLite file of the state folder (in memory
@@ -98,7 +100,7 @@ public:
     template <class F>
     auto change(F&& fn) -> std::invoke_result_t<F, TravelOrderBook&> {
         if (owner_.load() == std::this_thread::get_id()) {
-            TravelOrderBook book(db_, base());
+            TravelOrderBook book(db_, base(), writes_);
             return fn(book);
         }
         std::lock_guard lock(mu_);
@@ -111,7 +113,7 @@ public:
         } owner(owner_);
         // Immediate: the write lock is taken at the start, so two servers never read the same next number.
         StateTransaction tx(db_, "travel orders");
-        TravelOrderBook book(db_, base());
+        TravelOrderBook book(db_, base(), writes_);
         if constexpr (std::is_void_v<std::invoke_result_t<F, TravelOrderBook&>>) {
             fn(book);
             tx.commit();
@@ -122,6 +124,10 @@ public:
         }
     }
 
+    // Grows before any order is written, also one a rollback then undoes: what was read of the
+    // orders at one count holds while the count does. Read without the lock.
+    std::uint64_t writes() const { return writes_.load(); }
+
 private:
     std::string base() const { return base_ ? base_() : std::string(); }
 
@@ -129,6 +135,7 @@ private:
     std::function<std::string()> base_;
     std::recursive_mutex& mu_;              // the database's
     std::atomic<std::thread::id> owner_{};  // the thread inside change, if any
+    std::atomic<std::uint64_t> writes_{0};
     sqlite3* db_ = nullptr;
     TablesOnUse tables_;
 };

@@ -6,7 +6,12 @@
 #include "sandbox/lib/routes/Routes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace sandbox {
 
@@ -105,6 +110,55 @@ Json cabinJson(const ScheduledFlight& f, const FlightCabin& c) {
                 {"supportBaby", c.supportBaby ? "1" : "0"}};
 }
 
+// The seats a day's orders hold, as last read under the state's lock, for as long as no order of
+// the store or the ledger was written since: a search then answers without waiting on that lock.
+// Each count grows before its write, so a read never outlives the state it was made from, and a
+// rollback only makes the next search read again.
+class HeldSeats {
+public:
+    std::map<std::string, int> of(Server& server, const std::set<std::string>& days) {
+        const Stamp stamp = stampOf(server);
+        {
+            std::lock_guard lock(mu_);
+            if (stamp == stamp_) {
+                std::map<std::string, int> taken;
+                bool all = true;
+                for (const auto& day : days) {
+                    auto it = read_.find(day);
+                    if (it == read_.end()) {
+                        all = false;
+                        break;
+                    }
+                    taken.insert(it->second.begin(), it->second.end());
+                }
+                if (all) return taken;
+            }
+        }
+        std::map<std::string, std::map<std::string, int>> read;
+        server.travelOrders().change([&](TravelOrderBook& book) {
+            for (const auto& day : days) read[day] = flightSeatsTakenUnder(server, book, day);
+        });
+        std::map<std::string, int> taken;
+        for (const auto& [day, seats] : read) taken.insert(seats.begin(), seats.end());
+        // Kept under the stamp taken before the read: a write since makes the next search read again.
+        std::lock_guard lock(mu_);
+        if (stamp != stamp_ || read_.size() > 256) {
+            read_.clear();
+            stamp_ = stamp;
+        }
+        for (auto& [day, seats] : read) read_[day] = std::move(seats);
+        return taken;
+    }
+
+private:
+    using Stamp = std::pair<std::uint64_t, std::uint64_t>;
+    static Stamp stampOf(Server& server) { return {server.travelOrders().writes(), server.ledger().orderWrites()}; }
+
+    std::mutex mu_;
+    Stamp stamp_{~std::uint64_t(0), ~std::uint64_t(0)};
+    std::map<std::string, std::map<std::string, int>> read_;  // by day ("FL<day>-<pair>-")
+};
+
 }  // namespace
 
 void registerFlightRoutes(Server& server) {
@@ -122,7 +176,7 @@ void registerFlightRoutes(Server& server) {
     // server's today and flights already gone are not offered.
     server.routeForBusiness(
         "POST", "/product/searchProduct.action", "02",
-        [schedules](const Context& ctx) {
+        [schedules, held = std::make_shared<HeldSeats>()](const Context& ctx) {
             const FlightSchedule& schedule = **schedules;
             Json expanded = expandedRequestOf(ctx);
             const std::string date = expandedText(expanded, "flightDate");
@@ -146,10 +200,7 @@ void registerFlightRoutes(Server& server) {
                 for (const auto& f : *flights)
                     if (f.departure > now) days.insert(f.productId.substr(0, f.productId.rfind('-') + 1));
                 std::map<std::string, int> taken;
-                if (!days.empty())
-                    ctx.server.travelOrders().change([&](TravelOrderBook& book) {
-                        for (const auto& day : days) taken.merge(flightSeatsTakenUnder(ctx.server, book, day));
-                    });
+                if (!days.empty()) taken = held->of(ctx.server, days);
                 for (const auto& f : *flights)
                     if (f.departure > now)
                         if (const FlightCabin* c = quotedCabin(f, types, taken)) offered.emplace_back(&f, c);
