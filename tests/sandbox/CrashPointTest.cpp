@@ -299,8 +299,10 @@ protected:
                " | cashier " + payStatus(s, "04");
     }
     // The road's ride: the newest of the member's list when a stop took the call's answer away.
-    std::string rideCode(Sandbox& s, Json* listed = nullptr) {
+    // `failure` gets the list's failure.
+    std::string rideCode(Sandbox& s, Json* listed = nullptr, std::string* failure = nullptr) {
         Json rides = taxi(s, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+        if (failure && numberIn(rides, "status", 0) != 200) *failure = failed(rides);
         const Json items = rides.value("data", Json::object()).value("items", Json::array());
         for (const auto& r : items)  // the fixtures' rides were called before the road's day
             if (var("orderCode").empty() && r.value("orderCode", "").rfind("TX20260101", 0) == 0) {
@@ -887,7 +889,13 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
            }},
           {"the trip ends", 110,
            [](C& t, S& s) {
-               t.rideCode(s);
+               // Listed only when a stop took the call's answer away: a list read now ends the trip in
+               // a request of its own, which the member, told the read after it failed, never sees.
+               if (t.var("orderCode").empty()) {
+                   std::string failure;
+                   t.rideCode(s, nullptr, &failure);
+                   if (!failure.empty()) return failure;
+               }
                Json info = t.taxi(s, "/order/getOrderInfo.action", {{"orderCode", t.var("orderCode")}});
                return info.value("data", Json::object()).value("status", "") == "20" ? std::string() : failed(info);
            }},
@@ -1758,16 +1766,12 @@ const bool crashPointRoadsRegistered = [] {
                                     return new FaultedRoad(i, FaultedRoad::Fault::RefusedCommit);
                                 });
     // Every road meets a statement failing inside its requests: a step that reads first and sends
-    // what it read reports the read's failure as its own. Not yet the taxi fare: a read of the ride
-    // at its trip's end that fails early (the red packets' expiry, the member's rides) leaves the ride
-    // ended and its fare at the cashier, read at the time before it, though the member was told the
-    // server was busy.
+    // what it read reports the read's failure as its own.
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
-        if (CrashPoints::roads()[i].name != "TaxiFare")
-            ::testing::RegisterTest(
-                ("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad", nullptr,
-                nullptr, __FILE__, __LINE__,
-                [i]() -> FaultedRoad* { return new FaultedRoad(i, FaultedRoad::Fault::FailedStatement); });
+        ::testing::RegisterTest(("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad",
+                                nullptr, nullptr, __FILE__, __LINE__, [i]() -> FaultedRoad* {
+                                    return new FaultedRoad(i, FaultedRoad::Fault::FailedStatement);
+                                });
     return true;
 }();
 const bool addressFreeRoadsRegistered = [] {
