@@ -1,11 +1,16 @@
 #include "address/KXAddressEditViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/KXUserInfo.h"
 #include "kit/MainScreen.h"
 #include "kit/loading/BusyRequest.h"
 #include "kit/widgets/KXInputCell.h"
 #include "kit/widgets/KXTextField.h"
+#include "platform/foundation/Queue.h"
 #include "platform/gfx/ImageCatalog.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/services/LaunchServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -25,6 +30,20 @@ constexpr AddressFormRow kAddressFormRows[] = {{"配送区域", "请选择配送
                                                {"收货人", "请输入收货人"},
                                                {"详细地址", "请输入详细地址"},
                                                {"联系电话", "请输入电话号码"}};
+// The receiver's and the street's values: the field's width, in its font.
+double valueWidth() { return 210 * MainScreen::bounds().width() / 320; }
+gfx::Font valueFont() { return gfx::Font::system(16); }
+bool fitsOneLine(const std::string& text) {
+    gfx::TextLayout layout(text, valueFont());
+    layout.setSingleLine(true);
+    return layout.size().width <= valueWidth();
+}
+double wrappedHeight(const std::string& text) {
+    gfx::TextLayout layout(text, valueFont());
+    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    layout.setMaxWidth(valueWidth());
+    return std::ceil(layout.size().height);
+}
 }  // namespace
 
 KXAddressEditViewController::KXAddressEditViewController() = default;
@@ -115,12 +134,20 @@ std::shared_ptr<ui::TableViewCell> KXAddressEditViewController::cellForRowAtInde
             break;
         }
         case 1:
-            field->returnKeyType = ui::ReturnKeyType::Next;
-            field->setText(addressInfo->consignee.value_or(""));
-            break;
         case 2:
             field->returnKeyType = ui::ReturnKeyType::Next;
-            field->setText(addressInfo->address.value_or(""));
+            field->setText(rowText(ip.row));
+            // Longer than the field's line and not being typed in: the whole value, wrapped; a touch
+            // on the row brings the field back.
+            if (rowWraps(ip.row)) {
+                field->setHidden(true);
+                cell->textLab->setHidden(false);
+                cell->textLab->setNumberOfLines(0);
+                cell->textLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+                cell->textLab->setFrame({100, 0, valueWidth(), heightForRow(ip.row)});
+                cell->textLab->setText(rowText(ip.row));
+                cell->textLab->testId = std::string("address-value-") + std::to_string(ip.row);
+            }
             break;
         default:
             field->keyboardType = ui::KeyboardType::PhonePad;
@@ -131,8 +158,30 @@ std::shared_ptr<ui::TableViewCell> KXAddressEditViewController::cellForRowAtInde
     return cell;
 }
 
+std::string KXAddressEditViewController::rowText(int row) const {
+    if (row == 1) return addressInfo->consignee.value_or("");
+    if (row == 2) return addressInfo->address.value_or("");
+    return {};
+}
+
+bool KXAddressEditViewController::rowWraps(int row) const {
+    return (row == 1 || row == 2) && row != editingRow && !fitsOneLine(rowText(row));
+}
+
+double KXAddressEditViewController::heightForRow(int row) const {
+    return rowWraps(row) ? std::max(50.0, wrappedHeight(rowText(row)) + 24) : 50;
+}
+
+void KXAddressEditViewController::beginEditingRow(int row) {
+    editingRow = row;
+    tableview->reloadRowsAtIndexPaths({{0, row}}, ui::TableViewRowAnimation::None);
+    if (auto cell = std::dynamic_pointer_cast<KXInputCell>(tableview->cellForRowAtIndexPath({0, row})))
+        cell->textField->becomeFirstResponder();
+}
+
 void KXAddressEditViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, true);
+    if (rowWraps(ip.row)) return beginEditingRow(ip.row);
     if (ip.row != 0) return;
     view()->endEditing(true);
     pickerView->showWithAnimation(true);
@@ -158,6 +207,7 @@ void KXAddressEditViewController::selectComplete(KXAdressPick& sheet) {
 }
 
 void KXAddressEditViewController::textFieldDidBeginEditing(ui::TextField& field) {
+    editingRow = field.tag - 1;
     double y = field.tag == 2 ? 0 : field.tag == 3 ? 20 : field.tag == 4 ? 100 : 0;
     tableview->setContentOffsetAnimated({0, y}, true);
 }
@@ -166,6 +216,15 @@ void KXAddressEditViewController::textFieldDidEndEditing(ui::TextField& field) {
     if (field.tag == 2) addressInfo->consignee = field.text();
     if (field.tag == 3) addressInfo->address = field.text();
     if (field.tag == 4) addressInfo->phoneMobile = field.text();
+    if (field.tag - 1 == editingRow) editingRow = -1;
+    // A value longer than its line is shown whole, wrapped, once the typing is over: laying the
+    // table out again makes its cells anew, which would take the keyboard from a field being typed
+    // in, so it waits until the touch that ended this field has started no other.
+    fnd::Queue::main().async([weak = weakSelf<KXAddressEditViewController>()] {
+        auto self = weak.lock();
+        if (!self || self->editingRow >= 0) return;
+        if (self->rowWraps(1) || self->rowWraps(2)) self->tableview->reloadData();
+    });
 }
 
 bool KXAddressEditViewController::textFieldShouldReturn(ui::TextField& field) {
@@ -181,9 +240,13 @@ void KXAddressEditViewController::commit() {
         return;
     }
     auto done = [this](const RequestResult& r, const std::optional<fnd::Error>&) {
-        // A refused or failed save keeps the form and what the member typed; a refusal says why.
+        // A refused or failed save keeps the form and what the member typed; a refusal says why and
+        // brings the row it names into view.
         if (!r.response || r.response->status != 200) {
-            if (r.response && fnd::hasLength(r.response->rspDesc)) ui::Hud::showToast(*r.response->rspDesc);
+            if (r.response && fnd::hasLength(r.response->rspDesc)) {
+                showRefusedRow(*r.response->rspDesc);
+                ui::Hud::showToast(*r.response->rspDesc);
+            }
             return;
         }
         if (auto nav = navigationController()) nav->popViewController(true);
@@ -213,4 +276,14 @@ void KXAddressEditViewController::commit() {
         [done](const RequestResult& r, const std::optional<fnd::Error>& e) {
             if (r.as<KXAddAdressResponse>()) done(r, e);
         });
+}
+
+void KXAddressEditViewController::showRefusedRow(const std::string& refusal) {
+    // The server names a field as the form labels it ("收货人", "联系电话"…).
+    for (int row = 0; row < 4; ++row) {
+        const std::string label = kAddressFormRows[row].label;
+        if (refusal.find(label) == std::string::npos) continue;
+        tableview->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Top, true);
+        return;
+    }
 }

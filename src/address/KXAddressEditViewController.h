@@ -36,14 +36,28 @@ public:
     std::shared_ptr<KXUpdateAddressRequest> updateRequest;
     std::shared_ptr<ui::Button> commitBtn;
     bool isSaving = false;
+    // The row being typed in (-1: none); the receiver and street rows not typed in show a long
+    // value wrapped.
+    int editingRow = -1;
 
     void loadView() override;
     void viewDidLoad() override;
     void commit();
+    // Scrolls the row a refusal names into view.
+    void showRefusedRow(const std::string& refusal);
+    // 50 points, or what a long receiver or street takes wrapped.
+    double heightForRow(int row) const;
+    // The field of a row showing its value wrapped, back for typing.
+    void beginEditingRow(int row);
 
+private:
+    std::string rowText(int row) const;
+    bool rowWraps(int row) const;
+
+public:
     int numberOfRowsInSection(ui::TableView&, int) override { return 4; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50; }
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override { return heightForRow(ip.row); }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
 

@@ -36,6 +36,8 @@ KXMallOrderAdressListCell::KXMallOrderAdressListCell(const std::string& reuseIde
     adressLab->setFont(gfx::Font::system(14));
     adressLab->setTextColor(gfx::Color::gray());
     adressLab->setNumberOfLines(2);
+    // Two lines, as the row is laid out; a longer address ends in "…" there.
+    adressLab->truncatesOnPurpose = true;
     contentView()->addSubview(adressLab);
     auto hairline = ui::View::create(gfx::Rect{0, 75 * s, w, 0.5});
     hairline->setBackgroundColor(gfx::Color::whiteLevel(0.93));

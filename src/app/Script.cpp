@@ -214,6 +214,12 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         remembered_ = *text;
         return true;
     }
+    if (verb == "erase") {
+        // The keyboard's delete key, pressed N times in the focused field.
+        const int times = static_cast<int>(num(1));
+        if (times < 1) return fail("erase takes how many characters");
+        return driver().deleteBackward(times) ? true : fail("no text field is focused");
+    }
     if (verb == "type_remembered") return driver().typeText(remembered_) ? true : fail("no text field is focused");
     if (verb == "back") return goBack(driver().window()) ? true : fail("nothing to go back from");
     if (verb == "drag") {

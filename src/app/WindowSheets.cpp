@@ -128,13 +128,19 @@ void showFront() {
     auto detail = label({16, 66, width - 32, 24}, q.detail, gfx::Font::system(16), 0x444444);
     detail->testId = kDetailId;
     sheet->addSubview(detail);
-    const double gap = 8, bw = (width - 32 - 2 * gap) / 3;
+    // The answers it offers (a chat only goes back to the app).
+    const auto offered = std::count_if(q.buttons.begin(), q.buttons.end(), [](auto& b) { return !b.empty(); });
+    const double gap = 8, bw = (width - 32 - (offered - 1) * gap) / std::max<double>(offered, 1);
     const std::array<const char*, 3> ids = {kGoId, kCancelId, kFailId};
     const std::array<unsigned, 3> backgrounds = {0x1E88E5, 0xF0F0F0, 0xF0F0F0};
     const std::array<unsigned, 3> titles = {0xFFFFFF, 0x333333, 0xD93025};
-    for (int i = 0; i < 3; ++i)
-        sheet->addSubview(button({16 + i * (bw + gap), 110, bw, 44}, q.buttons[i], ids[i], backgrounds[i], titles[i],
-                                 [i] { answerFront(i); }));
+    double x = 16;
+    for (int i = 0; i < 3; ++i) {
+        if (q.buttons[i].empty()) continue;
+        sheet->addSubview(
+            button({x, 110, bw, 44}, q.buttons[i], ids[i], backgrounds[i], titles[i], [i] { answerFront(i); }));
+        x += bw + gap;
+    }
     cover->addSubview(sheet);
     window->addSubview(cover);
 }
@@ -372,6 +378,12 @@ void install(const std::shared_ptr<ui::Window>& window, const std::string& sandb
                  answer(choice == Cancel ? sdk::WeChatAuthAnswer::cancelled() : sdk::WeChatAuthAnswer::failed());
              }});
     });
+    // A chat handed to QQ (用户反馈, 客服QQ) shows QQ's side of it: with whom; the person goes back.
+    sdk::QQService::setChatViewer([](const std::string& uin) {
+        ask({"QQ", "与客服QQ " + uin + " 会话", {"返回锦葵坊", "", ""}, nullptr});
+    });
+    ui::Application::shared().setOpener("mqqwpa",
+                                        [](const std::string& url) { return sdk::QQService::shared().openChat(url); });
     // WeChat returns to the app through its address, as the payment apps do.
     sdk::WeChatAuth::setURLOpener([](const std::string& url) { ui::Application::shared().handleOpenURL(url); });
     sdk::SocialService::setAsker([](const std::string& platforms, std::function<void(int)> answer) {
@@ -409,6 +421,8 @@ void uninstall() {
     sdk::WeChatAuth::setAsker(nullptr);
     sdk::WeChatAuth::setURLOpener(nullptr);
     sdk::SocialService::setAsker(nullptr);
+    sdk::QQService::setChatViewer(nullptr);
+    ui::Application::shared().setOpener("mqqwpa", nullptr);
     ui::CodeCamera::shared().onReading = nullptr;
     sdk::PhotoDevice::shared().onPicking = nullptr;
     auto& s = state();

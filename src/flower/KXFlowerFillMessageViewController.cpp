@@ -125,8 +125,9 @@ KXFlowerMessageTableViewCell::KXFlowerMessageTableViewCell(const std::string& re
     contentView()->setBackgroundColor(gfx::Color::white());
     auto label = textLabel();
     label->setFont(gfx::Font::system(14));
-    label->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    label->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     label->setNumberOfLines(0);
+    label->truncatesOnPurpose = true;  // the row holds 80 points of a message
     label->setBackgroundColor(std::nullopt);
 }
 
@@ -134,7 +135,7 @@ void KXFlowerMessageTableViewCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     double w = bounds().width() - 45;
     gfx::TextLayout layout(textLabel()->text(), gfx::Font::system(14));
-    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     layout.setMaxWidth(w);
     layout.setMaxHeight(80);
     textLabel()->setFrame({10, 10, w, std::min(80.0, layout.size().height)});

@@ -43,7 +43,7 @@ private:
     void showCount(int count);
 };
 
-// The form's card-message row: the text, wrapping by characters.
+// The form's card-message row: the text over as many lines as 80 points hold, a longer one ending in "…".
 class KXFlowerMessageTableViewCell : public KXBaseLineCell {
 public:
     static constexpr const char* kReuseIdentifier = "MessageCellId";

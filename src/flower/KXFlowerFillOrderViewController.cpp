@@ -32,9 +32,10 @@ const gfx::Color kValueGrey = gfx::Color::whiteLevel(0.2);
 const gfx::Color kHintGrey = gfx::Color::whiteLevel(0.6);
 const gfx::Color kCaptionGrey = gfx::Color::whiteLevel(0.4);
 
+// The rows show at most 80 points of an address or a message: a longer one ends in "…".
 double textHeight(const std::string& text, double width) {
     gfx::TextLayout layout(text, gfx::Font::system(14));
-    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     layout.setMaxWidth(width);
     layout.setMaxHeight(80);
     return std::min(80.0, layout.size().height);
@@ -85,7 +86,8 @@ const std::shared_ptr<ui::Label>& KXFlowerTranInfoCell::descLabel() {
         descLabel_->setTextColor(kValueGrey);
         descLabel_->setBackgroundColor(std::nullopt);
         descLabel_->setNumberOfLines(0);
-        descLabel_->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+        descLabel_->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+        descLabel_->truncatesOnPurpose = true;  // the row holds 80 points of an address
         contentView()->addSubview(descLabel_);
     }
     return descLabel_;

@@ -57,13 +57,16 @@ KXFlowerOrderListCell::KXFlowerOrderListCell(bool enterprise, const std::string&
     add(order_time = rowLabel(org_y + 50, 16, gfx::Color::darkGray()));
     add(order_status = rowLabel(org_y + 70, 16));
     add(messageLabel = rowLabel(org_y + 90, 20));
+    // The message and the address each take the lines 100 points hold: a longer one ends in "…".
     messageLabel->setNumberOfLines(0);
-    messageLabel->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    messageLabel->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    messageLabel->truncatesOnPurpose = true;
     add(addressLabel = rowLabel(org_y + 110, 20));
     addressLabel->setNumberOfLines(0);
     // The row is as high as the whole line (area, street, receiver and number) needs, so it takes every
     // line it measured; the mobile number at its end wraps whole onto the next line.
-    addressLabel->setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    addressLabel->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    addressLabel->truncatesOnPurpose = true;
     bottomLine = ui::ImageView::create(gfx::imageNamed("line_cell_bottom").stretchable(2, 0));
     add(bottomLine);
     lineView2 = ui::ImageView::create(gfx::imageNamed("line_cell_top").stretchable(2, 0));

@@ -1,5 +1,8 @@
 #include "hotel/KXHotelMainViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Constants.h"
 #include "core/DVDateFormatrer.h"
 #include "core/KXLocateResultInfo.h"
@@ -259,15 +262,47 @@ void KXHotelMainViewController::openPriceSheet() {
 
 // ---- Table
 
-double KXHotelMainViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+double KXHotelMainViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     switch (ip.row) {
         case 1:
             return 56;
+        case 3:
+            return priceRowHeight(table.bounds().width());
         case 4:
             return 60;
         default:
             return 44;
     }
+}
+
+std::shared_ptr<KXHotelMainKeywordCell> KXHotelMainViewController::makePriceCell() {
+    auto cell = std::make_shared<KXHotelMainKeywordCell>(ui::TableViewCellStyle::Subtitle, "priceCellId");
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
+    // A price band with several star levels is longer than the row: it goes on over more lines.
+    cell->keyField->numberOfLines = 0;
+    return cell;
+}
+
+void KXHotelMainViewController::fillPriceCell(KXHotelMainKeywordCell& cell) {
+    cell.keyField->setText(searchCondition ? searchCondition->showPriceAndStar() : std::string());
+    cell.keyField->clearButtonMode = ui::TextFieldViewMode::UnlessEditing;
+    cell.keyField->delegate = weakSelf<KXHotelMainViewController>();
+    cell.keyField->setPlaceholder("价格/星级");
+    cell.keyField->tag = kPriceTag;
+    cell.keyField->testId = "hotel.priceStar";
+}
+
+double KXHotelMainViewController::priceRowHeight(double width) {
+    if (!searchCondition || searchCondition->showPriceAndStar().empty()) return 44;
+    // Measured on a row laid out as the shown one is: its indicator, its field and the clear button.
+    if (!priceProbe) priceProbe = makePriceCell();
+    fillPriceCell(*priceProbe);
+    priceProbe->setFrame({0, 0, width, 44});
+    priceProbe->layoutIfNeeded();
+    priceProbe->keyField->layoutIfNeeded();
+    const auto& field = *priceProbe->keyField;
+    return std::max(44.0, std::ceil(field.sizeThatFits({field.bounds().width(), 0}).height) + 14);
 }
 
 std::shared_ptr<ui::TableViewCell> KXHotelMainViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -313,17 +348,8 @@ std::shared_ptr<ui::TableViewCell> KXHotelMainViewController::cellForRowAtIndexP
         }
         case 3: {
             auto cell = std::dynamic_pointer_cast<KXHotelMainKeywordCell>(table.dequeueReusableCell("priceCellId"));
-            if (!cell) {
-                cell = std::make_shared<KXHotelMainKeywordCell>(ui::TableViewCellStyle::Subtitle, "priceCellId");
-                cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-                cell->selectionStyle = ui::TableViewCellSelectionStyle::Gray;
-            }
-            cell->keyField->setText(searchCondition->showPriceAndStar());
-            cell->keyField->clearButtonMode = ui::TextFieldViewMode::UnlessEditing;
-            cell->keyField->delegate = me;
-            cell->keyField->setPlaceholder("价格/星级");
-            cell->keyField->tag = kPriceTag;
-            cell->keyField->testId = "hotel.priceStar";
+            if (!cell) cell = makePriceCell();
+            fillPriceCell(*cell);
             return cell;
         }
         default: {
@@ -411,5 +437,7 @@ bool KXHotelMainViewController::textFieldShouldClear(ui::TextField& field) {
         return true;
     }
     field.setText("");
+    // The price row goes back to its one line.
+    if (field.tag == kPriceTag && tableView) tableView->reloadData();
     return false;
 }

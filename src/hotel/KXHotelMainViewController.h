@@ -8,6 +8,7 @@
 #include "hotel/search/KXConditionSettingDelegate.h"
 #include "hotel/search/KXHotelConditionChangeDelegate.h"
 #include "hotel/search/KXHotelLocationCell.h"
+#include "hotel/search/KXHotelMainKeywordCell.h"
 #include "hotel/search/RWDateSettingViewControllerDelegate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableView.h"
@@ -83,6 +84,11 @@ public:
     bool textFieldShouldClear(ui::TextField& field) override;
 
 private:
+    std::shared_ptr<KXHotelMainKeywordCell> makePriceCell();
+    void fillPriceCell(KXHotelMainKeywordCell& cell);
+    // The price and star row is as high as its summary's lines.
+    double priceRowHeight(double width);
+    std::shared_ptr<KXHotelMainKeywordCell> priceProbe;
     void openDateScreen();
     void openPriceSheet();
     void askLocation();

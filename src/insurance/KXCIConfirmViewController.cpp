@@ -148,9 +148,11 @@ void KXCIConfirmViewController::checkEvent() {
     agreeStatement = checkBtn->isSelected();
 }
 
-double KXCIConfirmViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& shown) {
+double KXCIConfirmViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& shown) {
     auto ip = tableDatasource.transferedPathWithIndexPath(shown);
     if (ip.row == 0 && (ip.section == 0 || ip.section == 6 || ip.section == 7)) return 55;
+    if (auto row = detailRow(ip))
+        return KXCITableViewConfirmDetailCell::heightFor(row->first, row->second, table.bounds().width());
     return 44;
 }
 
@@ -189,6 +191,49 @@ std::pair<std::string, std::string> KXCIConfirmViewController::policyRow(int row
     return {"", ""};
 }
 
+std::optional<std::pair<std::string, std::string>> KXCIConfirmViewController::detailRow(const ui::IndexPath& ip) const {
+    switch (ip.section) {
+        case 1: {
+            static const char* const kOwnerCaptions[] = {"车主信息", "姓名:", "身份证:", "手机:", "邮箱:"};
+            std::string value;
+            if (ownerInfo) {
+                const std::optional<std::string>* values[] = {&ownerInfo->ownerName, &ownerInfo->ownerIdNo,
+                                                              &ownerInfo->ownerMobilephone, &ownerInfo->email};
+                if (ip.row >= 1 && ip.row <= 4) value = values[ip.row - 1]->value_or("");
+            }
+            return std::pair{std::string(kOwnerCaptions[std::clamp(ip.row, 0, 4)]), value};
+        }
+        case 4: {
+            static const char* const kCarCaptions[] = {"车辆信息", "车牌号:", "车架号:", "品牌型号:", "发动机号:"};
+            std::string value;
+            if (ip.row == 1 && ownerInfo) value = ownerInfo->plateNumber.value_or("");
+            if (carInfo) {
+                if (ip.row == 2) value = carInfo->vehicleFrameNo.value_or("");
+                if (ip.row == 3) value = carInfo->vehicleModelName.value_or("");
+                if (ip.row == 4) value = carInfo->engineNo.value_or("");
+            }
+            return std::pair{std::string(ip.row < 5 ? kCarCaptions[ip.row] : ""), value};
+        }
+        case 5:
+            return policyRow(ip.row);
+        case 6: {
+            if (ip.row == 0) return std::nullopt;
+            static const char* const kDeliveryCaptions[] = {"收件人姓名", "收件人电话", "详细地址", "被保人身份证地址"};
+            const int i = std::clamp(ip.row - 1, 0, 3);
+            std::string value;
+            if (deliverInfo) {
+                const std::optional<std::string>* values[] = {
+                    &deliverInfo->addressseeName, &deliverInfo->addressseeMobilephone, &deliverInfo->addresseeDetails,
+                    &deliverInfo->insuredAddresseeDetails};
+                value = values[i]->value_or("");
+            }
+            return std::pair{std::string(kDeliveryCaptions[i]), value};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 std::shared_ptr<ui::TableViewCell> KXCIConfirmViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                     const ui::IndexPath& shown) {
     auto ip = tableDatasource.transferedPathWithIndexPath(shown);
@@ -207,21 +252,11 @@ std::shared_ptr<ui::TableViewCell> KXCIConfirmViewController::cellForRowAtIndexP
         cell->testId = id;
         return cell;
     };
-    std::string owner[5];
-    if (ownerInfo) {
-        owner[1] = ownerInfo->ownerName.value_or("");
-        owner[2] = ownerInfo->ownerIdNo.value_or("");
-        owner[3] = ownerInfo->ownerMobilephone.value_or("");
-        owner[4] = ownerInfo->email.value_or("");
-    }
+    if (auto row = detailRow(ip)) return detail(row->first, row->second);
     switch (ip.section) {
         case 0:
             return expand("订单信息", tableDatasource.sectionIsExpanded(KXCIConfirmTableDatasource::kOrderSwitch),
                           "ci.orderInfo");
-        case 1: {
-            static const char* const kOwnerCaptions[] = {"车主信息", "姓名:", "身份证:", "手机:", "邮箱:"};
-            return detail(kOwnerCaptions[std::min(ip.row, 4)], ip.row < 5 ? owner[ip.row] : "");
-        }
         case 2:
         case 3: {
             bool applicant = ip.section == 2;
@@ -253,36 +288,9 @@ std::shared_ptr<ui::TableViewCell> KXCIConfirmViewController::cellForRowAtIndexP
             cell->inputField->delegate = weakSelf<KXCIConfirmViewController>();
             return cell;
         }
-        case 4: {
-            static const char* const kCarCaptions[] = {"车辆信息", "车牌号:", "车架号:", "品牌型号:", "发动机号:"};
-            std::string value;
-            if (ip.row == 1 && ownerInfo) value = ownerInfo->plateNumber.value_or("");
-            if (carInfo) {
-                if (ip.row == 2) value = carInfo->vehicleFrameNo.value_or("");
-                if (ip.row == 3) value = carInfo->vehicleModelName.value_or("");
-                if (ip.row == 4) value = carInfo->engineNo.value_or("");
-            }
-            return detail(ip.row < 5 ? kCarCaptions[ip.row] : "", value);
-        }
-        case 5: {
-            auto [caption, value] = policyRow(ip.row);
-            return detail(caption, value);
-        }
-        case 6: {
-            if (ip.row == 0)
-                return expand("配送信息",
-                              tableDatasource.sectionIsExpanded(KXCIConfirmTableDatasource::kDeliverySwitch),
-                              "ci.deliveryInfo");
-            static const char* const kDeliveryCaptions[] = {"收件人姓名", "收件人电话", "详细地址", "被保人身份证地址"};
-            std::string value;
-            if (deliverInfo) {
-                const std::optional<std::string>* values[] = {
-                    &deliverInfo->addressseeName, &deliverInfo->addressseeMobilephone, &deliverInfo->addresseeDetails,
-                    &deliverInfo->insuredAddresseeDetails};
-                value = values[std::clamp(ip.row - 1, 0, 3)]->value_or("");
-            }
-            return detail(kDeliveryCaptions[std::clamp(ip.row - 1, 0, 3)], value);
-        }
+        case 6:
+            return expand("配送信息", tableDatasource.sectionIsExpanded(KXCIConfirmTableDatasource::kDeliverySwitch),
+                          "ci.deliveryInfo");
         default: {
             auto cell = expand("投保声明", false, "ci.declaration");
             return cell;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HttpKit/Insurance/KXCIAddOrderRequest.h"
@@ -77,5 +78,8 @@ private:
     void alert(const std::string& message);
     void updateWithReply(const std::shared_ptr<KXCIAddOrderResponse>& reply, const std::optional<fnd::Error>& error);
     std::pair<std::string, std::string> policyRow(int row) const;
+    // The caption and value of a value row (owner, vehicle, policy and delivery rows), by its
+    // section and row in the unfolded table; nothing for the other rows.
+    std::optional<std::pair<std::string, std::string>> detailRow(const ui::IndexPath& ip) const;
     std::shared_ptr<KXCIPersonInfo> applicant_, insured_;
 };

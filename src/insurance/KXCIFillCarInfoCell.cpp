@@ -1,6 +1,7 @@
 #include "insurance/KXCIFillCarInfoCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/MainScreen.h"
 #include "platform/foundation/Text.h"
@@ -35,8 +36,9 @@ const std::shared_ptr<ui::Label>& KXCIFillCarInfoCell::descLab() {
         descLab_->setTextAlignment(gfx::TextAlignment::Right);
         descLab_->setTextColor(gfx::Color::black());
         descLab_->setFont(gfx::Font::system(16));
-        // A model's full description is longer than the row: it shrinks rather than being cut.
-        descLab_->adjustsFontSizeToFitWidth = true;
+        // A model's full description is longer than the row: it goes on over more lines, the row
+        // growing for them (`heightFor`).
+        descLab_->setNumberOfLines(0);
         contentView()->addSubview(descLab_);
     }
     return descLab_;
@@ -104,9 +106,24 @@ void KXCIFillCarInfoCell::setInfoType(const std::shared_ptr<KXCICarInfoFillType>
 
 void KXCIFillCarInfoCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
-    textLabel()->setFrame({10, 12, 100, 20});
+    const double h = contentView()->bounds().height();
+    textLabel()->setFrame({10, (h - 20) / 2, 100, 20});
     // The content view ends where the arrow begins: the value stops a little before it.
-    if (descLab_) descLab_->setFrame({120, 10, std::max(0.0, contentView()->bounds().width() - 125), 24});
+    if (descLab_)
+        descLab_->setFrame({120, 10, std::max(0.0, contentView()->bounds().width() - 125), std::max(24.0, h - 20)});
+}
+
+double KXCIFillCarInfoCell::heightFor(const std::shared_ptr<KXCICarInfoFillType>& input, double width) {
+    if (!input || input->value.value_or("").empty()) return 44;
+    // Measured on a row laid out as the shown one is, its arrow included.
+    auto probe = create();
+    probe->setInfoType(input);
+    probe->setFrame({0, 0, width, 44});
+    probe->layoutIfNeeded();
+    probe->contentView()->layoutIfNeeded();
+    if (!probe->descLab_ || probe->descLab_->isHidden()) return 44;
+    const double lines = probe->descLab_->sizeThatFits({probe->descLab_->bounds().width(), 0}).height;
+    return std::max(44.0, std::ceil(lines) + 20);
 }
 
 void KXCIFillCarInfoCell::textFieldDidEndEditing(ui::TextField& field) {

@@ -43,6 +43,8 @@ public:
 
     void setInfoType(const std::shared_ptr<KXCICarInfoFillType>& input);
     void layoutSubviews() override;
+    // The height of a row of that width showing the input's value whole (a long model over more lines).
+    static double heightFor(const std::shared_ptr<KXCICarInfoFillType>& input, double width);
 
     void textFieldDidEndEditing(ui::TextField& field) override;
     bool textFieldShouldReturn(ui::TextField& field) override;

@@ -89,6 +89,11 @@ KXDatePickerView& KXCIFillCarInfoViewController::datePicker() {
     return *datePickerView;
 }
 
+double KXCIFillCarInfoViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    if (!ciinputs::has(ip.section, carInfoFillList)) return 44;
+    return KXCIFillCarInfoCell::heightFor(carInfoFillList[static_cast<size_t>(ip.section)], table.bounds().width());
+}
+
 std::shared_ptr<ui::TableViewCell> KXCIFillCarInfoViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                                         const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<KXCIFillCarInfoCell>(

@@ -54,7 +54,7 @@ public:
     int numberOfSectionsInTableView(ui::TableView&) override { return static_cast<int>(carInfoFillList.size()); }
     int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 44; }
+    double heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     double heightForHeaderInSection(ui::TableView&, int) override { return 6; }
     double heightForFooterInSection(ui::TableView&, int) override { return 0; }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;

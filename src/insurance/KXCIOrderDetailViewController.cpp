@@ -58,6 +58,18 @@ std::shared_ptr<ui::TableViewCell> KXCIOrderDetailViewController::cellForRowAtIn
     }
     auto cell = std::dynamic_pointer_cast<KXCITableViewConfirmDetailCell>(
         table.dequeueReusableCell(KXCITableViewConfirmDetailCell::kReuseIdentifier));
+    auto [caption, value] = detailRow(ip);
+    cell->show(caption, value);
+    return cell;
+}
+
+double KXCIOrderDetailViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    if (ip.row == 0) return 55;
+    auto [caption, value] = detailRow(ip);
+    return KXCITableViewConfirmDetailCell::heightFor(caption, value, table.bounds().width());
+}
+
+std::pair<std::string, std::string> KXCIOrderDetailViewController::detailRow(const ui::IndexPath& ip) const {
     std::string value;
     int i = std::clamp(ip.row - 1, 0, 3);
     if (ip.section == 0) {
@@ -67,16 +79,14 @@ std::shared_ptr<ui::TableViewCell> KXCIOrderDetailViewController::cellForRowAtIn
         if (person && i == 0) value = person->name.value_or("");
         if (person && i == 1) value = person->mobilephone.value_or("");
         if (person && i == 3) value = person->idCardNo.value_or("");
-        cell->show(kInsuredCaptions[i], value);
-    } else {
-        static const char* const kCarCaptions[] = {"车牌号:", "登记日期:", "发动机号:", "厂牌型号:"};
-        auto car = order ? order->carInfo : nullptr;
-        if (car) {
-            const std::optional<std::string>* values[] = {&car->licenseNo, &car->firstRegisterDate, &car->engineNo,
-                                                          &car->vehicleModelName};
-            value = values[i]->value_or("");
-        }
-        cell->show(kCarCaptions[i], value);
+        return {kInsuredCaptions[i], value};
     }
-    return cell;
+    static const char* const kCarCaptions[] = {"车牌号:", "登记日期:", "发动机号:", "厂牌型号:"};
+    auto car = order ? order->carInfo : nullptr;
+    if (car) {
+        const std::optional<std::string>* values[] = {&car->licenseNo, &car->firstRegisterDate, &car->engineNo,
+                                                      &car->vehicleModelName};
+        value = values[i]->value_or("");
+    }
+    return {kCarCaptions[i], value};
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "HttpKit/Insurance/KXCIOrderDetail.h"
 #include "kit/KXMallViewBaseController.h"
@@ -21,8 +23,12 @@ public:
     int numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     int numberOfRowsInSection(ui::TableView&, int) override { return 5; }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override { return ip.row == 0 ? 55 : 44; }
+    double heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
     double heightForHeaderInSection(ui::TableView&, int) override { return 5; }
     double heightForFooterInSection(ui::TableView&, int) override { return 0; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int section) override;
+
+private:
+    // The caption and value of a row below a title row.
+    std::pair<std::string, std::string> detailRow(const ui::IndexPath& ip) const;
 };

@@ -15,4 +15,7 @@ public:
     // Both texts at once, so a reused row never keeps its earlier row's value.
     void show(const std::string& caption, const std::string& value);
     void layoutSubviews() override;
+    // The height of a row of that width showing both texts whole: at least `least`, more when the
+    // value (a long name, e-mail or address) goes on over more lines.
+    static double heightFor(const std::string& caption, const std::string& value, double width, double least = 44);
 };

@@ -11,6 +11,8 @@ KXCITableViewInputCell::KXCITableViewInputCell(std::string reuseIdentifier)
     contentView()->addSubview(nameLab);
     inputField = ui::TextField::create(gfx::Rect{125, 0, 180, 44});
     inputField->font = gfx::Font::system(15);
+    // A long name, e-mail or address goes on a second line once typed.
+    inputField->numberOfLines = 0;
     contentView()->addSubview(inputField);
 }
 

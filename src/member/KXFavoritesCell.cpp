@@ -1,5 +1,8 @@
 #include "member/KXFavoritesCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/MainScreen.h"
 #include "platform/gfx/ImageCatalog.h"
 #include "platform/ui/Button.h"
@@ -35,8 +38,10 @@ KXFavoritesCell::KXFavoritesCell(std::string reuseIdentifier)
     contentView()->addSubview(imageView_);
     textLabel()->setFont(gfx::Font::system(14));
     textLabel()->setTextColor(gfx::Color::whiteLevel(0.2));
-    textLabel()->setNumberOfLines(0);
-    textLabel()->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    // Two lines, as the row is laid out; a longer name ends in "…".
+    textLabel()->setNumberOfLines(2);
+    textLabel()->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    textLabel()->truncatesOnPurpose = true;
     detailTextLabel()->setFont(gfx::Font::system(14));
     detailTextLabel()->setTextColor(gfx::Color::rgb255(161, 0, 0));
     detailTextLabel()->setTextAlignment(gfx::TextAlignment::Left);
@@ -87,6 +92,9 @@ void KXFavoritesCell::storeAction() {
 void KXFavoritesCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     double w = MainScreen::bounds().width();
-    textLabel()->setFrame({84, 44, w - 104, 34});
-    detailTextLabel()->setFrame({84, 80, w - 104, 20});
+    // Two of the name's lines in our font (taller than the 34 points they were drawn in); the price
+    // under them.
+    const double name = std::ceil(2 * textLabel()->font().lineHeight());
+    textLabel()->setFrame({84, 44, w - 104, name});
+    detailTextLabel()->setFrame({84, std::max(80.0, 44 + name + 1), w - 104, 20});
 }

@@ -23,7 +23,8 @@ void KXHelpViewController::viewDidLoad() {
     pageName = kHelpPage;
     auto label = ui::Label::create(gfx::Rect{0, 0, 160, 30});
     label->setFont(gfx::Font::system(19));
-    label->setTextColor(gfx::Color{161 / 255.0, 0, 0, 1});
+    // White on the red bar, as every page's title.
+    label->setTextColor(gfx::Color::white());
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setBackgroundColor(std::nullopt);
     label->setText(title());
@@ -32,7 +33,7 @@ void KXHelpViewController::viewDidLoad() {
     auto button = ui::Button::createWithType(ui::ButtonType::Custom);
     button->setFrame({0, 0, 48, 30});
     button->setTitleForState("关闭", ui::ControlStateBit::Normal);
-    button->setTitleColorForState(gfx::Color::whiteLevel(0.4), ui::ControlStateBit::Normal);
+    button->setTitleColorForState(gfx::Color::white(), ui::ControlStateBit::Normal);
     button->setFont(gfx::Font::system(16));
     button->titleEdgeInsets = gfx::EdgeInsets{0, 12, 0, 0};
     auto weak = weakSelf<KXHelpViewController>();

@@ -1,6 +1,7 @@
 #include "member/KXMineCardViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/MainScreen.h"
 #include "kit/widgets/KXInputCell.h"
@@ -95,11 +96,18 @@ void KXMineCardViewController::loadContentView() {
         icon->setFrame({qw / 2 - 27, qh / 2 - 27, 56, 56});
         QRImageView->addSubview(icon);
         root->addSubview(QRImageView);
-        desLabel = ui::Label::create(gfx::Rect{55 * s, ((c - 210) / 2 + 240 - 54) * s, 210 * s, 18 * s});
+        // The caption is the whole name: as wide as the code and over more lines when the name
+        // needs them, down to the bar at the most.
+        const double top = ((c - 210) / 2 + 240 - 54) * s;
+        desLabel = ui::Label::create(gfx::Rect{10 * s, top, 300 * s, 18 * s});
         desLabel->setTextColor(gfx::Color::rgb255(101, 101, 99));
         desLabel->setFont(gfx::Font::system(16));
         desLabel->setTextAlignment(gfx::TextAlignment::Center);
+        desLabel->setNumberOfLines(0);
+        desLabel->setLineBreakMode(gfx::LineBreakMode::CharWrap);
         desLabel->setText(cardsInfo->name.value_or("") + "的名片");
+        const double fit = std::ceil(desLabel->sizeThatFits({300 * s, 0}).height);
+        desLabel->setFrame({10 * s, top, 300 * s, std::clamp(fit, 18 * s, std::max(18 * s, c - 44 - top))});
         desLabel->testId = "card-caption";
         root->addSubview(desLabel);
         toolView = makeBar("修改名片", false);
@@ -158,7 +166,9 @@ std::shared_ptr<ui::TableViewCell> KXMineCardViewController::cellForRowAtIndexPa
             cell->nameLab->setFont(gfx::Font::system(14));
             cell->nameLab->setTextAlignment(gfx::TextAlignment::Left);
             cell->nameLab->setFrame({54, 15, 56, 20});
-            cell->textField->setFrame({120, 10, 200, 30});
+            // Two lines of the row's height: a long name or address is read whole once typed.
+            cell->textField->setFrame({120, 4.5, 200, 41});
+            cell->textField->numberOfLines = 2;
             cell->textField->font = gfx::Font::system(14);
             cell->textField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
             cell->textField->returnKeyType = ui::ReturnKeyType::Done;

@@ -170,6 +170,8 @@ std::shared_ptr<ui::TableViewCell> KXMyInformationViewController::cellForRowAtIn
         }
     }
     cell->textField->setText(value.value_or(""));
+    // A value wider than its field (the longest nickname, a long e-mail) goes on a second line.
+    cell->textField->numberOfLines = 2;
     cell->textField->tag = row.tag;
     cell->textField->setEnabled(row.tag == kNickNameTag);
     cell->textField->testId = std::string("myinfo-") + row.title;

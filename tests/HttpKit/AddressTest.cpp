@@ -124,7 +124,9 @@ TEST_F(AddressRequests, TheServerRefusesIncompleteAddressesAndOtherMembersOnes) 
         {"999999", "张伟", "科技园", "13800138000", "请选择完整的配送区域"},
         {"440305", "", "科技园", "13800138000", "请填写收货人姓名"},
         {"440305", "张伟", "", "13800138000", "请填写详细地址"},
-        {"440305", "张伟", "科技园", "12345", "手机号码格式不正确"},
+        {"440305", "欧阳慕容雪晴代收转交前台值班室保安大叔叔们", "科技园", "13800138000", "收货人姓名最多20个字"},
+        {"440305", "张伟", "科技园", "12345", "联系电话请填写11位手机号码"},
+        {"440305", "张伟", "科技园", "0755-86013388", "联系电话请填写11位手机号码"},
     };
     for (const auto& c : cases) {
         auto add = KXAddAdressRequest::create();
@@ -136,6 +138,14 @@ TEST_F(AddressRequests, TheServerRefusesIncompleteAddressesAndOtherMembersOnes) 
         ASSERT_TRUE(out->error) << c.message;
         EXPECT_EQ(out->error->domain, c.message);
     }
+    // Twenty characters, the most a name may have, are stored.
+    auto longest = KXAddAdressRequest::create();
+    longest->region_id = "440305";
+    longest->consignee = "欧阳慕容雪晴代收转交前台值班室保安大叔叔";
+    longest->address = "科技园";
+    longest->phone_mob = "13800138000";
+    auto stored = sendAndWait(longest);
+    EXPECT_FALSE(stored->error) << stored->error->domain;
     signIn("200501");
     auto theirs = list();
     ASSERT_FALSE(theirs.empty());

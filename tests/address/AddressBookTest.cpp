@@ -237,4 +237,57 @@ TEST_F(AddressBookTest, ACityWithoutAreasIsSavedAsItsOwnRegionAndARefusalSaysWhy
     EXPECT_EQ(book->addressList.back()->fullRegion(), "广东省东莞市");
 }
 
+TEST_F(AddressBookTest, ARefusalNamesWhatTheFieldTakesAndBringsTheFieldIntoView) {
+    open();
+    ASSERT_TRUE(tapId("address-add"));
+    std::shared_ptr<KXAddressEditViewController> form;
+    ASSERT_TRUE(untilSettled([&] { return (form = top<KXAddressEditViewController>()) != nullptr; }));
+    ASSERT_TRUE(tapId("address-region"));
+    auto& picker = *form->pickerView->pickerView();
+    for (const char* name : {"广东省", "东莞市"}) {
+        const int level = std::string(name) == "广东省" ? 0 : 1;
+        ASSERT_TRUE(
+            untilSettled([&] { return !form->pickerView->isLoading && picker.numberOfRowsInComponent(level) > 1; }));
+        bool found = false;
+        for (int row = 0; row < picker.numberOfRowsInComponent(level) && !found; ++row)
+            if (picker.titleForRow(row, level) == name) found = driver().pickRow(picker, row, level);
+        ASSERT_TRUE(found) << name;
+    }
+    ASSERT_TRUE(
+        untilSettled([&] { return !form->pickerView->isLoading && form->pickerView->doneButton()->isEnabled(); }));
+    ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
+    driver().wait(0.5);
+    // 22 characters, and a landline where a mobile is asked for.
+    fill("请输入收货人", "欧阳慕容雪晴代收转交前台值班室保安大叔叔们好");
+    fill("请输入详细地址", "鸿福路99号");
+    fill("请输入电话号码", "0755-86013388");
+    // The form scrolled down to the phone, the receiver's row out of sight.
+    form->tableview->setContentOffset({0, 100});
+    ASSERT_TRUE(untilSettled([&] { return driver().drawnTextFault("收货人") != ""; }));
+
+    ASSERT_TRUE(tapId("address-commit"));
+    ASSERT_TRUE(untilSettled([&] { return toastText() == "收货人姓名最多20个字"; }));
+    ASSERT_TRUE(untilSettled([&] { return driver().drawnTextFault("收货人") == ""; }))
+        << driver().drawnTextFault("收货人");
+    EXPECT_EQ(top<KXAddressEditViewController>(), form);
+
+    // The long name shows whole, wrapped; a touch on it brings its field back to type in.
+    EXPECT_EQ(driver().drawnTextFault("欧阳慕容雪晴代收转交前台值班室保安大叔叔们好"), "");
+    ASSERT_TRUE(tapId("address-value-1"));
+    ASSERT_TRUE(driver().deleteBackward(2));
+    fill("请输入电话号码", "0755-86013388");
+    ASSERT_TRUE(tapId("address-commit"));
+    ASSERT_TRUE(untilSettled([&] { return toastText() == "联系电话请填写11位手机号码"; }));
+    ASSERT_TRUE(untilSettled([&] { return driver().drawnTextFault("联系电话") == ""; }))
+        << driver().drawnTextFault("联系电话");
+    EXPECT_EQ(top<KXAddressEditViewController>(), form);
+
+    // Twenty characters and a mobile are stored.
+    fill("请输入电话号码", "13912340000");
+    ASSERT_TRUE(tapId("address-commit"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXDeliveryAddressViewController>() == book && !book->isLoading; }));
+    ASSERT_EQ(book->addressList.size(), 4u);
+    EXPECT_EQ(*book->addressList.back()->consignee, "欧阳慕容雪晴代收转交前台值班室保安大叔叔");
+}
+
 }  // namespace

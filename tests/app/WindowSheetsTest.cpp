@@ -279,3 +279,30 @@ type "锅底很香，毛肚新鲜，服务热情。"
         EXPECT_TRUE(walk(std::string("wait_for \"") + toast + "\"\nwait_gone \"" + toast + "\"\n"));
     }
 }
+
+// 用户反馈 in the settings and 客服QQ on the mine tab hand a chat to the QQ app: its stand-in shows
+// with whom, and the person goes back to the app where they were.
+TEST_F(WindowSheetsTest, AChatHandedToQQShowsWithWhomAndGoesBack) {
+    ASSERT_TRUE(walk(std::string(kPastTheGuide) + signedIn("13800138000") +
+                     "tap_at 280 555\nwait_for \"我的订单\"\ntap_id mine-setting\nwait_for \"用户反馈\"\nwait_idle\n"));
+    ASSERT_TRUE(driver().tap("用户反馈"));
+    ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));
+    driver().waitIdle();
+    EXPECT_EQ(seen(windowsheets::kServiceId), "QQ");
+    EXPECT_EQ(seen(windowsheets::kDetailId), "与客服QQ 800012306 会话");
+    EXPECT_EQ(seen(windowsheets::kGoId), "返回锦葵坊");
+    EXPECT_EQ(driver().findByTestId(windowsheets::kCancelId), nullptr);
+    EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    ASSERT_TRUE(driver().tapTestId(windowsheets::kGoId));
+    driver().waitIdle();
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(driver().drawnTextFault("用户反馈"), "");
+
+    ASSERT_TRUE(walk("back\nwait_for \"我的订单\"\nwait_idle\n"));
+    ASSERT_TRUE(walk("scroll_to \"客服QQ\"\nwait_idle\ntap \"客服QQ\"\n"));
+    ASSERT_TRUE(driver().waitUntil([&] { return sheet() != nullptr; }));
+    EXPECT_EQ(seen(windowsheets::kServiceId), "QQ");
+    EXPECT_EQ(seen(windowsheets::kDetailId).rfind("与客服QQ ", 0), 0u) << seen(windowsheets::kDetailId);
+    EXPECT_TRUE(windowsheets::cancel(driver().window()));
+    EXPECT_EQ(sheet(), nullptr);
+}

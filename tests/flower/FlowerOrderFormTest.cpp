@@ -17,6 +17,8 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 
+#include <pango/pango.h>
+
 namespace {
 std::shared_ptr<KXFlowerCityInfo> area(const char* id, const char* name) {
     auto a = KXFlowerCityInfo::create();
@@ -172,6 +174,50 @@ TEST_F(FlowerFormTest, EveryRowReadsWholeAsTheFormScrollsThrough) {
     ASSERT_TRUE(tapId("back"));
     ASSERT_TRUE(untilSettled([&] { return top<KXFlowerFillOrderViewController>() == form && loadingDone(); }));
     scrollThrough("back from the cashier");
+}
+
+// The receiver and message rows hold 80 points of text: an address or a message as long as the form
+// takes ends in "…" there, and a shorter one reads whole, on either screen.
+TEST_F(FlowerFormTest, TheLongestAddressAndMessageEndInAnEllipsisInTheirRows) {
+    std::string message;
+    while (message.size() < 250 * 3) message += "愿你被这个世界温柔以待，";
+    message = message.substr(0, 249 * 3) + "。";
+    struct Case {
+        const char* street;
+        std::string message;
+        bool cut;
+    } cases[] = {
+        {"科技园南区高新南七道18号", "生日快乐", false},
+        {"福华三路88号卓越时代广场二期写字楼2座1601室前台转交收花人本人签收，如本人不在请交给同层的行政部同事代为签收并"
+         "电话告知，"
+         "送达前务必提前半小时来电确认收花人在办公室",
+         message, true},
+    };
+    for (const auto& screenSize : kScreens) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(int(screenSize.width)) + " points wide, " + (c.cut ? "cut" : "whole"));
+            reopenOn(screenSize);
+            open(kMember, 1);
+            auto receiver = shenzhenReceiver();
+            receiver->detaillInfo = c.street;
+            form->didSelectAdressInfo(receiver);
+            form->didFinishedMessage(c.message, true);
+            driver().wait(0.3);
+            auto row = std::dynamic_pointer_cast<KXFlowerTranInfoCell>(form->tableView->cellForRowAtIndexPath({1, 1}));
+            ASSERT_TRUE(row);
+            form->tableView->scrollToRowAtIndexPath({2, 0}, ui::TableViewScrollPosition::Bottom, false);
+            driver().wait(0.3);
+            auto messageRow = form->tableView->cellForRowAtIndexPath({2, 0});
+            ASSERT_TRUE(messageRow);
+            for (const auto& label : {row->descLabel(), messageRow->textLabel()}) {
+                EXPECT_EQ(driver().checkDrawnText(*label), "") << label->text();
+                EXPECT_LE(label->frame().maxY(), label->superview()->bounds().height()) << label->text();
+                gfx::TextLayout drawn = label->textLayout(label->bounds().width(), label->bounds().height());
+                EXPECT_EQ(pango_layout_is_ellipsized(drawn.pangoLayout()) != 0, c.cut) << label->text();
+                EXPECT_EQ(label->isTextCut(), c.cut) << label->text();
+            }
+        }
+    }
 }
 
 // Back on the form from the cashier, "提交订单" opens the cashier again for the order it placed

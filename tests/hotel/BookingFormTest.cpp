@@ -17,10 +17,27 @@
 #include "platform/ui/TabBarController.h"
 #include "traveller/KXPassengerListViewController.h"
 
+#include <pango/pango.h>
+
 namespace {
 
 constexpr const char* kStockPath = "/product/getProductSKUStock.action";
 constexpr const char* kOrderPath = "/order/addHotelOrder.action";
+
+// The first character of each line the label draws.
+std::vector<std::string> lineStarts(const ui::Label& label) {
+    gfx::TextLayout layout = label.textLayout(label.bounds().width(), label.bounds().height());
+    PangoLayout* p = layout.pangoLayout();
+    const std::string text = pango_layout_get_text(p);
+    std::vector<std::string> out;
+    for (GSList* it = pango_layout_get_lines_readonly(p); it; it = it->next) {
+        const auto* line = static_cast<PangoLayoutLine*>(it->data);
+        size_t at = static_cast<size_t>(line->start_index), end = at + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        out.push_back(text.substr(at, end - at));
+    }
+    return out;
+}
 
 struct BookingShell : AppShell {
     int asked = 0;
@@ -281,6 +298,63 @@ TEST_F(HotelBookingTest, AGuaranteedRateGoesToTheCardPageWithoutPlacingAnOrder) 
     press();
     ASSERT_TRUE(untilSettled([&] { return top<KXHotelCreditCardViewController>() != nullptr; }));
     EXPECT_EQ(requestCount(kOrderPath), 0u);
+}
+
+// On either screen, for one to five rooms (a first night of three to four figures), the guarantee
+// note is whole and no line of it starts with a stop or a comma; a long special request takes the lines
+// it needs in its row.
+TEST_F(HotelBookingTest, TheGuaranteeNoteBreaksBetweenWordsAndALongRequestReadsWhole) {
+    const std::string request =
+        "请安排高楼层、远离电梯的无烟房，两张床尽量靠窗；我们预计晚上十一点后到店，请务必保留房间。另需加一张婴儿床"
+        "和两套儿童洗漱用品，如有可能请提供延迟退房至下午两点，谢谢！";
+    for (const auto& screenSize : kScreens) {
+        SCOPED_TRACE(std::to_string(int(screenSize.width)) + " points wide");
+        reopenOn(screenSize);
+        // The notes the server writes, with first nights of one to seven figures.
+        for (const char* amount : {"8.00", "58.00", "175.00", "1402.00", "14020.00", "140200.00", "1402000.00"}) {
+            for (const std::string& text :
+                 {"该房型需信用卡担保，担保金额为首晚房费￥" + std::string(amount) +
+                      "。入住当日18:00后取消或未入住，将扣除担保金。",
+                  "最晚到店时间晚于22:00需信用卡担保，担保金额为首晚房费￥" + std::string(amount) + "。"}) {
+                auto footer = KXHotelFillOrderFooterView::create(gfx::Rect{0, 0, screenSize.width, 40});
+                footer->descLab->setText(text);
+                footer->layoutSubviews();
+                for (const auto& first : lineStarts(*footer->descLab))
+                    EXPECT_TRUE(first != "。" && first != "，") << text << " has a line starting with " << first;
+            }
+        }
+        open(kGuaranteed);
+        for (int rooms = 1; rooms <= 5; ++rooms) {
+            SCOPED_TRACE(std::to_string(rooms) + " rooms");
+            if (rooms > 1) chooseRooms(rooms);
+            // The note at the foot of the form, in view.
+            auto& table = *form->tableView;
+            table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+            driver().wait(0.3);
+            ASSERT_TRUE(form->tableFooterView);
+            auto note = form->tableFooterView->descLab;
+            ASSERT_NE(note->text().find("担保金额为首晚房费"), std::string::npos);
+            EXPECT_EQ(driver().checkDrawnText(*note), "");
+            const auto starts = lineStarts(*note);
+            EXPECT_GE(starts.size(), 2u);
+            for (const auto& first : starts)
+                EXPECT_TRUE(first != "。" && first != "，" && first != "、" && first != "：" && first != "；")
+                    << note->text() << " has a line starting with " << first;
+        }
+        form->tableView->userSelectRow({2, 2});
+        ASSERT_TRUE(untilSettled([&] { return top<KXSpecialRequestViewController>() != nullptr; }));
+        ASSERT_TRUE(driver().typeText(request));
+        ASSERT_TRUE(tapId("hotel.special.done"));
+        ASSERT_TRUE(untilSettled([&] { return top<KXHotelFillOrderViewController>() != nullptr; }));
+        EXPECT_EQ(value(2, 2), request);
+        form->tableView->scrollToRowAtIndexPath({2, 2}, ui::TableViewScrollPosition::Middle, false);
+        driver().wait(0.3);
+        auto cell = form->tableView->cellForRowAtIndexPath({2, 2});
+        ASSERT_TRUE(cell);
+        EXPECT_GT(cell->bounds().height(), 44);
+        EXPECT_EQ(driver().checkDrawnText(*cell->detailTextLabel()), "");
+        EXPECT_EQ(driver().checkDrawnText(*cell->textLabel()), "");
+    }
 }
 
 TEST_F(HotelBookingTest, ALateArrivalAtAPayAtHotelRateAsksForTheGuarantee) {

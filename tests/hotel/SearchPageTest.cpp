@@ -197,6 +197,39 @@ TEST_F(HotelSearchPageTest, ThePriceFieldOpensTheSheetAndItsClearEmptiesBoth) {
     EXPECT_TRUE(page->searchCondition->hotelStars.empty());
 }
 
+// The widest price band with every star level is longer than the row: the row grows for the lines
+// the summary takes and reads it whole on both screens; cleared, it is one line again.
+TEST_F(HotelSearchPageTest, TheLongestPriceAndStarSummaryIsReadWholeOverTheLinesItTakes) {
+    const std::string summary = "¥601-¥1000、二星以及以下/经济、三星级/舒适、四星级/高档、五星/豪华";
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        auto page = openSearchPage();
+        auto price = field("hotel.priceStar");
+        ASSERT_TRUE(price);
+        ASSERT_TRUE(driver().tap(*price));
+        driver().wait(0.5);
+        auto sheet = driver().find<KXHotelPriceConditionView>();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(driver().tap(*sheet->priceBtn[5]));
+        for (size_t star = 1; star <= 4; ++star) ASSERT_TRUE(driver().tap(*sheet->levelBtn[star]));
+        ASSERT_TRUE(tapText("确定"));
+        driver().wait(0.5);
+        EXPECT_EQ(price->text(), summary);
+        EXPECT_EQ(driver().drawnTextFault(summary), "");
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+        auto row = page->tableView->cellForRowAtIndexPath({0, 3});
+        ASSERT_TRUE(row);
+        EXPECT_GT(row->frame().height(), 60) << "the summary takes more than one line";
+        EXPECT_EQ(driver().drawnTextFault("搜索"), "") << "the search button moves down with the row";
+
+        ASSERT_TRUE(driver().tap(*price->clearButton()));
+        driver().wait(0.5);
+        EXPECT_EQ(page->tableView->cellForRowAtIndexPath({0, 3})->frame().height(), 44);
+        EXPECT_EQ(driver().drawnTextFault("价格/星级"), "");
+    }
+}
+
 TEST_F(HotelSearchPageTest, AKeywordStillBeingTypedIsSearched) {
     openSearchPage();
     fill("关键字/位置/品牌/酒店名", "君悦");

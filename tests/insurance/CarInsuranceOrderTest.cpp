@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CarInsuranceTestEnv.h"
 #include "HttpKit/Insurance/KXCICheckCodeRequest.h"
@@ -237,6 +239,75 @@ TEST_F(CarInsuranceOrderTest, TheWholeRoadFromTheQuoteToThePaidOrder) {
     ASSERT_TRUE(untilSettled([&] { return top<KXCIOrderDetailViewController>() != nullptr; }));
     EXPECT_TRUE(shows("被保人信息"));
     EXPECT_TRUE(shows("张伟"));
+}
+
+// What the member typed at its longest, and the longest model, read whole on the confirmation and
+// on the order's detail, on both screens: a value longer than its row goes on over more lines.
+TEST_F(CarInsuranceOrderTest, LongNamesAddressesAndModelsReadWholeOnTheConfirmationAndTheDetail) {
+    const std::string name = "欧阳陈静雯丽莎白安娜玛格丽特娜·阿依古丽";
+    const std::string email = "ouyang.chenjingwen.lisa@shenzhen-example.com";
+    const std::string address = "深南大道6008号报业大厦东座38层3801室（近彩田路与深南大道交汇处）";
+    const std::string model = "奥迪A4L 45 TFSI quattro 个性运动型 2014款";
+    // Scrolls the table from its top to its foot half a screen at a time, reading every text; the
+    // height of the view each long text is shown in, the tallest where it is met more than once.
+    auto readsWhole = [&](ui::TableView& table, const std::vector<std::string>& longTexts) {
+        std::map<std::string, double> heights;
+        for (double y = 0;; y += table.bounds().height() / 2) {
+            const double end = std::max(0.0, table.contentSize().height - table.bounds().height());
+            table.setContentOffset({0, std::min(y, end)});
+            driver().wait(0.5);
+            EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{}) << "at " << std::min(y, end);
+            for (const auto& text : longTexts)
+                if (auto shown = driver().findByText(text))
+                    heights[text] = std::max(heights[text], shown->frame().height());
+            if (y >= end) break;
+        }
+        for (const auto& text : longTexts) EXPECT_GT(heights[text], 30) << text << " takes more than one line";
+    };
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        signIn("100861");
+        auto confirm = KXCIConfirmViewController::create();
+        confirm->ownerInfo = KXCIOwnerInfo::create();
+        confirm->ownerInfo->ownerName = name;
+        confirm->ownerInfo->email = email;
+        confirm->ownerInfo->ownerIdNo = "11010519491231002X";
+        confirm->ownerInfo->ownerMobilephone = "13800138000";
+        confirm->ownerInfo->plateNumber = "粤C12345";
+        confirm->carInfo = KXCICarInfo::create();
+        confirm->carInfo->vehicleModelName = model;
+        confirm->carInfo->vehicleFrameNo = "LSVAU033512345678";
+        confirm->carInfo->engineNo = "CSS123456";
+        confirm->deliverInfo = KXCIDeliverInfo::create();
+        confirm->deliverInfo->addressseeName = name;
+        confirm->deliverInfo->addressseeMobilephone = "13912345678";
+        confirm->deliverInfo->addresseeDetails = address;
+        confirm->deliverInfo->insuredAddresseeDetails = address;
+        show(confirm);
+        ASSERT_TRUE(tapId("ci.orderInfo"));
+        driver().wait(0.5);
+        // The applicant's own rows too: the owner's values are their hints.
+        ASSERT_TRUE(tapId("ci.applicantSame"));
+        driver().wait(0.5);
+        readsWhole(*confirm->tableView, {name, email, address, model});
+
+        auto order = std::make_shared<KXCIOrderDetail>();
+        order->insuredInfo = KXCIPersonInfo::create();
+        order->insuredInfo->name = name;
+        order->insuredInfo->mobilephone = "13800138000";
+        order->insuredInfo->idCardNo = "11010519491231002X";
+        order->carInfo = KXCICarInfo::create();
+        order->carInfo->licenseNo = "粤C12345";
+        order->carInfo->firstRegisterDate = "2021-05-16";
+        order->carInfo->engineNo = "CSS123456";
+        order->carInfo->vehicleModelName = model;
+        auto detail = KXCIOrderDetailViewController::create();
+        detail->order = order;
+        nav->pushViewController(detail, false);
+        driver().wait(0.5);
+        readsWhole(*detail->tableView, {name, model});
+    }
 }
 
 TEST_F(CarInsuranceOrderTest, FiveWrongCodesVoidTheCodeUntilANewOneIsSent) {

@@ -487,6 +487,72 @@ TEST_F(BilliardsOrdersTest, PaidRowsShowHowTheyWerePaidAndTheirAmountWhole) {
     }
 }
 
+// Every way a table is paid reads whole on its paid row beside the largest amount the halls bill (a
+// table kept ninety hours with 99 drinks), on the narrow screen and the wider one: the amount stays on
+// the pay way's line where both fit and takes the line under it where they do not.
+TEST_F(BilliardsOrdersTest, EveryPayWayAndTheLargestAmountReadWholeOnAPaidRow) {
+    struct Case {
+        const char* way;
+        const char* money;
+        const char* coupons;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"会员卡支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"在线支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"钱包支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"微信支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"支付宝支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"银联支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"钱包+微信支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"钱包+支付宝支付", "3713.50", "98", "￥3713.50 + 98现金券"},
+        {"钱包+支付宝支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"钱包+银联支付", "13713.50", "1980", "￥13713.50 + 1980现金券"},
+        {"现金券支付", "0", "6930", "6930现金券"},
+        {"钱包支付", "45.00", "0", "￥45.00"},
+    };
+    for (const auto& screenSize : kScreens) {
+        SCOPED_TRACE(std::to_string(int(screenSize.width)) + " points wide");
+        reopenOn(screenSize);
+        open();
+        ASSERT_TRUE(tapText("已付款"));
+        ASSERT_TRUE(driver().waitIdle());
+        auto paid = list(1);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.way) + " " + c.price);
+            nlohmann::ordered_json row{{"OrderId", "B90020231"},
+                                       {"MerchantId", "9002"},
+                                       {"MerchantName", "乔氏台球俱乐部(体育中心店)"},
+                                       {"MerchantLogo", ""},
+                                       {"TableName", "8号台"},
+                                       {"PayType", c.way},
+                                       {"OrderAmount", c.money},
+                                       {"OrderCoupon", c.coupons},
+                                       {"StartTime", "2026-12-14 09:12:45"},
+                                       {"EndTime", "2026-12-18 03:12:45"}};
+            server->script(kBilliardsPath, sandbox::Scripted::withJson({{"code", 0}, {"msg", "成功"}, {"data", {row}}}),
+                           1);
+            paid->notificationDataChanged();
+            ASSERT_TRUE(untilSettled([&] { return !paid->orderListRequest->inFlight() && loadingDone(); }));
+            ASSERT_EQ(paid->dataSource.size(), 1u);
+            auto cell =
+                std::dynamic_pointer_cast<BilliardsOrderCell>(paid->contentTableView->cellForRowAtIndexPath({0, 0}));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->orderNo->text(), c.way);
+            EXPECT_EQ(cell->tablePrice->text(), c.price);
+            EXPECT_EQ(cell->startTime->text(), "收台时间：2026-12-18 03:12:45");
+            for (const auto& label :
+                 {cell->titleLabel, cell->tableNo, cell->orderNo, cell->tablePrice, cell->startTime}) {
+                EXPECT_EQ(driver().checkDrawnText(*label), "") << label->text();
+                EXPECT_LE(label->frame().maxY(), cell->contentView()->bounds().height()) << label->text();
+            }
+            EXPECT_TRUE(cell->orderNo->frame().intersection(cell->tablePrice->frame()).isEmpty());
+            EXPECT_GE(cell->startTime->frame().y(), cell->tablePrice->frame().midY());
+            EXPECT_TRUE(cell->tablePrice->frame().intersection(cell->arrowImage->frame()).isEmpty());
+        }
+    }
+}
+
 // A table paid at the cashier from the wallet says so in its detail, whole, as it says "会员卡支付"
 // for the card.
 TEST_F(BilliardsOrdersTest, ATablePaidAtTheCashierNamesItsPayWayInTheDetail) {

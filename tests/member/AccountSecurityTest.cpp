@@ -271,6 +271,25 @@ TEST_F(PersonalDataTest, SavingSendsNicknameAndSexAndStoresThem) {
     EXPECT_EQ(server->member("100861")->value("gender", ""), "0");
 }
 
+// The longest nickname the rule takes, fifteen Chinese characters, reads whole on both screens
+// once typed: on a second line of its field, the form's other values whole beside it.
+TEST_F(PersonalDataTest, TheLongestNicknameReadsWholeOnceTyped) {
+    const std::string nick = "王经理华南区采购部副总经理助理";
+    ASSERT_EQ(KXMyInformationViewController::nickNameProblem(nick), std::nullopt);
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        signIn("200501");
+        open();
+        setNick(nick);
+        form->view()->endEditing(true);
+        driver().wait(0.5);
+        EXPECT_EQ(nickField()->text(), nick);
+        EXPECT_EQ(driver().drawnTextFault(nick), "");
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    }
+}
+
 // Saved as it opened, the form sends back the sex on record: 王芳's is female.
 TEST_F(PersonalDataTest, SavingWithoutTouchingTheSexKeepsTheOneOnRecord) {
     signIn("200501");

@@ -232,3 +232,26 @@ TEST_F(BusinessCardTest, TheEditingControlsFileTheFieldBeingTypedFirst) {
     EXPECT_EQ(screen->cardsInfo->name, "张伟");
     EXPECT_EQ(screen->cardsInfo->org, "锦葵坊");
 }
+
+// The caption under the code is the whole name, on both screens: fourteen characters on one line
+// as wide as the code, a longer name over more lines above the bar.
+TEST_F(BusinessCardTest, TheCaptionShowsTheWholeNameUnderTheCode) {
+    for (const gfx::Size& size : kScreens) {
+        SCOPED_TRACE(size.width);
+        reopenOn(size);
+        for (const std::string name :
+             {"欧阳陈静雯丽莎白安娜玛格丽特", "欧阳陈静雯丽莎白安娜玛格丽特娜阿依古丽买买提艾力"}) {
+            SCOPED_TRACE(name);
+            auto card = KXBusinessCardInfo::initWithDiskCache();
+            card->name = name;
+            ASSERT_FALSE(card->saveToDisk().has_value());
+            open();
+            ASSERT_TRUE(screen->desLabel);
+            const std::string caption = name + "的名片";
+            EXPECT_EQ(screen->desLabel->text(), caption);
+            EXPECT_EQ(driver().drawnTextFault(caption), "");
+            EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+            EXPECT_LE(screen->desLabel->frame().maxY(), screen->toolView->frame().y()) << "above the bar";
+        }
+    }
+}

@@ -275,6 +275,31 @@ TEST_F(FavouritesTest, ALaterPageTheAppAnsweredItselfIsAskedForAgain) {
     }
 }
 
+// A name takes the two lines the row has, whole, in our font; a longer one ends in "…", meant so,
+// and the price below stays whole.
+TEST_F(FavouritesTest, ANameOfTwoLinesIsWholeAndALongerOneEndsInAnEllipsis) {
+    signIn("100861");
+    const std::string twoLines = "星耀 Watch 4 智能手表 血氧心率监测 旗舰版";
+    const std::string longer = "星耀 Watch 4 智能手表 血氧心率监测 旗舰版 钛金属表壳 蓝宝石镜面 双频GPS 百种运动模式";
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const auto& name : {twoLines, longer})
+        items.push_back({{"productId", name == twoLines ? "100040" : "100036"},
+                         {"productName", name},
+                         {"price", "969.00"},
+                         {"points", "29"},
+                         {"expandedResponse", {{"storeId", "2002"}, {"storeName", "星耀官方旗舰店"}}}});
+    server->script(kListPath, sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"items", items}}}}), 1);
+    open();
+    ASSERT_EQ(list->favoritesList.size(), 2u);
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(driver().drawnTextFault(twoLines), "");
+    EXPECT_FALSE(cellOf(0)->textLabel()->isTextCut());
+    EXPECT_EQ(driver().drawnTextFault(longer), "");
+    EXPECT_TRUE(cellOf(1)->textLabel()->isTextCut());
+    EXPECT_EQ(driver().drawnTextFault("会员价：¥969+29现金券"), "");
+    shotWhole("small-favourites-names");
+}
+
 TEST_F(FavouritesTest, RemovingOneBeforeTheNextPageSkipsNoFavourite) {
     signIn("100861");
     open();

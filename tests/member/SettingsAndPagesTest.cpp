@@ -1,5 +1,7 @@
 #include "member/MemberPagesTestEnv.h"
 
+#include <cmath>
+
 #include "core/AppInfo.h"
 #include "kit/loading/KXNullView.h"
 #include "member/KXAboutViewController.h"
@@ -11,6 +13,7 @@
 #include "platform/services/LaunchServices.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/WebView.h"
 #include "sandbox/lib/Scripted.h"
 
@@ -95,6 +98,21 @@ TEST_F(SettingsAndPagesTest, HelpIsModalAndClosesWithItsButton) {
     auto presented = nav->presentedViewController();
     ASSERT_TRUE(presented);
     EXPECT_EQ(driver().drawnTextFault("帮助"), "");
+    // Its title is read on the bar as every page's is: glyphs far lighter or darker than the bar.
+    auto title = std::dynamic_pointer_cast<ui::Label>(driver().findByText("帮助"));
+    ASSERT_TRUE(title);
+    const gfx::Rect drawn = title->convertRectTo(title->drawnTextRect(), nullptr);
+    const gfx::Image picture = driver().snapshot();
+    auto at = [&](double x, double y) {
+        gfx::Color c = picture.pixel(static_cast<int>(x * picture.scale()), static_cast<int>(y * picture.scale()));
+        return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    };
+    const double bar = at(drawn.x() - 4, drawn.midY());
+    int standOut = 0;
+    for (double y = drawn.y(); y < drawn.maxY(); y += 0.5)
+        for (double x = drawn.x(); x < drawn.maxX(); x += 0.5)
+            if (std::abs(at(x, y) - bar) > 0.5) ++standOut;
+    EXPECT_GT(standOut, 20) << "the title's glyphs stand out from the bar";
     EXPECT_TRUE(driver().find<ui::WebView>());
     ASSERT_TRUE(tapText("关闭"));
     ASSERT_TRUE(driver().waitIdle());

@@ -1,4 +1,5 @@
 #include "HttpKit/Promotion/KXRedpacketRequests.h"
+#include "platform/ui/Label.h"
 #include "promotion/redpacket/KXRPPasswordRecvViewController.h"
 #include "promotion/redpacket/KXRPRecvDetailViewController.h"
 #include "sandbox/lib/Scripted.h"
@@ -160,5 +161,38 @@ TEST_F(ReceivePacketTest, OtherEndingsLeaveThePageReadyToTryAgain) {
         ui::AlertView::removeAll();
         server->clearScripts();
         nav.reset();
+    }
+}
+
+// The longest greeting the send form takes (25 Chinese characters: two lines) reads whole on each
+// page that shows a packet, on both screens, with what stands under it moved down.
+TEST_F(ReceivePacketTest, TheLongestGreetingReadsWholeOnEveryPacketPage) {
+    const std::string greeting = "祝王经理新春快乐万事如意身体健康阖家幸福财源广进！";
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        signIn("100864");
+        auto packet = KXRedpacketInfo::create();
+        packet->title = "王芳的红包";
+        packet->greetings = greeting;
+        packet->created = "2026-01-01 08:00:25";
+        packet->recv_status = 201;
+        auto open = KXRecvRetpacketViewController::create();
+        open->redpacket = packet;
+        auto failed = KXRPRecvFailedResultViewController::create();
+        failed->redpacket = packet;
+        auto detail = KXRedpacketDetailViewController::create();
+        detail->redpacket = packet;
+        for (const auto& [name, page] : {std::pair<const char*, std::shared_ptr<ui::ViewController>>{"open", open},
+                                         {"failed", failed},
+                                         {"detail", detail}}) {
+            SCOPED_TRACE(name);
+            show(page);
+            auto label = std::dynamic_pointer_cast<ui::Label>(driver().findByText(greeting));
+            ASSERT_TRUE(label);
+            EXPECT_GT(label->frame().height(), 40) << "two lines";
+            EXPECT_EQ(driver().drawnTextFault(greeting), "");
+            EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+        }
     }
 }

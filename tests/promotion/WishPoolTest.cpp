@@ -410,6 +410,38 @@ TEST_F(WishDetailTest, HeaderAndFooterFollowPhotosReplyAndProducts) {
     }
 }
 
+// A title of the 25 characters the form takes reads whole on the detail, over two lines, on both
+// screens; what stands under it moves down as far.
+TEST_F(WishDetailTest, TheLongestTitleTakesTwoLines) {
+    const std::string title = "想要一台能拍星空的全画幅微单相机配大光圈超广角镜头";
+    auto req = commit(KXMakeWishCommitRequest::create(), 0);
+    req->wishTitle = title;
+    ASSERT_FALSE(sendAndWait(req)->error);
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        signIn("100861");
+        auto list = KXMyDesirePoolViewController::create();
+        show(list);
+        ASSERT_TRUE(until([&] { return loadingDone() && !list->dataList.empty(); }));
+        int64_t id = 0;
+        for (auto& w : list->dataList)
+            if (w->wishTitle == title) id = w->d_id;
+        ASSERT_NE(id, 0);
+        // The list's rows are of one height: the title ends in "…" there, as the description does.
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+        auto detail = openDetail(id);
+        auto& header = *detail->headerView;
+        EXPECT_EQ(driver().drawnTextFault(title), "");
+        EXPECT_GT(header.titleLab->frame().height(), 40);
+        EXPECT_GE(header.bottomLineView->frame().y(), header.titleLab->frame().maxY());
+        EXPECT_GE(header.descLab->frame().y(), header.bottomLineView->frame().maxY());
+        EXPECT_EQ(header.frame().height() - header.descLab->frame().height(),
+                  156 + header.titleLab->frame().height() - 24);
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(WishDetailTest, CodesStandInThreeColumnsAndReadAsTheirProducts) {
     auto detail = openDetail(38);  // six products
     auto& codes = detail->footerView->codeViews;
@@ -517,6 +549,27 @@ TEST_F(MakeWishTest, TextsKeepTheirLimits) {
 
     fill("请输入姓名", "诸葛亮孔明先生字卧龙岗人");
     EXPECT_EQ(form->nameField->text(), "诸葛亮孔明先生字卧");
+}
+
+// The title box holds the longest title, 25 characters, whole on both screens: nothing of it is
+// scrolled out of its box, and the description's box stands below it.
+TEST_F(MakeWishTest, TheTitleBoxHoldsTheLongestTitle) {
+    for (const gfx::Size& screen : kScreens) {
+        SCOPED_TRACE(screen.width);
+        reopenOn(screen);
+        openForm();
+        auto& header = *form->headerView;
+        typeIn(header.nameTextView, "想要一台能拍星空的全画幅微单相机配大光圈超广角镜头");
+        EXPECT_EQ(header.nameCount->text(), "25/25");
+        form->view()->endEditing(true);
+        driver().waitIdle();
+        auto& box = *header.nameTextView;
+        EXPECT_LE(box.contentSize().height, box.bounds().height()) << "the box scrolls";
+        EXPECT_EQ(box.contentOffset().y, 0);
+        EXPECT_GT(header.descTextView->frame().y(), box.frame().maxY());
+        EXPECT_EQ(header.frame().height(), header.descTextView->frame().maxY() + 12);
+        EXPECT_EQ(driver().checkScreenText(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(MakeWishTest, AWrongPhoneIsRefusedBeforeAnythingIsSent) {

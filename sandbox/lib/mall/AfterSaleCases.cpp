@@ -40,7 +40,9 @@ std::string showText(int status) {
     }
 }
 
-std::string lineShowText(int lineStatus) {
+std::string lineShowText(int lineStatus, int kind, int status) {
+    // A return or an exchange under review: the goods go back once it is approved.
+    if (lineStatus == kLineStays && kind != 2 && status == kSubmitted) return "审核通过后寄回";
     switch (lineStatus) {
         case kLineSendBack:
             return "待寄回";

@@ -30,7 +30,8 @@ constexpr int kLineSent = 2;      // the parcel is registered
 constexpr int kLineReceived = 3;  // the seller has the goods
 
 std::string showText(int status);
-std::string lineShowText(int lineStatus);
+// What the member does with the goods at this step of a case of this kind.
+std::string lineShowText(int lineStatus, int kind, int status);
 }  // namespace casestatus
 
 // What a refunded case gave back to the payer of its order.

@@ -91,7 +91,7 @@ Json caseJson(const CaseRow& r, const Json& member, const std::string& base) {
               {"point", std::to_string(returnedCoupons)},
               {"quantity", std::to_string(r.quantity)},
               {"status", r.lineStatus},
-              {"statusShowName", casestatus::lineShowText(r.lineStatus)},
+              {"statusShowName", casestatus::lineShowText(r.lineStatus, r.kind, r.status)},
               {"remark", r.remark},
               {"createTime", r.createdAt},
               {"mallReturnDeliveryPOList", parcels},

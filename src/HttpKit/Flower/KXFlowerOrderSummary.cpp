@@ -7,9 +7,10 @@
 
 namespace {
 
-double measuredHeight(const std::string& text, gfx::LineBreakMode mode) {
+// The height of the lines of text that 100 points hold (a longer text ends in "…" there).
+double measuredHeight(const std::string& text) {
     gfx::TextLayout layout(text, gfx::Font::system(12));
-    layout.setLineBreakMode(mode);
+    layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
     layout.setMaxWidth(300);
     layout.setMaxHeight(100);
     return std::max(20.0, std::min(100.0, layout.size().height) + 6);
@@ -154,7 +155,8 @@ Money KXFlowerOrderSummary::amountToPay() const {
 }
 
 double KXFlowerOrderSummary::userMessageHeight() {
-    if (userMessageHeight_ <= 0) userMessageHeight_ = measuredHeight(remark, gfx::LineBreakMode::CharWrap);
+    // Measured as the list shows it, after its caption.
+    if (userMessageHeight_ <= 0) userMessageHeight_ = measuredHeight("祝福语: " + remark);
     return userMessageHeight_;
 }
 
@@ -162,8 +164,7 @@ double KXFlowerOrderSummary::addressHeight() {
     // Measured on the line as the list shows it (with the area, the person and the number), so a
     // long address gets its second line instead of being cut.
     if (addressHeight_ <= 0)
-        addressHeight_ = measuredHeight("收货地址: " + (address ? address->addressDesc() : std::string()),
-                                        gfx::LineBreakMode::WordWrap);
+        addressHeight_ = measuredHeight("收货地址: " + (address ? address->addressDesc() : std::string()));
     return addressHeight_;
 }
 

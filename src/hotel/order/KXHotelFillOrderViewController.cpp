@@ -185,10 +185,16 @@ int KXHotelFillOrderViewController::numberOfRowsInSection(ui::TableView&, int se
     return 3 + (isEnterpriseMember() ? 1 : 0) + (showsInvoiceRow() ? 1 : 0);
 }
 
-double KXHotelFillOrderViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+double KXHotelFillOrderViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     if (ip.section == 0) return 60;
     if (ip.section == 1 && ip.row == 1) return 32.0 * static_cast<double>(quantity) + 12;
     if (ip.section == 2 && ip.row == 0) return 88;
+    if (ip.section == 2 && ip.row == specialRow())
+        return KXHotelOrderSettingCell::heightFor(localizedString("special_request"), spacialContent,
+                                                  table.bounds().width());
+    if (ip.section == 2 && ip.row == invoiceRow() && invoiceModel)
+        return KXHotelOrderSettingCell::heightFor("发票", invoiceModel->invoice_title.value_or(""),
+                                                  table.bounds().width());
     return 44;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/gfx/AttributedString.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -93,18 +94,37 @@ KXHotelOrderSettingCell::KXHotelOrderSettingCell(ui::TableViewCellStyle style, s
     detailTextLabel()->setFont(gfx::Font::system(13));
     detailTextLabel()->setTextColor(gfx::Color::rgb255(77, 208, 246));
     detailTextLabel()->setTextAlignment(gfx::TextAlignment::Right);
+    // A special request is the member's own text: it runs over as many lines as it takes.
+    detailTextLabel()->setNumberOfLines(0);
+    detailTextLabel()->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     arrowView = ui::ImageView::create(gfx::Rect{0, 0, 8, 12});
     arrowView->setImage(kitImage("ico_arrow_list"));
     contentView()->addSubview(arrowView);
     selectionStyle = ui::TableViewCellSelectionStyle::Gray;
 }
 
+namespace {
+
+// A long value (a special request) takes the room the name leaves.
+double settingDetailWidth(double rowWidth, double nameWidth) {
+    return std::max(100.0, rowWidth - 27 - 10 - std::min(nameWidth, 100.0) - 10);
+}
+
+}  // namespace
+
+double KXHotelOrderSettingCell::heightFor(const std::string& name, const std::string& detail, double rowWidth) {
+    if (detail.empty()) return 44;
+    const double detailWidth = settingDetailWidth(rowWidth, gfx::measureText(name, gfx::Font::system(14)).width);
+    gfx::TextLayout layout(detail, gfx::Font::system(13));
+    layout.setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    layout.setMaxWidth(detailWidth);
+    return std::max(44.0, layout.size().height + 24);
+}
+
 void KXHotelOrderSettingCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     double w = contentView()->bounds().width(), h = contentView()->bounds().height();
-    // A long value (a special request) takes the room the name leaves.
-    double nameWidth = std::min(textLabel()->sizeThatFits({w, h}).width, 100.0);
-    double detailWidth = std::max(100.0, w - 27 - 10 - nameWidth - 10);
+    double detailWidth = settingDetailWidth(w, textLabel()->sizeThatFits({w, h}).width);
     detailTextLabel()->setFrame({w - 27 - detailWidth, 0, detailWidth, h});
     textLabel()->setFrame({10, 0, std::max(0.0, w - 27 - detailWidth - 10), h});
     arrowView->setFrame({w - 10 - 8, (h - 12) / 2, 8, 12});
@@ -304,7 +324,8 @@ KXHotelFillOrderFooterView::KXHotelFillOrderFooterView(const gfx::Rect& frame) :
     addSubview(panel);
     descLab = formLabel({5, 5, 10, 10}, 12, gfx::Color::whiteLevel(0.2));
     descLab->setNumberOfLines(10);
-    descLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    // Broken between words as Chinese text breaks: no line starts with "。" or "，".
+    descLab->setLineBreakMode(gfx::LineBreakMode::WordWrap);
     descLab->testId = "hotel.fill.note";
     panel->addSubview(descLab);
 }

@@ -53,6 +53,8 @@ public:
     }
     std::shared_ptr<ui::ImageView> arrowView;
     void layoutSubviews() override;
+    // The row's height for its name and value in a row this wide: 44, or more for a value of lines.
+    static double heightFor(const std::string& name, const std::string& detail, double rowWidth);
 };
 
 // One guest line per room; a touch on a line opens the traveller list, never the keyboard.

@@ -1,5 +1,7 @@
 #include "hotel/search/KXHotelMainKeywordCell.h"
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -25,6 +27,7 @@ void KXHotelMainKeywordCell::layoutSubviews() {
     KXHotelViewBaseCell::layoutSubviews();
     auto b = contentView()->bounds();
     const double room = areaBtn->isHidden() ? 0 : 50;
-    keyField->setFrame({10, (b.height() - 30) / 2, b.width() - 15 - room, 30});
+    // 7 pt above and below: a field of 30 in a row of 44, taller in a row grown for its lines.
+    keyField->setFrame({10, 7, b.width() - 15 - room, std::max(30.0, b.height() - 14)});
     areaBtn->setFrame({b.width() - 5 - room, (b.height() - 30) / 2, room, 30});
 }

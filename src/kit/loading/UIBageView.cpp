@@ -62,6 +62,23 @@ void UIBageView::setBadgeValue(const std::optional<std::string>& value) {
     setNeedsDisplay();
 }
 
+std::optional<gfx::TextLayout> UIBageView::countText() const {
+    if (!badgeValue_ || badgeValue_->empty() || *badgeValue_ == kBadgeTip) return std::nullopt;
+    auto s = badgeSizeWithStr(badgeValue_);
+    gfx::TextLayout layout(*badgeValue_, badgeTextFont, badgeTextColor);
+    layout.setAlignment(gfx::TextAlignment::Center);
+    layout.setLineBreakMode(gfx::LineBreakMode::WordWrap);
+    layout.setMaxWidth(s.width);
+    layout.setMaxHeight(s.height);
+    return layout;
+}
+
+std::vector<ui::View::PaintedText> UIBageView::paintedTexts() const {
+    auto text = countText();
+    if (!text) return {};
+    return {paintedText(*text, {4, 4})};
+}
+
 void UIBageView::draw(gfx::Context& ctx, const gfx::Rect&) {
     if (!badgeValue_ || badgeValue_->empty()) return;
     auto s = badgeSizeWithStr(badgeValue_);
@@ -75,13 +92,6 @@ void UIBageView::draw(gfx::Context& ctx, const gfx::Rect&) {
         ctx.setFillColor(*badgeBackgroundColor);
         fillBubble(ctx, {2, 2, s.width + 4, s.height + 4});
     }
-    if (!dot) {
-        gfx::TextLayout layout(*badgeValue_, badgeTextFont, badgeTextColor);
-        layout.setAlignment(gfx::TextAlignment::Center);
-        layout.setLineBreakMode(gfx::LineBreakMode::WordWrap);
-        layout.setMaxWidth(s.width);
-        layout.setMaxHeight(s.height);
-        layout.drawInRect(ctx, {4, 4, s.width, s.height});
-    }
+    if (auto text = countText()) text->drawInRect(ctx, {4, 4, s.width, s.height});
     ctx.restore();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 // The count bubble over an icon: a white-ringed red capsule or circle with
@@ -34,7 +35,10 @@ public:
     gfx::Font badgeTextFont = defaultFont();
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    std::vector<PaintedText> paintedTexts() const override;
 
 private:
+    // The count as drawn (none for the dot).
+    std::optional<gfx::TextLayout> countText() const;
     std::optional<std::string> badgeValue_;
 };

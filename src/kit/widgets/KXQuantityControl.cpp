@@ -41,18 +41,30 @@ void KXQuantityControl::setEnabledMinus(bool on) {
     setNeedsDisplay();
 }
 
-void KXQuantityControl::draw(gfx::Context& ctx, const gfx::Rect&) {
+std::pair<gfx::TextLayout, gfx::Point> KXQuantityControl::countText() const {
     double w = bounds().width(), h = bounds().height();
-    gfx::Color line = gfx::Color::whiteLevel(0.2);
-    ctx.strokeLine({btnWidth_, 0}, {btnWidth_, h}, line, 0.25);
-    ctx.strokeLine({w - btnWidth_, 0}, {w - btnWidth_, h}, line, 0.25);
     // The text box is 12 high at h/2 - 8; the glyphs are centred on it as drawn.
     gfx::Rect textBox{btnWidth_ + 2, h / 2 - 8, w - 2 * btnWidth_ - 4, 12};
     gfx::TextLayout text(std::to_string(quantity_), gfx::Font::system(14), gfx::Color::black());
     text.setMaxWidth(textBox.width());
     text.setAlignment(gfx::TextAlignment::Center);
     text.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
-    text.draw(ctx, {textBox.x(), textBox.midY() - text.size().height / 2});
+    gfx::Point at{textBox.x(), textBox.midY() - text.size().height / 2};
+    return {std::move(text), at};
+}
+
+std::vector<ui::View::PaintedText> KXQuantityControl::paintedTexts() const {
+    auto [text, at] = countText();
+    return {paintedText(text, at)};
+}
+
+void KXQuantityControl::draw(gfx::Context& ctx, const gfx::Rect&) {
+    double w = bounds().width(), h = bounds().height();
+    gfx::Color line = gfx::Color::whiteLevel(0.2);
+    ctx.strokeLine({btnWidth_, 0}, {btnWidth_, h}, line, 0.25);
+    ctx.strokeLine({w - btnWidth_, 0}, {w - btnWidth_, h}, line, 0.25);
+    auto [text, at] = countText();
+    text.draw(ctx, at);
     const gfx::Image& minus = canMinus() ? minusImage : minusDisabledImage;
     ctx.drawImage(minus, gfx::Point{(btnWidth_ - minus.size().width) / 2, (h - minus.size().height) / 2});
     const gfx::Image& add = addBtnEnabled_ ? addImage : addDisabledImage;

@@ -1,7 +1,10 @@
 #pragma once
 #include <memory>
 
+#include <utility>
+
 #include "platform/gfx/Image.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/Control.h"
 
 // The drawn minus / number / plus stepper of carts and product sheets. It
@@ -32,11 +35,14 @@ public:
     bool canMinus() const { return minusBtnEnabled_ && quantity_ > minQuantity_; }
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    std::vector<PaintedText> paintedTexts() const override;
     bool beginTracking(const ui::Touch& touch, const ui::Event& event) override;
     void endTracking(const ui::Touch* touch, const ui::Event* event) override;
     void cancelTracking(const ui::Event* event) override;
 
 private:
+    // The count as drawn, with its top-left.
+    std::pair<gfx::TextLayout, gfx::Point> countText() const;
     void sendAddEvent();
     void sendMinusEvent();
     void cancelTouch();

@@ -76,11 +76,11 @@ void RWSegmentControl::touchesCancelled(const ui::Touches&, const ui::Event&) {
     setNeedsDisplay();
 }
 
-void RWSegmentControl::draw(gfx::Context& ctx, const gfx::Rect& rect) {
-    if (bgImage) ctx.drawImage(bgImage, rect);
+std::vector<RWSegmentControl::Drawn> RWSegmentControl::drawnItems() const {
+    std::vector<Drawn> out;
     double n = static_cast<double>(segmentItems.size());
-    if (n == 0) return;
-    double s = frame().width() / n, h = rect.height();
+    if (n == 0) return out;
+    double s = frame().width() / n, h = bounds().height();
     for (size_t i = 0; i < segmentItems.size(); ++i) {
         auto item = std::dynamic_pointer_cast<RWSegmentItem>(segmentItems[i]);
         if (!item) continue;
@@ -96,19 +96,35 @@ void RWSegmentControl::draw(gfx::Context& ctx, const gfx::Rect& rect) {
             }
         }
         gfx::Size p = picture ? picture.size() : gfx::Size{};
-        auto drawTitle = [&](const gfx::Rect& box, double size) {
+        auto title = [&](const gfx::Rect& box, double size) {
             gfx::TextLayout l(item->title.value_or(""), gfx::Font::system(size), color);
             l.setMaxWidth(box.width());
             l.setAlignment(gfx::TextAlignment::Center);
             l.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
-            l.draw(ctx, {box.x(), box.midY() - l.size().height / 2});
+            gfx::Point at{box.x(), box.midY() - l.size().height / 2};
+            return Title{std::move(l), at};
         };
-        if (item->dicection == 1) {
-            if (picture) ctx.drawImage(picture, gfx::Point{x + (s - p.width) / 2, (h - p.height - 8) / 2});
-            drawTitle({x, h - 14, s, 14}, 10);
-        } else {
-            if (picture) ctx.drawImage(picture, gfx::Point{x + (s - p.width) / 2, (h - p.height) / 2});
-            drawTitle({x - p.width - 10, (h - 14) / 2, s, 14}, 14);
-        }
+        if (item->dicection == 1)
+            out.push_back({picture, {x + (s - p.width) / 2, (h - p.height - 8) / 2}, title({x, h - 14, s, 14}, 10)});
+        else
+            out.push_back({picture,
+                           {x + (s - p.width) / 2, (h - p.height) / 2},
+                           title({x - p.width - 10, (h - 14) / 2, s, 14}, 14)});
+    }
+    return out;
+}
+
+std::vector<ui::View::PaintedText> RWSegmentControl::paintedTexts() const {
+    std::vector<PaintedText> out;
+    for (const auto& d : drawnItems())
+        if (!d.title.layout.text().empty()) out.push_back(paintedText(d.title.layout, d.title.origin));
+    return out;
+}
+
+void RWSegmentControl::draw(gfx::Context& ctx, const gfx::Rect& rect) {
+    if (bgImage) ctx.drawImage(bgImage, rect);
+    for (const auto& d : drawnItems()) {
+        if (d.picture) ctx.drawImage(d.picture, d.pictureAt);
+        d.title.layout.draw(ctx, d.title.origin);
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/Image.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 class RWSegmentItem;
@@ -35,12 +36,24 @@ public:
     void cancelSelcteStatus();
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    std::vector<PaintedText> paintedTexts() const override;
     void touchesBegan(const ui::Touches& touches, const ui::Event& event) override;
     void touchesMoved(const ui::Touches& touches, const ui::Event& event) override {}
     void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
     void touchesCancelled(const ui::Touches& touches, const ui::Event& event) override;
 
 private:
+    struct Title {
+        gfx::TextLayout layout;
+        gfx::Point origin;
+    };
+    // Each item's picture and title as drawn.
+    struct Drawn {
+        gfx::Image picture;
+        gfx::Point pictureAt;
+        Title title;
+    };
+    std::vector<Drawn> drawnItems() const;
     int indexAt(double x) const;
     void callAction();
     int touchIndex_ = -1;

@@ -105,9 +105,16 @@ void BilliardsOrderCell::bindData(const std::shared_ptr<BilliardsOrderInfo>& ord
         orderNo->setText(order->PayType.value_or(""));
         fitLabelAt(*orderNo, textX, logoImage->frame().midY(), w * 0.4);
         tablePrice->setText(priceText(order->OrderAmount, order->OrderCoupon));
-        fitLabelAt(*tablePrice, orderNo->frame().maxX() + 10, logoImage->frame().midY(),
-                   w - orderNo->frame().maxX() - 45);
+        fitLabelAt(*tablePrice, orderNo->frame().maxX() + 10, logoImage->frame().midY(), w);
         startTime->setText("收台时间：" + order->EndTime.value_or(""));
+        // Beside a long pay way a large amount has no room on a narrow screen: it takes the line under
+        // the pay way, and the time goes below the logo, where the paid row has room.
+        besidePayWay = tablePrice->frame().maxX() <= w - 35;
+        if (!besidePayWay) {
+            orderNo->setFrame({textX, tableNo->frame().maxY(), orderNo->frame().width(), orderNo->frame().height()});
+            tablePrice->setFrame({textX, orderNo->frame().maxY(), std::min(tablePrice->frame().width(), w - textX - 15),
+                                  tablePrice->frame().height()});
+        }
         if (!arrowImage) {
             arrowImage = ui::ImageView::create(gfx::imageNamed("arrowright"));
             contentView()->addSubview(arrowImage);
@@ -116,6 +123,7 @@ void BilliardsOrderCell::bindData(const std::shared_ptr<BilliardsOrderInfo>& ord
         arrowImage->setFrame({w - 20 - size.width, 37.5 + 35 - size.height / 2, size.width, size.height});
         arrowImage->setHidden(false);
     } else {
+        besidePayWay = true;
         if (arrowImage) arrowImage->setHidden(true);
         orderNo->setHidden(true);
         tablePrice->setTextColor(colorFromHexText("343434"));
@@ -140,8 +148,10 @@ void BilliardsOrderCell::bindData(const std::shared_ptr<BilliardsOrderInfo>& ord
         fitLabelAt(*tablePrice, textX, logoImage->frame().midY(), w - textX - 15);
     }
     startTime->sizeToFit();
-    startTime->setFrame({textX, logoImage->frame().maxY() - startTime->frame().height(),
-                         std::min(startTime->frame().width(), w - textX - 15), startTime->frame().height()});
+    const double timeY = std::max(logoImage->frame().maxY() - startTime->frame().height(),
+                                  type == 1 && !besidePayWay ? tablePrice->frame().maxY() : 0.0);
+    startTime->setFrame(
+        {textX, timeY, std::min(startTime->frame().width(), w - textX - 15), startTime->frame().height()});
 }
 
 void BilliardsOrderCell::btnClick(ui::Button& button) {

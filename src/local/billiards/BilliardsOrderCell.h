@@ -26,6 +26,7 @@ public:
     std::shared_ptr<ui::View> topLineView;
     std::shared_ptr<ui::Button> buyButton;
     std::shared_ptr<BilliardsOrderInfo> orderInfo;
+    bool besidePayWay = true;  // a paid row's amount on the pay way's line (false: on the line under it)
     Block buyBtnClickBlock, payBtnClickBlock;
 
     void bindData(const std::shared_ptr<BilliardsOrderInfo>& order, int64_t type);

@@ -154,7 +154,9 @@ std::shared_ptr<ui::View> KXHistoryOrderViewController::viewForHeaderInSection(u
     auto icon = ui::ImageView::create(image.empty() ? gfx::Image() : gfx::imageNamed(image));
     icon->setFrame({10, 12, 20, 20});
     bar->addSubview(icon);
-    auto text = ui::Label::create(gfx::Rect{35, 0, w - 140, 44});
+    // Only the first header keeps room for "已付款" at its right end: the hall's name has the rest.
+    auto text = ui::Label::create(gfx::Rect{35, 0, section == 0 ? w - 140 : w - 45, 44});
+    text->setNumberOfLines(2);
     text->setFont(gfx::Font::system(15));
     text->setText(s < headArr.size() ? headArr[s] : "");
     bar->addSubview(text);

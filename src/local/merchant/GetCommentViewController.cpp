@@ -75,6 +75,8 @@ void GetCommentCell::loadCommentLabelText(const std::optional<std::string>& text
         changeUI();
         return;
     }
+    // Folded to three lines ending in "…", with "查看全部" under them to read the rest.
+    commentLabel->truncatesOnPurpose = true;
     layoutFolded(true);
 }
 
@@ -91,6 +93,7 @@ void GetCommentCell::annButtonClick() {
 }
 
 void GetCommentCell::changeUI() {
+    commentLabel->truncatesOnPurpose = false;
     allButton->setHidden(true);
     layoutFolded(false);
 }

@@ -1,19 +1,21 @@
 #include "mall/aftersale/KXMallApplyAfterSaleFooterView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/MainScreen.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
 
 constexpr double kStreetFontSize = 14, kStreetSmallestFontSize = 10;
 
-// A street address longer than its field is drawn smaller until it fits (down to 10 pt); while it is
+// A name or street longer than its field is drawn smaller until it fits (down to 10 pt); while it is
 // being edited it keeps its size and scrolls.
-void fitStreetField(ui::TextField& field) {
+void fitField(ui::TextField& field) {
     gfx::Font font = gfx::Font::system(kStreetFontSize);
     if (!field.isEditing()) {
         const double width = field.textRect().width();
@@ -78,10 +80,24 @@ void KXMallApplyAfterSaleFooterView::awake() {
         auto line = ui::View::create(gfx::Rect{10, y + 36 + 5, w, 1});
         line->setBackgroundColor(gfx::Color::whiteLevel(0.91));
         addSubview(line);
+        if (street) streetLine_ = line;
         y += 46;
     }
     // As high as its rows.
-    setFrame({frame().x(), frame().y(), frame().width(), std::max(frame().height(), y)});
+    rowsHeight_ = std::max(frame().height(), y);
+    setFrame({frame().x(), frame().y(), frame().width(), rowsHeight_});
+    streetLab = ui::Label::create(addressDetailSecondField->frame());
+    streetLab->setFont(gfx::Font::system(kStreetFontSize));
+    streetLab->setTextColor(addressDetailSecondField->textColor);
+    streetLab->setNumberOfLines(0);
+    streetLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    streetLab->setHidden(true);
+    streetLab->userInteractionEnabled = true;
+    streetLab->testId = "aftersale-street";
+    streetLab->addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->editStreet();
+    }));
+    addSubview(streetLab);
     pickerView = KXAdressPick::create();
     pickerView->setFrame({0, 0, w, 260});
     pickerView->setTitle("选择配送区域");
@@ -94,7 +110,8 @@ void KXMallApplyAfterSaleFooterView::setAddressInfo(const std::shared_ptr<KXAddr
     addressMobilePhoneField->setText(addressInfo->mobile.value_or(""));
     addressDetailField->setText(addressInfo->fullRegion());
     addressDetailSecondField->setText(addressInfo->address.value_or(""));
-    fitStreetField(*addressDetailSecondField);
+    fitField(*addressPeppleField);
+    showStreet();
 }
 
 void KXMallApplyAfterSaleFooterView::setSaleInfo(const std::shared_ptr<KXMallAfterSaleInfo>& record) {
@@ -108,8 +125,9 @@ void KXMallApplyAfterSaleFooterView::setSaleInfo(const std::shared_ptr<KXMallAft
     addressInfo->areaId = record->contactRegionCode;
     addressDetailField->setText(addressInfo->fullRegion());
     addressDetailSecondField->setText(record->contactAddress.value_or(""));
-    fitStreetField(*addressDetailSecondField);
+    showStreet();
     addressPeppleField->setText(record->contactName.value_or(""));
+    fitField(*addressPeppleField);
     addressMobilePhoneField->setText(record->contactMobile.value_or(""));
 }
 
@@ -123,7 +141,7 @@ void KXMallApplyAfterSaleFooterView::markError(bool on) {
 
 bool KXMallApplyAfterSaleFooterView::textFieldShouldBeginEditing(ui::TextField& field) {
     if (auto d = delegate.lock()) d->beginContentOffSet();
-    if (field.tag == kStreetTag) field.font = gfx::Font::system(kStreetFontSize);
+    if (field.tag == kStreetTag || field.tag == kNameTag) field.font = gfx::Font::system(kStreetFontSize);
     if (field.tag != kRegionTag) return true;
     endEditing(true);
     pickerView->showWithAnimation(true);
@@ -131,7 +149,8 @@ bool KXMallApplyAfterSaleFooterView::textFieldShouldBeginEditing(ui::TextField& 
 }
 
 void KXMallApplyAfterSaleFooterView::textFieldDidEndEditing(ui::TextField& field) {
-    if (field.tag == kStreetTag) fitStreetField(field);
+    if (field.tag == kStreetTag) showStreet();
+    if (field.tag == kNameTag) fitField(field);
     if (auto d = delegate.lock())
         d->informationOfReceiver(field.text(), field.tag, field.tag == kRegionTag ? addressInfo : nullptr);
 }
@@ -156,4 +175,37 @@ void KXMallApplyAfterSaleFooterView::selectComplete(KXAdressPick& sheet) {
     addressInfo->region.reset();
     addressDetailField->setText(addressInfo->fullRegion());
     textFieldDidEndEditing(*addressDetailField);
+}
+
+void KXMallApplyAfterSaleFooterView::showStreet() {
+    auto& field = *addressDetailSecondField;
+    fitField(field);
+    const gfx::Rect f = field.frame();
+    const bool wraps =
+        !field.isEditing() && !field.text().empty() &&
+        gfx::measureText(field.text(), gfx::Font::system(kStreetSmallestFontSize)).width > field.textRect().width();
+    double height = f.height();
+    if (wraps) {
+        streetLab->setText(field.text());
+        gfx::TextLayout layout(field.text(), streetLab->font());
+        layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+        layout.setMaxWidth(f.width());
+        height = std::max(f.height(), std::ceil(layout.size().height) + 12);
+        streetLab->setFrame({f.x(), f.y(), f.width(), height});
+    }
+    streetLab->setHidden(!wraps);
+    field.setHidden(wraps);
+    if (streetLine_) streetLine_->setFrame({10, f.y() + height + 5, streetLine_->frame().width(), 1});
+    const double total = rowsHeight_ + height - f.height();
+    if (frame().height() == total) return;
+    setFrame({frame().x(), frame().y(), frame().width(), total});
+    // The table lays its rows out again under a footer of the new height.
+    if (auto table = std::dynamic_pointer_cast<ui::TableView>(superview()))
+        table->setTableFooterView(self<KXMallApplyAfterSaleFooterView>());
+}
+
+void KXMallApplyAfterSaleFooterView::editStreet() {
+    streetLab->setHidden(true);
+    addressDetailSecondField->setHidden(false);
+    addressDetailSecondField->becomeFirstResponder();
 }

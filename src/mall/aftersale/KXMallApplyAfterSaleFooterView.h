@@ -47,6 +47,14 @@ public:
     bool textFieldShouldReturn(ui::TextField& field) override;
     void selectComplete(KXAdressPick& sheet) override;
 
+    // A street too long for its line even at the smallest size, shown whole over the field's place;
+    // a touch on it brings the field back.
+    std::shared_ptr<ui::Label> streetLab;
+
 private:
     bool marked_ = false;
+    std::shared_ptr<ui::View> streetLine_;
+    double rowsHeight_ = 0;
+    void showStreet();
+    void editStreet();
 };

@@ -27,9 +27,14 @@ KXCommentAddOneStepCell::KXCommentAddOneStepCell(std::string reuseIdentifier)
         contentView()->addSubview(l);
         return l;
     };
-    // Lines one font line high, reaching to the right margin, so no name or option is cut.
+    // Lines one font line high, reaching to the right margin; a name or 规格 text longer than its
+    // one line ends in "…", as the row has room for one line of each.
     nameLab = label({110, 19, w - 120, 18});
+    nameLab->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    nameLab->truncatesOnPurpose = true;
     specLab = label({110, 39, w - 120, 18});
+    specLab->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    specLab->truncatesOnPurpose = true;
     priceLab = label({110, 59, s * 130, 18});
     quantityLab = label({priceLab->frame().maxX() + 10, 59, std::max(0.0, w - priceLab->frame().maxX() - 20), 18});
     subtotalLab = label({110, 79, w - 120, 18});

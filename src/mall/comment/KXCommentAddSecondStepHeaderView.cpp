@@ -1,5 +1,7 @@
 #include "mall/comment/KXCommentAddSecondStepHeaderView.h"
 
+#include <cmath>
+
 #include "kit/MainScreen.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
@@ -18,7 +20,9 @@ KXCommentAddSecondStepHeaderView::KXCommentAddSecondStepHeaderView(const gfx::Re
     descTextView->setBackgroundColor(gfx::Color::rgb255(245, 245, 245));
     descTextView->testId = "comment-text";
     addSubview(descTextView);
-    textViewPlaceHoldLabel = ui::Label::create(gfx::Rect{21, rows.bottom + 18, w - 42, 40});
+    // Two of the font's lines, the prompt's two on the small screen.
+    const double promptHeight = std::ceil(2 * gfx::Font::system(14).lineHeight());
+    textViewPlaceHoldLabel = ui::Label::create(gfx::Rect{21, rows.bottom + 18, w - 42, promptHeight});
     textViewPlaceHoldLabel->setFont(gfx::Font::system(14));
     textViewPlaceHoldLabel->setTextColor(gfx::Color::whiteLevel(0.7));
     textViewPlaceHoldLabel->setNumberOfLines(2);

@@ -25,19 +25,27 @@ void KXExpensiveAlertViewController::loadView() {
     auto v = ui::View::create(gfx::Rect{0, 0, w, h});
     v->setBackgroundColor(gfx::Color::white());
     setView(v);
-    scrollView = ui::ScrollView::create(gfx::Rect{0, 0, w, h});
+    // The picture scrolls above the bar; the buttons stay in the bar, in sight on any screen.
+    constexpr double kBar = 53;
+    scrollView = ui::ScrollView::create(gfx::Rect{0, 0, w, h - kBar});
     v->addSubview(scrollView);
-    bannerView = ui::ImageView::create(gfx::Rect{0, 0, w, h - 53});
+    bannerView = ui::ImageView::create(gfx::Rect{0, 0, w, h - kBar});
     scrollView->addSubview(bannerView);
+    buttonBar = ui::View::create(gfx::Rect{0, h - kBar, w, kBar});
+    buttonBar->setBackgroundColor(gfx::Color::white());
+    auto rule = ui::View::create(gfx::Rect{0, 0, w, 0.5});
+    rule->setBackgroundColor(gfx::Color::whiteLevel(0.85));
+    buttonBar->addSubview(rule);
+    v->addSubview(buttonBar);
     auto button = [&](const char* title, const char* image, double cap, const gfx::Color& color) {
         auto b = ui::Button::createWithType(ui::ButtonType::Custom);
-        b->setFrame({0, h - 45, 120, 36});
+        b->setFrame({0, 8, 120, 36});
         b->setTitleForState(std::string(title), ui::ControlStateBit::Normal);
         b->setTitleColorForState(color, ui::ControlStateBit::Normal);
         b->titleLabel()->setFont(gfx::Font::system(15));
         b->setBackgroundImageForState(gfx::imageNamed(image).resizable({cap, cap, cap, cap}),
                                       ui::ControlStateBit::Normal);
-        scrollView->addSubview(b);
+        buttonBar->addSubview(b);
         return b;
     };
     cancelBtn = button("取消", "g_btn_cancel", 5, gfx::Color::whiteLevel(0.3));
@@ -59,19 +67,19 @@ void KXExpensiveAlertViewController::loadView() {
         ui::ControlEvent::TouchUpInside);
 }
 
-void KXExpensiveAlertViewController::placeButtons(double pictureBottom) {
-    const double w = view()->bounds().width();
+void KXExpensiveAlertViewController::placeButtons() {
+    const double w = buttonBar->bounds().width();
     for (auto [b, x] : {std::pair{cancelBtn, w / 4}, std::pair{submitBtn, w * 3 / 4}}) {
         gfx::Rect f = b->frame();
-        b->setFrame({x - f.width() / 2, pictureBottom + 8, f.width(), f.height()});
+        b->setFrame({x - f.width() / 2, 8, f.width(), f.height()});
     }
 }
 
 void KXExpensiveAlertViewController::viewDidLoad() {
     KXMallViewBaseController::viewDidLoad();
     const double w = view()->bounds().width();
-    scrollView->setContentSize({w, submitBtn->frame().maxY() + 20});
-    placeButtons(bannerView->frame().maxY());
+    scrollView->setContentSize({w, bannerView->frame().height()});
+    placeButtons();
     expensiveRequest = KXExpensiveExplainRequest::create();
     expensiveRequest->img_key = "guijiupei";
     sendBusy(expensiveRequest, self(), nullptr,
@@ -102,8 +110,7 @@ void KXExpensiveAlertViewController::updateWithExplainResponse(const std::shared
         const double h = w / image.size().width * image.size().height;
         self->bannerView->setImage(image);
         self->bannerView->setFrame({0, 0, w, h});
-        self->scrollView->setContentSize({w, h + 53});
-        self->placeButtons(h);
+        self->scrollView->setContentSize({w, h});
     });
 }
 

@@ -12,7 +12,8 @@ class ImageView;
 class ScrollView;
 }  // namespace ui
 
-// "贵就赔": the price guarantee's explanation picture with a cancel and an apply button.
+// "贵就赔": the price guarantee's explanation picture, scrolling above a bar at the screen's foot
+// that holds the cancel and the apply button, so both are in sight however tall the picture.
 class KXExpensiveAlertViewController : public KXMallViewBaseController {
     FND_CREATE(KXExpensiveAlertViewController)
 public:
@@ -22,6 +23,7 @@ public:
     std::optional<std::string> orderCode, productCode, productSKUCode;
     std::shared_ptr<ui::ImageView> bannerView;
     std::shared_ptr<ui::ScrollView> scrollView;
+    std::shared_ptr<ui::View> buttonBar;
     std::shared_ptr<ui::Button> submitBtn, cancelBtn;
     std::shared_ptr<KXExpensiveExplainRequest> expensiveRequest;
 
@@ -35,6 +37,6 @@ public:
     void alertViewClickedButtonAtIndex(int index);
 
 private:
-    void placeButtons(double pictureBottom);
+    void placeButtons();
     void showAlert(const std::string& message);
 };

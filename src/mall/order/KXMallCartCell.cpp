@@ -211,10 +211,24 @@ void KXMallCartCell::setEditAnimated(bool value, bool animated) {
     edit = value;
     auto panel = editView.lock();
     if (!panel) return;
+    // The panel lies over the name, size and price once in: they are not shown meanwhile.
+    if (!value) coverTexts(false);
+    auto weak = weakSelf<KXMallCartCell>();
     if (animated)
-        ui::View::animate(0.25, [panel, f = editFrame()] { panel->setFrame(f); });
-    else
+        ui::View::animate(
+            0.25, [panel, f = editFrame()] { panel->setFrame(f); },
+            [weak, value](bool) {
+                if (auto self = weak.lock(); self && value && self->edit) self->coverTexts(true);
+            });
+    else {
         panel->setFrame(editFrame());
+        if (value) coverTexts(true);
+    }
+}
+
+void KXMallCartCell::coverTexts(bool covered) {
+    textsCovered_ = covered;
+    setNeedsLayout();
 }
 
 void KXMallCartCell::layoutSubviews() {
@@ -225,11 +239,13 @@ void KXMallCartCell::layoutSubviews() {
     const std::string name = product ? product->productName.value_or("") : "";
     double nameH = cartNameHeight(name, textW);
     nameLab->setFrame({kCartTextX, y, textW, nameH});
+    nameLab->setHidden(textsCovered_);
+    priceLab->setHidden(textsCovered_);
     y += nameH;
     std::string size = product ? product->productSKUSpecification.value_or("") : "";
     if (!size.empty()) {
         double sizeH = cartSizeHeight(size, textW);
-        sizeLab->setHidden(false);
+        sizeLab->setHidden(textsCovered_);
         sizeLab->setFrame({kCartTextX, y + 5, textW, sizeH});
         y += 5 + sizeH;
     } else {

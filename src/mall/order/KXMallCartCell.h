@@ -67,6 +67,8 @@ public:
     void layoutSubviews() override;
 
 private:
+    void coverTexts(bool covered);
+    bool textsCovered_ = false;
     void wire();
     gfx::Rect editFrame() const;
     bool wired_ = false;

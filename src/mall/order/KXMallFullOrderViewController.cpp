@@ -110,8 +110,8 @@ int KXMallFullOrderViewController::numberOfRowsInSection(ui::TableView&, int sec
     return group->isSelect ? static_cast<int>(group->goods.size()) + 2 : 0;
 }
 
-double KXMallFullOrderViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    if (ip.section == 0) return adressInfo ? 114 : 44;
+double KXMallFullOrderViewController::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    if (ip.section == 0) return KXMallOrderAddressCell::heightFor(adressInfo, table.bounds().width());
     const auto& group = storeList[static_cast<size_t>(ip.section - 1)];
     return ip.row < static_cast<int>(group->goods.size()) ? 106 : 44;
 }

@@ -16,5 +16,7 @@ public:
     std::shared_ptr<KXAddressInfo> adressInfo;
     std::shared_ptr<ui::Label> titleLab, regionLab, streetLab, receiverLab;
     void setAdressInfo(const std::shared_ptr<KXAddressInfo>& info);
+    // 114 points, or taller when the address needs more lines; 44 without one.
+    static double heightFor(const std::shared_ptr<KXAddressInfo>& info, double tableWidth);
     void layoutSubviews() override;
 };

@@ -1,6 +1,7 @@
 #include "mall/order/KXMallOrderDetailBuyerCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -29,6 +30,8 @@ KXMallOrderDetailBuyerCell::KXMallOrderDetailBuyerCell(std::string reuseIdentifi
         return l;
     };
     receiverLab = label({40, 20, 120, 20});
+    receiverLab->setNumberOfLines(0);
+    receiverLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
     mobileLab = label({w - 140, 20, 120, 20});
     mobileLab->setTextAlignment(gfx::TextAlignment::Right);
     captionLab = label({40, 50, s * 70, 20});
@@ -39,6 +42,40 @@ KXMallOrderDetailBuyerCell::KXMallOrderDetailBuyerCell(std::string reuseIdentifi
     addressLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
 }
 
+namespace {
+std::string joinedAddress(const KXAddressInfo& address) {
+    std::string text;
+    for (const auto* part : {&address.provinceName, &address.cityName, &address.regionName, &address.address})
+        if (*part) text += **part;
+    return text;
+}
+double wrappedHeight(const std::string& text, double width) {
+    if (text.empty()) return 0;
+    gfx::TextLayout layout(text, gfx::Font::system(MainScreen::factor() * 13));
+    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    layout.setMaxWidth(width);
+    return std::ceil(layout.size().height);
+}
+double oneLineWidth(const std::string& text) {
+    if (text.empty()) return 0;
+    gfx::TextLayout layout(text, gfx::Font::system(MainScreen::factor() * 13));
+    layout.setSingleLine(true);
+    return std::ceil(layout.size().width);
+}
+std::string receiverText(const KXAddressInfo& address) { return "收货人：  " + address.realName.value_or(""); }
+// The mobile keeps its one line at the right; the receiver takes the rest of the line and wraps
+// within it, so a long name and the number are both whole.
+double mobileWidth(const KXAddressInfo& address) { return oneLineWidth(address.mobile.value_or("")); }
+double receiverWidth(const KXAddressInfo& address) {
+    const double w = MainScreen::bounds().width();
+    return std::max(60.0, w - 20 - mobileWidth(address) - 10 - 40);
+}
+double receiverHeight(const KXAddressInfo& address) {
+    return std::max(20.0, wrappedHeight(receiverText(address), receiverWidth(address)));
+}
+double addressWidth() { return MainScreen::bounds().width() - 10 - (40 + MainScreen::factor() * 70); }
+}  // namespace
+
 void KXMallOrderDetailBuyerCell::setAdressInfo(const std::shared_ptr<KXAddressInfo>& address) {
     if (address == adressInfo) return;
     adressInfo = address;
@@ -48,31 +85,33 @@ void KXMallOrderDetailBuyerCell::setAdressInfo(const std::shared_ptr<KXAddressIn
         addressLab->setText("");
         return;
     }
-    receiverLab->setText("收货人：  " + address->realName.value_or(""));
+    receiverLab->setText(receiverText(*address));
     mobileLab->setText(address->mobile.value_or(""));
-    std::string text;
-    for (const auto* part : {&address->provinceName, &address->cityName, &address->regionName, &address->address})
-        if (*part) text += **part;
-    addressLab->setText(text);
-    auto f = addressLab->frame();
-    addressLab->setFrame({f.x(), f.y(), f.width(), std::max(20.0, addressLab->sizeThatFits({f.width(), 1000}).height)});
+    addressLab->setText(joinedAddress(*address));
+    setNeedsLayout();
 }
 
 double KXMallOrderDetailBuyerCell::heightFor(const std::shared_ptr<KXAddressInfo>& address) {
-    const double s = MainScreen::factor(), w = MainScreen::bounds().width();
+    const double s = MainScreen::factor();
     if (!address) return s * 90;
-    std::string text;
-    for (const auto* part : {&address->provinceName, &address->cityName, &address->regionName, &address->address})
-        if (*part) text += **part;
-    const double width = w - 10 - (40 + s * 70);
-    gfx::TextLayout layout(text, gfx::Font::system(s * 13));
-    layout.setLineBreakMode(gfx::LineBreakMode::CharWrap);
-    layout.setMaxWidth(width);
-    // Below the address, room for the envelope's stripe.
-    return std::max(s * 90, 50 + layout.size().height + 16);
+    const double down = receiverHeight(*address) - 20;
+    // Below the address, room for the envelope's stripe, which grows a little with the picture.
+    const double text = 50 + down + wrappedHeight(joinedAddress(*address), addressWidth());
+    return std::max(s * 90, text + 16 + std::max(0.0, text - 100) / 10);
 }
 
 void KXMallOrderDetailBuyerCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     backgroundImage->setFrame(contentView()->bounds());
+    if (!adressInfo) return;
+    const double w = MainScreen::bounds().width(), s = MainScreen::factor();
+    const double mobile = mobileWidth(*adressInfo);
+    mobileLab->setFrame({w - 20 - mobile, 20, mobile, 20});
+    const double receiver = receiverHeight(*adressInfo);
+    receiverLab->setFrame({40, 20, receiverWidth(*adressInfo), receiver});
+    const double down = receiver - 20;
+    addressIcon->setFrame({15, 50 + down, 20, 20});
+    captionLab->setFrame({40, 50 + down, s * 70, 20});
+    addressLab->setFrame({captionLab->frame().maxX(), 50 + down, addressWidth(),
+                          std::max(20.0, wrappedHeight(addressLab->text(), addressWidth()))});
 }

@@ -1,5 +1,8 @@
 #include "mall/order/KXShoppingCarView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "HttpKit/Cart/KXGetCartGoodsAmountRequest.h"
 #include "core/Constants.h"
 #include "kit/KitImages.h"
@@ -81,7 +84,15 @@ void KXShoppingCarView::setQuantity(int64_t count) {
     if (count == quantity) return;
     quantity = count;
     badge->setHidden(count == 0);
-    if (count > 0) badge->setText(std::to_string(count));
+    if (count <= 0) return;
+    badge->setText(std::to_string(count));
+    // A disc for one or two digits; from three on a pill as long as the number, so 100 pieces and
+    // more read whole.
+    const double text = std::ceil(badge->sizeThatFits({0, 0}).width);
+    const double width = text <= 14 ? 16 : text + 8;
+    badge->setFrame({26, 0, width, 16});
+    const gfx::Rect f = frame();
+    setFrame({f.x(), f.y(), std::max(50.0, 26 + width), f.height()});
 }
 
 void KXShoppingCarView::updateQuantity() {

@@ -1,5 +1,6 @@
 #include "platform/gfx/TextLayout.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -300,6 +301,31 @@ double TextLayout::inkOffsetX() const {
     PangoRectangle logical;
     pango_layout_get_extents(built_->layout, nullptr, &logical);
     return logical.x / (double)PANGO_SCALE;
+}
+
+std::vector<Rect> TextLayout::lineBoxes() const {
+    build();
+    std::vector<Rect> out;
+    const int shown = built_->visibleLines;
+    PangoLayoutIter* it = pango_layout_get_iter(built_->layout);
+    int line = 0;
+    do {
+        if (line++ >= shown) break;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        if (logical.width > 0)
+            out.push_back({logical.x / double(PANGO_SCALE), logical.y / double(PANGO_SCALE),
+                           logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)});
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return out;
+}
+
+double TextLayout::smallestFontSize() const {
+    double smallest = text_.font.size;
+    for (const auto& run : text_.runs)
+        if (run.attributes.font) smallest = std::min(smallest, run.attributes.font->size);
+    return smallest;
 }
 
 PangoLayout* TextLayout::pangoLayout() const {

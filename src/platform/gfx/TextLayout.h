@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Rect.h"
@@ -70,6 +71,10 @@ public:
     double firstBaseline() const;
     // Where layout content starts horizontally within maxWidth (alignment).
     double inkOffsetX() const;
+    // The box of each line shown, relative to the layout's top-left.
+    std::vector<Rect> lineBoxes() const;
+    // The smallest font size any of its text is set in.
+    double smallestFontSize() const;
 
     // Draws with the layout's top-left at origin; alignment applies within
     // maxWidth when set.

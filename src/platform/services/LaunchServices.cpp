@@ -232,6 +232,25 @@ bool QQService::handleOpenURL(const std::string& url) {
     return url.rfind("tencent", 0) == 0;
 }
 bool QQService::isQQInstalled() { return installed; }
+namespace {
+std::function<void(const std::string&)>& chatViewer() {
+    static std::function<void(const std::string&)> viewer;
+    return viewer;
+}
+}  // namespace
+bool QQService::openChat(const std::string& url) {
+    if (!isQQInstalled()) return false;
+    std::string uin;
+    if (size_t at = url.find("uin="); at != std::string::npos) {
+        size_t end = url.find('&', at);
+        std::string raw = url.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
+        uin = fnd::url::percentDecode(raw).value_or(raw);
+    }
+    ServiceLog::record("qq.chat " + uin);
+    if (auto viewer = chatViewer()) viewer(uin);
+    return true;
+}
+void QQService::setChatViewer(std::function<void(const std::string& uin)> viewer) { chatViewer() = std::move(viewer); }
 QQService& QQService::shared() { return sharedOf<QQService>(); }
 void QQService::setShared(std::shared_ptr<QQService> s) { slot<QQService>() = std::move(s); }
 

@@ -161,6 +161,10 @@ public:
     virtual bool handleOpenURL(const std::string& url);
     virtual bool isQQInstalled();
     bool installed = false;  // the stand-in's answer
+    // A chat request handed to the QQ app (mqqwpa://im/chat?...&uin=…): recorded, and shown to the
+    // person at the window when a viewer is set. False when QQ is not installed.
+    virtual bool openChat(const std::string& url);
+    static void setChatViewer(std::function<void(const std::string& uin)> viewer);
     static QQService& shared();
     static void setShared(std::shared_ptr<QQService> s);
 };

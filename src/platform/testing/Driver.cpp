@@ -534,87 +534,152 @@ bool scrolls(const ui::View& v) {
            sv->alwaysBounceHorizontal;
 }
 
+// Whether p's clip cuts box (window space) where a member cannot bring it into view: what a scroll
+// view between the text and p (or p itself) lets pass is only what lies along an axis it scrolls,
+// within its content.
+bool clipCuts(const ui::View& text, const ui::View& p, const gfx::Rect& box) {
+    const gfx::Rect clip = windowRect(p, p.bounds());
+    if (containsWithSlack(clip, box)) return false;
+    auto within = [](double lo, double hi, double from, double to) { return lo >= from - kSlack && hi <= to + kSlack; };
+    bool xFits = within(box.x(), box.maxX(), clip.x(), clip.maxX());
+    bool yFits = within(box.y(), box.maxY(), clip.y(), clip.maxY());
+    for (const ui::View* a = &text; a && !(xFits && yFits); a = a == &p ? nullptr : a->superview().get()) {
+        auto* sv = dynamic_cast<const ui::ScrollView*>(a);
+        if (!sv || !sv->isScrollEnabled()) continue;
+        const gfx::Rect b = sv->bounds();
+        const gfx::Rect r = sv->convertRectFrom(box, nullptr);  // in its content space
+        const gfx::Size c = sv->contentSize();
+        const gfx::EdgeInsets in = sv->contentInset();
+        xFits = xFits || (c.width > b.width() + kSlack && within(r.x(), r.maxX(), -in.left, c.width + in.right));
+        yFits = yFits || (c.height > b.height() + kSlack && within(r.y(), r.maxY(), -in.top, c.height + in.bottom));
+    }
+    return !(xFits && yFits);
+}
+
+// What a member needs to read is drawn no smaller than this.
+constexpr double kSmallestReadSize = 9;
+
 struct DrawnText {
-    const ui::View* view = nullptr;  // the label or field that draws it
+    const ui::View* view = nullptr;  // the view that draws it
     std::string text;
     gfx::Rect local;                   // line boxes in the view's bounds space
     std::vector<gfx::Rect> lines;      // each line's box in the view's bounds space
     std::optional<gfx::Rect> ownClip;  // the view's own clipping, in its bounds space
-    bool cut = false;
-    std::string cutWhy;
+    bool clipsAsScroller = false;      // the view's own clip is its scrolling bounds
+    std::vector<std::string> faults;   // of the text itself (cut short, shrunk)
 };
+
+gfx::Rect unionOf(const std::vector<gfx::Rect>& rects) {
+    if (rects.empty()) return {};
+    double x0 = rects[0].x(), y0 = rects[0].y(), x1 = rects[0].maxX(), y1 = rects[0].maxY();
+    for (auto& r : rects) {
+        x0 = std::min(x0, r.x());
+        y0 = std::min(y0, r.y());
+        x1 = std::max(x1, r.maxX());
+        y1 = std::max(y1, r.maxY());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 // The box of each line a label draws, in its bounds space.
 std::vector<gfx::Rect> drawnLines(const ui::Label& l) {
-    std::vector<gfx::Rect> out;
     gfx::Rect r = l.textRect();
-    gfx::TextLayout layout = l.textLayout(r.width(), l.bounds().height());
-    const int shown = layout.lineCount();
-    PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
-    do {
-        if (static_cast<int>(out.size()) >= shown) break;
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        if (logical.width > 0)
-            out.push_back({r.x() + logical.x / double(PANGO_SCALE), r.y() + logical.y / double(PANGO_SCALE),
-                           logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)});
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+    std::vector<gfx::Rect> out = l.textLayout(r.width(), l.bounds().height()).lineBoxes();
+    for (auto& line : out) line = line.offset(r.x(), r.y());
     return out;
 }
 
-std::optional<DrawnText> drawnText(const ui::View& v) {
+std::optional<DrawnText> labelText(const ui::Label& l) {
+    if (l.text().empty()) return std::nullopt;
     DrawnText d;
+    d.view = &l;
+    d.text = l.text();
+    d.local = l.drawnTextRect();
+    d.lines = drawnLines(l);
+    if (l.clipsToBounds()) d.ownClip = l.bounds();
+    const gfx::Rect b = l.bounds();
+    // The size a shrinking label reached.
+    const double drawnSize = l.textLayout(b.width(), b.height()).smallestFontSize();
+    const bool shrunk = drawnSize < l.font().size - 0.01;
+    const std::string at = shrunk ? " at " + num(drawnSize) + " pt (shrunk from " + num(l.font().size) + " pt)" : "";
+    if (b.width() <= 0 || b.height() <= 0) {
+        // Its text spills from a point: a label never laid out (its screen waited for a change).
+        d.faults.push_back("drawn from a frame of no size " + rectText(windowRect(l, b)) + ": never laid out");
+    } else if (l.isTextCut() && !l.truncatesOnPurpose) {
+        gfx::TextLayout whole = l.textLayout(l.numberOfLines() == 1 ? 0 : b.width());
+        gfx::Size need = whole.size();
+        d.faults.push_back("cut short" + at + ": needs " + num(need.width) + "x" + num(need.height) +
+                           " pt, the label is " + num(b.width()) + "x" + num(b.height()));
+    } else if (shrunk && drawnSize < kSmallestReadSize) {
+        d.faults.push_back("shrunk to " + num(drawnSize) + " pt from " + num(l.font().size) + " pt, below " +
+                           num(kSmallestReadSize) + " pt");
+    }
+    return d;
+}
+
+std::optional<DrawnText> fieldText(const ui::TextField& f) {
+    gfx::TextLayout layout = f.shownLayout();
+    if (layout.text().empty()) return std::nullopt;
+    DrawnText d;
+    d.view = &f;
+    d.text = layout.text();
+    d.local = f.drawnTextRect();
+    d.ownClip = f.textRect();
+    if (f.isFirstResponder()) {
+        // A field being edited shows the part around the caret, which must be in view.
+        d.local = d.local.intersection(*d.ownClip);
+        // Where the caret stands (its left edge): at the right edge it is drawn clipped, as on a phone.
+        const gfx::Rect caret = ui::caretRect(f);
+        if (caret.x() < d.ownClip->x() - kSlack || caret.x() > d.ownClip->maxX() + kSlack)
+            d.faults.push_back("the caret is out of the field's view: at " + rectText(caret) + ", the text in " +
+                               rectText(*d.ownClip));
+    } else if (layout.isTruncated()) {
+        d.faults.push_back("cut short: needs " + num(gfx::measureText(d.text, f.font).width) + " pt, the field has " +
+                           num(f.textRect().width()));
+    }
+    d.lines = {d.local};
+    return d;
+}
+
+// Every text v draws: a label's, a field's, a button's title, or what a control paints itself
+// (a picker's rows, a segment's title, a stepper's count, a badge, a text view).
+std::vector<DrawnText> drawnTexts(const ui::View& v) {
+    std::vector<DrawnText> out;
     const ui::View* target = &v;
     if (auto* b = dynamic_cast<const ui::Button*>(&v)) {
         target = b->titleLabel().get();
-        if (!target || target->isHidden() || target->superview().get() != &v) return std::nullopt;
+        if (!target || target->isHidden() || target->superview().get() != &v) return out;
     }
-    d.view = target;
     if (auto* l = dynamic_cast<const ui::Label*>(target)) {
-        if (l->text().empty()) return std::nullopt;
-        d.text = l->text();
-        d.local = l->drawnTextRect();
-        d.lines = drawnLines(*l);
-        if (l->clipsToBounds()) d.ownClip = l->bounds();
-        if (l->bounds().width() <= 0 || l->bounds().height() <= 0) {
-            // Its text spills from a point: a label never laid out (its screen waited for a change).
-            d.cut = true;
-            d.cutWhy = "drawn from a frame of no size " + rectText(windowRect(*l, l->bounds())) + ": never laid out";
-        } else if (l->isTextCut() && !l->truncatesOnPurpose) {
-            d.cut = true;
-            gfx::TextLayout whole = l->textLayout(l->numberOfLines() == 1 ? 0 : l->bounds().width());
-            gfx::Size need = whole.size();
-            d.cutWhy = "cut short: needs " + num(need.width) + "x" + num(need.height) + " pt, the label is " +
-                       num(l->bounds().width()) + "x" + num(l->bounds().height());
-        }
-        return d;
+        if (auto d = labelText(*l)) out.push_back(std::move(*d));
+        return out;
     }
     if (auto* f = dynamic_cast<const ui::TextField*>(target)) {
-        gfx::TextLayout layout = f->shownLayout();
-        if (layout.text().empty()) return std::nullopt;
-        d.text = layout.text();
-        d.local = f->drawnTextRect();
-        d.ownClip = f->textRect();
-        if (f->isFirstResponder()) {
-            // A field being edited shows the part around the caret, which must be in view.
-            d.local = d.local.intersection(*d.ownClip);
-            // Where the caret stands (its left edge): at the right edge it is drawn clipped, as on a phone.
-            const gfx::Rect caret = ui::caretRect(*f);
-            if (caret.x() < d.ownClip->x() - kSlack || caret.x() > d.ownClip->maxX() + kSlack) {
-                d.cut = true;
-                d.cutWhy = "the caret is out of the field's view: at " + rectText(caret) + ", the text in " +
-                           rectText(*d.ownClip);
-            }
-        } else if (layout.isTruncated()) {
-            d.cut = true;
-            d.cutWhy = "cut short: needs " + num(gfx::measureText(d.text, f->font).width) + " pt, the field has " +
-                       num(f->textRect().width());
-        }
-        d.lines = {d.local};
-        return d;
+        if (auto d = fieldText(*f)) out.push_back(std::move(*d));
+        return out;
     }
-    return std::nullopt;
+    for (auto& painted : v.paintedTexts()) {
+        if (painted.text.empty() || painted.lines.empty()) continue;
+        DrawnText d;
+        d.view = &v;
+        d.text = painted.text;
+        d.lines = painted.lines;
+        d.local = unionOf(painted.lines);
+        if (v.clipsToBounds()) {
+            d.ownClip = v.bounds();
+            d.clipsAsScroller = dynamic_cast<const ui::ScrollView*>(&v) != nullptr;
+        }
+        if (painted.cut) d.faults.push_back("cut short: \"" + painted.text + "\" is drawn shortened");
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+bool drawsText(const ui::View& v) {
+    if (dynamic_cast<const ui::Label*>(&v) || dynamic_cast<const ui::TextField*>(&v) ||
+        dynamic_cast<const ui::Button*>(&v))
+        return true;
+    return !v.paintedTexts().empty();
 }
 
 // Whether v lays a panel of its own behind what it holds (a toast's dark box, a sheet): a text on it
@@ -644,16 +709,26 @@ bool runTogether(const gfx::Rect& a, const gfx::Rect& b, bool viewsShareSpace) {
 
 }  // namespace
 
-std::string Driver::checkDrawnText(const ui::View& v) const {
-    ui::View::layoutPendingViews();
-    auto d = drawnText(v);
-    if (!d) return {};
-    std::vector<std::string> problems;
-    if (d->cut) problems.push_back(d->cutWhy);
+namespace {
+
+// Whether a view laid wholly over a text is a sheet over the screen (a sheet, the keyboard, a
+// drop-down, a message banner, a page across the screen): the text is then simply not shown.
+// Anything narrower (a picture, a box) hides a text a member should read.
+bool isSheet(const ui::View& cover, const ui::View& text, const gfx::Rect& window) {
+    for (const ui::View* a = &cover; a && !text.isDescendantOf(a); a = a->superview().get())
+        if (visiblePart(*a, windowRect(*a, a->bounds())).width() >= 0.8 * window.width()) return true;
+    return false;
+}
+
+// What a member would not see of one drawn text: "" when whole, else the reasons.
+std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& window_, const DrawnText& dt) {
+    const DrawnText* d = &dt;
+    std::vector<std::string> problems = d->faults;
     const ui::View& tv = *d->view;
     gfx::Rect box = windowRect(tv, d->local);
-    if (d->ownClip && !containsWithSlack(*d->ownClip, d->local))
+    if (d->ownClip && (d->clipsAsScroller ? clipCuts(tv, tv, box) : !containsWithSlack(*d->ownClip, d->local)))
         problems.push_back("clipped by its own frame " + rectText(windowRect(tv, *d->ownClip)));
+    if (d->ownClip) box = box.intersection(windowRect(tv, *d->ownClip));
     gfx::Rect seen = box;
     // The nearest ancestor whose content scrolls, and its place in the window.
     const ui::View* scrollView = nullptr;
@@ -663,12 +738,15 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
             scrollView = p.get();
             scroller = windowRect(*p, p->bounds());
         }
+    // The glyphs stand inside their line box's leading: an edge within the leading cuts no ink.
+    const double leading = std::min(1.5, box.height() * 0.07);
+    const gfx::Rect ink{box.x(), box.y() + leading, box.width(), box.height() - 2 * leading};
     for (auto p = tv.superview(); p; p = p->superview()) {
         if (!p->clipsToBounds()) continue;
         gfx::Rect clip = windowRect(*p, p->bounds());
         if (containsWithSlack(clip, box)) continue;
         seen = seen.intersection(clip);
-        if (!scrolls(*p)) problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
+        if (clipCuts(tv, *p, ink)) problems.push_back("clipped by " + className(*p) + " " + rectText(clip));
     }
     // What a scrolling ancestor cuts off is scrolled away, not off the screen (the last tile of a
     // sliding row, cut by the row's edge where the screen ends).
@@ -719,11 +797,16 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
                     bar = table->isPinnedHeader(*a);
             gfx::Rect over = visiblePart(c, cover).intersection(seen);
             if (over.width() > 1 && over.height() > 1) {
-                // All of it under one view (a sheet, the keyboard) is hidden rather than covered.
+                // All of it under a sheet or the keyboard is hidden rather than covered; all of it
+                // under anything narrower is a text laid where a member cannot read it.
                 bool whole = containsWithSlack(over, seen);
                 if (bar && !whole) continue;
-                problems.push_back((whole ? "hidden under " : "covered by ") + className(c) + " " +
-                                   rectText(windowRect(c, c.bounds())));
+                // Wholly under a bar it is scrolled away.
+                bool sheet = whole && (bar || isSheet(c, tv, window_->bounds()));
+                problems.push_back((sheet   ? "hidden under "
+                                    : whole ? "wholly covered by "
+                                            : "covered by ") +
+                                   className(c) + " " + rectText(windowRect(c, c.bounds())));
                 break;
             }
         }
@@ -739,44 +822,45 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
         std::string runsInto;
         for (int i = 0; i < static_cast<int>(order.size()) && runsInto.empty() && mine >= 0; ++i) {
             const ui::View& c = *order[i];
-            if (&c == &tv || isButtonTitle(c) ||
-                !(dynamic_cast<const ui::Label*>(&c) || dynamic_cast<const ui::TextField*>(&c) ||
-                  dynamic_cast<const ui::Button*>(&c)))
-                continue;
+            if (&c == &tv || isButtonTitle(c) || !drawsText(c)) continue;
             // Only texts near its own lines (a text may reach a little past its view's top and bottom).
             gfx::Rect near = windowRect(c, c.bounds());
             near = {near.x() - 2, near.y() - 20, near.width() + 4, near.height() + 40};
-            if (near.intersection(box).isEmpty() || c.isDescendantOf(&tv) || tv.isDescendantOf(&c) || !isVisible(c))
+            if (near.intersection(box).isEmpty() || c.isDescendantOf(&tv) || tv.isDescendantOf(&c) ||
+                !driver.isVisible(c))
                 continue;
-            auto other = drawnText(c);
-            if (!other || other->view == &tv) continue;
-            const ui::View& ov = *other->view;
-            gfx::Rect otherFrame = visiblePart(ov, windowRect(ov, ov.bounds()));
-            gfx::Rect shared = myFrame.intersection(otherFrame);
-            bool share = shared.width() > kSlack && shared.height() > kSlack;
-            const int theirs = position(&ov);
-            if (theirs < 0) continue;
-            for (const gfx::Rect& mineLocal : d->lines) {
-                gfx::Rect a = windowRect(tv, mineLocal).intersection(seen);
-                if (a.isEmpty()) continue;
-                for (const gfx::Rect& theirLocal : other->lines) {
-                    gfx::Rect b = visiblePart(ov, windowRect(ov, theirLocal)).intersection(window_->bounds());
-                    if (b.isEmpty() || !runTogether(a, b, share)) continue;
-                    // A panel drawn between the two parts them there (a sheet, a bar, a toast's box).
-                    gfx::Rect meet = a.intersection(b);
-                    if (meet.isEmpty()) meet = gfx::Rect{std::min(a.maxX(), b.maxX()) - 1, a.y(), 2, a.height()};
-                    bool parted = false;
-                    for (int k = std::min(mine, theirs) + 1; k <= std::max(mine, theirs) && !parted; ++k) {
-                        const ui::View& between = *order[k];
-                        if (between.isDescendantOf(order[std::min(mine, theirs)].get()) || !paintsPanel(between))
-                            continue;
-                        parted = containsWithSlack(visiblePart(between, windowRect(between, between.bounds())),
-                                                   meet.intersection(window_->bounds()));
+            for (const auto& otherText : drawnTexts(c)) {
+                const DrawnText* other = &otherText;
+                if (other->view == &tv || !runsInto.empty()) continue;
+                const ui::View& ov = *other->view;
+                gfx::Rect otherFrame = visiblePart(ov, windowRect(ov, ov.bounds()));
+                gfx::Rect shared = myFrame.intersection(otherFrame);
+                bool share = shared.width() > kSlack && shared.height() > kSlack;
+                const int theirs = position(&ov);
+                if (theirs < 0) continue;
+                for (const gfx::Rect& mineLocal : d->lines) {
+                    gfx::Rect a = windowRect(tv, mineLocal).intersection(seen);
+                    if (a.isEmpty()) continue;
+                    for (const gfx::Rect& theirLocal : other->lines) {
+                        gfx::Rect b = visiblePart(ov, windowRect(ov, theirLocal)).intersection(window_->bounds());
+                        if (other->ownClip) b = b.intersection(windowRect(ov, *other->ownClip));
+                        if (b.isEmpty() || !runTogether(a, b, share)) continue;
+                        // A panel drawn between the two parts them there (a sheet, a bar, a toast's box).
+                        gfx::Rect meet = a.intersection(b);
+                        if (meet.isEmpty()) meet = gfx::Rect{std::min(a.maxX(), b.maxX()) - 1, a.y(), 2, a.height()};
+                        bool parted = false;
+                        for (int k = std::min(mine, theirs) + 1; k <= std::max(mine, theirs) && !parted; ++k) {
+                            const ui::View& between = *order[k];
+                            if (between.isDescendantOf(order[std::min(mine, theirs)].get()) || !paintsPanel(between))
+                                continue;
+                            parted = containsWithSlack(visiblePart(between, windowRect(between, between.bounds())),
+                                                       meet.intersection(window_->bounds()));
+                        }
+                        if (!parted) runsInto = "runs into \"" + other->text + "\" " + rectText(b);
+                        break;
                     }
-                    if (!parted) runsInto = "runs into \"" + other->text + "\" " + rectText(b);
-                    break;
+                    if (!runsInto.empty()) break;
                 }
-                if (!runsInto.empty()) break;
             }
         }
         if (!runsInto.empty()) problems.push_back(runsInto);
@@ -784,6 +868,21 @@ std::string Driver::checkDrawnText(const ui::View& v) const {
     std::string out;
     for (auto& p : problems) out += (out.empty() ? "" : "; ") + p;
     return out.empty() ? out : out + " (line boxes " + rectText(box) + ")";
+}
+
+}  // namespace
+
+std::string Driver::checkDrawnText(const ui::View& v) const {
+    ui::View::layoutPendingViews();
+    auto texts = drawnTexts(v);
+    std::string out;
+    for (const auto& t : texts) {
+        std::string problem = checkText(*this, window_, t);
+        if (problem.empty()) continue;
+        if (texts.size() > 1) problem = "\"" + t.text + "\": " + problem;
+        out += (out.empty() ? "" : "; ") + problem;
+    }
+    return out;
 }
 
 std::string Driver::drawnTextFault(const std::string& text) const {
@@ -795,15 +894,16 @@ std::vector<std::string> Driver::checkScreenText() const {
     std::vector<std::string> out;
     for (auto& v : visibleViews()) {
         if (isButtonTitle(*v)) continue;
-        auto d = drawnText(*v);
-        if (!d) continue;
-        // A text wholly outside the visible area (a screen pushed aside) is not shown.
-        gfx::Rect box = windowRect(*d->view, d->local);
-        if (visiblePart(*d->view, box).intersection(window_->bounds()).isEmpty()) continue;
-        std::string problem = checkDrawnText(*v);
-        // A text wholly under a sheet or the keyboard is simply not shown.
-        if (problem.rfind("hidden under ", 0) == 0 && problem.find("; ") == std::string::npos) continue;
-        if (!problem.empty()) out.push_back("\"" + d->text + "\": " + problem);
+        for (const auto& d : drawnTexts(*v)) {
+            // A text wholly outside the visible area (a screen pushed aside) is not shown.
+            gfx::Rect box = windowRect(*d.view, d.local);
+            if (d.ownClip) box = box.intersection(windowRect(*d.view, *d.ownClip));
+            if (visiblePart(*d.view, box).intersection(window_->bounds()).isEmpty()) continue;
+            std::string problem = checkText(*this, window_, d);
+            // A text wholly under a sheet or the keyboard is simply not shown.
+            if (problem.rfind("hidden under ", 0) == 0 && problem.find("; ") == std::string::npos) continue;
+            if (!problem.empty()) out.push_back("\"" + d.text + "\": " + problem);
+        }
     }
     return out;
 }

@@ -44,8 +44,8 @@ std::shared_ptr<ActionSheet> ActionSheet::createWith(const std::string& title,
     auto s = create();
     s->title = title;
     s->delegate = delegate;
-    for (auto& o : others) s->addButtonWithTitle(o);
     if (destructive) s->destructiveButtonIndex = s->addButtonWithTitle(*destructive);
+    for (auto& o : others) s->addButtonWithTitle(o);
     if (cancel) s->cancelButtonIndex = s->addButtonWithTitle(*cancel);
     return s;
 }

@@ -23,8 +23,8 @@ public:
 };
 
 // A list of choices rising from the bottom of the key window over a dimmed
-// screen. Buttons are numbered in the order added; the destructive one is
-// drawn red and the cancel one stands apart at the bottom. A tap on the
+// screen. Buttons are numbered in the order added and listed so; the destructive
+// one is drawn red and the cancel one stands apart at the bottom. A tap on the
 // dimmed area counts as the cancel button.
 class ActionSheet : public View {
     FND_CREATE(ActionSheet)
@@ -32,7 +32,7 @@ public:
     using Completion = std::function<void(ActionSheet&, int buttonIndex)>;
 
     ActionSheet();
-    // Others first (from 0), then the destructive, then the cancel button.
+    // The destructive button first (at 0), then the others, then the cancel button.
     static std::shared_ptr<ActionSheet> createWith(const std::string& title,
                                                    const std::weak_ptr<ActionSheetDelegate>& delegate,
                                                    const std::optional<std::string>& cancelButtonTitle,

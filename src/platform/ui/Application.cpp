@@ -32,6 +32,7 @@ void Application::reset() {
     a.keyWindow_.reset();
     a.windows_.clear();
     a.schemes_.clear();
+    a.openers_.clear();
     a.openedURLs_.clear();
     a.exitRequests_.clear();
     a.exitHandler = nullptr;
@@ -69,9 +70,18 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
 void Application::registerScheme(const std::string& scheme) { schemes_.insert(schemeOf(scheme + ":")); }
 void Application::unregisterScheme(const std::string& scheme) { schemes_.erase(schemeOf(scheme + ":")); }
 
+void Application::setOpener(const std::string& scheme, std::function<bool(const std::string& url)> opener) {
+    std::string s = schemeOf(scheme + ":");
+    if (opener)
+        openers_[s] = std::move(opener);
+    else
+        openers_.erase(s);
+}
+
 bool Application::canOpenURL(const std::string& url) const {
     std::string s = schemeOf(url);
     if (s.empty()) return false;
+    if (openers_.count(s)) return true;
     if (s == "http" || s == "https" || s == "tel" || s == "telprompt" || s == "sms" || s == "mailto") return true;
     return schemes_.count(s) > 0;
 }
@@ -79,6 +89,10 @@ bool Application::canOpenURL(const std::string& url) const {
 bool Application::openURL(const std::string& url) {
     if (!canOpenURL(url)) return false;
     openedURLs_.push_back(url);
+    if (auto it = openers_.find(schemeOf(url)); it != openers_.end()) {
+        auto opener = it->second;
+        return opener(url);
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // http, https and tel always can. Every opened URL is recorded.
     void registerScheme(const std::string& scheme);
     void unregisterScheme(const std::string& scheme);
+    // An app on this device that takes the scheme's addresses (a stand-in showing what it was
+    // handed); none to take it away again.
+    void setOpener(const std::string& scheme, std::function<bool(const std::string& url)> opener);
     bool canOpenURL(const std::string& url) const;
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
@@ -102,6 +106,7 @@ private:
     std::weak_ptr<Window> keyWindow_;
     std::vector<std::weak_ptr<Window>> windows_;
     std::set<std::string> schemes_;
+    std::map<std::string, std::function<bool(const std::string&)>> openers_;
     std::vector<std::string> openedURLs_;
     std::vector<int> exitRequests_;
     int badge_ = 0;

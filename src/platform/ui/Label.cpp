@@ -145,7 +145,9 @@ gfx::TextLayout Label::textLayout(double width, double height) const {
         double natural = probe.exactSize().width;
         if (natural > width) {
             double scale = std::max(minimumScaleFactor, width / natural);
-            layout.setFont(font_.withSize(std::floor(font_.size * scale * 2) / 2));
+            // Shrinking stops where a member could no longer read it.
+            double size = std::max(std::floor(font_.size * scale * 2) / 2, std::min(font_.size, kSmallestShrunkSize));
+            layout.setFont(font_.withSize(size));
         }
     }
     return layout;

@@ -37,9 +37,11 @@ public:
     void setLineSpacing(double s);
     bool highlighted = false;
     bool enabled = true;
-    // One-line text that is too wide shrinks, down to minimumScaleFactor.
+    // One-line text that is too wide shrinks, down to minimumScaleFactor and never below
+    // kSmallestShrunkSize.
     bool adjustsFontSizeToFitWidth = false;
     double minimumScaleFactor = 0.5;
+    static constexpr double kSmallestShrunkSize = 9;
     // Width used by sizeToFit for several lines (0: current width).
     double preferredMaxLayoutWidth = 0;
 

@@ -148,7 +148,8 @@ void PickerView::handleTap(GestureRecognizer& g) {
     }
 }
 
-void PickerView::draw(gfx::Context& ctx, const gfx::Rect&) {
+std::vector<PickerView::ShownRow> PickerView::shownRows() const {
+    std::vector<ShownRow> out;
     gfx::Rect b = bounds();
     for (int c = 0; c < numberOfComponents(); ++c) {
         gfx::Rect col = rectForComponent(c);
@@ -166,9 +167,28 @@ void PickerView::draw(gfx::Context& ctx, const gfx::Rect&) {
             layout.setNumberOfLines(1);
             layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
             gfx::Size s = layout.size();
-            layout.draw(ctx, {col.x(), y + (h - s.height) / 2});
+            out.push_back({std::move(layout), {col.x(), y + (h - s.height) / 2}});
         }
     }
+    return out;
+}
+
+std::vector<View::PaintedText> PickerView::paintedTexts() const {
+    std::vector<PaintedText> out;
+    gfx::Rect b = bounds();
+    for (const auto& row : shownRows()) {
+        if (row.layout.text().empty()) continue;
+        PaintedText t = paintedText(row.layout, row.origin);
+        bool inView = !t.lines.empty();
+        for (auto& line : t.lines) inView = inView && line.y() >= b.y() && line.maxY() <= b.maxY();
+        if (inView) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+void PickerView::draw(gfx::Context& ctx, const gfx::Rect&) {
+    gfx::Rect b = bounds();
+    for (const auto& row : shownRows()) row.layout.draw(ctx, row.origin);
     if (showsSelectionIndicator) {
         double h = numberOfComponents() > 0 ? rowHeight(0) : 32;
         gfx::Color line = gfx::Color::rgb255(200, 199, 204);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -63,10 +64,17 @@ public:
     gfx::Rect rectForComponent(int component) const;
 
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
+    // The rows whose titles lie wholly in view (those above and below are turned away on the wheel).
+    std::vector<PaintedText> paintedTexts() const override;
     void didMoveToSuperview() override;
 
 private:
     double rowHeight(int component) const;
+    struct ShownRow {
+        gfx::TextLayout layout;
+        gfx::Point origin;
+    };
+    std::vector<ShownRow> shownRows() const;
     void installGestures();
     void handlePan(GestureRecognizer& g);
     void handleTap(GestureRecognizer& g);

@@ -253,17 +253,32 @@ std::string TextField::displayText() const {
 }
 
 gfx::Size TextField::sizeThatFits(gfx::Size size) const {
-    double h = font.lineHeight() + textInsets.top + textInsets.bottom + 8;
-    return {size.width > 0 ? size.width : bounds().width(), std::ceil(h)};
+    const double width = size.width > 0 ? size.width : bounds().width();
+    double text = font.lineHeight();
+    if (numberOfLines != 1 && !editing_) {
+        // The lines the text takes at that width, beside what the field keeps at its sides.
+        gfx::TextLayout layout(text_.empty() ? placeholder : displayText(), font);
+        layout.setNumberOfLines(numberOfLines);
+        layout.setMaxWidth(std::max(1.0, width - (bounds().width() - textRect().width())));
+        text = std::max(text, layout.size().height);
+    }
+    return {width, std::ceil(text + textInsets.top + textInsets.bottom + 8)};
 }
 
 gfx::TextLayout TextField::shownLayout() const {
     bool empty = text_.empty();
     gfx::TextLayout layout(empty ? placeholder : displayText(), font, empty ? placeholderColor : textColor);
     layout.setAlignment(textAlignment);
+    const gfx::Rect r = textRect();
+    layout.setMaxWidth(r.width());
+    if (numberOfLines != 1 && !editing_) {
+        layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+        layout.setNumberOfLines(numberOfLines);
+        layout.setMaxHeight(r.height());
+        return layout;
+    }
     layout.setLineBreakMode(gfx::LineBreakMode::Clip);
     layout.setNumberOfLines(1);
-    layout.setMaxWidth(textRect().width());
     if (editing_ && !empty && layout.isTruncated()) {
         // Wider than the field while typed into: one unbroken line that slides under the field.
         layout.setMaxWidth(0);

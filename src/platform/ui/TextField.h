@@ -66,6 +66,10 @@ public:
     TextFieldViewMode rightViewMode = TextFieldViewMode::Never;
     // Extra room around the text inside the bounds.
     gfx::EdgeInsets textInsets{0, 0, 0, 0};
+    // Lines the text (or placeholder) may wrap to while the field is not being edited (0: as many as
+    // its height holds, the last ending in "…" when more is left); the field being edited shows one
+    // line that slides under it.
+    int numberOfLines = 1;
 
     bool isEditing() const { return editing_; }
 

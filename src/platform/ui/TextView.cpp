@@ -11,7 +11,11 @@
 
 namespace ui {
 
-TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundColor(gfx::Color::white()); }
+TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) {
+    setBackgroundColor(gfx::Color::white());
+    // Lines past its bounds are scrolled to, not drawn over what lies below.
+    setClipsToBounds(true);
+}
 
 void TextView::setText(const std::string& text) {
     text_ = text;
@@ -134,6 +138,16 @@ void TextView::layoutSubviews() {
     gfx::Size s = textLayout().size();
     double h = s.height + textContainerInset.top + textContainerInset.bottom;
     if (contentSize().height != h || contentSize().width != bounds().width()) setContentSize({bounds().width(), h});
+}
+
+std::vector<View::PaintedText> TextView::paintedTexts() const {
+    if (text_.empty()) return {};
+    gfx::TextLayout layout = textLayout();
+    PaintedText t = paintedText(layout, {textContainerInset.left, textContainerInset.top});
+    if (!isScrollEnabled() &&
+        layout.size().height + textContainerInset.top + textContainerInset.bottom > bounds().height() + 0.5)
+        t.cut = true;
+    return {t};
 }
 
 void TextView::draw(gfx::Context& ctx, const gfx::Rect&) {

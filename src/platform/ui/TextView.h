@@ -68,6 +68,8 @@ public:
     void layoutSubviews() override;
     void draw(gfx::Context& ctx, const gfx::Rect& rect) override;
     gfx::TextLayout textLayout() const;
+    // Its text, scrolled through when it outgrows the view; cut where it cannot scroll.
+    std::vector<PaintedText> paintedTexts() const override;
 
 protected:
     void didBecomeFirstResponder() override;

@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/gfx/FontPages.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewController.h"
@@ -485,6 +486,12 @@ void runWhileInWindow(const View& view, fnd::Timer* timer) {
         timer->resume();
     else if (!shown && !timer->isPaused())
         timer->pause();
+}
+
+View::PaintedText View::paintedText(const gfx::TextLayout& layout, gfx::Point origin) {
+    PaintedText t{layout.text(), layout.lineBoxes(), layout.isTruncated(), layout.smallestFontSize()};
+    for (auto& line : t.lines) line = line.offset(origin.x, origin.y);
+    return t;
 }
 
 }  // namespace ui

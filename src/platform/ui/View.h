@@ -16,7 +16,8 @@ class Layer;
 }
 namespace gfx {
 class Context;
-}
+class TextLayout;
+}  // namespace gfx
 
 namespace ui {
 
@@ -157,6 +158,17 @@ public:
 
     // Drawing: draw() fills the layer's content in bounds space.
     virtual void draw(gfx::Context& ctx, const gfx::Rect& rect) {}
+    // A text draw() paints itself rather than through a label or field (a picker's rows, a
+    // badge's count), as read by what checks the drawn screen.
+    struct PaintedText {
+        std::string text;
+        std::vector<gfx::Rect> lines;  // each shown line's box in bounds space
+        bool cut = false;              // shortened with "…" or lines left out
+        double fontSize = 0;           // the smallest size it is drawn in
+    };
+    // What a layout drawn with its top-left at origin shows.
+    static PaintedText paintedText(const gfx::TextLayout& layout, gfx::Point origin);
+    virtual std::vector<PaintedText> paintedTexts() const { return {}; }
     void setNeedsDisplay();
     // The view drawn on its own (presentation values), e.g. for a drag-back backdrop.
     gfx::Image snapshotImage(double scale = 2) const;

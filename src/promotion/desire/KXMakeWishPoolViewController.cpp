@@ -1,5 +1,8 @@
 #include "promotion/desire/KXMakeWishPoolViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/KXUserInfo.h"
 #include "core/StringValidation.h"
 #include "core/views/ImageAddition.h"
@@ -44,14 +47,27 @@ void KXMakeWishHeaderView::build() {
         text->setDelegate(weakSelf<KXMakeWishHeaderView>());
         addSubview(text);
         auto placeholder = desire::label({16, y + 30, w - 32, 20}, hint, 14, kWishFormGrey);
+        // A hint wider than the box goes on over its next lines.
+        placeholder->setNumberOfLines(0);
+        placeholder->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+        placeholder->setFrame(
+            {16, y + 30, w - 32, std::max(20.0, std::ceil(placeholder->sizeThatFits({w - 32, 0}).height))});
         placeholder->userInteractionEnabled = false;
         addSubview(placeholder);
         return std::make_tuple(text, placeholder, count);
     };
+    // The title box holds the longest title whole: 25 characters of the widest.
+    std::string longest;
+    for (size_t i = 0; i < kTitleMost; ++i) longest += "国";
+    gfx::TextLayout title(longest, gfx::Font::system(14));
+    title.setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    title.setMaxWidth(w - 20 - 10);
+    const double titleHeight = std::max(40.0, std::ceil(title.size().height) + 16);
     std::tie(nameTextView, namePlaceholder, nameCount) =
-        makeArea(10, 40, "心愿标题", "一句话说说你想要什么", "0/25", "wish.title");
-    std::tie(descTextView, descPlaceholder, descCount) =
-        makeArea(84, 130, "心愿描述", "描述一下商品的品牌、型号、颜色等，越详细越好哦", "0/200", "wish.desc");
+        makeArea(10, titleHeight, "心愿标题", "一句话说说你想要什么", "0/25", "wish.title");
+    std::tie(descTextView, descPlaceholder, descCount) = makeArea(
+        34 + titleHeight + 10, 130, "心愿描述", "描述一下商品的品牌、型号、颜色等，越详细越好哦", "0/200", "wish.desc");
+    setFrame({frame().x(), frame().y(), w, descTextView->frame().maxY() + 12});
 }
 
 bool KXMakeWishHeaderView::textViewShouldChangeTextInRange(ui::TextView& view, ui::TextRange range,

@@ -1,5 +1,8 @@
 #include "promotion/desire/KXMyDesireDetailViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/Constants.h"
 #include "core/KXImageInfo.h"
 #include "core/KXUserInfo.h"
@@ -28,6 +31,14 @@ namespace {
 constexpr double kCodeSide = 80;
 const gfx::Color kDetailGrey = gfx::Color::rgb255(100, 100, 100);
 const gfx::Color kDetailLine = gfx::Color::rgb255(220, 220, 220);
+
+// The wish's title, on as many lines as it takes (the form takes 25 characters: two lines).
+std::shared_ptr<ui::Label> titleLabel(const std::string& text) {
+    auto l = desire::label({}, text, 16, gfx::Color::black(), true);
+    l->setNumberOfLines(0);
+    l->setLineBreakMode(gfx::LineBreakMode::CharWrap);
+    return l;
+}
 
 std::shared_ptr<ui::View> line(double y) {
     auto v = ui::View::create(gfx::Rect{10, y, MainScreen::bounds().width() - 20, 1});
@@ -61,15 +72,23 @@ KXMyDesireDetailHeaderView::KXMyDesireDetailHeaderView(const gfx::Rect& frame) :
     dateLab->testId = "wish.date";
     topLineView = line(56);
     auto titleCaption = desire::label({10, 62, 80, 20}, "心愿标题", 13, kDetailGrey);
-    titleLab = desire::label({10, 84, w - 20, 24}, "", 16, gfx::Color::black(), true);
+    titleLab = titleLabel("");
+    titleLab->setFrame({10, 84, w - 20, 24});
     bottomLineView = line(115);
-    auto descCaption = desire::label({10, 118, 80, 18}, "心愿描述", 13, kDetailGrey);
+    descCaptionLab = desire::label({10, 118, 80, 18}, "心愿描述", 13, kDetailGrey);
     descLab = desire::label({14, 136, w - 20, 0}, "", 14);
     descLab->setNumberOfLines(0);
     descLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
-    for (auto& v : std::vector<std::shared_ptr<ui::View>>{userHeaderImageView, userNameLab, dateLab, topLineView,
-                                                          titleCaption, titleLab, bottomLineView, descCaption, descLab})
+    for (auto& v :
+         std::vector<std::shared_ptr<ui::View>>{userHeaderImageView, userNameLab, dateLab, topLineView, titleCaption,
+                                                titleLab, bottomLineView, descCaptionLab, descLab})
         addSubview(v);
+}
+
+double KXMyDesireDetailHeaderView::titleGrowth(const std::string& title) {
+    const double w = MainScreen::bounds().width();
+    const double lines = std::ceil(titleLabel(title)->sizeThatFits({w - 20, 0}).height);
+    return std::max(0.0, lines - 24);
 }
 
 void KXMyDesireDetailHeaderView::setHeaderViewWithModel(const KXMyDesireDetailModel& m, double descHeight) {
@@ -81,8 +100,12 @@ void KXMyDesireDetailHeaderView::setHeaderViewWithModel(const KXMyDesireDetailMo
     userNameLab->setText(m.contactName ? *m.contactName + " (" + mobile + ")" : mobile);
     dateLab->setText(desire::datePart(m.wishTime.value_or("")));
     titleLab->setText(m.wishTitle.value_or(""));
+    const double grown = titleGrowth(titleLab->text());
+    titleLab->setFrame({10, 84, w - 20, 24 + grown});
+    bottomLineView->setFrame({10, 115 + grown, w - 20, 1});
+    descCaptionLab->setFrame({10, 118 + grown, 80, 18});
     descLab->setText(m.wishContent.value_or(""));
-    descLab->setFrame({14, 136, w - 20, descHeight});
+    descLab->setFrame({14, 136 + grown, w - 20, descHeight});
     for (auto& p : photoViews) p->removeFromSuperview();
     photoViews.clear();
     for (size_t i = 0; i < m.wishPicList.size(); ++i) {
@@ -266,7 +289,8 @@ void KXMyDesireDetailViewController::getDesireDetailInfo() {
 void KXMyDesireDetailViewController::showWish(const std::shared_ptr<KXMyDesireDetailModel>& m) {
     const double w = MainScreen::bounds().width(), f = MainScreen::factor();
     const double descHeight = desire::textHeight(m->wishContent.value_or(""), w - 20);
-    const double headerHeight = m->wishPicList.empty() ? descHeight + 156 : descHeight + 166 + 100 * f;
+    const double headerHeight = KXMyDesireDetailHeaderView::titleGrowth(m->wishTitle.value_or("")) +
+                                (m->wishPicList.empty() ? descHeight + 156 : descHeight + 166 + 100 * f);
     headerView->setFrame({0, 0, w, headerHeight});
     headerView->setHeaderViewWithModel(*m, descHeight);
     tableView->setTableHeaderView(headerView);

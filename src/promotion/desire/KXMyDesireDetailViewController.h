@@ -23,10 +23,12 @@ class KXMyDesireDetailHeaderView : public ui::View {
 public:
     explicit KXMyDesireDetailHeaderView(const gfx::Rect& frame);
     std::shared_ptr<ui::ImageView> userHeaderImageView;
-    std::shared_ptr<ui::Label> userNameLab, dateLab, titleLab, descLab;
+    std::shared_ptr<ui::Label> userNameLab, dateLab, titleLab, descCaptionLab, descLab;
     std::shared_ptr<ui::View> topLineView, bottomLineView;
     std::vector<std::shared_ptr<ui::ImageView>> photoViews;
     void setHeaderViewWithModel(const KXMyDesireDetailModel& model, double descHeight);
+    // How much lower than on one line everything under the title stands: a long title takes two.
+    static double titleGrowth(const std::string& title);
 };
 
 class KXMyDesireDetailFooterViewDelegate {

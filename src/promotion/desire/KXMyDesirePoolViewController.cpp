@@ -32,6 +32,9 @@ KXMyDesireCell::KXMyDesireCell(std::string reuseIdentifier)
     setHiddenLine(true);
     const double w = MainScreen::bounds().width(), f = MainScreen::factor();
     titleLab = desire::label({10, 10, w - 90, 30}, "", 16, gfx::Color::black(), true);
+    // Rows are of one height: a title longer than its line ends in "…", whole on the wish's detail.
+    titleLab->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    titleLab->truncatesOnPurpose = true;
     statusLab =
         desire::label({w - 70, 10, 50, 30}, "", 14, gfx::Color::rgb255(229, 57, 53), false, gfx::TextAlignment::Right);
     topLineView = ui::View::create(gfx::Rect{10, 45, w - 20, 1});

@@ -1,5 +1,8 @@
 #include "promotion/redpacket/KXRPPasswordRecvViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/KXUserInfo.h"
 #include "kit/KitImages.h"
 #include "kit/MainScreen.h"
@@ -164,7 +167,10 @@ void KXRecvRetpacketViewController::viewDidLoad() {
     nameLab->setText(redpacket ? redpacket->title.value_or("") : "");
     descLab->setText(redpacket ? redpacket->greetings.value_or("") : "");
     footerView->setImage(kitImageWithNamedAutoLayout("t_index_bottom"));
+    // The greeting whole, over as many lines as it takes.
     const double textHeight = descLab->sizeThatFits(descLab->frame().size).height;
+    auto d = descLab->frame();
+    descLab->setFrame({d.x(), d.y(), d.width(), std::max(d.height(), std::ceil(textHeight))});
     auto f = redpacketView->frame();
     redpacketView->setFrame({f.x(), descLab->frame().y() + textHeight + 30, f.width(), f.height()});
     redpacketView->setImage(gfx::imageNamed("t_chai_hb"));
@@ -234,9 +240,10 @@ void KXRPRecvFailedResultViewController::updateView() {
     if (b.height() <= 504) contentView->setContentSize({b.width(), 504 * f});
     nameLab->setText(redpacket ? redpacket->title.value_or("") : "");
     descLab->setText(redpacket ? redpacket->greetings.value_or("") : "");
-    const double textHeight = descLab->sizeThatFits(descLab->frame().size).height;
+    // The greeting whole, over as many lines as it takes.
+    const double textHeight = std::ceil(descLab->sizeThatFits(descLab->frame().size).height);
     auto d = descLab->frame();
-    descLab->setFrame({d.x(), d.y(), d.width(), std::min(d.height(), textHeight)});
+    descLab->setFrame({d.x(), d.y(), d.width(), textHeight});
     timeLab->setText(redpacket ? redpacket->created.value_or("") : "");
     auto t = timeLab->frame();
     timeLab->setFrame({t.x(), descLab->frame().maxY() + 10, t.width(), t.height()});
@@ -262,6 +269,9 @@ void KXRPRecvFailedResultViewController::updateView() {
     }
     auto c = checkBtn->frame();
     checkBtn->setFrame({c.x(), errMsgLab->frame().maxY() + 10, c.width(), c.height()});
+    // A greeting of several lines pushes the button down: the page scrolls to it.
+    const double bottom = (checkBtn->isHidden() ? errMsgLab->frame().maxY() : checkBtn->frame().maxY()) + 15;
+    if (contentView->contentSize().height < bottom) contentView->setContentSize({b.width(), bottom});
 }
 
 void KXRPRecvFailedResultViewController::checkList() {
@@ -331,7 +341,8 @@ void KXRedpacketDetailViewController::updateView() {
     descLab->setText(redpacket ? redpacket->greetings.value_or("") : "");
     pointLab->setText(std::to_string(recv ? recv->total_amount : 0));
     timeLab->setText(redpacket ? redpacket->created.value_or("") : "");
-    const double textHeight = std::min(descLab->frame().height(), descLab->sizeThatFits(descLab->frame().size).height);
+    // The greeting whole, over as many lines as it takes.
+    const double textHeight = std::ceil(descLab->sizeThatFits(descLab->frame().size).height);
     auto d = descLab->frame();
     descLab->setFrame({d.x(), d.y(), d.width(), textHeight});
     auto t = timeLab->frame();

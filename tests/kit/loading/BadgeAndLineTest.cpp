@@ -47,6 +47,22 @@ TEST(UIBageView, SizesFollowTheText) {
     EXPECT_GT(one->frame().width(), one->frame().height());
 }
 
+// The count a badge paints is read by the drawn-text check: whole, or cut where it outgrows the
+// bubble's room.
+TEST(UIBageView, TheCheckReadsThePaintedCount) {
+    testing::App app;
+    auto root = whiteScreen(app);
+    auto whole = UIBageView::viewWithBadgeTip(std::string("99"));
+    whole->setCenter({100, 100});
+    root->addSubview(whole);
+    auto cut = UIBageView::viewWithBadgeTip(std::string("一二三四五六七八九十一二三四五六七八九十"));
+    cut->setCenter({160, 200});
+    root->addSubview(cut);
+    EXPECT_EQ(app.driver().checkDrawnText(*whole), "");
+    EXPECT_NE(app.driver().checkDrawnText(*cut).find("cut short"), std::string::npos)
+        << app.driver().checkDrawnText(*cut);
+}
+
 TEST(UIBageView, FontIsLargerOnTheFourPointSevenInchScreen) {
     testing::App app(testing::App::Options{{375, 667}});
     EXPECT_EQ(UIBageView::defaultFont().size, 12);

@@ -53,6 +53,16 @@ TEST_F(StepperTest, PlusCountsUpWithoutLimitAndMinusStopsAtTheBound) {
     EXPECT_EQ(stepper->quantity(), 3u);
 }
 
+// The count the stepper paints is read by the drawn-text check as a label's text is.
+TEST_F(StepperTest, TheCheckReadsThePaintedCount) {
+    stepper->setQuantity(999);
+    EXPECT_EQ(driver().checkDrawnText(*stepper), "");
+    stepper->setQuantity(4294967295u);
+    // Too wide for its box, the count wraps past the stepper's edges.
+    EXPECT_NE(driver().checkDrawnText(*stepper).find("clipped by its own frame"), std::string::npos)
+        << driver().checkDrawnText(*stepper);
+}
+
 TEST_F(StepperTest, TouchesThatLeaveTheirZoneChangeNothing) {
     stepper->setQuantity(5);
     struct Stroke {

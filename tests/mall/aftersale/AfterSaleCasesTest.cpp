@@ -302,10 +302,13 @@ TEST_F(AfterSaleCasesTest, CancelDeleteAndParcelFollowTheCaseStatus) {
     parcel->freightFee = "0";
     EXPECT_EQ(act(parcel), "售后单当前状态不能登记快递");
 
+    // Under review the goods' line says what comes next; approved, that they are to go back.
+    EXPECT_EQ(detail->statusShowName, std::optional<std::string>("审核通过后寄回"));
     ASSERT_TRUE(move(code, "approve"));
     auto approved = fetch(code);
     EXPECT_EQ(approved->statusValue(), 20);
     EXPECT_EQ(approved->useDetail()->statusValue(), 1);
+    EXPECT_EQ(approved->useDetail()->statusShowName, std::optional<std::string>("待寄回"));
     parcel->jsonDictionary.reset();
     EXPECT_EQ(act(parcel), "done");
     EXPECT_EQ(fetch(code)->useDetail()->userDeliver()->deliveryNo, "SF1234567890");

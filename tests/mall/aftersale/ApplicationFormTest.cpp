@@ -171,6 +171,28 @@ TEST_F(ApplicationFormTest, ALongStreetIsDrawnWhole) {
     // A short one keeps the usual size.
     form->footerView->setAddressInfo(address());
     EXPECT_EQ(street->font.size, 14);
+
+    // The longest the address book takes: the name smaller and whole, the street whole over the lines
+    // it needs with the footer as tall; a touch on the street brings its field back.
+    const std::string longestStreet =
+        "科技园南区高新南七道18号深圳湾科技生态园9栋B座1206室转交前台签收，工作日上午九点至下午六点之间送达，"
+        "周末及节假日请提前电话联系收件人，如无人接听请放置于一楼大堂快递柜中并短信告知取件码，谢谢！";
+    auto longest = address();
+    longest->realName = "欧阳慕容雪晴代收转交前台值班室保安大叔叔";
+    longest->address = longestStreet;
+    const double before = form->footerView->frame().height();
+    form->footerView->setAddressInfo(longest);
+    EXPECT_GT(form->footerView->frame().height(), before);
+    table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.frame().height())});
+    driver().wait(0.5);
+    auto& name = *form->footerView->addressPeppleField;
+    EXPECT_EQ(driver().checkDrawnText(name), "");
+    EXPECT_GE(name.font.size, 10);
+    ASSERT_TRUE(driver().isVisible(*form->footerView->streetLab));
+    EXPECT_EQ(driver().drawnTextFault(longestStreet), "");
+    ASSERT_TRUE(driver().tap(*form->footerView->streetLab));
+    EXPECT_TRUE(street->isFirstResponder());
+    EXPECT_EQ(street->font.size, 14);
 }
 
 // The region sheet ignores the 260 points the form gives it: up, it covers the screen below the bar

@@ -50,6 +50,13 @@ TEST_F(CommentFirstStepTest, ARowShowsPriceQuantityTheExactSubtotalAndItsState) 
     // A state the table does not know leaves the button as it was.
     cell->setCommentBtnStates(7);
     EXPECT_EQ(cell->commentBtn->currentTitle(), "已评论");
+    // A name longer than its line ends in "…", meant so.
+    auto m = KXCommentAddOneStepModel::create();
+    m->productName = "凌云灵越 16 高性能游戏本 酷睿i9 32G 2T RTX4080 2.5K 240Hz 电竞屏 黑色";
+    cell->setGoodsInfo(m);
+    EXPECT_TRUE(cell->nameLab->isTextCut());
+    EXPECT_TRUE(cell->nameLab->truncatesOnPurpose);
+    EXPECT_EQ(cell->nameLab->lineBreakMode(), gfx::LineBreakMode::TruncateTail);
 }
 
 TEST_F(CommentFirstStepTest, AReceivedOrdersProductsOpenTheFormAndCommentedOnesDoNot) {

@@ -1,5 +1,7 @@
 #include "mall/comment/CommentTestEnv.h"
 
+#include <algorithm>
+
 #include "kit/loading/KXNullView.h"
 #include "kit/loading/KXTableViewFooterView.h"
 #include "kit/widgets/PhotoBrowser.h"
@@ -79,8 +81,11 @@ TEST_F(CommentsListTest, PagesThroughEveryCommentUnderTheHeaderRow) {
     EXPECT_EQ(sent(kListPath, "pageNo"), "2");
     scrollDown();
     EXPECT_EQ(sent(kListPath, "pageNo"), "3");
-    EXPECT_EQ(list->commentsList.size(), 29u);
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 30);
+    // One row for each comment the sandbox holds of the product, under the header row.
+    const size_t held = static_cast<size_t>(server->catalogue().goodsById(kProduct)->commentCount) +
+                        server->mallState().productComments(kProduct).size();
+    EXPECT_EQ(list->commentsList.size(), held);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), static_cast<int>(held) + 1);
     size_t asked = requestCount(kListPath);
     scrollDown();
     EXPECT_EQ(requestCount(kListPath), asked) << "nothing after the last page";
@@ -221,15 +226,22 @@ TEST_F(CommentsListTest, EveryRowReadsWholeOnTheSmallScreen) {
     auto& t = *list->tableView;
     shotWhole("small-comments-1");
     // Every row of the scripted page and the next two of the sandbox's own, a screen at a time.
+    const size_t asked = requestCount(kListPath);
+    auto threePagesIn = [&] { return requestCount(kListPath) >= asked + 2 && !list->isLoading; };
     for (int i = 2; i < 80; ++i) {
         // With three pages in, short of the end, where a fourth would be asked for.
-        const double end =
-            std::max(0.0, t.contentSize().height - t.bounds().height() - (list->commentsList.size() >= 30 ? 1 : 0));
-        if (t.contentOffset().y >= end && list->commentsList.size() >= 30) break;
+        const double end = std::max(0.0, t.contentSize().height - t.bounds().height() - (threePagesIn() ? 1 : 0));
+        if (t.contentOffset().y >= end && threePagesIn()) break;
         t.setContentOffset({0, std::min(t.contentOffset().y + t.bounds().height() - 40, end)});
         driver().runLoop();
         ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
         shotWhole("small-comments-" + std::to_string(i));
     }
-    EXPECT_EQ(list->commentsList.size(), 30u);
+    // The scripted page's ten rows, then the rows the sandbox's pages 2 and 3 gave, as they gave them.
+    EXPECT_EQ(sent(kListPath, "pageNo"), "3");
+    const auto held = static_cast<int64_t>(server->catalogue().goodsById("100013")->commentCount +
+                                           server->mallState().productComments("100013").size());
+    const auto sandboxRows = static_cast<size_t>(std::clamp<int64_t>(held - 10, 0, 20));
+    EXPECT_EQ(list->commentsList.size(), 10 + sandboxRows);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), static_cast<int>(list->commentsList.size()) + 1);
 }

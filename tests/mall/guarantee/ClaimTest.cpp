@@ -80,9 +80,14 @@ TEST_F(ClaimTest, TheExplanationShowsItsPictureAndAFailureLeadsBack) {
     EXPECT_FALSE(explain->bannerView->image().isNull());
     const double w = explain->view()->bounds().width();
     EXPECT_DOUBLE_EQ(explain->bannerView->frame().width(), w);
-    EXPECT_DOUBLE_EQ(explain->scrollView->contentSize().height, explain->bannerView->frame().height() + 53);
-    EXPECT_DOUBLE_EQ(explain->submitBtn->frame().y(), explain->bannerView->frame().maxY() + 8);
+    EXPECT_DOUBLE_EQ(explain->scrollView->contentSize().height, explain->bannerView->frame().height());
     EXPECT_DOUBLE_EQ(explain->submitBtn->frame().midX(), w * 3 / 4);
+    // Both buttons are whole in sight as the screen opens, whatever the picture's height.
+    ASSERT_TRUE(driver().waitIdle());
+    EXPECT_EQ(driver().drawnTextFault("取消"), "");
+    EXPECT_EQ(driver().drawnTextFault("我要申请"), "");
+    const gfx::Rect apply = explain->submitBtn->convertRectTo(explain->submitBtn->bounds(), nullptr);
+    EXPECT_LE(apply.maxY(), app->window().bounds().height());
 
     for (auto fault : {sandbox::Scripted::http(500), sandbox::Scripted::withJson({{"status", "200"}})}) {
         server->script("/mall/v2/api/default/get_official_img", fault, 1);
@@ -103,9 +108,6 @@ TEST_F(ClaimTest, TheApplyButtonIsRedWithItsWhiteTitle) {
     auto explain = KXExpensiveAlertViewController::create();
     nav->pushViewController(explain, false);
     ASSERT_TRUE(pictureIn(*explain));
-    // Below the explanation's picture: scrolled to the end.
-    auto& scroll = *explain->scrollView;
-    scroll.setContentOffset({0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())});
     ASSERT_TRUE(driver().waitIdle());
     EXPECT_EQ(driver().drawnTextFault("我要申请"), "");
     const auto shot = driver().snapshot();

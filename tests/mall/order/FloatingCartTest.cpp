@@ -92,3 +92,16 @@ TEST_F(FloatingCartTest, TheBadgeFollowsTheCountAndNobodySignedInChangesNothing)
     EXPECT_EQ(cart()->badge->text(), "3");
     EXPECT_FALSE(cart()->badge->isHidden());
 }
+
+TEST_F(FloatingCartTest, TheBadgeReadsWholeFromAHundredPiecesOn) {
+    showAndWait();
+    for (int64_t count : {9, 99, 100, 1999, 99999}) {
+        cart()->setQuantity(count);
+        driver().wait(0.1);
+        EXPECT_EQ(driver().drawnTextFault(std::to_string(count)), "") << count;
+    }
+    // One and two digits keep the round disc.
+    cart()->setQuantity(99);
+    EXPECT_EQ(cart()->badge->frame(), (gfx::Rect{26, 0, 16, 16}));
+    EXPECT_EQ(cart()->frame(), (gfx::Rect{5, 568 - 90, 50, 40}));
+}

@@ -1,9 +1,13 @@
+#include "HttpKit/Order/KXMallOrderListRequest.h"
 #include "kit/PlaceholderScreen.h"
 #include "kit/widgets/KXPickerToolView.h"
+#include "mall/aftersale/KXAfterSaleViewController.h"
 #include "mall/returns/KXGoodsRetDetailCell.h"
+#include "mall/returns/KXGoodsRetGrayCell.h"
 #include "mall/returns/KXGoodsRetTextCell.h"
 #include "mall/returns/KXGoodsReturnViewViewController.h"
 #include "mall/returns/ReturnsTestEnv.h"
+#include "mine/KXMineInfoViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "sandbox/lib/Scripted.h"
@@ -11,6 +15,7 @@
 namespace {
 
 constexpr const char* kFormApplyPath = "/mall/v2/api/order/return_request";
+constexpr const char* kCasesPath = "/afterSeller/getReturnFlowList.action";
 
 class ReturnFormTest : public ReturnsTestEnv {
 protected:
@@ -188,6 +193,95 @@ TEST_F(ReturnFormTest, DescriptionKeepsTwoHundredCharactersAndDetailRowsFitTheir
     detail->setDetailContent(detail->detailContent);
     EXPECT_DOUBLE_EQ(detail->frame().height(), 10) << "the same text lays nothing out again";
     EXPECT_DOUBLE_EQ(KXGoodsRetDetailCell::heightForDetailContent(""), 42);
+}
+
+// No row of the app hands the after-sale list a line to return, so this is the form's walk on the
+// 320-point screen: 李娜's received starter order offers a line, the list opens the form for it, the
+// longest description and three photos read whole, and the accepted application reloads the list
+// from its first page and takes the line off the returnable ones.
+TEST_F(ReturnFormTest, AStarterLineOpensTheFormWholeOnTheSmallScreenAndReloadsTheList) {
+    signIn("100864");
+    struct Found {
+        std::shared_ptr<KXMallOrderItem> line;
+        std::shared_ptr<KXMallOrderSummary> order;
+    };
+    auto find = [&](const std::string& lineId) {
+        Found found;
+        for (int64_t page = 1; page <= 5 && !found.line; ++page) {
+            auto req = KXMallOrderListRequest::create();
+            req->pageNo = page;
+            auto reply = sendAndWait(req)->result.as<KXMallOrderListResponse>();
+            if (!reply || reply->ordersArray.empty()) break;
+            for (const auto& order : reply->ordersArray)
+                for (const auto& child : order->orderItem)
+                    for (const auto& line : child->orderItemPOList)
+                        if (!found.line &&
+                            (lineId.empty() ? line->returnable == 1 : line->orderItemId.value_or("") == lineId))
+                            found = {line, order};
+        }
+        return found;
+    };
+    const Found offered = find("");
+    ASSERT_TRUE(offered.line) << "no returnable line";
+    const std::string offeredId = offered.line->orderItemId.value_or("");
+    const std::string offeredOrder = offered.line->orderId.value_or("");
+
+    reopenOn(kScreens[0]);
+    // As the member opens it: 我的, then 售后服务.
+    auto mine = KXMineInfoViewController::create();
+    show(mine);
+    ASSERT_TRUE(untilSettled(loadingDone));
+    mine->tableView->scrollToRowAtIndexPath({5, 4}, ui::TableViewScrollPosition::Middle, false);
+    driver().wait(0.2);
+    ASSERT_TRUE(tapText("售后服务"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXAfterSaleViewController>() != nullptr; }));
+    auto list = top<KXAfterSaleViewController>();
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && list->orderList; }));
+    // The member reads on to the second page before applying.
+    auto& table = *list->tableView;
+    table.layoutIfNeeded();
+    table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
+    ASSERT_EQ(sent(kCasesPath, "pageNo"), "2");
+    const size_t casesAsked = requestCount(kCasesPath);
+
+    list->didRequestReturnGoodsInOrder(offered.line, offered.order);
+    ASSERT_TRUE(untilSettled([&] { return top<KXGoodsReturnViewViewController>() != nullptr; }));
+    form = top<KXGoodsReturnViewViewController>();
+    EXPECT_EQ(form->orderItem, offered.line);
+    std::string longest;
+    for (int i = 0; i < 10; ++i) longest += "屏幕左上角有坏点，开机后常亮不能使用了。";  // 10 × 20 characters
+    describe(longest);
+    for (int i = 1; i <= 3; ++i) addPhoto(i);
+    ASSERT_EQ(form->photos.size(), 3u);
+    shotWhole("small-return-apply-return");
+    ASSERT_TRUE(tapText("退货"));
+    ASSERT_TRUE(untilSettled([&] { return form->pickerView != nullptr; }));
+    shotWhole("small-return-apply-picker");
+    form->pickerView->setCurrentIndex(1);
+    form->pickerView->editDone();
+    ASSERT_TRUE(untilSettled([&] {
+        auto row = std::dynamic_pointer_cast<KXGoodsRetGrayCell>(form->tableView->cellForRowAtIndexPath({0, 0}));
+        return row && row->valueLab->text() == "换货";
+    }));
+    shotWhole("small-return-apply-exchange");
+
+    ASSERT_TRUE(tapText("提交申请"));
+    ASSERT_TRUE(untilSettled([&] { return top<KXAfterSaleViewController>() && !list->isLoading; }));
+    EXPECT_EQ(toastText(), "售后服务申请成功");
+    EXPECT_EQ(sent(kFormApplyPath, "order_id"), offeredOrder);
+    EXPECT_EQ(sent(kFormApplyPath, "goods[" + offeredId + "]"), "1");
+    EXPECT_EQ(sent(kFormApplyPath, "refund_type"), "2");
+    EXPECT_EQ(sent(kFormApplyPath, "refund_desc"), longest);
+    EXPECT_EQ(requestCount(kCasesPath), casesAsked + 1);
+    EXPECT_EQ(sent(kCasesPath, "pageNo"), "1");
+    ASSERT_TRUE(list->orderList);
+    EXPECT_EQ(list->orderList->size(), 10u);
+    shotWhole("small-return-apply-back");
+
+    const Found after = find(offeredId);
+    ASSERT_TRUE(after.line);
+    EXPECT_NE(after.line->returnable, 1);
 }
 
 }  // namespace

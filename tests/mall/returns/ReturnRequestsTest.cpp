@@ -1,3 +1,4 @@
+#include "HttpKit/Order/KXMallOrderListRequest.h"
 #include "HttpKit/Returns/KXOrderReturnSendedRequest.h"
 #include "mall/returns/ReturnsTestEnv.h"
 #include "sandbox/lib/Scripted.h"
@@ -144,3 +145,20 @@ TEST_F(ReturnRequestsTest, PortalChecksOwnerStatusAndParcel) {
 }
 
 }  // namespace
+
+// A starter order of the member with cases of every kind offers the older return form on a line: a
+// received line with pieces left and no older return of its own.
+TEST_F(ReturnRequestsTest, AStarterOrderOffersALineToTheOlderReturnForm) {
+    signIn("100864");
+    int returnable = 0;
+    for (int64_t page = 1; page <= 5; ++page) {
+        auto req = KXMallOrderListRequest::create();
+        req->pageNo = page;
+        auto reply = sendAndWait(req)->result.as<KXMallOrderListResponse>();
+        if (!reply || reply->ordersArray.empty()) break;
+        for (const auto& order : reply->ordersArray)
+            for (const auto& child : order->orderItem)
+                for (const auto& line : child->orderItemPOList) returnable += line->returnable == 1;
+    }
+    EXPECT_GT(returnable, 0);
+}

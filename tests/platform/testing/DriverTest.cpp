@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Queue.h"
 #include "platform/foundation/RunLoop.h"
@@ -7,9 +9,12 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
 namespace testing {
@@ -364,6 +369,146 @@ TEST_F(DrawnText, ALabelDrawsItsGlyphsPastAFrameShorterThanTheLine) {
     // Centred: as much above as below.
     gfx::Rect r = l->drawnTextRect();
     EXPECT_NEAR(r.y() + r.height() / 2, 4, 0.5);
+}
+
+namespace {
+// One wheel of cities, the selected one long enough to be cut.
+class Cities : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    int numberOfRowsInComponent(ui::PickerView&, int) override { return 3; }
+    std::optional<std::string> titleForRow(ui::PickerView&, int row, int) override {
+        const char* rows[] = {"北京", "新疆维吾尔自治区克孜勒苏柯尔克孜自治州", "上海"};
+        return rows[row];
+    }
+};
+// A count a control paints itself, as a badge or a stepper does.
+class PaintedCount : public ui::View {
+public:
+    using ui::View::View;
+    std::string count;
+    std::vector<PaintedText> paintedTexts() const override {
+        gfx::TextLayout layout(count, gfx::Font::system(11));
+        layout.setMaxWidth(bounds().width());
+        layout.setNumberOfLines(1);
+        layout.setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+        return {paintedText(layout, {0, 0})};
+    }
+};
+}  // namespace
+
+// Texts drawn by a control itself are read as a label's are: a picker's rows, a segment's title, a
+// text view, a count painted by a view of its own.
+TEST_F(DrawnText, TextsAControlPaintsItselfAreChecked) {
+    auto cities = std::make_shared<Cities>();
+    auto picker = ui::PickerView::create(gfx::Rect{0, 60, 320, 120});
+    picker->setDataSource(cities);
+    picker->setDelegate(cities);
+    picker->selectRow(1, 0, false);
+    root->addSubview(picker);
+    auto segments = ui::SegmentedControl::create(std::vector<std::string>{"全部订单", "待付款待付款待付款"});
+    segments->setFrame({10, 200, 150, 29});
+    root->addSubview(segments);
+    auto notes = ui::TextView::create(gfx::Rect{10, 240, 300, 40});
+    notes->setText("请在周末上午十点前送达，送达前请先致电收件人，收件人不在时请放在前台并留言");
+    notes->setScrollEnabled(false);
+    root->addSubview(notes);
+    auto scrolled = ui::TextView::create(gfx::Rect{10, 300, 300, 40});
+    scrolled->setText(notes->text() + notes->text() + notes->text());
+    root->addSubview(scrolled);
+    auto whole = std::make_shared<PaintedCount>(gfx::Rect{10, 360, 40, 20});
+    whole->count = "99";
+    root->addSubview(whole);
+    auto cut = std::make_shared<PaintedCount>(gfx::Rect{60, 360, 20, 20});
+    cut->count = "100000";
+    root->addSubview(cut);
+
+    std::string all;
+    for (auto& f : d.checkScreenText()) all += f + "\n";
+    EXPECT_PRED2(has, all, "\"新疆维吾尔自治区克孜勒苏柯尔克孜自治州\": cut short");
+    EXPECT_FALSE(has(all, "\"北京\"")) << all;
+    EXPECT_PRED2(has, all, "\"待付款待付款待付款\": cut short");
+    EXPECT_PRED2(has, all, "\"请在周末上午十点前送达");
+    EXPECT_PRED2(has, all, "\"100000\": cut short");
+    EXPECT_EQ(d.checkDrawnText(*whole), "");
+    EXPECT_EQ(d.checkDrawnText(*scrolled), "") << "it scrolls to the rest";
+    // Its lines past its foot are scrolled to, not drawn over the count under it.
+    EXPECT_TRUE(scrolled->clipsToBounds());
+    root->addSubview(label("200/200", {240, 341, 70, 16}, 12));
+    EXPECT_EQ(d.drawnTextFault("200/200"), "");
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4) << all;
+
+    // A panel laid over the count hides it.
+    auto panel = ui::View::create(gfx::Rect{0, 355, 100, 30});
+    panel->setBackgroundColor(gfx::Color::white());
+    root->addSubview(panel);
+    EXPECT_PRED2(has, d.checkDrawnText(*whole), "wholly covered by View");
+}
+
+// A text wholly under a sheet over the screen is simply not shown; one wholly under anything
+// narrower (a picture, a box laid over it) is a text a member cannot read.
+TEST_F(DrawnText, ATextWhollyUnderAViewThatIsNoSheetIsAFault) {
+    root->addSubview(label("商品名称", {10, 80, 100, 20}));
+    auto picture = ui::View::create(gfx::Rect{0, 70, 200, 40});
+    picture->setBackgroundColor(gfx::Color::white());
+    root->addSubview(picture);
+    root->addSubview(label("下方的说明", {10, 400, 100, 20}));
+    auto sheet = ui::View::create(gfx::Rect{0, 380, 320, 188});
+    sheet->setBackgroundColor(gfx::Color::white());
+    root->addSubview(sheet);
+    EXPECT_PRED2(has, d.drawnTextFault("商品名称"), "wholly covered by View");
+    EXPECT_PRED2(has, d.drawnTextFault("下方的说明"), "hidden under View");
+    auto faults = d.checkScreenText();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_PRED2(has, faults[0], "\"商品名称\": wholly covered by View");
+}
+
+// A scroll view lets its content pass its edges only where it scrolls to: along the axis it
+// scrolls and within its content.
+TEST_F(DrawnText, AScrollViewExcusesItsClipOnlyAlongTheAxisItScrollsWithinItsContent) {
+    auto scroll = ui::ScrollView::create(gfx::Rect{0, 64, 320, 400});
+    scroll->setClipsToBounds(true);
+    scroll->setContentSize({320, 800});
+    auto below = label("下面的地址", {10, 700, 200, 20});
+    auto right = label("右边出界的金额", {250, 100, 120, 20});
+    auto past = label("内容之外的说明", {10, 820, 200, 20});
+    for (auto& l : {below, right, past}) scroll->addSubview(l);
+    root->addSubview(scroll);
+    EXPECT_EQ(d.checkDrawnText(*below), "");
+    EXPECT_PRED2(has, d.checkDrawnText(*right), "clipped by ScrollView");
+    EXPECT_PRED2(has, d.checkDrawnText(*past), "clipped by ScrollView");
+    scroll->setContentOffset({0, 400});
+    EXPECT_EQ(d.checkDrawnText(*below), "");
+    EXPECT_PRED2(has, d.checkDrawnText(*past), "clipped by ScrollView");
+    // A sliding row in the list: its last tile passes the list's right edge along the row's own axis.
+    scroll->setContentOffset({0, 0});
+    auto row = ui::ScrollView::create(gfx::Rect{0, 200, 320, 40});
+    row->setContentSize({480, 40});
+    auto tile = label("素衣法式碎花", {260, 10, 120, 20});
+    row->addSubview(tile);
+    scroll->addSubview(row);
+    EXPECT_EQ(d.checkDrawnText(*tile), "");
+    // A pinned header's line box may pass the list's top by its leading, where no glyph is.
+    auto header = label("C", {12, -0.8, 60, 20});
+    scroll->addSubview(header);
+    EXPECT_EQ(d.checkDrawnText(*header), "");
+}
+
+// A label that shrinks to fit stops at 9 pt; the check tells the size it reached when it is cut.
+TEST_F(DrawnText, AShrinkingLabelStopsAtNinePointsAndACutOneTellsItsSize) {
+    auto fits = label("￥3713.50", {10, 80, 45, 20}, 13);
+    fits->adjustsFontSizeToFitWidth = true;
+    root->addSubview(fits);
+    auto tooLong = label("钱包+支付宝支付 ￥3713.50 + 98积分", {10, 110, 100, 20}, 13);
+    tooLong->adjustsFontSizeToFitWidth = true;
+    tooLong->minimumScaleFactor = 0.3;
+    root->addSubview(tooLong);
+    auto size = [](const ui::Label& l) { return l.textLayout(l.bounds().width(), l.bounds().height()).font().size; };
+    EXPECT_EQ(d.drawnTextFault("￥3713.50"), "");
+    EXPECT_GE(size(*fits), 9);
+    EXPECT_LT(size(*fits), 13);
+    EXPECT_EQ(size(*tooLong), 9);
+    EXPECT_PRED2(has, d.drawnTextFault("钱包+支付宝支付 ￥3713.50 + 98积分"), "cut short at 9 pt (shrunk from 13 pt)");
 }
 
 TEST(Driver, WaitsOnConditionsOnTheAppsOwnClock) {

@@ -55,17 +55,32 @@ TEST(Alert, TextInputStyleTakesTypedText) {
     EXPECT_EQ(typed, "123456");
 }
 
-TEST(ActionSheet, IndexesOthersThenDestructiveThenCancelAndCancelsOnOutsideTap) {
+// The destructive choice comes first, as listed ("照相机" above "相册"), then the others, then the
+// cancel button standing apart at the bottom.
+TEST(ActionSheet, ListsTheDestructiveFirstThenOthersThenCancelAndCancelsOnOutsideTap) {
     testing::App app;
     auto rec = std::make_shared<Recorder>();
-    auto sheet = ActionSheet::createWith("选择", rec, "取消", "删除", {"拍照", "相册"});
-    EXPECT_EQ(sheet->destructiveButtonIndex, 2);
+    auto sheet = ActionSheet::createWith("", rec, "取消", "照相机", {"相册", "删除照片"});
+    EXPECT_EQ(sheet->destructiveButtonIndex, 0);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
     EXPECT_EQ(sheet->cancelButtonIndex, 3);
     sheet->show();
+    app.driver().runLoop();
+    double last = -1;
+    for (const char* title : {"照相机", "相册", "删除照片", "取消"}) {
+        auto v = app.driver().findByText(title);
+        ASSERT_TRUE(v) << title;
+        EXPECT_EQ(app.driver().checkDrawnText(*v), "") << title;
+        double top = v->convertRectTo(v->bounds(), nullptr).y();
+        EXPECT_GT(top, last) << title << " stands below the one before it";
+        last = top;
+    }
     EXPECT_TRUE(app.driver().answerAlert("相册"));
     sheet->show();
+    EXPECT_TRUE(app.driver().answerAlert("照相机"));
+    sheet->show();
     app.driver().tapAt({160, 50});
-    EXPECT_EQ(rec->calls, (std::vector<std::string>{"sheet 1", "sheet 3"}));
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"sheet 1", "sheet 0", "sheet 3"}));
     EXPECT_TRUE(ActionSheet::visibleSheets().empty());
 }
 

@@ -138,6 +138,51 @@ TEST(TextField, ALongTextSlidesToKeepTheCaretAndTheTypedEndInView) {
     EXPECT_TRUE(inView(characterRect(*field, 0)));
 }
 
+// A field of several lines shows a text wider than itself on more lines while it is not edited,
+// as high as it measures; edited, the text is one line that slides; what its height cannot hold
+// ends in "…" and counts as cut.
+TEST(TextField, AFieldOfSeveralLinesWrapsWhatItShowsUnlessEdited) {
+    testing::App app;
+    auto vc = ViewController::create();
+    app.setRoot(vc);
+    auto field = TextField::create(gfx::Rect{20, 100, 120, 30});
+    field->font = gfx::Font::system(15);
+    field->numberOfLines = 0;
+    vc->view()->addSubview(field);
+    auto& d = app.driver();
+
+    const std::string address = "福华三路88号大厦1201室";
+    field->setText(address);
+    EXPECT_PRED2([](const std::string& fault, const char* part) { return fault.find(part) != std::string::npos; },
+                 d.drawnTextFault(address), "cut short")
+        << "two lines in a field one line high";
+    const double fits = field->sizeThatFits({120, 0}).height;
+    EXPECT_GT(fits, 40) << "the field measures two lines";
+    field->setFrame({20, 100, 120, fits});
+    EXPECT_EQ(d.drawnTextFault(address), "");
+    EXPECT_GT(field->drawnTextRect().height(), 30);
+
+    ASSERT_TRUE(d.tap(*field));
+    ASSERT_TRUE(field->isEditing());
+    EXPECT_TRUE(field->shownLayout().singleLine()) << "edited, it is one line";
+    EXPECT_GT(textScroll(*field), 0);
+    EXPECT_EQ(d.drawnTextFault(address), "");
+    vc->view()->endEditing(true);
+    EXPECT_FALSE(field->shownLayout().singleLine());
+    EXPECT_EQ(d.drawnTextFault(address), "");
+
+    // A placeholder wraps the same way.
+    field->setText("");
+    field->setPlaceholder("请输入被保人身份证上的详细地址");
+    EXPECT_EQ(d.drawnTextFault("请输入被保人身份证上的详细地址"), "");
+
+    // Longer than its height holds: the last line ends in "…" and the text is cut.
+    const std::string longer = address + "，近彩田路与深南大道交汇处的东北角";
+    field->setText(longer);
+    EXPECT_TRUE(field->shownLayout().isTruncated());
+    EXPECT_NE(d.drawnTextFault(longer), "");
+}
+
 TEST(TextField, KeyboardNotificationsFollowTheFirstResponder) {
     testing::App app;
     auto vc = ViewController::create();
