@@ -259,6 +259,7 @@ protected:
                " | cashier " + payStatus(s, "01");
     }
     Json mallOrders;
+    Json taxiRides;  // the member's rides as last listed
     const Json* mallListed(Sandbox& s) {
         mallOrders = call(s, "/order/orderList.action", "01", {{"pageNo", "1"}, {"pageSize", "50"}, {"type", "0"}});
         for (const auto& o : mallOrders["data"])
@@ -299,9 +300,12 @@ protected:
                " | cashier " + payStatus(s, "04");
     }
     // The road's ride: the newest of the member's list when a stop took the call's answer away.
-    std::string rideCode(Sandbox& s, Json* listed = nullptr) {
-        Json rides = taxi(s, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
-        const Json items = rides.value("data", Json::object()).value("items", Json::array());
+    // `failure` gets the list's failure; the list read stays in `taxiRides`.
+    std::string rideCode(Sandbox& s, Json* listed = nullptr, std::string* failure = nullptr) {
+        const Json rides = taxi(s, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
+        if (failure && numberIn(rides, "status", 0) != 200) *failure = failed(rides);
+        taxiRides = rides.value("data", Json::object()).value("items", Json::array());
+        const Json& items = taxiRides;
         for (const auto& r : items)  // the fixtures' rides were called before the road's day
             if (var("orderCode").empty() && r.value("orderCode", "").rfind("TX20260101", 0) == 0) {
                 vars["orderCode"] = r.value("orderCode", "");
@@ -319,8 +323,7 @@ protected:
     std::string rideViews(Sandbox& s) {
         Json listed = Json::object();
         const std::string code = rideCode(s, &listed);
-        const Json rides = taxi(s, "/order/queryOrderList.action", {{"pageNo", "1"}, {"pageSize", "50"}});
-        const std::string orders = counted(rides.value("data", Json::object()).value("items", Json::array()));
+        const std::string orders = counted(taxiRides);
         if (code.empty()) return orders + " | no ride";
         const Json info =
             taxi(s, "/order/getOrderInfo.action", {{"orderCode", var("orderCode")}}).value("data", Json::object());
@@ -887,7 +890,13 @@ const std::vector<CrashPoints::Road>& CrashPoints::roads() {
            }},
           {"the trip ends", 110,
            [](C& t, S& s) {
-               t.rideCode(s);
+               // Listed only when a stop took the call's answer away: a list read now ends the trip in
+               // a request of its own, which the member, told the read after it failed, never sees.
+               if (t.var("orderCode").empty()) {
+                   std::string failure;
+                   t.rideCode(s, nullptr, &failure);
+                   if (!failure.empty()) return failure;
+               }
                Json info = t.taxi(s, "/order/getOrderInfo.action", {{"orderCode", t.var("orderCode")}});
                return info.value("data", Json::object()).value("status", "") == "20" ? std::string() : failed(info);
            }},
@@ -1385,7 +1394,7 @@ protected:
     // The rows the statements gained since the road's start (the newest of their first page) move
     // each balance from where it stood then to where it stands: a statement kept apart from its
     // balance (a row or a count a rollback left) reads apart.
-    void statementsAgree(Sandbox& s) {
+    Statements statementsAgree(Sandbox& s) {
         const Statements now = statements(s);
         auto agree = [](const char* what, std::int64_t total, std::int64_t totalAtStart,
                         const std::vector<std::int64_t>& rows, std::int64_t balance, std::int64_t balanceAtStart,
@@ -1403,12 +1412,14 @@ protected:
         // A coupon row's amount is read as coupons ("7"), not cents.
         agree("the coupon statement", now.couponTotal, start_.couponTotal, now.couponRows, now.coupons, start_.coupons,
               100);
+        return now;
     }
     Statements start_;  // as the road starts
     // What went in stays: the wallet with the orders' wallet parts, the card's charges with the
     // orders' outside parts, the coupon account with what the orders hold.
     void conserved(Sandbox& s) {
-        statementsAgree(s);
+        // The balances as the statements were read with them, in the same state.
+        const Statements read = statementsAgree(s);
         std::int64_t walletParts = 0, outsideParts = 0, held = 0;
         auto& ledger = s.server->ledger();
         for (const auto& o : ledger.all()) {
@@ -1422,12 +1433,12 @@ protected:
                 outsideParts -= r.outsideCents;
             }
         }
-        EXPECT_EQ(yuan(centsOf(wallet(s)) + walletParts), road_.walletIn) << "the wallet and the orders' wallet parts";
+        EXPECT_EQ(yuan(read.wallet + walletParts), road_.walletIn) << "the wallet and the orders' wallet parts";
         const std::int64_t elsewhere = road_.cardElsewhere ? centsOf(road_.cardElsewhere(*this, s)) : 0;
         EXPECT_EQ(yuan(cardCharged(s) + elsewhere), yuan(outsideParts))
             << "the card's charges and the orders' card parts";
         const std::string in = road_.couponsIn ? road_.couponsIn(*this, s) : "1250";
-        EXPECT_EQ(std::to_string(std::atoll(coupons(s).c_str()) + held), in) << "the coupons and what orders hold";
+        EXPECT_EQ(std::to_string(read.coupons + held), in) << "the coupons and what orders hold";
     }
     // Runs the road's steps from `next` to its end, each read as the table says.
     void goOn(Sandbox& s, std::size_t next) {
@@ -1758,16 +1769,12 @@ const bool crashPointRoadsRegistered = [] {
                                     return new FaultedRoad(i, FaultedRoad::Fault::RefusedCommit);
                                 });
     // Every road meets a statement failing inside its requests: a step that reads first and sends
-    // what it read reports the read's failure as its own. Not yet the taxi fare: a read of the ride
-    // at its trip's end that fails early (the red packets' expiry, the member's rides) leaves the ride
-    // ended and its fare at the cashier, read at the time before it, though the member was told the
-    // server was busy.
+    // what it read reports the read's failure as its own.
     for (std::size_t i = 0; i < CrashPoints::roads().size(); ++i)
-        if (CrashPoints::roads()[i].name != "TaxiFare")
-            ::testing::RegisterTest(
-                ("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad", nullptr,
-                nullptr, __FILE__, __LINE__,
-                [i]() -> FaultedRoad* { return new FaultedRoad(i, FaultedRoad::Fault::FailedStatement); });
+        ::testing::RegisterTest(("StatementFailed" + CrashPoints::roads()[i].name).c_str(), "AtEachStatementOfTheRoad",
+                                nullptr, nullptr, __FILE__, __LINE__, [i]() -> FaultedRoad* {
+                                    return new FaultedRoad(i, FaultedRoad::Fault::FailedStatement);
+                                });
     return true;
 }();
 const bool addressFreeRoadsRegistered = [] {
