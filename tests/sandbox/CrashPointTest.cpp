@@ -10,6 +10,7 @@
 #include "sandbox/lib/routes/Account.h"
 
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,50 @@ std::filesystem::path smallFixtures() {
         return to;
     }();
     return made;
+}
+
+// What a stopped sandbox's folder holds, as one text: every row of every table, in an order of its
+// own. The sessions a start signs in with are left out: their tokens are new at each start and no
+// step reads them.
+std::string stateHeld(const std::filesystem::path& folder) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((folder / "sandbox.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "no state database";
+    }
+    std::vector<std::string> tables;
+    std::string held;
+    auto each = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) != SQLITE_OK) return;
+        while (sqlite3_step(q) == SQLITE_ROW) row(q);
+        sqlite3_finalize(q);
+    };
+    each("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+         [&](sqlite3_stmt* q) { tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))); });
+    for (const auto& table : tables) {
+        std::vector<std::string> rows;
+        each("SELECT * FROM \"" + table + "\"", [&](sqlite3_stmt* q) {
+            std::string row, first;
+            for (int c = 0; c < sqlite3_column_count(q); ++c) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q, c));
+                std::string value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(q, c)));
+                if (c == 0) first = value;
+                if (table == "docs" && c == 1 && first == "members") {
+                    Json members = Json::from_cbor(value.begin(), value.end(), true, false);
+                    if (members.is_object()) members.erase("sessions");
+                    value = members.dump();
+                }
+                row += std::to_string(sqlite3_column_type(q, c)) + ":" + std::to_string(value.size()) + ":" + value;
+            }
+            rows.push_back(std::move(row));
+        });
+        std::sort(rows.begin(), rows.end());
+        held += table + "\n";
+        for (const auto& row : rows) held += row + "\n";
+    }
+    sqlite3_close(db);
+    return held;
 }
 
 // Cents of an amount as the member reads it ("59.80"); the test's own reading, not the sandbox's.
@@ -1587,7 +1632,9 @@ void CrashPointRoad::TestBody() {
 // the member goes on from there.
 // Each fault starts from the step's own start, kept once as a copy of the state folder by a walk of
 // the road without faults (each step begun by a sandbox started over the folder), rather than from
-// the road's start: a road of many statements is not walked again to reach each of them.
+// the road's start: a road of many statements is not walked again to reach each of them. Most faults
+// of a step leave the same rows behind; the road from those is read after a restart and walked to its
+// end once, not once for each fault.
 class FaultedRoad : public RoadWalk {
 public:
     enum class Fault { RefusedCommit, FailedStatement };
@@ -1596,6 +1643,12 @@ public:
 
 private:
     const Fault fault_;
+    // What a sandbox started over a faulted folder reads at a time, and the places the member went
+    // on from (the folder, the time, the step and what the member had learnt): a start over the same
+    // rows at the same time reads the same and goes the same way, so each is walked once.
+    std::map<std::size_t, std::string> readAfterRestart_;
+    std::set<std::size_t> wentOnFrom_;
+    int wentOn_ = 0;
     void strike(sandbox::StateDatabase& database, std::uint64_t n) const {
         if (fault_ == Fault::RefusedCommit)
             database.refuseCommit(n);
@@ -1702,9 +1755,23 @@ bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const st
     close(s);
     if (HasFatalFailure()) return true;
     // The file holds what memory showed.
+    const std::string held = stateHeld(folder) + "\n" + std::to_string(clockAt.load());
+    std::string place = held + "\n" + std::to_string(next);
+    for (const auto& [k, v] : vars) place += "\n" + k + "=" + v;
+    const std::size_t heldKey = std::hash<std::string>{}(held), placeKey = std::hash<std::string>{}(place);
+    if (const auto read = readAfterRestart_.find(heldKey);
+        read != readAfterRestart_.end() && wentOnFrom_.count(placeKey)) {
+        EXPECT_EQ(read->second, now) << "after a restart";
+        return true;
+    }
     Sandbox again = openOnDevice(folder);
-    EXPECT_EQ(road_.read(*this, again), now) << "after a restart";
-    goOn(again, next);
+    const std::string restarted = road_.read(*this, again);
+    readAfterRestart_[heldKey] = restarted;
+    EXPECT_EQ(restarted, now) << "after a restart";
+    if (wentOnFrom_.insert(placeKey).second) {
+        ++wentOn_;
+        goOn(again, next);
+    }
     close(again);
     return true;
 }
@@ -1726,6 +1793,7 @@ void FaultedRoad::TestBody() {
         }
     EXPECT_GT(faults, 0) << (commits ? "the road never committed" : "the road ran no statement");
     RecordProperty(commits ? "commits" : "statements", faults);
+    RecordProperty("wentOnFrom", wentOn_);
 }
 
 // The road walked whole in one sandbox and the member placing anew at its end: each start serves on a
