@@ -1,5 +1,8 @@
 # Entry points for a fresh machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# Tests wait on files, servers and the clock for a fifth of their time: two of them a core keep the
+# cores busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 FUZZ_SECONDS ?= 30
 FUZZ_RUNS ?= 100000
 
@@ -20,7 +23,7 @@ test: deps check-format check-layers
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	@bash scripts/elapsed "build" --cache
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(TEST_JOBS)
 	@bash scripts/elapsed "build and tests"
 	@$(MAKE) --no-print-directory fuzz-run
 	@bash scripts/elapsed "build, tests and fuzzing" --cache
@@ -32,7 +35,7 @@ SHOTS = build/test/shots/walks build/test/shots/screens build/test/shots/widgets
 screenshots: deps
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
-	cd build/test && ctest -j $(JOBS) || true
+	cd build/test && ctest -j $(TEST_JOBS) || true
 	./build/test/tests/shots/shot-compare --update docs/screenshots $(SHOTS)
 
 check-screenshots:
