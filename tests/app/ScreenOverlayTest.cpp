@@ -85,17 +85,6 @@ protected:
         show(home);
     }
 
-    std::shared_ptr<BilliardsTableInfo> tableInfo(const std::string& btId) {
-        auto req = BilliardsTableInfoRequest::create();
-        local::prepareEnvelope(*req, BilliardsTableInfoRequest::url());
-        req->UId = "100861";
-        req->merId = "9001";
-        req->btId = btId;
-        auto reply = replyOf(req);
-        auto data = local::objectAt(reply, "data");
-        return data ? BilliardsTableInfo::fromDictionary(*data) : nullptr;
-    }
-
     // Views on the window besides the navigation's own.
     std::vector<std::shared_ptr<ui::View>> strays() {
         std::vector<std::shared_ptr<ui::View>> out;

@@ -54,16 +54,6 @@ protected:
         show(root);
     }
 
-    std::shared_ptr<BilliardsTableInfo> tableInfo(const std::string& btId) {
-        auto req = BilliardsTableInfoRequest::create();
-        local::prepareEnvelope(*req, BilliardsTableInfoRequest::url());
-        req->UId = "100861";
-        req->merId = "9001";
-        req->btId = btId;
-        auto reply = replyOf(req);
-        auto data = local::objectAt(reply, "data");
-        return data ? BilliardsTableInfo::fromDictionary(*data) : nullptr;
-    }
     // The member's table, opened as the table page opens it; its record afterwards.
     std::shared_ptr<BilliardsTableInfo> openTable(const std::string& btId) {
         auto req = BilliardsOpenTableRequest::create();

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "HttpKit/Local/BilliardsTableInfo.h"
+#include "HttpKit/Local/BilliardsTableInfoRequest.h"
 #include "HttpKit/Local/LocalHosts.h"
+#include "HttpKit/Local/LocalReply.h"
 #include "HttpKit/Local/QiNiuTokenRequest.h"
 #include "platform/gfx/Image.h"
 #include "support/AppTestEnv.h"
@@ -28,6 +31,18 @@ protected:
     fnd::Value replyOf(const std::shared_ptr<RWBaseRequest>& req) {
         auto out = sendAndWait(req);
         return out->result.response ? out->result.response->jsonDic : fnd::Value();
+    }
+
+    // Table `btId` of the club 9001 as member 100861's table page asks for it; null without a record.
+    std::shared_ptr<BilliardsTableInfo> tableInfo(const std::string& btId) {
+        auto req = BilliardsTableInfoRequest::create();
+        local::prepareEnvelope(*req, BilliardsTableInfoRequest::url());
+        req->UId = "100861";
+        req->merId = "9001";
+        req->btId = btId;
+        auto reply = replyOf(req);
+        auto data = local::objectAt(reply, "data");
+        return data ? BilliardsTableInfo::fromDictionary(*data) : nullptr;
     }
 
     // Posts to one of the sandbox's own tool paths (standing in for what happens elsewhere).
