@@ -10,14 +10,7 @@ namespace sandboxtest {
 namespace {
 
 // The travel orders' table as each earlier version left it, made from the current one.
-const std::string kTravelRecordsOnly =
-    "DROP INDEX travel_orders_code; DROP INDEX travel_orders_seats_held; DROP INDEX travel_orders_stays; "
-    "DROP INDEX travel_orders_trips_held; DROP INDEX travel_orders_listed; "
-    "ALTER TABLE travel_orders DROP COLUMN order_code; ALTER TABLE travel_orders DROP COLUMN sku; "
-    "ALTER TABLE travel_orders DROP COLUMN rate; ALTER TABLE travel_orders DROP COLUMN status; "
-    "ALTER TABLE travel_orders DROP COLUMN seats; ALTER TABLE travel_orders DROP COLUMN created_ms; "
-    "ALTER TABLE travel_orders DROP COLUMN deleted; ALTER TABLE travel_orders DROP COLUMN trip; "
-    "ALTER TABLE travel_orders DROP COLUMN stay_end;";
+const std::string kTravelRecordsOnly = std::string(kTravelRecordsAlone) + ";";
 const std::string kTravelFirstIndexes =
     "DROP INDEX travel_orders_seats_held; DROP INDEX travel_orders_trips_held; "
     "CREATE INDEX travel_orders_sku ON travel_orders (kind, sku, status); "

@@ -83,14 +83,7 @@ TEST_F(TravelOrderStoreTest, AnEarlierFilesOrdersAreFoundAfterTheStart) {
     Json flight = bookFlight(first);
     const Json flights = list(first, "02");
     close(first);
-    onLedgerFile(
-        "DROP INDEX travel_orders_code; DROP INDEX travel_orders_seats_held; DROP INDEX travel_orders_stays; "
-        "DROP INDEX travel_orders_trips_held; DROP INDEX travel_orders_listed; "
-        "ALTER TABLE travel_orders DROP COLUMN order_code; ALTER TABLE travel_orders DROP COLUMN sku; "
-        "ALTER TABLE travel_orders DROP COLUMN rate; ALTER TABLE travel_orders DROP COLUMN status; "
-        "ALTER TABLE travel_orders DROP COLUMN seats; ALTER TABLE travel_orders DROP COLUMN created_ms; "
-        "ALTER TABLE travel_orders DROP COLUMN deleted; ALTER TABLE travel_orders DROP COLUMN trip; "
-        "ALTER TABLE travel_orders DROP COLUMN stay_end");
+    onLedgerFile(kTravelRecordsAlone);
 
     Sandbox second = openSandbox();
     EXPECT_EQ(list(second, "02"), flights);

@@ -18,6 +18,16 @@
 
 namespace sandboxtest {
 
+// The travel orders' table as the first versions kept it, records alone, made from the current one.
+inline constexpr const char* kTravelRecordsAlone =
+    "DROP INDEX travel_orders_code; DROP INDEX travel_orders_seats_held; DROP INDEX travel_orders_stays; "
+    "DROP INDEX travel_orders_trips_held; DROP INDEX travel_orders_listed; "
+    "ALTER TABLE travel_orders DROP COLUMN order_code; ALTER TABLE travel_orders DROP COLUMN sku; "
+    "ALTER TABLE travel_orders DROP COLUMN rate; ALTER TABLE travel_orders DROP COLUMN status; "
+    "ALTER TABLE travel_orders DROP COLUMN seats; ALTER TABLE travel_orders DROP COLUMN created_ms; "
+    "ALTER TABLE travel_orders DROP COLUMN deleted; ALTER TABLE travel_orders DROP COLUMN trip; "
+    "ALTER TABLE travel_orders DROP COLUMN stay_end";
+
 class TravelSandboxTest : public SandboxTest {
 protected:
     static constexpr double kNewYearMorning = 1767225600;  // 2026-01-01 08:00 Beijing time
