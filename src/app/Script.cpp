@@ -356,11 +356,18 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         return true;
     }
     if (verb == "pick") {
-        // The frontmost wheel, turned to a row as a finger would.
-        auto pickers = driver().findAll<ui::PickerView>();
-        if (pickers.empty()) return fail("no picker on screen");
-        int component = w.size() > 2 ? static_cast<int>(num(2)) : 0;
-        return driver().pickRow(*pickers.back(), static_cast<int>(num(1)), component) ? true : fail("no such row");
+        // The frontmost wheel, turned to a row as a finger would, once the wheel and its row have
+        // come: a sheet fills its wheels from replies, which take their time in the window.
+        const int row = static_cast<int>(num(1)), component = w.size() > 2 ? static_cast<int>(num(2)) : 0;
+        std::shared_ptr<ui::PickerView> picker;
+        driver().waitUntil([&] {
+            auto pickers = driver().findAll<ui::PickerView>();
+            picker = pickers.empty() ? nullptr : pickers.back();
+            return picker && component < picker->numberOfComponents() &&
+                   row < picker->numberOfRowsInComponent(component);
+        });
+        if (!picker) return fail("no picker on screen");
+        return driver().pickRow(*picker, row, component) ? true : fail("no such row");
     }
     if (verb == "type_sms") {
         // The code of the text message to that phone, read off the banner as a member reads it, then
