@@ -49,6 +49,30 @@ protected:
     sandbox::Json storedBook() {
         return server->withState([](sandbox::Json& root) { return root["addresses"]["100861"]; });
     }
+    // The book opened and its form for a new address.
+    void openNewForm(std::shared_ptr<KXAddressEditViewController>& form) {
+        open();
+        ASSERT_TRUE(tapId("address-add"));
+        ASSERT_TRUE(untilSettled([&] { return (form = top<KXAddressEditViewController>()) != nullptr; }));
+    }
+    // The region chosen on the form's wheels by name, a level at a time, and taken.
+    void chooseRegion(KXAddressEditViewController& form, const std::vector<std::string>& names) {
+        ASSERT_TRUE(tapId("address-region"));
+        auto& picker = *form.pickerView->pickerView();
+        for (int level = 0; level < static_cast<int>(names.size()); ++level) {
+            ASSERT_TRUE(
+                untilSettled([&] { return !form.pickerView->isLoading && picker.numberOfRowsInComponent(level) > 1; }));
+            bool found = false;
+            for (int row = 0; row < picker.numberOfRowsInComponent(level) && !found; ++row)
+                if (picker.titleForRow(row, level) == names[static_cast<std::size_t>(level)])
+                    found = driver().pickRow(picker, row, level);
+            ASSERT_TRUE(found) << names[static_cast<std::size_t>(level)] << " is not offered";
+        }
+        ASSERT_TRUE(
+            untilSettled([&] { return !form.pickerView->isLoading && form.pickerView->doneButton()->isEnabled(); }));
+        ASSERT_TRUE(driver().tap(*form.pickerView->doneButton()));
+        driver().wait(0.5);
+    }
 };
 
 TEST_F(AddressBookTest, ListsTheAddressesAndAChoosingCallerGetsTheTappedOne) {
@@ -151,10 +175,8 @@ TEST_F(AddressBookTest, LoadFaultsShowTheEmptyViewAndATouchReloads) {
 }
 
 TEST_F(AddressBookTest, TheFormChecksTheAddressThenAddsItWithTheRegionPicker) {
-    open();
-    ASSERT_TRUE(tapId("address-add"));
     std::shared_ptr<KXAddressEditViewController> form;
-    ASSERT_TRUE(untilSettled([&] { return (form = top<KXAddressEditViewController>()) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(openNewForm(form));
     EXPECT_EQ(form->title(), "添加收货地址");
     ASSERT_TRUE(tapId("address-commit"));
     EXPECT_EQ(alertMessage(), "请设置配送区域");
@@ -193,28 +215,9 @@ TEST_F(AddressBookTest, TheFormChecksTheAddressThenAddsItWithTheRegionPicker) {
 }
 
 TEST_F(AddressBookTest, ACityWithoutAreasIsSavedAsItsOwnRegionAndARefusalSaysWhy) {
-    open();
-    ASSERT_TRUE(tapId("address-add"));
     std::shared_ptr<KXAddressEditViewController> form;
-    ASSERT_TRUE(untilSettled([&] { return (form = top<KXAddressEditViewController>()) != nullptr; }));
-    ASSERT_TRUE(tapId("address-region"));
-    auto& picker = *form->pickerView->pickerView();
-    auto pick = [&](int level, const std::string& name) {
-        ASSERT_TRUE(
-            untilSettled([&] { return !form->pickerView->isLoading && picker.numberOfRowsInComponent(level) > 1; }));
-        for (int row = 0; row < picker.numberOfRowsInComponent(level); ++row)
-            if (picker.titleForRow(row, level) == name) {
-                ASSERT_TRUE(driver().pickRow(picker, row, level));
-                return;
-            }
-        FAIL() << name << " is not offered";
-    };
-    pick(0, "广东省");
-    pick(1, "东莞市");
-    ASSERT_TRUE(
-        untilSettled([&] { return !form->pickerView->isLoading && form->pickerView->doneButton()->isEnabled(); }));
-    ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
-    driver().wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openNewForm(form));
+    ASSERT_NO_FATAL_FAILURE(chooseRegion(*form, {"广东省", "东莞市"}));
     EXPECT_EQ(form->addressInfo->fullRegion(), "广东省东莞市");
     EXPECT_EQ(driver().drawnTextFault("广东省东莞市"), "");
     fill("请输入收货人", "赵敏");
@@ -238,25 +241,9 @@ TEST_F(AddressBookTest, ACityWithoutAreasIsSavedAsItsOwnRegionAndARefusalSaysWhy
 }
 
 TEST_F(AddressBookTest, ARefusalNamesWhatTheFieldTakesAndBringsTheFieldIntoView) {
-    open();
-    ASSERT_TRUE(tapId("address-add"));
     std::shared_ptr<KXAddressEditViewController> form;
-    ASSERT_TRUE(untilSettled([&] { return (form = top<KXAddressEditViewController>()) != nullptr; }));
-    ASSERT_TRUE(tapId("address-region"));
-    auto& picker = *form->pickerView->pickerView();
-    for (const char* name : {"广东省", "东莞市"}) {
-        const int level = std::string(name) == "广东省" ? 0 : 1;
-        ASSERT_TRUE(
-            untilSettled([&] { return !form->pickerView->isLoading && picker.numberOfRowsInComponent(level) > 1; }));
-        bool found = false;
-        for (int row = 0; row < picker.numberOfRowsInComponent(level) && !found; ++row)
-            if (picker.titleForRow(row, level) == name) found = driver().pickRow(picker, row, level);
-        ASSERT_TRUE(found) << name;
-    }
-    ASSERT_TRUE(
-        untilSettled([&] { return !form->pickerView->isLoading && form->pickerView->doneButton()->isEnabled(); }));
-    ASSERT_TRUE(driver().tap(*form->pickerView->doneButton()));
-    driver().wait(0.5);
+    ASSERT_NO_FATAL_FAILURE(openNewForm(form));
+    ASSERT_NO_FATAL_FAILURE(chooseRegion(*form, {"广东省", "东莞市"}));
     // 22 characters, and a landline where a mobile is asked for.
     fill("请输入收货人", "欧阳慕容雪晴代收转交前台值班室保安大叔叔们好");
     fill("请输入详细地址", "鸿福路99号");
