@@ -1643,12 +1643,10 @@ public:
 
 private:
     const Fault fault_;
-    // What a sandbox started over a faulted folder reads at a time, and the places the member went
-    // on from (the folder, the time, the step and what the member had learnt): a start over the same
-    // rows at the same time reads the same and goes the same way, so each is walked once.
-    std::map<std::size_t, std::string> readAfterRestart_;
-    std::set<std::size_t> wentOnFrom_;
-    int wentOn_ = 0;
+    // The places the member went on from after a fault (the folder's rows, the time, the step and
+    // what the member had learnt), with what a sandbox started there read: a start at the same place
+    // reads the same and goes the same way, so each is walked once.
+    std::map<std::size_t, std::string> wentOnFrom_;
     void strike(sandbox::StateDatabase& database, std::uint64_t n) const {
         if (fault_ == Fault::RefusedCommit)
             database.refuseCommit(n);
@@ -1755,23 +1753,18 @@ bool FaultedRoad::struckIn(const StepStart& from, std::size_t i, int n, const st
     close(s);
     if (HasFatalFailure()) return true;
     // The file holds what memory showed.
-    const std::string held = stateHeld(folder) + "\n" + std::to_string(clockAt.load());
-    std::string place = held + "\n" + std::to_string(next);
+    std::string place = stateHeld(folder) + "\n" + std::to_string(clockAt.load()) + " " + std::to_string(next);
     for (const auto& [k, v] : vars) place += "\n" + k + "=" + v;
-    const std::size_t heldKey = std::hash<std::string>{}(held), placeKey = std::hash<std::string>{}(place);
-    if (const auto read = readAfterRestart_.find(heldKey);
-        read != readAfterRestart_.end() && wentOnFrom_.count(placeKey)) {
+    const std::size_t placeKey = std::hash<std::string>{}(place);
+    if (const auto read = wentOnFrom_.find(placeKey); read != wentOnFrom_.end()) {
         EXPECT_EQ(read->second, now) << "after a restart";
         return true;
     }
     Sandbox again = openOnDevice(folder);
     const std::string restarted = road_.read(*this, again);
-    readAfterRestart_[heldKey] = restarted;
     EXPECT_EQ(restarted, now) << "after a restart";
-    if (wentOnFrom_.insert(placeKey).second) {
-        ++wentOn_;
-        goOn(again, next);
-    }
+    wentOnFrom_.emplace(placeKey, restarted);
+    goOn(again, next);
     close(again);
     return true;
 }
@@ -1793,7 +1786,7 @@ void FaultedRoad::TestBody() {
         }
     EXPECT_GT(faults, 0) << (commits ? "the road never committed" : "the road ran no statement");
     RecordProperty(commits ? "commits" : "statements", faults);
-    RecordProperty("wentOnFrom", wentOn_);
+    RecordProperty("wentOnFrom", static_cast<int>(wentOnFrom_.size()));
 }
 
 // The road walked whole in one sandbox and the member placing anew at its end: each start serves on a

@@ -61,8 +61,11 @@ protected:
                 std::string amount = row.value("tradeAmount", "");
                 const bool minus = !amount.empty() && amount[0] == '-';
                 if (!amount.empty() && (amount[0] == '-' || amount[0] == '+')) amount.erase(0, 1);
+                // "12", "12.5" and "12.50" alike: the fraction padded to cents.
                 const auto dot = amount.find('.');
-                const std::int64_t value = std::stoll(amount.substr(0, dot)) * 100 + std::stoll(amount.substr(dot + 1));
+                const std::string fraction =
+                    dot == std::string::npos ? "00" : (amount.substr(dot + 1) + "00").substr(0, 2);
+                const std::int64_t value = std::stoll(amount.substr(0, dot)) * 100 + std::stoll(fraction);
                 cents += minus ? -value : value;
             }
         }

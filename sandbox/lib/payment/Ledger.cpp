@@ -589,10 +589,7 @@ Ledger::MovementPage Ledger::movements(const std::string& memberId, bool coupons
         std::vector<Movement> all;
         if (auto it = journal_.find(memberId); it != journal_.end())
             for (const auto& mv : it->second)
-                if (mv.coupons == coupons) {
-                    page.earliest = page.earliest > 0 ? std::min(page.earliest, mv.at) : mv.at;
-                    if (inFlow(mv.amount)) all.push_back(mv);
-                }
+                if (mv.coupons == coupons && inFlow(mv.amount)) all.push_back(mv);
         std::stable_sort(all.begin(), all.end(),
                          [](const Movement& a, const Movement& b) { return a.number > b.number; });
         page.total = static_cast<std::int64_t>(all.size());
@@ -608,12 +605,6 @@ Ledger::MovementPage Ledger::movements(const std::string& memberId, bool coupons
                      .c_str());
         c.bind(1, memberId).bind(2, coupons ? 1 : 0);
         if (c.step()) page.total = c.integer(0);
-    }
-    {
-        SqlStatement e(
-            db_, "SELECT at_ms FROM ledger_movements WHERE member_id = ? AND coupons = ? ORDER BY number LIMIT 1");
-        e.bind(1, memberId).bind(2, coupons ? 1 : 0);
-        if (e.step()) page.earliest = static_cast<double>(e.integer(0)) / 1000;
     }
     SqlStatement m(db_, ("SELECT number, member_id, coupons, amount, at_ms, operation, cashier_type, business, "
                          "description, order_code" +

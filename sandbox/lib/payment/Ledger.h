@@ -198,7 +198,6 @@ public:
     struct MovementPage {
         std::vector<Movement> rows;  // newest first, from `offset` on
         std::int64_t total = 0;      // of the flow asked for
-        double earliest = 0;         // the member's oldest movement of the account, any flow; 0: none
     };
     // One page of them, read alone from the file however long the statement is.
     MovementPage movements(const std::string& memberId, bool coupons, std::int64_t offset, std::int64_t limit,

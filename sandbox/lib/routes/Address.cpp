@@ -19,13 +19,6 @@ constexpr std::size_t kMaxAddresses = 20;
 constexpr std::size_t kMaxConsignee = 20;
 constexpr std::size_t kMaxStreet = 100;
 
-std::size_t addrCharacters(const std::string& text) {
-    std::size_t n = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 struct AddrRegion {
     std::string name, parentId;
     int level = 0;  // 1 province, 2 city, 3 area
@@ -108,9 +101,9 @@ std::string addrRefusal(const AddrRegions& regions, const std::string& consignee
     if (region == regions.end() || !region->second.leaf) return "请选择完整的配送区域";
     // Each refusal names its field as the form labels it, and a limit says what it is.
     if (consignee.empty()) return "请填写收货人姓名";
-    if (addrCharacters(consignee) > kMaxConsignee) return "收货人姓名最多20个字";
+    if (memberCharacters(consignee) > kMaxConsignee) return "收货人姓名最多20个字";
     if (address.empty()) return "请填写详细地址";
-    if (addrCharacters(address) > kMaxStreet) return "详细地址最多100个字";
+    if (memberCharacters(address) > kMaxStreet) return "详细地址最多100个字";
     // The courier texts this number, so it is a mobile one.
     if (!acct::validPhone(phone)) return "联系电话请填写11位手机号码";
     // The form sends neither of these; another client may, within what a postcode and a landline are.

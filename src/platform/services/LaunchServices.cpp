@@ -241,11 +241,9 @@ std::function<void(const std::string&)>& chatViewer() {
 bool QQService::openChat(const std::string& url) {
     if (!isQQInstalled()) return false;
     std::string uin;
-    if (size_t at = url.find("uin="); at != std::string::npos) {
-        size_t end = url.find('&', at);
-        std::string raw = url.substr(at + 4, end == std::string::npos ? std::string::npos : end - at - 4);
-        uin = fnd::url::percentDecode(raw).value_or(raw);
-    }
+    if (auto parsed = fnd::Url::parse(url))
+        for (const auto& [name, value] : parsed->queryItems())
+            if (name == "uin") uin = value;
     ServiceLog::record("qq.chat " + uin);
     if (auto viewer = chatViewer()) viewer(uin);
     return true;

@@ -81,11 +81,9 @@ TEST_F(CommentsListTest, PagesThroughEveryCommentUnderTheHeaderRow) {
     EXPECT_EQ(sent(kListPath, "pageNo"), "2");
     scrollDown();
     EXPECT_EQ(sent(kListPath, "pageNo"), "3");
-    // One row for each comment the sandbox holds of the product, under the header row.
-    const size_t held = static_cast<size_t>(server->catalogue().goodsById(kProduct)->commentCount) +
-                        server->mallState().productComments(kProduct).size();
-    EXPECT_EQ(list->commentsList.size(), held);
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), static_cast<int>(held) + 1);
+    // The product's 29 comments, under the header row.
+    EXPECT_EQ(list->commentsList.size(), 29u);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 30);
     size_t asked = requestCount(kListPath);
     scrollDown();
     EXPECT_EQ(requestCount(kListPath), asked) << "nothing after the last page";
@@ -239,9 +237,6 @@ TEST_F(CommentsListTest, EveryRowReadsWholeOnTheSmallScreen) {
     }
     // The scripted page's ten rows, then the rows the sandbox's pages 2 and 3 gave, as they gave them.
     EXPECT_EQ(sent(kListPath, "pageNo"), "3");
-    const auto held = static_cast<int64_t>(server->catalogue().goodsById("100013")->commentCount +
-                                           server->mallState().productComments("100013").size());
-    const auto sandboxRows = static_cast<size_t>(std::clamp<int64_t>(held - 10, 0, 20));
-    EXPECT_EQ(list->commentsList.size(), 10 + sandboxRows);
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), static_cast<int>(list->commentsList.size()) + 1);
+    EXPECT_EQ(list->commentsList.size(), 30u);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 31);
 }
