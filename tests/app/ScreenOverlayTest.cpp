@@ -113,8 +113,7 @@ protected:
                  page->btId = table;
                  page->billiardsTableInfo = t.tableInfo(table);
                  t.nav->pushViewController(page, false);
-                 t.driver().wait(0.5);
-                 if (!t.tapText("确认开台")) return nullptr;
+                 if (!t.driver().waitForText("确认开台") || !t.tapText("确认开台")) return nullptr;
                  if (!t.until([&] { return page->billiardTisView && t.loadingDone(); })) return nullptr;
                  return page->billiardTisView;
              }},
@@ -135,11 +134,13 @@ protected:
              [](OverlaysLeaveWithTheirScreenTest& t, bool) -> std::shared_ptr<ui::View> {
                  auto search = KXHotelMainViewController::create();
                  t.nav->pushViewController(search, false);
-                 t.driver().wait(0.5);
-                 auto price = t.driver().findByTestId("hotel.priceStar");
-                 if (!price || !t.driver().tap(*price)) return nullptr;
-                 t.driver().wait(0.5);
-                 return t.driver().find<KXHotelPriceConditionView>();
+                 std::shared_ptr<ui::View> price;
+                 if (!t.until([&] { return (price = t.driver().findByTestId("hotel.priceStar")) != nullptr; }) ||
+                     !t.driver().tap(*price))
+                     return nullptr;
+                 std::shared_ptr<KXHotelPriceConditionView> sheet;
+                 t.until([&] { return (sheet = t.driver().find<KXHotelPriceConditionView>()) != nullptr; });
+                 return sheet;
              }},
         };
     }

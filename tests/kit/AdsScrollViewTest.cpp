@@ -167,7 +167,8 @@ TEST_F(AppTestEnv, TheBannersTapOpensThePageShownAndItsTimerWaitsForTheFinger) {
     EXPECT_EQ(banner->curPage, 1);
     driver().touchUp(finger);
     driver().tapAt({160, 144});
-    EXPECT_EQ(ads->clicks.back(), 1);
+    // The finger lifted where it rested is a tap as well: both on the page under it.
+    EXPECT_EQ(ads->clicks, (std::vector<int64_t>{1, 1, 1}));
     EXPECT_EQ(banner->curPage, 1);
     ads->clicks.clear();
 
