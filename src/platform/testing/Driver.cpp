@@ -556,9 +556,6 @@ bool clipCuts(const ui::View& text, const ui::View& p, const gfx::Rect& box) {
     return !(xFits && yFits);
 }
 
-// What a member needs to read is drawn no smaller than this.
-constexpr double kSmallestReadSize = 9;
-
 struct DrawnText {
     const ui::View* view = nullptr;  // the view that draws it
     std::string text;
@@ -610,9 +607,9 @@ std::optional<DrawnText> labelText(const ui::Label& l) {
         gfx::Size need = whole.size();
         d.faults.push_back("cut short" + at + ": needs " + num(need.width) + "x" + num(need.height) +
                            " pt, the label is " + num(b.width()) + "x" + num(b.height()));
-    } else if (shrunk && drawnSize < kSmallestReadSize) {
+    } else if (shrunk && drawnSize < ui::Label::kSmallestShrunkSize) {
         d.faults.push_back("shrunk to " + num(drawnSize) + " pt from " + num(l.font().size) + " pt, below " +
-                           num(kSmallestReadSize) + " pt");
+                           num(ui::Label::kSmallestShrunkSize) + " pt");
     }
     return d;
 }
@@ -673,13 +670,6 @@ std::vector<DrawnText> drawnTexts(const ui::View& v) {
         out.push_back(std::move(d));
     }
     return out;
-}
-
-bool drawsText(const ui::View& v) {
-    if (dynamic_cast<const ui::Label*>(&v) || dynamic_cast<const ui::TextField*>(&v) ||
-        dynamic_cast<const ui::Button*>(&v))
-        return true;
-    return !v.paintedTexts().empty();
 }
 
 // Whether v lays a panel of its own behind what it holds (a toast's dark box, a sheet): a text on it
@@ -822,7 +812,7 @@ std::string checkText(const Driver& driver, const std::shared_ptr<ui::Window>& w
         std::string runsInto;
         for (int i = 0; i < static_cast<int>(order.size()) && runsInto.empty() && mine >= 0; ++i) {
             const ui::View& c = *order[i];
-            if (&c == &tv || isButtonTitle(c) || !drawsText(c)) continue;
+            if (&c == &tv || isButtonTitle(c)) continue;
             // Only texts near its own lines (a text may reach a little past its view's top and bottom).
             gfx::Rect near = windowRect(c, c.bounds());
             near = {near.x() - 2, near.y() - 20, near.width() + 4, near.height() + 40};

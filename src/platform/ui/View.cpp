@@ -489,7 +489,7 @@ void runWhileInWindow(const View& view, fnd::Timer* timer) {
 }
 
 View::PaintedText View::paintedText(const gfx::TextLayout& layout, gfx::Point origin) {
-    PaintedText t{layout.text(), layout.lineBoxes(), layout.isTruncated(), layout.smallestFontSize()};
+    PaintedText t{layout.text(), layout.lineBoxes(), layout.isTruncated()};
     for (auto& line : t.lines) line = line.offset(origin.x, origin.y);
     return t;
 }

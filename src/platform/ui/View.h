@@ -164,7 +164,6 @@ public:
         std::string text;
         std::vector<gfx::Rect> lines;  // each shown line's box in bounds space
         bool cut = false;              // shortened with "…" or lines left out
-        double fontSize = 0;           // the smallest size it is drawn in
     };
     // What a layout drawn with its top-left at origin shows.
     static PaintedText paintedText(const gfx::TextLayout& layout, gfx::Point origin);
