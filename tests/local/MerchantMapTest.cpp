@@ -10,6 +10,7 @@
 #include "local/merchant/LocalCityManager.h"
 #include "local/merchant/SelectCityViewController.h"
 #include "local/order/QRCodeEncoderViewController.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/LocationStandIn.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -43,8 +44,10 @@ protected:
         sdk::DevicePosition::reset();
         KXLocationManager::resetShared();
         LocalCityManager::sharedManager().setCity(std::nullopt);
+        net::Reachability::shared().forceStatus(net::Reachability::Status::ReachableViaWiFi);
     }
     void TearDown() override {
+        net::Reachability::shared().forceStatus(std::nullopt);
         LocalCityManager::sharedManager().setCity(std::nullopt);
         KXLocationManager::resetShared();
         sdk::DevicePosition::reset();
@@ -403,6 +406,24 @@ TEST_F(MerchantMapTest, ASearchFindsByNameAndAFailedOneSaysSoOverTheList) {
     driver().wait(0.5);
     EXPECT_EQ(rows(), 20);
     EXPECT_EQ(requestCount(kListPath), 4u);
+}
+
+// Before the monitor has first looked, the network is not known: the list shows its no-network page
+// and asks for nothing until a reload finds it.
+TEST_F(MerchantMapTest, ANetworkNotYetKnownShowsTheListsNoNetworkPage) {
+    net::Reachability::shared().forceStatus(net::Reachability::Status::Unknown);
+    list = BusinessRootCtrl::create();
+    show(list);
+    ASSERT_TRUE(untilSettled([&] { return blankPageView(*list->view()) != nullptr; }));
+    EXPECT_TRUE(seen("网络异常,请检查网络状态"));
+    EXPECT_EQ(requestCount(kListPath), 0u);
+    auto blank = blankPageView(*list->view());
+    ASSERT_TRUE(blank && blank->reloadButton);
+    net::Reachability::shared().forceStatus(net::Reachability::Status::ReachableViaWiFi);
+    ASSERT_TRUE(driver().tap(*blank->reloadButton));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 1 && loadingDone(); }));
+    EXPECT_FALSE(blankShows(*list->view()));
+    EXPECT_EQ(rows(), 20);
 }
 
 TEST_F(MerchantMapTest, WithoutAPositionTheListAsksForACity) {
