@@ -7,6 +7,7 @@
 #include "local/merchant/BusinessDetailViewController.h"
 #include "local/merchant/BusinessMapViewController.h"
 #include "local/merchant/BusinessRootCtrl.h"
+#include "local/merchant/BusinesslistCell.h"
 #include "local/merchant/LocalCityManager.h"
 #include "local/merchant/SelectCityViewController.h"
 #include "local/order/QRCodeEncoderViewController.h"
@@ -283,6 +284,21 @@ TEST_F(MerchantMapTest, TheHandleOpensTheListAndTheMapGoesFullHeight) {
     // Its back item closes the whole stack.
     std::dynamic_pointer_cast<BusinessRootCtrl>(presented->topViewController())->backToRootViewController();
     ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() == nullptr; }));
+}
+
+// On each screen the pay code floats beside the short list without covering a row's distance.
+TEST_F(MerchantMapTest, ThePayCodeLeavesEveryDistanceOfTheShortListUncovered) {
+    for (const auto& screen : kScreens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        reopenOn(screen);
+        openMap();
+        ASSERT_EQ(map->baseTableView->visibleCells().size(), 4u);
+        for (const auto& row : map->baseTableView->visibleCells()) {
+            auto cell = std::dynamic_pointer_cast<BusinesslistCell>(row);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(driver().drawnTextFault(cell->distanceLabel->text()), "") << cell->distanceLabel->text();
+        }
+    }
 }
 
 TEST_F(MerchantMapTest, AtRestAtItsEndTheListsLastRowsLieClearOfThePayCode) {
