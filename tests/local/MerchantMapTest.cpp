@@ -7,9 +7,11 @@
 #include "local/merchant/BusinessDetailViewController.h"
 #include "local/merchant/BusinessMapViewController.h"
 #include "local/merchant/BusinessRootCtrl.h"
+#include "local/merchant/BusinesslistCell.h"
 #include "local/merchant/LocalCityManager.h"
 #include "local/merchant/SelectCityViewController.h"
 #include "local/order/QRCodeEncoderViewController.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/LocationStandIn.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -43,8 +45,10 @@ protected:
         sdk::DevicePosition::reset();
         KXLocationManager::resetShared();
         LocalCityManager::sharedManager().setCity(std::nullopt);
+        net::Reachability::shared().forceStatus(net::Reachability::Status::ReachableViaWiFi);
     }
     void TearDown() override {
+        net::Reachability::shared().forceStatus(std::nullopt);
         LocalCityManager::sharedManager().setCity(std::nullopt);
         KXLocationManager::resetShared();
         sdk::DevicePosition::reset();
@@ -282,6 +286,21 @@ TEST_F(MerchantMapTest, TheHandleOpensTheListAndTheMapGoesFullHeight) {
     ASSERT_TRUE(untilSettled([&] { return nav->presentedViewController() == nullptr; }));
 }
 
+// On each screen the pay code floats beside the short list without covering a row's distance.
+TEST_F(MerchantMapTest, ThePayCodeLeavesEveryDistanceOfTheShortListUncovered) {
+    for (const auto& screen : kScreens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        reopenOn(screen);
+        openMap();
+        ASSERT_EQ(map->baseTableView->visibleCells().size(), 4u);
+        for (const auto& row : map->baseTableView->visibleCells()) {
+            auto cell = std::dynamic_pointer_cast<BusinesslistCell>(row);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(driver().drawnTextFault(cell->distanceLabel->text()), "") << cell->distanceLabel->text();
+        }
+    }
+}
+
 TEST_F(MerchantMapTest, AtRestAtItsEndTheListsLastRowsLieClearOfThePayCode) {
     openList();
     auto& table = *list->baseTableView;
@@ -403,6 +422,24 @@ TEST_F(MerchantMapTest, ASearchFindsByNameAndAFailedOneSaysSoOverTheList) {
     driver().wait(0.5);
     EXPECT_EQ(rows(), 20);
     EXPECT_EQ(requestCount(kListPath), 4u);
+}
+
+// Before the monitor has first looked, the network is not known: the list shows its no-network page
+// and asks for nothing until a reload finds it.
+TEST_F(MerchantMapTest, ANetworkNotYetKnownShowsTheListsNoNetworkPage) {
+    net::Reachability::shared().forceStatus(net::Reachability::Status::Unknown);
+    list = BusinessRootCtrl::create();
+    show(list);
+    ASSERT_TRUE(untilSettled([&] { return blankPageView(*list->view()) != nullptr; }));
+    EXPECT_TRUE(seen("网络异常,请检查网络状态"));
+    EXPECT_EQ(requestCount(kListPath), 0u);
+    auto blank = blankPageView(*list->view());
+    ASSERT_TRUE(blank && blank->reloadButton);
+    net::Reachability::shared().forceStatus(net::Reachability::Status::ReachableViaWiFi);
+    ASSERT_TRUE(driver().tap(*blank->reloadButton));
+    ASSERT_TRUE(untilSettled([&] { return requestCount(kListPath) == 1 && loadingDone(); }));
+    EXPECT_FALSE(blankShows(*list->view()));
+    EXPECT_EQ(rows(), 20);
 }
 
 TEST_F(MerchantMapTest, WithoutAPositionTheListAsksForACity) {

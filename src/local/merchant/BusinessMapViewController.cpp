@@ -1,5 +1,7 @@
 #include "local/merchant/BusinessMapViewController.h"
 
+#include <algorithm>
+
 #include "HttpKit/Local/LocalHosts.h"
 #include "HttpKit/Local/LocalReply.h"
 #include "account/KXLoginV2ViewController.h"
@@ -376,9 +378,13 @@ void BusinessMapViewController::largenMapView() {
 
 void BusinessMapViewController::createMyQRCode() {
     const double side = adaptiveFontSize({40, 50, 60});
+    // On the taller screens that place lies over the distance of the list's fourth row: the button
+    // then rests just above that row's bottom line, as it does on the small screen.
+    const double fourthRowLine =
+        normalMapHeight() + 3 * BusinesslistCell::mapRowHeight() + BusinesslistCell::mapBottomLineTextTop();
+    const double y = std::min(screenH() - adaptiveFontSize({170, 185, 205}) + 64, fourthRowLine - side);
     auto weak = weakSelf<BusinessMapViewController>();
-    codeImageView = local::payCodeButton(gfx::Rect{screenW() - adaptiveFontSize({50, 60, 75}),
-                                                   screenH() - adaptiveFontSize({170, 185, 205}) + 64, side, side},
+    codeImageView = local::payCodeButton(gfx::Rect{screenW() - adaptiveFontSize({50, 60, 75}), y, side, side},
                                          "localmap.code", [weak] {
                                              if (auto me = weak.lock()) me->myCode();
                                          });

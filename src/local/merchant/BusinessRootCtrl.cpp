@@ -204,7 +204,8 @@ void BusinessRootCtrl::loginEvent() {
 
 void BusinessRootCtrl::getLocalBusinessList() {
     auto weak = weakSelf<BusinessRootCtrl>();
-    if (net::Reachability::shared().status() == net::Reachability::Status::NotReachable) {
+    // A network not yet known counts as none: the page's reload looks again.
+    if (!net::Reachability::shared().isReachable()) {
         configBlankPageHasDataHasErrorReloadButtonBlock(*view(), EaseBlankPageType::NoNetwork, false,
                                                         fnd::Error{"网络异常", 0}, [weak](ui::View&) {
                                                             if (auto me = weak.lock()) me->getLocalBusinessList();

@@ -59,6 +59,15 @@ std::string BusinesslistCell::categoryText(const BusinessListInfo& shop) {
 double BusinesslistCell::listRowHeight() { return adaptiveFontSize({100, 110, 115}); }
 double BusinesslistCell::mapRowHeight() { return adaptiveFontSize({64.5, 75.5, 83.5}); }
 
+namespace {
+double mapBottomLineY() { return BusinesslistCell::mapRowHeight() - adaptiveFontSize({20, 22.5, 30}); }
+}  // namespace
+
+double BusinesslistCell::mapBottomLineTextTop() {
+    // The distance label is 20 points high and centres its one line.
+    return mapBottomLineY() + (20 - adaptiveSystemFont({12, 13, 13}).lineHeight()) / 2;
+}
+
 void BusinesslistCell::fill(const BusinessListInfo& shop) {
     nameLabel->setText(shop.MerchantsName.value_or(""));
     desLabel->setText(shop.Strategy.value_or(""));
@@ -94,8 +103,7 @@ void BusinesslistCell::setWithShopToMapView(const std::shared_ptr<BusinessListIn
     categoryLabel->setFont(adaptiveSystemFont({12, 13, 13}));
     distanceLabel->setFont(adaptiveSystemFont({12, 13, 13}));
     fill(*shop);
-    placeBottomLine(mapRowHeight() - adaptiveFontSize({20, 22.5, 30}), adaptiveFontSize({69.5, 80.5, 83.5}),
-                    mapRowHeight(), 13);
+    placeBottomLine(mapBottomLineY(), adaptiveFontSize({69.5, 80.5, 83.5}), mapRowHeight(), 13);
     setNeedsLayout();
 }
 

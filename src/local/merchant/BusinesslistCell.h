@@ -28,6 +28,8 @@ public:
     // The list's row height: 100, 110 or 115 by the screen's height.
     static double listRowHeight();
     static double mapRowHeight();
+    // Where the text of a map row's bottom line (category, pin and distance) starts, from the row's top.
+    static double mapBottomLineTextTop();
 
     void setWithShop(const std::shared_ptr<BusinessListInfo>& shop);
     void setWithShopToMapView(const std::shared_ptr<BusinessListInfo>& shop);

@@ -29,6 +29,8 @@ KXAfterSaleAddressCell::KXAfterSaleAddressCell(const std::string& reuseIdentifie
     name = addressCellLabel("494949");
     phone = addressCellLabel("494949");
     address = addressCellLabel("494949");
+    // A contact's name wraps like the address: a long one would otherwise be cut.
+    name->setNumberOfLines(0);
     address->setNumberOfLines(0);
     for (auto* l : {&title_, &nameCaption_, &phoneCaption_, &addressCaption_, &name, &phone, &address})
         contentView()->addSubview(*l);
@@ -58,8 +60,8 @@ void KXAfterSaleAddressCell::layoutSubviews() {
     const double valueW = std::max(0.0, w - 10 - valueX);
     double y = title_->frame().maxY() + 10;
     nameCaption_->setFrame({x, y, captionW, lineH});
-    name->setFrame({valueX, y, valueW, lineH});
-    y += lineH + 10;
+    name->setFrame({valueX, y, valueW, std::max(lineH, name->sizeThatFits({valueW, 10000}).height)});
+    y = name->frame().maxY() + 10;
     phoneCaption_->setFrame({x, y, captionW, lineH});
     phone->setFrame({valueX, y, valueW, lineH});
     y += lineH + 10;

@@ -1,5 +1,8 @@
 #include "mall/order/KXMallFullOrderGoodsInfoCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -54,10 +57,14 @@ void KXMallFullOrderGoodsInfoCell::layoutSubviews() {
     KXBaseLineCell::layoutSubviews();
     double w = bounds().width();
     double x = 80, textW = w - x - 10;
-    nameLab->setFrame({x, 6, textW, 34});
-    priceLab->setFrame({x, 42, textW / 2, 18});
-    pointLab->setFrame({x + textW / 2, 42, textW / 2, 18});
-    countLab->setFrame({x, 62, textW / 2, 18});
-    subTotalLab->setFrame({x + textW / 2, 62, textW / 2, 18});
-    subPointLab->setFrame({x, 82, textW, 18});
+    // The name's box holds two lines of its font (34 points would cut the second); the lines below
+    // move down by what it grew.
+    const double nameH = std::max(34.0, std::ceil(2 * nameLab->font().lineHeight()));
+    const double down = nameH - 34;
+    nameLab->setFrame({x, 6, textW, nameH});
+    priceLab->setFrame({x, 42 + down, textW / 2, 18});
+    pointLab->setFrame({x + textW / 2, 42 + down, textW / 2, 18});
+    countLab->setFrame({x, 62 + down, textW / 2, 18});
+    subTotalLab->setFrame({x + textW / 2, 62 + down, textW / 2, 18});
+    subPointLab->setFrame({x, 82 + down, textW, 18});
 }

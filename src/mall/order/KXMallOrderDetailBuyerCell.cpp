@@ -9,6 +9,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+namespace {
+constexpr const char* kReceiverCaption = "收货人：  ";
+}  // namespace
+
 KXMallOrderDetailBuyerCell::KXMallOrderDetailBuyerCell(std::string reuseIdentifier)
     : KXBaseLineCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
     const double w = MainScreen::bounds().width(), s = MainScreen::factor();
@@ -29,6 +33,9 @@ KXMallOrderDetailBuyerCell::KXMallOrderDetailBuyerCell(std::string reuseIdentifi
         contentView()->addSubview(l);
         return l;
     };
+    receiverCaptionLab = label({40, 20, 120, 20});
+    receiverCaptionLab->setText(kReceiverCaption);
+    receiverCaptionLab->setHidden(true);
     receiverLab = label({40, 20, 120, 20});
     receiverLab->setNumberOfLines(0);
     receiverLab->setLineBreakMode(gfx::LineBreakMode::CharWrap);
@@ -62,16 +69,16 @@ double oneLineWidth(const std::string& text) {
     layout.setSingleLine(true);
     return std::ceil(layout.size().width);
 }
-std::string receiverText(const KXAddressInfo& address) { return "收货人：  " + address.realName.value_or(""); }
-// The mobile keeps its one line at the right; the receiver takes the rest of the line and wraps
-// within it, so a long name and the number are both whole.
+// The mobile keeps its one line at the right; the name takes the rest of the line after its caption
+// and wraps within it, so a long name and the number are both whole.
 double mobileWidth(const KXAddressInfo& address) { return oneLineWidth(address.mobile.value_or("")); }
+double captionWidth() { return oneLineWidth(kReceiverCaption); }
 double receiverWidth(const KXAddressInfo& address) {
     const double w = MainScreen::bounds().width();
-    return std::max(60.0, w - 20 - mobileWidth(address) - 10 - 40);
+    return std::max(60.0, w - 20 - mobileWidth(address) - 10 - 40 - captionWidth());
 }
 double receiverHeight(const KXAddressInfo& address) {
-    return std::max(20.0, wrappedHeight(receiverText(address), receiverWidth(address)));
+    return std::max(20.0, wrappedHeight(address.realName.value_or(""), receiverWidth(address)));
 }
 double addressWidth() { return MainScreen::bounds().width() - 10 - (40 + MainScreen::factor() * 70); }
 }  // namespace
@@ -79,13 +86,14 @@ double addressWidth() { return MainScreen::bounds().width() - 10 - (40 + MainScr
 void KXMallOrderDetailBuyerCell::setAdressInfo(const std::shared_ptr<KXAddressInfo>& address) {
     if (address == adressInfo) return;
     adressInfo = address;
+    receiverCaptionLab->setHidden(!address);
     if (!address) {
         receiverLab->setText("");
         mobileLab->setText("");
         addressLab->setText("");
         return;
     }
-    receiverLab->setText(receiverText(*address));
+    receiverLab->setText(address->realName.value_or(""));
     mobileLab->setText(address->mobile.value_or(""));
     addressLab->setText(joinedAddress(*address));
     setNeedsLayout();
@@ -108,7 +116,8 @@ void KXMallOrderDetailBuyerCell::layoutSubviews() {
     const double mobile = mobileWidth(*adressInfo);
     mobileLab->setFrame({w - 20 - mobile, 20, mobile, 20});
     const double receiver = receiverHeight(*adressInfo);
-    receiverLab->setFrame({40, 20, receiverWidth(*adressInfo), receiver});
+    receiverCaptionLab->setFrame({40, 20, captionWidth(), 20});
+    receiverLab->setFrame({receiverCaptionLab->frame().maxX(), 20, receiverWidth(*adressInfo), receiver});
     const double down = receiver - 20;
     addressIcon->setFrame({15, 50 + down, 20, 20});
     captionLab->setFrame({40, 50 + down, s * 70, 20});

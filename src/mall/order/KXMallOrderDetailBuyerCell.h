@@ -19,7 +19,8 @@ public:
     }
     std::shared_ptr<KXAddressInfo> adressInfo;
     std::shared_ptr<ui::ImageView> backgroundImage, receiverIcon, addressIcon;
-    std::shared_ptr<ui::Label> receiverLab, mobileLab, captionLab, addressLab;
+    // The receiver's caption "收货人：  " and name: a long name wraps beside the caption, not under it.
+    std::shared_ptr<ui::Label> receiverCaptionLab, receiverLab, mobileLab, captionLab, addressLab;
     // Refills only for a different record.
     void setAdressInfo(const std::shared_ptr<KXAddressInfo>& address);
     // width / 320 × 90, or taller when the address needs more lines.

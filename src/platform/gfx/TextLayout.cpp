@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontPages.h"
@@ -77,6 +80,57 @@ void pushOutOrphan(PangoLayout* l) {
     PangoLayoutLine* newLast = after == count ? pango_layout_get_line_readonly(l, after - 1) : nullptr;
     if (!newLast || charsOnLine(text, newLast) < 2 || pango_layout_is_ellipsized(l))
         pango_layout_set_attributes(l, kept);
+    pango_attr_list_unref(kept);
+}
+
+// Where each run of a number starts and ends (bytes): digits, with a point or comma between two
+// of them ("1206", "1.82", "12,800").
+std::vector<std::pair<size_t, size_t>> numberRuns(const char* text) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    const char* end = text + std::strlen(text);
+    const char* p = text;
+    while (p < end) {
+        if (!g_unichar_isdigit(g_utf8_get_char(p))) {
+            p = g_utf8_next_char(p);
+            continue;
+        }
+        const char* start = p;
+        int digits = 0;
+        while (p < end) {
+            gunichar c = g_utf8_get_char(p);
+            const char* next = g_utf8_next_char(p);
+            if (g_unichar_isdigit(c)) {
+                ++digits;
+            } else if (!((c == '.' || c == ',') && next < end && g_unichar_isdigit(g_utf8_get_char(next)))) {
+                break;
+            }
+            p = next;
+        }
+        if (digits > 1) runs.emplace_back((size_t)(start - text), (size_t)(p - text));
+    }
+    return runs;
+}
+
+// Char wrap (and a word too long for its line) may break anywhere, also inside a number: "B座1"
+// over "206". A number stays on one line; where one is wider than the line itself it still breaks.
+void keepNumbersWhole(PangoLayout* l, double maxWidth) {
+    auto runs = numberRuns(pango_layout_get_text(l));
+    if (runs.empty()) return;
+    PangoAttrList* original = pango_layout_get_attributes(l);
+    PangoAttrList* kept = original ? pango_attr_list_copy(original) : pango_attr_list_new();
+    PangoAttrList* whole = pango_attr_list_copy(kept);
+    for (auto [start, end] : runs)
+        pango_attr_list_insert(whole, ranged(pango_attr_allow_breaks_new(FALSE), start, end));
+    pango_layout_set_attributes(l, whole);
+    pango_attr_list_unref(whole);
+    const int limit = pangoUnits(maxWidth);
+    bool overflows = false;
+    for (GSList* line = pango_layout_get_lines_readonly(l); line && !overflows; line = line->next) {
+        PangoRectangle logical;
+        pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(line->data), nullptr, &logical);
+        overflows = logical.width > limit;
+    }
+    if (overflows) pango_layout_set_attributes(l, kept);
     pango_attr_list_unref(kept);
 }
 }  // namespace
@@ -194,6 +248,9 @@ void TextLayout::build() const {
             pango_attr_list_insert(attrs, ranged(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end));
         if (a.strikethrough) pango_attr_list_insert(attrs, ranged(pango_attr_strikethrough_new(TRUE), start, end));
     }
+    // A word broken across lines keeps its characters as they are: no hyphen is drawn that the
+    // text does not hold (an e-mail or web address would read wrong).
+    pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
     pango_layout_set_attributes(l, attrs);
     pango_attr_list_unref(attrs);
 
@@ -234,6 +291,7 @@ void TextLayout::build() const {
             pango_layout_set_height(l, INT_MIN);
     }
 
+    if (hasWidth && !oneLine) keepNumbersWhole(l, maxWidth_);
     if (hasWidth && !oneLine && !pango_layout_is_ellipsized(l)) pushOutOrphan(l);
 
     b->truncated = pango_layout_is_ellipsized(l);

@@ -6,6 +6,7 @@
 #include "mall/aftersale/KXAfterSaleLogisticsViewController.h"
 #include "mall/aftersale/KXMallApplyAfterSaleServiceViewController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
 
 namespace {
@@ -91,6 +92,22 @@ TEST_F(AfterSaleDetailTest, ShowsTheCaseAndItsActionsFromTheRight) {
     ASSERT_TRUE(driver().tap(*back));
     ASSERT_TRUE(
         driver().waitUntil([&] { return !detail->presentedViewController() && !nav->presentedViewController(); }));
+}
+
+// The longest contact name the form takes wraps in its place; the mobile and the address follow below.
+TEST_F(AfterSaleDetailTest, ALongContactNameIsShownWholeAboveTheMobile) {
+    const std::string name = "欧阳慕容雪晴代收转交前台值班室保安大叔叔";
+    open(apply(1, 1, 1, "", name));
+    driver().scroll(*detail->tableView, 0, 400);
+    driver().wait(1);
+    for (const auto& text : {name, std::string("13800138000"), std::string("北京市北京市东城区东长安街1号")})
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+    auto shownName = std::dynamic_pointer_cast<ui::Label>(driver().findByText(name));
+    auto mobile = driver().findByText("13800138000");
+    ASSERT_TRUE(shownName && mobile);
+    EXPECT_GT(shownName->drawnTextRect().height(), 30) << "two lines";
+    EXPECT_GE(mobile->convertRectTo(mobile->bounds(), nullptr).minY(),
+              shownName->convertRectTo(shownName->bounds(), nullptr).maxY());
 }
 
 TEST_F(AfterSaleDetailTest, CancelAsksThenPostsOnceAndGoesBack) {

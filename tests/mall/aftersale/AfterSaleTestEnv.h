@@ -66,14 +66,15 @@ protected:
     }
 
     // Files a case through the application request, as the form does.
-    std::string apply(int kind, int quantity = 1, int photos = 2, const std::string& line = "") {
+    std::string apply(int kind, int quantity = 1, int photos = 2, const std::string& line = "",
+                      const std::string& contact = "张伟") {
         auto req = KXApplyAfterSaleServiceReq::create();
         req->orderCode = childCode;
         req->orderItemId = line.empty() ? lineId : line;
         req->operationType = kind;
         req->quantity = quantity;
         req->remark = "外包装破损，商品有划痕";
-        req->contactName = "张伟";
+        req->contactName = contact;
         req->contactMobile = "13800138000";
         req->contactProvinceCode = "110000";
         req->contactCityCode = "110100";

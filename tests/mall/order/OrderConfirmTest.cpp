@@ -8,6 +8,7 @@
 #include "address/KXDeliveryAddressViewController.h"
 #include "mall/order/KXExpressSelectViewController.h"
 #include "mall/order/KXMallCartViewController.h"
+#include "mall/order/KXMallFullOrderGoodsInfoCell.h"
 #include "mall/order/KXMallFullOrderSectionView.h"
 #include "mall/order/KXMallFullOrderViewController.h"
 #include "mall/order/KXMallOrderListViewController.h"
@@ -116,6 +117,27 @@ TEST_F(OrderConfirmTest, ALongStoreNameIsDrawnWholeBesideItsSubtotal) {
         EXPECT_EQ(driver().drawnTextFault(c.subtotal), "");
         header->removeFromSuperview();
     }
+}
+
+// A name of two lines is read whole in the product row, the price line below it.
+TEST_F(OrderConfirmTest, AProductNameOfTwoLinesIsDrawnWhole) {
+    show(ui::ViewController::create());
+    auto cell = std::make_shared<KXMallFullOrderGoodsInfoCell>("goods");
+    cell->setFrame({0, 100, 320, 106});
+    auto line = KXMallCartProduct::create();
+    line->productName = "赤水河 53度酱香型白酒 十年陈酿 礼盒版";
+    line->salePrice = "1899.00";
+    line->salePoints = "152";
+    line->quantity = "2";
+    cell->setGoodsInfo(line);
+    app->window().addSubview(cell);
+    driver().runLoop();
+    EXPECT_EQ(driver().drawnTextFault("赤水河 53度酱香型白酒 十年陈酿 礼盒版"), "");
+    EXPECT_GT(cell->nameLab->drawnTextRect().height(), 30) << "two lines";
+    EXPECT_EQ(driver().drawnTextFault("价格：¥1899.00"), "");
+    EXPECT_EQ(driver().drawnTextFault("小计:¥3798.00"), "");
+    EXPECT_GE(cell->priceLab->frame().minY(), cell->nameLab->frame().maxY());
+    EXPECT_LE(cell->subPointLab->frame().maxY(), 106);
 }
 
 TEST_F(OrderConfirmTest, FreightIsPricedOnTheStoresOwnAmountAndAddsToTheTotal) {

@@ -3,6 +3,7 @@
 #include "mall/guarantee/KXExpensiveAlertViewController.h"
 #include "mall/guarantee/KXIndemnityProgressViewController.h"
 #include "mall/order/KXMallLogisticsTrackViewController.h"
+#include "mall/order/KXMallOrderDetailBuyerCell.h"
 #include "mall/order/KXMallOrderDetailGoodsCell.h"
 #include "mall/order/KXMallOrderDetailViewController.h"
 #include "mall/order/MallOrdersTestEnv.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "sandbox/lib/Scripted.h"
 
 namespace {
@@ -61,7 +63,8 @@ TEST_F(OrderDetailTest, AStoreOrderShowsStatusAddressStoreAndLines) {
     EXPECT_TRUE(seen("订单状态：待收货"));
     EXPECT_TRUE(seen("订单金额：￥" + sandbox::moneyText(child.total) + "+" + std::to_string(child.points) +
                      "现金券（含运费）"));
-    EXPECT_TRUE(seen("收货人：  张伟"));
+    EXPECT_TRUE(seen("收货人：  "));
+    EXPECT_TRUE(seen("张伟"));
     EXPECT_TRUE(seen("13800001111"));
     EXPECT_TRUE(seen("广东深圳市南山区科技园南路88号"));
     EXPECT_TRUE(seen(child.storeName));
@@ -73,6 +76,30 @@ TEST_F(OrderDetailTest, AStoreOrderShowsStatusAddressStoreAndLines) {
     EXPECT_TRUE(barShows("查看物流"));
     EXPECT_TRUE(barShows("确认收货"));
     EXPECT_TRUE(detail->handleView->leftBtn->isHidden());
+}
+
+// A receiver's name of two lines: both start beside the caption, and the address moves down for them.
+TEST_F(OrderDetailTest, ALongReceiverWrapsBesideItsCaption) {
+    show(ui::ViewController::create());
+    auto cell = KXMallOrderDetailBuyerCell::create();
+    auto address = KXAddressInfo::create();
+    address->realName = "欧阳慕容雪晴代收转交前台值班室保安大叔叔";
+    address->mobile = "13912340000";
+    address->provinceName = "广东";
+    address->cityName = "深圳市";
+    address->address = "科技园南区高新南七道18号";
+    cell->setAdressInfo(address);
+    cell->setFrame({0, 100, 320, KXMallOrderDetailBuyerCell::heightFor(address)});
+    app->window().addSubview(cell);
+    driver().runLoop();
+    for (const char* text : {"收货人：  ", "欧阳慕容雪晴代收转交前台值班室保安大叔叔", "13912340000",
+                             "广东深圳市科技园南区高新南七道18号"})
+        EXPECT_EQ(driver().drawnTextFault(text), "") << text;
+    const auto name = cell->receiverLab->convertRectTo(cell->receiverLab->drawnTextRect(), nullptr);
+    const auto caption = cell->receiverCaptionLab->convertRectTo(cell->receiverCaptionLab->drawnTextRect(), nullptr);
+    EXPECT_GT(name.height(), 30) << "two lines";
+    EXPECT_GE(name.minX(), caption.maxX() - 0.5) << "no line under the caption";
+    EXPECT_GE(cell->addressLab->frame().minY(), cell->receiverLab->frame().maxY());
 }
 
 TEST_F(OrderDetailTest, AMainOrderRecordOfTheListOpensTheSameScreen) {

@@ -213,3 +213,89 @@ TEST(Text, InvalidUtf8StillMeasuresAndDraws) {
     Image img = Image::draw(l.size(), 1, [&](Context& ctx) { l.draw(ctx, {0, 0}); });
     EXPECT_FALSE(gfxtest::inkBounds(img).isEmpty());
 }
+
+namespace gfxtest {
+
+struct DrawnLine {
+    std::string text;
+    double width;
+};
+
+// The lines a layout shows: the characters of each and the width it takes.
+std::vector<DrawnLine> drawnLines(const TextLayout& l) {
+    std::vector<DrawnLine> out;
+    PangoLayout* layout = l.pangoLayout();
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* it = pango_layout_get_lines_readonly(layout); it; it = it->next) {
+        auto* line = static_cast<PangoLayoutLine*>(it->data);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        out.push_back({std::string(text + line->start_index, static_cast<size_t>(line->length)),
+                       logical.width / double(PANGO_SCALE)});
+    }
+    return out;
+}
+
+}  // namespace gfxtest
+
+// A wrapped line draws its own characters and nothing more: no hyphen where an address breaks
+// inside a word, every line within the width, and the lines together are the text.
+TEST(Text, WrappedLinesDrawTheirOwnCharactersOnly) {
+    struct Case {
+        const char* text;
+        double width;
+        LineBreakMode mode;
+    };
+    const Case cases[] = {
+        {"ouyang.murong.sima.zhangsun.mingyue@hangzhou-branch.example.com", 150, LineBreakMode::WordWrap},
+        {"ouyang.murong.sima.zhangsun.mingyue@hangzhou-branch.example.com", 150, LineBreakMode::CharWrap},
+        {"https://m.vantoria.example.com/activity/summerpromotionforclubmembers/index.html", 120,
+         LineBreakMode::WordWrap},
+        {"请访问 https://m.vantoria.example.com/activity/summerpromotionforclubmembers 了解详情", 120,
+         LineBreakMode::CharWrap},
+        // A number wider than its line still breaks.
+        {"运单号123456789012345678901234567890", 100, LineBreakMode::CharWrap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        TextLayout l(c.text, Font::system(14));
+        l.setMaxWidth(c.width);
+        l.setLineBreakMode(c.mode);
+        const auto lines = gfxtest::drawnLines(l);
+        ASSERT_GT(lines.size(), 1u);
+        std::string joined;
+        for (const auto& line : lines) {
+            joined += line.text;
+            EXPECT_LE(line.width, c.width + 0.01) << line.text;
+            TextLayout alone(line.text, Font::system(14));
+            alone.setSingleLine(true);
+            EXPECT_NEAR(line.width, alone.exactSize().width, 0.5) << "drawn beyond its characters: " << line.text;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
+}
+
+// A number stays on one line where the characters around it may break: "B座1206" never reads
+// "B座1" over "206".
+TEST(Text, ANumberIsNotBrokenAcrossLines) {
+    struct Case {
+        const char* text;
+        double width;
+        LineBreakMode mode;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"9栋B座1206室", 70, LineBreakMode::CharWrap, {"9栋B座", "1206室"}},
+        {"9栋B座1206室", 70, LineBreakMode::WordWrap, {"9栋B座", "1206室"}},
+        {"距您1.82km", 50, LineBreakMode::CharWrap, {"距您", "1.82km"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        TextLayout l(c.text, Font::system(14));
+        l.setMaxWidth(c.width);
+        l.setLineBreakMode(c.mode);
+        std::vector<std::string> texts;
+        for (const auto& line : gfxtest::drawnLines(l)) texts.push_back(line.text);
+        EXPECT_EQ(texts, c.lines);
+    }
+}
