@@ -79,7 +79,8 @@ std::shared_ptr<ui::TableViewCell> KXModiyPsdViewController::cellForRowAtIndexPa
         cell = KXInputCell::createWithStyleReuseIdentifier(ui::TableViewCellStyle::Default, "modifyCell");
         cell->nameLab->setFrame({20, 20, 70, 20});
         cell->nameLab->setFont(gfx::Font::system(16));
-        cell->textField->setFrame({90, 20, 220, 20});
+        // As tall as a line of the field's font: a lower frame clips the dots.
+        cell->textField->setFrame({90, 15, 220, 30});
         cell->textField->font = gfx::Font::system(16);
         cell->textField->clearButtonMode = ui::TextFieldViewMode::WhileEditing;
         cell->textField->keyboardType = ui::KeyboardType::NumbersAndPunctuation;

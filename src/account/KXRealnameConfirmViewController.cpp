@@ -79,6 +79,7 @@ std::shared_ptr<ui::TableViewCell> KXRealnameConfirmViewController::cellForRowAt
     auto cell = std::dynamic_pointer_cast<KXLoginV2InputCell>(table.dequeueReusableCell("input"));
     cell->textLabel()->setText(ip.row == 0 ? "真实姓名" : "身份证号码");
     cell->textField->tag = ip.row == 0 ? kRealNameTag : kIdNumberTag;
+    cell->textField->testId = ip.row == 0 ? "realname-name" : "realname-id";
     cell->textField->setText(ip.row == 0 ? realname : idNum);
     cell->textField->delegate = std::weak_ptr<ui::TextFieldDelegate>(self<KXRealnameConfirmViewController>());
     return cell;

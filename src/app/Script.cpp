@@ -185,6 +185,31 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         why = reason;
         return false;
     };
+    // A point named from the screen's edges, so one walk taps the same control on either screen size:
+    // "X Y" from the left and top, "right-N" and "bottom-N" from the other edges, "N%" a share of the
+    // screen's width or height.
+    const gfx::Size screen = driver().window().bounds().size;
+    auto coordinate = [&](size_t i, bool across) -> std::optional<double> {
+        std::string word = arg(i);
+        const double extent = across ? screen.width : screen.height;
+        const std::string far = across ? "right-" : "bottom-";
+        const bool fromFar = word.rfind(far, 0) == 0, share = !word.empty() && word.back() == '%';
+        if (fromFar) word.erase(0, far.size());
+        if (share) word.pop_back();
+        char* end = nullptr;
+        const double n = std::strtod(word.c_str(), &end);
+        if (word.empty() || *end || !(n >= 0)) return std::nullopt;
+        return fromFar ? extent - n : share ? extent * n / 100 : n;
+    };
+    std::optional<gfx::Point> points[2];
+    auto at = [&](size_t first, int count) {
+        for (int k = 0; k < count; ++k) {
+            auto x = coordinate(first + 2 * k, true), y = coordinate(first + 2 * k + 1, false);
+            if (!x || !y) return fail("\"" + arg(first + 2 * k) + " " + arg(first + 2 * k + 1) + "\" is not a point");
+            points[k] = gfx::Point{*x, *y};
+        }
+        return true;
+    };
     // What a member would not see of the view showing text ("" when it is drawn whole).
     auto shown = [&](const std::shared_ptr<ui::View>& v) { return v ? driver().checkDrawnText(*v) : "not on screen"; };
     if (verb == "tap") return driver().tap(arg(1)) ? true : fail("nothing to tap");
@@ -195,13 +220,15 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
         return v && driver().longPress(*v) ? true : fail("no view with that test id to press");
     }
     if (verb == "tap_at") {
-        driver().tapAt({num(1), num(2)});
+        if (!at(1, 1)) return false;
+        driver().tapAt(*points[0]);
         return true;
     }
     if (verb == "double_tap_at") {
         // Two touches in quick succession, the second carrying its tap count, as a finger taps twice.
-        driver().tapAt({num(1), num(2)}, 1);
-        driver().tapAt({num(1), num(2)}, 2);
+        if (!at(1, 1)) return false;
+        driver().tapAt(*points[0], 1);
+        driver().tapAt(*points[0], 2);
         return true;
     }
     if (verb == "answer") return driver().answerAlert(arg(1)) ? true : fail("no such alert button");
@@ -223,7 +250,8 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     if (verb == "type_remembered") return driver().typeText(remembered_) ? true : fail("no text field is focused");
     if (verb == "back") return goBack(driver().window()) ? true : fail("nothing to go back from");
     if (verb == "drag") {
-        settledDrag(driver(), {num(1), num(2)}, {num(3), num(4)});
+        if (!at(1, 2)) return false;
+        settledDrag(driver(), *points[0], *points[1]);
         return true;
     }
     if (verb == "scroll_to") {
@@ -251,7 +279,8 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
     }
     if (verb == "swipe") {
         // A quick stroke, as a finger flicks a pull handle.
-        driver().swipe({num(1), num(2)}, {num(3), num(4)});
+        if (!at(1, 2)) return false;
+        driver().swipe(*points[0], *points[1]);
         return true;
     }
     if (verb == "swipe_to") {
@@ -269,9 +298,10 @@ bool WalkScript::step(const std::vector<std::string>& w, const std::string& line
             }
             return false;
         };
+        if (!at(2, 2)) return false;
         for (int i = 0; i < 12; ++i) {
             if (whole()) return true;
-            settledDrag(driver(), {num(2), num(3)}, {num(4), num(5)});
+            settledDrag(driver(), *points[0], *points[1]);
             if (!driver().waitIdle()) return fail("the app did not settle: " + driver().busyReason());
         }
         return whole() ? true : fail("no page \"" + arg(1) + "\" came");

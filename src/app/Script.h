@@ -24,6 +24,8 @@
 //   they held at once since the start) restart (ends the app and starts it again over the same data folder and sandbox)
 //   restart_sandbox (the club's servers restart: the embedded sandbox starts again over its state folder)
 //   time_passes MINUTES (the member leaves the phone that long: the app's clock, and the sandbox's, move on)
+// A point's coordinates are points from the left and top, "right-N" and "bottom-N" from the other
+// edges, or "N%" of the screen's width or height.
 // Returns the number of failed steps (unknown commands fail too).
 class WalkScript {
 public:

@@ -17,6 +17,8 @@ void KXFlowerContactPickerViewController::viewDidLoad() {
     tableView->setDataSource(weakSelf<KXFlowerContactPickerViewController>());
     tableView->setDelegate(weakSelf<KXFlowerContactPickerViewController>());
     tableView->testId = "flower.contacts";
+    // The view is laid under the bar after it loads: the list keeps to it, its last row above the screen's foot.
+    tableView->autoresizingMask = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
     view()->addSubview(tableView);
 }
 

@@ -54,8 +54,8 @@ void KXCustomNavItemViewController::viewDidLoad() {
     checkTheme();
     if (leftItemType == 2) {
         auto b = barButton();
-        b->setBackgroundImageForState(kitImage("bg_topbar_btn.png"), ui::ControlStateBit::Normal);
-        b->setImageForState(kitImage("icon_top_cancer.png"), ui::ControlStateBit::Normal);
+        // The white cross of the app's own pictures, on the bar's red.
+        b->setImageForState(kitImage("icon_close2"), ui::ControlStateBit::Normal);
         b->adjustsImageWhenHighlighted = false;
         std::weak_ptr<KXCustomNavItemViewController> weak = weakSelf<KXCustomNavItemViewController>();
         b->addTarget(

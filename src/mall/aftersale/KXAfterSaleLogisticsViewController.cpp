@@ -65,7 +65,8 @@ void KXAfterSaleLogisticsViewController::loadView() {
     codeField->testId = "waybill-field";
     codeCell_->contentView()->addSubview(codeField);
     auto scan = ui::Button::createWithType(ui::ButtonType::Custom);
-    scan->setFrame({v->bounds().width() - 48, 7, 48, 30});
+    // At the cell's own right edge: its margin follows the cell as the table widens it.
+    scan->setFrame({codeCell_->contentView()->bounds().width() - 48, 7, 48, 30});
     scan->autoresizingMask = ui::Autoresizing::FlexibleLeftMargin;
     scan->setImageForState(kitImage("scanner_bar_icon"), ui::ControlStateBit::Normal);
     scan->testId = "waybill-scan";

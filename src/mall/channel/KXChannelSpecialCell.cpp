@@ -46,6 +46,7 @@ std::shared_ptr<ui::View> KXChannelSpecialCell::viewForItemAtIndex(ui::Carousel&
     auto entry = ui::ImageView::create(gfx::Rect{0, 0, b.width() / 3, b.height()});
     entry->setBackgroundColor(gfx::Color::red());
     entry->setClipsToBounds(true);
+    entry->testId = "channel.special-" + std::to_string(index);
     if (index >= 0 && static_cast<size_t>(index) < items.size() && items[static_cast<size_t>(index)])
         mallhome::loadPicture(entry, items[static_cast<size_t>(index)]->image.value_or(""), mallhome::loadingImage());
     return entry;

@@ -8,8 +8,10 @@ KXMallHomeBrandAdsCell::KXMallHomeBrandAdsCell() : ui::CollectionViewCell("brand
     setBackgroundColor(gfx::Color::white());
     button1 = mallhome::pictureButton({});
     button1->tag = 1;
+    button1->testId = "mallhome.brandday-1";
     button2 = mallhome::pictureButton({});
     button2->tag = 2;
+    button2->testId = "mallhome.brandday-2";
     line_ = mallhome::lineView({});
     contentView()->addSubview(button1);
     contentView()->addSubview(button2);

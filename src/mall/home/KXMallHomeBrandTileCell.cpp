@@ -1,5 +1,9 @@
 #include "mall/home/KXMallHomeBrandTileCell.h"
 
+#include <string>
+
+#include "platform/ui/Button.h"
+
 KXMallHomeBrandTileCell::KXMallHomeBrandTileCell()
     : PictureTileCell("brandTile", 7, [](double w, double h) {
           Arrangement a;
@@ -17,4 +21,6 @@ KXMallHomeBrandTileCell::KXMallHomeBrandTileCell()
                      {0.4 * w, 2 * t, 0.6 * w, 0.5},
                      {0, h - 0.5, w, 0.5}};
           return a;
-      }) {}
+      }) {
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->testId = "mallhome.brand-" + std::to_string(i + 1);
+}
