@@ -58,7 +58,11 @@ void EmployeeOrderTabView::pageTaken(size_t added, const std::optional<fnd::Erro
     if (!error && added > 0) {
         if (tableView) tableView->reloadData();
     } else {
-        if (!error) loadFinish = true;
+        if (!error) {
+            loadFinish = true;
+            // Only a page that brought orders moves the list on.
+            if (pageNumber > 1) --pageNumber;
+        }
         if (footer) footer->stopLoadMore();
     }
     if (orderCount() > 0 || !tableView) return;

@@ -112,6 +112,8 @@ void KXFlowerOrderListViewController::updateViewWithData(
     const std::optional<std::vector<std::shared_ptr<KXFlowerOrderSummary>>>& data,
     const std::optional<fnd::Error>& error) {
     hasMore = data && !data->empty();
+    // Only a page that brought records moves the list on.
+    if (!hasMore && page > 1) --page;
     footer->stopLoadMore();
     if (hasMore) {
         recommendList.insert(recommendList.end(), data->begin(), data->end());

@@ -156,6 +156,8 @@ void KXCICarBrandListViewController::received(const RequestResult& result, const
     const std::vector<KXCICarBrandInfo> none;
     const auto& models = !error && reply ? reply->typeList : none;
     hasMore = !models.empty();
+    // Only a page that brought records moves the list on.
+    if (!hasMore && pageNumber > 1) --pageNumber;
     if (!models.empty()) {
         tableView->setHidden(false);
         if (nullView) nullView->setHidden(true);

@@ -129,6 +129,8 @@ void KXCIOrderListViewController::loadOrderData() {
 void KXCIOrderListViewController::updateWithPage(const std::vector<std::shared_ptr<KXCIOrderDetail>>& page,
                                                  const std::optional<fnd::Error>& error) {
     hasMore = !page.empty();
+    // Only a page that brought records moves the list on.
+    if (!hasMore && pageNumber > 1) --pageNumber;
     if (!page.empty()) {
         tableView->setHidden(false);
         nullView->setHidden(true);

@@ -222,8 +222,10 @@ void KXAroundMallListViewController::sendRequest() {
     sendBusy(
         listRequest, self(), [this](bool busy) { isLoading = busy; },
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
-            pageNumber = requestedPage_;
             auto reply = result.as<KXQRCodeGetShopListResponse>();
+            // Only a page that brought shops moves the list on.
+            if (!error && reply && reply->status == 200 && reply->shopList && !reply->shopList->empty())
+                pageNumber = requestedPage_;
             if (!error && reply && reply->status == 200)
                 updateWithData(reply->shopList, error);
             else

@@ -184,6 +184,8 @@ void KXMeituanOrderListViewController::updateTableviewWithHotelOrders(
     isLoading = false;
     bool came = orders && !orders->empty();
     loadFinish = !came;
+    // Only a page that brought records moves the list on.
+    if (!came && pageNumber > 1) --pageNumber;
     footer->stopLoadMore();
     if (came) {
         orderArray.insert(orderArray.end(), orders->begin(), orders->end());

@@ -136,6 +136,8 @@ void KXTaxiOrderListViewController::received(const std::vector<std::shared_ptr<K
         if (tableView) tableView->setHidden(items.empty());
     } else {
         sort(items);
+        // Only a page that brought orders moves the list on.
+        if (items.empty() && pageNo > 1) --pageNo;
         if (loadMoreFooter) {
             loadMoreFooter->endRefreshing();
             loadMoreFooter->setHidden(!full);

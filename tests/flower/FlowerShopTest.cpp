@@ -115,18 +115,14 @@ TEST_F(FlowerListTest, PagesRunUntilAnEmptyPageAndRowsShowTheFlower) {
     EXPECT_EQ(driver().drawnTextFault("¥238.00"), "");
     EXPECT_EQ(driver().drawnTextFault("    赠送现金券:48"), "");
 
-    scrollToEnd();
-    scrollToEnd();
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 29);
-    EXPECT_EQ(sent(kSearchPath, "pageNo"), "3");
-    // The short third page did not end paging; the empty fourth does.
-    EXPECT_TRUE(list->hasMore);
-    scrollToEnd();
+    // Dragged to its end: the short third page does not end paging, the empty fourth does, and
+    // nothing follows it.
+    EXPECT_EQ(AppTestEnv::scrollToEnd(
+                  *list->tableView, kSearchPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return !list->hasMore; }),
+              3u);
     EXPECT_EQ(sent(kSearchPath, "pageNo"), "4");
-    EXPECT_FALSE(list->hasMore);
-    size_t asked = requestCount(kSearchPath);
-    scrollToEnd();
-    EXPECT_EQ(requestCount(kSearchPath), asked);
+    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 29);
     EXPECT_EQ(list->footer->loadText->text(), "加载完成");
 }
 

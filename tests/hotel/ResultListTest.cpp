@@ -41,17 +41,14 @@ TEST_F(HotelResultListTest, PagesTwentyAtATimeUntilAPageComesBackEmpty) {
     EXPECT_EQ(list->hotelList.size(), 20u);
     EXPECT_EQ(list->title(), "酒店列表");
     EXPECT_EQ(sent(kSearchPath, "pageNo"), "1");
-    scrollToEnd();
-    EXPECT_EQ(list->hotelList.size(), 30u);
-    EXPECT_EQ(sent(kSearchPath, "pageNo"), "2");
-    scrollToEnd();
+    // Dragged to its end: page 2 brings 10, an empty page 3 ends the list, and nothing follows.
+    EXPECT_EQ(AppTestEnv::scrollToEnd(
+                  *list->tableView, kSearchPath, [&] { return !list->loading && loadingDone(); },
+                  [&] { return !list->more; }),
+              2u);
     EXPECT_EQ(sent(kSearchPath, "pageNo"), "3");
     EXPECT_EQ(list->hotelList.size(), 30u);
     EXPECT_EQ(footerText(), "加载完成");
-    size_t asked = requestCount(kSearchPath);
-    scrollToEnd();
-    scrollToEnd();
-    EXPECT_EQ(requestCount(kSearchPath), asked);
     EXPECT_FALSE(hubShowing());
 }
 

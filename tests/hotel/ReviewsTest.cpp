@@ -201,19 +201,23 @@ TEST_F(HotelReviewsTest, WithoutASummaryTheScoresReadZeroAndNoFurtherPageIsAsked
     EXPECT_EQ(requestCount(kCommentPath), 2u);
 }
 
-TEST_F(HotelReviewsTest, APageWithoutReviewsLeavesTheListAndTheNextScrollAsksTheFollowingPage) {
+// A page that brings no review ends the list, whatever the summary still counts: slow drags at its
+// end ask for nothing more, and the page number stays where the last reviews left it.
+TEST_F(HotelReviewsTest, APageWithoutReviewsEndsTheListWhateverTheCountSays) {
     openReviews("300007");
     server->script(
         kCommentPath,
         sandbox::Scripted::withJson(commentReply(nlohmann::ordered_json{{"RatingAll", "4.9"}, {"ratingCount", "25"}},
                                                  nlohmann::ordered_json::array())),
         1);
-    scrollToEnd();
+    EXPECT_EQ(AppTestEnv::scrollToEnd(
+                  *page->tableView, kCommentPath, [&] { return !page->loading && loadingDone(); },
+                  [&] { return page->ended; }),
+              1u);
     EXPECT_EQ(sent(kCommentPath, "page"), "2");
+    EXPECT_EQ(page->pageNumber, 1);
     EXPECT_EQ(rows(), 10);
-    scrollToEnd();
-    EXPECT_EQ(sent(kCommentPath, "page"), "3");
-    EXPECT_EQ(rows(), 15);
+    EXPECT_EQ(footerText(), "加载完成");
 }
 
 TEST_F(HotelReviewsTest, AReviewShowsItsOwnScoresAndItsRowGrowsWithItsText) {

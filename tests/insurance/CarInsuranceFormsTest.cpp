@@ -289,28 +289,19 @@ protected:
         fill("请输入关键字点击查询", keyword);
         ASSERT_TRUE(tapId("ci.search"));
     }
-    void scrollToEnd(const std::shared_ptr<KXCICarBrandListViewController>& s) {
-        auto& table = *s->tableView;
-        table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height())});
-    }
 };
 
 TEST_F(CarModelSearchTest, TheListGrowsByPagesUntilAnEmptyOne) {
     auto s = open();
     search("");
     ASSERT_TRUE(until([&] { return s->carTypeList.size() == 20 && loadingDone(); }));
-    scrollToEnd(s);
-    ASSERT_TRUE(until([&] { return s->carTypeList.size() == 40 && loadingDone(); }));
-    scrollToEnd(s);
-    ASSERT_TRUE(until([&] { return s->carTypeList.size() == 52 && loadingDone(); }));
-    scrollToEnd(s);
-    ASSERT_TRUE(until([&] { return requestCount(kModelPath) == 4 && !s->isLoading; }));
-    driver().wait(0.3);
-    EXPECT_FALSE(s->hasMore);
+    // Dragged to its end: pages 2 and 3 bring 32, an empty page 4 ends the list, and nothing follows.
+    EXPECT_EQ(
+        AppTestEnv::scrollToEnd(
+            *s->tableView, kModelPath, [&] { return !s->isLoading && loadingDone(); }, [&] { return !s->hasMore; }),
+        3u);
+    EXPECT_EQ(s->carTypeList.size(), 52u);
     EXPECT_EQ(s->footerView->loadText->text(), "加载完成");
-    scrollToEnd(s);
-    driver().wait(0.3);
-    EXPECT_EQ(requestCount(kModelPath), 4u);
     EXPECT_EQ(server->lastRequest(kModelPath)->data["pageNo"], 4);
 }
 

@@ -24,6 +24,7 @@
 #include "payment/KXPaymentViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
+#include "platform/ui/RefreshFooter.h"
 #include "sandbox/lib/Scripted.h"
 
 namespace billiardsroad {
@@ -277,7 +278,8 @@ TEST_F(BilliardsRoadTest, DrinksChosenOnEarlierPagesKeepTheirQuantitiesAndTheTot
     EXPECT_EQ(drinks->myHeaderView->totalPrice->text(), "￥15.00+4");
     shot("drinks.png");
 
-    drinks->loadData();  // the pull-up of the footer
+    // Slow drags to the end: the footer asks for page 2.
+    for (int i = 0; i < 20 && requestCount(kDrinksPath) < 2; ++i) driver().scroll(*drinks->drinks, 0, 400);
     ASSERT_TRUE(untilSettled([&] { return drinks->dataSource.size() == 40 && loadingDone(); }));
     EXPECT_EQ(sent(kDrinksPath, "data"), R"({"merId":"9001","pageSize":20,"pageIndex":2})");
     EXPECT_EQ(drinks->dataSource[2]->buyAmount, 2);
@@ -323,15 +325,25 @@ TEST_F(BilliardsRoadTest, NothingChosenBuysNothingAndARefusalKeepsTheChoice) {
     EXPECT_TRUE(drinks->buyBtn->isEnabled());
     EXPECT_EQ(drinks->goodsInfos.size(), 1u);
     EXPECT_EQ(drinks->myHeaderView->totalPrice->text(), "￥4.00+1");
-    // A later pull past the last page says so and asks for the page after it next time.
-    for (int i = 0; i < 2; ++i) {
-        drinks->loadData();
-        ASSERT_TRUE(untilSettled([&] { return loadingDone() && !drinks->orderListRequest->inFlight(); }));
-    }
-    ASSERT_EQ(drinks->dataSource.size(), 45u);
-    drinks->loadData();
-    ASSERT_TRUE(until([&] { return toastText() == "已显示全部商品" && loadingDone(); }));
-    EXPECT_EQ(drinks->index, 5);
+    // Dragged to its end: pages 2 and 3 (45 drinks), then an empty page says so and ends the list.
+    const size_t before = requestCount(kDrinksPath);
+    std::string told;  // while it shows
+    EXPECT_EQ(scrollToEnd(
+                  *drinks->drinks, kDrinksPath, [&] { return loadingDone() && !drinks->orderListRequest->inFlight(); },
+                  [&] {
+                      const bool ended = drinks->loadMoreFooter->state() == ui::RefreshState::NoMoreData;
+                      if (ended && told.empty()) told = toastText();
+                      return ended;
+                  }),
+              3u);
+    const auto all = server->requestsTo(kDrinksPath);
+    std::vector<int> asked;
+    for (size_t i = before; i < all.size(); ++i)
+        asked.push_back(nlohmann::json::parse(all[i].field("data"), nullptr, false).value("pageIndex", 0));
+    EXPECT_EQ(asked, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(drinks->dataSource.size(), 45u);
+    EXPECT_EQ(told, "已显示全部商品");
+    EXPECT_EQ(drinks->goodsInfos.size(), 1u) << "the choice stays";
 }
 
 TEST_F(BilliardsRoadTest, APageOfRefusedDrinksEndsTheListInsteadOfAskingOnAndOn) {

@@ -239,16 +239,18 @@ TEST_F(CommentListTest, PagesThroughAllCommentsTwentyAtATime) {
     EXPECT_TRUE(seen("15")) << "the first comment's praises";
     EXPECT_FALSE(hubShowing());
     ASSERT_TRUE(driver().waitIdle());
-    pullUp();
-    EXPECT_EQ(sent(kCommentsPath, "pageIndex"), "2");
-    EXPECT_EQ(list->dataSource.size(), 40u);
-    pullUp();
-    pullUp();
+    // Dragged to its end: pages 2 to 4, the last of 5 ending the list, and nothing after it.
+    const size_t before = requestCount(kCommentsPath);
+    EXPECT_EQ(
+        scrollToEnd(
+            *list->baseTableView, kCommentsPath, [&] { return !list->commnetRequest->inFlight() && loadingDone(); },
+            [&] { return !list->showsInfiniteScrolling; }),
+        3u);
+    const auto all = server->requestsTo(kCommentsPath);
+    std::vector<std::string> asked;
+    for (size_t i = before; i < all.size(); ++i) asked.push_back(all[i].field("pageIndex"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"2", "3", "4"}));
     EXPECT_EQ(list->dataSource.size(), 65u);
-    EXPECT_FALSE(list->showsInfiniteScrolling) << "a page of 5 ends the list";
-    const size_t asked = requestCount(kCommentsPath);
-    pullUp();
-    EXPECT_EQ(requestCount(kCommentsPath), asked);
 }
 
 TEST_F(CommentListTest, ThePhotoSegmentAsksForTheFirstPageOfCommentsWithPhotos) {

@@ -164,21 +164,35 @@ TEST_F(MerchantOrdersTest, BothPagesLoadAndThePaidOnePagesTwentyAtATime) {
     EXPECT_TRUE(seen("去付款"));
     EXPECT_TRUE(seen("￥128.50 + 10 现金券")) << "the newest unpaid order";
     EXPECT_EQ(sent(kListPath, "PageSize"), "20");
+    // The unpaid page of 4 has ended: slow drags at its end ask for nothing.
+    auto unpaid = list(0);
+    EXPECT_EQ(scrollToEnd(
+                  *unpaid->contentTableView, kListPath,
+                  [&] { return !unpaid->getOrderListRequest->inFlight() && loadingDone(); },
+                  [&] { return unpaid->loadMoreFooter->isHidden(); }),
+              0u);
+    ASSERT_TRUE(tapText("已付款"));
+    ASSERT_TRUE(driver().waitIdle());
     auto paid = list(1);
-    for (const char* expected : {"2", "3"}) {
-        paid->isNextPage = true;
-        paid->refreshNextPageData(1);
-        ASSERT_TRUE(untilSettled([&] { return !paid->getOrderListRequest->inFlight(); }));
-        EXPECT_EQ(sent(kListPath, "PageIndex"), expected);
-        EXPECT_EQ(sent(kListPath, "Status"), "1");
-    }
-    EXPECT_EQ(paid->dataSource.size(), 45u);
-    EXPECT_TRUE(paid->loadMoreFooter->isHidden()) << "a page of 5 ends the list";
-    // A comment accepted elsewhere starts the paid page over; the unpaid page stays.
     const size_t before = requestCount(kListPath);
+    EXPECT_EQ(
+        scrollToEnd(
+            *paid->contentTableView, kListPath, [&] { return !paid->getOrderListRequest->inFlight() && loadingDone(); },
+            [&] { return paid->loadMoreFooter->isHidden(); }),
+        2u);
+    const auto all = server->requestsTo(kListPath);
+    std::vector<std::string> asked;
+    for (size_t i = before; i < all.size(); ++i) asked.push_back(all[i].field("PageIndex"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(sent(kListPath, "Status"), "1");
+    EXPECT_EQ(paid->dataSource.size(), 45u) << "a page of 5 ends the list";
+    // Back at the top, a comment accepted elsewhere starts the paid page over; the unpaid page stays.
+    for (int i = 0; i < 30 && paid->contentTableView->contentOffset().y > 0; ++i)
+        driver().scroll(*paid->contentTableView, 0, -400);
+    const size_t paged = requestCount(kListPath);
     fnd::NotificationCenter::defaultCenter().post(localorders::kOrderListCommentChanged);
     ASSERT_TRUE(untilSettled([&] { return !paid->getOrderListRequest->inFlight() && loadingDone(); }));
-    EXPECT_EQ(requestCount(kListPath), before + 1);
+    EXPECT_EQ(requestCount(kListPath), paged + 1);
     EXPECT_EQ(sent(kListPath, "PageIndex"), "1");
     EXPECT_EQ(paid->dataSource.size(), 20u);
     EXPECT_EQ(paid->currentPageIndex, 2);
@@ -596,15 +610,28 @@ TEST_F(BilliardsOrdersTest, ATablePaidAtTheCashierNamesItsPayWayInTheDetail) {
 
 TEST_F(BilliardsOrdersTest, ThePaidPagePagesThroughAllOrders) {
     open();
+    // The unpaid page of 3 has ended: slow drags at its end ask for nothing.
+    auto unpaid = list(0);
+    EXPECT_EQ(scrollToEnd(
+                  *unpaid->contentTableView, kBilliardsPath,
+                  [&] { return !unpaid->orderListRequest->inFlight() && loadingDone(); },
+                  [&] { return unpaid->loadMoreFooter->isHidden(); }),
+              0u);
+    ASSERT_TRUE(tapText("已付款"));
+    ASSERT_TRUE(driver().waitIdle());
     auto paid = list(1);
-    for (const char* expected : {"2", "3"}) {
-        paid->isNextPage = true;
-        paid->refreshNextPageData(1);
-        ASSERT_TRUE(untilSettled([&] { return !paid->orderListRequest->inFlight(); }));
-        EXPECT_EQ(dataSent(kBilliardsPath).value("pageIndex", 0), std::stoi(expected));
-    }
+    const size_t before = requestCount(kBilliardsPath);
+    EXPECT_EQ(scrollToEnd(
+                  *paid->contentTableView, kBilliardsPath,
+                  [&] { return !paid->orderListRequest->inFlight() && loadingDone(); },
+                  [&] { return paid->loadMoreFooter->isHidden(); }),
+              2u);
+    const auto all = server->requestsTo(kBilliardsPath);
+    std::vector<int> asked;
+    for (size_t i = before; i < all.size(); ++i)
+        asked.push_back(nlohmann::json::parse(all[i].field("data"), nullptr, false).value("pageIndex", 0));
+    EXPECT_EQ(asked, (std::vector<int>{2, 3}));
     EXPECT_EQ(paid->dataSource.size(), 45u);
-    EXPECT_TRUE(paid->loadMoreFooter->isHidden());
 }
 
 TEST_F(BilliardsOrdersTest, ClosingATableElsewhereReloadsTheUnpaidPageFromTheServer) {

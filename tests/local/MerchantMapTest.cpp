@@ -339,16 +339,14 @@ TEST_F(MerchantMapTest, TheListFiltersByCategoryAreaAndSortAndSaysWhatItSent) {
     EXPECT_TRUE(seen("深圳"));
     EXPECT_FALSE(hubShowing());
 
-    // Pages of 20 until a short one; each page is asked once it was answered.
-    for (int page : {2, 3}) {
-        const int before = rows();
-        list->loadMoreFooter->onLoadMore();
-        ASSERT_TRUE(untilSettled([&] { return rows() > before && loadingDone(); })) << page;
-        EXPECT_EQ(requestCount(kListPath), static_cast<size_t>(page));
-        EXPECT_TRUE(sentHas(kListPath, "\"PageIndex\":" + std::to_string(page)));
-    }
+    // Dragged to its end: pages of 20 until a short one, each asked once, then nothing more.
+    EXPECT_EQ(
+        scrollToEnd(
+            *list->baseTableView, kListPath, [&] { return !list->loadMoreFooter->isRefreshing() && loadingDone(); },
+            [&] { return list->loadMoreFooter->isHidden(); }),
+        2u);
+    EXPECT_TRUE(sentHas(kListPath, R"("PageIndex":3)"));
     EXPECT_EQ(rows(), 41);
-    EXPECT_TRUE(list->loadMoreFooter->isHidden());
 
     ASSERT_TRUE(tapText("全部分类"));
     ASSERT_TRUE(untilSettled([&] { return list->categoryView->isShow(); }));

@@ -257,10 +257,17 @@ protected:
         ASSERT_TRUE(until([&] { return !list->dataList.empty() && loadingDone(); }));
         driver().waitIdle();
     }
+    bool idle() { return !list->isLoading && loadingDone(); }
+    // Drags the list back to its newest wishes: a list reloaded while it stands at its end pages on.
+    void backToTop() {
+        for (int i = 0; i < 30 && list->tableView->contentOffset().y > 0; ++i)
+            driver().scroll(*list->tableView, 0, -400);
+    }
+    // Drags the list slowly until its footer asks for the next page, and waits for it.
     void loadMore() {
         const size_t before = requestCount(kWishList);
-        list->loadMoreFooter->onLoadMore();
-        ASSERT_TRUE(until([&] { return requestCount(kWishList) > before && !list->isLoading && loadingDone(); }));
+        for (int i = 0; i < 20 && requestCount(kWishList) == before; ++i) driver().scroll(*list->tableView, 0, 400);
+        ASSERT_TRUE(until([&] { return requestCount(kWishList) > before && idle(); }));
     }
 };
 
@@ -270,13 +277,15 @@ TEST_F(WishListTest, PagesByTwentyAndTheFooterComesBackWithAFullFirstPage) {
     ASSERT_TRUE(list->loadMoreFooter);
     EXPECT_FALSE(list->loadMoreFooter->isHidden());
     EXPECT_EQ(driver().drawnTextFault("想要一台能拍星空的相机"), "");
-    loadMore();
-    EXPECT_EQ(list->dataList.size(), 40u);
-    loadMore();
+    // Dragged to its end: pages 2 and 3, the last of 6 ending the list, and nothing after it.
+    EXPECT_EQ(
+        scrollToEnd(
+            *list->tableView, kWishList, [&] { return idle(); }, [&] { return list->loadMoreFooter->isHidden(); }),
+        2u);
     EXPECT_EQ(list->dataList.size(), 46u);
-    EXPECT_TRUE(list->loadMoreFooter->isHidden());
     EXPECT_EQ(server->lastRequest(kWishList)->data.value("pageNo", ""), "3");
-    // Back from a wish: page 1 again, and its later pages stay reachable.
+    // Back from a wish near the top: page 1 again, and its later pages stay reachable.
+    backToTop();
     list->viewWillAppear(false);
     ASSERT_TRUE(until([&] { return list->dataList.size() == 20 && loadingDone(); }));
     EXPECT_FALSE(list->loadMoreFooter->isHidden());
@@ -312,9 +321,9 @@ TEST_F(WishListTest, ScrollingToTheEndTwiceQuicklyLoadsOnePage) {
     ASSERT_TRUE(list->loadMoreFooter && !list->loadMoreFooter->isHidden());
     const size_t before = requestCount(kWishList);
     server->script(kWishList, Scripted::delayed(std::chrono::milliseconds(800)), 1);
-    list->loadMoreFooter->onLoadMore();
-    list->loadMoreFooter->onLoadMore();
-    ASSERT_TRUE(until([&] { return requestCount(kWishList) > before && !list->isLoading && loadingDone(); }));
+    for (int i = 0; i < 20 && requestCount(kWishList) == before; ++i) driver().scroll(*list->tableView, 0, 400);
+    driver().scroll(*list->tableView, 0, 400);
+    ASSERT_TRUE(until([&] { return requestCount(kWishList) > before && idle(); }));
     driver().wait(1);
     EXPECT_EQ(requestCount(kWishList), before + 1);
     EXPECT_EQ(server->lastRequest(kWishList)->data.value("pageNo", ""), "2");
@@ -352,7 +361,10 @@ TEST_F(WishListTest, ADescriptionShowsTwoLinesAndEndsInAnEllipsisWhenLonger) {
 TEST_F(WishListTest, DeletingAWishShowsTheOutcomeAndReloadsTheFirstPage) {
     openList();
     loadMore();
-    ASSERT_TRUE(tapText("删除"));
+    backToTop();
+    auto newest = std::dynamic_pointer_cast<KXMyDesireCell>(list->tableView->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(newest);
+    ASSERT_TRUE(driver().tap(*newest->deleteBtn));
     ASSERT_TRUE(until([&] { return alertShown(); }));
     EXPECT_EQ(alertMessage(), "确定要删除本条记录吗？");
     driver().answerAlert("确定");

@@ -32,6 +32,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Hud.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "sandbox/lib/Server.h"
@@ -224,6 +225,27 @@ protected:
     bool hubShowing() {
         driver().wait(1);
         return KXLoadHubView::isShowing();
+    }
+
+    // Drags a paged list up slowly, as a finger would, until it has ended (`ended`), then three times
+    // more at its end; checks that nothing more was asked of path after the end and that the app
+    // settles, and returns how many requests went to path meanwhile.
+    size_t scrollToEnd(const ui::ScrollView& list, const std::string& path, const std::function<bool()>& idle,
+                       const std::function<bool()>& ended) {
+        size_t before = requestCount(path);
+        for (int i = 0; i < 80 && !ended(); ++i) {
+            driver().scroll(list, 0, 400);
+            EXPECT_TRUE(untilSettled(idle));
+        }
+        EXPECT_TRUE(ended());
+        size_t atEnd = requestCount(path);
+        for (int i = 0; i < 3; ++i) {
+            driver().scroll(list, 0, 400);
+            EXPECT_TRUE(untilSettled(idle));
+        }
+        EXPECT_TRUE(driver().waitIdle()) << driver().busyReason();
+        EXPECT_EQ(requestCount(path), atEnd) << "nothing after the end";
+        return requestCount(path) - before;
     }
 
     // What the sandbox got.

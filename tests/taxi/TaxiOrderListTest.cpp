@@ -102,12 +102,12 @@ TEST_F(TaxiOrderListTest, PagesFollowEachOtherWithoutSkippingOne) {
     openList("100861");  // 45 past rides: 20, 20 and 5
     ASSERT_TRUE(list->loadMoreFooter);
     EXPECT_FALSE(list->loadMoreFooter->isHidden());
+    // A slow page: the drags go on through the footer while it is on its way.
     server->script(kListPath, sandbox::Scripted::delayed(std::chrono::milliseconds(400)), 1);
-    list->getMoreTaxiOrder();
-    list->getMoreTaxiOrder();  // a second pull while the page is on its way
-    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
-    list->getMoreTaxiOrder();
-    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && loadingDone(); }));
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kListPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return list->loadMoreFooter->isHidden(); }),
+              2u);
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(list->closedAndFinishedDataSource.size(), 45u);
     EXPECT_TRUE(list->loadMoreFooter->isHidden());  // the last page had 5

@@ -160,6 +160,8 @@ void KXHotelListViewController::searchResultUpdate(
     loading = false;
     if (footer) footer->stopLoadMore();
     more = list && !list->empty();
+    // Only a page that brought records moves the list on.
+    if (!more && pageNumber > 1) --pageNumber;
     if (more) {
         tableView->setHidden(false);
         if (nullView) nullView->setHidden(true);

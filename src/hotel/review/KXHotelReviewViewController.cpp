@@ -96,12 +96,18 @@ void KXHotelReviewViewController::updateViewWithNewReview(
     const std::optional<std::vector<std::shared_ptr<KXHotelReviewDetail>>>& list) {
     loading = false;
     if (footer) footer->stopLoadMore();
-    if (list && !list->empty()) reviewList.insert(reviewList.end(), list->begin(), list->end());
+    if (list && !list->empty()) {
+        reviewList.insert(reviewList.end(), list->begin(), list->end());
+    } else if (pageNumber > 1) {
+        // Only a page that brought reviews moves the list on.
+        --pageNumber;
+        ended = true;
+    }
     if (tableView) tableView->reloadData();
 }
 
 void KXHotelReviewViewController::reloadMoreData() {
-    if (loading) return;
+    if (loading || ended) return;
     const uint64_t count = hotelReview ? static_cast<uint64_t>(hotelReview->ratingCount) : 0;
     if (static_cast<uint64_t>(reviewList.size()) >= count) return;
     if (footer) footer->startLoadMore();

@@ -33,6 +33,8 @@ public:
     std::shared_ptr<KXHotelCommentReuqest> commentRequest;  // one for every page
     int64_t pageNumber = 1;
     bool loading = false;
+    // A page that brought no review ends the list, whatever the summary still counts.
+    bool ended = false;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -116,11 +116,9 @@ void BilliardsOrderListView::updateBusinessListData(
     if (loadMoreFooter) loadMoreFooter->endRefreshing();
     if (!isNextPage) dataSource.clear();
     const size_t count = list ? list->size() : 0;
-    if (list) {
-        dataSource.insert(dataSource.end(), list->begin(), list->end());
-        // Only an answered page counts: a failed one is asked for again.
-        ++currentPageIndex;
-    }
+    if (list) dataSource.insert(dataSource.end(), list->begin(), list->end());
+    // Only a page that brought orders counts: a failed or empty one is asked for again.
+    if (count > 0) ++currentPageIndex;
     if (loadMoreFooter) loadMoreFooter->setHidden(count < static_cast<size_t>(kPageSize));
     if (!isNextPage) {
         std::weak_ptr<BilliardsOrderListView> weak = weakSelf<BilliardsOrderListView>();

@@ -136,7 +136,6 @@ void DrinksListViewController::loadData() {
             ui::Hud::showToast(local::envelopeMessage(reply).value_or("获取酒水列表失败"));
             return;
         }
-        ++index;
         auto page = GNDrinksListInfo::listFrom(local::arrayAt(reply, "data"));
         if (page.empty()) {
             ui::Hud::showToast("已显示全部商品");
@@ -144,6 +143,8 @@ void DrinksListViewController::loadData() {
             // and again.
             if (loadMoreFooter) loadMoreFooter->endRefreshingWithNoMoreData();
         } else {
+            // Only a page that brought drinks moves the list on.
+            ++index;
             // Rows already shown keep their quantities; the new page's rows start at 0.
             for (auto& model : page) {
                 dataSourceRequest.push_back(model);

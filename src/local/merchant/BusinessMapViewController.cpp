@@ -248,10 +248,9 @@ void BusinessMapViewController::updateBusinessListData(
     if (loadMoreFooter) loadMoreFooter->endRefreshing();
     if (!isNext) annotations.clear();
     const size_t count = list ? list->size() : 0;
-    if (list) {
-        annotations.insert(annotations.end(), list->begin(), list->end());
-        ++pageNumber;
-    }
+    if (list) annotations.insert(annotations.end(), list->begin(), list->end());
+    // Only a page that brought merchants moves the list on.
+    if (count > 0) ++pageNumber;
     if (loadMoreFooter) loadMoreFooter->setHidden(count < static_cast<size_t>(kPageSize));
     if (!isNext) {
         auto weak = weakSelf<BusinessMapViewController>();

@@ -390,10 +390,9 @@ void BusinessRootCtrl::updateBusinessListData(const std::optional<std::vector<st
     if (loadMoreFooter) loadMoreFooter->endRefreshing();
     if (!isNext) businessListArray.clear();
     const size_t count = list ? list->size() : 0;
-    if (list) {
-        businessListArray.insert(businessListArray.end(), list->begin(), list->end());
-        ++pageNumber;
-    }
+    if (list) businessListArray.insert(businessListArray.end(), list->begin(), list->end());
+    // Only a page that brought merchants moves the list on.
+    if (count > 0) ++pageNumber;
     setLoadMore(count >= static_cast<size_t>(kPageSize));
     if (!isNext) {
         auto weak = weakSelf<BusinessRootCtrl>();

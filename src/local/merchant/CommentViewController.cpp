@@ -160,10 +160,9 @@ void CommentViewController::updateBusinessListData(const std::optional<std::vect
     if (loadMoreFooter) loadMoreFooter->endRefreshing();
     if (!isNext) dataSource.clear();
     const size_t count = list ? list->size() : 0;
-    if (list) {
-        dataSource.insert(dataSource.end(), list->begin(), list->end());
-        ++currentIndex;
-    }
+    if (list) dataSource.insert(dataSource.end(), list->begin(), list->end());
+    // Only a page that brought comments moves the list on.
+    if (count > 0) ++currentIndex;
     showsInfiniteScrolling = count >= static_cast<size_t>(kPageSize);
     if (loadMoreFooter) loadMoreFooter->setHidden(!showsInfiniteScrolling);
     if (!isNext) {

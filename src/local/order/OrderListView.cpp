@@ -119,8 +119,8 @@ void OrderListView::updateBusinessListData(const std::optional<std::vector<std::
     if (!isNextPage) dataSource.clear();
     const size_t count = list ? list->size() : 0;
     if (list) dataSource.insert(dataSource.end(), list->begin(), list->end());
-    // Only an answered page counts: a failed one is asked for again.
-    if (list) ++currentPageIndex;
+    // Only a page that brought orders counts: a failed or empty one is asked for again.
+    if (count > 0) ++currentPageIndex;
     if (loadMoreFooter) loadMoreFooter->setHidden(count < static_cast<size_t>(kPageSize));
     if (!isNextPage) {
         std::weak_ptr<OrderListView> weak = weakSelf<OrderListView>();

@@ -111,6 +111,8 @@ void KXAfterSaleViewController::updateViewWithData(
     const std::optional<std::vector<std::shared_ptr<KXMallAfterSaleInfo>>>& page,
     const std::optional<fnd::Error>& error) {
     hasMore = page && !page->empty();
+    // Only a page that brought records moves the list on.
+    if (!hasMore && pageNumber > 1) --pageNumber;
     if (hasMore) {
         tableView->setHidden(false);
         if (nullView) nullView->setHidden(true);

@@ -210,10 +210,13 @@ void KXChannelViewController::updateWithGoodsResponse(const std::shared_ptr<KXCh
     if (error) {
         ui::AlertView::createWith("提示", error->domain, {}, std::string("确定"))->show();
         hasMore = false;
+        if (page > 1) page -= 1;
         return;
     }
     if (!reply || reply->status != 200) return;
     hasMore = !reply->goodsList.empty();
+    // Only a page that brought records moves the list on.
+    if (!hasMore && page > 1) page -= 1;
     goodsList.insert(goodsList.end(), reply->goodsList.begin(), reply->goodsList.end());
     tableView->reloadData();
 }

@@ -53,9 +53,13 @@ void KXCommentAddOneStepViewController::loadList() {
         [this](const RequestResult& result, const std::optional<fnd::Error>& error) {
             auto reply = result.as<KXCommentAddOneStepResponse>();
             // A failed page shows no message: the list keeps what it had.
-            if (std::exchange(replaceRows_, false) && reply && !error) dataList.clear();
-            if (reply && !error) dataList.insert(dataList.end(), reply->dataList.begin(), reply->dataList.end());
+            const bool answered = reply && !error;
+            if (std::exchange(replaceRows_, false) && answered) dataList.clear();
+            if (answered) dataList.insert(dataList.end(), reply->dataList.begin(), reply->dataList.end());
             totalCount = reply ? reply->totalCount : 0;
+            // Only a page that brought products moves the list on.
+            const bool brought = answered && !reply->dataList.empty();
+            if (!brought && pageNumber > 1) --pageNumber;
             tableView->reloadData();
             if (totalCount > 20 && !isCreatFresh) {
                 isCreatFresh = true;
@@ -67,8 +71,23 @@ void KXCommentAddOneStepViewController::loadList() {
                         self->loadList();
                     });
             }
-            if (loadMore) loadMore->endRefreshing();
+            if (loadMore) {
+                // Every product the order counts is shown, or a page brought none: the list has ended.
+                if (answered && (!brought || static_cast<int64_t>(dataList.size()) >= totalCount)) {
+                    loadMore->endRefreshingWithNoMoreData();
+                } else {
+                    if (answered) loadMore->resetNoMoreData();
+                    loadMore->endRefreshing();
+                }
+            }
         });
+    // A page ended without its reply (-1, 918) brought nothing either; a cancelled one gave way to
+    // the next load.
+    whenEndedSilently(listReq, self(), [this](SilentEnd why, int64_t) {
+        if (why == SilentEnd::Cancelled) return;
+        if (pageNumber > 1) --pageNumber;
+        if (loadMore) loadMore->endRefreshing();
+    });
 }
 
 void KXCommentAddOneStepViewController::readAgain() {

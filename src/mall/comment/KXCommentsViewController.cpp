@@ -96,7 +96,8 @@ void KXCommentsViewController::updateViewWithData(const std::vector<std::shared_
     }
     if (!commentsList.empty()) {
         // A failed later page is asked for again by the next scroll; an empty one ends the list.
-        if (error && page > 1) --page;
+        // Neither moves the list on.
+        if (page > 1) --page;
         hasMore = error.has_value();
         tableView->setHidden(false);
         if (nullView_) nullView_->setHidden(true);

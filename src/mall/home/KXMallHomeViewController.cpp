@@ -422,6 +422,8 @@ void KXMallHomeViewController::stopMoreFooter() {
 void KXMallHomeViewController::updateProducts(const std::vector<std::shared_ptr<KXMallHomeItem>>& products,
                                               bool failed) {
     hasMore = !products.empty();
+    // Only a page that brought records moves the list on.
+    if (!hasMore && pageNumber > 1) --pageNumber;
     isLoading = false;
     if (!failed && !products.empty()) {
         recommended.insert(recommended.end(), products.begin(), products.end());

@@ -131,6 +131,8 @@ void KXMallOrderListViewController::updateViewWithData(
     isLoading = false;
     const bool any = orders && !orders->empty();
     hasMore = any;
+    // Only a page that brought records moves the list on.
+    if (!any && pageNumber > 1) --pageNumber;
     if (any) {
         tableView->setHidden(false);
         if (nullView) nullView->setHidden(true);

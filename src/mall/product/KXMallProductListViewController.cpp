@@ -184,6 +184,8 @@ void KXMallProductListViewController::updateViewWithData(const std::vector<std::
     // The busy flag and the loading indicator were cleared as the exchange ended.
     isLoading = false;
     hasMore = !entries.empty();
+    // Only a page that brought records moves the list on.
+    if (!hasMore && pageNumber > 1) pageNumber -= 1;
     if (!entries.empty()) {
         tableView->setHidden(false);
         if (nullView) nullView->setHidden(true);

@@ -89,7 +89,9 @@ void KXSeckillGoodsListViewController::getData() {
 
 void KXSeckillGoodsListViewController::handleGoods(const std::shared_ptr<KXSeckillGoodsListResponse>& reply) {
     const bool good = reply && reply->status == 200;
-    const bool laterPageFailed = !isRemindReq && !good && pageNo > 1;
+    const bool firstPage = pageNo == 1;
+    const bool laterPage = !isRemindReq && !firstPage;
+    const bool laterPageFailed = laterPage && !good;
     if (isRemindReq) {
         if (good) {
             rereadRows.insert(rereadRows.end(), reply->dataList.begin(), reply->dataList.end());
@@ -109,15 +111,14 @@ void KXSeckillGoodsListViewController::handleGoods(const std::shared_ptr<KXSecki
     }
     tableView->reloadData();
     const bool brought = reply && !reply->dataList.empty();
-    // A later page that could not be read is asked for again by the next load-more.
-    if (laterPageFailed)
-        --pageNo;
-    else
-        loadMoreFooter->setHidden(!brought);
+    // A later page that could not be read is asked for again by the next load-more; one that
+    // brought nothing ends the list without moving it on.
+    if (laterPage && !brought) --pageNo;
+    if (!laterPageFailed) loadMoreFooter->setHidden(!brought);
     loadMoreFooter->endRefreshing();
     isLoading = false;
     refreshHeader->endRefreshing();
-    if (pageNo == 1 && good) refreshActivity(reply->activity);
+    if (firstPage && good) refreshActivity(reply->activity);
 }
 
 void KXSeckillGoodsListViewController::refreshActivity(const std::shared_ptr<KXSeckillActivityModel>& a) {

@@ -107,6 +107,8 @@ void KXBrandViewController::updateViewWithData(
     isLoading = false;
     const bool came = stores && !stores->empty();
     hasMore = came;
+    // Only a page that brought records moves the list on.
+    if (!came && pageNumber > 1) --pageNumber;
     if (came) {
         tableView->setHidden(false);
         if (nullView) nullView->setHidden(true);

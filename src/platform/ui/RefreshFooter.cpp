@@ -34,7 +34,7 @@ void RefreshFooter::place(ScrollView& sv) { setFrame({0, sv.contentSize().height
 
 void RefreshFooter::scrolled(ScrollView& sv, ScrollPhase) {
     place(sv);
-    if (state_ != RefreshState::Idle || !automaticallyRefresh) return;
+    if (state_ != RefreshState::Idle || !automaticallyRefresh || isHidden()) return;
     // Only lists that fill the screen load more on their own.
     if (sv.contentSize().height + sv.contentInset().top < sv.bounds().height()) return;
     double visibleBottom = sv.contentOffset().y + sv.bounds().height();
@@ -42,7 +42,8 @@ void RefreshFooter::scrolled(ScrollView& sv, ScrollPhase) {
 }
 
 void RefreshFooter::beginRefreshing() {
-    if (isRefreshing() || state_ == RefreshState::NoMoreData) return;
+    // Lists end their paging by hiding the footer or by no more data: neither asks again.
+    if (isRefreshing() || state_ == RefreshState::NoMoreData || isHidden()) return;
     auto keep = self<RefreshFooter>();
     setState(RefreshState::Refreshing);
     if (onLoadMore) {

@@ -10,7 +10,7 @@ class GestureRecognizer;
 
 // Sits below a scroll view's content. When it scrolls into view (or is
 // tapped) it loads more until endRefreshing(); NoMoreData stops that until
-// resetNoMoreData().
+// resetNoMoreData(), and a hidden footer loads nothing until it shows again.
 class RefreshFooter : public RefreshView {
     FND_CREATE(RefreshFooter)
 public:

@@ -209,6 +209,8 @@ void KXMyDesirePoolViewController::loadDesirePoolLoadMoreData() {
             if (!reply || reply->dataList.size() < kPageSize) self->loadMoreFooter->setHidden(true);
         }
         if (reply) self->dataList.insert(self->dataList.end(), reply->dataList.begin(), reply->dataList.end());
+        // Only a page that brought wishes moves the list on.
+        if ((!reply || reply->dataList.empty()) && self->pageNo > 1) --self->pageNo;
         if (self->tableView) self->tableView->reloadData();
         self->isLoading = false;
     });

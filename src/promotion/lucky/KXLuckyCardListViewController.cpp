@@ -201,7 +201,11 @@ void KXLuckyHandListBase::loadMoreData() {
 bool KXLuckyHandListBase::takePage(const RequestResult& result) {
     auto reply = result.as<KXLuckyCheckOtherResp>();
     hasMore = reply && !reply->items.empty();
-    if (!hasMore) return false;
+    if (!hasMore) {
+        // Only a page that brought hands moves the list on.
+        if (pageNumber > 1) --pageNumber;
+        return false;
+    }
     auto& list = records();
     list.insert(list.end(), reply->items.begin(), reply->items.end());
     tableView->reloadData();

@@ -32,15 +32,14 @@ TEST_F(EmployeesTest, FirstPageListsTheEmployeesAndAnEmptyPageEndsPaging) {
     EXPECT_EQ(sent(kEmployeesPath, "user_id"), "200501");
     EXPECT_EQ(list->pageNumber, 2);
 
-    list->reloadMoreData();
-    ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
+    // A drag asks for page 2, whose emptiness ends paging; drags after it ask for nothing.
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kEmployeesPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return !list->hasMore; }),
+              1u);
     EXPECT_EQ(sent(kEmployeesPath, "page"), "2");
-    EXPECT_FALSE(list->hasMore);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 3);
     EXPECT_FALSE(list->tableView->isHidden());
-    size_t asked = requestCount(kEmployeesPath);
-    list->reloadMoreData();
-    EXPECT_EQ(requestCount(kEmployeesPath), asked);
 
     // The orders screen belongs to a feature above this one: the list opens it by name.
     fnd::Value opened;

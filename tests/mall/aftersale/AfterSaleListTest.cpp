@@ -71,16 +71,13 @@ TEST_F(AfterSaleListTest, PagesTheMembersCasesAndSwitchesKinds) {
         EXPECT_EQ(driver().drawnTextFault(text), "") << text;
     ASSERT_TRUE(driver().waitIdle());
 
-    toBottom();
-    EXPECT_EQ(shown(), 20u);
-    toBottom();
-    EXPECT_EQ(shown(), 25u);
-    toBottom();
+    // Dragged to its end: pages 2 and 3 bring 15, an empty page 4 ends the list, nothing follows.
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kListPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return list->footer->loadFinish; }),
+              3u);
     EXPECT_EQ(sent(kListPath, "pageNo"), "4");
-    EXPECT_TRUE(list->footer->loadFinish);
-    const size_t asked = requestCount(kListPath);
-    toBottom();
-    EXPECT_EQ(requestCount(kListPath), asked) << "an empty page ends the list";
+    EXPECT_EQ(shown(), 25u);
 
     ASSERT_TRUE(tapText("换货"));
     ASSERT_TRUE(untilSettled([&] { return !list->isLoading && shown() == 10; }));

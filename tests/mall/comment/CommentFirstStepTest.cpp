@@ -88,19 +88,32 @@ TEST_F(CommentFirstStepTest, AReceivedOrdersProductsOpenTheFormAndCommentedOnesD
 
 TEST_F(CommentFirstStepTest, MoreThanTwentyProductsAddTheLoadMoreAndAFailedPageKeepsTheList) {
     auto order = placeOrder();
-    std::vector<nlohmann::ordered_json> items;
-    for (int i = 0; i < 20; ++i)
-        items.push_back({{"productName", "商品" + std::to_string(i)}, {"price", "1.00"}, {"isEvaluable", "1"}});
-    server->script(kReviewListPath,
-                   sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"items", items}, {"totalCount", "21"}}}}),
-                   1);
+    auto page = [](int from, int count) {
+        std::vector<nlohmann::ordered_json> items;
+        for (int i = from; i < from + count; ++i)
+            items.push_back({{"productName", "商品" + std::to_string(i)}, {"price", "1.00"}, {"isEvaluable", "1"}});
+        return sandbox::Scripted::withJson({{"status", "200"}, {"data", {{"items", items}, {"totalCount", "21"}}}});
+    };
+    server->script(kReviewListPath, page(0, 20), 1);
     openList(order.orderCode);
     EXPECT_EQ(list->dataList.size(), 20u);
     EXPECT_TRUE(list->isCreatFresh);
-    server->script(kReviewListPath, sandbox::Scripted::drop(), 1);
-    list->loadMore->beginRefreshing();
-    ASSERT_TRUE(untilSettled([&] { return !list->isLoading && requestCount(kReviewListPath) == 2; }));
+    // Page 2 fails while the member drags at the end: the rows stay and nothing is said.
+    server->script(kReviewListPath, sandbox::Scripted::drop());
+    for (int i = 0; i < 20 && requestCount(kReviewListPath) < 2; ++i) driver().scroll(*list->tableView, 0, 400);
+    ASSERT_TRUE(untilSettled([&] { return !list->isLoading; }));
     EXPECT_EQ(sent(kReviewListPath, "pageNo"), "2");
     EXPECT_EQ(list->dataList.size(), 20u);
     EXPECT_FALSE(alertShown());
+    // The same page again brings the last product: the list has ended and asks for nothing more.
+    server->clearScripts();
+    server->script(kReviewListPath, page(20, 1), 1);
+    const size_t before = requestCount(kReviewListPath);
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kReviewListPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return list->loadMore->state() == ui::RefreshState::NoMoreData; }),
+              1u);
+    EXPECT_EQ(server->requestsTo(kReviewListPath)[before].field("pageNo"), "2");
+    EXPECT_EQ(list->dataList.size(), 21u);
+    EXPECT_TRUE(seen("商品20"));
 }

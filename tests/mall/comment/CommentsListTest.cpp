@@ -77,16 +77,14 @@ TEST_F(CommentsListTest, PagesThroughEveryCommentUnderTheHeaderRow) {
     EXPECT_GT(thumbnails, 0u);
     shot("comments-list.png");
 
-    scrollDown();
-    EXPECT_EQ(sent(kListPath, "pageNo"), "2");
-    scrollDown();
+    // Dragged to its end: pages 2 and 3 bring the product's 29 comments, and nothing follows them.
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kListPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return list->commentsList.size() >= 29; }),
+              2u);
     EXPECT_EQ(sent(kListPath, "pageNo"), "3");
-    // The product's 29 comments, under the header row.
     EXPECT_EQ(list->commentsList.size(), 29u);
     EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 30);
-    size_t asked = requestCount(kListPath);
-    scrollDown();
-    EXPECT_EQ(requestCount(kListPath), asked) << "nothing after the last page";
     EXPECT_FALSE(hubShowing());
 }
 

@@ -75,19 +75,18 @@ TEST_F(OrderListTest, PagesTenAtATimeUntilAnEmptyPageEndsPaging) {
     placeOrder({{"100016001", 1}}, 10, kOther);  // another member's order is never listed
     openList();
     EXPECT_EQ(list->orderList.size(), 10u);
-    list->reloadMoreData();
-    ASSERT_TRUE(settledUntil([&] { return !list->isLoading; }));
+    // Dragged to its end: page 2 brings 2, an empty page 3 ends paging, and nothing comes after it.
+    const size_t before = requestCount(kOrderListPath);
+    EXPECT_EQ(scrollToEnd(
+                  *list->tableView, kOrderListPath, [&] { return !list->isLoading && loadingDone(); },
+                  [&] { return !list->hasMore; }),
+              2u);
+    const auto all = server->requestsTo(kOrderListPath);
+    std::vector<std::string> asked;
+    for (size_t i = before; i < all.size(); ++i) asked.push_back(all[i].field("pageNo"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(list->orderList.size(), 12u);
-    EXPECT_EQ(sent(kOrderListPath, "pageNo"), "2");
-    EXPECT_TRUE(list->hasMore);
-    list->reloadMoreData();
-    ASSERT_TRUE(settledUntil([&] { return !list->isLoading; }));
-    EXPECT_EQ(list->orderList.size(), 12u);
-    EXPECT_FALSE(list->hasMore);
     EXPECT_EQ(list->footerView->loadText->text(), "加载完成");
-    const size_t asked = requestCount(kOrderListPath);
-    list->reloadMoreData();
-    EXPECT_EQ(requestCount(kOrderListPath), asked);
 }
 
 TEST_F(OrderListTest, AReloadWhileAPageIsOnItsWayStartsAgainFromTheFirstPage) {

@@ -63,13 +63,6 @@ protected:
         driver().wait(0.5);
         settle(activity->isLoading);
     }
-    void toEnd(ui::TableView& t, const bool& busy) {
-        // A reach of the end is a scroll that arrives there.
-        t.setContentOffset({0, std::max(0.0, t.contentSize().height - t.frame().height() - 50)});
-        driver().runLoop();
-        t.setContentOffset({0, std::max(0.0, t.contentSize().height - t.frame().height())});
-        settle(busy);
-    }
     bool seen(const std::string& text) {
         auto v = driver().findByText(text);
         return v && driver().isVisible(*v) && driver().checkDrawnText(*v).empty();
@@ -100,16 +93,14 @@ TEST_F(StoreAndActivityListTest, StoresPageTenAtATimeAndReloadOnceADay) {
         driver().wait(1);
         shot("store-list.png");
     }
-    // 28 stores: 10, 10 and 8, then a page of none ends the list.
-    for (size_t expected : {20u, 28u, 28u}) {
-        toEnd(*stores->tableView, stores->isLoading);
-        EXPECT_EQ(stores->storeList->size(), expected);
-    }
-    EXPECT_FALSE(stores->hasMore);
+    // 28 stores dragged to the end: 10, 10 and 8, then a page of none ends the list and nothing follows.
+    EXPECT_EQ(scrollToEnd(
+                  *stores->tableView, kStores, [&] { return !stores->isLoading && loadingDone(); },
+                  [&] { return !stores->hasMore; }),
+              3u);
+    EXPECT_EQ(stores->storeList->size(), 28u);
     EXPECT_TRUE(seen(KXTableViewFooterView::kFinishedText));
     const size_t asked = requestCount(kStores);
-    toEnd(*stores->tableView, stores->isLoading);
-    EXPECT_EQ(requestCount(kStores), asked);
 
     fnd::RunLoop::main().advance(23 * 3600);
     reappear();
@@ -202,14 +193,11 @@ TEST_F(StoreAndActivityListTest, AnActivityListsItsGoodsPageByPage) {
     EXPECT_TRUE(seen("网络指导价: ¥" + firstGoods->marketPrice->plainText()));
     EXPECT_TRUE(seen("折扣: " + *firstGoods->discount));
     // 24 goods: 10, 10, 4; the page after brings none, then the end says "加载完成" without asking.
-    for (size_t expected : {20u, 24u, 24u}) {
-        toEnd(*activity->tableView, activity->isLoading);
-        EXPECT_EQ(activity->goodsArray.size(), expected);
-    }
-    const size_t asked = requestCount(kActivity);
-    EXPECT_EQ(asked, 4u);
-    toEnd(*activity->tableView, activity->isLoading);
-    EXPECT_EQ(requestCount(kActivity), asked);
+    EXPECT_EQ(scrollToEnd(
+                  *activity->tableView, kActivity, [&] { return !activity->isLoading && loadingDone(); },
+                  [&] { return !activity->hasMore; }),
+              3u);
+    EXPECT_EQ(activity->goodsArray.size(), 24u);
     EXPECT_TRUE(seen(KXTableViewFooterView::kFinishedText));
     // Row 5 opens the fifth product.
     activity->tableView->scrollToRowAtIndexPath({0, 4}, ui::TableViewScrollPosition::Top, false);

@@ -96,16 +96,14 @@ TEST_F(FlashSaleScreenTest, APushedActivityOpensItsSlot) {
 TEST_F(FlashSaleScreenTest, SwipingSelectsTheSlotAndLoadsMorePages) {
     open();
     auto first = showing();
-    // Load-more: 45 goods come in pages of 20, 20 and 5, then the footer hides.
-    for (int i = 0; i < 2; ++i) {
-        first->getMoreSeckillGoodsListData();
-        settle();
-    }
+    // Dragged to its end: 45 goods come in pages of 20, 20 and 5, an empty page hides the footer, and
+    // drags at the end ask for nothing more.
+    EXPECT_EQ(scrollToEnd(
+                  *first->tableView, kGoods, [&] { return !first->isLoading && loadingDone(); },
+                  [&] { return first->loadMoreFooter->isHidden(); }),
+              3u);
     EXPECT_EQ(first->dataArr.size(), 45u);
-    first->getMoreSeckillGoodsListData();
-    settle();
-    EXPECT_EQ(first->dataArr.size(), 45u);
-    EXPECT_TRUE(first->loadMoreFooter->isHidden());
+    EXPECT_EQ(first->pageNo, 3) << "the empty page moved nothing on";
     // A swipe to the next list selects its slot.
     driver().drag({300, 400}, {40, 400}, 0.3, 12);
     driver().wait(1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "platform/testing/App.h"
 #include "platform/ui/Application.h"
@@ -261,6 +262,44 @@ TEST(RefreshControls, PullToRefreshAndLoadMoreStates) {
     s->setContentOffset({0, s->maximumContentOffset().y});
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(footer->titleLabel()->text(), "已经全部加载完毕");
+}
+
+// A list ends its paging either way; slow drags at its end then ask for nothing, even when each
+// answer lays the list out again, and a list that shows its footer again pages on.
+TEST(ScrollView, AnEndedFooterLoadsNothingWhenDraggedAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(RefreshFooter&)> end;
+        std::function<void(RefreshFooter&)> again;
+    };
+    const Case cases[] = {
+        {"hidden", [](RefreshFooter& f) { f.setHidden(true); }, [](RefreshFooter& f) { f.setHidden(false); }},
+        {"no more data", [](RefreshFooter& f) { f.endRefreshingWithNoMoreData(); },
+         [](RefreshFooter& f) { f.resetNoMoreData(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::App app;
+        auto s = makeScroll(app, {320, 1000});
+        int loads = 0;
+        std::shared_ptr<RefreshFooter> footer;
+        // An empty page answered at once: the list ends while the finger still drags at its end.
+        footer = RefreshFooter::attachTo(s, [&] {
+            ++loads;
+            footer->endRefreshing();
+            c.end(*footer);
+        });
+        for (int i = 0; i < 4; ++i) app.driver().scroll(*s, 0, 300);
+        EXPECT_EQ(loads, 1);
+        // Tapping where the footer stands asks for nothing either.
+        app.driver().tapAt({160, 380});
+        EXPECT_EQ(loads, 1);
+        c.again(*footer);
+        footer->onLoadMore = [&] { ++loads; };
+        app.driver().scroll(*s, 0, -100);
+        app.driver().scroll(*s, 0, 300);
+        EXPECT_EQ(loads, 2);
+    }
 }
 
 }  // namespace ui
